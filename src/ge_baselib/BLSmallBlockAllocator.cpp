@@ -1,0 +1,101 @@
+#include "ge_baselib/BLSmallBlockAllocator.h"
+
+#include "platform/kit/KitMemory.h"
+#include "platform/system/SysMemory.h"
+
+#include <cstring>
+
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VX_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define VX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+
+// Free lists link through poisoned blocks; the leak checker must follow those
+// links, or every block but a list's head would be reported as leaked.
+extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
+#else
+#define VX_POISON(p, n) ((void)(p), (void)(n))
+#define VX_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace
+{
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+FreeBlock* g_heads[BLSmallBlockAllocator::kClassCount];
+bool g_initialised = false;
+
+int32_t ClassBytes(int32_t k) { return (k + 1) * 8; }
+
+} // namespace
+
+void* BLSmallBlockAllocator::Alloc(int32_t size)
+{
+    if (size <= 0)
+        return nullptr;
+    if (!g_initialised)
+    {
+        for (auto& head : g_heads)
+            head = nullptr;
+        g_initialised = true;
+    }
+    if (size > kMaxSmallSize)
+        return kit::HeapAlloc(static_cast<size_t>(size));
+
+    const int32_t k = ClassOf(size);
+    const int32_t rounded = ClassBytes(k);
+    if (FreeBlock* block = g_heads[k])
+    {
+        VX_UNPOISON(block, sizeof(FreeBlock));
+        g_heads[k] = block->next;
+        VX_UNPOISON(block, static_cast<size_t>(size));
+        return block;
+    }
+    void* fresh = kit::HeapAlloc(static_cast<size_t>(rounded));
+    if (fresh && size < rounded)
+        VX_POISON(static_cast<char*>(fresh) + size, static_cast<size_t>(rounded - size));
+    return fresh;
+}
+
+void BLSmallBlockAllocator::Free(void* block, int32_t size)
+{
+    if (size <= 0 || block == nullptr)
+        return;
+    if (size > kMaxSmallSize)
+    {
+        kit::HeapFree(block);
+        return;
+    }
+    const int32_t k = ClassOf(size);
+    // The whole class size is ours: the block came from the heap rounded up.
+    VX_UNPOISON(block, static_cast<size_t>(ClassBytes(k)));
+    auto* fb = static_cast<FreeBlock*>(block);
+    fb->next = g_heads[k];
+    g_heads[k] = fb;
+    VX_POISON(block, static_cast<size_t>(ClassBytes(k)));
+}
+
+namespace
+{
+
+int32_t ClampToInt32(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+
+} // namespace
+
+int32_t GetAvailablePhysicalMemory()
+{
+    sys::PhysicalMemory mem;
+    sys::QueryPhysicalMemory(mem);
+    return ClampToInt32(mem.available);
+}
+
+int32_t GetUsedPhysicalMemory()
+{
+    sys::PhysicalMemory mem;
+    sys::QueryPhysicalMemory(mem);
+    return ClampToInt32(mem.total - mem.available);
+}

@@ -1,0 +1,12 @@
+#include "platform/kit/KitMemory.h"
+
+#include <cstdlib>
+
+namespace kit
+{
+
+void* HeapAlloc(size_t size) { return std::malloc(size == 0 ? 1 : size); }
+
+void HeapFree(void* block) { std::free(block); }
+
+} // namespace kit

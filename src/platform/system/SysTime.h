@@ -1,0 +1,17 @@
+#pragma once
+// Clocks.
+
+#include <cstdint>
+
+namespace sys
+{
+
+// Milliseconds since an unspecified start, wrapping at 2^32 like the
+// system's tick count.
+uint32_t TickCountMs();
+
+// A monotonic high-resolution counter and its frequency in ticks per second.
+uint64_t PerformanceCounter();
+uint64_t PerformanceFrequency();
+
+} // namespace sys

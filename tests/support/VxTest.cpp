@@ -1,0 +1,79 @@
+#include "support/VxTest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace vxtest
+{
+
+TempDir::TempDir()
+{
+    std::string templ = (std::filesystem::temp_directory_path() / "vxtest-XXXXXX").string();
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    mPath = buf.data();
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(mPath, ec);
+}
+
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& bytes) const
+{
+    std::filesystem::path full = mPath / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return full;
+}
+
+std::string TempDir::Read(const std::string& relative) const { return ReadFileBytes(mPath / relative); }
+
+bool TempDir::Exists(const std::string& relative) const { return std::filesystem::exists(mPath / relative); }
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : mName(name)
+{
+    if (const char* old = std::getenv(name))
+        mOld = old;
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (mOld)
+        setenv(mName.c_str(), mOld->c_str(), 1);
+    else
+        unsetenv(mName.c_str());
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::filesystem::path SourceDir()
+{
+    const char* s = std::getenv("VX_SOURCE_DIR");
+    return s ? std::filesystem::path(s) : std::filesystem::current_path();
+}
+
+std::filesystem::path StageDir()
+{
+    const char* s = std::getenv("VX_STAGE_DIR");
+    return s ? std::filesystem::path(s) : std::filesystem::current_path();
+}
+
+} // namespace vxtest

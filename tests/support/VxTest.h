@@ -1,0 +1,58 @@
+#pragma once
+// Small shared helpers for the tests: per-test temporary folders and
+// environment variables that are restored when the scope ends.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vxtest
+{
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes away.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return mPath; }
+    std::string Str() const { return mPath.string(); }
+
+    // Writes a file below the folder (folders are created as needed) and
+    // returns its full path.
+    std::filesystem::path Write(const std::string& relative, const std::string& bytes) const;
+    std::string Read(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+private:
+    std::filesystem::path mPath;
+};
+
+// Sets (or with nullopt, unsets) an environment variable until the scope ends.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+// Reads a whole file as bytes; an empty string when it cannot be opened.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The repository's top folder and the staged program folder, as the build
+// passes them to every test.
+std::filesystem::path SourceDir();
+std::filesystem::path StageDir();
+
+} // namespace vxtest
