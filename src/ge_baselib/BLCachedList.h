@@ -1,0 +1,166 @@
+#pragma once
+// BLCachedList: a BLList whose nodes come from, and go back to, one pool of
+// spare nodes per item type, shared by every list of that type. Lists that are
+// filled and cleared every frame stop touching the heap once the pool has
+// grown to their size. The pool is never given back to the heap.
+//
+// The pool is a plain static without a lock: main thread only.
+
+#include "ge_baselib/BLList.h"
+
+template <typename T>
+class BLCachedList
+{
+public:
+    using Node = BLListNode<T>;
+    using Iterator = bl_detail::ListItemIterator<T, Node>;
+    using ConstIterator = bl_detail::ListItemIterator<const T, const Node>;
+
+    BLCachedList() = default;
+    BLCachedList(const BLCachedList& other)
+    {
+        for (const Node* node = other.mHead; node != nullptr; node = node->mNext)
+            PushBack(node->mItem);
+    }
+    BLCachedList& operator=(const BLCachedList& other)
+    {
+        if (this != &other)
+        {
+            BLCachedList copy(other);
+            std::swap(mHead, copy.mHead);
+            std::swap(mTail, copy.mTail);
+            std::swap(mCount, copy.mCount);
+        }
+        return *this;
+    }
+    ~BLCachedList() { Clear(); }
+
+    // A node holding a copy of the item, from the pool when it has one;
+    // null when the heap is exhausted.
+    static Node* AllocNode(const T& item)
+    {
+        void* block = sPool;
+        if (block != nullptr)
+        {
+            sPool = sPool->mNext;
+        }
+        else
+        {
+            block = kit::HeapAlloc(sizeof(Node));
+            if (block == nullptr)
+                return nullptr;
+        }
+        try
+        {
+            return new (block) Node{nullptr, item, nullptr};
+        }
+        catch (...)
+        {
+            PushPool(block);
+            throw;
+        }
+    }
+
+    // Joins the node's neighbours to each other and puts the node on the
+    // pool. It leaves every list's head, tail and count alone; RemoveNode
+    // does the whole removal from a list.
+    static void FreeNode(Node* node)
+    {
+        if (node == nullptr)
+            return;
+        if (node->mNext != nullptr)
+            node->mNext->mPrev = node->mPrev;
+        if (node->mPrev != nullptr)
+            node->mPrev->mNext = node->mNext;
+        node->~Node();
+        PushPool(node);
+    }
+
+    Node* PushBack(const T& item)
+    {
+        Node* node = AllocNode(item);
+        if (node == nullptr)
+            BLRaiseOutOfMemory(kSource, mHead == nullptr ? 237 : 250);
+        node->mPrev = mTail;
+        if (mTail != nullptr)
+            mTail->mNext = node;
+        else
+            mHead = node;
+        mTail = node;
+        ++mCount;
+        return node;
+    }
+
+    Node* PushFront(const T& item)
+    {
+        Node* node = AllocNode(item);
+        if (node == nullptr)
+            BLRaiseOutOfMemory(kSource, 269);
+        node->mNext = mHead;
+        if (mHead != nullptr)
+            mHead->mPrev = node;
+        else
+            mTail = node;
+        mHead = node;
+        ++mCount;
+        return node;
+    }
+
+    // Takes a node of this list out of it and puts it on the pool; false for
+    // null.
+    bool RemoveNode(Node* node)
+    {
+        if (node == nullptr)
+            return false;
+        if (mHead == node)
+            mHead = node->mNext;
+        if (mTail == node)
+            mTail = node->mPrev;
+        FreeNode(node);
+        --mCount;
+        return true;
+    }
+
+    void Clear()
+    {
+        Node* node = mHead;
+        mHead = nullptr;
+        mTail = nullptr;
+        mCount = 0;
+        while (node != nullptr)
+        {
+            Node* next = node->mNext;
+            node->~Node();
+            PushPool(node);
+            node = next;
+        }
+    }
+
+    Node* GetHead() const { return mHead; }
+    Node* GetTail() const { return mTail; }
+    int32_t GetCount() const { return mCount; }
+    bool IsEmpty() const { return mCount == 0; }
+
+    Iterator begin() { return Iterator(mHead); }
+    Iterator end() { return Iterator(nullptr); }
+    ConstIterator begin() const { return ConstIterator(mHead); }
+    ConstIterator end() const { return ConstIterator(nullptr); }
+
+private:
+    static constexpr const char* kSource = "ge_baselib\\cachedlist";
+
+    // A pooled node is raw memory holding only the link to the next one.
+    struct PoolEntry
+    {
+        PoolEntry* mNext;
+    };
+    static_assert(sizeof(PoolEntry) <= sizeof(Node));
+
+    static void PushPool(void* block) { sPool = new (block) PoolEntry{sPool}; }
+
+    static inline PoolEntry* sPool = nullptr;
+
+    Node* mHead = nullptr;
+    Node* mTail = nullptr;
+    int32_t mCount = 0;
+};
