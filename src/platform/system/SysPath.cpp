@@ -1,0 +1,584 @@
+#include "platform/system/SysPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace sys
+{
+
+const char kTemporaryPrefix[] = ".~vx";
+
+namespace
+{
+
+constexpr char32_t kReplacement = 0xFFFD;
+// Malformed UTF-8 bytes compare as values above the Unicode range, so two
+// different malformed names never compare equal.
+constexpr char32_t kRawByteBase = 0x110000;
+
+// Decodes one code point at `i` and moves past it. A malformed sequence
+// yields kRawByteBase + the byte and moves one byte.
+char32_t DecodeUtf8(std::string_view s, size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80)
+    {
+        ++i;
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0)
+    {
+        extra = 1;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    }
+    else if ((b0 & 0xF0) == 0xE0)
+    {
+        extra = 2;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    }
+    else if ((b0 & 0xF8) == 0xF0)
+    {
+        extra = 3;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    }
+    else
+    {
+        ++i;
+        return kRawByteBase + b0;
+    }
+    if (i + extra >= s.size())
+    {
+        ++i;
+        return kRawByteBase + b0;
+    }
+    for (int k = 1; k <= extra; ++k)
+    {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+        {
+            ++i;
+            return kRawByteBase + b0;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    {
+        ++i;
+        return kRawByteBase + b0;
+    }
+    i += extra + 1;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80)
+        out.push_back(static_cast<char>(cp));
+    else if (cp < 0x800)
+    {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    else if (cp < 0x10000)
+    {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    else
+    {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+char32_t FoldCase(char32_t cp)
+{
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + 32;
+    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+        return cp + 32;
+    return cp;
+}
+
+std::u32string FoldedCodePoints(std::string_view s)
+{
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();)
+        out.push_back(FoldCase(DecodeUtf8(s, i)));
+    return out;
+}
+
+bool MatchFolded(const std::u32string& p, const std::u32string& n)
+{
+    // Iterative glob with one backtrack point: enough for '*' and '?'.
+    size_t pi = 0, ni = 0;
+    size_t starP = std::u32string::npos, starN = 0;
+    while (ni < n.size())
+    {
+        if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni]))
+        {
+            ++pi;
+            ++ni;
+        }
+        else if (pi < p.size() && p[pi] == U'*')
+        {
+            starP = pi++;
+            starN = ni;
+        }
+        else if (starP != std::u32string::npos)
+        {
+            pi = starP + 1;
+            ni = ++starN;
+        }
+        else
+            return false;
+    }
+    while (pi < p.size() && p[pi] == U'*')
+        ++pi;
+    return pi == p.size();
+}
+
+std::string JoinPath(const std::string& prefix, std::string_view name)
+{
+    if (prefix.empty())
+        return std::string(name);
+    std::string out = prefix;
+    if (out.back() != '/')
+        out.push_back('/');
+    out.append(name);
+    return out;
+}
+
+std::string CurrentFolder()
+{
+    std::string buf(PATH_MAX, '\0');
+    if (getcwd(buf.data(), buf.size()) == nullptr)
+        return std::string();
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+// The listing cache: folder (absolute, normalised) -> its names sorted without
+// regard to case. Temporary names of replacing writes are never listed.
+class FolderCache
+{
+public:
+    // Finds `name` in the folder without regard to case. The answer is
+    // checked on disk; a stale or missing answer rescans the folder once.
+    bool Find(const std::string& folder, std::string_view name, std::string& found)
+    {
+        const std::string key = KeyOf(folder);
+        std::lock_guard<std::mutex> lock(mMutex);
+        bool scanned = false;
+        auto it = mFolders.find(key);
+        if (it == mFolders.end())
+        {
+            it = Scan(key, folder);
+            scanned = true;
+        }
+        for (;;)
+        {
+            if (it != mFolders.end())
+            {
+                const auto& names = it->second;
+                auto pos = std::find_if(names.begin(), names.end(),
+                                        [&](const std::string& n) { return NamesEqualNoCase(n, name); });
+                if (pos != names.end() && Exists(JoinPath(folder, *pos)))
+                {
+                    found = *pos;
+                    return true;
+                }
+            }
+            if (scanned)
+                return false;
+            it = Scan(key, folder);
+            scanned = true;
+        }
+    }
+
+    void NoteCreated(std::string_view realPath)
+    {
+        std::string parent, name;
+        if (!Split(realPath, parent, name))
+            return;
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto it = mFolders.find(parent);
+        if (it == mFolders.end())
+            return;
+        auto& names = it->second;
+        auto pos = std::lower_bound(names.begin(), names.end(), name,
+                                    [](const std::string& a, const std::string& b)
+                                    { return CompareNamesNoCase(a, b) < 0; });
+        if (pos == names.end() || *pos != name)
+            names.insert(pos, name);
+    }
+
+    void NoteRemoved(std::string_view realPath)
+    {
+        std::string parent, name;
+        if (!Split(realPath, parent, name))
+            return;
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto it = mFolders.find(parent);
+        if (it != mFolders.end())
+        {
+            auto& names = it->second;
+            names.erase(std::remove(names.begin(), names.end(), name), names.end());
+        }
+        // A removed folder takes its own listing and everything below with it.
+        const std::string self = JoinPath(parent, name);
+        const std::string below = self + "/";
+        for (auto i = mFolders.begin(); i != mFolders.end();)
+        {
+            if (i->first == self || i->first.compare(0, below.size(), below) == 0)
+                i = mFolders.erase(i);
+            else
+                ++i;
+        }
+    }
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFolders.clear();
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 4096;
+
+    static std::string KeyOf(std::string_view folder)
+    {
+        std::string abs;
+        if (!folder.empty() && folder.front() == '/')
+            abs = std::string(folder);
+        else
+            abs = JoinPath(CurrentFolder(), folder);
+        std::string key = NormalizeLexically(abs);
+        if (key.size() > 1 && key.back() == '/')
+            key.pop_back();
+        return key;
+    }
+
+    static bool Split(std::string_view realPath, std::string& parent, std::string& name)
+    {
+        std::string path = ToSlashes(realPath);
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        const size_t slash = path.rfind('/');
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..")
+            return false;
+        parent = KeyOf(slash == std::string::npos ? std::string_view()
+                                                  : std::string_view(path).substr(0, slash + 1));
+        return true;
+    }
+
+    std::unordered_map<std::string, std::vector<std::string>>::iterator Scan(const std::string& key,
+                                                                             const std::string& folder)
+    {
+        std::vector<std::string> names;
+        DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+        if (dir == nullptr)
+        {
+            mFolders.erase(key);
+            return mFolders.end();
+        }
+        while (dirent* e = readdir(dir))
+        {
+            std::string_view n(e->d_name);
+            if (n == "." || n == ".." || IsTemporaryName(n))
+                continue;
+            names.emplace_back(n);
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return CompareNamesNoCase(a, b) < 0; });
+        if (mFolders.size() >= kMaxFolders)
+            mFolders.clear();
+        auto [it, inserted] = mFolders.insert_or_assign(key, std::move(names));
+        (void)inserted;
+        return it;
+    }
+
+    std::mutex mMutex;
+    std::unordered_map<std::string, std::vector<std::string>> mFolders;
+};
+
+FolderCache& Cache()
+{
+    static FolderCache cache;
+    return cache;
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Walks the components of `path`, matching each one without regard to case
+// when its exact spelling is missing. With `lastMayBeNew`, a last component
+// that matches nothing keeps its spelling.
+bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
+{
+    const std::string path = ToSlashes(rawPath);
+    if (path.empty())
+        return false;
+    const bool absolute = path.front() == '/';
+    const bool trailing = path.size() > 1 && path.back() == '/';
+    const auto parts = SplitComponents(path);
+
+    std::string prefix = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        const std::string_view part = parts[i];
+        const bool last = i + 1 == parts.size();
+        std::string candidate = JoinPath(prefix, part);
+        if (part == "." || part == ".." || Exists(candidate))
+        {
+            prefix = std::move(candidate);
+            continue;
+        }
+        std::string found;
+        if (Cache().Find(prefix, part, found))
+        {
+            prefix = JoinPath(prefix, found);
+            continue;
+        }
+        if (last && lastMayBeNew)
+        {
+            prefix = std::move(candidate);
+            continue;
+        }
+        return false;
+    }
+    if (parts.empty())
+        prefix = absolute ? "/" : ".";
+    if (trailing && prefix.back() != '/')
+        prefix.push_back('/');
+    real = std::move(prefix);
+    return true;
+}
+
+} // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF)
+        {
+            if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            }
+            else
+                cp = kReplacement;
+        }
+        else if (cp >= 0xDC00 && cp <= 0xDFFF)
+            cp = kReplacement;
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        char32_t cp = DecodeUtf8(text, i);
+        if (cp >= kRawByteBase)
+            cp = kReplacement;
+        if (cp >= 0x10000)
+        {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        }
+        else
+            out.push_back(static_cast<char16_t>(cp));
+    }
+    return out;
+}
+
+int CompareNamesNoCase(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        const char32_t ca = FoldCase(DecodeUtf8(a, i));
+        const char32_t cb = FoldCase(DecodeUtf8(b, j));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    const int raw = a.compare(b);
+    return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
+}
+
+bool NamesEqualNoCase(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        if (FoldCase(DecodeUtf8(a, i)) != FoldCase(DecodeUtf8(b, j)))
+            return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+bool MatchWildcard(std::string_view pattern, std::string_view name)
+{
+    const std::u32string p = FoldedCodePoints(pattern);
+    const std::u32string n = FoldedCodePoints(name);
+    if (MatchFolded(p, n))
+        return true;
+    if (p.size() >= 2 && p[p.size() - 2] == U'.' && p.back() == U'*')
+        return MatchFolded(p.substr(0, p.size() - 2), n);
+    return false;
+}
+
+std::string ToSlashes(std::string_view path)
+{
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string NormalizeLexically(std::string_view rawPath)
+{
+    const std::string path = ToSlashes(rawPath);
+    if (path.empty())
+        return path;
+    const bool absolute = path.front() == '/';
+    const bool trailing = path.back() == '/';
+    std::vector<std::string_view> stack;
+    for (std::string_view part : SplitComponents(path))
+    {
+        if (part == ".")
+            continue;
+        if (part == "..")
+        {
+            if (!stack.empty() && stack.back() != "..")
+                stack.pop_back();
+            else if (!absolute)
+                stack.push_back(part);
+            continue;
+        }
+        stack.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < stack.size(); ++i)
+    {
+        if (i > 0)
+            out.push_back('/');
+        out.append(stack[i]);
+    }
+    if (out.empty())
+        out = ".";
+    if (trailing && out.back() != '/')
+        out.push_back('/');
+    return out;
+}
+
+bool IsInsideFolder(std::string_view path, std::string_view folder)
+{
+    std::string p = NormalizeLexically(path);
+    std::string f = NormalizeLexically(folder);
+    if (p.empty() || f.empty() || p.front() != '/' || f.front() != '/')
+        return false;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    while (f.size() > 1 && f.back() == '/')
+        f.pop_back();
+    if (f == "/")
+        return true;
+    return p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/');
+}
+
+bool ResolveExisting(std::string_view path, std::string& real)
+{
+    const std::string slashed = ToSlashes(path);
+    if (!slashed.empty() && Exists(slashed))
+    {
+        real = slashed;
+        return true;
+    }
+    return Walk(slashed, false, real);
+}
+
+bool ResolveForCreate(std::string_view path, std::string& real)
+{
+    std::string slashed = ToSlashes(path);
+    while (slashed.size() > 1 && slashed.back() == '/')
+        slashed.pop_back();
+    if (slashed.empty())
+        return false;
+    return Walk(slashed, true, real);
+}
+
+void PathCacheNoteCreated(std::string_view realPath)
+{
+    Cache().NoteCreated(realPath);
+}
+
+void PathCacheNoteRemoved(std::string_view realPath)
+{
+    Cache().NoteRemoved(realPath);
+}
+
+void PathCacheClear()
+{
+    Cache().Clear();
+}
+
+bool IsTemporaryName(std::string_view name)
+{
+    return name.size() >= sizeof(kTemporaryPrefix) - 1 &&
+           name.compare(0, sizeof(kTemporaryPrefix) - 1, kTemporaryPrefix) == 0;
+}
+
+} // namespace sys
