@@ -122,6 +122,11 @@ public:
     friend bool operator>(const D& a, const C* b) { return CompareNoCase(a.mText, b) > 0; }
     friend bool operator>=(const D& a, const D& b) { return CompareNoCase(a.mText, b.mText) >= 0; }
     friend bool operator>=(const D& a, const C* b) { return CompareNoCase(a.mText, b) >= 0; }
+    // Text on the left: without these the pointer comparison would win.
+    friend bool operator<(const C* a, const D& b) { return CompareNoCase(a, b.mText) < 0; }
+    friend bool operator<=(const C* a, const D& b) { return CompareNoCase(a, b.mText) <= 0; }
+    friend bool operator>(const C* a, const D& b) { return CompareNoCase(a, b.mText) > 0; }
+    friend bool operator>=(const C* a, const D& b) { return CompareNoCase(a, b.mText) >= 0; }
 
 protected:
     // No buffer; the derived constructors set one up.

@@ -235,6 +235,10 @@ TEST(BLString, ComparisonsIgnoreCaseAndSortUnderscoreFirst)
     EXPECT_TRUE(BLString("b") >= "B");
     EXPECT_TRUE(BLString("b") <= "B");
     EXPECT_TRUE(BLString("b") != "c");
+    EXPECT_TRUE("a" < BLString("B"));
+    EXPECT_FALSE("Z" < BLString("a"));
+    EXPECT_TRUE("B" >= BLString("b"));
+    EXPECT_TRUE("x" != BLString("y"));
     EXPECT_TRUE(BLString::LessNoCase(BLString("ab"), BLString("AC")));
     EXPECT_TRUE(BLString::GreaterNoCase(BLString("abc"), BLString("AB")));
     EXPECT_TRUE(BLString::NotEqualsNoCase(BLString("a"), BLString("b")));
