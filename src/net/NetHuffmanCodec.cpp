@@ -1,0 +1,312 @@
+#include "net/NetHuffmanCodec.h"
+
+#include <utility>
+
+namespace
+{
+
+NetHuffmanCodec* g_codec = nullptr;
+
+} // namespace
+
+NetHuffmanCodec::NetHuffmanCodec() : mNodes(kInitialNodes), mBlocks(kInitialNodes)
+{
+    mAllNodes.reserve(kInitialNodes + 1);
+    mAllBlocks.reserve(kInitialNodes + 1);
+    mSpareBlocks.reserve(kInitialNodes + 1);
+}
+
+NetHuffmanCodec::~NetHuffmanCodec()
+{
+    Clear();
+}
+
+NetHuffmanCodec* NetHuffmanCodec::GetInstance()
+{
+    return g_codec;
+}
+
+void NetHuffmanCodec::CreateInstance()
+{
+    if (g_codec == nullptr)
+        g_codec = new NetHuffmanCodec();
+}
+
+void NetHuffmanCodec::DestroyInstance()
+{
+    delete g_codec;
+    g_codec = nullptr;
+}
+
+void NetHuffmanCodec::Clear()
+{
+    for (Node* node : mAllNodes)
+        mNodes.Return(node);
+    for (Block* block : mAllBlocks)
+        mBlocks.Return(block);
+    mAllNodes.clear();
+    mAllBlocks.clear();
+    mSpareBlocks.clear();
+    mLeaves.fill(nullptr);
+    mRoot = nullptr;
+    mNyt = nullptr;
+    mLowest = nullptr;
+}
+
+NetHuffmanCodec::Node* NetHuffmanCodec::NewNode()
+{
+    mAllNodes.reserve(mAllNodes.size() + 1);
+    Node* node = mNodes.Take();
+    mAllNodes.push_back(node);
+    return node;
+}
+
+NetHuffmanCodec::Block* NetHuffmanCodec::NewBlock(int32_t weight, Node* only)
+{
+    Block* block = nullptr;
+    if (!mSpareBlocks.empty())
+    {
+        block = mSpareBlocks.back();
+        mSpareBlocks.pop_back();
+    }
+    else
+    {
+        mAllBlocks.reserve(mAllBlocks.size() + 1);
+        mSpareBlocks.reserve(mAllBlocks.size() + 1);
+        block = mBlocks.Take();
+        mAllBlocks.push_back(block);
+    }
+    block->weight = weight;
+    block->first = only;
+    block->last = only;
+    only->block = block;
+    return block;
+}
+
+// Reserved room: never throws.
+void NetHuffmanCodec::FreeBlock(Block* block)
+{
+    mSpareBlocks.push_back(block);
+}
+
+void NetHuffmanCodec::ResetTree()
+{
+    Clear();
+    mRoot = mNyt = NewNode();
+}
+
+// Puts a node of weight 1 below every numbered node, into the weight-1 run
+// when there is one.
+void NetHuffmanCodec::LinkFront(Node* node)
+{
+    node->prev = nullptr;
+    node->next = mLowest;
+    if (mLowest != nullptr)
+        mLowest->prev = node;
+    mLowest = node;
+    Node* next = node->next;
+    if (next != nullptr && next->block->weight == node->weight)
+    {
+        next->block->first = node;
+        node->block = next->block;
+    }
+    else
+    {
+        NewBlock(node->weight, node);
+    }
+}
+
+void NetHuffmanCodec::AddSymbol(uint8_t symbol)
+{
+    Node* old = mNyt;
+    Node* leaf = NewNode();
+    Node* nyt = NewNode();
+
+    old->weight = 1;
+    LinkFront(old);
+
+    leaf->symbol = symbol;
+    leaf->weight = 1;
+    leaf->parent = old;
+    old->right = leaf;
+    mLeaves[symbol] = leaf;
+    LinkFront(leaf); // stands before old: its number is lower
+
+    nyt->parent = old;
+    old->left = nyt;
+
+    if (old->parent != nullptr)
+        Update(old->parent);
+    mNyt = nyt;
+}
+
+void NetHuffmanCodec::MoveToNextWeight(Node* p)
+{
+    Block* block = p->block;
+    if (block->last != p)
+    {
+        // p is always its weight's leader here; should it ever not be, it
+        // moves behind the leader so that the runs stay whole.
+        if (block->first == p)
+            block->first = p->next;
+        Node* after = block->last;
+        if (p->prev != nullptr)
+            p->prev->next = p->next;
+        else
+            mLowest = p->next;
+        p->next->prev = p->prev;
+        p->prev = after;
+        p->next = after->next;
+        if (after->next != nullptr)
+            after->next->prev = p;
+        after->next = p;
+    }
+    else if (block->first == p)
+    {
+        FreeBlock(block);
+    }
+    else
+    {
+        block->last = p->prev;
+    }
+
+    ++p->weight;
+    Node* next = p->next;
+    if (next != nullptr && next->block->weight == p->weight)
+    {
+        next->block->first = p;
+        p->block = next->block;
+    }
+    else
+    {
+        NewBlock(p->weight, p);
+    }
+}
+
+void NetHuffmanCodec::Update(Node* p)
+{
+    while (p != nullptr)
+    {
+        Node* leader = p->block->last;
+        bool stop = false;
+        if (leader == p)
+        {
+            // already the leader of its weight
+        }
+        else if (leader == p->parent)
+        {
+            // Swapping with its own parent would tear the tree: the parent
+            // moves up first, then p follows it, and the walk ends here.
+            Update(p->parent);
+            stop = true;
+        }
+        else
+        {
+            // Exchange contents: both places keep their numbers and runs.
+            std::swap(p->left, leader->left);
+            std::swap(p->right, leader->right);
+            std::swap(p->symbol, leader->symbol);
+            std::swap(p->weight, leader->weight);
+            for (Node* n : {p, leader})
+            {
+                if (n->left != nullptr)
+                    n->left->parent = n;
+                if (n->right != nullptr)
+                    n->right->parent = n;
+                if (IsLeaf(n))
+                    mLeaves[n->symbol] = n;
+            }
+            p = leader;
+        }
+        MoveToNextWeight(p);
+        if (stop)
+            return;
+        p = p->parent;
+    }
+}
+
+void NetHuffmanCodec::WriteCode(const Node* node, NetBitStream& out) const
+{
+    // A tree of 256 symbols has at most 513 nodes; a decoded stream may have
+    // more, but only the encoder writes codes.
+    bool path[1024];
+    size_t depth = 0;
+    while (node->parent != nullptr && depth < sizeof(path))
+    {
+        path[depth++] = node->parent->right == node;
+        node = node->parent;
+    }
+    while (depth > 0)
+        out.WriteBit(path[--depth]);
+}
+
+NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteCount)
+{
+    if (static_cast<uint64_t>(byteCount) > static_cast<uint64_t>(blocks.size()) * NetBitStream::kBlockBytes)
+        return nullptr;
+    ResetTree();
+    NetBitStream* out = CreateStream();
+    try
+    {
+        for (uint32_t k = 0; k < byteCount; ++k)
+        {
+            const uint8_t byte = blocks[k / NetBitStream::kBlockBytes][k % NetBitStream::kBlockBytes];
+            if (Node* leaf = mLeaves[byte])
+            {
+                WriteCode(leaf, *out);
+                Update(leaf);
+            }
+            else
+            {
+                if (mNyt != mRoot)
+                    WriteCode(mNyt, *out);
+                out->WriteUnsigned8(byte, 8);
+                AddSymbol(byte);
+            }
+        }
+    }
+    catch (...)
+    {
+        delete out;
+        throw;
+    }
+    return out;
+}
+
+bool NetHuffmanCodec::Decode(NetBitStream& stream, uint32_t bitCount, NetBitStream& out)
+{
+    ResetTree();
+    out.Reset(0);
+    if (bitCount > stream.GetBitLength() - stream.GetReadPosition())
+        return false;
+    uint32_t budget = bitCount;
+    while (budget > 0)
+    {
+        Node* node = mRoot;
+        while (!IsLeaf(node))
+        {
+            if (budget == 0)
+                return false; // the bits end inside a code
+            bool bit = false;
+            stream.ReadBit(&bit);
+            --budget;
+            node = bit ? node->right : node->left;
+        }
+        if (node->weight > 0)
+        {
+            out.WriteUnsigned8(node->symbol, 8);
+            Update(node);
+        }
+        else
+        {
+            if (budget < 8)
+                return false; // the bits end inside an escaped byte
+            uint8_t byte = 0;
+            stream.ReadUnsigned8(&byte, 8);
+            budget -= 8;
+            out.WriteUnsigned8(byte, 8);
+            AddSymbol(byte);
+        }
+    }
+    return true;
+}
