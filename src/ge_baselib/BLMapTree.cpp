@@ -1,5 +1,8 @@
 #include "ge_baselib/BLMapTree.h"
 
+#include "ge_baselib/BLString.h"
+#include "ge_baselib/BLWString.h"
+
 namespace
 {
 
@@ -280,4 +283,24 @@ void BLMapTreeBase::Unlink(NodeBase* node)
     node->mParent = nullptr;
     node->mLeft = nullptr;
     node->mRight = nullptr;
+}
+
+bool BLMapTreeKeyOrder<BLString>::Less(const BLString& a, const BLString& b)
+{
+    return BLString::LessNoCase(a, b);
+}
+
+bool BLMapTreeKeyOrder<BLString>::Equals(const BLString& a, const BLString& b)
+{
+    return BLString::EqualsNoCase(a, b);
+}
+
+bool BLMapTreeKeyOrder<BLWString>::Less(const BLWString& a, const BLWString& b)
+{
+    return BLWString::LessNoCase(a, b);
+}
+
+bool BLMapTreeKeyOrder<BLWString>::Equals(const BLWString& a, const BLWString& b)
+{
+    return BLWString::EqualsNoCase(a, b);
 }

@@ -1,4 +1,6 @@
 #include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLString.h"
+#include "ge_baselib/BLWString.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ int CheckSubtree(const BLMapTreeNodeBase* node, const BLMapTreeNodeBase* parent,
     }
     const int left = CheckSubtree<Map>(node->mLeft, node, shape);
     const int right = CheckSubtree<Map>(node->mRight, node, shape);
-    EXPECT_EQ(left, right) << "black heights differ below key " << key;
+    EXPECT_EQ(left, right) << "black heights differ";
     return left + (node->mColour == BLMapTreeNodeBase::kBlack ? 1 : 0);
 }
 
@@ -340,4 +342,30 @@ TEST(BLMapTree, OwnedValuesAreDestroyedWithTheirNodes)
     BLMapTree<int32_t, std::string> copy(map);
     map.Clear();
     EXPECT_EQ(copy.GetCount(), 33);
+}
+
+TEST(BLMapTree, StringKeysIgnoreCaseAndSortUnderscoreBeforeLetters)
+{
+    BLMapTree<BLString, int> narrow;
+    for (const char* key : {"beta", "Alpha", "_hidden", "Zulu", "alphabet"})
+        narrow.Insert(key, 1);
+    EXPECT_EQ(narrow.Insert("ALPHA", 2)->mValue, 1); // the same key
+    EXPECT_EQ(narrow.GetCount(), 5);
+    ASSERT_NE(narrow.Find("alpha"), nullptr);
+    EXPECT_STREQ(narrow.Find("ALPHA")->mKey.GetText(), "Alpha");
+    std::vector<std::string> order;
+    for (auto* n = narrow.First(); n != nullptr; n = narrow.Next(n))
+        order.push_back(n->mKey.GetText());
+    EXPECT_EQ(order, (std::vector<std::string>{"_hidden", "Alpha", "alphabet", "beta", "Zulu"}));
+    CheckTree(narrow);
+
+    BLMapTree<BLWString, BLWString> wide;
+    wide.Insert(u"Fire", u"one");
+    wide.Insert(u"_first", u"two");
+    wide.Insert(u"FIREMAN", u"three");
+    EXPECT_EQ(wide.Find(u"fIRE")->mValue, BLWString(u"one"));
+    EXPECT_EQ(wide.First()->mKey, BLWString(u"_first"));
+    EXPECT_TRUE(wide.Remove(u"FIREman"));
+    EXPECT_EQ(wide.GetCount(), 2);
+    CheckTree(wide);
 }
