@@ -1,0 +1,144 @@
+#pragma once
+// The kit's vector, matrix and box types and its rotation conventions.
+//
+// The world is z-up. A rotation matrix is stored row-major, element (row,
+// column), and turns a column vector from an object's own space into the
+// world: its first column is the object's facing axis, the second its left
+// axis and the third its up axis. A camera looks along its first column.
+//
+// Euler angles are degrees in the order (yaw, pitch, roll):
+//   yaw   about the world's vertical axis, from the x axis towards the y axis;
+//   pitch about the object's left axis, positive turning the nose down;
+//   roll  about the object's facing axis.
+// The matrix is Rz(yaw) * Ry(pitch) * Rx(roll). So the facing axis of
+// (yaw, pitch, 0) is (cos yaw cos pitch, sin yaw cos pitch, -sin pitch), the
+// same as a direction turned into angles with yaw = atan2(y, x) and
+// pitch = -asin(z). MatrixToEuler answers every angle in [0, 360).
+
+#include <cstdint>
+
+namespace kit
+{
+
+constexpr float kPi = 3.14159265f;
+constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kRadToDeg = 180.0f / kPi;
+
+struct Vector
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    constexpr Vector() = default;
+    constexpr Vector(float ax, float ay, float az, float aw = 1.0f) : x(ax), y(ay), z(az), w(aw) {}
+
+    // Arithmetic works on x, y and z; results carry w 1.
+    Vector operator+(const Vector& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vector operator-(const Vector& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vector operator-() const { return {-x, -y, -z}; }
+    Vector operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vector operator/(float s) const { return {x / s, y / s, z / s}; }
+    Vector& operator+=(const Vector& o);
+    Vector& operator-=(const Vector& o);
+    Vector& operator*=(float s);
+
+    float Dot(const Vector& o) const { return x * o.x + y * o.y + z * o.z; }
+    Vector Cross(const Vector& o) const;
+    float Length() const;
+    float LengthSquared() const { return Dot(*this); }
+    // The unit vector; a vector shorter than 1e-6 comes back unchanged.
+    Vector Normalized() const;
+    // Normalises in place and returns the length it had.
+    float Normalize();
+    bool IsNear(const Vector& o, float epsilon) const;
+};
+
+struct Matrix3
+{
+    // Row-major: m[row * 3 + column].
+    float m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+
+    static Matrix3 Identity() { return Matrix3{}; }
+    static Matrix3 FromColumns(const Vector& c0, const Vector& c1, const Vector& c2);
+    // Rotation about a unit axis by an angle in radians (right-handed).
+    static Matrix3 FromAxisAngle(const Vector& axis, float radians);
+
+    float& operator()(int row, int column) { return m[row * 3 + column]; }
+    float operator()(int row, int column) const { return m[row * 3 + column]; }
+
+    Vector Column(int c) const { return {m[c], m[3 + c], m[6 + c]}; }
+    Vector Row(int r) const { return {m[r * 3], m[r * 3 + 1], m[r * 3 + 2]}; }
+    void SetColumn(int c, const Vector& v);
+
+    Matrix3 operator*(const Matrix3& o) const;
+    Vector operator*(const Vector& v) const;
+    Matrix3 Transposed() const;
+    // Transposed() * v: from world into the rotation's own space.
+    Vector TransformInverse(const Vector& v) const;
+    bool IsNear(const Matrix3& o, float epsilon) const;
+};
+
+// Axis-aligned box. A fresh box is empty (min above max) until a point is
+// added.
+struct BoundingBox
+{
+    Vector min{3.4e38f, 3.4e38f, 3.4e38f};
+    Vector max{-3.4e38f, -3.4e38f, -3.4e38f};
+
+    BoundingBox() = default;
+    BoundingBox(const Vector& mn, const Vector& mx) : min(mn), max(mx) {}
+
+    bool IsValid() const { return min.x <= max.x && min.y <= max.y && min.z <= max.z; }
+    void Reset() { *this = BoundingBox(); }
+    void Inflate(const Vector& point);
+    void Inflate(const BoundingBox& box);
+    Vector Center() const { return (min + max) * 0.5f; }
+    Vector Extent() const { return max - min; }
+    bool Contains(const Vector& p) const;
+    // The box around this box after rotating and moving it.
+    BoundingBox Transformed(const Matrix3& rotation, const Vector& translation) const;
+    // Slab test of the segment start..end; on a hit, the fraction along the
+    // segment where it enters (0 when it starts inside).
+    bool IntersectSegment(const Vector& start, const Vector& end, float* fractionOut) const;
+};
+
+// Euler angles in degrees (x = yaw, y = pitch, z = roll) to a rotation.
+Matrix3 EulerToMatrix(float yaw, float pitch, float roll);
+inline Matrix3 EulerToMatrix(const Vector& angles)
+{
+    return EulerToMatrix(angles.x, angles.y, angles.z);
+}
+// The angles of a rotation, each in [0, 360); w 1. At a pitch of +-90 the
+// roll is taken as 0 and the whole turn about the vertical goes to the yaw.
+Vector MatrixToEuler(const Matrix3& rotation);
+// The same in radians, each in [0, 2 pi).
+Vector MatrixToRadEuler(const Matrix3& rotation);
+// The rotation whose facing axis points from `from` to `to`, with its up
+// axis as close to `up` as the direction allows. When the direction is
+// (nearly) parallel to up, the world's x axis stands in for up. A zero
+// direction gives the identity.
+Matrix3 MatrixLookAt(const Vector& from, const Vector& to, const Vector& up = Vector(0.0f, 0.0f, 1.0f));
+// The angle between two vectors in degrees, [0, 180]; 0 when either is zero.
+float AngleBetweenVectors(const Vector& a, const Vector& b);
+
+// Unit quaternion (x, y, z vector part, w scalar), used for bone poses.
+struct Quaternion
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    static Quaternion FromMatrix(const Matrix3& m);
+    Matrix3 ToMatrix() const;
+    Quaternion operator*(const Quaternion& o) const;
+    Vector Rotate(const Vector& v) const;
+    float Dot(const Quaternion& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
+    Quaternion Normalized() const;
+    // Shortest-path spherical interpolation.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+};
+
+} // namespace kit
