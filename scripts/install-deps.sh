@@ -7,6 +7,7 @@ packages=(
   ca-certificates g++ make cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   zlib1g-dev
+  libtinygltf-dev
 )
 
 missing=()

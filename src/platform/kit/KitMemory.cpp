@@ -5,8 +5,14 @@
 namespace kit
 {
 
-void* HeapAlloc(size_t size) { return std::malloc(size == 0 ? 1 : size); }
+void* HeapAlloc(size_t size)
+{
+    return std::malloc(size == 0 ? 1 : size);
+}
 
-void HeapFree(void* block) { std::free(block); }
+void HeapFree(void* block)
+{
+    std::free(block);
+}
 
 } // namespace kit

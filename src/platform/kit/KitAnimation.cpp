@@ -1,0 +1,307 @@
+#include "platform/kit/KitAnimation.h"
+
+#include "platform/kit/KitModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit
+{
+
+void AnimControl::SetCurrentSequence(const AnimSequence* sequence)
+{
+    mSequence = sequence;
+    mTime = 0.0f;
+}
+
+void AnimControl::SetCurrentSequenceTime(float seconds)
+{
+    const float len = GetSequenceLength();
+    if (!std::isfinite(seconds))
+        seconds = 0.0f;
+    mTime = std::clamp(seconds, 0.0f, std::max(len, 0.0f));
+}
+
+void AnimControl::SetCurrentSequencePosition(float fraction)
+{
+    SetCurrentSequenceTime(fraction * GetSequenceLength());
+}
+
+void AnimControl::Advance(float step)
+{
+    if (mPaused || mSequence == nullptr)
+        return;
+    const float len = mSequence->GetLength();
+    if (len <= 0.0f)
+    {
+        mTime = 0.0f;
+        return;
+    }
+    mTime += step * mSpeed;
+    if (mFlags & kAnimFlagLoop)
+    {
+        mTime = std::fmod(mTime, len);
+        if (mTime < 0.0f)
+            mTime += len;
+        return;
+    }
+    if (mTime >= len)
+    {
+        mTime = len;
+        mPaused = true;
+    }
+    else if (mTime < 0.0f)
+    {
+        mTime = 0.0f;
+        mPaused = true;
+    }
+}
+
+void SkeletalAnimControl::ComputeLocalPose(const Skeleton& skeleton, std::vector<BonePose>& pose) const
+{
+    if (mSequence == nullptr)
+    {
+        pose = skeleton.GetRestPose();
+        return;
+    }
+    mSequence->SamplePose(skeleton, mTime, pose);
+}
+
+std::vector<float> VertexAnimControl::GetWeights() const
+{
+    if (mSequence == nullptr)
+        return {};
+    return mSequence->SampleWeights(mTime);
+}
+
+int32_t AnimMixer::AddInput(const std::shared_ptr<SkeletalAnimControl>& control)
+{
+    Input in;
+    in.control = control;
+    mInputs.push_back(in);
+    return static_cast<int32_t>(mInputs.size()) - 1;
+}
+
+SkeletalAnimControl* AnimMixer::GetInputControl(int32_t input) const
+{
+    if (input < 0 || input >= GetInputCount())
+        return nullptr;
+    return mInputs[static_cast<size_t>(input)].control.get();
+}
+
+void AnimMixer::StartEase(int32_t input, float target, float seconds)
+{
+    if (input < 0 || input >= GetInputCount())
+        return;
+    Input& in = mInputs[static_cast<size_t>(input)];
+    if (!(seconds > 0.0f))
+    {
+        in.value = target;
+        in.easing = false;
+        return;
+    }
+    in.from = in.value;
+    in.to = target;
+    in.duration = seconds;
+    in.elapsed = 0.0f;
+    in.easing = true;
+}
+
+void AnimMixer::EaseIn(int32_t input, float seconds)
+{
+    StartEase(input, 1.0f, seconds);
+}
+
+void AnimMixer::EaseOut(int32_t input, float seconds)
+{
+    StartEase(input, 0.0f, seconds);
+}
+
+void AnimMixer::SetEaseValue(int32_t input, float value)
+{
+    if (input < 0 || input >= GetInputCount())
+        return;
+    mInputs[static_cast<size_t>(input)].value = value;
+    mInputs[static_cast<size_t>(input)].easing = false;
+}
+
+float AnimMixer::GetEaseValue(int32_t input) const
+{
+    if (input < 0 || input >= GetInputCount())
+        return 0.0f;
+    return mInputs[static_cast<size_t>(input)].value;
+}
+
+bool AnimMixer::IsInTransition(int32_t input) const
+{
+    if (input < 0 || input >= GetInputCount())
+        return false;
+    return mInputs[static_cast<size_t>(input)].easing;
+}
+
+void AnimMixer::Advance(float step)
+{
+    for (Input& in : mInputs)
+    {
+        if (in.easing)
+        {
+            in.elapsed += step;
+            if (in.elapsed >= in.duration)
+            {
+                in.value = in.to;
+                in.easing = false;
+            }
+            else
+            {
+                const float t = in.elapsed / in.duration;
+                const float s = t * t * (3.0f - 2.0f * t);
+                in.value = in.from + (in.to - in.from) * s;
+            }
+        }
+        if (in.control)
+            in.control->Advance(step);
+    }
+}
+
+void AnimMixer::ComputeLocalPose(const Skeleton& skeleton, std::vector<BonePose>& pose) const
+{
+    pose = skeleton.GetRestPose();
+    float total = 0.0f;
+    for (const Input& in : mInputs)
+    {
+        if (in.control && in.value > 0.0f)
+            total += in.value;
+    }
+    if (total <= 0.0f)
+        return;
+    const size_t n = pose.size();
+    std::vector<Vector> translation(n, Vector(0.0f, 0.0f, 0.0f));
+    std::vector<Vector> scale(n, Vector(0.0f, 0.0f, 0.0f));
+    std::vector<Quaternion> rotation(n, Quaternion{0.0f, 0.0f, 0.0f, 0.0f});
+    std::vector<BonePose> one;
+    for (const Input& in : mInputs)
+    {
+        if (!in.control || in.value <= 0.0f)
+            continue;
+        const float w = in.value / total;
+        in.control->ComputeLocalPose(skeleton, one);
+        for (size_t b = 0; b < n; ++b)
+        {
+            translation[b] += one[b].translation * w;
+            scale[b] += one[b].scale * w;
+            // Keep every rotation in the first one's hemisphere before adding.
+            Quaternion q = one[b].rotation;
+            const Quaternion& ref = rotation[b].Dot(rotation[b]) > 0.0f ? rotation[b] : q;
+            if (ref.Dot(q) < 0.0f)
+                q = {-q.x, -q.y, -q.z, -q.w};
+            rotation[b] = {rotation[b].x + q.x * w, rotation[b].y + q.y * w, rotation[b].z + q.z * w,
+                           rotation[b].w + q.w * w};
+        }
+    }
+    for (size_t b = 0; b < n; ++b)
+    {
+        pose[b].translation = translation[b];
+        pose[b].scale = scale[b];
+        pose[b].rotation = rotation[b].Normalized();
+    }
+}
+
+AnimConfig::AnimConfig(Type type, std::shared_ptr<Model> model) : mType(type), mModel(std::move(model)) {}
+
+std::shared_ptr<AnimConfig> AnimConfig::CreateSkeletal(const std::shared_ptr<Model>& model)
+{
+    if (!model || !model->GetSkeleton())
+        return nullptr;
+    return std::shared_ptr<AnimConfig>(new AnimConfig(Type::Skeletal, model));
+}
+
+std::shared_ptr<AnimConfig> AnimConfig::CreateVertex(const std::shared_ptr<Model>& model)
+{
+    if (!model)
+        return nullptr;
+    return std::shared_ptr<AnimConfig>(new AnimConfig(Type::Vertex, model));
+}
+
+std::shared_ptr<AnimConfig> AnimConfig::CreateMorph(const std::shared_ptr<Model>& model)
+{
+    if (!model)
+        return nullptr;
+    return std::shared_ptr<AnimConfig>(new AnimConfig(Type::Morph, model));
+}
+
+void AnimConfig::AddVertexInput(const std::shared_ptr<VertexAnimControl>& control, float weight)
+{
+    if (control)
+        mVertexInputs.push_back({control, weight});
+}
+
+void AnimConfig::AddMorphTarget(const AnimSequence* sequence, float weight)
+{
+    if (sequence)
+        mMorphInputs.push_back({sequence, weight});
+}
+
+void AnimConfig::Advance(float step)
+{
+    if (mFinal)
+        mFinal->Advance(step);
+    for (VertexInput& in : mVertexInputs)
+        in.control->Advance(step);
+}
+
+bool AnimConfig::GetCurrentObjectSpaceResult(std::vector<BonePose>& bones) const
+{
+    bones.clear();
+    if (!mModel || !mModel->GetSkeleton())
+        return false;
+    const Skeleton& skeleton = *mModel->GetSkeleton();
+    std::vector<BonePose> local;
+    if (mFinal)
+        mFinal->ComputeLocalPose(skeleton, local);
+    else
+        local = skeleton.GetRestPose();
+    bones = skeleton.ToObjectSpace(local);
+    return true;
+}
+
+std::vector<float> AnimConfig::GetCurrentMorphWeights() const
+{
+    std::vector<float> total(mModel ? static_cast<size_t>(mModel->GetMorphTargetCount()) : 0, 0.0f);
+    auto add = [&total](const std::vector<float>& w, float scale)
+    {
+        for (size_t i = 0; i < w.size() && i < total.size(); ++i)
+            total[i] += w[i] * scale;
+    };
+    for (const VertexInput& in : mVertexInputs)
+        add(in.control->GetWeights(), in.weight);
+    for (const MorphInput& in : mMorphInputs)
+        add(in.sequence->SampleWeights(0.0f), in.weight);
+    return total;
+}
+
+std::vector<Vector> AnimConfig::GetCurrentVertexPositions() const
+{
+    std::vector<Vector> out;
+    if (!mModel)
+        return out;
+    const int32_t n = mModel->GetNumOfVertices();
+    out.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        out.push_back(mModel->GetVertex(i));
+    const std::vector<float> weights = GetCurrentMorphWeights();
+    for (size_t t = 0; t < weights.size(); ++t)
+    {
+        if (weights[t] == 0.0f)
+            continue;
+        const MorphTarget& target = mModel->GetMorphTarget(static_cast<int32_t>(t));
+        for (size_t d = 0; d < target.deltas.size(); ++d)
+        {
+            const size_t v = static_cast<size_t>(target.firstVertex) + d;
+            if (v < out.size())
+                out[v] += target.deltas[d] * weights[t];
+        }
+    }
+    return out;
+}
+
+} // namespace kit

@@ -1,0 +1,98 @@
+#pragma once
+// The camera and the render context that views through it.
+//
+// A camera looks along the first column of its rotation; the second column
+// is its left and the third its up (KitMath.h). A render context has a size
+// in pixels and a field of view; a point d in front of the camera, taken into
+// camera space as v = R^T (p - position) (v.x ahead, v.y left, v.z up),
+// lands on the screen at
+//   x = w/2 * (1 - (v.y / v.x) / tan(fovX / 2)),
+//   y = h/2 * (1 - (v.z / v.x) / tan(fovY / 2)),
+// (0, 0) being the top-left pixel corner. Screen rays are the inverse.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+
+namespace kit
+{
+
+class Entity;
+
+class Camera
+{
+public:
+    void SetPosition(const Vector& position) { mPosition = Vector(position.x, position.y, position.z); }
+    const Vector& GetPosition() const { return mPosition; }
+    void SetRotationMatrix(const Matrix3& rotation) { mRotation = rotation; }
+    const Matrix3& GetRotationMatrix() const { return mRotation; }
+    void SetOrientation(const Vector& eulerDegrees) { mRotation = EulerToMatrix(eulerDegrees); }
+    Vector GetOrientation() const { return MatrixToEuler(mRotation); }
+    Vector GetDirection() const { return mRotation.Column(0); }
+
+private:
+    Vector mPosition{0.0f, 0.0f, 0.0f};
+    Matrix3 mRotation;
+};
+
+// Six planes, normals pointing inwards: a point p is inside a plane when
+// n . p + d >= 0.
+struct Frustum
+{
+    Vector planes[6]; // x, y, z normal; w = d
+
+    bool ContainsSphere(const Vector& center, float radius) const;
+    bool TouchesBox(const BoundingBox& box) const;
+};
+
+class RenderContext
+{
+public:
+    RenderContext();
+
+    void SetSize(int32_t width, int32_t height);
+    void GetSize(int32_t& width, int32_t& height) const;
+
+    // Null views through the main camera.
+    void SetCamera(Camera* camera) { mCamera = camera; }
+    Camera& GetCamera() const;
+
+    // Degrees; a 0 is computed from the other and the aspect ratio (both 0:
+    // 90 horizontal).
+    void SetFOV(float fovX, float fovY);
+    void GetFOV(float& fovX, float& fovY) const;
+    void GetFinalFOV(float& fovX, float& fovY) const;
+    void SetClipPlanes(float nearClip, float farClip);
+    void GetClipPlanes(float& nearClip, float& farClip) const;
+
+    // Entities are drawn when their visible bitmask shares a bit with it.
+    void SetRenderFilterMask(uint32_t mask) { mRenderFilterMask = mask; }
+    uint32_t GetRenderFilterMask() const { return mRenderFilterMask; }
+
+    // Pixels. False when the point is not in front of the camera (x and y
+    // untouched); a point off the screen's sides still projects.
+    bool Project2D(const Vector& world, float& x, float& y) const;
+    // The ray through a pixel: start at the camera, unit direction.
+    void GetTraceDirFromScreenPos(float x, float y, Vector& start, Vector& direction) const;
+
+    Frustum GetViewFrustum() const;
+    bool IsSphereVisible(const Vector& center, float radius) const;
+    // Bitmask and frustum; an entity excluded from the test is visible when
+    // its bitmask passes.
+    bool IsEntityVisible(const Entity& entity) const;
+
+private:
+    Camera* mCamera = nullptr;
+    int32_t mWidth = 1024;
+    int32_t mHeight = 768;
+    float mFovX = 90.0f;
+    float mFovY = 0.0f;
+    float mNear = 5.0f;
+    float mFar = 32000.0f;
+    uint32_t mRenderFilterMask = 0xFFFFFFFFu;
+};
+
+Camera& GetMainCamera();
+RenderContext& GetMainRenderContext();
+
+} // namespace kit

@@ -1,0 +1,187 @@
+#include "platform/kit/KitCollision.h"
+
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitModel.h"
+
+#include <cmath>
+
+namespace kit
+{
+
+bool IntersectSegmentTriangle(const Vector& start, const Vector& end, const Vector& a, const Vector& b,
+                              const Vector& c, float& fraction)
+{
+    const Vector dir = end - start;
+    const Vector e1 = b - a;
+    const Vector e2 = c - a;
+    const Vector p = dir.Cross(e2);
+    const float det = e1.Dot(p);
+    if (std::fabs(det) < 1e-12f)
+        return false;
+    const float inv = 1.0f / det;
+    const Vector s = start - a;
+    const float u = s.Dot(p) * inv;
+    if (u < 0.0f || u > 1.0f)
+        return false;
+    const Vector q = s.Cross(e1);
+    const float v = dir.Dot(q) * inv;
+    if (v < 0.0f || u + v > 1.0f)
+        return false;
+    const float t = e2.Dot(q) * inv;
+    if (t < 0.0f || t > 1.0f)
+        return false;
+    fraction = t;
+    return true;
+}
+
+namespace
+{
+
+bool TraceBox(const Entity& entity, const BoundingBox& local, const Vector& start, const Vector& end,
+              TraceHit& hit)
+{
+    // Into the entity's space, where the box is axis-aligned.
+    const Matrix3& r = entity.GetRotationMatrix();
+    const Vector s = entity.GetScaling();
+    auto toLocal = [&](const Vector& w)
+    {
+        const Vector v = r.TransformInverse(w - entity.GetPosition());
+        return Vector(s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f,
+                      s.z != 0.0f ? v.z / s.z : 0.0f);
+    };
+    const Vector ls = toLocal(start);
+    const Vector le = toLocal(end);
+    float f = 0.0f;
+    if (!local.IntersectSegment(ls, le, &f))
+        return false;
+    const Vector lp = ls + (le - ls) * f;
+    // The face entered: the axis whose slab bound the entry point lies on.
+    Vector ln(0.0f, 0.0f, 0.0f);
+    const float dx = std::fmin(std::fabs(lp.x - local.min.x), std::fabs(lp.x - local.max.x));
+    const float dy = std::fmin(std::fabs(lp.y - local.min.y), std::fabs(lp.y - local.max.y));
+    const float dz = std::fmin(std::fabs(lp.z - local.min.z), std::fabs(lp.z - local.max.z));
+    if (dx <= dy && dx <= dz)
+        ln.x = (le.x - ls.x) > 0.0f ? -1.0f : 1.0f;
+    else if (dy <= dz)
+        ln.y = (le.y - ls.y) > 0.0f ? -1.0f : 1.0f;
+    else
+        ln.z = (le.z - ls.z) > 0.0f ? -1.0f : 1.0f;
+    hit.point = start + (end - start) * f;
+    hit.normal = (r * ln).Normalized();
+    hit.distance = (end - start).Length() * f;
+    hit.entity = const_cast<Entity*>(&entity);
+    hit.triangle = -1;
+    return true;
+}
+
+} // namespace
+
+bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
+                                   TraceHit& hit)
+{
+    const int32_t accuracy = entity.GetTraceAccuracy();
+    const Model* model = entity.GetModel();
+    if (accuracy == kTraceIgnore || model == nullptr)
+        return false;
+    if (accuracy == kTraceBox || accuracy == kTraceCustomBox)
+    {
+        BoundingBox box = model->GetCollisionBoundingBox();
+        if (accuracy == kTraceCustomBox)
+            entity.GetCustomTraceBBox(box);
+        return TraceBox(entity, box, start, end, hit);
+    }
+
+    // Triangles: reject on the world box first.
+    const BoundingBox world = entity.GetWorldBoundingBox();
+    if (!world.IsValid() || !world.IntersectSegment(start, end, nullptr))
+        return false;
+    float best = 2.0f;
+    int32_t bestTriangle = -1;
+    Vector bestA, bestB, bestC;
+    const int32_t count = model->GetTriangleCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Vector a, b, c;
+        model->GetTriangle(i, a, b, c);
+        a = entity.ToWorld(a);
+        b = entity.ToWorld(b);
+        c = entity.ToWorld(c);
+        float f;
+        if (IntersectSegmentTriangle(start, end, a, b, c, f) && f < best)
+        {
+            best = f;
+            bestTriangle = i;
+            bestA = a;
+            bestB = b;
+            bestC = c;
+        }
+    }
+    if (bestTriangle < 0)
+        return false;
+    Vector n = (bestB - bestA).Cross(bestC - bestA).Normalized();
+    if (n.Dot(end - start) > 0.0f)
+        n = -n;
+    hit.point = start + (end - start) * best;
+    hit.normal = n;
+    hit.distance = (end - start).Length() * best;
+    hit.entity = const_cast<Entity*>(&entity);
+    hit.triangle = bestTriangle;
+    return true;
+}
+
+int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int32_t filter,
+                                    const Entity* ignore1, const Entity* ignore2, TraceHit* result) const
+{
+    const Game& game = GetGame();
+    TraceHit best;
+    bool found = false;
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    {
+        const Entity* e = game.GetEntity(i);
+        if (e == ignore1 || e == ignore2 || (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) == 0)
+            continue;
+        TraceHit hit;
+        if (TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
+        {
+            best = hit;
+            found = true;
+        }
+    }
+    if (!found)
+        return 1;
+    if (result)
+        *result = best;
+    return 0;
+}
+
+int32_t CollisionToolkit::TraceLineEntities(const Vector& start, const Vector& end,
+                                            const std::vector<Entity*>& entities, TraceHit* result) const
+{
+    TraceHit best;
+    bool found = false;
+    for (const Entity* e : entities)
+    {
+        if (e == nullptr || e->IsRemoved())
+            continue;
+        TraceHit hit;
+        if (TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
+        {
+            best = hit;
+            found = true;
+        }
+    }
+    if (!found)
+        return 1;
+    if (result)
+        *result = best;
+    return 0;
+}
+
+CollisionToolkit& GetCollisionToolkit()
+{
+    static CollisionToolkit toolkit;
+    return toolkit;
+}
+
+} // namespace kit

@@ -1,0 +1,186 @@
+#pragma once
+// Entities: placed instances of a model with a transform, a visibility
+// bitmask, think switches, user data, trace settings and an animation
+// configuration. Entity classes are registered by name; the game creates
+// entities by class name, position and model file (KitGame.h) and owns them
+// until they are removed and freed.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+
+class AnimConfig;
+class Model;
+
+// Trace accuracies: how traces see an entity.
+inline constexpr int32_t kTraceIgnore = 0;    // traces pass through
+inline constexpr int32_t kTraceBox = 1;       // the model's collision box
+inline constexpr int32_t kTraceCustomBox = 2; // the custom trace box (else the collision box)
+inline constexpr int32_t kTracePolygons = 7;  // the model's triangles (any value above 2)
+
+class Entity
+{
+public:
+    Entity();
+    virtual ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    // The name the class was registered and created under.
+    const char* GetClassName() const { return mClassName.c_str(); }
+    // The parameter text given at creation.
+    const std::string& GetParameters() const { return mParameters; }
+
+    // Called once after creation (class, position, model and parameters are
+    // set) and once on removal.
+    virtual void InitFunction() {}
+    virtual void DeInitFunction() {}
+    // Called each frame while switched on (pre-think first for all entities).
+    virtual void PreThinkFunction() {}
+    virtual void ThinkFunction() {}
+
+    // Transform. The position and rotation setters are virtual so that a
+    // class can follow its own moves.
+    virtual void SetPosition(const Vector& position)
+    {
+        mPosition = Vector(position.x, position.y, position.z);
+    }
+    const Vector& GetPosition() const { return mPosition; }
+    virtual void SetRotationMatrix(const Matrix3& rotation) { mRotation = rotation; }
+    const Matrix3& GetRotationMatrix() const { return mRotation; }
+    // Euler angles in the kit's convention (KitMath.h).
+    void SetOrientation(const Vector& eulerDegrees) { SetRotationMatrix(EulerToMatrix(eulerDegrees)); }
+    Vector GetOrientation() const { return MatrixToEuler(mRotation); }
+    void SetUseEulerAngles(bool on) { mUseEulerAngles = on; }
+    bool GetUseEulerAngles() const { return mUseEulerAngles; }
+    // The facing axis: the rotation's first column.
+    Vector GetDirection() const { return mRotation.Column(0); }
+    void SetScaling(const Vector& scale) { mScale = Vector(scale.x, scale.y, scale.z); }
+    const Vector& GetScaling() const { return mScale; }
+    // A point of the model's space in the world.
+    Vector ToWorld(const Vector& modelPoint) const;
+
+    // Model.
+    Model* GetModel() const { return mModel.get(); }
+    const std::shared_ptr<Model>& GetModelShared() const { return mModel; }
+    // Drops the animation configuration of the old model.
+    void SetModel(std::shared_ptr<Model> model);
+    // Loads through the model manager; false (and the model unchanged) when
+    // the file cannot be read.
+    bool SetModelFile(const std::string& fileName);
+
+    // Visibility: 0 hides the entity from every render context.
+    void SetVisibleBitmask(uint32_t mask) { mVisibleBitmask = mask; }
+    uint32_t GetVisibleBitmask() const { return mVisibleBitmask; }
+    bool IsInvisible() const { return mVisibleBitmask == 0; }
+    void SetExcludeFromVisTest(bool on) { mExcludeFromVisTest = on; }
+    bool GetExcludeFromVisTest() const { return mExcludeFromVisTest; }
+    void SetAlwaysInForeGround(bool on) { mAlwaysInForeground = on; }
+    bool GetAlwaysInForeGround() const { return mAlwaysInForeground; }
+    void SetAmbientColor(uint32_t rgba) { mAmbientColor = rgba; }
+    uint32_t GetAmbientColor() const { return mAmbientColor; }
+
+    // Think switches.
+    void SetThinkFunctionStatus(bool on) { mThink = on; }
+    bool GetThinkFunctionStatus() const { return mThink; }
+    void SetPreThinkFunctionStatus(bool on) { mPreThink = on; }
+    bool GetPreThinkFunctionStatus() const { return mPreThink; }
+
+    // The owner's pointer; the entity never touches it.
+    void SetUserData(void* data) { mUserData = data; }
+    void* GetUserData() const { return mUserData; }
+
+    // Traces.
+    void SetTraceAccuracy(int32_t accuracy) { mTraceAccuracy = accuracy; }
+    int32_t GetTraceAccuracy() const { return mTraceAccuracy; }
+    // Traces with a filter see the entity when filter & bitmask is not 0.
+    void SetTraceBitmask(uint32_t mask) { mTraceBitmask = mask; }
+    uint32_t GetTraceBitmask() const { return mTraceBitmask; }
+    // In model space.
+    void SetCustomTraceBBox(const BoundingBox& box) { mCustomTraceBox = box; }
+    // False (and box untouched) when none was set.
+    bool GetCustomTraceBBox(BoundingBox& box) const;
+    // The collision box of the model moved into the world; empty without a
+    // model.
+    BoundingBox GetWorldBoundingBox() const;
+
+    // Animation.
+    void SetAnimConfig(std::shared_ptr<AnimConfig> config) { mAnimConfig = std::move(config); }
+    AnimConfig* GetAnimConfig() const { return mAnimConfig.get(); }
+    const std::shared_ptr<AnimConfig>& GetAnimConfigShared() const { return mAnimConfig; }
+    // Advances the configuration by a step of engine time.
+    void HandleAnimations(float step);
+    void SetAnimateAlways(bool on) { mAnimateAlways = on; }
+    bool GetAnimateAlways() const { return mAnimateAlways; }
+    void SetUpdateOnAnimation(bool on) { mUpdateOnAnimation = on; }
+    bool GetUpdateOnAnimation() const { return mUpdateOnAnimation; }
+    // A bone's place in the world for the current animation state (the rest
+    // pose without a configuration); false without such a bone.
+    bool GetBoneWorldTransform(const char* bone, Vector& position, Matrix3& rotation) const;
+
+    // Owners that move an entity directly report it here.
+    void UpdateEntityChangedStatus() { ++mChangeCount; }
+    int32_t GetChangeCount() const { return mChangeCount; }
+
+    bool IsRemoved() const { return mRemoved; }
+
+private:
+    friend class Game;
+    friend class EntityClassRegistry;
+
+    std::string mClassName;
+    std::string mParameters;
+    Vector mPosition{0.0f, 0.0f, 0.0f};
+    Matrix3 mRotation;
+    Vector mScale{1.0f, 1.0f, 1.0f};
+    bool mUseEulerAngles = false;
+    std::shared_ptr<Model> mModel;
+    uint32_t mVisibleBitmask = 0xFFFFFFFFu;
+    bool mExcludeFromVisTest = false;
+    bool mAlwaysInForeground = false;
+    uint32_t mAmbientColor = 0xFFFFFFFFu;
+    bool mThink = true;
+    bool mPreThink = true;
+    void* mUserData = nullptr;
+    int32_t mTraceAccuracy = kTracePolygons;
+    uint32_t mTraceBitmask = 0xFFFFFFFFu;
+    BoundingBox mCustomTraceBox;
+    std::shared_ptr<AnimConfig> mAnimConfig;
+    bool mAnimateAlways = false;
+    bool mUpdateOnAnimation = false;
+    int32_t mChangeCount = 0;
+    bool mRemoved = false;
+};
+
+// Entity classes by name (case-insensitive).
+class EntityClassRegistry
+{
+public:
+    using Factory = std::unique_ptr<Entity> (*)();
+
+    // False when the name is taken (the first registration stays) or the
+    // arguments are empty.
+    static bool Register(const char* name, Factory factory);
+    static bool IsRegistered(const char* name);
+    // Null for an unknown name.
+    static std::unique_ptr<Entity> Create(const char* name);
+    static void Unregister(const char* name);
+};
+
+// Registers a class while static objects are constructed:
+// static kit::EntityClassRegistration s_reg("MyEntity", [] { ... });
+struct EntityClassRegistration
+{
+    EntityClassRegistration(const char* name, EntityClassRegistry::Factory factory)
+    {
+        EntityClassRegistry::Register(name, factory);
+    }
+};
+
+} // namespace kit

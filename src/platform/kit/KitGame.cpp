@@ -1,0 +1,123 @@
+#include "platform/kit/KitGame.h"
+
+#include "platform/kit/KitCamera.h"
+
+namespace kit
+{
+
+Game::~Game()
+{
+    Clear();
+}
+
+Entity* Game::CreateEntity(const char* className, const Vector& position, const char* modelFile,
+                           const char* parameters)
+{
+    std::unique_ptr<Entity> e = EntityClassRegistry::Create(className);
+    if (!e)
+        return nullptr;
+    if (modelFile != nullptr && *modelFile != '\0' && !e->SetModelFile(modelFile))
+        return nullptr;
+    e->mParameters = parameters ? parameters : "";
+    e->SetPosition(position);
+    Entity* raw = e.get();
+    mEntities.push_back(std::move(e));
+    raw->InitFunction();
+    return raw;
+}
+
+void Game::RemoveEntity(Entity* entity)
+{
+    if (entity == nullptr || entity->mRemoved)
+        return;
+    for (size_t i = 0; i < mEntities.size(); ++i)
+    {
+        if (mEntities[i].get() != entity)
+            continue;
+        entity->mRemoved = true;
+        entity->DeInitFunction();
+        // DeInitFunction may have removed other entities: find it again.
+        for (size_t j = 0; j < mEntities.size(); ++j)
+        {
+            if (mEntities[j].get() == entity)
+            {
+                mRemoved.push_back(std::move(mEntities[j]));
+                mEntities.erase(mEntities.begin() + static_cast<std::ptrdiff_t>(j));
+                break;
+            }
+        }
+        return;
+    }
+}
+
+void Game::FreeRemovedEntities()
+{
+    mRemoved.clear();
+}
+
+void Game::Clear()
+{
+    while (!mEntities.empty())
+        RemoveEntity(mEntities.back().get());
+    FreeRemovedEntities();
+    mFrameCounter = 0;
+}
+
+Entity* Game::GetEntity(int32_t index) const
+{
+    if (index < 0 || index >= GetEntityCount())
+        return nullptr;
+    return mEntities[static_cast<size_t>(index)].get();
+}
+
+bool Game::IsLive(const Entity* entity) const
+{
+    for (const auto& e : mEntities)
+    {
+        if (e.get() == entity)
+            return true;
+    }
+    return false;
+}
+
+void Game::GetAnimatedEntities(std::vector<Entity*>& out) const
+{
+    out.clear();
+    for (const auto& e : mEntities)
+    {
+        if (e->GetAnimConfig())
+            out.push_back(e.get());
+    }
+}
+
+void Game::RunThinkFunctions()
+{
+    // A snapshot: think functions may create or remove entities.
+    std::vector<Entity*> snapshot;
+    snapshot.reserve(mEntities.size());
+    for (const auto& e : mEntities)
+        snapshot.push_back(e.get());
+    for (Entity* e : snapshot)
+    {
+        if (!e->IsRemoved() && e->GetPreThinkFunctionStatus())
+            e->PreThinkFunction();
+    }
+    for (Entity* e : snapshot)
+    {
+        if (!e->IsRemoved() && e->GetThinkFunctionStatus())
+            e->ThinkFunction();
+    }
+}
+
+bool Game::Project2D(const Vector& world, float& x, float& y) const
+{
+    return GetMainRenderContext().Project2D(world, x, y);
+}
+
+Game& GetGame()
+{
+    static Game game;
+    return game;
+}
+
+} // namespace kit

@@ -1,0 +1,65 @@
+#pragma once
+// The kit's game object: it creates entities by class name, position and
+// model file, owns them, runs their think functions each frame and frees the
+// removed ones at the next FreeRemovedEntities. Removal is two-step so that
+// an entity removed while the frame still holds pointers to it stays valid
+// memory (IsRemoved() true) until the frame's free step.
+
+#include "platform/kit/KitEntity.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+
+class Game
+{
+public:
+    Game() = default;
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Creates an entity of a registered class at a position with a model
+    // (none for a null or empty name) and parameter text, then runs its
+    // InitFunction. Null for an unknown class or a model that cannot be
+    // loaded.
+    Entity* CreateEntity(const char* className, const Vector& position, const char* modelFile,
+                         const char* parameters);
+    // Runs DeInitFunction and takes the entity out of the live list; it is
+    // deleted at the next FreeRemovedEntities. Null, unknown and already
+    // removed entities are ignored.
+    void RemoveEntity(Entity* entity);
+    void FreeRemovedEntities();
+    // Removes and frees every entity.
+    void Clear();
+
+    int32_t GetEntityCount() const { return static_cast<int32_t>(mEntities.size()); }
+    Entity* GetEntity(int32_t index) const;
+    bool IsLive(const Entity* entity) const;
+    // The live entities that have an animation configuration.
+    void GetAnimatedEntities(std::vector<Entity*>& out) const;
+
+    // Every live entity's pre-think, then every live entity's think, each
+    // where switched on. Entities removed during the pass are skipped.
+    void RunThinkFunctions();
+
+    void IncFrameCounter() { ++mFrameCounter; }
+    int32_t GetFrameCounter() const { return mFrameCounter; }
+
+    // The main render context's projection in pixels; false behind the
+    // camera (x and y then untouched).
+    bool Project2D(const Vector& world, float& x, float& y) const;
+
+private:
+    std::vector<std::unique_ptr<Entity>> mEntities;
+    std::vector<std::unique_ptr<Entity>> mRemoved;
+    int32_t mFrameCounter = 0;
+};
+
+Game& GetGame();
+
+} // namespace kit
