@@ -1,0 +1,109 @@
+#include "KitTestModels.h"
+
+#include "platform/kit/KitAnimation.h"
+
+#include <gtest/gtest.h>
+
+using kit::Vector;
+using kittest::CountingEntity;
+using kittest::KitFixture;
+
+using KitEntity = KitFixture;
+
+TEST_F(KitEntity, CreatedByClassPositionAndModel)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(1, 1, 1));
+    kit::Entity* e = kit::GetGame().CreateEntity("testentity", Vector(1, 2, 3), "box.model", "key=value");
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->GetClassName(), "testentity");
+    EXPECT_EQ(e->GetParameters(), "key=value");
+    EXPECT_TRUE(e->GetPosition().IsNear(Vector(1, 2, 3), 0.0f));
+    ASSERT_NE(e->GetModel(), nullptr);
+    EXPECT_EQ(static_cast<CountingEntity*>(e)->inits, 1);
+    EXPECT_EQ(kit::GetGame().GetEntityCount(), 1);
+
+    // No model is fine; an unknown class or an unreadable model is not.
+    EXPECT_NE(kit::GetGame().CreateEntity(kittest::kTestEntityClass, Vector(), nullptr, nullptr), nullptr);
+    EXPECT_EQ(kit::GetGame().CreateEntity("NoSuchClass", Vector(), "box.model", ""), nullptr);
+    EXPECT_EQ(kit::GetGame().CreateEntity(kittest::kTestEntityClass, Vector(), "missing.model", ""), nullptr);
+    EXPECT_EQ(kit::GetGame().GetEntityCount(), 2);
+}
+
+TEST(KitEntityClasses, FirstRegistrationOfANameStays)
+{
+    auto make = []() -> std::unique_ptr<kit::Entity> { return std::make_unique<kit::Entity>(); };
+    EXPECT_TRUE(kit::EntityClassRegistry::Register("PlainEntity", make));
+    EXPECT_FALSE(kit::EntityClassRegistry::Register("PLAINENTITY", make));
+    EXPECT_FALSE(kit::EntityClassRegistry::Register("", make));
+    EXPECT_TRUE(kit::EntityClassRegistry::IsRegistered("plainentity"));
+    kit::EntityClassRegistry::Unregister("PlainEntity");
+    EXPECT_FALSE(kit::EntityClassRegistry::IsRegistered("PlainEntity"));
+    EXPECT_EQ(kit::EntityClassRegistry::Create("PlainEntity"), nullptr);
+}
+
+TEST_F(KitEntity, RemovalDeinitialisesNowAndFreesLater)
+{
+    CountingEntity* a = Create(nullptr);
+    CountingEntity* b = Create(nullptr);
+    kit::GetGame().RemoveEntity(a);
+    EXPECT_EQ(a->deinits, 1); // still valid memory until the free step
+    EXPECT_TRUE(a->IsRemoved());
+    EXPECT_FALSE(kit::GetGame().IsLive(a));
+    kit::GetGame().RemoveEntity(a);
+    EXPECT_EQ(a->deinits, 1);
+    EXPECT_EQ(kit::GetGame().GetEntityCount(), 1);
+    EXPECT_EQ(kit::GetGame().GetEntity(0), b);
+    kit::GetGame().FreeRemovedEntities();
+    kit::GetGame().RemoveEntity(nullptr);
+    EXPECT_EQ(kit::GetGame().GetEntityCount(), 1);
+}
+
+TEST_F(KitEntity, ThinkSwitchesGateTheFrameCalls)
+{
+    CountingEntity* a = Create(nullptr);
+    CountingEntity* b = Create(nullptr);
+    b->SetThinkFunctionStatus(false);
+    b->SetPreThinkFunctionStatus(false);
+    a->SetPreThinkFunctionStatus(false);
+    kit::GetGame().RunThinkFunctions();
+    kit::GetGame().RunThinkFunctions();
+    EXPECT_EQ(a->thinks, 2);
+    EXPECT_EQ(a->preThinks, 0);
+    EXPECT_EQ(b->thinks, 0);
+    EXPECT_EQ(b->preThinks, 0);
+}
+
+TEST_F(KitEntity, TransformVisibilityAndUserData)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(1, 2, 3));
+    kit::Entity* e = Create("box.model", Vector(10, 0, 0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->IsInvisible());
+    e->SetVisibleBitmask(0);
+    EXPECT_TRUE(e->IsInvisible());
+    int owner = 0;
+    e->SetUserData(&owner);
+    EXPECT_EQ(e->GetUserData(), &owner);
+
+    e->SetOrientation(Vector(90, 0, 0));
+    EXPECT_TRUE(e->GetDirection().IsNear(Vector(0, 1, 0), 1e-6f));
+    EXPECT_NEAR(e->GetOrientation().x, 90.0f, 1e-4f);
+    e->SetScaling(Vector(2, 2, 2));
+    EXPECT_TRUE(e->ToWorld(Vector(1, 0, 0)).IsNear(Vector(10, 2, 0), 1e-5f));
+    const kit::BoundingBox box = e->GetWorldBoundingBox();
+    EXPECT_TRUE(box.min.IsNear(Vector(6, -2, -6), 1e-5f));
+    EXPECT_TRUE(box.max.IsNear(Vector(14, 2, 6), 1e-5f));
+    e->UpdateEntityChangedStatus();
+    EXPECT_EQ(e->GetChangeCount(), 1);
+
+    // A new model drops the old model's animation configuration.
+    files["quad.model"] = kittest::MorphGltf();
+    e->SetAnimConfig(kit::AnimConfig::CreateVertex(e->GetModelShared()));
+    std::vector<kit::Entity*> animated;
+    kit::GetGame().GetAnimatedEntities(animated);
+    EXPECT_EQ(animated.size(), 1u);
+    ASSERT_TRUE(e->SetModelFile("quad.model"));
+    EXPECT_EQ(e->GetAnimConfig(), nullptr);
+    EXPECT_FALSE(e->SetModelFile("missing.model"));
+    EXPECT_EQ(e->GetModel()->GetNumOfVertices(), 4);
+}
