@@ -1,0 +1,95 @@
+#pragma once
+// ConfigManager: the registry of every console variable, keyed by name
+// without regard to case and walked in that order.
+//
+// The registry comes into being with the first variable that registers
+// itself during static initialisation, so it exists before any code reads a
+// setting. It does not own its variables, except those flagged
+// ConsoleVar::kFlagOwned, which Clear deletes. A name that is taken stays
+// with the variable that took it first.
+//
+// The settings file and the console's "set" command build on the look-ups
+// here; they live beside this file. Main thread only.
+
+#include "ge_baselib/BLList.h"
+#include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLRingBuffer.h"
+#include "ge_baselib/BLString.h"
+
+#include <cstdint>
+
+class ConsoleVar;
+
+// Told about every change that a variable's setter has taken.
+class ConfigListener
+{
+public:
+    virtual ~ConfigListener() = default;
+    virtual void OnVarChanged(ConsoleVar* var) = 0;
+};
+
+class ConfigManager
+{
+public:
+    // The registry, made on first use.
+    static ConfigManager* GetInstance();
+    // The registry when it exists; never makes one. Variables that go away
+    // after the base library has shut down use this.
+    static ConfigManager* GetExisting();
+    // Deletes the registry once, whichever of the base library's shutdown and
+    // the exit guard comes first.
+    static void DestroyInstance();
+
+    ConfigManager();
+    virtual ~ConfigManager();
+    ConfigManager(const ConfigManager&) = delete;
+    ConfigManager& operator=(const ConfigManager&) = delete;
+
+    // Adds the variable under its name. False, changing nothing, when the
+    // name is taken (the earlier variable stays) or the variable has none.
+    bool Register(ConsoleVar* var);
+    // Removes the variable's entry when the entry is that variable; while the
+    // map is walked the entry is only flagged and erased when the walk ends.
+    void Unregister(ConsoleVar* var);
+    ConsoleVar* FindVar(const BLString& name);
+    ConsoleVar* FindVar(const char* name);
+    int32_t GetCount() const { return mVars.GetCount(); }
+
+    void AddListener(ConfigListener* listener);
+    // Removes the first entry equal to the listener.
+    void RemoveListener(ConfigListener* listener);
+    // Tells every listener, in the order they were added.
+    void NotifyChanged(ConsoleVar* var);
+
+    // Calls visitor(const BLString& name, ConsoleVar* var) for every variable
+    // in name order until it answers false. The visitor may register and
+    // unregister variables.
+    template <typename Visitor>
+    void ForEach(Visitor&& visitor);
+
+    // Empties `out` and appends every variable whose flags hold all of
+    // `required` and none of `excluded`, in name order.
+    void CollectByFlags(BLList<ConsoleVar*>& out, uint32_t required, uint32_t excluded);
+    // Ends every active override and sets the saved value again.
+    void RestoreAllForced();
+    // Deletes the variables the registry owns and forgets all the others.
+    void Clear();
+
+private:
+    using VarMap = BLMapTree<BLString, ConsoleVar*>;
+
+    VarMap mVars;
+    BLRingBuffer<ConfigListener*> mListeners;
+};
+
+template <typename Visitor>
+void ConfigManager::ForEach(Visitor&& visitor)
+{
+    mVars.LockIteration(true);
+    for (auto* node = mVars.First(); node != nullptr; node = mVars.Next(node))
+    {
+        if (!visitor(node->mKey, node->mValue))
+            break;
+    }
+    mVars.LockIteration(false);
+}

@@ -1,0 +1,285 @@
+#include "ge_baselib/ConsoleVar.h"
+
+#include "ge_baselib/BLCharCase.h"
+#include "ge_baselib/ConfigManager.h"
+
+#include <cstdint>
+
+namespace
+{
+
+// Significant digits of a float's text: far more than a float holds, so the
+// text reads back as the same float.
+constexpr int kFloatDigits = 60;
+
+// The words a boolean variable takes as true; every other text is false.
+bool IsTrueWord(const char* text)
+{
+    return BLStricmp(text, "on") == 0 || BLStricmp(text, "enabled") == 0 || BLStricmp(text, "yes") == 0 ||
+           BLStricmp(text, "1") == 0;
+}
+
+bool IsTrueWord(const char16_t* text)
+{
+    return BLWcsicmp(text, u"on") == 0 || BLWcsicmp(text, u"enabled") == 0 || BLWcsicmp(text, u"yes") == 0 ||
+           BLWcsicmp(text, u"1") == 0;
+}
+
+// Truncation toward zero as the processor does it: a value without an int
+// form (out of range, NaN) gives INT32_MIN instead of undefined behaviour.
+int32_t TruncateToInt(float value)
+{
+    if (!(value > -2147483904.0f && value < 2147483648.0f))
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+BLString IntText(int32_t value)
+{
+    char digits[34];
+    return BLString(BLItoa(value, digits, 10));
+}
+
+} // namespace
+
+ConsoleVar::ConsoleVar() = default;
+
+ConsoleVar::ConsoleVar(const char* name, float value, uint32_t flags, Callback callback) : mName(name)
+{
+    SetFloat(value);
+    mFlags = flags;
+    Register();
+    mCallback = callback;
+    mType = kTypeFloat;
+}
+
+ConsoleVar::ConsoleVar(const char* name, int32_t value, uint32_t flags, Callback callback) : mName(name)
+{
+    SetInt(value);
+    mFlags = flags;
+    Register();
+    mCallback = callback;
+    mType = kTypeInt;
+}
+
+ConsoleVar::ConsoleVar(const char* name, bool value, uint32_t flags, Callback callback) : mName(name)
+{
+    SetBool(value);
+    mFlags = flags;
+    Register();
+    mCallback = callback;
+    mType = kTypeBool;
+}
+
+ConsoleVar::ConsoleVar(const char* name, const char* value, uint32_t flags, Callback callback) : mName(name)
+{
+    SetText(value);
+    mFlags = flags;
+    Register();
+    mCallback = callback;
+    mType = kTypeText;
+}
+
+ConsoleVar::ConsoleVar(const char* name, const char16_t* value, uint32_t flags, WideCallback callback)
+    : mName(name)
+{
+    SetWideText(value);
+    mFlags = flags;
+    Register();
+    mWideCallback = callback;
+    mType = kTypeText;
+}
+
+ConsoleVar::ConsoleVar(const char* name, UntypedTag, uint32_t flags, Callback callback) : mName(name)
+{
+    SetInt(0);
+    mFlags = flags;
+    Register();
+    mCallback = callback;
+    mType = kTypeNone;
+}
+
+ConsoleVar::~ConsoleVar()
+{
+    if (ConfigManager* manager = ConfigManager::GetExisting())
+        manager->Unregister(this);
+}
+
+ConsoleVar& ConsoleVar::operator=(const ConsoleVar& other)
+{
+    if (this != &other)
+        SetText(other.mText);
+    return *this;
+}
+
+void ConsoleVar::Register()
+{
+    ConfigManager::GetInstance()->Register(this);
+}
+
+bool ConsoleVar::Ask(const BLString& text)
+{
+    return mCallback == nullptr || mCallback(this, kPhaseAsk, text);
+}
+
+void ConsoleVar::Tell()
+{
+    if (mCallback != nullptr)
+        mCallback(this, kPhaseDone, mText);
+    if (mWideCallback != nullptr)
+        mWideCallback(this, kPhaseDone, mWideText);
+    if (ConfigManager* manager = ConfigManager::GetExisting())
+        manager->NotifyChanged(this);
+}
+
+bool ConsoleVar::SetFloat(float value)
+{
+    if (IsForced())
+        return false;
+    char digits[kFloatDigits + kBLGcvtExtra];
+    BLString text(BLGcvt(static_cast<double>(value), kFloatDigits, digits));
+    if (!Ask(text))
+        return false;
+    mFloat = value;
+    mInt = TruncateToInt(value);
+    mBool = mInt != 0;
+    mText = text;
+    mWideText = BLWString(text);
+    Tell();
+    return true;
+}
+
+bool ConsoleVar::SetInt(int32_t value)
+{
+    if (IsForced())
+        return false;
+    BLString text = IntText(value);
+    if (!Ask(text))
+        return false;
+    mInt = value;
+    mFloat = static_cast<float>(value);
+    mBool = value != 0;
+    mText = text;
+    mWideText = BLWString(text);
+    Tell();
+    return true;
+}
+
+bool ConsoleVar::SetBool(bool value)
+{
+    if (IsForced())
+        return false;
+    BLString text = IntText(value ? 1 : 0);
+    if (!Ask(text))
+        return false;
+    mInt = value ? 1 : 0;
+    mFloat = static_cast<float>(mInt);
+    mBool = value;
+    mText = text;
+    mWideText = BLWString(text);
+    Tell();
+    return true;
+}
+
+bool ConsoleVar::SetText(const char* text)
+{
+    if (IsForced())
+        return false;
+    if (text == nullptr)
+        text = "";
+    BLString asked(text);
+    if (!Ask(asked))
+        return false;
+    // only the text of this width is normalised; the wide text keeps the word
+    if (mType == kTypeBool)
+        mText = IsTrueWord(text) ? "1" : "0";
+    else
+        mText = asked;
+    mInt = BLAtoi(mText.GetText());
+    mFloat = static_cast<float>(BLAtof(mText.GetText()));
+    mBool = mInt != 0;
+    mWideText = BLWString(asked);
+    Tell();
+    return true;
+}
+
+bool ConsoleVar::SetWideText(const char16_t* text)
+{
+    if (IsForced())
+        return false;
+    if (text == nullptr)
+        text = u"";
+    BLWString given(text);
+    BLString asked = given.ToNarrow();
+    if (!Ask(asked))
+        return false;
+    if (mType == kTypeBool)
+        mWideText = IsTrueWord(text) ? u"1" : u"0";
+    else
+        mWideText = given;
+    mInt = BLWtoi(mWideText.GetText());
+    mFloat = static_cast<float>(BLWtof(mWideText.GetText()));
+    mBool = mInt != 0;
+    mText = asked;
+    Tell();
+    return true;
+}
+
+bool ConsoleVar::ForceValue(const char* text)
+{
+    if (IsForced())
+        mFlags &= ~kFlagForced; // the first saved value stays saved
+    else
+    {
+        mSavedText = mText;
+        mSavedWideText = mWideText;
+    }
+    const bool taken = SetText(text);
+    mFlags |= kFlagForced;
+    return taken;
+}
+
+bool ConsoleVar::ForceWideValue(const char16_t* text)
+{
+    if (IsForced())
+        mFlags &= ~kFlagForced;
+    else
+    {
+        mSavedText = mText;
+        mSavedWideText = mWideText;
+    }
+    const bool taken = SetWideText(text);
+    mFlags |= kFlagForced;
+    return taken;
+}
+
+bool ConsoleVar::RestoreValue()
+{
+    if (!IsForced())
+        return false;
+    mFlags &= ~kFlagForced;
+    return SetText(mSavedText);
+}
+
+bool ConsoleVar::RestoreWideValue()
+{
+    if (!IsForced())
+        return false;
+    mFlags &= ~kFlagForced;
+    return SetWideText(mSavedWideText);
+}
+
+bool ConsoleVar::operator==(const char* text) const
+{
+    return BLStricmp(mText.GetText(), text) == 0;
+}
+
+bool ConsoleVar::operator==(const char16_t* text) const
+{
+    return BLWcsicmp(mWideText.GetText(), text) == 0;
+}
+
+bool ConsoleVar::operator==(const ConsoleVar& other) const
+{
+    return BLStricmp(mText.GetText(), other.mText.GetText()) == 0;
+}
