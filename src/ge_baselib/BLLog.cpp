@@ -1,25 +1,42 @@
 #include "ge_baselib/BLLog.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/BLFormat.h"
+#include "platform/system/SysFile.h"
+#include "platform/system/SysPath.h"
 
-// FIXME: the log file name comes with the console variables (fs_logfile);
-// until they exist nothing is written.
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
 namespace
 {
 
-const char* LogFileName() { return ""; }
-
 BLLog* g_log = nullptr;
 bool g_logDestroyed = false;
+
+// Deletes the log at exit unless the base library's shutdown already has.
+struct LogGuard
+{
+    ~LogGuard() { BLLog::DestroyInstance(); }
+} g_logGuard;
+
+// The file name as the file layer takes it; empty when logging is off.
+std::string LogFileName()
+{
+    const char16_t* name = fs_logfile.GetWideText().GetText();
+    if (name == nullptr || name[0] == 0)
+        return std::string();
+    return sys::Utf16ToUtf8(name);
+}
 
 } // namespace
 
 BLLog::BLLog()
 {
-    const char* name = LogFileName();
-    if (name[0] != '\0')
-        std::remove(name);
+    const std::string name = LogFileName();
+    if (!name.empty())
+        sys::DeleteFile(name);
 }
 
 BLLog* BLLog::GetInstance()
@@ -36,24 +53,30 @@ void BLLog::DestroyInstance()
 {
     if (g_logDestroyed || g_log == nullptr)
         return;
-    delete g_log;
-    g_log = nullptr;
     g_logDestroyed = true;
+    BLLog* log = g_log;
+    g_log = nullptr;
+    delete log;
 }
 
 int BLLog::Printf(const char* format, ...)
 {
-    const char* name = LogFileName();
-    if (name[0] == '\0')
+    const std::string name = LogFileName();
+    if (name.empty())
         return 0;
-    static char buffer[1024];
+    static char buffer[kLineLength + 2];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    BLVsnprintf(buffer, kLineLength, format != nullptr ? format : "", args);
     va_end(args);
-    FILE* f = std::fopen(name, "a");
-    if (f == nullptr)
+    buffer[kLineLength] = '\0';
+    size_t length = std::strlen(buffer);
+    buffer[length++] = '\n';
+
+    sys::File file;
+    if (!file.Open(name, sys::FileMode::Append))
         return 0;
-    std::fprintf(f, "%s\n", buffer);
-    return std::fclose(f);
+    const bool written =
+        file.Seek(0, sys::SeekOrigin::End) >= 0 && file.Write(buffer, length) == static_cast<int64_t>(length);
+    return file.Close() && written ? 0 : -1;
 }
