@@ -88,13 +88,54 @@ bool Model::LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& 
     return true;
 }
 
+bool Model::SetGeometry(const std::string& name, std::vector<Vector> vertices, std::vector<int32_t> indices,
+                        std::vector<Surface> surfaces)
+{
+    if (indices.size() % 3 != 0)
+        return false;
+    for (int32_t i : indices)
+    {
+        if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+            return false;
+    }
+    mFileName = name;
+    mVertices = std::move(vertices);
+    mIndices = std::move(indices);
+    mBoundingBox.Reset();
+    for (const Vector& v : mVertices)
+        mBoundingBox.Inflate(v);
+    mCollisionBox = mBoundingBox;
+    mSurfaces = std::move(surfaces);
+    mSkeleton.reset();
+    mMorphTargets.clear();
+    mSequenceSets.clear();
+    return true;
+}
+
+namespace
+{
+
+std::string ModelKey(const std::string& fileName)
+{
+    std::string key = fileName;
+    for (char& c : key)
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+} // namespace
+
+void ModelManager::AddModel(const std::string& fileName, std::shared_ptr<Model> model)
+{
+    if (!fileName.empty() && model)
+        mModels[ModelKey(fileName)] = std::move(model);
+}
+
 std::shared_ptr<Model> ModelManager::LoadModel(const std::string& fileName)
 {
     if (fileName.empty())
         return nullptr;
-    std::string key = fileName;
-    for (char& c : key)
-        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = ModelKey(fileName);
     const auto found = mModels.find(key);
     if (found != mModels.end())
         return found->second;

@@ -77,6 +77,10 @@ public:
     // Builds a model from glTF bytes; false (and the model untouched) for
     // damaged or unreadable data.
     bool LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& fileName);
+    // Builds a model from triangles made in code (three indices each); false
+    // (and the model untouched) when an index is out of range.
+    bool SetGeometry(const std::string& name, std::vector<Vector> vertices, std::vector<int32_t> indices,
+                     std::vector<Surface> surfaces);
 
 private:
     std::string mFileName;
@@ -98,6 +102,9 @@ public:
     // The model of a file, loaded on first request (names compare without
     // regard to case); null when it cannot be read.
     std::shared_ptr<Model> LoadModel(const std::string& fileName);
+    // Makes a model built in code available under a file name (replacing a
+    // loaded one of that name).
+    void AddModel(const std::string& fileName, std::shared_ptr<Model> model);
     int32_t GetLoadedCount() const { return static_cast<int32_t>(mModels.size()); }
     // Drops the models nobody else holds; returns how many.
     int32_t PurgeUnusedResources();
