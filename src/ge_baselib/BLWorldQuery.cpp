@@ -15,8 +15,8 @@ BLWorldHooks& GetWorldHooks()
     return hooks;
 }
 
-bool TraceWorldLine(const kit::Vector& start, const kit::Vector& end, uint8_t options, BLTraceHit* out, int32_t filter,
-                    const kit::Entity* ignore)
+bool TraceWorldLine(const kit::Vector& start, const kit::Vector& end, uint8_t options, BLTraceHit* out,
+                    int32_t filter, const kit::Entity* ignore)
 {
     if (options & kBLTraceEngine)
     {
@@ -51,7 +51,8 @@ bool TraceWorldLine(const kit::Vector& start, const kit::Vector& end, uint8_t op
         return false;
     if (out)
     {
-        out->point = kit::Vector(impact.x * kBLFromPhysics, impact.y * kBLFromPhysics, impact.z * kBLFromPhysics, 1.0f);
+        out->point = kit::Vector(impact.x * kBLFromPhysics, impact.y * kBLFromPhysics,
+                                 impact.z * kBLFromPhysics, 1.0f);
         out->normal = normal;
         out->distance = distance * kBLFromPhysics;
         out->hit = 1;
@@ -63,12 +64,16 @@ bool TraceWorldLine(const kit::Vector& start, const kit::Vector& end, uint8_t op
 float TraceGroundHeight(float x, float y)
 {
     BLTraceHit hit;
-    if (!TraceWorldLine(kit::Vector(x, y, 32000.0f), kit::Vector(x, y, -32000.0f), kBLTracePhysics, &hit, -1, nullptr))
+    if (!TraceWorldLine(kit::Vector(x, y, 32000.0f), kit::Vector(x, y, -32000.0f), kBLTracePhysics, &hit, -1,
+                        nullptr))
         return 0.0f;
     return hit.point.z;
 }
 
-float GetGroundHeightAt(const kit::Vector& point) { return TraceGroundHeight(point.x, point.y); }
+float GetGroundHeightAt(const kit::Vector& point)
+{
+    return TraceGroundHeight(point.x, point.y);
+}
 
 void GetCameraGroundPoint(kit::Vector& out)
 {
@@ -82,7 +87,8 @@ void GetCameraGroundPoint(kit::Vector& out)
         out = kit::Vector(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-bool TraceFromScreen(float x, float y, uint8_t options, BLTraceHit* out, int32_t filter, const kit::Entity* ignore)
+bool TraceFromScreen(float x, float y, uint8_t options, BLTraceHit* out, int32_t filter,
+                     const kit::Entity* ignore)
 {
     kit::Vector start;
     kit::Vector dir;
@@ -128,15 +134,16 @@ kit::Vector CameraRayDirection(const kit::Matrix3& rotation, int32_t focalFactor
 
 } // namespace
 
-void CameraRayPoint(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor, float width,
-                    float height, float screenX, float screenY, kit::Vector& out)
+void CameraRayPoint(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor,
+                    float width, float height, float screenX, float screenY, kit::Vector& out)
 {
     const kit::Vector d = CameraRayDirection(rotation, focalFactor, width, height, screenX, screenY);
-    out = kit::Vector(position.x + d.x * 32000.0f, position.y + d.y * 32000.0f, position.z + d.z * 32000.0f, 1.0f);
+    out = kit::Vector(position.x + d.x * 32000.0f, position.y + d.y * 32000.0f, position.z + d.z * 32000.0f,
+                      1.0f);
 }
 
-bool CameraRayToHeight(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor, float width,
-                       float height, float screenX, float screenY, float h, kit::Vector& out)
+bool CameraRayToHeight(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor,
+                       float width, float height, float screenX, float screenY, float h, kit::Vector& out)
 {
     kit::Vector far;
     CameraRayPoint(position, rotation, focalFactor, width, height, screenX, screenY, far);
@@ -149,8 +156,8 @@ bool CameraRayToHeight(const kit::Vector& position, const kit::Matrix3& rotation
     return true;
 }
 
-void DrawGroundCircle(const kit::Vector& centre, float radius, int32_t segments, uint8_t r, uint8_t g, uint8_t b,
-                      float width)
+void DrawGroundCircle(const kit::Vector& centre, float radius, int32_t segments, uint8_t r, uint8_t g,
+                      uint8_t b, float width)
 {
     if (segments <= 0)
         return;
@@ -208,7 +215,8 @@ void ApplySurfaceSettings(kit::Entity* entity, const BLSurfaceSettings& surface,
     for (int32_t i = 0; i < model->GetSurfaceCount(); ++i)
     {
         kit::Surface* s = model->GetSurfaceByIndex(i);
-        if (s->materialValues[0] != surface.materialValues[0] || s->materialValues[1] != surface.materialValues[1])
+        if (s->materialValues[0] != surface.materialValues[0] ||
+            s->materialValues[1] != surface.materialValues[1])
         {
             s->materialValues[0] = surface.materialValues[0];
             s->materialValues[1] = surface.materialValues[1];

@@ -51,8 +51,8 @@ struct BLWorldHooks
     // The editor's ray through a screen point: start and end.
     std::function<void(float x, float y, kit::Vector& start, kit::Vector& end)> screenToWorldRay;
     // One 3-D line for the current frame.
-    std::function<void(const kit::Vector& from, const kit::Vector& to, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
-                       float width)>
+    std::function<void(const kit::Vector& from, const kit::Vector& to, uint8_t r, uint8_t g, uint8_t b,
+                       uint8_t a, float width)>
         drawLine3D;
 };
 
@@ -63,8 +63,8 @@ BLWorldHooks& GetWorldHooks();
 // Traces start..end: first the kit's toolkit (option bit 0; the ignored
 // entity is left out), then, when nothing was hit there, the physics scene
 // (bit 1). True on a hit; out (when given) is written only then.
-bool TraceWorldLine(const kit::Vector& start, const kit::Vector& end, uint8_t options, BLTraceHit* out, int32_t filter,
-                    const kit::Entity* ignore);
+bool TraceWorldLine(const kit::Vector& start, const kit::Vector& end, uint8_t options, BLTraceHit* out,
+                    int32_t filter, const kit::Entity* ignore);
 // The physics scene's ground under x, y (traced from 32000 down to -32000);
 // 0 when nothing is there.
 float TraceGroundHeight(float x, float y);
@@ -73,7 +73,8 @@ float GetGroundHeightAt(const kit::Vector& point);
 // when the view meets nothing.
 void GetCameraGroundPoint(kit::Vector& out);
 // Traces the main render context's ray through a pixel, 100000 long.
-bool TraceFromScreen(float x, float y, uint8_t options, BLTraceHit* out, int32_t filter, const kit::Entity* ignore);
+bool TraceFromScreen(float x, float y, uint8_t options, BLTraceHit* out, int32_t filter,
+                     const kit::Entity* ignore);
 // The kit's projection to pixels. Answers true also for a point behind the
 // camera, whose x and y are then left as they were.
 bool ProjectToScreen(const kit::Vector& world, float& x, float& y);
@@ -83,14 +84,14 @@ bool ScreenRayToHeight(float x, float y, float height, kit::Vector& out);
 // The point 32000 along the view ray through a screen point of a camera
 // given by position, rotation and focal factor, for a screen of width x
 // height.
-void CameraRayPoint(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor, float width,
-                    float height, float screenX, float screenY, kit::Vector& out);
+void CameraRayPoint(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor,
+                    float width, float height, float screenX, float screenY, kit::Vector& out);
 // Where that ray reaches height h; false for a (nearly) horizontal ray.
-bool CameraRayToHeight(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor, float width,
-                       float height, float screenX, float screenY, float h, kit::Vector& out);
+bool CameraRayToHeight(const kit::Vector& position, const kit::Matrix3& rotation, int32_t focalFactor,
+                       float width, float height, float screenX, float screenY, float h, kit::Vector& out);
 // segments lines round the centre at the ground height plus 2.5.
-void DrawGroundCircle(const kit::Vector& centre, float radius, int32_t segments, uint8_t r, uint8_t g, uint8_t b,
-                      float width);
+void DrawGroundCircle(const kit::Vector& centre, float radius, int32_t segments, uint8_t r, uint8_t g,
+                      uint8_t b, float width);
 
 // What a prototype gives every surface of its entity's model.
 struct BLSurfaceSettings

@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"VxPhysXEntity", "Emitter_cl", "BaseGameEntity_cl"})
-            kit::EntityClassRegistry::Register(name, []() -> std::unique_ptr<kit::Entity>
-                                               { return std::make_unique<kit::Entity>(); });
+            kit::EntityClassRegistry::Register(
+                name, []() -> std::unique_ptr<kit::Entity> { return std::make_unique<kit::Entity>(); });
         kit::GetModelManager().AddModel("cube.model", Cube(10.0f));
     }
     void TearDown() override
@@ -89,11 +89,12 @@ TEST_F(WorldQuery, NoOptionsTraceNothingAndLeaveTheRecord)
 TEST_F(WorldQuery, EngineHitIsTriedFirstAndEndsTheTrace)
 {
     InstallSlope();
-    kit::Entity* cube = kit::GetGame().CreateEntity("BaseGameEntity_cl", Vector(500, 500, 100), "cube.model", nullptr);
+    kit::Entity* cube =
+        kit::GetGame().CreateEntity("BaseGameEntity_cl", Vector(500, 500, 100), "cube.model", nullptr);
     ASSERT_NE(cube, nullptr);
     BLTraceHit out;
-    ASSERT_TRUE(TraceWorldLine(Vector(500, 500, 1000), Vector(500, 500, -1000), kBLTraceEngine | kBLTracePhysics,
-                               &out, -1, nullptr));
+    ASSERT_TRUE(TraceWorldLine(Vector(500, 500, 1000), Vector(500, 500, -1000),
+                               kBLTraceEngine | kBLTracePhysics, &out, -1, nullptr));
     EXPECT_EQ(mPhysicsCalls, 0);
     EXPECT_EQ(out.entity, cube);
     EXPECT_EQ(out.hit, 1);
@@ -102,8 +103,8 @@ TEST_F(WorldQuery, EngineHitIsTriedFirstAndEndsTheTrace)
     EXPECT_TRUE(out.normal.IsNear(Vector(0, 0, 1), 1e-5f));
 
     // Leaving the cube out falls through to the physics scene.
-    ASSERT_TRUE(TraceWorldLine(Vector(500, 500, 1000), Vector(500, 500, -1000), kBLTraceEngine | kBLTracePhysics,
-                               &out, -1, cube));
+    ASSERT_TRUE(TraceWorldLine(Vector(500, 500, 1000), Vector(500, 500, -1000),
+                               kBLTraceEngine | kBLTracePhysics, &out, -1, cube));
     EXPECT_EQ(mPhysicsCalls, 1);
     EXPECT_EQ(out.entity, nullptr);
 }
@@ -116,7 +117,8 @@ TEST_F(WorldQuery, PhysicsTracesAreScaledBothWays)
     EXPECT_NEAR(TraceGroundHeight(750.0f, 250.0f), 375.0f, 0.01f);
     EXPECT_NEAR(GetGroundHeightAt(Vector(500.0f, 100.0f, 9999.0f)), 250.0f, 0.01f);
     BLTraceHit out;
-    ASSERT_TRUE(TraceWorldLine(Vector(750, 250, 1000), Vector(750, 250, -1000), kBLTracePhysics, &out, -1, nullptr));
+    ASSERT_TRUE(
+        TraceWorldLine(Vector(750, 250, 1000), Vector(750, 250, -1000), kBLTracePhysics, &out, -1, nullptr));
     EXPECT_NEAR(out.distance, 625.0f, 0.05f);
     EXPECT_TRUE(out.normal.IsNear(Vector(-0.5f, 0, 1).Normalized(), 1e-5f));
     EXPECT_EQ(out.point.w, 1.0f);
@@ -124,7 +126,8 @@ TEST_F(WorldQuery, PhysicsTracesAreScaledBothWays)
     EXPECT_EQ(TraceGroundHeight(5000.0f, 5000.0f), 0.0f);
     GetWorldHooks().physicsRaycast = nullptr;
     EXPECT_EQ(TraceGroundHeight(750.0f, 250.0f), 0.0f);
-    EXPECT_FALSE(TraceWorldLine(Vector(750, 250, 1000), Vector(750, 250, -1000), kBLTracePhysics, &out, -1, nullptr));
+    EXPECT_FALSE(
+        TraceWorldLine(Vector(750, 250, 1000), Vector(750, 250, -1000), kBLTracePhysics, &out, -1, nullptr));
 }
 
 TEST_F(WorldQuery, CameraGroundPointLooksAlongTheView)
@@ -145,7 +148,8 @@ TEST_F(WorldQuery, CameraGroundPointLooksAlongTheView)
 
 TEST_F(WorldQuery, ScreenTracesAndProjection)
 {
-    kit::Entity* cube = kit::GetGame().CreateEntity("BaseGameEntity_cl", Vector(300, 0, 0), "cube.model", nullptr);
+    kit::Entity* cube =
+        kit::GetGame().CreateEntity("BaseGameEntity_cl", Vector(300, 0, 0), "cube.model", nullptr);
     kit::RenderContext& rc = kit::GetMainRenderContext();
     rc.SetSize(640, 480);
     BLTraceHit out;
@@ -194,15 +198,16 @@ TEST_F(WorldQuery, CameraRays)
     EXPECT_GT(out.y, 0.0f);
     EXPECT_FALSE(CameraRayToHeight(Vector(0, 0, 100), level, 2, 640, 480, 320, 240, 0, out));
     // Looking down at 45 degrees from 100 up reaches the ground 100 ahead.
-    ASSERT_TRUE(CameraRayToHeight(Vector(0, 0, 100), kit::EulerToMatrix(0, 45, 0), 2, 640, 480, 320, 240, 0, out));
+    ASSERT_TRUE(
+        CameraRayToHeight(Vector(0, 0, 100), kit::EulerToMatrix(0, 45, 0), 2, 640, 480, 320, 240, 0, out));
     EXPECT_TRUE(out.IsNear(Vector(100, 0, 0), 1e-2f));
 }
 
 TEST_F(WorldQuery, GroundCircleFollowsTheGrid)
 {
     std::vector<std::pair<Vector, Vector>> lines;
-    GetWorldHooks().drawLine3D = [&lines](const Vector& a, const Vector& b, uint8_t, uint8_t, uint8_t, uint8_t alpha,
-                                          float)
+    GetWorldHooks().drawLine3D =
+        [&lines](const Vector& a, const Vector& b, uint8_t, uint8_t, uint8_t, uint8_t alpha, float)
     {
         EXPECT_EQ(alpha, 255);
         lines.emplace_back(a, b);

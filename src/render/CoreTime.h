@@ -1,0 +1,26 @@
+#pragma once
+// The application's core timer as the render layer reads it. The
+// application object installs its timer here when it starts; until then the
+// core time and the frame time read 0.
+
+#include <cstdint>
+
+class ICoreTime
+{
+public:
+    virtual ~ICoreTime() = default;
+    // Seconds since the core timer started; 0 before it started.
+    virtual double GetCoreTime() const = 0;
+    // The duration of the last frame in seconds: the difference of the core
+    // times taken at the start of the last two frames, not smoothed.
+    virtual float GetFrameDelta() const = 0;
+};
+
+// Null uninstalls. The object stays the caller's.
+void SetCoreTimeSource(ICoreTime* source);
+ICoreTime* GetCoreTimeSource();
+
+// The core time in seconds, and in whole milliseconds (seconds * 1000.0,
+// truncated toward zero).
+float GetCoreTime();
+int32_t GetCoreTimeMs();
