@@ -207,3 +207,45 @@ TEST(KitFile, ReferencesMustStayInTheirFolder)
     EXPECT_EQ(kit::FolderOf("base:x.model"), "base:");
     EXPECT_EQ(kit::FolderOf("x.model"), "");
 }
+
+namespace
+{
+
+// The same document in the binary container: header, then one JSON chunk.
+std::string Glb(std::string json)
+{
+    while (json.size() % 4)
+        json += ' ';
+    auto u32 = [](uint32_t v)
+    {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 255);
+        return s;
+    };
+    const uint32_t total = 12 + 8 + static_cast<uint32_t>(json.size());
+    return "glTF" + u32(2) + u32(total) + u32(static_cast<uint32_t>(json.size())) + "JSON" + json;
+}
+
+} // namespace
+
+TEST_F(KitModel, BinaryContainerLoadsAndCutsAreRefused)
+{
+    const std::string text = kittest::RigGltf();
+    const std::string glb = Glb(text);
+    files["rig.glb"] = glb;
+    auto model = kit::GetModelManager().LoadModel("rig.glb");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->GetSkeleton()->GetBoneCount(), 2);
+
+    // Every cut of either form is refused without harm.
+    for (const std::string* doc : {&text, &glb})
+    {
+        for (size_t cut = 0; cut < doc->size(); cut += doc->size() / 97 + 1)
+        {
+            std::vector<uint8_t> bytes(doc->begin(), doc->begin() + static_cast<std::ptrdiff_t>(cut));
+            kit::Model m;
+            EXPECT_FALSE(m.LoadFromBytes(bytes, "cut")) << cut;
+        }
+    }
+}
