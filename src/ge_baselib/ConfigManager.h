@@ -15,6 +15,7 @@
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLRingBuffer.h"
 #include "ge_baselib/BLString.h"
+#include "ge_baselib/BLWString.h"
 
 #include <cstdint>
 
@@ -74,6 +75,22 @@ public:
     void RestoreAllForced();
     // Deletes the variables the registry owns and forgets all the others.
     void Clear();
+
+    // The settings file and the console's "set" command, in
+    // ConfigManager_Settings.cpp.
+    //
+    // Writes every persistent variable (its value before any override) to
+    // the settings file; nothing when no user folder can be had.
+    void SaveConfig();
+    // Applies the settings file's values to the persistent variables and
+    // prints every variable ("cfg: %s = %s"). A missing file applies nothing;
+    // a damaged one applies what was read before the damage.
+    void LoadConfig();
+    // "<user folder>/<module name>.cfg", or empty when no user folder can be
+    // had.
+    static BLWString GetConfigPath();
+    // The "set" command: list, search, show or change variables.
+    void ConsoleSet(const char* line);
 
 private:
     using VarMap = BLMapTree<BLString, ConsoleVar*>;
