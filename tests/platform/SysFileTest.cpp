@@ -84,6 +84,14 @@ TEST(SysFile, WriteReplacesOnlyOnCleanCloseAndLeavesNoTemporaryFile)
     EXPECT_EQ(dir.Read("save.cfg"), "old contents");
     EXPECT_EQ(NamesOnDisk(dir.Path()), std::vector<std::string>{"save.cfg"});
 
+    {
+        sys::File forgotten;
+        ASSERT_TRUE(forgotten.Open(path, sys::FileMode::Write));
+        ASSERT_EQ(forgotten.Write("lost", 4), 4);
+    } // never closed: abandoned
+    EXPECT_EQ(dir.Read("save.cfg"), "old contents");
+    EXPECT_EQ(NamesOnDisk(dir.Path()), std::vector<std::string>{"save.cfg"});
+
     ASSERT_TRUE(WriteWhole(path, "new"));
     EXPECT_EQ(dir.Read("save.cfg"), "new");
     EXPECT_EQ(NamesOnDisk(dir.Path()), std::vector<std::string>{"save.cfg"});

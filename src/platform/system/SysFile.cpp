@@ -55,7 +55,7 @@ std::string FolderOf(const std::string& path)
 
 File::~File()
 {
-    Close(true);
+    Close(false);
 }
 
 bool File::Open(std::string_view path, FileMode mode)

@@ -35,7 +35,8 @@ class File
 {
 public:
     File() = default;
-    // Closes the file as Close(true) would.
+    // Closes the file; a write that was never closed is abandoned, so an
+    // unfinished file never replaces the old one.
     ~File();
     File(const File&) = delete;
     File& operator=(const File&) = delete;
