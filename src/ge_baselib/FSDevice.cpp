@@ -1,0 +1,171 @@
+#include "ge_baselib/FSDevice.h"
+
+#include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLFileSystemSettings.h"
+#include "platform/system/SysFolders.h"
+#include "platform/system/SysPath.h"
+
+#include <string_view>
+
+namespace
+{
+
+std::string Absolute(const std::string& path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    return sys::WorkingFolder() + "/" + path;
+}
+
+} // namespace
+
+FSFinder::~FSFinder()
+{
+    delete mSubSearch;
+}
+
+bool FSFinderLocal::FindFirst(const BLWString& pattern)
+{
+    mStarted = mSearch.First(FSDevice::ToOsPath(pattern));
+    if (mStarted)
+        TakeCurrent();
+    return mStarted;
+}
+
+bool FSFinderLocal::FindNext()
+{
+    if (!mStarted || !mSearch.Next())
+        return false;
+    TakeCurrent();
+    return true;
+}
+
+void FSFinderLocal::TakeCurrent()
+{
+    const sys::DirEntry& entry = mSearch.Current();
+    SetEntry(FSDevice::FromOsPath(entry.name), entry.isDirectory);
+}
+
+FSDevice::FSDevice(const BLWString& name) : mName(name)
+{
+    if (BLFileSystem* fs = BLFileSystem::GetInstance())
+        fs->RegisterDevice(this);
+}
+
+FSDevice::~FSDevice()
+{
+    if (BLFileSystem* fs = BLFileSystem::GetInstance())
+        fs->UnregisterDevice(this);
+    for (FSMount* mount : mMounts)
+        delete mount;
+    mMounts.Clear();
+}
+
+bool FSDevice::Exists(const BLWString& /*path*/)
+{
+    ConsolePrintf("!WARNING: 'Exists' not implemented for '%S' device\n", mName.GetText());
+    return false;
+}
+
+std::unique_ptr<FSFileMapping> FSDevice::Map(BLFile* /*file*/)
+{
+    return nullptr;
+}
+
+FSFinder* FSDevice::FindFirst(const BLWString& /*pattern*/)
+{
+    ConsolePrintf("!WARNING: 'FindFirst' not implemented for '%S' device\n", mName.GetText());
+    return nullptr;
+}
+
+bool FSDevice::CreateDirectory(const BLWString& /*path*/)
+{
+    return false;
+}
+
+bool FSDevice::RemoveDirectory(const BLWString& /*path*/)
+{
+    return false;
+}
+
+bool FSDevice::CopyFile(const BLWString& /*source*/, const BLWString& /*target*/)
+{
+    return false;
+}
+
+BLWString FSDevice::StripPath(const BLWString& path)
+{
+    BLWString r(path.GetText() != nullptr ? path.GetText() : u"");
+    r.Replace(u'\\', u'/');
+    if (r.GetAt(0) == u'/')
+        return r.Mid(1, r.Length() - 1);
+    return r;
+}
+
+bool FSDevice::IsInTree(const BLWString& path, Tree tree)
+{
+    if (tree == Tree::None)
+        return true;
+    std::string root;
+    if (tree == Tree::Program)
+        root = Absolute(ToOsPath(fs_execdir.GetWideText())) + "/..";
+    else
+        root = Absolute(ToOsPath(fs_savepath.GetWideText()));
+    return sys::IsInsideFolder(Absolute(ToOsPath(path)), root);
+}
+
+bool FSDevice::CheckTree(const char* who, const BLWString& path, const BLWString& given, Tree tree)
+{
+    if (IsInTree(path, tree))
+        return true;
+    ConsolePrintf("?%s(\"%S\"): the path leaves %s", who, given.GetText() != nullptr ? given.GetText() : u"",
+                  tree == Tree::User ? "the user folder" : "the program's folders");
+    return false;
+}
+
+std::string FSDevice::ToOsPath(const BLWString& path)
+{
+    if (path.GetText() == nullptr)
+        return std::string();
+    return sys::Utf16ToUtf8(std::u16string_view(path.GetText(), static_cast<size_t>(path.Length())));
+}
+
+BLWString FSDevice::FromOsPath(const std::string& path)
+{
+    const std::u16string wide = sys::Utf8ToUtf16(path);
+    return BLWString(wide.c_str());
+}
+
+std::unique_ptr<FSFileMapping> FSDeviceForward::Map(BLFile* file)
+{
+    FSDevice* inner = GetInner();
+    return inner != nullptr ? inner->Map(file) : nullptr;
+}
+
+void FSDeviceForward::Close(BLFile* file)
+{
+    if (FSDevice* inner = GetInner())
+        inner->Close(file);
+    else
+        file->SetError();
+}
+
+int32_t FSDeviceForward::Read(BLFile* file, void* buffer, int32_t bytes)
+{
+    FSDevice* inner = GetInner();
+    return inner != nullptr ? inner->Read(file, buffer, bytes) : 0;
+}
+
+int32_t FSDeviceForward::Write(BLFile* file, const void* buffer, int32_t bytes)
+{
+    FSDevice* inner = GetInner();
+    return inner != nullptr ? inner->Write(file, buffer, bytes) : 0;
+}
+
+int32_t FSDeviceForward::Seek(BLFile* file, int32_t offset, int32_t origin)
+{
+    FSDevice* inner = GetInner();
+    return inner != nullptr ? inner->Seek(file, offset, origin) : -1;
+}

@@ -1,0 +1,257 @@
+#include "FileSystemTestTree.h"
+
+// The modification manager's settings, which the "mod" device finds by name.
+ConsoleVar g_testK7Mod("k7_mod", u"", ConsoleVar::kFlagReadOnly);
+ConsoleVar g_testModPath("fs_modpath", "../mods/", ConsoleVar::kFlagReadOnly);
+
+namespace
+{
+
+std::vector<std::string> Listing(FSFinder* finder)
+{
+    std::vector<std::string> names;
+    if (finder == nullptr)
+        return names;
+    do
+        names.push_back(U(finder->GetName()) + (finder->IsDirectory() ? "/" : ""));
+    while (BLFileSystem::GetInstance()->FindNext(finder));
+    BLFileSystem::GetInstance()->FindClose(finder);
+    return names;
+}
+
+const char kUser[] = "xdg/Palomir Games/Vantorix 4100/";
+
+} // namespace
+
+class FSDeviceTest : public FileSystemTest
+{
+protected:
+    void TearDown() override
+    {
+        g_testK7Mod.SetWideText(u"");
+        FileSystemTest::TearDown();
+    }
+};
+
+TEST_F(FSDeviceTest, UserFolderLiesUnderXdgDataHomeWithTheSystemsSubfolder)
+{
+    MakeDevices();
+    EXPECT_EQ(U(fs_savepath.GetWideText()), Path(kUser).string());
+    EXPECT_TRUE(std::filesystem::is_directory(Path(kUser)));
+    // No pictures folder: screenshots stay in the user folder.
+    EXPECT_EQ(U(fs_screenshotpath.GetWideText()), Path("xdg/Palomir Games/Vantorix 4100").string());
+
+    ASSERT_TRUE(WriteUrl("save:Settings.cfg", "<config/>"));
+    EXPECT_EQ(ReadFile(std::string(kUser) + "Settings.cfg"), "<config/>");
+}
+
+TEST_F(FSDeviceTest, ScreenshotsGoToTheXdgPicturesFolder)
+{
+    WriteFile("home/.config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    std::filesystem::create_directories(Path("home/Bilder"));
+    MakeDevices();
+    EXPECT_EQ(U(fs_screenshotpath.GetWideText()), Path("home/Bilder").string());
+}
+
+TEST_F(FSDeviceTest, SavingReplacesTheCaseTwinInsteadOfAddingOne)
+{
+    MakeDevices();
+    WriteFile(std::string(kUser) + "QuickSave.vsg", "old");
+    ASSERT_TRUE(WriteUrl("save:quicksave.vsg", "new"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Path(kUser)))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"QuickSave.vsg"});
+    EXPECT_EQ(ReadUrl("save:QUICKSAVE.VSG"), "new");
+}
+
+TEST_F(FSDeviceTest, LanguageIsTheFirstLanguageFolderInSortedOrder)
+{
+    std::filesystem::create_directories(Path("game/data/lang/en"));
+    std::filesystem::create_directories(Path("game/data/lang/De"));
+    std::filesystem::create_directories(Path("game/data/lang/.svn"));
+    WriteFile("game/data/lang/aaa.txt", "not a folder");
+    MakeDevices();
+    EXPECT_EQ(U(s_language.GetWideText()), "De");
+}
+
+TEST_F(FSDeviceTest, LanguageChosenBeforeStartUpIsKept)
+{
+    std::filesystem::create_directories(Path("game/data/lang/de"));
+    s_language.SetWideText(u"en");
+    MakeDevices();
+    EXPECT_EQ(U(s_language.GetWideText()), "en");
+}
+
+TEST_F(FSDeviceTest, LangLooksInTheOverrideThenTheLanguageThenTheNeutralFolder)
+{
+    s_language.SetWideText(u"de");
+    MakeDevices();
+    WriteFile(std::string(kUser) + "text/strings.xml", "override");
+    WriteFile("game/data/lang/de/text/strings.xml", "german");
+    WriteFile("game/data/lang/any/text/strings.xml", "neutral");
+
+    EXPECT_EQ(ReadUrl("lang:text/strings.xml"), "override");
+    std::filesystem::remove(Path(std::string(kUser) + "text/strings.xml"));
+    EXPECT_EQ(ReadUrl("lang:TEXT/Strings.xml"), "german");
+    std::filesystem::remove(Path("game/data/lang/de/text/strings.xml"));
+    EXPECT_EQ(ReadUrl("lang:text/strings.xml"), "neutral");
+
+    // A new file lands in the neutral folder.
+    ASSERT_TRUE(WriteUrl("lang:text/new.xml", "fresh"));
+    EXPECT_EQ(ReadFile("game/data/lang/any/text/new.xml"), "fresh");
+    EXPECT_EQ(U(FS().TransformFilename(W("lang:text/new.xml"))), "../data/lang/any/text/new.xml");
+}
+
+TEST_F(FSDeviceTest, BaseLooksThroughLangThenTheDataFolderAndWritesTheDataFolder)
+{
+    s_language.SetWideText(u"de");
+    MakeDevices();
+    WriteFile("game/data/lang/de/video/intro.ogv", "german video");
+    WriteFile("game/data/specs/materials.xml", "data");
+    std::filesystem::create_directories(Path("game/data/video"));
+
+    EXPECT_EQ(ReadUrl("base:video/intro.ogv"), "german video");
+    EXPECT_EQ(ReadUrl("base:specs/materials.xml"), "data");
+    EXPECT_TRUE(FS().Exists(W("base:video/intro.ogv"), false));
+
+    ASSERT_TRUE(WriteUrl("base:video/intro.ogv", "written"));
+    EXPECT_EQ(ReadFile("game/data/video/intro.ogv"), "written");
+    EXPECT_EQ(ReadFile("game/data/lang/de/video/intro.ogv"), "german video");
+    EXPECT_EQ(ReadUrl("base:video/intro.ogv"), "german video"); // the language copy still comes first
+}
+
+TEST_F(FSDeviceTest, BaseResolvesPathsWithoutRegardToCaseAndSearchesSorted)
+{
+    MakeDevices();
+    WriteFile("game/data/GUI/Layouts/Main.XML", "layout");
+    WriteFile("game/data/maps/b.k7m", "");
+    WriteFile("game/data/maps/A.k7m", "");
+    WriteFile("game/data/maps/c.K7M", "");
+    EXPECT_EQ(ReadUrl("base:gui\\layouts\\main.xml"), "layout");
+    EXPECT_EQ(Listing(FS().FindFirst(W("base:Maps/*.k7m"), false)),
+              (std::vector<std::string>{"A.k7m", "b.k7m", "c.K7M"}));
+}
+
+TEST_F(FSDeviceTest, SystemPathFormsStayValidAndEscapesAreRefused)
+{
+    MakeDevices();
+    WriteFile("game/media/video/intro_480p.ogv", "video");
+    WriteFile("game/data/Audio/Ambient/wind.wav", "wind");
+    WriteFile("outside.txt", "secret");
+
+    // The system's own forms.
+    EXPECT_EQ(ReadUrl("base:../media/video/intro_480p.ogv"), "video");
+    EXPECT_EQ(ReadUrl("base:/Audio/Ambient/wind.wav"), "wind");
+    EXPECT_EQ(ReadUrl("base:\\Audio\\Ambient\\wind.wav"), "wind");
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+    // Plain paths are the program's own and not restricted.
+    EXPECT_EQ(ReadUrl("../../outside.txt"), "secret");
+
+    struct Case
+    {
+        const char* url;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"base:../../outside.txt",
+         "?FSDeviceBase(\"../../outside.txt\"): the path leaves the program's folders"},
+        {"base:..\\..\\outside.txt",
+         "?FSDeviceBase(\"../../outside.txt\"): the path leaves the program's folders"},
+        {"lang:../../../../outside.txt", "?FSDeviceLang(\"../../../../outside.txt\"): the path leaves the "
+                                         "program's folders"},
+        {"save:../../../outside.txt",
+         "?FSDeviceSave(\"../../../outside.txt\"): the path leaves the user folder"},
+    };
+    for (const Case& c : cases)
+    {
+        mConsole->mLines.clear();
+        EXPECT_EQ(ReadUrl(c.url), std::nullopt) << c.url;
+        EXPECT_FALSE(FS().Exists(W(c.url), true)) << c.url;
+        EXPECT_EQ(U(FS().TransformFilename(W(c.url))), "") << c.url;
+        EXPECT_TRUE(mConsole->Has(c.refusal)) << c.url;
+    }
+    EXPECT_FALSE(WriteUrl("save:../escaped.txt", "x"));
+    EXPECT_FALSE(FileThere("xdg/Palomir Games/escaped.txt"));
+    EXPECT_FALSE(WriteUrl("base:../../escaped.txt", "x"));
+    EXPECT_FALSE(FileThere("escaped.txt"));
+    EXPECT_FALSE(FS().Delete(W("base:../../outside.txt"), true));
+    EXPECT_EQ(FS().FindFirst(W("base:../../*.txt"), true), nullptr);
+    EXPECT_EQ(ReadFile("outside.txt"), "secret");
+}
+
+TEST_F(FSDeviceTest, ModWithoutAnActiveModificationReadsLikeBase)
+{
+    MakeDevices(true);
+    WriteFile("game/data/specs/unit.xml", "base unit");
+    EXPECT_EQ(ReadUrl("mod:specs/unit.xml"), "base unit");
+    EXPECT_EQ(ReadUrl("mod:/specs/unit.xml"), "base unit");
+    EXPECT_FALSE(FS().Delete(W("mod:specs/unit.xml"), true));
+    EXPECT_TRUE(FileThere("game/data/specs/unit.xml"));
+    EXPECT_EQ(U(FS().TransformFilename(W("mod:specs/unit.xml"))), "");
+}
+
+TEST_F(FSDeviceTest, ActiveModificationHidesBaseFilesAndListsEachNameOnce)
+{
+    MakeDevices(true);
+    WriteFile("game/data/units/unit.xml", "base unit");
+    WriteFile("game/data/units/Fire/x", "");
+    WriteFile("game/data/units/Police/x", "");
+    WriteFile("game/mods/mymod/units/unit.xml", "mod unit");
+    WriteFile("game/mods/mymod/units/fire/x", "");
+    WriteFile("game/mods/mymod/units/Ambulance/x", "");
+    g_testK7Mod.SetWideText(u"mymod");
+
+    EXPECT_EQ(ReadUrl("mod:units/unit.xml"), "mod unit");
+    EXPECT_EQ(ReadUrl("mod:units/Police/x"), "");
+    // The modification's entries first, then the data folder's; a name of
+    // the same kind comes once, whatever its case.
+    const std::vector<std::string> expected = {"./", "../", "Ambulance/", "fire/", "unit.xml", "Police/"};
+    EXPECT_EQ(Listing(FS().FindFirst(W("mod:units/*.*"), true)), expected);
+
+    // Writes go into the modification, with the folders below its root.
+    ASSERT_TRUE(WriteUrl("mod:/maps/new/m.k7m", "map"));
+    EXPECT_EQ(ReadFile("game/mods/mymod/maps/new/m.k7m"), "map");
+    EXPECT_FALSE(FileThere("game/data/maps/new/m.k7m"));
+
+    EXPECT_EQ(U(FS().GetRealPath(W("mod:units/unit.xml"))),
+              Path("game/bin").string() + "/../mods/mymod/units/unit.xml");
+    EXPECT_EQ(U(FS().GetRealPath(W("mod:units/Police/x"))),
+              Path("game/bin").string() + "/../data/units/Police/x");
+
+    // Deleting takes the modification's copy only.
+    EXPECT_TRUE(FS().Delete(W("mod:units/unit.xml"), true));
+    EXPECT_EQ(ReadUrl("mod:units/unit.xml"), "base unit");
+    EXPECT_FALSE(FS().Delete(W("mod:units/unit.xml"), true));
+    EXPECT_TRUE(FileThere("game/data/units/unit.xml"));
+}
+
+TEST_F(FSDeviceTest, ModificationNameMustBeASingleFolderName)
+{
+    MakeDevices(true);
+    WriteFile("game/data/specs/a.xml", "base");
+    WriteFile("game/mods/x/specs/a.xml", "mod");
+    WriteFile("game/specs/a.xml", "wrong folder");
+    for (const char16_t* name : {u"../x", u"..", u"x/..", u"mods\\x"})
+    {
+        g_testK7Mod.SetWideText(name);
+        EXPECT_EQ(ReadUrl("mod:specs/a.xml"), "base");
+    }
+}
+
+TEST_F(FSDeviceTest, ModificationPathsStayInTheProgramTree)
+{
+    MakeDevices(true);
+    WriteFile("outside.txt", "secret");
+    std::filesystem::create_directories(Path("game/mods/mymod"));
+    g_testK7Mod.SetWideText(u"mymod");
+    EXPECT_EQ(ReadUrl("mod:../../../outside.txt"), std::nullopt);
+    EXPECT_TRUE(
+        mConsole->Has("?FSDeviceMod(\"../../../outside.txt\"): the path leaves the program's folders"));
+    EXPECT_EQ(FS().FindFirst(W("mod:../../../*.txt"), true), nullptr);
+    EXPECT_FALSE(FS().Delete(W("mod:../../../outside.txt"), true));
+    EXPECT_EQ(ReadFile("outside.txt"), "secret");
+    // Inside the tree a modification may still reach the game's own folders.
+    WriteFile("game/media/m.txt", "media");
+    EXPECT_EQ(ReadUrl("mod:../../media/m.txt"), "media");
+}
