@@ -12,3 +12,20 @@ extern ConsoleVar s_debug;
 // 1 or more enables the failure messages of files, devices and the file
 // system.
 extern ConsoleVar s_debuglevel;
+
+// Registered only; nothing reads them.
+extern ConsoleVar fs_archiveext;
+extern ConsoleVar fs_archdeviceenabled;
+// The program module's handle; Linux has none, so it stays 0.
+extern ConsoleVar s_hinstance;
+// The program file's name without folder and extension; names the log, the
+// single-instance lock and the settings file. Set at start-up.
+extern ConsoleVar s_modulename;
+// The user's login name and the computer's name; set at start-up.
+extern ConsoleVar s_username;
+extern ConsoleVar s_boxname;
+// Application title and identifier; set by the application shell.
+extern ConsoleVar s_appname;
+extern ConsoleVar s_appguid;
+// The thousands separator of number formatting.
+extern ConsoleVar s_thousands_separator;
