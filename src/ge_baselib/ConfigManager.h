@@ -76,8 +76,8 @@ public:
     // Deletes the variables the registry owns and forgets all the others.
     void Clear();
 
-    // The settings file and the console's "set" command, in
-    // ConfigManager_Settings.cpp.
+    // The settings file (ConfigManager_File.cpp) and the console's "set"
+    // command (ConfigManager_Settings.cpp).
     //
     // Writes every persistent variable (its value before any override) to
     // the settings file; nothing when no user folder can be had.

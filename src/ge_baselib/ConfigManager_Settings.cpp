@@ -1,4 +1,4 @@
-// The settings file and the console's "set" command of the variable registry.
+// The console's "set" command of the variable registry.
 
 #include "ge_baselib/ConfigManager.h"
 
