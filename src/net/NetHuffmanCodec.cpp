@@ -53,9 +53,23 @@ void NetHuffmanCodec::Clear()
     mLowest = nullptr;
 }
 
+namespace
+{
+
+// Room for one more, growing by doubling: a damaged stream may add nodes
+// without end, and exact growth would copy the list for every one.
+template <class T>
+void MakeRoom(std::vector<T>& list)
+{
+    if (list.size() == list.capacity())
+        list.reserve(list.capacity() * 2 + 16);
+}
+
+} // namespace
+
 NetHuffmanCodec::Node* NetHuffmanCodec::NewNode()
 {
-    mAllNodes.reserve(mAllNodes.size() + 1);
+    MakeRoom(mAllNodes);
     Node* node = mNodes.Take();
     mAllNodes.push_back(node);
     return node;
@@ -71,8 +85,9 @@ NetHuffmanCodec::Block* NetHuffmanCodec::NewBlock(int32_t weight, Node* only)
     }
     else
     {
-        mAllBlocks.reserve(mAllBlocks.size() + 1);
-        mSpareBlocks.reserve(mAllBlocks.size() + 1);
+        MakeRoom(mAllBlocks);
+        // every block may become spare at once: FreeBlock never allocates
+        mSpareBlocks.reserve(mAllBlocks.capacity());
         block = mBlocks.Take();
         mAllBlocks.push_back(block);
     }

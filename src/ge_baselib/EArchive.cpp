@@ -1,0 +1,638 @@
+#include "ge_baselib/EArchive.h"
+
+#include "ge_baselib/BLColor.h"
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLString.h"
+#include "platform/kit/KitMemory.h"
+
+#include <bit>
+#include <cstring>
+
+// Values go to the file in the machine's own byte order.
+static_assert(std::endian::native == std::endian::little, "archives are little-endian");
+
+namespace
+{
+
+int32_t TextLength(const char* text)
+{
+    return text != nullptr ? static_cast<int32_t>(std::strlen(text)) : 0;
+}
+
+int32_t TextLength(const char16_t* text)
+{
+    int32_t n = 0;
+    if (text != nullptr)
+    {
+        while (text[n] != 0)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+EArchive::EArchive() = default;
+
+EArchive::~EArchive()
+{
+    CloseFile();
+    for (auto* node = mBlocks.First(); node != nullptr; node = mBlocks.Next(node))
+        kit::HeapFree(node->mValue);
+    mBlocks.Clear();
+    kit::HeapFree(mParticleBuffer);
+}
+
+bool EArchive::CloseFile()
+{
+    if (mFile == nullptr)
+        return true;
+    bool ok = !mFile->HasError();
+    if (BLFileSystem* fs = BLFileSystem::GetInstance())
+    {
+        ok = fs->Close(mFile) && ok;
+    }
+    else
+    {
+        ok = mFile->Close() && ok;
+        delete mFile;
+    }
+    mFile = nullptr;
+    return ok;
+}
+
+// ---------------------------------------------------------------- raw access
+
+int32_t EArchive::WriteRaw(const void* data, int32_t bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    return mFile->Write(data, bytes);
+}
+
+int32_t EArchive::ReadRaw(void* data, int32_t bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    return mFile->Read(data, bytes);
+}
+
+int64_t EArchive::Remaining() const
+{
+    if (mFile == nullptr)
+        return 0;
+    const int64_t left = static_cast<int64_t>(mFile->GetSize()) - mFile->GetPosition();
+    return left > 0 ? left : 0;
+}
+
+void EArchive::WriteCode(TypeCode code)
+{
+    if (!mTyped)
+        return;
+    const int32_t value = code;
+    WriteRaw(&value, 4);
+}
+
+void EArchive::SkipCode()
+{
+    if (!mTyped)
+        return;
+    int32_t code = 0;
+    ReadRaw(&code, 4);
+}
+
+bool EArchive::ReadLength(int32_t* length, int32_t unitSize)
+{
+    int32_t n = 0;
+    if (ReadRaw(&n, 4) != 4)
+        return false;
+    if (n < 0 || static_cast<int64_t>(n) * unitSize > Remaining())
+        return false;
+    *length = n;
+    return true;
+}
+
+// ---------------------------------------------------------------- open and create
+
+bool EArchive::Open(const char16_t* path, void** header, int32_t* headerLength, int32_t mode, bool preload)
+{
+    mPath = BLWString(path);
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    if (fs == nullptr || path == nullptr || mFile != nullptr)
+        return false;
+    mFile = fs->Open(mPath, mode, true, 0);
+    if (mFile == nullptr)
+        return false;
+    if (preload && mFile->GetSize() > 0)
+        mFile->LoadToMemory();
+
+    uint8_t typed = 0;
+    if (ReadRaw(&typed, 1) != 1)
+    {
+        CloseFile();
+        return false;
+    }
+    mTyped = typed != 0;
+
+    // The header: a block (in a typed file with its code before it).
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, 1))
+    {
+        CloseFile();
+        return false;
+    }
+    void* buffer = nullptr;
+    if (n > 0)
+    {
+        buffer = kit::HeapAlloc(static_cast<size_t>(n));
+        if (buffer == nullptr || ReadRaw(buffer, n) != n)
+        {
+            kit::HeapFree(buffer);
+            CloseFile();
+            return false;
+        }
+    }
+    if (header != nullptr)
+        *header = buffer;
+    else
+        kit::HeapFree(buffer);
+    if (headerLength != nullptr)
+        *headerLength = n;
+    return true;
+}
+
+bool EArchive::Open(const char* path, void** header, int32_t* headerLength, int32_t mode, bool preload)
+{
+    const BLWString wide(path);
+    return Open(wide.GetText(), header, headerLength, mode, preload);
+}
+
+bool EArchive::Create(const char16_t* path, const void* header, int32_t headerLength, int32_t mode)
+{
+    mPath = BLWString(path);
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    if (fs == nullptr || path == nullptr || mFile != nullptr)
+        return false;
+    mFile = fs->Open(mPath, mode, true, 0);
+    if (mFile == nullptr)
+        return false;
+    mTyped = false;
+    mCreated = true;
+    const uint8_t flag = 0;
+    WriteRaw(&flag, 1);
+    WriteBlock(header, headerLength);
+    return true;
+}
+
+bool EArchive::Create(const char* path, const void* header, int32_t headerLength, int32_t mode)
+{
+    const BLWString wide(path);
+    return Create(wide.GetText(), header, headerLength, mode);
+}
+
+// ---------------------------------------------------------------- writes
+
+int32_t EArchive::WriteArchive(EMemoryArchive*)
+{
+    return 0;
+}
+int32_t EArchive::AppendArchive(EMemoryArchive*)
+{
+    return 0;
+}
+int32_t EArchive::ReadArchive(EMemoryArchive*)
+{
+    return 0;
+}
+
+int32_t EArchive::WriteFloat4(const float value[4])
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeFloat4);
+    return WriteRaw(value, 16);
+}
+
+int32_t EArchive::WriteMatrix4x4(const float value[16])
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeMatrix4x4);
+    return WriteRaw(value, 64);
+}
+
+int32_t EArchive::WriteMatrix3x3(const float value[9])
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeMatrix3x3);
+    return WriteRaw(value, 36);
+}
+
+int32_t EArchive::WriteBool(bool value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeBool);
+    const uint8_t byte = value ? 1 : 0;
+    return WriteRaw(&byte, 1);
+}
+
+int32_t EArchive::WriteColor(const BLColor& value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeColor);
+    const uint8_t bytes[4] = {value.GetRed(), value.GetGreen(), value.GetBlue(), value.GetAlpha()};
+    int32_t sum = 0;
+    for (uint8_t b : bytes)
+        sum += WriteRaw(&b, 1);
+    return sum;
+}
+
+int32_t EArchive::WriteVector(const float value[3])
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeVector);
+    return WriteRaw(value, 12);
+}
+
+int32_t EArchive::WriteShort(int16_t value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeShort);
+    return WriteRaw(&value, 2);
+}
+
+int32_t EArchive::WriteUShort(uint16_t value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeUShort);
+    return WriteRaw(&value, 2);
+}
+
+int32_t EArchive::WriteUChar(uint8_t value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeUChar);
+    return WriteRaw(&value, 1);
+}
+
+int32_t EArchive::WriteChar(char value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeChar);
+    return WriteRaw(&value, 1);
+}
+
+int32_t EArchive::WriteFloat(float value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeFloat);
+    return WriteRaw(&value, 4);
+}
+
+int32_t EArchive::WriteLong(int32_t value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeLong);
+    return WriteRaw(&value, 4);
+}
+
+int32_t EArchive::WriteCount(uint32_t value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeCount);
+    return WriteRaw(&value, 4);
+}
+
+int32_t EArchive::WriteInt(int32_t value)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeInt);
+    return WriteRaw(&value, 4);
+}
+
+int32_t EArchive::WriteString(const BLWString& value)
+{
+    static const char16_t kEmpty[] = {0};
+    return WriteWideText(value.GetText() != nullptr ? value.GetText() : kEmpty);
+}
+
+int32_t EArchive::WriteString(const BLString& value)
+{
+    return WriteText(value.GetText() != nullptr ? value.GetText() : "");
+}
+
+int32_t EArchive::WriteWideText(const char16_t* text)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeWideText);
+    const int32_t n = TextLength(text);
+    WriteRaw(&n, 4);
+    WriteRaw(text, 2 * n);
+    return 2 * n + 4;
+}
+
+int32_t EArchive::WriteText(const char* text)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeText);
+    const int32_t n = TextLength(text);
+    WriteRaw(&n, 4);
+    WriteRaw(text, n);
+    return n + 4;
+}
+
+int32_t EArchive::WriteBlock(const void* data, int32_t length)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(kTypeBlock);
+    // A length without its bytes would put every later read out of step.
+    const int32_t n = data != nullptr && length > 0 ? length : 0;
+    WriteRaw(&n, 4);
+    WriteRaw(data, n);
+    return n + 4;
+}
+
+int32_t EArchive::WriteParticleEffect(IParticleEffectState* effect)
+{
+    if (mFile == nullptr || effect == nullptr)
+        return 0;
+    // A buffer cut down by an earlier read is too small for a full state.
+    if (mParticleBufferSize < kParticleBufferSize)
+    {
+        kit::HeapFree(mParticleBuffer);
+        mParticleBufferSize = 0;
+        mParticleBuffer = static_cast<uint8_t*>(kit::HeapAlloc(kParticleBufferSize));
+        if (mParticleBuffer == nullptr)
+            BLRaiseOutOfMemory(__FILE__, __LINE__);
+        mParticleBufferSize = kParticleBufferSize;
+    }
+    const int32_t m = effect->SaveState(mParticleBuffer, mParticleBufferSize);
+    if (m < 0 || m > mParticleBufferSize)
+    {
+        // An empty block keeps the reader in step; the effect's state is lost.
+        WriteBlock(nullptr, 0);
+        return 0;
+    }
+    return m + WriteBlock(mParticleBuffer, m);
+}
+
+// ---------------------------------------------------------------- reads
+
+int32_t EArchive::ReadFloat4(float value[4])
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 16);
+}
+
+int32_t EArchive::ReadMatrix4x4(float value[16])
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 64);
+}
+
+int32_t EArchive::ReadMatrix3x3(float value[9])
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 36);
+}
+
+int32_t EArchive::ReadBool(bool* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    uint8_t byte = 0;
+    const int32_t n = ReadRaw(&byte, 1);
+    if (n == 1)
+        *value = byte != 0;
+    return n;
+}
+
+int32_t EArchive::ReadColor(BLColor* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    void (BLColor::*setters[4])(uint8_t) = {&BLColor::SetRed, &BLColor::SetGreen, &BLColor::SetBlue,
+                                            &BLColor::SetAlpha};
+    int32_t sum = 0;
+    for (auto setter : setters)
+    {
+        uint8_t part = 0;
+        const int32_t n = ReadRaw(&part, 1);
+        if (n > 0)
+            (value->*setter)(part);
+        sum += n;
+    }
+    return sum;
+}
+
+int32_t EArchive::ReadVector(float value[3])
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 12);
+}
+
+int32_t EArchive::ReadShort(int16_t* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 2);
+}
+
+int32_t EArchive::ReadUShort(uint16_t* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 2);
+}
+
+int32_t EArchive::ReadUChar(uint8_t* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 1);
+}
+
+int32_t EArchive::ReadChar(char* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 1);
+}
+
+int32_t EArchive::ReadFloat(float* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 4);
+}
+
+int32_t EArchive::ReadLong(int32_t* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 4);
+}
+
+int32_t EArchive::ReadCount(uint32_t* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 4);
+}
+
+int32_t EArchive::ReadInt(int32_t* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(value, 4);
+}
+
+int32_t EArchive::ReadString(BLWString* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, 2) || n == 0)
+        return 0; // the string keeps its text
+    value->Reset(n);
+    char16_t* buffer = value->GetBuffer();
+    buffer[n] = 0;
+    const int32_t got = ReadRaw(buffer, 2 * n);
+    // Units the file did not deliver stay empty.
+    for (int32_t i = got > 0 ? got / 2 : 0; i < n; ++i)
+        buffer[i] = 0;
+    return got;
+}
+
+int32_t EArchive::ReadString(BLString* value)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, 1) || n == 0)
+        return 0; // the string keeps its text
+    value->Reset(n);
+    char* buffer = value->GetBuffer();
+    buffer[n] = 0;
+    const int32_t got = ReadRaw(buffer, n);
+    for (int32_t i = got > 0 ? got : 0; i < n; ++i)
+        buffer[i] = 0;
+    return got;
+}
+
+int32_t EArchive::ReadText(char** out)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, 1) || n == 0)
+        return 0;
+    auto* buffer = static_cast<char*>(kit::HeapAlloc(static_cast<size_t>(n) + 1));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    const int32_t got = ReadRaw(buffer, n);
+    std::memset(buffer + (got > 0 ? got : 0), 0, static_cast<size_t>(n - (got > 0 ? got : 0)) + 1);
+    *out = buffer;
+    return got;
+}
+
+int32_t EArchive::ReadBlock(void* buffer, int32_t capacity)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, 1) || n == 0)
+        return 0;
+    if (buffer == nullptr || n > capacity)
+    {
+        // The caller's buffer cannot take it: nothing is copied, but the
+        // bytes are passed over so that the next value is read from its place.
+        mFile->Seek(n, 2);
+        return 0;
+    }
+    return ReadRaw(buffer, n);
+}
+
+int32_t EArchive::ReadBlock(void** out)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, 1) || n == 0)
+        return 0;
+    void* buffer = kit::HeapAlloc(static_cast<size_t>(n));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    const int32_t got = ReadRaw(buffer, n);
+    if (got < n)
+        std::memset(static_cast<uint8_t*>(buffer) + (got > 0 ? got : 0), 0,
+                    static_cast<size_t>(n - (got > 0 ? got : 0)));
+    *out = buffer;
+    return got;
+}
+
+int32_t EArchive::ReadParticleEffect(IParticleEffectState* effect)
+{
+    if (mFile == nullptr || effect == nullptr)
+        return 0;
+    void* block = nullptr;
+    const int32_t n = ReadBlock(&block);
+    if (block == nullptr)
+        return 0;
+    kit::HeapFree(mParticleBuffer);
+    mParticleBuffer = static_cast<uint8_t*>(block);
+    mParticleBufferSize = n;
+    if (effect->LoadState(mParticleBuffer, n) < 0)
+        return 0;
+    return n;
+}
+
+int32_t EArchive::GetSize()
+{
+    return GetFileSize();
+}
+
+int32_t EArchive::GetFileSize() const
+{
+    return mFile != nullptr ? mFile->GetSize() : 0;
+}

@@ -1,0 +1,215 @@
+#pragma once
+// Archives: every object that goes into a save game, a replay or a network
+// message writes and reads itself through one, one virtual operation per
+// value type.
+//
+// - EArchive, the file archive: values byte by byte into a BLFile, little-
+//   endian, wide text as UTF-16LE units. A file starts with a typed flag
+//   byte, then the caller's header as a block, then the values; nothing
+//   marks where a value begins or where the file ends. The program writes
+//   untyped files only; typed files (a 4-byte type code before each value)
+//   are read, the codes skipped unchecked.
+// - EMemoryArchive (EMemoryArchive.h): values packed into a bit stream for
+//   network messages.
+//
+// Writers and readers must call the same operations in the same order.
+//
+// Every length read from a file or a stream is checked against what remains
+// before anything is allocated or copied: a damaged archive makes the read
+// fail (result 0, or -1 where noted) and nothing is allocated. Buffers that
+// the archives hand out come from the engine heap (kit::HeapFree releases
+// them). Main thread only.
+
+#include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLWString.h"
+
+#include <cstdint>
+
+class BLColor;
+class BLFile;
+class BLString;
+class EArchive;
+class EMemoryArchive;
+
+// Everything that saves itself. SerializeTo and SerializeFrom call the
+// archive's operations in the same order and answer success.
+class ISerializable
+{
+public:
+    virtual ~ISerializable() = default;
+    virtual bool SerializeTo(EArchive* archive) = 0;
+    virtual bool SerializeFrom(EArchive* archive) = 0;
+    // Does nothing here; kept for the classes that give it a meaning.
+    virtual void OnSerializeContext(void* context) { (void)context; }
+};
+
+// What the archives need of a running particle effect; the render layer's
+// effects implement it.
+class IParticleEffectState
+{
+public:
+    virtual ~IParticleEffectState() = default;
+    // Writes the state into the buffer and answers the bytes written; -1 when
+    // it does not fit in capacity bytes (nothing may be written past them).
+    virtual int32_t SaveState(void* buffer, int32_t capacity) = 0;
+    // Restores the state from size bytes; the bytes consumed, or -1 when the
+    // record is damaged. The buffer stays the caller's.
+    virtual int32_t LoadState(const void* data, int32_t size) = 0;
+};
+
+class EArchive
+{
+public:
+    // The type codes of a typed archive file.
+    enum TypeCode : int32_t
+    {
+        kTypeChar = 0,
+        kTypeFloat = 1,
+        kTypeInt = 2,
+        kTypeCount = 3,
+        kTypeText = 4,
+        kTypeVector = 5,
+        kTypeBool = 6,
+        kTypeMatrix3x3 = 7,
+        kTypeMatrix4x4 = 8,
+        kTypeUChar = 9,
+        kTypeUShort = 10,
+        kTypeShort = 11,
+        kTypeLong = 12,
+        kTypeWideText = 13,
+        kTypeBlock = 14,
+        kTypeFloat4 = 15,
+        kTypeColor = 16,
+    };
+
+    // Bytes of the buffer that particle effects save into.
+    static constexpr int32_t kParticleBufferSize = 4000000;
+    // The program-wide "no position".
+    static constexpr float kInvalidPosition[3] = {-65500.0f, 65500.0f, -65500.0f};
+    static constexpr int16_t kInvalidPositionMarker = -32768;
+
+    // Closed and untyped.
+    EArchive();
+    // Closes the file and releases the scratch blocks and the particle buffer.
+    virtual ~EArchive();
+    EArchive(const EArchive&) = delete;
+    EArchive& operator=(const EArchive&) = delete;
+
+    // Opens an archive file for reading (mode 0) and reads its header into a
+    // new buffer (null for an empty header) whose length goes to
+    // *headerLength. False when the file cannot be opened or its flag or
+    // header is damaged; the path is stored either way.
+    virtual bool Open(const char16_t* path, void** header, int32_t* headerLength, int32_t mode, bool preload);
+    virtual bool Open(const char* path, void** header, int32_t* headerLength, int32_t mode, bool preload);
+    // Creates an archive file (mode 1) and writes the untyped flag and the
+    // header. The file is committed when the archive is destroyed or packed.
+    virtual bool Create(const char16_t* path, const void* header, int32_t headerLength, int32_t mode);
+    virtual bool Create(const char* path, const void* header, int32_t headerLength, int32_t mode);
+    // Rewrites a created archive file as a compressed file; see EArchive_Pack.cpp.
+    virtual bool Pack();
+
+    // The file archive answers bytes, the memory archive bits.
+    virtual int32_t WriteArchive(EMemoryArchive* other);
+    virtual int32_t WriteFloat4(const float value[4]);
+    virtual int32_t WriteParticleEffect(IParticleEffectState* effect);
+    virtual int32_t WriteMatrix4x4(const float value[16]);
+    virtual int32_t WriteMatrix3x3(const float value[9]);
+    virtual int32_t WriteBool(bool value);
+    virtual int32_t WriteColor(const BLColor& value);
+    virtual int32_t WriteVector(const float value[3]);
+    virtual int32_t WriteShort(int16_t value);
+    virtual int32_t WriteUShort(uint16_t value);
+    virtual int32_t WriteUChar(uint8_t value);
+    virtual int32_t WriteChar(char value);
+    virtual int32_t WriteFloat(float value);
+    virtual int32_t WriteLong(int32_t value);
+    virtual int32_t WriteCount(uint32_t value);
+    virtual int32_t WriteInt(int32_t value);
+    // A string without a buffer is written as the empty text.
+    virtual int32_t WriteString(const BLWString& value);
+    virtual int32_t WriteString(const BLString& value);
+    virtual int32_t WriteWideText(const char16_t* text);
+    virtual int32_t WriteText(const char* text);
+    // A null pointer or a negative length is written as an empty block.
+    virtual int32_t WriteBlock(const void* data, int32_t length);
+
+    virtual int32_t ReadArchive(EMemoryArchive* other);
+    virtual int32_t ReadFloat4(float value[4]);
+    virtual int32_t ReadParticleEffect(IParticleEffectState* effect);
+    virtual int32_t ReadMatrix4x4(float value[16]);
+    virtual int32_t ReadMatrix3x3(float value[9]);
+    virtual int32_t ReadBool(bool* value);
+    virtual int32_t ReadColor(BLColor* value);
+    virtual int32_t ReadVector(float value[3]);
+    // File archive: an empty text leaves the string as it was.
+    virtual int32_t ReadString(BLWString* value);
+    virtual int32_t ReadString(BLString* value);
+    virtual int32_t ReadShort(int16_t* value);
+    virtual int32_t ReadUShort(uint16_t* value);
+    virtual int32_t ReadUChar(uint8_t* value);
+    virtual int32_t ReadChar(char* value);
+    virtual int32_t ReadFloat(float* value);
+    virtual int32_t ReadLong(int32_t* value);
+    virtual int32_t ReadCount(uint32_t* value);
+    virtual int32_t ReadInt(int32_t* value);
+    // A new terminated buffer through *out.
+    virtual int32_t ReadText(char** out);
+    // Into the caller's buffer of capacity bytes: a stored length above the
+    // capacity copies nothing and answers 0.
+    virtual int32_t ReadBlock(void* buffer, int32_t capacity);
+    // A new buffer of the block's length through *out.
+    virtual int32_t ReadBlock(void** out);
+    virtual int32_t AppendArchive(EMemoryArchive* other);
+    // File archive: the open file's size in bytes; memory archive: bits.
+    virtual int32_t GetSize();
+
+    // Consecutive counts; the results summed.
+    int32_t WriteCounts(uint32_t a, uint32_t b);
+    int32_t WriteCounts(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    int32_t ReadCounts(uint32_t* a, uint32_t* b);
+    int32_t ReadCounts(uint32_t* a, uint32_t* b, uint32_t* c, uint32_t* d);
+    // A count kept in a pointer-sized slot: an id the caller resolves later.
+    int32_t ReadCountInto(void** slot);
+    // A coarse position: three shorts z, y, x (whole units, cut to 16 bits), or
+    // only the marker -32768 for the invalid position.
+    int32_t WritePosition(const float position[3]);
+    int32_t ReadPosition(float position[3]);
+    // The open file's size in bytes, 0 without a file.
+    int32_t GetFileSize() const;
+
+    // Numbered scratch blocks, released with the archive at the latest.
+    int32_t AllocBlock(int32_t size);
+    bool FreeBlock(int32_t id);
+    // The buffer of a scratch block, or null.
+    void* GetBlock(int32_t id) const;
+
+    bool IsTyped() const { return mTyped; }
+    bool IsCreated() const { return mCreated; }
+    const BLWString& GetPath() const { return mPath; }
+
+protected:
+    // Closes the file (committing a written one); false when that failed.
+    bool CloseFile();
+
+    // saved in the file
+    bool mTyped = false;
+    // presentation (never saved)
+    BLFile* mFile = nullptr;
+    BLWString mPath;
+    BLMapTree<int32_t, void*> mBlocks;
+    uint8_t* mParticleBuffer = nullptr;
+    int32_t mParticleBufferSize = 0;
+    bool mCreated = false;
+
+private:
+    // The type code of a typed file before a value.
+    void WriteCode(TypeCode code);
+    void SkipCode();
+    int32_t WriteRaw(const void* data, int32_t bytes);
+    int32_t ReadRaw(void* data, int32_t bytes);
+    // Bytes between the read position and the end of the file.
+    int64_t Remaining() const;
+    // A length read ahead of a text or a block; false when it cannot be read
+    // or does not fit the bytes that remain.
+    bool ReadLength(int32_t* length, int32_t unitSize);
+};

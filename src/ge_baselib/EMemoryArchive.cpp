@@ -1,0 +1,642 @@
+#include "ge_baselib/EMemoryArchive.h"
+
+#include "ge_baselib/BLBitStream.h"
+#include "ge_baselib/BLColor.h"
+#include "ge_baselib/BLError.h"
+#include "ge_baselib/BLString.h"
+#include "platform/kit/KitMemory.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "wide text travels as UTF-16LE units");
+
+namespace
+{
+
+// Whole bytes go to and from the stream in runs whose bit count fits 32 bits.
+constexpr uint64_t kByteRun = 1u << 28;
+
+void PutBytes(BLBitStream& stream, const void* data, uint64_t bytes)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (bytes > 0)
+    {
+        const uint64_t run = std::min(bytes, kByteRun);
+        stream.WriteBits(p, static_cast<uint32_t>(run * 8));
+        p += run;
+        bytes -= run;
+    }
+}
+
+// The caller has checked that the bits are there.
+bool GetBytes(BLBitStream& stream, void* data, uint64_t bytes)
+{
+    auto* p = static_cast<uint8_t*>(data);
+    while (bytes > 0)
+    {
+        const uint64_t run = std::min(bytes, kByteRun);
+        if (!stream.ReadBits(p, static_cast<uint32_t>(run * 8)))
+            return false;
+        p += run;
+        bytes -= run;
+    }
+    return true;
+}
+
+int32_t BitResult(uint64_t bits)
+{
+    return bits > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bits);
+}
+
+uint32_t FloatBits(float v)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    return bits;
+}
+
+float BitsFloat(uint32_t bits)
+{
+    float v = 0;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+} // namespace
+
+EMemoryArchive::EMemoryArchive() : mStream(BLCreateBitStream()) {}
+
+EMemoryArchive::EMemoryArchive(const BLBitStream& received) : mStream(received.Clone()) {}
+
+EMemoryArchive::EMemoryArchive(BLBitStream* stream) : mStream(stream) {}
+
+EMemoryArchive::~EMemoryArchive()
+{
+    delete mStream;
+}
+
+// A memory archive never has a file.
+bool EMemoryArchive::Open(const char16_t*, void**, int32_t*, int32_t, bool)
+{
+    return true;
+}
+bool EMemoryArchive::Open(const char*, void**, int32_t*, int32_t, bool)
+{
+    return true;
+}
+bool EMemoryArchive::Create(const char16_t*, const void*, int32_t, int32_t)
+{
+    return true;
+}
+bool EMemoryArchive::Create(const char*, const void*, int32_t, int32_t)
+{
+    return true;
+}
+bool EMemoryArchive::Pack()
+{
+    return false;
+}
+
+int32_t EMemoryArchive::PutBits(uint32_t value, uint32_t bits)
+{
+    mStream->WriteUnsigned32(value, bits);
+    return static_cast<int32_t>(bits);
+}
+
+bool EMemoryArchive::GetBits(uint32_t* value, uint32_t bits)
+{
+    uint32_t read = 0;
+    if (!mStream->ReadUnsigned32(&read, bits))
+        return false;
+    *value = read;
+    return true;
+}
+
+int64_t EMemoryArchive::RemainingBits() const
+{
+    return static_cast<int64_t>(mStream->GetBitLength()) - mStream->GetReadPosition();
+}
+
+// ---------------------------------------------------------------- writes
+
+int32_t EMemoryArchive::WriteArchive(EMemoryArchive* other)
+{
+    if (mStream == nullptr || other == nullptr || other->mStream == nullptr)
+        return 0;
+    const uint32_t n = other->mStream->GetBitLength();
+    PutBits(n, 32);
+    mStream->WriteStream(*other->mStream, n);
+    return BitResult(n);
+}
+
+int32_t EMemoryArchive::AppendArchive(EMemoryArchive* other)
+{
+    if (mStream == nullptr || other == nullptr || other->mStream == nullptr)
+        return 0;
+    const uint32_t n = other->mStream->GetBitLength();
+    mStream->WriteStream(*other->mStream, n);
+    return BitResult(n);
+}
+
+int32_t EMemoryArchive::WriteFloat4(const float value[4])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        PutBits(FloatBits(value[i]), 32);
+    return 128;
+}
+
+int32_t EMemoryArchive::WriteParticleEffect(IParticleEffectState*)
+{
+    return 0;
+}
+
+int32_t EMemoryArchive::WriteMatrix4x4(const float value[16])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 16; ++i)
+        PutBits(FloatBits(value[i]), 32);
+    return 512;
+}
+
+int32_t EMemoryArchive::WriteMatrix3x3(const float value[9])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 9; ++i)
+        PutBits(FloatBits(value[i]), 32);
+    return 288;
+}
+
+int32_t EMemoryArchive::WriteBool(bool value)
+{
+    if (mStream == nullptr)
+        return 0;
+    mStream->WriteBit(value);
+    return 1;
+}
+
+int32_t EMemoryArchive::WriteColor(const BLColor& value)
+{
+    if (mStream == nullptr)
+        return 0;
+    PutBits(value.GetRed(), 8);
+    PutBits(value.GetGreen(), 8);
+    PutBits(value.GetBlue(), 8);
+    PutBits(value.GetAlpha(), 8);
+    return 32;
+}
+
+int32_t EMemoryArchive::WriteVector(const float value[3])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        PutBits(FloatBits(value[i]), 32);
+    return 96;
+}
+
+int32_t EMemoryArchive::WriteShort(int16_t value)
+{
+    return mStream != nullptr ? PutBits(static_cast<uint16_t>(value), 16) : 0;
+}
+
+int32_t EMemoryArchive::WriteUShort(uint16_t value)
+{
+    return mStream != nullptr ? PutBits(value, 16) : 0;
+}
+
+int32_t EMemoryArchive::WriteUChar(uint8_t value)
+{
+    return mStream != nullptr ? PutBits(value, 8) : 0;
+}
+
+int32_t EMemoryArchive::WriteChar(char value)
+{
+    return mStream != nullptr ? PutBits(static_cast<uint8_t>(value), 8) : 0;
+}
+
+int32_t EMemoryArchive::WriteFloat(float value)
+{
+    return mStream != nullptr ? PutBits(FloatBits(value), 32) : 0;
+}
+
+int32_t EMemoryArchive::WriteLong(int32_t value)
+{
+    return mStream != nullptr ? PutBits(static_cast<uint32_t>(value), 32) : 0;
+}
+
+int32_t EMemoryArchive::WriteCount(uint32_t value)
+{
+    return mStream != nullptr ? PutBits(value, 32) : 0;
+}
+
+int32_t EMemoryArchive::WriteInt(int32_t value)
+{
+    return mStream != nullptr ? PutBits(static_cast<uint32_t>(value), 32) : 0;
+}
+
+// A string without a buffer is the empty text, not a null one: a null text
+// writes nothing here, which would put the reader out of step.
+int32_t EMemoryArchive::WriteString(const BLWString& value)
+{
+    static const char16_t kEmpty[] = {0};
+    return WriteWideText(value.GetText() != nullptr ? value.GetText() : kEmpty);
+}
+
+int32_t EMemoryArchive::WriteString(const BLString& value)
+{
+    return WriteText(value.GetText() != nullptr ? value.GetText() : "");
+}
+
+int32_t EMemoryArchive::WriteWideText(const char16_t* text)
+{
+    if (mStream == nullptr || text == nullptr)
+        return 0;
+    uint32_t n = 0;
+    while (text[n] != 0)
+        ++n;
+    PutBits(n, 32);
+    PutBytes(*mStream, text, static_cast<uint64_t>(n) * 2);
+    return BitResult(static_cast<uint64_t>(n) * 16);
+}
+
+int32_t EMemoryArchive::WriteText(const char* text)
+{
+    if (mStream == nullptr || text == nullptr)
+        return 0;
+    const size_t n = std::strlen(text);
+    PutBits(static_cast<uint32_t>(n), 32);
+    PutBytes(*mStream, text, n);
+    return BitResult(static_cast<uint64_t>(n) * 8);
+}
+
+int32_t EMemoryArchive::WriteBlock(const void* data, int32_t length)
+{
+    if (mStream == nullptr)
+        return 0;
+    // A length without its bytes would put every later read out of step.
+    const int32_t n = data != nullptr && length > 0 ? length : 0;
+    PutBits(static_cast<uint32_t>(n), 32);
+    if (n == 0)
+        return 0;
+    PutBytes(*mStream, data, static_cast<uint64_t>(n));
+    return BitResult(static_cast<uint64_t>(n) * 8);
+}
+
+int32_t EMemoryArchive::WriteBits(int32_t value, int32_t bits)
+{
+    if (mStream == nullptr || bits <= 0)
+        return 0;
+    mStream->WriteUnsigned32(static_cast<uint32_t>(value) + 1, static_cast<uint32_t>(bits));
+    return bits;
+}
+
+// ---------------------------------------------------------------- reads
+
+int32_t EMemoryArchive::ReadArchive(EMemoryArchive* other)
+{
+    if (mStream == nullptr || other == nullptr || other->mStream == nullptr)
+        return 0;
+    uint32_t n = 0;
+    if (!GetBits(&n, 32) || n == 0)
+        return 0;
+    if (!mStream->ReadToStream(*other->mStream, n))
+        return 0;
+    return BitResult(n);
+}
+
+int32_t EMemoryArchive::ReadFloat4(float value[4])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        uint32_t bits = 0;
+        if (!GetBits(&bits, 32))
+            return 0;
+        value[i] = BitsFloat(bits);
+    }
+    return 128;
+}
+
+int32_t EMemoryArchive::ReadParticleEffect(IParticleEffectState*)
+{
+    return 0;
+}
+
+int32_t EMemoryArchive::ReadMatrix4x4(float value[16])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        uint32_t bits = 0;
+        if (!GetBits(&bits, 32))
+            return 0;
+        value[i] = BitsFloat(bits);
+    }
+    return 512;
+}
+
+int32_t EMemoryArchive::ReadMatrix3x3(float value[9])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 9; ++i)
+    {
+        uint32_t bits = 0;
+        if (!GetBits(&bits, 32))
+            return 0;
+        value[i] = BitsFloat(bits);
+    }
+    return 288;
+}
+
+int32_t EMemoryArchive::ReadBool(bool* value)
+{
+    if (mStream == nullptr)
+        return 0;
+    bool bit = false;
+    if (!mStream->ReadBit(&bit))
+        return 0;
+    *value = bit;
+    return 1;
+}
+
+int32_t EMemoryArchive::ReadColor(BLColor* value)
+{
+    if (mStream == nullptr)
+        return 0;
+    void (BLColor::*setters[4])(uint8_t) = {&BLColor::SetRed, &BLColor::SetGreen, &BLColor::SetBlue,
+                                            &BLColor::SetAlpha};
+    for (auto setter : setters)
+    {
+        uint32_t bits = 0;
+        if (!GetBits(&bits, 8))
+            return 0;
+        (value->*setter)(static_cast<uint8_t>(bits));
+    }
+    return 32;
+}
+
+int32_t EMemoryArchive::ReadVector(float value[3])
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        uint32_t bits = 0;
+        if (!GetBits(&bits, 32))
+            return 0;
+        value[i] = BitsFloat(bits);
+    }
+    return 96;
+}
+
+int32_t EMemoryArchive::ReadString(BLWString* value)
+{
+    char16_t* text = nullptr;
+    if (ReadWideText(&text) < 0 || text == nullptr)
+        return 0;
+    *value = BLWString(text);
+    kit::HeapFree(text);
+    return BitResult(static_cast<uint64_t>(value->GetCapacity()) * 16);
+}
+
+int32_t EMemoryArchive::ReadString(BLString* value)
+{
+    char* text = nullptr;
+    if (ReadText(&text) < 0 || text == nullptr)
+        return 0;
+    *value = BLString(text);
+    kit::HeapFree(text);
+    return BitResult(static_cast<uint64_t>(value->GetCapacity()) * 8);
+}
+
+int32_t EMemoryArchive::ReadShort(int16_t* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 16))
+        return 0;
+    *value = static_cast<int16_t>(static_cast<uint16_t>(bits));
+    return 16;
+}
+
+int32_t EMemoryArchive::ReadUShort(uint16_t* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 16))
+        return 0;
+    *value = static_cast<uint16_t>(bits);
+    return 16;
+}
+
+int32_t EMemoryArchive::ReadUChar(uint8_t* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 8))
+        return 0;
+    *value = static_cast<uint8_t>(bits);
+    return 8;
+}
+
+int32_t EMemoryArchive::ReadChar(char* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 8))
+        return 0;
+    *value = static_cast<char>(static_cast<int8_t>(static_cast<uint8_t>(bits)));
+    return 8;
+}
+
+int32_t EMemoryArchive::ReadFloat(float* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 32))
+        return 0;
+    *value = BitsFloat(bits);
+    return 32;
+}
+
+int32_t EMemoryArchive::ReadLong(int32_t* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 32))
+        return 0;
+    *value = static_cast<int32_t>(bits);
+    return 32;
+}
+
+int32_t EMemoryArchive::ReadCount(uint32_t* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 32))
+        return 0;
+    *value = bits;
+    return 32;
+}
+
+int32_t EMemoryArchive::ReadInt(int32_t* value)
+{
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, 32))
+        return 0;
+    *value = static_cast<int32_t>(bits);
+    return 32;
+}
+
+int32_t EMemoryArchive::ReadText(char** out)
+{
+    if (mStream == nullptr)
+        return 0;
+    *out = nullptr;
+    uint32_t n = 0;
+    if (!GetBits(&n, 32))
+        return -1;
+    // The length is checked before anything is allocated.
+    if (static_cast<int64_t>(n) * 8 > RemainingBits())
+        return -1;
+    auto* buffer = static_cast<char*>(kit::HeapAlloc(static_cast<size_t>(n) + 1));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    if (!GetBytes(*mStream, buffer, n))
+    {
+        kit::HeapFree(buffer);
+        return -1;
+    }
+    buffer[n] = 0;
+    *out = buffer;
+    return BitResult(static_cast<uint64_t>(n) * 8);
+}
+
+int32_t EMemoryArchive::ReadWideText(char16_t** out)
+{
+    if (mStream == nullptr)
+        return 0;
+    *out = nullptr;
+    uint32_t n = 0;
+    if (!GetBits(&n, 32))
+        return -1;
+    if (static_cast<int64_t>(n) * 16 > RemainingBits())
+        return -1;
+    auto* buffer = static_cast<char16_t*>(kit::HeapAlloc((static_cast<size_t>(n) + 1) * sizeof(char16_t)));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    if (!GetBytes(*mStream, buffer, static_cast<uint64_t>(n) * 2))
+    {
+        kit::HeapFree(buffer);
+        return -1;
+    }
+    buffer[n] = 0;
+    *out = buffer;
+    return BitResult(static_cast<uint64_t>(n) * 16);
+}
+
+int32_t EMemoryArchive::ReadBlock(void*, int32_t)
+{
+    return 0;
+}
+
+int32_t EMemoryArchive::ReadBlock(void** out)
+{
+    if (mStream == nullptr)
+        return 0;
+    *out = nullptr;
+    uint32_t n = 0;
+    if (!GetBits(&n, 32) || n == 0)
+        return 0;
+    if (static_cast<int64_t>(n) * 8 > RemainingBits())
+        return 0;
+    void* buffer = kit::HeapAlloc(n);
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    if (!GetBytes(*mStream, buffer, n))
+    {
+        kit::HeapFree(buffer);
+        return 0;
+    }
+    *out = buffer;
+    return BitResult(static_cast<uint64_t>(n) * 8);
+}
+
+int32_t EMemoryArchive::ReadBits(int32_t* out, int32_t bits)
+{
+    uint32_t field = 0;
+    if (mStream == nullptr || bits <= 0 || !GetBits(&field, static_cast<uint32_t>(bits)))
+        return 0;
+    *out = static_cast<int32_t>(field - 1);
+    return 1;
+}
+
+int32_t EMemoryArchive::GetSize()
+{
+    return mStream != nullptr ? BitResult(mStream->GetBitLength()) : 0;
+}
+
+// ---------------------------------------------------------------- compression and raw bits
+
+void EMemoryArchive::Compress()
+{
+    if (mStream == nullptr || mCompressionDone)
+        return;
+    if (BLBitStream* packed = mStream->Compress())
+    {
+        delete mStream;
+        mStream = packed;
+        mCompressionDone = true;
+    }
+}
+
+void EMemoryArchive::Decompress()
+{
+    if (mStream == nullptr || mCompressionDone)
+        return;
+    if (BLBitStream* plain = mStream->Decompress())
+    {
+        delete mStream;
+        mStream = plain;
+        mCompressionDone = true;
+    }
+}
+
+void EMemoryArchive::CopyTo(void* buffer, int32_t capacity) const
+{
+    if (mStream == nullptr || buffer == nullptr)
+        return;
+    const uint32_t bits = mStream->GetBitLength();
+    const uint64_t bytes = (static_cast<uint64_t>(bits) + 7) / 8;
+    if (bits == 0 || capacity < 0 || bytes > static_cast<uint64_t>(capacity))
+        return;
+    const uint32_t position = mStream->GetReadPosition();
+    mStream->SeekRead(0);
+    auto* out = static_cast<uint8_t*>(buffer);
+    GetBytes(*mStream, out, bits / 8);
+    if (bits % 8 != 0)
+    {
+        // The stream's own form: a partial last byte is left-aligned.
+        uint8_t last = 0;
+        mStream->ReadBits(&last, bits % 8);
+        out[bits / 8] = static_cast<uint8_t>(last << (8 - bits % 8));
+    }
+    mStream->SeekRead(position);
+}
+
+void EMemoryArchive::AppendBits(const void* data, int32_t bitCount)
+{
+    if (mStream == nullptr || data == nullptr || bitCount <= 0)
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto bits = static_cast<uint32_t>(bitCount);
+    PutBytes(*mStream, bytes, bits / 8);
+    if (bits % 8 != 0)
+    {
+        const uint8_t last = static_cast<uint8_t>(bytes[bits / 8] >> (8 - bits % 8));
+        mStream->WriteBits(&last, bits % 8);
+    }
+}
