@@ -1,0 +1,86 @@
+#pragma once
+// BLXmlString: the wide text buffer of the XML layer. Every node value,
+// attribute name and attribute value is one of these, built character by
+// character while parsing, so it keeps its length and grows by doubling.
+//
+// - A string without buffer (default constructed, or made from a null
+//   pointer) reads as the empty text everywhere: GetText gives u"".
+// - Narrow text is widened byte by byte (Latin-1), as everywhere in the
+//   program.
+// - Buffers come from the engine heap. An allocation that fails leaves the
+//   string as it was and is reported through the result; nothing throws.
+//   The parser turns such a failure into a parse error.
+// - Equals / Less / Greater ignore case (locale-free folding); all three are
+//   false when either side has no buffer, and Equals also needs equal
+//   lengths.
+
+#include <cstddef>
+#include <cstdint>
+
+class BLXmlString
+{
+public:
+    BLXmlString() = default;
+    BLXmlString(const char* text);
+    BLXmlString(const char16_t* text);
+    BLXmlString(const BLXmlString& other);
+    BLXmlString(BLXmlString&& other) noexcept;
+    ~BLXmlString();
+
+    BLXmlString& operator=(const char* text);
+    BLXmlString& operator=(const char16_t* text);
+    BLXmlString& operator=(const BLXmlString& other);
+    BLXmlString& operator=(BLXmlString&& other) noexcept;
+
+    int32_t Length() const { return mLength; }
+    int32_t GetCapacity() const { return mCapacity; }
+    bool HasBuffer() const { return mText != nullptr; }
+    bool IsEmpty() const { return mLength == 0; }
+    // Never null: the empty text for a string without buffer.
+    const char16_t* GetText() const { return mText != nullptr ? mText : u""; }
+    char16_t GetAt(int32_t index) const { return index >= 0 && index < mLength ? mText[index] : u'\0'; }
+
+    // Index of the first occurrence of c at or after start; -1 when there is
+    // none or start is not below the length.
+    int32_t Find(char16_t c, int32_t start = 0) const;
+
+    bool Equals(const BLXmlString& other) const;
+    bool Less(const BLXmlString& other) const;
+    bool Greater(const BLXmlString& other) const;
+
+    // Appends; false (string unchanged) when the buffer cannot grow. A null
+    // text appends nothing.
+    bool Append(char16_t c);
+    bool Append(const char16_t* text, int32_t count);
+    bool Append(const char16_t* text);
+    bool Append(const BLXmlString& other);
+    bool Append(const char* text);
+
+    // Drops the text and makes an empty buffer of n units (n >= 1). False
+    // (string left without buffer) when the buffer cannot be had.
+    bool Reserve(int32_t n);
+    // Makes the text empty, keeping the buffer.
+    void Clear();
+    // Frees the buffer.
+    void Release();
+    // Reserve(byteCount / 2 + 1), then appends byteCount / 2 code units.
+    bool FromUtf16(const char16_t* units, int32_t byteCount);
+
+private:
+    bool Grow(int64_t capacity);
+    bool AssignUnits(const char16_t* text, int32_t count);
+
+    char16_t* mText = nullptr;
+    // In units, terminator included; 0 without buffer.
+    int32_t mCapacity = 0;
+    int32_t mLength = 0;
+};
+
+// The engine-heap allocation behind every buffer, node and attribute of the
+// XML layer. Null when the heap is exhausted (or a test made it fail).
+void* BLXmlAlloc(size_t bytes);
+void BLXmlFree(void* block);
+
+// Test seam: after `count` more successful XML allocations every further one
+// fails, until the limit is lifted with a negative count.
+void BLXmlSetAllocationLimit(int32_t count);

@@ -1,0 +1,627 @@
+#include "ge_baselib/BLXmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Wide text as narrow bytes for readable expectations (units above 255 as '?').
+std::string N(const char16_t* text)
+{
+    std::string out;
+    for (; text != nullptr && *text != 0; ++text)
+        out += *text <= 0xFF ? static_cast<char>(*text) : '?';
+    return out;
+}
+
+std::u16string W(const std::string& text)
+{
+    std::u16string out;
+    for (unsigned char c : text)
+        out += static_cast<char16_t>(c);
+    return out;
+}
+
+std::string Compact(const BLXmlNode& node)
+{
+    BLXmlString out;
+    node.WriteToString(out);
+    return N(out.GetText());
+}
+
+std::string Printed(const BLXmlNode& node, int32_t depth = 0)
+{
+    BLXmlString out;
+    EXPECT_TRUE(node.Print(out, depth));
+    return N(out.GetText());
+}
+
+// Parses narrow text into the document and returns its error code.
+int32_t ParseInto(BLXmlDocument& document, const std::string& text)
+{
+    const std::u16string wide = W(text);
+    document.Parse(wide.c_str());
+    return document.ErrorCode();
+}
+
+struct AllocationLimit
+{
+    explicit AllocationLimit(int32_t count) { BLXmlSetAllocationLimit(count); }
+    ~AllocationLimit() { BLXmlSetAllocationLimit(-1); }
+};
+
+} // namespace
+
+TEST(BLXmlString, GrowsByDoublingAndReadsAsEmptyWithoutBuffer)
+{
+    BLXmlString s;
+    EXPECT_FALSE(s.HasBuffer());
+    EXPECT_EQ(N(s.GetText()), "");
+    EXPECT_EQ(s.Length(), 0);
+    EXPECT_TRUE(s.Append(u'a'));
+    EXPECT_EQ(s.GetCapacity(), 2);
+    EXPECT_TRUE(s.Append(u'b'));
+    EXPECT_EQ(s.GetCapacity(), 4);
+    EXPECT_TRUE(s.Append(u"cdef", 4));
+    // length 2 + count 4 + 2 = 8 is above 4: grows to twice that.
+    EXPECT_EQ(s.GetCapacity(), 16);
+    EXPECT_EQ(N(s.GetText()), "abcdef");
+    EXPECT_EQ(s.Find(u'c'), 2);
+    EXPECT_EQ(s.Find(u'c', 3), -1);
+    EXPECT_EQ(s.Find(u'a', 6), -1);
+    // Appending itself copies before the buffer moves.
+    EXPECT_TRUE(s.Append(s));
+    EXPECT_EQ(N(s.GetText()), "abcdefabcdef");
+    EXPECT_TRUE(s.FromUtf16(u"xyz", 6));
+    EXPECT_EQ(N(s.GetText()), "xyz");
+}
+
+TEST(BLXmlString, ComparisonsIgnoreCaseAndFailWithoutBuffer)
+{
+    const BLXmlString a(u"Config");
+    EXPECT_TRUE(a.Equals(BLXmlString("CONFIG")));
+    EXPECT_FALSE(a.Equals(BLXmlString("Configs")));
+    EXPECT_TRUE(a.Less(BLXmlString("configs")));
+    EXPECT_TRUE(BLXmlString("b").Greater(BLXmlString("A")));
+    const BLXmlString none;
+    EXPECT_FALSE(none.Equals(none));
+    EXPECT_FALSE(none.Less(a));
+    EXPECT_FALSE(a.Greater(none));
+    // Narrow text widens byte by byte.
+    EXPECT_EQ(BLXmlString("\xE9").GetAt(0), u'\u00E9');
+}
+
+TEST(BLXmlParse, ExamplesFromTheDialect)
+{
+    struct Case
+    {
+        const char* mInput;
+        const char* mCompact;
+    };
+    const Case cases[] = {
+        // End tags ignore case.
+        {"<Root><Child/></ROOT>", "<Root><Child /></Root>"},
+        // Only the lower-case keyword is a declaration; the other becomes an
+        // unknown node holding what stands between the brackets.
+        // (A document's compact form ends with its first element.)
+        {"<?XML version=\"1.0\"?><a/><b/>", "<?XML version=\"1.0\"?><a />"},
+        // References: hexadecimal decoded, decimal left, unknown entity kept.
+        {"<a>&#x41;&#65;&foo;</a>", "<a>A&amp;#65;&amp;foo;</a>"},
+        // Condensed text.
+        {"<a>  a\n\tb  </a>", "<a>a b</a>"},
+        // Attribute values stay as written.
+        {"<a v=\"  a\n\tb  \"/>", "<a v=\"  a&#x0A;&#x09;b  \" />"},
+        // A decoded tab is never condensed.
+        {"<a>x&#x09;y</a>", "<a>x&#x09;y</a>"},
+        // Unquoted values run to white space, '/' or '>' and take no entities.
+        {"<a v=x&amp;y w=1/>", "<a v=\"x&amp;amp;y\" w=\"1\" />"},
+        // A repeated attribute replaces the earlier value in place.
+        {"<a x=\"1\" y=\"2\" x=\"3\"/>", "<a x=\"3\" y=\"2\" />"},
+        // CDATA and document types are opaque unknown nodes.
+        {"<!DOCTYPE x><a/>", "<!DOCTYPE x><a />"},
+        {"<a><![CDATA[b]]></a>", "<a><![CDATA[b]]></a>"},
+        // Entity names are matched without regard to case.
+        {"<a>&LT;&Amp;</a>", "<a>&lt;&amp;</a>"},
+    };
+    for (const Case& c : cases)
+    {
+        BLXmlDocument document;
+        EXPECT_EQ(ParseInto(document, c.mInput), 0) << c.mInput;
+        EXPECT_EQ(Compact(document), c.mCompact) << c.mInput;
+    }
+}
+
+TEST(BLXmlParse, CommentEntityReadsAsAmpersandAndPrintsUnencoded)
+{
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, "<!--a &amp; b--><r/>"), 0);
+    BLXmlNode* comment = document.FirstChild();
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->Type(), BLXmlNode::kComment);
+    EXPECT_EQ(N(comment->Value()), "a & b");
+    const std::string printed = Printed(document);
+    EXPECT_EQ(printed, "<!--a & b-->\n<r />\n");
+    BLXmlDocument again;
+    ASSERT_EQ(ParseInto(again, printed), 0);
+    EXPECT_EQ(N(again.FirstChild()->Value()), "a & b");
+}
+
+TEST(BLXmlParse, DeclarationEncodingIsReadButNeverPrinted)
+{
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>\n<r/>"), 0);
+    BLXmlDeclaration* declaration = document.FirstChild()->ToDeclaration();
+    ASSERT_NE(declaration, nullptr);
+    EXPECT_EQ(N(declaration->Version()), "1.0");
+    EXPECT_EQ(N(declaration->Encoding()), "UTF-16");
+    EXPECT_EQ(N(declaration->Standalone()), "yes");
+    EXPECT_EQ(Printed(document), "<?xml version=\"1.0\" standalone=\"yes\" ?>\n<r />\n");
+    EXPECT_EQ(Compact(document), "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\" ?><r />");
+}
+
+TEST(BLXmlParse, AttributeWithDoubleQuotePrintsInSingleQuotes)
+{
+    BLXmlElement element("e");
+    element.SetAttribute("v", "say \"it's\"");
+    EXPECT_EQ(Printed(element), "<e v='say &quot;it&apos;s&quot;' />");
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, Printed(element)), 0);
+    EXPECT_EQ(N(document.RootElement()->Attribute("V")), "say \"it's\"");
+}
+
+TEST(BLXmlParse, TextLayoutOfASavedDocument)
+{
+    BLXmlDocument document;
+    document.AppendChild(new BLXmlDeclaration("1.0", "", ""));
+    auto* root = static_cast<BLXmlElement*>(document.AppendChild(new BLXmlElement("config")));
+    root->AppendChild(new BLXmlElement("a"));
+    root->AppendChild(new BLXmlElement("b"));
+    auto* c = static_cast<BLXmlElement*>(root->AppendChild(new BLXmlElement("c")));
+    c->AppendChild(new BLXmlText("x < y"));
+    EXPECT_EQ(Printed(document), "<?xml version=\"1.0\" ?>\n"
+                                 "<config>\n"
+                                 "    <a />\n"
+                                 "    <b />\n"
+                                 "    <c>x &lt; y</c>\n"
+                                 "</config>\n");
+}
+
+TEST(BLXmlParse, MixedContentPrintsTextWithoutIndentAndOthersOnTheirOwnLine)
+{
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, "<a>one<b>two</b>three<!--c--><?pi?></a>"), 0);
+    EXPECT_EQ(Printed(document), "<a>one\n    <b>two</b>three\n    <!--c-->\n    <?pi?>\n</a>\n");
+}
+
+TEST(BLXmlParse, PlatformBlocks)
+{
+    struct Case
+    {
+        const char* mInput;
+        const char* mCompact;
+    };
+    const Case cases[] = {
+        // Lifted: the if element ends at once and keeps its attribute; its
+        // content follows it.
+        {"<r><if platform=\"WINDOWS\"><a/><b/></if><c/></r>",
+         "<r><if platform=\"WINDOWS\" /><a /><b /><c /></r>"},
+        // The value only has to begin with the letters, in any case.
+        {"<r><IF platform=\"windowsXP\"><a/></IF></r>", "<r><IF platform=\"windowsXP\" /><a /></r>"},
+        // Any other platform: the block's elements are dropped; the text after
+        // its last tag becomes the if element's text.
+        {"<r><if platform=\"LINUX\"><a/>tail</if><c/></r>", "<r><if platform=\"LINUX\">tail</if><c /></r>"},
+        {"<r><if platform=\"LINUX\"></if><c/></r>", "<r><if platform=\"LINUX\" /><c /></r>"},
+        // A nested block with attributes does not deepen the level: its end
+        // tag ends the outer block, and the inner block then runs to the
+        // outer end tag, taking <c/> with it.
+        {"<r><if platform=\"WINDOWS\"><a/><if platform=\"OTHER\"><b/></if><c/></if></r>",
+         "<r><if platform=\"WINDOWS\" /><a /><if platform=\"OTHER\" /></r>"},
+        // A nested if without attributes does.
+        {"<r><if platform=\"WINDOWS\"><a/><if><b/></if><c/></if></r>",
+         "<r><if platform=\"WINDOWS\" /><a /><if><b /></if><c /></r>"},
+        // Platform counts only as the first attribute of an if element.
+        {"<r><if x=\"1\" platform=\"LINUX\"><a/></if></r>",
+         "<r><if x=\"1\" platform=\"LINUX\"><a /></if></r>"},
+        {"<r><other platform=\"LINUX\"><a/></other></r>", "<r><other platform=\"LINUX\"><a /></other></r>"},
+    };
+    for (const Case& c : cases)
+    {
+        BLXmlDocument document;
+        EXPECT_EQ(ParseInto(document, c.mInput), 0) << c.mInput;
+        EXPECT_EQ(Compact(document), c.mCompact) << c.mInput;
+    }
+}
+
+TEST(BLXmlParse, PlatformBlockWithoutEndFailsWithError4)
+{
+    BLXmlDocument top;
+    EXPECT_EQ(ParseInto(top, "<if platform=\"WINDOWS\"><a/>"), 4);
+    BLXmlDocument skipped;
+    EXPECT_EQ(ParseInto(skipped, "<if platform=\"OTHER\"><a/>"), 4);
+    BLXmlDocument inside;
+    EXPECT_EQ(ParseInto(inside, "<r><if platform=\"WINDOWS\"><a/></r>"), 6);
+}
+
+TEST(BLXmlParse, ParseNeverWritesIntoTheCallersText)
+{
+    // A constant text in read-only memory: lifting in place would crash.
+    static const char16_t kText[] = u"<r><if platform=\"WINDOWS\"><a/></if><b/></r>";
+    const std::u16string before(kText);
+    BLXmlDocument document;
+    const char16_t* end = document.Parse(kText);
+    EXPECT_FALSE(document.Error());
+    EXPECT_EQ(std::u16string(kText), before);
+    // The position handed back lies in the caller's text.
+    EXPECT_EQ(end, kText + before.size());
+    EXPECT_EQ(Compact(document), "<r><if platform=\"WINDOWS\" /><a /><b /></r>");
+
+    // An element parsed on its own works on a copy too, and its end maps back.
+    static const char16_t kElement[] = u"<r><if platform=\"WINDOWS\"><a/></if></r>  tail";
+    BLXmlElement element(u"");
+    const char16_t* after = element.Parse(kElement);
+    EXPECT_EQ(after, kElement + std::u16string(kElement).find(u"  tail"));
+    EXPECT_EQ(Compact(element), "<r><if platform=\"WINDOWS\" /><a /></r>");
+}
+
+TEST(BLXmlParse, PlatformBlockEndIsFoundWithoutRegardToCase)
+{
+    // Searching in place must give what the upper-cased copy gave.
+    std::u16string text = u"<a/><iF><b/></If>x</IF>rest";
+    const char16_t* hit = BLXml::FindPlatformBlockEnd(text.c_str() + 1);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(static_cast<size_t>(hit - text.c_str()), text.find(u"IF>rest"));
+    EXPECT_EQ(BLXml::FindPlatformBlockEnd(u"x<if>"), nullptr);
+    std::u16string lift = u"><a/></if>z";
+    ASSERT_TRUE(BLXml::LiftPlatformBlock(lift.data() + 1));
+    EXPECT_EQ(N(lift.c_str()), "></if><a/>z");
+}
+
+TEST(BLXmlParse, ManyPlatformBlocksParseInLinearTime)
+{
+    std::string text = "<r>";
+    const int kBlocks = 40000;
+    for (int i = 0; i < kBlocks; ++i)
+        text += i % 2 == 0 ? "<if platform=\"WINDOWS\"><a/></if>" : "<if platform=\"OTHER\"><b/></if>";
+    text += "</r>";
+    const auto start = std::chrono::steady_clock::now();
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, text), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int count = 0;
+    for (BLXmlNode* n = document.RootElement()->FirstChild(); n != nullptr; n = n->NextSibling())
+        ++count;
+    EXPECT_EQ(count, kBlocks + kBlocks / 2);
+    // A copy of the rest of the text per block would take minutes here.
+    EXPECT_LT(seconds, 10.0);
+}
+
+TEST(BLXmlErrors, EveryCodeFromADamagedDocument)
+{
+    struct Case
+    {
+        const char* mInput;
+        int32_t mCode;
+    };
+    const Case cases[] = {
+        {"<a.b/>", 4},         // a dot ends the name; what follows is no attribute
+        {"<r><a.b/></r>", 6},  // the same inside an element
+        {"<a", 5},             // the name runs to the end
+        {"<a b=\"c\"", 4},     // a complete attribute, then the end
+        {"<a b=\"c\" ", 7},    // an attribute and a space
+        {"<a b c=\"1\"/>", 4}, // no '=': the attribute fails, then the element
+        {"<a>", 6},            // closed start tag, then the end
+        {"<a><b></a>", 6},     // a child fails: the parent reports 6
+        {"<a/x>", 8},          // '/' not followed by '>'
+        {"<a></b>", 9},        // wrong end tag
+        {"<a></a >", 9},       // no space allowed in an end tag
+    };
+    for (const Case& c : cases)
+    {
+        BLXmlDocument document;
+        EXPECT_EQ(ParseInto(document, c.mInput), c.mCode) << c.mInput;
+        EXPECT_TRUE(document.Error()) << c.mInput;
+        EXPECT_EQ(N(document.ErrorText()), N(BLXmlDocument::ErrorTextOf(c.mCode))) << c.mInput;
+    }
+
+    BLXmlDocument empty;
+    EXPECT_EQ(empty.Parse(u""), nullptr);
+    EXPECT_EQ(empty.ErrorCode(), 13);
+    EXPECT_EQ(N(empty.ErrorText()), "Error document empty.");
+    BLXmlDocument none;
+    EXPECT_EQ(none.Parse(nullptr), nullptr);
+    EXPECT_EQ(none.ErrorCode(), 13);
+}
+
+TEST(BLXmlErrors, NodeParseErrorsRecordOnTheOwningDocumentOnly)
+{
+    BLXmlDocument document;
+    BLXmlNode* unknown = document.AppendChild(new BLXmlUnknown());
+    EXPECT_EQ(unknown->Parse(u"x"), nullptr);
+    EXPECT_EQ(document.ErrorCode(), 10);
+    EXPECT_EQ(N(document.ErrorText()), "Error parsing Unknown.");
+    BLXmlNode* comment = document.AppendChild(new BLXmlComment());
+    EXPECT_EQ(comment->Parse(u"<!- x -->"), nullptr);
+    EXPECT_EQ(document.ErrorCode(), 11);
+    EXPECT_EQ(N(document.ErrorText()), "Error parsing Comment.");
+    BLXmlNode* declaration = document.AppendChild(new BLXmlDeclaration());
+    EXPECT_EQ(declaration->Parse(u"<?XML?>"), nullptr);
+    EXPECT_EQ(document.ErrorCode(), 12);
+    EXPECT_EQ(N(document.ErrorText()), "Error parsing Declaration.");
+
+    // A node of no document records nothing and still fails.
+    BLXmlComment loose;
+    EXPECT_EQ(loose.Parse(u"nothing"), nullptr);
+    // A declaration that runs out of text fails without an error.
+    BLXmlDocument quiet;
+    BLXmlNode* open = quiet.AppendChild(new BLXmlDeclaration());
+    EXPECT_EQ(open->Parse(u"<?xml version=\"1.0\""), nullptr);
+    EXPECT_FALSE(quiet.Error());
+}
+
+TEST(BLXmlErrors, AllocationFailureRecordsCode3)
+{
+    {
+        BLXmlDocument document;
+        const std::u16string text = u"<a/>";
+        AllocationLimit limit(1); // the working copy, then nothing
+        document.Parse(text.c_str());
+        EXPECT_EQ(document.ErrorCode(), 3);
+        EXPECT_EQ(N(document.ErrorText()), "Memory allocation failed.");
+    }
+    {
+        BLXmlDocument document;
+        const std::u16string text = u"<a/>";
+        AllocationLimit limit(0); // not even the working copy
+        document.Parse(text.c_str());
+        EXPECT_EQ(document.ErrorCode(), 3);
+    }
+    // Every allocation point of a real document fails cleanly: the parse
+    // stops with an error and nothing leaks or crashes.
+    const std::u16string text = u"<?xml version=\"1.0\"?><r a=\"1\" b='x'><!--c--><e f=\"&amp;\">t u</e>"
+                                u"<if platform=\"WINDOWS\"><g/></if><?pi?></r>";
+    int succeeded = 0;
+    for (int32_t n = 0; n < 200; ++n)
+    {
+        BLXmlDocument document;
+        {
+            AllocationLimit limit(n);
+            document.Parse(text.c_str());
+        }
+        if (!document.Error())
+        {
+            ++succeeded;
+            EXPECT_EQ(Compact(document),
+                      "<?xml version=\"1.0\" ?><r a=\"1\" b=\"x\"><!--c--><e f=\"&amp;\">t "
+                      "u</e><if platform=\"WINDOWS\" /><g /><?pi?></r>");
+        }
+    }
+    EXPECT_GT(succeeded, 0);
+}
+
+TEST(BLXmlErrors, NodesParsedBeforeAnErrorStayAndTheStateIsNeverCleared)
+{
+    BLXmlDocument document;
+    EXPECT_EQ(ParseInto(document, "<config><a x=\"1\"/><b>text</b><c y=\"1\" z></c></config>"), 6);
+    BLXmlElement* root = document.RootElement();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(N(root->Value()), "config");
+    ASSERT_NE(root->FirstChildElement("a"), nullptr);
+    EXPECT_EQ(N(root->FirstChildElement("a")->Attribute("x")), "1");
+    ASSERT_NE(root->FirstChildElement("b"), nullptr);
+    EXPECT_NE(root->FirstChildElement("c"), nullptr);
+    // A later good parse leaves the recorded error in place.
+    ParseInto(document, "<d/>");
+    EXPECT_TRUE(document.Error());
+    EXPECT_EQ(document.ErrorCode(), 6);
+}
+
+TEST(BLXmlErrors, EntityAtTheEndOfTheTextStopsAtTheTerminator)
+{
+    // Each text ends right inside a reference; the decoder must not step over
+    // the terminator (the sanitizers see the read past the copy).
+    const char* texts[] = {"<a v=\"&#x41", "<a v=\"&#x4", "<a v=\"&#x", "<a v=\"&am", "<a>&#x41", "<a>&"};
+    for (const char* text : texts)
+    {
+        BLXmlDocument document;
+        ParseInto(document, text);
+        EXPECT_TRUE(document.Error()) << text;
+    }
+    char16_t out = 0;
+    const char16_t ref[] = u"&#x41";
+    EXPECT_EQ(BLXml::DecodeEntity(ref, &out), ref + 5);
+    EXPECT_EQ(out, u'A');
+    const char16_t full[] = u"&#x41;z";
+    EXPECT_EQ(BLXml::DecodeEntity(full, &out), full + 6);
+    const char16_t amp[] = u"&am";
+    EXPECT_EQ(BLXml::DecodeEntity(amp, &out), amp + 1);
+    EXPECT_EQ(out, u'&');
+}
+
+TEST(BLXmlNesting, DepthLimitFailsWithError6InsteadOfOverflowingTheStack)
+{
+    auto nested = [](int levels)
+    {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+        return text;
+    };
+    BLXmlDocument atLimit;
+    EXPECT_EQ(ParseInto(atLimit, nested(BLXml::kMaxDepth)), 0);
+    BLXmlDocument overLimit;
+    EXPECT_EQ(ParseInto(overLimit, nested(BLXml::kMaxDepth + 1)), 6);
+    // What was read before the limit stays.
+    EXPECT_NE(overLimit.RootElement(), nullptr);
+    BLXmlDocument far;
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a x=\"1\">";
+    EXPECT_EQ(ParseInto(far, deep), 6);
+}
+
+TEST(BLXmlNesting, DeepProgrammaticTreesCopyPrintAndDeleteWithoutRecursion)
+{
+    const int kLevels = 200000;
+    auto* document = new BLXmlDocument();
+    BLXmlNode* node = document;
+    for (int i = 0; i < kLevels; ++i)
+        node = node->AppendChild(new BLXmlElement("d"));
+    node->AppendChild(new BLXmlText("leaf"));
+
+    BLXmlString compact;
+    document->WriteToString(compact);
+    EXPECT_EQ(compact.Length(), kLevels * 3 + 4 + kLevels * 4);
+    // The printed form indents every level, so only a part of the chain.
+    BLXmlNode* middle = document->FirstChild();
+    for (int i = 0; i < kLevels - 2000; ++i)
+        middle = middle->FirstChild();
+    BLXmlString printed;
+    EXPECT_TRUE(middle->Print(printed, 0));
+    EXPECT_EQ(printed.GetAt(printed.Length() - 1), u'>');
+    EXPECT_EQ(printed.Find(u'l'), 2000 * 3 + 1999 + (1999 * 2000 / 2) * 4);
+
+    BLXmlNode* copy = document->Clone();
+    ASSERT_NE(copy, nullptr);
+    BLXmlString copied;
+    copy->WriteToString(copied);
+    EXPECT_TRUE(copied.Equals(compact));
+    delete copy;
+    delete document;
+}
+
+TEST(BLXmlTree, InsertReplaceRemoveAndWalk)
+{
+    BLXmlDocument document;
+    BLXmlElement* root = static_cast<BLXmlElement*>(document.AppendChild(new BLXmlElement("root")));
+    BLXmlNode* one = root->InsertEndChild(BLXmlElement("one"));
+    BLXmlNode* two = root->InsertEndChild(BLXmlElement("two"));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(root->InsertChildBefore(one, BLXmlElement("zero")), nullptr);
+    EXPECT_NE(root->InsertChildAfter(two, BLXmlText("three")), nullptr);
+    EXPECT_EQ(Compact(document), "<root><zero /><one /><two />three</root>");
+    EXPECT_NE(root->ReplaceChild(one, BLXmlElement("uno")), nullptr);
+    EXPECT_EQ(Compact(*root), "<root><zero /><uno /><two />three</root>");
+
+    BLXmlElement stranger("x");
+    EXPECT_EQ(root->InsertChildBefore(&stranger, BLXmlElement("y")), nullptr);
+    EXPECT_EQ(root->InsertChildAfter(nullptr, BLXmlElement("y")), nullptr);
+    EXPECT_EQ(root->ReplaceChild(&stranger, BLXmlElement("y")), nullptr);
+    EXPECT_FALSE(root->RemoveChild(&stranger));
+
+    EXPECT_EQ(N(root->FirstChildElement()->Value()), "zero");
+    EXPECT_EQ(N(root->FirstChildElement("TWO")->Value()), "two");
+    EXPECT_EQ(root->FirstChildElement()->NextSiblingElement("two"), root->FirstChildElement("two"));
+    EXPECT_EQ(root->FirstChildElement("two")->NextSiblingElement(), nullptr);
+    EXPECT_EQ(root->LastChild("zero"), root->FirstChild());
+    EXPECT_EQ(root->FirstChild("three"), root->LastChild());
+    EXPECT_EQ(root->LastChild()->PreviousSibling("ZERO"), root->FirstChild());
+    EXPECT_EQ(root->ChildAfter(nullptr), root->FirstChild());
+    EXPECT_EQ(root->ChildAfter(u"two", nullptr), root->FirstChild("two"));
+    EXPECT_EQ(root->ChildAfter(u"two", root->FirstChild("two")), nullptr);
+    EXPECT_EQ(root->LastChild()->OwnerDocument(), &document);
+    EXPECT_EQ(stranger.OwnerDocument(), nullptr);
+
+    EXPECT_TRUE(root->RemoveChild(root->FirstChild("two")));
+    EXPECT_EQ(Compact(*root), "<root><zero /><uno />three</root>");
+    root->DeleteChildren();
+    EXPECT_EQ(root->FirstChild(), nullptr);
+    EXPECT_EQ(root->LastChild(), nullptr);
+}
+
+TEST(BLXmlTree, AttributesKeepOrderAndConvert)
+{
+    BLXmlElement element("e");
+    element.SetAttribute("a", "1");
+    element.SetAttribute("b", u"two");
+    element.SetAttribute(u"c", u"3");
+    element.SetAttribute("d", -42);
+    element.SetAttribute("A", "first");
+    EXPECT_EQ(Compact(element), "<e a=\"first\" b=\"two\" c=\"3\" d=\"-42\" />");
+    int32_t value = 7;
+    EXPECT_NE(element.Attribute("D", &value), nullptr);
+    EXPECT_EQ(value, -42);
+    EXPECT_EQ(element.Attribute("missing", &value), nullptr);
+    EXPECT_EQ(value, 0);
+    element.SetAttribute("empty", "");
+    ASSERT_NE(element.Attribute("empty"), nullptr);
+    EXPECT_EQ(N(element.Attribute("empty")), "");
+
+    BLXmlAttribute* first = element.FirstAttribute();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Previous(), nullptr);
+    EXPECT_EQ(N(first->Next()->Name()), "b");
+    EXPECT_EQ(element.LastAttribute()->Next(), nullptr);
+    first->SetDoubleValue(2.5);
+    EXPECT_EQ(N(first->Value()), "2.500000");
+    EXPECT_DOUBLE_EQ(first->DoubleValue(), 2.5);
+    first->SetIntValue(12);
+    EXPECT_EQ(first->IntValue(), 12);
+
+    element.RemoveAttribute("b");
+    element.RemoveAttribute("nothing");
+    EXPECT_EQ(Compact(element), "<e a=\"12\" c=\"3\" d=\"-42\" empty=\"\" />");
+}
+
+TEST(BLXmlTree, CloneCopiesValuesUserWordsAndTheDocumentError)
+{
+    BLXmlDocument document(u"base:file.xml");
+    ASSERT_EQ(ParseInto(document, "<?xml version=\"1.0\"?><!--c--><r a=\"1\"><b>t</b><?u?></r><x"), 5);
+    document.RootElement()->SetUserData(77);
+    BLXmlNode* copy = document.Clone();
+    ASSERT_NE(copy, nullptr);
+    BLXmlDocument* copied = copy->ToDocument();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(N(copied->Value()), "base:file.xml");
+    EXPECT_EQ(Compact(*copied), Compact(document));
+    EXPECT_EQ(copied->RootElement()->GetUserData(), 77u);
+    EXPECT_TRUE(copied->Error());
+    EXPECT_EQ(copied->ErrorCode(), 0);
+    EXPECT_EQ(N(copied->ErrorText()), "Failed to read Element name");
+    delete copy;
+}
+
+TEST(BLXmlRoundTrip, PrintedDocumentsReadBackIdentical)
+{
+    const char* documents[] = {
+        "<?xml version=\"1.0\"?><config><k7_gamespeed value=\"1.000000\"/><name "
+        "value=\"Jos&#x09;&amp;&lt;\"/>"
+        "</config>",
+        "<a><b c=\"x'y\">some text &amp; more</b><!--comment--><c><d><e/></d></c><f>1</f></a>",
+        "<root q='say \"hi\"'><x>\xE9\xFC</x></root>",
+        "<r>text<e/>tail<?pi x?></r>",
+    };
+    for (const char* text : documents)
+    {
+        BLXmlDocument first;
+        ASSERT_EQ(ParseInto(first, text), 0) << text;
+        const std::string printed = Printed(first);
+        BLXmlDocument second;
+        ASSERT_EQ(ParseInto(second, printed), 0) << printed;
+        EXPECT_EQ(Compact(second), Compact(first)) << printed;
+        EXPECT_EQ(Printed(second), printed);
+    }
+}
+
+TEST(BLXmlHelpers, MatchTextAndWideToNarrowCopy)
+{
+    EXPECT_TRUE(BLXml::MatchText(u"<!--x", u"<!--", false));
+    EXPECT_TRUE(BLXml::MatchText(u"</ROOT>", u"</root>", false));
+    EXPECT_FALSE(BLXml::MatchText(u"<?XML", u"<?xml", true));
+    EXPECT_FALSE(BLXml::MatchText(u"<!-", u"<!--", false));
+    EXPECT_FALSE(BLXml::MatchText(u"", u"<", false));
+    EXPECT_FALSE(BLXml::MatchText(nullptr, u"<", false));
+
+    char buffer[4];
+    EXPECT_EQ(BLXml::WideToNarrowCopy(u"abcdef", buffer, sizeof(buffer)), 3u);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(BLXml::WideToNarrowCopy(u"\u20ACx", buffer, sizeof(buffer)), 2u);
+    EXPECT_STREQ(buffer, "?x");
+    EXPECT_EQ(BLXml::WideToNarrowCopy(u"abc", buffer, 0), 0u);
+}
