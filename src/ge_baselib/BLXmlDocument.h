@@ -292,6 +292,10 @@ public:
     // Parses the text into this document; the last position reached, null
     // when a node failed.
     const char16_t* Parse(const char16_t* text) override;
+    // Decodes a file image as LoadFile does (UTF-16 with a byte-order mark,
+    // else Latin-1 up to the first NUL byte) and parses it; true when the
+    // document holds no recorded error afterwards.
+    bool ParseFileBytes(const uint8_t* bytes, int32_t size);
 
     // Sets the error flag, the code and its text. Never cleared.
     void RecordError(int32_t code);
@@ -314,6 +318,9 @@ private:
     // Parses a buffer the document may change (the platform blocks are
     // lifted in it).
     const char16_t* ParseWork(const char16_t* text);
+    // Parses a buffer of length units that the caller owns and gives up for
+    // the parse: no copy is made.
+    const char16_t* ParseOwnText(char16_t* text, size_t length);
 
     bool mError = false;
     int32_t mErrorCode = 0;

@@ -374,6 +374,17 @@ const char16_t* BLXmlDocument::Parse(const char16_t* text)
     return WithWorkingCopy(text, this, [this](const char16_t* work) { return ParseWork(work); });
 }
 
+const char16_t* BLXmlDocument::ParseOwnText(char16_t* text, size_t length)
+{
+    if (text == nullptr || *text == 0)
+    {
+        RecordError(kErrorDocumentEmpty);
+        return nullptr;
+    }
+    SessionScope scope(text, length, this);
+    return ParseWork(text);
+}
+
 const char16_t* BLXmlDocument::ParseWork(const char16_t* text)
 {
     const char16_t* p = BLXml::SkipWhiteSpace(text);

@@ -1,0 +1,208 @@
+// Reading and writing XML documents through the file system.
+
+#include "ge_baselib/BLXmlDocument.h"
+
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLFileSystem.h"
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+
+bool IsMarkByte(uint8_t b)
+{
+    return b == 0x00 || b == 0xFE || b == 0xFF;
+}
+
+// Writes count units as UTF-16LE; true when the file took them all.
+bool WriteUnitsLe(BLFile* file, const char16_t* text, int32_t count)
+{
+    uint8_t piece[1024];
+    int32_t i = 0;
+    while (i < count)
+    {
+        int32_t used = 0;
+        while (i < count && used < static_cast<int32_t>(sizeof piece))
+        {
+            piece[used++] = static_cast<uint8_t>(text[i]);
+            piece[used++] = static_cast<uint8_t>(text[i] >> 8);
+            ++i;
+        }
+        if (file->Write(piece, used) != used)
+            return false;
+    }
+    return true;
+}
+
+struct FreeBlock
+{
+    void operator()(void* block) const { BLXmlFree(block); }
+};
+
+} // namespace
+
+void BLXmlNode::Print(BLFile* file, int32_t depth) const
+{
+    if (file == nullptr)
+        return;
+    BLXmlString text;
+    if (!Print(text, depth))
+    {
+        // A partial document must not replace a whole one.
+        file->SetError();
+        return;
+    }
+    if (!WriteUnitsLe(file, text.GetText(), text.Length()))
+        file->SetError();
+}
+
+bool BLXmlNode::SaveFile(const char* path) const
+{
+    const BLXmlString wide(path);
+    return SaveFile(wide.GetText());
+}
+
+bool BLXmlNode::SaveFile(const char16_t* path) const
+{
+    BLFileSystem* fileSystem = BLFileSystem::GetInstance();
+    if (fileSystem == nullptr || path == nullptr)
+        return false;
+    BLFile* file = fileSystem->Open(BLWString(path), BLFM_WRITE, true, 0);
+    if (file == nullptr)
+        return false;
+    static const uint8_t kByteOrderMark[2] = {0xFF, 0xFE};
+    if (file->Write(kByteOrderMark, 2) != 2)
+        file->SetError();
+    else
+        Print(file, 0);
+    // The file system keeps the old file unless the new one ended cleanly;
+    // the result says whether the document reached the disk.
+    const bool written = !file->HasError();
+    return fileSystem->Close(file) && written;
+}
+
+bool BLXmlDocument::SaveFile() const
+{
+    return BLXmlNode::SaveFile(mValue.GetText());
+}
+
+bool BLXmlDocument::LoadFile()
+{
+    const BLXmlString name(mValue);
+    return LoadFile(name.GetText());
+}
+
+bool BLXmlDocument::LoadFile(const char* fileName)
+{
+    const BLXmlString name(fileName);
+    return LoadFile(name.GetText());
+}
+
+bool BLXmlDocument::LoadFile(const char16_t* fileName)
+{
+    if (fileName != mValue.GetText())
+    {
+        BLXmlString name(fileName);
+        DeleteChildren();
+        mValue = std::move(name);
+    }
+    else
+    {
+        DeleteChildren();
+    }
+
+    BLFileSystem* fileSystem = BLFileSystem::GetInstance();
+    BLFile* file = fileSystem != nullptr && fileName != nullptr
+                       ? fileSystem->Open(BLWString(fileName), BLFM_READ, true, 0)
+                       : nullptr;
+    if (file == nullptr)
+    {
+        RecordError(kErrorOpeningFile);
+        return false;
+    }
+    const int32_t size = file->GetSize();
+    if (size <= 0)
+    {
+        fileSystem->Close(file);
+        return false;
+    }
+    std::unique_ptr<uint8_t, FreeBlock> bytes(
+        static_cast<uint8_t*>(BLXmlAlloc(static_cast<size_t>(size) + 1)));
+    if (bytes == nullptr)
+    {
+        fileSystem->Close(file);
+        RecordError(kErrorOutOfMemory);
+        return false;
+    }
+    const int32_t read = file->Read(bytes.get(), size);
+    fileSystem->Close(file);
+    if (read != size)
+    {
+        RecordError(kErrorOpeningFile);
+        return false;
+    }
+    return ParseFileBytes(bytes.get(), size);
+}
+
+bool BLXmlDocument::ParseFileBytes(const uint8_t* bytes, int32_t size)
+{
+    if (bytes == nullptr || size <= 0)
+    {
+        RecordError(kErrorDocumentEmpty);
+        return false;
+    }
+    // UTF-16 needs an even size and a first unit made of 00, FE and FF bytes:
+    // in practice only a text with its byte-order mark.
+    const uint8_t b0 = bytes[0];
+    const uint8_t b1 = size > 1 ? bytes[1] : 0;
+    size_t units;
+    std::unique_ptr<char16_t, FreeBlock> text;
+    if (size % 2 == 0 && IsMarkByte(b0) && IsMarkByte(b1))
+    {
+        const bool swap = (b0 == 0xFE && b1 == 0xFF) || ((b0 == 0) != (b1 == 0));
+        units = static_cast<size_t>(size) / 2;
+        text.reset(static_cast<char16_t*>(BLXmlAlloc((units + 1) * sizeof(char16_t))));
+        if (text == nullptr)
+        {
+            RecordError(kErrorOutOfMemory);
+            return false;
+        }
+        char16_t* out = text.get();
+        size_t start = 0;
+        for (size_t i = 0; i < units; ++i)
+        {
+            const uint8_t lo = bytes[2 * i];
+            const uint8_t hi = bytes[2 * i + 1];
+            const char16_t unit =
+                swap ? static_cast<char16_t>(lo << 8 | hi) : static_cast<char16_t>(hi << 8 | lo);
+            // A first unit of FE / FF bytes only is the byte-order mark.
+            if (i == 0 && (lo == 0xFE || lo == 0xFF) && (hi == 0xFE || hi == 0xFF))
+            {
+                start = 1;
+                continue;
+            }
+            out[i - start] = unit;
+        }
+        units -= start;
+        out[units] = 0;
+    }
+    else
+    {
+        // Latin-1: byte n is unit n, and the text ends at its first NUL.
+        const auto* end = static_cast<const uint8_t*>(std::memchr(bytes, 0, static_cast<size_t>(size)));
+        units = end != nullptr ? static_cast<size_t>(end - bytes) : static_cast<size_t>(size);
+        text.reset(static_cast<char16_t*>(BLXmlAlloc((units + 1) * sizeof(char16_t))));
+        if (text == nullptr)
+        {
+            RecordError(kErrorOutOfMemory);
+            return false;
+        }
+        for (size_t i = 0; i < units; ++i)
+            text.get()[i] = bytes[i];
+        text.get()[units] = 0;
+    }
+    ParseOwnText(text.get(), units);
+    return !mError;
+}
