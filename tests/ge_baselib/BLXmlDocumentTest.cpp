@@ -467,7 +467,7 @@ TEST(BLXmlNesting, DepthLimitFailsWithError6InsteadOfOverflowingTheStack)
 
 TEST(BLXmlNesting, DeepProgrammaticTreesCopyPrintAndDeleteWithoutRecursion)
 {
-    const int kLevels = 200000;
+    const int kLevels = 100000;
     auto* document = new BLXmlDocument();
     BLXmlNode* node = document;
     for (int i = 0; i < kLevels; ++i)

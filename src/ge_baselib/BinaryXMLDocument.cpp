@@ -1,0 +1,919 @@
+#include "ge_baselib/BinaryXMLDocument.h"
+
+#include "ge_baselib/BLFormat.h"
+#include "ge_baselib/BLXmlDocument.h"
+
+#include <cstring>
+
+namespace
+{
+
+void PutLe32(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t GetLe32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+int64_t StringSize(const BLWString& text)
+{
+    return 4 + 2 * static_cast<int64_t>(text.Length());
+}
+
+// Appends bytes to a bounded output; remembers a shortfall.
+class Writer
+{
+public:
+    Writer(void* data, int32_t size) : mData(static_cast<uint8_t*>(data)), mSize(data != nullptr ? size : 0)
+    {
+    }
+
+    void Int(int32_t value)
+    {
+        if (Room(4))
+            PutLe32(mData + mPos - 4, static_cast<uint32_t>(value));
+    }
+    void Float(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        Int(static_cast<int32_t>(bits));
+    }
+    void Double(double value)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        Int(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+        Int(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
+    }
+    void String(const BLWString& text)
+    {
+        const int32_t length = text.Length();
+        Int(length);
+        if (!Room(2 * static_cast<int64_t>(length)))
+            return;
+        uint8_t* p = mData + mPos - 2 * length;
+        const char16_t* units = text.GetText();
+        for (int32_t i = 0; i < length; ++i)
+        {
+            p[2 * i] = static_cast<uint8_t>(units[i]);
+            p[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+        }
+    }
+    bool Ok() const { return mOk; }
+    int32_t Result() const { return mOk ? mPos : -1; }
+    int32_t Position() const { return mPos; }
+    bool Skip(int32_t bytes) { return Room(bytes); }
+
+private:
+    bool Room(int64_t bytes)
+    {
+        if (!mOk || bytes > mSize - mPos)
+        {
+            mOk = false;
+            return false;
+        }
+        mPos += static_cast<int32_t>(bytes);
+        return true;
+    }
+
+    uint8_t* mData;
+    int32_t mSize;
+    int32_t mPos = 0;
+    bool mOk = true;
+};
+
+// Takes bytes from a bounded input; every take is held against what is
+// left, and after the first shortfall nothing more is taken.
+class Reader
+{
+public:
+    Reader(const void* data, int32_t size)
+        : mData(static_cast<const uint8_t*>(data)), mSize(data != nullptr && size > 0 ? size : 0)
+    {
+    }
+
+    bool Int(int32_t& out)
+    {
+        if (!Take(4))
+            return false;
+        out = static_cast<int32_t>(GetLe32(mData + mPos - 4));
+        return true;
+    }
+    bool Float(float& out)
+    {
+        int32_t bits;
+        if (!Int(bits))
+            return false;
+        std::memcpy(&out, &bits, 4);
+        return true;
+    }
+    bool Double(double& out)
+    {
+        if (!Take(8))
+            return false;
+        const uint64_t bits = static_cast<uint64_t>(GetLe32(mData + mPos - 8)) |
+                              static_cast<uint64_t>(GetLe32(mData + mPos - 4)) << 32;
+        std::memcpy(&out, &bits, 8);
+        return true;
+    }
+    bool String(BLWString& out)
+    {
+        int32_t length;
+        if (!Int(length) || length < 0 || length > Left() / 2)
+            return Fail();
+        const uint8_t* p = mData + mPos;
+        mPos += 2 * length;
+        out.Reset(length);
+        char16_t* units = out.GetBuffer();
+        for (int32_t i = 0; i < length; ++i)
+            units[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
+        units[length] = 0;
+        return true;
+    }
+    // A count of items that take at least itemSize bytes each.
+    bool Count(int32_t& out, int32_t itemSize)
+    {
+        if (!Int(out) || out < 0 || out > Left() / itemSize)
+            return Fail();
+        return true;
+    }
+    bool Sub(int32_t consumed)
+    {
+        if (consumed < 0 || consumed > Left())
+            return Fail();
+        mPos += consumed;
+        return true;
+    }
+    const uint8_t* Here() const { return mData + mPos; }
+    int32_t Left() const { return mSize - mPos; }
+    int32_t Position() const { return mPos; }
+
+private:
+    bool Take(int32_t bytes)
+    {
+        if (bytes > Left())
+            return Fail();
+        mPos += bytes;
+        return true;
+    }
+    bool Fail()
+    {
+        mPos = mSize;
+        return false;
+    }
+
+    const uint8_t* mData;
+    int32_t mSize;
+    int32_t mPos = 0;
+};
+
+// Visits root and its subtree in document order without recursion:
+// enter(node) before the children, leave(node) after them. Either may stop
+// the walk by returning false.
+template <class Enter, class Leave>
+bool WalkTree(const BinaryXMLNode* root, Enter enter, Leave leave)
+{
+    const BinaryXMLNode* node = root;
+    for (;;)
+    {
+        if (!enter(node))
+            return false;
+        if (node->FirstChild() != nullptr)
+        {
+            node = node->FirstChild();
+            continue;
+        }
+        for (;;)
+        {
+            if (!leave(node))
+                return false;
+            if (node == root)
+                return true;
+            if (node->NextSibling() != nullptr)
+            {
+                node = node->NextSibling();
+                break;
+            }
+            node = node->GetParent();
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+void BinaryXMLAttribute::SetInt(int32_t value)
+{
+    mType = kInt;
+    mInt = value;
+}
+
+void BinaryXMLAttribute::SetFloat(float value)
+{
+    mType = kFloat;
+    mFloat = value;
+}
+
+void BinaryXMLAttribute::SetDouble(double value)
+{
+    mType = kDouble;
+    mDouble = value;
+}
+
+void BinaryXMLAttribute::SetText(const BLWString& value)
+{
+    mType = kText;
+    mText = value;
+}
+
+BinaryXMLAttribute* BinaryXMLAttribute::Next() const
+{
+    return mNext == nullptr || mNext->mSentinel ? nullptr : mNext;
+}
+
+BinaryXMLAttribute* BinaryXMLAttribute::Previous() const
+{
+    return mPrev == nullptr || mPrev->mSentinel ? nullptr : mPrev;
+}
+
+int32_t BinaryXMLAttribute::GetSize() const
+{
+    int64_t size = StringSize(mName) + 4;
+    switch (mType)
+    {
+    case kInt:
+    case kFloat:
+        size += 4;
+        break;
+    case kDouble:
+        size += 8;
+        break;
+    case kText:
+        size += StringSize(mText);
+        break;
+    default:
+        break;
+    }
+    return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
+}
+
+int32_t BinaryXMLAttribute::Read(const void* data, int32_t size)
+{
+    Reader in(data, size);
+    if (!in.String(mName) || !in.Int(mType))
+        return -1;
+    bool ok = true;
+    switch (mType)
+    {
+    case kInt:
+        ok = in.Int(mInt);
+        break;
+    case kFloat:
+        ok = in.Float(mFloat);
+        break;
+    case kDouble:
+        ok = in.Double(mDouble);
+        break;
+    case kText:
+        ok = in.String(mText);
+        break;
+    default:
+        break;
+    }
+    return ok ? in.Position() : -1;
+}
+
+int32_t BinaryXMLAttribute::Write(void* data, int32_t size) const
+{
+    Writer out(data, size);
+    out.String(mName);
+    out.Int(mType);
+    switch (mType)
+    {
+    case kInt:
+        out.Int(mInt);
+        break;
+    case kFloat:
+        out.Float(mFloat);
+        break;
+    case kDouble:
+        out.Double(mDouble);
+        break;
+    case kText:
+        out.String(mText);
+        break;
+    default:
+        break;
+    }
+    return out.Result();
+}
+
+// ---------------------------------------------------------------------------
+// Attribute sets
+
+BinaryXMLAttributeSet::BinaryXMLAttributeSet()
+{
+    mSentinel.mNext = &mSentinel;
+    mSentinel.mPrev = &mSentinel;
+    mSentinel.mSentinel = true;
+}
+
+BinaryXMLAttributeSet::~BinaryXMLAttributeSet()
+{
+    Clear();
+}
+
+void BinaryXMLAttributeSet::Clear()
+{
+    while (mSentinel.mNext != &mSentinel)
+        Remove(mSentinel.mNext);
+}
+
+BinaryXMLAttribute* BinaryXMLAttributeSet::GetFirst() const
+{
+    return mSentinel.mNext == &mSentinel ? nullptr : mSentinel.mNext;
+}
+
+BinaryXMLAttribute* BinaryXMLAttributeSet::GetLast() const
+{
+    return mSentinel.mPrev == &mSentinel ? nullptr : mSentinel.mPrev;
+}
+
+BinaryXMLAttribute* BinaryXMLAttributeSet::Find(const BLWString& name) const
+{
+    for (BinaryXMLAttribute* a = mSentinel.mNext; a != &mSentinel; a = a->mNext)
+    {
+        if (a->mName.EqualsNoCase(name))
+            return a;
+    }
+    return nullptr;
+}
+
+void BinaryXMLAttributeSet::Add(BinaryXMLAttribute* attribute)
+{
+    if (attribute == nullptr)
+        return;
+    attribute->mNext = &mSentinel;
+    attribute->mPrev = mSentinel.mPrev;
+    mSentinel.mPrev->mNext = attribute;
+    mSentinel.mPrev = attribute;
+    ++mCount;
+}
+
+void BinaryXMLAttributeSet::Remove(BinaryXMLAttribute* attribute)
+{
+    if (attribute == nullptr || attribute == &mSentinel)
+        return;
+    attribute->mPrev->mNext = attribute->mNext;
+    attribute->mNext->mPrev = attribute->mPrev;
+    --mCount;
+    delete attribute;
+}
+
+int32_t BinaryXMLAttributeSet::GetSize() const
+{
+    int64_t size = 4;
+    for (const BinaryXMLAttribute* a = mSentinel.mNext; a != &mSentinel; a = a->mNext)
+    {
+        const int32_t one = a->GetSize();
+        if (one < 0)
+            return -1;
+        size += one;
+        if (size > INT32_MAX)
+            return -1;
+    }
+    return static_cast<int32_t>(size);
+}
+
+int32_t BinaryXMLAttributeSet::Read(const void* data, int32_t size)
+{
+    Reader in(data, size);
+    int32_t count;
+    // An attribute record takes at least its name length and type word.
+    if (!in.Count(count, 8))
+        return -1;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        auto* attribute = new BinaryXMLAttribute();
+        if (!in.Sub(attribute->Read(in.Here(), in.Left())))
+        {
+            delete attribute;
+            return -1;
+        }
+        Add(attribute);
+    }
+    return in.Position();
+}
+
+int32_t BinaryXMLAttributeSet::Write(void* data, int32_t size) const
+{
+    Writer out(data, size);
+    out.Int(mCount);
+    for (const BinaryXMLAttribute* a = mSentinel.mNext; a != &mSentinel && out.Ok(); a = a->mNext)
+    {
+        const int32_t at = out.Position();
+        const int32_t n = a->Write(static_cast<uint8_t*>(data) + at, size - at);
+        if (n < 0 || !out.Skip(n))
+            return -1;
+    }
+    return out.Result();
+}
+
+// ---------------------------------------------------------------------------
+// Nodes
+
+BinaryXMLNode::~BinaryXMLNode()
+{
+    DeleteChildren();
+}
+
+void BinaryXMLNode::DeleteChildren()
+{
+    // Leaf first, so that no destructor has children left to delete.
+    BinaryXMLNode* node = mFirstChild;
+    while (node != nullptr)
+    {
+        if (node->mFirstChild != nullptr)
+        {
+            node = node->mFirstChild;
+            continue;
+        }
+        BinaryXMLNode* parent = node->mParent;
+        BinaryXMLNode* next = node->mNext;
+        parent->mFirstChild = next;
+        if (next != nullptr)
+            next->mPrev = nullptr;
+        else
+            parent->mLastChild = nullptr;
+        --parent->mChildCount;
+        delete node;
+        if (next != nullptr)
+            node = next;
+        else
+            node = parent == this ? nullptr : parent;
+    }
+    mFirstChild = nullptr;
+    mLastChild = nullptr;
+    mChildCount = 0;
+}
+
+BinaryXMLNode* BinaryXMLNode::LinkEndChild(BinaryXMLNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    node->mParent = this;
+    node->mPrev = mLastChild;
+    node->mNext = nullptr;
+    if (mLastChild != nullptr)
+        mLastChild->mNext = node;
+    else
+        mFirstChild = node;
+    mLastChild = node;
+    ++mChildCount;
+    return node;
+}
+
+BinaryXMLNode* BinaryXMLNode::InsertEndChild(const BinaryXMLNode& node)
+{
+    return LinkEndChild(node.Clone());
+}
+
+void BinaryXMLNode::LinkBefore(BinaryXMLNode* before, BinaryXMLNode* node)
+{
+    node->mParent = this;
+    node->mNext = before;
+    node->mPrev = before->mPrev;
+    if (before->mPrev != nullptr)
+        before->mPrev->mNext = node;
+    else
+        mFirstChild = node;
+    before->mPrev = node;
+    ++mChildCount;
+}
+
+BinaryXMLNode* BinaryXMLNode::InsertBeforeChild(BinaryXMLNode* before, const BinaryXMLNode& node)
+{
+    if (before == nullptr || before->mParent != this)
+        return nullptr;
+    BinaryXMLNode* copy = node.Clone();
+    if (copy != nullptr)
+        LinkBefore(before, copy);
+    return copy;
+}
+
+BinaryXMLNode* BinaryXMLNode::InsertAfterChild(BinaryXMLNode* after, const BinaryXMLNode& node)
+{
+    if (after == nullptr || after->mParent != this)
+        return nullptr;
+    BinaryXMLNode* copy = node.Clone();
+    if (copy == nullptr)
+        return nullptr;
+    if (after->mNext != nullptr)
+        LinkBefore(after->mNext, copy);
+    else
+        LinkEndChild(copy);
+    return copy;
+}
+
+BinaryXMLNode* BinaryXMLNode::ReplaceChild(BinaryXMLNode* old, const BinaryXMLNode& node)
+{
+    if (old == nullptr || old->mParent != this)
+        return nullptr;
+    BinaryXMLNode* copy = node.Clone();
+    if (copy == nullptr)
+        return nullptr;
+    LinkBefore(old, copy);
+    RemoveChild(old);
+    return copy;
+}
+
+bool BinaryXMLNode::RemoveChild(BinaryXMLNode* child)
+{
+    if (child == nullptr || child->mParent != this)
+        return false;
+    if (child->mPrev != nullptr)
+        child->mPrev->mNext = child->mNext;
+    else
+        mFirstChild = child->mNext;
+    if (child->mNext != nullptr)
+        child->mNext->mPrev = child->mPrev;
+    else
+        mLastChild = child->mPrev;
+    --mChildCount;
+    child->mParent = nullptr;
+    delete child;
+    return true;
+}
+
+BinaryXMLNode* BinaryXMLNode::FindChild(const BLWString& name, bool fromEnd) const
+{
+    for (BinaryXMLNode* node = fromEnd ? mLastChild : mFirstChild; node != nullptr;
+         node = fromEnd ? node->mPrev : node->mNext)
+    {
+        if (node->mName.EqualsNoCase(name))
+            return node;
+    }
+    return nullptr;
+}
+
+BinaryXMLNode* BinaryXMLNode::FindSibling(const BLWString& name, bool forward) const
+{
+    for (BinaryXMLNode* node = forward ? mNext : mPrev; node != nullptr;
+         node = forward ? node->mNext : node->mPrev)
+    {
+        if (node->mName.EqualsNoCase(name))
+            return node;
+    }
+    return nullptr;
+}
+
+BinaryXMLNode* BinaryXMLNode::FirstChild(const char* name) const
+{
+    return FindChild(BLWString(name), false);
+}
+
+BinaryXMLNode* BinaryXMLNode::FirstChild(const char16_t* name) const
+{
+    return FindChild(BLWString(name), false);
+}
+
+BinaryXMLNode* BinaryXMLNode::LastChild(const char* name) const
+{
+    return FindChild(BLWString(name), true);
+}
+
+BinaryXMLNode* BinaryXMLNode::LastChild(const char16_t* name) const
+{
+    return FindChild(BLWString(name), true);
+}
+
+BinaryXMLNode* BinaryXMLNode::PreviousSibling(const char* name) const
+{
+    return FindSibling(BLWString(name), false);
+}
+
+BinaryXMLNode* BinaryXMLNode::PreviousSibling(const char16_t* name) const
+{
+    return FindSibling(BLWString(name), false);
+}
+
+BinaryXMLNode* BinaryXMLNode::NextSibling(const char* name) const
+{
+    return FindSibling(BLWString(name), true);
+}
+
+BinaryXMLNode* BinaryXMLNode::NextSibling(const char16_t* name) const
+{
+    return FindSibling(BLWString(name), true);
+}
+
+BinaryXMLNode* BinaryXMLNode::IterateChildren(const BinaryXMLNode* previous) const
+{
+    return previous == nullptr ? mFirstChild : previous->mNext;
+}
+
+BinaryXMLNode* BinaryXMLNode::IterateChildren(const char* name, const BinaryXMLNode* previous) const
+{
+    return previous == nullptr ? FirstChild(name) : previous->NextSibling(name);
+}
+
+BinaryXMLNode* BinaryXMLNode::IterateChildren(const char16_t* name, const BinaryXMLNode* previous) const
+{
+    return previous == nullptr ? FirstChild(name) : previous->NextSibling(name);
+}
+
+BinaryXMLElement* BinaryXMLNode::FirstChildElement() const
+{
+    for (BinaryXMLNode* node = mFirstChild; node != nullptr; node = node->mNext)
+    {
+        if (node->mKind == kElement)
+            return static_cast<BinaryXMLElement*>(node);
+    }
+    return nullptr;
+}
+
+BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char* name) const
+{
+    return FirstChildElement(BLWString(name).GetText());
+}
+
+BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char16_t* name) const
+{
+    const BLWString wanted(name);
+    for (BinaryXMLNode* node = mFirstChild; node != nullptr; node = node->mNext)
+    {
+        if (node->mKind == kElement && node->mName.EqualsNoCase(wanted))
+            return static_cast<BinaryXMLElement*>(node);
+    }
+    return nullptr;
+}
+
+BinaryXMLElement* BinaryXMLNode::NextSiblingElement() const
+{
+    for (BinaryXMLNode* node = mNext; node != nullptr; node = node->mNext)
+    {
+        if (node->mKind == kElement)
+            return static_cast<BinaryXMLElement*>(node);
+    }
+    return nullptr;
+}
+
+BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char* name) const
+{
+    return NextSiblingElement(BLWString(name).GetText());
+}
+
+BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char16_t* name) const
+{
+    const BLWString wanted(name);
+    for (BinaryXMLNode* node = mNext; node != nullptr; node = node->mNext)
+    {
+        if (node->mKind == kElement && node->mName.EqualsNoCase(wanted))
+            return static_cast<BinaryXMLElement*>(node);
+    }
+    return nullptr;
+}
+
+BinaryXMLDocument* BinaryXMLNode::GetDocument() const
+{
+    for (const BinaryXMLNode* node = this; node != nullptr; node = node->mParent)
+    {
+        if (node->mKind == kDocument)
+            return const_cast<BinaryXMLDocument*>(static_cast<const BinaryXMLDocument*>(node));
+    }
+    return nullptr;
+}
+
+BinaryXMLElement* BinaryXMLNode::ToElement()
+{
+    return mKind == kElement ? static_cast<BinaryXMLElement*>(this) : nullptr;
+}
+
+const BinaryXMLElement* BinaryXMLNode::ToElement() const
+{
+    return mKind == kElement ? static_cast<const BinaryXMLElement*>(this) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Byte images
+
+int32_t BinaryXMLNode::GetSize() const
+{
+    int64_t size = 0;
+    const bool ok = WalkTree(
+        this,
+        [&](const BinaryXMLNode* node)
+        {
+            size += StringSize(node->mName) + 4 + (node != this ? 4 : 0);
+            if (const BinaryXMLElement* element = node->ToElement())
+            {
+                const int32_t attributes = element->GetAttributes().GetSize();
+                if (attributes < 0)
+                    return false;
+                size += attributes;
+            }
+            return size <= INT32_MAX;
+        },
+        [](const BinaryXMLNode*) { return true; });
+    return ok ? static_cast<int32_t>(size) : -1;
+}
+
+int32_t BinaryXMLNode::Write(void* data, int32_t size) const
+{
+    Writer out(data, size);
+    const bool ok = WalkTree(
+        this,
+        [&](const BinaryXMLNode* node)
+        {
+            if (node != this)
+                out.Int(node->mKind);
+            out.String(node->mName);
+            out.Int(node->mChildCount);
+            return out.Ok();
+        },
+        [&](const BinaryXMLNode* node)
+        {
+            // An element's attributes follow its children.
+            if (const BinaryXMLElement* element = node->ToElement())
+            {
+                const int32_t at = out.Position();
+                const int32_t n = element->GetAttributes().Write(static_cast<uint8_t*>(data) + at, size - at);
+                if (n < 0 || !out.Skip(n))
+                    return false;
+            }
+            return out.Ok();
+        });
+    return ok ? out.Result() : -1;
+}
+
+int32_t BinaryXMLNode::Read(const void* data, int32_t size)
+{
+    if (data == nullptr || size <= 0)
+        return -1;
+    return ReadRecord(static_cast<const uint8_t*>(data), size, 0);
+}
+
+int32_t BinaryXMLNode::ReadRecord(const uint8_t* data, int32_t size, int32_t depth)
+{
+    if (depth > kMaxDepth)
+        return -1;
+    Reader in(data, size);
+    int32_t count;
+    // A child takes at least its kind word.
+    if (!in.String(mName) || !in.Count(count, 4))
+        return -1;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        int32_t kind;
+        if (!in.Int(kind))
+            return -1;
+        BinaryXMLNode* child;
+        if (kind == kDocument)
+            child = new BinaryXMLDocument();
+        else if (kind == kElement)
+            child = new BinaryXMLElement();
+        else
+            continue; // only the kind word of an unknown child
+        LinkEndChild(child);
+        if (!in.Sub(child->ReadRecord(in.Here(), in.Left(), depth + 1)))
+            return -1;
+    }
+    if (BinaryXMLElement* element = ToElement())
+    {
+        if (!in.Sub(element->mAttributes.Read(in.Here(), in.Left())))
+            return -1;
+    }
+    return in.Position();
+}
+
+// ---------------------------------------------------------------------------
+// Copies and conversion
+
+BinaryXMLNode* BinaryXMLNode::CloneTree() const
+{
+    BinaryXMLNode* root = CloneSelf();
+    if (root == nullptr)
+        return nullptr;
+    // Pre-order through the parent pointers; `target` is always the copy of
+    // the source node's parent.
+    const BinaryXMLNode* source = mFirstChild;
+    BinaryXMLNode* target = root;
+    while (source != nullptr)
+    {
+        BinaryXMLNode* copy = source->CloneSelf();
+        if (copy != nullptr)
+        {
+            target->LinkEndChild(copy);
+            if (source->mFirstChild != nullptr)
+            {
+                source = source->mFirstChild;
+                target = copy;
+                continue;
+            }
+        }
+        while (source != this && source->mNext == nullptr)
+        {
+            source = source->mParent;
+            target = target->mParent;
+        }
+        source = source == this ? nullptr : source->mNext;
+    }
+    return root;
+}
+
+bool BinaryXMLNode::ToXml(BLXmlDocument* document) const
+{
+    if (document == nullptr)
+        return false;
+    bool ok = true;
+    BLXmlNode* target = document;
+    auto convert = [&ok](const BinaryXMLNode* source) -> BLXmlNode*
+    {
+        if (source->GetKind() == kDocument)
+        {
+            auto* node = new BLXmlDocument();
+            if (node != nullptr)
+                node->SetValue(source->GetName().GetText());
+            return node;
+        }
+        auto* element = new BLXmlElement(BLString(source->GetName().GetText()).GetText());
+        if (element == nullptr)
+            return nullptr;
+        for (const BinaryXMLAttribute* a = source->ToElement()->FirstAttribute(); a != nullptr; a = a->Next())
+        {
+            char16_t buffer[400];
+            const char16_t* value = buffer;
+            switch (a->GetType())
+            {
+            case BinaryXMLAttribute::kInt:
+                BLSnwprintf(buffer, 399, u"%d", a->GetInt());
+                break;
+            case BinaryXMLAttribute::kFloat:
+                BLSnwprintf(buffer, 399, u"%f", static_cast<double>(a->GetFloat()));
+                break;
+            case BinaryXMLAttribute::kDouble:
+                BLSnwprintf(buffer, 399, u"%f", a->GetDouble());
+                break;
+            case BinaryXMLAttribute::kText:
+                value = a->GetText().GetText() != nullptr ? a->GetText().GetText() : u"";
+                break;
+            default:
+                ok = false;
+                continue;
+            }
+            buffer[399] = 0;
+            if (!element->SetAttribute(a->GetName().GetText() != nullptr ? a->GetName().GetText() : u"",
+                                       value))
+                ok = false;
+        }
+        return element;
+    };
+
+    // An element converts as the document's child; a document's children
+    // become the document's.
+    const BinaryXMLNode* start = this;
+    if (mKind == kDocument)
+    {
+        document->SetValue(mName.GetText());
+        start = mFirstChild;
+    }
+    const BinaryXMLNode* source = start;
+    while (source != nullptr)
+    {
+        BLXmlNode* copy = convert(source);
+        if (copy == nullptr)
+            ok = false;
+        else
+        {
+            target->AppendChild(copy);
+            if (source->FirstChild() != nullptr)
+            {
+                source = source->FirstChild();
+                target = copy;
+                continue;
+            }
+        }
+        // `target` is the copy of the source's parent (the document for the
+        // top level); the walk ends when it climbs back to this node.
+        while (source != this && source->NextSibling() == nullptr)
+        {
+            source = source->GetParent();
+            if (source != this)
+                target = target->Parent();
+        }
+        if (source == this)
+            break;
+        source = source->NextSibling();
+    }
+    return ok;
+}
