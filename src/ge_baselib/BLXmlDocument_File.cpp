@@ -19,18 +19,18 @@ bool IsMarkByte(uint8_t b)
 // Writes count units as UTF-16LE; true when the file took them all.
 bool WriteUnitsLe(BLFile* file, const char16_t* text, int32_t count)
 {
-    uint8_t piece[1024];
+    uint8_t chunk[1024];
     int32_t i = 0;
     while (i < count)
     {
         int32_t used = 0;
-        while (i < count && used < static_cast<int32_t>(sizeof piece))
+        while (i < count && used < static_cast<int32_t>(sizeof chunk))
         {
-            piece[used++] = static_cast<uint8_t>(text[i]);
-            piece[used++] = static_cast<uint8_t>(text[i] >> 8);
+            chunk[used++] = static_cast<uint8_t>(text[i]);
+            chunk[used++] = static_cast<uint8_t>(text[i] >> 8);
             ++i;
         }
-        if (file->Write(piece, used) != used)
+        if (file->Write(chunk, used) != used)
             return false;
     }
     return true;
