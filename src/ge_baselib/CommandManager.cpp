@@ -3,6 +3,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/StringsMetaList.h"
 
 namespace
 {
@@ -104,11 +105,19 @@ bool HandleAlias(const BLString& args)
     return true;
 }
 
+bool HandleReloadStrings(const BLString& /*args*/)
+{
+    if (StringsMetaList* list = StringsMetaList::GetExisting())
+        list->Reload();
+    return true;
+}
+
 ConsoleCommand g_cmdSet("set", HandleSet);
 ConsoleCommand g_cmdCmdList("cmdlist", HandleCmdList);
 ConsoleCommand g_cmdClear("clear", HandleClear);
 ConsoleCommand g_cmdEcho("echo", HandleEcho);
 ConsoleCommand g_cmdAlias("alias", HandleAlias);
+ConsoleCommand g_cmdReloadStrings("reloadstrings", HandleReloadStrings);
 
 } // namespace
 

@@ -211,7 +211,7 @@ TEST_F(CommandManagerTest, HandlersGetTextNotFormats)
 
 TEST_F(CommandManagerTest, BaseCommandsAreRegistered)
 {
-    for (const char* name : {"set", "cmdlist", "clear", "echo", "alias"})
+    for (const char* name : {"set", "cmdlist", "clear", "echo", "alias", "reloadstrings"})
         EXPECT_NE(mManager.FindCommand(BLString(name)), nullptr) << name;
     EXPECT_TRUE(Run("cmdlist"));
     const List& lines = mConsole.Lines();
