@@ -98,6 +98,9 @@ public:
     BLXmlNode* LastChild() const { return mLastChild; }
     BLXmlNode* NextSibling() const { return mNext; }
     BLXmlNode* PreviousSibling() const { return mPrev; }
+    // False for a node whose parse stopped at an error: it stays in the
+    // document with what was read of it, which may be cut short.
+    bool IsComplete() const { return mComplete; }
     BLXmlNode* ChildAfter(const BLXmlNode* previous) const;
     BLXmlNode* ChildAfter(const char16_t* name, const BLXmlNode* previous) const;
     BLXmlNode* FirstChild(const char* name) const;
@@ -149,6 +152,7 @@ protected:
     static BLXmlNode* CreateNodeFor(const char16_t* text, BLXmlNode* parent);
 
     BLXmlNode* mParent = nullptr;
+    bool mComplete = true;
     int32_t mType;
     BLXmlNode* mFirstChild = nullptr;
     BLXmlNode* mLastChild = nullptr;

@@ -395,6 +395,7 @@ const char16_t* BLXmlDocument::ParseWork(const char16_t* text)
         if (node == nullptr)
             break;
         last = node->Parse(p);
+        node->mComplete = last != nullptr;
         AppendChild(node);
         p = BLXml::SkipWhiteSpace(last);
     }
@@ -558,6 +559,7 @@ const char16_t* BLXmlElement::ParseContent(const char16_t* text)
         // level of nesting.
         const char16_t* after =
             node->Type() == kElement ? static_cast<BLXmlElement*>(node)->ParseWork(p) : node->Parse(p);
+        node->mComplete = after != nullptr;
         AppendChild(node);
         if (after == nullptr)
         {

@@ -73,18 +73,17 @@ void ConfigManager::LoadConfig()
         BLFileSystem::GetInstance()->Exists(path, false))
     {
         BLXmlDocument document(path.GetText());
-        const bool complete = document.LoadFile();
+        document.LoadFile();
         BLXmlNode* base = document.FirstChildElement("config");
         if (base == nullptr)
             base = &document;
-        // In a damaged file the last element read may be the one the damage
-        // cut short (a value missing or half there); it is passed over, the
-        // ones before it are applied.
-        const BLXmlNode* suspect = complete ? nullptr : base->LastChild();
+        // In a damaged file the element the damage fell into may be cut
+        // short (a value missing or half there); it is passed over, the
+        // complete ones are applied.
         for (BLXmlElement* element = base->FirstChildElement("var"); element != nullptr;
              element = element->NextSiblingElement("var"))
         {
-            if (element == suspect)
+            if (!element->IsComplete())
                 break;
             const char16_t* name = element->Attribute("name");
             if (name == nullptr || IsSkippedOnLoad(name))
