@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   zlib1g-dev
   libtinygltf-dev
+  libjpeg-dev
 )
 
 missing=()

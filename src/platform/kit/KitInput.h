@@ -1,0 +1,107 @@
+#pragma once
+// The kit's input devices: the keyboard's key states by the kit's key codes
+// and the mouse's position, movement, wheel and buttons. The active backend
+// feeds them once per frame (the headless backend from a script, tests
+// directly); readers take the current state and the state of the frame
+// before, so a press is a key that is down now and was not before.
+//
+// Key names are the kit's ("Escape", "PrintScreen", "A", "NP1"); the
+// program's input layer builds its controls from this table.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+
+inline constexpr int32_t kKeyCodeCount = 256;
+
+struct KeyName
+{
+    const char* name;
+    int32_t code;
+};
+
+// The kit's 95 named keys in table order.
+const std::vector<KeyName>& GetKeyNames();
+// The code of a key name (case-insensitive), -1 when there is none.
+int32_t FindKeyCode(const std::string& name);
+
+class Keyboard
+{
+public:
+    // Mode and flags are kept for readers; headless, nothing depends on them.
+    void Init(int32_t mode, bool exclusive);
+    void DeInit();
+    bool IsInitialized() const { return mInitialized; }
+
+    // Out-of-range codes are ignored / answer false.
+    void SetKeyDown(int32_t code, bool down);
+    bool IsKeyDown(int32_t code) const;
+    bool WasKeyDown(int32_t code) const;
+    // Every key up now and before.
+    void Reset();
+    // Copies the current state into the previous one; the backend calls it
+    // before it feeds a new frame.
+    void BeginFrame();
+
+private:
+    bool mInitialized = false;
+    int32_t mMode = 0;
+    bool mDown[kKeyCodeCount] = {};
+    bool mWasDown[kKeyCodeCount] = {};
+};
+
+class Mouse
+{
+public:
+    static constexpr int32_t kButtonCount = 3;
+
+    void Init(int32_t mode, bool exclusive, bool hideCursor);
+    void DeInit();
+    bool IsInitialized() const { return mInitialized; }
+
+    void SetPosition(float x, float y);
+    float GetX() const { return mX; }
+    float GetY() const { return mY; }
+    // The movement and wheel steps fed since the last BeginFrame.
+    float GetDeltaX() const { return mDeltaX; }
+    float GetDeltaY() const { return mDeltaY; }
+    void AddWheel(float steps) { mWheel += steps; }
+    float GetWheel() const { return mWheel; }
+    void SetButtonDown(int32_t button, bool down);
+    bool IsButtonDown(int32_t button) const;
+    bool WasButtonDown(int32_t button) const;
+    void Reset();
+    void BeginFrame();
+
+private:
+    bool mInitialized = false;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mDeltaX = 0.0f;
+    float mDeltaY = 0.0f;
+    float mWheel = 0.0f;
+    bool mDown[kButtonCount] = {};
+    bool mWasDown[kButtonCount] = {};
+};
+
+class InputDeviceManager
+{
+public:
+    Keyboard& GetKeyboard() { return mKeyboard; }
+    Mouse& GetMouse() { return mMouse; }
+    // Both devices are initialised.
+    bool IsInitialized() const { return mKeyboard.IsInitialized() && mMouse.IsInitialized(); }
+    // Starts a new frame on both devices.
+    void BeginFrame();
+
+private:
+    Keyboard mKeyboard;
+    Mouse mMouse;
+};
+
+InputDeviceManager& GetInputDeviceManager();
+
+} // namespace kit

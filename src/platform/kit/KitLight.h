@@ -1,0 +1,68 @@
+#pragma once
+// Point lights and the sun. A light source has a position, a colour, a
+// radius, an intensity multiplier and an on switch; the kit keeps every live
+// one in a list that HandleAllLightSources advances once per frame (a light
+// attached to an entity follows it).
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit
+{
+
+class Entity;
+
+enum class LightType : int32_t
+{
+    Point = 0,
+    Directional = 1,
+};
+
+class LightSource
+{
+public:
+    static std::shared_ptr<LightSource> Create(LightType type, const Vector& position, float radius,
+                                               float intensity);
+    ~LightSource();
+    LightSource(const LightSource&) = delete;
+    LightSource& operator=(const LightSource&) = delete;
+
+    LightType GetType() const { return mType; }
+    void SetPosition(const Vector& position) { mPosition = position; }
+    const Vector& GetPosition() const { return mPosition; }
+    void SetRadius(float radius) { mRadius = radius; }
+    float GetRadius() const { return mRadius; }
+    void SetMultiplier(float intensity) { mIntensity = intensity; }
+    float GetMultiplier() const { return mIntensity; }
+    // RGBA, red in the lowest byte.
+    void SetColor(uint32_t rgba) { mColor = rgba; }
+    uint32_t GetColor() const { return mColor; }
+    void SetEnabled(bool on) { mEnabled = on; }
+    bool IsEnabled() const { return mEnabled; }
+    // Follows the entity's position plus the offset; null detaches.
+    void AttachToEntity(Entity* entity, const Vector& offset);
+    Entity* GetAttachedEntity() const { return mAttached; }
+
+    // One frame's update; called for all lights by HandleAllLightSources.
+    void Handle(float timeDelta);
+
+private:
+    LightSource() = default;
+
+    LightType mType = LightType::Point;
+    Vector mPosition{0.0f, 0.0f, 0.0f};
+    Vector mOffset{0.0f, 0.0f, 0.0f};
+    float mRadius = 0.0f;
+    float mIntensity = 1.0f;
+    uint32_t mColor = 0xFFFFFFFFu;
+    bool mEnabled = true;
+    Entity* mAttached = nullptr;
+};
+
+void HandleAllLightSources(float timeDelta);
+void GetLightSources(std::vector<LightSource*>& out);
+
+} // namespace kit

@@ -1,0 +1,154 @@
+#include "platform/kit/KitMeshBuffer.h"
+
+#include "platform/kit/KitTexture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kit
+{
+
+namespace
+{
+
+std::vector<MeshBufferObject*>& LiveObjects()
+{
+    static std::vector<MeshBufferObject*> objects;
+    return objects;
+}
+
+uint64_t g_nextCreation = 1;
+
+bool OffsetFits(int32_t offset, int32_t size, int32_t stride)
+{
+    return offset == -1 || (offset >= 0 && offset + size <= stride);
+}
+
+bool RangeFits(int32_t first, int32_t count, int32_t total)
+{
+    return first >= 0 && count >= 0 && count <= total - first;
+}
+
+} // namespace
+
+bool MeshBuffer::AllocateVertices(const VertexLayout& layout, int32_t count)
+{
+    if (layout.stride < 12 || layout.stride > 1024 || count < 0 || count > kMaxVertices)
+        return false;
+    if (!OffsetFits(layout.positionOffset, 12, layout.stride) ||
+        !OffsetFits(layout.colorOffset, 4, layout.stride) ||
+        !OffsetFits(layout.normalOffset, 12, layout.stride) ||
+        !OffsetFits(layout.texCoordOffset, 8, layout.stride) ||
+        !OffsetFits(layout.texCoord2Offset, 8, layout.stride))
+        return false;
+    mLayout = layout;
+    mVertexCount = count;
+    mVertices.assign(static_cast<size_t>(count) * static_cast<size_t>(layout.stride), 0);
+    mVerticesLocked = false;
+    return true;
+}
+
+bool MeshBuffer::AllocateIndices(int32_t count)
+{
+    if (count < 0 || count > kMaxIndices)
+        return false;
+    mIndices.assign(static_cast<size_t>(count), 0);
+    mIndicesLocked = false;
+    return true;
+}
+
+uint8_t* MeshBuffer::LockVertices(int32_t first, int32_t count)
+{
+    if (mVerticesLocked || !RangeFits(first, count, mVertexCount) || mVertices.empty())
+        return nullptr;
+    mVerticesLocked = true;
+    return mVertices.data() + static_cast<size_t>(first) * static_cast<size_t>(mLayout.stride);
+}
+
+uint16_t* MeshBuffer::LockIndices(int32_t first, int32_t count)
+{
+    if (mIndicesLocked || !RangeFits(first, count, GetIndexCount()) || mIndices.empty())
+        return nullptr;
+    mIndicesLocked = true;
+    return mIndices.data() + first;
+}
+
+Vector MeshBuffer::GetVertexPosition(int32_t index) const
+{
+    if (mLayout.positionOffset < 0 || index < 0 || index >= mVertexCount)
+        return Vector(0.0f, 0.0f, 0.0f);
+    float xyz[3];
+    std::memcpy(xyz, mVertices.data() + static_cast<size_t>(index) * mLayout.stride + mLayout.positionOffset,
+                sizeof(xyz));
+    return Vector(xyz[0], xyz[1], xyz[2]);
+}
+
+uint16_t MeshBuffer::GetIndex(int32_t index) const
+{
+    return (index >= 0 && index < GetIndexCount()) ? mIndices[static_cast<size_t>(index)] : 0;
+}
+
+int32_t MeshBuffer::GetCurrentPrimitiveCount() const
+{
+    const int32_t all =
+        (mPrimitiveType == PrimitiveType::IndexedTriangleList) ? GetIndexCount() / 3 : mVertexCount / 3;
+    if (mPrimitiveCount < 0)
+        return all;
+    return std::min(mPrimitiveCount, all);
+}
+
+bool MeshBuffer::SetBaseTexture(const std::string& fileName)
+{
+    mBaseTexture = fileName.empty() ? nullptr : GetTextureManager().Load2DTexture(fileName);
+    return fileName.empty() || mBaseTexture != nullptr;
+}
+
+bool MeshBuffer::SetChannelTexture(int32_t channel, const std::string& fileName)
+{
+    if (channel < 0 || channel >= kChannelCount)
+        return false;
+    auto& slot = mChannelTextures[channel];
+    slot = fileName.empty() ? nullptr : GetTextureManager().Load2DTexture(fileName);
+    return fileName.empty() || slot != nullptr;
+}
+
+std::shared_ptr<Texture> MeshBuffer::GetChannelTexture(int32_t channel) const
+{
+    return (channel >= 0 && channel < kChannelCount) ? mChannelTextures[channel] : nullptr;
+}
+
+std::shared_ptr<MeshBufferObject> MeshBufferObject::Create(std::shared_ptr<MeshBuffer> buffer)
+{
+    std::shared_ptr<MeshBufferObject> object(new MeshBufferObject());
+    object->mBuffer = std::move(buffer);
+    object->mCreation = g_nextCreation++;
+    LiveObjects().push_back(object.get());
+    return object;
+}
+
+MeshBufferObject::~MeshBufferObject()
+{
+    auto& live = LiveObjects();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out)
+{
+    out = LiveObjects();
+    std::stable_sort(out.begin(), out.end(),
+                     [](const MeshBufferObject* a, const MeshBufferObject* b)
+                     {
+                         if (a->GetOrderStage() != b->GetOrderStage())
+                             return a->GetOrderStage() < b->GetOrderStage();
+                         if (a->GetOrderSortKey() != b->GetOrderSortKey())
+                             return a->GetOrderSortKey() < b->GetOrderSortKey();
+                         return a->GetCreationNumber() < b->GetCreationNumber();
+                     });
+}
+
+int32_t GetMeshBufferObjectCount()
+{
+    return static_cast<int32_t>(LiveObjects().size());
+}
+
+} // namespace kit

@@ -1,0 +1,149 @@
+#pragma once
+// Mesh buffers and the objects that place them in the world.
+//
+// A MeshBuffer holds vertices of a layout (stride and the byte offsets of
+// its components, -1 for a component it lacks), optional 16-bit indices, a
+// primitive type and count, textures by file name and a technique. Writers
+// lock a range, fill it and unlock; a buffer is drawn only while unlocked.
+// A MeshBufferObject draws one buffer with a render order (stage and sort
+// key), a visibility mask and a box; the kit keeps every live object in one
+// list, which the renderer walks in order of stage, then sort key, then
+// creation. Buffers and objects are shared: the last holder frees them.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+
+class Technique;
+class Texture;
+
+struct VertexLayout
+{
+    int32_t stride = 0;
+    int32_t positionOffset = -1;
+    int32_t colorOffset = -1;
+    int32_t normalOffset = -1;
+    int32_t texCoordOffset = -1;
+    int32_t texCoord2Offset = -1;
+};
+
+enum class PrimitiveType : int32_t
+{
+    TriangleList = 0,
+    IndexedTriangleList = 2,
+};
+
+class MeshBuffer
+{
+public:
+    static constexpr int32_t kMaxVertices = 1 << 20;
+    static constexpr int32_t kMaxIndices = 1 << 22;
+    static constexpr int32_t kChannelCount = 4;
+
+    // False (nothing changed) for a stride below 12, an offset that does not
+    // fit in the stride, or a count out of 0 .. kMaxVertices.
+    bool AllocateVertices(const VertexLayout& layout, int32_t count);
+    // False for a count out of 0 .. kMaxIndices.
+    bool AllocateIndices(int32_t count);
+
+    // The bytes of vertices first .. first + count - 1; null when the range
+    // does not fit or the buffer is locked already.
+    uint8_t* LockVertices(int32_t first, int32_t count);
+    void UnlockVertices() { mVerticesLocked = false; }
+    uint16_t* LockIndices(int32_t first, int32_t count);
+    void UnlockIndices() { mIndicesLocked = false; }
+    bool IsLocked() const { return mVerticesLocked || mIndicesLocked; }
+
+    const VertexLayout& GetLayout() const { return mLayout; }
+    int32_t GetVertexCount() const { return mVertexCount; }
+    int32_t GetIndexCount() const { return static_cast<int32_t>(mIndices.size()); }
+    // A vertex's position (0 without a position component or out of range).
+    Vector GetVertexPosition(int32_t index) const;
+    uint16_t GetIndex(int32_t index) const;
+
+    void SetPrimitiveType(PrimitiveType type) { mPrimitiveType = type; }
+    PrimitiveType GetPrimitiveType() const { return mPrimitiveType; }
+    // The number of triangles drawn; -1 (the default) means all that the
+    // vertices or indices hold.
+    void SetPrimitiveCount(int32_t count) { mPrimitiveCount = count; }
+    int32_t GetCurrentPrimitiveCount() const;
+
+    // Textures by file name through the texture manager; an empty name
+    // clears. False when the file cannot be loaded (the slot is cleared).
+    bool SetBaseTexture(const std::string& fileName);
+    std::shared_ptr<Texture> GetBaseTexture() const { return mBaseTexture; }
+    bool SetChannelTexture(int32_t channel, const std::string& fileName);
+    std::shared_ptr<Texture> GetChannelTexture(int32_t channel) const;
+    void SetDefaultTechnique(std::shared_ptr<Technique> technique) { mTechnique = std::move(technique); }
+    std::shared_ptr<Technique> GetDefaultTechnique() const { return mTechnique; }
+
+    void SetResourceName(const std::string& name) { mResourceName = name; }
+    const std::string& GetResourceName() const { return mResourceName; }
+
+private:
+    VertexLayout mLayout;
+    int32_t mVertexCount = 0;
+    std::vector<uint8_t> mVertices;
+    std::vector<uint16_t> mIndices;
+    bool mVerticesLocked = false;
+    bool mIndicesLocked = false;
+    PrimitiveType mPrimitiveType = PrimitiveType::TriangleList;
+    int32_t mPrimitiveCount = -1;
+    std::shared_ptr<Texture> mBaseTexture;
+    std::shared_ptr<Texture> mChannelTextures[kChannelCount];
+    std::shared_ptr<Technique> mTechnique;
+    std::string mResourceName;
+};
+
+class MeshBufferObject
+{
+public:
+    // Made through Create so that the kit's list knows it.
+    static std::shared_ptr<MeshBufferObject> Create(std::shared_ptr<MeshBuffer> buffer);
+    ~MeshBufferObject();
+    MeshBufferObject(const MeshBufferObject&) = delete;
+    MeshBufferObject& operator=(const MeshBufferObject&) = delete;
+
+    void SetMeshBuffer(std::shared_ptr<MeshBuffer> buffer) { mBuffer = std::move(buffer); }
+    const std::shared_ptr<MeshBuffer>& GetMeshBuffer() const { return mBuffer; }
+    void SetOrder(int32_t stage, int32_t sortKey)
+    {
+        mStage = stage;
+        mSortKey = sortKey;
+    }
+    int32_t GetOrderStage() const { return mStage; }
+    int32_t GetOrderSortKey() const { return mSortKey; }
+    // 0 hides the object from every render context.
+    void SetVisibleBitmask(uint32_t mask) { mVisibleBitmask = mask; }
+    uint32_t GetVisibleBitmask() const { return mVisibleBitmask; }
+    // Without a box the object is visible wherever the camera looks.
+    void SetVisibilityBoundingBox(const BoundingBox& box) { mBox = box; }
+    const BoundingBox& GetVisibilityBoundingBox() const { return mBox; }
+    void SetPosition(const Vector& position) { mPosition = position; }
+    const Vector& GetPosition() const { return mPosition; }
+
+    uint64_t GetCreationNumber() const { return mCreation; }
+
+private:
+    MeshBufferObject() = default;
+
+    std::shared_ptr<MeshBuffer> mBuffer;
+    int32_t mStage = 0;
+    int32_t mSortKey = 0;
+    uint32_t mVisibleBitmask = 0xFFFFFFFFu;
+    BoundingBox mBox;
+    Vector mPosition{0.0f, 0.0f, 0.0f};
+    uint64_t mCreation = 0;
+};
+
+// The live mesh buffer objects in draw order.
+void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out);
+int32_t GetMeshBufferObjectCount();
+
+} // namespace kit

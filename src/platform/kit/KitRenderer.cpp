@@ -1,0 +1,441 @@
+#include "platform/kit/KitRenderer.h"
+
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitImage.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/KitLight.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitScreenMask.h"
+#include "platform/kit/KitTexture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace kit
+{
+
+namespace
+{
+
+// A whole decimal number filling the text; false for anything else.
+bool ParseCount(const std::string& text, int64_t& out)
+{
+    if (text.empty() || text.size() > 12)
+        return false;
+    int64_t value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    out = value;
+    return true;
+}
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool ParseDesktop(const std::string& text, VideoMode& out)
+{
+    const size_t x = text.find_first_of("xX");
+    int64_t w = 0;
+    int64_t h = 0;
+    if (x == std::string::npos || !ParseCount(text.substr(0, x), w) || !ParseCount(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    out.width = static_cast<int32_t>(w);
+    out.height = static_cast<int32_t>(h);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Headless backend
+
+HeadlessBackend::HeadlessBackend(VideoMode desktop) : mDesktop(desktop)
+{
+    static const int32_t kSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},  {1280, 720},
+                                        {1280, 768},  {1280, 1024}, {1366, 768},  {1600, 900},
+                                        {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}};
+    for (const auto& size : kSizes)
+    {
+        // each size twice, at two refresh rates, as adapters list them
+        mModes.push_back(VideoMode{size[0], size[1], 32, 60});
+        mModes.push_back(VideoMode{size[0], size[1], 32, 75});
+    }
+}
+
+bool HeadlessBackend::Open(const VideoConfig& config)
+{
+    if (config.width < 1 || config.height < 1 || config.width > 16384 || config.height > 16384)
+        return false;
+    mOpen = true;
+    return true;
+}
+
+void HeadlessBackend::GetAdapterModes(std::vector<VideoMode>& out) const
+{
+    out = mModes;
+}
+
+bool HeadlessBackend::GetCurrentAdapterMode(VideoMode& out) const
+{
+    out = mDesktop;
+    return true;
+}
+
+bool HeadlessBackend::SetGammaRamp(float red, float /*green*/, float /*blue*/)
+{
+    if (mRefuseGamma || !(red > 0.0f) || red > 10.0f)
+        return false;
+    mGamma = red;
+    return true;
+}
+
+bool HeadlessBackend::SetInputScript(const std::string& script)
+{
+    std::vector<KeyPress> presses;
+    size_t at = 0;
+    while (at < script.size())
+    {
+        size_t end = script.find(',', at);
+        if (end == std::string::npos)
+            end = script.size();
+        const std::string item = script.substr(at, end - at);
+        const size_t colon = item.find(':');
+        int64_t frame = 0;
+        if (colon == std::string::npos || !ParseCount(item.substr(0, colon), frame) || frame < 1)
+            return false;
+        const int32_t code = FindKeyCode(item.substr(colon + 1));
+        if (code < 0)
+            return false;
+        presses.push_back(KeyPress{frame, code});
+        at = end + 1;
+    }
+    mScript = std::move(presses);
+    return true;
+}
+
+bool HeadlessBackend::PollEvents(InputDeviceManager& input, int64_t frame)
+{
+    input.BeginFrame();
+    Keyboard& keyboard = input.GetKeyboard();
+    for (const KeyPress& press : mScript)
+    {
+        if (press.frame == frame - 1)
+            keyboard.SetKeyDown(press.code, false);
+    }
+    for (const KeyPress& press : mScript)
+    {
+        if (press.frame == frame)
+            keyboard.SetKeyDown(press.code, true);
+    }
+    return !mCloseRequested;
+}
+
+void HeadlessBackend::Present(const FrameRecord& frame)
+{
+    mLast = frame;
+    ++mPresented;
+}
+
+// ---------------------------------------------------------------------------
+// Renderer
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+std::unique_ptr<RenderBackend> Renderer::CreateBackendFromEnvironment(std::string& error)
+{
+    const std::string name = Env("VX_KIT_BACKEND");
+    if (!name.empty() && name != "headless")
+    {
+        error = "unknown renderer backend \"" + name + "\" (VX_KIT_BACKEND; this build has: headless)";
+        return nullptr;
+    }
+    VideoMode desktop{1920, 1080, 32, 60};
+    const std::string desktopText = Env("VX_KIT_DESKTOP");
+    if (!desktopText.empty() && !ParseDesktop(desktopText, desktop))
+    {
+        error = "bad desktop size \"" + desktopText + "\" (VX_KIT_DESKTOP, expected WIDTHxHEIGHT)";
+        return nullptr;
+    }
+    auto backend = std::make_unique<HeadlessBackend>(desktop);
+    const std::string script = Env("VX_KIT_INPUT");
+    if (!backend->SetInputScript(script))
+    {
+        error = "bad input script \"" + script + "\" (VX_KIT_INPUT, expected FRAME:KEY,...)";
+        return nullptr;
+    }
+    return backend;
+}
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend)
+{
+    if (!mInitialized)
+        mBackend = std::move(backend);
+}
+
+bool Renderer::InitEngine(const VideoConfig& config)
+{
+    if (mInitialized)
+        return true;
+    mLastError.clear();
+    const std::string limit = Env("VX_KIT_FRAMES");
+    int64_t frames = 0;
+    if (!limit.empty() && !ParseCount(limit, frames))
+    {
+        mLastError = "bad frame limit \"" + limit + "\" (VX_KIT_FRAMES, expected a whole number)";
+        return false;
+    }
+    if (!mBackend)
+    {
+        mBackend = CreateBackendFromEnvironment(mLastError);
+        if (!mBackend)
+            return false;
+    }
+    if (!mBackend->Open(config))
+    {
+        mLastError = std::string("the ") + mBackend->GetName() + " renderer could not open a " +
+                     std::to_string(config.width) + "x" + std::to_string(config.height) + " output";
+        return false;
+    }
+    if (frames > 0)
+        mFrameLimit = frames;
+    mConfig = config;
+    mInitialized = true;
+    mQuit = false;
+    mFrame = FrameRecord();
+    mFrame.width = config.width;
+    mFrame.height = config.height;
+    GetInputDeviceManager();
+    return true;
+}
+
+void Renderer::DeInitEngine()
+{
+    if (!mInitialized)
+        return;
+    if (mBackend)
+        mBackend->Close();
+    mContexts.clear();
+    mInitialized = false;
+}
+
+int32_t Renderer::GetAdapterModeCount() const
+{
+    if (!mBackend)
+        return 0;
+    std::vector<VideoMode> modes;
+    mBackend->GetAdapterModes(modes);
+    return static_cast<int32_t>(modes.size());
+}
+
+bool Renderer::EnumAdapterModes(int32_t index, VideoMode& out) const
+{
+    if (!mBackend || index < 0)
+        return false;
+    std::vector<VideoMode> modes;
+    mBackend->GetAdapterModes(modes);
+    if (index >= static_cast<int32_t>(modes.size()))
+        return false;
+    out = modes[static_cast<size_t>(index)];
+    return true;
+}
+
+bool Renderer::GetCurrentAdapterMode(VideoMode& out) const
+{
+    return mBackend && mBackend->GetCurrentAdapterMode(out);
+}
+
+bool Renderer::SetGamma(float red, float green, float blue)
+{
+    if (!mBackend || !mBackend->SetGammaRamp(red, green, blue))
+        return false;
+    mGamma = red;
+    return true;
+}
+
+void Renderer::RestoreGamma()
+{
+    if (mBackend && mBackend->SetGammaRamp(mSavedGamma, mSavedGamma, mSavedGamma))
+        mGamma = mSavedGamma;
+}
+
+void Renderer::AddContext(RenderContext* context, const std::string& name, float priority)
+{
+    if (context == nullptr)
+        return;
+    RemoveContext(context);
+    mContexts.push_back(ContextEntry{context, name, priority});
+    std::stable_sort(mContexts.begin(), mContexts.end(),
+                     [](const ContextEntry& a, const ContextEntry& b) { return a.priority < b.priority; });
+}
+
+void Renderer::RemoveContext(RenderContext* context)
+{
+    mContexts.erase(std::remove_if(mContexts.begin(), mContexts.end(),
+                                   [&](const ContextEntry& e) { return e.context == context; }),
+                    mContexts.end());
+}
+
+bool Renderer::SetContextPriority(RenderContext* context, float priority)
+{
+    for (const ContextEntry& entry : mContexts)
+    {
+        if (entry.context == context)
+        {
+            const std::string name = entry.name;
+            AddContext(context, name, priority);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Renderer::GetContextPriority(const RenderContext* context, float& priority) const
+{
+    for (const ContextEntry& entry : mContexts)
+    {
+        if (entry.context == context)
+        {
+            priority = entry.priority;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::RenderContexts(float minPriority, float maxPriority)
+{
+    std::vector<MeshBufferObject*> objects;
+    GetMeshBufferObjects(objects);
+    Game& game = GetGame();
+    // a copy: a context hook may add or remove contexts
+    const std::vector<ContextEntry> contexts = mContexts;
+    for (const ContextEntry& entry : contexts)
+    {
+        if (entry.priority < minPriority || entry.priority >= maxPriority)
+            continue;
+        ContextDraw draw{entry.name, entry.priority, 0, 0};
+        for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+        {
+            const Entity* entity = game.GetEntity(i);
+            if (entity != nullptr && entity->GetModel() != nullptr && entry.context->IsEntityVisible(*entity))
+                ++draw.entities;
+        }
+        for (const MeshBufferObject* object : objects)
+        {
+            const MeshBuffer* buffer = object->GetMeshBuffer().get();
+            if (buffer == nullptr || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0)
+                continue;
+            if ((object->GetVisibleBitmask() & entry.context->GetRenderFilterMask()) == 0)
+                continue;
+            const BoundingBox& box = object->GetVisibilityBoundingBox();
+            if (box.IsValid() && !entry.context->GetViewFrustum().TouchesBox(box))
+                continue;
+            ++draw.meshObjects;
+        }
+        mFrame.contexts.push_back(draw);
+    }
+}
+
+void Renderer::DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color)
+{
+    mFrame.quads.push_back(Quad2D{x1, y1, x2, y2, 0.0f, 0.0f, 1.0f, 1.0f, color, "", ""});
+}
+
+void Renderer::DrawText2D(float x, float y, const std::string& text, uint32_t color)
+{
+    mFrame.texts.push_back(Text2D{x, y, color, text});
+}
+
+void Renderer::RenderScreenMasks()
+{
+    std::vector<ScreenMask*> masks;
+    GetScreenMasks(masks);
+    for (const ScreenMask* mask : masks)
+    {
+        if (!mask->IsVisible())
+            continue;
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+        mask->GetPos(x, y);
+        mask->GetTargetSize(w, h);
+        const std::string texture = mask->GetTexture() ? mask->GetTexture()->GetFilename() : "";
+        mFrame.quads.push_back(
+            Quad2D{x, y, x + w, y + h, 0.0f, 0.0f, 1.0f, 1.0f, mask->GetColor(), texture, ""});
+    }
+}
+
+void Renderer::DrawSingleLine(const Vector& start, const Vector& end, uint32_t color, float width)
+{
+    mFrame.lines.push_back(Line3D{start, end, color, width});
+}
+
+void Renderer::DrawBoundingBox(const BoundingBox& box, uint32_t color, float width)
+{
+    mFrame.boxes.push_back(Box3D{box, color, width});
+}
+
+void Renderer::DrawText3D(const Vector& position, const std::string& text, uint32_t color)
+{
+    mFrame.labels.push_back(Text3D{position, color, text});
+}
+
+void Renderer::UpdateScreen()
+{
+    std::vector<LightSource*> lights;
+    GetLightSources(lights);
+    mFrame.lights = static_cast<int32_t>(
+        std::count_if(lights.begin(), lights.end(), [](const LightSource* l) { return l->IsEnabled(); }));
+    ++mPresented;
+    mFrame.number = mPresented;
+    if (mBackend)
+        mBackend->Present(mFrame);
+    mLastPresented = std::move(mFrame);
+    mFrame = FrameRecord();
+    mFrame.width = mConfig.width;
+    mFrame.height = mConfig.height;
+    if (mFrameLimit > 0 && mPresented >= mFrameLimit)
+        mQuit = true;
+}
+
+bool Renderer::PumpEvents()
+{
+    ++mPolled;
+    if (!mBackend)
+        return true;
+    return mBackend->PollEvents(GetInputDeviceManager(), mPolled);
+}
+
+bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality) const
+{
+    if (mPresented == 0)
+        return false;
+    const Image image = RasterizeOverlay(mLastPresented);
+    std::vector<uint8_t> bytes;
+    if (jpeg ? !EncodeJpeg(image, quality, bytes) : !EncodeBmp(image, bytes))
+        return false;
+    return WriteImageFile(path, bytes);
+}
+
+Renderer& GetRenderer()
+{
+    static Renderer renderer;
+    return renderer;
+}
+
+} // namespace kit

@@ -1,0 +1,298 @@
+#pragma once
+// The kit's renderer: video modes and gamma, the render contexts with their
+// priorities, the 2D overlay (quads, triangles, texts), screen masks, debug
+// lines, boxes and 3-D text labels, and the presentation of a frame.
+//
+// Everything drawn between two presentations is collected in one
+// FrameRecord; UpdateScreen hands it to the active backend and starts the
+// next one. The default backend is headless: it keeps the last presented
+// record, so that tests and screenshots can look at what a frame would
+// draw. Which backend runs is chosen once, before InitEngine; nothing above
+// the kit depends on which one it is.
+//
+// Environment (read by CreateBackendFromEnvironment and InitEngine):
+//   VX_KIT_BACKEND  "headless" (the default when unset or empty)
+//   VX_KIT_FRAMES   after this many presented frames the kit asks the
+//                   application to quit (unset or 0: no limit)
+//   VX_KIT_DESKTOP  "WIDTHxHEIGHT", the headless desktop (1920x1080)
+//   VX_KIT_INPUT    headless key presses: "FRAME:KEY" items separated by
+//                   commas; the key goes down at the start of that frame
+//                   (1 is the first) and up at the next
+//
+// Main thread only.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+
+class InputDeviceManager;
+class RenderContext;
+
+struct VideoMode
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 32;
+    int32_t refreshRate = 60;
+};
+
+struct VideoConfig
+{
+    int32_t width = 1024;
+    int32_t height = 768;
+    bool fullscreen = false;
+    bool vsync = true;
+    int32_t backBuffers = 1;
+    std::string title;
+};
+
+// Colours are RGBA with red in the lowest byte.
+struct Quad2D
+{
+    float x1, y1, x2, y2;
+    float u1, v1, u2, v2;
+    uint32_t color;
+    std::string texture;
+    std::string technique;
+};
+
+struct Triangle2D
+{
+    float x[3];
+    float y[3];
+    uint32_t color;
+    std::string texture;
+};
+
+struct Text2D
+{
+    float x, y;
+    uint32_t color;
+    std::string text;
+};
+
+struct Line3D
+{
+    Vector start;
+    Vector end;
+    uint32_t color;
+    float width;
+};
+
+struct Box3D
+{
+    BoundingBox box;
+    uint32_t color;
+    float width;
+};
+
+struct Text3D
+{
+    Vector position;
+    uint32_t color;
+    std::string text;
+};
+
+struct ContextDraw
+{
+    std::string name;
+    float priority;
+    int32_t entities;
+    int32_t meshObjects;
+};
+
+struct FrameRecord
+{
+    int64_t number = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<ContextDraw> contexts;
+    std::vector<Quad2D> quads;
+    std::vector<Triangle2D> triangles;
+    std::vector<Text2D> texts;
+    std::vector<Line3D> lines;
+    std::vector<Box3D> boxes;
+    std::vector<Text3D> labels;
+    int32_t lights = 0;
+};
+
+class RenderBackend
+{
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* GetName() const = 0;
+    // Opens the output (a window, or nothing); false when it cannot.
+    virtual bool Open(const VideoConfig& config) = 0;
+    virtual void Close() = 0;
+    virtual void GetAdapterModes(std::vector<VideoMode>& out) const = 0;
+    virtual bool GetCurrentAdapterMode(VideoMode& out) const = 0;
+    virtual bool SetGammaRamp(float red, float green, float blue) = 0;
+    // Feeds the input devices for the frame about to run (1 is the first);
+    // false when the user asked to close the program.
+    virtual bool PollEvents(InputDeviceManager& input, int64_t frame) = 0;
+    virtual bool IsDeviceUsable() const { return true; }
+    virtual void Present(const FrameRecord& frame) = 0;
+};
+
+class HeadlessBackend : public RenderBackend
+{
+public:
+    explicit HeadlessBackend(VideoMode desktop = VideoMode{1920, 1080, 32, 60});
+
+    const char* GetName() const override { return "headless"; }
+    bool Open(const VideoConfig& config) override;
+    void Close() override { mOpen = false; }
+    void GetAdapterModes(std::vector<VideoMode>& out) const override;
+    bool GetCurrentAdapterMode(VideoMode& out) const override;
+    bool SetGammaRamp(float red, float green, float blue) override;
+    bool PollEvents(InputDeviceManager& input, int64_t frame) override;
+    void Present(const FrameRecord& frame) override;
+
+    // Key presses: the key goes down at the frame and up at the next. False
+    // (nothing changed) for a malformed script or an unknown key name.
+    bool SetInputScript(const std::string& script);
+    void SetAdapterModes(std::vector<VideoMode> modes) { mModes = std::move(modes); }
+    // A gamma the "driver" refuses, for tests.
+    void SetRefuseGamma(bool refuse) { mRefuseGamma = refuse; }
+    void RequestClose() { mCloseRequested = true; }
+
+    bool IsOpen() const { return mOpen; }
+    float GetGamma() const { return mGamma; }
+    const FrameRecord& GetLastFrame() const { return mLast; }
+    int64_t GetPresentedCount() const { return mPresented; }
+
+private:
+    struct KeyPress
+    {
+        int64_t frame;
+        int32_t code;
+    };
+
+    VideoMode mDesktop;
+    std::vector<VideoMode> mModes;
+    std::vector<KeyPress> mScript;
+    bool mOpen = false;
+    bool mRefuseGamma = false;
+    bool mCloseRequested = false;
+    float mGamma = 1.0f;
+    FrameRecord mLast;
+    int64_t mPresented = 0;
+};
+
+class Renderer
+{
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The backend that VX_KIT_BACKEND names; null with a message for an
+    // unknown name or bad settings.
+    static std::unique_ptr<RenderBackend> CreateBackendFromEnvironment(std::string& error);
+
+    // Only before InitEngine; the renderer owns the backend.
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend* GetBackend() const { return mBackend.get(); }
+
+    // Opens the backend (made from the environment when none was set) and
+    // reads the frame limit. False when the backend cannot start; the reason
+    // is kept for GetLastError.
+    bool InitEngine(const VideoConfig& config);
+    void DeInitEngine();
+    bool IsInitialized() const { return mInitialized; }
+    const VideoConfig& GetVideoConfig() const { return mConfig; }
+    const std::string& GetLastError() const { return mLastError; }
+
+    // Video.
+    int32_t GetAdapterModeCount() const;
+    bool EnumAdapterModes(int32_t index, VideoMode& out) const;
+    bool GetCurrentAdapterMode(VideoMode& out) const;
+    void SaveGamma() { mSavedGamma = mGamma; }
+    bool SetGamma(float red, float green, float blue);
+    void RestoreGamma();
+    float GetGamma() const { return mGamma; }
+
+    // Render contexts, drawn in priority order (lower first); a context
+    // added twice keeps one entry with the new values.
+    void AddContext(RenderContext* context, const std::string& name, float priority);
+    void RemoveContext(RenderContext* context);
+    void RemoveAllContexts() { mContexts.clear(); }
+    bool SetContextPriority(RenderContext* context, float priority);
+    bool GetContextPriority(const RenderContext* context, float& priority) const;
+    int32_t GetContextCount() const { return static_cast<int32_t>(mContexts.size()); }
+    // Records every context with a priority in [minPriority, maxPriority)
+    // in order, with the entities and mesh objects it sees.
+    void RenderContexts(float minPriority, float maxPriority);
+
+    void BeginRendering() { mRendering = true; }
+    void EndRendering() { mRendering = false; }
+    bool IsRendering() const { return mRendering; }
+    bool CheckLostDevice() const { return !mBackend || mBackend->IsDeviceUsable(); }
+
+    // The 2D overlay and screen masks, in screen pixels.
+    void Draw2DQuad(const Quad2D& quad) { mFrame.quads.push_back(quad); }
+    void DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color);
+    void Draw2DTriangle(const Triangle2D& triangle) { mFrame.triangles.push_back(triangle); }
+    void DrawText2D(float x, float y, const std::string& text, uint32_t color);
+    // Every visible screen mask as a quad, in mask order.
+    void RenderScreenMasks();
+
+    // Debug output for the current frame.
+    void DrawSingleLine(const Vector& start, const Vector& end, uint32_t color, float width);
+    void DrawBoundingBox(const BoundingBox& box, uint32_t color, float width);
+    void DrawText3D(const Vector& position, const std::string& text, uint32_t color);
+
+    // Hands the frame to the backend and starts the next one. The frame
+    // limit counts presented frames.
+    void UpdateScreen();
+    const FrameRecord& GetCurrentFrame() const { return mFrame; }
+    const FrameRecord& GetLastPresentedFrame() const { return mLastPresented; }
+    int64_t GetPresentedFrameCount() const { return mPresented; }
+
+    // Input for the next frame; false when the backend was asked to close.
+    bool PumpEvents();
+
+    void SetFrameLimit(int64_t frames) { mFrameLimit = frames; }
+    int64_t GetFrameLimit() const { return mFrameLimit; }
+    void Quit() { mQuit = true; }
+    bool WantsToQuit() const { return mQuit; }
+
+    // Writes the last presented frame's 2D layer as an image: JPEG at the
+    // quality when `jpeg` is set, else BMP. False when nothing was presented
+    // yet or the file cannot be written.
+    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality) const;
+
+private:
+    struct ContextEntry
+    {
+        RenderContext* context;
+        std::string name;
+        float priority;
+    };
+
+    std::unique_ptr<RenderBackend> mBackend;
+    VideoConfig mConfig;
+    bool mInitialized = false;
+    bool mRendering = false;
+    bool mQuit = false;
+    std::string mLastError;
+    float mGamma = 1.0f;
+    float mSavedGamma = 1.0f;
+    std::vector<ContextEntry> mContexts;
+    FrameRecord mFrame;
+    FrameRecord mLastPresented;
+    int64_t mPresented = 0;
+    int64_t mFrameLimit = 0;
+    int64_t mPolled = 0;
+};
+
+Renderer& GetRenderer();
+
+} // namespace kit

@@ -1,0 +1,74 @@
+#pragma once
+// Shader libraries and techniques. A technique is made from an effect of a
+// loaded library by name, with a parameter text of "name=value;" pairs that
+// picks the effect's variant; its passes take textures per sampler and
+// named four-float constants. Headless, a technique is only this data: the
+// backend that draws reads it.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+
+class Texture;
+
+class Technique
+{
+public:
+    Technique(std::string effect, std::string parameters)
+        : mEffect(std::move(effect)), mParameters(std::move(parameters))
+    {
+    }
+
+    const std::string& GetEffectName() const { return mEffect; }
+    const std::string& GetParameterText() const { return mParameters; }
+
+    // A named constant of the technique's constant buffer; false for an
+    // empty name.
+    bool SetConstant(const std::string& name, float x, float y, float z, float w);
+    // False (and out untouched) when the constant was never set.
+    bool GetConstant(const std::string& name, std::array<float, 4>& out) const;
+
+    // Samplers of the first pass.
+    void SetTexture(int32_t sampler, std::shared_ptr<Texture> texture);
+    std::shared_ptr<Texture> GetTexture(int32_t sampler) const;
+    // The first pass's filter mode (0 point, higher values smoother).
+    void SetFilterMode(int32_t mode) { mFilterMode = mode; }
+    int32_t GetFilterMode() const { return mFilterMode; }
+
+private:
+    std::string mEffect;
+    std::string mParameters;
+    std::map<std::string, std::array<float, 4>> mConstants;
+    std::map<int32_t, std::shared_ptr<Texture>> mTextures;
+    int32_t mFilterMode = 6;
+};
+
+class ShaderLibraryManager
+{
+public:
+    // Loads a library by its name ("shaders/vx_base"); true when it is (or
+    // already was) loaded. Headless, every non-empty name loads.
+    bool LoadShaderLibrary(const std::string& name);
+    bool IsLoaded(const std::string& name) const;
+    // Forgets a library; techniques made from it stay usable.
+    void ReleaseShaderLibrary(const std::string& name);
+    int32_t GetLoadedCount() const { return static_cast<int32_t>(mLibraries.size()); }
+    void Clear() { mLibraries.clear(); }
+
+    // A technique of an effect of any loaded library; null when the name is
+    // empty or no library is loaded.
+    std::shared_ptr<Technique> CreateTechnique(const std::string& effect, const std::string& parameters);
+
+private:
+    std::vector<std::string> mLibraries;
+};
+
+ShaderLibraryManager& GetShaderLibraryManager();
+
+} // namespace kit

@@ -1,0 +1,171 @@
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitResources.h"
+#include "platform/kit/KitShader.h"
+#include "platform/kit/KitTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values)
+{
+    std::vector<uint8_t> out;
+    for (int v : values)
+        out.push_back(static_cast<uint8_t>(v));
+    return out;
+}
+
+std::vector<uint8_t> Tga(int w, int h)
+{
+    std::vector<uint8_t> b(18 + static_cast<size_t>(w) * h * 4, 0);
+    b[2] = 2;
+    b[12] = static_cast<uint8_t>(w);
+    b[13] = static_cast<uint8_t>(w >> 8);
+    b[14] = static_cast<uint8_t>(h);
+    b[15] = static_cast<uint8_t>(h >> 8);
+    b[16] = 32;
+    return b;
+}
+
+} // namespace
+
+TEST(KitDrawTextures, ImageSizesFromHeadersAndRefusals)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    auto png = Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                      'I',  'H', 'D', 'R', 0,    0,    1,    0,    0, 0, 0, 64});
+    ASSERT_TRUE(kit::ReadImageSize(png, w, h));
+    EXPECT_EQ(w, 256);
+    EXPECT_EQ(h, 64);
+    ASSERT_TRUE(kit::ReadImageSize(Tga(3, 2), w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+
+    png.pop_back();
+    w = h = -7;
+    EXPECT_FALSE(kit::ReadImageSize(png, w, h));
+    EXPECT_EQ(w, -7);
+    EXPECT_FALSE(kit::ReadImageSize(Tga(0, 2), w, h));
+    EXPECT_FALSE(kit::ReadImageSize(Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 1}), w, h));
+    EXPECT_FALSE(kit::ReadImageSize(Bytes({'B', 'M'}), w, h));
+}
+
+TEST(KitDrawTextures, LoadedOncePerNameAndPurgedWhenUnused)
+{
+    std::map<std::string, std::vector<uint8_t>> files{{"tex/a.tga", Tga(4, 8)}};
+    kit::SetFileReader(
+        [&](const std::string& name, std::vector<uint8_t>& out)
+        {
+            auto it = files.find(name);
+            if (it == files.end())
+                return false;
+            out = it->second;
+            return true;
+        });
+    kit::TextureManager manager;
+    auto a = manager.Load2DTexture("tex/a.tga");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetTextureWidth(), 4);
+    EXPECT_EQ(manager.Load2DTexture("TEX\\A.TGA"), a);
+    EXPECT_EQ(manager.Load2DTexture("tex/missing.tga"), nullptr);
+
+    files["tex/a.tga"] = Tga(16, 16);
+    EXPECT_EQ(manager.ReloadModifiedResources(), 1);
+    EXPECT_EQ(a->GetTextureHeight(), 16);
+
+    EXPECT_EQ(manager.PurgeUnusedResources(), 0);
+    a.reset();
+    EXPECT_EQ(manager.PurgeUnusedResources(), 1);
+    EXPECT_EQ(manager.GetLoadedCount(), 0);
+    EXPECT_EQ(manager.CreateRenderableTexture("rt", 0, 10, kit::TextureFormat::Rgba8), nullptr);
+    kit::SetFileReader(nullptr);
+
+    ASSERT_NE(kit::FindResourceManager("textures"), nullptr);
+    EXPECT_STREQ(kit::FindResourceManager("MODELS")->GetName(), "Models");
+    EXPECT_EQ(kit::FindResourceManager("Sounds"), nullptr);
+}
+
+TEST(KitDrawShaders, TechniquesNeedALoadedLibraryAndKeepTheirParameters)
+{
+    kit::ShaderLibraryManager shaders;
+    EXPECT_EQ(shaders.CreateTechnique("hazeparticle", ""), nullptr);
+    EXPECT_TRUE(shaders.LoadShaderLibrary("shaders/vx_base"));
+    EXPECT_TRUE(shaders.LoadShaderLibrary("Shaders/VX_Base"));
+    EXPECT_EQ(shaders.GetLoadedCount(), 1);
+    auto technique = shaders.CreateTechnique("hazeparticle", "screenResolution=640,480;");
+    ASSERT_NE(technique, nullptr);
+    EXPECT_EQ(technique->GetParameterText(), "screenResolution=640,480;");
+    std::array<float, 4> value{};
+    EXPECT_FALSE(technique->GetConstant("tint", value));
+    technique->SetConstant("tint", 1, 2, 3, 4);
+    ASSERT_TRUE(technique->GetConstant("tint", value));
+    EXPECT_EQ(value[3], 4.0f);
+    shaders.ReleaseShaderLibrary("SHADERS/vx_base");
+    EXPECT_EQ(shaders.GetLoadedCount(), 0);
+}
+
+TEST(KitDrawMeshes, LocksCheckRangesAndPrimitiveCountsFollowTheType)
+{
+    kit::MeshBuffer buffer;
+    kit::VertexLayout layout;
+    layout.stride = 20;
+    layout.positionOffset = 0;
+    layout.texCoordOffset = 16; // 16 + 8 > 20
+    EXPECT_FALSE(buffer.AllocateVertices(layout, 6));
+    layout.texCoordOffset = 12;
+    ASSERT_TRUE(buffer.AllocateVertices(layout, 6));
+    EXPECT_FALSE(buffer.AllocateVertices(layout, -1));
+    EXPECT_EQ(buffer.GetVertexCount(), 6);
+
+    EXPECT_EQ(buffer.LockVertices(4, 3), nullptr);
+    EXPECT_EQ(buffer.LockVertices(-1, 1), nullptr);
+    ASSERT_NE(buffer.LockVertices(0, 6), nullptr);
+    EXPECT_EQ(buffer.LockVertices(0, 1), nullptr); // already locked
+    buffer.UnlockVertices();
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 2);
+
+    ASSERT_TRUE(buffer.AllocateIndices(9));
+    buffer.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleList);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 3);
+    buffer.SetPrimitiveCount(1);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 1);
+    buffer.SetPrimitiveCount(10);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 3);
+    uint16_t* indices = buffer.LockIndices(8, 1);
+    ASSERT_NE(indices, nullptr);
+    indices[0] = 5;
+    buffer.UnlockIndices();
+    EXPECT_EQ(buffer.GetIndex(8), 5);
+    EXPECT_EQ(buffer.GetIndex(9), 0);
+    EXPECT_FALSE(buffer.SetBaseTexture("no/such.tga"));
+    EXPECT_EQ(buffer.GetBaseTexture(), nullptr);
+}
+
+TEST(KitDrawMeshes, ObjectsListInStageThenKeyThenCreationOrder)
+{
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    const int32_t before = kit::GetMeshBufferObjectCount();
+    auto late = kit::MeshBufferObject::Create(buffer);
+    late->SetOrder(2, 0);
+    auto b = kit::MeshBufferObject::Create(buffer);
+    b->SetOrder(1, 5);
+    auto a = kit::MeshBufferObject::Create(buffer);
+    a->SetOrder(1, 5);
+    auto first = kit::MeshBufferObject::Create(buffer);
+    first->SetOrder(1, -3);
+    std::vector<kit::MeshBufferObject*> order;
+    kit::GetMeshBufferObjects(order);
+    ASSERT_EQ(order.size(), static_cast<size_t>(before + 4));
+    std::vector<kit::MeshBufferObject*> ours;
+    for (auto* o : order)
+        if (o == late.get() || o == a.get() || o == b.get() || o == first.get())
+            ours.push_back(o);
+    EXPECT_EQ(ours, (std::vector<kit::MeshBufferObject*>{first.get(), b.get(), a.get(), late.get()}));
+    late.reset();
+    EXPECT_EQ(kit::GetMeshBufferObjectCount(), before + 3);
+}

@@ -1,0 +1,256 @@
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitImage.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitScreenMask.h"
+#include "platform/kit/KitTexture.h"
+
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using kit::HeadlessBackend;
+using kit::Renderer;
+using kit::Vector;
+
+namespace
+{
+
+// A renderer of its own on a headless backend that the test can reach.
+struct HeadlessRenderer
+{
+    HeadlessRenderer()
+    {
+        auto owned = std::make_unique<HeadlessBackend>();
+        backend = owned.get();
+        renderer.SetBackend(std::move(owned));
+        kit::VideoConfig config;
+        config.width = 64;
+        config.height = 32;
+        EXPECT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
+    }
+
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+    Renderer renderer;
+    HeadlessBackend* backend = nullptr;
+};
+
+std::shared_ptr<kit::MeshBuffer> Triangle()
+{
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = 12;
+    layout.positionOffset = 0;
+    EXPECT_TRUE(buffer->AllocateVertices(layout, 3));
+    uint8_t* bytes = buffer->LockVertices(0, 3);
+    const float xyz[9] = {100, 0, 0, 100, 1, 0, 100, 0, 1};
+    std::memcpy(bytes, xyz, sizeof(xyz));
+    buffer->UnlockVertices();
+    return buffer;
+}
+
+} // namespace
+
+TEST(KitRender, ContextsDrawInPriorityOrderWithinTheRange)
+{
+    HeadlessRenderer h;
+    kit::RenderContext a;
+    kit::RenderContext b;
+    kit::RenderContext c;
+    h.renderer.AddContext(&a, "upscale", 100000000.0f);
+    h.renderer.AddContext(&b, "node", 10002551.0f);
+    h.renderer.AddContext(&c, "main", 0.0f);
+    h.renderer.SetContextPriority(&a, 5.0f);
+
+    h.renderer.RenderContexts(-1.0e30f, 1000000.0f);
+    h.renderer.RenderContexts(1000000.0f, 1.0e30f);
+    const auto& drawn = h.renderer.GetCurrentFrame().contexts;
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].name, "main");
+    EXPECT_EQ(drawn[1].name, "upscale");
+    EXPECT_EQ(drawn[2].name, "node");
+}
+
+TEST(KitRender, MeshObjectsAreSeenByMaskFrustumAndLockState)
+{
+    HeadlessRenderer h;
+    kit::RenderContext context;
+    context.SetRenderFilterMask(0x1);
+    h.renderer.AddContext(&context, "main", 0.0f);
+
+    auto shown = kit::MeshBufferObject::Create(Triangle());
+    auto maskedOut = kit::MeshBufferObject::Create(Triangle());
+    maskedOut->SetVisibleBitmask(0x2);
+    auto behind = kit::MeshBufferObject::Create(Triangle());
+    behind->SetVisibilityBoundingBox(kit::BoundingBox(Vector(-200, -1, -1), Vector(-150, 1, 1)));
+    auto locked = kit::MeshBufferObject::Create(Triangle());
+    ASSERT_NE(locked->GetMeshBuffer()->LockVertices(0, 1), nullptr);
+
+    h.renderer.RenderContexts(-1.0f, 1.0f);
+    ASSERT_EQ(h.renderer.GetCurrentFrame().contexts.size(), 1u);
+    EXPECT_EQ(h.renderer.GetCurrentFrame().contexts[0].meshObjects, 1);
+}
+
+TEST(KitRender, PresentHandsTheFrameOverAndTheLimitAsksToQuit)
+{
+    HeadlessRenderer h;
+    h.renderer.SetFrameLimit(2);
+    h.renderer.DrawSolidQuad(0, 0, 10, 10, 0xFF0000FFu);
+    h.renderer.DrawSingleLine(Vector(0, 0, 0), Vector(1, 1, 1), 0xFFFFFFFFu, 1.0f);
+    h.renderer.UpdateScreen();
+    EXPECT_FALSE(h.renderer.WantsToQuit());
+    EXPECT_EQ(h.backend->GetPresentedCount(), 1);
+    EXPECT_EQ(h.backend->GetLastFrame().quads.size(), 1u);
+    EXPECT_EQ(h.backend->GetLastFrame().lines.size(), 1u);
+    // The next frame starts empty.
+    EXPECT_TRUE(h.renderer.GetCurrentFrame().quads.empty());
+    h.renderer.UpdateScreen();
+    EXPECT_TRUE(h.renderer.WantsToQuit());
+    EXPECT_EQ(h.renderer.GetLastPresentedFrame().number, 2);
+}
+
+TEST(KitRender, EnvironmentChoosesBackendAndRefusesBadSettings)
+{
+    std::string error;
+    {
+        vxtest::ScopedEnv backend("VX_KIT_BACKEND", "opengl");
+        EXPECT_EQ(Renderer::CreateBackendFromEnvironment(error), nullptr);
+        EXPECT_NE(error.find("opengl"), std::string::npos);
+    }
+    {
+        vxtest::ScopedEnv backend("VX_KIT_BACKEND", std::nullopt);
+        vxtest::ScopedEnv input("VX_KIT_INPUT", "2:NoSuchKey");
+        EXPECT_EQ(Renderer::CreateBackendFromEnvironment(error), nullptr);
+    }
+    {
+        vxtest::ScopedEnv backend("VX_KIT_BACKEND", "headless");
+        vxtest::ScopedEnv desktop("VX_KIT_DESKTOP", "1280x800");
+        vxtest::ScopedEnv input("VX_KIT_INPUT", "");
+        auto made = Renderer::CreateBackendFromEnvironment(error);
+        ASSERT_NE(made, nullptr);
+        kit::VideoMode mode;
+        ASSERT_TRUE(made->GetCurrentAdapterMode(mode));
+        EXPECT_EQ(mode.width, 1280);
+        EXPECT_EQ(mode.height, 800);
+    }
+    {
+        vxtest::ScopedEnv frames("VX_KIT_FRAMES", "ten");
+        Renderer renderer;
+        renderer.SetBackend(std::make_unique<HeadlessBackend>());
+        EXPECT_FALSE(renderer.InitEngine(kit::VideoConfig()));
+        EXPECT_NE(renderer.GetLastError().find("VX_KIT_FRAMES"), std::string::npos);
+    }
+}
+
+TEST(KitRender, InputScriptPressesAKeyForOneFrame)
+{
+    HeadlessBackend backend;
+    EXPECT_FALSE(backend.SetInputScript("x:PrintScreen"));
+    EXPECT_FALSE(backend.SetInputScript("0:PrintScreen"));
+    EXPECT_FALSE(backend.SetInputScript("2:PrintScreen,3:NoSuchKey"));
+    ASSERT_TRUE(backend.SetInputScript("2:PrintScreen,3:1"));
+    kit::InputDeviceManager input;
+    const int32_t shot = kit::FindKeyCode("printscreen");
+    const int32_t one = kit::FindKeyCode("1");
+    EXPECT_EQ(shot, 123);
+    EXPECT_EQ(one, 111);
+    bool down[4][2];
+    for (int64_t frame = 1; frame <= 4; ++frame)
+    {
+        EXPECT_TRUE(backend.PollEvents(input, frame));
+        down[frame - 1][0] = input.GetKeyboard().IsKeyDown(shot);
+        down[frame - 1][1] = input.GetKeyboard().IsKeyDown(one);
+    }
+    EXPECT_FALSE(down[0][0]);
+    EXPECT_TRUE(down[1][0]);
+    EXPECT_FALSE(down[2][0]);
+    EXPECT_TRUE(down[2][1]);
+    EXPECT_FALSE(down[3][1]);
+    backend.RequestClose();
+    EXPECT_FALSE(backend.PollEvents(input, 5));
+}
+
+TEST(KitRender, VideoModesAndGamma)
+{
+    HeadlessRenderer h;
+    h.backend->SetAdapterModes({{800, 600, 32, 60}, {1024, 768, 32, 60}});
+    EXPECT_EQ(h.renderer.GetAdapterModeCount(), 2);
+    kit::VideoMode mode;
+    ASSERT_TRUE(h.renderer.EnumAdapterModes(1, mode));
+    EXPECT_EQ(mode.width, 1024);
+    EXPECT_FALSE(h.renderer.EnumAdapterModes(2, mode));
+
+    h.renderer.SaveGamma();
+    EXPECT_TRUE(h.renderer.SetGamma(1.4f, 1.4f, 1.4f));
+    h.backend->SetRefuseGamma(true);
+    EXPECT_FALSE(h.renderer.SetGamma(2.0f, 2.0f, 2.0f));
+    EXPECT_FLOAT_EQ(h.renderer.GetGamma(), 1.4f);
+    h.backend->SetRefuseGamma(false);
+    h.renderer.RestoreGamma();
+    EXPECT_FLOAT_EQ(h.backend->GetGamma(), 1.0f);
+}
+
+TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
+{
+    vxtest::TempDir dir;
+    HeadlessRenderer h;
+    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/none.bmp", false, 100));
+    // red left half, half-transparent blue over the bottom-right quarter
+    h.renderer.DrawSolidQuad(0, 0, 32, 32, 0xFF0000FFu);
+    h.renderer.DrawSolidQuad(32, 16, 64, 32, 0x80FF0000u);
+    h.renderer.UpdateScreen();
+
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.bmp", false, 100));
+    const std::string bmp = dir.Read("shot.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 64u * 3u * 32u);
+    const std::vector<uint8_t> bytes(bmp.begin(), bmp.end());
+    int32_t w = 0;
+    int32_t h2 = 0;
+    ASSERT_TRUE(kit::ReadImageSize(bytes, w, h2));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h2, 32);
+    // bottom row first, blue green red: pixel (0, 31) is red, (63, 31) half blue
+    EXPECT_EQ(bytes[54 + 2], 255);
+    EXPECT_EQ(bytes[54 + 0], 0);
+    EXPECT_EQ(bytes[54 + 63 * 3 + 0], 128);
+    EXPECT_EQ(bytes[54 + 63 * 3 + 2], 0);
+    // top row right: black
+    const size_t top = 54 + 31 * 64 * 3;
+    EXPECT_EQ(bytes[top + 63 * 3 + 0], 0);
+
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.jpg", true, 100));
+    const std::string jpg = dir.Read("shot.jpg");
+    const std::vector<uint8_t> jbytes(jpg.begin(), jpg.end());
+    ASSERT_GT(jbytes.size(), 4u);
+    EXPECT_EQ(jbytes[0], 0xFF);
+    EXPECT_EQ(jbytes[1], 0xD8);
+    ASSERT_TRUE(kit::ReadImageSize(jbytes, w, h2));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h2, 32);
+
+    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/no/such/folder/shot.bmp", false, 100));
+}
+
+TEST(KitRender, ScreenMasksDrawVisibleOnesInOrder)
+{
+    HeadlessRenderer h;
+    auto second = kit::ScreenMask::Create();
+    second->SetOrder(2);
+    second->SetPos(10, 10);
+    second->SetTargetSize(5, 5);
+    auto first = kit::ScreenMask::Create();
+    first->SetOrder(1);
+    auto hidden = kit::ScreenMask::Create();
+    hidden->SetVisible(false);
+    EXPECT_EQ(kit::ScreenMask::Create("no/such/texture.tga"), nullptr);
+
+    h.renderer.RenderScreenMasks();
+    const auto& quads = h.renderer.GetCurrentFrame().quads;
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].x2, 0.0f);
+    EXPECT_EQ(quads[1].x1, 10.0f);
+    EXPECT_EQ(quads[1].x2, 15.0f);
+}
