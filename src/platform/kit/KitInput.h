@@ -16,6 +16,9 @@ namespace kit
 {
 
 inline constexpr int32_t kKeyCodeCount = 256;
+// Scroll Lock has a code but no control name: the program asks for its
+// state directly.
+inline constexpr int32_t kKeyCodeScrollLock = 124;
 
 struct KeyName
 {

@@ -272,12 +272,12 @@ void Renderer::RestoreGamma()
         mGamma = mSavedGamma;
 }
 
-void Renderer::AddContext(RenderContext* context, const std::string& name, float priority)
+void Renderer::AddContext(RenderContext* context, const std::string& name, float priority, int32_t list)
 {
     if (context == nullptr)
         return;
     RemoveContext(context);
-    mContexts.push_back(ContextEntry{context, name, priority});
+    mContexts.push_back(ContextEntry{context, name, priority, list});
     std::stable_sort(mContexts.begin(), mContexts.end(),
                      [](const ContextEntry& a, const ContextEntry& b) { return a.priority < b.priority; });
 }
@@ -296,7 +296,8 @@ bool Renderer::SetContextPriority(RenderContext* context, float priority)
         if (entry.context == context)
         {
             const std::string name = entry.name;
-            AddContext(context, name, priority);
+            const int32_t list = entry.list;
+            AddContext(context, name, priority, list);
             return true;
         }
     }
@@ -316,7 +317,7 @@ bool Renderer::GetContextPriority(const RenderContext* context, float& priority)
     return false;
 }
 
-void Renderer::RenderContexts(float minPriority, float maxPriority)
+void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list)
 {
     std::vector<MeshBufferObject*> objects;
     GetMeshBufferObjects(objects);
@@ -325,7 +326,7 @@ void Renderer::RenderContexts(float minPriority, float maxPriority)
     const std::vector<ContextEntry> contexts = mContexts;
     for (const ContextEntry& entry : contexts)
     {
-        if (entry.priority < minPriority || entry.priority >= maxPriority)
+        if (entry.list != list || entry.priority < minPriority || entry.priority >= maxPriority)
             continue;
         ContextDraw draw{entry.name, entry.priority, 0, 0};
         for (int32_t i = 0; i < game.GetEntityCount(); ++i)

@@ -220,16 +220,21 @@ public:
     float GetGamma() const { return mGamma; }
 
     // Render contexts, drawn in priority order (lower first); a context
-    // added twice keeps one entry with the new values.
-    void AddContext(RenderContext* context, const std::string& name, float priority);
+    // added twice keeps one entry with the new values. List 0 is the main
+    // list; a renderer node keeps its own contexts in list 1.
+    static constexpr int32_t kMainList = 0;
+    static constexpr int32_t kNodeList = 1;
+    void AddContext(RenderContext* context, const std::string& name, float priority,
+                    int32_t list = kMainList);
     void RemoveContext(RenderContext* context);
     void RemoveAllContexts() { mContexts.clear(); }
     bool SetContextPriority(RenderContext* context, float priority);
     bool GetContextPriority(const RenderContext* context, float& priority) const;
     int32_t GetContextCount() const { return static_cast<int32_t>(mContexts.size()); }
-    // Records every context with a priority in [minPriority, maxPriority)
-    // in order, with the entities and mesh objects it sees.
-    void RenderContexts(float minPriority, float maxPriority);
+    // Records every context of the list with a priority in
+    // [minPriority, maxPriority) in order, with the entities and mesh
+    // objects it sees.
+    void RenderContexts(float minPriority, float maxPriority, int32_t list = kMainList);
 
     void BeginRendering() { mRendering = true; }
     void EndRendering() { mRendering = false; }
@@ -275,6 +280,7 @@ private:
         RenderContext* context;
         std::string name;
         float priority;
+        int32_t list;
     };
 
     std::unique_ptr<RenderBackend> mBackend;

@@ -1,0 +1,238 @@
+#include "app/StartupRegistrations.h"
+
+#include "audio/EMusicManager.h"
+#include "audio/MicrophoneCalibration.h"
+#include "audio/VoiceTokenQueue.h"
+#include "game/commands/ECommandManager.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/freeplay/EAwards.h"
+#include "game/freeplay/ECampaignProgress.h"
+#include "game/freeplay/EWeatherStateMachine.h"
+#include "game/map/SpawnPointRegistry.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EModManager.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/UserVehicleTextureTable.h"
+#include "game/world/Conditions.h"
+#include "game/world/FileMapListCache.h"
+#include "ge_baselib/BLCharCase.h"
+#include "ge_baselib/CommandManager.h"
+#include "ge_baselib/EArchiveStringTable.h"
+#include "gui/hud/SupervisorPlayer.h"
+#include "net/EVersionCheck.h"
+#include "net/GVerDaxLayer.h"
+#include "net/NetPerformanceMonitor.h"
+
+#include <cstring>
+#include <new>
+
+// 1. The font-name slot.
+BLWString UserTextureFontName;
+
+// 2. The setting.
+ConsoleVar k7_voicecamctrl("k7_voicecamctrl", false, 0);
+
+namespace
+{
+
+// Tokens go to the queue only while it exists: before the start-up made it
+// and after the shutdown deleted it a spoken word does nothing.
+void PushToken(int32_t kind, int32_t value)
+{
+    VoiceTokenQueue* queue = VoiceTokenQueue::GetInstance();
+    if (queue == nullptr)
+        return;
+    if (VoiceToken* token = new (std::nothrow) VoiceToken(kind, value))
+        queue->Push(token);
+}
+
+void PushWord(int32_t word)
+{
+    PushToken(VoiceToken::kWord, word);
+}
+
+int32_t Number(const BLString& args)
+{
+    return BLAtoi(args.GetText());
+}
+
+bool SelectToken(const BLString& args)
+{
+    PushWord(2);
+    PushToken(VoiceToken::kNumber, Number(args));
+    return true;
+}
+
+bool SwitchToken(const BLString& args)
+{
+    static const struct
+    {
+        const char* word;
+        int32_t code;
+    } kDepartments[] = {{"fire", 5}, {"pol", 6}, {"amb", 7}, {"tec", 8}, {"close", 9}};
+    for (const auto& department : kDepartments)
+    {
+        if (args.EqualsNoCase(department.word))
+        {
+            PushWord(department.code);
+            break;
+        }
+    }
+    return true;
+}
+
+bool PosToken(const BLString& args)
+{
+    // a letter and up to two digits; the reading stops at the end of the
+    // argument, so "c" alone is the letter and 0
+    const char* text = args.GetText();
+    const size_t length = std::strlen(text);
+    const int32_t letter = length > 0 ? static_cast<unsigned char>(text[0]) - 'a' : -'a';
+    char digits[3] = {0, 0, 0};
+    for (size_t i = 1; i < 3 && i < length; ++i)
+        digits[i - 1] = text[i];
+    PushToken(VoiceToken::kLetter, letter);
+    PushToken(VoiceToken::kNumber, BLAtoi(digits));
+    return true;
+}
+
+bool VehicleToken(const BLString& args)
+{
+    PushToken(VoiceToken::kVehicle, Number(args));
+    return true;
+}
+
+bool CrewToken(const BLString& args)
+{
+    PushToken(VoiceToken::kCrew, Number(args));
+    return true;
+}
+
+bool LocToken(const BLString& args)
+{
+    PushToken(VoiceToken::kLocation, Number(args));
+    return true;
+}
+
+bool CamPosToken(const BLString& args)
+{
+    const int32_t n = Number(args);
+    PushToken(VoiceToken::kCameraSlot, (n >= 1 && n <= 3) ? n : 0);
+    return true;
+}
+
+template <int32_t Word>
+bool WordToken(const BLString&)
+{
+    PushWord(Word);
+    return true;
+}
+
+bool SetFogIntensity(const BLString& args)
+{
+    // The scene's weather keeps the value within 0 to 2; without a scene
+    // nothing happens.
+    if (EScene* scene = EScene::GetInstance())
+        scene->SetFogIntensity(static_cast<float>(BLAtof(args.GetText())));
+    return true;
+}
+
+// 3. The token commands, in this order, then the weather's command.
+ConsoleCommand g_selecttoken("selecttoken", SelectToken);
+ConsoleCommand g_gohometoken("gohometoken", WordToken<3>);
+ConsoleCommand g_emptycartoken("emptycartoken", WordToken<4>);
+ConsoleCommand g_switchtoken("switchtoken", SwitchToken);
+ConsoleCommand g_quittoken("quittoken", WordToken<1>);
+ConsoleCommand g_vehicletoken("vehicletoken", VehicleToken);
+ConsoleCommand g_sendtoken("sendtoken", WordToken<10>);
+ConsoleCommand g_sendtotoken("sendtotoken", WordToken<11>);
+ConsoleCommand g_postoken("postoken", PosToken);
+ConsoleCommand g_crewtoken("crewtoken", CrewToken);
+ConsoleCommand g_addcrewtoken("addcrewtoken", WordToken<12>);
+ConsoleCommand g_removecrewtoken("removecrewtoken", WordToken<13>);
+ConsoleCommand g_addvehicletoken("addvehicletoken", WordToken<14>);
+ConsoleCommand g_removevehicletoken("removevehicletoken", WordToken<15>);
+ConsoleCommand g_loctoken("loctoken", LocToken);
+ConsoleCommand g_briefingtoken("briefingtoken", WordToken<16>);
+ConsoleCommand g_objectivestoken("objectivestoken", WordToken<17>);
+ConsoleCommand g_maptoken("maptoken", WordToken<18>);
+ConsoleCommand g_tipstoken("tipstoken", WordToken<19>);
+ConsoleCommand g_questtoken("questtoken", WordToken<20>);
+ConsoleCommand g_mainmenutoken("mainmenutoken", WordToken<21>);
+ConsoleCommand g_cameratoken("cameratoken", WordToken<22>);
+ConsoleCommand g_campostoken("campostoken", CamPosToken);
+ConsoleCommand g_settoken("settoken", WordToken<23>);
+ConsoleCommand g_deletetoken("deletetoken", WordToken<24>);
+ConsoleCommand g_weather_setfogintensity("weather_setfogintensity", SetFogIntensity);
+
+const ConsoleCommand* const kTokenCommands[] = {
+    &g_selecttoken,   &g_gohometoken,     &g_emptycartoken,   &g_switchtoken,        &g_quittoken,
+    &g_vehicletoken,  &g_sendtoken,       &g_sendtotoken,     &g_postoken,           &g_crewtoken,
+    &g_addcrewtoken,  &g_removecrewtoken, &g_addvehicletoken, &g_removevehicletoken, &g_loctoken,
+    &g_briefingtoken, &g_objectivestoken, &g_maptoken,        &g_tipstoken,          &g_questtoken,
+    &g_mainmenutoken, &g_cameratoken,     &g_campostoken,     &g_settoken,           &g_deletetoken,
+};
+
+// 4. The holders; they run in the reverse order at exit.
+template <void (*Destroy)()>
+struct ExitHolder
+{
+    ~ExitHolder() { Destroy(); }
+};
+
+ExitHolder<ECommandManager::DestroyAtExit> g_hold1;
+ExitHolder<EModManager::DestroyAtExit> g_hold2;
+ExitHolder<EPrototypeManager::DestroyAtExit> g_hold3;
+ExitHolder<UserVehicleTextureTable::DestroyAtExit> g_hold4;
+ExitHolder<Conditions::DestroyAtExit> g_hold5;
+ExitHolder<ERouteFinder::DestroyAtExit> g_hold6;
+ExitHolder<ETerrainTypeTable::DestroyAtExit> g_hold7;
+ExitHolder<ECampaignProgress::DestroyAtExit> g_hold8;
+ExitHolder<EAwards::DestroyAtExit> g_hold9;
+ExitHolder<EAchievements::DestroyAtExit> g_hold10;
+ExitHolder<EMusicManager::DestroyAtExit> g_hold11;
+ExitHolder<SpawnPointRegistry::DestroyAtExit> g_hold12;
+ExitHolder<SupervisorPlayer::DestroyAtExit> g_hold13;
+ExitHolder<EArchiveStringTable::DestroyInstance> g_hold15;
+ExitHolder<EWeatherStateMachine::DestroyAtExit> g_hold17;
+ExitHolder<FileMapListCache::DestroyAtExit> g_hold18;
+ExitHolder<GVerDaxLayer::DestroyAtExit> g_hold19;
+ExitHolder<EVersionCheck::DestroyAtExit> g_hold20;
+ExitHolder<NetPerformanceMonitor::DestroyAtExit> g_hold21;
+ExitHolder<MicrophoneCalibration::DestroyAtExit> g_hold22;
+ExitHolder<VoiceTokenQueue::DestroyAtExit> g_hold23;
+
+} // namespace
+
+bool IsVoiceTokenCommand(const BLString& name)
+{
+    for (const ConsoleCommand* command : kTokenCommands)
+    {
+        if (command->GetName().EqualsNoCase(name))
+            return true;
+    }
+    return false;
+}
+
+bool RunVoiceTokenLine(const BLString& line)
+{
+    const char* text = line.GetText();
+    // one statement of plain words: nothing the command line would expand
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c == '$' || *c == '"' || *c == ';' || *c == '\n' || *c == '\r')
+            return false;
+    }
+    const char* blank = std::strchr(text, ' ');
+    const BLString name = blank != nullptr ? line.Left(static_cast<int32_t>(blank - text)) : line;
+    if (!IsVoiceTokenCommand(name))
+        return false;
+    for (const ConsoleCommand* command : kTokenCommands)
+    {
+        if (command->GetName().EqualsNoCase(name))
+            return command->Execute(BLString(blank != nullptr ? blank + 1 : ""));
+    }
+    return false;
+}

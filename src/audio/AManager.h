@@ -1,0 +1,29 @@
+#pragma once
+// The audio layer's start and end, and the audio manager that plays samples
+// and streams. No output device is opened yet: the manager keeps its place
+// in the frame and the shutdown.
+
+#include <cstdint>
+
+class AManager
+{
+public:
+    static AManager* GetInstance() { return sInstance; }
+
+    // The per-frame update; false would end the frame's later steps.
+    bool Update();
+    // The sample groups stopped at shutdown.
+    void StopGroup(int32_t group);
+    int32_t GetUpdateCount() const { return mUpdates; }
+
+private:
+    friend bool InitAudio();
+    friend void DestroyAudio();
+    static AManager* sInstance;
+    int32_t mUpdates = 0;
+};
+
+// Prints "Init Audio...", marks the layer started and makes the manager.
+bool InitAudio();
+// Only when started: prints "Destroy Audio...", deletes the manager.
+void DestroyAudio();

@@ -1,0 +1,57 @@
+#include "audio/VoiceTokenQueue.h"
+
+#include <new>
+
+VoiceTokenQueue* VoiceTokenQueue::sInstance = nullptr;
+bool VoiceTokenQueue::sDestroyed = false;
+
+VoiceTokenQueue* VoiceTokenQueue::Create()
+{
+    if (sInstance == nullptr)
+    {
+        sInstance = new (std::nothrow) VoiceTokenQueue();
+        sDestroyed = false;
+    }
+    return sInstance;
+}
+
+void VoiceTokenQueue::Destroy()
+{
+    sDestroyed = true;
+    delete sInstance;
+    sInstance = nullptr;
+}
+
+void VoiceTokenQueue::DestroyAtExit()
+{
+    if (!sDestroyed)
+        Destroy();
+}
+
+VoiceTokenQueue::~VoiceTokenQueue()
+{
+    Clear();
+}
+
+void VoiceTokenQueue::Push(VoiceToken* token)
+{
+    if (token == nullptr)
+        return;
+    const bool startsSentence =
+        token->mKind == VoiceToken::kWord && (token->mValue == 2 || token->mValue == 3 || token->mValue == 4);
+    if (startsSentence && Count() != 1)
+        Clear();
+    mTokens.PushBack(token);
+}
+
+void VoiceTokenQueue::Clear()
+{
+    for (int32_t i = 0; i < mTokens.GetCount(); ++i)
+        delete mTokens[i];
+    mTokens.Clear();
+}
+
+VoiceToken* VoiceTokenQueue::GetToken(int32_t index) const
+{
+    return (index >= 0 && index < mTokens.GetCount()) ? mTokens[index] : nullptr;
+}

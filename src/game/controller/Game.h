@@ -1,0 +1,39 @@
+#pragma once
+// The game controller: the running game with its type, players, missions
+// and per-frame update. Only what the application's start-up, frame and
+// shutdown call exists so far.
+
+#include "ge_baselib/ConsoleVar.h"
+
+#include <cstdint>
+
+// The game speed (1 normal; pausing sets 0.001, never 0).
+extern ConsoleVar k7_gamespeed;
+
+namespace QOR
+{
+
+class Game
+{
+public:
+    static Game* GetInstance() { return sInstance; }
+    static Game* Create();
+    static void Destroy();
+
+    Game() = default;
+    virtual ~Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame of the running game.
+    void UpdateFrame(int32_t mode);
+    // Ends the running game; with keepMenus the front end stays.
+    void LeaveGame(bool keepMenus);
+    int32_t GetFrameCount() const { return mFrames; }
+
+private:
+    static Game* sInstance;
+    int32_t mFrames = 0;
+};
+
+} // namespace QOR

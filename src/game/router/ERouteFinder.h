@@ -1,0 +1,34 @@
+#pragma once
+// The route finder: time-sliced route searches.
+// The program creates one at start-up and deletes it at shutdown (a
+// holder deletes it at exit when the shutdown did not); only what the
+// start-up and the frame need of it exists so far.
+
+#include <cstdint>
+
+class ERouteFinder
+{
+public:
+    // The one instance, null before Create and after Destroy.
+    static ERouteFinder* GetInstance() { return sInstance; }
+    // Makes the instance when there is none; null when memory is short.
+    static ERouteFinder* Create();
+    // Marks it destroyed, deletes it and clears the pointer.
+    static void Destroy();
+    // The exit holder: deletes it only when nothing did before.
+    static void DestroyAtExit();
+    static bool IsDestroyed() { return sDestroyed; }
+
+    ERouteFinder() = default;
+    virtual ~ERouteFinder() = default;
+    ERouteFinder(const ERouteFinder&) = delete;
+    ERouteFinder& operator=(const ERouteFinder&) = delete;
+
+    void Update();
+    int32_t GetUpdateCount() const { return mUpdates; }
+
+private:
+    static ERouteFinder* sInstance;
+    static bool sDestroyed;
+    int32_t mUpdates = 0;
+};

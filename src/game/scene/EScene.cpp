@@ -1,0 +1,59 @@
+#include "game/scene/EScene.h"
+
+#include <new>
+
+EScene* EScene::sInstance = nullptr;
+bool EScene::sDestroyed = false;
+
+EScene* EScene::Create()
+{
+    if (sInstance == nullptr)
+    {
+        sInstance = new (std::nothrow) EScene();
+        sDestroyed = false;
+    }
+    return sInstance;
+}
+
+void EScene::Destroy()
+{
+    sDestroyed = true;
+    delete sInstance;
+    sInstance = nullptr;
+}
+
+void EScene::DestroyAtExit()
+{
+    if (sDestroyed)
+        return;
+    Destroy();
+}
+
+void EScene::Reset()
+{
+    // an empty scene has nothing to reset yet
+}
+
+void EScene::WorldTick(float timeStep)
+{
+    mTicks += 1;
+    (void)timeStep;
+}
+
+void EScene::PostTickUpdate()
+{
+    // nothing follows the tick while the scene is empty
+}
+
+void EScene::PostTickCleanup()
+{
+    // nothing to remove while the scene is empty
+}
+
+void EScene::SetFogIntensity(float intensity)
+{
+    // a value that is not a number keeps the old one
+    if (intensity != intensity)
+        return;
+    mFogIntensity = intensity < 0.0f ? 0.0f : (intensity > 2.0f ? 2.0f : intensity);
+}

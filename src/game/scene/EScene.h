@@ -1,0 +1,41 @@
+#pragma once
+// The scene: owns every actor by identifier and advances them each frame.
+// The program creates one at start-up and deletes it at shutdown (a
+// holder deletes it at exit when the shutdown did not); only what the
+// start-up and the frame need of it exists so far.
+
+#include <cstdint>
+
+class EScene
+{
+public:
+    // The one instance, null before Create and after Destroy.
+    static EScene* GetInstance() { return sInstance; }
+    // Makes the instance when there is none; null when memory is short.
+    static EScene* Create();
+    // Marks it destroyed, deletes it and clears the pointer.
+    static void Destroy();
+    // The exit holder: deletes it only when nothing did before.
+    static void DestroyAtExit();
+    static bool IsDestroyed() { return sDestroyed; }
+
+    EScene() = default;
+    virtual ~EScene() = default;
+    EScene(const EScene&) = delete;
+    EScene& operator=(const EScene&) = delete;
+
+    void Reset();
+    void WorldTick(float timeStep);
+    void PostTickUpdate();
+    void PostTickCleanup();
+    int32_t GetTickCount() const { return mTicks; }
+    // The weather's fog intensity, kept within 0 to 2.
+    void SetFogIntensity(float intensity);
+    float GetFogIntensity() const { return mFogIntensity; }
+
+private:
+    static EScene* sInstance;
+    static bool sDestroyed;
+    int32_t mTicks = 0;
+    float mFogIntensity = 0.0f;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The game's GUI root: the main menu and the other front-end pages, the
+// in-game HUD and the start-up videos. Only what the start-up and the frame
+// loop ask of it exists so far.
+
+#include "gui/front/GamePages.h"
+#include "gui/front/StartupVideoQueue.h"
+
+class QORInterface
+{
+public:
+    static QORInterface* GetInstance() { return sInstance; }
+    // Makes the GUI root with its main menu (hidden until ShowMainMenu).
+    static QORInterface* Create();
+    static void Destroy();
+
+    QORInterface() = default;
+    virtual ~QORInterface() = default;
+    QORInterface(const QORInterface&) = delete;
+    QORInterface& operator=(const QORInterface&) = delete;
+
+    // The game's own element classes for the class factory.
+    static void RegisterElementClasses();
+
+    // Hides the in-game dialogs and remembers which were visible.
+    void HideHud(bool closeSlidingDialogs);
+    bool IsHudHidden() const { return mHudHidden; }
+    void ShowMainMenu() { mMainMenu.Show(); }
+
+    MainMenuPage& GetMainMenu() { return mMainMenu; }
+    LoadingPage& GetLoadingPage() { return mLoadingPage; }
+    VideoDialog& GetVideoDialog() { return mVideoDialog; }
+    StartupVideoQueue& GetStartupVideos() { return mStartupVideos; }
+
+private:
+    static QORInterface* sInstance;
+    MainMenuPage mMainMenu;
+    LoadingPage mLoadingPage;
+    VideoDialog mVideoDialog;
+    StartupVideoQueue mStartupVideos;
+    bool mHudHidden = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The particle manager: particle effect templates and the running effects.
+// Created by the graphics start-up; only its start-up, its per-frame steps
+// and its shutdown exist so far.
+
+#include <cstdint>
+
+class ParticleManager
+{
+public:
+    static ParticleManager* GetInstance() { return sInstance; }
+    static ParticleManager* Create();
+    static void Destroy();
+    static void DestroyAtExit();
+    static bool IsDestroyed() { return sDestroyed; }
+
+    ParticleManager() = default;
+    virtual ~ParticleManager() = default;
+    ParticleManager(const ParticleManager&) = delete;
+    ParticleManager& operator=(const ParticleManager&) = delete;
+
+    // Detail 2 for effect detail 3, 4 for 4 and 5, else 1.
+    static int32_t DetailForEffectDetail(int32_t effectDetail);
+    void InitGraphics(int32_t effectDetail) { mDetail = DetailForEffectDetail(effectDetail); }
+    int32_t GetDetailLevel() const { return mDetail; }
+    // True while the game runs, false in the editor.
+    void SetGameMode(bool game) { mGameMode = game; }
+    bool IsGameMode() const { return mGameMode; }
+
+    void Update(float timeStep);
+    void PostUpdate();
+    // Removes every running effect.
+    void DestroyAll();
+    int32_t GetUpdateCount() const { return mUpdates; }
+
+private:
+    static ParticleManager* sInstance;
+    static bool sDestroyed;
+    int32_t mDetail = 1;
+    bool mGameMode = true;
+    int32_t mUpdates = 0;
+};

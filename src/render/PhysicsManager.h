@@ -1,0 +1,53 @@
+#pragma once
+// The physics manager: the world's rigid bodies, stepped once per frame by
+// the time the frame owes, on a task of the kit's thread manager when
+// r_physx_usethread is on. No physics engine is attached yet: a step only
+// consumes the owed time.
+
+#include "platform/kit/KitThreadManager.h"
+
+#include <cstdint>
+
+class PhysicsManager
+{
+public:
+    static PhysicsManager* GetInstance() { return sInstance; }
+
+    PhysicsManager() = default;
+    virtual ~PhysicsManager();
+    PhysicsManager(const PhysicsManager&) = delete;
+    PhysicsManager& operator=(const PhysicsManager&) = delete;
+
+    bool IsThreaded() const;
+    // Schedules the step (threaded) or steps at once; the owed time is kept
+    // as the step's time and the caller clears its own counter.
+    void Step(float* owedTime);
+    void WaitForSimulation();
+    double GetSimulatedTime() const { return mSimulated; }
+    int32_t GetStepCount() const { return mSteps; }
+
+private:
+    friend bool InitPhysics();
+    friend void ShutdownPhysics();
+
+    class StepTask : public kit::Task
+    {
+    public:
+        explicit StepTask(PhysicsManager& owner) : mOwner(owner) {}
+        void Run() override;
+        float mTime = 0.0f;
+
+    private:
+        PhysicsManager& mOwner;
+    };
+
+    static PhysicsManager* sInstance;
+    StepTask mTask{*this};
+    double mSimulated = 0.0;
+    int32_t mSteps = 0;
+};
+
+// Writes "init physx", makes the manager, writes "physx initialized".
+bool InitPhysics();
+// Deletes the manager (after its last step).
+void ShutdownPhysics();

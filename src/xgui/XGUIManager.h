@@ -1,0 +1,26 @@
+#pragma once
+// The editor's widget toolkit. It exists only while the editor runs; the
+// game's start-up switches it off and the shutdown ends it.
+
+class XGUIManager
+{
+public:
+    static XGUIManager* GetInstance() { return sInstance; }
+    static XGUIManager* Create();
+
+    // The modal-dialog poll never stops the game tick.
+    bool PollModal() { return true; }
+    void Update() {}
+    void Draw() {}
+    // Stores the switch; the input layer learns whether the toolkit takes
+    // the keyboard when it changes.
+    void SetActive(bool active) { mActive = active; }
+    bool IsActive() const { return mActive; }
+
+    // Writes "Destroy XGUI..." and deletes the toolkit when it exists.
+    static void Shutdown();
+
+private:
+    static XGUIManager* sInstance;
+    bool mActive = true;
+};
