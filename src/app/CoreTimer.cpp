@@ -1,6 +1,6 @@
 #include "app/CoreTimer.h"
 
-#include "ge_baselib/BLLog.h"
+#include "ge_baselib/BLConsole.h"
 #include "platform/kit/KitTimer.h"
 
 CoreTimer::CoreTimer(kit::Timer* timer) : mTimer(timer != nullptr ? timer : &kit::GetTimer()) {}
@@ -12,7 +12,7 @@ void CoreTimer::Start()
         mOrigin = mTimer->GetTickCount();
         mMode = kModeEngineTicks;
     }
-    BLLog::GetInstance()->Printf("coretimer mode %d\n", mMode);
+    ConsolePrintf("coretimer mode %d\n", mMode);
 }
 
 float CoreTimer::GetTime() const
