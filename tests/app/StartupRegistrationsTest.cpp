@@ -14,7 +14,7 @@ namespace
 
 using Tokens = std::vector<std::pair<int32_t, int32_t>>;
 
-Tokens Run(const char* line)
+Tokens TokensOf(const char* line)
 {
     VoiceTokenQueue* queue = VoiceTokenQueue::Create();
     queue->Clear();
@@ -35,19 +35,19 @@ struct QueueGone
 TEST(VoiceTokens, CommandsPushTheirTokens)
 {
     QueueGone gone;
-    EXPECT_EQ(Run("selecttoken"), (Tokens{{1, 2}, {3, 0}}));
-    EXPECT_EQ(Run("selecttoken 12abc"), (Tokens{{1, 2}, {3, 12}}));
-    EXPECT_EQ(Run("postoken c12"), (Tokens{{2, 2}, {3, 12}}));
-    EXPECT_EQ(Run("postoken c"), (Tokens{{2, 2}, {3, 0}}));
-    EXPECT_EQ(Run("postoken c123"), (Tokens{{2, 2}, {3, 12}}));
-    EXPECT_EQ(Run("campostoken 3"), (Tokens{{7, 3}}));
-    EXPECT_EQ(Run("campostoken 4"), (Tokens{{7, 0}}));
-    EXPECT_EQ(Run("campostoken 0"), (Tokens{{7, 0}}));
-    EXPECT_EQ(Run("switchtoken FIRE"), (Tokens{{1, 5}}));
-    EXPECT_EQ(Run("switchtoken water"), Tokens{});
-    EXPECT_EQ(Run("deletetoken ignored"), (Tokens{{1, 24}}));
-    EXPECT_EQ(Run("vehicletoken 7"), (Tokens{{4, 7}}));
-    EXPECT_EQ(Run("loctoken x"), (Tokens{{6, 0}}));
+    EXPECT_EQ(TokensOf("selecttoken"), (Tokens{{1, 2}, {3, 0}}));
+    EXPECT_EQ(TokensOf("selecttoken 12abc"), (Tokens{{1, 2}, {3, 12}}));
+    EXPECT_EQ(TokensOf("postoken c12"), (Tokens{{2, 2}, {3, 12}}));
+    EXPECT_EQ(TokensOf("postoken c"), (Tokens{{2, 2}, {3, 0}}));
+    EXPECT_EQ(TokensOf("postoken c123"), (Tokens{{2, 2}, {3, 12}}));
+    EXPECT_EQ(TokensOf("campostoken 3"), (Tokens{{7, 3}}));
+    EXPECT_EQ(TokensOf("campostoken 4"), (Tokens{{7, 0}}));
+    EXPECT_EQ(TokensOf("campostoken 0"), (Tokens{{7, 0}}));
+    EXPECT_EQ(TokensOf("switchtoken FIRE"), (Tokens{{1, 5}}));
+    EXPECT_EQ(TokensOf("switchtoken water"), Tokens{});
+    EXPECT_EQ(TokensOf("deletetoken ignored"), (Tokens{{1, 24}}));
+    EXPECT_EQ(TokensOf("vehicletoken 7"), (Tokens{{4, 7}}));
+    EXPECT_EQ(TokensOf("loctoken x"), (Tokens{{6, 0}}));
 }
 
 TEST(VoiceTokens, WithoutTheQueueTheCommandsDoNothingAndAnswerTrue)
