@@ -1,6 +1,7 @@
 #include "app/RenderSettings.h"
 
 #include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "platform/kit/KitRenderer.h"
 #include "support/VxTest.h"

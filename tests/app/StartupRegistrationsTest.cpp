@@ -3,6 +3,7 @@
 #include "audio/VoiceTokenQueue.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/CommandManager.h"
+#include "ge_baselib/ConfigManager.h"
 
 #include <gtest/gtest.h>
 
