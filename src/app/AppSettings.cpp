@@ -118,11 +118,11 @@ void DirectionToAngles(float x, float y, float z, float& roll, int32_t& pitch, i
     if (x >= 0.0f && y >= 0.0f)
         yaw = TruncDegrees(std::asin(static_cast<double>(y)));
     else if (x <= 0.0f && y >= 0.0f)
-        yaw = static_cast<int32_t>(180.0 - std::asin(static_cast<double>(y)) * kDegreesPerRadian);
+        yaw = 180 - TruncDegrees(std::asin(static_cast<double>(y)));
     else if (x <= 0.0f && y <= 0.0f)
-        yaw = static_cast<int32_t>(180.0 + std::asin(static_cast<double>(-y)) * kDegreesPerRadian);
+        yaw = 180 + TruncDegrees(std::asin(static_cast<double>(-y)));
     else
-        yaw = static_cast<int32_t>(360.0 - std::asin(static_cast<double>(-y)) * kDegreesPerRadian);
+        yaw = 360 - TruncDegrees(std::asin(static_cast<double>(-y)));
     roll = 0.0f;
 }
 
