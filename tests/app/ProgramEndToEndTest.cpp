@@ -1,0 +1,218 @@
+// Starts the real program from the staged program folder, headless, each run
+// with its own runtime, data, home and pictures folders.
+
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+struct ProgramHome
+{
+    ProgramHome()
+    {
+        for (const char* folder : {"rt", "data", "home", "config", "home/Pictures"})
+            std::filesystem::create_directories(dir.Path() / folder);
+        chmod((dir.Path() / "rt").c_str(), 0700);
+        dir.Write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+    }
+
+    std::filesystem::path Pictures() const { return dir.Path() / "home/Pictures"; }
+    std::filesystem::path Log() const
+    {
+        return dir.Path() / "data/Palomir Games/Vantorix 4100/vantorix4100.log";
+    }
+
+    // Starts the program with the frame limit and the key script; the pid.
+    pid_t Start(int frames, const std::string& input = "") const
+    {
+        std::map<std::string, std::string> env = {
+            {"XDG_RUNTIME_DIR", (dir.Path() / "rt").string()},
+            {"XDG_DATA_HOME", (dir.Path() / "data").string()},
+            {"XDG_CONFIG_HOME", (dir.Path() / "config").string()},
+            {"HOME", (dir.Path() / "home").string()},
+            {"VX_KIT_BACKEND", "headless"},
+            {"VX_KIT_FRAMES", std::to_string(frames)},
+            {"VX_KIT_INPUT", input},
+            {"VX_KIT_DESKTOP", "320x200"},
+            {"PATH", "/usr/bin:/bin"},
+        };
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            env["ASAN_OPTIONS"] = asan;
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : env)
+            texts.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& text : texts)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::string program = (vxtest::StageDir() / "bin/vantorix4100").string();
+        char* argv[] = {program.data(), nullptr};
+        pid_t pid = -1;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            return -1;
+        return pid;
+    }
+
+    vxtest::TempDir dir;
+};
+
+// The exit status, -1 when the program did not end normally.
+int Wait(pid_t pid)
+{
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::vector<std::string> Lines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int CountStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// Every expected line appears, each after the one before.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected)
+{
+    size_t at = 0;
+    for (const std::string& want : expected)
+    {
+        while (at < lines.size() && lines[at].rfind(want, 0) != 0)
+            ++at;
+        ASSERT_LT(at, lines.size()) << "missing or out of order: " << want;
+        ++at;
+    }
+}
+
+const std::vector<std::string> kStartupAndShutdown = {
+    "Init Filesystem...",
+    "coretimer mode 0",
+    "system has ",
+    "Init GFX...",
+    "Init Input...",
+    "Init Audio...",
+    "init physx",
+    "physx initialized",
+    "Init Network...",
+    "RYX Version 2.0f language ",
+    "--- load time profile begin ---",
+    "--- load time profile end ---",
+    "Destroy Network...",
+    "Destroy XGUI...",
+    "Destroy GFX...",
+    "Destroy Audio...",
+    "Destroy Input...",
+    "Destroy Filesystem...",
+    "Destroy Console...",
+};
+
+} // namespace
+
+TEST(ProgramEndToEnd, RunsHeadlessFramesAndLogsStartupAndShutdownInOrder)
+{
+    ProgramHome home;
+    // The first run makes the user folder while it starts, so its first
+    // lines find no log folder yet; the second run logs everything.
+    ASSERT_EQ(Wait(home.Start(3)), 0);
+    ASSERT_TRUE(std::filesystem::exists(home.Log()));
+    EXPECT_EQ(CountStarting(Lines(home.Log()), "Destroy Console..."), 1);
+
+    ASSERT_EQ(Wait(home.Start(5, "3:PrintScreen")), 0);
+    const std::vector<std::string> lines = Lines(home.Log());
+    ExpectInOrder(lines, kStartupAndShutdown);
+    EXPECT_EQ(CountStarting(lines, "?"), 0) << "an error line in the log";
+    EXPECT_EQ(CountStarting(lines, "Init Filesystem..."), 1);
+
+    // the screenshot key of frame 3 wrote the last drawn frame
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Pictures()))
+        shots.push_back(entry.path().filename().string());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].rfind("vantorix4200-shot-", 0), 0u);
+    EXPECT_EQ(shots[0].substr(shots[0].size() - 4), ".jpg");
+    EXPECT_EQ(vxtest::ReadFileBytes(home.Pictures() / shots[0]).substr(0, 2), "\xFF\xD8");
+}
+
+TEST(ProgramEndToEnd, SecondCopyExitsWith255AndTheFirstCopysLogStaysIntact)
+{
+    ProgramHome home;
+    ASSERT_EQ(Wait(home.Start(1)), 0);
+
+    const pid_t first = home.Start(2500);
+    ASSERT_GT(first, 0);
+    // wait until the first copy holds the lock and has set up its log
+    bool started = false;
+    for (int i = 0; i < 400 && !started; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        started = CountStarting(Lines(home.Log()), "Init GFX...") == 1;
+    }
+    ASSERT_TRUE(started);
+
+    EXPECT_EQ(Wait(home.Start(3)), 255);
+    std::vector<std::string> lines = Lines(home.Log());
+    EXPECT_EQ(CountStarting(lines, "Init Filesystem..."), 1);
+    EXPECT_EQ(CountStarting(lines, "Init GFX..."), 1);
+
+    ASSERT_EQ(Wait(first), 0);
+    lines = Lines(home.Log());
+    ExpectInOrder(lines, kStartupAndShutdown);
+    EXPECT_EQ(CountStarting(lines, "Init Filesystem..."), 1);
+}
+
+TEST(ProgramEndToEnd, StartupFailureExitsNonZeroAndSaysWhyOnStandardError)
+{
+    ProgramHome home;
+    // a backend this build does not have: the engine cannot start
+    const std::string errors = (home.dir.Path() / "stderr.txt").string();
+    std::map<std::string, std::string> env;
+    std::string program = (vxtest::StageDir() / "bin/vantorix4100").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> texts = {"XDG_RUNTIME_DIR=" + (home.dir.Path() / "rt").string(),
+                                      "XDG_DATA_HOME=" + (home.dir.Path() / "data").string(),
+                                      "HOME=" + (home.dir.Path() / "home").string(), "VX_KIT_BACKEND=vulkan",
+                                      "VX_KIT_FRAMES=3"};
+    std::vector<char*> envp;
+    for (std::string& text : texts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(Wait(pid), 1);
+    const std::string said = vxtest::ReadFileBytes(errors);
+    EXPECT_NE(said.find("start-up failed"), std::string::npos) << said;
+    EXPECT_NE(said.find("vulkan"), std::string::npos) << said;
+    // what was started was shut down again, and the console said it too
+    const std::vector<std::string> lines = Lines(home.Log());
+    EXPECT_EQ(CountStarting(lines, "?Start-up failed:"), 1);
+    EXPECT_EQ(CountStarting(lines, "Destroy Filesystem..."), 1);
+    EXPECT_EQ(CountStarting(lines, "Init GFX..."), 0);
+}
