@@ -161,6 +161,8 @@ TEST(ProgramEndToEnd, SecondCopyExitsWith255AndTheFirstCopysLogStaysIntact)
 {
     ProgramHome home;
     ASSERT_EQ(Wait(home.Start(1)), 0);
+    // the next copy's own lines are the only ones
+    std::filesystem::remove(home.Log());
 
     const pid_t first = home.Start(2500);
     ASSERT_GT(first, 0);
