@@ -256,24 +256,30 @@ void EngineApp_cl::BuildRenderPipeline()
     ApplySunSettings(1.0f);
     renderer.AddContext(&mNode->context, "renderer node", kPriorityRendererNode, kit::Renderer::kNodeList);
 
+    const RenderPlan plan =
+        ComputeRenderPlan(start_postdetail.GetInt(), start_effectdetail.GetInt(), start_antialias.GetInt(),
+                          r_second_gbuffer.GetBool(), r_occlusion_test.GetBool(), r_tonemap.GetBool());
+
     // 29.-30.
-    mSecondGBufferPass = r_second_gbuffer.GetBool() && start_effectdetail.GetInt() > 1;
+    mSecondGBufferPass = plan.secondGBuffer;
     if (mSecondGBufferPass)
         mNode->Add("second gbuffer")->priority = kPrioritySecondGBuffer;
-    if (r_occlusion_test.GetBool())
+    if (plan.occlusionQueries)
         mOcclusion = std::make_unique<OcclusionQueries>();
 
     // 31.-32.
     mGlowActive = false;
     const int32_t post = start_postdetail.GetInt();
-    if (post >= 3)
+    if (plan.glow)
     {
         PostProcessor* glow = mNode->Add("glow");
         glow->values[0] = 0.05f;
         glow->values[1] = 1.5f;
         glow->values[2] = 0.333f;
         glow->active = false;
-
+    }
+    if (plan.ssao)
+    {
         PostProcessor* ssao = mNode->Add("ssao");
         ssao->values[0] = 48.0f;
         ComputeSsaoSettings(post, ssao->settings[0], ssao->settings[3]);
@@ -283,7 +289,7 @@ void EngineApp_cl::BuildRenderPipeline()
     }
 
     // 33.
-    if (start_antialias.GetInt() == 1)
+    if (plan.antiAlias)
     {
         PostProcessor* aa = mNode->Add("antialias");
         aa->values[0] = r_aa_strength.GetFloat();
@@ -300,11 +306,11 @@ void EngineApp_cl::BuildRenderPipeline()
     mDepthFogEnabled = false;
 
     // 35.
-    if (post >= 3)
+    if (plan.haze)
         RebuildHazeShader();
 
     // 36.
-    if (r_tonemap.GetBool())
+    if (plan.toneMapping)
     {
         PostProcessor* tone = mNode->Add("tonemap");
         tone->settings[0] = 1;

@@ -406,6 +406,20 @@ int32_t ComputeUpscaleFilter(float upscaleFactor)
     return upscaleFactor == 1.0f ? 0 : 6;
 }
 
+RenderPlan ComputeRenderPlan(int32_t postDetail, int32_t effectDetail, int32_t antiAlias, bool secondGBuffer,
+                             bool occlusionTest, bool toneMap)
+{
+    RenderPlan plan;
+    plan.secondGBuffer = secondGBuffer && effectDetail > 1;
+    plan.occlusionQueries = occlusionTest;
+    plan.glow = postDetail >= 3;
+    plan.ssao = postDetail >= 3;
+    plan.haze = postDetail >= 3;
+    plan.antiAlias = antiAlias == 1;
+    plan.toneMapping = toneMap;
+    return plan;
+}
+
 void ListVideoModes(std::vector<kit::VideoMode>& out, int32_t minHeight)
 {
     const kit::Renderer& renderer = kit::GetRenderer();

@@ -123,6 +123,23 @@ int32_t ComputeTextureFilterMode(int32_t effectDetail);
 // exactly, else with filter 6.
 int32_t ComputeUpscaleFilter(float upscaleFactor);
 
+// Which of the renderer node's passes and post-processors render set-up
+// makes, from the detail settings.
+struct RenderPlan
+{
+    bool secondGBuffer = false;
+    bool occlusionQueries = false;
+    bool glow = false;
+    bool ssao = false;
+    bool antiAlias = false;
+    bool haze = false;
+    bool toneMapping = false;
+    // depth fog is always made (switched off)
+};
+
+RenderPlan ComputeRenderPlan(int32_t postDetail, int32_t effectDetail, int32_t antiAlias, bool secondGBuffer,
+                             bool occlusionTest, bool toneMap);
+
 // Appends the adapter's 32-bit modes whose height is at least minHeight and
 // whose width and height are not in the list yet, in the adapter's order.
 void ListVideoModes(std::vector<kit::VideoMode>& out, int32_t minHeight);

@@ -172,3 +172,19 @@ TEST(RenderSettings, VideoModeListHasEachSizeOnceFromTheMinimumHeight)
     EXPECT_EQ(modes[1].width, 1920);
     EXPECT_EQ(modes[2].height, 1024);
 }
+
+TEST(RenderSettings, PassesAndPostProcessorsByDetail)
+{
+    const RenderPlan medium = ComputeRenderPlan(3, 3, 2, true, true, true);
+    EXPECT_TRUE(medium.glow && medium.ssao && medium.haze && medium.secondGBuffer && medium.toneMapping);
+    EXPECT_FALSE(medium.antiAlias); // anti-aliasing setting 2 makes none
+
+    const RenderPlan low = ComputeRenderPlan(2, 1, 1, true, false, false);
+    EXPECT_FALSE(low.glow || low.ssao || low.haze);
+    EXPECT_FALSE(low.secondGBuffer); // effect detail 1
+    EXPECT_FALSE(low.occlusionQueries);
+    EXPECT_FALSE(low.toneMapping);
+    EXPECT_TRUE(low.antiAlias);
+
+    EXPECT_FALSE(ComputeRenderPlan(5, 5, 0, false, true, true).secondGBuffer);
+}

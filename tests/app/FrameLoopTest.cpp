@@ -1,0 +1,117 @@
+#include "app/GameApp.h"
+
+#include "game/controller/Game.h"
+#include "game/scene/EScene.h"
+#include "gui/front/QORInterface.h"
+#include "platform/kit/KitRenderer.h"
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The kit running headless, without the rest of the start-up.
+struct HeadlessKit
+{
+    HeadlessKit()
+    {
+        kit::Renderer& renderer = kit::GetRenderer();
+        renderer.SetBackend(std::make_unique<kit::HeadlessBackend>());
+        kit::VideoConfig config;
+        config.width = 32;
+        config.height = 16;
+        EXPECT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
+        SetRunning(true);
+    }
+    ~HeadlessKit()
+    {
+        kit::GetRenderer().DeInitEngine();
+        SetRunning(false);
+    }
+
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+};
+
+struct GameSystems
+{
+    GameSystems()
+    {
+        game = QOR::Game::Create();
+        scene = EScene::Create();
+        gui = QORInterface::Create();
+    }
+    ~GameSystems()
+    {
+        QORInterface::Destroy();
+        EScene::Destroy();
+        QOR::Game::Destroy();
+    }
+
+    QOR::Game* game;
+    EScene* scene;
+    QORInterface* gui;
+};
+
+} // namespace
+
+TEST(FrameLoop, AQuitRequestEndsTheLoopAfterTheFrameIsPresented)
+{
+    HeadlessKit kit;
+    EngineApp_cl app;
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 1);
+    RequestQuit();
+    EXPECT_FALSE(app.Run());
+    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 2);
+    EXPECT_FALSE(IsRunning());
+}
+
+TEST(FrameLoop, TheFrameThatSwitchesTheWorldIsNotDrawn)
+{
+    HeadlessKit kit;
+    EngineApp_cl app;
+    app.SetWorldShown(true);
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 0);
+    EXPECT_FALSE(app.IsSkipRenderOnce());
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 1);
+}
+
+TEST(FrameLoop, TheFrameLimitEndsTheLoop)
+{
+    HeadlessKit kit;
+    kit::GetRenderer().SetFrameLimit(3);
+    EngineApp_cl app;
+    int frames = 0;
+    while (app.Run() && frames < 10)
+        ++frames;
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 3);
+    kit::GetRenderer().SetFrameLimit(0);
+}
+
+TEST(FrameLoop, TheMainMenuHoldsTheGameAndTheWorldButNotTheEditor)
+{
+    GameSystems systems;
+    GameApp_cl app;
+    systems.gui->ShowMainMenu();
+    app.SetWorldShown(true);
+    EXPECT_TRUE(app.GameTick());
+    EXPECT_EQ(systems.game->GetFrameCount(), 0);
+    EXPECT_EQ(systems.scene->GetTickCount(), 0);
+    EXPECT_FALSE(app.IsWorldShown());
+
+    systems.gui->GetMainMenu().Hide();
+    EXPECT_TRUE(app.GameTick());
+    EXPECT_EQ(systems.game->GetFrameCount(), 1);
+    EXPECT_EQ(systems.scene->GetTickCount(), 1);
+    EXPECT_TRUE(app.IsWorldShown());
+
+    // a full-screen video hides the world but the game goes on
+    systems.gui->GetVideoDialog().Show();
+    app.GameTick();
+    EXPECT_FALSE(app.IsWorldShown());
+    EXPECT_EQ(systems.game->GetFrameCount(), 2);
+}
