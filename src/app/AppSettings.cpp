@@ -1,7 +1,6 @@
 #include "app/AppSettings.h"
 
 #include "game/scene/EPrototypeManager.h"
-#include "game/scene/EScene.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/CommandManager.h"
@@ -18,13 +17,10 @@ namespace
 constexpr uint32_t kPersistent = ConsoleVar::kFlagPersistent;
 constexpr uint32_t kReadOnly = ConsoleVar::kFlagReadOnly;
 
-bool OnDetailLevel(ConsoleVar*, int phase, const BLString&)
+// Every level is accepted. After a change the scene's liquids and detail
+// polygons rebuild their meshes; the scene holds none until maps load.
+bool OnDetailLevel(ConsoleVar*, int, const BLString&)
 {
-    // Liquids and detail polygons rebuild their meshes for the new level;
-    // the scene holds none until maps load.
-    if (phase == ConsoleVar::kPhaseDone && EScene::GetInstance() != nullptr)
-    {
-    }
     return true;
 }
 

@@ -31,7 +31,6 @@ bool g_running = false;
 
 // The main render context's flags once the renderer node draws the scene.
 constexpr uint32_t kMainContextFlags = 0x156813;
-constexpr int32_t kSunShadowMapSize = 2048;
 
 const char* const kShaderLibraries[] = {"shaders/FixedFunctionShaders", "shaders/vx_base",
                                         "shaders/PostProcess"};

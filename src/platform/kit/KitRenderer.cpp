@@ -11,9 +11,7 @@
 #include "platform/kit/KitTexture.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace kit
 {
