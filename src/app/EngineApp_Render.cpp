@@ -43,7 +43,8 @@ void EngineApp_cl::OnRenderHook(uint32_t hook, const kit::RenderContext* context
                          1.0f,
                          0xFFFFFFFFu,
                          "upscale color target",
-                         mUpscaleTechnique->GetEffectName()};
+                         mUpscaleTechnique->GetEffectName(),
+                         true};
         kit::GetRenderer().Draw2DQuad(quad);
     }
 }

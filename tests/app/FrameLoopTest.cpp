@@ -3,6 +3,7 @@
 #include "game/controller/Game.h"
 #include "game/scene/EScene.h"
 #include "gui/front/QORInterface.h"
+#include "platform/kit/KitInput.h"
 #include "platform/kit/KitRenderer.h"
 #include "support/VxTest.h"
 
@@ -114,4 +115,19 @@ TEST(FrameLoop, TheMainMenuHoldsTheGameAndTheWorldButNotTheEditor)
     app.GameTick();
     EXPECT_FALSE(app.IsWorldShown());
     EXPECT_EQ(systems.game->GetFrameCount(), 2);
+}
+
+TEST(FrameLoop, ScrollLockFlipsTheOverlayOnEveryFrameItIsHeld)
+{
+    HeadlessKit kit;
+    EngineApp_cl app;
+    kit::Keyboard& keyboard = kit::GetInputDeviceManager().GetKeyboard();
+    keyboard.SetKeyDown(kit::FindKeyCode("ScrollLock"), true);
+    app.DrawOverlay();
+    EXPECT_TRUE(app.IsOverlayHidden());
+    app.DrawOverlay();
+    EXPECT_FALSE(app.IsOverlayHidden());
+    keyboard.SetKeyDown(kit::kKeyCodeScrollLock, false);
+    app.DrawOverlay();
+    EXPECT_FALSE(app.IsOverlayHidden());
 }

@@ -201,6 +201,10 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     // red left half, half-transparent blue over the bottom-right quarter
     h.renderer.DrawSolidQuad(0, 0, 32, 32, 0xFF0000FFu);
     h.renderer.DrawSolidQuad(32, 16, 64, 32, 0x80FF0000u);
+    // a render target's image is the backend's: headless it adds nothing
+    kit::Quad2D target{0,   0, 64, 32, 0, 0, 1, 1, 0xFFFFFFFFu, "upscale color target", "upscale_present",
+                       true};
+    h.renderer.Draw2DQuad(target);
     h.renderer.UpdateScreen();
 
     ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.bmp", false, 100));

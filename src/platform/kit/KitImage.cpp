@@ -82,6 +82,8 @@ Image RasterizeOverlay(const FrameRecord& frame)
     image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
     for (const Quad2D& q : frame.quads)
     {
+        if (q.renderTarget)
+            continue;
         const Rgba c = Unpack(q.color);
         int32_t x0, x1, y0, y1;
         PixelSpan(std::min(q.x1, q.x2), std::max(q.x1, q.x2), image.width, x0, x1);

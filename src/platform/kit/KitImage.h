@@ -20,7 +20,8 @@ struct Image
 };
 
 // Paints the frame's quads and triangles (in their colours, blended by their
-// alpha, textures left out) over black, at the frame's size clamped to
+// alpha, textures left out; quads showing a render target are left out
+// whole, as the headless backend draws nothing into targets) over black, at the frame's size clamped to
 // 1 .. 8192 pixels each way.
 Image RasterizeOverlay(const FrameRecord& frame);
 

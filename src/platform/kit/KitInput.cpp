@@ -1,6 +1,7 @@
 #include "platform/kit/KitInput.h"
 
 #include <cctype>
+#include <strings.h>
 
 namespace kit
 {
@@ -34,6 +35,8 @@ const std::vector<KeyName>& GetKeyNames()
 
 int32_t FindKeyCode(const std::string& name)
 {
+    if (name.size() == 10 && strncasecmp(name.c_str(), "ScrollLock", 10) == 0)
+        return kKeyCodeScrollLock;
     for (const KeyName& key : GetKeyNames())
     {
         const std::string candidate = key.name;

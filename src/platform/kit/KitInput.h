@@ -28,7 +28,8 @@ struct KeyName
 
 // The kit's 95 named keys in table order.
 const std::vector<KeyName>& GetKeyNames();
-// The code of a key name (case-insensitive), -1 when there is none.
+// The code of a key name (case-insensitive; "ScrollLock" too), -1 when
+// there is none.
 int32_t FindKeyCode(const std::string& name);
 
 class Keyboard

@@ -60,6 +60,8 @@ struct Quad2D
     uint32_t color;
     std::string texture;
     std::string technique;
+    // the texture is a render target whose pixels only the backend has
+    bool renderTarget = false;
 };
 
 struct Triangle2D
