@@ -27,8 +27,8 @@ char* CopyText(const char* text)
 BLError::BLError(const char* message, int32_t code, const char* file, int32_t line)
     : mMessage(CopyText(message)), mCode(code), mFile(CopyText(file)), mLine(line)
 {
-    BLLog::GetInstance()->Printf("*** EXCEPTION %x at %s (%i): %s", static_cast<unsigned>(mCode), mFile, mLine,
-                                 mMessage);
+    BLLog::GetInstance()->Printf("*** EXCEPTION %x at %s (%i): %s", static_cast<unsigned>(mCode), mFile,
+                                 mLine, mMessage);
     sys::BreakIntoDebugger();
 }
 

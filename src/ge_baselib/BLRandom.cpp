@@ -23,12 +23,16 @@ void BLRandom::Seed(uint32_t value)
     mS1 = mS2 = mS3 = 0;
 }
 
-void BLRandom::SeedFromTime() { Seed(sys::TickCountMs()); }
+void BLRandom::SeedFromTime()
+{
+    Seed(sys::TickCountMs());
+}
 
 uint32_t BLRandom::Step()
 {
     const uint32_t* p = mTable;
-    const uint32_t sum = p[0] + (mS0 ^ p[5]) * p[1] + (mS1 ^ p[6]) * p[2] + (mS2 ^ p[7]) * p[3] + (mS3 ^ p[8]) * p[4];
+    const uint32_t sum =
+        p[0] + (mS0 ^ p[5]) * p[1] + (mS1 ^ p[6]) * p[2] + (mS2 ^ p[7]) * p[3] + (mS3 ^ p[8]) * p[4];
     const uint32_t out = (sum << 1) | (sum >> 31);
     mS0 = mS1;
     mS1 = mS2;
@@ -37,11 +41,20 @@ uint32_t BLRandom::Step()
     return out;
 }
 
-uint32_t BLRandom::NextInt() { return Step(); }
+uint32_t BLRandom::NextInt()
+{
+    return Step();
+}
 
-uint32_t BLRandom::NextIntBelow(uint32_t n) { return Step() % n; }
+uint32_t BLRandom::NextIntBelow(uint32_t n)
+{
+    return Step() % n;
+}
 
-float BLRandom::NextFloat() { return static_cast<float>(Step()) * (1.0f / 4294967296.0f); }
+float BLRandom::NextFloat()
+{
+    return static_cast<float>(Step()) * (1.0f / 4294967296.0f);
+}
 
 float BLRandom::NextSignedFloat()
 {
@@ -49,7 +62,10 @@ float BLRandom::NextSignedFloat()
     return (Step() & 1u) ? x : -x;
 }
 
-float BLRandom::NextFloat23() { return static_cast<float>(Step() & 0x7FFFFFu) * (1.0f / 8388608.0f); }
+float BLRandom::NextFloat23()
+{
+    return static_cast<float>(Step() & 0x7FFFFFu) * (1.0f / 8388608.0f);
+}
 
 float BLRandom::NextSignedFloat23()
 {
@@ -85,8 +101,8 @@ void BLRandom::MixWords(const void* data, size_t byteCount)
     for (size_t i = 0; i < words; ++i)
     {
         const unsigned char* w = b + i * 4;
-        Mix(static_cast<uint32_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 8) | (static_cast<uint32_t>(w[2]) << 16) |
-            (static_cast<uint32_t>(w[3]) << 24));
+        Mix(static_cast<uint32_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 8) |
+            (static_cast<uint32_t>(w[2]) << 16) | (static_cast<uint32_t>(w[3]) << 24));
     }
     for (size_t i = words * 4; i < byteCount; ++i)
         Mix(b[i]);
@@ -151,4 +167,7 @@ int BLRand()
     return static_cast<int>((g_randState >> 16) & 0x7FFFu);
 }
 
-void BLSRand(uint32_t seed) { g_randState = seed; }
+void BLSRand(uint32_t seed)
+{
+    g_randState = seed;
+}

@@ -12,7 +12,10 @@
 
 // Free lists link through poisoned blocks; the leak checker must follow those
 // links, or every block but a list's head would be reported as leaked.
-extern "C" const char* __lsan_default_options() { return "use_poisoned=1"; }
+extern "C" const char* __lsan_default_options()
+{
+    return "use_poisoned=1";
+}
 #else
 #define VX_POISON(p, n) ((void)(p), (void)(n))
 #define VX_UNPOISON(p, n) ((void)(p), (void)(n))
@@ -29,7 +32,10 @@ struct FreeBlock
 FreeBlock* g_heads[BLSmallBlockAllocator::kClassCount];
 bool g_initialised = false;
 
-int32_t ClassBytes(int32_t k) { return (k + 1) * 8; }
+int32_t ClassBytes(int32_t k)
+{
+    return (k + 1) * 8;
+}
 
 } // namespace
 
@@ -82,7 +88,10 @@ void BLSmallBlockAllocator::Free(void* block, int32_t size)
 namespace
 {
 
-int32_t ClampToInt32(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
+int32_t ClampToInt32(uint64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
 
 } // namespace
 

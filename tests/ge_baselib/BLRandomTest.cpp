@@ -5,7 +5,10 @@
 namespace
 {
 
-uint32_t Rotl1(uint32_t v) { return (v << 1) | (v >> 31); }
+uint32_t Rotl1(uint32_t v)
+{
+    return (v << 1) | (v >> 31);
+}
 
 } // namespace
 

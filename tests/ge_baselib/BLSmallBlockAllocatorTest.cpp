@@ -1,5 +1,5 @@
-#include "ge_baselib/BLError.h"
 #include "ge_baselib/BLSmallBlockAllocator.h"
+#include "ge_baselib/BLError.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST(BLSmallBlockAllocator, RecycledBlocksAndSlackArePoisoned)
     EXPECT_FALSE(__asan_address_is_poisoned(p + 9));
     EXPECT_TRUE(__asan_address_is_poisoned(p + 10)); // slack above the request
     BLSmallBlockAllocator::Free(p, 10);
-    EXPECT_TRUE(__asan_address_is_poisoned(p));      // on the free list
+    EXPECT_TRUE(__asan_address_is_poisoned(p)); // on the free list
     char* q = static_cast<char*>(BLSmallBlockAllocator::Alloc(12));
     EXPECT_EQ(q, p);
     EXPECT_FALSE(__asan_address_is_poisoned(q + 11));

@@ -161,7 +161,8 @@ TEST_F(ConfigFileTest, DamagedFileAppliesWhatCameBeforeTheDamage)
     // Cut after a complete last element (the root's end tag missing): the
     // last setting is whole and applies too.
     mText.SetText("start");
-    WriteCfg(Encode("<config><var name=\"cfgt_number\" value=\"11\"/><var name=\"cfgt_text\" value=\"whole\"/>"));
+    WriteCfg(
+        Encode("<config><var name=\"cfgt_number\" value=\"11\"/><var name=\"cfgt_text\" value=\"whole\"/>"));
     Registry().LoadConfig();
     EXPECT_EQ(mNumber.GetInt(), 11);
     EXPECT_STREQ(mText.GetText().GetText(), "whole");

@@ -34,9 +34,15 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
     return full;
 }
 
-std::string TempDir::Read(const std::string& relative) const { return ReadFileBytes(mPath / relative); }
+std::string TempDir::Read(const std::string& relative) const
+{
+    return ReadFileBytes(mPath / relative);
+}
 
-bool TempDir::Exists(const std::string& relative) const { return std::filesystem::exists(mPath / relative); }
+bool TempDir::Exists(const std::string& relative) const
+{
+    return std::filesystem::exists(mPath / relative);
+}
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : mName(name)
 {
