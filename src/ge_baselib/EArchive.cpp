@@ -113,6 +113,70 @@ bool EArchive::ReadLength(int32_t* length, int32_t unitSize)
     return true;
 }
 
+int32_t EArchive::WriteValue(TypeCode code, const void* data, int32_t bytes)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(code);
+    return WriteRaw(data, bytes);
+}
+
+int32_t EArchive::ReadValue(void* data, int32_t bytes)
+{
+    if (mFile == nullptr)
+        return 0;
+    SkipCode();
+    return ReadRaw(data, bytes);
+}
+
+int32_t EArchive::WriteSized(TypeCode code, const void* data, int32_t count, int32_t unitSize)
+{
+    if (mFile == nullptr)
+        return 0;
+    WriteCode(code);
+    WriteRaw(&count, 4);
+    WriteRaw(data, unitSize * count);
+    return unitSize * count + 4;
+}
+
+bool EArchive::ReadSizedStart(int32_t* count, int32_t unitSize)
+{
+    if (mFile == nullptr)
+        return false;
+    SkipCode();
+    return ReadLength(count, unitSize) && *count != 0;
+}
+
+void* EArchive::ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got)
+{
+    auto* buffer = static_cast<uint8_t*>(kit::HeapAlloc(static_cast<size_t>(bytes) + zeroTail));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    *got = ReadRaw(buffer, bytes);
+    // Bytes the file did not deliver stay empty.
+    const int32_t filled = *got > 0 ? *got : 0;
+    std::memset(buffer + filled, 0, static_cast<size_t>(bytes - filled) + zeroTail);
+    return buffer;
+}
+
+template <typename String>
+int32_t EArchive::ReadStringOf(String* value)
+{
+    using Unit = typename String::CharType;
+    constexpr int32_t kUnit = sizeof(Unit);
+    int32_t n = 0;
+    if (!ReadSizedStart(&n, kUnit))
+        return 0; // the string keeps its text
+    value->Reset(n);
+    Unit* buffer = value->GetBuffer();
+    buffer[n] = 0;
+    const int32_t got = ReadRaw(buffer, kUnit * n);
+    // Units the file did not deliver stay empty.
+    for (int32_t i = got > 0 ? got / kUnit : 0; i < n; ++i)
+        buffer[i] = 0;
+    return got;
+}
+
 // ---------------------------------------------------------------- open and create
 
 bool EArchive::Open(const char16_t* path, void** header, int32_t* headerLength, int32_t mode, bool preload)
@@ -209,35 +273,23 @@ int32_t EArchive::ReadArchive(EMemoryArchive*)
 
 int32_t EArchive::WriteFloat4(const float value[4])
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeFloat4);
-    return WriteRaw(value, 16);
+    return WriteValue(kTypeFloat4, value, 16);
 }
 
 int32_t EArchive::WriteMatrix4x4(const float value[16])
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeMatrix4x4);
-    return WriteRaw(value, 64);
+    return WriteValue(kTypeMatrix4x4, value, 64);
 }
 
 int32_t EArchive::WriteMatrix3x3(const float value[9])
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeMatrix3x3);
-    return WriteRaw(value, 36);
+    return WriteValue(kTypeMatrix3x3, value, 36);
 }
 
 int32_t EArchive::WriteBool(bool value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeBool);
     const uint8_t byte = value ? 1 : 0;
-    return WriteRaw(&byte, 1);
+    return WriteValue(kTypeBool, &byte, 1);
 }
 
 int32_t EArchive::WriteColor(const BLColor& value)
@@ -254,74 +306,47 @@ int32_t EArchive::WriteColor(const BLColor& value)
 
 int32_t EArchive::WriteVector(const float value[3])
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeVector);
-    return WriteRaw(value, 12);
+    return WriteValue(kTypeVector, value, 12);
 }
 
 int32_t EArchive::WriteShort(int16_t value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeShort);
-    return WriteRaw(&value, 2);
+    return WriteValue(kTypeShort, &value, 2);
 }
 
 int32_t EArchive::WriteUShort(uint16_t value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeUShort);
-    return WriteRaw(&value, 2);
+    return WriteValue(kTypeUShort, &value, 2);
 }
 
 int32_t EArchive::WriteUChar(uint8_t value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeUChar);
-    return WriteRaw(&value, 1);
+    return WriteValue(kTypeUChar, &value, 1);
 }
 
 int32_t EArchive::WriteChar(char value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeChar);
-    return WriteRaw(&value, 1);
+    return WriteValue(kTypeChar, &value, 1);
 }
 
 int32_t EArchive::WriteFloat(float value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeFloat);
-    return WriteRaw(&value, 4);
+    return WriteValue(kTypeFloat, &value, 4);
 }
 
 int32_t EArchive::WriteLong(int32_t value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeLong);
-    return WriteRaw(&value, 4);
+    return WriteValue(kTypeLong, &value, 4);
 }
 
 int32_t EArchive::WriteCount(uint32_t value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeCount);
-    return WriteRaw(&value, 4);
+    return WriteValue(kTypeCount, &value, 4);
 }
 
 int32_t EArchive::WriteInt(int32_t value)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeInt);
-    return WriteRaw(&value, 4);
+    return WriteValue(kTypeInt, &value, 4);
 }
 
 int32_t EArchive::WriteString(const BLWString& value)
@@ -337,36 +362,18 @@ int32_t EArchive::WriteString(const BLString& value)
 
 int32_t EArchive::WriteWideText(const char16_t* text)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeWideText);
-    const int32_t n = TextLength(text);
-    WriteRaw(&n, 4);
-    WriteRaw(text, 2 * n);
-    return 2 * n + 4;
+    return WriteSized(kTypeWideText, text, TextLength(text), 2);
 }
 
 int32_t EArchive::WriteText(const char* text)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeText);
-    const int32_t n = TextLength(text);
-    WriteRaw(&n, 4);
-    WriteRaw(text, n);
-    return n + 4;
+    return WriteSized(kTypeText, text, TextLength(text), 1);
 }
 
 int32_t EArchive::WriteBlock(const void* data, int32_t length)
 {
-    if (mFile == nullptr)
-        return 0;
-    WriteCode(kTypeBlock);
     // A length without its bytes would put every later read out of step.
-    const int32_t n = data != nullptr && length > 0 ? length : 0;
-    WriteRaw(&n, 4);
-    WriteRaw(data, n);
-    return n + 4;
+    return WriteSized(kTypeBlock, data, data != nullptr && length > 0 ? length : 0, 1);
 }
 
 int32_t EArchive::WriteParticleEffect(IParticleEffectState* effect)
@@ -397,26 +404,17 @@ int32_t EArchive::WriteParticleEffect(IParticleEffectState* effect)
 
 int32_t EArchive::ReadFloat4(float value[4])
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 16);
+    return ReadValue(value, 16);
 }
 
 int32_t EArchive::ReadMatrix4x4(float value[16])
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 64);
+    return ReadValue(value, 64);
 }
 
 int32_t EArchive::ReadMatrix3x3(float value[9])
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 36);
+    return ReadValue(value, 36);
 }
 
 int32_t EArchive::ReadBool(bool* value)
@@ -452,135 +450,73 @@ int32_t EArchive::ReadColor(BLColor* value)
 
 int32_t EArchive::ReadVector(float value[3])
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 12);
+    return ReadValue(value, 12);
 }
 
 int32_t EArchive::ReadShort(int16_t* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 2);
+    return ReadValue(value, 2);
 }
 
 int32_t EArchive::ReadUShort(uint16_t* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 2);
+    return ReadValue(value, 2);
 }
 
 int32_t EArchive::ReadUChar(uint8_t* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 1);
+    return ReadValue(value, 1);
 }
 
 int32_t EArchive::ReadChar(char* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 1);
+    return ReadValue(value, 1);
 }
 
 int32_t EArchive::ReadFloat(float* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 4);
+    return ReadValue(value, 4);
 }
 
 int32_t EArchive::ReadLong(int32_t* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 4);
+    return ReadValue(value, 4);
 }
 
 int32_t EArchive::ReadCount(uint32_t* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 4);
+    return ReadValue(value, 4);
 }
 
 int32_t EArchive::ReadInt(int32_t* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    return ReadRaw(value, 4);
+    return ReadValue(value, 4);
 }
 
 int32_t EArchive::ReadString(BLWString* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    int32_t n = 0;
-    if (!ReadLength(&n, 2) || n == 0)
-        return 0; // the string keeps its text
-    value->Reset(n);
-    char16_t* buffer = value->GetBuffer();
-    buffer[n] = 0;
-    const int32_t got = ReadRaw(buffer, 2 * n);
-    // Units the file did not deliver stay empty.
-    for (int32_t i = got > 0 ? got / 2 : 0; i < n; ++i)
-        buffer[i] = 0;
-    return got;
+    return ReadStringOf(value);
 }
 
 int32_t EArchive::ReadString(BLString* value)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
-    int32_t n = 0;
-    if (!ReadLength(&n, 1) || n == 0)
-        return 0; // the string keeps its text
-    value->Reset(n);
-    char* buffer = value->GetBuffer();
-    buffer[n] = 0;
-    const int32_t got = ReadRaw(buffer, n);
-    for (int32_t i = got > 0 ? got : 0; i < n; ++i)
-        buffer[i] = 0;
-    return got;
+    return ReadStringOf(value);
 }
 
 int32_t EArchive::ReadText(char** out)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
     int32_t n = 0;
-    if (!ReadLength(&n, 1) || n == 0)
+    if (!ReadSizedStart(&n, 1))
         return 0;
-    auto* buffer = static_cast<char*>(kit::HeapAlloc(static_cast<size_t>(n) + 1));
-    if (buffer == nullptr)
-        BLRaiseOutOfMemory(__FILE__, __LINE__);
-    const int32_t got = ReadRaw(buffer, n);
-    std::memset(buffer + (got > 0 ? got : 0), 0, static_cast<size_t>(n - (got > 0 ? got : 0)) + 1);
-    *out = buffer;
+    int32_t got = 0;
+    *out = static_cast<char*>(ReadIntoNewBuffer(n, 1, &got));
     return got;
 }
 
 int32_t EArchive::ReadBlock(void* buffer, int32_t capacity)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
     int32_t n = 0;
-    if (!ReadLength(&n, 1) || n == 0)
+    if (!ReadSizedStart(&n, 1))
         return 0;
     if (buffer == nullptr || n > capacity)
     {
@@ -594,20 +530,11 @@ int32_t EArchive::ReadBlock(void* buffer, int32_t capacity)
 
 int32_t EArchive::ReadBlock(void** out)
 {
-    if (mFile == nullptr)
-        return 0;
-    SkipCode();
     int32_t n = 0;
-    if (!ReadLength(&n, 1) || n == 0)
+    if (!ReadSizedStart(&n, 1))
         return 0;
-    void* buffer = kit::HeapAlloc(static_cast<size_t>(n));
-    if (buffer == nullptr)
-        BLRaiseOutOfMemory(__FILE__, __LINE__);
-    const int32_t got = ReadRaw(buffer, n);
-    if (got < n)
-        std::memset(static_cast<uint8_t*>(buffer) + (got > 0 ? got : 0), 0,
-                    static_cast<size_t>(n - (got > 0 ? got : 0)));
-    *out = buffer;
+    int32_t got = 0;
+    *out = ReadIntoNewBuffer(n, 0, &got);
     return got;
 }
 

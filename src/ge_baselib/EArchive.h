@@ -212,4 +212,17 @@ private:
     // A length read ahead of a text or a block; false when it cannot be read
     // or does not fit the bytes that remain.
     bool ReadLength(int32_t* length, int32_t unitSize);
+    // A fixed-size value behind its type code; 0 without a file.
+    int32_t WriteValue(TypeCode code, const void* data, int32_t bytes);
+    int32_t ReadValue(void* data, int32_t bytes);
+    // A length of count units and then the units, behind the type code.
+    int32_t WriteSized(TypeCode code, const void* data, int32_t count, int32_t unitSize);
+    // The type code and length before a text or a block; false when there is
+    // nothing to read (no file, a damaged or a zero length).
+    bool ReadSizedStart(int32_t* count, int32_t unitSize);
+    // A new heap buffer with the bytes read into it and zeroTail more bytes;
+    // what the file did not deliver is zeroed.
+    void* ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got);
+    template <typename String>
+    int32_t ReadStringOf(String* value);
 };
