@@ -10,6 +10,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little, "wide text travels as UTF-16LE units");
 
@@ -120,6 +121,75 @@ int64_t EMemoryArchive::RemainingBits() const
     return static_cast<int64_t>(mStream->GetBitLength()) - mStream->GetReadPosition();
 }
 
+int32_t EMemoryArchive::PutFloats(const float* values, int32_t count)
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+        PutBits(FloatBits(values[i]), 32);
+    return 32 * count;
+}
+
+int32_t EMemoryArchive::GetFloats(float* values, int32_t count)
+{
+    if (mStream == nullptr)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        uint32_t bits = 0;
+        if (!GetBits(&bits, 32))
+            return 0;
+        values[i] = BitsFloat(bits);
+    }
+    return 32 * count;
+}
+
+template <typename T>
+int32_t EMemoryArchive::PutInteger(T value)
+{
+    constexpr uint32_t kBits = 8 * sizeof(T);
+    if (mStream == nullptr)
+        return 0;
+    return PutBits(static_cast<std::make_unsigned_t<T>>(value), kBits);
+}
+
+template <typename T>
+int32_t EMemoryArchive::GetInteger(T* value)
+{
+    constexpr uint32_t kBits = 8 * sizeof(T);
+    uint32_t bits = 0;
+    if (mStream == nullptr || !GetBits(&bits, kBits))
+        return 0;
+    *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+    return static_cast<int32_t>(kBits);
+}
+
+template <typename Char>
+int32_t EMemoryArchive::GetText(Char** out)
+{
+    constexpr uint64_t kUnitBits = 8 * sizeof(Char);
+    if (mStream == nullptr)
+        return 0;
+    *out = nullptr;
+    uint32_t n = 0;
+    if (!GetBits(&n, 32))
+        return -1;
+    // The length is checked before anything is allocated.
+    if (static_cast<int64_t>(n * kUnitBits) > RemainingBits())
+        return -1;
+    auto* buffer = static_cast<Char*>(kit::HeapAlloc((static_cast<size_t>(n) + 1) * sizeof(Char)));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    if (!GetBytes(*mStream, buffer, static_cast<uint64_t>(n) * sizeof(Char)))
+    {
+        kit::HeapFree(buffer);
+        return -1;
+    }
+    buffer[n] = 0;
+    *out = buffer;
+    return BitResult(n * kUnitBits);
+}
+
 // ---------------------------------------------------------------- writes
 
 int32_t EMemoryArchive::WriteArchive(EMemoryArchive* other)
@@ -143,11 +213,7 @@ int32_t EMemoryArchive::AppendArchive(EMemoryArchive* other)
 
 int32_t EMemoryArchive::WriteFloat4(const float value[4])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 4; ++i)
-        PutBits(FloatBits(value[i]), 32);
-    return 128;
+    return PutFloats(value, 4);
 }
 
 int32_t EMemoryArchive::WriteParticleEffect(IParticleEffectState*)
@@ -157,20 +223,12 @@ int32_t EMemoryArchive::WriteParticleEffect(IParticleEffectState*)
 
 int32_t EMemoryArchive::WriteMatrix4x4(const float value[16])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 16; ++i)
-        PutBits(FloatBits(value[i]), 32);
-    return 512;
+    return PutFloats(value, 16);
 }
 
 int32_t EMemoryArchive::WriteMatrix3x3(const float value[9])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 9; ++i)
-        PutBits(FloatBits(value[i]), 32);
-    return 288;
+    return PutFloats(value, 9);
 }
 
 int32_t EMemoryArchive::WriteBool(bool value)
@@ -194,64 +252,47 @@ int32_t EMemoryArchive::WriteColor(const BLColor& value)
 
 int32_t EMemoryArchive::WriteVector(const float value[3])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 3; ++i)
-        PutBits(FloatBits(value[i]), 32);
-    return 96;
+    return PutFloats(value, 3);
 }
 
 int32_t EMemoryArchive::WriteShort(int16_t value)
 {
-    return mStream != nullptr ? PutBits(static_cast<uint16_t>(value), 16) : 0;
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteUShort(uint16_t value)
 {
-    return mStream != nullptr ? PutBits(value, 16) : 0;
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteUChar(uint8_t value)
 {
-    return mStream != nullptr ? PutBits(value, 8) : 0;
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteChar(char value)
 {
-    return mStream != nullptr ? PutBits(static_cast<uint8_t>(value), 8) : 0;
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteFloat(float value)
 {
-    return mStream != nullptr ? PutBits(FloatBits(value), 32) : 0;
+    return PutFloats(&value, 1);
 }
 
 int32_t EMemoryArchive::WriteLong(int32_t value)
 {
-    return mStream != nullptr ? PutBits(static_cast<uint32_t>(value), 32) : 0;
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteCount(uint32_t value)
 {
-    return mStream != nullptr ? PutBits(value, 32) : 0;
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteInt(int32_t value)
 {
-    return mStream != nullptr ? PutBits(static_cast<uint32_t>(value), 32) : 0;
-}
-
-// A string without a buffer is the empty text, not a null one: a null text
-// writes nothing here, which would put the reader out of step.
-int32_t EMemoryArchive::WriteString(const BLWString& value)
-{
-    static const char16_t kEmpty[] = {0};
-    return WriteWideText(value.GetText() != nullptr ? value.GetText() : kEmpty);
-}
-
-int32_t EMemoryArchive::WriteString(const BLString& value)
-{
-    return WriteText(value.GetText() != nullptr ? value.GetText() : "");
+    return PutInteger(value);
 }
 
 int32_t EMemoryArchive::WriteWideText(const char16_t* text)
@@ -313,16 +354,7 @@ int32_t EMemoryArchive::ReadArchive(EMemoryArchive* other)
 
 int32_t EMemoryArchive::ReadFloat4(float value[4])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        uint32_t bits = 0;
-        if (!GetBits(&bits, 32))
-            return 0;
-        value[i] = BitsFloat(bits);
-    }
-    return 128;
+    return GetFloats(value, 4);
 }
 
 int32_t EMemoryArchive::ReadParticleEffect(IParticleEffectState*)
@@ -332,30 +364,12 @@ int32_t EMemoryArchive::ReadParticleEffect(IParticleEffectState*)
 
 int32_t EMemoryArchive::ReadMatrix4x4(float value[16])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 16; ++i)
-    {
-        uint32_t bits = 0;
-        if (!GetBits(&bits, 32))
-            return 0;
-        value[i] = BitsFloat(bits);
-    }
-    return 512;
+    return GetFloats(value, 16);
 }
 
 int32_t EMemoryArchive::ReadMatrix3x3(float value[9])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 9; ++i)
-    {
-        uint32_t bits = 0;
-        if (!GetBits(&bits, 32))
-            return 0;
-        value[i] = BitsFloat(bits);
-    }
-    return 288;
+    return GetFloats(value, 9);
 }
 
 int32_t EMemoryArchive::ReadBool(bool* value)
@@ -387,155 +401,87 @@ int32_t EMemoryArchive::ReadColor(BLColor* value)
 
 int32_t EMemoryArchive::ReadVector(float value[3])
 {
-    if (mStream == nullptr)
-        return 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        uint32_t bits = 0;
-        if (!GetBits(&bits, 32))
-            return 0;
-        value[i] = BitsFloat(bits);
-    }
-    return 96;
+    return GetFloats(value, 3);
 }
+
+namespace
+{
+
+// Takes over a text the archive read (null when it could not be read).
+template <typename String>
+int32_t TakeText(String* value, typename String::CharType* text)
+{
+    if (text == nullptr)
+        return 0;
+    *value = String(text);
+    kit::HeapFree(text);
+    return BitResult(static_cast<uint64_t>(value->GetCapacity()) * 8 * sizeof(*text));
+}
+
+} // namespace
 
 int32_t EMemoryArchive::ReadString(BLWString* value)
 {
     char16_t* text = nullptr;
-    if (ReadWideText(&text) < 0 || text == nullptr)
-        return 0;
-    *value = BLWString(text);
-    kit::HeapFree(text);
-    return BitResult(static_cast<uint64_t>(value->GetCapacity()) * 16);
+    ReadWideText(&text);
+    return TakeText(value, text);
 }
 
 int32_t EMemoryArchive::ReadString(BLString* value)
 {
     char* text = nullptr;
-    if (ReadText(&text) < 0 || text == nullptr)
-        return 0;
-    *value = BLString(text);
-    kit::HeapFree(text);
-    return BitResult(static_cast<uint64_t>(value->GetCapacity()) * 8);
+    ReadText(&text);
+    return TakeText(value, text);
 }
 
 int32_t EMemoryArchive::ReadShort(int16_t* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 16))
-        return 0;
-    *value = static_cast<int16_t>(static_cast<uint16_t>(bits));
-    return 16;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadUShort(uint16_t* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 16))
-        return 0;
-    *value = static_cast<uint16_t>(bits);
-    return 16;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadUChar(uint8_t* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 8))
-        return 0;
-    *value = static_cast<uint8_t>(bits);
-    return 8;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadChar(char* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 8))
-        return 0;
-    *value = static_cast<char>(static_cast<int8_t>(static_cast<uint8_t>(bits)));
-    return 8;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadFloat(float* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 32))
-        return 0;
-    *value = BitsFloat(bits);
-    return 32;
+    return GetFloats(value, 1);
 }
 
 int32_t EMemoryArchive::ReadLong(int32_t* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 32))
-        return 0;
-    *value = static_cast<int32_t>(bits);
-    return 32;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadCount(uint32_t* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 32))
-        return 0;
-    *value = bits;
-    return 32;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadInt(int32_t* value)
 {
-    uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, 32))
-        return 0;
-    *value = static_cast<int32_t>(bits);
-    return 32;
+    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadText(char** out)
 {
-    if (mStream == nullptr)
-        return 0;
-    *out = nullptr;
-    uint32_t n = 0;
-    if (!GetBits(&n, 32))
-        return -1;
-    // The length is checked before anything is allocated.
-    if (static_cast<int64_t>(n) * 8 > RemainingBits())
-        return -1;
-    auto* buffer = static_cast<char*>(kit::HeapAlloc(static_cast<size_t>(n) + 1));
-    if (buffer == nullptr)
-        BLRaiseOutOfMemory(__FILE__, __LINE__);
-    if (!GetBytes(*mStream, buffer, n))
-    {
-        kit::HeapFree(buffer);
-        return -1;
-    }
-    buffer[n] = 0;
-    *out = buffer;
-    return BitResult(static_cast<uint64_t>(n) * 8);
+    return GetText(out);
 }
 
 int32_t EMemoryArchive::ReadWideText(char16_t** out)
 {
-    if (mStream == nullptr)
-        return 0;
-    *out = nullptr;
-    uint32_t n = 0;
-    if (!GetBits(&n, 32))
-        return -1;
-    if (static_cast<int64_t>(n) * 16 > RemainingBits())
-        return -1;
-    auto* buffer = static_cast<char16_t*>(kit::HeapAlloc((static_cast<size_t>(n) + 1) * sizeof(char16_t)));
-    if (buffer == nullptr)
-        BLRaiseOutOfMemory(__FILE__, __LINE__);
-    if (!GetBytes(*mStream, buffer, static_cast<uint64_t>(n) * 2))
-    {
-        kit::HeapFree(buffer);
-        return -1;
-    }
-    buffer[n] = 0;
-    *out = buffer;
-    return BitResult(static_cast<uint64_t>(n) * 16);
+    return GetText(out);
 }
 
 int32_t EMemoryArchive::ReadBlock(void*, int32_t)

@@ -53,9 +53,8 @@ public:
     int32_t WriteLong(int32_t value) override;
     int32_t WriteCount(uint32_t value) override;
     int32_t WriteInt(int32_t value) override;
-    int32_t WriteString(const BLWString& value) override;
-    int32_t WriteString(const BLString& value) override;
-    // A null text writes nothing.
+    // A null text writes nothing (WriteString gives a string without a buffer
+    // as the empty text, so it keeps the reader in step).
     int32_t WriteWideText(const char16_t* text) override;
     int32_t WriteText(const char* text) override;
     int32_t WriteBlock(const void* data, int32_t length) override;
@@ -117,6 +116,17 @@ private:
     int32_t PutBits(uint32_t value, uint32_t bits);
     bool GetBits(uint32_t* value, uint32_t bits);
     int64_t RemainingBits() const;
+    // Values of 32 bits each; a read keeps the values before a failure.
+    int32_t PutFloats(const float* values, int32_t count);
+    int32_t GetFloats(float* values, int32_t count);
+    // An integer in as many bits as its type has.
+    template <typename T>
+    int32_t PutInteger(T value);
+    template <typename T>
+    int32_t GetInteger(T* value);
+    // A 32-bit length and the units of a text.
+    template <typename Char>
+    int32_t GetText(Char** out);
 
     BLBitStream* mStream = nullptr;
     bool mCompressionDone = false;
