@@ -27,6 +27,12 @@ BLString* NewLine(const char* text, int32_t line)
     return s;
 }
 
+void DeleteLines(BLArray<BLString*>& lines, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        delete lines[i];
+}
+
 } // namespace
 
 BLConsole* BLConsole::GetCurrent()
@@ -56,20 +62,16 @@ BLConsole::BLConsole()
     }
     catch (...)
     {
-        for (int32_t i = 0; i < kLineCount; ++i)
-            delete mLines[i];
-        for (int32_t i = 0; i < kHistorySize; ++i)
-            delete mHistory[i];
+        DeleteLines(mLines, kLineCount);
+        DeleteLines(mHistory, kHistorySize);
         throw;
     }
 }
 
 BLConsole::~BLConsole()
 {
-    for (int32_t i = 0; i < kLineCount; ++i)
-        delete mLines[i];
-    for (int32_t i = 0; i < kHistorySize; ++i)
-        delete mHistory[i];
+    DeleteLines(mLines, kLineCount);
+    DeleteLines(mHistory, kHistorySize);
 }
 
 void BLConsole::AddLine(const char* text)
@@ -268,70 +270,72 @@ const char* FormatMessage(const char* format, va_list args)
     return g_message;
 }
 
+// Hands the message on to the current console; 0 without one.
+int PassOn(int (BLConsole::*output)(const char*, ...), const char* format, va_list args)
+{
+    if (g_console == nullptr)
+        return 0;
+    return (g_console->*output)("%s", FormatMessage(format, args));
+}
+
 } // namespace
 
 int ConsolePrint(const char* format, ...)
 {
-    if (g_console == nullptr)
-        return 0;
     va_list args;
     va_start(args, format);
-    const char* text = FormatMessage(format, args);
+    const int result = PassOn(&BLConsole::Print, format, args);
     va_end(args);
-    return g_console->Print("%s", text);
+    return result;
 }
 
 int ConsolePrintf(const char* format, ...)
 {
-    if (g_console == nullptr)
-        return 0;
     va_list args;
     va_start(args, format);
-    const char* text = FormatMessage(format, args);
+    const int result = PassOn(&BLConsole::Printf, format, args);
     va_end(args);
-    return g_console->Printf("%s", text);
+    return result;
 }
 
 int ConsoleLog(const char* format, ...)
 {
-    if (g_console == nullptr)
-        return 0;
     va_list args;
     va_start(args, format);
-    const char* text = FormatMessage(format, args);
+    const int result = PassOn(&BLConsole::Log, format, args);
     va_end(args);
-    return g_console->Log("%s", text);
+    return result;
 }
 
 int ConsoleDebugPrint(const char* format, ...)
 {
-    if (g_console == nullptr || !s_debug.GetBool())
+    if (!s_debug.GetBool())
         return 0;
     va_list args;
     va_start(args, format);
-    const char* text = FormatMessage(format, args);
+    const int result = PassOn(&BLConsole::DebugPrint, format, args);
     va_end(args);
-    return g_console->DebugPrint("%s", text);
+    return result;
 }
 
 int ConsoleDebugPrintf(const char* format, ...)
 {
-    if (g_console == nullptr || !s_debug.GetBool())
+    if (!s_debug.GetBool())
         return 0;
     va_list args;
     va_start(args, format);
-    const char* text = FormatMessage(format, args);
+    const int result = PassOn(&BLConsole::DebugPrintf, format, args);
     va_end(args);
-    return g_console->DebugPrintf("%s", text);
+    return result;
 }
 
 int ConsoleDebugLog(const char* format, ...)
 {
-    if (g_console == nullptr || !s_debug.GetBool())
+    if (!s_debug.GetBool())
         return 0;
     va_list args;
     va_start(args, format);
-    const char* text = FormatMessage(format, args);
+    const int result = PassOn(&BLConsole::DebugLog, format, args);
     va_end(args);
-    return g_console->DebugLog("%s", text);
+    return result;
 }
