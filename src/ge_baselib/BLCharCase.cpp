@@ -185,6 +185,29 @@ double ParseDouble(const C* text)
     return std::strtod(number.c_str(), nullptr);
 }
 
+// Every unit of the text through convert, in place; null stays null.
+template <class C, class Convert>
+C* MapInPlace(C* text, Convert convert)
+{
+    for (C* p = text; p != nullptr && *p; ++p)
+        *p = convert(*p);
+    return text;
+}
+
+// Copies at most count - 1 units of src, each through convert, and always
+// terminates dst (unless count is 0); answers the units copied.
+template <class D, class S, class Convert>
+size_t CopyConverted(D* dst, size_t count, const S* src, Convert convert)
+{
+    if (count == 0)
+        return 0;
+    size_t n = 0;
+    for (; src != nullptr && src[n] && n + 1 < count; ++n)
+        dst[n] = convert(src[n]);
+    dst[n] = 0;
+    return n;
+}
+
 } // namespace
 
 char BLToLower(char c)
@@ -294,30 +317,22 @@ int BLWcsnicmp(const char16_t* a, const char16_t* b, size_t count)
 
 char* BLStrlwr(char* text)
 {
-    for (char* p = text; p != nullptr && *p; ++p)
-        *p = BLToLower(*p);
-    return text;
+    return MapInPlace(text, [](char c) { return BLToLower(c); });
 }
 
 char* BLStrupr(char* text)
 {
-    for (char* p = text; p != nullptr && *p; ++p)
-        *p = BLToUpper(*p);
-    return text;
+    return MapInPlace(text, [](char c) { return BLToUpper(c); });
 }
 
 char16_t* BLWcslwr(char16_t* text)
 {
-    for (char16_t* p = text; p != nullptr && *p; ++p)
-        *p = BLToLower(*p);
-    return text;
+    return MapInPlace(text, [](char16_t c) { return BLToLower(c); });
 }
 
 char16_t* BLWcsupr(char16_t* text)
 {
-    for (char16_t* p = text; p != nullptr && *p; ++p)
-        *p = BLToUpper(*p);
-    return text;
+    return MapInPlace(text, [](char16_t c) { return BLToUpper(c); });
 }
 
 size_t BLWcslen(const char16_t* text)
@@ -404,46 +419,22 @@ const char16_t* BLWcsstr(const char16_t* text, const char16_t* part)
 
 size_t BLWcsCopy(char16_t* dst, size_t count, const char16_t* src)
 {
-    if (count == 0)
-        return 0;
-    size_t n = 0;
-    for (; src != nullptr && src[n] && n + 1 < count; ++n)
-        dst[n] = src[n];
-    dst[n] = 0;
-    return n;
+    return CopyConverted(dst, count, src, [](char16_t c) { return c; });
 }
 
 size_t BLStrCopy(char* dst, size_t count, const char* src)
 {
-    if (count == 0)
-        return 0;
-    size_t n = 0;
-    for (; src != nullptr && src[n] && n + 1 < count; ++n)
-        dst[n] = src[n];
-    dst[n] = 0;
-    return n;
+    return CopyConverted(dst, count, src, [](char c) { return c; });
 }
 
 size_t BLWidenCopy(char16_t* dst, size_t count, const char* src)
 {
-    if (count == 0)
-        return 0;
-    size_t n = 0;
-    for (; src != nullptr && src[n] && n + 1 < count; ++n)
-        dst[n] = BLWidenChar(src[n]);
-    dst[n] = 0;
-    return n;
+    return CopyConverted(dst, count, src, [](char c) { return BLWidenChar(c); });
 }
 
 size_t BLNarrowCopy(char* dst, size_t count, const char16_t* src)
 {
-    if (count == 0)
-        return 0;
-    size_t n = 0;
-    for (; src != nullptr && src[n] && n + 1 < count; ++n)
-        dst[n] = BLNarrowChar(src[n]);
-    dst[n] = 0;
-    return n;
+    return CopyConverted(dst, count, src, [](char16_t c) { return BLNarrowChar(c); });
 }
 
 int BLAtoi(const char* text)
