@@ -47,56 +47,39 @@ ConsoleVar::ConsoleVar() = default;
 ConsoleVar::ConsoleVar(const char* name, float value, uint32_t flags, Callback callback) : mName(name)
 {
     SetFloat(value);
-    mFlags = flags;
-    Register();
-    mCallback = callback;
-    mType = kTypeFloat;
+    Register(flags, callback, kTypeFloat);
 }
 
 ConsoleVar::ConsoleVar(const char* name, int32_t value, uint32_t flags, Callback callback) : mName(name)
 {
     SetInt(value);
-    mFlags = flags;
-    Register();
-    mCallback = callback;
-    mType = kTypeInt;
+    Register(flags, callback, kTypeInt);
 }
 
 ConsoleVar::ConsoleVar(const char* name, bool value, uint32_t flags, Callback callback) : mName(name)
 {
     SetBool(value);
-    mFlags = flags;
-    Register();
-    mCallback = callback;
-    mType = kTypeBool;
+    Register(flags, callback, kTypeBool);
 }
 
 ConsoleVar::ConsoleVar(const char* name, const char* value, uint32_t flags, Callback callback) : mName(name)
 {
     SetText(value);
-    mFlags = flags;
-    Register();
-    mCallback = callback;
-    mType = kTypeText;
+    Register(flags, callback, kTypeText);
 }
 
 ConsoleVar::ConsoleVar(const char* name, const char16_t* value, uint32_t flags, WideCallback callback)
     : mName(name)
 {
     SetWideText(value);
-    mFlags = flags;
-    Register();
+    Register(flags, nullptr, kTypeText);
     mWideCallback = callback;
-    mType = kTypeText;
 }
 
 ConsoleVar::ConsoleVar(const char* name, UntypedTag, uint32_t flags, Callback callback) : mName(name)
 {
     SetInt(0);
-    mFlags = flags;
-    Register();
-    mCallback = callback;
-    mType = kTypeNone;
+    Register(flags, callback, kTypeNone);
 }
 
 ConsoleVar::~ConsoleVar()
@@ -112,9 +95,12 @@ ConsoleVar& ConsoleVar::operator=(const ConsoleVar& other)
     return *this;
 }
 
-void ConsoleVar::Register()
+void ConsoleVar::Register(uint32_t flags, Callback callback, char type)
 {
+    mFlags = flags;
     ConfigManager::GetInstance()->Register(this);
+    mCallback = callback;
+    mType = type;
 }
 
 bool ConsoleVar::Ask(const BLString& text)
@@ -137,44 +123,33 @@ bool ConsoleVar::SetFloat(float value)
     if (IsForced())
         return false;
     char digits[kFloatDigits + kBLGcvtExtra];
-    BLString text(BLGcvt(static_cast<double>(value), kFloatDigits, digits));
-    if (!Ask(text))
-        return false;
-    mFloat = value;
-    mInt = TruncateToInt(value);
-    mBool = mInt != 0;
-    mText = text;
-    mWideText = BLWString(text);
-    Tell();
-    return true;
+    const BLString text(BLGcvt(static_cast<double>(value), kFloatDigits, digits));
+    const int32_t truncated = TruncateToInt(value);
+    return SetNumber(text, value, truncated, truncated != 0);
 }
 
 bool ConsoleVar::SetInt(int32_t value)
 {
     if (IsForced())
         return false;
-    BLString text = IntText(value);
-    if (!Ask(text))
-        return false;
-    mInt = value;
-    mFloat = static_cast<float>(value);
-    mBool = value != 0;
-    mText = text;
-    mWideText = BLWString(text);
-    Tell();
-    return true;
+    return SetNumber(IntText(value), static_cast<float>(value), value, value != 0);
 }
 
 bool ConsoleVar::SetBool(bool value)
 {
     if (IsForced())
         return false;
-    BLString text = IntText(value ? 1 : 0);
+    const int32_t number = value ? 1 : 0;
+    return SetNumber(IntText(number), static_cast<float>(number), number, value);
+}
+
+bool ConsoleVar::SetNumber(const BLString& text, float asFloat, int32_t asInt, bool asBool)
+{
     if (!Ask(text))
         return false;
-    mInt = value ? 1 : 0;
-    mFloat = static_cast<float>(mInt);
-    mBool = value;
+    mFloat = asFloat;
+    mInt = asInt;
+    mBool = asBool;
     mText = text;
     mWideText = BLWString(text);
     Tell();
@@ -225,7 +200,7 @@ bool ConsoleVar::SetWideText(const char16_t* text)
     return true;
 }
 
-bool ConsoleVar::ForceValue(const char* text)
+void ConsoleVar::OpenForForce()
 {
     if (IsForced())
         mFlags &= ~kFlagForced; // the first saved value stays saved
@@ -234,6 +209,11 @@ bool ConsoleVar::ForceValue(const char* text)
         mSavedText = mText;
         mSavedWideText = mWideText;
     }
+}
+
+bool ConsoleVar::ForceValue(const char* text)
+{
+    OpenForForce();
     const bool taken = SetText(text);
     mFlags |= kFlagForced;
     return taken;
@@ -241,13 +221,7 @@ bool ConsoleVar::ForceValue(const char* text)
 
 bool ConsoleVar::ForceWideValue(const char16_t* text)
 {
-    if (IsForced())
-        mFlags &= ~kFlagForced;
-    else
-    {
-        mSavedText = mText;
-        mSavedWideText = mWideText;
-    }
+    OpenForForce();
     const bool taken = SetWideText(text);
     mFlags |= kFlagForced;
     return taken;

@@ -183,7 +183,14 @@ private:
     bool Ask(const BLString& text);
     // Steps 5 and 6: tells the callbacks and the registry's listeners.
     void Tell();
-    void Register();
+    // The constructors' last step: flags, the registry, then the callback
+    // (so that setting the first value asked and told nobody) and the type.
+    void Register(uint32_t flags, Callback callback, char type);
+    // Steps 3 to 6 of the number setters.
+    bool SetNumber(const BLString& text, float asFloat, int32_t asInt, bool asBool);
+    // Before an override: keeps the user's value (the first one only) and
+    // lifts the lock for the override's own setter.
+    void OpenForForce();
 
     uint32_t mFlags = 0;
     Callback mCallback = nullptr;
