@@ -24,27 +24,24 @@ void Replace(Node* from, Node* to, Node*& root)
         from->mParent->mRight = to;
 }
 
-void RotateLeft(Node* x, Node*& root)
+// The child on one side; the mirrored cases of the balancing below differ
+// only in the side they start from.
+Node*& Child(Node* node, bool left)
 {
-    Node* y = x->mRight;
-    x->mRight = y->mLeft;
-    if (y->mLeft != nullptr)
-        y->mLeft->mParent = x;
-    y->mParent = x->mParent;
-    Replace(x, y, root);
-    y->mLeft = x;
-    x->mParent = y;
+    return left ? node->mLeft : node->mRight;
 }
 
-void RotateRight(Node* x, Node*& root)
+// Lifts the child on the other side of `x` into its place; `x` goes down
+// on the `left` side (left true: a left rotation).
+void Rotate(Node* x, bool left, Node*& root)
 {
-    Node* y = x->mLeft;
-    x->mLeft = y->mRight;
-    if (y->mRight != nullptr)
-        y->mRight->mParent = x;
+    Node* y = Child(x, !left);
+    Child(x, !left) = Child(y, left);
+    if (Child(y, left) != nullptr)
+        Child(y, left)->mParent = x;
     y->mParent = x->mParent;
     Replace(x, y, root);
-    y->mRight = x;
+    Child(y, left) = x;
     x->mParent = y;
 }
 
@@ -54,75 +51,37 @@ void EraseFixup(Node* x, Node* parent, bool xIsLeft, Node*& root)
 {
     while (x != root && IsBlack(x) && parent != nullptr)
     {
-        if (xIsLeft)
+        Node* w = Child(parent, !xIsLeft);
+        if (w != nullptr && w->mColour == Node::kRed)
         {
-            Node* w = parent->mRight;
-            if (w != nullptr && w->mColour == Node::kRed)
-            {
-                w->mColour = Node::kBlack;
-                parent->mColour = Node::kRed;
-                RotateLeft(parent, root);
-                w = parent->mRight;
-            }
-            if (w == nullptr)
-                break; // cannot happen in a valid tree; nothing left to balance against
-            if (IsBlack(w->mLeft) && IsBlack(w->mRight))
-            {
-                w->mColour = Node::kRed;
-                x = parent;
-            }
-            else
-            {
-                if (IsBlack(w->mRight))
-                {
-                    w->mLeft->mColour = Node::kBlack;
-                    w->mColour = Node::kRed;
-                    RotateRight(w, root);
-                    w = parent->mRight;
-                }
-                w->mColour = parent->mColour;
-                parent->mColour = Node::kBlack;
-                if (w->mRight != nullptr)
-                    w->mRight->mColour = Node::kBlack;
-                RotateLeft(parent, root);
-                x = root;
-                break;
-            }
+            w->mColour = Node::kBlack;
+            parent->mColour = Node::kRed;
+            Rotate(parent, xIsLeft, root);
+            w = Child(parent, !xIsLeft);
+        }
+        if (w == nullptr)
+            break; // cannot happen in a valid tree; nothing left to balance against
+        if (IsBlack(w->mLeft) && IsBlack(w->mRight))
+        {
+            w->mColour = Node::kRed;
+            x = parent;
         }
         else
         {
-            Node* w = parent->mLeft;
-            if (w != nullptr && w->mColour == Node::kRed)
+            if (IsBlack(Child(w, !xIsLeft)))
             {
-                w->mColour = Node::kBlack;
-                parent->mColour = Node::kRed;
-                RotateRight(parent, root);
-                w = parent->mLeft;
-            }
-            if (w == nullptr)
-                break;
-            if (IsBlack(w->mLeft) && IsBlack(w->mRight))
-            {
+                Child(w, xIsLeft)->mColour = Node::kBlack;
                 w->mColour = Node::kRed;
-                x = parent;
+                Rotate(w, !xIsLeft, root);
+                w = Child(parent, !xIsLeft);
             }
-            else
-            {
-                if (IsBlack(w->mLeft))
-                {
-                    w->mRight->mColour = Node::kBlack;
-                    w->mColour = Node::kRed;
-                    RotateLeft(w, root);
-                    w = parent->mLeft;
-                }
-                w->mColour = parent->mColour;
-                parent->mColour = Node::kBlack;
-                if (w->mLeft != nullptr)
-                    w->mLeft->mColour = Node::kBlack;
-                RotateRight(parent, root);
-                x = root;
-                break;
-            }
+            w->mColour = parent->mColour;
+            parent->mColour = Node::kBlack;
+            if (Child(w, !xIsLeft) != nullptr)
+                Child(w, !xIsLeft)->mColour = Node::kBlack;
+            Rotate(parent, xIsLeft, root);
+            x = root;
+            break;
         }
         parent = x->mParent;
         xIsLeft = parent != nullptr && x == parent->mLeft;
@@ -192,46 +151,24 @@ void BLMapTreeBase::LinkAndRebalance(NodeBase* node, NodeBase* parent, bool asLe
     {
         NodeBase* p = x->mParent;
         NodeBase* g = p->mParent; // a red parent is never the root
-        if (p == g->mLeft)
+        const bool left = p == g->mLeft;
+        NodeBase* uncle = Child(g, !left);
+        if (!IsBlack(uncle))
         {
-            NodeBase* uncle = g->mRight;
-            if (!IsBlack(uncle))
-            {
-                p->mColour = NodeBase::kBlack;
-                uncle->mColour = NodeBase::kBlack;
-                g->mColour = NodeBase::kRed;
-                x = g;
-                continue;
-            }
-            if (x == p->mRight)
-            {
-                x = p;
-                RotateLeft(x, mRoot);
-            }
-            x->mParent->mColour = NodeBase::kBlack;
-            x->mParent->mParent->mColour = NodeBase::kRed;
-            RotateRight(x->mParent->mParent, mRoot);
+            p->mColour = NodeBase::kBlack;
+            uncle->mColour = NodeBase::kBlack;
+            g->mColour = NodeBase::kRed;
+            x = g;
+            continue;
         }
-        else
+        if (x == Child(p, !left))
         {
-            NodeBase* uncle = g->mLeft;
-            if (!IsBlack(uncle))
-            {
-                p->mColour = NodeBase::kBlack;
-                uncle->mColour = NodeBase::kBlack;
-                g->mColour = NodeBase::kRed;
-                x = g;
-                continue;
-            }
-            if (x == p->mLeft)
-            {
-                x = p;
-                RotateRight(x, mRoot);
-            }
-            x->mParent->mColour = NodeBase::kBlack;
-            x->mParent->mParent->mColour = NodeBase::kRed;
-            RotateLeft(x->mParent->mParent, mRoot);
+            x = p;
+            Rotate(x, left, mRoot);
         }
+        x->mParent->mColour = NodeBase::kBlack;
+        x->mParent->mParent->mColour = NodeBase::kRed;
+        Rotate(x->mParent->mParent, !left, mRoot);
     }
     mRoot->mColour = NodeBase::kBlack;
 }
