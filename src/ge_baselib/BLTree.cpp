@@ -25,27 +25,24 @@ void Replace(Node* from, Node* to)
         from->mParent->mRight = to;
 }
 
-void RotateLeft(Node* x, Node* nil)
+// The child on one side; the mirrored cases of the balancing below differ
+// only in the side they start from.
+Node*& Child(Node* node, bool left)
 {
-    Node* y = x->mRight;
-    x->mRight = y->mLeft;
-    if (y->mLeft != nil)
-        y->mLeft->mParent = x;
-    y->mParent = x->mParent;
-    Replace(x, y);
-    y->mLeft = x;
-    x->mParent = y;
+    return left ? node->mLeft : node->mRight;
 }
 
-void RotateRight(Node* x, Node* nil)
+// Lifts the child on the other side of `x` into its place; `x` goes down
+// on the `left` side (left true: a left rotation).
+void Rotate(Node* x, bool left, Node* nil)
 {
-    Node* y = x->mLeft;
-    x->mLeft = y->mRight;
-    if (y->mRight != nil)
-        y->mRight->mParent = x;
+    Node* y = Child(x, !left);
+    Child(x, !left) = Child(y, left);
+    if (Child(y, left) != nil)
+        Child(y, left)->mParent = x;
     y->mParent = x->mParent;
     Replace(x, y);
-    y->mRight = x;
+    Child(y, left) = x;
     x->mParent = y;
 }
 
@@ -140,46 +137,24 @@ void BLTreeBase::Link(NodeBase* node, int32_t key)
     {
         Node* p = x->mParent;
         Node* g = p->mParent; // a red parent is never the root
-        if (p == g->mLeft)
+        const bool left = p == g->mLeft;
+        Node* uncle = Child(g, !left);
+        if (uncle->mColour == Node::kRed)
         {
-            Node* uncle = g->mRight;
-            if (uncle->mColour == Node::kRed)
-            {
-                p->mColour = Node::kBlack;
-                uncle->mColour = Node::kBlack;
-                g->mColour = Node::kRed;
-                x = g;
-                continue;
-            }
-            if (x == p->mRight)
-            {
-                x = p;
-                RotateLeft(x, mNil);
-            }
-            x->mParent->mColour = Node::kBlack;
-            x->mParent->mParent->mColour = Node::kRed;
-            RotateRight(x->mParent->mParent, mNil);
+            p->mColour = Node::kBlack;
+            uncle->mColour = Node::kBlack;
+            g->mColour = Node::kRed;
+            x = g;
+            continue;
         }
-        else
+        if (x == Child(p, !left))
         {
-            Node* uncle = g->mLeft;
-            if (uncle->mColour == Node::kRed)
-            {
-                p->mColour = Node::kBlack;
-                uncle->mColour = Node::kBlack;
-                g->mColour = Node::kRed;
-                x = g;
-                continue;
-            }
-            if (x == p->mLeft)
-            {
-                x = p;
-                RotateRight(x, mNil);
-            }
-            x->mParent->mColour = Node::kBlack;
-            x->mParent->mParent->mColour = Node::kRed;
-            RotateLeft(x->mParent->mParent, mNil);
+            x = p;
+            Rotate(x, left, mNil);
         }
+        x->mParent->mColour = Node::kBlack;
+        x->mParent->mParent->mColour = Node::kRed;
+        Rotate(x->mParent->mParent, !left, mNil);
     }
     Root()->mColour = Node::kBlack;
     ++mCount;
