@@ -9,15 +9,24 @@
 #include "ge_baselib/BLList.h"
 
 template <typename T>
-class BLCachedList
+class BLCachedList : public bl_detail::ListChain<T>
 {
+    using Base = bl_detail::ListChain<T>;
+    using Base::DetachAll;
+    using Base::LinkBack;
+    using Base::LinkFront;
+    using Base::mCount;
+    using Base::mHead;
+    using Base::mTail;
+    using Base::Swap;
+
 public:
     using Node = BLListNode<T>;
-    using Iterator = bl_detail::ListItemIterator<T, Node>;
-    using ConstIterator = bl_detail::ListItemIterator<const T, const Node>;
+    using Iterator = typename Base::Iterator;
+    using ConstIterator = typename Base::ConstIterator;
 
     BLCachedList() = default;
-    BLCachedList(const BLCachedList& other)
+    BLCachedList(const BLCachedList& other) : Base()
     {
         for (const Node* node = other.mHead; node != nullptr; node = node->mNext)
             PushBack(node->mItem);
@@ -27,9 +36,7 @@ public:
         if (this != &other)
         {
             BLCachedList copy(other);
-            std::swap(mHead, copy.mHead);
-            std::swap(mTail, copy.mTail);
-            std::swap(mCount, copy.mCount);
+            Swap(copy);
         }
         return *this;
     }
@@ -81,14 +88,7 @@ public:
         Node* node = AllocNode(item);
         if (node == nullptr)
             BLRaiseOutOfMemory(kSource, mHead == nullptr ? 237 : 250);
-        node->mPrev = mTail;
-        if (mTail != nullptr)
-            mTail->mNext = node;
-        else
-            mHead = node;
-        mTail = node;
-        ++mCount;
-        return node;
+        return LinkBack(node);
     }
 
     Node* PushFront(const T& item)
@@ -96,14 +96,7 @@ public:
         Node* node = AllocNode(item);
         if (node == nullptr)
             BLRaiseOutOfMemory(kSource, 269);
-        node->mNext = mHead;
-        if (mHead != nullptr)
-            mHead->mPrev = node;
-        else
-            mTail = node;
-        mHead = node;
-        ++mCount;
-        return node;
+        return LinkFront(node);
     }
 
     // Takes a node of this list out of it and puts it on the pool; false for
@@ -123,10 +116,7 @@ public:
 
     void Clear()
     {
-        Node* node = mHead;
-        mHead = nullptr;
-        mTail = nullptr;
-        mCount = 0;
+        Node* node = DetachAll();
         while (node != nullptr)
         {
             Node* next = node->mNext;
@@ -135,16 +125,6 @@ public:
             node = next;
         }
     }
-
-    Node* GetHead() const { return mHead; }
-    Node* GetTail() const { return mTail; }
-    int32_t GetCount() const { return mCount; }
-    bool IsEmpty() const { return mCount == 0; }
-
-    Iterator begin() { return Iterator(mHead); }
-    Iterator end() { return Iterator(nullptr); }
-    ConstIterator begin() const { return ConstIterator(mHead); }
-    ConstIterator end() const { return ConstIterator(nullptr); }
 
 private:
     static constexpr const char* kSource = "ge_baselib\\cachedlist";
@@ -159,8 +139,4 @@ private:
     static void PushPool(void* block) { sPool = new (block) PoolEntry{sPool}; }
 
     static inline PoolEntry* sPool = nullptr;
-
-    Node* mHead = nullptr;
-    Node* mTail = nullptr;
-    int32_t mCount = 0;
 };

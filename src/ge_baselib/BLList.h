@@ -48,27 +48,110 @@ private:
     Node* mNode;
 };
 
-} // namespace bl_detail
-
+// The chain both lists keep (head, tail, count), the walks over it and the
+// linking at either end; where the nodes come from and go to is the lists'.
 template <typename T>
-class BLList
+class ListChain
 {
 public:
     using Node = BLListNode<T>;
-    using Iterator = bl_detail::ListItemIterator<T, Node>;
-    using ConstIterator = bl_detail::ListItemIterator<const T, const Node>;
+    using Iterator = ListItemIterator<T, Node>;
+    using ConstIterator = ListItemIterator<const T, const Node>;
 
-    BLList() = default;
-    BLList(const BLList& other)
-    {
-        for (const Node* node = other.mHead; node != nullptr; node = node->mNext)
-            PushBack(node->mItem);
-    }
-    BLList(BLList&& other) noexcept
+    Node* GetHead() const { return mHead; }
+    Node* GetTail() const { return mTail; }
+    int32_t GetCount() const { return mCount; }
+    bool IsEmpty() const { return mCount == 0; }
+
+    Iterator begin() { return Iterator(mHead); }
+    Iterator end() { return Iterator(nullptr); }
+    ConstIterator begin() const { return ConstIterator(mHead); }
+    ConstIterator end() const { return ConstIterator(nullptr); }
+
+protected:
+    ListChain() = default;
+    ListChain(ListChain&& other) noexcept
         : mHead(std::exchange(other.mHead, nullptr)), mTail(std::exchange(other.mTail, nullptr)),
           mCount(std::exchange(other.mCount, 0))
     {
     }
+    ListChain(const ListChain&) = delete;
+    ListChain& operator=(const ListChain&) = delete;
+    ~ListChain() = default;
+
+    Node* LinkBack(Node* node)
+    {
+        node->mPrev = mTail;
+        if (mTail != nullptr)
+            mTail->mNext = node;
+        else
+            mHead = node;
+        mTail = node;
+        ++mCount;
+        return node;
+    }
+
+    Node* LinkFront(Node* node)
+    {
+        node->mNext = mHead;
+        if (mHead != nullptr)
+            mHead->mPrev = node;
+        else
+            mTail = node;
+        mHead = node;
+        ++mCount;
+        return node;
+    }
+
+    // Empties the chain and hands its first node to the caller, who frees
+    // the nodes along mNext.
+    Node* DetachAll()
+    {
+        Node* node = mHead;
+        mHead = nullptr;
+        mTail = nullptr;
+        mCount = 0;
+        return node;
+    }
+
+    void Swap(ListChain& other) noexcept
+    {
+        std::swap(mHead, other.mHead);
+        std::swap(mTail, other.mTail);
+        std::swap(mCount, other.mCount);
+    }
+
+    Node* mHead = nullptr;
+    Node* mTail = nullptr;
+    int32_t mCount = 0;
+};
+
+} // namespace bl_detail
+
+template <typename T>
+class BLList : public bl_detail::ListChain<T>
+{
+    using Base = bl_detail::ListChain<T>;
+    using Base::DetachAll;
+    using Base::LinkBack;
+    using Base::LinkFront;
+    using Base::mCount;
+    using Base::mHead;
+    using Base::mTail;
+    using Base::Swap;
+
+public:
+    using Node = BLListNode<T>;
+    using Iterator = typename Base::Iterator;
+    using ConstIterator = typename Base::ConstIterator;
+
+    BLList() = default;
+    BLList(const BLList& other) : Base()
+    {
+        for (const Node* node = other.mHead; node != nullptr; node = node->mNext)
+            PushBack(node->mItem);
+    }
+    BLList(BLList&& other) noexcept : Base(std::move(other)) {}
     BLList& operator=(const BLList& other)
     {
         if (this != &other)
@@ -89,31 +172,9 @@ public:
     }
     ~BLList() { Clear(); }
 
-    Node* PushBack(const T& item)
-    {
-        Node* node = NewNode(item, mHead == nullptr ? 191 : 202);
-        node->mPrev = mTail;
-        if (mTail != nullptr)
-            mTail->mNext = node;
-        else
-            mHead = node;
-        mTail = node;
-        ++mCount;
-        return node;
-    }
+    Node* PushBack(const T& item) { return LinkBack(NewNode(item, mHead == nullptr ? 191 : 202)); }
 
-    Node* PushFront(const T& item)
-    {
-        Node* node = NewNode(item, 219);
-        node->mNext = mHead;
-        if (mHead != nullptr)
-            mHead->mPrev = node;
-        else
-            mTail = node;
-        mHead = node;
-        ++mCount;
-        return node;
-    }
+    Node* PushFront(const T& item) { return LinkFront(NewNode(item, 219)); }
 
     // compare(a, b) returns negative, zero or positive. The new item goes
     // after every item that compares equal to it, so equal items keep their
@@ -123,37 +184,24 @@ public:
     {
         Node* node = NewNode(item, 328);
         if (mHead == nullptr || compare(node->mItem, mHead->mItem) < 0)
-        {
-            node->mNext = mHead;
-            if (mHead != nullptr)
-                mHead->mPrev = node;
-            else
-                mTail = node;
-            mHead = node;
-        }
+            return LinkFront(node);
+        Node* after = mHead;
+        while (after->mNext != nullptr && compare(node->mItem, after->mNext->mItem) >= 0)
+            after = after->mNext;
+        node->mPrev = after;
+        node->mNext = after->mNext;
+        if (after->mNext != nullptr)
+            after->mNext->mPrev = node;
         else
-        {
-            Node* after = mHead;
-            while (after->mNext != nullptr && compare(node->mItem, after->mNext->mItem) >= 0)
-                after = after->mNext;
-            node->mPrev = after;
-            node->mNext = after->mNext;
-            if (after->mNext != nullptr)
-                after->mNext->mPrev = node;
-            else
-                mTail = node;
-            after->mNext = node;
-        }
+            mTail = node;
+        after->mNext = node;
         ++mCount;
         return node;
     }
 
     void Clear()
     {
-        Node* node = mHead;
-        mHead = nullptr;
-        mTail = nullptr;
-        mCount = 0;
+        Node* node = DetachAll();
         while (node != nullptr)
         {
             Node* next = node->mNext;
@@ -216,16 +264,6 @@ public:
         kit::HeapFree(node);
     }
 
-    Node* GetHead() const { return mHead; }
-    Node* GetTail() const { return mTail; }
-    int32_t GetCount() const { return mCount; }
-    bool IsEmpty() const { return mCount == 0; }
-
-    Iterator begin() { return Iterator(mHead); }
-    Iterator end() { return Iterator(nullptr); }
-    ConstIterator begin() const { return ConstIterator(mHead); }
-    ConstIterator end() const { return ConstIterator(nullptr); }
-
 private:
     static Node* NewNode(const T& item, int32_t line)
     {
@@ -242,15 +280,4 @@ private:
             throw;
         }
     }
-
-    void Swap(BLList& other) noexcept
-    {
-        std::swap(mHead, other.mHead);
-        std::swap(mTail, other.mTail);
-        std::swap(mCount, other.mCount);
-    }
-
-    Node* mHead = nullptr;
-    Node* mTail = nullptr;
-    int32_t mCount = 0;
 };
