@@ -21,6 +21,27 @@ std::string Absolute(const std::string& path)
 
 } // namespace
 
+FSDevice* FSDevice::DefaultDevice()
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    return fs != nullptr ? fs->GetDefaultDevice() : nullptr;
+}
+
+FSDevice* FSDevice::FindDevice(const char16_t* name)
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    return fs != nullptr ? fs->GetDevice(BLWString(name)) : nullptr;
+}
+
+bool FSDevice::CopyInBaseFolder(const char* who, FSDevice* device, const BLWString& source,
+                                const BLWString& target)
+{
+    const BLWString from = fs_basepath.GetWideText() + source;
+    const BLWString to = fs_basepath.GetWideText() + target;
+    return device != nullptr && CheckTree(who, from, source, Tree::Program) &&
+           CheckTree(who, to, target, Tree::Program) && device->CopyFile(from, to);
+}
+
 FSFinder::~FSFinder()
 {
     delete mSubSearch;

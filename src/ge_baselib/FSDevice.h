@@ -165,6 +165,14 @@ public:
     // Paths to the operating system are UTF-8.
     static std::string ToOsPath(const BLWString& path);
     static BLWString FromOsPath(const std::string& path);
+    // The file system's default device, and the device registered under a
+    // name; null without a file system.
+    static FSDevice* DefaultDevice();
+    static FSDevice* FindDevice(const char16_t* name);
+    // Copies fs_basepath + source to fs_basepath + target on the device;
+    // false (with the refusal line) when either leaves the program's folders.
+    static bool CopyInBaseFolder(const char* who, FSDevice* device, const BLWString& source,
+                                 const BLWString& target);
 
 private:
     BLList<FSMount*> mMounts;

@@ -25,14 +25,12 @@ BLWString FSDeviceBase::BaseFolderPath(const BLWString& r)
 
 FSDevice* FSDeviceBase::GetInner() const
 {
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    return fs != nullptr ? fs->GetDefaultDevice() : nullptr;
+    return DefaultDevice();
 }
 
 FSDevice* FSDeviceBase::GetLang() const
 {
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    return fs != nullptr ? fs->GetDevice(BLWString(u"lang")) : nullptr;
+    return FindDevice(u"lang");
 }
 
 bool FSDeviceBase::Exists(const BLWString& path)
@@ -138,11 +136,7 @@ bool FSDeviceBase::RemoveDirectory(const BLWString& path)
 
 bool FSDeviceBase::CopyFile(const BLWString& source, const BLWString& target)
 {
-    const BLWString from = fs_basepath.GetWideText() + source;
-    const BLWString to = fs_basepath.GetWideText() + target;
-    FSDevice* local = GetInner();
-    return local != nullptr && CheckTree(kWho, from, source, Tree::Program) &&
-           CheckTree(kWho, to, target, Tree::Program) && local->CopyFile(from, to);
+    return CopyInBaseFolder(kWho, GetInner(), source, target);
 }
 
 bool FSDeviceBase::Admits(const BLWString& path) const

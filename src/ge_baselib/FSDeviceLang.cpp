@@ -1,19 +1,12 @@
 #include "ge_baselib/FSDeviceLang.h"
 
 #include "ge_baselib/BLFile.h"
-#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 
 namespace
 {
 
 constexpr const char* kWho = "FSDeviceLang";
-
-FSDevice* DefaultDevice()
-{
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    return fs != nullptr ? fs->GetDefaultDevice() : nullptr;
-}
 
 } // namespace
 
@@ -167,11 +160,7 @@ bool FSDeviceLang::RemoveDirectory(const BLWString& path)
 
 bool FSDeviceLang::CopyFile(const BLWString& source, const BLWString& target)
 {
-    const BLWString from = fs_basepath.GetWideText() + source;
-    const BLWString to = fs_basepath.GetWideText() + target;
-    FSDevice* device = DefaultDevice();
-    return device != nullptr && CheckTree(kWho, from, source, Tree::Program) &&
-           CheckTree(kWho, to, target, Tree::Program) && device->CopyFile(from, to);
+    return CopyInBaseFolder(kWho, DefaultDevice(), source, target);
 }
 
 bool FSDeviceLang::Admits(const BLWString& path) const

@@ -12,18 +12,6 @@ namespace
 
 constexpr const char* kWho = "FSDeviceMod";
 
-FSDevice* DefaultDevice()
-{
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    return fs != nullptr ? fs->GetDefaultDevice() : nullptr;
-}
-
-FSDevice* BaseDevice()
-{
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    return fs != nullptr ? fs->GetDevice(BLWString(u"base")) : nullptr;
-}
-
 // The modification settings belong to the modification manager, which sits
 // above the base library; they are found by name.
 const ConsoleVar* FindSetting(const char* name)
@@ -46,7 +34,7 @@ void SplitForMod(const BLWString& p, BLWString& directory, BLWString& file)
 
 } // namespace
 
-FSDeviceMod::FSDeviceMod() : FSDeviceForward(BLWString(u"mod")), mInner(BaseDevice()) {}
+FSDeviceMod::FSDeviceMod() : FSDeviceForward(BLWString(u"mod")), mInner(FindDevice(u"base")) {}
 
 BLWString FSDeviceMod::GetActiveMod()
 {

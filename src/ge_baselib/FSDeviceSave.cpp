@@ -1,7 +1,6 @@
 #include "ge_baselib/FSDeviceSave.h"
 
 #include "ge_baselib/BLFile.h"
-#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "platform/system/SysFolders.h"
 
@@ -9,12 +8,6 @@ namespace
 {
 
 constexpr const char* kWho = "FSDeviceSave";
-
-FSDevice* DefaultDevice()
-{
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    return fs != nullptr ? fs->GetDefaultDevice() : nullptr;
-}
 
 } // namespace
 
