@@ -1,5 +1,6 @@
 #include "ge_baselib/BLClassFactory.h"
-#include "ge_baselib/BLConsole.h"
+
+#include "ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,6 @@ std::string InstanceName(const NamedInstance& object)
 {
     return object.GetInstanceName().GetText();
 }
-
-// Keeps the lines printed with Print.
-class CapturingConsole : public BLDefaultConsole
-{
-public:
-    void AddLine(const char* text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
 
 } // namespace
 
@@ -132,12 +125,13 @@ TEST(BLClassFactory, ListClassesPrintsEveryNameInOrderOnTheConsole)
     factory.Register(&a);
     factory.Register(&c);
 
-    CapturingConsole console;
-    BLConsole* previous = BLConsole::GetCurrent();
-    BLConsole::SetCurrent(&console);
-    factory.ListClasses();
-    BLConsole::SetCurrent(previous);
-    EXPECT_EQ(console.lines, (std::vector<std::string>{"alpha", "Bravo", "Charlie"}));
+    std::vector<std::string> lines;
+    {
+        vxtest::ConsoleCapture console;
+        factory.ListClasses();
+        lines = console.Lines();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"alpha", "Bravo", "Charlie"}));
 
     factory.Unregister(&a);
     factory.Unregister(&b);

@@ -19,18 +19,6 @@ public:
     BLWString GetRealPath(const BLWString& path) override { return path; }
 };
 
-std::vector<std::string> Listing(FSFinder* finder)
-{
-    std::vector<std::string> names;
-    if (finder == nullptr)
-        return names;
-    do
-        names.push_back(U(finder->GetName()) + (finder->IsDirectory() ? "/" : ""));
-    while (BLFileSystem::GetInstance()->FindNext(finder));
-    BLFileSystem::GetInstance()->FindClose(finder);
-    return names;
-}
-
 } // namespace
 
 class BLFileSystemTest : public FileSystemTest
@@ -80,9 +68,9 @@ TEST_F(BLFileSystemTest, UrlsChooseTheirDevice)
     EXPECT_EQ(FS().DeviceFromFilename(W("C:\\data\\x.txt")), mLocal.get()); // a drive letter
     EXPECT_EQ(FS().DeviceFromFilename(W("save:quicksave.vsg")), mSave.get());
     EXPECT_EQ(FS().DeviceFromFilename(W("../media/x")), mLocal.get());
-    mConsole->mLines.clear();
+    mConsole->Forget();
     EXPECT_EQ(FS().DeviceFromFilename(W("nope:x")), mLocal.get());
-    EXPECT_EQ(mConsole->mLines,
+    EXPECT_EQ(mConsole->Lines(),
               std::vector<std::string>{
                   "?BLFileSystem::DeviceFromFilename(\"nope:x\"): unknown device name in URL"});
 
@@ -104,10 +92,10 @@ TEST_F(BLFileSystemTest, MissingFileIsReportedOnceAndOnlyWhenMountsAreTried)
     EXPECT_EQ(mConsole->CountStartingWith('?'), 1u);
     EXPECT_TRUE(mConsole->Has("?BLFileSystem::Open(\"base:nothing.xml\",BLFM_READ): Could not open"));
 
-    mConsole->mLines.clear();
+    mConsole->Forget();
     s_debuglevel.SetInt(0);
     EXPECT_EQ(ReadUrl("base:nothing.xml", true), std::nullopt);
-    EXPECT_TRUE(mConsole->mLines.empty());
+    EXPECT_TRUE(mConsole->Lines().empty());
 }
 
 TEST_F(BLFileSystemTest, NoMissingMessageWordsExemptFailedReadsOnly)
@@ -188,7 +176,7 @@ TEST_F(BLFileSystemTest, TransformFilenameGivesTheRealPathOfExistingFiles)
     EXPECT_EQ(U(FS().TransformFilename(W("base:gui/main.XML"))),
               Path("game/bin").string() + "/../data/GUI/Main.xml");
     EXPECT_EQ(U(FS().TransformFilename(W("base:gui/none.xml"))), "");
-    mConsole->mLines.clear();
+    mConsole->Forget();
     EXPECT_EQ(U(FS().TransformFilename(W("nope:gui/main.xml"))), "");
     EXPECT_TRUE(
         mConsole->Has("?BLFileSystem::TransformFilename(\"nope:gui/main.xml\"): unknown device name in URL"));

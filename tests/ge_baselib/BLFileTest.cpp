@@ -247,10 +247,10 @@ TEST_F(BLFileTest, AppendingWithCompressionIsRefusedBeforeTheFileIsTouched)
     EXPECT_TRUE(mConsole->Has("!Failed to open compressed file."));
 
     // With s_debuglevel 0 the refusal is silent, and still a refusal.
-    mConsole->mLines.clear();
+    mConsole->Forget();
     s_debuglevel.SetInt(0);
     EXPECT_EQ(Open("z.bin", BLFM_APPEND, BLFF_COMPRESSED), nullptr);
-    EXPECT_TRUE(mConsole->mLines.empty());
+    EXPECT_TRUE(mConsole->Lines().empty());
 }
 
 TEST_F(BLFileTest, CompressedFileWithoutAStreamRefusesEveryOperation)

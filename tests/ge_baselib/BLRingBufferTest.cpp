@@ -1,7 +1,7 @@
 #include "ge_baselib/BLRingBuffer.h"
 
+#include "ConsoleCapture.h"
 #include "ge_baselib/BLBaseSettings.h"
-#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLLog.h"
 
 #include "support/VxTest.h"
@@ -116,26 +116,8 @@ TEST(BLRingBuffer, StepOfZeroOrLessStillGrowsByOne)
 namespace
 {
 
-// A console that keeps the lines it is given, made current for the test,
-// with the log sent into a temporary folder.
-class CapturingConsole : public BLConsole
-{
-public:
-    void AddLine(const char* text) override { mLines.push_back(text); }
-    void Refresh() override {}
-    void SetInputText(const char*) override {}
-    const BLString& GetInputText() override { return mInput; }
-    void ScrollUp(int32_t) override {}
-    void ScrollDown(int32_t) override {}
-    void SetInputOption(int32_t) override {}
-    void Activate() override {}
-
-    std::vector<std::string> mLines;
-
-private:
-    BLString mInput;
-};
-
+// The test's console keeps the lines it is given; the log goes into a
+// temporary folder.
 class BLRingBufferConsoleTest : public ::testing::Test
 {
 protected:
@@ -144,22 +126,18 @@ protected:
         mPreviousLog = fs_logfile.GetWideText();
         BLLog::DestroyInstance();
         fs_logfile.SetText((mDir.Path() / "ring.log").string().c_str());
-        mPreviousConsole = BLConsole::GetCurrent();
-        BLConsole::SetCurrent(&mConsole);
     }
     void TearDown() override
     {
-        BLConsole::SetCurrent(mPreviousConsole);
         BLLog::DestroyInstance();
         fs_logfile.SetWideText(mPreviousLog);
     }
 
     vxtest::TempDir mDir;
-    CapturingConsole mConsole;
+    vxtest::ConsoleCapture mConsole;
 
 private:
     BLWString mPreviousLog;
-    BLConsole* mPreviousConsole = nullptr;
 };
 
 } // namespace
@@ -168,11 +146,11 @@ TEST_F(BLRingBufferConsoleTest, SetMaxSizeWarnsOnlyWhenItemsAreHeld)
 {
     BLRingBuffer<int> ring;
     ring.SetMaxSize(4);
-    EXPECT_TRUE(mConsole.mLines.empty());
+    EXPECT_TRUE(mConsole.Lines().empty());
     ring.SetGrowStep(2);
     ring.Push(1);
     ring.SetMaxSize(8);
-    EXPECT_EQ(mConsole.mLines, (std::vector<std::string>{"!BLRingBuffer::SetMaxSize: Buffer not empty"}));
+    EXPECT_EQ(mConsole.Lines(), (std::vector<std::string>{"!BLRingBuffer::SetMaxSize: Buffer not empty"}));
     EXPECT_EQ(vxtest::ReadFileBytes(mDir.Path() / "ring.log"),
               "!BLRingBuffer::SetMaxSize: Buffer not empty\n");
 }

@@ -39,6 +39,23 @@ public:
     const std::vector<std::string>& Lines() const { return mLines; }
     void Forget() { mLines.clear(); }
 
+    // Whether any line holds the part.
+    bool Has(const std::string& part) const
+    {
+        for (const std::string& line : mLines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Lines of one severity, by their first character ('?', '!').
+    size_t CountStartingWith(char severity) const
+    {
+        size_t n = 0;
+        for (const std::string& line : mLines)
+            n += !line.empty() && line[0] == severity;
+        return n;
+    }
+
 private:
     BLConsole* mPrevious;
     BLWString mPreviousLog;

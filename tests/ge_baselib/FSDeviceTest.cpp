@@ -7,18 +7,6 @@ ConsoleVar g_testModPath("fs_modpath", "../mods/", ConsoleVar::kFlagReadOnly);
 namespace
 {
 
-std::vector<std::string> Listing(FSFinder* finder)
-{
-    std::vector<std::string> names;
-    if (finder == nullptr)
-        return names;
-    do
-        names.push_back(U(finder->GetName()) + (finder->IsDirectory() ? "/" : ""));
-    while (BLFileSystem::GetInstance()->FindNext(finder));
-    BLFileSystem::GetInstance()->FindClose(finder);
-    return names;
-}
-
 const char kUser[] = "xdg/Palomir Games/Vantorix 4100/";
 
 } // namespace
@@ -165,7 +153,7 @@ TEST_F(FSDeviceTest, SystemPathFormsStayValidAndEscapesAreRefused)
     };
     for (const Case& c : cases)
     {
-        mConsole->mLines.clear();
+        mConsole->Forget();
         EXPECT_EQ(ReadUrl(c.url), std::nullopt) << c.url;
         EXPECT_FALSE(FS().Exists(W(c.url), true)) << c.url;
         EXPECT_EQ(U(FS().TransformFilename(W(c.url))), "") << c.url;

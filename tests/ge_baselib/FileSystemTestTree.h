@@ -13,8 +13,8 @@
 // The file system and its devices are made as the base library's start-up
 // makes them, and console lines are captured instead of logged.
 
+#include "ConsoleCapture.h"
 #include "ge_baselib/BLBaseSettings.h"
-#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
@@ -35,29 +35,6 @@
 #include <string>
 #include <vector>
 
-class CapturingConsole : public BLDefaultConsole
-{
-public:
-    void AddLine(const char* text) override { mLines.emplace_back(text); }
-
-    bool Has(const std::string& part) const
-    {
-        for (const std::string& line : mLines)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    size_t CountStartingWith(char severity) const
-    {
-        size_t n = 0;
-        for (const std::string& line : mLines)
-            n += !line.empty() && line[0] == severity;
-        return n;
-    }
-
-    std::vector<std::string> mLines;
-};
-
 inline BLWString W(const std::string& utf8)
 {
     return FSDevice::FromOsPath(utf8);
@@ -65,6 +42,20 @@ inline BLWString W(const std::string& utf8)
 inline std::string U(const BLWString& text)
 {
     return FSDevice::ToOsPath(text);
+}
+
+// The names a search reports ("name/" for a folder), in order; closes the
+// search.
+inline std::vector<std::string> Listing(FSFinder* finder)
+{
+    std::vector<std::string> names;
+    if (finder == nullptr)
+        return names;
+    do
+        names.push_back(U(finder->GetName()) + (finder->IsDirectory() ? "/" : ""));
+    while (BLFileSystem::GetInstance()->FindNext(finder));
+    BLFileSystem::GetInstance()->FindClose(finder);
+    return names;
 }
 
 class FileSystemTest : public ::testing::Test
@@ -89,8 +80,7 @@ protected:
         SetWide(fs_screenshotpath, "");
         s_debuglevel.SetInt(2);
 
-        mConsole = new CapturingConsole;
-        BLConsole::SetCurrent(mConsole);
+        mConsole.emplace();
         BLFileSystem::CreateInstance();
     }
 
@@ -102,8 +92,7 @@ protected:
         mBase.reset();
         mLocal.reset();
         BLFileSystem::DestroyInstance();
-        BLConsole::SetCurrent(nullptr);
-        delete mConsole;
+        mConsole.reset();
         sys::SetWorkingFolder(mOldFolder);
         for (ConsoleVar* var : {&fs_execdir, &s_language, &fs_savepath, &fs_screenshotpath})
             var->SetWideText(u"");
@@ -171,7 +160,7 @@ protected:
 
     vxtest::TempDir mDir;
     std::filesystem::path mRoot;
-    CapturingConsole* mConsole = nullptr;
+    std::optional<vxtest::ConsoleCapture> mConsole;
     std::unique_ptr<FSDeviceLocal> mLocal;
     std::unique_ptr<FSDeviceBase> mBase;
     std::unique_ptr<FSDeviceLang> mLang;
