@@ -1,4 +1,6 @@
 #include "net/NetBitStream.h"
+
+#include "StreamBytes.h"
 #include "ge_baselib/LockedBlockPool.h"
 #include "net/NetObjectPool.h"
 
@@ -12,19 +14,8 @@
 namespace
 {
 
-std::vector<uint8_t> Bytes(const NetBitStream& s)
-{
-    std::vector<uint8_t> out;
-    const uint32_t n = (s.GetBitLength() + 7) / 8;
-    for (uint32_t k = 0; k < n; ++k)
-        out.push_back(s.GetBlocks()[k / 32][k % 32]);
-    // bits behind the length carry no meaning
-    if (s.GetBitLength() % 8 != 0)
-        out.back() &= static_cast<uint8_t>(0xFF << (8 - s.GetBitLength() % 8));
-    return out;
-}
-
-using Owned = std::unique_ptr<NetBitStream>;
+using vxtest::Bytes;
+using Owned = vxtest::OwnedStream;
 
 } // namespace
 

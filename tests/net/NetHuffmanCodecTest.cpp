@@ -1,4 +1,6 @@
 #include "net/NetHuffmanCodec.h"
+
+#include "StreamBytes.h"
 #include "net/NetBitStream.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +13,8 @@
 namespace
 {
 
-using Owned = std::unique_ptr<NetBitStream>;
-
-std::vector<uint8_t> Bytes(const NetBitStream& s)
-{
-    std::vector<uint8_t> out;
-    const uint32_t n = (s.GetBitLength() + 7) / 8;
-    for (uint32_t k = 0; k < n; ++k)
-        out.push_back(s.GetBlocks()[k / 32][k % 32]);
-    // bits behind the length carry no meaning
-    if (s.GetBitLength() % 8 != 0)
-        out.back() &= static_cast<uint8_t>(0xFF << (8 - s.GetBitLength() % 8));
-    return out;
-}
+using vxtest::Bytes;
+using Owned = vxtest::OwnedStream;
 
 Owned StreamOf(const std::vector<uint8_t>& bytes, uint32_t bits = UINT32_MAX)
 {
