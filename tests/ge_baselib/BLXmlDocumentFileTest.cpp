@@ -1,6 +1,7 @@
 #include "ge_baselib/BLXmlDocument.h"
 
 #include "FileSystemTestTree.h"
+#include "XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,8 @@
 namespace
 {
 
-std::string N(const char16_t* text)
-{
-    std::string out;
-    for (; text != nullptr && *text != 0; ++text)
-        out += *text <= 0xFF ? static_cast<char>(*text) : '?';
-    return out;
-}
+using vxtest::Compact;
+using vxtest::N;
 
 // Latin-1 text as UTF-16LE bytes.
 std::string Utf16Le(const std::string& text)
@@ -27,13 +23,6 @@ std::string Utf16Le(const std::string& text)
         out += '\0';
     }
     return out;
-}
-
-std::string Compact(const BLXmlNode& node)
-{
-    BLXmlString out;
-    node.WriteToString(out);
-    return N(out.GetText());
 }
 
 class BLXmlFileTest : public FileSystemTest

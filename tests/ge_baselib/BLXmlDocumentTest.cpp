@@ -1,5 +1,7 @@
 #include "ge_baselib/BLXmlDocument.h"
 
+#include "XmlText.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,14 +11,8 @@
 namespace
 {
 
-// Wide text as narrow bytes for readable expectations (units above 255 as '?').
-std::string N(const char16_t* text)
-{
-    std::string out;
-    for (; text != nullptr && *text != 0; ++text)
-        out += *text <= 0xFF ? static_cast<char>(*text) : '?';
-    return out;
-}
+using vxtest::Compact;
+using vxtest::N;
 
 std::u16string W(const std::string& text)
 {
@@ -24,13 +20,6 @@ std::u16string W(const std::string& text)
     for (unsigned char c : text)
         out += static_cast<char16_t>(c);
     return out;
-}
-
-std::string Compact(const BLXmlNode& node)
-{
-    BLXmlString out;
-    node.WriteToString(out);
-    return N(out.GetText());
 }
 
 std::string Printed(const BLXmlNode& node, int32_t depth = 0)
