@@ -31,6 +31,36 @@ void BLXmlAttribute::operator delete(void* block) noexcept
 // ---------------------------------------------------------------------------
 // Nodes
 
+namespace
+{
+
+using Step = BLXmlNode* (BLXmlNode::*)() const;
+
+// The first node from `node` on, going by `step`, whose value is the name.
+BLXmlNode* FindNamed(BLXmlNode* node, Step step, const BLXmlString& wanted)
+{
+    for (; node != nullptr; node = (node->*step)())
+    {
+        if (node->ValueString().Equals(wanted))
+            return node;
+    }
+    return nullptr;
+}
+
+// The first element from `node` on along its siblings; of the name when one
+// is given.
+BLXmlElement* FindElement(BLXmlNode* node, const BLXmlString* wanted)
+{
+    for (; node != nullptr; node = node->NextSibling())
+    {
+        if (node->Type() == BLXmlNode::kElement && (wanted == nullptr || node->ValueString().Equals(*wanted)))
+            return node->ToElement();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 BLXmlNode::~BLXmlNode()
 {
     DeleteChildren();
@@ -176,154 +206,76 @@ BLXmlNode* BLXmlNode::ChildAfter(const char16_t* name, const BLXmlNode* previous
 
 BLXmlNode* BLXmlNode::FirstChild(const char* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mFirstChild; node != nullptr; node = node->mNext)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mFirstChild, &BLXmlNode::NextSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::FirstChild(const char16_t* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mFirstChild; node != nullptr; node = node->mNext)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mFirstChild, &BLXmlNode::NextSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::LastChild(const char* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mLastChild; node != nullptr; node = node->mPrev)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mLastChild, &BLXmlNode::PreviousSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::LastChild(const char16_t* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mLastChild; node != nullptr; node = node->mPrev)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mLastChild, &BLXmlNode::PreviousSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::NextSibling(const char* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mNext, &BLXmlNode::NextSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::NextSibling(const char16_t* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mNext, &BLXmlNode::NextSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::PreviousSibling(const char* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mPrev; node != nullptr; node = node->mPrev)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mPrev, &BLXmlNode::PreviousSibling, BLXmlString(name));
 }
 
 BLXmlNode* BLXmlNode::PreviousSibling(const char16_t* name) const
 {
-    const BLXmlString wanted(name);
-    for (BLXmlNode* node = mPrev; node != nullptr; node = node->mPrev)
-    {
-        if (node->mValue.Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return FindNamed(mPrev, &BLXmlNode::PreviousSibling, BLXmlString(name));
 }
 
 BLXmlElement* BLXmlNode::FirstChildElement() const
 {
-    for (BLXmlNode* node = mFirstChild; node != nullptr; node = node->mNext)
-    {
-        if (node->mType == kElement)
-            return static_cast<BLXmlElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mFirstChild, nullptr);
 }
 
 BLXmlElement* BLXmlNode::FirstChildElement(const char* name) const
 {
     const BLXmlString wanted(name);
-    for (BLXmlNode* node = mFirstChild; node != nullptr; node = node->mNext)
-    {
-        if (node->mType == kElement && node->mValue.Equals(wanted))
-            return static_cast<BLXmlElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mFirstChild, &wanted);
 }
 
 BLXmlElement* BLXmlNode::FirstChildElement(const char16_t* name) const
 {
     const BLXmlString wanted(name);
-    for (BLXmlNode* node = mFirstChild; node != nullptr; node = node->mNext)
-    {
-        if (node->mType == kElement && node->mValue.Equals(wanted))
-            return static_cast<BLXmlElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mFirstChild, &wanted);
 }
 
 BLXmlElement* BLXmlNode::NextSiblingElement() const
 {
-    for (BLXmlNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mType == kElement)
-            return static_cast<BLXmlElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mNext, nullptr);
 }
 
 BLXmlElement* BLXmlNode::NextSiblingElement(const char* name) const
 {
     const BLXmlString wanted(name);
-    for (BLXmlNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mType == kElement && node->mValue.Equals(wanted))
-            return static_cast<BLXmlElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mNext, &wanted);
 }
 
 BLXmlElement* BLXmlNode::NextSiblingElement(const char16_t* name) const
 {
     const BLXmlString wanted(name);
-    for (BLXmlNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mType == kElement && node->mValue.Equals(wanted))
-            return static_cast<BLXmlElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mNext, &wanted);
 }
 
 BLXmlDocument* BLXmlNode::OwnerDocument() const
