@@ -632,14 +632,27 @@ BinaryXMLNode* BinaryXMLNode::IterateChildren(const char16_t* name, const Binary
     return previous == nullptr ? FirstChild(name) : previous->NextSibling(name);
 }
 
-BinaryXMLElement* BinaryXMLNode::FirstChildElement() const
+namespace
 {
-    for (BinaryXMLNode* node = mFirstChild; node != nullptr; node = node->mNext)
+
+// The first element from `node` on along its siblings; of the name (any
+// case) when one is given.
+BinaryXMLElement* FindElement(BinaryXMLNode* node, const BLWString* wanted)
+{
+    for (; node != nullptr; node = node->NextSibling())
     {
-        if (node->mKind == kElement)
-            return static_cast<BinaryXMLElement*>(node);
+        if (node->GetKind() == BinaryXMLNode::kElement &&
+            (wanted == nullptr || node->GetName().EqualsNoCase(*wanted)))
+            return node->ToElement();
     }
     return nullptr;
+}
+
+} // namespace
+
+BinaryXMLElement* BinaryXMLNode::FirstChildElement() const
+{
+    return FindElement(mFirstChild, nullptr);
 }
 
 BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char* name) const
@@ -650,22 +663,12 @@ BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char* name) const
 BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char16_t* name) const
 {
     const BLWString wanted(name);
-    for (BinaryXMLNode* node = mFirstChild; node != nullptr; node = node->mNext)
-    {
-        if (node->mKind == kElement && node->mName.EqualsNoCase(wanted))
-            return static_cast<BinaryXMLElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mFirstChild, &wanted);
 }
 
 BinaryXMLElement* BinaryXMLNode::NextSiblingElement() const
 {
-    for (BinaryXMLNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mKind == kElement)
-            return static_cast<BinaryXMLElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mNext, nullptr);
 }
 
 BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char* name) const
@@ -676,12 +679,7 @@ BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char* name) const
 BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char16_t* name) const
 {
     const BLWString wanted(name);
-    for (BinaryXMLNode* node = mNext; node != nullptr; node = node->mNext)
-    {
-        if (node->mKind == kElement && node->mName.EqualsNoCase(wanted))
-            return static_cast<BinaryXMLElement*>(node);
-    }
-    return nullptr;
+    return FindElement(mNext, &wanted);
 }
 
 BinaryXMLDocument* BinaryXMLNode::GetDocument() const
