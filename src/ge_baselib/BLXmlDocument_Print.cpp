@@ -92,6 +92,33 @@ void PrintAttribute(const BLXmlAttribute& attribute, Output& out)
     out.Add(single ? u'\'' : u'"');
 }
 
+// "<name attributes", then " />" for an element without children (false) or
+// ">" before its children (true).
+bool PrintStartTag(const BLXmlElement& element, Output& out)
+{
+    out.Add(u'<');
+    out.Add(element.ValueString());
+    for (const BLXmlAttribute* a = element.FirstAttribute(); a != nullptr; a = a->Next())
+    {
+        out.Add(u' ');
+        PrintAttribute(*a, out);
+    }
+    if (element.FirstChild() == nullptr)
+    {
+        out.Add(u" />");
+        return false;
+    }
+    out.Add(u'>');
+    return true;
+}
+
+void PrintEndTag(const BLXmlNode& element, Output& out)
+{
+    out.Add(u"</");
+    out.Add(element.ValueString());
+    out.Add(u'>');
+}
+
 } // namespace
 
 bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
@@ -177,24 +204,8 @@ bool BLXmlNode::Print(BLXmlString& target, int32_t depth) const
         case kDocument:
             return true;
         case kElement:
-        {
-            const auto* element = static_cast<const BLXmlElement*>(node);
             out.Indent(d);
-            out.Add(u'<');
-            out.Add(node->ValueString());
-            for (const BLXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
-            {
-                out.Add(u' ');
-                PrintAttribute(*a, out);
-            }
-            if (node->FirstChild() == nullptr)
-            {
-                out.Add(u" />");
-                return false;
-            }
-            out.Add(u'>');
-            return true;
-        }
+            return PrintStartTag(*static_cast<const BLXmlElement*>(node), out);
         case kText:
             out.Encoded(node->ValueString());
             return false;
@@ -242,9 +253,7 @@ bool BLXmlNode::Print(BLXmlString& target, int32_t depth) const
                 out.Add(u'\n');
                 out.Indent(d);
             }
-            out.Add(u"</");
-            out.Add(node->ValueString());
-            out.Add(u'>');
+            PrintEndTag(*node, out);
         }
         if (!isRoot && node->Parent()->Type() == kDocument)
             out.Add(u'\n');
@@ -263,23 +272,7 @@ void BLXmlNode::WriteToString(BLXmlString& target) const
         case kDocument:
             return true;
         case kElement:
-        {
-            const auto* element = static_cast<const BLXmlElement*>(node);
-            out.Add(u'<');
-            out.Add(node->ValueString());
-            for (const BLXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
-            {
-                out.Add(u' ');
-                PrintAttribute(*a, out);
-            }
-            if (node->FirstChild() == nullptr)
-            {
-                out.Add(u" />");
-                return false;
-            }
-            out.Add(u'>');
-            return true;
-        }
+            return PrintStartTag(*static_cast<const BLXmlElement*>(node), out);
         case kText:
             out.Encoded(node->ValueString());
             return false;
@@ -324,11 +317,7 @@ void BLXmlNode::WriteToString(BLXmlString& target) const
     auto leave = [&out](const BLXmlNode* node, int32_t, bool)
     {
         if (node->Type() == kElement && node->FirstChild() != nullptr)
-        {
-            out.Add(u"</");
-            out.Add(node->ValueString());
-            out.Add(u'>');
-        }
+            PrintEndTag(*node, out);
     };
     // A document's compact form ends with its first element.
     auto stopAfter = [](const BLXmlNode* node)
