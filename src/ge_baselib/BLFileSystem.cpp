@@ -6,6 +6,8 @@
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/FSDevice.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -176,6 +178,23 @@ bool BLFileSystem::MountTargetAllowed(FSDevice* device, const BLWString& applied
     return FSDevice::CheckTree("BLFileSystem", applied, applied, device->GetTree());
 }
 
+template <class Attempt>
+auto BLFileSystem::TryMounts(FSDevice* device, const BLWString& path, Attempt attempt)
+{
+    using Result = decltype(attempt(path));
+    for (FSMount* mount : device->GetMounts())
+    {
+        if (!MountMatches(*mount, path))
+            continue;
+        const BLWString applied = ApplyMount(*mount, path);
+        if (!MountTargetAllowed(device, applied))
+            continue;
+        if (Result result = attempt(applied))
+            return result;
+    }
+    return Result{};
+}
+
 bool BLFileSystem::IsExemptFromMissingMessage(const BLWString& url)
 {
     const BLWString& words = fs_nomissingmsg.GetWideText();
@@ -228,17 +247,10 @@ BLFile* BLFileSystem::OpenOnDevice(const BLWString& url, int32_t mode, bool tryM
     if (!tryMounts || !device->Admits(path))
         return nullptr;
 
-    for (FSMount* mount : device->GetMounts())
-    {
-        if (!MountMatches(*mount, path))
-            continue;
-        const BLWString applied = ApplyMount(*mount, path);
-        if (!MountTargetAllowed(device, applied))
-            continue;
-        if (BLFile* found = OpenOnDevice(applied, mode, false, device->GetFileFlags(applied, mode, flags)))
-            return found;
-    }
-    return nullptr;
+    return TryMounts(
+        device, path,
+        [&](const BLWString& applied)
+        { return OpenOnDevice(applied, mode, false, device->GetFileFlags(applied, mode, flags)); });
 }
 
 BLFile* BLFileSystem::Open(const BLWString& url, int32_t mode, bool tryMounts, int32_t flags)
@@ -281,15 +293,7 @@ bool BLFileSystem::Exists(const BLWString& url, bool useMounts)
         return true;
     if (!useMounts || !device->Admits(path))
         return false;
-    for (FSMount* mount : device->GetMounts())
-    {
-        if (!MountMatches(*mount, path))
-            continue;
-        const BLWString applied = ApplyMount(*mount, path);
-        if (MountTargetAllowed(device, applied) && Exists(applied, false))
-            return true;
-    }
-    return false;
+    return TryMounts(device, path, [this](const BLWString& applied) { return Exists(applied, false); });
 }
 
 bool BLFileSystem::Delete(const BLWString& url, bool useMounts)
@@ -302,15 +306,14 @@ bool BLFileSystem::Delete(const BLWString& url, bool useMounts)
     {
         if (!device->Admits(path))
             return false;
-        for (FSMount* mount : device->GetMounts())
+        // The first mounted form that exists is deleted, or nothing.
+        auto deleteIfThere = [this](const BLWString& applied) -> std::optional<bool>
         {
-            if (!MountMatches(*mount, path))
-                continue;
-            const BLWString applied = ApplyMount(*mount, path);
-            if (MountTargetAllowed(device, applied) && Exists(applied, false))
-                return Delete(applied, false);
-        }
-        return false;
+            if (!Exists(applied, false))
+                return std::nullopt;
+            return Delete(applied, false);
+        };
+        return TryMounts(device, path, deleteIfThere).value_or(false);
     }
     return device->Delete(path);
 }

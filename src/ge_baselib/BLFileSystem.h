@@ -106,6 +106,11 @@ private:
     // A mount of a device that keeps to a tree may not lead out of it through
     // a plain path.
     bool MountTargetAllowed(FSDevice* device, const BLWString& applied);
+    // Tries the path's mounted forms in mount order (the mounts that match and
+    // whose target is allowed) until `attempt` answers something that tests
+    // true; that answer, or an empty one.
+    template <class Attempt>
+    auto TryMounts(FSDevice* device, const BLWString& path, Attempt attempt);
     // The device and path of the directory operations.
     FSDevice* DeviceForDirectoryOp(const BLWString& url, BLWString& path);
 
