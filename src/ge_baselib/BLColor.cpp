@@ -79,6 +79,32 @@ void ScanColour(const C* text, uint32_t& rgb, uint32_t& alpha)
     ScanHex(p, alpha);
 }
 
+// A colour text as an ARGB word; what the text leaves out stays white and
+// opaque.
+template <class C>
+uint32_t ScanARGB(const C* text)
+{
+    uint32_t rgb = 0xFFFFFFu;
+    uint32_t alpha = 0xFFu;
+    ScanColour(text, rgb, alpha);
+    return (rgb & 0xFFFFFFu) | (alpha << 24);
+}
+
+// Four bytes into a word and back, the first byte lowest.
+uint32_t Pack(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    return static_cast<uint32_t>(b0) | (static_cast<uint32_t>(b1) << 8) | (static_cast<uint32_t>(b2) << 16) |
+           (static_cast<uint32_t>(b3) << 24);
+}
+
+void Unpack(uint32_t word, uint8_t& b0, uint8_t& b1, uint8_t& b2, uint8_t& b3)
+{
+    b0 = static_cast<uint8_t>(word);
+    b1 = static_cast<uint8_t>(word >> 8);
+    b2 = static_cast<uint8_t>(word >> 16);
+    b3 = static_cast<uint8_t>(word >> 24);
+}
+
 } // namespace
 
 BLColor::BLColor(float red, float green, float blue, float alpha)
@@ -111,52 +137,32 @@ void BLColor::Set(float red, float green, float blue, float alpha)
 
 void BLColor::FromRGBA(uint32_t word)
 {
-    mRed = static_cast<uint8_t>(word);
-    mGreen = static_cast<uint8_t>(word >> 8);
-    mBlue = static_cast<uint8_t>(word >> 16);
-    mAlpha = static_cast<uint8_t>(word >> 24);
+    Unpack(word, mRed, mGreen, mBlue, mAlpha);
 }
 
 uint32_t BLColor::ToRGBA() const
 {
-    return static_cast<uint32_t>(mRed) | (static_cast<uint32_t>(mGreen) << 8) |
-           (static_cast<uint32_t>(mBlue) << 16) | (static_cast<uint32_t>(mAlpha) << 24);
+    return Pack(mRed, mGreen, mBlue, mAlpha);
 }
 
 void BLColor::FromARGB(uint32_t word)
 {
-    mBlue = static_cast<uint8_t>(word);
-    mGreen = static_cast<uint8_t>(word >> 8);
-    mRed = static_cast<uint8_t>(word >> 16);
-    mAlpha = static_cast<uint8_t>(word >> 24);
+    Unpack(word, mBlue, mGreen, mRed, mAlpha);
 }
 
 uint32_t BLColor::ToARGB() const
 {
-    return static_cast<uint32_t>(mBlue) | (static_cast<uint32_t>(mGreen) << 8) |
-           (static_cast<uint32_t>(mRed) << 16) | (static_cast<uint32_t>(mAlpha) << 24);
+    return Pack(mBlue, mGreen, mRed, mAlpha);
 }
 
 void BLColor::FromString(const char* text)
 {
-    uint32_t rgb = 0xFFFFFFu;
-    uint32_t alpha = 0xFFu;
-    ScanColour(text, rgb, alpha);
-    mRed = static_cast<uint8_t>(rgb >> 16);
-    mGreen = static_cast<uint8_t>(rgb >> 8);
-    mBlue = static_cast<uint8_t>(rgb);
-    mAlpha = static_cast<uint8_t>(alpha);
+    FromARGB(ScanARGB(text));
 }
 
 void BLColor::FromString(const char16_t* text)
 {
-    uint32_t rgb = 0xFFFFFFu;
-    uint32_t alpha = 0xFFu;
-    ScanColour(text, rgb, alpha);
-    mRed = static_cast<uint8_t>(rgb >> 16);
-    mGreen = static_cast<uint8_t>(rgb >> 8);
-    mBlue = static_cast<uint8_t>(rgb);
-    mAlpha = static_cast<uint8_t>(alpha);
+    FromARGB(ScanARGB(text));
 }
 
 void BLColor::ToString(BLString& out) const
