@@ -1,5 +1,6 @@
 #include "ge_baselib/BLFileStream.h"
 
+#include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDevice.h"
@@ -101,7 +102,7 @@ bool BLFileStream::ReadUShort(uint16_t* out)
     uint8_t b[2];
     if (!ReadRaw(b, 2))
         return false;
-    *out = static_cast<uint16_t>(b[0] | b[1] << 8);
+    *out = BLGetLE16(b);
     return true;
 }
 
@@ -119,8 +120,7 @@ bool BLFileStream::ReadUInt(uint32_t* out)
     uint8_t b[4];
     if (!ReadRaw(b, 4))
         return false;
-    *out = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    *out = BLGetLE32(b);
     return true;
 }
 
@@ -187,7 +187,8 @@ bool BLFileStream::WriteShort(int16_t value)
 
 bool BLFileStream::WriteUShort(uint16_t value)
 {
-    const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    uint8_t b[2];
+    BLPutLE16(b, value);
     return WriteRaw(b, 2);
 }
 
@@ -198,8 +199,8 @@ bool BLFileStream::WriteInt(int32_t value)
 
 bool BLFileStream::WriteUInt(uint32_t value)
 {
-    const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                          static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    uint8_t b[4];
+    BLPutLE32(b, value);
     return WriteRaw(b, 4);
 }
 

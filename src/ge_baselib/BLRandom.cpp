@@ -1,5 +1,6 @@
 #include "ge_baselib/BLRandom.h"
 
+#include "ge_baselib/BLByteOrder.h"
 #include "platform/system/SysTime.h"
 
 #include <cstring>
@@ -99,11 +100,7 @@ void BLRandom::MixWords(const void* data, size_t byteCount)
     const auto* b = static_cast<const unsigned char*>(data);
     const size_t words = byteCount / 4;
     for (size_t i = 0; i < words; ++i)
-    {
-        const unsigned char* w = b + i * 4;
-        Mix(static_cast<uint32_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 8) |
-            (static_cast<uint32_t>(w[2]) << 16) | (static_cast<uint32_t>(w[3]) << 24));
-    }
+        Mix(BLGetLE32(b + i * 4));
     for (size_t i = words * 4; i < byteCount; ++i)
         Mix(b[i]);
 }

@@ -1,5 +1,7 @@
 #include "ge_baselib/BLStream.h"
 
+#include "ge_baselib/BLByteOrder.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -136,7 +138,7 @@ bool BLMemoryStream::ReadShort(int16_t* out)
     const uint8_t* p = TakeForRead(2);
     if (p == nullptr)
         return false;
-    *out = static_cast<int16_t>(p[0] | p[1] << 8);
+    *out = static_cast<int16_t>(BLGetLE16(p));
     return true;
 }
 
@@ -145,7 +147,7 @@ bool BLMemoryStream::ReadUShort(uint16_t* out)
     const uint8_t* p = TakeForRead(2);
     if (p == nullptr)
         return false;
-    *out = static_cast<uint16_t>(p[0] | p[1] << 8);
+    *out = BLGetLE16(p);
     return true;
 }
 
@@ -163,8 +165,7 @@ bool BLMemoryStream::ReadUInt(uint32_t* out)
     const uint8_t* p = TakeForRead(4);
     if (p == nullptr)
         return false;
-    *out = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    *out = BLGetLE32(p);
     return true;
 }
 
@@ -173,8 +174,7 @@ bool BLMemoryStream::ReadFloat(float* out)
     const uint8_t* p = TakeForRead(4);
     if (p == nullptr)
         return false;
-    const uint32_t bits = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    const uint32_t bits = BLGetLE32(p);
     std::memcpy(out, &bits, 4);
     return true;
 }
@@ -215,8 +215,7 @@ bool BLMemoryStream::WriteUShort(uint16_t value)
     uint8_t* p = TakeForWrite(2);
     if (p == nullptr)
         return false;
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
+    BLPutLE16(p, value);
     return true;
 }
 
@@ -230,10 +229,7 @@ bool BLMemoryStream::WriteUInt(uint32_t value)
     uint8_t* p = TakeForWrite(4);
     if (p == nullptr)
         return false;
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
+    BLPutLE32(p, value);
     return true;
 }
 
@@ -516,7 +512,7 @@ bool BLMemoryStream::ReadString(BLWString* out)
     out->Reset(length);
     char16_t* units = out->GetBuffer();
     for (int32_t i = 0; i < length; ++i)
-        units[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
+        units[i] = static_cast<char16_t>(BLGetLE16(p + 2 * i));
     units[length] = 0;
     return true;
 }

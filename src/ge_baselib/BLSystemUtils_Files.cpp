@@ -3,6 +3,7 @@
 
 #include "ge_baselib/BLSystemUtils.h"
 
+#include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "platform/kit/KitMath.h"
@@ -12,20 +13,6 @@
 
 namespace
 {
-
-void PutU32(uint8_t* out, uint32_t v)
-{
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* in)
-{
-    return static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) |
-           (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[3]) << 24);
-}
 
 uint32_t FloatBits(float f)
 {
@@ -52,7 +39,7 @@ bool WriteFloats(BLFile* file, const float* values, int32_t count)
 {
     uint8_t bytes[36];
     for (int32_t i = 0; i < count; ++i)
-        PutU32(bytes + 4 * i, FloatBits(values[i]));
+        BLPutLE32(bytes + 4 * i, FloatBits(values[i]));
     return file->Write(bytes, 4 * count) == 4 * count;
 }
 
@@ -62,7 +49,7 @@ bool ReadFloats(BLFile* file, float* values, int32_t count)
     if (file->Read(bytes, 4 * count) != 4 * count)
         return false;
     for (int32_t i = 0; i < count; ++i)
-        values[i] = BitsFloat(GetU32(bytes + 4 * i));
+        values[i] = BitsFloat(BLGetLE32(bytes + 4 * i));
     return true;
 }
 
@@ -73,7 +60,7 @@ int32_t ReadLength(BLFile* file, int64_t unitBytes)
     uint8_t bytes[4];
     if (file->Read(bytes, 4) != 4)
         return -1;
-    const int32_t n = static_cast<int32_t>(GetU32(bytes));
+    const int32_t n = static_cast<int32_t>(BLGetLE32(bytes));
     if (n < 0 || (static_cast<int64_t>(n) + 1) * unitBytes > BytesLeft(file))
         return -1;
     return n;
@@ -87,7 +74,7 @@ bool WriteStringToFile(BLFile* file, const BLString& text)
         return false;
     const int32_t n = text.Length();
     uint8_t bytes[4];
-    PutU32(bytes, static_cast<uint32_t>(n));
+    BLPutLE32(bytes, static_cast<uint32_t>(n));
     const char* chars = text.GetText() != nullptr ? text.GetText() : "";
     int64_t moved = file->Write(bytes, 4);
     moved += file->Write(chars, n + 1);
@@ -118,7 +105,7 @@ bool WriteWStringToFile(BLFile* file, const BLWString& text)
     const int32_t n = text.Length();
     const char16_t* units = text.GetText() != nullptr ? text.GetText() : u"";
     uint8_t head[4];
-    PutU32(head, static_cast<uint32_t>(n));
+    BLPutLE32(head, static_cast<uint32_t>(n));
     int64_t moved = file->Write(head, 4);
     // The file holds UTF-16LE; the units go through a byte buffer so the
     // layout does not depend on the machine's byte order.

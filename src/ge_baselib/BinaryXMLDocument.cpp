@@ -1,5 +1,6 @@
 #include "ge_baselib/BinaryXMLDocument.h"
 
+#include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFormat.h"
 #include "ge_baselib/BLXmlDocument.h"
 
@@ -7,20 +8,6 @@
 
 namespace
 {
-
-void PutLe32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t GetLe32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 int64_t StringSize(const BLWString& text)
 {
@@ -38,7 +25,7 @@ public:
     void Int(int32_t value)
     {
         if (Room(4))
-            PutLe32(mData + mPos - 4, static_cast<uint32_t>(value));
+            BLPutLE32(mData + mPos - 4, static_cast<uint32_t>(value));
     }
     void Float(float value)
     {
@@ -104,7 +91,7 @@ public:
     {
         if (!Take(4))
             return false;
-        out = static_cast<int32_t>(GetLe32(mData + mPos - 4));
+        out = static_cast<int32_t>(BLGetLE32(mData + mPos - 4));
         return true;
     }
     bool Float(float& out)
@@ -119,8 +106,8 @@ public:
     {
         if (!Take(8))
             return false;
-        const uint64_t bits = static_cast<uint64_t>(GetLe32(mData + mPos - 8)) |
-                              static_cast<uint64_t>(GetLe32(mData + mPos - 4)) << 32;
+        const uint64_t bits = static_cast<uint64_t>(BLGetLE32(mData + mPos - 8)) |
+                              static_cast<uint64_t>(BLGetLE32(mData + mPos - 4)) << 32;
         std::memcpy(&out, &bits, 8);
         return true;
     }
@@ -134,7 +121,7 @@ public:
         out.Reset(length);
         char16_t* units = out.GetBuffer();
         for (int32_t i = 0; i < length; ++i)
-            units[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
+            units[i] = static_cast<char16_t>(BLGetLE16(p + 2 * i));
         units[length] = 0;
         return true;
     }

@@ -3,6 +3,7 @@
 // into place), appends work in place.
 
 #include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/FSDevice.h"
@@ -30,20 +31,6 @@ bool DebugMessages()
     return s_debuglevel.GetInt() >= 1;
 }
 
-uint32_t GetU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutU32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
 struct Header
 {
     uint32_t flags = 0;
@@ -57,19 +44,19 @@ bool ReadHeader(sys::File& file, Header& header)
     uint8_t bytes[BLFile::kHeaderSize];
     if (file.Read(bytes, sizeof bytes) != BLFile::kHeaderSize)
         return false;
-    if (GetU32(bytes) != BLFile::kHeaderMagicStart || GetU32(bytes + 16) != BLFile::kHeaderMagicEnd)
+    if (BLGetLE32(bytes) != BLFile::kHeaderMagicStart || BLGetLE32(bytes + 16) != BLFile::kHeaderMagicEnd)
         return false;
-    header.flags = GetU32(bytes + 4);
-    header.size = GetU32(bytes + 8);
+    header.flags = BLGetLE32(bytes + 4);
+    header.size = BLGetLE32(bytes + 8);
     return true;
 }
 
 bool WriteHeader(sys::File& file, int32_t flags)
 {
     uint8_t bytes[BLFile::kHeaderSize] = {};
-    PutU32(bytes, BLFile::kHeaderMagicStart);
-    PutU32(bytes + 4, static_cast<uint32_t>(flags));
-    PutU32(bytes + 16, BLFile::kHeaderMagicEnd);
+    BLPutLE32(bytes, BLFile::kHeaderMagicStart);
+    BLPutLE32(bytes + 4, static_cast<uint32_t>(flags));
+    BLPutLE32(bytes + 16, BLFile::kHeaderMagicEnd);
     return file.Write(bytes, sizeof bytes) == BLFile::kHeaderSize;
 }
 
