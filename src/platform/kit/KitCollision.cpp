@@ -130,19 +130,24 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
     return true;
 }
 
-int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int32_t filter,
-                                    const Entity* ignore1, const Entity* ignore2, TraceHit* result) const
+namespace
 {
-    const Game& game = GetGame();
+
+// The closest hit over the entities the filter lets through: 0 and the hit
+// when there is one, 1 when there is none.
+template <typename At, typename Filter>
+int32_t NearestHit(int32_t count, At at, Filter accept, const Vector& start, const Vector& end,
+                   TraceHit* result)
+{
     TraceHit best;
     bool found = false;
-    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    for (int32_t i = 0; i < count; ++i)
     {
-        const Entity* e = game.GetEntity(i);
-        if (e == ignore1 || e == ignore2 || (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) == 0)
+        const Entity* e = at(i);
+        if (!accept(e))
             continue;
         TraceHit hit;
-        if (TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
+        if (CollisionToolkit::TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
         {
             best = hit;
             found = true;
@@ -155,27 +160,27 @@ int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int3
     return 0;
 }
 
+} // namespace
+
+int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int32_t filter,
+                                    const Entity* ignore1, const Entity* ignore2, TraceHit* result) const
+{
+    const Game& game = GetGame();
+    return NearestHit(
+        game.GetEntityCount(), [&](int32_t i) { return game.GetEntity(i); },
+        [&](const Entity* e) {
+            return e != ignore1 && e != ignore2 &&
+                   (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) != 0;
+        },
+        start, end, result);
+}
+
 int32_t CollisionToolkit::TraceLineEntities(const Vector& start, const Vector& end,
                                             const std::vector<Entity*>& entities, TraceHit* result) const
 {
-    TraceHit best;
-    bool found = false;
-    for (const Entity* e : entities)
-    {
-        if (e == nullptr || e->IsRemoved())
-            continue;
-        TraceHit hit;
-        if (TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
-        {
-            best = hit;
-            found = true;
-        }
-    }
-    if (!found)
-        return 1;
-    if (result)
-        *result = best;
-    return 0;
+    return NearestHit(
+        static_cast<int32_t>(entities.size()), [&](int32_t i) { return entities[static_cast<size_t>(i)]; },
+        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, start, end, result);
 }
 
 CollisionToolkit& GetCollisionToolkit()

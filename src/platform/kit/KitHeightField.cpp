@@ -40,7 +40,7 @@ struct Cell
 
 } // namespace
 
-bool HeightField::GetHeight(float x, float y, float& height) const
+bool HeightField::FindPatch(float x, float y, Patch& patch) const
 {
     if (mHeights.empty())
         return false;
@@ -51,30 +51,33 @@ bool HeightField::GetHeight(float x, float y, float& height) const
         return false;
     const int32_t c = std::min(static_cast<int32_t>(gx), mColumns - 2);
     const int32_t r = std::min(static_cast<int32_t>(gy), mRows - 2);
-    const float fx = gx - static_cast<float>(c);
-    const float fy = gy - static_cast<float>(r);
-    const float h00 = Sample(c, r), h10 = Sample(c + 1, r), h01 = Sample(c, r + 1),
-                h11 = Sample(c + 1, r + 1);
-    height = (h00 * (1.0f - fx) + h10 * fx) * (1.0f - fy) + (h01 * (1.0f - fx) + h11 * fx) * fy;
+    patch.fx = gx - static_cast<float>(c);
+    patch.fy = gy - static_cast<float>(r);
+    patch.h00 = Sample(c, r);
+    patch.h10 = Sample(c + 1, r);
+    patch.h01 = Sample(c, r + 1);
+    patch.h11 = Sample(c + 1, r + 1);
+    return true;
+}
+
+bool HeightField::GetHeight(float x, float y, float& height) const
+{
+    Patch p;
+    if (!FindPatch(x, y, p))
+        return false;
+    height = (p.h00 * (1.0f - p.fx) + p.h10 * p.fx) * (1.0f - p.fy) +
+             (p.h01 * (1.0f - p.fx) + p.h11 * p.fx) * p.fy;
     return true;
 }
 
 bool HeightField::GetNormal(float x, float y, Vector& normal) const
 {
-    float h;
-    if (!GetHeight(x, y, h))
+    Patch p;
+    if (!FindPatch(x, y, p))
         return false;
-    const float gx = (x - mOriginX) / mSpacing;
-    const float gy = (y - mOriginY) / mSpacing;
-    const int32_t c = std::min(static_cast<int32_t>(gx), mColumns - 2);
-    const int32_t r = std::min(static_cast<int32_t>(gy), mRows - 2);
-    const float fx = gx - static_cast<float>(c);
-    const float fy = gy - static_cast<float>(r);
-    const float h00 = Sample(c, r), h10 = Sample(c + 1, r), h01 = Sample(c, r + 1),
-                h11 = Sample(c + 1, r + 1);
     // Partial derivatives of the bilinear patch.
-    const float dhdx = ((h10 - h00) * (1.0f - fy) + (h11 - h01) * fy) / mSpacing;
-    const float dhdy = ((h01 - h00) * (1.0f - fx) + (h11 - h10) * fx) / mSpacing;
+    const float dhdx = ((p.h10 - p.h00) * (1.0f - p.fy) + (p.h11 - p.h01) * p.fy) / mSpacing;
+    const float dhdy = ((p.h01 - p.h00) * (1.0f - p.fx) + (p.h11 - p.h10) * p.fx) / mSpacing;
     normal = Vector(-dhdx, -dhdy, 1.0f).Normalized();
     return true;
 }

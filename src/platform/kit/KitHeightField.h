@@ -39,6 +39,14 @@ public:
     bool RaycastClosest(const Vector& origin, const Vector& direction, float maxDistance, RayHit& hit) const;
 
 private:
+    // The grid cell under a point: its four corner heights and where the
+    // point lies inside it.
+    struct Patch
+    {
+        float fx, fy;
+        float h00, h10, h01, h11;
+    };
+    bool FindPatch(float x, float y, Patch& patch) const;
     float Sample(int32_t column, int32_t row) const;
     // The ray's height above the surface at distance t; false outside.
     bool Gap(const Vector& origin, const Vector& direction, float t, float& gap) const;
