@@ -3,14 +3,22 @@
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/ConfigManager.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace
 {
 
-// Significant digits of a float's text: far more than a float holds, so the
-// text reads back as the same float.
-constexpr int kFloatDigits = 60;
+// The shortest text that reads back as the same float: a settings file
+// shows 0.0004, not the double expansion of the nearest float.
+BLString FloatText(float value)
+{
+    char digits[64];
+    const std::to_chars_result r =
+        std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::general);
+    *r.ptr = '\0';
+    return BLString(digits);
+}
 
 // The words a boolean variable takes as true; every other text is false.
 bool IsTrueWord(const char* text)
@@ -122,8 +130,7 @@ bool ConsoleVar::SetFloat(float value)
 {
     if (IsForced())
         return false;
-    char digits[kFloatDigits + kBLGcvtExtra];
-    const BLString text(BLGcvt(static_cast<double>(value), kFloatDigits, digits));
+    const BLString text = FloatText(value);
     const int32_t truncated = TruncateToInt(value);
     return SetNumber(text, value, truncated, truncated != 0);
 }

@@ -130,6 +130,11 @@ TEST_F(ConsoleVarTest, SetFloatTruncatesTowardZeroAndItsTextReadsBack)
         EXPECT_EQ(static_cast<float>(BLAtof(v.GetText().GetText())), c.value) << Narrow(v.GetText());
         EXPECT_EQ(static_cast<float>(BLWtof(v.GetWideText().GetText())), c.value);
     }
+    // The text is the float's shortest form, not the expansion of its double.
+    ASSERT_TRUE(v.SetFloat(0.0004f));
+    EXPECT_EQ(Narrow(v.GetText()), "0.0004");
+    ASSERT_TRUE(v.SetFloat(8000.0f));
+    EXPECT_EQ(Narrow(v.GetText()), "8000");
 }
 
 TEST_F(ConsoleVarTest, SetFloatOutsideTheIntRangeGivesIntMin)
