@@ -1,5 +1,5 @@
 #pragma once
-// The terrain types (ETerrainType records) read from the terrain specification file.
+// The terrain types (ETerrainType records) read from the terrain description file.
 // The program creates one at start-up and deletes it at shutdown (a
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
