@@ -42,13 +42,8 @@ bool PrevProfCommand(const BLString&)
     return true;
 }
 
-// The kit's key module has nothing to open on this system.
-bool VulpOpenCommand(const BLString&)
-{
-    return true;
-}
-
-bool VulpCloseCommand(const BLString&)
+// The kit's key module has nothing to open or close on this system.
+bool KeyModuleCommand(const BLString&)
 {
     return true;
 }
@@ -62,8 +57,8 @@ bool ToggleFrameRateCommand(const BLString&)
 ConsoleCommand g_profiling("profiling", ProfilingCommand);
 ConsoleCommand g_nextprof("nextprof", NextProfCommand);
 ConsoleCommand g_prevprof("prevprof", PrevProfCommand);
-ConsoleCommand g_vulpopen("vulpopen", VulpOpenCommand);
-ConsoleCommand g_vulpclose("vulpclose", VulpCloseCommand);
+ConsoleCommand g_vulpopen("vulpopen", KeyModuleCommand);
+ConsoleCommand g_vulpclose("vulpclose", KeyModuleCommand);
 ConsoleCommand g_listflags("listflags", ListFlagsCommand);
 ConsoleCommand g_toggleframerate("toggleframerate", ToggleFrameRateCommand);
 

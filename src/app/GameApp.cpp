@@ -231,7 +231,7 @@ bool GameApp_cl::GameTick()
     if (game != nullptr)
     {
         QORInterface* gui = QORInterface::GetInstance();
-        const bool hide = FullScreenPageActive() || (gui != nullptr && gui->GetVideoDialog().IsShowing());
+        const bool hide = FullScreenPageActive() || (gui != nullptr && gui->GetVideoDialog().IsActive());
         if (hide && IsWorldShown())
             SetWorldShown(false);
         else if (!hide && !IsWorldShown())

@@ -6,6 +6,7 @@
 #include "platform/kit/KitRenderer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace
 {
@@ -48,28 +49,21 @@ bool OnMipBias(ConsoleVar*, int phase, const BLString& text)
     return true;
 }
 
-bool RefuseNegative(int phase, const BLString& text, const char* message)
+// At the question phase a value below 0 is refused with "?<name>: <rule>".
+bool RefuseNegative(const ConsoleVar* var, int phase, float value, const char* rule)
 {
-    if (phase == ConsoleVar::kPhaseAsk && AskedFloat(text) < 0.0f)
+    if (phase == ConsoleVar::kPhaseAsk && value < 0.0f)
     {
-        ConsolePrintf("%s", message);
+        ConsolePrintf("?%s: %s", var->GetName(), rule);
         return false;
     }
     return true;
 }
 
-bool OnHazeDistort(ConsoleVar*, int phase, const BLString& text)
+// r_haze_distort and r_haze_speed.
+bool OnHazeSetting(ConsoleVar* var, int phase, const BLString& text)
 {
-    if (!RefuseNegative(phase, text, "?r_haze_distort: values must be >0"))
-        return false;
-    if (EngineApp_cl* app = AppToApply(phase))
-        app->RebuildHazeShader();
-    return true;
-}
-
-bool OnHazeSpeed(ConsoleVar*, int phase, const BLString& text)
-{
-    if (!RefuseNegative(phase, text, "?r_haze_speed: values must be >0"))
+    if (!RefuseNegative(var, phase, AskedFloat(text), "values must be >0"))
         return false;
     if (EngineApp_cl* app = AppToApply(phase))
         app->RebuildHazeShader();
@@ -104,88 +98,57 @@ bool OnSsao(ConsoleVar*, int phase, const BLString&)
     return true;
 }
 
+// At the question phase a choice past the last one is refused; the range and
+// one line per choice go to the console's scroll-back only.
+bool RefuseChoice(int phase, const BLString& text, const char* range,
+                  std::initializer_list<const char*> choices)
+{
+    if (phase != ConsoleVar::kPhaseAsk || static_cast<uint32_t>(AskedInt(text)) < choices.size())
+        return true;
+    if (BLConsole* console = BLConsole::GetCurrent())
+    {
+        console->Print(range);
+        for (const char* choice : choices)
+            console->Print(choice);
+    }
+    return false;
+}
+
 bool OnDepthFogType(ConsoleVar*, int phase, const BLString& text)
 {
-    if (phase == ConsoleVar::kPhaseAsk && static_cast<uint32_t>(AskedInt(text)) > 3u)
-    {
-        if (BLConsole* console = BLConsole::GetCurrent())
-        {
-            console->Print("?r_df_type: allowed values are in range 0 to 3");
-            console->Print("?\t\t\t 0 = no depth fog");
-            console->Print("?\t\t\t 1 = linear depth fog");
-            console->Print("?\t\t\t 2 = exponential depth fog");
-            console->Print("?\t\t\t 3 = exponential^2 depth fog");
-        }
-        return false;
-    }
-    return true;
-}
-
-bool RefuseColor(int phase, const BLString& text, const char* name)
-{
-    const int32_t v = AskedInt(text);
-    if (phase == ConsoleVar::kPhaseAsk && (v < 0 || v > 255))
-    {
-        ConsolePrintf("?%s: allowed values are in range 0 to 255", name);
-        return false;
-    }
-    return true;
-}
-
-bool OnFogRed(ConsoleVar*, int phase, const BLString& text)
-{
-    return RefuseColor(phase, text, "r_df_red");
-}
-
-bool OnFogGreen(ConsoleVar*, int phase, const BLString& text)
-{
-    return RefuseColor(phase, text, "r_df_green");
-}
-
-bool OnFogBlue(ConsoleVar*, int phase, const BLString& text)
-{
-    return RefuseColor(phase, text, "r_df_blue");
-}
-
-bool OnFogStart(ConsoleVar*, int phase, const BLString& text)
-{
-    if (phase == ConsoleVar::kPhaseAsk && AskedInt(text) < 0)
-    {
-        ConsolePrintf("?r_df_start: allowed values are in range 0 to ...");
-        return false;
-    }
-    return true;
-}
-
-bool OnFogEnd(ConsoleVar*, int phase, const BLString& text)
-{
-    if (phase == ConsoleVar::kPhaseAsk && AskedInt(text) < 0)
-    {
-        ConsolePrintf("?r_df_end: allowed values are in range 0 to ...");
-        return false;
-    }
-    return true;
-}
-
-bool OnFogExp(ConsoleVar*, int phase, const BLString& text)
-{
-    return RefuseNegative(phase, text, "?r_df_exp: allowed values are in range 0 to ...");
+    return RefuseChoice(phase, text, "?r_df_type: allowed values are in range 0 to 3",
+                        {"?\t\t\t 0 = no depth fog", "?\t\t\t 1 = linear depth fog",
+                         "?\t\t\t 2 = exponential depth fog", "?\t\t\t 3 = exponential^2 depth fog"});
 }
 
 bool OnGeometryMemory(ConsoleVar*, int phase, const BLString& text)
 {
-    if (phase == ConsoleVar::kPhaseAsk && static_cast<uint32_t>(AskedInt(text)) > 2u)
+    return RefuseChoice(phase, text, "?r_geomem_loc: allowed values are in range 0 to 2",
+                        {"?\t\t\t 0 = system memory", "?\t\t\t 1 = AGP memory", "?\t\t\t 2 = video memory"});
+}
+
+// r_df_red, r_df_green and r_df_blue.
+bool OnFogColor(ConsoleVar* var, int phase, const BLString& text)
+{
+    const int32_t v = AskedInt(text);
+    if (phase == ConsoleVar::kPhaseAsk && (v < 0 || v > 255))
     {
-        if (BLConsole* console = BLConsole::GetCurrent())
-        {
-            console->Print("?r_geomem_loc: allowed values are in range 0 to 2");
-            console->Print("?\t\t\t 0 = system memory");
-            console->Print("?\t\t\t 1 = AGP memory");
-            console->Print("?\t\t\t 2 = video memory");
-        }
+        ConsolePrintf("?%s: allowed values are in range 0 to 255", var->GetName());
         return false;
     }
     return true;
+}
+
+// r_df_start and r_df_end take whole numbers: "-0.5" reads as 0.
+bool OnFogDistance(ConsoleVar* var, int phase, const BLString& text)
+{
+    return RefuseNegative(var, phase, static_cast<float>(AskedInt(text)),
+                          "allowed values are in range 0 to ...");
+}
+
+bool OnFogExp(ConsoleVar* var, int phase, const BLString& text)
+{
+    return RefuseNegative(var, phase, AskedFloat(text), "allowed values are in range 0 to ...");
 }
 
 } // namespace
@@ -217,8 +180,8 @@ ConsoleVar r_ssao_range("r_ssao_range", 8.0f, 0, OnSsao);
 ConsoleVar r_ssao_offs("r_ssao_offs", 2.0f, 0, OnSsao);
 ConsoleVar r_ssao_rfactor("r_ssao_rfactor", 0.0001f, 0, OnSsao);
 ConsoleVar r_tex_mipbias("r_tex_mipbias", -1.0f, 0, OnMipBias);
-ConsoleVar r_haze_distort("r_haze_distort", 0.005f, 0, OnHazeDistort);
-ConsoleVar r_haze_speed("r_haze_speed", 6.0f, 0, OnHazeSpeed);
+ConsoleVar r_haze_distort("r_haze_distort", 0.005f, 0, OnHazeSetting);
+ConsoleVar r_haze_speed("r_haze_speed", 6.0f, 0, OnHazeSetting);
 ConsoleVar r_anim_usethread("r_anim_usethread", true, kPersistent);
 ConsoleVar r_physx_usethread("r_physx_usethread", true, kPersistent);
 ConsoleVar r_zreadback("r_zreadback", true, kPersistent);
@@ -258,12 +221,12 @@ ConsoleVar r_light_volumetric("r_light_volumetric", true, kPersistent);
 ConsoleVar r_light_specular("r_light_specular", true, kPersistent);
 ConsoleVar r_light_specdetail("r_light_specdetail", 2, kPersistent);
 ConsoleVar r_df_type("r_df_type", 0, 0, OnDepthFogType);
-ConsoleVar r_df_start("r_df_start", 5, 0, OnFogStart);
-ConsoleVar r_df_end("r_df_end", 8000, 0, OnFogEnd);
+ConsoleVar r_df_start("r_df_start", 5, 0, OnFogDistance);
+ConsoleVar r_df_end("r_df_end", 8000, 0, OnFogDistance);
 ConsoleVar r_df_exp("r_df_exp", 0.0004f, 0, OnFogExp);
-ConsoleVar r_df_red("r_df_red", 255, 0, OnFogRed);
-ConsoleVar r_df_green("r_df_green", 255, 0, OnFogGreen);
-ConsoleVar r_df_blue("r_df_blue", 255, 0, OnFogBlue);
+ConsoleVar r_df_red("r_df_red", 255, 0, OnFogColor);
+ConsoleVar r_df_green("r_df_green", 255, 0, OnFogColor);
+ConsoleVar r_df_blue("r_df_blue", 255, 0, OnFogColor);
 ConsoleVar r_geomem_loc("r_geomem_loc", 2, kPersistent, OnGeometryMemory);
 ConsoleVar r_geomem_size("r_geomem_size", 16, kPersistent);
 ConsoleVar r_usevbo("r_usevbo", true, kPersistent);
@@ -349,31 +312,20 @@ ResolutionChoice ComputeResolution(const ResolutionInput& in)
 
 ShadowChoice ComputeShadows(int32_t shadowDetail, float currentDistance)
 {
+    // shadow detail 2 to 5
+    static const struct
+    {
+        float distance;
+        int32_t quality;
+    } kSteps[] = {{2500.0f, 0}, {3000.0f, 1}, {3500.0f, 2}, {4500.0f, 3}};
     ShadowChoice out;
     out.distance = currentDistance;
-    switch (shadowDetail)
-    {
-    case 1:
+    if (shadowDetail == 1)
         out.enabled = false;
-        break;
-    case 2:
-        out.distance = 2500.0f;
-        out.quality = 0;
-        break;
-    case 3:
-        out.distance = 3000.0f;
-        out.quality = 1;
-        break;
-    case 4:
-        out.distance = 3500.0f;
-        out.quality = 2;
-        break;
-    case 5:
-        out.distance = 4500.0f;
-        out.quality = 3;
-        break;
-    default:
-        break;
+    else if (shadowDetail >= 2 && shadowDetail <= 5)
+    {
+        out.distance = kSteps[shadowDetail - 2].distance;
+        out.quality = kSteps[shadowDetail - 2].quality;
     }
     return out;
 }

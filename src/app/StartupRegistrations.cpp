@@ -98,21 +98,11 @@ bool PosToken(const BLString& args)
     return true;
 }
 
-bool VehicleToken(const BLString& args)
+// The vehicle, crew and location tokens carry the argument's number.
+template <int32_t Kind>
+bool NumberToken(const BLString& args)
 {
-    PushToken(VoiceToken::kVehicle, Number(args));
-    return true;
-}
-
-bool CrewToken(const BLString& args)
-{
-    PushToken(VoiceToken::kCrew, Number(args));
-    return true;
-}
-
-bool LocToken(const BLString& args)
-{
-    PushToken(VoiceToken::kLocation, Number(args));
+    PushToken(Kind, Number(args));
     return true;
 }
 
@@ -145,16 +135,16 @@ ConsoleCommand g_gohometoken("gohometoken", WordToken<3>);
 ConsoleCommand g_emptycartoken("emptycartoken", WordToken<4>);
 ConsoleCommand g_switchtoken("switchtoken", SwitchToken);
 ConsoleCommand g_quittoken("quittoken", WordToken<1>);
-ConsoleCommand g_vehicletoken("vehicletoken", VehicleToken);
+ConsoleCommand g_vehicletoken("vehicletoken", NumberToken<VoiceToken::kVehicle>);
 ConsoleCommand g_sendtoken("sendtoken", WordToken<10>);
 ConsoleCommand g_sendtotoken("sendtotoken", WordToken<11>);
 ConsoleCommand g_postoken("postoken", PosToken);
-ConsoleCommand g_crewtoken("crewtoken", CrewToken);
+ConsoleCommand g_crewtoken("crewtoken", NumberToken<VoiceToken::kCrew>);
 ConsoleCommand g_addcrewtoken("addcrewtoken", WordToken<12>);
 ConsoleCommand g_removecrewtoken("removecrewtoken", WordToken<13>);
 ConsoleCommand g_addvehicletoken("addvehicletoken", WordToken<14>);
 ConsoleCommand g_removevehicletoken("removevehicletoken", WordToken<15>);
-ConsoleCommand g_loctoken("loctoken", LocToken);
+ConsoleCommand g_loctoken("loctoken", NumberToken<VoiceToken::kLocation>);
 ConsoleCommand g_briefingtoken("briefingtoken", WordToken<16>);
 ConsoleCommand g_objectivestoken("objectivestoken", WordToken<17>);
 ConsoleCommand g_maptoken("maptoken", WordToken<18>);
@@ -174,6 +164,16 @@ const ConsoleCommand* const kTokenCommands[] = {
     &g_briefingtoken, &g_objectivestoken, &g_maptoken,        &g_tipstoken,          &g_questtoken,
     &g_mainmenutoken, &g_cameratoken,     &g_campostoken,     &g_settoken,           &g_deletetoken,
 };
+
+const ConsoleCommand* FindTokenCommand(const BLString& name)
+{
+    for (const ConsoleCommand* command : kTokenCommands)
+    {
+        if (command->GetName().EqualsNoCase(name))
+            return command;
+    }
+    return nullptr;
+}
 
 // 4. The holders; they run in the reverse order at exit.
 template <void (*Destroy)()>
@@ -208,12 +208,7 @@ ExitHolder<VoiceTokenQueue::DestroyAtExit> g_hold23;
 
 bool IsVoiceTokenCommand(const BLString& name)
 {
-    for (const ConsoleCommand* command : kTokenCommands)
-    {
-        if (command->GetName().EqualsNoCase(name))
-            return true;
-    }
-    return false;
+    return FindTokenCommand(name) != nullptr;
 }
 
 bool RunVoiceTokenLine(const BLString& line)
@@ -227,12 +222,6 @@ bool RunVoiceTokenLine(const BLString& line)
     }
     const char* blank = std::strchr(text, ' ');
     const BLString name = blank != nullptr ? line.Left(static_cast<int32_t>(blank - text)) : line;
-    if (!IsVoiceTokenCommand(name))
-        return false;
-    for (const ConsoleCommand* command : kTokenCommands)
-    {
-        if (command->GetName().EqualsNoCase(name))
-            return command->Execute(BLString(blank != nullptr ? blank + 1 : ""));
-    }
-    return false;
+    const ConsoleCommand* command = FindTokenCommand(name);
+    return command != nullptr && command->Execute(BLString(blank != nullptr ? blank + 1 : ""));
 }

@@ -23,6 +23,13 @@ struct Clocked
         now += seconds;
         times.Measure(core.GetTime());
     }
+    // The first frame, then count frames of the same length.
+    void Run(int count, double seconds)
+    {
+        Frame(0.0);
+        for (int i = 0; i < count; ++i)
+            Frame(seconds);
+    }
 
     double now = 100.0;
     kit::Timer timer;
@@ -65,9 +72,7 @@ TEST(FrameTimes, FirstFrameHasNoDeltaAndAveragesGrowOverThirtyFrames)
 TEST(FrameTimes, SlowFramesAreCappedInTheSmoothAverageOnly)
 {
     Clocked c;
-    c.Frame(0.0);
-    for (int i = 0; i < 30; ++i)
-        c.Frame(0.1);
+    c.Run(30, 0.1);
     EXPECT_NEAR(c.times.averageDelta, 0.1f, 1e-4f);
     EXPECT_NEAR(c.times.smoothDelta, 0.05f, 1e-5f);
     EXPECT_NEAR(c.times.totalTime, 3.0f, 1e-3f);
@@ -76,9 +81,7 @@ TEST(FrameTimes, SlowFramesAreCappedInTheSmoothAverageOnly)
 TEST(FrameTimes, AStallMovesTheDeltaButNotTheAverages)
 {
     Clocked c;
-    c.Frame(0.0);
-    for (int i = 0; i < 30; ++i)
-        c.Frame(0.02);
+    c.Run(30, 0.02);
     const float average = c.times.averageDelta;
     const float smooth = c.times.smoothDelta;
     c.Frame(2.0);

@@ -12,17 +12,14 @@
 namespace
 {
 
-// A console with a view that only counts its redraws.
-class RecordingConsole : public BLConsole
+// A console with a view that only counts its redraws: it keeps its
+// scroll-back like every console with a view, and leaves the other view hooks
+// to the default console's no-ops.
+class RecordingConsole : public BLDefaultConsole
 {
 public:
+    void AddLine(const char* text) override { BLConsole::AddLine(text); }
     void Refresh() override { ++refreshes; }
-    void SetInputText(const char*) override {}
-    const BLString& GetInputText() override { return mInput; }
-    void ScrollUp(int32_t) override {}
-    void ScrollDown(int32_t) override {}
-    void SetInputOption(int32_t) override {}
-    void Activate() override {}
 
     std::string Line(int32_t index) { return GetLines()[index]->GetText(); }
     std::string Newest() { return Line(kLineCount - 1); }
@@ -35,9 +32,6 @@ public:
     }
 
     int refreshes = 0;
-
-private:
-    BLString mInput;
 };
 
 // Sends the log into a temporary folder, makes the test's console current

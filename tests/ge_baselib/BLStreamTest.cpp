@@ -3,6 +3,8 @@
 #include "FileSystemTestTree.h"
 #include "ge_baselib/BLFileStream.h"
 
+#include "support/VxTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +15,7 @@
 namespace
 {
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
-{
-    std::vector<uint8_t> out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
+using vxtest::Bytes;
 
 // Writes with f into a fresh window and returns the bytes written.
 template <class F>

@@ -13,7 +13,8 @@
 namespace vxtest
 {
 
-class ConsoleCapture : public BLConsole
+// The base library's default console gives the no-op view hooks.
+class ConsoleCapture : public BLDefaultConsole
 {
 public:
     ConsoleCapture() : mPrevious(BLConsole::GetCurrent()), mPreviousLog(fs_logfile.GetWideText())
@@ -28,13 +29,6 @@ public:
     }
 
     void AddLine(const char* text) override { mLines.push_back(text != nullptr ? text : ""); }
-    void Refresh() override {}
-    void SetInputText(const char*) override {}
-    const BLString& GetInputText() override { return mInput; }
-    void ScrollUp(int32_t) override {}
-    void ScrollDown(int32_t) override {}
-    void SetInputOption(int32_t) override {}
-    void Activate() override {}
 
     const std::vector<std::string>& Lines() const { return mLines; }
     void Forget() { mLines.clear(); }
@@ -59,7 +53,6 @@ public:
 private:
     BLConsole* mPrevious;
     BLWString mPreviousLog;
-    BLString mInput;
     std::vector<std::string> mLines;
 };
 

@@ -97,24 +97,45 @@ TEST_F(EArchiveStringTableTest, IndexOutsideTheTableLeavesTheTargetUnchanged)
 {
     EArchiveStringTable receiver;
     receiver.AddString("one");
-    for (int32_t index : {1, -1, 1 << 30})
+    const struct
+    {
+        const char* what;
+        void (*write)(EMemoryArchive& message);
+    } cases[] = {
+        {"index past the end",
+         [](EMemoryArchive& m)
+         {
+             m.WriteBool(false);
+             m.WriteInt(1);
+         }},
+        {"negative index",
+         [](EMemoryArchive& m)
+         {
+             m.WriteBool(false);
+             m.WriteInt(-1);
+         }},
+        {"huge index",
+         [](EMemoryArchive& m)
+         {
+             m.WriteBool(false);
+             m.WriteInt(1 << 30);
+         }},
+        {"stream ends inside a new string",
+         [](EMemoryArchive& m)
+         {
+             m.WriteBool(true);
+             m.WriteChar('a');
+         }},
+    };
+    for (const auto& c : cases)
     {
         EMemoryArchive message;
-        message.WriteBool(false);
-        message.WriteInt(index);
+        c.write(message);
         auto reader = Received(message);
         BLString out("keep");
-        EXPECT_FALSE(receiver.ReadString(reader.get(), &out)) << index;
-        EXPECT_STREQ(out.GetText(), "keep");
+        EXPECT_FALSE(receiver.ReadString(reader.get(), &out)) << c.what;
+        EXPECT_STREQ(out.GetText(), "keep") << c.what;
     }
-    // and a stream that ends inside a new string
-    EMemoryArchive cut;
-    cut.WriteBool(true);
-    cut.WriteChar('a');
-    auto reader = Received(cut);
-    BLString out("keep");
-    EXPECT_FALSE(receiver.ReadString(reader.get(), &out));
-    EXPECT_STREQ(out.GetText(), "keep");
     EXPECT_EQ(receiver.GetCount(), 1);
 }
 

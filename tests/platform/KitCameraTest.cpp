@@ -9,13 +9,27 @@
 using kit::Vector;
 using kittest::KitFixture;
 
-using KitCamera = KitFixture;
+namespace
+{
+
+class KitCamera : public KitFixture
+{
+protected:
+    // The main render context at this size and field of view.
+    static kit::RenderContext& View(int32_t width, int32_t height, float fovX, float fovY)
+    {
+        kit::RenderContext& rc = kit::GetMainRenderContext();
+        rc.SetSize(width, height);
+        rc.SetFOV(fovX, fovY);
+        return rc;
+    }
+};
+
+} // namespace
 
 TEST_F(KitCamera, ProjectionPutsTheViewAxisAtTheCentre)
 {
-    kit::RenderContext& rc = kit::GetMainRenderContext();
-    rc.SetSize(800, 600);
-    rc.SetFOV(90.0f, 0.0f);
+    kit::RenderContext& rc = View(800, 600, 90.0f, 0.0f);
     kit::GetMainCamera().SetPosition(Vector(0, 0, 0));
     kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
     float x = -1, y = -1;
@@ -39,9 +53,7 @@ TEST_F(KitCamera, ProjectionPutsTheViewAxisAtTheCentre)
 
 TEST_F(KitCamera, ScreenRaysInvertTheProjection)
 {
-    kit::RenderContext& rc = kit::GetMainRenderContext();
-    rc.SetSize(1024, 768);
-    rc.SetFOV(0.0f, 45.0f);
+    kit::RenderContext& rc = View(1024, 768, 0.0f, 45.0f);
     kit::Camera& cam = kit::GetMainCamera();
     cam.SetPosition(Vector(50, -20, 300));
     cam.SetOrientation(Vector(30, 40, 0)); // looking down at 40 degrees
@@ -60,9 +72,7 @@ TEST_F(KitCamera, ScreenRaysInvertTheProjection)
 
 TEST_F(KitCamera, FinalFieldOfViewFollowsTheAspect)
 {
-    kit::RenderContext& rc = kit::GetMainRenderContext();
-    rc.SetSize(1600, 900);
-    rc.SetFOV(0.0f, 45.0f);
+    kit::RenderContext& rc = View(1600, 900, 0.0f, 45.0f);
     float fx, fy;
     rc.GetFinalFOV(fx, fy);
     EXPECT_FLOAT_EQ(fy, 45.0f);
@@ -75,9 +85,7 @@ TEST_F(KitCamera, FinalFieldOfViewFollowsTheAspect)
 
 TEST_F(KitCamera, FrustumSeesSpheresAndEntities)
 {
-    kit::RenderContext& rc = kit::GetMainRenderContext();
-    rc.SetSize(1000, 1000);
-    rc.SetFOV(90.0f, 90.0f);
+    kit::RenderContext& rc = View(1000, 1000, 90.0f, 90.0f);
     rc.SetClipPlanes(1.0f, 1000.0f);
     kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
     const struct

@@ -4,6 +4,8 @@
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 
+#include "support/VxTest.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,13 +13,7 @@
 namespace
 {
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values)
-{
-    std::vector<uint8_t> out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
+using vxtest::Bytes;
 
 std::vector<uint8_t> Tga(int w, int h)
 {

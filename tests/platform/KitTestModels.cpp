@@ -53,11 +53,7 @@ public:
     {
         std::vector<float> f;
         for (const kit::Vector& p : v)
-        {
-            f.push_back(p.y);
-            f.push_back(p.z);
-            f.push_back(p.x);
-        }
+            PushAxes(f, p.x, p.y, p.z);
         return Floats(f, "VEC3", true);
     }
     // Kit quaternions (x, y, z, w) written as glTF VEC4.
@@ -66,9 +62,7 @@ public:
         std::vector<float> f;
         for (const kit::Quaternion& r : q)
         {
-            f.push_back(r.y);
-            f.push_back(r.z);
-            f.push_back(r.x);
+            PushAxes(f, r.x, r.y, r.z);
             f.push_back(r.w);
         }
         return Floats(f, "VEC4", false);
@@ -83,23 +77,21 @@ public:
           << type << "\"";
         if (minMax && !f.empty())
         {
-            a << ",\"min\":[";
-            for (int c = 0; c < comps; ++c)
+            // Each component's lowest (or highest) value over the elements.
+            const auto bound = [&](const char* key, bool highest)
             {
-                float m = f[static_cast<size_t>(c)];
-                for (size_t i = static_cast<size_t>(c); i < f.size(); i += static_cast<size_t>(comps))
-                    m = f[i] < m ? f[i] : m;
-                a << (c ? "," : "") << m;
-            }
-            a << "],\"max\":[";
-            for (int c = 0; c < comps; ++c)
-            {
-                float m = f[static_cast<size_t>(c)];
-                for (size_t i = static_cast<size_t>(c); i < f.size(); i += static_cast<size_t>(comps))
-                    m = f[i] > m ? f[i] : m;
-                a << (c ? "," : "") << m;
-            }
-            a << "]";
+                a << ",\"" << key << "\":[";
+                for (int c = 0; c < comps; ++c)
+                {
+                    float m = f[static_cast<size_t>(c)];
+                    for (size_t i = static_cast<size_t>(c); i < f.size(); i += static_cast<size_t>(comps))
+                        m = (highest ? f[i] > m : f[i] < m) ? f[i] : m;
+                    a << (c ? "," : "") << m;
+                }
+                a << "]";
+            };
+            bound("min", false);
+            bound("max", true);
         }
         a << "}";
         mAccessors.push_back(a.str());
@@ -140,6 +132,14 @@ public:
     }
 
 private:
+    // The kit's x, y, z axes are glTF's z, x, y.
+    static void PushAxes(std::vector<float>& f, float x, float y, float z)
+    {
+        f.push_back(y);
+        f.push_back(z);
+        f.push_back(x);
+    }
+
     size_t Append(const void* data, size_t size)
     {
         while (mBytes.size() % 4)

@@ -2,7 +2,9 @@
 // Small shared helpers for the tests: per-test temporary folders and
 // environment variables that are restored when the scope ends.
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,10 @@ private:
     std::string mName;
     std::optional<std::string> mOld;
 };
+
+// Bytes written as a list of numbers and characters, each cut to its low
+// eight bits.
+std::vector<uint8_t> Bytes(std::initializer_list<int> values);
 
 // Reads a whole file as bytes; an empty string when it cannot be opened.
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -4,7 +4,8 @@
 // one of them shows, the game controller's update and the world tick wait
 // and the 3D world is hidden. Only their shown state exists so far.
 
-class MainMenuPage
+// What each of them has so far: whether it shows.
+class FrontPageState
 {
 public:
     void Show() { mActive = true; }
@@ -15,24 +16,14 @@ private:
     bool mActive = false;
 };
 
-class LoadingPage
+class MainMenuPage : public FrontPageState
 {
-public:
-    void Show() { mActive = true; }
-    void Hide() { mActive = false; }
-    bool IsActive() const { return mActive; }
-
-private:
-    bool mActive = false;
 };
 
-class VideoDialog
+class LoadingPage : public FrontPageState
 {
-public:
-    void Show() { mShowing = true; }
-    void Hide() { mShowing = false; }
-    bool IsShowing() const { return mShowing; }
+};
 
-private:
-    bool mShowing = false;
+class VideoDialog : public FrontPageState
+{
 };
