@@ -1,6 +1,7 @@
 #include "ge_baselib/EMemoryArchive.h"
 
 #include "ge_baselib/BLBitStream.h"
+#include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLColor.h"
 #include "ge_baselib/BLError.h"
 #include "ge_baselib/BLString.h"
@@ -164,51 +165,70 @@ int32_t EMemoryArchive::GetInteger(T* value)
     return static_cast<int32_t>(kBits);
 }
 
+int32_t EMemoryArchive::PutSized(const void* data, uint64_t count, uint32_t unitBytes)
+{
+    const uint64_t bytes = count * unitBytes;
+    PutBits(static_cast<uint32_t>(count), 32);
+    PutBytes(*mStream, data, bytes);
+    return BitResult(bytes * 8);
+}
+
+void* EMemoryArchive::GetSized(uint32_t count, uint32_t unitBytes, uint32_t zeroTail)
+{
+    const uint64_t bytes = static_cast<uint64_t>(count) * unitBytes;
+    // The length is checked before anything is allocated.
+    if (static_cast<int64_t>(bytes * 8) > RemainingBits())
+        return nullptr;
+    auto* buffer = static_cast<uint8_t*>(kit::HeapAlloc(bytes + zeroTail));
+    if (buffer == nullptr)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    if (!GetBytes(*mStream, buffer, bytes))
+    {
+        kit::HeapFree(buffer);
+        return nullptr;
+    }
+    std::memset(buffer + bytes, 0, zeroTail);
+    return buffer;
+}
+
 template <typename Char>
 int32_t EMemoryArchive::GetText(Char** out)
 {
-    constexpr uint64_t kUnitBits = 8 * sizeof(Char);
     if (mStream == nullptr)
         return 0;
     *out = nullptr;
     uint32_t n = 0;
     if (!GetBits(&n, 32))
         return -1;
-    // The length is checked before anything is allocated.
-    if (static_cast<int64_t>(n * kUnitBits) > RemainingBits())
+    // One more unit, zeroed, ends the text.
+    auto* text = static_cast<Char*>(GetSized(n, sizeof(Char), sizeof(Char)));
+    if (text == nullptr)
         return -1;
-    auto* buffer = static_cast<Char*>(kit::HeapAlloc((static_cast<size_t>(n) + 1) * sizeof(Char)));
-    if (buffer == nullptr)
-        BLRaiseOutOfMemory(__FILE__, __LINE__);
-    if (!GetBytes(*mStream, buffer, static_cast<uint64_t>(n) * sizeof(Char)))
-    {
-        kit::HeapFree(buffer);
-        return -1;
-    }
-    buffer[n] = 0;
-    *out = buffer;
-    return BitResult(n * kUnitBits);
+    *out = text;
+    return BitResult(static_cast<uint64_t>(n) * 8 * sizeof(Char));
+}
+
+int32_t EMemoryArchive::PutArchive(EMemoryArchive* other, bool counted)
+{
+    if (mStream == nullptr || other == nullptr || other->mStream == nullptr)
+        return 0;
+    const uint32_t n = other->mStream->GetBitLength();
+    if (counted)
+        PutBits(n, 32);
+    mStream->WriteStream(*other->mStream, n);
+    return BitResult(n);
 }
 
 // ---------------------------------------------------------------- writes
 
 int32_t EMemoryArchive::WriteArchive(EMemoryArchive* other)
 {
-    if (mStream == nullptr || other == nullptr || other->mStream == nullptr)
-        return 0;
-    const uint32_t n = other->mStream->GetBitLength();
-    PutBits(n, 32);
-    mStream->WriteStream(*other->mStream, n);
-    return BitResult(n);
+    return PutArchive(other, true);
 }
 
 int32_t EMemoryArchive::AppendArchive(EMemoryArchive* other)
 {
-    if (mStream == nullptr || other == nullptr || other->mStream == nullptr)
-        return 0;
-    const uint32_t n = other->mStream->GetBitLength();
-    mStream->WriteStream(*other->mStream, n);
-    return BitResult(n);
+    return PutArchive(other, false);
 }
 
 int32_t EMemoryArchive::WriteFloat4(const float value[4])
@@ -299,22 +319,14 @@ int32_t EMemoryArchive::WriteWideText(const char16_t* text)
 {
     if (mStream == nullptr || text == nullptr)
         return 0;
-    uint32_t n = 0;
-    while (text[n] != 0)
-        ++n;
-    PutBits(n, 32);
-    PutBytes(*mStream, text, static_cast<uint64_t>(n) * 2);
-    return BitResult(static_cast<uint64_t>(n) * 16);
+    return PutSized(text, BLWcslen(text), 2);
 }
 
 int32_t EMemoryArchive::WriteText(const char* text)
 {
     if (mStream == nullptr || text == nullptr)
         return 0;
-    const size_t n = std::strlen(text);
-    PutBits(static_cast<uint32_t>(n), 32);
-    PutBytes(*mStream, text, n);
-    return BitResult(static_cast<uint64_t>(n) * 8);
+    return PutSized(text, std::strlen(text), 1);
 }
 
 int32_t EMemoryArchive::WriteBlock(const void* data, int32_t length)
@@ -322,12 +334,7 @@ int32_t EMemoryArchive::WriteBlock(const void* data, int32_t length)
     if (mStream == nullptr)
         return 0;
     // A length without its bytes would put every later read out of step.
-    const int32_t n = data != nullptr && length > 0 ? length : 0;
-    PutBits(static_cast<uint32_t>(n), 32);
-    if (n == 0)
-        return 0;
-    PutBytes(*mStream, data, static_cast<uint64_t>(n));
-    return BitResult(static_cast<uint64_t>(n) * 8);
+    return PutSized(data, data != nullptr && length > 0 ? static_cast<uint64_t>(length) : 0, 1);
 }
 
 int32_t EMemoryArchive::WriteBits(int32_t value, int32_t bits)
@@ -497,18 +504,8 @@ int32_t EMemoryArchive::ReadBlock(void** out)
     uint32_t n = 0;
     if (!GetBits(&n, 32) || n == 0)
         return 0;
-    if (static_cast<int64_t>(n) * 8 > RemainingBits())
-        return 0;
-    void* buffer = kit::HeapAlloc(n);
-    if (buffer == nullptr)
-        BLRaiseOutOfMemory(__FILE__, __LINE__);
-    if (!GetBytes(*mStream, buffer, n))
-    {
-        kit::HeapFree(buffer);
-        return 0;
-    }
-    *out = buffer;
-    return BitResult(static_cast<uint64_t>(n) * 8);
+    *out = GetSized(n, 1, 0);
+    return *out != nullptr ? BitResult(static_cast<uint64_t>(n) * 8) : 0;
 }
 
 int32_t EMemoryArchive::ReadBits(int32_t* out, int32_t bits)
@@ -527,28 +524,27 @@ int32_t EMemoryArchive::GetSize()
 
 // ---------------------------------------------------------------- compression and raw bits
 
-void EMemoryArchive::Compress()
+template <typename Convert>
+void EMemoryArchive::ConvertOnce(Convert convert)
 {
     if (mStream == nullptr || mCompressionDone)
         return;
-    if (BLBitStream* packed = mStream->Compress())
+    if (BLBitStream* converted = convert(*mStream))
     {
         delete mStream;
-        mStream = packed;
+        mStream = converted;
         mCompressionDone = true;
     }
 }
 
+void EMemoryArchive::Compress()
+{
+    ConvertOnce([](BLBitStream& stream) { return stream.Compress(); });
+}
+
 void EMemoryArchive::Decompress()
 {
-    if (mStream == nullptr || mCompressionDone)
-        return;
-    if (BLBitStream* plain = mStream->Decompress())
-    {
-        delete mStream;
-        mStream = plain;
-        mCompressionDone = true;
-    }
+    ConvertOnce([](BLBitStream& stream) { return stream.Decompress(); });
 }
 
 void EMemoryArchive::CopyTo(void* buffer, int32_t capacity) const

@@ -124,9 +124,20 @@ private:
     int32_t PutInteger(T value);
     template <typename T>
     int32_t GetInteger(T* value);
+    // A 32-bit length (count, cut to 32 bits) and then the count units.
+    int32_t PutSized(const void* data, uint64_t count, uint32_t unitBytes);
+    // The count units behind a length already read, in a new heap buffer with
+    // zeroTail more bytes zeroed; null when fewer bytes remain.
+    void* GetSized(uint32_t count, uint32_t unitBytes, uint32_t zeroTail);
     // A 32-bit length and the units of a text.
     template <typename Char>
     int32_t GetText(Char** out);
+    // The other's bits, after their count when counted is set.
+    int32_t PutArchive(EMemoryArchive* other, bool counted);
+    // Replaces the stream by convert's result, unless it gives none or a
+    // conversion was done before.
+    template <typename Convert>
+    void ConvertOnce(Convert convert);
 
     BLBitStream* mStream = nullptr;
     bool mCompressionDone = false;
