@@ -30,6 +30,16 @@ inline size_t TextLength(const char16_t* text)
     return BLWcslen(text);
 }
 
+inline size_t ConvertCopy(char* dst, size_t count, const char16_t* src)
+{
+    return BLNarrowCopy(dst, count, src);
+}
+
+inline size_t ConvertCopy(char16_t* dst, size_t count, const char* src)
+{
+    return BLWidenCopy(dst, count, src);
+}
+
 inline int NoCaseCompare(const char* a, const char* b)
 {
     return BLStricmp(a, b);
@@ -183,6 +193,26 @@ void BLStringBase<C, D>::InitCapacity(int32_t capacity)
 {
     mSmallBlock = true;
     Reset(capacity);
+}
+
+template <class C, class D>
+void BLStringBase<C, D>::InitConverted(const OtherChar* text)
+{
+    if (text == nullptr)
+        return;
+    const int64_t units = static_cast<int64_t>(TextLength(text)) + 1;
+    Adopt(NewBuffer(units), static_cast<int32_t>(units));
+    ConvertCopy(mText, static_cast<size_t>(units), text);
+}
+
+template <class C, class D>
+typename BLStringBase<C, D>::OtherString BLStringBase<C, D>::Converted() const
+{
+    OtherString result(static_cast<const OtherChar*>(nullptr));
+    const int32_t size = mText != nullptr ? Length() + 1 : 0;
+    result.Reset(size);
+    ConvertCopy(result.GetBuffer(), static_cast<size_t>(size) + 1, mText);
+    return result;
 }
 
 template <class C, class D>
@@ -483,6 +513,16 @@ int BLStringBase<C, D>::CompareNoCase(const C* a, const C* b)
     return NoCaseCompare(a, b);
 }
 
+template <class C, class D>
+D BLStringBase<C, D>::Formatted(const C* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    D result = D::FormattedV(fmt, args);
+    va_end(args);
+    return result;
+}
+
 template class BLStringBase<char, BLString>;
 template class BLStringBase<char16_t, BLWString>;
 
@@ -503,20 +543,7 @@ BLString::BLString(int32_t capacity)
 
 BLString::BLString(const char16_t* wide)
 {
-    if (wide == nullptr)
-        return;
-    const int64_t length = static_cast<int64_t>(BLWcslen(wide));
-    Adopt(NewBuffer(length + 1), static_cast<int32_t>(length + 1));
-    BLNarrowCopy(mText, static_cast<size_t>(length + 1), wide);
-}
-
-BLString BLString::Formatted(const char* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    BLString result = FormattedV(fmt, args);
-    va_end(args);
-    return result;
+    InitConverted(wide);
 }
 
 BLString BLString::FormattedV(const char* fmt, va_list args)
@@ -528,10 +555,5 @@ BLString BLString::FormattedV(const char* fmt, va_list args)
 
 BLWString BLString::ToWide() const
 {
-    // Sized as the code-page conversion reports it: the length with the NUL.
-    BLWString result(static_cast<const char16_t*>(nullptr));
-    const int32_t size = mText != nullptr ? Length() + 1 : 0;
-    result.Reset(size);
-    BLWidenCopy(result.GetBuffer(), static_cast<size_t>(size) + 1, mText);
-    return result;
+    return Converted();
 }

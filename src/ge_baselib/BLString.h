@@ -23,6 +23,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <type_traits>
 
 class BLString;
 class BLWString;
@@ -110,6 +111,9 @@ public:
     // Negative, zero or positive; null counts as the empty text.
     static int CompareNoCase(const C* a, const C* b);
 
+    // The formatting constructor: D::FormattedV of the arguments.
+    static D Formatted(const C* fmt, ...);
+
     friend bool operator==(const D& a, const D& b) { return CompareNoCase(a.mText, b.mText) == 0; }
     friend bool operator==(const D& a, const C* b) { return CompareNoCase(a.mText, b) == 0; }
     friend bool operator!=(const D& a, const D& b) { return CompareNoCase(a.mText, b.mText) != 0; }
@@ -129,6 +133,10 @@ public:
     friend bool operator>=(const C* a, const D& b) { return CompareNoCase(a, b.mText) >= 0; }
 
 protected:
+    // The unit and the string of the other width.
+    using OtherChar = std::conditional_t<sizeof(C) == 1, char16_t, char>;
+    using OtherString = std::conditional_t<sizeof(C) == 1, BLWString, BLString>;
+
     // No buffer; the derived constructors set one up.
     BLStringBase() = default;
     BLStringBase(const BLStringBase& other) { CopyFrom(other); }
@@ -139,6 +147,13 @@ protected:
 
     void InitText(const C* text);
     void InitCapacity(int32_t capacity);
+    // Text of the other width converted unit by unit (Latin-1; a unit above
+    // 255 narrows to '?') into a buffer of exactly length + 1 units; null
+    // leaves the string without buffer.
+    void InitConverted(const OtherChar* text);
+    // The text in the other width, sized as the code-page conversion reports
+    // it: length + 1 units, 0 for a string without buffer.
+    OtherString Converted() const;
     void AssignText(const C* text);
     // Takes over a buffer made by NewBuffer, releasing the old one.
     void Adopt(C* buffer, int32_t capacity);
@@ -182,9 +197,9 @@ public:
     BLString& operator=(BLString&& other) noexcept = default;
     ~BLString() = default;
 
-    // The formatting constructor: the formatted text (cut at 8192 units) in
-    // a buffer of exactly its length + 1 units.
-    static BLString Formatted(const char* fmt, ...);
+    // The formatting constructor (Formatted with the arguments): the
+    // formatted text (cut at 8192 units) in a buffer of exactly its length + 1
+    // units.
     static BLString FormattedV(const char* fmt, va_list args);
 
     // Formats the text with "%s", so it is cut at 8192 characters too. Null

@@ -2,8 +2,6 @@
 
 #include "ge_baselib/BLCharCase.h"
 
-#include <cstring>
-
 // The shared operations are instantiated for both widths in BLString.cpp.
 
 BLWString::BLWString()
@@ -23,20 +21,7 @@ BLWString::BLWString(int32_t capacity)
 
 BLWString::BLWString(const char* narrow)
 {
-    if (narrow == nullptr)
-        return;
-    const int64_t length = static_cast<int64_t>(std::strlen(narrow));
-    Adopt(NewBuffer(length + 1), static_cast<int32_t>(length + 1));
-    BLWidenCopy(mText, static_cast<size_t>(length + 1), narrow);
-}
-
-BLWString BLWString::Formatted(const char16_t* fmt, ...)
-{
-    va_list args;
-    va_start(args, fmt);
-    BLWString result = FormattedV(fmt, args);
-    va_end(args);
-    return result;
+    InitConverted(narrow);
 }
 
 BLWString BLWString::FormattedV(const char16_t* fmt, va_list args)
@@ -87,10 +72,5 @@ BLWString BLWString::TrimLeftCopy(char16_t c) const
 
 BLString BLWString::ToNarrow() const
 {
-    // Sized as the code-page conversion reports it: the length with the NUL.
-    BLString result(static_cast<const char*>(nullptr));
-    const int32_t size = mText != nullptr ? Length() + 1 : 0;
-    result.Reset(size);
-    BLNarrowCopy(result.GetBuffer(), static_cast<size_t>(size) + 1, mText);
-    return result;
+    return Converted();
 }

@@ -25,9 +25,9 @@ public:
     BLWString& operator=(BLWString&& other) noexcept = default;
     ~BLWString() = default;
 
-    // The formatting constructor: the formatted text (cut at 8192 units) in
-    // a buffer of n + 1 units, n being the formatter's count (8192 when cut).
-    static BLWString Formatted(const char16_t* fmt, ...);
+    // The formatting constructor (Formatted with the arguments): the
+    // formatted text (cut at 8192 units) in a buffer of n + 1 units, n being
+    // the formatter's count (8192 when cut).
     static BLWString FormattedV(const char16_t* fmt, va_list args);
 
     // Formats the text with "%s", so it is cut at 8192 units too. Null gives
