@@ -230,38 +230,8 @@ char16_t BLToUpper(char16_t c)
     return c < 256 ? static_cast<char16_t>(g_tables.upper[c]) : c;
 }
 
-bool BLIsSpace(char c)
-{
-    return Has(Code(c), kSpace);
-}
-bool BLIsDigit(char c)
-{
-    return Has(Code(c), kDigit);
-}
-bool BLIsXDigit(char c)
-{
-    return Has(Code(c), kXDigit);
-}
-bool BLIsAlpha(char c)
-{
-    return Has(Code(c), kUpper | kLower | kOtherAlpha);
-}
-bool BLIsAlnum(char c)
-{
-    return Has(Code(c), kUpper | kLower | kOtherAlpha | kDigit);
-}
-bool BLIsPunct(char c)
-{
-    return Has(Code(c), kPunct);
-}
-bool BLIsUpper(char c)
-{
-    return Has(Code(c), kUpper);
-}
-bool BLIsLower(char c)
-{
-    return Has(Code(c), kLower);
-}
+// The narrow forms classify the Latin-1 code of the byte, as the wide forms
+// classify the unit of the same number.
 bool BLIsSpace(char16_t c)
 {
     return Has(c, kSpace);
@@ -293,6 +263,38 @@ bool BLIsUpper(char16_t c)
 bool BLIsLower(char16_t c)
 {
     return Has(c, kLower);
+}
+bool BLIsSpace(char c)
+{
+    return BLIsSpace(BLWidenChar(c));
+}
+bool BLIsDigit(char c)
+{
+    return BLIsDigit(BLWidenChar(c));
+}
+bool BLIsXDigit(char c)
+{
+    return BLIsXDigit(BLWidenChar(c));
+}
+bool BLIsAlpha(char c)
+{
+    return BLIsAlpha(BLWidenChar(c));
+}
+bool BLIsAlnum(char c)
+{
+    return BLIsAlnum(BLWidenChar(c));
+}
+bool BLIsPunct(char c)
+{
+    return BLIsPunct(BLWidenChar(c));
+}
+bool BLIsUpper(char c)
+{
+    return BLIsUpper(BLWidenChar(c));
+}
+bool BLIsLower(char c)
+{
+    return BLIsLower(BLWidenChar(c));
 }
 
 int BLStricmp(const char* a, const char* b)
