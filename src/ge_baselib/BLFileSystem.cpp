@@ -50,6 +50,16 @@ const char16_t* TextOf(const BLWString& s)
     return s.GetText() != nullptr ? s.GetText() : u"";
 }
 
+// The prefix a mount of the URL matches: the URL without its device name,
+// '\' turned into '/'.
+BLWString MountPrefix(const BLWString& url)
+{
+    const int32_t colon = url.Find(u':');
+    BLWString prefix = colon >= 0 ? url.Mid(colon + 1, url.Length() - colon - 1) : url;
+    prefix.Replace(u'\\', u'/');
+    return prefix;
+}
+
 } // namespace
 
 BLFileSystem* BLFileSystem::GetInstance()
@@ -430,10 +440,8 @@ bool BLFileSystem::Mount(const BLWString& url, const BLWString& target)
     FSDevice* device = DeviceFromFilename(url);
     if (device == nullptr)
         return false;
-    const int32_t colon = url.Find(u':');
     auto* mount = new FSMount;
-    mount->mPrefix = colon >= 0 ? url.Mid(colon + 1, url.Length() - colon - 1) : url;
-    mount->mPrefix.Replace(u'\\', u'/');
+    mount->mPrefix = MountPrefix(url);
     mount->mTarget = target;
     device->GetMounts().PushBack(mount);
     return true;
@@ -444,9 +452,7 @@ bool BLFileSystem::Unmount(const BLWString& url, const BLWString& target)
     FSDevice* device = DeviceFromFilename(url);
     if (device == nullptr)
         return false;
-    const int32_t colon = url.Find(u':');
-    BLWString prefix = colon >= 0 ? url.Mid(colon + 1, url.Length() - colon - 1) : url;
-    prefix.Replace(u'\\', u'/');
+    const BLWString prefix = MountPrefix(url);
     BLList<FSMount*>& mounts = device->GetMounts();
     for (BLListNode<FSMount*>* node = mounts.GetHead(); node != nullptr; node = node->mNext)
     {
