@@ -97,18 +97,10 @@ float WrapRadiansPi(float angle)
 
 void MatrixFromAxisAngle(kit::Matrix3& out, float x, float y, float z, float angle)
 {
+    // Cosine and sine in double precision, each rounded to float.
     const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
     const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    const float k = 1.0f - c;
-    out.m[0] = c + k * x * x;
-    out.m[1] = k * x * y - s * z;
-    out.m[2] = k * x * z + s * y;
-    out.m[3] = k * x * y + s * z;
-    out.m[4] = c + k * y * y;
-    out.m[5] = k * y * z - s * x;
-    out.m[6] = k * x * z - s * y;
-    out.m[7] = k * y * z + s * x;
-    out.m[8] = c + k * z * z;
+    out = kit::Matrix3::FromAxisCosSin(kit::Vector{x, y, z}, c, s);
 }
 
 bool IsAllZero(const void* bytes, size_t count)

@@ -75,8 +75,11 @@ Matrix3 Matrix3::FromColumns(const Vector& c0, const Vector& c1, const Vector& c
 
 Matrix3 Matrix3::FromAxisAngle(const Vector& axis, float radians)
 {
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    return FromAxisCosSin(axis, std::cos(radians), std::sin(radians));
+}
+
+Matrix3 Matrix3::FromAxisCosSin(const Vector& axis, float c, float s)
+{
     const float k = 1.0f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
     Matrix3 r;

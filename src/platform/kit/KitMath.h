@@ -64,6 +64,9 @@ struct Matrix3
     static Matrix3 FromColumns(const Vector& c0, const Vector& c1, const Vector& c2);
     // Rotation about a unit axis by an angle in radians (right-handed).
     static Matrix3 FromAxisAngle(const Vector& axis, float radians);
+    // The same rotation from the angle's cosine and sine, for callers that
+    // compute them in another precision.
+    static Matrix3 FromAxisCosSin(const Vector& axis, float cosine, float sine);
 
     float& operator()(int row, int column) { return m[row * 3 + column]; }
     float operator()(int row, int column) const { return m[row * 3 + column]; }
