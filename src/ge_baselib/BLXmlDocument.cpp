@@ -34,29 +34,20 @@ void BLXmlAttribute::operator delete(void* block) noexcept
 namespace
 {
 
-using Step = BLXmlNode* (BLXmlNode::*)() const;
-
-// The first node from `node` on, going by `step`, whose value is the name.
-BLXmlNode* FindNamed(BLXmlNode* node, Step step, const BLXmlString& wanted)
+// Matches a node whose value is the name (compared as BLXmlString::Equals
+// compares). The name must outlive the search.
+auto Named(const BLXmlString& wanted)
 {
-    for (; node != nullptr; node = (node->*step)())
-    {
-        if (node->ValueString().Equals(wanted))
-            return node;
-    }
-    return nullptr;
+    return [&wanted](const BLXmlNode& node) { return node.ValueString().Equals(wanted); };
 }
 
-// The first element from `node` on along its siblings; of the name when one
-// is given.
-BLXmlElement* FindElement(BLXmlNode* node, const BLXmlString* wanted)
+// Matches an element; of the name when one is given.
+auto ElementNamed(const BLXmlString* wanted)
 {
-    for (; node != nullptr; node = node->NextSibling())
-    {
-        if (node->Type() == BLXmlNode::kElement && (wanted == nullptr || node->ValueString().Equals(*wanted)))
-            return node->ToElement();
-    }
-    return nullptr;
+    return [wanted](const BLXmlNode& node) {
+        return node.Type() == BLXmlNode::kElement &&
+               (wanted == nullptr || node.ValueString().Equals(*wanted));
+    };
 }
 
 } // namespace
@@ -68,133 +59,42 @@ BLXmlNode::~BLXmlNode()
 
 void BLXmlNode::DeleteChildren()
 {
-    // Leaf first, so that no destructor ever has children left to delete and
-    // a deep tree costs no stack. Each step deletes the first child of its
-    // parent.
-    BLXmlNode* node = mFirstChild;
-    while (node != nullptr)
-    {
-        if (node->mFirstChild != nullptr)
-        {
-            node = node->mFirstChild;
-            continue;
-        }
-        BLXmlNode* parent = node->mParent;
-        BLXmlNode* next = node->mNext;
-        parent->mFirstChild = next;
-        if (next != nullptr)
-            next->mPrev = nullptr;
-        else
-            parent->mLastChild = nullptr;
-        delete node;
-        if (next != nullptr)
-            node = next;
-        else
-            node = parent == this ? nullptr : parent;
-    }
-    mFirstChild = nullptr;
-    mLastChild = nullptr;
+    DeleteAllChildren();
 }
 
 BLXmlNode* BLXmlNode::AppendChild(BLXmlNode* node)
 {
-    if (node == nullptr)
-        return nullptr;
-    node->mParent = this;
-    node->mPrev = mLastChild;
-    node->mNext = nullptr;
-    if (mLastChild != nullptr)
-        mLastChild->mNext = node;
-    else
-        mFirstChild = node;
-    mLastChild = node;
-    return node;
+    return LinkLast(node);
 }
 
 BLXmlNode* BLXmlNode::InsertEndChild(const BLXmlNode& node)
 {
-    return AppendChild(node.Clone());
+    return LinkLast(node.Clone());
 }
 
 BLXmlNode* BLXmlNode::InsertChildBefore(BLXmlNode* before, const BLXmlNode& node)
 {
-    if (before == nullptr || before->mParent != this)
-        return nullptr;
-    BLXmlNode* copy = node.Clone();
-    if (copy == nullptr)
-        return nullptr;
-    copy->mParent = this;
-    copy->mNext = before;
-    copy->mPrev = before->mPrev;
-    if (before->mPrev != nullptr)
-        before->mPrev->mNext = copy;
-    else
-        mFirstChild = copy;
-    before->mPrev = copy;
-    return copy;
+    return LinkCopyBefore(before, node);
 }
 
 BLXmlNode* BLXmlNode::InsertChildAfter(BLXmlNode* after, const BLXmlNode& node)
 {
-    if (after == nullptr || after->mParent != this)
-        return nullptr;
-    BLXmlNode* copy = node.Clone();
-    if (copy == nullptr)
-        return nullptr;
-    copy->mParent = this;
-    copy->mPrev = after;
-    copy->mNext = after->mNext;
-    if (after->mNext != nullptr)
-        after->mNext->mPrev = copy;
-    else
-        mLastChild = copy;
-    after->mNext = copy;
-    return copy;
+    return LinkCopyAfter(after, node);
 }
 
 BLXmlNode* BLXmlNode::ReplaceChild(BLXmlNode* old, const BLXmlNode& node)
 {
-    if (old == nullptr || old->mParent != this)
-        return nullptr;
-    BLXmlNode* copy = node.Clone();
-    if (copy == nullptr)
-        return nullptr;
-    copy->mParent = this;
-    copy->mPrev = old->mPrev;
-    copy->mNext = old->mNext;
-    if (old->mPrev != nullptr)
-        old->mPrev->mNext = copy;
-    else
-        mFirstChild = copy;
-    if (old->mNext != nullptr)
-        old->mNext->mPrev = copy;
-    else
-        mLastChild = copy;
-    old->mParent = nullptr;
-    delete old;
-    return copy;
+    return LinkCopyInstead(old, node);
 }
 
 bool BLXmlNode::RemoveChild(BLXmlNode* node)
 {
-    if (node == nullptr || node->mParent != this)
-        return false;
-    if (node->mPrev != nullptr)
-        node->mPrev->mNext = node->mNext;
-    else
-        mFirstChild = node->mNext;
-    if (node->mNext != nullptr)
-        node->mNext->mPrev = node->mPrev;
-    else
-        mLastChild = node->mPrev;
-    node->mParent = nullptr;
-    delete node;
-    return true;
+    return DeleteChild(node);
 }
 
 BLXmlNode* BLXmlNode::ChildAfter(const BLXmlNode* previous) const
 {
-    return previous == nullptr ? mFirstChild : previous->mNext;
+    return ChildAfterLink(previous);
 }
 
 BLXmlNode* BLXmlNode::ChildAfter(const char16_t* name, const BLXmlNode* previous) const
@@ -206,86 +106,82 @@ BLXmlNode* BLXmlNode::ChildAfter(const char16_t* name, const BLXmlNode* previous
 
 BLXmlNode* BLXmlNode::FirstChild(const char* name) const
 {
-    return FindNamed(mFirstChild, &BLXmlNode::NextSibling, BLXmlString(name));
+    return FindChild(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::FirstChild(const char16_t* name) const
 {
-    return FindNamed(mFirstChild, &BLXmlNode::NextSibling, BLXmlString(name));
+    return FindChild(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::LastChild(const char* name) const
 {
-    return FindNamed(mLastChild, &BLXmlNode::PreviousSibling, BLXmlString(name));
+    return FindLastChild(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::LastChild(const char16_t* name) const
 {
-    return FindNamed(mLastChild, &BLXmlNode::PreviousSibling, BLXmlString(name));
+    return FindLastChild(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::NextSibling(const char* name) const
 {
-    return FindNamed(mNext, &BLXmlNode::NextSibling, BLXmlString(name));
+    return FindNextSibling(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::NextSibling(const char16_t* name) const
 {
-    return FindNamed(mNext, &BLXmlNode::NextSibling, BLXmlString(name));
+    return FindNextSibling(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::PreviousSibling(const char* name) const
 {
-    return FindNamed(mPrev, &BLXmlNode::PreviousSibling, BLXmlString(name));
+    return FindPreviousSibling(Named(BLXmlString(name)));
 }
 
 BLXmlNode* BLXmlNode::PreviousSibling(const char16_t* name) const
 {
-    return FindNamed(mPrev, &BLXmlNode::PreviousSibling, BLXmlString(name));
+    return FindPreviousSibling(Named(BLXmlString(name)));
 }
 
 BLXmlElement* BLXmlNode::FirstChildElement() const
 {
-    return FindElement(mFirstChild, nullptr);
+    return static_cast<BLXmlElement*>(FindChild(ElementNamed(nullptr)));
 }
 
 BLXmlElement* BLXmlNode::FirstChildElement(const char* name) const
 {
     const BLXmlString wanted(name);
-    return FindElement(mFirstChild, &wanted);
+    return static_cast<BLXmlElement*>(FindChild(ElementNamed(&wanted)));
 }
 
 BLXmlElement* BLXmlNode::FirstChildElement(const char16_t* name) const
 {
     const BLXmlString wanted(name);
-    return FindElement(mFirstChild, &wanted);
+    return static_cast<BLXmlElement*>(FindChild(ElementNamed(&wanted)));
 }
 
 BLXmlElement* BLXmlNode::NextSiblingElement() const
 {
-    return FindElement(mNext, nullptr);
+    return static_cast<BLXmlElement*>(FindNextSibling(ElementNamed(nullptr)));
 }
 
 BLXmlElement* BLXmlNode::NextSiblingElement(const char* name) const
 {
     const BLXmlString wanted(name);
-    return FindElement(mNext, &wanted);
+    return static_cast<BLXmlElement*>(FindNextSibling(ElementNamed(&wanted)));
 }
 
 BLXmlElement* BLXmlNode::NextSiblingElement(const char16_t* name) const
 {
     const BLXmlString wanted(name);
-    return FindElement(mNext, &wanted);
+    return static_cast<BLXmlElement*>(FindNextSibling(ElementNamed(&wanted)));
 }
 
 BLXmlDocument* BLXmlNode::OwnerDocument() const
 {
-    for (const BLXmlNode* node = this; node != nullptr; node = node->mParent)
-    {
-        if (node->mType == kDocument)
-            return const_cast<BLXmlDocument*>(static_cast<const BLXmlDocument*>(node));
-    }
-    return nullptr;
+    return static_cast<BLXmlDocument*>(
+        FindSelfOrAncestor([](const BLXmlNode& node) { return node.mType == kDocument; }));
 }
 
 void BLXmlNode::RecordParseError(int32_t code) const
@@ -332,48 +228,13 @@ BLXmlDeclaration* BLXmlNode::ToDeclaration()
 BLXmlNode* BLXmlNode::Clone() const
 {
     BLXmlNode* root = CloneSelf();
-    if (root == nullptr)
-        return nullptr;
-    // Pre-order walk over the source through the parent pointers; `target`
-    // is the copy of the source node's parent. A child that cannot be copied
-    // is left out with its subtree.
-    const BLXmlNode* source = mFirstChild;
-    BLXmlNode* target = root;
-    while (source != nullptr)
-    {
-        BLXmlNode* copy = source->CloneSelf();
-        if (copy != nullptr)
-        {
-            target->AppendChild(copy);
-            if (source->mFirstChild != nullptr)
-            {
-                source = source->mFirstChild;
-                target = copy;
-                continue;
-            }
-        }
-        while (source != this && source->mNext == nullptr)
-        {
-            source = source->mParent;
-            target = target->mParent;
-        }
-        source = source == this ? nullptr : source->mNext;
-    }
+    if (root != nullptr)
+        CopyBelow(this, root, [](const BLXmlNode* source) { return source->CloneSelf(); });
     return root;
 }
 
 // ---------------------------------------------------------------------------
 // Attributes
-
-BLXmlAttribute* BLXmlAttribute::Next() const
-{
-    return mNext == nullptr || mNext->mSentinel ? nullptr : mNext;
-}
-
-BLXmlAttribute* BLXmlAttribute::Previous() const
-{
-    return mPrev == nullptr || mPrev->mSentinel ? nullptr : mPrev;
-}
 
 int32_t BLXmlAttribute::IntValue() const
 {
@@ -408,49 +269,34 @@ void BLXmlAttribute::SetDoubleValue(double value)
 BLXmlElement::BLXmlElement(const char* name) : BLXmlNode(kElement)
 {
     mValue = name;
-    mAttributes.mPrev = &mAttributes;
-    mAttributes.mNext = &mAttributes;
-    mAttributes.mSentinel = true;
+    mAttributes.MakeSentinel();
 }
 
 BLXmlElement::BLXmlElement(const char16_t* name) : BLXmlNode(kElement)
 {
     mValue = name;
-    mAttributes.mPrev = &mAttributes;
-    mAttributes.mNext = &mAttributes;
-    mAttributes.mSentinel = true;
+    mAttributes.MakeSentinel();
 }
 
 BLXmlElement::~BLXmlElement()
 {
-    while (mAttributes.mNext != &mAttributes)
-    {
-        BLXmlAttribute* attribute = mAttributes.mNext;
-        mAttributes.mNext = attribute->mNext;
-        delete attribute;
-    }
-    mAttributes.mPrev = &mAttributes;
+    mAttributes.DeleteAllItems();
 }
 
 BLXmlAttribute* BLXmlElement::FirstAttribute() const
 {
-    return mAttributes.mNext == &mAttributes ? nullptr : mAttributes.mNext;
+    return mAttributes.FirstItem();
 }
 
 BLXmlAttribute* BLXmlElement::LastAttribute() const
 {
-    return mAttributes.mPrev == &mAttributes ? nullptr : mAttributes.mPrev;
+    return mAttributes.LastItem();
 }
 
 BLXmlAttribute* BLXmlElement::FindAttribute(const BLXmlString& name) const
 {
-    for (BLXmlAttribute* attribute = mAttributes.mNext; attribute != &mAttributes;
-         attribute = attribute->mNext)
-    {
-        if (attribute->mName.Equals(name))
-            return attribute;
-    }
-    return nullptr;
+    return mAttributes.FindItem([&name](const BLXmlAttribute& attribute)
+                                { return attribute.mName.Equals(name); });
 }
 
 const char16_t* BLXmlElement::Attribute(const char* name) const
@@ -502,10 +348,7 @@ bool BLXmlElement::SetAttribute(const BLXmlString& name, const BLXmlString& valu
         delete attribute;
         return false;
     }
-    attribute->mPrev = mAttributes.mPrev;
-    attribute->mNext = &mAttributes;
-    mAttributes.mPrev->mNext = attribute;
-    mAttributes.mPrev = attribute;
+    mAttributes.LinkLast(attribute);
     return true;
 }
 
@@ -540,11 +383,8 @@ void BLXmlElement::RemoveAttribute(const char* name)
 void BLXmlElement::RemoveAttribute(const char16_t* name)
 {
     BLXmlAttribute* attribute = FindAttribute(BLXmlString(name));
-    if (attribute == nullptr)
-        return;
-    attribute->mPrev->mNext = attribute->mNext;
-    attribute->mNext->mPrev = attribute->mPrev;
-    delete attribute;
+    if (attribute != nullptr)
+        BLXmlAttribute::DeleteItem(attribute);
 }
 
 BLXmlNode* BLXmlElement::CloneSelf() const
@@ -619,11 +459,9 @@ void BLXmlDocument::RecordError(int32_t code)
 
 BLXmlNode* BLXmlDocument::CloneSelf() const
 {
-    auto* copy = new BLXmlDocument();
+    auto* copy = NewCopy<BLXmlDocument>();
     if (copy == nullptr)
         return nullptr;
-    copy->mValue = mValue;
-    copy->mUserData = mUserData;
     copy->mError = mError;
     copy->mErrorText = mErrorText;
     return copy;
@@ -634,32 +472,17 @@ BLXmlNode* BLXmlDocument::CloneSelf() const
 
 BLXmlNode* BLXmlComment::CloneSelf() const
 {
-    auto* copy = new BLXmlComment();
-    if (copy == nullptr)
-        return nullptr;
-    copy->mValue = mValue;
-    copy->mUserData = mUserData;
-    return copy;
+    return NewCopy<BLXmlComment>();
 }
 
 BLXmlNode* BLXmlText::CloneSelf() const
 {
-    auto* copy = new BLXmlText();
-    if (copy == nullptr)
-        return nullptr;
-    copy->mValue = mValue;
-    copy->mUserData = mUserData;
-    return copy;
+    return NewCopy<BLXmlText>();
 }
 
 BLXmlNode* BLXmlUnknown::CloneSelf() const
 {
-    auto* copy = new BLXmlUnknown();
-    if (copy == nullptr)
-        return nullptr;
-    copy->mValue = mValue;
-    copy->mUserData = mUserData;
-    return copy;
+    return NewCopy<BLXmlUnknown>();
 }
 
 BLXmlDeclaration::BLXmlDeclaration(const char* version, const char* encoding, const char* standalone)
@@ -675,11 +498,9 @@ BLXmlDeclaration::BLXmlDeclaration(const char16_t* version, const char16_t* enco
 
 BLXmlNode* BLXmlDeclaration::CloneSelf() const
 {
-    auto* copy = new BLXmlDeclaration();
+    auto* copy = NewCopy<BLXmlDeclaration>();
     if (copy == nullptr)
         return nullptr;
-    copy->mValue = mValue;
-    copy->mUserData = mUserData;
     copy->mVersion = mVersion;
     copy->mEncoding = mEncoding;
     copy->mStandalone = mStandalone;

@@ -25,6 +25,8 @@
 //
 // Documents are used by one thread at a time.
 
+#include "ge_baselib/BLNodeLinks.h"
+#include "ge_baselib/BLRingLinks.h"
 #include "ge_baselib/BLXmlString.h"
 
 #include <cstddef>
@@ -39,7 +41,7 @@ class BLXmlElement;
 class BLXmlText;
 class BLXmlUnknown;
 
-class BLXmlNode
+class BLXmlNode : public BLNodeLinks<BLXmlNode>
 {
 public:
     enum NodeType : int32_t
@@ -54,8 +56,6 @@ public:
 
     // Deletes the children first (without recursion), then the value.
     virtual ~BLXmlNode();
-    BLXmlNode(const BLXmlNode&) = delete;
-    BLXmlNode& operator=(const BLXmlNode&) = delete;
 
     // Parses the node from the text; the position after the node, or null on
     // failure (recorded on the owning document). The text is never written.
@@ -143,6 +143,19 @@ protected:
     // A copy of this node alone (value, user word and the kind's own data),
     // without children.
     virtual BLXmlNode* CloneSelf() const = 0;
+    // A new node of the kind with this node's value and user word; null when
+    // memory runs out.
+    template <class Kind>
+    Kind* NewCopy() const
+    {
+        auto* copy = new Kind();
+        if (copy != nullptr)
+        {
+            copy->mValue = mValue;
+            copy->mUserData = mUserData;
+        }
+        return copy;
+    }
     // Records the code on the owning document, if there is one.
     void RecordParseError(int32_t code) const;
     // Makes the node that the markup at text starts (declaration, element,
@@ -151,28 +164,23 @@ protected:
     // linked.
     static BLXmlNode* CreateNodeFor(const char16_t* text, BLXmlNode* parent);
 
-    BLXmlNode* mParent = nullptr;
     bool mComplete = true;
     int32_t mType;
-    BLXmlNode* mFirstChild = nullptr;
-    BLXmlNode* mLastChild = nullptr;
     BLXmlString mValue;
-    BLXmlNode* mPrev = nullptr;
-    BLXmlNode* mNext = nullptr;
     uint32_t mUserData = 0;
 
     friend class BLXmlDocument;
     friend class BLXmlElement;
 };
 
-class BLXmlAttribute
+// One attribute of an element; Next and Previous walk the element's set
+// (null at its end).
+class BLXmlAttribute : public BLRingLinks<BLXmlAttribute>
 {
 public:
     BLXmlAttribute() = default;
     BLXmlAttribute(const char16_t* name, const char16_t* value) : mName(name), mValue(value) {}
     virtual ~BLXmlAttribute() = default;
-    BLXmlAttribute(const BLXmlAttribute&) = delete;
-    BLXmlAttribute& operator=(const BLXmlAttribute&) = delete;
 
     static void* operator new(size_t size) noexcept;
     static void operator delete(void* block) noexcept;
@@ -194,9 +202,6 @@ public:
     const BLXmlString& ValueString() const { return mValue; }
     void SetName(const char16_t* name) { mName = name; }
     void SetValue(const char16_t* value) { mValue = value; }
-    // Null at the end of the set.
-    BLXmlAttribute* Next() const;
-    BLXmlAttribute* Previous() const;
 
     int32_t IntValue() const;
     double DoubleValue() const;
@@ -212,10 +217,6 @@ private:
     BLXmlDocument* mDocument = nullptr;
     BLXmlString mName;
     BLXmlString mValue;
-    BLXmlAttribute* mPrev = nullptr;
-    BLXmlAttribute* mNext = nullptr;
-    // The set's own end marker, never handed out.
-    bool mSentinel = false;
 };
 
 class BLXmlElement : public BLXmlNode
@@ -256,6 +257,7 @@ private:
     const char16_t* ParseContent(const char16_t* text);
     const char16_t* ParseWork(const char16_t* text);
 
+    // The sentinel of the attribute ring.
     BLXmlAttribute mAttributes;
 };
 
@@ -376,13 +378,14 @@ public:
     const char16_t* Version() const { return mVersion.GetText(); }
     const char16_t* Encoding() const { return mEncoding.GetText(); }
     const char16_t* Standalone() const { return mStandalone.GetText(); }
+    const BLXmlString& VersionString() const { return mVersion; }
+    const BLXmlString& EncodingString() const { return mEncoding; }
+    const BLXmlString& StandaloneString() const { return mStandalone; }
 
 protected:
     BLXmlNode* CloneSelf() const override;
 
 private:
-    friend class BLXmlNode;
-
     BLXmlString mVersion;
     BLXmlString mEncoding;
     BLXmlString mStandalone;
@@ -394,6 +397,17 @@ namespace BLXml
 
 // Elements nested deeper than this fail the parse with error 6.
 inline constexpr int32_t kMaxDepth = 1000;
+
+// The named entities: decoded when read (names in any case), and what the
+// five characters are encoded as when written.
+struct Entity
+{
+    const char16_t* mText;
+    char16_t mChar;
+};
+inline constexpr Entity kEntities[] = {
+    {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''},
+};
 
 // Null for a null or empty text; else the first character that is not white
 // space (possibly the terminator).

@@ -257,14 +257,7 @@ const char16_t* BLXml::DecodeEntity(const char16_t* text, char16_t* out)
         // sixth one is; only the terminator is never passed.
         return text[5] != 0 ? text + 6 : text + 5;
     }
-    static const struct
-    {
-        const char16_t* mText;
-        char16_t mChar;
-    } kEntities[] = {
-        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''},
-    };
-    for (const auto& entity : kEntities)
+    for (const Entity& entity : kEntities)
     {
         if (MatchText(text, entity.mText, false))
         {

@@ -19,12 +19,24 @@ struct Output
     void Add(const BLXmlString& text) { mOk = mText.Append(text) && mOk; }
     void Add(char16_t c) { mOk = mText.Append(c) && mOk; }
     void Encoded(const BLXmlString& text) { mOk = BLXml::EncodeText(text, mText) && mOk; }
+    void Value(const BLXmlString& text, bool encoded) { encoded ? Encoded(text) : Add(text); }
     void Indent(int32_t depth)
     {
         for (int32_t i = 0; i < depth; ++i)
             Add(u"    ");
     }
 };
+
+// The named entity that stands for c when written, or null.
+const char16_t* EntityFor(char16_t c)
+{
+    for (const BLXml::Entity& entity : BLXml::kEntities)
+    {
+        if (entity.mChar == c)
+            return entity.mText;
+    }
+    return nullptr;
+}
 
 bool HasOnlyTextChild(const BLXmlNode* node)
 {
@@ -119,6 +131,115 @@ void PrintEndTag(const BLXmlNode& element, Output& out)
     out.Add(u'>');
 }
 
+// The two written forms. The printed one, that files get, is indented, keeps
+// comment and declaration values as they stand and leaves the declaration's
+// encoding out; the compact one is all on one line, encoded, and a document's
+// compact form ends with its first element.
+enum class Form
+{
+    kPrinted,
+    kCompact,
+};
+
+void PrintDeclaration(const BLXmlDeclaration& declaration, Form form, Output& out)
+{
+    const bool printed = form == Form::kPrinted;
+    const struct
+    {
+        const char16_t* mName;
+        const BLXmlString& mValue;
+        bool mInPrinted;
+    } parts[] = {
+        {u"version=\"", declaration.VersionString(), true},
+        {u"encoding=\"", declaration.EncodingString(), false},
+        {u"standalone=\"", declaration.StandaloneString(), true},
+    };
+    out.Add(u"<?xml ");
+    for (const auto& part : parts)
+    {
+        if (part.mValue.IsEmpty() || (printed && !part.mInPrinted))
+            continue;
+        out.Add(part.mName);
+        out.Value(part.mValue, !printed);
+        out.Add(u"\" ");
+    }
+    out.Add(u"?>");
+}
+
+// What comes before a node's children (all of a node without any); true
+// when its children are to follow.
+bool PrintOpening(const BLXmlNode& node, int32_t depth, Form form, Output& out)
+{
+    // Elements, comments and unknown nodes print at their depth.
+    const bool printed = form == Form::kPrinted;
+    const int32_t type = node.Type();
+    if (printed &&
+        (type == BLXmlNode::kElement || type == BLXmlNode::kComment || type == BLXmlNode::kUnknown))
+        out.Indent(depth);
+    switch (type)
+    {
+    case BLXmlNode::kDocument:
+        return true;
+    case BLXmlNode::kElement:
+        return PrintStartTag(static_cast<const BLXmlElement&>(node), out);
+    case BLXmlNode::kText:
+        out.Encoded(node.ValueString());
+        return false;
+    case BLXmlNode::kComment:
+        out.Add(u"<!--");
+        out.Value(node.ValueString(), !printed);
+        out.Add(u"-->");
+        return false;
+    case BLXmlNode::kUnknown:
+        out.Add(u'<');
+        out.Add(node.ValueString());
+        out.Add(u'>');
+        return false;
+    case BLXmlNode::kDeclaration:
+        PrintDeclaration(static_cast<const BLXmlDeclaration&>(node), form, out);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PrintTree(const BLXmlNode& root, int32_t rootDepth, Form form, Output& out)
+{
+    const bool printed = form == Form::kPrinted;
+    auto enter = [&out, form, printed](const BLXmlNode* node, int32_t depth, bool isRoot) -> bool
+    {
+        // In an element with more than a text, every node but text starts a
+        // line of its own.
+        if (printed && !isRoot)
+        {
+            const BLXmlNode* parent = node->Parent();
+            if (parent->Type() == BLXmlNode::kElement && !HasOnlyTextChild(parent) &&
+                node->Type() != BLXmlNode::kText)
+                out.Add(u'\n');
+        }
+        return PrintOpening(*node, depth, form, out);
+    };
+    auto leave = [&out, printed](const BLXmlNode* node, int32_t depth, bool isRoot)
+    {
+        if (node->Type() == BLXmlNode::kElement && node->FirstChild() != nullptr)
+        {
+            if (printed && !HasOnlyTextChild(node))
+            {
+                out.Add(u'\n');
+                out.Indent(depth);
+            }
+            PrintEndTag(*node, out);
+        }
+        if (printed && !isRoot && node->Parent()->Type() == BLXmlNode::kDocument)
+            out.Add(u'\n');
+    };
+    auto stopAfter = [printed](const BLXmlNode* node) {
+        return !printed && node->Type() == BLXmlNode::kElement &&
+               node->Parent()->Type() == BLXmlNode::kDocument;
+    };
+    Walk(&root, rootDepth, enter, leave, stopAfter);
+}
+
 } // namespace
 
 bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
@@ -141,36 +262,20 @@ bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
             }
             continue;
         }
-        switch (c)
+        if (const char16_t* entity = EntityFor(c))
         {
-        case u'&':
-            ok = target.Append(u"&amp;") && ok;
-            break;
-        case u'<':
-            ok = target.Append(u"&lt;") && ok;
-            break;
-        case u'>':
-            ok = target.Append(u"&gt;") && ok;
-            break;
-        case u'"':
-            ok = target.Append(u"&quot;") && ok;
-            break;
-        case u'\'':
-            ok = target.Append(u"&apos;") && ok;
-            break;
-        default:
-            if (c < 32)
-            {
-                char16_t buffer[8];
-                BLSnwprintf(buffer, 7, u"&#x%02X;", static_cast<unsigned>(c));
-                buffer[7] = 0;
-                ok = target.Append(buffer) && ok;
-            }
-            else
-            {
-                ok = target.Append(c) && ok;
-            }
-            break;
+            ok = target.Append(entity) && ok;
+        }
+        else if (c < 32)
+        {
+            char16_t buffer[8];
+            BLSnwprintf(buffer, 7, u"&#x%02X;", static_cast<unsigned>(c));
+            buffer[7] = 0;
+            ok = target.Append(buffer) && ok;
+        }
+        else
+        {
+            ok = target.Append(c) && ok;
         }
     }
     return ok;
@@ -191,136 +296,12 @@ void BLXmlAttribute::WriteToString(BLXmlString& target) const
 bool BLXmlNode::Print(BLXmlString& target, int32_t depth) const
 {
     Output out{target};
-    auto enter = [&out](const BLXmlNode* node, int32_t d, bool isRoot) -> bool
-    {
-        if (!isRoot)
-        {
-            const BLXmlNode* parent = node->Parent();
-            if (parent->Type() == kElement && !HasOnlyTextChild(parent) && node->Type() != kText)
-                out.Add(u'\n');
-        }
-        switch (node->Type())
-        {
-        case kDocument:
-            return true;
-        case kElement:
-            out.Indent(d);
-            return PrintStartTag(*static_cast<const BLXmlElement*>(node), out);
-        case kText:
-            out.Encoded(node->ValueString());
-            return false;
-        case kComment:
-            out.Indent(d);
-            out.Add(u"<!--");
-            out.Add(node->ValueString());
-            out.Add(u"-->");
-            return false;
-        case kUnknown:
-            out.Indent(d);
-            out.Add(u'<');
-            out.Add(node->ValueString());
-            out.Add(u'>');
-            return false;
-        case kDeclaration:
-        {
-            const auto* declaration = static_cast<const BLXmlDeclaration*>(node);
-            out.Add(u"<?xml ");
-            if (!declaration->mVersion.IsEmpty())
-            {
-                out.Add(u"version=\"");
-                out.Add(declaration->mVersion);
-                out.Add(u"\" ");
-            }
-            if (!declaration->mStandalone.IsEmpty())
-            {
-                out.Add(u"standalone=\"");
-                out.Add(declaration->mStandalone);
-                out.Add(u"\" ");
-            }
-            out.Add(u"?>");
-            return false;
-        }
-        default:
-            return false;
-        }
-    };
-    auto leave = [&out](const BLXmlNode* node, int32_t d, bool isRoot)
-    {
-        if (node->Type() == kElement && node->FirstChild() != nullptr)
-        {
-            if (!HasOnlyTextChild(node))
-            {
-                out.Add(u'\n');
-                out.Indent(d);
-            }
-            PrintEndTag(*node, out);
-        }
-        if (!isRoot && node->Parent()->Type() == kDocument)
-            out.Add(u'\n');
-    };
-    Walk(this, depth, enter, leave, [](const BLXmlNode*) { return false; });
+    PrintTree(*this, depth, Form::kPrinted, out);
     return out.mOk;
 }
 
 void BLXmlNode::WriteToString(BLXmlString& target) const
 {
     Output out{target};
-    auto enter = [&out](const BLXmlNode* node, int32_t, bool) -> bool
-    {
-        switch (node->Type())
-        {
-        case kDocument:
-            return true;
-        case kElement:
-            return PrintStartTag(*static_cast<const BLXmlElement*>(node), out);
-        case kText:
-            out.Encoded(node->ValueString());
-            return false;
-        case kComment:
-            out.Add(u"<!--");
-            out.Encoded(node->ValueString());
-            out.Add(u"-->");
-            return false;
-        case kUnknown:
-            out.Add(u'<');
-            out.Add(node->ValueString());
-            out.Add(u'>');
-            return false;
-        case kDeclaration:
-        {
-            const auto* declaration = static_cast<const BLXmlDeclaration*>(node);
-            out.Add(u"<?xml ");
-            const struct
-            {
-                const char16_t* mName;
-                const BLXmlString& mValue;
-            } parts[] = {
-                {u"version=\"", declaration->mVersion},
-                {u"encoding=\"", declaration->mEncoding},
-                {u"standalone=\"", declaration->mStandalone},
-            };
-            for (const auto& part : parts)
-            {
-                if (part.mValue.IsEmpty())
-                    continue;
-                out.Add(part.mName);
-                out.Encoded(part.mValue);
-                out.Add(u"\" ");
-            }
-            out.Add(u"?>");
-            return false;
-        }
-        default:
-            return false;
-        }
-    };
-    auto leave = [&out](const BLXmlNode* node, int32_t, bool)
-    {
-        if (node->Type() == kElement && node->FirstChild() != nullptr)
-            PrintEndTag(*node, out);
-    };
-    // A document's compact form ends with its first element.
-    auto stopAfter = [](const BLXmlNode* node)
-    { return node->Type() == kElement && node->Parent()->Type() == kDocument; };
-    Walk(this, 0, enter, leave, stopAfter);
+    PrintTree(*this, 0, Form::kCompact, out);
 }

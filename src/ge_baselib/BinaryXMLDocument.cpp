@@ -223,16 +223,6 @@ void BinaryXMLAttribute::SetText(const BLWString& value)
     mText = value;
 }
 
-BinaryXMLAttribute* BinaryXMLAttribute::Next() const
-{
-    return mNext == nullptr || mNext->mSentinel ? nullptr : mNext;
-}
-
-BinaryXMLAttribute* BinaryXMLAttribute::Previous() const
-{
-    return mPrev == nullptr || mPrev->mSentinel ? nullptr : mPrev;
-}
-
 int32_t BinaryXMLAttribute::GetSize() const
 {
     int64_t size = StringSize(mName) + 4;
@@ -310,9 +300,7 @@ int32_t BinaryXMLAttribute::Write(void* data, int32_t size) const
 
 BinaryXMLAttributeSet::BinaryXMLAttributeSet()
 {
-    mSentinel.mNext = &mSentinel;
-    mSentinel.mPrev = &mSentinel;
-    mSentinel.mSentinel = true;
+    mSentinel.MakeSentinel();
 }
 
 BinaryXMLAttributeSet::~BinaryXMLAttributeSet()
@@ -322,38 +310,30 @@ BinaryXMLAttributeSet::~BinaryXMLAttributeSet()
 
 void BinaryXMLAttributeSet::Clear()
 {
-    while (mSentinel.mNext != &mSentinel)
-        Remove(mSentinel.mNext);
+    mSentinel.DeleteAllItems();
+    mCount = 0;
 }
 
 BinaryXMLAttribute* BinaryXMLAttributeSet::GetFirst() const
 {
-    return mSentinel.mNext == &mSentinel ? nullptr : mSentinel.mNext;
+    return mSentinel.FirstItem();
 }
 
 BinaryXMLAttribute* BinaryXMLAttributeSet::GetLast() const
 {
-    return mSentinel.mPrev == &mSentinel ? nullptr : mSentinel.mPrev;
+    return mSentinel.LastItem();
 }
 
 BinaryXMLAttribute* BinaryXMLAttributeSet::Find(const BLWString& name) const
 {
-    for (BinaryXMLAttribute* a = mSentinel.mNext; a != &mSentinel; a = a->mNext)
-    {
-        if (a->mName.EqualsNoCase(name))
-            return a;
-    }
-    return nullptr;
+    return mSentinel.FindItem([&name](const BinaryXMLAttribute& a) { return a.mName.EqualsNoCase(name); });
 }
 
 void BinaryXMLAttributeSet::Add(BinaryXMLAttribute* attribute)
 {
     if (attribute == nullptr)
         return;
-    attribute->mNext = &mSentinel;
-    attribute->mPrev = mSentinel.mPrev;
-    mSentinel.mPrev->mNext = attribute;
-    mSentinel.mPrev = attribute;
+    mSentinel.LinkLast(attribute);
     ++mCount;
 }
 
@@ -361,16 +341,14 @@ void BinaryXMLAttributeSet::Remove(BinaryXMLAttribute* attribute)
 {
     if (attribute == nullptr || attribute == &mSentinel)
         return;
-    attribute->mPrev->mNext = attribute->mNext;
-    attribute->mNext->mPrev = attribute->mPrev;
+    BinaryXMLAttribute::DeleteItem(attribute);
     --mCount;
-    delete attribute;
 }
 
 int32_t BinaryXMLAttributeSet::GetSize() const
 {
     int64_t size = 4;
-    for (const BinaryXMLAttribute* a = mSentinel.mNext; a != &mSentinel; a = a->mNext)
+    for (const BinaryXMLAttribute* a = GetFirst(); a != nullptr; a = a->Next())
     {
         const int32_t one = a->GetSize();
         if (one < 0)
@@ -406,7 +384,7 @@ int32_t BinaryXMLAttributeSet::Write(void* data, int32_t size) const
 {
     Writer out(data, size);
     out.Int(mCount);
-    for (const BinaryXMLAttribute* a = mSentinel.mNext; a != &mSentinel && out.Ok(); a = a->mNext)
+    for (const BinaryXMLAttribute* a = GetFirst(); a != nullptr && out.Ok(); a = a->Next())
     {
         const int32_t at = out.Position();
         const int32_t n = a->Write(static_cast<uint8_t*>(data) + at, size - at);
@@ -426,187 +404,103 @@ BinaryXMLNode::~BinaryXMLNode()
 
 void BinaryXMLNode::DeleteChildren()
 {
-    // Leaf first, so that no destructor has children left to delete.
-    BinaryXMLNode* node = mFirstChild;
-    while (node != nullptr)
-    {
-        if (node->mFirstChild != nullptr)
-        {
-            node = node->mFirstChild;
-            continue;
-        }
-        BinaryXMLNode* parent = node->mParent;
-        BinaryXMLNode* next = node->mNext;
-        parent->mFirstChild = next;
-        if (next != nullptr)
-            next->mPrev = nullptr;
-        else
-            parent->mLastChild = nullptr;
-        --parent->mChildCount;
-        delete node;
-        if (next != nullptr)
-            node = next;
-        else
-            node = parent == this ? nullptr : parent;
-    }
-    mFirstChild = nullptr;
-    mLastChild = nullptr;
-    mChildCount = 0;
+    DeleteAllChildren();
 }
 
 BinaryXMLNode* BinaryXMLNode::LinkEndChild(BinaryXMLNode* node)
 {
-    if (node == nullptr)
-        return nullptr;
-    node->mParent = this;
-    node->mPrev = mLastChild;
-    node->mNext = nullptr;
-    if (mLastChild != nullptr)
-        mLastChild->mNext = node;
-    else
-        mFirstChild = node;
-    mLastChild = node;
-    ++mChildCount;
-    return node;
+    return LinkLast(node);
 }
 
 BinaryXMLNode* BinaryXMLNode::InsertEndChild(const BinaryXMLNode& node)
 {
-    return LinkEndChild(node.Clone());
-}
-
-void BinaryXMLNode::LinkBefore(BinaryXMLNode* before, BinaryXMLNode* node)
-{
-    node->mParent = this;
-    node->mNext = before;
-    node->mPrev = before->mPrev;
-    if (before->mPrev != nullptr)
-        before->mPrev->mNext = node;
-    else
-        mFirstChild = node;
-    before->mPrev = node;
-    ++mChildCount;
+    return LinkLast(node.Clone());
 }
 
 BinaryXMLNode* BinaryXMLNode::InsertBeforeChild(BinaryXMLNode* before, const BinaryXMLNode& node)
 {
-    if (before == nullptr || before->mParent != this)
-        return nullptr;
-    BinaryXMLNode* copy = node.Clone();
-    if (copy != nullptr)
-        LinkBefore(before, copy);
-    return copy;
+    return LinkCopyBefore(before, node);
 }
 
 BinaryXMLNode* BinaryXMLNode::InsertAfterChild(BinaryXMLNode* after, const BinaryXMLNode& node)
 {
-    if (after == nullptr || after->mParent != this)
-        return nullptr;
-    BinaryXMLNode* copy = node.Clone();
-    if (copy == nullptr)
-        return nullptr;
-    if (after->mNext != nullptr)
-        LinkBefore(after->mNext, copy);
-    else
-        LinkEndChild(copy);
-    return copy;
+    return LinkCopyAfter(after, node);
 }
 
 BinaryXMLNode* BinaryXMLNode::ReplaceChild(BinaryXMLNode* old, const BinaryXMLNode& node)
 {
-    if (old == nullptr || old->mParent != this)
-        return nullptr;
-    BinaryXMLNode* copy = node.Clone();
-    if (copy == nullptr)
-        return nullptr;
-    LinkBefore(old, copy);
-    RemoveChild(old);
-    return copy;
+    return LinkCopyInstead(old, node);
 }
 
 bool BinaryXMLNode::RemoveChild(BinaryXMLNode* child)
 {
-    if (child == nullptr || child->mParent != this)
-        return false;
-    if (child->mPrev != nullptr)
-        child->mPrev->mNext = child->mNext;
-    else
-        mFirstChild = child->mNext;
-    if (child->mNext != nullptr)
-        child->mNext->mPrev = child->mPrev;
-    else
-        mLastChild = child->mPrev;
-    --mChildCount;
-    child->mParent = nullptr;
-    delete child;
-    return true;
+    return DeleteChild(child);
 }
 
-BinaryXMLNode* BinaryXMLNode::FindChild(const BLWString& name, bool fromEnd) const
+namespace
 {
-    for (BinaryXMLNode* node = fromEnd ? mLastChild : mFirstChild; node != nullptr;
-         node = fromEnd ? node->mPrev : node->mNext)
-    {
-        if (node->mName.EqualsNoCase(name))
-            return node;
-    }
-    return nullptr;
+
+// Matches a node of the name (any case). The name must outlive the search.
+auto Named(const BLWString& wanted)
+{
+    return [&wanted](const BinaryXMLNode& node) { return node.GetName().EqualsNoCase(wanted); };
 }
 
-BinaryXMLNode* BinaryXMLNode::FindSibling(const BLWString& name, bool forward) const
+// Matches an element; of the name (any case) when one is given.
+auto ElementNamed(const BLWString* wanted)
 {
-    for (BinaryXMLNode* node = forward ? mNext : mPrev; node != nullptr;
-         node = forward ? node->mNext : node->mPrev)
+    return [wanted](const BinaryXMLNode& node)
     {
-        if (node->mName.EqualsNoCase(name))
-            return node;
-    }
-    return nullptr;
+        return node.GetKind() == BinaryXMLNode::kElement &&
+               (wanted == nullptr || node.GetName().EqualsNoCase(*wanted));
+    };
 }
+
+} // namespace
 
 BinaryXMLNode* BinaryXMLNode::FirstChild(const char* name) const
 {
-    return FindChild(BLWString(name), false);
+    return FindChild(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::FirstChild(const char16_t* name) const
 {
-    return FindChild(BLWString(name), false);
+    return FindChild(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::LastChild(const char* name) const
 {
-    return FindChild(BLWString(name), true);
+    return FindLastChild(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::LastChild(const char16_t* name) const
 {
-    return FindChild(BLWString(name), true);
+    return FindLastChild(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::PreviousSibling(const char* name) const
 {
-    return FindSibling(BLWString(name), false);
+    return FindPreviousSibling(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::PreviousSibling(const char16_t* name) const
 {
-    return FindSibling(BLWString(name), false);
+    return FindPreviousSibling(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::NextSibling(const char* name) const
 {
-    return FindSibling(BLWString(name), true);
+    return FindNextSibling(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::NextSibling(const char16_t* name) const
 {
-    return FindSibling(BLWString(name), true);
+    return FindNextSibling(Named(BLWString(name)));
 }
 
 BinaryXMLNode* BinaryXMLNode::IterateChildren(const BinaryXMLNode* previous) const
 {
-    return previous == nullptr ? mFirstChild : previous->mNext;
+    return ChildAfterLink(previous);
 }
 
 BinaryXMLNode* BinaryXMLNode::IterateChildren(const char* name, const BinaryXMLNode* previous) const
@@ -619,27 +513,9 @@ BinaryXMLNode* BinaryXMLNode::IterateChildren(const char16_t* name, const Binary
     return previous == nullptr ? FirstChild(name) : previous->NextSibling(name);
 }
 
-namespace
-{
-
-// The first element from `node` on along its siblings; of the name (any
-// case) when one is given.
-BinaryXMLElement* FindElement(BinaryXMLNode* node, const BLWString* wanted)
-{
-    for (; node != nullptr; node = node->NextSibling())
-    {
-        if (node->GetKind() == BinaryXMLNode::kElement &&
-            (wanted == nullptr || node->GetName().EqualsNoCase(*wanted)))
-            return node->ToElement();
-    }
-    return nullptr;
-}
-
-} // namespace
-
 BinaryXMLElement* BinaryXMLNode::FirstChildElement() const
 {
-    return FindElement(mFirstChild, nullptr);
+    return static_cast<BinaryXMLElement*>(FindChild(ElementNamed(nullptr)));
 }
 
 BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char* name) const
@@ -650,12 +526,12 @@ BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char* name) const
 BinaryXMLElement* BinaryXMLNode::FirstChildElement(const char16_t* name) const
 {
     const BLWString wanted(name);
-    return FindElement(mFirstChild, &wanted);
+    return static_cast<BinaryXMLElement*>(FindChild(ElementNamed(&wanted)));
 }
 
 BinaryXMLElement* BinaryXMLNode::NextSiblingElement() const
 {
-    return FindElement(mNext, nullptr);
+    return static_cast<BinaryXMLElement*>(FindNextSibling(ElementNamed(nullptr)));
 }
 
 BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char* name) const
@@ -666,17 +542,13 @@ BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char* name) const
 BinaryXMLElement* BinaryXMLNode::NextSiblingElement(const char16_t* name) const
 {
     const BLWString wanted(name);
-    return FindElement(mNext, &wanted);
+    return static_cast<BinaryXMLElement*>(FindNextSibling(ElementNamed(&wanted)));
 }
 
 BinaryXMLDocument* BinaryXMLNode::GetDocument() const
 {
-    for (const BinaryXMLNode* node = this; node != nullptr; node = node->mParent)
-    {
-        if (node->mKind == kDocument)
-            return const_cast<BinaryXMLDocument*>(static_cast<const BinaryXMLDocument*>(node));
-    }
-    return nullptr;
+    return static_cast<BinaryXMLDocument*>(
+        FindSelfOrAncestor([](const BinaryXMLNode& node) { return node.mKind == kDocument; }));
 }
 
 BinaryXMLElement* BinaryXMLNode::ToElement()
@@ -787,32 +659,8 @@ int32_t BinaryXMLNode::ReadRecord(const uint8_t* data, int32_t size, int32_t dep
 BinaryXMLNode* BinaryXMLNode::CloneTree() const
 {
     BinaryXMLNode* root = CloneSelf();
-    if (root == nullptr)
-        return nullptr;
-    // Pre-order through the parent pointers; `target` is always the copy of
-    // the source node's parent.
-    const BinaryXMLNode* source = mFirstChild;
-    BinaryXMLNode* target = root;
-    while (source != nullptr)
-    {
-        BinaryXMLNode* copy = source->CloneSelf();
-        if (copy != nullptr)
-        {
-            target->LinkEndChild(copy);
-            if (source->mFirstChild != nullptr)
-            {
-                source = source->mFirstChild;
-                target = copy;
-                continue;
-            }
-        }
-        while (source != this && source->mNext == nullptr)
-        {
-            source = source->mParent;
-            target = target->mParent;
-        }
-        source = source == this ? nullptr : source->mNext;
-    }
+    if (root != nullptr)
+        CopyBelow(this, root, [](const BinaryXMLNode* source) { return source->CloneSelf(); });
     return root;
 }
 
@@ -821,19 +669,24 @@ bool BinaryXMLNode::ToXml(BLXmlDocument* document) const
     if (document == nullptr)
         return false;
     bool ok = true;
-    BLXmlNode* target = document;
+    // One node alone; null (and a false result) when memory runs out.
     auto convert = [&ok](const BinaryXMLNode* source) -> BLXmlNode*
     {
         if (source->GetKind() == kDocument)
         {
             auto* node = new BLXmlDocument();
-            if (node != nullptr)
+            if (node == nullptr)
+                ok = false;
+            else
                 node->SetValue(source->GetName().GetText());
             return node;
         }
         auto* element = new BLXmlElement(BLString(source->GetName().GetText()).GetText());
         if (element == nullptr)
+        {
+            ok = false;
             return nullptr;
+        }
         for (const BinaryXMLAttribute* a = source->ToElement()->FirstAttribute(); a != nullptr; a = a->Next())
         {
             char16_t buffer[400];
@@ -864,41 +717,16 @@ bool BinaryXMLNode::ToXml(BLXmlDocument* document) const
         return element;
     };
 
-    // An element converts as the document's child; a document's children
-    // become the document's.
-    const BinaryXMLNode* start = this;
+    // A document's children become the document's; an element converts as
+    // the document's child.
     if (mKind == kDocument)
     {
         document->SetValue(mName.GetText());
-        start = mFirstChild;
+        CopyBelow(this, document, convert);
     }
-    const BinaryXMLNode* source = start;
-    while (source != nullptr)
+    else if (BLXmlNode* copy = document->AppendChild(convert(this)))
     {
-        BLXmlNode* copy = convert(source);
-        if (copy == nullptr)
-            ok = false;
-        else
-        {
-            target->AppendChild(copy);
-            if (source->FirstChild() != nullptr)
-            {
-                source = source->FirstChild();
-                target = copy;
-                continue;
-            }
-        }
-        // `target` is the copy of the source's parent (the document for the
-        // top level); the walk ends when it climbs back to this node.
-        while (source != this && source->NextSibling() == nullptr)
-        {
-            source = source->GetParent();
-            if (source != this)
-                target = target->Parent();
-        }
-        if (source == this)
-            break;
-        source = source->NextSibling();
+        CopyBelow(this, copy, convert);
     }
     return ok;
 }

@@ -22,6 +22,8 @@
 // writing and converting a tree never recurse. Names are compared without
 // regard to case. Main thread only.
 
+#include "ge_baselib/BLNodeLinks.h"
+#include "ge_baselib/BLRingLinks.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
@@ -47,7 +49,9 @@ public:
     virtual int32_t Write(void* /*data*/, int32_t /*size*/) const { return 0; }
 };
 
-class BinaryXMLAttribute : public BinaryXMLRecord
+// One typed attribute of an element; Next and Previous walk the element's set
+// (null at its end).
+class BinaryXMLAttribute : public BinaryXMLRecord, public BLRingLinks<BinaryXMLAttribute>
 {
 public:
     enum Type : int32_t
@@ -61,8 +65,6 @@ public:
 
     BinaryXMLAttribute() = default;
     explicit BinaryXMLAttribute(const BLWString& name) : mName(name) {}
-    BinaryXMLAttribute(const BinaryXMLAttribute&) = delete;
-    BinaryXMLAttribute& operator=(const BinaryXMLAttribute&) = delete;
 
     int32_t GetSize() const override;
     int32_t Read(const void* data, int32_t size) override;
@@ -82,10 +84,6 @@ public:
     void SetDouble(double value);
     void SetText(const BLWString& value);
 
-    // Null at the end of the set.
-    BinaryXMLAttribute* Next() const;
-    BinaryXMLAttribute* Previous() const;
-
 private:
     friend class BinaryXMLAttributeSet;
     friend class BinaryXMLElement;
@@ -96,10 +94,6 @@ private:
     float mFloat = 0.0f;
     double mDouble = 0.0;
     BLWString mText;
-    BinaryXMLAttribute* mNext = nullptr;
-    BinaryXMLAttribute* mPrev = nullptr;
-    // The set's own end marker, never handed out.
-    bool mSentinel = false;
 };
 
 // The attributes of an element in the order of first setting.
@@ -129,10 +123,11 @@ public:
 
 private:
     int32_t mCount = 0;
+    // The ring's end marker.
     BinaryXMLAttribute mSentinel;
 };
 
-class BinaryXMLNode : public BinaryXMLRecord
+class BinaryXMLNode : public BinaryXMLRecord, public BLNodeLinks<BinaryXMLNode>
 {
 public:
     enum Kind : int32_t
@@ -145,8 +140,6 @@ public:
 
     // Deletes the children (without recursion).
     ~BinaryXMLNode() override;
-    BinaryXMLNode(const BinaryXMLNode&) = delete;
-    BinaryXMLNode& operator=(const BinaryXMLNode&) = delete;
 
     int32_t GetSize() const override;
     int32_t Read(const void* data, int32_t size) override;
@@ -220,18 +213,9 @@ private:
 
     // Reads the record of this node (its kind word already consumed).
     int32_t ReadRecord(const uint8_t* data, int32_t size, int32_t depth);
-    BinaryXMLNode* FindChild(const BLWString& name, bool fromEnd) const;
-    BinaryXMLNode* FindSibling(const BLWString& name, bool forward) const;
-    void LinkBefore(BinaryXMLNode* before, BinaryXMLNode* node);
 
-    BinaryXMLNode* mParent = nullptr;
     int32_t mKind;
-    int32_t mChildCount = 0;
-    BinaryXMLNode* mFirstChild = nullptr;
-    BinaryXMLNode* mLastChild = nullptr;
     BLWString mName;
-    BinaryXMLNode* mPrev = nullptr;
-    BinaryXMLNode* mNext = nullptr;
 };
 
 class BinaryXMLElement : public BinaryXMLNode
