@@ -12,18 +12,7 @@ namespace
 
 using vxtest::Compact;
 using vxtest::N;
-
-// Latin-1 text as UTF-16LE bytes.
-std::string Utf16Le(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text)
-    {
-        out += static_cast<char>(c);
-        out += '\0';
-    }
-    return out;
-}
+using vxtest::Utf16Le;
 
 class BLXmlFileTest : public FileSystemTest
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,7 @@ namespace
 
 using vxtest::Compact;
 using vxtest::N;
-
-std::u16string W(const std::string& text)
-{
-    std::u16string out;
-    for (unsigned char c : text)
-        out += static_cast<char16_t>(c);
-    return out;
-}
+using vxtest::W;
 
 std::string Printed(const BLXmlNode& node, int32_t depth = 0)
 {
@@ -35,6 +29,24 @@ int32_t ParseInto(BLXmlDocument& document, const std::string& text)
     const std::u16string wide = W(text);
     document.Parse(wide.c_str());
     return document.ErrorCode();
+}
+
+// A text and the compact form of the document parsed from it.
+struct CompactCase
+{
+    const char* mInput;
+    const char* mCompact;
+};
+
+// Each text parses without error to its compact form.
+void ExpectCompactForms(std::span<const CompactCase> cases)
+{
+    for (const CompactCase& c : cases)
+    {
+        BLXmlDocument document;
+        EXPECT_EQ(ParseInto(document, c.mInput), 0) << c.mInput;
+        EXPECT_EQ(Compact(document), c.mCompact) << c.mInput;
+    }
 }
 
 struct AllocationLimit
@@ -86,12 +98,7 @@ TEST(BLXmlString, ComparisonsIgnoreCaseAndFailWithoutBuffer)
 
 TEST(BLXmlParse, ExamplesFromTheDialect)
 {
-    struct Case
-    {
-        const char* mInput;
-        const char* mCompact;
-    };
-    const Case cases[] = {
+    const CompactCase cases[] = {
         // End tags ignore case.
         {"<Root><Child/></ROOT>", "<Root><Child /></Root>"},
         // Only the lower-case keyword is a declaration; the other becomes an
@@ -116,12 +123,7 @@ TEST(BLXmlParse, ExamplesFromTheDialect)
         // Entity names are matched without regard to case.
         {"<a>&LT;&Amp;</a>", "<a>&lt;&amp;</a>"},
     };
-    for (const Case& c : cases)
-    {
-        BLXmlDocument document;
-        EXPECT_EQ(ParseInto(document, c.mInput), 0) << c.mInput;
-        EXPECT_EQ(Compact(document), c.mCompact) << c.mInput;
-    }
+    ExpectCompactForms(cases);
 }
 
 TEST(BLXmlParse, CommentEntityReadsAsAmpersandAndPrintsUnencoded)
@@ -188,12 +190,7 @@ TEST(BLXmlParse, MixedContentPrintsTextWithoutIndentAndOthersOnTheirOwnLine)
 
 TEST(BLXmlParse, PlatformBlocks)
 {
-    struct Case
-    {
-        const char* mInput;
-        const char* mCompact;
-    };
-    const Case cases[] = {
+    const CompactCase cases[] = {
         // Lifted: the if element ends at once and keeps its attribute; its
         // content follows it.
         {"<r><if platform=\"WINDOWS\"><a/><b/></if><c/></r>",
@@ -217,12 +214,7 @@ TEST(BLXmlParse, PlatformBlocks)
          "<r><if x=\"1\" platform=\"LINUX\"><a /></if></r>"},
         {"<r><other platform=\"LINUX\"><a/></other></r>", "<r><other platform=\"LINUX\"><a /></other></r>"},
     };
-    for (const Case& c : cases)
-    {
-        BLXmlDocument document;
-        EXPECT_EQ(ParseInto(document, c.mInput), 0) << c.mInput;
-        EXPECT_EQ(Compact(document), c.mCompact) << c.mInput;
-    }
+    ExpectCompactForms(cases);
 }
 
 TEST(BLXmlParse, PlatformBlockWithoutEndFailsWithError4)

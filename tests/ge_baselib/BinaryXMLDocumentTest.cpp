@@ -1,6 +1,7 @@
 #include "ge_baselib/BinaryXMLDocument.h"
 
 #include "FileSystemTestTree.h"
+#include "XmlText.h"
 #include "ge_baselib/BLXmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,7 @@ std::string Le32(int32_t v)
 // A string record of Latin-1 text.
 std::string Str(const std::string& text)
 {
-    std::string out = Le32(static_cast<int32_t>(text.size()));
-    for (unsigned char c : text)
-    {
-        out += static_cast<char>(c);
-        out += '\0';
-    }
-    return out;
+    return Le32(static_cast<int32_t>(text.size())) + vxtest::Utf16Le(text);
 }
 
 std::string Image(const BinaryXMLNode& node)
