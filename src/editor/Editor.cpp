@@ -1,5 +1,7 @@
 #include "editor/Editor.h"
 
+#include "game/scene/EditorHooks.h"
+
 #include <new>
 
 Editor* Editor::sInstance = nullptr;
@@ -31,7 +33,8 @@ void Editor::DestroyAtExit()
 
 void Editor::Setup()
 {
-    // the editor's dialogs come with the editor
+    // the game asks through this whether it runs in the editor
+    GetEditorHooks().editorExists = [] { return Editor::GetInstance() != nullptr; };
 }
 
 void Editor::Update()
@@ -41,5 +44,5 @@ void Editor::Update()
 
 void Editor::Shutdown()
 {
-    // nothing is held yet
+    GetEditorHooks() = EditorHooks();
 }

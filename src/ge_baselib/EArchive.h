@@ -184,6 +184,11 @@ public:
     void* GetBlock(int32_t id) const;
 
     bool IsTyped() const { return mTyped; }
+    // The version of the records inside: the writer sets it, the reader of a
+    // save game fills it from the file, and embedded records compare it to
+    // know which of their fields are present. 0 until somebody sets it.
+    int32_t GetVersion() const { return mVersion; }
+    void SetVersion(int32_t version) { mVersion = version; }
     bool IsCreated() const { return mCreated; }
     const BLWString& GetPath() const { return mPath; }
 
@@ -200,6 +205,7 @@ protected:
     uint8_t* mParticleBuffer = nullptr;
     int32_t mParticleBufferSize = 0;
     bool mCreated = false;
+    int32_t mVersion = 0;
 
 private:
     // The type code of a typed file before a value.

@@ -3,12 +3,30 @@
 // and per-frame update. Only what the application's start-up, frame and
 // shutdown call exists so far.
 
+#include "game/events/MPEvent.h"
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
 
 // The game speed (1 normal; pausing sets 0.001, never 0).
 extern ConsoleVar k7_gamespeed;
+
+// Game ticks per second (read-only, 20).
+extern ConsoleVar k7_tickspersecond;
+// The fire list is simulated in this many slices, one per game tick
+// (read-only, 5).
+extern ConsoleVar k7_firesteps;
+
+// What this machine is in a session, by game type (0 to 12; see Game).
+// Every subsystem asks these instead of comparing values.
+bool IsNetworkGameType(int32_t type);
+bool IsHostGameType(int32_t type);
+bool IsServingGameType(int32_t type);
+bool IsClientGameType(int32_t type);
+// The world simulation runs.
+bool IsWorldRunningGameType(int32_t type);
+// The host lobby and the client's loading state.
+bool IsLobbyOrLoadingGameType(int32_t type);
 
 namespace QOR
 {
@@ -31,9 +49,49 @@ public:
     void LeaveGame(bool keepMenus);
     int32_t GetFrameCount() const { return mFrames; }
 
+    // Game types: 0 local game; 1 host lobby; 3 host match; 4 client
+    // loading; 6 client match; 7 server started; 8 client connected; 2, 5
+    // and 9 to 12 are set by nobody but a save game, except that 9 and 10
+    // pass through 1 and 4 so that the scene registers its actors for the
+    // network first.
+    int32_t GetGameType() const { return mGameType; }
+    void SetGameType(int32_t type);
+    static bool IsClientGameType(int32_t type) { return ::IsClientGameType(type); }
+    static bool IsLobbyOrLoadingType(int32_t type) { return IsLobbyOrLoadingGameType(type); }
+    bool IsServing() const { return IsServingGameType(mGameType); }
+    bool IsHost() const { return IsHostGameType(mGameType); }
+    bool IsClient() const { return IsClientGameType(mGameType); }
+    bool HasSinglePlayerRules() const { return mSinglePlayerRules; }
+
+    // The slot of this machine (0 on the host and in single player).
+    int32_t GetLocalPlayerIndex() const { return mLocalPlayerIndex; }
+    void SetLocalPlayerIndex(int32_t index);
+    // While the server executes a client's command, that client acts.
+    void BeginRemoteCommand(int32_t player);
+    void EndRemoteCommand() { mRemoteCommandActive = false; }
+    bool IsRemoteCommandActive() const { return mRemoteCommandActive; }
+    int32_t GetActingPlayerIndex() const
+    {
+        return mRemoteCommandActive ? mRemoteCommandPlayer : mLocalPlayerIndex;
+    }
+
+    // The queues take the events; the network tick sends and empties them.
+    void QueueEventToClients(MPEvent* event) { mEventsToClients.Push(event); }
+    void QueueEventToServer(MPEvent* event) { mEventsToServer.Push(event); }
+    MPEventQueue& GetEventsToClients() { return mEventsToClients; }
+    MPEventQueue& GetEventsToServer() { return mEventsToServer; }
+
 private:
     static Game* sInstance;
     int32_t mFrames = 0;
+
+    int32_t mGameType = 0;
+    bool mSinglePlayerRules = true;
+    int32_t mLocalPlayerIndex = 0;
+    bool mRemoteCommandActive = false;
+    int32_t mRemoteCommandPlayer = 0;
+    MPEventQueue mEventsToClients;
+    MPEventQueue mEventsToServer;
 };
 
 } // namespace QOR

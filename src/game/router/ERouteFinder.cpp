@@ -1,5 +1,6 @@
 #include "game/router/ERouteFinder.h"
 
+#include <algorithm>
 #include <new>
 
 ERouteFinder* ERouteFinder::sInstance = nullptr;
@@ -32,4 +33,60 @@ void ERouteFinder::DestroyAtExit()
 void ERouteFinder::Update()
 {
     ++mUpdates;
+}
+
+namespace
+{
+
+void AddOnce(std::vector<EActor*>& list, EActor* actor)
+{
+    if (actor != nullptr && std::find(list.begin(), list.end(), actor) == list.end())
+        list.push_back(actor);
+}
+
+void RemoveFrom(std::vector<EActor*>& list, EActor* actor)
+{
+    list.erase(std::remove(list.begin(), list.end(), actor), list.end());
+}
+
+} // namespace
+
+void ERouteFinder::AddObject(EActor* object)
+{
+    AddOnce(mObjects, object);
+}
+
+void ERouteFinder::RemoveObject(EActor* object)
+{
+    RemoveFrom(mObjects, object);
+}
+
+void ERouteFinder::AddVirtualObject(EActor* area)
+{
+    AddOnce(mVirtualObjects, area);
+}
+
+void ERouteFinder::RemoveVirtualObject(EActor* area)
+{
+    RemoveFrom(mVirtualObjects, area);
+}
+
+void ERouteFinder::AddStreet(EActor* street, bool rebuild)
+{
+    (void)rebuild;
+    AddOnce(mStreets, street);
+}
+
+void ERouteFinder::RemoveStreet(EActor* street, bool rebuild)
+{
+    (void)rebuild;
+    RemoveFrom(mStreets, street);
+}
+
+bool ERouteFinder::Contains(const EActor* actor) const
+{
+    for (const std::vector<EActor*>* list : {&mObjects, &mVirtualObjects, &mStreets})
+        if (std::find(list->begin(), list->end(), actor) != list->end())
+            return true;
+    return false;
 }

@@ -5,6 +5,9 @@
 // start-up and the frame need of it exists so far.
 
 #include <cstdint>
+#include <vector>
+
+class EActor;
 
 class ERouteFinder
 {
@@ -27,8 +30,22 @@ public:
     void Update();
     int32_t GetUpdateCount() const { return mUpdates; }
 
+    // The obstacles and roads that searches take into account. The router
+    // environment comes with the searches; so far it keeps who is in it.
+    void AddObject(EActor* object);
+    void RemoveObject(EActor* object);
+    void AddVirtualObject(EActor* area);
+    void RemoveVirtualObject(EActor* area);
+    // rebuild: connect the street to the network at once
+    void AddStreet(EActor* street, bool rebuild);
+    void RemoveStreet(EActor* street, bool rebuild);
+    bool Contains(const EActor* actor) const;
+
 private:
     static ERouteFinder* sInstance;
     static bool sDestroyed;
     int32_t mUpdates = 0;
+    std::vector<EActor*> mObjects;
+    std::vector<EActor*> mVirtualObjects;
+    std::vector<EActor*> mStreets;
 };

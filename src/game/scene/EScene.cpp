@@ -1,5 +1,8 @@
 #include "game/scene/EScene.h"
 
+#include "ge_baselib/CommandManager.h"
+
+#include <cstdlib>
 #include <new>
 
 EScene* EScene::sInstance = nullptr;
@@ -31,7 +34,8 @@ void EScene::DestroyAtExit()
 
 void EScene::Reset()
 {
-    // an empty scene has nothing to reset yet
+    Clear();
+    mNextActorId = 0;
 }
 
 void EScene::WorldTick(float timeStep)
@@ -57,3 +61,38 @@ void EScene::SetFogIntensity(float intensity)
         return;
     mFogIntensity = intensity < 0.0f ? 0.0f : (intensity > 2.0f ? 2.0f : intensity);
 }
+
+namespace
+{
+
+bool SceneInfo(const BLString& args)
+{
+    (void)args;
+    if (const EScene* scene = EScene::GetInstance())
+        scene->PrintSceneInfo();
+    return true;
+}
+
+// idinfo <identifier>
+bool IdInfo(const BLString& args)
+{
+    const EScene* scene = EScene::GetInstance();
+    const char* text = args.GetText();
+    const long id = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+    return scene != nullptr && scene->PrintIdInfo(static_cast<int32_t>(id));
+}
+
+// liquidfactor <number>
+bool LiquidFactor(const BLString& args)
+{
+    const char* text = args.GetText();
+    if (EScene* scene = EScene::GetInstance())
+        scene->SetLiquidFactor(text != nullptr ? std::strtof(text, nullptr) : 0.0f);
+    return true;
+}
+
+ConsoleCommand g_sceneinfo("sceneinfo", SceneInfo);
+ConsoleCommand g_idinfo("idinfo", IdInfo);
+ConsoleCommand g_liquidfactor("liquidfactor", LiquidFactor);
+
+} // namespace

@@ -4,7 +4,46 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "game/world/EActorTypes.h"
+#include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLWString.h"
+
 #include <cstdint>
+
+class EPrototype;
+
+// One of the scene's fixed tables: at most kCapacity actors, entries 0 to
+// count - 1 in use. Removal moves the last entry into the freed slot, so the
+// order is not the order of appending. A full table takes nothing more: the
+// append answers -1 and the table says so once, until it has room again.
+class ESceneActorTable
+{
+public:
+    static constexpr int32_t kCapacity = 16384;
+
+    explicit ESceneActorTable(const char* name);
+    ESceneActorTable(const ESceneActorTable&) = delete;
+    ESceneActorTable& operator=(const ESceneActorTable&) = delete;
+
+    // The index written to, or -1 when the table is full.
+    int32_t Append(EActor* actor);
+    // An actor that is not in the table changes nothing.
+    void Remove(const EActor* actor);
+    bool Contains(const EActor* actor) const;
+    void Clear();
+    int32_t GetCount() const { return mCount; }
+    // The entry at the index (null beyond the count).
+    EActor* GetAt(int32_t index) const
+    {
+        return index >= 0 && index < kCapacity ? mEntries[static_cast<size_t>(index)] : nullptr;
+    }
+
+private:
+    const char* mName;
+    EActor* mEntries[kCapacity] = {};
+    int32_t mCount = 0;
+    bool mFullReported = false;
+};
 
 class EScene
 {
@@ -20,7 +59,8 @@ public:
     static bool IsDestroyed() { return sDestroyed; }
 
     EScene() = default;
-    virtual ~EScene() = default;
+    // Deletes every actor that is still registered.
+    virtual ~EScene();
     EScene(const EScene&) = delete;
     EScene& operator=(const EScene&) = delete;
 
@@ -33,9 +73,207 @@ public:
     void SetFogIntensity(float intensity);
     float GetFogIntensity() const { return mFogIntensity; }
 
+    // --- Actor registry ---
+    //
+    // Identifiers: -1 until registered; automatic ones count up from 1, and
+    // the fire objects that objects make for themselves while the game runs
+    // get theirs above kIdOffset. The scene owns every registered actor.
+
+    using ActorMap = BLMapTree<int32_t, EActor*>;
+    static constexpr int32_t kIdOffset = 1000000;
+    // The archive version in which a network shadow copy is made.
+    static constexpr int32_t kNetworkCopyVersion = 291;
+
+    // Registers the actor and hands back the actor registered under its
+    // identifier: the argument, or, when the identifier was taken already,
+    // the actor that holds it (the argument is then not registered, not
+    // deleted, and stays the caller's). Null for null.
+    EActor* AddActor(EActor* actor, bool offset);
+    // Unregisters and, outside the editor, deletes the actor.
+    void RemoveActor(EActor* actor);
+    // The typed removal entries: each is RemoveActor, with the step noted.
+    void DeleteActor(EActor* actor) { RemoveActor(actor); }
+    void DestroyActor(EActor* actor) { RemoveActor(actor); }
+    void RemoveDecal(EActor* decal) { RemoveActor(decal); }
+    // switches the liquid off first
+    void RemoveLiquid(ELiquid* liquid);
+    // switches the editor's outline off first
+    void RemoveDetailPolygon(EDetailPolygon* polygon);
+    void RemoveAmbientPolygon(EActor* polygon) { RemoveActor(polygon); }
+    void RemoveBridgeInstallPoint(EActor* point) { RemoveActor(point); }
+    void RemoveStoppingPoint(EActor* point) { RemoveActor(point); }
+    void RemoveVirtualObject(EActor* area) { RemoveActor(area); }
+    void RemoveTrigger(EActor* trigger) { RemoveActor(trigger); }
+    void RemovePath(EActor* path) { RemoveActor(path); }
+    void RemoveStreet(EActor* street) { RemoveActor(street); }
+    void RemoveWaitingPoint(EActor* point) { RemoveActor(point); }
+    void RemoveStartEntryPoint(EActor* point) { RemoveActor(point); }
+    // Finishes an actor that the save-game reader entered into the maps.
+    bool ActivateLoadedActor(EActor* actor);
+    // Removes every actor and empties the maps and the fixed tables; the
+    // identifier counter stays. In the editor the actors are deleted too.
+    void Clear();
+
+    // The last-sent copy of an actor for the network.
+    void MakeNetworkCopy(EActor* actor);
+    void ReleaseNetworkCopy(EActor* actor);
+    // A network game starts on a loaded scene: classify, queue and copy
+    // every actor.
+    void RegisterForNetwork();
+    bool IsBuildingNetworkCopy() const { return mBuildingNetworkCopy; }
+    bool IsNetworkCopySilent() const { return mNetworkCopySilent; }
+
+    // The fixed tables; an append answers the index, -1 when full.
+    int32_t NetworkQueueAppend(EActor* actor) { return mNetworkQueue.Append(actor); }
+    void NetworkQueueRemove(EActor* actor) { mNetworkQueue.Remove(actor); }
+    int32_t FireListAppend(EFireObject* fireObject);
+    void FireListRemove(EFireObject* fireObject);
+    void UpdateTableRemove(EGenericObject* object);
+    const ESceneActorTable& GetUpdateTable() const { return mUpdateTable; }
+    const ESceneActorTable& GetNetworkQueue() const { return mNetworkQueue; }
+    const ESceneActorTable& GetFireList() const { return mFireList; }
+
+    // Factories. CreateActor does not register; copyOnly marks a network
+    // shadow copy, which only some kinds can be. Null for a type outside the
+    // kind table.
+    EActor* CreateActor(int32_t type, int32_t id, int32_t unused, bool copyOnly);
+    // By the prototype's type; an id of 0 or more is given to the object and
+    // becomes the counter. Not registered.
+    EGenericObject* CreateObjectFromPrototype(EPrototype* prototype, int32_t id);
+    // The same, registered; null when creation failed. When the id was
+    // taken, the actor registered under it.
+    EActor* CreateObject(EPrototype* prototype, int32_t id);
+    // Default actors of one kind, registered (an automatic identifier is
+    // always free).
+    EActor* CreateDecal() { return Register(CreateActor(kActorDecal, -1, 0, false), false); }
+    EActor* CreateLiquid() { return Register(CreateActor(kActorLiquid, -1, 0, false), false); }
+    EActor* CreateDetailPolygon() { return Register(CreateActor(kActorDetailPolygon, -1, 0, false), false); }
+    EActor* CreateAmbientPolygon()
+    {
+        return Register(CreateActor(kActorAmbientPolygon, -1, 0, false), false);
+    }
+    EActor* CreateBridgeInstallPoint()
+    {
+        return Register(CreateActor(kActorBridgeInstallPoint, -1, 0, false), false);
+    }
+    EActor* CreateStoppingPoint() { return Register(CreateActor(kActorStoppingPoint, -1, 0, false), false); }
+    EActor* CreateVirtualObject() { return Register(CreateActor(kActorVirtualObject, -1, 0, false), false); }
+    EActor* CreateTrigger() { return Register(CreateActor(kActorTrigger, -1, 0, false), false); }
+    EActor* CreatePath() { return Register(CreateActor(kActorPath, -1, 0, false), false); }
+    EActor* CreateStreet() { return Register(CreateActor(kActorStreet, -1, 0, false), false); }
+    EActor* CreateSpawnPoint() { return Register(CreateActor(kActorSpawnPoint, -1, 0, false), false); }
+    EActor* CreateWaitingPoint() { return Register(CreateActor(kActorWaitingPoint, -1, 0, false), false); }
+    EActor* CreateStartEntryPoint()
+    {
+        return Register(CreateActor(kActorStartEntryPoint, -1, 0, false), false);
+    }
+    EActor* CreateFireObject(bool offset)
+    {
+        return Register(CreateActor(kActorFireObject, -1, 0, false), offset);
+    }
+
+    // Look-ups; null when nothing matches.
+    EActor* GetActor(int32_t id) const { return mActors.FindValue(id); }
+    EGenericObject* GetGenericObject(int32_t id) const;
+    EHouse* GetHouse(int32_t id) const;
+    EOpenHouse* GetOpenHouse(int32_t id) const;
+    EPerson* GetPerson(int32_t id) const;
+    EVehicle* GetVehicle(int32_t id) const;
+    ELiquid* GetLiquid(int32_t id) const;
+    EVirtualObject* GetVirtualObject(int32_t id) const;
+    EFireObject* GetFireObject(int32_t id) const;
+    EPath* GetPath(int32_t id) const;
+    EForceField* GetForceField(int32_t id) const;
+    ETrigger* GetTrigger(int32_t id) const;
+    ESpawnPoint* GetSpawnPoint(int32_t id) const;
+    EWaitingPoint* GetWaitingPoint(int32_t id) const;
+    EBridgeInstallPoint* GetBridgeInstall(int32_t id) const;
+    EStoppingPoint* GetStoppingPoint(int32_t id) const;
+    EStartEntryPoint* GetStartEntryPoint(int32_t id) const;
+    // By narrow name, ignoring case; the first in identifier order.
+    EObject* FindObjectByName(const char* name) const;
+    EPerson* FindPersonByName(const char* name) const;
+    EVehicle* FindVehicleByName(const char* name) const;
+    ETrigger* FindTriggerByName(const char* name) const;
+    EVirtualObject* FindVirtualObjectByName(const char* name) const;
+    ESpawnPoint* FindSpawnPointByName(const char* name) const;
+    EWaitingPoint* FindWaitingPointByName(const char* name) const;
+    EStartEntryPoint* FindStartEntryPointByName(const char* name) const;
+    EPath* FindPathByName(const char* name) const;
+    EPath* FindPathByWideName(const char16_t* name) const;
+    // An empty name finds nothing.
+    EPath* FindPathByNameString(const BLWString& name) const;
+    // Objects whose prototype file is this one, ignoring case.
+    int32_t CountObjectsWithPrototype(const BLWString& file) const;
+
+    // The maps by kind: type bit to map, null for a type outside the table.
+    const ActorMap* GetMapOfKind(int32_t type) const;
+    const ActorMap& GetActors() const { return mActors; }
+    const ActorMap& GetGenericObjects() const { return mGenericObjects; }
+    const ActorMap& GetSquadVehicles() const { return mSquadVehicles; }
+    // Calls fn(actor) for every registered actor in identifier order under
+    // the map's iteration lock, so fn may remove actors, itself or others.
+    template <typename Fn>
+    void ForEachActor(Fn fn)
+    {
+        ActorMap::ScopedIterationLock lock(mActors);
+        for (ActorMap::Node* node = mActors.First(); node != nullptr; node = mActors.Next(node))
+            fn(node->mValue);
+    }
+
+    int32_t GetNextActorId() const { return mNextActorId; }
+    void SetNextActorId(int32_t id) { mNextActorId = id; }
+
+    // The console's scene commands.
+    void PrintSceneInfo() const;
+    // False, after "?no such actor", when nothing has the identifier.
+    bool PrintIdInfo(int32_t id) const;
+    void SetLiquidFactor(float factor);
+
 private:
+    // The kind maps of a type, into which registration enters the actor.
+    ActorMap* MapOfKind(int32_t type);
+    // The next automatic identifier that is free, offset included; -1 when
+    // the counter is used up.
+    int32_t NextFreeId(bool offset);
+    // AddActor for a caller that made the actor itself: when another actor
+    // comes back, the made one is deleted and the other one handed back.
+    EActor* Register(EActor* actor, bool offset);
     static EScene* sInstance;
     static bool sDestroyed;
     int32_t mTicks = 0;
     float mFogIntensity = 0.0f;
+
+    ActorMap mActors;
+    ActorMap mDecals;
+    ActorMap mGenericObjects;
+    ActorMap mObjects;
+    ActorMap mVehicles;
+    ActorMap mSquadVehicles;
+    ActorMap mPersons;
+    ActorMap mHouses;
+    ActorMap mOpenHouses;
+    ActorMap mLiquids;
+    ActorMap mDetailPolygons;
+    ActorMap mAmbientPolygons;
+    ActorMap mVirtualObjects;
+    ActorMap mFireObjects;
+    ActorMap mPaths;
+    ActorMap mForceFields;
+    ActorMap mForceVolumes;
+    ActorMap mTriggers;
+    ActorMap mStreets;
+    ActorMap mSpawnPoints;
+    ActorMap mWaitingPoints;
+    ActorMap mBridgeInstallPoints;
+    ActorMap mStoppingPoints;
+    ActorMap mStartEntryPoints;
+    ESceneActorTable mUpdateTable{"update table"};
+    ESceneActorTable mNetworkQueue{"network queue"};
+    ESceneActorTable mFireList{"fire list"};
+    // saved in maps and save games
+    int32_t mNextActorId = 0;
+    // raised while a network shadow copy is built
+    bool mBuildingNetworkCopy = false;
+    bool mNetworkCopySilent = false;
 };

@@ -1,0 +1,10 @@
+#pragma once
+// A start entry point: where the player's vehicles enter the map.
+
+#include "game/world/EActor.h"
+
+class EStartEntryPoint : public EActor
+{
+public:
+    EStartEntryPoint() : EActor(kActorStartEntryPoint) {}
+};

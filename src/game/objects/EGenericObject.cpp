@@ -1,0 +1,52 @@
+#include "game/objects/EGenericObject.h"
+
+#include "game/controller/Game.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EScene.h"
+#include "game/scene/EditorHooks.h"
+
+BLString EGenericObject::GetPrototypeFileA() const
+{
+    return mPrototype != nullptr ? mPrototype->GetFileName().ToNarrow() : BLString("");
+}
+
+bool EGenericObject::RegisterSelf()
+{
+    EScene* scene = EScene::GetInstance();
+    return scene != nullptr && scene->AddActor(this, false) == this;
+}
+
+bool EGenericObject::UpdateStaticFlag()
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene != nullptr && scene->IsBuildingNetworkCopy())
+        return mStatic;
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const int32_t gameType = game != nullptr ? game->GetGameType() : 0;
+    // a running client mirrors the server's objects, static or not
+    const bool runningClient = gameType == 6 || gameType == 10 || gameType == 11;
+    const bool unnamed = mName.IsEmpty() || mName.EqualsNoCase(u"unnamed");
+    mStatic =
+        !IsEditorMode() && !runningClient && mType == kActorObject && mFlags == 0 && !mIsHydrant &&
+        !mPhysicsDriven && mFireObjects.empty() && mLightCount == 0 && mHouseId == -1 && unnamed &&
+        (mPrototype == nullptr || (mPrototype->GetAnimationCount() == 0 && !mPrototype->IsParticle())) &&
+        !mHasLink && mCurrentPath == nullptr;
+    return mStatic;
+}
+
+int32_t EGenericObject::ClassifyObjectNetState() const
+{
+    constexpr uint32_t kReplicatedFlags = 0x8000 | 8 | 4 | 0x10 | 0x20 | 0x200 | 0x800 | 0x1000 | 1;
+    if (mIsHydrant)
+        return kNetNeverSent;
+    if ((mFlags & kReplicatedFlags) != 0 || mPhysicsDriven || !mFireObjects.empty() || mHouseId != -1)
+        return kNetAlwaysSent;
+    if (!mName.IsEmpty() && mName.NotEqualsNoCase(u"unnamed"))
+        return kNetAlwaysSent;
+    if ((mPrototype != nullptr && mPrototype->GetAnimationCount() > 0) || mEventMark ||
+        mCurrentPath != nullptr)
+        return kNetAlwaysSent;
+    if (mLightCount > 0)
+        return mTrafficGroup != -1 ? kNetOnDemandIdle : kNetAlwaysSent;
+    return kNetNeverSent;
+}

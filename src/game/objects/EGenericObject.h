@@ -1,0 +1,58 @@
+#pragma once
+// EGenericObject: the common class of every physical game object (plain
+// objects, houses, open houses, vehicles and persons), made from a
+// prototype. So far only what the scene's registry asks of it exists.
+
+#include "game/world/EActor.h"
+
+#include <cstdint>
+#include <vector>
+
+class EPrototype;
+
+class EGenericObject : public EActor
+{
+public:
+    EGenericObject(int32_t type, EPrototype* prototype = nullptr) : EActor(type), mPrototype(prototype) {}
+
+    EPrototype* GetPrototype() const { return mPrototype; }
+    // The prototype's file name in narrow text; empty without a prototype.
+    BLString GetPrototypeFileA() const;
+
+    // For a reader that registers the object in the middle of its read:
+    // false when another actor holds the identifier (the reader then fails
+    // and its loader deletes the object).
+    bool RegisterSelf();
+
+    // Decides whether the object needs no per-frame update and stores it.
+    bool UpdateStaticFlag();
+    bool IsStatic() const { return mStatic; }
+    // The replication state of a plain object: 0 when nothing about it
+    // changes while the game runs, 6 when it must always be sent, 1 for a
+    // light bound to a traffic controller.
+    int32_t ClassifyObjectNetState() const;
+
+    // Whether the scene enters the object into the route finder after a
+    // save game was read.
+    bool IsRouteRegistered() const { return mRouteRegistered; }
+    void SetRouteRegistered(bool registered) { mRouteRegistered = registered; }
+
+    // state read by the registry and the replication rules
+    uint32_t mFlags = 0;
+    bool mIsHydrant = false;
+    // set by freeplay events on objects they involve
+    bool mEventMark = false;
+    bool mPhysicsDriven = false;
+    std::vector<EActor*> mFireObjects;
+    int32_t mHouseId = -1;
+    EActor* mCurrentPath = nullptr;
+    int32_t mLightCount = 0;
+    // the traffic controller the light is bound to, -1 none
+    int32_t mTrafficGroup = -1;
+    bool mHasLink = false;
+
+protected:
+    EPrototype* mPrototype;
+    bool mStatic = false;
+    bool mRouteRegistered = true;
+};

@@ -1,0 +1,25 @@
+#include "game/objects/EOpenHouse.h"
+
+#include "game/persons/EPerson.h"
+
+#include <algorithm>
+
+void EOpenHouse::EvictAll()
+{
+    while (!mSquadOccupants.empty() || !mOccupants.empty())
+    {
+        EPerson* person = !mSquadOccupants.empty() ? mSquadOccupants.front() : mOccupants.front();
+        person->SetHouse(nullptr);
+    }
+}
+
+void EOpenHouse::AddOccupant(EPerson* person, bool squad)
+{
+    (squad ? mSquadOccupants : mOccupants).push_back(person);
+}
+
+void EOpenHouse::RemoveOccupant(EPerson* person)
+{
+    for (std::vector<EPerson*>* list : {&mSquadOccupants, &mOccupants})
+        list->erase(std::remove(list->begin(), list->end(), person), list->end());
+}

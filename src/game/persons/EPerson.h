@@ -1,0 +1,21 @@
+#pragma once
+// A person: civilian, squad member, gangster or animal.
+
+#include "game/objects/EGenericObject.h"
+
+class EOpenHouse;
+
+class EPerson : public EGenericObject
+{
+public:
+    explicit EPerson(EPrototype* prototype = nullptr) : EGenericObject(kActorPerson, prototype) {}
+
+    // Moves the person into an open house, or out of its house with null.
+    void SetHouse(EOpenHouse* house);
+    EOpenHouse* GetHouse() const { return mHouse; }
+    // 2: a squad member.
+    int32_t mRole = 0;
+
+private:
+    EOpenHouse* mHouse = nullptr;
+};

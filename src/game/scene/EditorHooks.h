@@ -1,0 +1,31 @@
+#pragma once
+// What game code asks of the editor, which sits above it: the editor fills
+// these in when it starts and empties them when it shuts down. Until then
+// every question answers "no editor" and every notification goes nowhere.
+// Header only, so that the editor can install them without linking the game.
+
+#include <functional>
+
+class EActor;
+
+struct EditorHooks
+{
+    // The editor exists (editor mode).
+    std::function<bool()> editorExists;
+    // The editor's object overview adds and removes an actor's entry.
+    std::function<void(EActor*)> onActorAdded;
+    std::function<void(EActor*)> onActorRemoved;
+};
+
+inline EditorHooks& GetEditorHooks()
+{
+    static EditorHooks hooks;
+    return hooks;
+}
+
+// In the editor: the editor has installed itself and says it exists.
+inline bool IsEditorMode()
+{
+    const EditorHooks& hooks = GetEditorHooks();
+    return hooks.editorExists && hooks.editorExists();
+}

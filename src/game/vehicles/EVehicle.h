@@ -1,0 +1,15 @@
+#pragma once
+// A vehicle with its seats, equipment and special function.
+
+#include "game/objects/EGenericObject.h"
+
+class EVehicle : public EGenericObject
+{
+public:
+    explicit EVehicle(EPrototype* prototype = nullptr) : EGenericObject(kActorVehicle, prototype) {}
+
+    // Function type 0 and 25 to 29: traffic, not the player's forces.
+    bool IsCivilVehicle() const { return mFunctionType == 0 || (mFunctionType >= 25 && mFunctionType <= 29); }
+    // The function type of the vehicle's special function.
+    int32_t mFunctionType = 0;
+};
