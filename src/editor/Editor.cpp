@@ -1,5 +1,7 @@
 #include "editor/Editor.h"
 
+#include "game/world/EditorUndoHook.h"
+
 #include <new>
 
 Editor* Editor::sInstance = nullptr;
@@ -11,6 +13,9 @@ Editor* Editor::Create()
     {
         sInstance = new (std::nothrow) Editor();
         sDestroyed = false;
+        // the world classes record their changes while the editor exists
+        if (sInstance != nullptr)
+            SetEditorUndoRecorder(&EditorHistoryDialog::RecordWorldChange);
     }
     return sInstance;
 }
@@ -18,6 +23,7 @@ Editor* Editor::Create()
 void Editor::Destroy()
 {
     sDestroyed = true;
+    SetEditorUndoRecorder(nullptr);
     delete sInstance;
     sInstance = nullptr;
 }
