@@ -62,7 +62,7 @@ ConsoleCommand g_vulpclose("vulpclose", KeyModuleCommand);
 ConsoleCommand g_listflags("listflags", ListFlagsCommand);
 ConsoleCommand g_toggleframerate("toggleframerate", ToggleFrameRateCommand);
 
-// Conversion of radians to whole degrees as the editors always did it: a
+// Conversion of radians to whole degrees for the editors' angle fields: a
 // constant a little above 180 / pi.
 constexpr double kDegreesPerRadian = 57.30659;
 

@@ -16,6 +16,13 @@
 #include <memory>
 #include <string>
 
+namespace kit
+{
+struct VideoMode;
+}
+struct ResolutionChoice;
+class PhysicsManager;
+
 class EngineApp_cl;
 extern EngineApp_cl* g_app;
 
@@ -85,8 +92,9 @@ public:
     bool SetGamma(float gamma);
     void ApplySsaoSettings();
     void SetDepthFog(bool enable, uint32_t color, float start, float end);
-    void SetGlow(bool active, float a, float b, float c, int32_t blur);
-    void SetToneMapping(float a, float b, float c);
+    void SetGlow(bool active, float bias, float exponent, float scale, int32_t blurOffset);
+    void SetToneMapping(float saturation, float contrast, float brightness);
+    const ToneMappingParameters& GetToneMapping() const { return mToneMapping; }
     void SetSunGlare(float glare) { mSunGlare = glare; }
 
     // Visibility.
@@ -115,8 +123,37 @@ protected:
     void SetStartupError(const std::string& reason) { mStartupError = reason; }
 
 private:
-    void ResetRenderObjects();
+    // Render set-up, in the order InitApp runs it.
+    void StartBaseLibrary();
+    bool SelectBackend(kit::VideoMode& desktop);
+    ResolutionChoice ChooseResolution(const kit::VideoMode& desktop);
+    bool StartEngine(const ResolutionChoice& resolution);
+    void SetUpThreads();
+    void SetUpMainContext(const ResolutionChoice& resolution);
+    void CreateRenderSingletons();
+    // The render pipeline, one function per pass.
     void BuildRenderPipeline();
+    void GetUpscaleSize(int32_t& width, int32_t& height) const;
+    void ShareMainView(kit::RenderContext& context, int32_t width, int32_t height) const;
+    void CreateUpscaleTargets();
+    void CreateRendererNode(bool hdr);
+    void SetUpShadows();
+    void AddGlow();
+    void AddSsao();
+    void AddAntiAlias();
+    void AddDepthFog();
+    void AddToneMapping(bool toneMapping);
+
+    void ResetRenderObjects();
+    void DestroyRenderSingletons();
+
+    // The update half of a frame, in the order OnUpdateScene runs it.
+    void AdvanceClocks();
+    bool RunFrameSteps();
+    void UpdateParticlesAndSun();
+    void AnimateEntities();
+    void SimulateWorld(PhysicsManager* physics);
+    void PrepareRender();
     void UpdateSunLight();
 
     CoreTimer mCoreTimer;
@@ -133,7 +170,7 @@ private:
     float mShadowDistance = 3500.0f;
     float mLightIntensityScale = 1.0f;
     float mTextureLodBias = 0.0f;
-    float mToneMapping[3] = {};
+    ToneMappingParameters mToneMapping;
     bool mPhysicsThreaded = false;
     bool mOverlayHidden = false;
     bool mDepthFogEnabled = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-PostProcessor* RendererNode::Find(const std::string& kind) const
+PostProcessor* RendererNode::Find(PostProcessKind kind) const
 {
     for (const auto& p : postProcessors)
     {
@@ -13,7 +13,7 @@ PostProcessor* RendererNode::Find(const std::string& kind) const
     return nullptr;
 }
 
-PostProcessor* RendererNode::Add(const std::string& kind)
+PostProcessor* RendererNode::Add(PostProcessKind kind)
 {
     postProcessors.push_back(std::make_unique<PostProcessor>());
     postProcessors.back()->kind = kind;
