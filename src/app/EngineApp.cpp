@@ -1,19 +1,26 @@
 #include "app/EngineApp.h"
 
+#include "app/GameVisibilityCollector.h"
 #include "app/RenderSettings.h"
 #include "app/Screenshot.h"
 #include "audio/AManager.h"
 #include "ge_baselib/BLBaseInit.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "input/InputManager.h"
+#include "platform/kit/KitError.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitResources.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 #include "platform/kit/KitThreadManager.h"
+#include "platform/system/SysDir.h"
+#include "platform/system/SysPath.h"
 #include "render/BitmapManager.h"
 #include "render/CameraManager.h"
 #include "render/GameClock.h"
@@ -21,6 +28,9 @@
 #include "render/PhysicsManager.h"
 #include "render/RenderUtil.h"
 #include "render/TextManager.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 EngineApp_cl* g_app = nullptr;
 
@@ -31,6 +41,72 @@ bool g_running = false;
 
 const char* const kShaderLibraries[] = {"shaders/FixedFunctionShaders", "shaders/vx_base",
                                         "shaders/PostProcess"};
+
+// cyan, red in the lowest byte
+constexpr uint32_t kProfilingTextColor = 0xFFFFFF00u;
+
+// The kit's reports go to the console (and the log) with the severity as
+// the line's first character.
+bool OnKitError(kit::ErrorKind kind, const char* message)
+{
+    switch (kind)
+    {
+    case kit::ErrorKind::Warning:
+        ConsolePrintf("!%s", message);
+        break;
+    case kit::ErrorKind::Error:
+        ConsolePrintf("?%s", message);
+        break;
+    default:
+        ConsolePrintf("|%s", message);
+        break;
+    }
+    return false;
+}
+
+std::string ToUtf8(const BLWString& text)
+{
+    return sys::Utf16ToUtf8(std::u16string_view(text.GetText()));
+}
+
+// The data folder ("../data/" beside the program folder) must exist.
+bool CheckDataFolder(std::string& problem)
+{
+    std::string folder = ToUtf8(fs_execdir.GetWideText()) + ToUtf8(fs_basepath.GetWideText());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (sys::IsFolder(folder))
+        return true;
+    problem = "the data folder \"" + sys::NormalizeLexically(folder) + "\" is missing";
+    return false;
+}
+
+// The user folder must be a folder the program can write to.
+bool CheckUserFolder(std::string& problem)
+{
+    std::string folder = ToUtf8(fs_savepath.GetWideText());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        const std::string base = data != nullptr && data[0] == '/' ? std::string(data)
+                                 : home != nullptr                 ? std::string(home) + "/.local/share"
+                                                                   : std::string("$HOME/.local/share");
+        problem = "no user folder can be made in \"" + base +
+                  "\" (missing, not a folder or not writable): no log, settings or screenshots are kept";
+    }
+    else if (!sys::IsFolder(folder))
+        problem =
+            "the user folder \"" + folder + "\" is not a folder: no log, settings or screenshots are kept";
+    else if (!sys::IsWritableFolder(folder))
+        problem =
+            "the user folder \"" + folder + "\" is not writable: no log, settings or screenshots are kept";
+    else
+        return true;
+    return false;
+}
 
 } // namespace
 
@@ -68,7 +144,11 @@ bool EngineApp_cl::IsInitialized() const
 bool EngineApp_cl::InitApp()
 {
     StartBaseLibrary();
+    if (!CheckProgramFolders())
+        return false;
     mFrameTimes.Reset();
+    // kit failures reach the console and the log from here on
+    kit::SetErrorCallback(OnKitError);
 
     // the detail and upscale settings of a fresh configuration get their
     // medium values before anything reads them
@@ -90,6 +170,7 @@ bool EngineApp_cl::InitApp()
     mWindowSetupInProgress = false;
 
     SetUpThreads();
+    ApplyTextureFilterMode();
     SetTextureLODBias(r_tex_mipbias.GetFloat());
     SetUpMainContext(resolution);
 
@@ -102,6 +183,7 @@ bool EngineApp_cl::InitApp()
     kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/DeferredShading");
     BuildRenderPipeline();
     mWorldShown = true;
+    kit::GetProfiling().SetTextColor(kProfilingTextColor);
 
     // the devices last: they find the window and the render singletons
     InitInput();
@@ -171,6 +253,21 @@ ResolutionChoice EngineApp_cl::ChooseResolution(const kit::VideoMode& desktop)
     return resolution;
 }
 
+bool EngineApp_cl::CheckProgramFolders()
+{
+    // without its data the program cannot start; without a user folder it
+    // runs but keeps nothing, and says so where the user sees it
+    std::string problem;
+    if (!CheckDataFolder(problem))
+    {
+        SetStartupError(problem);
+        return false;
+    }
+    if (!CheckUserFolder(problem))
+        std::fprintf(stderr, "vantorix4100: %s\n", problem.c_str());
+    return true;
+}
+
 bool EngineApp_cl::StartEngine(const ResolutionChoice& resolution)
 {
     kit::VideoConfig config;
@@ -184,7 +281,25 @@ bool EngineApp_cl::StartEngine(const ResolutionChoice& resolution)
     if (renderer.InitEngine(config))
         return true;
     SetStartupError(renderer.GetLastError());
+    if (renderer.IsOutputRefused())
+        ForgetStoredResolution();
     return false;
+}
+
+void EngineApp_cl::ForgetStoredResolution()
+{
+    // the stored values that chose the size go back to their defaults, so
+    // the settings saved at shutdown let the next start succeed
+    const bool manual = r_manual_init.GetBool();
+    ConsoleVar& x = manual ? r_force_xres : start_resolution_x;
+    ConsoleVar& y = manual ? r_force_yres : start_resolution_y;
+    const BLWString file = ConfigManager::GetConfigPath();
+    SetStartupError(GetStartupError() + " (set by " + x.GetName() + " " + x.GetText().GetText() + " and " +
+                    y.GetName() + " " + y.GetText().GetText() + " in the settings file \"" +
+                    sys::NormalizeLexically(sys::Utf16ToUtf8(std::u16string_view(file.GetText()))) +
+                    "\"; both go back to 0 for the next start)");
+    x.SetInt(0);
+    y.SetInt(0);
 }
 
 void EngineApp_cl::SetUpThreads()
@@ -258,8 +373,10 @@ void EngineApp_cl::BuildRenderPipeline()
 
 void EngineApp_cl::GetUpscaleSize(int32_t& width, int32_t& height) const
 {
-    width = static_cast<int32_t>(mUpscaleFactor * static_cast<float>(r_xres.GetInt()));
-    height = static_cast<int32_t>(mUpscaleFactor * static_cast<float>(r_yres.GetInt()));
+    // r_upscale may hold any float: the product is clamped before it
+    // becomes an int
+    width = ClampToInt(mUpscaleFactor * static_cast<float>(r_xres.GetInt()));
+    height = ClampToInt(mUpscaleFactor * static_cast<float>(r_yres.GetInt()));
 }
 
 void EngineApp_cl::CreateUpscaleTargets()
@@ -309,6 +426,11 @@ void EngineApp_cl::CreateRendererNode(bool hdr)
     mNode->hdr = hdr;
     ShareMainView(mNode->context, width, height);
     mNode->mainContextFlags = kMainContextFlags;
+    kit::RenderContext& main = kit::GetMainRenderContext();
+    main.SetRenderFlags(kMainContextFlags);
+    // the scene view's visibility collector answers for the main context
+    mCollector = std::make_unique<GameVisibilityCollector>(GameVisibilityCollector::kKindScene);
+    mCollector->Bind(main);
 }
 
 void EngineApp_cl::SetUpShadows()
@@ -372,6 +494,7 @@ void EngineApp_cl::ResetRenderObjects()
     mUpscaleColor.reset();
     mUpscaleDepth.reset();
     mOcclusion.reset();
+    mCollector.reset();
     mSecondGBufferPass = false;
     mHazeTechnique.reset();
 }
@@ -410,6 +533,8 @@ void EngineApp_cl::DeInitApp()
     if (InputManager::GetInstance() != nullptr)
         DestroyInput();
     kit::GetThreadManager().SetThreadCount(0);
+
+    kit::SetErrorCallback(nullptr);
 
     // the base library last: console and log close here
     if (IsBaseInitialised())

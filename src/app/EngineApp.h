@@ -21,6 +21,7 @@ namespace kit
 struct VideoMode;
 }
 struct ResolutionChoice;
+class GameVisibilityCollector;
 class PhysicsManager;
 
 class EngineApp_cl;
@@ -114,6 +115,9 @@ public:
     bool HasHazePass() const { return mHazeTechnique != nullptr; }
     const std::shared_ptr<kit::Technique>& GetHazeTechnique() const { return mHazeTechnique; }
     bool HasOcclusionQueries() const { return mOcclusion != nullptr; }
+    // The scene view's collector, bound to the main render context; null
+    // before render set-up.
+    const GameVisibilityCollector* GetVisibilityCollector() const { return mCollector.get(); }
     bool IsDepthFogEnabled() const { return mDepthFogEnabled; }
     bool IsGlowActive() const { return mGlowActive; }
     bool IsOverlayHidden() const { return mOverlayHidden; }
@@ -125,9 +129,11 @@ protected:
 private:
     // Render set-up, in the order InitApp runs it.
     void StartBaseLibrary();
+    bool CheckProgramFolders();
     bool SelectBackend(kit::VideoMode& desktop);
     ResolutionChoice ChooseResolution(const kit::VideoMode& desktop);
     bool StartEngine(const ResolutionChoice& resolution);
+    void ForgetStoredResolution();
     void SetUpThreads();
     void SetUpMainContext(const ResolutionChoice& resolution);
     void CreateRenderSingletons();
@@ -185,6 +191,7 @@ private:
     std::unique_ptr<RendererNode> mNode;
     std::unique_ptr<GameTimeOfDay> mTimeOfDay;
     std::unique_ptr<OcclusionQueries> mOcclusion;
+    std::unique_ptr<GameVisibilityCollector> mCollector;
     bool mSecondGBufferPass = false;
     std::shared_ptr<kit::Technique> mHazeTechnique;
 };

@@ -1,10 +1,14 @@
 #include "app/EngineApp.h"
 
+#include "app/GameVisibilityCollector.h"
+#include "app/QuitSignals.h"
+
 #include "audio/AManager.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitLight.h"
+#include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
 #include "platform/system/SysProcess.h"
@@ -22,10 +26,11 @@ namespace
 constexpr float kLowest = std::numeric_limits<float>::lowest();
 constexpr float kHighest = std::numeric_limits<float>::max();
 
-// false when the output was closed: the running flag goes
+// false when the output was closed or a quit signal arrived: the running
+// flag goes
 bool PumpMessages()
 {
-    if (!kit::GetRenderer().PumpEvents())
+    if (!kit::GetRenderer().PumpEvents() || IsQuitSignalled())
     {
         RequestQuit();
         return false;
@@ -79,6 +84,8 @@ bool EngineApp_cl::Run()
     if (renderer.CheckLostDevice())
     {
         renderer.BeginRendering();
+        if (mCollector)
+            mCollector->Collect(mWorldShown);
         renderer.RenderContexts(kLowest, kPriorityMainSplit);
         if (mWorldShown && mNode)
         {
@@ -123,6 +130,7 @@ void EngineApp_cl::OnUpdateScene()
     AnimateEntities();
     SimulateWorld(physics);
     PrepareRender();
+    kit::GetProfiling().Update(kit::GetTimer().GetTickCount());
 }
 
 void EngineApp_cl::AdvanceClocks()
@@ -168,17 +176,19 @@ void EngineApp_cl::UpdateParticlesAndSun()
 
 void EngineApp_cl::AnimateEntities()
 {
-    // an entity animates when it always does or the main view sees it; an
-    // animation speed of 0.001 or less freezes them all
+    // an entity animates when it always does or the scene's visibility
+    // collector saw it in the last drawn frame; an animation speed of 0.001
+    // or less freezes them all
     BetweenStepsHook();
     if (!mWorldShown || mAnimationSpeed <= 0.001f)
         return;
-    std::vector<kit::Entity*> animated;
-    kit::GetGame().GetAnimatedEntities(animated);
-    const kit::RenderContext& main = kit::GetMainRenderContext();
-    for (kit::Entity* entity : animated)
+    kit::Game& game = kit::GetGame();
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
     {
-        if (entity->GetAnimateAlways() || main.IsEntityVisible(*entity))
+        kit::Entity* entity = game.GetEntity(i);
+        if (entity == nullptr || entity->GetAnimConfig() == nullptr)
+            continue;
+        if (entity->GetAnimateAlways() || (mCollector && mCollector->IsEntityVisible(i)))
             entity->HandleAnimations(mAnimationSpeed * mFrameTimes.frameDelta);
     }
 }
@@ -231,6 +241,7 @@ void EngineApp_cl::UpdateOverlayOnlyFrame()
     if (PumpMessages() && UpdateInput() && UpdateGui())
         UpdateAudio();
     kit::GetGame().RunThinkFunctions();
+    kit::GetProfiling().Update(kit::GetTimer().GetTickCount());
     kit::Renderer& renderer = kit::GetRenderer();
     if (renderer.CheckLostDevice())
     {

@@ -26,6 +26,7 @@
 #include "ge_baselib/BLLog.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
 #include "net/NetPerformanceMonitor.h"
@@ -125,9 +126,15 @@ void GameApp_cl::StartEditor()
 
 void GameApp_cl::StartGame(const BLWString& mapName)
 {
-    // the editor toolkit stops taking input
+    // the editor toolkit stops taking input, and the input layer hears of it
     if (XGUIManager* toolkit = XGUIManager::GetInstance())
+    {
+        const bool wasActive = toolkit->IsActive();
         toolkit->SetActive(false);
+        InputManager* input = InputManager::GetInstance();
+        if (wasActive && input != nullptr)
+            input->SetToolkitInput(false);
+    }
     // the player's records, then the objects that show them
     if (ECampaignProgress* campaign = ECampaignProgress::GetInstance())
         campaign->Load();

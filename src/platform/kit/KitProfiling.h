@@ -1,16 +1,23 @@
 #pragma once
 // The kit's profiling display: shown or hidden, its current page, and the
-// frame-rate read-out. The active backend draws it; headless it is state.
+// frame-rate read-out. The application updates it once per frame; the
+// renderer adds what it shows to every presented frame as 2D text, so any
+// backend (the headless one too) draws or records it like other overlay
+// output.
 
 #include <cstdint>
 
 namespace kit
 {
 
+struct FrameRecord;
+
 class Profiling
 {
 public:
     static constexpr int32_t kPageCount = 4;
+    // the frame rate is averaged over at least this many seconds
+    static constexpr double kRateWindow = 1.0;
 
     void Show() { mShown = true; }
     void Hide() { mShown = false; }
@@ -21,11 +28,34 @@ public:
     int32_t GetPage() const { return mPage; }
     void ToggleFrameRate() { mFrameRate = !mFrameRate; }
     bool IsFrameRateShown() const { return mFrameRate; }
+    // RGBA, red in the lowest byte.
+    void SetTextColor(uint32_t rgba) { mColor = rgba; }
+    uint32_t GetTextColor() const { return mColor; }
+
+    // One frame at the kit's unscaled time `now` (seconds): counts it and
+    // renews the frame rate and frame time once a window has passed.
+    void Update(double now);
+    float GetFrameRate() const { return mRate; }
+    int32_t GetUpdateCount() const { return mUpdates; }
+
+    // Adds the display's lines to the frame: the frame-rate line when it is
+    // switched on, the page's lines while the display is shown.
+    void AppendDisplay(FrameRecord& frame) const;
+
+    // Hidden, first page, no frame rate, no measurement.
+    void Reset() { *this = Profiling(); }
 
 private:
     bool mShown = false;
     int32_t mPage = 0;
     bool mFrameRate = false;
+    uint32_t mColor = 0xFFFFFFFFu;
+    int32_t mUpdates = 0;
+    bool mStarted = false;
+    double mWindowStart = 0.0;
+    int32_t mWindowFrames = 0;
+    float mRate = 0.0f;
+    float mFrameMs = 0.0f;
 };
 
 Profiling& GetProfiling();
