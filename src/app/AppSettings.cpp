@@ -4,6 +4,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/CommandManager.h"
+#include "platform/kit/KitInput.h"
 #include "platform/kit/KitProfiling.h"
 #include "platform/system/SysFile.h"
 #include "platform/system/SysPath.h"
@@ -42,8 +43,14 @@ bool PrevProfCommand(const BLString&)
     return true;
 }
 
-// The kit's key module has nothing to open or close on this system.
-bool KeyModuleCommand(const BLString&)
+// The kit's key module: the keyboard in mode 2, exclusive.
+bool KeyModuleOpenCommand(const BLString&)
+{
+    kit::GetInputDeviceManager().GetKeyboard().Init(2, true);
+    return true;
+}
+
+bool KeyModuleCloseCommand(const BLString&)
 {
     return true;
 }
@@ -57,12 +64,13 @@ bool ToggleFrameRateCommand(const BLString&)
 ConsoleCommand g_profiling("profiling", ProfilingCommand);
 ConsoleCommand g_nextprof("nextprof", NextProfCommand);
 ConsoleCommand g_prevprof("prevprof", PrevProfCommand);
-ConsoleCommand g_vulpopen("vulpopen", KeyModuleCommand);
-ConsoleCommand g_vulpclose("vulpclose", KeyModuleCommand);
+ConsoleCommand g_vulpopen("vulpopen", KeyModuleOpenCommand);
+ConsoleCommand g_vulpclose("vulpclose", KeyModuleCloseCommand);
 ConsoleCommand g_listflags("listflags", ListFlagsCommand);
 ConsoleCommand g_toggleframerate("toggleframerate", ToggleFrameRateCommand);
+ConsoleCommand g_printshadercounters("printshadercounters", PrintShaderCountersCommand);
 
-// Conversion of radians to whole degrees as the editors always did it: a
+// Conversion of radians to whole degrees for the editors' angle fields: a
 // constant a little above 180 / pi.
 constexpr double kDegreesPerRadian = 57.30659;
 

@@ -1,19 +1,26 @@
 #include "app/EngineApp.h"
 
+#include "app/GameVisibilityCollector.h"
 #include "app/RenderSettings.h"
 #include "app/Screenshot.h"
 #include "audio/AManager.h"
 #include "ge_baselib/BLBaseInit.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "input/InputManager.h"
+#include "platform/kit/KitError.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitResources.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 #include "platform/kit/KitThreadManager.h"
+#include "platform/system/SysDir.h"
+#include "platform/system/SysPath.h"
 #include "render/BitmapManager.h"
 #include "render/CameraManager.h"
 #include "render/GameClock.h"
@@ -22,6 +29,9 @@
 #include "render/RenderUtil.h"
 #include "render/TextManager.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 EngineApp_cl* g_app = nullptr;
 
 namespace
@@ -29,11 +39,74 @@ namespace
 
 bool g_running = false;
 
-// The main render context's flags once the renderer node draws the scene.
-constexpr uint32_t kMainContextFlags = 0x156813;
-
 const char* const kShaderLibraries[] = {"shaders/FixedFunctionShaders", "shaders/vx_base",
                                         "shaders/PostProcess"};
+
+// cyan, red in the lowest byte
+constexpr uint32_t kProfilingTextColor = 0xFFFFFF00u;
+
+// The kit's reports go to the console (and the log) with the severity as
+// the line's first character.
+bool OnKitError(kit::ErrorKind kind, const char* message)
+{
+    switch (kind)
+    {
+    case kit::ErrorKind::Warning:
+        ConsolePrintf("!%s", message);
+        break;
+    case kit::ErrorKind::Error:
+        ConsolePrintf("?%s", message);
+        break;
+    default:
+        ConsolePrintf("|%s", message);
+        break;
+    }
+    return false;
+}
+
+std::string ToUtf8(const BLWString& text)
+{
+    return sys::Utf16ToUtf8(std::u16string_view(text.GetText()));
+}
+
+// The data folder ("../data/" beside the program folder) must exist.
+bool CheckDataFolder(std::string& problem)
+{
+    std::string folder = ToUtf8(fs_execdir.GetWideText()) + ToUtf8(fs_basepath.GetWideText());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (sys::IsFolder(folder))
+        return true;
+    problem = "the data folder \"" + sys::NormalizeLexically(folder) + "\" is missing";
+    return false;
+}
+
+// The user folder must be a folder the program can write to.
+bool CheckUserFolder(std::string& problem)
+{
+    std::string folder = ToUtf8(fs_savepath.GetWideText());
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+    {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        const std::string base = data != nullptr && data[0] == '/' ? std::string(data)
+                                 : home != nullptr                 ? std::string(home) + "/.local/share"
+                                                                   : std::string("$HOME/.local/share");
+        problem = "no user folder can be made in \"" + base +
+                  "\" (missing, not a folder or not writable): no log, settings or screenshots are kept";
+    }
+    else if (!sys::IsFolder(folder))
+        problem =
+            "the user folder \"" + folder + "\" is not a folder: no log, settings or screenshots are kept";
+    else if (!sys::IsWritableFolder(folder))
+        problem =
+            "the user folder \"" + folder + "\" is not writable: no log, settings or screenshots are kept";
+    else
+        return true;
+    return false;
+}
 
 } // namespace
 
@@ -70,23 +143,71 @@ bool EngineApp_cl::IsInitialized() const
 
 bool EngineApp_cl::InitApp()
 {
-    // 1. The base library: console, log, working folder, the single-instance
-    // lock (a second copy ends inside), devices and settings.
-    if (!IsRunning())
-    {
-        SetRunning(true);
-        BaseInit();
-    }
-
-    // 2.
+    StartBaseLibrary();
+    if (!CheckProgramFolders())
+        return false;
     mFrameTimes.Reset();
+    // kit failures reach the console and the log from here on
+    kit::SetErrorCallback(OnKitError);
 
-    // 3.-4.
+    // the detail and upscale settings of a fresh configuration get their
+    // medium values before anything reads them
     ApplyDetailDefaults();
     mUpscaleFactor =
         ComputeUpscaleFactor(r_manual_init.GetBool(), r_upscale.GetFloat(), start_upscale.GetInt());
 
-    // 5. The desktop, as the backend that will run reports it.
+    kit::VideoMode desktop;
+    if (!SelectBackend(desktop))
+        return false;
+    const ResolutionChoice resolution = ChooseResolution(desktop);
+    if (!StartEngine(resolution))
+        return false;
+    mCoreTimer.Start();
+
+    // the window exists now: its icon, then its style
+    mWindowSetupInProgress = true;
+    OnWindowCreated();
+    mWindowSetupInProgress = false;
+
+    SetUpThreads();
+    ApplyTextureFilterMode();
+    SetTextureLODBias(r_tex_mipbias.GetFloat());
+    SetUpMainContext(resolution);
+
+    // the time-of-day handler and the shader libraries the passes use
+    mTimeOfDay = std::make_unique<GameTimeOfDay>();
+    for (const char* library : kShaderLibraries)
+        kit::GetShaderLibraryManager().LoadShaderLibrary(library);
+
+    CreateRenderSingletons();
+    kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/DeferredShading");
+    BuildRenderPipeline();
+    mWorldShown = true;
+    kit::GetProfiling().SetTextColor(kProfilingTextColor);
+
+    // the devices last: they find the window and the render singletons
+    InitInput();
+    InitAudio();
+    InitPhysics();
+
+    if (InputManager* input = InputManager::GetInstance())
+        input->HardBind(BLString("Keyboard0.PrintScreen"), TakeScreenshot);
+    return true;
+}
+
+void EngineApp_cl::StartBaseLibrary()
+{
+    // console, log, working folder, the single-instance lock (a second copy
+    // ends inside), devices and settings; once per process
+    if (IsRunning())
+        return;
+    SetRunning(true);
+    BaseInit();
+}
+
+bool EngineApp_cl::SelectBackend(kit::VideoMode& desktop)
+{
+    // the desktop is what the backend that will run reports
     kit::Renderer& renderer = kit::GetRenderer();
     if (renderer.GetBackend() == nullptr)
     {
@@ -99,14 +220,16 @@ bool EngineApp_cl::InitApp()
         }
         renderer.SetBackend(std::move(backend));
     }
-    kit::VideoMode desktop;
     if (!renderer.GetCurrentAdapterMode(desktop))
     {
         desktop.width = 1024;
         desktop.height = 768;
     }
+    return true;
+}
 
-    // 6.
+ResolutionChoice EngineApp_cl::ChooseResolution(const kit::VideoMode& desktop)
+{
     ResolutionInput in;
     in.manualInit = r_manual_init.GetBool();
     in.fullscreen = r_fullscreen.GetBool();
@@ -122,12 +245,31 @@ bool EngineApp_cl::InitApp()
     r_maximize.SetBool(resolution.maximize);
     r_xres.SetInt(resolution.x);
     r_yres.SetInt(resolution.y);
+    // the GUI's view covers the whole output
     r_xres_view.SetInt(resolution.x);
     r_yres_view.SetInt(resolution.y);
     r_xres_view_offset.SetInt(0);
     r_yres_view_offset.SetInt(0);
+    return resolution;
+}
 
-    // 7.-8.
+bool EngineApp_cl::CheckProgramFolders()
+{
+    // without its data the program cannot start; without a user folder it
+    // runs but keeps nothing, and says so where the user sees it
+    std::string problem;
+    if (!CheckDataFolder(problem))
+    {
+        SetStartupError(problem);
+        return false;
+    }
+    if (!CheckUserFolder(problem))
+        std::fprintf(stderr, "vantorix4100: %s\n", problem.c_str());
+    return true;
+}
+
+bool EngineApp_cl::StartEngine(const ResolutionChoice& resolution)
+{
     kit::VideoConfig config;
     config.width = resolution.x;
     config.height = resolution.y;
@@ -135,42 +277,51 @@ bool EngineApp_cl::InitApp()
     config.vsync = r_vsync.GetBool();
     config.backBuffers = r_triplebuffer.GetBool() ? 2 : 1;
     config.title = s_appname.GetText().GetText();
-    if (!renderer.InitEngine(config))
-    {
-        SetStartupError(renderer.GetLastError());
-        return false;
-    }
+    kit::Renderer& renderer = kit::GetRenderer();
+    if (renderer.InitEngine(config))
+        return true;
+    SetStartupError(renderer.GetLastError());
+    if (renderer.IsOutputRefused())
+        ForgetStoredResolution();
+    return false;
+}
 
-    // 10.
-    mCoreTimer.Start();
+void EngineApp_cl::ForgetStoredResolution()
+{
+    // the stored values that chose the size go back to their defaults, so
+    // the settings saved at shutdown let the next start succeed
+    const bool manual = r_manual_init.GetBool();
+    ConsoleVar& x = manual ? r_force_xres : start_resolution_x;
+    ConsoleVar& y = manual ? r_force_yres : start_resolution_y;
+    const BLWString file = ConfigManager::GetConfigPath();
+    SetStartupError(GetStartupError() + " (set by " + x.GetName() + " " + x.GetText().GetText() + " and " +
+                    y.GetName() + " " + y.GetText().GetText() + " in the settings file \"" +
+                    sys::NormalizeLexically(sys::Utf16ToUtf8(std::u16string_view(file.GetText()))) +
+                    "\"; both go back to 0 for the next start)");
+    x.SetInt(0);
+    y.SetInt(0);
+}
 
-    // 11.
-    mWindowSetupInProgress = true;
-    OnWindowCreated();
-    mWindowSetupInProgress = false;
-
-    // 13.
+void EngineApp_cl::SetUpThreads()
+{
     const int32_t processors = kit::ThreadManager::GetNumberOfProcessors();
     const int32_t workers = ComputeWorkerThreads(processors);
     ConsolePrintf("system has %d hw threads, using %d", processors, workers);
     kit::GetThreadManager().SetThreadCount(workers);
     mMultiProcessor = processors > 1;
+}
 
-    // 14.
-    SetTextureLODBias(r_tex_mipbias.GetFloat());
-
-    // 16.
+void EngineApp_cl::SetUpMainContext(const ResolutionChoice& resolution)
+{
+    // 45 degrees vertical, the horizontal angle from the aspect ratio
     kit::RenderContext& main = kit::GetMainRenderContext();
     main.SetSize(resolution.x, resolution.y);
     main.SetFOV(0.0f, 45.0f);
-    renderer.AddContext(&main, "main", 0.0f);
+    kit::GetRenderer().AddContext(&main, "main", 0.0f);
+}
 
-    // 17.-18.
-    mTimeOfDay = std::make_unique<GameTimeOfDay>();
-    for (const char* library : kShaderLibraries)
-        kit::GetShaderLibraryManager().LoadShaderLibrary(library);
-
-    // 19. The render singletons.
+void EngineApp_cl::CreateRenderSingletons()
+{
     ConsolePrintf("Init GFX...");
     GameClock::Instance();
     RenderUtil::Instance();
@@ -180,153 +331,159 @@ bool EngineApp_cl::InitApp()
     TextManager::Create();
     if (ParticleManager* particles = ParticleManager::GetInstance())
         particles->InitGraphics(start_effectdetail.GetInt());
+    // the rest of the program reads frame times and settings from here on
     g_app = this;
     SetCoreTimeSource(this);
-
-    // 20.-40.
-    kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/DeferredShading");
-    BuildRenderPipeline();
-    mWorldShown = true;
-
-    // 41.
-    InitInput();
-    InitAudio();
-    InitPhysics();
-
-    // 42.
-    if (InputManager* input = InputManager::GetInstance())
-        input->HardBind(BLString("Keyboard0.PrintScreen"), TakeScreenshot);
-    return true;
 }
 
 void EngineApp_cl::BuildRenderPipeline()
 {
-    kit::Renderer& renderer = kit::GetRenderer();
-    kit::RenderContext& main = kit::GetMainRenderContext();
-    const int32_t xres = r_xres.GetInt();
-    const int32_t yres = r_yres.GetInt();
+    // the headless device offers render targets of independent bit depths,
+    // so HDR is what the setting asks
+    CreateUpscaleTargets();
+    CreateRendererNode(r_hdr.GetBool());
+    SetUpShadows();
+    ApplySunSettings(1.0f);
+    kit::GetRenderer().AddContext(&mNode->context, "renderer node", kPriorityRendererNode,
+                                  kit::Renderer::kNodeList);
 
-    // 21. The headless device offers independent render-target depths.
-    const bool hdr = r_hdr.GetBool();
+    const RenderPlan plan =
+        ComputeRenderPlan(start_postdetail.GetInt(), start_effectdetail.GetInt(), start_antialias.GetInt(),
+                          r_second_gbuffer.GetBool(), r_occlusion_test.GetBool(), r_tonemap.GetBool());
+    mSecondGBufferPass = plan.secondGBuffer;
+    if (mSecondGBufferPass)
+        mNode->Add(PostProcessKind::SecondGBuffer)->priority = kPrioritySecondGBuffer;
+    if (plan.occlusionQueries)
+        mOcclusion = std::make_unique<OcclusionQueries>();
+    mGlowActive = false;
+    if (plan.glow)
+        AddGlow();
+    if (plan.ssao)
+        AddSsao();
+    if (plan.antiAlias)
+        AddAntiAlias();
+    AddDepthFog();
+    if (plan.haze)
+        RebuildHazeShader();
+    AddToneMapping(plan.toneMapping);
 
-    // 22.-24. The upscale pipeline.
-    const int32_t width = static_cast<int32_t>(mUpscaleFactor * static_cast<float>(xres));
-    const int32_t height = static_cast<int32_t>(mUpscaleFactor * static_cast<float>(yres));
+    kit::GetRenderer().SaveGamma();
+    SetGamma(r_gamma.GetFloat());
+}
+
+void EngineApp_cl::GetUpscaleSize(int32_t& width, int32_t& height) const
+{
+    // r_upscale may hold any float: the product is clamped before it
+    // becomes an int
+    width = ClampToInt(mUpscaleFactor * static_cast<float>(r_xres.GetInt()));
+    height = ClampToInt(mUpscaleFactor * static_cast<float>(r_yres.GetInt()));
+}
+
+void EngineApp_cl::CreateUpscaleTargets()
+{
+    // the 3D view renders at the upscale factor's share of the output and
+    // is stretched onto the screen by the present technique
+    int32_t width = 0;
+    int32_t height = 0;
+    GetUpscaleSize(width, height);
     kit::TextureManager& textures = kit::GetTextureManager();
     mUpscaleColor =
         textures.CreateRenderableTexture("upscale color target", width, height, kit::TextureFormat::Rgba8);
     mUpscaleDepth = textures.CreateRenderableTexture("upscale depth target", width, height,
                                                      kit::TextureFormat::DepthStencil);
-    float fovX = 0.0f;
-    float fovY = 0.0f;
-    float nearClip = 0.0f;
-    float farClip = 0.0f;
-    main.GetFOV(fovX, fovY);
-    main.GetClipPlanes(nearClip, farClip);
-    mUpscaleContext.SetCamera(&main.GetCamera());
-    mUpscaleContext.SetFOV(fovX, fovY);
-    mUpscaleContext.SetClipPlanes(nearClip, farClip);
-    mUpscaleContext.SetSize(width > 0 ? width : 1, height > 0 ? height : 1);
-    renderer.AddContext(&mUpscaleContext, "upscale", kPriorityUpscale);
+    ShareMainView(mUpscaleContext, width, height);
+    kit::GetRenderer().AddContext(&mUpscaleContext, "upscale", kPriorityUpscale);
     mUpscaleTechnique = kit::GetShaderLibraryManager().CreateTechnique("upscale_present", "");
     if (mUpscaleTechnique)
     {
         mUpscaleTechnique->SetFilterMode(ComputeUpscaleFilter(mUpscaleFactor));
         mUpscaleTechnique->SetTexture(0, mUpscaleColor);
     }
+}
 
-    // 25. The renderer node draws the scene into the upscale target.
+void EngineApp_cl::ShareMainView(kit::RenderContext& context, int32_t width, int32_t height) const
+{
+    const kit::RenderContext& main = kit::GetMainRenderContext();
+    float fovX = 0.0f;
+    float fovY = 0.0f;
+    float nearClip = 0.0f;
+    float farClip = 0.0f;
+    main.GetFOV(fovX, fovY);
+    main.GetClipPlanes(nearClip, farClip);
+    context.SetCamera(&main.GetCamera());
+    context.SetFOV(fovX, fovY);
+    context.SetClipPlanes(nearClip, farClip);
+    context.SetSize(width > 0 ? width : 1, height > 0 ? height : 1);
+}
+
+void EngineApp_cl::CreateRendererNode(bool hdr)
+{
+    // the node draws the scene into the upscale target
+    int32_t width = 0;
+    int32_t height = 0;
+    GetUpscaleSize(width, height);
     mNode = std::make_unique<RendererNode>();
     mNode->hdr = hdr;
-    mNode->context.SetCamera(&main.GetCamera());
-    mNode->context.SetFOV(fovX, fovY);
-    mNode->context.SetClipPlanes(nearClip, farClip);
-    mNode->context.SetSize(width > 0 ? width : 1, height > 0 ? height : 1);
+    ShareMainView(mNode->context, width, height);
     mNode->mainContextFlags = kMainContextFlags;
+    kit::RenderContext& main = kit::GetMainRenderContext();
+    main.SetRenderFlags(kMainContextFlags);
+    // the scene view's visibility collector answers for the main context
+    mCollector = std::make_unique<GameVisibilityCollector>(GameVisibilityCollector::kKindScene);
+    mCollector->Bind(main);
+}
 
-    // 26.
+void EngineApp_cl::SetUpShadows()
+{
     const ShadowChoice shadows = ComputeShadows(start_shadowdetail.GetInt(), mShadowDistance);
     mShadowDistance = shadows.distance;
     mNode->shadows = shadows.enabled;
     mNode->shadowDistance = shadows.distance;
     mNode->shadowQuality = shadows.quality;
+}
 
-    // 27.-28.
-    ApplySunSettings(1.0f);
-    renderer.AddContext(&mNode->context, "renderer node", kPriorityRendererNode, kit::Renderer::kNodeList);
+void EngineApp_cl::AddGlow()
+{
+    // made with its start parameters, then switched off until the weather
+    // or the map switches it on
+    PostProcessor* glow = mNode->Add(PostProcessKind::Glow);
+    glow->glow = GlowParameters{};
+    glow->active = false;
+}
 
-    const RenderPlan plan =
-        ComputeRenderPlan(start_postdetail.GetInt(), start_effectdetail.GetInt(), start_antialias.GetInt(),
-                          r_second_gbuffer.GetBool(), r_occlusion_test.GetBool(), r_tonemap.GetBool());
+void EngineApp_cl::AddSsao()
+{
+    PostProcessor* ssao = mNode->Add(PostProcessKind::Ssao);
+    ComputeSsaoSettings(start_postdetail.GetInt(), ssao->ssao.sampleSetting, ssao->ssao.filterSetting);
+    ApplySsaoSettings();
+}
 
-    // 29.-30.
-    mSecondGBufferPass = plan.secondGBuffer;
-    if (mSecondGBufferPass)
-        mNode->Add("second gbuffer")->priority = kPrioritySecondGBuffer;
-    if (plan.occlusionQueries)
-        mOcclusion = std::make_unique<OcclusionQueries>();
+void EngineApp_cl::AddAntiAlias()
+{
+    PostProcessor* aa = mNode->Add(PostProcessKind::AntiAlias);
+    aa->antiAlias.strength = r_aa_strength.GetFloat();
+}
 
-    // 31.-32.
-    mGlowActive = false;
-    const int32_t post = start_postdetail.GetInt();
-    if (plan.glow)
-    {
-        PostProcessor* glow = mNode->Add("glow");
-        glow->values[0] = 0.05f;
-        glow->values[1] = 1.5f;
-        glow->values[2] = 0.333f;
-        glow->active = false;
-    }
-    if (plan.ssao)
-    {
-        PostProcessor* ssao = mNode->Add("ssao");
-        ssao->values[0] = 48.0f;
-        ComputeSsaoSettings(post, ssao->settings[0], ssao->settings[3]);
-        ssao->settings[1] = 2;
-        ssao->settings[2] = 1;
-        ApplySsaoSettings();
-    }
-
-    // 33.
-    if (plan.antiAlias)
-    {
-        PostProcessor* aa = mNode->Add("antialias");
-        aa->values[0] = r_aa_strength.GetFloat();
-        aa->values[1] = 1.0f;
-        aa->values[2] = 0.0f;
-        aa->values[3] = 0.2f;
-        aa->values[4] = 0.0f;
-    }
-
-    // 34.
-    PostProcessor* fog = mNode->Add("depth fog");
+void EngineApp_cl::AddDepthFog()
+{
+    // always made, drawn after the node's scene and off until a map's
+    // weather switches it on
+    PostProcessor* fog = mNode->Add(PostProcessKind::DepthFog);
     fog->priority = kPriorityDepthFog;
     fog->active = false;
     mDepthFogEnabled = false;
+}
 
-    // 35.
-    if (plan.haze)
-        RebuildHazeShader();
-
-    // 36.
-    if (plan.toneMapping)
+void EngineApp_cl::AddToneMapping(bool toneMapping)
+{
+    if (!toneMapping)
     {
-        PostProcessor* tone = mNode->Add("tonemap");
-        tone->settings[0] = 1;
-        tone->values[0] = 0.8f;
-        tone->values[1] = 1.4f;
-        mToneMapping[0] = 0.8f;
-        mToneMapping[1] = 1.4f;
-        mToneMapping[2] = 0.0f;
+        mNode->Add(PostProcessKind::Copy);
+        return;
     }
-    else
-    {
-        mNode->Add("copy");
-    }
-
-    // 37.
-    renderer.SaveGamma();
-    SetGamma(r_gamma.GetFloat());
+    PostProcessor* tone = mNode->Add(PostProcessKind::ToneMapping);
+    tone->toneMapping = ToneMappingParameters{};
+    mToneMapping = tone->toneMapping;
 }
 
 void EngineApp_cl::ResetRenderObjects()
@@ -337,6 +494,7 @@ void EngineApp_cl::ResetRenderObjects()
     mUpscaleColor.reset();
     mUpscaleDepth.reset();
     mOcclusion.reset();
+    mCollector.reset();
     mSecondGBufferPass = false;
     mHazeTechnique.reset();
 }
@@ -345,7 +503,8 @@ void EngineApp_cl::DeInitApp()
 {
     kit::Renderer& renderer = kit::GetRenderer();
 
-    // 2.-4.
+    // the render objects: the present technique, the gamma the desktop had,
+    // the node, the shader libraries and the upscale targets
     mUpscaleTechnique.reset();
     if (renderer.IsInitialized())
         renderer.RestoreGamma();
@@ -356,39 +515,44 @@ void EngineApp_cl::DeInitApp()
     renderer.RemoveContext(&mUpscaleContext);
     ResetRenderObjects();
 
-    // 5. The render singletons, each once.
-    if (g_app == this)
-    {
-        ConsolePrintf("Destroy GFX...");
-        TextManager::Destroy();
-        CameraManager::Destroy();
-        BitmapManager::Destroy();
-        RenderUtil::DestroyInstance();
-        if (GetCoreTimeSource() == this)
-            SetCoreTimeSource(nullptr);
-        GameClock::DestroyInstance();
-    }
+    DestroyRenderSingletons();
 
-    // 6.-7.
+    // the kit's caches, then the engine; the kit's purge takes every kind
+    // of resource in one pass
     renderer.RemoveAllContexts();
-    kit::PurgeAllResourceManagers();
     kit::PurgeAllResourceManagers();
     renderer.DeInitEngine();
 
-    // 8.
     if (ParticleManager* particles = ParticleManager::GetInstance())
         particles->DestroyAll();
     ParticleManager::Destroy();
 
-    // 9.
+    // the devices in the reverse order of their start
     ShutdownPhysics();
     DestroyAudio();
     if (InputManager::GetInstance() != nullptr)
         DestroyInput();
     kit::GetThreadManager().SetThreadCount(0);
 
-    // 11.
+    kit::SetErrorCallback(nullptr);
+
+    // the base library last: console and log close here
     if (IsBaseInitialised())
         BaseShutdown();
     SetRunning(false);
+}
+
+void EngineApp_cl::DestroyRenderSingletons()
+{
+    // only the application that made them (a failed start-up made none)
+    if (g_app != this)
+        return;
+    ConsolePrintf("Destroy GFX...");
+    TextManager::Destroy();
+    CameraManager::Destroy();
+    BitmapManager::Destroy();
+    RenderUtil::DestroyInstance();
+    if (GetCoreTimeSource() == this)
+        SetCoreTimeSource(nullptr);
+    GameClock::DestroyInstance();
 }

@@ -16,6 +16,14 @@
 #include <memory>
 #include <string>
 
+namespace kit
+{
+struct VideoMode;
+}
+struct ResolutionChoice;
+class GameVisibilityCollector;
+class PhysicsManager;
+
 class EngineApp_cl;
 extern EngineApp_cl* g_app;
 
@@ -85,8 +93,9 @@ public:
     bool SetGamma(float gamma);
     void ApplySsaoSettings();
     void SetDepthFog(bool enable, uint32_t color, float start, float end);
-    void SetGlow(bool active, float a, float b, float c, int32_t blur);
-    void SetToneMapping(float a, float b, float c);
+    void SetGlow(bool active, float bias, float exponent, float scale, int32_t blurOffset);
+    void SetToneMapping(float saturation, float contrast, float brightness);
+    const ToneMappingParameters& GetToneMapping() const { return mToneMapping; }
     void SetSunGlare(float glare) { mSunGlare = glare; }
 
     // Visibility.
@@ -106,6 +115,9 @@ public:
     bool HasHazePass() const { return mHazeTechnique != nullptr; }
     const std::shared_ptr<kit::Technique>& GetHazeTechnique() const { return mHazeTechnique; }
     bool HasOcclusionQueries() const { return mOcclusion != nullptr; }
+    // The scene view's collector, bound to the main render context; null
+    // before render set-up.
+    const GameVisibilityCollector* GetVisibilityCollector() const { return mCollector.get(); }
     bool IsDepthFogEnabled() const { return mDepthFogEnabled; }
     bool IsGlowActive() const { return mGlowActive; }
     bool IsOverlayHidden() const { return mOverlayHidden; }
@@ -115,8 +127,39 @@ protected:
     void SetStartupError(const std::string& reason) { mStartupError = reason; }
 
 private:
-    void ResetRenderObjects();
+    // Render set-up, in the order InitApp runs it.
+    void StartBaseLibrary();
+    bool CheckProgramFolders();
+    bool SelectBackend(kit::VideoMode& desktop);
+    ResolutionChoice ChooseResolution(const kit::VideoMode& desktop);
+    bool StartEngine(const ResolutionChoice& resolution);
+    void ForgetStoredResolution();
+    void SetUpThreads();
+    void SetUpMainContext(const ResolutionChoice& resolution);
+    void CreateRenderSingletons();
+    // The render pipeline, one function per pass.
     void BuildRenderPipeline();
+    void GetUpscaleSize(int32_t& width, int32_t& height) const;
+    void ShareMainView(kit::RenderContext& context, int32_t width, int32_t height) const;
+    void CreateUpscaleTargets();
+    void CreateRendererNode(bool hdr);
+    void SetUpShadows();
+    void AddGlow();
+    void AddSsao();
+    void AddAntiAlias();
+    void AddDepthFog();
+    void AddToneMapping(bool toneMapping);
+
+    void ResetRenderObjects();
+    void DestroyRenderSingletons();
+
+    // The update half of a frame, in the order OnUpdateScene runs it.
+    void AdvanceClocks();
+    bool RunFrameSteps();
+    void UpdateParticlesAndSun();
+    void AnimateEntities();
+    void SimulateWorld(PhysicsManager* physics);
+    void PrepareRender();
     void UpdateSunLight();
 
     CoreTimer mCoreTimer;
@@ -133,7 +176,7 @@ private:
     float mShadowDistance = 3500.0f;
     float mLightIntensityScale = 1.0f;
     float mTextureLodBias = 0.0f;
-    float mToneMapping[3] = {};
+    ToneMappingParameters mToneMapping;
     bool mPhysicsThreaded = false;
     bool mOverlayHidden = false;
     bool mDepthFogEnabled = false;
@@ -148,6 +191,7 @@ private:
     std::unique_ptr<RendererNode> mNode;
     std::unique_ptr<GameTimeOfDay> mTimeOfDay;
     std::unique_ptr<OcclusionQueries> mOcclusion;
+    std::unique_ptr<GameVisibilityCollector> mCollector;
     bool mSecondGBufferPass = false;
     std::shared_ptr<kit::Technique> mHazeTechnique;
 };

@@ -1,10 +1,14 @@
 #include "app/EngineApp.h"
 
+#include "app/GameVisibilityCollector.h"
+#include "app/QuitSignals.h"
+
 #include "audio/AManager.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitLight.h"
+#include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
 #include "platform/system/SysProcess.h"
@@ -22,10 +26,11 @@ namespace
 constexpr float kLowest = std::numeric_limits<float>::lowest();
 constexpr float kHighest = std::numeric_limits<float>::max();
 
-// false when the output was closed: the running flag goes
+// false when the output was closed or a quit signal arrived: the running
+// flag goes
 bool PumpMessages()
 {
-    if (!kit::GetRenderer().PumpEvents())
+    if (!kit::GetRenderer().PumpEvents() || IsQuitSignalled())
     {
         RequestQuit();
         return false;
@@ -79,6 +84,8 @@ bool EngineApp_cl::Run()
     if (renderer.CheckLostDevice())
     {
         renderer.BeginRendering();
+        if (mCollector)
+            mCollector->Collect(mWorldShown);
         renderer.RenderContexts(kLowest, kPriorityMainSplit);
         if (mWorldShown && mNode)
         {
@@ -97,28 +104,49 @@ bool EngineApp_cl::Run()
 
 void EngineApp_cl::OnUpdateScene()
 {
-    // 1.
+    // every frame begins by giving up the processor for 1 ms: without vsync
+    // (and headless) the loop would otherwise keep one core busy, and the
+    // transport and terrain-baking threads get their turn
     sys::SleepMs(1);
 
-    // 2.-4.
     mFrameTimes.Measure(mCoreTimer.GetTime());
     mSnapshotTaken = false;
-
-    // 5.
     PhysicsManager* physics = PhysicsManager::GetInstance();
     mPhysicsThreaded = physics != nullptr && physics->IsThreaded();
+    AdvanceClocks();
 
-    // 6.
+    const bool ok = RunFrameSteps();
+    UpdateParticlesAndSun();
+
+    // a failed step or a quit request ends the loop after this frame's
+    // rendering
+    BetweenStepsHook();
+    if (!ok || !IsRunning())
+    {
+        RequestQuit();
+        kit::GetRenderer().Quit();
+    }
+
+    AnimateEntities();
+    SimulateWorld(physics);
+    PrepareRender();
+    kit::GetProfiling().Update(kit::GetTimer().GetTickCount());
+}
+
+void EngineApp_cl::AdvanceClocks()
+{
     kit::GetTimer().Update();
     GameClock::Instance()->Advance();
-
-    // 7.-8.
     kit::Game& game = kit::GetGame();
     if (mWorldShown)
         game.IncFrameCounter();
     game.FreeRemovedEntities();
+}
 
-    // 9.-13.
+bool EngineApp_cl::RunFrameSteps()
+{
+    // each step runs only while the ones before it succeeded; the hook runs
+    // between them either way
     bool ok = PumpMessages();
     BetweenStepsHook();
     if (ok)
@@ -132,8 +160,11 @@ void EngineApp_cl::OnUpdateScene()
     BetweenStepsHook();
     if (ok)
         ok = GameTick();
+    return ok;
+}
 
-    // 14.
+void EngineApp_cl::UpdateParticlesAndSun()
+{
     BetweenStepsHook();
     ParticleManager* particles = ParticleManager::GetInstance();
     if (mWorldShown && particles != nullptr)
@@ -141,53 +172,55 @@ void EngineApp_cl::OnUpdateScene()
     BetweenStepsHook();
     if (mWorldShown && mNode && mNode->hasSunLight)
         UpdateSunLight();
+}
 
-    // 15.
+void EngineApp_cl::AnimateEntities()
+{
+    // an entity animates when it always does or the scene's visibility
+    // collector saw it in the last drawn frame; an animation speed of 0.001
+    // or less freezes them all
     BetweenStepsHook();
-    if (!ok || !IsRunning())
+    if (!mWorldShown || mAnimationSpeed <= 0.001f)
+        return;
+    kit::Game& game = kit::GetGame();
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
     {
-        RequestQuit();
-        kit::GetRenderer().Quit();
+        kit::Entity* entity = game.GetEntity(i);
+        if (entity == nullptr || entity->GetAnimConfig() == nullptr)
+            continue;
+        if (entity->GetAnimateAlways() || (mCollector && mCollector->IsEntityVisible(i)))
+            entity->HandleAnimations(mAnimationSpeed * mFrameTimes.frameDelta);
     }
+}
 
-    // 16.
+void EngineApp_cl::SimulateWorld(PhysicsManager* physics)
+{
+    // physics on the calling thread runs before the lights and the think
+    // functions; on a task it starts after them and overlaps rendering
+    // (OnFinishScene waits for it)
     BetweenStepsHook();
-    if (mWorldShown && mAnimationSpeed > 0.001f)
+    if (!mWorldShown)
+        return;
+    if (physics != nullptr && !mPhysicsThreaded)
     {
-        std::vector<kit::Entity*> animated;
-        game.GetAnimatedEntities(animated);
-        const kit::RenderContext& main = kit::GetMainRenderContext();
-        for (kit::Entity* entity : animated)
-        {
-            if (entity->GetAnimateAlways() || main.IsEntityVisible(*entity))
-                entity->HandleAnimations(mAnimationSpeed * mFrameTimes.frameDelta);
-        }
+        physics->Step(&mFrameTimes.physicsTime);
+        physics->WaitForSimulation();
     }
+    kit::HandleAllLightSources(mFrameTimes.frameDelta);
+    kit::GetGame().RunThinkFunctions();
+    if (physics != nullptr && mPhysicsThreaded)
+        physics->Step(&mFrameTimes.physicsTime);
+    mFrameTimes.physicsTime = 0.0f;
+}
 
-    // 17.
+void EngineApp_cl::PrepareRender()
+{
     BetweenStepsHook();
-    if (mWorldShown)
-    {
-        if (physics != nullptr && !mPhysicsThreaded)
-        {
-            physics->Step(&mFrameTimes.physicsTime);
-            physics->WaitForSimulation();
-        }
-        kit::HandleAllLightSources(mFrameTimes.frameDelta);
-        game.RunThinkFunctions();
-        if (physics != nullptr && mPhysicsThreaded)
-            physics->Step(&mFrameTimes.physicsTime);
-        mFrameTimes.physicsTime = 0.0f;
-    }
-
-    // 18.
-    BetweenStepsHook();
-    if (mWorldShown)
-    {
-        if (particles != nullptr)
-            particles->PostUpdate();
-        PreRenderHook();
-    }
+    if (!mWorldShown)
+        return;
+    if (ParticleManager* particles = ParticleManager::GetInstance())
+        particles->PostUpdate();
+    PreRenderHook();
 }
 
 void EngineApp_cl::OnFinishScene()
@@ -208,6 +241,7 @@ void EngineApp_cl::UpdateOverlayOnlyFrame()
     if (PumpMessages() && UpdateInput() && UpdateGui())
         UpdateAudio();
     kit::GetGame().RunThinkFunctions();
+    kit::GetProfiling().Update(kit::GetTimer().GetTickCount());
     kit::Renderer& renderer = kit::GetRenderer();
     if (renderer.CheckLostDevice())
     {

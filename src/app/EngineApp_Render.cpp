@@ -124,8 +124,8 @@ void EngineApp_cl::SetAntiAliasStrength(float strength)
 {
     if (mNode)
     {
-        if (PostProcessor* aa = mNode->Find("antialias"))
-            aa->values[0] = strength;
+        if (PostProcessor* aa = mNode->Find(PostProcessKind::AntiAlias))
+            aa->antiAlias.strength = strength;
     }
 }
 
@@ -141,17 +141,17 @@ void EngineApp_cl::ApplySsaoSettings()
 {
     if (!mNode)
         return;
-    if (PostProcessor* ssao = mNode->Find("ssao"))
+    if (PostProcessor* ssao = mNode->Find(PostProcessKind::Ssao))
     {
-        ssao->values[1] = r_ssao_offs.GetFloat();
-        ssao->values[2] = r_ssao_rfactor.GetFloat();
-        ssao->values[3] = r_ssao_range.GetFloat();
+        ssao->ssao.offset = r_ssao_offs.GetFloat();
+        ssao->ssao.radiusFactor = r_ssao_rfactor.GetFloat();
+        ssao->ssao.range = r_ssao_range.GetFloat();
     }
 }
 
 void EngineApp_cl::SetDepthFog(bool enable, uint32_t color, float start, float end)
 {
-    PostProcessor* fog = mNode ? mNode->Find("depth fog") : nullptr;
+    PostProcessor* fog = mNode ? mNode->Find(PostProcessKind::DepthFog) : nullptr;
     if (fog == nullptr)
         return;
     mDepthFogEnabled = enable;
@@ -164,37 +164,30 @@ void EngineApp_cl::SetDepthFog(bool enable, uint32_t color, float start, float e
     }
 }
 
-void EngineApp_cl::SetGlow(bool active, float a, float b, float c, int32_t blur)
+void EngineApp_cl::SetGlow(bool active, float bias, float exponent, float scale, int32_t blurOffset)
 {
-    PostProcessor* glow = mNode ? mNode->Find("glow") : nullptr;
+    PostProcessor* glow = mNode ? mNode->Find(PostProcessKind::Glow) : nullptr;
     if (glow == nullptr)
         return;
     mGlowActive = active;
     glow->active = active;
+    // switched off, the glow keeps the parameters it had
     if (active)
-    {
-        glow->values[0] = a;
-        glow->values[1] = b;
-        glow->values[2] = c;
-        glow->settings[0] = blur;
-    }
+        glow->glow = GlowParameters{bias, exponent, scale, blurOffset};
 }
 
-void EngineApp_cl::SetToneMapping(float a, float b, float c)
+void EngineApp_cl::SetToneMapping(float saturation, float contrast, float brightness)
 {
+    ToneMappingParameters tone;
+    tone.saturation = saturation;
+    tone.contrast = contrast;
+    tone.brightness = brightness;
     if (mNode)
     {
-        if (PostProcessor* tone = mNode->Find("tonemap"))
-        {
-            tone->settings[0] = 1;
-            tone->values[0] = a;
-            tone->values[1] = b;
-            tone->values[2] = c;
-        }
+        if (PostProcessor* post = mNode->Find(PostProcessKind::ToneMapping))
+            post->toneMapping = tone;
     }
-    mToneMapping[0] = a;
-    mToneMapping[1] = b;
-    mToneMapping[2] = c;
+    mToneMapping = tone;
 }
 
 void EngineApp_cl::TakeCameraSnapshot()

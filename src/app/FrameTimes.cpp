@@ -18,8 +18,8 @@ void FrameTimes::Measure(float now)
         history[kHistorySize - 1] = frameDelta;
     }
 
-    // the weight goes onto each sample before adding, as the averages were
-    // always computed
+    // the weight goes onto each sample before adding: the sum rounds
+    // differently from a sum divided once, and the world step depends on it
     const float weight = 1.0f / static_cast<float>(kHistorySize);
     float average = 0.0f;
     float smooth = 0.0f;

@@ -26,6 +26,7 @@
 #include "xgui/XGUIManager.h"
 
 #include <new>
+#include <string>
 
 int32_t GameApp_cl::ChooseMode(const BLString& commandLine)
 {
@@ -53,102 +54,108 @@ bool GameApp_cl::InitApp(int32_t mode)
 
 bool GameApp_cl::InitAppSteps(int32_t mode)
 {
-    // 1.
     if (mode == kModeNone)
     {
         SetStartupError("no application mode");
         return false;
     }
 
-    // 2.
+    // the names the base library start-up and the version query use
     s_appname.SetText("Vantorix 4100");
     s_appguid.SetText(kAppGuid);
 
-    // 3.
+    // base library, engine, render pipeline and the devices
     if (!EngineApp_cl::InitApp())
         return false;
-
-    // 4.
     if (ParticleManager* particles = ParticleManager::GetInstance())
         particles->SetGameMode(mode == kModeGame);
 
-    // 5.
-    mModDevice = new (std::nothrow) FSDeviceMod();
-    if (BLFileSystem* files = BLFileSystem::GetInstance())
-        files->Mount(BLWString(u"mod"), BLWString(u"../media"));
-
-    // 6.-7.
+    MountModDevice();
+    // the network before the socket manager that uses it
     InitNetwork();
     SocketManager::Create();
     if (InputManager* input = InputManager::GetInstance())
         input->ResetDevices();
 
-    // 8.-9.
-    CreateGameSystems();
+    std::string failed;
+    if (!CreateGameSystems(&failed))
+    {
+        SetStartupError("could not create " + failed);
+        return false;
+    }
+    // the commands find the prototypes and the unit catalogue made above
     if (ECommandManager* commands = ECommandManager::GetInstance())
         commands->CreateCommands();
 
-    // 10.
+    // the engine timer runs at normal speed; the game speed is the game's
     kit::GetTimer().SetSlowMotion(false);
     kit::GetTimer().SetSlowMotionTimeScale(1.0f);
+    BindGameSpeedKeys();
 
-    // 11.
-    if (InputManager* input = InputManager::GetInstance())
-    {
-        input->HardBind(BLString("Keyboard0.1"), SetGameSpeed1);
-        input->HardBind(BLString("Keyboard0.2"), SetGameSpeed2);
-        input->HardBind(BLString("Keyboard0.3"), SetGameSpeed3);
-    }
-
-    // 12.-13.
     StringsMetaList::GetInstance()->LoadList(BLString("mod:Specs/metastrings.xml"));
     if (EModManager* mods = EModManager::GetInstance())
         mods->Initialize();
 
-    // 14.
     if (mode == kModeEditor)
-    {
         StartEditor();
-        return true;
-    }
-    if (mode == kModeGame)
-    {
-        StartGame(BLWString());
-        QORInterface* gui = QORInterface::GetInstance();
-        if (gui != nullptr)
-        {
-            gui->HideHud(false);
-            StartupVideoQueue& videos = gui->GetStartupVideos();
-            videos.Queue(BLWString(u"../media/video/zt_480p.ogv"), IsMultiProcessor());
-            BLWString publisher(u"lang:video/publisher_480p.ogv");
-            if (BLFileSystem* files = BLFileSystem::GetInstance())
-                publisher = files->TransformFilename(publisher);
-            videos.Queue(publisher, IsMultiProcessor());
-            videos.Queue(BLWString(u"../media/video/intro_480p.ogg"), IsMultiProcessor());
-            gui->ShowMainMenu();
-        }
-    }
+    else if (mode == kModeGame)
+        StartGameAtMainMenu();
     return true;
+}
+
+void GameApp_cl::MountModDevice()
+{
+    // "mod:" reads the active modification over "../media"
+    mModDevice = new (std::nothrow) FSDeviceMod();
+    if (BLFileSystem* files = BLFileSystem::GetInstance())
+        files->Mount(BLWString(u"mod"), BLWString(u"../media"));
+}
+
+void GameApp_cl::BindGameSpeedKeys()
+{
+    InputManager* input = InputManager::GetInstance();
+    if (input == nullptr)
+        return;
+    input->HardBind(BLString("Keyboard0.1"), SetGameSpeed1);
+    input->HardBind(BLString("Keyboard0.2"), SetGameSpeed2);
+    input->HardBind(BLString("Keyboard0.3"), SetGameSpeed3);
+}
+
+void GameApp_cl::StartGameAtMainMenu()
+{
+    // the game always opens at its main menu, behind the start-up videos
+    StartGame(BLWString());
+    QORInterface* gui = QORInterface::GetInstance();
+    if (gui == nullptr)
+        return;
+    gui->HideHud(false);
+    StartupVideoQueue& videos = gui->GetStartupVideos();
+    videos.Queue(BLWString(u"../media/video/zt_480p.ogv"), IsMultiProcessor());
+    BLWString publisher(u"lang:video/publisher_480p.ogv");
+    if (BLFileSystem* files = BLFileSystem::GetInstance())
+        publisher = files->TransformFilename(publisher);
+    videos.Queue(publisher, IsMultiProcessor());
+    videos.Queue(BLWString(u"../media/video/intro_480p.ogg"), IsMultiProcessor());
+    gui->ShowMainMenu();
 }
 
 void GameApp_cl::DeInitApp()
 {
-    // 1.-2.
+    // the settings are saved first, while every setting still exists
     if (IsBaseInitialised())
         ConfigManager::GetInstance()->SaveConfig();
     PrintLoadTimeProfile();
 
-    // 3.-4.
     DestroyGameSystems();
     delete mModDevice;
     mModDevice = nullptr;
 
-    // 5.-6.
+    // the sockets before the network under them, then the editor toolkit
     SocketManager::Destroy();
     DestroyNetwork();
     XGUIManager::Shutdown();
 
-    // 7.
+    // the render pipeline, the engine and the base library last
     EngineApp_cl::DeInitApp();
 }
 
@@ -181,75 +188,62 @@ bool FullScreenPageActive()
     return gui != nullptr && (gui->GetMainMenu().IsActive() || gui->GetLoadingPage().IsActive());
 }
 
-void UploadFloorTiles()
-{
-    // The scene's terrain uploads the floor tiles its baking thread has
-    // finished; the scene has no terrain until a map is loaded.
-}
-
 } // namespace
 
 bool GameApp_cl::GameTick()
 {
-    // 1.-2.
+    // the editor toolkit's modal dialog is polled first; it never stops
+    // the tick
     if (XGUIManager* toolkit = XGUIManager::GetInstance())
         toolkit->PollModal();
     Editor* editor = Editor::GetInstance();
     if (editor != nullptr)
         editor->Update();
 
-    // 3.
+    // the game and the world wait while a full-screen page covers them;
+    // the editor's world always runs
     QOR::Game* game = QOR::Game::GetInstance();
     const bool playing = game != nullptr && !FullScreenPageActive();
     if (playing)
         game->UpdateFrame(1);
-
-    // 4.
     EScene* scene = EScene::GetInstance();
-    if (scene != nullptr)
+    if (scene != nullptr && (playing || editor != nullptr))
     {
-        UploadFloorTiles();
-        if (playing || editor != nullptr)
-        {
-            UploadFloorTiles();
-            scene->WorldTick(GetFrameTimes().smoothDelta);
-            UploadFloorTiles();
-            scene->PostTickUpdate();
-            scene->PostTickCleanup();
-            if (ERouteFinder* router = ERouteFinder::GetInstance())
-                router->Update();
-        }
+        scene->WorldTick(GetFrameTimes().smoothDelta);
+        scene->PostTickUpdate();
+        scene->PostTickCleanup();
+        if (ERouteFinder* router = ERouteFinder::GetInstance())
+            router->Update();
     }
 
-    // 5.-6.
     if (XGUIManager* toolkit = XGUIManager::GetInstance())
         toolkit->Update();
-    if (scene != nullptr)
-        UploadFloorTiles();
-
-    // 7.
     if (game != nullptr)
-    {
-        QORInterface* gui = QORInterface::GetInstance();
-        const bool hide = FullScreenPageActive() || (gui != nullptr && gui->GetVideoDialog().IsActive());
-        if (hide && IsWorldShown())
-            SetWorldShown(false);
-        else if (!hide && !IsWorldShown())
-            SetWorldShown(true);
-    }
+        UpdateWorldShown();
     return true;
+}
+
+void GameApp_cl::UpdateWorldShown()
+{
+    // the world is hidden behind the full-screen pages and videos; the
+    // switch itself skips one frame's rendering, so it happens only on a
+    // change
+    QORInterface* gui = QORInterface::GetInstance();
+    const bool hide = FullScreenPageActive() || (gui != nullptr && gui->GetVideoDialog().IsActive());
+    if (hide && IsWorldShown())
+        SetWorldShown(false);
+    else if (!hide && !IsWorldShown())
+        SetWorldShown(true);
 }
 
 void GameApp_cl::BetweenStepsHook()
 {
-    if (EScene::GetInstance() != nullptr)
-        UploadFloorTiles();
+    // the scene's terrain will upload the floor tiles its baking thread has finished
 }
 
 void GameApp_cl::PreRenderHook()
 {
-    // the terrain finishes its floor before the frame is drawn; there is no
-    // terrain before a map is loaded
+    // the scene's terrain will finish its floor before the frame is drawn
 }
 
 void GameApp_cl::DrawDebugOverlay()

@@ -9,6 +9,7 @@
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <string>
 
 class FSDeviceMod;
 
@@ -39,8 +40,10 @@ public:
     int32_t GetMode() const { return mMode; }
     FSDeviceMod* GetModDevice() const { return mModDevice; }
 
-    // Start-up pieces, in the order InitApp runs them.
-    static bool CreateGameSystems();
+    // The steps of start-up and shutdown that callers outside InitApp use
+    // too, in the order InitApp runs them. CreateGameSystems answers false
+    // when a system cannot be created and names it in `failed`.
+    static bool CreateGameSystems(std::string* failed = nullptr);
     static void StartEditor();
     static void StartGame(const BLWString& mapName);
     static void DestroyGameSystems();
@@ -52,6 +55,10 @@ public:
 
 private:
     bool InitAppSteps(int32_t mode);
+    void MountModDevice();
+    static void BindGameSpeedKeys();
+    void StartGameAtMainMenu();
+    void UpdateWorldShown();
 
     int32_t mMode = kModeNone;
     FSDeviceMod* mModDevice = nullptr;

@@ -26,33 +26,44 @@
 #include "ge_baselib/BLLog.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
 #include "net/NetPerformanceMonitor.h"
 #include "render/CameraManager.h"
 #include "xgui/XGUIManager.h"
 
-bool GameApp_cl::CreateGameSystems()
+namespace
 {
-    // 1.
+
+// The name of a system that did not come into being, else null.
+template <class T>
+const char* Missing(const char* name)
+{
+    return T::GetInstance() == nullptr ? name : nullptr;
+}
+
+} // namespace
+
+bool GameApp_cl::CreateGameSystems(std::string* failed)
+{
     BLLog::GetInstance()->Printf("RYX Version %d.%d%s language %S", k7_ver_major.GetInt(),
                                  k7_ver_minor.GetInt(), k7_ver_type.GetText().GetText(),
                                  s_language.GetWideText().GetText());
-    // 2.-3.
+    // the modification manager first: every later load reads through "mod:"
     if (EModManager* mods = EModManager::Create())
         mods->FirstSetup();
     EScene::Create();
-    // 4.
     ECommandManager::Create();
     Conditions::Create();
     if (ETerrainTypeTable* terrain = ETerrainTypeTable::Create())
         terrain->Load("mod:Specs/terrain.xml");
-    // 5.-6.
+    // the prototypes before the unit catalogue, whose units name them
     if (EPrototypeManager* prototypes = EPrototypeManager::Create())
         prototypes->ScanFolders();
     if (UnitCatalogue* units = UnitCatalogue::Create())
         units->ScanUnitFolders();
-    // 7.
+    // the managers the game, the network and the voice control read
     EMusicManager::Create();
     ECampaignProgress::Create();
     EAwards::Create();
@@ -67,9 +78,41 @@ bool GameApp_cl::CreateGameSystems()
     VoiceTokenQueue::Create();
     EWeatherStateMachine::Create();
     UserVehicleTextureTable::Create();
-    // 8.
+    // the camera manager moves the scene's cameras from now on
     if (CameraManager* cameras = CameraManager::GetInstance())
         cameras->AttachCameraSet(EScene::GetInstance());
+
+    // a system that could not be made stops the start-up, in creation order
+    const char* const missing[] = {
+        Missing<EModManager>("the modification manager"),
+        Missing<EScene>("the scene"),
+        Missing<ECommandManager>("the command manager"),
+        Missing<Conditions>("the conditions list"),
+        Missing<ETerrainTypeTable>("the terrain-type table"),
+        Missing<EPrototypeManager>("the prototype manager"),
+        Missing<UnitCatalogue>("the unit catalogue"),
+        Missing<EMusicManager>("the music manager"),
+        Missing<ECampaignProgress>("the campaign progress"),
+        Missing<EAwards>("the award table"),
+        Missing<SpawnPointRegistry>("the spawn-point registry"),
+        Missing<ERouteFinder>("the route finder"),
+        Missing<GVerDaxLayer>("the version-query HTTP client"),
+        Missing<NetPerformanceMonitor>("the multiplayer performance overlay"),
+        Missing<FileMapListCache>("the file and map list cache"),
+        Missing<EVersionCheck>("the version query"),
+        Missing<MicrophoneCalibration>("the microphone input"),
+        Missing<VoiceTokenQueue>("the voice-command control"),
+        Missing<EWeatherStateMachine>("the weather-state machine"),
+        Missing<UserVehicleTextureTable>("the user vehicle-texture table"),
+    };
+    for (const char* name : missing)
+    {
+        if (name == nullptr)
+            continue;
+        if (failed != nullptr)
+            *failed = name;
+        return false;
+    }
     return true;
 }
 
@@ -83,10 +126,16 @@ void GameApp_cl::StartEditor()
 
 void GameApp_cl::StartGame(const BLWString& mapName)
 {
-    // 1.
+    // the editor toolkit stops taking input, and the input layer hears of it
     if (XGUIManager* toolkit = XGUIManager::GetInstance())
+    {
+        const bool wasActive = toolkit->IsActive();
         toolkit->SetActive(false);
-    // 2.-3.
+        InputManager* input = InputManager::GetInstance();
+        if (wasActive && input != nullptr)
+            input->SetToolkitInput(false);
+    }
+    // the player's records, then the objects that show them
     if (ECampaignProgress* campaign = ECampaignProgress::GetInstance())
         campaign->Load();
     if (EAwards* awards = EAwards::GetInstance())
@@ -94,46 +143,43 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     if (EAchievements* achievements = EAchievements::Create())
         achievements->Load();
     SupervisorPlayer::Create();
-    // 4.-6.
+    // the GUI's element classes before the GUI that builds them
     QORInterface::RegisterElementClasses();
     QOR::Game::Create();
     QORInterface::Create();
-    // 7.
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
         prototypes->PrecacheList(u"mod:Specs/protoprecache.xml");
-    // 8. Maps load through the game controller once it reads them.
+    // a start map is loaded through the game controller once it reads maps
     (void)mapName;
 }
 
 void GameApp_cl::DestroyGameSystems()
 {
-    // 1.
     if (Editor* editor = Editor::GetInstance())
     {
         editor->Shutdown();
         Editor::Destroy();
     }
-    // 2.
+    // the running game ends (its menus stay) and the sound groups stop
     if (QOR::Game* game = QOR::Game::GetInstance())
         game->LeaveGame(true);
-    // 3.
     if (AManager* audio = AManager::GetInstance())
     {
         for (int32_t group = 0; group < 4; ++group)
             audio->StopGroup(group);
     }
-    // 4.
+    // the game controller and its GUI
     SupervisorPlayer::Destroy();
     QOR::Game::Destroy();
     QORInterface::Destroy();
-    // 5.
+    // the player's records and the music
     EAwards::Destroy();
     if (EAchievements* achievements = EAchievements::GetInstance())
         achievements->Shutdown();
     EAchievements::Destroy();
     ECampaignProgress::Destroy();
     EMusicManager::Destroy();
-    // 6.
+    // the commands and the world
     ECommandManager::Destroy();
     EScene::Destroy();
     ETerrainTypeTable::Destroy();
@@ -141,7 +187,7 @@ void GameApp_cl::DestroyGameSystems()
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())
         units->Shutdown();
     UnitCatalogue::Destroy();
-    // 7.
+    // the remaining managers, in their own fixed order
     SpawnPointRegistry::Destroy();
     EModManager::Destroy();
     EPrototypeManager::Destroy();

@@ -1,6 +1,7 @@
 // The program's entry point: the game, or the editor with "-editor".
 
 #include "app/GameApp.h"
+#include "app/QuitSignals.h"
 
 #include "ge_baselib/BLString.h"
 
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
 {
     // only the first word counts
     const int32_t mode = GameApp_cl::ChooseMode(BLString(argc > 1 ? argv[1] : ""));
+
+    // Ctrl-C, SIGTERM and SIGHUP end the run like a closed window
+    InstallQuitSignals();
 
     int status = 0;
     {

@@ -1,9 +1,11 @@
 #include "app/RenderPipeline.h"
 
+#include "app/RenderSettings.h"
+
 #include <algorithm>
 #include <cmath>
 
-PostProcessor* RendererNode::Find(const std::string& kind) const
+PostProcessor* RendererNode::Find(PostProcessKind kind) const
 {
     for (const auto& p : postProcessors)
     {
@@ -13,7 +15,7 @@ PostProcessor* RendererNode::Find(const std::string& kind) const
     return nullptr;
 }
 
-PostProcessor* RendererNode::Add(const std::string& kind)
+PostProcessor* RendererNode::Add(PostProcessKind kind)
 {
     postProcessors.push_back(std::make_unique<PostProcessor>());
     postProcessors.back()->kind = kind;
@@ -35,7 +37,7 @@ void ComputeSunLight(uint32_t curveColor, float curveIntensity, float intensityS
     {
         const int32_t channel = static_cast<int32_t>((curveColor >> shift) & 0xFF);
         const int32_t room = std::max(255 - channel, 0);
-        const int32_t added = std::min(static_cast<int32_t>(static_cast<float>(room) * share), 255);
+        const int32_t added = std::min(ClampToInt(static_cast<float>(room) * share), 255);
         out |= static_cast<uint32_t>(std::min(channel + added, 255)) << shift;
     }
     color = out;

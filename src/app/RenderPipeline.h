@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace kit
@@ -30,13 +29,100 @@ inline constexpr float kPriorityUpscale = 100000000.0f;
 // Run draws the main list up to this, then the node's, then the rest.
 inline constexpr float kPriorityMainSplit = 1000000.0f;
 
+// The main render context's flags once the renderer node draws the scene.
+// The game's visibility collector reads four of them: each leaves one bit
+// out of the entity filter mask of the context it collects for. The others
+// are switches of the kit that the renderer plug-in asks of the main
+// context; this program sets them and reads none.
+namespace ContextFlag
+{
+inline constexpr uint32_t kFilterOutBit0 = 0x1;
+inline constexpr uint32_t kKitSwitch1 = 0x2;
+inline constexpr uint32_t kKitSwitch4 = 0x10;
+inline constexpr uint32_t kKitSwitch11 = 0x800;
+inline constexpr uint32_t kKitSwitch13 = 0x2000;
+inline constexpr uint32_t kFilterOutBit1 = 0x4000;
+inline constexpr uint32_t kFilterOutBit2 = 0x8000;
+inline constexpr uint32_t kFilterOutBit3 = 0x10000;
+inline constexpr uint32_t kKitSwitch18 = 0x40000;
+inline constexpr uint32_t kKitSwitch20 = 0x100000;
+} // namespace ContextFlag
+
+inline constexpr uint32_t kMainContextFlags =
+    ContextFlag::kFilterOutBit0 | ContextFlag::kKitSwitch1 | ContextFlag::kKitSwitch4 |
+    ContextFlag::kKitSwitch11 | ContextFlag::kKitSwitch13 | ContextFlag::kFilterOutBit1 |
+    ContextFlag::kFilterOutBit3 | ContextFlag::kKitSwitch18 | ContextFlag::kKitSwitch20;
+static_assert(kMainContextFlags == 0x156813u);
+
+// The renderer node's components, in the order render set-up adds them.
+enum class PostProcessKind : int32_t
+{
+    SecondGBuffer,
+    Glow,
+    Ssao,
+    AntiAlias,
+    DepthFog,
+    ToneMapping,
+    // a plain copy to the upscale target when tone mapping is off
+    Copy,
+};
+
+// Glow (bloom): the bright parts of the scene blurred over the rest.
+struct GlowParameters
+{
+    float bias = 0.05f;
+    float exponent = 1.5f;
+    float scale = 0.333f;
+    int32_t blurOffset = 0;
+};
+
+// Screen-space ambient occlusion. The detail level picks the sample and
+// filter settings (the plug-in's sample counts 8/16/32/64 and its filters
+// GAUSSIAN, BILATERAL_5_SAMPLES, BILATERAL_9_SAMPLES, ADAPTIVE, by index);
+// the radius and the two mode values are the plug-in's and pass unchanged.
+struct SsaoParameters
+{
+    float radius = 48.0f;
+    int32_t sampleSetting = 0;
+    int32_t pluginModes[2] = {2, 1};
+    int32_t filterSetting = 0;
+    // r_ssao_offs, r_ssao_rfactor, r_ssao_range
+    float offset = 0.0f;
+    float radiusFactor = 0.0f;
+    float range = 0.0f;
+};
+
+struct AntiAliasParameters
+{
+    float strength = 0.25f;
+    float weights[2] = {1.0f, 0.0f};
+    float barrier[2] = {0.2f, 0.0f};
+};
+
+struct ToneMappingParameters
+{
+    static constexpr int32_t kModeScale = 1;
+
+    int32_t mode = kModeScale;
+    float saturation = 0.8f;
+    float contrast = 1.4f;
+    float brightness = 0.0f;
+    uint32_t tint = 0xFFFFFFFFu;
+    // the plug-in's last value; always 0 here
+    float pluginValue = 0.0f;
+};
+
+// One component of the renderer node with the parameters of its kind (the
+// others keep their defaults).
 struct PostProcessor
 {
-    std::string kind;
+    PostProcessKind kind = PostProcessKind::Copy;
     bool active = true;
-    float values[6] = {};
-    int32_t settings[4] = {};
     float priority = 0.0f;
+    GlowParameters glow;
+    SsaoParameters ssao;
+    AntiAliasParameters antiAlias;
+    ToneMappingParameters toneMapping;
 };
 
 struct RendererNode
@@ -57,8 +143,8 @@ struct RendererNode
     uint32_t mainContextFlags = 0;
     std::vector<std::unique_ptr<PostProcessor>> postProcessors;
 
-    PostProcessor* Find(const std::string& kind) const;
-    PostProcessor* Add(const std::string& kind);
+    PostProcessor* Find(PostProcessKind kind) const;
+    PostProcessor* Add(PostProcessKind kind);
 };
 
 // The time of day and its colour curves (without curves: a white sun at

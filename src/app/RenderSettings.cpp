@@ -6,7 +6,9 @@
 #include "platform/kit/KitRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace
 {
@@ -290,11 +292,11 @@ ResolutionChoice ComputeResolution(const ResolutionInput& in)
     if (in.forceX > 0)
     {
         out.x = in.forceX;
-        out.y = in.forceY > 0 ? in.forceY : static_cast<int32_t>(static_cast<float>(in.forceX) / aspect);
+        out.y = in.forceY > 0 ? in.forceY : ClampToInt(static_cast<float>(in.forceX) / aspect);
     }
     else if (in.forceY > 0)
     {
-        out.x = static_cast<int32_t>(static_cast<float>(in.forceY) * aspect);
+        out.x = ClampToInt(static_cast<float>(in.forceY) * aspect);
         out.y = in.forceY;
     }
     else if (in.fullscreen || in.maximize)
@@ -305,7 +307,7 @@ ResolutionChoice ComputeResolution(const ResolutionInput& in)
     else
     {
         out.y = 720;
-        out.x = static_cast<int32_t>(720.0f * aspect);
+        out.x = ClampToInt(720.0f * aspect);
     }
     return out;
 }
@@ -351,6 +353,24 @@ void ComputeSsaoSettings(int32_t postDetail, int32_t& samples, int32_t& filter)
 int32_t ComputeTextureFilterMode(int32_t effectDetail)
 {
     return effectDetail >= 4 ? 8 : 7;
+}
+
+void ApplyTextureFilterMode()
+{
+    kit::GetRenderer().SetDefaultTextureFilterMode(ComputeTextureFilterMode(start_effectdetail.GetInt()));
+}
+
+int32_t ClampToInt(float value)
+{
+    // 2^31 is exact as a float; every float below it truncates into range
+    constexpr float kLimit = 2147483648.0f;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kLimit)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -kLimit)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
 }
 
 int32_t ComputeUpscaleFilter(float upscaleFactor)

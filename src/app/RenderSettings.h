@@ -118,6 +118,12 @@ void ComputeSsaoSettings(int32_t postDetail, int32_t& samples, int32_t& filter);
 
 // Texture filter 8 from effect detail 4 up, else 7.
 int32_t ComputeTextureFilterMode(int32_t effectDetail);
+// Gives the kit's renderer the default texture filter of start_effectdetail.
+void ApplyTextureFilterMode();
+
+// A float taken from a setting as an int: truncated, clamped to the int
+// range first (NaN gives 0).
+int32_t ClampToInt(float value);
 
 // The upscale present technique samples unfiltered (0) at factor 1.0
 // exactly, else with filter 6.

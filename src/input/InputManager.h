@@ -70,11 +70,17 @@ public:
     void ResetDevices();
     void ClearDevices();
 
+    // Whether the editor's widget toolkit takes the keyboard and mouse (it
+    // does from the start until the game starts and switches it off).
+    void SetToolkitInput(bool takesInput) { mToolkitInput = takesInput; }
+    bool IsToolkitInput() const { return mToolkitInput; }
+
 private:
     friend bool InitInput();
     friend void DestroyInput();
     static InputManager* sInstance;
     BLVector<InputControl*> mControls;
+    bool mToolkitInput = true;
 };
 
 // Writes "Init Input...", makes the manager with the mouse's and the

@@ -3,6 +3,8 @@
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConsoleCapture.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/KitProfiling.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +103,45 @@ TEST(AppSettings, DirectionToWholeDegrees)
         EXPECT_EQ(pitch, c.pitch) << c.x << "," << c.y << "," << c.z;
         EXPECT_EQ(yaw, c.yaw) << c.x << "," << c.y << "," << c.z;
     }
+}
+
+TEST(AppSettings, KitCommandsReachTheProfilingDisplayAndTheKeyModule)
+{
+    CommandManager* commands = CommandManager::GetInstance();
+    // printshadercounters exists and does nothing else
+    ASSERT_NE(commands->FindCommand(BLString("printshadercounters")), nullptr);
+    EXPECT_TRUE(commands->Execute("printshadercounters"));
+
+    kit::Keyboard& keyboard = kit::GetInputDeviceManager().GetKeyboard();
+    keyboard.DeInit();
+    EXPECT_TRUE(commands->Execute("vulpopen"));
+    EXPECT_TRUE(keyboard.IsInitialized());
+    EXPECT_EQ(keyboard.GetMode(), 2);
+    EXPECT_TRUE(keyboard.IsExclusive());
+    EXPECT_TRUE(commands->Execute("vulpclose"));
+    EXPECT_TRUE(keyboard.IsInitialized());
+    keyboard.DeInit();
+
+    kit::Profiling& profiling = kit::GetProfiling();
+    profiling.Reset();
+    struct Step
+    {
+        const char* command;
+        bool shown;
+        int32_t page;
+        bool frameRate;
+    };
+    const Step steps[] = {
+        {"profiling", true, 0, false},      {"prevprof", true, 3, false},
+        {"nextprof", true, 0, false},       {"nextprof", true, 1, false},
+        {"toggleframerate", true, 1, true}, {"toggleframerate", true, 1, false},
+    };
+    for (const Step& step : steps)
+    {
+        EXPECT_TRUE(commands->Execute(step.command)) << step.command;
+        EXPECT_EQ(profiling.IsShown(), step.shown) << step.command;
+        EXPECT_EQ(profiling.GetPage(), step.page) << step.command;
+        EXPECT_EQ(profiling.IsFrameRateShown(), step.frameRate) << step.command;
+    }
+    profiling.Reset();
 }

@@ -1,13 +1,20 @@
 #include "app/GameApp.h"
+#include "app/QuitSignals.h"
 
 #include "game/controller/Game.h"
 #include "game/scene/EScene.h"
 #include "gui/front/QORInterface.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -130,4 +137,80 @@ TEST(FrameLoop, ScrollLockFlipsTheOverlayOnEveryFrameItIsHeld)
     keyboard.SetKeyDown(kit::kKeyCodeScrollLock, false);
     app.DrawOverlay();
     EXPECT_FALSE(app.IsOverlayHidden());
+}
+
+TEST(FrameLoop, TheProfilingDisplayIsUpdatedEveryFrameAndRecordedLikeOther2DOutput)
+{
+    HeadlessKit kit;
+    kit::Profiling& profiling = kit::GetProfiling();
+    profiling.Reset();
+    kit::Renderer& renderer = kit::GetRenderer();
+
+    // hidden: a frame carries none of its lines, but the frame updates it
+    EngineApp_cl app;
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(profiling.GetUpdateCount(), 1);
+    EXPECT_TRUE(renderer.GetLastPresentedFrame().texts.empty());
+
+    // two frames in one second after the first: 2 frames per second
+    profiling.Reset();
+    profiling.SetTextColor(0xFFFFFF00u);
+    profiling.Update(10.0);
+    profiling.Update(10.5);
+    profiling.Update(11.0);
+    EXPECT_FLOAT_EQ(profiling.GetFrameRate(), 2.0f);
+    struct Case
+    {
+        bool shown;
+        bool frameRate;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {false, true, {"2.0 fps"}},
+        {true, false, {"profiling 1/4: frame", "frame 500.00 ms, 2.0 fps"}},
+        {true, true, {"2.0 fps", "profiling 1/4: frame", "frame 500.00 ms, 2.0 fps"}},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.shown)
+            profiling.Show();
+        else
+            profiling.Hide();
+        if (profiling.IsFrameRateShown() != c.frameRate)
+            profiling.ToggleFrameRate();
+        renderer.UpdateScreen();
+        const std::vector<kit::Text2D>& texts = renderer.GetLastPresentedFrame().texts;
+        ASSERT_EQ(texts.size(), c.lines.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            EXPECT_EQ(texts[i].text, c.lines[i]);
+            EXPECT_EQ(texts[i].color, 0xFFFFFF00u);
+        }
+    }
+    profiling.Reset();
+}
+
+TEST(FrameLoop, AQuitSignalEndsTheLoopLikeAClosedWindowAndASecondOneEndsTheProcess)
+{
+    HeadlessKit kit;
+    InstallQuitSignals();
+    EngineApp_cl app;
+    EXPECT_TRUE(app.Run());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(IsQuitSignalled());
+    EXPECT_FALSE(app.Run());
+    EXPECT_FALSE(IsRunning());
+    ResetQuitSignals();
+
+    EXPECT_EXIT(
+        {
+            InstallQuitSignals();
+            std::raise(SIGINT);
+            std::raise(SIGINT);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 }

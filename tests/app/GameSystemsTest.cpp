@@ -16,7 +16,9 @@
 #include "game/scene/UserVehicleTextureTable.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "input/InputManager.h"
 #include "net/EVersionCheck.h"
+#include "xgui/XGUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +72,20 @@ TEST(GameSystems, TheEditorStartsWithItsOwnSetUp)
     EXPECT_EQ(EScene::GetInstance()->GetTickCount(), 1);
     GameApp_cl::DestroyGameSystems();
     EXPECT_EQ(Editor::GetInstance(), nullptr);
+}
+
+TEST(GameSystems, StartingTheGameTellsTheInputLayerTheToolkitTakesNoInput)
+{
+    ASSERT_TRUE(InitInput());
+    ASSERT_NE(XGUIManager::Create(), nullptr);
+    InputManager* input = InputManager::GetInstance();
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->IsToolkitInput());
+    ASSERT_TRUE(GameApp_cl::CreateGameSystems());
+    GameApp_cl::StartGame(BLWString());
+    EXPECT_FALSE(XGUIManager::GetInstance()->IsActive());
+    EXPECT_FALSE(input->IsToolkitInput());
+    GameApp_cl::DestroyGameSystems();
+    XGUIManager::Shutdown();
+    DestroyInput();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -35,8 +36,15 @@ struct ProgramHome
         return dir.Path() / "data/Palomir Games/Vantorix 4100/vantorix4100.log";
     }
 
+    std::filesystem::path Settings() const
+    {
+        return dir.Path() / "data/Palomir Games/Vantorix 4100/vantorix4100.cfg";
+    }
+    std::filesystem::path Errors() const { return dir.Path() / "stderr.txt"; }
+
     // Starts the program with the frame limit and the key script; the pid.
-    pid_t Start(int frames, const std::string& input = "") const
+    // Standard error goes to Errors(); another program file may be given.
+    pid_t Start(int frames, const std::string& input = "", std::string program = "") const
     {
         std::map<std::string, std::string> env = {
             {"XDG_RUNTIME_DIR", (dir.Path() / "rt").string()},
@@ -58,12 +66,17 @@ struct ProgramHome
         for (std::string& text : texts)
             envp.push_back(text.data());
         envp.push_back(nullptr);
-        std::string program = (vxtest::StageDir() / "bin/vantorix4100").string();
+        if (program.empty())
+            program = (vxtest::StageDir() / "bin/vantorix4100").string();
         char* argv[] = {program.data(), nullptr};
+        const std::string errors = Errors().string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        return pid;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
     }
 
     vxtest::TempDir dir;
@@ -129,6 +142,46 @@ const std::vector<std::string> kStartupAndShutdown = {
     "Destroy Filesystem...",
     "Destroy Console...",
 };
+
+const std::vector<std::string> kShutdown = {
+    "--- load time profile begin ---",
+    "Destroy Network...",
+    "Destroy XGUI...",
+    "Destroy GFX...",
+    "Destroy Audio...",
+    "Destroy Input...",
+    "Destroy Filesystem...",
+    "Destroy Console...",
+};
+
+// Waits until the log has a line that starts so; false after about 10 s.
+bool WaitForLine(const ProgramHome& home, const std::string& start)
+{
+    for (int i = 0; i < 400; ++i)
+    {
+        if (CountStarting(Lines(home.Log()), start) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+std::vector<std::string> NonEmptyLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty())
+            lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -217,4 +270,61 @@ TEST(ProgramEndToEnd, StartupFailureExitsNonZeroAndSaysWhyOnStandardError)
     EXPECT_EQ(CountStarting(lines, "?Start-up failed:"), 1);
     EXPECT_EQ(CountStarting(lines, "Destroy Filesystem..."), 1);
     EXPECT_EQ(CountStarting(lines, "Init GFX..."), 0);
+}
+
+TEST(ProgramEndToEnd, SigtermEndsAnEndlessRunWithTheOrderlyShutdown)
+{
+    ProgramHome home;
+    ASSERT_EQ(Wait(home.Start(1)), 0);
+    std::filesystem::remove(home.Settings());
+    std::filesystem::remove(home.Log());
+
+    const pid_t pid = home.Start(0);
+    ASSERT_GT(pid, 0);
+    // the frame loop runs once the game systems exist
+    ASSERT_TRUE(WaitForLine(home, "RYX Version"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_TRUE(std::filesystem::exists(home.Settings()));
+    ExpectInOrder(Lines(home.Log()), kShutdown);
+}
+
+TEST(ProgramEndToEnd, AStoredResolutionTheRendererRefusesFailsOnceAndIsNotSavedBack)
+{
+    ProgramHome home;
+    ASSERT_EQ(Wait(home.Start(1)), 0);
+    const std::string settings = "<?xml version=\"1.0\"?>\n<config>\n"
+                                 "<var name=\"start_resolution_x\" value=\"-800\" />\n"
+                                 "<var name=\"start_resolution_y\" value=\"-600\" />\n</config>\n";
+    {
+        std::ofstream out(home.Settings(), std::ios::binary | std::ios::trunc);
+        out << settings;
+    }
+    EXPECT_EQ(Wait(home.Start(2)), 1);
+    const std::string said = vxtest::ReadFileBytes(home.Errors());
+    EXPECT_NE(said.find("start_resolution_x -800"), std::string::npos) << said;
+    EXPECT_NE(said.find("start_resolution_y -600"), std::string::npos) << said;
+    EXPECT_NE(said.find(home.Settings().string()), std::string::npos) << said;
+
+    // the next start takes the defaults and succeeds
+    EXPECT_EQ(Wait(home.Start(2)), 0);
+    EXPECT_EQ(CountStarting(Lines(home.Log()), "?"), 0);
+}
+
+TEST(ProgramEndToEnd, AMissingDataFolderEndsWithStatusOneAndOneClearLine)
+{
+    ProgramHome home;
+    // a program folder with the program but no data beside it
+    const std::filesystem::path bin = home.dir.Path() / "program/bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(vxtest::StageDir() / "bin/vantorix4100", bin / "vantorix4100");
+    std::filesystem::permissions(bin / "vantorix4100", std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(Wait(home.Start(2, "", (bin / "vantorix4100").string())), 1);
+    const std::vector<std::string> said = NonEmptyLines(vxtest::ReadFileBytes(home.Errors()));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("data folder"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find((home.dir.Path() / "program/data").string()), std::string::npos) << said[0];
+    EXPECT_EQ(CountStarting(Lines(home.Log()), "?Start-up failed: the data folder"), 1);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 
@@ -187,4 +189,51 @@ TEST(RenderSettings, PassesAndPostProcessorsByDetail)
     EXPECT_TRUE(low.antiAlias);
 
     EXPECT_FALSE(ComputeRenderPlan(5, 5, 0, false, true, true).secondGBuffer);
+}
+
+TEST(RenderSettings, TheTextureFilterModeFollowsTheEffectDetail)
+{
+    const int32_t old = start_effectdetail.GetInt();
+    const struct
+    {
+        int32_t detail;
+        int32_t mode;
+    } cases[] = {{1, 7}, {2, 7}, {3, 7}, {4, 8}, {5, 8}};
+    for (const auto& c : cases)
+    {
+        start_effectdetail.SetInt(c.detail);
+        ApplyTextureFilterMode();
+        EXPECT_EQ(kit::GetRenderer().GetDefaultTextureFilterMode(), c.mode) << c.detail;
+    }
+    start_effectdetail.SetInt(old);
+}
+
+TEST(RenderSettings, FloatSettingsBecomeIntsClampedToTheIntRange)
+{
+    const struct
+    {
+        float value;
+        int32_t result;
+    } cases[] = {
+        {0.0f, 0},
+        {1151.9f, 1151},
+        {-800.7f, -800},
+        {2e9f, 2000000000},
+        {3.2e9f, 2147483647},
+        {1e30f, 2147483647},
+        {-1e30f, -2147483647 - 1},
+        {std::numeric_limits<float>::infinity(), 2147483647},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampToInt(c.value), c.result) << c.value;
+
+    // a forced height far past the int range on a 16:10 screen: the width
+    // is clamped, not undefined
+    ResolutionInput in;
+    in.manualInit = true;
+    in.forceY = 2000000000;
+    in.screenX = 1920;
+    in.screenY = 1200;
+    EXPECT_EQ(ComputeResolution(in).x, 2147483647);
 }

@@ -65,6 +65,11 @@ public:
     void SetClipPlanes(float nearClip, float farClip);
     void GetClipPlanes(float& nearClip, float& farClip) const;
 
+    // The context's render flags (the kit's switches; the application's
+    // visibility collector reads some of them).
+    void SetRenderFlags(uint32_t flags) { mRenderFlags = flags; }
+    uint32_t GetRenderFlags() const { return mRenderFlags; }
+
     // Entities are drawn when their visible bitmask shares a bit with it.
     void SetRenderFilterMask(uint32_t mask) { mRenderFilterMask = mask; }
     uint32_t GetRenderFilterMask() const { return mRenderFilterMask; }
@@ -90,6 +95,7 @@ private:
     float mNear = 5.0f;
     float mFar = 32000.0f;
     uint32_t mRenderFilterMask = 0xFFFFFFFFu;
+    uint32_t mRenderFlags = 0;
 };
 
 Camera& GetMainCamera();

@@ -62,9 +62,10 @@ bool ValidCode(int32_t code)
 
 } // namespace
 
-void Keyboard::Init(int32_t mode, bool /*exclusive*/)
+void Keyboard::Init(int32_t mode, bool exclusive)
 {
     mMode = mode;
+    mExclusive = exclusive;
     mInitialized = true;
 }
 

@@ -39,6 +39,8 @@ public:
     void Init(int32_t mode, bool exclusive);
     void DeInit();
     bool IsInitialized() const { return mInitialized; }
+    int32_t GetMode() const { return mMode; }
+    bool IsExclusive() const { return mExclusive; }
 
     // Out-of-range codes are ignored / answer false.
     void SetKeyDown(int32_t code, bool down);
@@ -53,6 +55,7 @@ public:
 private:
     bool mInitialized = false;
     int32_t mMode = 0;
+    bool mExclusive = false;
     bool mDown[kKeyCodeCount] = {};
     bool mWasDown[kKeyCodeCount] = {};
 };

@@ -2,11 +2,13 @@
 
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
+#include "platform/kit/KitError.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitScreenMask.h"
 #include "platform/kit/KitTexture.h"
 
@@ -189,6 +191,7 @@ bool Renderer::InitEngine(const VideoConfig& config)
     if (mInitialized)
         return true;
     mLastError.clear();
+    mOutputRefused = false;
     const std::string limit = Env("VX_KIT_FRAMES");
     int64_t frames = 0;
     if (!limit.empty() && !ParseCount(limit, frames))
@@ -206,6 +209,8 @@ bool Renderer::InitEngine(const VideoConfig& config)
     {
         mLastError = std::string("the ") + mBackend->GetName() + " renderer could not open a " +
                      std::to_string(config.width) + "x" + std::to_string(config.height) + " output";
+        mOutputRefused = true;
+        ReportError(ErrorKind::Error, mLastError.c_str());
         return false;
     }
     if (frames > 0)
@@ -400,6 +405,8 @@ void Renderer::UpdateScreen()
     GetLightSources(lights);
     mFrame.lights = static_cast<int32_t>(
         std::count_if(lights.begin(), lights.end(), [](const LightSource* l) { return l->IsEnabled(); }));
+    // the profiling display lies over everything else of the frame
+    GetProfiling().AppendDisplay(mFrame);
     ++mPresented;
     mFrame.number = mPresented;
     if (mBackend)

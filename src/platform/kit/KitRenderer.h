@@ -211,6 +211,9 @@ public:
     bool IsInitialized() const { return mInitialized; }
     const VideoConfig& GetVideoConfig() const { return mConfig; }
     const std::string& GetLastError() const { return mLastError; }
+    // The last InitEngine failed because the backend could not open an
+    // output of the asked size and mode.
+    bool IsOutputRefused() const { return mOutputRefused; }
 
     // Video.
     int32_t GetAdapterModeCount() const;
@@ -220,6 +223,11 @@ public:
     bool SetGamma(float red, float green, float blue);
     void RestoreGamma();
     float GetGamma() const { return mGamma; }
+
+    // The filter textures are sampled with unless a technique sets its own
+    // (the kit's filter numbers; 0 until set).
+    void SetDefaultTextureFilterMode(int32_t mode) { mDefaultFilterMode = mode; }
+    int32_t GetDefaultTextureFilterMode() const { return mDefaultFilterMode; }
 
     // Render contexts, drawn in priority order (lower first); a context
     // added twice keeps one entry with the new values. List 0 is the main
@@ -290,9 +298,11 @@ private:
     bool mInitialized = false;
     bool mRendering = false;
     bool mQuit = false;
+    bool mOutputRefused = false;
     std::string mLastError;
     float mGamma = 1.0f;
     float mSavedGamma = 1.0f;
+    int32_t mDefaultFilterMode = 0;
     std::vector<ContextEntry> mContexts;
     FrameRecord mFrame;
     FrameRecord mLastPresented;

@@ -113,4 +113,10 @@ bool IsFolder(std::string_view path)
     return ResolveExisting(path, real) && ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsWritableFolder(std::string_view path)
+{
+    std::string real;
+    return IsFolder(path) && ResolveExisting(path, real) && ::access(real.c_str(), W_OK | X_OK) == 0;
+}
+
 } // namespace sys

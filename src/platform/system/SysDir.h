@@ -44,5 +44,8 @@ bool CreateFolder(std::string_view path);
 bool RemoveFolder(std::string_view path);
 // True when the path names an existing folder.
 bool IsFolder(std::string_view path);
+// True when the path names an existing folder this process may create
+// files in.
+bool IsWritableFolder(std::string_view path);
 
 } // namespace sys
