@@ -138,7 +138,10 @@ bool BaseInit()
     g_deviceSave = new FSDeviceSave();
 
     // 10. A base file found nowhere else is looked for in the media folder,
-    // then once more through the language device.
+    // then once more through the language device. The middle mount has no
+    // colon on purpose: it belongs to the local device and sends a plain
+    // path that begins with "base" ("base/gui/a.xml") to the media folder
+    // ("../media/gui/a.xml"), which the first mount does not serve.
     BLFileSystem* fs = BLFileSystem::GetInstance();
     fs->Mount(BLWString(u"base:"), BLWString(u"../media/"));
     fs->Mount(BLWString(u"base"), BLWString(u"../media"));

@@ -1,5 +1,5 @@
 #pragma once
-// Settings of the base library: the file system's (fs_) and the system's
+// Settings of the base library: the file system's (fs_) and the process's
 // (s_). They are console variables registered by static initialisation, so
 // they exist before the base library starts.
 

@@ -6,7 +6,9 @@
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/FSDevice.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -493,12 +495,61 @@ bool BLFileSystem::RemoveDirectory(const BLWString& url)
     return device != nullptr && device->RemoveDirectory(path);
 }
 
+namespace
+{
+
+// Copies the source's data into the target; false when either side fails or
+// the source delivers less than its size.
+bool CopyData(BLFile& from, BLFile& to)
+{
+    std::vector<uint8_t> buffer(static_cast<size_t>(BLFile::kBufferSize));
+    for (int32_t left = from.GetSize(); left > 0;)
+    {
+        const int32_t n = from.Read(buffer.data(), std::min(left, BLFile::kBufferSize));
+        if (n <= 0 || from.HasError() || to.Write(buffer.data(), n) != n || to.HasError())
+            return false;
+        left -= n;
+    }
+    return !from.HasError() && !to.HasError();
+}
+
+// A copy between two devices: the source is read through its device and the
+// copy written through the target's, with the source's flags, so that it
+// reads back as the source does. Each device keeps its own rules (a path
+// leaving its tree is refused there), and the target replaces an older file
+// only when the whole copy was written.
+bool CopyBetweenDevices(BLFileSystem& fs, const BLWString& source, const BLWString& target)
+{
+    BLFile* from = fs.Open(source, BLFM_READ, false, 0);
+    if (from == nullptr)
+        return false;
+    const int32_t flags =
+        (from->IsCompressed() ? BLFF_COMPRESSED : 0) | (from->IsScrambled() ? BLFF_SCRAMBLED : 0);
+    BLFile* to = fs.Open(target, BLFM_WRITE, false, flags);
+    if (to == nullptr)
+    {
+        fs.Close(from);
+        return false;
+    }
+    const bool copied = CopyData(*from, *to);
+    if (!copied)
+        to->SetError(); // the older target stays as it was
+    fs.Close(from);
+    return fs.Close(to) && copied;
+}
+
+} // namespace
+
 bool BLFileSystem::CopyFile(const BLWString& source, const BLWString& target)
 {
     BLWString sourcePath, targetPath;
-    FSDevice* device = DeviceForDirectoryOp(source, sourcePath);
-    DeviceForDirectoryOp(target, targetPath);
-    return device != nullptr && device->CopyFile(sourcePath, targetPath);
+    FSDevice* sourceDevice = DeviceForDirectoryOp(source, sourcePath);
+    FSDevice* targetDevice = DeviceForDirectoryOp(target, targetPath);
+    if (sourceDevice == nullptr || targetDevice == nullptr)
+        return false;
+    if (sourceDevice == targetDevice)
+        return sourceDevice->CopyFile(sourcePath, targetPath);
+    return CopyBetweenDevices(*this, source, target);
 }
 
 BLWString BLFileSystem::GetRealPath(const BLWString& url)

@@ -83,6 +83,11 @@ public:
 
     bool CreateDirectory(const BLWString& url);
     bool RemoveDirectory(const BLWString& url);
+    // Copies the source file to the target, replacing an older target. On
+    // one device the device copies; between devices the source is read
+    // through its device and written through the target's with the same
+    // flags. False when either URL names an unknown device or a device
+    // refuses its path.
     bool CopyFile(const BLWString& source, const BLWString& target);
     BLWString GetRealPath(const BLWString& url);
 

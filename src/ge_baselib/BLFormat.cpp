@@ -329,14 +329,304 @@ inline char Ascii(F c)
     return static_cast<unsigned>(c) < 128 ? static_cast<char>(c) : '\x7f';
 }
 
+// The argument list, wrapped so the steps of one format can share it (a
+// va_list cannot be passed on by reference portably).
+struct Args
+{
+    va_list list;
+};
+
+// The flags "-+ #0", in any order and number.
 template <class C>
-int Format(C* buf, size_t count, const C* fmt, va_list args)
+const C* ParseFlags(const C* p, Directive& directive)
+{
+    for (;; ++p)
+    {
+        const char c = Ascii(*p);
+        if (c == '-')
+            directive.left = true;
+        else if (c == '+')
+            directive.plus = true;
+        else if (c == ' ')
+            directive.space = true;
+        else if (c == '#')
+            directive.alt = true;
+        else if (c == '0')
+            directive.zero = true;
+        else
+            return p;
+    }
+}
+
+// Decimal digits, held at INT_MAX instead of overflowing.
+template <class C>
+const C* ParseDigits(const C* p, int& value)
+{
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = value > (INT_MAX - 9) / 10 ? INT_MAX : value * 10 + (*p - '0');
+    return p;
+}
+
+// The width, given in digits or as '*' from the arguments; a negative
+// argument means the '-' flag and its magnitude.
+template <class C>
+const C* ParseWidth(const C* p, Args& args, Directive& directive)
+{
+    if (*p != '*')
+        return ParseDigits(p, directive.width);
+    directive.width = va_arg(args.list, int);
+    if (directive.width < 0)
+    {
+        directive.left = true;
+        directive.width = directive.width == INT_MIN ? INT_MAX : -directive.width;
+    }
+    return p + 1;
+}
+
+// The precision after '.', in digits or as '*'; a lone '.' is 0 and a
+// negative argument counts as none given.
+template <class C>
+const C* ParsePrecision(const C* p, Args& args, Directive& directive)
+{
+    if (*p != '.')
+        return p;
+    ++p;
+    directive.precision = 0;
+    if (*p != '*')
+        return ParseDigits(p, directive.precision);
+    directive.precision = va_arg(args.list, int);
+    if (directive.precision < 0)
+        directive.precision = -1;
+    return p + 1;
+}
+
+// The length modifiers hh h l ll L w j z t I I32 I64.
+template <class C>
+const C* ParseLength(const C* p, Directive& directive)
+{
+    switch (Ascii(*p))
+    {
+    case 'h':
+        ++p;
+        directive.len = Len::H;
+        if (*p == 'h')
+        {
+            ++p;
+            directive.len = Len::HH;
+        }
+        break;
+    case 'l':
+        ++p;
+        directive.len = Len::L;
+        if (*p == 'l')
+        {
+            ++p;
+            directive.len = Len::LL;
+        }
+        break;
+    case 'L':
+        ++p;
+        directive.len = Len::BigL;
+        break;
+    case 'w':
+        ++p;
+        directive.len = Len::W;
+        break;
+    case 'j':
+        ++p;
+        directive.len = Len::J;
+        break;
+    case 'z':
+        ++p;
+        directive.len = Len::Z;
+        break;
+    case 't':
+        ++p;
+        directive.len = Len::T;
+        break;
+    case 'I':
+        ++p;
+        directive.len = Len::I;
+        if (p[0] == '6' && p[1] == '4')
+        {
+            p += 2;
+            directive.len = Len::I64;
+        }
+        else if (p[0] == '3' && p[1] == '2')
+        {
+            p += 2;
+            directive.len = Len::I32;
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+// Parses one conversion specification, p standing behind its '%'. Width and
+// precision given as '*' are taken from the arguments here. The position of
+// the conversion character, or null when the format ends before it.
+template <class C>
+const C* ParseDirective(const C* p, Args& args, Directive& directive)
+{
+    p = ParseFlags(p, directive);
+    p = ParseWidth(p, args, directive);
+    p = ParsePrecision(p, args, directive);
+    p = ParseLength(p, directive);
+    if (*p == 0)
+        return nullptr;
+    directive.conv = Ascii(*p);
+    return p;
+}
+
+int64_t TakeSigned(Args& args, Len len)
+{
+    switch (len)
+    {
+    case Len::HH:
+        return static_cast<signed char>(va_arg(args.list, int));
+    case Len::H:
+        return static_cast<short>(va_arg(args.list, int));
+    case Len::L:
+        return va_arg(args.list, long);
+    case Len::LL:
+    case Len::I64:
+        return va_arg(args.list, long long);
+    case Len::J:
+        return va_arg(args.list, intmax_t);
+    case Len::Z:
+    case Len::T:
+    case Len::I:
+        return va_arg(args.list, ptrdiff_t);
+    default:
+        return va_arg(args.list, int);
+    }
+}
+
+uint64_t TakeUnsigned(Args& args, Len len)
+{
+    switch (len)
+    {
+    case Len::HH:
+        return static_cast<unsigned char>(va_arg(args.list, unsigned));
+    case Len::H:
+        return static_cast<unsigned short>(va_arg(args.list, unsigned));
+    case Len::L:
+        return va_arg(args.list, unsigned long);
+    case Len::LL:
+    case Len::I64:
+        return va_arg(args.list, unsigned long long);
+    case Len::J:
+        return va_arg(args.list, uintmax_t);
+    case Len::Z:
+    case Len::T:
+    case Len::I:
+        return va_arg(args.list, size_t);
+    default:
+        return va_arg(args.list, unsigned);
+    }
+}
+
+// Whether a %c, %C, %s or %S argument is wide: the plain letter is the
+// format's own width, the capital the other one; h and l/w name the width
+// outright.
+template <class C>
+bool TakesWideArgument(const Directive& directive)
 {
     constexpr bool kWide = sizeof(C) != 1;
+    if (directive.len == Len::H)
+        return false;
+    if (directive.len == Len::L || directive.len == Len::W)
+        return true;
+    const bool plain = directive.conv == 'c' || directive.conv == 's';
+    return plain == kWide;
+}
+
+// Produces one parsed conversion, taking its argument. `written` is the
+// conversion character as the format holds it; an unknown conversion prints
+// it unchanged.
+template <class C>
+void Produce(Sink<C>& sink, const Directive& directive, C written, Args& args)
+{
+    switch (directive.conv)
+    {
+    case 'd':
+    case 'i':
+    {
+        const int64_t v = TakeSigned(args, directive.len);
+        const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        WriteInteger(sink, directive, magnitude, v < 0);
+        break;
+    }
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        WriteInteger(sink, directive, TakeUnsigned(args, directive.len), false);
+        break;
+    case 'p':
+    {
+        const void* v = va_arg(args.list, const void*);
+        Directive pointerDirective = directive;
+        pointerDirective.precision = -1;
+        pointerDirective.alt = false;
+        WriteInteger(sink, pointerDirective, reinterpret_cast<uintptr_t>(v), false);
+        break;
+    }
+    case 'c':
+    case 'C':
+    {
+        const int v = va_arg(args.list, int);
+        if (TakesWideArgument<C>(directive))
+            WriteChar(sink, directive, OutWide<C>(static_cast<char16_t>(v)));
+        else
+            WriteChar(sink, directive, Out<C>(static_cast<char>(v)));
+        break;
+    }
+    case 's':
+    case 'S':
+        if (TakesWideArgument<C>(directive))
+            WriteWideText(sink, directive, va_arg(args.list, const char16_t*));
+        else
+            WriteNarrowText(sink, directive, va_arg(args.list, const char*));
+        break;
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        if (directive.len == Len::BigL)
+            WriteFloat(sink, directive, true, va_arg(args.list, long double));
+        else
+            WriteFloat(sink, directive, false, va_arg(args.list, double));
+        break;
+    case 'n':
+        // Writing through a pointer taken from the argument list is never
+        // wanted; the argument is consumed so the rest stays aligned.
+        (void)va_arg(args.list, void*);
+        break;
+    case '%':
+        sink.Put(Out<C>('%'));
+        break;
+    default:
+        sink.Put(written);
+        break;
+    }
+}
+
+template <class C>
+int Format(C* buf, size_t count, const C* fmt, va_list list)
+{
     Sink<C> sink(buf, count);
     if (fmt == nullptr)
         return sink.Finish();
 
+    Args args;
+    va_copy(args.list, list);
     for (const C* p = fmt; *p && !sink.Full();)
     {
         if (*p != '%')
@@ -344,259 +634,14 @@ int Format(C* buf, size_t count, const C* fmt, va_list args)
             sink.Put(*p++);
             continue;
         }
-        ++p;
         Directive directive;
-        for (;; ++p)
-        {
-            const char c = Ascii(*p);
-            if (c == '-')
-                directive.left = true;
-            else if (c == '+')
-                directive.plus = true;
-            else if (c == ' ')
-                directive.space = true;
-            else if (c == '#')
-                directive.alt = true;
-            else if (c == '0')
-                directive.zero = true;
-            else
-                break;
-        }
-        if (*p == '*')
-        {
-            directive.width = va_arg(args, int);
-            if (directive.width < 0)
-            {
-                directive.left = true;
-                directive.width = directive.width == INT_MIN ? INT_MAX : -directive.width;
-            }
-            ++p;
-        }
-        else
-        {
-            for (; *p >= '0' && *p <= '9'; ++p)
-                directive.width =
-                    directive.width > (INT_MAX - 9) / 10 ? INT_MAX : directive.width * 10 + (*p - '0');
-        }
-        if (*p == '.')
-        {
-            ++p;
-            directive.precision = 0;
-            if (*p == '*')
-            {
-                directive.precision = va_arg(args, int);
-                if (directive.precision < 0)
-                    directive.precision = -1;
-                ++p;
-            }
-            else
-            {
-                for (; *p >= '0' && *p <= '9'; ++p)
-                    directive.precision = directive.precision > (INT_MAX - 9) / 10
-                                              ? INT_MAX
-                                              : directive.precision * 10 + (*p - '0');
-            }
-        }
-        switch (Ascii(*p))
-        {
-        case 'h':
-            ++p;
-            directive.len = Len::H;
-            if (*p == 'h')
-            {
-                ++p;
-                directive.len = Len::HH;
-            }
+        const C* conversion = ParseDirective(p + 1, args, directive);
+        if (conversion == nullptr)
             break;
-        case 'l':
-            ++p;
-            directive.len = Len::L;
-            if (*p == 'l')
-            {
-                ++p;
-                directive.len = Len::LL;
-            }
-            break;
-        case 'L':
-            ++p;
-            directive.len = Len::BigL;
-            break;
-        case 'w':
-            ++p;
-            directive.len = Len::W;
-            break;
-        case 'j':
-            ++p;
-            directive.len = Len::J;
-            break;
-        case 'z':
-            ++p;
-            directive.len = Len::Z;
-            break;
-        case 't':
-            ++p;
-            directive.len = Len::T;
-            break;
-        case 'I':
-            ++p;
-            directive.len = Len::I;
-            if (p[0] == '6' && p[1] == '4')
-            {
-                p += 2;
-                directive.len = Len::I64;
-            }
-            else if (p[0] == '3' && p[1] == '2')
-            {
-                p += 2;
-                directive.len = Len::I32;
-            }
-            break;
-        default:
-            break;
-        }
-        if (*p == 0)
-            break;
-        directive.conv = Ascii(*p++);
-
-        switch (directive.conv)
-        {
-        case 'd':
-        case 'i':
-        {
-            int64_t v;
-            switch (directive.len)
-            {
-            case Len::HH:
-                v = static_cast<signed char>(va_arg(args, int));
-                break;
-            case Len::H:
-                v = static_cast<short>(va_arg(args, int));
-                break;
-            case Len::L:
-                v = va_arg(args, long);
-                break;
-            case Len::LL:
-            case Len::I64:
-                v = va_arg(args, long long);
-                break;
-            case Len::J:
-                v = va_arg(args, intmax_t);
-                break;
-            case Len::Z:
-            case Len::T:
-            case Len::I:
-                v = va_arg(args, ptrdiff_t);
-                break;
-            default:
-                v = va_arg(args, int);
-                break;
-            }
-            const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-            WriteInteger(sink, directive, magnitude, v < 0);
-            break;
-        }
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-        {
-            uint64_t v;
-            switch (directive.len)
-            {
-            case Len::HH:
-                v = static_cast<unsigned char>(va_arg(args, unsigned));
-                break;
-            case Len::H:
-                v = static_cast<unsigned short>(va_arg(args, unsigned));
-                break;
-            case Len::L:
-                v = va_arg(args, unsigned long);
-                break;
-            case Len::LL:
-            case Len::I64:
-                v = va_arg(args, unsigned long long);
-                break;
-            case Len::J:
-                v = va_arg(args, uintmax_t);
-                break;
-            case Len::Z:
-            case Len::T:
-            case Len::I:
-                v = va_arg(args, size_t);
-                break;
-            default:
-                v = va_arg(args, unsigned);
-                break;
-            }
-            WriteInteger(sink, directive, v, false);
-            break;
-        }
-        case 'p':
-        {
-            const void* v = va_arg(args, const void*);
-            Directive pointerDirective = directive;
-            pointerDirective.precision = -1;
-            pointerDirective.alt = false;
-            WriteInteger(sink, pointerDirective, reinterpret_cast<uintptr_t>(v), false);
-            break;
-        }
-        case 'c':
-        case 'C':
-        {
-            // The plain letter is the format's own width, the capital the
-            // other one; h and l/w name the width outright.
-            bool wideArg = (directive.conv == 'c') == kWide;
-            if (directive.len == Len::H)
-                wideArg = false;
-            else if (directive.len == Len::L || directive.len == Len::W)
-                wideArg = true;
-            const int v = va_arg(args, int);
-            if (wideArg)
-                WriteChar(sink, directive, OutWide<C>(static_cast<char16_t>(v)));
-            else
-                WriteChar(sink, directive, Out<C>(static_cast<char>(v)));
-            break;
-        }
-        case 's':
-        case 'S':
-        {
-            bool wideArg = (directive.conv == 's') == kWide;
-            if (directive.len == Len::H)
-                wideArg = false;
-            else if (directive.len == Len::L || directive.len == Len::W)
-                wideArg = true;
-            if (wideArg)
-                WriteWideText(sink, directive, va_arg(args, const char16_t*));
-            else
-                WriteNarrowText(sink, directive, va_arg(args, const char*));
-            break;
-        }
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
-            if (directive.len == Len::BigL)
-                WriteFloat(sink, directive, true, va_arg(args, long double));
-            else
-                WriteFloat(sink, directive, false, va_arg(args, double));
-            break;
-        case 'n':
-            // Writing through a pointer taken from the argument list is never
-            // wanted; the argument is consumed so the rest stays aligned.
-            (void)va_arg(args, void*);
-            break;
-        case '%':
-            sink.Put(Out<C>('%'));
-            break;
-        default:
-            sink.Put(p[-1]);
-            break;
-        }
+        Produce(sink, directive, *conversion, args);
+        p = conversion + 1;
     }
+    va_end(args.list);
     return sink.Finish();
 }
 

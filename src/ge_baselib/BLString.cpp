@@ -135,7 +135,6 @@ void BLStringBase<C, D>::Adopt(C* buffer, int32_t capacity)
     FreeBuffer(mText, mCapacity);
     mText = buffer;
     mCapacity = capacity;
-    mSmallBlock = true;
 }
 
 template <class C, class D>
@@ -148,7 +147,7 @@ void BLStringBase<C, D>::Release()
 
 template <class C, class D>
 BLStringBase<C, D>::BLStringBase(BLStringBase&& other) noexcept
-    : mText(other.mText), mCapacity(other.mCapacity), mSmallBlock(other.mSmallBlock)
+    : mText(other.mText), mCapacity(other.mCapacity)
 {
     other.mText = nullptr;
     other.mCapacity = 0;
@@ -169,7 +168,6 @@ BLStringBase<C, D>& BLStringBase<C, D>::operator=(BLStringBase&& other) noexcept
         Release();
         mText = other.mText;
         mCapacity = other.mCapacity;
-        mSmallBlock = other.mSmallBlock;
         other.mText = nullptr;
         other.mCapacity = 0;
     }
@@ -179,7 +177,6 @@ BLStringBase<C, D>& BLStringBase<C, D>::operator=(BLStringBase&& other) noexcept
 template <class C, class D>
 void BLStringBase<C, D>::InitText(const C* text)
 {
-    mSmallBlock = true;
     if (text == nullptr)
         return;
     const int64_t units = static_cast<int64_t>(TextLength(text)) + 1;
@@ -191,7 +188,6 @@ void BLStringBase<C, D>::InitText(const C* text)
 template <class C, class D>
 void BLStringBase<C, D>::InitCapacity(int32_t capacity)
 {
-    mSmallBlock = true;
     Reset(capacity);
 }
 
@@ -260,7 +256,6 @@ const C* BLStringBase<C, D>::Format(const C* fmt, ...)
 template <class C, class D>
 const C* BLStringBase<C, D>::FormatV(const C* fmt, va_list args)
 {
-    mSmallBlock = true;
     const C* scratch = nullptr;
     const int32_t n = FormatToScratch(fmt, args, scratch);
     const size_t length = TextLength(scratch);
@@ -305,7 +300,6 @@ void BLStringBase<C, D>::Append(const C* text)
 {
     if (text == nullptr)
         return;
-    mSmallBlock = true;
     AppendUnits(text, static_cast<int64_t>(TextLength(text)));
 }
 
@@ -496,7 +490,6 @@ void BLStringBase<C, D>::Swap(D& other)
 {
     std::swap(mText, other.mText);
     std::swap(mCapacity, other.mCapacity);
-    std::swap(mSmallBlock, other.mSmallBlock);
 }
 
 template <class C, class D>

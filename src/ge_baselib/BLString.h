@@ -176,8 +176,6 @@ protected:
     C* mText = nullptr;
     // In units, including the room for the NUL.
     int32_t mCapacity = 0;
-    // Set by every constructor: the buffer is a small-block allocation.
-    bool mSmallBlock = true;
 };
 
 class BLString : public BLStringBase<char, BLString>

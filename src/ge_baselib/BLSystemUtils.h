@@ -46,9 +46,9 @@ BLWString FormatNumber(int32_t value, bool suffix);
 // generator's state afterwards is the fingerprint generator.
 //
 // Decided for good, because the files depend on them: a computer name of 16
-// or more characters (more than the system's 15) mixes as the empty name,
-// and a processor without an identification query mixes leaf 0 and three
-// zero words.
+// or more characters (longer than a NetBIOS computer name) mixes as the
+// empty name, and a processor without an identification query mixes leaf 0
+// and three zero words.
 
 uint32_t MachineFingerprint();
 // One step of the generator MachineFingerprint left behind.

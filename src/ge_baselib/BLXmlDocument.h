@@ -256,6 +256,19 @@ protected:
 private:
     const char16_t* ParseContent(const char16_t* text);
     const char16_t* ParseWork(const char16_t* text);
+    // The steps of ParseWork. Each answers the position behind what it read,
+    // or null with the error recorded.
+    //
+    // The '<' and the name (into the value); *isIf tells whether the name
+    // begins with "if", so that its first attribute may name a platform.
+    const char16_t* ParseStartTagName(const char16_t* text, bool* isIf);
+    // One attribute of the start tag; a platform attribute lifts or drops
+    // its block. checkPlatform says whether this attribute may name a
+    // platform and, afterwards, whether the next one may.
+    const char16_t* ParseStartTagAttribute(const char16_t* text, bool& checkPlatform);
+    // The start tag's end at text: "/>" ends an empty element, '>' starts
+    // the content that the end tag closes.
+    const char16_t* ParseTagEnd(const char16_t* text, const BLXmlString& endTag);
 
     // The sentinel of the attribute ring.
     BLXmlAttribute mAttributes;

@@ -412,22 +412,10 @@ const char16_t* BLXmlElement::ParseWork(const char16_t* text)
         return nullptr;
     }
 
-    const char16_t* p = BLXml::SkipWhiteSpace(text);
-    if (p == nullptr || *p != u'<')
-    {
-        Record(this, BLXmlDocument::kErrorParsingElement);
+    bool checkPlatform = false;
+    const char16_t* p = ParseStartTagName(text, &checkPlatform);
+    if (p == nullptr)
         return nullptr;
-    }
-    p = BLXml::SkipWhiteSpace(p + 1);
-    bool ifFlag = p != nullptr && IsIfName(p);
-    bool skip = false;
-
-    p = BLXml::ReadName(p, mValue);
-    if (p == nullptr || *p == 0)
-    {
-        Record(this, BLXmlDocument::kErrorFailedToReadElementName);
-        return nullptr;
-    }
 
     BLXmlString endTag(u"</");
     if (!endTag.Append(mValue) || !endTag.Append(u'>'))
@@ -444,69 +432,96 @@ const char16_t* BLXmlElement::ParseWork(const char16_t* text)
             Record(this, BLXmlDocument::kErrorReadingAttributes);
             return nullptr;
         }
-        if (*p == u'/')
-        {
-            if (p[1] != u'>')
-            {
-                Record(this, BLXmlDocument::kErrorParsingEmpty);
-                return nullptr;
-            }
-            return p + 2;
-        }
-        if (*p == u'>')
-        {
-            p = ParseContent(p + 1);
-            if (p == nullptr || *p == 0)
-                return nullptr;
-            if (!BLXml::MatchText(p, endTag.GetText(), false))
-            {
-                Record(this, BLXmlDocument::kErrorReadingEndTag);
-                return nullptr;
-            }
-            return p + endTag.Length();
-        }
+        if (*p == u'/' || *p == u'>')
+            return ParseTagEnd(p, endTag);
+        p = ParseStartTagAttribute(p, checkPlatform);
+        if (p == nullptr)
+            return nullptr;
+    }
+}
 
-        BLXmlAttribute attribute;
-        attribute.SetDocument(ErrorDocument(this));
-        const bool platformAttribute = ifFlag && BLXml::MatchText(p, u"platform", false);
-        bool platform = false;
-        const char16_t* after = attribute.Parse(p, platformAttribute ? &platform : nullptr);
-        if (after == nullptr || *after == 0)
+const char16_t* BLXmlElement::ParseStartTagName(const char16_t* text, bool* isIf)
+{
+    const char16_t* p = BLXml::SkipWhiteSpace(text);
+    if (p == nullptr || *p != u'<')
+    {
+        Record(this, BLXmlDocument::kErrorParsingElement);
+        return nullptr;
+    }
+    p = BLXml::SkipWhiteSpace(p + 1);
+    *isIf = p != nullptr && IsIfName(p);
+
+    p = BLXml::ReadName(p, mValue);
+    if (p == nullptr || *p == 0)
+    {
+        Record(this, BLXmlDocument::kErrorFailedToReadElementName);
+        return nullptr;
+    }
+    return p;
+}
+
+const char16_t* BLXmlElement::ParseStartTagAttribute(const char16_t* text, bool& checkPlatform)
+{
+    BLXmlAttribute attribute;
+    attribute.SetDocument(ErrorDocument(this));
+    const bool platformAttribute = checkPlatform && BLXml::MatchText(text, u"platform", false);
+    bool platform = false;
+    const char16_t* after = attribute.Parse(text, platformAttribute ? &platform : nullptr);
+    if (after == nullptr || *after == 0)
+    {
+        Record(this, BLXmlDocument::kErrorParsingElement);
+        return nullptr;
+    }
+    if (!SetAttribute(attribute.NameString(), attribute.ValueString()))
+    {
+        Record(this, BLXmlDocument::kErrorOutOfMemory);
+        return nullptr;
+    }
+    // Behind a platform="WINDOWS" the next attribute may name a platform
+    // again; behind any other attribute none may.
+    checkPlatform = platformAttribute && platform;
+    if (!platformAttribute)
+        return after;
+
+    if (platform)
+    {
+        // The character after the attribute is taken to be the start tag's
+        // '>': the block begins behind it.
+        if (!InSession(after) || !BLXml::LiftPlatformBlock(Writable(after + 1)))
         {
             Record(this, BLXmlDocument::kErrorParsingElement);
             return nullptr;
         }
-        if (!SetAttribute(attribute.NameString(), attribute.ValueString()))
+        return after;
+    }
+    // Another platform's block is dropped: parsing goes on at the last '>'
+    // before the block's end tag, as if this start tag ended there.
+    const char16_t* end = BLXml::SkipPlatformBlock(after);
+    if (end == nullptr)
+        Record(this, BLXmlDocument::kErrorParsingElement);
+    return end;
+}
+
+const char16_t* BLXmlElement::ParseTagEnd(const char16_t* text, const BLXmlString& endTag)
+{
+    if (*text == u'/')
+    {
+        if (text[1] != u'>')
         {
-            Record(this, BLXmlDocument::kErrorOutOfMemory);
+            Record(this, BLXmlDocument::kErrorParsingEmpty);
             return nullptr;
         }
-        ifFlag = platformAttribute && platform;
-        if (platformAttribute && platform)
-        {
-            // The character after the attribute is taken to be the start
-            // tag's '>': the block begins behind it.
-            if (!InSession(after) || !BLXml::LiftPlatformBlock(Writable(after + 1)))
-            {
-                Record(this, BLXmlDocument::kErrorParsingElement);
-                return nullptr;
-            }
-            p = after;
-            continue;
-        }
-        if (platformAttribute)
-            skip = true;
-        p = after;
-        if (skip)
-        {
-            p = BLXml::SkipPlatformBlock(p);
-            if (p == nullptr)
-            {
-                Record(this, BLXmlDocument::kErrorParsingElement);
-                return nullptr;
-            }
-        }
+        return text + 2;
     }
+    const char16_t* p = ParseContent(text + 1);
+    if (p == nullptr || *p == 0)
+        return nullptr;
+    if (!BLXml::MatchText(p, endTag.GetText(), false))
+    {
+        Record(this, BLXmlDocument::kErrorReadingEndTag);
+        return nullptr;
+    }
+    return p + endTag.Length();
 }
 
 const char16_t* BLXmlElement::ParseContent(const char16_t* text)

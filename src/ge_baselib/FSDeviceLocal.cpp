@@ -71,6 +71,118 @@ private:
     std::unique_ptr<sys::FileMapping> mView;
 };
 
+constexpr int32_t kEncodings = BLFF_COMPRESSED | BLFF_SCRAMBLED;
+
+// The logical size of a file read with the given header: the size the
+// header holds for a compressed file, the bytes behind the header for a
+// scrambled one. Refuses a compressed size that deflate could not have made
+// from the bytes on disk: such a header is damaged, and nobody may trust it.
+bool SizeBehindHeader(const Header& header, int64_t disk, int32_t& size)
+{
+    if ((header.flags & BLFF_COMPRESSED) == 0)
+    {
+        size = static_cast<int32_t>(disk - BLFile::kHeaderSize);
+        return true;
+    }
+    const auto claimed = static_cast<int32_t>(header.size);
+    if (claimed < 0 || claimed > (disk - BLFile::kHeaderSize) * BLFile::kMaxInflateRatio)
+    {
+        if (DebugMessages())
+            ConsolePrintf("!Failed to open compressed file.");
+        return false;
+    }
+    size = claimed;
+    return true;
+}
+
+// Reading: an existing file. A file that starts with a flag header naming
+// an encoding is read behind the header with its flags; any other file is
+// plain and read from its first byte.
+bool OpenForRead(BLFile* file, sys::File& os, const BLWString& path, int32_t* flags)
+{
+    if (!os.Open(FSDevice::ToOsPath(path), sys::FileMode::Read))
+        return false;
+    const int64_t disk = os.Size();
+    if (disk < 0 || disk > INT32_MAX)
+        return false;
+    Header header;
+    int32_t size;
+    if (!ReadHeader(os, header) || (header.flags & kEncodings) == 0)
+    {
+        if (os.Seek(0, sys::SeekOrigin::Begin) != 0)
+            return false;
+        *flags = 0;
+        size = static_cast<int32_t>(disk);
+    }
+    else
+    {
+        *flags = static_cast<int32_t>(header.flags);
+        if (!SizeBehindHeader(header, disk, size))
+            return false;
+    }
+    file->SetName(path);
+    file->SetSize(size);
+    return true;
+}
+
+// Writing and appending open (or create) the file the same way and report
+// a failure with the operating system's error code.
+bool OpenForChange(sys::File& os, const BLWString& path, int32_t mode)
+{
+    const sys::FileMode osMode = mode == BLFM_WRITE ? sys::FileMode::Write : sys::FileMode::Append;
+    if (os.Open(FSDevice::ToOsPath(path), osMode))
+        return true;
+    if (DebugMessages())
+        ConsolePrintf("?FSDeviceLocal: could not create file %S (error %08x)!", path.GetText(),
+                      static_cast<unsigned>(os.LastError()));
+    return false;
+}
+
+// Writing: the new file starts with the flag header when it is encoded.
+bool StartWrite(sys::File& os, int32_t flags)
+{
+    if ((flags & kEncodings) == 0 || WriteHeader(os, flags))
+        return true;
+    os.Close(false);
+    return false;
+}
+
+// Appending: the file's positions continue behind its data. An existing
+// file's header is never rewritten: flags append only to a new file or to
+// one made with the same flags.
+bool StartAppend(BLFile* file, sys::File& os, const BLWString& path, int32_t flags)
+{
+    const int64_t disk = os.Size();
+    if (disk < 0 || disk > INT32_MAX)
+        return false;
+    int32_t dataStart = 0;
+    if ((flags & kEncodings) != 0)
+    {
+        Header header;
+        if (disk == 0)
+        {
+            if (!WriteHeader(os, flags))
+                return false;
+        }
+        else if (!ReadHeader(os, header) || header.flags != static_cast<uint32_t>(flags))
+        {
+            if (DebugMessages())
+                ConsolePrintf("?FSDeviceLocal: could not append to %S: its flags differ", path.GetText());
+            return false;
+        }
+        dataStart = BLFile::kHeaderSize;
+    }
+    const int64_t end = os.Seek(0, sys::SeekOrigin::End);
+    if (end < 0)
+        return false;
+    // Appended data continues the file's positions, which the scrambling
+    // keys depend on.
+    const auto position = static_cast<int32_t>(end - dataStart);
+    file->SetSize(position);
+    file->SetPosition(position);
+    return true;
+}
+
 } // namespace
 
 FSDeviceLocal::FSDeviceLocal() : FSDevice(BLWString(u"local")) {}
@@ -83,102 +195,22 @@ bool FSDeviceLocal::Exists(const BLWString& path)
 bool FSDeviceLocal::Open(BLFile* file, const BLWString& path, int32_t mode, int32_t* flags)
 {
     auto data = std::make_unique<LocalFileData>();
-    const std::string os = ToOsPath(path);
-
-    if (mode == BLFM_READ)
+    bool opened = false;
+    switch (mode)
     {
-        if (!data->file.Open(os, sys::FileMode::Read))
-            return false;
-        const int64_t disk = data->file.Size();
-        if (disk < 0 || disk > INT32_MAX)
-            return false;
-        Header header;
-        int32_t size;
-        if (!ReadHeader(data->file, header) || (header.flags & (BLFF_COMPRESSED | BLFF_SCRAMBLED)) == 0)
-        {
-            // A plain file, read from its first byte.
-            if (data->file.Seek(0, sys::SeekOrigin::Begin) != 0)
-                return false;
-            *flags = 0;
-            size = static_cast<int32_t>(disk);
-        }
-        else
-        {
-            *flags = static_cast<int32_t>(header.flags);
-            if ((header.flags & BLFF_COMPRESSED) != 0)
-            {
-                // A size that deflate could not have produced from the bytes
-                // on disk is a damaged header: refused before anyone trusts it.
-                const auto claimed = static_cast<int32_t>(header.size);
-                if (claimed < 0 || claimed > (disk - BLFile::kHeaderSize) * BLFile::kMaxInflateRatio)
-                {
-                    if (DebugMessages())
-                        ConsolePrintf("!Failed to open compressed file.");
-                    return false;
-                }
-                size = claimed;
-            }
-            else
-                size = static_cast<int32_t>(disk - BLFile::kHeaderSize);
-        }
-        file->SetName(path);
-        file->SetSize(size);
+    case BLFM_READ:
+        opened = OpenForRead(file, data->file, path, flags);
+        break;
+    case BLFM_WRITE:
+        opened = OpenForChange(data->file, path, mode) && StartWrite(data->file, *flags);
+        break;
+    case BLFM_APPEND:
+        opened = OpenForChange(data->file, path, mode) && StartAppend(file, data->file, path, *flags);
+        break;
+    default:
+        break;
     }
-    else if (mode == BLFM_WRITE || mode == BLFM_APPEND)
-    {
-        const sys::FileMode osMode = mode == BLFM_WRITE ? sys::FileMode::Write : sys::FileMode::Append;
-        if (!data->file.Open(os, osMode))
-        {
-            if (DebugMessages())
-                ConsolePrintf("?FSDeviceLocal: could not create file %S (error %08x)!", path.GetText(),
-                              static_cast<unsigned>(data->file.LastError()));
-            return false;
-        }
-        const bool flagged = (*flags & (BLFF_COMPRESSED | BLFF_SCRAMBLED)) != 0;
-        if (mode == BLFM_WRITE)
-        {
-            if (flagged && !WriteHeader(data->file, *flags))
-            {
-                data->file.Close(false);
-                return false;
-            }
-        }
-        else
-        {
-            const int64_t disk = data->file.Size();
-            if (disk < 0 || disk > INT32_MAX)
-                return false;
-            int32_t dataStart = 0;
-            if (flagged)
-            {
-                // An existing file's header is never rewritten: flags append
-                // only to a new file or to one made with the same flags.
-                Header header;
-                if (disk == 0)
-                {
-                    if (!WriteHeader(data->file, *flags))
-                        return false;
-                }
-                else if (!ReadHeader(data->file, header) || header.flags != static_cast<uint32_t>(*flags))
-                {
-                    if (DebugMessages())
-                        ConsolePrintf("?FSDeviceLocal: could not append to %S: its flags differ",
-                                      path.GetText());
-                    return false;
-                }
-                dataStart = BLFile::kHeaderSize;
-            }
-            const int64_t end = data->file.Seek(0, sys::SeekOrigin::End);
-            if (end < 0)
-                return false;
-            // Appended data continues the file's positions, which the
-            // scrambling keys depend on.
-            const auto position = static_cast<int32_t>(end - dataStart);
-            file->SetSize(position);
-            file->SetPosition(position);
-        }
-    }
-    else
+    if (!opened)
         return false;
 
     file->SetDeviceData(data.release());

@@ -153,6 +153,12 @@ int StartAndStop(const Home& home)
     CHILD_CHECK(fs->GetDevice(BLWString(u"mod")) == nullptr);
     CHILD_CHECK(fs->GetDevice(BLWString(u"base"))->GetMounts().GetCount() == 2);
     CHILD_CHECK(fs->GetDevice(BLWString(u"local"))->GetMounts().GetCount() == 1);
+    // The local mount sends plain paths that begin with "base" to the media
+    // folder.
+    const FSMount* localMount = fs->GetDevice(BLWString(u"local"))->GetMounts().GetHead()->mItem;
+    CHILD_CHECK(U8(BLFileSystem::ApplyMount(*localMount, BLWString(u"base/gui/a.xml"))) ==
+                "../media/gui/a.xml");
+    CHILD_CHECK(!BLFileSystem::MountMatches(*localMount, BLWString(u"data/gui/a.xml")));
     CHILD_CHECK(fs->GetDefaultDevice() == fs->GetDevice(BLWString(u"local")));
     CHILD_CHECK(StringsMetaList::GetExisting() != nullptr);
 

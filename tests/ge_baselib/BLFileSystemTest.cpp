@@ -204,3 +204,69 @@ TEST_F(BLFileSystemTest, DirectoryOperationsGoToTheNamedDevice)
     EXPECT_TRUE(FS().RemoveDirectory(W("save:profiles")));
     EXPECT_FALSE(FS().CreateDirectory(W("nope:x")));
 }
+
+TEST_F(BLFileSystemTest, CopyFileWritesThroughTheTargetsDevice)
+{
+    const std::string user = "xdg/Palomir Games/Vantorix 4100/";
+    ASSERT_TRUE(WriteUrl("save:slot.txt", "saved"));
+
+    // Within one device the device copies; base paths count from the data
+    // folder.
+    WriteFile("game/data/specs/a.xml", "spec");
+    EXPECT_TRUE(FS().CopyFile(W("base:specs/a.xml"), W("base:specs/b.xml")));
+    EXPECT_EQ(ReadFile("game/data/specs/b.xml"), "spec");
+
+    // Across devices the copy lands where the target's URL points, replacing
+    // an older file there, and nothing appears beside the source.
+    WriteFile("game/data/slot.txt", "older");
+    EXPECT_TRUE(FS().CopyFile(W("save:slot.txt"), W("base:slot.txt")));
+    EXPECT_EQ(ReadFile("game/data/slot.txt"), "saved");
+    EXPECT_FALSE(FileThere("game/bin/slot.txt"));
+    EXPECT_TRUE(FS().CopyFile(W("base:specs/a.xml"), W("save:a.xml")));
+    EXPECT_EQ(ReadFile(user + "a.xml"), "spec");
+    EXPECT_EQ(ReadFile(user + "slot.txt"), "saved");
+
+    // A compressed, scrambled source gives a copy with the same flags that
+    // reads back the same.
+    const std::string packed(5000, 'p');
+    ASSERT_TRUE(WriteUrl("save:packed.bin", packed, BLFF_COMPRESSED | BLFF_SCRAMBLED));
+    EXPECT_TRUE(FS().CopyFile(W("save:packed.bin"), W("base:packed.bin")));
+    EXPECT_EQ(ReadUrl("base:packed.bin"), packed);
+    BLFile* copy = FS().Open(W("base:packed.bin"), BLFM_READ, false, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsCompressed());
+    EXPECT_TRUE(copy->IsScrambled());
+    FS().Close(copy);
+
+    // A missing source leaves the target alone.
+    EXPECT_FALSE(FS().CopyFile(W("save:none.txt"), W("base:slot.txt")));
+    EXPECT_EQ(ReadFile("game/data/slot.txt"), "saved");
+}
+
+TEST_F(BLFileSystemTest, CopyFileRefusesTargetsOutsideTheirTree)
+{
+    ASSERT_TRUE(WriteUrl("save:slot.txt", "saved"));
+    struct Case
+    {
+        const char* target;
+        const char* refusal; // null: refused without a line
+    };
+    const Case cases[] = {
+        {"base:../../outside.txt",
+         "?FSDeviceBase(\"../../outside.txt\"): the path leaves the program's folders"},
+        {"save:../../../outside.txt",
+         "?FSDeviceSave(\"../../../outside.txt\"): the path leaves the user folder"},
+        {"nope:outside.txt", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        mConsole->Forget();
+        EXPECT_FALSE(FS().CopyFile(W("save:slot.txt"), W(c.target))) << c.target;
+        if (c.refusal != nullptr)
+        {
+            EXPECT_TRUE(mConsole->Has(c.refusal)) << c.target;
+        }
+        EXPECT_FALSE(FileThere("outside.txt")) << c.target;
+        EXPECT_FALSE(FileThere("xdg/outside.txt")) << c.target;
+    }
+}

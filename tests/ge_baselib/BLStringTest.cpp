@@ -198,7 +198,7 @@ TEST(BLString, InsertRemoveMidLeftRightEdgeCases)
         EXPECT_STREQ(c.result.GetText(), c.expected);
 }
 
-TEST(BLString, RemoveAndInsertReallocateAsTheSystemDoes)
+TEST(BLString, RemoveReallocatesToTheExactSizeAndInsertKeepsARoomyBuffer)
 {
     BLString s(50);
     s.Append("abcdef");

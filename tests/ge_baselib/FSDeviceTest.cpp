@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(FSDeviceTest, UserFolderLiesUnderXdgDataHomeWithTheSystemsSubfolder)
+TEST_F(FSDeviceTest, UserFolderIsTheSaveSubfolderUnderXdgDataHome)
 {
     MakeDevices();
     EXPECT_EQ(U(fs_savepath.GetWideText()), Path(kUser).string());
@@ -121,14 +121,15 @@ TEST_F(FSDeviceTest, BaseResolvesPathsWithoutRegardToCaseAndSearchesSorted)
               (std::vector<std::string>{"A.k7m", "b.k7m", "c.K7M"}));
 }
 
-TEST_F(FSDeviceTest, SystemPathFormsStayValidAndEscapesAreRefused)
+TEST_F(FSDeviceTest, DataPathFormsStayValidAndEscapesAreRefused)
 {
     MakeDevices();
     WriteFile("game/media/video/intro_480p.ogv", "video");
     WriteFile("game/data/Audio/Ambient/wind.wav", "wind");
     WriteFile("outside.txt", "secret");
 
-    // The system's own forms.
+    // The forms the game's data uses: a path through the media folder and
+    // a leading separator of either kind.
     EXPECT_EQ(ReadUrl("base:../media/video/intro_480p.ogv"), "video");
     EXPECT_EQ(ReadUrl("base:/Audio/Ambient/wind.wav"), "wind");
     EXPECT_EQ(ReadUrl("base:\\Audio\\Ambient\\wind.wav"), "wind");
