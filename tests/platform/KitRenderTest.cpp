@@ -145,12 +145,48 @@ TEST(KitRender, EnvironmentChoosesBackendAndRefusesBadSettings)
     }
 }
 
+TEST(KitRender, BadInputScriptItemsAreNamedWithWhatIsWrong)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"x:PrintScreen", "item 1 \"x:PrintScreen\": bad frame \"x\""},
+        {"0:PrintScreen", "item 1 \"0:PrintScreen\": bad frame \"0\""},
+        {"2:PrintScreen,:A", "item 2 \":A\": bad frame \"\""},
+        {"2:PrintScreen,3:NoSuchKey", "item 2 \"3:NoSuchKey\": unknown key \"NoSuchKey\""},
+        {"2:A,3:B,4:", "item 3 \"4:\": unknown key \"\""},
+        {"2:A,,3:B", "item 2 \"\": no frame"},
+        {"PrintScreen", "item 1 \"PrintScreen\": no frame"},
+    };
+    for (const Case& c : cases)
+    {
+        HeadlessBackend backend;
+        std::string error;
+        EXPECT_FALSE(backend.SetInputScript(c.script, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " -> " << error;
+    }
+
+    // the environment's message carries the item's
+    vxtest::ScopedEnv backendName("VX_KIT_BACKEND", std::nullopt);
+    vxtest::ScopedEnv input("VX_KIT_INPUT", "1:A,2:Nope");
+    std::string error;
+    EXPECT_EQ(Renderer::CreateBackendFromEnvironment(error), nullptr);
+    EXPECT_NE(error.find("VX_KIT_INPUT"), std::string::npos) << error;
+    EXPECT_NE(error.find("item 2 \"2:Nope\": unknown key \"Nope\""), std::string::npos) << error;
+
+    // key names fold letter case without the locale, Latin-1 letters too
+    EXPECT_EQ(kit::FindKeyCode("PRINTSCREEN"), 123);
+    EXPECT_EQ(kit::FindKeyCode("\xE4"), kit::FindKeyCode("\xC4"));
+    EXPECT_EQ(kit::FindKeyCode("\xE4"), 207);
+    EXPECT_EQ(kit::FindKeyCode("scrolllock"), kit::kKeyCodeScrollLock);
+}
+
 TEST(KitRender, InputScriptPressesAKeyForOneFrame)
 {
     HeadlessBackend backend;
-    EXPECT_FALSE(backend.SetInputScript("x:PrintScreen"));
-    EXPECT_FALSE(backend.SetInputScript("0:PrintScreen"));
-    EXPECT_FALSE(backend.SetInputScript("2:PrintScreen,3:NoSuchKey"));
     ASSERT_TRUE(backend.SetInputScript("2:PrintScreen,3:1"));
     kit::InputDeviceManager input;
     const int32_t shot = kit::FindKeyCode("printscreen");

@@ -102,25 +102,48 @@ bool HeadlessBackend::SetGammaRamp(float red, float /*green*/, float /*blue*/)
 
 bool HeadlessBackend::SetInputScript(const std::string& script)
 {
+    std::string error;
+    return SetInputScript(script, error);
+}
+
+bool HeadlessBackend::SetInputScript(const std::string& script, std::string& error)
+{
     std::vector<KeyPress> presses;
     size_t at = 0;
+    int32_t number = 0;
     while (at < script.size())
     {
         size_t end = script.find(',', at);
         if (end == std::string::npos)
             end = script.size();
         const std::string item = script.substr(at, end - at);
+        ++number;
+        const std::string which = "item " + std::to_string(number) + " \"" + item + "\": ";
         const size_t colon = item.find(':');
+        if (colon == std::string::npos)
+        {
+            error = which + "no frame (expected FRAME:KEY)";
+            return false;
+        }
+        const std::string frameText = item.substr(0, colon);
         int64_t frame = 0;
-        if (colon == std::string::npos || !ParseCount(item.substr(0, colon), frame) || frame < 1)
+        if (!ParseCount(frameText, frame) || frame < 1)
+        {
+            error = which + "bad frame \"" + frameText + "\" (expected a whole number from 1)";
             return false;
-        const int32_t code = FindKeyCode(item.substr(colon + 1));
+        }
+        const std::string keyText = item.substr(colon + 1);
+        const int32_t code = FindKeyCode(keyText);
         if (code < 0)
+        {
+            error = which + "unknown key \"" + keyText + "\" (the README lists the key names)";
             return false;
+        }
         presses.push_back(KeyPress{frame, code});
         at = end + 1;
     }
     mScript = std::move(presses);
+    error.clear();
     return true;
 }
 
@@ -170,9 +193,10 @@ std::unique_ptr<RenderBackend> Renderer::CreateBackendFromEnvironment(std::strin
     }
     auto backend = std::make_unique<HeadlessBackend>(desktop);
     const std::string script = Env("VX_KIT_INPUT");
-    if (!backend->SetInputScript(script))
+    std::string scriptError;
+    if (!backend->SetInputScript(script, scriptError))
     {
-        error = "bad input script \"" + script + "\" (VX_KIT_INPUT, expected FRAME:KEY,...)";
+        error = "bad input script \"" + script + "\" (VX_KIT_INPUT, expected FRAME:KEY,...): " + scriptError;
         return nullptr;
     }
     return backend;

@@ -157,8 +157,11 @@ public:
     void Present(const FrameRecord& frame) override;
 
     // Key presses: the key goes down at the frame and up at the next. False
-    // (nothing changed) for a malformed script or an unknown key name.
+    // (nothing changed) for a malformed script or an unknown key name; the
+    // error then names the item (counted from 1) and what is wrong with it:
+    // no frame, a bad frame or an unknown key.
     bool SetInputScript(const std::string& script);
+    bool SetInputScript(const std::string& script, std::string& error);
     void SetAdapterModes(std::vector<VideoMode> modes) { mModes = std::move(modes); }
     // A gamma the "driver" refuses, for tests.
     void SetRefuseGamma(bool refuse) { mRefuseGamma = refuse; }
