@@ -233,7 +233,12 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
 {
     vxtest::TempDir dir;
     HeadlessRenderer h;
-    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/none.bmp", false, 100));
+    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/none.bmp", false, 100, true));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.bmp"));
+    // the frame drawn so far can be written before anything was presented
+    h.renderer.DrawSolidQuad(0, 0, 4, 4, 0xFF0000FFu);
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/drawn.bmp", false, 100, false));
+    EXPECT_EQ(vxtest::ReadFileBytes(dir.Path() / "drawn.bmp").substr(0, 2), "BM");
     // red left half, half-transparent blue over the bottom-right quarter
     h.renderer.DrawSolidQuad(0, 0, 32, 32, 0xFF0000FFu);
     h.renderer.DrawSolidQuad(32, 16, 64, 32, 0x80FF0000u);
@@ -243,7 +248,7 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     h.renderer.Draw2DQuad(target);
     h.renderer.UpdateScreen();
 
-    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.bmp", false, 100));
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.bmp", false, 100, true));
     const std::string bmp = dir.Read("shot.bmp");
     ASSERT_EQ(bmp.size(), 54u + 64u * 3u * 32u);
     const std::vector<uint8_t> bytes(bmp.begin(), bmp.end());
@@ -261,7 +266,7 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     const size_t top = 54 + 31 * 64 * 3;
     EXPECT_EQ(bytes[top + 63 * 3 + 0], 0);
 
-    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.jpg", true, 100));
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.jpg", true, 100, true));
     const std::string jpg = dir.Read("shot.jpg");
     const std::vector<uint8_t> jbytes(jpg.begin(), jpg.end());
     ASSERT_GT(jbytes.size(), 4u);
@@ -271,7 +276,7 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h2, 32);
 
-    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/no/such/folder/shot.bmp", false, 100));
+    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/no/such/folder/shot.bmp", false, 100, true));
 }
 
 TEST(KitRender, ScreenMasksDrawVisibleOnesInOrder)

@@ -237,6 +237,9 @@ bool Renderer::InitEngine(const VideoConfig& config)
     mConfig = config;
     mInitialized = true;
     mQuit = false;
+    // a fresh engine has shown nothing yet
+    mPresented = 0;
+    mLastPresented = FrameRecord();
     mFrame = FrameRecord();
     mFrame.width = config.width;
     mFrame.height = config.height;
@@ -444,11 +447,11 @@ bool Renderer::PumpEvents()
     return mBackend->PollEvents(GetInputDeviceManager(), mPolled);
 }
 
-bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality) const
+bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const
 {
-    if (mPresented == 0)
+    if (presented && mPresented == 0)
         return false;
-    const Image image = RasterizeOverlay(mLastPresented);
+    const Image image = RasterizeOverlay(presented ? mLastPresented : mFrame);
     std::vector<uint8_t> bytes;
     if (jpeg ? !EncodeJpeg(image, quality, bytes) : !EncodeBmp(image, bytes))
         return false;

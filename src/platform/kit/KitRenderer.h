@@ -207,7 +207,7 @@ public:
     RenderBackend* GetBackend() const { return mBackend.get(); }
 
     // Opens the backend (made from the environment when none was set) and
-    // reads the frame limit. False when the backend cannot start; the reason
+    // reads the frame limit; the presented frames count from 0 again. False when the backend cannot start; the reason
     // is kept for GetLastError.
     bool InitEngine(const VideoConfig& config);
     void DeInitEngine();
@@ -274,10 +274,11 @@ public:
     void Quit() { mQuit = true; }
     bool WantsToQuit() const { return mQuit; }
 
-    // Writes the last presented frame's 2D layer as an image: JPEG at the
-    // quality when `jpeg` is set, else BMP. False when nothing was presented
-    // yet or the file cannot be written.
-    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality) const;
+    // Writes a frame's 2D layer as an image: JPEG at the quality when `jpeg`
+    // is set, else BMP. With `presented` the last presented frame (false
+    // when nothing was presented yet), else the frame drawn so far. False
+    // when the file cannot be written.
+    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const;
 
 private:
     struct ContextEntry
