@@ -120,8 +120,8 @@ bool BaseInit()
         sys::ExitNow(-1);
     if (lock == sys::InstanceLock::Result::Unavailable)
     {
-        std::fprintf(stderr, "%s: start-up failed: no single-instance lock could be taken: %s\n", name.c_str(),
-                     g_instanceLock.GetFailure().c_str());
+        std::fprintf(stderr, "%s: start-up failed: no single-instance lock could be taken: %s\n",
+                     name.c_str(), g_instanceLock.GetFailure().c_str());
         sys::ExitNow(1);
     }
 

@@ -27,8 +27,7 @@ namespace fs = std::filesystem;
 class ProgramFolder
 {
 public:
-    explicit ProgramFolder(const std::string& tag)
-        : mName("vxe2e" + tag + std::to_string(::getpid()))
+    explicit ProgramFolder(const std::string& tag) : mName("vxe2e" + tag + std::to_string(::getpid()))
     {
         const fs::path stage = vxtest::StageDir();
         fs::create_directories(mDir.Path() / "prog/bin");
@@ -152,8 +151,8 @@ std::string Utf16Le(const std::string& text)
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                  static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace

@@ -137,11 +137,13 @@ TEST_F(ScreenshotTest, TwoPressesInOneSecondWriteTwoFiles)
     t.day = 4;
     const BLString folder(mPictures.Str().c_str());
     const std::string base = "vantorix4200-shot-20260504-000000";
-    EXPECT_EQ(std::string(FindFreeScreenshotName(folder, t, false).GetText()), mPictures.Str() + "/" + base + ".bmp");
+    EXPECT_EQ(std::string(FindFreeScreenshotName(folder, t, false).GetText()),
+              mPictures.Str() + "/" + base + ".bmp");
     mPictures.Write(base + ".bmp", "one");
     mPictures.Write(base + "-2.bmp", "two");
     // the other extension is another name
-    EXPECT_EQ(std::string(FindFreeScreenshotName(folder, t, true).GetText()), mPictures.Str() + "/" + base + ".jpg");
+    EXPECT_EQ(std::string(FindFreeScreenshotName(folder, t, true).GetText()),
+              mPictures.Str() + "/" + base + ".jpg");
     EXPECT_EQ(std::string(FindFreeScreenshotName(folder, t, false).GetText()),
               mPictures.Str() + "/" + base + "-3.bmp");
     for (int32_t serial = 3; serial <= kMaxScreenshotSerial; ++serial)

@@ -207,8 +207,8 @@ public:
     RenderBackend* GetBackend() const { return mBackend.get(); }
 
     // Opens the backend (made from the environment when none was set) and
-    // reads the frame limit; the presented frames count from 0 again. False when the backend cannot start; the reason
-    // is kept for GetLastError.
+    // reads the frame limit; the presented frames count from 0 again. False
+    // when the backend cannot start; the reason is kept for GetLastError.
     bool InitEngine(const VideoConfig& config);
     void DeInitEngine();
     bool IsInitialized() const { return mInitialized; }
