@@ -16,7 +16,11 @@ cmake --build "$build" --target vantorix4100
 
 export VX_KIT_BACKEND="${VX_KIT_BACKEND:-headless}"
 export VX_KIT_FRAMES="${VX_KIT_FRAMES:-300}"
-data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+# the program takes XDG_DATA_HOME and HOME only as absolute paths
+home="${HOME:-}"
+[[ "$home" == /* ]] || home="$(getent passwd "$(id -u)" | cut -d: -f6)"
+data_home="${XDG_DATA_HOME:-}"
+[[ "$data_home" == /* ]] || data_home="$home/.local/share"
 status=0
 "$build/stage/bin/vantorix4100" "$@" || status=$?
 echo "vantorix4100 ended with status $status; log: $data_home/Palomir Games/Vantorix 4100/vantorix4100.log"

@@ -3,14 +3,64 @@
 #include "app/AppSettings.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/system/SysDir.h"
+#include "platform/system/SysFile.h"
 #include "platform/system/SysLocalTime.h"
 #include "platform/system/SysPath.h"
 
-BLString MakeScreenshotName(const BLString& folder, const sys::LocalTime& time, bool jpeg)
+namespace
 {
-    return BLString::Formatted("%s/vantorix4200-shot-%04d%02d%02d-%02d%02d%02d.%s", folder.GetText(),
+
+// JPEG quality of every screenshot.
+constexpr int32_t kJpegQuality = 100;
+
+bool WriteWithKit(const std::string& path, bool jpeg, bool presented)
+{
+    return kit::GetRenderer().SaveScreenShot(path, jpeg, kJpegQuality, presented);
+}
+
+ScreenshotWriter g_writer = WriteWithKit;
+bool g_pending = false;
+
+bool IsTaken(const BLString& name)
+{
+    const std::string path(name.GetText());
+    return sys::FileExists(path) || sys::IsFolder(path);
+}
+
+void WriteScreenshot()
+{
+    const sys::LocalTime now = sys::GetLocalTime();
+    const bool jpeg = k7_jpegscreenshots.GetBool();
+    const BLString folder = GetScreenshotFolder();
+    if (folder.Length() == 0)
+        return;
+    const BLString name = FindFreeScreenshotName(folder, now, jpeg);
+    if (name.Length() == 0)
+        return;
+    if (!g_writer(name.GetText(), jpeg, true))
+        g_writer(name.GetText(), jpeg, false);
+}
+
+} // namespace
+
+BLString MakeScreenshotName(const BLString& folder, const sys::LocalTime& time, bool jpeg, int32_t serial)
+{
+    const BLString suffix = serial >= 2 ? BLString::Formatted("-%d", serial) : BLString("");
+    return BLString::Formatted("%s/vantorix4200-shot-%04d%02d%02d-%02d%02d%02d%s.%s", folder.GetText(),
                                time.year, time.month, time.day, time.hour, time.minute, time.second,
-                               jpeg ? "jpg" : "bmp");
+                               suffix.GetText(), jpeg ? "jpg" : "bmp");
+}
+
+BLString FindFreeScreenshotName(const BLString& folder, const sys::LocalTime& time, bool jpeg)
+{
+    for (int32_t serial = 1; serial <= kMaxScreenshotSerial; ++serial)
+    {
+        BLString name = MakeScreenshotName(folder, time, jpeg, serial);
+        if (!IsTaken(name))
+            return name;
+    }
+    return BLString("");
 }
 
 BLString GetScreenshotFolder()
@@ -29,13 +79,31 @@ void TakeScreenshot(float value)
 {
     if (!(value > 0.0f))
         return;
-    const sys::LocalTime now = sys::GetLocalTime();
-    const bool jpeg = k7_jpegscreenshots.GetBool();
-    const BLString folder = GetScreenshotFolder();
-    if (folder.Length() == 0)
+    // nothing was shown yet: the first presented frame takes the picture
+    if (kit::GetRenderer().GetPresentedFrameCount() == 0)
+    {
+        g_pending = true;
         return;
-    const BLString name = MakeScreenshotName(folder, now, jpeg);
-    kit::Renderer& renderer = kit::GetRenderer();
-    if (!renderer.SaveScreenShot(name.GetText(), jpeg, 100))
-        renderer.SaveScreenShot(name.GetText(), jpeg, 100);
+    }
+    WriteScreenshot();
+}
+
+void OnScreenPresented()
+{
+    if (!g_pending || kit::GetRenderer().GetPresentedFrameCount() == 0)
+        return;
+    g_pending = false;
+    WriteScreenshot();
+}
+
+bool IsScreenshotPending()
+{
+    return g_pending;
+}
+
+ScreenshotWriter SetScreenshotWriter(ScreenshotWriter writer)
+{
+    const ScreenshotWriter previous = g_writer;
+    g_writer = writer != nullptr ? writer : WriteWithKit;
+    return previous;
 }

@@ -21,6 +21,7 @@
 #include "platform/system/SysProcess.h"
 #include "platform/system/SysTime.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -112,8 +113,17 @@ bool BaseInit()
     // 6. One copy per program file. A second copy goes before it prints or
     // opens anything: its first line would create the log and so delete
     // the running copy's.
-    if (g_instanceLock.Acquire(name) == sys::InstanceLock::Result::HeldByOther)
+    // Without any lock a second copy could not be kept out, so the start
+    // ends here too, saying on standard error which places were tried.
+    const sys::InstanceLock::Result lock = g_instanceLock.Acquire(name);
+    if (lock == sys::InstanceLock::Result::HeldByOther)
         sys::ExitNow(-1);
+    if (lock == sys::InstanceLock::Result::Unavailable)
+    {
+        std::fprintf(stderr, "%s: start-up failed: no single-instance lock could be taken: %s\n",
+                     name.c_str(), g_instanceLock.GetFailure().c_str());
+        sys::ExitNow(1);
+    }
 
     // 7. Who runs it and where; the defaults stay when the system does not
     // say.

@@ -16,6 +16,9 @@
 // A second copy of the same program file finds the lock held and ends at
 // once with exit code -1 (255 to a POSIX parent), before it prints, logs or
 // opens anything: creating the log would delete the running copy's.
+// When no lock can be taken at all (see sys::InstanceLock for the places),
+// the process ends with exit code 1 after one line on standard error that
+// names every place tried, again before it logs anything.
 //
 // BaseShutdown: the strings meta list goes; the settings are saved; the
 // devices (save, lang, base, local), the file system, the command manager

@@ -1,5 +1,7 @@
 #include "ge_baselib/BLCharCase.h"
 
+#include "platform/system/SysCharCase.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -34,8 +36,6 @@ constexpr Tables MakeTables()
     Tables t;
     for (int c = 0; c < 256; ++c)
     {
-        t.lower[c] = static_cast<uint8_t>(c);
-        t.upper[c] = static_cast<uint8_t>(c);
         uint8_t f = 0;
         if (c == ' ' || (c >= '\t' && c <= '\r'))
             f |= kSpace;
@@ -46,20 +46,13 @@ constexpr Tables MakeTables()
         if (c >= 0x21 && c <= 0x7E && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') &&
             !(c >= 'A' && c <= 'Z'))
             f |= kPunct;
-        const bool asciiUpper = c >= 'A' && c <= 'Z';
-        const bool asciiLower = c >= 'a' && c <= 'z';
-        const bool latinUpper = c >= 0xC0 && c <= 0xDE && c != 0xD7;
-        const bool latinLower = c >= 0xE0 && c <= 0xFE && c != 0xF7;
-        if (asciiUpper || latinUpper)
-        {
+        // the fold itself is the platform's, shared with the engine kit
+        t.lower[c] = sys::FoldLower(static_cast<uint8_t>(c));
+        t.upper[c] = sys::FoldUpper(static_cast<uint8_t>(c));
+        if (t.lower[c] != c)
             f |= kUpper;
-            t.lower[c] = static_cast<uint8_t>(c + 0x20);
-        }
-        if (asciiLower || latinLower)
-        {
+        if (t.upper[c] != c)
             f |= kLower;
-            t.upper[c] = static_cast<uint8_t>(c - 0x20);
-        }
         // Sharp s and y with diaeresis are lower-case letters whose upper
         // forms lie outside Latin-1; the ordinal indicators and micro sign
         // are letters without case.

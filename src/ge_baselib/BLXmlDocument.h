@@ -312,8 +312,9 @@ public:
     // when a node failed.
     const char16_t* Parse(const char16_t* text) override;
     // Decodes a file image as LoadFile does (UTF-16 with a byte-order mark,
-    // else Latin-1 up to the first NUL byte) and parses it; true when the
-    // document holds no recorded error afterwards.
+    // up to its last whole character when cut at an odd byte; else Latin-1
+    // up to the first NUL byte) and parses it; true when the document holds
+    // no recorded error afterwards.
     bool ParseFileBytes(const uint8_t* bytes, int32_t size);
 
     // Sets the error flag, the code and its text. Never cleared.

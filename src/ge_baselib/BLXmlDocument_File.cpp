@@ -153,13 +153,14 @@ bool BLXmlDocument::ParseFileBytes(const uint8_t* bytes, int32_t size)
         RecordError(kErrorDocumentEmpty);
         return false;
     }
-    // UTF-16 needs an even size and a first unit made of 00, FE and FF bytes:
-    // in practice only a text with its byte-order mark.
+    // UTF-16 needs a first unit made of 00, FE and FF bytes: in practice
+    // only a text with its byte-order mark. A file cut at an odd byte is
+    // still UTF-16: it is read up to its last whole character.
     const uint8_t b0 = bytes[0];
     const uint8_t b1 = size > 1 ? bytes[1] : 0;
     size_t units;
     std::unique_ptr<char16_t, FreeBlock> text;
-    if (size % 2 == 0 && IsMarkByte(b0) && IsMarkByte(b1))
+    if (size >= 2 && IsMarkByte(b0) && IsMarkByte(b1))
     {
         const bool swap = (b0 == 0xFE && b1 == 0xFF) || ((b0 == 0) != (b1 == 0));
         units = static_cast<size_t>(size) / 2;
@@ -186,6 +187,9 @@ bool BLXmlDocument::ParseFileBytes(const uint8_t* bytes, int32_t size)
             out[i - start] = unit;
         }
         units -= start;
+        // the cut took the low half of a surrogate pair with it
+        if (size % 2 != 0 && units > 0 && out[units - 1] >= 0xD800 && out[units - 1] <= 0xDBFF)
+            --units;
         out[units] = 0;
     }
     else

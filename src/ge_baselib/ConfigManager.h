@@ -80,7 +80,10 @@ public:
     // command (ConfigManager_Settings.cpp).
     //
     // Writes every persistent variable (its value before any override) to
-    // the settings file; nothing when no user folder can be had.
+    // the settings file; nothing when no user folder can be had. When the
+    // last load found the file damaged, the first save after it first keeps
+    // a copy of that file as "<name>.cfg.damaged" (replacing an older one)
+    // and logs one line about it.
     void SaveConfig();
     // Applies the settings file's values to the persistent variables and
     // prints every variable ("cfg: %s = %s"). A missing file applies nothing;
@@ -89,6 +92,9 @@ public:
     // "<user folder>/<module name>.cfg", or empty when no user folder can be
     // had.
     static BLWString GetConfigPath();
+    // True from a load that found the settings file damaged until the save
+    // that keeps it aside.
+    bool WasDamagedOnLoad() const { return mDamagedOnLoad; }
     // The "set" command: list, search, show or change variables.
     void ConsoleSet(const char* line);
 
@@ -97,6 +103,11 @@ private:
 
     VarMap mVars;
     BLRingBuffer<ConfigListener*> mListeners;
+    bool mDamagedOnLoad = false;
+
+    // Copies the damaged settings file beside itself before a save replaces
+    // it; one log line either way.
+    void KeepDamagedFile(const BLWString& path);
 };
 
 template <typename Visitor>

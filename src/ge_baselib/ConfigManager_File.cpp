@@ -9,8 +9,11 @@
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "platform/system/SysFile.h"
 #include "platform/system/SysFolders.h"
 #include "platform/system/SysPath.h"
+
+#include <string>
 
 namespace
 {
@@ -37,11 +40,28 @@ BLWString ConfigManager::GetConfigPath()
     return BLWString::Formatted(u"%s/%s.cfg", userFolder.GetText(), s_modulename.GetWideText().GetText());
 }
 
+void ConfigManager::KeepDamagedFile(const BLWString& path)
+{
+    mDamagedOnLoad = false;
+    BLWString kept(path);
+    kept.Append(u".damaged");
+    // both names are paths of the system, built from the user folder
+    const std::string from = sys::Utf16ToUtf8(std::u16string_view(path.GetText()));
+    const std::string to = sys::Utf16ToUtf8(std::u16string_view(kept.GetText()));
+    if (sys::CopyFile(from, to))
+        ConsolePrintf("!The settings file %S was damaged; it is kept as %S", path.GetText(), kept.GetText());
+    else
+        ConsolePrintf("?The settings file %S was damaged and could not be kept as %S", path.GetText(),
+                      kept.GetText());
+}
+
 void ConfigManager::SaveConfig()
 {
     const BLWString path = GetConfigPath();
     if (path.IsEmpty())
         return;
+    if (mDamagedOnLoad)
+        KeepDamagedFile(path);
     BLXmlDocument document(path.GetText());
     document.InsertEndChild(BLXmlDeclaration("1.0", "", ""));
     BLXmlElement config("config");
@@ -67,16 +87,24 @@ void ConfigManager::SaveConfig()
 void ConfigManager::LoadConfig()
 {
     const BLWString path = GetConfigPath();
+    mDamagedOnLoad = false;
     // A missing file is the first run: nothing to apply and nothing to
     // report, so the file system is not even asked to open it.
     if (!path.IsEmpty() && BLFileSystem::GetInstance() != nullptr &&
         BLFileSystem::GetInstance()->Exists(path, false))
     {
         BLXmlDocument document(path.GetText());
-        document.LoadFile();
+        // A file that does not read whole, or holds nothing a settings file
+        // holds (neither the root "config" nor a "var"), is kept aside at
+        // the next save, which would replace it.
+        mDamagedOnLoad = !document.LoadFile();
         BLXmlNode* base = document.FirstChildElement("config");
         if (base == nullptr)
+        {
             base = &document;
+            if (base->FirstChildElement("var") == nullptr)
+                mDamagedOnLoad = true;
+        }
         // In a damaged file the element the damage fell into may be cut
         // short (a value missing or half there); it is passed over, the
         // complete ones are applied.
@@ -84,7 +112,10 @@ void ConfigManager::LoadConfig()
              element = element->NextSiblingElement("var"))
         {
             if (!element->IsComplete())
+            {
+                mDamagedOnLoad = true;
                 break;
+            }
             const char16_t* name = element->Attribute("name");
             if (name == nullptr || IsSkippedOnLoad(name))
                 continue;

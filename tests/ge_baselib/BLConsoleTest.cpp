@@ -250,7 +250,13 @@ TEST_F(BLConsoleTest, ClearEmptiesEveryLineWithoutARefresh)
 TEST_F(BLConsoleTest, SwapToAndFromADefaultConsoleKeepsLinesAndHistory)
 {
     for (int i = 0; i < 600; ++i)
-        mConsole.AddLine(("l" + std::to_string(i)).c_str());
+    {
+        // appended, not "l" + text: GCC 12 warns wrongly (-Wrestrict) about
+        // the inlined insert
+        std::string line(1, 'l');
+        line += std::to_string(i);
+        mConsole.AddLine(line.c_str());
+    }
     mConsole.AddHistory("first");
     mConsole.AddHistory("second");
     mConsole.SetHistoryCursor(1);

@@ -97,6 +97,12 @@ TEST_F(BLXmlFileTest, EncodingIsDecidedByTheFirstTwoBytes)
         {"<a>caf\xE9</a>", "<a>caf\xE9</a>", true},
         // Only the mark: nothing to parse.
         {"\xFF\xFE", "", false},
+        // Cut at an odd byte: still UTF-16, up to the last whole character;
+        // a high surrogate whose partner was cut goes with the half unit.
+        {"\xFF\xFE" + Utf16Le("<a x=\"\xE9\"/>") + "\n", "<a x=\"\xE9\" />", true},
+        {bigEndian + std::string("\0", 1), "<a />", true},
+        {"\xFF\xFE" + Utf16Le("<a/>") + "\x3D\xD8\xDE", "<a />", true},
+        {"\xFF\xFE" + Utf16Le("<a><b/></a>").substr(0, 19), "<a><b /></a>", false},
     };
     for (const Case& c : cases)
     {

@@ -181,3 +181,65 @@ TEST_F(ConfigFileTest, NoUserFolderMeansNoSettingsFile)
     Registry().LoadConfig();
     EXPECT_EQ(mNumber.GetInt(), 5);
 }
+
+TEST_F(ConfigFileTest, DamagedFileIsKeptBesideTheNewOneAtTheNextSave)
+{
+    const std::string damaged = CfgRelative() + ".damaged";
+    const std::string good = Encode("<config><var name=\"cfgt_number\" value=\"4\"/></config>");
+    struct Case
+    {
+        std::string bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {good, false},
+        {Encode("<config><var name=\"cfgt_number\" value=\"4\"/><var name=\"cfgt_text\" value=\"x"), true},
+        {Encode("<config><var name=\"cfgt_number\" value=\"4\"/>"), true},
+        {"\x01\x02 not xml <<<", true},
+        {"", true},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove(Path(damaged));
+        WriteCfg(c.bytes);
+        mConsole->Forget();
+        Registry().LoadConfig();
+        EXPECT_EQ(Registry().WasDamagedOnLoad(), c.damaged) << c.bytes;
+        Registry().SaveConfig();
+        EXPECT_EQ(FileThere(damaged), c.damaged) << c.bytes;
+        if (c.damaged)
+        {
+            EXPECT_EQ(ReadFile(damaged), c.bytes);
+            EXPECT_FALSE(Registry().WasDamagedOnLoad());
+            ASSERT_EQ(mConsole->CountStartingWith('!'), 1u) << c.bytes;
+            EXPECT_TRUE(mConsole->Has("!The settings file ")) << c.bytes;
+            EXPECT_TRUE(mConsole->Has("cfgtest.cfg was damaged; it is kept as ")) << c.bytes;
+            EXPECT_TRUE(mConsole->Has("cfgtest.cfg.damaged")) << c.bytes;
+        }
+        // the new file is whole and holds the running values
+        EXPECT_NE(Decode(ReadFile(CfgRelative())).find("<var name=\"cfgt_number\" value=\"4\" />"),
+                  std::string::npos);
+    }
+
+    // one copy, replaced by the next damaged file; a second save keeps nothing
+    WriteCfg("first damage");
+    Registry().LoadConfig();
+    Registry().SaveConfig();
+    WriteCfg("second damage");
+    Registry().LoadConfig();
+    Registry().SaveConfig();
+    EXPECT_EQ(ReadFile(damaged), "second damage");
+    Registry().SaveConfig();
+    EXPECT_EQ(ReadFile(damaged), "second damage");
+    EXPECT_FALSE(FileThere("xdg/Palomir Games/Vantorix 4100/.cfgtest.cfg.damaged"));
+}
+
+TEST_F(ConfigFileTest, Utf16FileCutAtAnOddByteKeepsItsWholeSettings)
+{
+    const std::string whole = Encode("<config><var name=\"cfgt_number\" value=\"12\"/>"
+                                     "<var name=\"cfgt_text\" value=\"kept\"/></config>\n");
+    WriteCfg(whole.substr(0, whole.size() - 1));
+    Registry().LoadConfig();
+    EXPECT_EQ(mNumber.GetInt(), 12);
+    EXPECT_STREQ(mText.GetText().GetText(), "kept");
+}

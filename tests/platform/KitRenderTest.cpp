@@ -145,12 +145,48 @@ TEST(KitRender, EnvironmentChoosesBackendAndRefusesBadSettings)
     }
 }
 
+TEST(KitRender, BadInputScriptItemsAreNamedWithWhatIsWrong)
+{
+    struct Case
+    {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"x:PrintScreen", "item 1 \"x:PrintScreen\": bad frame \"x\""},
+        {"0:PrintScreen", "item 1 \"0:PrintScreen\": bad frame \"0\""},
+        {"2:PrintScreen,:A", "item 2 \":A\": bad frame \"\""},
+        {"2:PrintScreen,3:NoSuchKey", "item 2 \"3:NoSuchKey\": unknown key \"NoSuchKey\""},
+        {"2:A,3:B,4:", "item 3 \"4:\": unknown key \"\""},
+        {"2:A,,3:B", "item 2 \"\": no frame"},
+        {"PrintScreen", "item 1 \"PrintScreen\": no frame"},
+    };
+    for (const Case& c : cases)
+    {
+        HeadlessBackend backend;
+        std::string error;
+        EXPECT_FALSE(backend.SetInputScript(c.script, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " -> " << error;
+    }
+
+    // the environment's message carries the item's
+    vxtest::ScopedEnv backendName("VX_KIT_BACKEND", std::nullopt);
+    vxtest::ScopedEnv input("VX_KIT_INPUT", "1:A,2:Nope");
+    std::string error;
+    EXPECT_EQ(Renderer::CreateBackendFromEnvironment(error), nullptr);
+    EXPECT_NE(error.find("VX_KIT_INPUT"), std::string::npos) << error;
+    EXPECT_NE(error.find("item 2 \"2:Nope\": unknown key \"Nope\""), std::string::npos) << error;
+
+    // key names fold letter case without the locale, Latin-1 letters too
+    EXPECT_EQ(kit::FindKeyCode("PRINTSCREEN"), 123);
+    EXPECT_EQ(kit::FindKeyCode("\xE4"), kit::FindKeyCode("\xC4"));
+    EXPECT_EQ(kit::FindKeyCode("\xE4"), 207);
+    EXPECT_EQ(kit::FindKeyCode("scrolllock"), kit::kKeyCodeScrollLock);
+}
+
 TEST(KitRender, InputScriptPressesAKeyForOneFrame)
 {
     HeadlessBackend backend;
-    EXPECT_FALSE(backend.SetInputScript("x:PrintScreen"));
-    EXPECT_FALSE(backend.SetInputScript("0:PrintScreen"));
-    EXPECT_FALSE(backend.SetInputScript("2:PrintScreen,3:NoSuchKey"));
     ASSERT_TRUE(backend.SetInputScript("2:PrintScreen,3:1"));
     kit::InputDeviceManager input;
     const int32_t shot = kit::FindKeyCode("printscreen");
@@ -197,7 +233,12 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
 {
     vxtest::TempDir dir;
     HeadlessRenderer h;
-    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/none.bmp", false, 100));
+    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/none.bmp", false, 100, true));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.bmp"));
+    // the frame drawn so far can be written before anything was presented
+    h.renderer.DrawSolidQuad(0, 0, 4, 4, 0xFF0000FFu);
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/drawn.bmp", false, 100, false));
+    EXPECT_EQ(vxtest::ReadFileBytes(dir.Path() / "drawn.bmp").substr(0, 2), "BM");
     // red left half, half-transparent blue over the bottom-right quarter
     h.renderer.DrawSolidQuad(0, 0, 32, 32, 0xFF0000FFu);
     h.renderer.DrawSolidQuad(32, 16, 64, 32, 0x80FF0000u);
@@ -207,7 +248,7 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     h.renderer.Draw2DQuad(target);
     h.renderer.UpdateScreen();
 
-    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.bmp", false, 100));
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.bmp", false, 100, true));
     const std::string bmp = dir.Read("shot.bmp");
     ASSERT_EQ(bmp.size(), 54u + 64u * 3u * 32u);
     const std::vector<uint8_t> bytes(bmp.begin(), bmp.end());
@@ -225,7 +266,7 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     const size_t top = 54 + 31 * 64 * 3;
     EXPECT_EQ(bytes[top + 63 * 3 + 0], 0);
 
-    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.jpg", true, 100));
+    ASSERT_TRUE(h.renderer.SaveScreenShot(dir.Str() + "/shot.jpg", true, 100, true));
     const std::string jpg = dir.Read("shot.jpg");
     const std::vector<uint8_t> jbytes(jpg.begin(), jpg.end());
     ASSERT_GT(jbytes.size(), 4u);
@@ -235,7 +276,7 @@ TEST(KitRender, ScreenshotPaintsTheOverlayIntoBmpAndJpeg)
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h2, 32);
 
-    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/no/such/folder/shot.bmp", false, 100));
+    EXPECT_FALSE(h.renderer.SaveScreenShot(dir.Str() + "/no/such/folder/shot.bmp", false, 100, true));
 }
 
 TEST(KitRender, ScreenMasksDrawVisibleOnesInOrder)

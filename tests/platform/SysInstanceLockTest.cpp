@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using sys::InstanceLock;
 
@@ -53,15 +54,90 @@ TEST(SysInstanceLock, LockFileIsPrivateAndNeverTruncated)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+namespace
+{
+
+// A program name of this test run alone: the /tmp place is shared by every
+// run of the same user.
+std::string UniqueName(const char* what)
+{
+    return std::string("vxlocktest-") + std::to_string(::getpid()) + "-" + what;
+}
+
+std::string TmpPlace(const std::string& name)
+{
+    return "/tmp/" + name + "-" + std::to_string(::getuid()) + ".lock";
+}
+
+// Removes a file of /tmp when the scope ends.
+struct RemoveAtEnd
+{
+    ~RemoveAtEnd() { ::unlink(path.c_str()); }
+    std::string path;
+};
+
+} // namespace
+
 TEST(SysInstanceLock, SymbolicLinkUnderTheLockNameIsNotFollowed)
 {
     vxtest::TempDir runtime;
     vxtest::ScopedEnv env("XDG_RUNTIME_DIR", runtime.Str());
+    const std::string name = UniqueName("link");
+    const RemoveAtEnd cleanup{TmpPlace(name)};
     const std::string target = runtime.Str() + "/victim";
-    ASSERT_EQ(::symlink(target.c_str(), InstanceLock::PathFor("game").c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), InstanceLock::PathFor(name).c_str()), 0);
+
+    // the link is passed over: the lock goes to the other place
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::Acquired);
+    EXPECT_EQ(lock.GetPath(), TmpPlace(name));
+    EXPECT_FALSE(runtime.Exists("victim"));
+}
+
+TEST(SysInstanceLock, MissingRuntimeFolderFallsBackAndStillLocksOutASecondHolder)
+{
+    vxtest::TempDir runtime;
+    vxtest::ScopedEnv env("XDG_RUNTIME_DIR", runtime.Str() + "/missing");
+    const std::string name = UniqueName("fallback");
+    const RemoveAtEnd cleanup{TmpPlace(name)};
+    ASSERT_EQ(InstanceLock::PlacesFor(name),
+              (std::vector<std::string>{runtime.Str() + "/missing/" + name + ".lock", TmpPlace(name)}));
+
+    InstanceLock first;
+    ASSERT_EQ(first.Acquire(name), InstanceLock::Result::Acquired);
+    EXPECT_EQ(first.GetPath(), TmpPlace(name));
+    InstanceLock second;
+    EXPECT_EQ(second.Acquire(name), InstanceLock::Result::HeldByOther);
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_EQ(second.GetPath(), "");
+
+    // a lock held at the first place ends the search there
+    vxtest::ScopedEnv present("XDG_RUNTIME_DIR", runtime.Str());
+    InstanceLock inRuntime;
+    ASSERT_EQ(inRuntime.Acquire(name), InstanceLock::Result::Acquired);
+    EXPECT_EQ(inRuntime.GetPath(), runtime.Str() + "/" + name + ".lock");
+    InstanceLock another;
+    EXPECT_EQ(another.Acquire(name), InstanceLock::Result::HeldByOther);
+}
+
+TEST(SysInstanceLock, NoPlaceGivesALockAndTheFailureNamesEveryPlaceTried)
+{
+    vxtest::TempDir runtime;
+    vxtest::ScopedEnv env("XDG_RUNTIME_DIR", runtime.Str() + "/missing");
+    const std::string name = UniqueName("nowhere");
+    const RemoveAtEnd cleanup{TmpPlace(name)};
+    // a link of ours under the /tmp name: that place is refused as well
+    ASSERT_EQ(::symlink((runtime.Str() + "/victim").c_str(), TmpPlace(name).c_str()), 0);
 
     InstanceLock lock;
-    EXPECT_EQ(lock.Acquire("game"), InstanceLock::Result::Unavailable);
+    EXPECT_EQ(lock.Acquire(name), InstanceLock::Result::Unavailable);
+    EXPECT_FALSE(lock.IsHeld());
+    const std::string& failure = lock.GetFailure();
+    const size_t first = failure.find(runtime.Str() + "/missing/" + name + ".lock (");
+    const size_t second = failure.find("; " + TmpPlace(name) + " (");
+    EXPECT_NE(first, std::string::npos) << failure;
+    EXPECT_NE(second, std::string::npos) << failure;
+    EXPECT_LT(first, second);
     EXPECT_FALSE(runtime.Exists("victim"));
 }
 

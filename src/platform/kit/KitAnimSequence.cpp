@@ -2,10 +2,9 @@
 
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitGltf.h"
+#include "platform/system/SysCharCase.h"
 
 #include <algorithm>
-#include <cctype>
-#include <strings.h>
 
 namespace kit
 {
@@ -101,7 +100,7 @@ const AnimSequence* AnimSequenceSet::GetSequence(const char* name) const
         return nullptr;
     for (const auto& s : mSequences)
     {
-        if (strcasecmp(s->mName.c_str(), name) == 0)
+        if (sys::EqualsNoCase(s->mName, name))
             return s.get();
     }
     return nullptr;
@@ -109,9 +108,7 @@ const AnimSequence* AnimSequenceSet::GetSequence(const char* name) const
 
 std::shared_ptr<AnimSequenceSet> AnimSequenceSetManager::LoadAnimSequenceSet(const std::string& fileName)
 {
-    std::string key = fileName;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = sys::FoldedLower(fileName);
     const auto found = mSets.find(key);
     if (found != mSets.end())
         return found->second;

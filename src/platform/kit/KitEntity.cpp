@@ -2,8 +2,8 @@
 
 #include "platform/kit/KitAnimation.h"
 #include "platform/kit/KitModel.h"
+#include "platform/system/SysCharCase.h"
 
-#include <cctype>
 #include <map>
 
 namespace kit
@@ -86,10 +86,7 @@ namespace
 
 std::string Key(const char* name)
 {
-    std::string k = name;
-    for (char& c : k)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
+    return sys::FoldedLower(name);
 }
 
 std::map<std::string, EntityClassRegistry::Factory>& Classes()

@@ -1,7 +1,6 @@
 #include "platform/kit/KitInput.h"
 
-#include <cctype>
-#include <strings.h>
+#include "platform/system/SysCharCase.h"
 
 namespace kit
 {
@@ -35,18 +34,11 @@ const std::vector<KeyName>& GetKeyNames()
 
 int32_t FindKeyCode(const std::string& name)
 {
-    if (name.size() == 10 && strncasecmp(name.c_str(), "ScrollLock", 10) == 0)
+    if (sys::EqualsNoCase(name, "ScrollLock"))
         return kKeyCodeScrollLock;
     for (const KeyName& key : GetKeyNames())
     {
-        const std::string candidate = key.name;
-        if (candidate.size() != name.size())
-            continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(candidate[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (same)
+        if (sys::EqualsNoCase(key.name, name))
             return key.code;
     }
     return -1;

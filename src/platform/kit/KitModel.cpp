@@ -2,8 +2,7 @@
 
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitGltf.h"
-
-#include <cctype>
+#include "platform/system/SysCharCase.h"
 
 namespace kit
 {
@@ -119,7 +118,7 @@ std::string ModelKey(const std::string& fileName)
 {
     std::string key = fileName;
     for (char& c : key)
-        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = c == '\\' ? '/' : sys::FoldLower(c);
     return key;
 }
 

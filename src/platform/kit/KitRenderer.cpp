@@ -104,25 +104,48 @@ bool HeadlessBackend::SetGammaRamp(float red, float /*green*/, float /*blue*/)
 
 bool HeadlessBackend::SetInputScript(const std::string& script)
 {
+    std::string error;
+    return SetInputScript(script, error);
+}
+
+bool HeadlessBackend::SetInputScript(const std::string& script, std::string& error)
+{
     std::vector<KeyPress> presses;
     size_t at = 0;
+    int32_t number = 0;
     while (at < script.size())
     {
         size_t end = script.find(',', at);
         if (end == std::string::npos)
             end = script.size();
         const std::string item = script.substr(at, end - at);
+        ++number;
+        const std::string which = "item " + std::to_string(number) + " \"" + item + "\": ";
         const size_t colon = item.find(':');
+        if (colon == std::string::npos)
+        {
+            error = which + "no frame (expected FRAME:KEY)";
+            return false;
+        }
+        const std::string frameText = item.substr(0, colon);
         int64_t frame = 0;
-        if (colon == std::string::npos || !ParseCount(item.substr(0, colon), frame) || frame < 1)
+        if (!ParseCount(frameText, frame) || frame < 1)
+        {
+            error = which + "bad frame \"" + frameText + "\" (expected a whole number from 1)";
             return false;
-        const int32_t code = FindKeyCode(item.substr(colon + 1));
+        }
+        const std::string keyText = item.substr(colon + 1);
+        const int32_t code = FindKeyCode(keyText);
         if (code < 0)
+        {
+            error = which + "unknown key \"" + keyText + "\" (the README lists the key names)";
             return false;
+        }
         presses.push_back(KeyPress{frame, code});
         at = end + 1;
     }
     mScript = std::move(presses);
+    error.clear();
     return true;
 }
 
@@ -172,9 +195,10 @@ std::unique_ptr<RenderBackend> Renderer::CreateBackendFromEnvironment(std::strin
     }
     auto backend = std::make_unique<HeadlessBackend>(desktop);
     const std::string script = Env("VX_KIT_INPUT");
-    if (!backend->SetInputScript(script))
+    std::string scriptError;
+    if (!backend->SetInputScript(script, scriptError))
     {
-        error = "bad input script \"" + script + "\" (VX_KIT_INPUT, expected FRAME:KEY,...)";
+        error = "bad input script \"" + script + "\" (VX_KIT_INPUT, expected FRAME:KEY,...): " + scriptError;
         return nullptr;
     }
     return backend;
@@ -218,6 +242,9 @@ bool Renderer::InitEngine(const VideoConfig& config)
     mConfig = config;
     mInitialized = true;
     mQuit = false;
+    // a fresh engine has shown nothing yet
+    mPresented = 0;
+    mLastPresented = FrameRecord();
     mFrame = FrameRecord();
     mFrame.width = config.width;
     mFrame.height = config.height;
@@ -427,11 +454,11 @@ bool Renderer::PumpEvents()
     return mBackend->PollEvents(GetInputDeviceManager(), mPolled);
 }
 
-bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality) const
+bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const
 {
-    if (mPresented == 0)
+    if (presented && mPresented == 0)
         return false;
-    const Image image = RasterizeOverlay(mLastPresented);
+    const Image image = RasterizeOverlay(presented ? mLastPresented : mFrame);
     std::vector<uint8_t> bytes;
     if (jpeg ? !EncodeJpeg(image, quality, bytes) : !EncodeBmp(image, bytes))
         return false;

@@ -157,8 +157,11 @@ public:
     void Present(const FrameRecord& frame) override;
 
     // Key presses: the key goes down at the frame and up at the next. False
-    // (nothing changed) for a malformed script or an unknown key name.
+    // (nothing changed) for a malformed script or an unknown key name; the
+    // error then names the item (counted from 1) and what is wrong with it:
+    // no frame, a bad frame or an unknown key.
     bool SetInputScript(const std::string& script);
+    bool SetInputScript(const std::string& script, std::string& error);
     void SetAdapterModes(std::vector<VideoMode> modes) { mModes = std::move(modes); }
     // A gamma the "driver" refuses, for tests.
     void SetRefuseGamma(bool refuse) { mRefuseGamma = refuse; }
@@ -204,8 +207,8 @@ public:
     RenderBackend* GetBackend() const { return mBackend.get(); }
 
     // Opens the backend (made from the environment when none was set) and
-    // reads the frame limit. False when the backend cannot start; the reason
-    // is kept for GetLastError.
+    // reads the frame limit; the presented frames count from 0 again. False
+    // when the backend cannot start; the reason is kept for GetLastError.
     bool InitEngine(const VideoConfig& config);
     void DeInitEngine();
     bool IsInitialized() const { return mInitialized; }
@@ -279,10 +282,11 @@ public:
     void Quit() { mQuit = true; }
     bool WantsToQuit() const { return mQuit; }
 
-    // Writes the last presented frame's 2D layer as an image: JPEG at the
-    // quality when `jpeg` is set, else BMP. False when nothing was presented
-    // yet or the file cannot be written.
-    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality) const;
+    // Writes a frame's 2D layer as an image: JPEG at the quality when `jpeg`
+    // is set, else BMP. With `presented` the last presented frame (false
+    // when nothing was presented yet), else the frame drawn so far. False
+    // when the file cannot be written.
+    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const;
 
 private:
     struct ContextEntry

@@ -2,8 +2,7 @@
 
 #include "platform/kit/KitModel.h"
 #include "platform/kit/KitTexture.h"
-
-#include <strings.h>
+#include "platform/system/SysCharCase.h"
 
 namespace kit
 {
@@ -38,9 +37,9 @@ TextureResources g_textures;
 
 ResourceManagerRef* FindResourceManager(const std::string& name)
 {
-    if (strcasecmp(name.c_str(), "Models") == 0)
+    if (sys::EqualsNoCase(name, "Models"))
         return &g_models;
-    if (strcasecmp(name.c_str(), "Textures") == 0)
+    if (sys::EqualsNoCase(name, "Textures"))
         return &g_textures;
     return nullptr;
 }

@@ -1,7 +1,8 @@
 #include "platform/kit/KitShader.h"
 
+#include "platform/system/SysCharCase.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace kit
 {
@@ -11,11 +12,7 @@ namespace
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) {
-                                                  return std::tolower(static_cast<unsigned char>(x)) ==
-                                                         std::tolower(static_cast<unsigned char>(y));
-                                              });
+    return sys::EqualsNoCase(a, b);
 }
 
 } // namespace

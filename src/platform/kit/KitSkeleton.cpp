@@ -1,6 +1,6 @@
 #include "platform/kit/KitSkeleton.h"
 
-#include <strings.h>
+#include "platform/system/SysCharCase.h"
 
 namespace kit
 {
@@ -49,7 +49,7 @@ int32_t Skeleton::GetBoneIndexByName(const char* name) const
         return -1;
     for (size_t i = 0; i < mBones.size(); ++i)
     {
-        if (strcasecmp(mBones[i].name.c_str(), name) == 0)
+        if (sys::EqualsNoCase(mBones[i].name, name))
             return static_cast<int32_t>(i);
     }
     return -1;

@@ -1,9 +1,9 @@
 #include "platform/kit/KitTexture.h"
 
 #include "platform/kit/KitFile.h"
+#include "platform/system/SysCharCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kit
 {
@@ -18,7 +18,7 @@ std::string TextureKey(const std::string& name)
     {
         if (c == '\\')
             c = '/';
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = sys::FoldLower(c);
     }
     return key;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,9 +22,55 @@ std::string SafeName(std::string_view name)
         if (c == '/' || c == '\0')
             c = '_';
     }
+    // assign(1, c), not "= text": GCC 12 warns wrongly (-Wrestrict) about
+    // the copy a literal assignment inlines
     if (out.empty())
-        out = "_";
+        out.assign(1, '_');
     return out;
+}
+
+enum class PlaceResult
+{
+    Locked,
+    Held,
+    Failed,
+};
+
+// Opens and locks one place. On success the descriptor is in fd; on a
+// failure the reason is in why.
+PlaceResult LockPlace(const std::string& path, int& fd, std::string& why)
+{
+    // O_NOFOLLOW: a link planted under our name in a shared folder must not
+    // make us create or lock some other file. No O_TRUNC: the file is only a
+    // lock and another copy may hold it.
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        why = std::strerror(errno);
+        return PlaceResult::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    {
+        why = "not a file of this user";
+        ::close(fd);
+        fd = -1;
+        return PlaceResult::Failed;
+    }
+    int rc;
+    do
+    {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0)
+        return PlaceResult::Locked;
+    const int err = errno;
+    ::close(fd);
+    fd = -1;
+    if (err == EWOULDBLOCK)
+        return PlaceResult::Held;
+    why = std::strerror(err);
+    return PlaceResult::Failed;
 }
 
 } // namespace
@@ -33,48 +80,50 @@ InstanceLock::~InstanceLock()
     Release();
 }
 
-std::string InstanceLock::PathFor(std::string_view name)
+std::vector<std::string> InstanceLock::PlacesFor(std::string_view name)
 {
+    std::vector<std::string> places;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/')
     {
         std::string folder(runtime);
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
-        return folder + "/" + SafeName(name) + ".lock";
+        places.push_back(folder + "/" + SafeName(name) + ".lock");
     }
-    return "/tmp/" + SafeName(name) + "-" + std::to_string(static_cast<unsigned long>(::getuid())) + ".lock";
+    places.push_back("/tmp/" + SafeName(name) + "-" + std::to_string(static_cast<unsigned long>(::getuid())) +
+                     ".lock");
+    return places;
+}
+
+std::string InstanceLock::PathFor(std::string_view name)
+{
+    return PlacesFor(name).front();
 }
 
 InstanceLock::Result InstanceLock::Acquire(std::string_view name)
 {
     Release();
-    const std::string path = PathFor(name);
-    // O_NOFOLLOW: a link planted under our name in a shared folder must not
-    // make us create or lock some other file. No O_TRUNC: the file is only a
-    // lock and another copy may hold it.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Result::Unavailable;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    mFailure.clear();
+    for (const std::string& path : PlacesFor(name))
     {
-        ::close(fd);
-        return Result::Unavailable;
+        int fd = -1;
+        std::string why;
+        const PlaceResult result = LockPlace(path, fd, why);
+        if (result == PlaceResult::Locked)
+        {
+            mFd = fd;
+            mPath = path;
+            mFailure.clear();
+            return Result::Acquired;
+        }
+        if (result == PlaceResult::Held)
+            return Result::HeldByOther;
+        if (!mFailure.empty())
+            mFailure += "; ";
+        mFailure += path + " (" + why + ")";
     }
-    int rc;
-    do
-    {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-    {
-        const int err = errno;
-        ::close(fd);
-        return err == EWOULDBLOCK ? Result::HeldByOther : Result::Unavailable;
-    }
-    mFd = fd;
-    return Result::Acquired;
+    return Result::Unavailable;
 }
 
 void InstanceLock::Release()
@@ -84,6 +133,7 @@ void InstanceLock::Release()
     ::flock(mFd, LOCK_UN);
     ::close(mFd);
     mFd = -1;
+    mPath.clear();
 }
 
 } // namespace sys

@@ -1,9 +1,16 @@
 #pragma once
 // The single-instance lock: an exclusive advisory lock (flock) on a lock file
-// named after the program in the user's runtime folder ($XDG_RUNTIME_DIR, or
-// a per-user name in /tmp when that is not set). The lock lasts as long as
-// the process holds the descriptor, so a crashed copy never leaves a stale
-// lock behind.
+// named after the program. The lock lasts as long as the process holds the
+// descriptor, so a crashed copy never leaves a stale lock behind.
+//
+// There are two places for the lock file, tried in this order: the user's
+// runtime folder ("$XDG_RUNTIME_DIR/<name>.lock", only when that variable
+// holds an absolute path) and a per-user name in /tmp
+// ("/tmp/<name>-<uid>.lock"). A place whose file cannot be opened or locked
+// (a runtime folder that does not exist, a file that belongs to somebody
+// else) gives way to the next; a lock held by another process at a place
+// ends the search, so that two copies started alike always meet at the same
+// file.
 //
 // The lock file is opened without following a symbolic link, never truncated
 // and made readable by its owner only; a file of that name that belongs to
@@ -11,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sys
 {
@@ -22,7 +30,7 @@ public:
     {
         Acquired,    // this process now holds the lock
         HeldByOther, // another process holds it
-        Unavailable, // no lock file could be had; nobody is locked out
+        Unavailable, // no place gave a lock; GetFailure says why
     };
 
     InstanceLock() = default;
@@ -31,18 +39,27 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // The lock file's path for a program name: "<runtime folder>/<name>.lock",
-    // or "/tmp/<name>-<uid>.lock" without a runtime folder. Characters that
-    // cannot stand in a file name ('/' and NUL) become '_'.
+    // The lock file's places for a program name, in the order they are
+    // tried. Characters that cannot stand in a file name ('/' and NUL)
+    // become '_'.
+    static std::vector<std::string> PlacesFor(std::string_view name);
+    // The first of them.
     static std::string PathFor(std::string_view name);
 
     Result Acquire(std::string_view name);
     // Lets the lock go; the lock file stays where it is.
     void Release();
     bool IsHeld() const { return mFd >= 0; }
+    // The lock file held, empty when none.
+    const std::string& GetPath() const { return mPath; }
+    // After Unavailable: every place tried with the reason it failed, as
+    // "<path> (<reason>)" items separated by "; ".
+    const std::string& GetFailure() const { return mFailure; }
 
 private:
     int mFd = -1;
+    std::string mPath;
+    std::string mFailure;
 };
 
 } // namespace sys

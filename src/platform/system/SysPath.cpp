@@ -386,8 +386,10 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
         }
         return false;
     }
+    // assign(1, c), not "= text": GCC 12 warns wrongly (-Wrestrict) about
+    // the copy a literal assignment inlines
     if (parts.empty())
-        prefix = absolute ? "/" : ".";
+        prefix.assign(1, absolute ? '/' : '.');
     if (trailing && prefix.back() != '/')
         prefix.push_back('/');
     real = std::move(prefix);
@@ -518,7 +520,7 @@ std::string NormalizeLexically(std::string_view rawPath)
         out.append(stack[i]);
     }
     if (out.empty())
-        out = ".";
+        out.assign(1, '.'); // not "= text": see Walk
     if (trailing && out.back() != '/')
         out.push_back('/');
     return out;
