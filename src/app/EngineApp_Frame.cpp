@@ -2,6 +2,7 @@
 
 #include "app/GameVisibilityCollector.h"
 #include "app/QuitSignals.h"
+#include "app/Screenshot.h"
 
 #include "audio/AManager.h"
 #include "input/InputManager.h"
@@ -99,6 +100,8 @@ bool EngineApp_cl::Run()
     }
     OnFinishScene();
     renderer.UpdateScreen();
+    // A screenshot asked for before the first frame was shown is taken now.
+    OnScreenPresented();
     return !renderer.WantsToQuit();
 }
 
@@ -249,6 +252,7 @@ void EngineApp_cl::UpdateOverlayOnlyFrame()
         DrawOverlay();
         renderer.EndRendering();
         renderer.UpdateScreen();
+        OnScreenPresented();
     }
     mSkipRenderOnce = true;
 }
