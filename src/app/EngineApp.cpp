@@ -173,7 +173,7 @@ bool EngineApp_cl::InitApp()
     // 19. The render singletons.
     ConsolePrintf("Init GFX...");
     GameClock::Instance();
-    RenderUtil::Instance();
+    RenderUtil::GetInstance();
     BitmapManager::Create();
     ParticleManager::Create();
     CameraManager::Create();
@@ -363,10 +363,10 @@ void EngineApp_cl::DeInitApp()
         TextManager::Destroy();
         CameraManager::Destroy();
         BitmapManager::Destroy();
-        RenderUtil::DestroyInstance();
+        RenderUtil::Destroy();
         if (GetCoreTimeSource() == this)
             SetCoreTimeSource(nullptr);
-        GameClock::DestroyInstance();
+        GameClock::Destroy();
     }
 
     // 6.-7.

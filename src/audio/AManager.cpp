@@ -2,10 +2,6 @@
 
 #include "ge_baselib/BLConsole.h"
 
-#include <new>
-
-AManager* AManager::sInstance = nullptr;
-
 namespace
 {
 bool g_audioStarted = false;
@@ -26,9 +22,7 @@ bool InitAudio()
 {
     ConsolePrintf("Init Audio...");
     g_audioStarted = true;
-    if (AManager::sInstance == nullptr)
-        AManager::sInstance = new (std::nothrow) AManager();
-    return AManager::sInstance != nullptr;
+    return AManager::Create() != nullptr;
 }
 
 void DestroyAudio()
@@ -36,7 +30,6 @@ void DestroyAudio()
     if (!g_audioStarted)
         return;
     ConsolePrintf("Destroy Audio...");
-    delete AManager::sInstance;
-    AManager::sInstance = nullptr;
+    AManager::Destroy();
     g_audioStarted = false;
 }

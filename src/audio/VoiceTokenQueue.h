@@ -5,6 +5,7 @@
 // interpreter's; until it exists the queue only collects.
 
 #include "ge_baselib/BLArray.h"
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
@@ -31,15 +32,9 @@ public:
     int32_t mValue;
 };
 
-class VoiceTokenQueue
+class VoiceTokenQueue : public BLSingleton<VoiceTokenQueue>
 {
 public:
-    static VoiceTokenQueue* GetInstance() { return sInstance; }
-    static VoiceTokenQueue* Create();
-    static void Destroy();
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     VoiceTokenQueue() = default;
     virtual ~VoiceTokenQueue();
     VoiceTokenQueue(const VoiceTokenQueue&) = delete;
@@ -54,7 +49,5 @@ public:
     int32_t Count() const { return mTokens.GetCount(); }
 
 private:
-    static VoiceTokenQueue* sInstance;
-    static bool sDestroyed;
     BLVector<VoiceToken*> mTokens;
 };

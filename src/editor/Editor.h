@@ -4,21 +4,13 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class Editor
+class Editor : public BLSingleton<Editor>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static Editor* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static Editor* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     Editor() = default;
     virtual ~Editor() = default;
     Editor(const Editor&) = delete;
@@ -30,7 +22,5 @@ public:
     int32_t GetFrameCount() const { return mFrames; }
 
 private:
-    static Editor* sInstance;
-    static bool sDestroyed;
     int32_t mFrames = 0;
 };

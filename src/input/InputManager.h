@@ -6,6 +6,7 @@
 // Named actions and their bindings come with the rest of the input layer.
 
 #include "ge_baselib/BLArray.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
@@ -46,11 +47,9 @@ private:
     bool mDown = false;
 };
 
-class InputManager
+class InputManager : public BLSingleton<InputManager>
 {
 public:
-    static InputManager* GetInstance() { return sInstance; }
-
     InputManager();
     virtual ~InputManager();
     InputManager(const InputManager&) = delete;
@@ -71,9 +70,6 @@ public:
     void ClearDevices();
 
 private:
-    friend bool InitInput();
-    friend void DestroyInput();
-    static InputManager* sInstance;
     BLVector<InputControl*> mControls;
 };
 

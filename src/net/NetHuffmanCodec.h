@@ -9,9 +9,10 @@
 // node is the root) and the byte's 8 bits. A code is the path from the root,
 // 0 for a left and 1 for a right step.
 //
-// One codec serves the program; the application creates it at start-up.
-// Main thread only.
+// One codec serves the program (NetHuffmanCodec::Create makes it, Destroy
+// ends it). Main thread only.
 
+#include "ge_baselib/BLSingleton.h"
 #include "net/NetBitStream.h"
 #include "net/NetObjectPool.h"
 
@@ -19,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-class NetHuffmanCodec
+class NetHuffmanCodec : public BLSingleton<NetHuffmanCodec>
 {
 public:
     static constexpr size_t kInitialNodes = 512;
@@ -38,11 +39,6 @@ public:
     bool Decode(NetBitStream& stream, uint32_t bitCount, NetBitStream& out);
     // Returns every node to the pool.
     void Clear();
-
-    // The program's codec; null before Create and after Destroy.
-    static NetHuffmanCodec* GetInstance();
-    static void CreateInstance();
-    static void DestroyInstance();
 
 private:
     struct Block;

@@ -4,27 +4,15 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class SocketManager
+class SocketManager : public BLSingleton<SocketManager>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static SocketManager* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static SocketManager* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     SocketManager() = default;
     virtual ~SocketManager() = default;
     SocketManager(const SocketManager&) = delete;
     SocketManager& operator=(const SocketManager&) = delete;
-
-private:
-    static SocketManager* sInstance;
-    static bool sDestroyed;
 };

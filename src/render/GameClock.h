@@ -5,6 +5,7 @@
 // last frame's duration. Main thread only.
 
 #include "ge_baselib/BLList.h"
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
@@ -31,14 +32,13 @@ private:
     void Step() {}
 };
 
-class GameClock
+class GameClock : public BLSingletonOnFirstUse<GameClock>
 {
 public:
     // The single clock, made on first use (which also restarts the kit's
-    // engine timer).
-    static GameClock* Instance();
-    // Deletes the clock; a second call does nothing.
-    static void DestroyInstance();
+    // engine timer); the same as GetInstance. Destroy deletes it and frees
+    // every handle; a second Destroy does nothing.
+    static GameClock* Instance() { return GetInstance(); }
 
     virtual ~GameClock();
     GameClock(const GameClock&) = delete;
@@ -61,6 +61,7 @@ public:
     int32_t GetTimerCount() const { return mTimers.GetCount(); }
 
 private:
+    friend class BLSingleton<GameClock>;
     GameClock();
 
     BLList<GameTimer*> mTimers;

@@ -3,17 +3,13 @@
 // Created by the graphics start-up; only its start-up, its per-frame steps
 // and its shutdown exist so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class ParticleManager
+class ParticleManager : public BLSingleton<ParticleManager>
 {
 public:
-    static ParticleManager* GetInstance() { return sInstance; }
-    static ParticleManager* Create();
-    static void Destroy();
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     ParticleManager() = default;
     virtual ~ParticleManager() = default;
     ParticleManager(const ParticleManager&) = delete;
@@ -34,8 +30,6 @@ public:
     int32_t GetUpdateCount() const { return mUpdates; }
 
 private:
-    static ParticleManager* sInstance;
-    static bool sDestroyed;
     int32_t mDetail = 1;
     bool mGameMode = true;
     int32_t mUpdates = 0;

@@ -4,15 +4,14 @@
 // r_physx_usethread is on. No physics engine is attached yet: a step only
 // consumes the owed time.
 
+#include "ge_baselib/BLSingleton.h"
 #include "platform/kit/KitThreadManager.h"
 
 #include <cstdint>
 
-class PhysicsManager
+class PhysicsManager : public BLSingleton<PhysicsManager>
 {
 public:
-    static PhysicsManager* GetInstance() { return sInstance; }
-
     PhysicsManager() = default;
     virtual ~PhysicsManager();
     PhysicsManager(const PhysicsManager&) = delete;
@@ -27,9 +26,6 @@ public:
     int32_t GetStepCount() const { return mSteps; }
 
 private:
-    friend bool InitPhysics();
-    friend void ShutdownPhysics();
-
     class StepTask : public kit::Task
     {
     public:
@@ -41,7 +37,6 @@ private:
         PhysicsManager& mOwner;
     };
 
-    static PhysicsManager* sInstance;
     StepTask mTask{*this};
     double mSimulated = 0.0;
     int32_t mSteps = 0;

@@ -5,8 +5,6 @@
 namespace
 {
 
-RenderUtil* g_renderUtil = nullptr;
-
 int16_t PackComponent(float value)
 {
     double h = static_cast<double>(value) * 0.5;
@@ -21,23 +19,7 @@ int16_t PackComponent(float value)
 
 } // namespace
 
-RenderUtil* RenderUtil::Instance()
-{
-    if (g_renderUtil == nullptr)
-        g_renderUtil = new RenderUtil();
-    return g_renderUtil;
-}
-
-void RenderUtil::DestroyInstance()
-{
-    delete g_renderUtil;
-}
-
-RenderUtil::~RenderUtil()
-{
-    if (g_renderUtil == this)
-        g_renderUtil = nullptr;
-}
+RenderUtil::~RenderUtil() = default;
 
 float RenderUtil::MetersToWorldUnits(float meters) const
 {

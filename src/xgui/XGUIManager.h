@@ -2,12 +2,11 @@
 // The editor's widget toolkit. It exists only while the editor runs; the
 // game's start-up switches it off and the shutdown ends it.
 
-class XGUIManager
+#include "ge_baselib/BLSingleton.h"
+
+class XGUIManager : public BLSingleton<XGUIManager>
 {
 public:
-    static XGUIManager* GetInstance() { return sInstance; }
-    static XGUIManager* Create();
-
     // The modal-dialog poll never stops the game tick.
     bool PollModal() { return true; }
     void Update() {}
@@ -21,6 +20,5 @@ public:
     static void Shutdown();
 
 private:
-    static XGUIManager* sInstance;
     bool mActive = true;
 };

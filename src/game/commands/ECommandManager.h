@@ -4,21 +4,13 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class ECommandManager
+class ECommandManager : public BLSingleton<ECommandManager>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static ECommandManager* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static ECommandManager* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     ECommandManager() = default;
     virtual ~ECommandManager() = default;
     ECommandManager(const ECommandManager&) = delete;
@@ -28,7 +20,5 @@ public:
     bool HasCommands() const { return mCreated; }
 
 private:
-    static ECommandManager* sInstance;
-    static bool sDestroyed;
     bool mCreated = false;
 };

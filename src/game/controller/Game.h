@@ -3,6 +3,7 @@
 // and per-frame update. Only what the application's start-up, frame and
 // shutdown call exists so far.
 
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
@@ -13,13 +14,9 @@ extern ConsoleVar k7_gamespeed;
 namespace QOR
 {
 
-class Game
+class Game : public BLSingleton<Game>
 {
 public:
-    static Game* GetInstance() { return sInstance; }
-    static Game* Create();
-    static void Destroy();
-
     Game() = default;
     virtual ~Game() = default;
     Game(const Game&) = delete;
@@ -32,7 +29,6 @@ public:
     int32_t GetFrameCount() const { return mFrames; }
 
 private:
-    static Game* sInstance;
     int32_t mFrames = 0;
 };
 

@@ -4,21 +4,13 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class ERouteFinder
+class ERouteFinder : public BLSingleton<ERouteFinder>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static ERouteFinder* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static ERouteFinder* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     ERouteFinder() = default;
     virtual ~ERouteFinder() = default;
     ERouteFinder(const ERouteFinder&) = delete;
@@ -28,7 +20,5 @@ public:
     int32_t GetUpdateCount() const { return mUpdates; }
 
 private:
-    static ERouteFinder* sInstance;
-    static bool sDestroyed;
     int32_t mUpdates = 0;
 };

@@ -1,34 +1,5 @@
 #include "game/scene/EModManager.h"
 
-#include <new>
-
-EModManager* EModManager::sInstance = nullptr;
-bool EModManager::sDestroyed = false;
-
-EModManager* EModManager::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) EModManager();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void EModManager::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void EModManager::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void EModManager::FirstSetup()
 {
     // the folder scan comes with the modification list

@@ -4,21 +4,13 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class EModManager
+class EModManager : public BLSingleton<EModManager>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static EModManager* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static EModManager* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     EModManager() = default;
     virtual ~EModManager() = default;
     EModManager(const EModManager&) = delete;
@@ -26,8 +18,4 @@ public:
 
     void FirstSetup();
     void Initialize();
-
-private:
-    static EModManager* sInstance;
-    static bool sDestroyed;
 };

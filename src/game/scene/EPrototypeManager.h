@@ -4,21 +4,13 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class EPrototypeManager
+class EPrototypeManager : public BLSingleton<EPrototypeManager>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static EPrototypeManager* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static EPrototypeManager* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     EPrototypeManager() = default;
     virtual ~EPrototypeManager() = default;
     EPrototypeManager(const EPrototypeManager&) = delete;
@@ -29,8 +21,4 @@ public:
     static constexpr int32_t kTypeCount = 7;
     int32_t GetTypeCount() const { return kTypeCount; }
     int32_t GetDirectoryCount(int32_t type) const;
-
-private:
-    static EPrototypeManager* sInstance;
-    static bool sDestroyed;
 };

@@ -1,34 +1,5 @@
 #include "game/scene/EScene.h"
 
-#include <new>
-
-EScene* EScene::sInstance = nullptr;
-bool EScene::sDestroyed = false;
-
-EScene* EScene::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) EScene();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void EScene::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void EScene::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void EScene::Reset()
 {
     // an empty scene has nothing to reset yet

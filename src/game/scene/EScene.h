@@ -4,21 +4,13 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class EScene
+class EScene : public BLSingleton<EScene>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static EScene* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static EScene* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     EScene() = default;
     virtual ~EScene() = default;
     EScene(const EScene&) = delete;
@@ -34,8 +26,6 @@ public:
     float GetFogIntensity() const { return mFogIntensity; }
 
 private:
-    static EScene* sInstance;
-    static bool sDestroyed;
     int32_t mTicks = 0;
     float mFogIntensity = 0.0f;
 };

@@ -4,22 +4,14 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 #include <string>
 
-class ETerrainTypeTable
+class ETerrainTypeTable : public BLSingleton<ETerrainTypeTable>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static ETerrainTypeTable* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static ETerrainTypeTable* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     ETerrainTypeTable() = default;
     virtual ~ETerrainTypeTable() = default;
     ETerrainTypeTable(const ETerrainTypeTable&) = delete;
@@ -29,7 +21,5 @@ public:
     const std::string& GetPath() const { return mPath; }
 
 private:
-    static ETerrainTypeTable* sInstance;
-    static bool sDestroyed;
     std::string mPath;
 };

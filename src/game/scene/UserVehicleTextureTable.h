@@ -4,29 +4,17 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class UserVehicleTextureTable
+class UserVehicleTextureTable : public BLSingleton<UserVehicleTextureTable>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static UserVehicleTextureTable* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static UserVehicleTextureTable* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     UserVehicleTextureTable() = default;
     virtual ~UserVehicleTextureTable() = default;
     UserVehicleTextureTable(const UserVehicleTextureTable&) = delete;
     UserVehicleTextureTable& operator=(const UserVehicleTextureTable&) = delete;
 
     void Clear();
-
-private:
-    static UserVehicleTextureTable* sInstance;
-    static bool sDestroyed;
 };

@@ -3,17 +3,13 @@
 // in-game HUD and the start-up videos. Only what the start-up and the frame
 // loop ask of it exists so far.
 
+#include "ge_baselib/BLSingleton.h"
 #include "gui/front/GamePages.h"
 #include "gui/front/StartupVideoQueue.h"
 
-class QORInterface
+class QORInterface : public BLSingleton<QORInterface>
 {
 public:
-    static QORInterface* GetInstance() { return sInstance; }
-    // Makes the GUI root with its main menu (hidden until ShowMainMenu).
-    static QORInterface* Create();
-    static void Destroy();
-
     QORInterface() = default;
     virtual ~QORInterface() = default;
     QORInterface(const QORInterface&) = delete;
@@ -33,7 +29,6 @@ public:
     StartupVideoQueue& GetStartupVideos() { return mStartupVideos; }
 
 private:
-    static QORInterface* sInstance;
     MainMenuPage mMainMenu;
     LoadingPage mLoadingPage;
     VideoDialog mVideoDialog;
