@@ -15,7 +15,8 @@ bool AManager::Update()
 
 void AManager::StopGroup(int32_t /*group*/)
 {
-    // nothing plays yet
+    // Stops every sample of the group; no output device is opened, so no
+    // sample ever plays.
 }
 
 bool InitAudio()

@@ -1,7 +1,7 @@
 #pragma once
 // The audio layer's start and end, and the audio manager that plays samples
-// and streams. No output device is opened yet: the manager keeps its place
-// in the frame and the shutdown.
+// and streams. No output device is opened: the manager counts its per-frame
+// updates and its sample groups have nothing to stop.
 
 #include "ge_baselib/BLSingleton.h"
 

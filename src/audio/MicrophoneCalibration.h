@@ -1,8 +1,7 @@
 #pragma once
-// The microphone input and its calibration.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The microphone input and its calibration; it opens no microphone. The game
+// systems' start-up creates it; the shutdown leaves it to its exit holder,
+// which deletes it at process end.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // Voice tokens and the token queue. Spoken words reach the game as token
 // console commands; each makes tokens and pushes them here, where they
-// collect until they form a sentence. What a sentence does is the voice
-// interpreter's; until it exists the queue only collects.
+// collect until they form a sentence. Nothing reads the queue: it collects,
+// and a word that begins a sentence empties it. The game systems' start-up
+// creates it; the shutdown leaves it to its exit holder.
 
 #include "ge_baselib/BLArray.h"
 #include "ge_baselib/BLSingleton.h"

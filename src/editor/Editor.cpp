@@ -2,7 +2,7 @@
 
 void Editor::Setup()
 {
-    // the editor's dialogs come with the editor
+    // Opens the editor's dialogs and tools; the editor has none to open.
 }
 
 void Editor::Update()
@@ -12,5 +12,5 @@ void Editor::Update()
 
 void Editor::Shutdown()
 {
-    // nothing is held yet
+    // Releases what the editor holds before it is deleted; it holds nothing.
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The in-game editor.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The in-game editor: its set-up, its per-frame update (which counts the
+// frames it ran) and its tear-down. The editor's start creates it and the
+// game systems' shutdown deletes it, so an instance exists exactly in editor
+// mode.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -3,7 +3,6 @@
 // ("Keyboard0.Escape", "Mouse0.Button0"), polled once per frame from the
 // kit's input devices. A control's fixed callback (HardBind) is called on
 // every change of the control: 1.0 when it goes down, -1.0 when it goes up.
-// Named actions and their bindings come with the rest of the input layer.
 
 #include "ge_baselib/BLArray.h"
 #include "ge_baselib/BLSingleton.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The version check against the version service.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The version check against the version service; it sends no query.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

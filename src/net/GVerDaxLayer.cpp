@@ -2,5 +2,6 @@
 
 void GVerDaxLayer::Update()
 {
-    // no request is running
+    // Polls the running HTTP exchange and collects its reply; no exchange is
+    // ever started, so there is nothing to poll.
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The HTTP client of the version service.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The HTTP client of the version service; Update polls the exchange in
+// progress, and none is ever started.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

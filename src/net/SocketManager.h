@@ -1,8 +1,7 @@
 #pragma once
-// The socket manager: every open socket and its transport.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The socket manager: the owner of every open socket and its transport. It
+// holds no socket: the network start-up creates it and the application's
+// shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

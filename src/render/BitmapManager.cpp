@@ -2,5 +2,5 @@
 
 void BitmapManager::DrawAll()
 {
-    // no bitmap exists yet
+    // Draws the visible bitmaps in layer order; the manager holds no bitmap.
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The managed bitmaps of the interface, drawn in layer order in the 2D overlay.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The managed bitmaps of the interface, drawn in layer order in the 2D
+// overlay; it holds no bitmap. The graphics start-up creates it and the
+// application's shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -1,8 +1,7 @@
 #pragma once
-// The scene cameras by name.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The scene cameras by name. It holds the scene's camera set once the game
+// systems' start-up attached it. The graphics start-up creates it and the
+// application's shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -16,10 +16,10 @@ void ParticleManager::Update(float /*timeStep*/)
 
 void ParticleManager::PostUpdate()
 {
-    // no effect is running yet
+    // Hands the layers drawn this frame to their renderers; no effect runs.
 }
 
 void ParticleManager::DestroyAll()
 {
-    // no effect is running yet
+    // Destroys every running effect and template; the manager holds none.
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The particle manager: particle effect templates and the running effects.
-// Created by the graphics start-up; only its start-up, its per-frame steps
-// and its shutdown exist so far.
+// It keeps the detail level and the game-mode flag and counts its updates; no
+// effect runs. The graphics start-up creates it and the application's
+// shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The physics manager: the world's rigid bodies, stepped once per frame by
 // the time the frame owes, on a task of the kit's thread manager when
-// r_physx_usethread is on. No physics engine is attached yet: a step only
-// consumes the owed time.
+// r_physx_usethread is on. The world holds no rigid body: a step consumes the
+// owed time and counts itself.
 
 #include "ge_baselib/BLSingleton.h"
 #include "platform/kit/KitThreadManager.h"

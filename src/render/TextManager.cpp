@@ -2,5 +2,6 @@
 
 void TextManager::Flush()
 {
-    // no text is queued yet
+    // Hands the frame's glyphs to their page bitmaps; no text is drawn, so no
+    // glyph is queued.
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The texts of the interface and the fonts they are drawn with.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The texts of the interface and the fonts they are drawn with; no text is
+// drawn, so the overlay pass's flush has nothing to hand over. The graphics
+// start-up creates it and the application's shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

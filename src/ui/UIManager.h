@@ -1,8 +1,7 @@
 #pragma once
-// The GUI manager: elements, dialogs and their input.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The GUI manager: elements, dialogs and their input. Update is the frame's
+// GUI step and answers true (false would end the frame's later steps); the
+// frame skips the step while no instance exists.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -9,6 +9,7 @@ class XGUIManager : public BLSingleton<XGUIManager>
 public:
     // The modal-dialog poll never stops the game tick.
     bool PollModal() { return true; }
+    // Step and draw the toolkit's widgets each frame; it holds no widget.
     void Update() {}
     void Draw() {}
     // Stores the switch; the input layer learns whether the toolkit takes

@@ -1,8 +1,8 @@
 #pragma once
-// The command manager: every player command by name.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The command manager: every player command by name. CreateCommands marks
+// the commands as made; no command exists to run.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -12,7 +12,8 @@ void Game::UpdateFrame(int32_t /*mode*/)
 
 void Game::LeaveGame(bool /*keepMenus*/)
 {
-    // no game runs before a map can be loaded
+    // Ends the running game (keepMenus keeps the front end); no game runs
+    // before a map is loaded, so there is nothing to end.
 }
 
 } // namespace QOR

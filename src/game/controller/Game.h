@@ -1,7 +1,8 @@
 #pragma once
 // The game controller: the running game with its type, players, missions
-// and per-frame update. Only what the application's start-up, frame and
-// shutdown call exists so far.
+// and per-frame update. No game runs before a map is loaded: a frame only
+// counts the frames. The game's start creates it and the game systems'
+// shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/ConsoleVar.h"

@@ -2,10 +2,11 @@
 
 void UnitCatalogue::ScanUnitFolders()
 {
-    // the unit definitions come with the catalogue reader
+    // Reads the unit definitions of the unit folders; the catalogue keeps
+    // none, so nothing is read.
 }
 
 void UnitCatalogue::Shutdown()
 {
-    // nothing is held yet
+    // The catalogue's own tear-down before it is deleted; it holds nothing.
 }

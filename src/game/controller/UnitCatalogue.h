@@ -1,8 +1,7 @@
 #pragma once
-// The orderable units, read from the unit folders.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The orderable units, read from the unit folders. The catalogue keeps no
+// unit definition. The game systems' start-up creates it and their shutdown
+// deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

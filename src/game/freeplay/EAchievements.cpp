@@ -2,10 +2,12 @@
 
 bool EAchievements::Load()
 {
+    // Reads the player's achievements; the table keeps none, so nothing is
+    // read and the load succeeds.
     return true;
 }
 
 void EAchievements::Shutdown()
 {
-    // nothing is held yet
+    // The table's own tear-down before it is deleted; it holds nothing.
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The achievements table.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The achievements table; it keeps no achievement, and loading it succeeds
+// with nothing read. The game's start creates and loads it and the game
+// systems' shutdown deletes it; an exit holder deletes it at process end when
+// the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -2,5 +2,7 @@
 
 bool ECampaignProgress::Load()
 {
+    // Reads the campaign results; the progress keeps none, so nothing is
+    // read and the load succeeds.
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The campaign progress: missions played, scores and ratings.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The campaign progress: missions played, scores and ratings. It keeps no
+// result, and loading it succeeds with nothing read.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

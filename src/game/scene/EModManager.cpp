@@ -2,10 +2,12 @@
 
 void EModManager::FirstSetup()
 {
-    // the folder scan comes with the modification list
+    // Scans the modification folders once at start-up; the manager keeps no
+    // list of modifications, so there is nothing to fill.
 }
 
 void EModManager::Initialize()
 {
-    // the active modification is read from k7_mod when the list exists
+    // Rebuilds the list of modifications and takes the active one from
+    // k7_mod; the manager keeps no list, so there is nothing to rebuild.
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The modification manager: lists the modifications and switches the active one.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The modification manager: lists the modifications and switches the active
+// one. It keeps no list: its start-up steps find nothing to fill.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

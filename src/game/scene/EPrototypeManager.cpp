@@ -2,11 +2,14 @@
 
 void EPrototypeManager::ScanFolders()
 {
-    // the folder index comes with the prototype readers
+    // Indexes the prototype folders by category; no prototype file is read,
+    // so the index stays empty.
 }
 
 void EPrototypeManager::PrecacheList(const char16_t* path)
 {
+    // Loads every prototype the list names ahead of its first use; no
+    // prototype file is read, so nothing is loaded.
     (void)path;
 }
 

@@ -2,7 +2,8 @@
 
 void EScene::Reset()
 {
-    // an empty scene has nothing to reset yet
+    // Brings the scene into its initial editor state, which an empty scene
+    // is in already.
 }
 
 void EScene::WorldTick(float timeStep)
@@ -13,12 +14,12 @@ void EScene::WorldTick(float timeStep)
 
 void EScene::PostTickUpdate()
 {
-    // nothing follows the tick while the scene is empty
+    // Updates what follows the world tick; the scene holds no actor.
 }
 
 void EScene::PostTickCleanup()
 {
-    // nothing to remove while the scene is empty
+    // Removes the actors the tick marked for removal; the scene holds none.
 }
 
 void EScene::SetFogIntensity(float intensity)

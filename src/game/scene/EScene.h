@@ -1,8 +1,8 @@
 #pragma once
 // The scene: owns every actor by identifier and advances them each frame.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// It holds no actor: a world tick counts the ticks, and the fog intensity of
+// its weather is kept within 0 to 2. The game systems' start-up creates it and
+// their shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 

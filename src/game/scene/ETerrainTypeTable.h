@@ -1,8 +1,8 @@
 #pragma once
-// The terrain types (ETerrainType records) read from the terrain description file.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The terrain types (ETerrainType records) of the terrain description file.
+// Load keeps the file's path and reads no record.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -2,5 +2,5 @@
 
 void UserVehicleTextureTable::Clear()
 {
-    // nothing is generated yet
+    // Empties the table of generated textures; no texture is ever generated.
 }

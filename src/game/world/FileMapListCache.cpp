@@ -2,5 +2,5 @@
 
 void FileMapListCache::Startup()
 {
-    // the lists are read when a menu asks for them
+    // The start-up step reads nothing: a list is read when a menu asks for it.
 }

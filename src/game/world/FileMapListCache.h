@@ -1,8 +1,8 @@
 #pragma once
-// The cache of file and map lists shown by the menus.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The cache of file and map lists shown by the menus; a list is read when a
+// menu asks for it, and the start-up step reads nothing.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 

@@ -2,7 +2,8 @@
 
 void QORInterface::RegisterElementClasses()
 {
-    // the element classes come with the game's dialogs
+    // Registers the game's own GUI element classes with the class factory;
+    // the game has no element class of its own to register.
 }
 
 void QORInterface::HideHud(bool /*closeSlidingDialogs*/)

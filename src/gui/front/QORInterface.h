@@ -1,7 +1,7 @@
 #pragma once
 // The game's GUI root: the main menu and the other front-end pages, the
-// in-game HUD and the start-up videos. Only what the start-up and the frame
-// loop ask of it exists so far.
+// in-game HUD and the start-up videos. The game's start creates it with its
+// main menu (hidden until ShowMainMenu); the game systems' shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 #include "gui/front/GamePages.h"

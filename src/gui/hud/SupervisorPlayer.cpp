@@ -2,5 +2,6 @@
 
 void SupervisorPlayer::Update()
 {
-    // nothing is queued
+    // Starts the next queued supervisor message when none plays; nothing is
+    // ever queued.
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The supervisor video and voice player.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The supervisor video and voice player: the game controller's frame calls
+// Update, which would start the next queued message; nothing is queued.
+// The game's start creates it and the game systems' shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
 
