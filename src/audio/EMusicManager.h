@@ -13,8 +13,6 @@ class EMusicManager : public BLSingleton<EMusicManager>
 public:
     EMusicManager() = default;
     virtual ~EMusicManager() = default;
-    EMusicManager(const EMusicManager&) = delete;
-    EMusicManager& operator=(const EMusicManager&) = delete;
 
     bool Update();
 };

@@ -12,6 +12,4 @@ class MicrophoneCalibration : public BLSingleton<MicrophoneCalibration>
 public:
     MicrophoneCalibration() = default;
     virtual ~MicrophoneCalibration() = default;
-    MicrophoneCalibration(const MicrophoneCalibration&) = delete;
-    MicrophoneCalibration& operator=(const MicrophoneCalibration&) = delete;
 };

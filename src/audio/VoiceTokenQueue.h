@@ -38,8 +38,6 @@ class VoiceTokenQueue : public BLSingleton<VoiceTokenQueue>
 public:
     VoiceTokenQueue() = default;
     virtual ~VoiceTokenQueue();
-    VoiceTokenQueue(const VoiceTokenQueue&) = delete;
-    VoiceTokenQueue& operator=(const VoiceTokenQueue&) = delete;
 
     // Takes ownership. A word that begins a sentence (select, go home,
     // empty car) empties the queue first, unless it holds exactly one token.

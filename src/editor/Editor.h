@@ -13,8 +13,6 @@ class Editor : public BLSingleton<Editor>
 public:
     Editor() = default;
     virtual ~Editor() = default;
-    Editor(const Editor&) = delete;
-    Editor& operator=(const Editor&) = delete;
 
     void Setup();
     void Update();

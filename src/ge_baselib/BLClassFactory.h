@@ -81,8 +81,6 @@ class BLClassFactory : public BLSingletonOnFirstUse<BLClassFactory>
 public:
     BLClassFactory() = default;
     virtual ~BLClassFactory();
-    BLClassFactory(const BLClassFactory&) = delete;
-    BLClassFactory& operator=(const BLClassFactory&) = delete;
 
     // Adds the creator under its name and returns it; when the name is taken
     // nothing changes and the creator that holds it is returned.

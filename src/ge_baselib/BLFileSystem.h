@@ -38,9 +38,6 @@ struct FSMount;
 class BLFileSystem : public BLSingleton<BLFileSystem>
 {
 public:
-    BLFileSystem(const BLFileSystem&) = delete;
-    BLFileSystem& operator=(const BLFileSystem&) = delete;
-
     // The device that owns the URL: the one named before the first ":" (at
     // index 2 or later), else the default device. An unknown name prints a
     // line and answers the default device.

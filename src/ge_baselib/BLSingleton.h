@@ -17,7 +17,8 @@
 // file scope (BLSingletonExitHolder, or the application's list of holders)
 // runs DestroyAtExit when the process ends. The flag makes sure that
 // whichever comes first deletes the object and the other does nothing.
-// Creating the object again clears the flag. Main thread only.
+// Creating the object again clears the flag. A singleton cannot be copied.
+// Main thread only.
 
 #include <new>
 

@@ -67,8 +67,6 @@ public:
 
     CommandManager() = default;
     virtual ~CommandManager();
-    CommandManager(const CommandManager&) = delete;
-    CommandManager& operator=(const CommandManager&) = delete;
 
     // The later registration of a name wins.
     void Register(ConsoleCommand* command);

@@ -38,8 +38,6 @@ class ConfigManager : public BLSingletonOnFirstUse<ConfigManager>
 public:
     ConfigManager();
     virtual ~ConfigManager();
-    ConfigManager(const ConfigManager&) = delete;
-    ConfigManager& operator=(const ConfigManager&) = delete;
 
     // Adds the variable under its name. False, changing nothing, when the
     // name is taken (the earlier variable stays) or the variable has none.

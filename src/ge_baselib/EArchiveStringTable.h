@@ -39,8 +39,6 @@ public:
 
     EArchiveStringTable();
     virtual ~EArchiveStringTable();
-    EArchiveStringTable(const EArchiveStringTable&) = delete;
-    EArchiveStringTable& operator=(const EArchiveStringTable&) = delete;
 
     // Forgets every string: the next string added gets index 0.
     void Clear();

@@ -28,8 +28,6 @@ class StringsMetaList : public BLSingletonOnFirstUse<StringsMetaList>
 public:
     StringsMetaList() = default;
     virtual ~StringsMetaList();
-    StringsMetaList(const StringsMetaList&) = delete;
-    StringsMetaList& operator=(const StringsMetaList&) = delete;
 
     // Loads every string file the meta list names, printing "Loaded %S" or
     // "Failed to load %S" for each.

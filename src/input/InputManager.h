@@ -51,8 +51,6 @@ class InputManager : public BLSingleton<InputManager>
 public:
     InputManager();
     virtual ~InputManager();
-    InputManager(const InputManager&) = delete;
-    InputManager& operator=(const InputManager&) = delete;
 
     // Finds the control by serial name (ignoring case) and sets its fixed
     // callback. Unknown: "?InputManager::HardBind(): unknown control "%s"\n"

@@ -12,6 +12,4 @@ class EVersionCheck : public BLSingleton<EVersionCheck>
 public:
     EVersionCheck() = default;
     virtual ~EVersionCheck() = default;
-    EVersionCheck(const EVersionCheck&) = delete;
-    EVersionCheck& operator=(const EVersionCheck&) = delete;
 };

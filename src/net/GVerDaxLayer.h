@@ -13,8 +13,6 @@ class GVerDaxLayer : public BLSingleton<GVerDaxLayer>
 public:
     GVerDaxLayer() = default;
     virtual ~GVerDaxLayer() = default;
-    GVerDaxLayer(const GVerDaxLayer&) = delete;
-    GVerDaxLayer& operator=(const GVerDaxLayer&) = delete;
 
     void Update();
 };

@@ -27,8 +27,6 @@ public:
 
     NetHuffmanCodec();
     ~NetHuffmanCodec();
-    NetHuffmanCodec(const NetHuffmanCodec&) = delete;
-    NetHuffmanCodec& operator=(const NetHuffmanCodec&) = delete;
 
     // Codes byteCount bytes of the blocks (byte k = byte k mod 32 of block
     // k / 32) into a new stream. Null when the blocks hold fewer bytes.

@@ -12,6 +12,4 @@ class NetPerformanceMonitor : public BLSingleton<NetPerformanceMonitor>
 public:
     NetPerformanceMonitor() = default;
     virtual ~NetPerformanceMonitor() = default;
-    NetPerformanceMonitor(const NetPerformanceMonitor&) = delete;
-    NetPerformanceMonitor& operator=(const NetPerformanceMonitor&) = delete;
 };

@@ -12,6 +12,4 @@ class SocketManager : public BLSingleton<SocketManager>
 public:
     SocketManager() = default;
     virtual ~SocketManager() = default;
-    SocketManager(const SocketManager&) = delete;
-    SocketManager& operator=(const SocketManager&) = delete;
 };

@@ -12,8 +12,6 @@ class BitmapManager : public BLSingleton<BitmapManager>
 public:
     BitmapManager() = default;
     virtual ~BitmapManager() = default;
-    BitmapManager(const BitmapManager&) = delete;
-    BitmapManager& operator=(const BitmapManager&) = delete;
 
     void DrawAll();
 };

@@ -12,8 +12,6 @@ class CameraManager : public BLSingleton<CameraManager>
 public:
     CameraManager() = default;
     virtual ~CameraManager() = default;
-    CameraManager(const CameraManager&) = delete;
-    CameraManager& operator=(const CameraManager&) = delete;
 
     void AttachCameraSet(void* cameraSet);
     bool IsCameraSetAttached() const { return mAttached; }

@@ -41,8 +41,6 @@ public:
     static GameClock* Instance() { return GetInstance(); }
 
     virtual ~GameClock();
-    GameClock(const GameClock&) = delete;
-    GameClock& operator=(const GameClock&) = delete;
 
     // The fixed-step time while fixed stepping is on, else the core time.
     double GetTime() const;

@@ -13,8 +13,6 @@ class ParticleManager : public BLSingleton<ParticleManager>
 public:
     ParticleManager() = default;
     virtual ~ParticleManager() = default;
-    ParticleManager(const ParticleManager&) = delete;
-    ParticleManager& operator=(const ParticleManager&) = delete;
 
     // Detail 2 for effect detail 3, 4 for 4 and 5, else 1.
     static int32_t DetailForEffectDetail(int32_t effectDetail);

@@ -14,8 +14,6 @@ class PhysicsManager : public BLSingleton<PhysicsManager>
 public:
     PhysicsManager() = default;
     virtual ~PhysicsManager();
-    PhysicsManager(const PhysicsManager&) = delete;
-    PhysicsManager& operator=(const PhysicsManager&) = delete;
 
     bool IsThreaded() const;
     // Schedules the step (threaded) or steps at once; the owed time is kept

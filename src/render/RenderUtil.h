@@ -12,8 +12,6 @@ class RenderUtil : public BLSingletonOnFirstUse<RenderUtil>
 {
 public:
     virtual ~RenderUtil();
-    RenderUtil(const RenderUtil&) = delete;
-    RenderUtil& operator=(const RenderUtil&) = delete;
 
     static constexpr double kWorldUnitsPerMeter = 50.0;
 

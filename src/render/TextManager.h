@@ -12,8 +12,6 @@ class TextManager : public BLSingleton<TextManager>
 public:
     TextManager() = default;
     virtual ~TextManager() = default;
-    TextManager(const TextManager&) = delete;
-    TextManager& operator=(const TextManager&) = delete;
 
     void Flush();
 };

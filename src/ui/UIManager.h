@@ -12,8 +12,6 @@ class UIManager : public BLSingleton<UIManager>
 public:
     UIManager() = default;
     virtual ~UIManager() = default;
-    UIManager(const UIManager&) = delete;
-    UIManager& operator=(const UIManager&) = delete;
 
     bool Update();
 };

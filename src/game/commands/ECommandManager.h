@@ -13,8 +13,6 @@ class ECommandManager : public BLSingleton<ECommandManager>
 public:
     ECommandManager() = default;
     virtual ~ECommandManager() = default;
-    ECommandManager(const ECommandManager&) = delete;
-    ECommandManager& operator=(const ECommandManager&) = delete;
 
     void CreateCommands();
     bool HasCommands() const { return mCreated; }

@@ -20,8 +20,6 @@ class Game : public BLSingleton<Game>
 public:
     Game() = default;
     virtual ~Game() = default;
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
     // One frame of the running game.
     void UpdateFrame(int32_t mode);

@@ -12,8 +12,6 @@ class UnitCatalogue : public BLSingleton<UnitCatalogue>
 public:
     UnitCatalogue() = default;
     virtual ~UnitCatalogue() = default;
-    UnitCatalogue(const UnitCatalogue&) = delete;
-    UnitCatalogue& operator=(const UnitCatalogue&) = delete;
 
     void ScanUnitFolders();
     void Shutdown();

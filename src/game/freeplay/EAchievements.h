@@ -13,8 +13,6 @@ class EAchievements : public BLSingleton<EAchievements>
 public:
     EAchievements() = default;
     virtual ~EAchievements() = default;
-    EAchievements(const EAchievements&) = delete;
-    EAchievements& operator=(const EAchievements&) = delete;
 
     bool Load();
     void Shutdown();

@@ -13,8 +13,6 @@ class EAwards : public BLSingleton<EAwards>
 public:
     EAwards() = default;
     virtual ~EAwards() = default;
-    EAwards(const EAwards&) = delete;
-    EAwards& operator=(const EAwards&) = delete;
 
     bool Load();
 };

@@ -13,8 +13,6 @@ class ECampaignProgress : public BLSingleton<ECampaignProgress>
 public:
     ECampaignProgress() = default;
     virtual ~ECampaignProgress() = default;
-    ECampaignProgress(const ECampaignProgress&) = delete;
-    ECampaignProgress& operator=(const ECampaignProgress&) = delete;
 
     bool Load();
 };

@@ -12,6 +12,4 @@ class EWeatherStateMachine : public BLSingleton<EWeatherStateMachine>
 public:
     EWeatherStateMachine() = default;
     virtual ~EWeatherStateMachine() = default;
-    EWeatherStateMachine(const EWeatherStateMachine&) = delete;
-    EWeatherStateMachine& operator=(const EWeatherStateMachine&) = delete;
 };

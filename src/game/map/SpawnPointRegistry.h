@@ -12,6 +12,4 @@ class SpawnPointRegistry : public BLSingleton<SpawnPointRegistry>
 public:
     SpawnPointRegistry() = default;
     virtual ~SpawnPointRegistry() = default;
-    SpawnPointRegistry(const SpawnPointRegistry&) = delete;
-    SpawnPointRegistry& operator=(const SpawnPointRegistry&) = delete;
 };

@@ -13,8 +13,6 @@ class ERouteFinder : public BLSingleton<ERouteFinder>
 public:
     ERouteFinder() = default;
     virtual ~ERouteFinder() = default;
-    ERouteFinder(const ERouteFinder&) = delete;
-    ERouteFinder& operator=(const ERouteFinder&) = delete;
 
     void Update();
     int32_t GetUpdateCount() const { return mUpdates; }

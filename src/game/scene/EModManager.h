@@ -13,8 +13,6 @@ class EModManager : public BLSingleton<EModManager>
 public:
     EModManager() = default;
     virtual ~EModManager() = default;
-    EModManager(const EModManager&) = delete;
-    EModManager& operator=(const EModManager&) = delete;
 
     void FirstSetup();
     void Initialize();

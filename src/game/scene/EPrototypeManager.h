@@ -13,8 +13,6 @@ class EPrototypeManager : public BLSingleton<EPrototypeManager>
 public:
     EPrototypeManager() = default;
     virtual ~EPrototypeManager() = default;
-    EPrototypeManager(const EPrototypeManager&) = delete;
-    EPrototypeManager& operator=(const EPrototypeManager&) = delete;
 
     void ScanFolders();
     void PrecacheList(const char16_t* path);

@@ -13,8 +13,6 @@ class EScene : public BLSingleton<EScene>
 public:
     EScene() = default;
     virtual ~EScene() = default;
-    EScene(const EScene&) = delete;
-    EScene& operator=(const EScene&) = delete;
 
     void Reset();
     void WorldTick(float timeStep);

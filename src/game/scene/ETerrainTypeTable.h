@@ -14,8 +14,6 @@ class ETerrainTypeTable : public BLSingleton<ETerrainTypeTable>
 public:
     ETerrainTypeTable() = default;
     virtual ~ETerrainTypeTable() = default;
-    ETerrainTypeTable(const ETerrainTypeTable&) = delete;
-    ETerrainTypeTable& operator=(const ETerrainTypeTable&) = delete;
 
     bool Load(const char* path);
     const std::string& GetPath() const { return mPath; }

@@ -13,8 +13,6 @@ class UserVehicleTextureTable : public BLSingleton<UserVehicleTextureTable>
 public:
     UserVehicleTextureTable() = default;
     virtual ~UserVehicleTextureTable() = default;
-    UserVehicleTextureTable(const UserVehicleTextureTable&) = delete;
-    UserVehicleTextureTable& operator=(const UserVehicleTextureTable&) = delete;
 
     void Clear();
 };

@@ -12,6 +12,4 @@ class Conditions : public BLSingleton<Conditions>
 public:
     Conditions() = default;
     virtual ~Conditions() = default;
-    Conditions(const Conditions&) = delete;
-    Conditions& operator=(const Conditions&) = delete;
 };

@@ -13,8 +13,6 @@ class FileMapListCache : public BLSingleton<FileMapListCache>
 public:
     FileMapListCache() = default;
     virtual ~FileMapListCache() = default;
-    FileMapListCache(const FileMapListCache&) = delete;
-    FileMapListCache& operator=(const FileMapListCache&) = delete;
 
     void Startup();
 };

@@ -12,8 +12,6 @@ class QORInterface : public BLSingleton<QORInterface>
 public:
     QORInterface() = default;
     virtual ~QORInterface() = default;
-    QORInterface(const QORInterface&) = delete;
-    QORInterface& operator=(const QORInterface&) = delete;
 
     // The game's own element classes for the class factory.
     static void RegisterElementClasses();

@@ -13,8 +13,6 @@ class SupervisorPlayer : public BLSingleton<SupervisorPlayer>
 public:
     SupervisorPlayer() = default;
     virtual ~SupervisorPlayer() = default;
-    SupervisorPlayer(const SupervisorPlayer&) = delete;
-    SupervisorPlayer& operator=(const SupervisorPlayer&) = delete;
 
     void Update();
 };
