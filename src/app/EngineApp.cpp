@@ -324,7 +324,7 @@ void EngineApp_cl::CreateRenderSingletons()
 {
     ConsolePrintf("Init GFX...");
     GameClock::Instance();
-    RenderUtil::Instance();
+    RenderUtil::GetInstance();
     BitmapManager::Create();
     ParticleManager::Create();
     CameraManager::Create();
@@ -551,8 +551,8 @@ void EngineApp_cl::DestroyRenderSingletons()
     TextManager::Destroy();
     CameraManager::Destroy();
     BitmapManager::Destroy();
-    RenderUtil::DestroyInstance();
+    RenderUtil::Destroy();
     if (GetCoreTimeSource() == this)
         SetCoreTimeSource(nullptr);
-    GameClock::DestroyInstance();
+    GameClock::Destroy();
 }

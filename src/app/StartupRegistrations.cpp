@@ -26,6 +26,7 @@
 #include "net/NetPerformanceMonitor.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 // 1. The font-name slot.
@@ -175,36 +176,51 @@ const ConsoleCommand* FindTokenCommand(const BLString& name)
     return nullptr;
 }
 
-// 4. The holders; they run in the reverse order at exit.
-template <void (*Destroy)()>
-struct ExitHolder
-{
-    ~ExitHolder() { Destroy(); }
+// 4. The exit holders of the program-wide singletons, in the order of their
+// definition. At process end they run from the last to the first, before the
+// commands above are destroyed; each deletes only what the orderly shutdown
+// left behind (its destroyed flag keeps it from deleting twice).
+constexpr ExitHolder kExitHolders[] = {
+    {"command manager", ECommandManager::DestroyAtExit},
+    {"modification manager", EModManager::DestroyAtExit},
+    {"prototype manager", EPrototypeManager::DestroyAtExit},
+    {"user vehicle-texture table", UserVehicleTextureTable::DestroyAtExit},
+    {"conditions list", Conditions::DestroyAtExit},
+    {"route finder", ERouteFinder::DestroyAtExit},
+    {"terrain-type table", ETerrainTypeTable::DestroyAtExit},
+    {"campaign progress", ECampaignProgress::DestroyAtExit},
+    {"award table", EAwards::DestroyAtExit},
+    {"achievements table", EAchievements::DestroyAtExit},
+    {"music manager", EMusicManager::DestroyAtExit},
+    {"spawn-point registry", SpawnPointRegistry::DestroyAtExit},
+    {"supervisor player", SupervisorPlayer::DestroyAtExit},
+    {"archive string table", EArchiveStringTable::DestroyAtExit},
+    {"weather-state machine", EWeatherStateMachine::DestroyAtExit},
+    {"file and map list cache", FileMapListCache::DestroyAtExit},
+    {"version HTTP client", GVerDaxLayer::DestroyAtExit},
+    {"version query", EVersionCheck::DestroyAtExit},
+    {"performance overlay", NetPerformanceMonitor::DestroyAtExit},
+    {"microphone input", MicrophoneCalibration::DestroyAtExit},
+    {"voice-token queue", VoiceTokenQueue::DestroyAtExit},
 };
 
-ExitHolder<ECommandManager::DestroyAtExit> g_hold1;
-ExitHolder<EModManager::DestroyAtExit> g_hold2;
-ExitHolder<EPrototypeManager::DestroyAtExit> g_hold3;
-ExitHolder<UserVehicleTextureTable::DestroyAtExit> g_hold4;
-ExitHolder<Conditions::DestroyAtExit> g_hold5;
-ExitHolder<ERouteFinder::DestroyAtExit> g_hold6;
-ExitHolder<ETerrainTypeTable::DestroyAtExit> g_hold7;
-ExitHolder<ECampaignProgress::DestroyAtExit> g_hold8;
-ExitHolder<EAwards::DestroyAtExit> g_hold9;
-ExitHolder<EAchievements::DestroyAtExit> g_hold10;
-ExitHolder<EMusicManager::DestroyAtExit> g_hold11;
-ExitHolder<SpawnPointRegistry::DestroyAtExit> g_hold12;
-ExitHolder<SupervisorPlayer::DestroyAtExit> g_hold13;
-ExitHolder<EArchiveStringTable::DestroyInstance> g_hold15;
-ExitHolder<EWeatherStateMachine::DestroyAtExit> g_hold17;
-ExitHolder<FileMapListCache::DestroyAtExit> g_hold18;
-ExitHolder<GVerDaxLayer::DestroyAtExit> g_hold19;
-ExitHolder<EVersionCheck::DestroyAtExit> g_hold20;
-ExitHolder<NetPerformanceMonitor::DestroyAtExit> g_hold21;
-ExitHolder<MicrophoneCalibration::DestroyAtExit> g_hold22;
-ExitHolder<VoiceTokenQueue::DestroyAtExit> g_hold23;
+struct ExitHolders
+{
+    ~ExitHolders() { RunExitHolders(); }
+} g_exitHolders;
 
 } // namespace
+
+std::span<const ExitHolder> GetExitHolders()
+{
+    return kExitHolders;
+}
+
+void RunExitHolders()
+{
+    for (size_t i = std::size(kExitHolders); i-- > 0;)
+        kExitHolders[i].destroyAtExit();
+}
 
 bool IsVoiceTokenCommand(const BLString& name)
 {

@@ -9,6 +9,8 @@
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
 
+#include <span>
+
 // Grid and location tokens move the camera too.
 extern ConsoleVar k7_voicecamctrl;
 
@@ -22,3 +24,18 @@ bool IsVoiceTokenCommand(const BLString& name);
 // token command and its argument, run directly (no aliases, variables or
 // statement separators). Anything else is refused with false.
 bool RunVoiceTokenLine(const BLString& line);
+
+// One exit holder: the program-wide singleton it backs up and the step it
+// runs at process end.
+struct ExitHolder
+{
+    const char* name;
+    void (*destroyAtExit)();
+};
+
+// The exit holders in the order of their definition.
+std::span<const ExitHolder> GetExitHolders();
+
+// Runs every exit holder, the last first, as process end does. A holder
+// whose singleton the shutdown destroyed does nothing.
+void RunExitHolders();

@@ -2,10 +2,6 @@
 
 #include "ge_baselib/BLConsole.h"
 
-#include <new>
-
-AManager* AManager::sInstance = nullptr;
-
 namespace
 {
 bool g_audioStarted = false;
@@ -19,16 +15,15 @@ bool AManager::Update()
 
 void AManager::StopGroup(int32_t /*group*/)
 {
-    // nothing plays yet
+    // Stops every sample of the group; no output device is opened, so no
+    // sample ever plays.
 }
 
 bool InitAudio()
 {
     ConsolePrintf("Init Audio...");
     g_audioStarted = true;
-    if (AManager::sInstance == nullptr)
-        AManager::sInstance = new (std::nothrow) AManager();
-    return AManager::sInstance != nullptr;
+    return AManager::Create() != nullptr;
 }
 
 void DestroyAudio()
@@ -36,7 +31,6 @@ void DestroyAudio()
     if (!g_audioStarted)
         return;
     ConsolePrintf("Destroy Audio...");
-    delete AManager::sInstance;
-    AManager::sInstance = nullptr;
+    AManager::Destroy();
     g_audioStarted = false;
 }

@@ -1,15 +1,15 @@
 #pragma once
 // The audio layer's start and end, and the audio manager that plays samples
-// and streams. No output device is opened yet: the manager keeps its place
-// in the frame and the shutdown.
+// and streams. No output device is opened: the manager counts its per-frame
+// updates and its sample groups have nothing to stop.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
-class AManager
+class AManager : public BLSingleton<AManager>
 {
 public:
-    static AManager* GetInstance() { return sInstance; }
-
     // The per-frame update; false would end the frame's later steps.
     bool Update();
     // The sample groups stopped at shutdown.
@@ -17,9 +17,6 @@ public:
     int32_t GetUpdateCount() const { return mUpdates; }
 
 private:
-    friend bool InitAudio();
-    friend void DestroyAudio();
-    static AManager* sInstance;
     int32_t mUpdates = 0;
 };
 

@@ -1,33 +1,5 @@
 #include "audio/VoiceTokenQueue.h"
 
-#include <new>
-
-VoiceTokenQueue* VoiceTokenQueue::sInstance = nullptr;
-bool VoiceTokenQueue::sDestroyed = false;
-
-VoiceTokenQueue* VoiceTokenQueue::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) VoiceTokenQueue();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void VoiceTokenQueue::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void VoiceTokenQueue::DestroyAtExit()
-{
-    if (!sDestroyed)
-        Destroy();
-}
-
 VoiceTokenQueue::~VoiceTokenQueue()
 {
     Clear();

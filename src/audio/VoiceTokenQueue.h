@@ -1,10 +1,12 @@
 #pragma once
 // Voice tokens and the token queue. Spoken words reach the game as token
 // console commands; each makes tokens and pushes them here, where they
-// collect until they form a sentence. What a sentence does is the voice
-// interpreter's; until it exists the queue only collects.
+// collect until they form a sentence. Nothing reads the queue: it collects,
+// and a word that begins a sentence empties it. The game systems' start-up
+// creates it; the shutdown leaves it to its exit holder.
 
 #include "ge_baselib/BLArray.h"
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
@@ -31,19 +33,11 @@ public:
     int32_t mValue;
 };
 
-class VoiceTokenQueue
+class VoiceTokenQueue : public BLSingleton<VoiceTokenQueue>
 {
 public:
-    static VoiceTokenQueue* GetInstance() { return sInstance; }
-    static VoiceTokenQueue* Create();
-    static void Destroy();
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     VoiceTokenQueue() = default;
     virtual ~VoiceTokenQueue();
-    VoiceTokenQueue(const VoiceTokenQueue&) = delete;
-    VoiceTokenQueue& operator=(const VoiceTokenQueue&) = delete;
 
     // Takes ownership. A word that begins a sentence (select, go home,
     // empty car) empties the queue first, unless it holds exactly one token.
@@ -54,7 +48,5 @@ public:
     int32_t Count() const { return mTokens.GetCount(); }
 
 private:
-    static VoiceTokenQueue* sInstance;
-    static bool sDestroyed;
     BLVector<VoiceToken*> mTokens;
 };

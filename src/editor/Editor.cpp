@@ -3,39 +3,6 @@
 #include "game/scene/EditorHooks.h"
 #include "game/world/EditorUndoHook.h"
 
-#include <new>
-
-Editor* Editor::sInstance = nullptr;
-bool Editor::sDestroyed = false;
-
-Editor* Editor::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) Editor();
-        sDestroyed = false;
-        // the world classes record their changes while the editor exists
-        if (sInstance != nullptr)
-            SetEditorUndoRecorder(&EditorHistoryDialog::RecordWorldChange);
-    }
-    return sInstance;
-}
-
-void Editor::Destroy()
-{
-    sDestroyed = true;
-    SetEditorUndoRecorder(nullptr);
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void Editor::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void Editor::Setup()
 {
     // the game asks through this whether it runs in the editor
@@ -50,4 +17,14 @@ void Editor::Update()
 void Editor::Shutdown()
 {
     GetEditorHooks() = EditorHooks();
+}
+
+Editor::Editor()
+{
+    SetEditorUndoRecorder(&EditorHistoryDialog::RecordWorldChange);
+}
+
+Editor::~Editor()
+{
+    SetEditorUndoRecorder(nullptr);
 }

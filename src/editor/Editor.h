@@ -1,31 +1,23 @@
 #pragma once
-// The in-game editor.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The in-game editor: its set-up, its per-frame update (which counts the
+// frames it ran) and its tear-down. The editor's start creates it and the
+// game systems' shutdown deletes it, so an instance exists exactly in editor
+// mode.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include "editor/EditorHistoryDialog.h"
 #include "editor/EditorUndoStack.h"
 
 #include <cstdint>
 
-class Editor
+class Editor : public BLSingleton<Editor>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static Editor* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static Editor* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
-    Editor() = default;
-    virtual ~Editor() = default;
-    Editor(const Editor&) = delete;
-    Editor& operator=(const Editor&) = delete;
+    // While an editor exists the world classes record their changes in its
+    // history.
+    Editor();
+    virtual ~Editor();
 
     void Setup();
     void Update();
@@ -34,8 +26,6 @@ public:
     EditorHistoryDialog& GetHistoryDialog() { return mHistory; }
 
 private:
-    static Editor* sInstance;
-    static bool sDestroyed;
     int32_t mFrames = 0;
     // the history is destroyed first, while the stack it lists is whole
     EditorUndoStack mUndoStack;

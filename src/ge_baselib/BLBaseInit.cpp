@@ -62,7 +62,7 @@ void DeleteDevice(FSDevice*& device)
 
 void CreateFileSystem()
 {
-    BLFileSystem::CreateInstance();
+    BLFileSystem::Create();
 }
 
 void CreateClassFactory()
@@ -169,7 +169,7 @@ bool BaseInit()
 
 bool BaseShutdown()
 {
-    StringsMetaList::DestroyInstance();
+    StringsMetaList::Destroy();
 
     ConfigManager::GetInstance()->SaveConfig();
     ConsolePrintf("Destroy Filesystem...");
@@ -177,15 +177,15 @@ bool BaseShutdown()
     DeleteDevice(g_deviceLang);
     DeleteDevice(g_deviceBase);
     DeleteDevice(g_deviceLocal);
-    BLFileSystem::DestroyInstance();
-    CommandManager::DestroyInstance();
-    ConfigManager::DestroyInstance();
+    BLFileSystem::Destroy();
+    CommandManager::Destroy();
+    ConfigManager::Destroy();
 
     ConsolePrintf("Destroy Console...");
     BLConsole* console = BLConsole::GetCurrent();
     BLConsole::SetCurrent(nullptr);
     delete console;
-    BLLog::DestroyInstance();
+    BLLog::Destroy();
 
     g_instanceLock.Release();
     g_initialised = false;

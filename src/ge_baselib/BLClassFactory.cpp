@@ -5,15 +5,9 @@
 namespace
 {
 
-BLClassFactory* g_classFactory = nullptr;
-bool g_classFactoryDestroyed = false;
-
 // Deletes the factory at exit unless it is gone already. Creators destroyed
 // after it find no factory and leave it alone.
-struct ClassFactoryGuard
-{
-    ~ClassFactoryGuard() { BLClassFactory::DestroyInstance(); }
-} g_classFactoryGuard;
+BLSingletonExitHolder<BLClassFactory> g_classFactoryHolder;
 
 } // namespace
 
@@ -23,31 +17,6 @@ NamedRegistration::~NamedRegistration()
 {
     if (BLClassFactory* factory = BLClassFactory::GetExisting())
         factory->Unregister(this);
-}
-
-BLClassFactory* BLClassFactory::GetInstance()
-{
-    if (g_classFactory == nullptr)
-    {
-        g_classFactory = new BLClassFactory();
-        g_classFactoryDestroyed = false;
-    }
-    return g_classFactory;
-}
-
-BLClassFactory* BLClassFactory::GetExisting()
-{
-    return g_classFactory;
-}
-
-void BLClassFactory::DestroyInstance()
-{
-    if (g_classFactoryDestroyed || g_classFactory == nullptr)
-        return;
-    g_classFactoryDestroyed = true;
-    BLClassFactory* factory = g_classFactory;
-    g_classFactory = nullptr;
-    delete factory;
 }
 
 BLClassFactory::~BLClassFactory()

@@ -19,6 +19,7 @@
 // The factory does not own the creators. Main thread only.
 
 #include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
@@ -73,22 +74,13 @@ public:
     }
 };
 
-class BLClassFactory
+// Made on first use (creators may register before the base library starts);
+// deleted once, by an explicit Destroy or by the exit holder.
+class BLClassFactory : public BLSingletonOnFirstUse<BLClassFactory>
 {
 public:
-    // The factory, made on first use (creators may register before the base
-    // library starts).
-    static BLClassFactory* GetInstance();
-    // The factory when it exists; never makes one.
-    static BLClassFactory* GetExisting();
-    // Deletes the factory once, whichever of an explicit call and the exit
-    // guard comes first.
-    static void DestroyInstance();
-
     BLClassFactory() = default;
     virtual ~BLClassFactory();
-    BLClassFactory(const BLClassFactory&) = delete;
-    BLClassFactory& operator=(const BLClassFactory&) = delete;
 
     // Adds the creator under its name and returns it; when the name is taken
     // nothing changes and the creator that holds it is returned.

@@ -13,19 +13,9 @@
 namespace
 {
 
-BLFileSystem* g_fileSystem = nullptr;
-bool g_fileSystemDestroyed = false;
-
 // Deletes the file system at program exit unless the base library's
 // shutdown did so first.
-struct FileSystemGuard
-{
-    ~FileSystemGuard()
-    {
-        if (!g_fileSystemDestroyed)
-            BLFileSystem::DestroyInstance();
-    }
-} g_fileSystemGuard;
+BLSingletonExitHolder<BLFileSystem> g_fileSystemHolder;
 
 bool DebugMessages()
 {
@@ -63,31 +53,6 @@ BLWString MountPrefix(const BLWString& url)
 }
 
 } // namespace
-
-BLFileSystem* BLFileSystem::GetInstance()
-{
-    return g_fileSystem;
-}
-
-BLFileSystem* BLFileSystem::CreateInstance()
-{
-    if (g_fileSystem == nullptr)
-    {
-        g_fileSystem = new BLFileSystem;
-        g_fileSystemDestroyed = false;
-    }
-    return g_fileSystem;
-}
-
-void BLFileSystem::DestroyInstance()
-{
-    BLFileSystem* fs = g_fileSystem;
-    if (fs == nullptr)
-        return;
-    g_fileSystemDestroyed = true;
-    g_fileSystem = nullptr;
-    delete fs;
-}
 
 BLFileSystem::~BLFileSystem()
 {

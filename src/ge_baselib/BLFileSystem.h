@@ -23,6 +23,7 @@
 
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
@@ -31,20 +32,12 @@ class FSDevice;
 class FSFinder;
 struct FSMount;
 
-class BLFileSystem
+// The base library's start-up creates the file system (GetInstance is null
+// before); its shutdown or the exit holder destroys it, whichever comes first.
+// Devices must be deleted before.
+class BLFileSystem : public BLSingleton<BLFileSystem>
 {
 public:
-    // The file system, or null before CreateInstance and after DestroyInstance.
-    static BLFileSystem* GetInstance();
-    // Makes the file system when it does not exist yet.
-    static BLFileSystem* CreateInstance();
-    // Deletes it once, whichever of the base library's shutdown and the exit
-    // guard comes first. Devices must be deleted before.
-    static void DestroyInstance();
-
-    BLFileSystem(const BLFileSystem&) = delete;
-    BLFileSystem& operator=(const BLFileSystem&) = delete;
-
     // The device that owns the URL: the one named before the first ":" (at
     // index 2 or later), else the default device. An unknown name prints a
     // line and answers the default device.
@@ -104,6 +97,7 @@ public:
     static bool IsExemptFromMissingMessage(const BLWString& url);
 
 private:
+    friend class BLSingleton<BLFileSystem>;
     BLFileSystem() = default;
     ~BLFileSystem();
 

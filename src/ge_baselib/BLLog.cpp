@@ -12,14 +12,8 @@
 namespace
 {
 
-BLLog* g_log = nullptr;
-bool g_logDestroyed = false;
-
 // Deletes the log at exit unless the base library's shutdown already has.
-struct LogGuard
-{
-    ~LogGuard() { BLLog::DestroyInstance(); }
-} g_logGuard;
+BLSingletonExitHolder<BLLog> g_logHolder;
 
 // The file name as the file layer takes it; empty when logging is off.
 std::string LogFileName()
@@ -37,26 +31,6 @@ BLLog::BLLog()
     const std::string name = LogFileName();
     if (!name.empty())
         sys::DeleteFile(name);
-}
-
-BLLog* BLLog::GetInstance()
-{
-    if (g_log == nullptr)
-    {
-        g_log = new BLLog();
-        g_logDestroyed = false;
-    }
-    return g_log;
-}
-
-void BLLog::DestroyInstance()
-{
-    if (g_logDestroyed || g_log == nullptr)
-        return;
-    g_logDestroyed = true;
-    BLLog* log = g_log;
-    g_log = nullptr;
-    delete log;
 }
 
 int BLLog::Printf(const char* format, ...)

@@ -8,18 +8,16 @@
 // first and adds nothing, and the log adds only the line feed. Main thread
 // only: the format buffer is shared.
 
-class BLLog
+#include "ge_baselib/BLSingleton.h"
+
+// Made on first use; creating it deletes the file that fs_logfile names, so
+// every run starts a new log. Deleted once, by the base library's shutdown or
+// the exit holder; a later GetInstance makes a new one.
+class BLLog : public BLSingletonOnFirstUse<BLLog>
 {
 public:
     // Characters one log line keeps.
     static constexpr int kLineLength = 1023;
-
-    // The singleton, created on first use; creating it deletes the file that
-    // fs_logfile names, so every run starts a new log.
-    static BLLog* GetInstance();
-    // Destroys the singleton once, whichever of the base library's shutdown
-    // and the exit guard comes first; a later GetInstance makes a new one.
-    static void DestroyInstance();
 
     // Formats (BLFormat: %s narrow, %S wide text; at most 1023 characters
     // kept) and appends the text and a line feed. Returns what closing the
@@ -28,6 +26,7 @@ public:
     int Printf(const char* format, ...);
 
 private:
+    friend class BLSingleton<BLLog>;
     BLLog();
     ~BLLog() = default;
 };

@@ -8,9 +8,6 @@
 namespace
 {
 
-CommandManager* g_commandManager = nullptr;
-bool g_commandManagerDestroyed = false;
-
 // Command lines in progress, aliases included. Every way out of Execute
 // gives its own step back, so a refused line leaves the count where the
 // line found it and the next line starts from 0.
@@ -18,10 +15,7 @@ int32_t g_nesting = 0;
 
 // Deletes the manager at exit unless the base library's shutdown already
 // has.
-struct CommandManagerGuard
-{
-    ~CommandManagerGuard() { CommandManager::DestroyInstance(); }
-} g_commandManagerGuard;
+BLSingletonExitHolder<CommandManager> g_commandManagerHolder;
 
 class NestingStep
 {
@@ -142,31 +136,6 @@ bool ConsoleCommand::Execute(const BLString& args) const
 }
 
 // --- CommandManager ---
-
-CommandManager* CommandManager::GetInstance()
-{
-    if (g_commandManager == nullptr)
-    {
-        g_commandManager = new CommandManager();
-        g_commandManagerDestroyed = false;
-    }
-    return g_commandManager;
-}
-
-CommandManager* CommandManager::GetExisting()
-{
-    return g_commandManager;
-}
-
-void CommandManager::DestroyInstance()
-{
-    if (g_commandManagerDestroyed || g_commandManager == nullptr)
-        return;
-    g_commandManagerDestroyed = true;
-    CommandManager* manager = g_commandManager;
-    g_commandManager = nullptr;
-    delete manager;
-}
 
 CommandManager::~CommandManager() = default;
 

@@ -17,6 +17,7 @@
 // log. Main thread only.
 
 #include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
@@ -54,25 +55,18 @@ private:
     int32_t mEnabled = 1;
 };
 
-class CommandManager
+// Made by the first console command's constructor (or the first
+// GetInstance), during static initialisation; deleted once, by the base
+// library's shutdown before the variable registry, or by the exit holder.
+class CommandManager : public BLSingletonOnFirstUse<CommandManager>
 {
 public:
     // Deeper nesting of command lines (aliases running aliases) fails with
     // "?Recursive command sequence".
     static constexpr int32_t kMaxNesting = 128;
 
-    // The manager, made on first use.
-    static CommandManager* GetInstance();
-    // The manager when it exists; never makes one.
-    static CommandManager* GetExisting();
-    // Deletes the manager once, whichever of the base library's shutdown and
-    // the exit guard comes first.
-    static void DestroyInstance();
-
     CommandManager() = default;
     virtual ~CommandManager();
-    CommandManager(const CommandManager&) = delete;
-    CommandManager& operator=(const CommandManager&) = delete;
 
     // The later registration of a name wins.
     void Register(ConsoleCommand* command);

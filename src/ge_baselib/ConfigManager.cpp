@@ -5,44 +5,13 @@
 namespace
 {
 
-ConfigManager* g_configManager = nullptr;
-bool g_configManagerDestroyed = false;
-
 // Deletes the registry at exit unless the base library's shutdown already
 // has. Variables that outlive it find no registry and leave it alone.
-struct ConfigManagerGuard
-{
-    ~ConfigManagerGuard() { ConfigManager::DestroyInstance(); }
-} g_configManagerGuard;
+BLSingletonExitHolder<ConfigManager> g_configManagerHolder;
 
 constexpr int32_t kListenerGrowStep = 16;
 
 } // namespace
-
-ConfigManager* ConfigManager::GetInstance()
-{
-    if (g_configManager == nullptr)
-    {
-        g_configManager = new ConfigManager();
-        g_configManagerDestroyed = false;
-    }
-    return g_configManager;
-}
-
-ConfigManager* ConfigManager::GetExisting()
-{
-    return g_configManager;
-}
-
-void ConfigManager::DestroyInstance()
-{
-    if (g_configManagerDestroyed || g_configManager == nullptr)
-        return;
-    g_configManagerDestroyed = true;
-    ConfigManager* manager = g_configManager;
-    g_configManager = nullptr;
-    delete manager;
-}
 
 ConfigManager::ConfigManager()
 {

@@ -14,6 +14,7 @@
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLRingBuffer.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
@@ -29,22 +30,14 @@ public:
     virtual void OnVarChanged(ConsoleVar* var) = 0;
 };
 
-class ConfigManager
+// Made on first use; deleted once, by the base library's shutdown or the
+// exit holder. Variables that go away after the shutdown reach it through
+// GetExisting.
+class ConfigManager : public BLSingletonOnFirstUse<ConfigManager>
 {
 public:
-    // The registry, made on first use.
-    static ConfigManager* GetInstance();
-    // The registry when it exists; never makes one. Variables that go away
-    // after the base library has shut down use this.
-    static ConfigManager* GetExisting();
-    // Deletes the registry once, whichever of the base library's shutdown and
-    // the exit guard comes first.
-    static void DestroyInstance();
-
     ConfigManager();
     virtual ~ConfigManager();
-    ConfigManager(const ConfigManager&) = delete;
-    ConfigManager& operator=(const ConfigManager&) = delete;
 
     // Adds the variable under its name. False, changing nothing, when the
     // name is taken (the earlier variable stays) or the variable has none.

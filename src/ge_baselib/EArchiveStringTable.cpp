@@ -8,13 +8,8 @@
 namespace
 {
 
-EArchiveStringTable* g_stringTable = nullptr;
-
 // Deletes the program's table once at exit.
-struct StringTableHolder
-{
-    ~StringTableHolder() { EArchiveStringTable::DestroyInstance(); }
-} g_stringTableHolder;
+BLSingletonExitHolder<EArchiveStringTable> g_stringTableHolder;
 
 int32_t Length(const char* text)
 {
@@ -31,24 +26,6 @@ EArchiveStringTable::EArchiveStringTable()
 EArchiveStringTable::~EArchiveStringTable()
 {
     Clear();
-}
-
-EArchiveStringTable* EArchiveStringTable::GetInstance()
-{
-    return g_stringTable;
-}
-
-EArchiveStringTable* EArchiveStringTable::CreateInstance()
-{
-    if (g_stringTable == nullptr)
-        g_stringTable = new EArchiveStringTable();
-    return g_stringTable;
-}
-
-void EArchiveStringTable::DestroyInstance()
-{
-    delete g_stringTable;
-    g_stringTable = nullptr;
 }
 
 void EArchiveStringTable::Clear()

@@ -21,13 +21,16 @@
 
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLRingBuffer.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
 
 class EArchive;
 
-class EArchiveStringTable
+// The program's table is made on demand by the game controller (Create;
+// GetInstance is null before) and deleted once at exit.
+class EArchiveStringTable : public BLSingleton<EArchiveStringTable>
 {
 public:
     static constexpr int32_t kMaxTextLength = 1023;
@@ -36,8 +39,6 @@ public:
 
     EArchiveStringTable();
     virtual ~EArchiveStringTable();
-    EArchiveStringTable(const EArchiveStringTable&) = delete;
-    EArchiveStringTable& operator=(const EArchiveStringTable&) = delete;
 
     // Forgets every string: the next string added gets index 0.
     void Clear();
@@ -63,12 +64,6 @@ public:
     const char* GetString(int32_t index) const;
     // The index a text would be sent as, or -1 when it would go in full.
     int32_t Find(const char* text) const;
-
-    // The program's table, made on demand by the game controller and deleted
-    // once at exit.
-    static EArchiveStringTable* GetInstance();
-    static EArchiveStringTable* CreateInstance();
-    static void DestroyInstance();
 
 private:
     // saved nowhere: rebuilt by every session

@@ -7,13 +7,7 @@
 namespace
 {
 
-StringsMetaList* g_stringsMetaList = nullptr;
-bool g_stringsMetaListDestroyed = false;
-
-struct StringsMetaListGuard
-{
-    ~StringsMetaListGuard() { StringsMetaList::DestroyInstance(); }
-} g_stringsMetaListGuard;
+BLSingletonExitHolder<StringsMetaList> g_stringsMetaListHolder;
 
 bool EndsWithXml(const BLString& path)
 {
@@ -22,31 +16,6 @@ bool EndsWithXml(const BLString& path)
 }
 
 } // namespace
-
-StringsMetaList* StringsMetaList::GetInstance()
-{
-    if (g_stringsMetaList == nullptr)
-    {
-        g_stringsMetaList = new StringsMetaList();
-        g_stringsMetaListDestroyed = false;
-    }
-    return g_stringsMetaList;
-}
-
-StringsMetaList* StringsMetaList::GetExisting()
-{
-    return g_stringsMetaList;
-}
-
-void StringsMetaList::DestroyInstance()
-{
-    if (g_stringsMetaListDestroyed || g_stringsMetaList == nullptr)
-        return;
-    g_stringsMetaListDestroyed = true;
-    StringsMetaList* list = g_stringsMetaList;
-    g_stringsMetaList = nullptr;
-    delete list;
-}
 
 StringsMetaList::~StringsMetaList() = default;
 

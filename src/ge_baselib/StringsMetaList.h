@@ -17,24 +17,17 @@
 
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
-class StringsMetaList
+// Made on first use; deleted once, by the base library's shutdown or the
+// exit holder.
+class StringsMetaList : public BLSingletonOnFirstUse<StringsMetaList>
 {
 public:
-    // The list, made on first use.
-    static StringsMetaList* GetInstance();
-    // The list when it exists; never makes one.
-    static StringsMetaList* GetExisting();
-    // Deletes the list once, whichever of the shutdown and the exit guard
-    // comes first.
-    static void DestroyInstance();
-
     StringsMetaList() = default;
     virtual ~StringsMetaList();
-    StringsMetaList(const StringsMetaList&) = delete;
-    StringsMetaList& operator=(const StringsMetaList&) = delete;
 
     // Loads every string file the meta list names, printing "Loaded %S" or
     // "Failed to load %S" for each.

@@ -3,10 +3,6 @@
 #include "ge_baselib/BLConsole.h"
 #include "platform/kit/KitInput.h"
 
-#include <new>
-
-InputManager* InputManager::sInstance = nullptr;
-
 void InputControl::Poll()
 {
     kit::InputDeviceManager& devices = kit::GetInputDeviceManager();
@@ -98,14 +94,12 @@ void InputManager::ClearDevices()
 bool InitInput()
 {
     ConsolePrintf("Init Input...");
-    if (InputManager::sInstance == nullptr)
-        InputManager::sInstance = new (std::nothrow) InputManager();
+    InputManager::Create();
     return true;
 }
 
 void DestroyInput()
 {
     ConsolePrintf("Destroy Input...");
-    delete InputManager::sInstance;
-    InputManager::sInstance = nullptr;
+    InputManager::Destroy();
 }

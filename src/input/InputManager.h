@@ -3,9 +3,9 @@
 // ("Keyboard0.Escape", "Mouse0.Button0"), polled once per frame from the
 // kit's input devices. A control's fixed callback (HardBind) is called on
 // every change of the control: 1.0 when it goes down, -1.0 when it goes up.
-// Named actions and their bindings come with the rest of the input layer.
 
 #include "ge_baselib/BLArray.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
@@ -46,15 +46,11 @@ private:
     bool mDown = false;
 };
 
-class InputManager
+class InputManager : public BLSingleton<InputManager>
 {
 public:
-    static InputManager* GetInstance() { return sInstance; }
-
     InputManager();
     virtual ~InputManager();
-    InputManager(const InputManager&) = delete;
-    InputManager& operator=(const InputManager&) = delete;
 
     // Finds the control by serial name (ignoring case) and sets its fixed
     // callback. Unknown: "?InputManager::HardBind(): unknown control "%s"\n"
@@ -76,9 +72,6 @@ public:
     bool IsToolkitInput() const { return mToolkitInput; }
 
 private:
-    friend bool InitInput();
-    friend void DestroyInput();
-    static InputManager* sInstance;
     BLVector<InputControl*> mControls;
     bool mToolkitInput = true;
 };

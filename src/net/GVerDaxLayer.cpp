@@ -1,35 +1,7 @@
 #include "net/GVerDaxLayer.h"
 
-#include <new>
-
-GVerDaxLayer* GVerDaxLayer::sInstance = nullptr;
-bool GVerDaxLayer::sDestroyed = false;
-
-GVerDaxLayer* GVerDaxLayer::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) GVerDaxLayer();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void GVerDaxLayer::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void GVerDaxLayer::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void GVerDaxLayer::Update()
 {
-    // no request is running
+    // Polls the running HTTP exchange and collects its reply; no exchange is
+    // ever started, so there is nothing to poll.
 }

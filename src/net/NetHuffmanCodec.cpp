@@ -2,13 +2,6 @@
 
 #include <utility>
 
-namespace
-{
-
-NetHuffmanCodec* g_codec = nullptr;
-
-} // namespace
-
 NetHuffmanCodec::NetHuffmanCodec() : mNodes(kInitialNodes), mBlocks(kInitialNodes)
 {
     mAllNodes.reserve(kInitialNodes + 1);
@@ -19,23 +12,6 @@ NetHuffmanCodec::NetHuffmanCodec() : mNodes(kInitialNodes), mBlocks(kInitialNode
 NetHuffmanCodec::~NetHuffmanCodec()
 {
     Clear();
-}
-
-NetHuffmanCodec* NetHuffmanCodec::GetInstance()
-{
-    return g_codec;
-}
-
-void NetHuffmanCodec::CreateInstance()
-{
-    if (g_codec == nullptr)
-        g_codec = new NetHuffmanCodec();
-}
-
-void NetHuffmanCodec::DestroyInstance()
-{
-    delete g_codec;
-    g_codec = nullptr;
 }
 
 void NetHuffmanCodec::Clear()

@@ -9,9 +9,10 @@
 // node is the root) and the byte's 8 bits. A code is the path from the root,
 // 0 for a left and 1 for a right step.
 //
-// One codec serves the program; the application creates it at start-up.
-// Main thread only.
+// One codec serves the program (NetHuffmanCodec::Create makes it, Destroy
+// ends it). Main thread only.
 
+#include "ge_baselib/BLSingleton.h"
 #include "net/NetBitStream.h"
 #include "net/NetObjectPool.h"
 
@@ -19,15 +20,13 @@
 #include <cstdint>
 #include <vector>
 
-class NetHuffmanCodec
+class NetHuffmanCodec : public BLSingleton<NetHuffmanCodec>
 {
 public:
     static constexpr size_t kInitialNodes = 512;
 
     NetHuffmanCodec();
     ~NetHuffmanCodec();
-    NetHuffmanCodec(const NetHuffmanCodec&) = delete;
-    NetHuffmanCodec& operator=(const NetHuffmanCodec&) = delete;
 
     // Codes byteCount bytes of the blocks (byte k = byte k mod 32 of block
     // k / 32) into a new stream. Null when the blocks hold fewer bytes.
@@ -38,11 +37,6 @@ public:
     bool Decode(NetBitStream& stream, uint32_t bitCount, NetBitStream& out);
     // Returns every node to the pool.
     void Clear();
-
-    // The program's codec; null before Create and after Destroy.
-    static NetHuffmanCodec* GetInstance();
-    static void CreateInstance();
-    static void DestroyInstance();
 
 private:
     struct Block;

@@ -1,30 +1,15 @@
 #pragma once
-// The socket manager: every open socket and its transport.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The socket manager: the owner of every open socket and its transport. It
+// holds no socket: the network start-up creates it and the application's
+// shutdown deletes it.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
-class SocketManager
+class SocketManager : public BLSingleton<SocketManager>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static SocketManager* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static SocketManager* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     SocketManager() = default;
     virtual ~SocketManager() = default;
-    SocketManager(const SocketManager&) = delete;
-    SocketManager& operator=(const SocketManager&) = delete;
-
-private:
-    static SocketManager* sInstance;
-    static bool sDestroyed;
 };

@@ -1,35 +1,22 @@
 #pragma once
-// The scene cameras by name.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The scene cameras by name. It holds the scene's camera set once the game
+// systems' start-up attached it. The graphics start-up creates it and the
+// application's shutdown deletes it.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
-class CameraManager
+class CameraManager : public BLSingleton<CameraManager>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static CameraManager* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static CameraManager* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     CameraManager() = default;
     virtual ~CameraManager() = default;
-    CameraManager(const CameraManager&) = delete;
-    CameraManager& operator=(const CameraManager&) = delete;
 
     void AttachCameraSet(void* cameraSet);
     bool IsCameraSetAttached() const { return mAttached; }
 
 private:
-    static CameraManager* sInstance;
-    static bool sDestroyed;
     void* mCameraSet = nullptr;
     bool mAttached = false;
 };

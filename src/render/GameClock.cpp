@@ -6,8 +6,6 @@
 namespace
 {
 
-GameClock* g_clock = nullptr;
-
 double CoreSeconds()
 {
     const ICoreTime* source = GetCoreTimeSource();
@@ -42,19 +40,6 @@ int32_t GameTimer::GetFrameTimeMs() const
     return static_cast<int32_t>(FrameSeconds() * 1000.0);
 }
 
-GameClock* GameClock::Instance()
-{
-    if (g_clock == nullptr)
-        g_clock = new GameClock();
-    return g_clock;
-}
-
-void GameClock::DestroyInstance()
-{
-    // The destructor clears the pointer.
-    delete g_clock;
-}
-
 GameClock::GameClock()
 {
     kit::GetTimer().Init();
@@ -65,8 +50,6 @@ GameClock::~GameClock()
     for (GameTimer* t : mTimers)
         delete t;
     mTimers.Clear();
-    if (g_clock == this)
-        g_clock = nullptr;
 }
 
 double GameClock::GetTime() const

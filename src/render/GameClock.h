@@ -5,6 +5,7 @@
 // last frame's duration. Main thread only.
 
 #include "ge_baselib/BLList.h"
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
@@ -31,18 +32,15 @@ private:
     void Step() {}
 };
 
-class GameClock
+class GameClock : public BLSingletonOnFirstUse<GameClock>
 {
 public:
     // The single clock, made on first use (which also restarts the kit's
-    // engine timer).
-    static GameClock* Instance();
-    // Deletes the clock; a second call does nothing.
-    static void DestroyInstance();
+    // engine timer); the same as GetInstance. Destroy deletes it and frees
+    // every handle; a second Destroy does nothing.
+    static GameClock* Instance() { return GetInstance(); }
 
     virtual ~GameClock();
-    GameClock(const GameClock&) = delete;
-    GameClock& operator=(const GameClock&) = delete;
 
     // The fixed-step time while fixed stepping is on, else the core time.
     double GetTime() const;
@@ -61,6 +59,7 @@ public:
     int32_t GetTimerCount() const { return mTimers.GetCount(); }
 
 private:
+    friend class BLSingleton<GameClock>;
     GameClock();
 
     BLList<GameTimer*> mTimers;

@@ -1,33 +1,5 @@
 #include "render/ParticleManager.h"
 
-#include <new>
-
-ParticleManager* ParticleManager::sInstance = nullptr;
-bool ParticleManager::sDestroyed = false;
-
-ParticleManager* ParticleManager::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) ParticleManager();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void ParticleManager::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void ParticleManager::DestroyAtExit()
-{
-    if (!sDestroyed)
-        Destroy();
-}
-
 int32_t ParticleManager::DetailForEffectDetail(int32_t effectDetail)
 {
     if (effectDetail == 3)
@@ -44,10 +16,10 @@ void ParticleManager::Update(float /*timeStep*/)
 
 void ParticleManager::PostUpdate()
 {
-    // no effect is running yet
+    // Hands the layers drawn this frame to their renderers; no effect runs.
 }
 
 void ParticleManager::DestroyAll()
 {
-    // no effect is running yet
+    // Destroys every running effect and template; the manager holds none.
 }

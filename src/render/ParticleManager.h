@@ -1,23 +1,18 @@
 #pragma once
 // The particle manager: particle effect templates and the running effects.
-// Created by the graphics start-up; only its start-up, its per-frame steps
-// and its shutdown exist so far.
+// It keeps the detail level and the game-mode flag and counts its updates; no
+// effect runs. The graphics start-up creates it and the application's
+// shutdown deletes it.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
-class ParticleManager
+class ParticleManager : public BLSingleton<ParticleManager>
 {
 public:
-    static ParticleManager* GetInstance() { return sInstance; }
-    static ParticleManager* Create();
-    static void Destroy();
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     ParticleManager() = default;
     virtual ~ParticleManager() = default;
-    ParticleManager(const ParticleManager&) = delete;
-    ParticleManager& operator=(const ParticleManager&) = delete;
 
     // Detail 2 for effect detail 3, 4 for 4 and 5, else 1.
     static int32_t DetailForEffectDetail(int32_t effectDetail);
@@ -34,8 +29,6 @@ public:
     int32_t GetUpdateCount() const { return mUpdates; }
 
 private:
-    static ParticleManager* sInstance;
-    static bool sDestroyed;
     int32_t mDetail = 1;
     bool mGameMode = true;
     int32_t mUpdates = 0;

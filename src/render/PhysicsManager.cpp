@@ -4,10 +4,6 @@
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 
-#include <new>
-
-PhysicsManager* PhysicsManager::sInstance = nullptr;
-
 PhysicsManager::~PhysicsManager()
 {
     WaitForSimulation();
@@ -46,14 +42,12 @@ void PhysicsManager::WaitForSimulation()
 bool InitPhysics()
 {
     ConsolePrintf("init physx");
-    if (PhysicsManager::sInstance == nullptr)
-        PhysicsManager::sInstance = new (std::nothrow) PhysicsManager();
+    PhysicsManager* manager = PhysicsManager::Create();
     ConsolePrintf("physx initialized");
-    return PhysicsManager::sInstance != nullptr;
+    return manager != nullptr;
 }
 
 void ShutdownPhysics()
 {
-    delete PhysicsManager::sInstance;
-    PhysicsManager::sInstance = nullptr;
+    PhysicsManager::Destroy();
 }

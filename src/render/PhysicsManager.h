@@ -1,22 +1,19 @@
 #pragma once
 // The physics manager: the world's rigid bodies, stepped once per frame by
 // the time the frame owes, on a task of the kit's thread manager when
-// r_physx_usethread is on. No physics engine is attached yet: a step only
-// consumes the owed time.
+// r_physx_usethread is on. The world holds no rigid body: a step consumes the
+// owed time and counts itself.
 
+#include "ge_baselib/BLSingleton.h"
 #include "platform/kit/KitThreadManager.h"
 
 #include <cstdint>
 
-class PhysicsManager
+class PhysicsManager : public BLSingleton<PhysicsManager>
 {
 public:
-    static PhysicsManager* GetInstance() { return sInstance; }
-
     PhysicsManager() = default;
     virtual ~PhysicsManager();
-    PhysicsManager(const PhysicsManager&) = delete;
-    PhysicsManager& operator=(const PhysicsManager&) = delete;
 
     bool IsThreaded() const;
     // Schedules the step (threaded) or steps at once; the owed time is kept
@@ -27,9 +24,6 @@ public:
     int32_t GetStepCount() const { return mSteps; }
 
 private:
-    friend bool InitPhysics();
-    friend void ShutdownPhysics();
-
     class StepTask : public kit::Task
     {
     public:
@@ -41,7 +35,6 @@ private:
         PhysicsManager& mOwner;
     };
 
-    static PhysicsManager* sInstance;
     StepTask mTask{*this};
     double mSimulated = 0.0;
     int32_t mSteps = 0;

@@ -7,8 +7,6 @@
 namespace
 {
 
-RenderUtil* g_renderUtil = nullptr;
-
 int16_t PackComponent(float value)
 {
     double h = static_cast<double>(value) * 0.5;
@@ -23,29 +21,15 @@ int16_t PackComponent(float value)
 
 } // namespace
 
-RenderUtil* RenderUtil::Instance()
+RenderUtil::RenderUtil()
 {
-    if (g_renderUtil == nullptr)
-    {
-        g_renderUtil = new RenderUtil();
-        // the layers below draw their debug lines through the render layer
-        InstallDrawLine3DHook();
-    }
-    return g_renderUtil;
-}
-
-void RenderUtil::DestroyInstance()
-{
-    delete g_renderUtil;
+    // the layers below draw their debug lines through the render layer
+    InstallDrawLine3DHook();
 }
 
 RenderUtil::~RenderUtil()
 {
-    if (g_renderUtil == this)
-    {
-        g_renderUtil = nullptr;
-        RemoveDrawLine3DHook();
-    }
+    RemoveDrawLine3DHook();
 }
 
 float RenderUtil::MetersToWorldUnits(float meters) const

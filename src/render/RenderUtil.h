@@ -3,17 +3,15 @@
 // to the metre), the physics scale, and positions packed into 16-bit values
 // at a resolution of 2 world units.
 
+#include "ge_baselib/BLSingleton.h"
+
 #include <cstdint>
 
-class RenderUtil
+// Made on first use; Destroy deletes it, and a second Destroy does nothing.
+class RenderUtil : public BLSingletonOnFirstUse<RenderUtil>
 {
 public:
-    static RenderUtil* Instance();
-    // Deletes the object; a second call does nothing.
-    static void DestroyInstance();
     virtual ~RenderUtil();
-    RenderUtil(const RenderUtil&) = delete;
-    RenderUtil& operator=(const RenderUtil&) = delete;
 
     static constexpr double kWorldUnitsPerMeter = 50.0;
 
@@ -39,5 +37,6 @@ public:
     float GetSmoothingFactor(float rate, float elapsed) const;
 
 private:
-    RenderUtil() = default;
+    friend class BLSingleton<RenderUtil>;
+    RenderUtil();
 };

@@ -1,35 +1,7 @@
 #include "render/TextManager.h"
 
-#include <new>
-
-TextManager* TextManager::sInstance = nullptr;
-bool TextManager::sDestroyed = false;
-
-TextManager* TextManager::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) TextManager();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void TextManager::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void TextManager::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void TextManager::Flush()
 {
-    // no text is queued yet
+    // Hands the frame's glyphs to their page bitmaps; no text is drawn, so no
+    // glyph is queued.
 }

@@ -2,14 +2,14 @@
 // The editor's widget toolkit. It exists only while the editor runs; the
 // game's start-up switches it off and the shutdown ends it.
 
-class XGUIManager
+#include "ge_baselib/BLSingleton.h"
+
+class XGUIManager : public BLSingleton<XGUIManager>
 {
 public:
-    static XGUIManager* GetInstance() { return sInstance; }
-    static XGUIManager* Create();
-
     // The modal-dialog poll never stops the game tick.
     bool PollModal() { return true; }
+    // Step and draw the toolkit's widgets each frame; it holds no widget.
     void Update() {}
     void Draw() {}
     // Stores the switch; the input layer learns whether the toolkit takes
@@ -21,6 +21,5 @@ public:
     static void Shutdown();
 
 private:
-    static XGUIManager* sInstance;
     bool mActive = true;
 };

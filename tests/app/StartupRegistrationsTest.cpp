@@ -1,12 +1,35 @@
 #include "app/StartupRegistrations.h"
 
+#include "app/GameApp.h"
+#include "audio/EMusicManager.h"
+#include "audio/MicrophoneCalibration.h"
 #include "audio/VoiceTokenQueue.h"
+#include "game/commands/ECommandManager.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/freeplay/EAwards.h"
+#include "game/freeplay/ECampaignProgress.h"
+#include "game/freeplay/EWeatherStateMachine.h"
+#include "game/map/SpawnPointRegistry.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EModManager.h"
+#include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/UserVehicleTextureTable.h"
+#include "game/world/Conditions.h"
+#include "game/world/FileMapListCache.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/EArchiveStringTable.h"
+#include "gui/hud/SupervisorPlayer.h"
+#include "net/EVersionCheck.h"
+#include "net/GVerDaxLayer.h"
+#include "net/NetPerformanceMonitor.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -109,4 +132,70 @@ TEST(StartupRegistrations, TheVariableExistsWithItsDefault)
     EXPECT_EQ(ConfigManager::GetInstance()->FindVar("k7_voicecamctrl"), &k7_voicecamctrl);
     EXPECT_FALSE(k7_voicecamctrl.GetBool());
     EXPECT_EQ(UserTextureFontName.Length(), 0);
+}
+
+TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
+{
+    // process end runs them from the last to the first
+    const struct
+    {
+        void (*destroyAtExit)();
+        const char* name;
+    } kExpected[] = {
+        {ECommandManager::DestroyAtExit, "command manager"},
+        {EModManager::DestroyAtExit, "modification manager"},
+        {EPrototypeManager::DestroyAtExit, "prototype manager"},
+        {UserVehicleTextureTable::DestroyAtExit, "user vehicle-texture table"},
+        {Conditions::DestroyAtExit, "conditions list"},
+        {ERouteFinder::DestroyAtExit, "route finder"},
+        {ETerrainTypeTable::DestroyAtExit, "terrain-type table"},
+        {ECampaignProgress::DestroyAtExit, "campaign progress"},
+        {EAwards::DestroyAtExit, "award table"},
+        {EAchievements::DestroyAtExit, "achievements table"},
+        {EMusicManager::DestroyAtExit, "music manager"},
+        {SpawnPointRegistry::DestroyAtExit, "spawn-point registry"},
+        {SupervisorPlayer::DestroyAtExit, "supervisor player"},
+        {EArchiveStringTable::DestroyAtExit, "archive string table"},
+        {EWeatherStateMachine::DestroyAtExit, "weather-state machine"},
+        {FileMapListCache::DestroyAtExit, "file and map list cache"},
+        {GVerDaxLayer::DestroyAtExit, "version HTTP client"},
+        {EVersionCheck::DestroyAtExit, "version query"},
+        {NetPerformanceMonitor::DestroyAtExit, "performance overlay"},
+        {MicrophoneCalibration::DestroyAtExit, "microphone input"},
+        {VoiceTokenQueue::DestroyAtExit, "voice-token queue"},
+    };
+    const std::span<const ExitHolder> holders = GetExitHolders();
+    ASSERT_EQ(holders.size(), std::size(kExpected));
+    for (size_t i = 0; i < holders.size(); ++i)
+    {
+        EXPECT_EQ(holders[i].destroyAtExit, kExpected[i].destroyAtExit) << i;
+        EXPECT_STREQ(holders[i].name, kExpected[i].name) << i;
+    }
+}
+
+TEST(ExitHolders, DeleteOnlyWhatTheShutdownLeftBehind)
+{
+    ASSERT_TRUE(GameApp_cl::CreateGameSystems());
+    GameApp_cl::StartGame(BLWString());
+    // made on demand and deleted by nothing but its holder
+    EArchiveStringTable::Create();
+    GameApp_cl::DestroyGameSystems();
+    ASSERT_NE(MicrophoneCalibration::GetInstance(), nullptr);
+    ASSERT_NE(VoiceTokenQueue::GetInstance(), nullptr);
+    ASSERT_NE(EArchiveStringTable::GetInstance(), nullptr);
+    ASSERT_TRUE(EScene::IsDestroyed());
+
+    // a singleton made again after the shutdown's Destroy is the holder's
+    // to delete; the others keep their flag and the holders leave them be
+    EMusicManager::Create();
+    RunExitHolders();
+    EXPECT_EQ(MicrophoneCalibration::GetInstance(), nullptr);
+    EXPECT_EQ(VoiceTokenQueue::GetInstance(), nullptr);
+    EXPECT_EQ(EArchiveStringTable::GetInstance(), nullptr);
+    EXPECT_EQ(EMusicManager::GetInstance(), nullptr);
+    EXPECT_TRUE(MicrophoneCalibration::IsDestroyed());
+    EXPECT_TRUE(EMusicManager::IsDestroyed());
+    // process end runs them once more: every flag is set, nothing is deleted twice
+    RunExitHolders();
+    EXPECT_EQ(VoiceTokenQueue::GetInstance(), nullptr);
 }

@@ -76,7 +76,7 @@ struct Home
         ::setenv("XDG_DATA_HOME", Data().c_str(), 1);
         ::setenv("HOME", HomeFolder().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (HomeFolder() + "/.config").c_str(), 1);
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
     }
 };
 

@@ -145,7 +145,7 @@ TEST(BLClassFactoryDeathTest, CreatorsOutliveADestroyedFactory)
         {
             auto* creator = new BLClassCreator<Widget>("Outliving");
             BLClassFactory::GetInstance()->Register(creator);
-            BLClassFactory::DestroyInstance();
+            BLClassFactory::Destroy();
             if (BLClassFactory::GetExisting() != nullptr)
                 std::exit(1);
             delete creator; // no factory to leave

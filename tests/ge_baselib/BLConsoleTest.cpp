@@ -43,7 +43,7 @@ protected:
     {
         mPreviousLog = fs_logfile.GetWideText();
         mPreviousDebug = s_debug.GetBool();
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
         fs_logfile.SetText((mDir.Path() / "console.log").string().c_str());
         s_debug.SetBool(false);
         mPreviousConsole = BLConsole::GetCurrent();
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         BLConsole::SetCurrent(mPreviousConsole);
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
         fs_logfile.SetWideText(mPreviousLog);
         s_debug.SetBool(mPreviousDebug);
     }

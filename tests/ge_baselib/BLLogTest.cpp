@@ -19,11 +19,11 @@ protected:
     void SetUp() override
     {
         mPrevious = fs_logfile.GetWideText();
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
     }
     void TearDown() override
     {
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
         fs_logfile.SetWideText(mPrevious);
     }
 

@@ -124,12 +124,12 @@ protected:
     void SetUp() override
     {
         mPreviousLog = fs_logfile.GetWideText();
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
         fs_logfile.SetText((mDir.Path() / "ring.log").string().c_str());
     }
     void TearDown() override
     {
-        BLLog::DestroyInstance();
+        BLLog::Destroy();
         fs_logfile.SetWideText(mPreviousLog);
     }
 

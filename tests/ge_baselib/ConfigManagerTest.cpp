@@ -235,11 +235,11 @@ TEST(ConfigManagerDeathTest, VariablesOutliveADestroyedRegistry)
             auto* v = new ConsoleVar("cm_outlives", 1);
             if (ConfigManager::GetInstance()->FindVar("cm_outlives") != v)
                 std::exit(1);
-            ConfigManager::DestroyInstance();
+            ConfigManager::Destroy();
             if (ConfigManager::GetExisting() != nullptr || !v->SetInt(2))
                 std::exit(2);
             delete v; // no registry to leave
-            ConfigManager::DestroyInstance();
+            ConfigManager::Destroy();
             // a registry made afresh starts empty
             std::exit(ConfigManager::GetInstance()->FindVar("cm_outlives") == nullptr ? 0 : 3);
         },

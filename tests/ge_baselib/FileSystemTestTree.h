@@ -81,7 +81,7 @@ protected:
         s_debuglevel.SetInt(2);
 
         mConsole.emplace();
-        BLFileSystem::CreateInstance();
+        BLFileSystem::Create();
     }
 
     void TearDown() override
@@ -91,7 +91,7 @@ protected:
         mLang.reset();
         mBase.reset();
         mLocal.reset();
-        BLFileSystem::DestroyInstance();
+        BLFileSystem::Destroy();
         mConsole.reset();
         sys::SetWorkingFolder(mOldFolder);
         for (ConsoleVar* var : {&fs_execdir, &s_language, &fs_savepath, &fs_screenshotpath})

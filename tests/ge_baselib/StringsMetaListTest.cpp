@@ -122,7 +122,7 @@ TEST_F(StringsMetaListTest, ReloadStringsCommandUsesTheInstance)
     WriteFile("texts/first.xml", "<strings><string name=\"hello\">again</string></strings>");
     EXPECT_TRUE(CommandManager::GetInstance()->Execute("reloadstrings"));
     EXPECT_EQ(Text(list->Lookup(BLWString(u"HELLO"))), "again");
-    StringsMetaList::DestroyInstance();
+    StringsMetaList::Destroy();
     EXPECT_EQ(StringsMetaList::GetExisting(), nullptr);
     EXPECT_TRUE(CommandManager::GetInstance()->Execute("reloadstrings"));
 }

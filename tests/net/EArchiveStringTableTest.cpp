@@ -233,10 +233,10 @@ TEST_F(EArchiveStringTableTest, OverlongNewStringIsCutButFullyConsumed)
 
 TEST_F(EArchiveStringTableTest, ProgramTableIsMadeOnce)
 {
-    EArchiveStringTable* table = EArchiveStringTable::CreateInstance();
-    EXPECT_EQ(EArchiveStringTable::CreateInstance(), table);
+    EArchiveStringTable* table = EArchiveStringTable::Create();
+    EXPECT_EQ(EArchiveStringTable::Create(), table);
     EXPECT_EQ(EArchiveStringTable::GetInstance(), table);
-    EArchiveStringTable::DestroyInstance();
+    EArchiveStringTable::Destroy();
     EXPECT_EQ(EArchiveStringTable::GetInstance(), nullptr);
-    EArchiveStringTable::DestroyInstance();
+    EArchiveStringTable::Destroy();
 }

@@ -121,7 +121,7 @@ TEST(NetHuffmanCodec, DamagedCodeIsRefused)
 
 TEST(NetHuffmanCodec, MessagesDecodeIndependentlyInAnyOrder)
 {
-    NetHuffmanCodec::CreateInstance();
+    NetHuffmanCodec::Create();
     std::mt19937 rng(11);
     struct Sent
     {
@@ -156,7 +156,7 @@ TEST(NetHuffmanCodec, MessagesDecodeIndependentlyInAnyOrder)
         packedBits += m.packed->GetBitLength();
     }
     EXPECT_LT(packedBits, plainBits * 3 / 4); // skewed bytes do compress
-    NetHuffmanCodec::DestroyInstance();
+    NetHuffmanCodec::Destroy();
 }
 
 TEST(NetHuffmanCodec, SameResultWithOrWithoutTheProgramCodec)
@@ -164,10 +164,10 @@ TEST(NetHuffmanCodec, SameResultWithOrWithoutTheProgramCodec)
     std::mt19937 rng(3);
     Owned s = StreamOf(RandomMessage(rng, 5000));
     Owned withoutCodec(s->Compress());
-    NetHuffmanCodec::CreateInstance();
+    NetHuffmanCodec::Create();
     Owned withCodec(s->Compress());
     Owned again(s->Compress()); // the tree restarts for every message
-    NetHuffmanCodec::DestroyInstance();
+    NetHuffmanCodec::Destroy();
     EXPECT_EQ(Bytes(*withoutCodec), Bytes(*withCodec));
     EXPECT_EQ(Bytes(*again), Bytes(*withCodec));
 }
@@ -188,7 +188,7 @@ TEST(NetHuffmanCodec, EveryByteValueRoundTrips)
 // Random bits must never crash the decoder or let it run past its input.
 TEST(NetHuffmanCodec, FuzzedStreamsDecodeSafely)
 {
-    NetHuffmanCodec::CreateInstance();
+    NetHuffmanCodec::Create();
     std::mt19937 rng(99);
     int decoded = 0;
     for (int i = 0; i < 1500; ++i)
@@ -208,5 +208,5 @@ TEST(NetHuffmanCodec, FuzzedStreamsDecodeSafely)
         }
     }
     EXPECT_GT(decoded, 0);
-    NetHuffmanCodec::DestroyInstance();
+    NetHuffmanCodec::Destroy();
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override { SetCoreTimeSource(&mTime); }
     void TearDown() override
     {
-        GameClock::DestroyInstance();
+        GameClock::Destroy();
         SetCoreTimeSource(nullptr);
     }
     FakeCoreTime mTime;
@@ -97,8 +97,8 @@ TEST_F(GameClockTest, MadeOnceAndDestroyedOnce)
     EXPECT_DOUBLE_EQ(kit::GetTimer().GetTime(), 2.0);
     GameClock::Instance(); // restarts the engine timer
     EXPECT_DOUBLE_EQ(kit::GetTimer().GetTime(), 0.0);
-    GameClock::DestroyInstance();
-    GameClock::DestroyInstance();
+    GameClock::Destroy();
+    GameClock::Destroy();
     kit::GetTimer().SetClockSource(nullptr);
 
     // Without a core timer everything reads 0.

@@ -6,8 +6,8 @@
 
 TEST(RenderUtil, MetresAndWorldUnits)
 {
-    RenderUtil* u = RenderUtil::Instance();
-    EXPECT_EQ(u, RenderUtil::Instance());
+    RenderUtil* u = RenderUtil::GetInstance();
+    EXPECT_EQ(u, RenderUtil::GetInstance());
     EXPECT_FLOAT_EQ(u->MetersToWorldUnits(1.0f), 50.0f);
     EXPECT_FLOAT_EQ(u->MetersToWorldUnits(-2.5f), -125.0f);
     EXPECT_FLOAT_EQ(u->WorldUnitsToMeters(1.0f), 0.02f);
@@ -19,13 +19,13 @@ TEST(RenderUtil, MetresAndWorldUnits)
     u->VectorPhysicsToWorldUnits(v);
     u->VectorWorldUnitsToPhysics(v);
     EXPECT_FLOAT_EQ(v[2], 0.5f);
-    RenderUtil::DestroyInstance();
-    RenderUtil::DestroyInstance();
+    RenderUtil::Destroy();
+    RenderUtil::Destroy();
 }
 
 TEST(RenderUtil, PackingClampsAndKeepsTheSign)
 {
-    RenderUtil* u = RenderUtil::Instance();
+    RenderUtil* u = RenderUtil::GetInstance();
     const struct
     {
         float in;
@@ -55,12 +55,12 @@ TEST(RenderUtil, PackingClampsAndKeepsTheSign)
     EXPECT_FLOAT_EQ(back[0], -1000.0f);
     EXPECT_FLOAT_EQ(back[1], 2000.0f);
     EXPECT_FLOAT_EQ(back[2], -64.0f);
-    RenderUtil::DestroyInstance();
+    RenderUtil::Destroy();
 }
 
 TEST(RenderUtil, SmoothingFactorIsZero)
 {
-    RenderUtil* u = RenderUtil::Instance();
+    RenderUtil* u = RenderUtil::GetInstance();
     EXPECT_EQ(u->GetSmoothingFactor(0.01f, 0.016f), 0.0f);
     EXPECT_EQ(u->GetSmoothingFactor(100.0f, 10.0f), 0.0f);
     // So a displayed value blended toward new samples keeps its first value.
@@ -68,5 +68,5 @@ TEST(RenderUtil, SmoothingFactorIsZero)
     for (float sample : {10.0f, -4.0f, 7.0f})
         shown += u->GetSmoothingFactor(0.01f, 0.016f) * (sample - shown);
     EXPECT_EQ(shown, 3.0f);
-    RenderUtil::DestroyInstance();
+    RenderUtil::Destroy();
 }

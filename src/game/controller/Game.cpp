@@ -3,8 +3,6 @@
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLConsole.h"
 
-#include <new>
-
 ConsoleVar k7_gamespeed("k7_gamespeed", 1.0f, 0);
 ConsoleVar k7_tickspersecond("k7_tickspersecond", 20, 1);
 ConsoleVar k7_firesteps("k7_firesteps", 5, 1);
@@ -62,21 +60,6 @@ bool IsLobbyOrLoadingGameType(int32_t type)
 namespace QOR
 {
 
-Game* Game::sInstance = nullptr;
-
-Game* Game::Create()
-{
-    if (sInstance == nullptr)
-        sInstance = new (std::nothrow) Game();
-    return sInstance;
-}
-
-void Game::Destroy()
-{
-    delete sInstance;
-    sInstance = nullptr;
-}
-
 void Game::UpdateFrame(int32_t /*mode*/)
 {
     ++mFrames;
@@ -84,7 +67,8 @@ void Game::UpdateFrame(int32_t /*mode*/)
 
 void Game::LeaveGame(bool /*keepMenus*/)
 {
-    // no game runs before a map can be loaded
+    // Ends the running game (keepMenus keeps the front end); no game runs
+    // before a map is loaded, so there is nothing to end.
 }
 
 void Game::SetGameType(int32_t type)

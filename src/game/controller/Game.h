@@ -1,9 +1,12 @@
 #pragma once
 // The game controller: the running game with its type, players, missions
-// and per-frame update. Only what the application's start-up, frame and
-// shutdown call exists so far.
+// and per-frame update: the game type and its predicates, the local and
+// acting player, and the event queues toward the clients and the server. No
+// game runs before a map is loaded: a frame only counts the frames. The
+// game's start creates it and the game systems' shutdown deletes it.
 
 #include "game/events/MPEvent.h"
+#include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
@@ -31,17 +34,11 @@ bool IsLobbyOrLoadingGameType(int32_t type);
 namespace QOR
 {
 
-class Game
+class Game : public BLSingleton<Game>
 {
 public:
-    static Game* GetInstance() { return sInstance; }
-    static Game* Create();
-    static void Destroy();
-
     Game() = default;
     virtual ~Game() = default;
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
     // One frame of the running game.
     void UpdateFrame(int32_t mode);
@@ -82,7 +79,6 @@ public:
     MPEventQueue& GetEventsToServer() { return mEventsToServer; }
 
 private:
-    static Game* sInstance;
     int32_t mFrames = 0;
 
     int32_t mGameType = 0;

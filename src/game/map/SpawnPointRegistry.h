@@ -1,30 +1,15 @@
 #pragma once
-// The spawn points of the map by name.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The spawn points of the map by name; it holds no spawn point.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 
-class SpawnPointRegistry
+class SpawnPointRegistry : public BLSingleton<SpawnPointRegistry>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static SpawnPointRegistry* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static SpawnPointRegistry* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     SpawnPointRegistry() = default;
     virtual ~SpawnPointRegistry() = default;
-    SpawnPointRegistry(const SpawnPointRegistry&) = delete;
-    SpawnPointRegistry& operator=(const SpawnPointRegistry&) = delete;
-
-private:
-    static SpawnPointRegistry* sInstance;
-    static bool sDestroyed;
 };

@@ -1,31 +1,21 @@
 #pragma once
-// The route finder: time-sliced route searches.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// The route finder: time-sliced route searches. Update is its per-frame
+// slice; with no search queued it only counts the slices.
+// The game systems' start-up creates it and their shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
 #include <vector>
 
 class EActor;
 
-class ERouteFinder
+class ERouteFinder : public BLSingleton<ERouteFinder>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static ERouteFinder* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static ERouteFinder* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     ERouteFinder() = default;
     virtual ~ERouteFinder() = default;
-    ERouteFinder(const ERouteFinder&) = delete;
-    ERouteFinder& operator=(const ERouteFinder&) = delete;
 
     void Update();
     int32_t GetUpdateCount() const { return mUpdates; }
@@ -42,8 +32,6 @@ public:
     bool Contains(const EActor* actor) const;
 
 private:
-    static ERouteFinder* sInstance;
-    static bool sDestroyed;
     int32_t mUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;

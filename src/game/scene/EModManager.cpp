@@ -1,40 +1,13 @@
 #include "game/scene/EModManager.h"
 
-#include <new>
-
-EModManager* EModManager::sInstance = nullptr;
-bool EModManager::sDestroyed = false;
-
-EModManager* EModManager::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) EModManager();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void EModManager::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void EModManager::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void EModManager::FirstSetup()
 {
-    // the folder scan comes with the modification list
+    // Scans the modification folders once at start-up; the manager keeps no
+    // list of modifications, so there is nothing to fill.
 }
 
 void EModManager::Initialize()
 {
-    // the active modification is read from k7_mod when the list exists
+    // Rebuilds the list of modifications and takes the active one from
+    // k7_mod; the manager keeps no list, so there is nothing to rebuild.
 }

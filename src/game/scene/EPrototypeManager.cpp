@@ -1,41 +1,15 @@
 #include "game/scene/EPrototypeManager.h"
 
-#include <new>
-
-EPrototypeManager* EPrototypeManager::sInstance = nullptr;
-bool EPrototypeManager::sDestroyed = false;
-
-EPrototypeManager* EPrototypeManager::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) EPrototypeManager();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void EPrototypeManager::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void EPrototypeManager::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
-
 void EPrototypeManager::ScanFolders()
 {
-    // the folder index comes with the prototype readers
+    // Indexes the prototype folders by category; no prototype file is read,
+    // so the index stays empty.
 }
 
 void EPrototypeManager::PrecacheList(const char16_t* path)
 {
+    // Loads every prototype the list names ahead of its first use; no
+    // prototype file is read, so nothing is loaded.
     (void)path;
 }
 

@@ -3,34 +3,6 @@
 #include "ge_baselib/CommandManager.h"
 
 #include <cstdlib>
-#include <new>
-
-EScene* EScene::sInstance = nullptr;
-bool EScene::sDestroyed = false;
-
-EScene* EScene::Create()
-{
-    if (sInstance == nullptr)
-    {
-        sInstance = new (std::nothrow) EScene();
-        sDestroyed = false;
-    }
-    return sInstance;
-}
-
-void EScene::Destroy()
-{
-    sDestroyed = true;
-    delete sInstance;
-    sInstance = nullptr;
-}
-
-void EScene::DestroyAtExit()
-{
-    if (sDestroyed)
-        return;
-    Destroy();
-}
 
 void EScene::Reset()
 {
@@ -46,12 +18,12 @@ void EScene::WorldTick(float timeStep)
 
 void EScene::PostTickUpdate()
 {
-    // nothing follows the tick while the scene is empty
+    // Updates what follows the world tick; the scene holds no actor.
 }
 
 void EScene::PostTickCleanup()
 {
-    // nothing to remove while the scene is empty
+    // Removes the actors the tick marked for removal; the scene holds none.
 }
 
 void EScene::SetFogIntensity(float intensity)

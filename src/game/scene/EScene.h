@@ -1,8 +1,13 @@
 #pragma once
 // The scene: owns every actor by identifier and advances them each frame.
-// The program creates one at start-up and deletes it at shutdown (a
-// holder deletes it at exit when the shutdown did not); only what the
-// start-up and the frame need of it exists so far.
+// It registers actors under identifiers, keeps them in maps by kind and in
+// three fixed tables (the per-frame update, the network queue, the fire
+// list), makes and looks them up, and keeps their network shadow copies. A
+// world tick counts the ticks; the fog intensity of its weather is kept
+// within 0 to 2. The game systems' start-up creates it and their shutdown
+// deletes it.
+
+#include "ge_baselib/BLSingleton.h"
 
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMapTree.h"
@@ -45,24 +50,12 @@ private:
     bool mFullReported = false;
 };
 
-class EScene
+class EScene : public BLSingleton<EScene>
 {
 public:
-    // The one instance, null before Create and after Destroy.
-    static EScene* GetInstance() { return sInstance; }
-    // Makes the instance when there is none; null when memory is short.
-    static EScene* Create();
-    // Marks it destroyed, deletes it and clears the pointer.
-    static void Destroy();
-    // The exit holder: deletes it only when nothing did before.
-    static void DestroyAtExit();
-    static bool IsDestroyed() { return sDestroyed; }
-
     EScene() = default;
     // Deletes every actor that is still registered.
     virtual ~EScene();
-    EScene(const EScene&) = delete;
-    EScene& operator=(const EScene&) = delete;
 
     void Reset();
     void WorldTick(float timeStep);
@@ -239,8 +232,6 @@ private:
     // AddActor for a caller that made the actor itself: when another actor
     // comes back, the made one is deleted and the other one handed back.
     EActor* Register(EActor* actor, bool offset);
-    static EScene* sInstance;
-    static bool sDestroyed;
     int32_t mTicks = 0;
     float mFogIntensity = 0.0f;
 

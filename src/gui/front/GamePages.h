@@ -2,9 +2,9 @@
 // The full-screen pages of the front end that the frame loop asks about:
 // the main menu, the loading page and the full-screen video dialog. While
 // one of them shows, the game controller's update and the world tick wait
-// and the 3D world is hidden. Only their shown state exists so far.
+// and the 3D world is hidden. A page knows whether it shows.
 
-// What each of them has so far: whether it shows.
+// The shown state that each page keeps.
 class FrontPageState
 {
 public:

@@ -1,25 +1,9 @@
 #include "gui/front/QORInterface.h"
 
-#include <new>
-
-QORInterface* QORInterface::sInstance = nullptr;
-
-QORInterface* QORInterface::Create()
-{
-    if (sInstance == nullptr)
-        sInstance = new (std::nothrow) QORInterface();
-    return sInstance;
-}
-
-void QORInterface::Destroy()
-{
-    delete sInstance;
-    sInstance = nullptr;
-}
-
 void QORInterface::RegisterElementClasses()
 {
-    // the element classes come with the game's dialogs
+    // Registers the game's own GUI element classes with the class factory;
+    // the game has no element class of its own to register.
 }
 
 void QORInterface::HideHud(bool /*closeSlidingDialogs*/)

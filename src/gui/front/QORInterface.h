@@ -1,23 +1,17 @@
 #pragma once
 // The game's GUI root: the main menu and the other front-end pages, the
-// in-game HUD and the start-up videos. Only what the start-up and the frame
-// loop ask of it exists so far.
+// in-game HUD and the start-up videos. The game's start creates it with its
+// main menu (hidden until ShowMainMenu); the game systems' shutdown deletes it.
 
+#include "ge_baselib/BLSingleton.h"
 #include "gui/front/GamePages.h"
 #include "gui/front/StartupVideoQueue.h"
 
-class QORInterface
+class QORInterface : public BLSingleton<QORInterface>
 {
 public:
-    static QORInterface* GetInstance() { return sInstance; }
-    // Makes the GUI root with its main menu (hidden until ShowMainMenu).
-    static QORInterface* Create();
-    static void Destroy();
-
     QORInterface() = default;
     virtual ~QORInterface() = default;
-    QORInterface(const QORInterface&) = delete;
-    QORInterface& operator=(const QORInterface&) = delete;
 
     // The game's own element classes for the class factory.
     static void RegisterElementClasses();
@@ -33,7 +27,6 @@ public:
     StartupVideoQueue& GetStartupVideos() { return mStartupVideos; }
 
 private:
-    static QORInterface* sInstance;
     MainMenuPage mMainMenu;
     LoadingPage mLoadingPage;
     VideoDialog mVideoDialog;
