@@ -1,7 +1,7 @@
 #pragma once
 // 3-D debug lines: one line of the current frame through the kit's
 // immediate drawing. Callers draw again every frame. The render layer's
-// start-up (RenderUtil::Instance) installs DrawLine3D as the base library's
+// start-up (RenderUtil::GetInstance) installs DrawLine3D as the base library's
 // drawLine3D world hook, through which the layers below draw.
 
 #include "platform/kit/KitMath.h"

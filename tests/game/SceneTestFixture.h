@@ -70,7 +70,7 @@ protected:
     {
         mConsole.emplace();
         NetInstallBitStreamFactory();
-        BLFileSystem::CreateInstance();
+        BLFileSystem::Create();
         mLocal = std::make_unique<FSDeviceLocal>();
         mScene = EScene::Create();
         ASSERT_NE(mScene, nullptr);
@@ -83,9 +83,9 @@ protected:
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
         GetEditorHooks() = EditorHooks();
-        EArchiveStringTable::DestroyInstance();
+        EArchiveStringTable::Destroy();
         mLocal.reset();
-        BLFileSystem::DestroyInstance();
+        BLFileSystem::Destroy();
         mConsole.reset();
     }
 

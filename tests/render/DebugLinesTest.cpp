@@ -22,9 +22,9 @@ TEST(DebugLines, DrawLine3DPacksTheColourAndBothFormsDrawTheSameLine)
 
 TEST(DebugLines, TheRenderLayersStartUpInstallsTheWorldHookUntilItEnds)
 {
-    RenderUtil::DestroyInstance();
+    RenderUtil::Destroy();
     EXPECT_FALSE(GetWorldHooks().drawLine3D);
-    RenderUtil::Instance();
+    RenderUtil::GetInstance();
     ASSERT_TRUE(GetWorldHooks().drawLine3D);
 
     // the base library's ground circle now reaches the kit
@@ -34,6 +34,6 @@ TEST(DebugLines, TheRenderLayersStartUpInstallsTheWorldHookUntilItEnds)
     ASSERT_EQ(lines.size(), before + 8);
     EXPECT_EQ(lines[before].color, 0xFF00FF00u);
 
-    RenderUtil::DestroyInstance();
+    RenderUtil::Destroy();
     EXPECT_FALSE(GetWorldHooks().drawLine3D);
 }

@@ -14,14 +14,14 @@ MPCreateObjectEvent::MPCreateObjectEvent(int32_t id, const BLString& prototypeFi
 bool MPCreateObjectEvent::Write(EMemoryArchive* archive)
 {
     archive->WriteInt(mId);
-    EArchiveStringTable::CreateInstance()->WriteString(archive, mPrototypeFile);
+    EArchiveStringTable::Create()->WriteString(archive, mPrototypeFile);
     return true;
 }
 
 bool MPCreateObjectEvent::Read(EMemoryArchive* archive)
 {
     return archive->ReadInt(&mId) > 0 &&
-           EArchiveStringTable::CreateInstance()->ReadString(archive, &mPrototypeFile);
+           EArchiveStringTable::Create()->ReadString(archive, &mPrototypeFile);
 }
 
 MPCreateActorEvent::MPCreateActorEvent() : MPEvent(kMPCreateActorEvent) {}

@@ -328,7 +328,7 @@ int32_t EActor::NetWriteDelta(EArchive* stream, int32_t mode)
         if (mode == 1)
         {
             mNameChanged = false;
-            EArchiveStringTable::CreateInstance()->WriteString(stream, mName);
+            EArchiveStringTable::Create()->WriteString(stream, mName);
             if (mNetCopy != nullptr)
                 mNetCopy->mName = mName;
         }
@@ -357,7 +357,7 @@ void EActor::NetReadDelta(EArchive* stream)
     bool changed = false;
     stream->ReadBool(&changed);
     if (changed)
-        EArchiveStringTable::CreateInstance()->ReadString(stream, &mName);
+        EArchiveStringTable::Create()->ReadString(stream, &mName);
     changed = false;
     stream->ReadBool(&changed);
     if (changed)

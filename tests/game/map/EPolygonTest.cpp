@@ -104,13 +104,13 @@ class EPolygonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BLFileSystem::CreateInstance();
+        BLFileSystem::Create();
         mLocal = std::make_unique<FSDeviceLocal>();
     }
     void TearDown() override
     {
         mLocal.reset();
-        BLFileSystem::DestroyInstance();
+        BLFileSystem::Destroy();
         GetWorldHooks().drawLine3D = nullptr;
         GetWorldHooks().gridGroundHeight = nullptr;
     }
