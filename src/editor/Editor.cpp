@@ -1,6 +1,7 @@
 #include "editor/Editor.h"
 
 #include "game/scene/EditorHooks.h"
+#include "game/world/EditorUndoHook.h"
 
 #include <new>
 
@@ -13,6 +14,9 @@ Editor* Editor::Create()
     {
         sInstance = new (std::nothrow) Editor();
         sDestroyed = false;
+        // the world classes record their changes while the editor exists
+        if (sInstance != nullptr)
+            SetEditorUndoRecorder(&EditorHistoryDialog::RecordWorldChange);
     }
     return sInstance;
 }
@@ -20,6 +24,7 @@ Editor* Editor::Create()
 void Editor::Destroy()
 {
     sDestroyed = true;
+    SetEditorUndoRecorder(nullptr);
     delete sInstance;
     sInstance = nullptr;
 }

@@ -4,6 +4,9 @@
 // holder deletes it at exit when the shutdown did not); only what the
 // start-up and the frame need of it exists so far.
 
+#include "editor/EditorHistoryDialog.h"
+#include "editor/EditorUndoStack.h"
+
 #include <cstdint>
 
 class Editor
@@ -28,9 +31,13 @@ public:
     void Update();
     void Shutdown();
     int32_t GetFrameCount() const { return mFrames; }
+    EditorHistoryDialog& GetHistoryDialog() { return mHistory; }
 
 private:
     static Editor* sInstance;
     static bool sDestroyed;
     int32_t mFrames = 0;
+    // the history is destroyed first, while the stack it lists is whole
+    EditorUndoStack mUndoStack;
+    EditorHistoryDialog mHistory{mUndoStack};
 };

@@ -176,6 +176,24 @@ public:
 
     Node* PushFront(const T& item) { return LinkFront(NewNode(item, 219)); }
 
+    // The new item goes directly after the node (a null node: at the head);
+    // the tail moves when the node was the tail.
+    Node* InsertAfter(Node* after, const T& item)
+    {
+        if (after == nullptr)
+            return PushFront(item);
+        Node* node = NewNode(item, 246);
+        node->mPrev = after;
+        node->mNext = after->mNext;
+        if (after->mNext != nullptr)
+            after->mNext->mPrev = node;
+        else
+            mTail = node;
+        after->mNext = node;
+        ++mCount;
+        return node;
+    }
+
     // compare(a, b) returns negative, zero or positive. The new item goes
     // after every item that compares equal to it, so equal items keep their
     // insertion order.

@@ -91,6 +91,20 @@ bool IsEar(const kit::Vector* points, int32_t count, int32_t i, int32_t j, int32
 bool IsEarIndexed(const kit::Vector* points, int32_t i, int32_t j, int32_t k,
                   const std::vector<int32_t>& indices);
 
+// Outlines.
+
+// One edge's part of twice an outline's signed x-y area.
+inline float OutlineAreaTerm(float ax, float ay, float bx, float by)
+{
+    return ax * by - ay * bx;
+}
+// Twice the signed x-y area of an outline, positive when it turns
+// counter-clockwise; 0 for no points. The sum starts with the closing edge
+// (last to first) and then takes the edges in order: the polygon's own
+// orientation test sums the same terms in the same order, so the two never
+// decide a nearly flat outline differently.
+float OutlineDoubleArea2D(const kit::Vector* points, int32_t count);
+
 // Meshes.
 
 // Ear clipping of an outline into triangles (three vertices each, appended

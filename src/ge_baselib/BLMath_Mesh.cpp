@@ -4,6 +4,17 @@
 
 #include <cmath>
 
+float OutlineDoubleArea2D(const kit::Vector* points, int32_t count)
+{
+    if (points == nullptr || count <= 0)
+        return 0.0f;
+    const kit::Vector& last = points[count - 1];
+    float sum = OutlineAreaTerm(last.x, last.y, points[0].x, points[0].y);
+    for (int32_t i = 0; i + 1 < count; ++i)
+        sum += OutlineAreaTerm(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    return sum;
+}
+
 bool TriangulatePolygon(const kit::Vector* points, int32_t count, std::vector<kit::Vector>& out)
 {
     if (points == nullptr || count < 3)
@@ -11,13 +22,7 @@ bool TriangulatePolygon(const kit::Vector* points, int32_t count, std::vector<ki
 
     // Counter-clockwise outlines are walked forwards, clockwise ones
     // backwards, so every ear turns counter-clockwise.
-    float area = 0.0f;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const kit::Vector& a = points[i];
-        const kit::Vector& b = points[(i + 1) % count];
-        area += a.x * b.y - b.x * a.y;
-    }
+    const float area = OutlineDoubleArea2D(points, count);
     std::vector<int32_t> indices(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         indices[static_cast<size_t>(i)] = area > 0.0f ? i : count - 1 - i;

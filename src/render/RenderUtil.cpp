@@ -1,5 +1,7 @@
 #include "render/RenderUtil.h"
 
+#include "render/DebugLines.h"
+
 #include <cmath>
 
 namespace
@@ -24,7 +26,11 @@ int16_t PackComponent(float value)
 RenderUtil* RenderUtil::Instance()
 {
     if (g_renderUtil == nullptr)
+    {
         g_renderUtil = new RenderUtil();
+        // the layers below draw their debug lines through the render layer
+        InstallDrawLine3DHook();
+    }
     return g_renderUtil;
 }
 
@@ -36,7 +42,10 @@ void RenderUtil::DestroyInstance()
 RenderUtil::~RenderUtil()
 {
     if (g_renderUtil == this)
+    {
         g_renderUtil = nullptr;
+        RemoveDrawLine3DHook();
+    }
 }
 
 float RenderUtil::MetersToWorldUnits(float meters) const

@@ -66,6 +66,18 @@ TEST(BLList, PushesBuildTheOrderAndCopiesKeepIt)
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST(BLList, InsertAfterLinksInTheMiddleAndMovesTheTail)
+{
+    BLList<int> list;
+    list.PushBack(1);
+    list.PushBack(3);
+    list.InsertAfter(list.GetHead(), 2);
+    list.InsertAfter(list.GetTail(), 4);
+    list.InsertAfter(nullptr, 0);
+    EXPECT_EQ(Checked(list), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(list.GetTail()->mItem, 4);
+}
+
 TEST(BLList, InsertSortedPutsEqualItemsAfterTheirEquals)
 {
     struct Case
