@@ -18,7 +18,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
-#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/UserVehicleTextureTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
@@ -45,7 +45,7 @@ bool GameApp_cl::CreateGameSystems()
     // 4.
     ECommandManager::Create();
     Conditions::Create();
-    if (ETerrainTypeTable* terrain = ETerrainTypeTable::Create())
+    if (ETerrainTable* terrain = ETerrainTable::Create())
         terrain->Load("mod:Specs/terrain.xml");
     // 5.-6.
     if (EPrototypeManager* prototypes = EPrototypeManager::Create())
@@ -136,7 +136,7 @@ void GameApp_cl::DestroyGameSystems()
     // 6.
     ECommandManager::Destroy();
     EScene::Destroy();
-    ETerrainTypeTable::Destroy();
+    ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())
         units->Shutdown();

@@ -13,7 +13,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
-#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/UserVehicleTextureTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
@@ -188,7 +188,7 @@ ExitHolder<EPrototypeManager::DestroyAtExit> g_hold3;
 ExitHolder<UserVehicleTextureTable::DestroyAtExit> g_hold4;
 ExitHolder<Conditions::DestroyAtExit> g_hold5;
 ExitHolder<ERouteFinder::DestroyAtExit> g_hold6;
-ExitHolder<ETerrainTypeTable::DestroyAtExit> g_hold7;
+ExitHolder<ETerrainTable::DestroyAtExit> g_hold7;
 ExitHolder<ECampaignProgress::DestroyAtExit> g_hold8;
 ExitHolder<EAwards::DestroyAtExit> g_hold9;
 ExitHolder<EAchievements::DestroyAtExit> g_hold10;

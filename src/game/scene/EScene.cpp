@@ -32,6 +32,15 @@ void EScene::DestroyAtExit()
     Destroy();
 }
 
+EScene::EScene()
+{
+    // the base library's world queries ask the grid for ground heights
+    InstallSceneGridHook();
+    LoadAnimationInfo();
+    LoadMaterials();
+    LoadMissionInfos();
+}
+
 void EScene::Reset()
 {
     Clear();
