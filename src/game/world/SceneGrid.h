@@ -103,7 +103,18 @@ public:
     void Clear();
 
     // --- cells ---
-    static int32_t CellIndex(float c) { return static_cast<int32_t>((c + kWorldOffset) * 0.0078125f); }
+    // Far-off and non-number coordinates give an index outside the grid.
+    static int32_t CellIndex(float c) { return ClampToIndex((c + kWorldOffset) * 0.0078125f); }
+    // Truncation toward zero of a cell coordinate, kept within -2 ... 2 W
+    // so that nothing overflows.
+    static int32_t ClampToIndex(float v)
+    {
+        if (!(v > -2.0f))
+            return -2;
+        if (v >= 2.0f * kWidth)
+            return 2 * kWidth;
+        return static_cast<int32_t>(v);
+    }
     static float CornerCoord(int32_t index) { return static_cast<float>(index * kCellSize) - kWorldOffset; }
 
     // Outside the grid nothing happens and the actor keeps its range.

@@ -98,8 +98,8 @@ bool Locate(float x, float y, int32_t& c, int32_t& d, float& fu, float& fv)
 {
     const float u = (x + SceneGrid::kWorldOffset) / static_cast<float>(SceneGrid::kCellSize);
     const float v = (y + SceneGrid::kWorldOffset) / static_cast<float>(SceneGrid::kCellSize);
-    c = static_cast<int32_t>(u);
-    d = static_cast<int32_t>(v);
+    c = SceneGrid::ClampToIndex(u);
+    d = SceneGrid::ClampToIndex(v);
     if (c >= SceneGrid::kWidth || d >= SceneGrid::kWidth || c < 0 || d < 0)
         return false;
     fu = u - static_cast<float>(c);
@@ -275,6 +275,10 @@ bool SceneGrid::IsInWater(float x, float y, float z, bool ignoreHeight)
 
 int32_t SceneGrid::BucketIndex(float c)
 {
+    if (!(c > -16384.0f))
+        return 0;
+    if (c >= 16384.0f)
+        return kWidth;
     const int32_t index = (static_cast<int32_t>(c) + 16384) >> 7;
     return std::clamp(index, 0, kWidth);
 }

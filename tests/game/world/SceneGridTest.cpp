@@ -22,6 +22,7 @@
 #include "platform/kit/KitModel.h"
 
 #include <climits>
+#include <limits>
 #include <memory>
 
 namespace
@@ -199,6 +200,19 @@ TEST_F(SceneGridTest, CellIndicesTruncateTowardZeroAndClamp)
     EXPECT_EQ(outside->mCellMinX, -1);
     EXPECT_TRUE(mGrid->RemoveActor(outside.get(), false));
     EXPECT_FALSE(mGrid->CollectActorsNearPoint(20000.0f, 0.0f, 0.0f, 10.0f, -1));
+    // far-off and non-number coordinates lie outside, without overflow
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(mGrid->CollectActorsNearPoint(nan, 0.0f, 0.0f, 10.0f, -1));
+    EXPECT_FALSE(mGrid->HasActorNear(1e30f, 0.0f, 0.0f, 10.0f, -1));
+    EXPECT_FLOAT_EQ(mGrid->GetTerrainHeight(nan, 0.0f), -780.0f);
+    EXPECT_FLOAT_EQ(mGrid->GetTerrainHeight(-1e30f, 0.0f), -780.0f);
+    EXPECT_FLOAT_EQ(mGrid->GetFloorHeight(kit::Vector(1e30f, -1e30f, 0.0f)), SceneGrid::kNoHeight);
+    EXPECT_EQ(mGrid->GetAreaIdAt(kit::Vector(nan, nan, 0.0f)), SceneGrid::kAreaOutside);
+    auto huge = BoxActor(kActorObject, -1e30f, -1e30f, 1e30f, 1e30f);
+    mGrid->InsertActor(huge.get());
+    EXPECT_EQ(huge->mCellMinX, 0);
+    EXPECT_EQ(huge->mCellMaxY, SceneGrid::kWidth - 1);
+    EXPECT_TRUE(mGrid->RemoveActor(huge.get(), true));
 }
 
 TEST_F(SceneGridTest, UnforcedRemovalKeepsAnActorThatStaysInItsCells)
