@@ -18,7 +18,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
-#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/UserVehicleTextureTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
@@ -56,7 +56,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     EScene::Create();
     ECommandManager::Create();
     Conditions::Create();
-    if (ETerrainTypeTable* terrain = ETerrainTypeTable::Create())
+    if (ETerrainTable* terrain = ETerrainTable::Create())
         terrain->Load("mod:Specs/terrain.xml");
     // the prototypes before the unit catalogue, whose units name them
     if (EPrototypeManager* prototypes = EPrototypeManager::Create())
@@ -88,7 +88,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
         Missing<EScene>("the scene"),
         Missing<ECommandManager>("the command manager"),
         Missing<Conditions>("the conditions list"),
-        Missing<ETerrainTypeTable>("the terrain-type table"),
+        Missing<ETerrainTable>("the terrain-type table"),
         Missing<EPrototypeManager>("the prototype manager"),
         Missing<UnitCatalogue>("the unit catalogue"),
         Missing<EMusicManager>("the music manager"),
@@ -182,7 +182,7 @@ void GameApp_cl::DestroyGameSystems()
     // the commands and the world
     ECommandManager::Destroy();
     EScene::Destroy();
-    ETerrainTypeTable::Destroy();
+    ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())
         units->Shutdown();

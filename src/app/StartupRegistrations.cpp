@@ -13,7 +13,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
-#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/UserVehicleTextureTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
@@ -187,7 +187,7 @@ constexpr ExitHolder kExitHolders[] = {
     {"user vehicle-texture table", UserVehicleTextureTable::DestroyAtExit},
     {"conditions list", Conditions::DestroyAtExit},
     {"route finder", ERouteFinder::DestroyAtExit},
-    {"terrain-type table", ETerrainTypeTable::DestroyAtExit},
+    {"terrain-type table", ETerrainTable::DestroyAtExit},
     {"campaign progress", ECampaignProgress::DestroyAtExit},
     {"award table", EAwards::DestroyAtExit},
     {"achievements table", EAchievements::DestroyAtExit},

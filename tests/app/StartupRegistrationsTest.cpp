@@ -14,7 +14,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
-#include "game/scene/ETerrainTypeTable.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/UserVehicleTextureTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
@@ -148,7 +148,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {UserVehicleTextureTable::DestroyAtExit, "user vehicle-texture table"},
         {Conditions::DestroyAtExit, "conditions list"},
         {ERouteFinder::DestroyAtExit, "route finder"},
-        {ETerrainTypeTable::DestroyAtExit, "terrain-type table"},
+        {ETerrainTable::DestroyAtExit, "terrain-type table"},
         {ECampaignProgress::DestroyAtExit, "campaign progress"},
         {EAwards::DestroyAtExit, "award table"},
         {EAchievements::DestroyAtExit, "achievements table"},

@@ -75,6 +75,9 @@ protected:
         mScene = EScene::Create();
         ASSERT_NE(mScene, nullptr);
         ERouteFinder::Create();
+        // the scene's tables are read at its construction; without files
+        // that says so once
+        mConsole->Forget();
     }
 
     void TearDown() override

@@ -1,6 +1,8 @@
 #pragma once
-// A liquid: a water or other liquid surface of the map.
+// A liquid: a water or other liquid surface of the map, outlined by a
+// polygon.
 
+#include "game/map/EPolygon.h"
 #include "game/world/EActor.h"
 
 class ELiquid : public EActor
@@ -16,7 +18,17 @@ public:
     void SetLiquidFactor(float factor) { mLiquidFactor = factor; }
     float GetLiquidFactor() const { return mLiquidFactor; }
 
+    EPolygon& GetPolygon() { return mPolygon; }
+    const EPolygon& GetPolygon() const { return mPolygon; }
+    bool IsPointInside(float x, float y) const { return mPolygon.IsPointInside(x, y); }
+    // The "UpdateHeight" option: the ground under the liquid rises to its
+    // surface while it is in the scene grid.
+    bool GetUpdateHeight() const { return mUpdateHeight; }
+    void SetUpdateHeight(bool update) { mUpdateHeight = update; }
+
 private:
     bool mVisible = true;
     float mLiquidFactor = 1.0f;
+    bool mUpdateHeight = false;
+    EPolygon mPolygon;
 };

@@ -3,6 +3,7 @@
 #include "game/controller/Game.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/EditorHooks.h"
 
 BLString EGenericObject::GetPrototypeFileA() const
@@ -49,4 +50,19 @@ int32_t EGenericObject::ClassifyObjectNetState() const
     if (mLightCount > 0)
         return mTrafficGroup != -1 ? kNetOnDemandIdle : kNetAlwaysSent;
     return kNetNeverSent;
+}
+
+int32_t EGenericObject::GetTerrainClass() const
+{
+    if (mTerrainClassOverride >= 0)
+        return mTerrainClassOverride;
+    return mPrototype != nullptr ? mPrototype->GetTerrainClass() : 0;
+}
+
+ETerrainType* EGenericObject::GetCurrentTerrainType() const
+{
+    const ETerrainTable* table = ETerrainTable::GetInstance();
+    if (table == nullptr || mPrototype == nullptr)
+        return nullptr;
+    return table->GetTerrainType(mPrototype->GetTerrainTypeName(mBurnStage));
 }

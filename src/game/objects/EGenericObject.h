@@ -9,6 +9,11 @@
 #include <vector>
 
 class EPrototype;
+class ETerrainType;
+namespace kit
+{
+class Entity;
+}
 
 class EGenericObject : public EActor
 {
@@ -16,6 +21,19 @@ public:
     EGenericObject(int32_t type, EPrototype* prototype = nullptr) : EActor(type), mPrototype(prototype) {}
 
     EPrototype* GetPrototype() const { return mPrototype; }
+    // The engine entity that shows the object; not owned here yet.
+    kit::Entity* GetEntity() const { return mEntity; }
+    void SetEntity(kit::Entity* entity) { mEntity = entity; }
+    // 0 unburned, 1 half burned, 2 fully burned.
+    int32_t GetBurnStage() const { return mBurnStage; }
+    void SetBurnStage(int32_t stage) { mBurnStage = stage; }
+    // The movement class: the object's own override (-1 none) or its
+    // prototype's; 0 without either.
+    int32_t GetTerrainClass() const;
+    void SetTerrainClassOverride(int32_t terrainClass) { mTerrainClassOverride = terrainClass; }
+    // The prototype's terrain type for the current burn stage; null when it
+    // names none or the table does not know it.
+    ETerrainType* GetCurrentTerrainType() const;
     // The prototype's file name in narrow text; empty without a prototype.
     BLString GetPrototypeFileA() const;
 
@@ -55,4 +73,7 @@ protected:
     EPrototype* mPrototype;
     bool mStatic = false;
     bool mRouteRegistered = true;
+    kit::Entity* mEntity = nullptr;
+    int32_t mBurnStage = 0;
+    int32_t mTerrainClassOverride = -1;
 };

@@ -4,6 +4,15 @@
 
 #include <cstdlib>
 
+EScene::EScene()
+{
+    // the base library's world queries ask the grid for ground heights
+    InstallSceneGridHook();
+    LoadAnimationInfo();
+    LoadMaterials();
+    LoadMissionInfos();
+}
+
 void EScene::Reset()
 {
     Clear();

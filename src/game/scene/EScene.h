@@ -9,13 +9,31 @@
 
 #include "ge_baselib/BLSingleton.h"
 
+#include "game/map/EPolygon.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/SceneGrid.h"
 #include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <vector>
 
+class EMaterial;
 class EPrototype;
+struct PrototypeAnimation;
+
+// One campaign mission's place on the campaign map.
+struct MissionInfo
+{
+    int32_t mIndex = 0;
+    int32_t mPosX = 0;
+    int32_t mPosY = 0;
+    int32_t mSizeX = 0;
+    int32_t mSizeY = 0;
+    int32_t mPointX = 0;
+    int32_t mPointY = 0;
+};
 
 // One of the scene's fixed tables: at most kCapacity actors, entries 0 to
 // count - 1 in use. Removal moves the last entry into the freed slot, so the
@@ -53,7 +71,8 @@ private:
 class EScene : public BLSingleton<EScene>
 {
 public:
-    EScene() = default;
+    // Reads the adult animation set, the materials and the mission infos.
+    EScene();
     // Deletes every actor that is still registered.
     virtual ~EScene();
 
@@ -223,7 +242,56 @@ public:
     bool PrintIdInfo(int32_t id) const;
     void SetLiquidFactor(float factor);
 
+    // --- The scene grid and the map's outer boundary ---
+    SceneGrid& GetGrid() { return mGrid; }
+    const SceneGrid& GetGrid() const { return mGrid; }
+    EPolygon& GetMapBoundary() { return mMapBoundary; }
+    const EPolygon& GetMapBoundary() const { return mMapBoundary; }
+
+    // --- Specification tables (EScene_Specs.cpp) ---
+    //
+    // Materials by name (ignoring case). A removed material is kept until
+    // the next load or the scene's end, as fire objects may still use it.
+    using MaterialMap = BLMapTree<BLString, EMaterial*>;
+    using AnimationMap = BLMapTree<BLString, PrototypeAnimation*>;
+    using MissionInfoMap = BLMapTree<int32_t, MissionInfo*>;
+    static constexpr const char* kMaterialsFile = "mod:/Specs/materials.xml";
+    static constexpr const char* kMaterialsSaveFile = "mod:Specs/materials.xml";
+    static constexpr const char* kAnimationInfoFile = "mod:/Specs/animationinfo.xml";
+    static constexpr const char* kMissionInfosFile = "mod:Specs/missioninfos.xml";
+
+    // Empties the table and reads the file; the first of two names wins.
+    // "Standard" is always there afterwards, also when the file is missing.
+    void LoadMaterials();
+    bool SaveMaterials() const;
+    EMaterial* GetMaterial(const char* name) const;
+    // Null when the name is taken; else the new material, and the file is
+    // saved.
+    EMaterial* AddMaterial(const char* name);
+    void RemoveMaterial(const char* name);
+    // Re-files the material under its current name. A name that another
+    // material holds is refused: the material gets its old name back.
+    void RenameMaterial(EMaterial* material);
+    const MaterialMap& GetMaterials() const { return mMaterials; }
+
+    // A file that cannot be read keeps the current set.
+    void LoadAnimationInfo();
+    bool SaveAnimationInfo() const;
+    // Null for an empty or unknown name.
+    PrototypeAnimation* GetAdultAnimation(const char* name) const;
+    const AnimationMap& GetAdultAnimations() const { return mAdultAnimations; }
+
+    // A file that cannot be read leaves the table empty.
+    void LoadMissionInfos();
+    bool SaveMissionInfos() const;
+    const MissionInfo* GetMissionInfo(int32_t index) const { return mMissionInfos.FindValue(index); }
+    const MissionInfoMap& GetMissionInfos() const { return mMissionInfos; }
+
 private:
+    void ClearMaterials();
+    void ClearAdultAnimations();
+    void ClearMissionInfos();
+
     // The kind maps of a type, into which registration enters the actor.
     ActorMap* MapOfKind(int32_t type);
     // The next automatic identifier that is free, offset included; -1 when
@@ -267,4 +335,11 @@ private:
     // raised while a network shadow copy is built
     bool mBuildingNetworkCopy = false;
     bool mNetworkCopySilent = false;
+
+    SceneGrid mGrid{this};
+    EPolygon mMapBoundary;
+    MaterialMap mMaterials;
+    std::vector<EMaterial*> mRetiredMaterials;
+    AnimationMap mAdultAnimations;
+    MissionInfoMap mMissionInfos;
 };

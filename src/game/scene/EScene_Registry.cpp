@@ -115,6 +115,9 @@ void ESceneActorTable::Clear()
 EScene::~EScene()
 {
     Clear();
+    ClearMaterials();
+    ClearAdultAnimations();
+    ClearMissionInfos();
 }
 
 EScene::ActorMap* EScene::MapOfKind(int32_t type)
@@ -316,6 +319,7 @@ void EScene::RemoveActor(EActor* actor)
         if (router != nullptr && type == kActorStreet)
             router->RemoveStreet(actor, true);
     }
+    mGrid.RemoveActor(actor, true);
 
     if (IsEditorMode())
     {
@@ -388,6 +392,7 @@ void EScene::Clear()
                           &mWaitingPoints,  &mBridgeInstallPoints,
                           &mStoppingPoints, &mStartEntryPoints})
         map->Clear();
+    mGrid.Clear();
 }
 
 void EScene::MakeNetworkCopy(EActor* actor)
