@@ -13,8 +13,6 @@ namespace
 // The interface list is asked for this many records.
 constexpr size_t kMaxInterfaces = 32;
 
-Net::DeviceManager* g_deviceManager = nullptr;
-
 bool Has(const sock::InterfaceRecord& record, uint32_t flag)
 {
     return (record.mFlags & flag) != 0;
@@ -48,24 +46,6 @@ bool DeviceManager::Choose()
         return true;
     ConsolePrintf("?Net::DeviceManager: no suitable network device found");
     return false;
-}
-
-DeviceManager* DeviceManager::GetInstance()
-{
-    return g_deviceManager;
-}
-
-DeviceManager* DeviceManager::CreateInstance()
-{
-    if (g_deviceManager == nullptr)
-        g_deviceManager = new DeviceManager();
-    return g_deviceManager;
-}
-
-void DeviceManager::DestroyInstance()
-{
-    delete g_deviceManager;
-    g_deviceManager = nullptr;
 }
 
 } // namespace Net

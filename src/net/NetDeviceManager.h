@@ -2,17 +2,18 @@
 // The choice of the local network interface that the network's start-up
 // publishes in the net_device* console variables. The interfaces come from
 // the platform's list (sock::ListInterfaces), which tests replace with a
-// recorded one. Main thread.
+// recorded one. InitNetwork makes the one manager and DestroyNetwork
+// deletes it. Main thread.
+
+#include "ge_baselib/BLSingleton.h"
 
 namespace Net
 {
 
-class DeviceManager
+class DeviceManager : public BLSingleton<DeviceManager>
 {
 public:
     DeviceManager() = default;
-    DeviceManager(const DeviceManager&) = delete;
-    DeviceManager& operator=(const DeviceManager&) = delete;
 
     // Marks the manager active and chooses an interface; logs
     // "?Net::DeviceManager: no suitable network device found" and answers
@@ -20,11 +21,6 @@ public:
     bool Choose();
     bool IsActive() const { return mActive; }
     void SetActive(bool active) { mActive = active; }
-
-    // The one manager: made by InitNetwork, deleted by DestroyNetwork.
-    static DeviceManager* GetInstance();
-    static DeviceManager* CreateInstance();
-    static void DestroyInstance();
 
 private:
     bool mActive = false;

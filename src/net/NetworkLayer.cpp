@@ -38,12 +38,13 @@ bool InitNetwork()
         host.resize(kMaxHostNameLength);
     if (!host.empty())
         net_localhostname.SetText(host.c_str());
-    const bool chosen = Net::DeviceManager::CreateInstance()->Choose();
+    Net::DeviceManager* devices = Net::DeviceManager::Create();
+    const bool chosen = devices != nullptr && devices->Choose();
 
     // every stream of the program is a NetBitStream, and one codec serves
     // all of them
     NetInstallBitStreamFactory();
-    NetHuffmanCodec::CreateInstance();
+    NetHuffmanCodec::Create();
     return chosen;
 }
 
@@ -51,11 +52,11 @@ void DestroyNetwork()
 {
     if (!g_networkStarted)
         return;
-    NetHuffmanCodec::DestroyInstance();
+    NetHuffmanCodec::Destroy();
     ConsolePrintf("Destroy Network...");
     if (Net::DeviceManager* devices = Net::DeviceManager::GetInstance())
         devices->SetActive(false);
-    Net::DeviceManager::DestroyInstance();
+    Net::DeviceManager::Destroy();
     g_networkStarted = false;
 }
 

@@ -233,12 +233,12 @@ TEST(NetStartUp, WithoutAnInterfaceTheRestStillStarts)
 TEST(NetStartUp, DestroyWithoutInitDoesNothing)
 {
     vxtest::ConsoleCapture console;
-    NetHuffmanCodec::CreateInstance();
+    NetHuffmanCodec::Create();
     DestroyNetwork();
     EXPECT_TRUE(console.Lines().empty());
     // what the network did not set up, it leaves alone
     EXPECT_NE(NetHuffmanCodec::GetInstance(), nullptr);
-    NetHuffmanCodec::DestroyInstance();
+    NetHuffmanCodec::Destroy();
 }
 
 TEST(NetStartUp, ConsoleVariablesAsDeclared)
