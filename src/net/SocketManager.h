@@ -1,7 +1,7 @@
 #pragma once
-// The socket manager: the owner of every open socket and its transport. It
-// holds no socket: the network start-up creates it and the application's
-// shutdown deletes it.
+// The socket manager that the application's start-up creates and its
+// shutdown deletes, in their fixed order. It owns nothing: each network
+// session owns its transport.
 
 #include "ge_baselib/BLSingleton.h"
 
