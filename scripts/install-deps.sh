@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   ca-certificates g++ make cmake ninja-build pkg-config
+  ccache git python3 clang-format
   libgtest-dev libgmock-dev
   zlib1g-dev
   libtinygltf-dev

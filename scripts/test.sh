@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, and runs every test through CTest.
+# Checks the tree (layering and format, scripts/check-tree.py), then builds
+# everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings
+# as errors, and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+# Debian's own interpreter when there is one: it starts fastest.
+python=$(command -v /usr/bin/python3 || command -v python3)
+"$python" scripts/check-tree.py
+
+# ccache (when installed) keys on paths relative to the checkout, so a clean
+# clone in another folder reuses what an earlier build compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVX_SANITIZERS=ON -DVX_WERROR=ON

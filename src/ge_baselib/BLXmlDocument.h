@@ -449,6 +449,10 @@ bool LiftPlatformBlock(char16_t* text);
 const char16_t* SkipPlatformBlock(const char16_t* text);
 // The block's end: the "IF>" of its end tag, or null. Exposed for tests.
 const char16_t* FindPlatformBlockEnd(const char16_t* from);
+// Test seam: the text units this thread's parses have handled besides the
+// one pass over the text (working copies, platform block searches and
+// lifts) since the thread started; a test compares two readings.
+int64_t SideWorkUnits();
 
 // Narrows wide text (units above 255 become '?') into a buffer of size
 // bytes, always terminated when size > 0; the units copied.

@@ -29,6 +29,9 @@ struct ParseSession
 thread_local ParseSession* t_session = nullptr;
 // Elements being parsed, outermost first.
 thread_local int32_t t_depth = 0;
+// Units copied, searched or moved besides the one pass; see
+// BLXml::SideWorkUnits.
+thread_local int64_t t_sideWorkUnits = 0;
 
 bool InSession(const char16_t* text)
 {
@@ -110,6 +113,7 @@ const char16_t* WithWorkingCopy(const char16_t* text, const BLXmlNode* node, F p
         return nullptr;
     }
     std::memcpy(work, text, (length + 1) * sizeof(char16_t));
+    t_sideWorkUnits += static_cast<int64_t>(length + 1);
     const char16_t* end;
     {
         SessionScope scope(work, length, node->OwnerDocument());
@@ -282,7 +286,10 @@ const char16_t* BLXml::FindPlatformBlockEnd(const char16_t* from)
             if (p[-1] == u'<')
                 ++level;
             else if (--level == 0)
+            {
+                t_sideWorkUnits += p - from;
                 return p;
+            }
             p += 2;
         }
     }
@@ -305,6 +312,7 @@ bool BLXml::LiftPlatformBlock(char16_t* text)
     // behind the first '<', so it is at or after `first`.
     const size_t moved = static_cast<size_t>(hit - 2 - text);
     std::memmove(text + 5, text, moved * sizeof(char16_t));
+    t_sideWorkUnits += static_cast<int64_t>(moved + 5);
     std::memcpy(text, u"</if>", 5 * sizeof(char16_t));
     return true;
 }
@@ -330,6 +338,11 @@ const char16_t* BLXml::SkipPlatformBlock(const char16_t* text)
 // Makes the node that the markup at text starts: declaration, element,
 // comment or unknown. Null without error when no '<' comes next; null with
 // error 3 when memory runs out. The node knows its parent but is not linked.
+int64_t BLXml::SideWorkUnits()
+{
+    return t_sideWorkUnits;
+}
+
 BLXmlNode* BLXmlNode::CreateNodeFor(const char16_t* text, BLXmlNode* parent)
 {
     const char16_t* p = BLXml::SkipWhiteSpace(text);

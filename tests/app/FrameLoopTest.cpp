@@ -19,12 +19,15 @@
 namespace
 {
 
-// The kit running headless, without the rest of the start-up.
+// The kit running headless, without the rest of the start-up. The renderer
+// lives as long as the process and keeps counting presented frames across
+// tests, so a test counts from the frames presented before it.
 struct HeadlessKit
 {
     HeadlessKit()
     {
         kit::Renderer& renderer = kit::GetRenderer();
+        presentedBefore = renderer.GetPresentedFrameCount();
         renderer.SetBackend(std::make_unique<kit::HeadlessBackend>());
         kit::VideoConfig config;
         config.width = 32;
@@ -35,8 +38,14 @@ struct HeadlessKit
     ~HeadlessKit()
     {
         kit::GetRenderer().DeInitEngine();
+        kit::GetRenderer().SetFrameLimit(0);
         SetRunning(false);
     }
+
+    // Frames presented since this kit started.
+    int64_t Presented() const { return kit::GetRenderer().GetPresentedFrameCount() - presentedBefore; }
+
+    int64_t presentedBefore = 0;
 
     vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
 };
@@ -68,10 +77,10 @@ TEST(FrameLoop, AQuitRequestEndsTheLoopAfterTheFrameIsPresented)
     HeadlessKit kit;
     EngineApp_cl app;
     EXPECT_TRUE(app.Run());
-    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 1);
+    EXPECT_EQ(kit.Presented(), 1);
     RequestQuit();
     EXPECT_FALSE(app.Run());
-    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 2);
+    EXPECT_EQ(kit.Presented(), 2);
     EXPECT_FALSE(IsRunning());
 }
 
@@ -81,23 +90,23 @@ TEST(FrameLoop, TheFrameThatSwitchesTheWorldIsNotDrawn)
     EngineApp_cl app;
     app.SetWorldShown(true);
     EXPECT_TRUE(app.Run());
-    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 0);
+    EXPECT_EQ(kit.Presented(), 0);
     EXPECT_FALSE(app.IsSkipRenderOnce());
     EXPECT_TRUE(app.Run());
-    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 1);
+    EXPECT_EQ(kit.Presented(), 1);
 }
 
 TEST(FrameLoop, TheFrameLimitEndsTheLoop)
 {
     HeadlessKit kit;
-    kit::GetRenderer().SetFrameLimit(3);
+    // the limit counts every frame the renderer presented
+    kit::GetRenderer().SetFrameLimit(kit.presentedBefore + 3);
     EngineApp_cl app;
     int frames = 0;
     while (app.Run() && frames < 10)
         ++frames;
     EXPECT_EQ(frames, 2);
-    EXPECT_EQ(kit::GetRenderer().GetPresentedFrameCount(), 3);
-    kit::GetRenderer().SetFrameLimit(0);
+    EXPECT_EQ(kit.Presented(), 3);
 }
 
 TEST(FrameLoop, TheMainMenuHoldsTheGameAndTheWorldButNotTheEditor)

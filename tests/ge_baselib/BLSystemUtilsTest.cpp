@@ -163,7 +163,8 @@ TEST(BLSystemUtils, RunProgramStartsOnlyPrograms)
         void Notify() override { ++mCount; }
         int mCount = 0;
     };
-    static int minimized = 0;
+    static int minimized;
+    minimized = 0;
     SetMainWindowMinimizer([] { ++minimized; });
     vxtest::TempDir dir;
     const auto document = dir.Write("patch.txt", "not a program");

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <span>
 #include <string>
 #include <vector>
@@ -261,23 +260,33 @@ TEST(BLXmlParse, PlatformBlockEndIsFoundWithoutRegardToCase)
     EXPECT_EQ(N(lift.c_str()), "></if><a/>z");
 }
 
-TEST(BLXmlParse, ManyPlatformBlocksParseInLinearTime)
+TEST(BLXmlParse, ManyPlatformBlocksParseInLinearWork)
 {
-    std::string text = "<r>";
-    const int kBlocks = 40000;
-    for (int i = 0; i < kBlocks; ++i)
-        text += i % 2 == 0 ? "<if platform=\"WINDOWS\"><a/></if>" : "<if platform=\"OTHER\"><b/></if>";
-    text += "</r>";
-    const auto start = std::chrono::steady_clock::now();
-    BLXmlDocument document;
-    ASSERT_EQ(ParseInto(document, text), 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    int count = 0;
-    for (BLXmlNode* n = document.RootElement()->FirstChild(); n != nullptr; n = n->NextSibling())
-        ++count;
-    EXPECT_EQ(count, kBlocks + kBlocks / 2);
-    // A copy of the rest of the text per block would take minutes here.
-    EXPECT_LT(seconds, 10.0);
+    // The units one parse of `blocks` alternating platform blocks copies,
+    // searches and moves besides its one pass; every block's elements must
+    // come out in place.
+    auto parseBlocks = [](int blocks)
+    {
+        std::string text = "<r>";
+        for (int i = 0; i < blocks; ++i)
+            text += i % 2 == 0 ? "<if platform=\"WINDOWS\"><a/></if>" : "<if platform=\"OTHER\"><b/></if>";
+        text += "</r>";
+        const int64_t before = BLXml::SideWorkUnits();
+        BLXmlDocument document;
+        EXPECT_EQ(ParseInto(document, text), 0);
+        const int64_t units = BLXml::SideWorkUnits() - before;
+        int count = 0;
+        for (BLXmlNode* n = document.RootElement()->FirstChild(); n != nullptr; n = n->NextSibling())
+            ++count;
+        EXPECT_EQ(count, blocks + blocks / 2);
+        return units;
+    };
+    const int64_t small = parseBlocks(1000);
+    const int64_t large = parseBlocks(2000);
+    // Twice the blocks take at most twice the work; a copy, search or move
+    // of the rest of the text per block would take four times as much.
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large, 2 * small);
 }
 
 TEST(BLXmlErrors, EveryCodeFromADamagedDocument)

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Runs scripts/check-tree.py on a small scratch tree in a temporary folder:
+# it must pass on the clean tree and fail, naming the offending file and
+# line, on each upward include, upward link and unformatted file.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+out="$scratch/.check.out"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+# Debian's own interpreter when there is one: it starts fastest.
+python=$(command -v /usr/bin/python3 || command -v python3)
+
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# A file of the scratch tree, taken into its git index.
+put() {
+    mkdir -p "$(dirname "$scratch/$1")"
+    printf '%s\n' "$2" >"$scratch/$1"
+    git -C "$scratch" add "$1"
+}
+
+# The whole check; with --no-format the layering only (quicker).
+check() {
+    "$python" "$repo/scripts/check-tree.py" --root "$scratch" "$@" >"$out" 2>&1
+}
+
+# Passes on the scratch tree as it stands.
+expect_pass() {
+    if ! check "${@:2}"; then
+        fail "$1: the check failed on a clean tree:"
+        cat "$out"
+    fi
+}
+
+# Fails, and its output has the line (a fixed string).
+expect_fail() {
+    local what=$1 line=$2
+    if check "${@:3}"; then
+        fail "$what: the check passed"
+    elif ! grep -qF -- "$line" "$out"; then
+        fail "$what: no line with '$line' in:"
+        cat "$out"
+    fi
+}
+
+git -C "$scratch" init -q
+mkdir -p "$scratch/scripts"
+cp "$repo/.clang-format" "$scratch/"
+cp "$repo/scripts/layering.txt" "$scratch/scripts/"
+
+put src/ge_baselib/Base.h '#pragma once
+int BaseValue();'
+put src/game/Game.h '#pragma once
+#include "ge_baselib/Base.h"
+int GameValue();'
+put src/game/Game.cpp '#include "Game.h"
+
+int GameValue()
+{
+    return BaseValue();
+}'
+put src/game/CMakeLists.txt 'vx_area_library(game DEPS ge_baselib platform)'
+put src/app/App.h '#pragma once
+#include "game/Game.h"
+#include <vector>'
+put tests/support/Support.h '#pragma once
+#include "ge_baselib/Base.h"'
+put tests/game/GameTest.cpp '#include "game/Game.h"
+#include "support/Support.h"'
+put tests/game/CMakeLists.txt 'vx_area_tests(game_tests DEPS game)'
+expect_pass "clean tree"
+
+# An include up from the game layer, by path and by a relative path.
+cp "$scratch/src/game/Game.cpp" "$scratch/Game.cpp.clean"
+put src/game/Game.cpp '#include "Game.h"
+#include "app/App.h"
+
+int GameValue()
+{
+    return BaseValue();
+}'
+expect_fail "upward include" 'src/game/Game.cpp:2: #include "app/App.h" reaches app, which game may not use' --no-format
+put src/game/Game.cpp '#include "../app/App.h"
+#include "Game.h"
+
+int GameValue()
+{
+    return BaseValue();
+}'
+expect_fail "relative upward include" 'src/game/Game.cpp:1: #include "../app/App.h" reaches app' --no-format
+put src/game/Game.cpp "$(cat "$scratch/Game.cpp.clean")"
+expect_pass "include mended" --no-format
+
+# Test code follows its folder; product code never includes test code.
+put tests/game/GameTest.cpp '#include "app/App.h"
+#include "game/Game.h"'
+expect_fail "upward include of a test" 'tests/game/GameTest.cpp:1: #include "app/App.h" reaches app, which tests/game may not use' --no-format
+put tests/game/GameTest.cpp '#include "game/Game.h"
+#include "support/Support.h"'
+put src/game/Debug.h '#pragma once
+#include "support/Support.h"'
+expect_fail "product code including test code" 'src/game/Debug.h:2: #include "support/Support.h" reaches tests/support' --no-format
+git -C "$scratch" rm -q -f src/game/Debug.h
+expect_pass "test include mended" --no-format
+
+# A library that links a layer above it.
+put src/game/CMakeLists.txt '# the game layer
+vx_area_library(game
+                DEPS ge_baselib app platform)'
+expect_fail "upward link" 'src/game/CMakeLists.txt:3: links app, which game may not use' --no-format
+put src/game/CMakeLists.txt 'target_link_libraries(game PUBLIC gui)'
+expect_fail "upward link by target_link_libraries" 'src/game/CMakeLists.txt:1: links gui' --no-format
+put src/game/CMakeLists.txt 'vx_area_library(game DEPS ge_baselib platform)'
+expect_pass "link mended" --no-format
+
+# A folder the table does not name.
+put src/extra/Extra.h '#pragma once'
+expect_fail "folder without a line" 'extra: no line in scripts/layering.txt' --no-format
+git -C "$scratch" rm -q -f src/extra/Extra.h
+expect_pass "folder removed" --no-format
+
+# A file that clang-format would change, tracked or new.
+put src/game/Game.cpp '#include "Game.h"
+
+int GameValue() { if (BaseValue()) return 1; return  0; }'
+expect_fail "unformatted file" 'src/game/Game.cpp:3:'
+put src/game/Game.cpp "$(cat "$scratch/Game.cpp.clean")"
+expect_pass "format mended"
+printf 'int  Untracked( );\n' >"$scratch/src/game/New.cpp"
+expect_fail "unformatted new file" 'src/game/New.cpp:1:'
+rm "$scratch/src/game/New.cpp"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "check-tree: every scratch case passed"
