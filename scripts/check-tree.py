@@ -140,9 +140,10 @@ def check_includes(root, layering, files, problems):
                 bracket, name = match.groups()
                 resolved = resolve_include(root, path, bracket, name)
                 if resolved is None:
-                    # a header not there (yet): judge it by its first folder
+                    # a quoted header not there (yet): judge it by its first
+                    # folder; an angle-bracket one is a system header
                     first = name.split("/", 1)[0]
-                    if "/" not in name or first not in layering.src_folders:
+                    if bracket != '"' or "/" not in name or first not in layering.src_folders:
                         continue
                     resolved = f"src/{name}"
                 target = owner_of(resolved)

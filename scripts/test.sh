@@ -19,4 +19,6 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVX_SANITIZERS=ON -DVX_WERROR=ON
 cmake --build "$build"
 jobs=$(nproc)
+# The network tests once more under ThreadSanitizer (their own build).
+VX_JOBS="$jobs" bash scripts/test-tsan.sh
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

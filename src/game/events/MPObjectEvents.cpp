@@ -20,8 +20,7 @@ bool MPCreateObjectEvent::Write(EMemoryArchive* archive)
 
 bool MPCreateObjectEvent::Read(EMemoryArchive* archive)
 {
-    return archive->ReadInt(&mId) > 0 &&
-           EArchiveStringTable::Create()->ReadString(archive, &mPrototypeFile);
+    return archive->ReadInt(&mId) > 0 && EArchiveStringTable::Create()->ReadString(archive, &mPrototypeFile);
 }
 
 MPCreateActorEvent::MPCreateActorEvent() : MPEvent(kMPCreateActorEvent) {}
