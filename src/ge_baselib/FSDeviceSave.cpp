@@ -111,7 +111,8 @@ BLWString FSDeviceSave::GetRealPath(const BLWString& path)
 
 bool FSDeviceSave::CreateDirectory(const BLWString& path)
 {
-    return mInner != nullptr && CheckTreeSteps(kWho, SavePath(BLWString()), StripPath(path), path, Tree::User) &&
+    return mInner != nullptr &&
+           CheckTreeSteps(kWho, SavePath(BLWString()), StripPath(path), path, Tree::User) &&
            mInner->CreateDirectory(SavePath(StripPath(path)));
 }
 
