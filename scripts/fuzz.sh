@@ -65,11 +65,14 @@ case "${1:-}" in
     build build/fuzz libfuzzer -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     if [ "$target" = all ]; then list=$(targets); else list=$target; fi
     for t in $list; do
-      mkdir -p "build/fuzz/corpus/$t" "build/fuzz/crashes/$t"
+      # Absolute paths: the targets move the working folder into their tree.
+      found="$root/build/fuzz/corpus/$t"
+      crashes="$root/build/fuzz/crashes/$t"
+      mkdir -p "$found" "$crashes"
       # The readers may hold little more than their input: 64 bytes a byte
       # plus a megabyte; inputs stay below 64 KiB.
       build/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb=128 -rss_limit_mb=2048 \
-        -timeout=10 -artifact_prefix="build/fuzz/crashes/$t/" "build/fuzz/corpus/$t" "$corpus/$t"
+        -timeout=10 -artifact_prefix="$crashes/" "$found" "$corpus/$t"
     done
     ;;
   *)

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i)
     {
-        const fs::path given(argv[i]);
+        // Absolute: the targets move the working folder into their tree.
+        const fs::path given = fs::absolute(argv[i]);
         if (fs::is_directory(given))
         {
             std::vector<fs::path> files;
