@@ -433,6 +433,44 @@ bool BLFile::LoadToMemory()
     return true;
 }
 
+int64_t BLFile::GetBytesLeft() const
+{
+    const int64_t left = static_cast<int64_t>(mSize) - mPosition;
+    return left > 0 ? left : 0;
+}
+
+bool BLFile::ReadExactly(int32_t bytes, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (bytes < 0 || bytes > GetBytesLeft())
+        return false;
+    if (!IsSizeClaimed())
+    {
+        out.resize(static_cast<size_t>(bytes));
+        if (Read(out.data(), bytes) == bytes)
+            return true;
+        out.clear();
+        return false;
+    }
+    // The buffer doubles with what the stream delivers, starting at one step.
+    int32_t got = 0;
+    while (got < bytes)
+    {
+        const int64_t ahead = std::max<int64_t>(kReadStep, got);
+        const auto capacity = static_cast<int32_t>(std::min<int64_t>(bytes, got + ahead));
+        out.resize(static_cast<size_t>(capacity));
+        const int32_t n = Read(out.data() + got, capacity - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got == bytes)
+        return true;
+    out.clear();
+    out.shrink_to_fit();
+    return false;
+}
+
 std::unique_ptr<FSFileMapping> BLFile::Map()
 {
     if (mDevice == nullptr || mDeviceData == nullptr)

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class FSDevice;
 class FSFileData;
@@ -54,6 +55,8 @@ public:
     // Deflate cannot expand data by more than this factor, so a header that
     // claims more than the compressed bytes times this is damaged.
     static constexpr int64_t kMaxInflateRatio = 1032;
+    // The most a reader sets aside ahead of data that has not arrived yet.
+    static constexpr int32_t kReadStep = 1 << 20;
 
     // Only BLFileSystem::Open makes files: no device data, error flag set.
     BLFile(FSDevice* device, int32_t mode);
@@ -95,6 +98,14 @@ public:
     // with BLFM_READ whose size is above 0. A file that delivers less than its
     // size is damaged: false and the error flag.
     bool LoadToMemory();
+    // Reads `bytes` bytes from the position into `out`, for readers that
+    // keep a whole record of a length they read or a whole file. A count
+    // beyond GetBytesLeft() is refused before anything is allocated. While
+    // the size is only claimed (IsSizeClaimed), `out` grows with the data
+    // that really arrives, never more than kReadStep ahead of it, so a
+    // damaged header cannot make a reader allocate what the file does not
+    // hold. True when every byte came; otherwise false with `out` empty.
+    bool ReadExactly(int32_t bytes, std::vector<uint8_t>& out);
     // A view of the open file (read-only in BLFM_READ), or null when the
     // device cannot map it.
     std::unique_ptr<FSFileMapping> Map();
@@ -106,6 +117,12 @@ public:
     FSDevice* GetDevice() const { return mDevice; }
     const BLWString& GetName() const { return mName; }
     bool HasMemoryCopy() const { return mMemory != nullptr; }
+    // True while GetSize() is only a claim: a compressed file read from its
+    // stream knows its size from the header alone until the data arrives.
+    bool IsSizeClaimed() const { return mCompressed && mMode == BLFM_READ && mMemory == nullptr; }
+    // The bytes between the position and the end of the data, 0 past it;
+    // for a file whose size is claimed, the most it may still deliver.
+    int64_t GetBytesLeft() const;
 
     // For devices.
     void SetError() { mError = true; }

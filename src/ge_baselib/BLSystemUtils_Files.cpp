@@ -10,6 +10,7 @@
 #include "platform/kit/KitMemory.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -31,8 +32,7 @@ float BitsFloat(uint32_t bits)
 // The bytes between the position and the end of the file's data.
 int64_t BytesLeft(const BLFile* file)
 {
-    const int64_t left = static_cast<int64_t>(file->GetSize()) - file->GetPosition();
-    return left > 0 ? left : 0;
+    return file->GetBytesLeft();
 }
 
 bool WriteFloats(BLFile* file, const float* values, int32_t count)
@@ -88,10 +88,14 @@ bool ReadStringFromFile(BLFile* file, BLString& text)
     const int32_t n = ReadLength(file, 1);
     if (n < 0)
         return false;
+    // The text is kept only once it has arrived: a compressed file's size is
+    // only its header's claim.
+    std::vector<uint8_t> bytes;
+    if (!file->ReadExactly(n + 1, bytes))
+        return false;
     BLString read;
     read.Reset(n);
-    if (file->Read(read.GetBuffer(), n + 1) != n + 1)
-        return false;
+    std::memcpy(read.GetBuffer(), bytes.data(), static_cast<size_t>(n));
     // The stored terminator is not trusted.
     read.GetBuffer()[n] = 0;
     text.Swap(read);
@@ -130,16 +134,14 @@ bool ReadWStringFromFile(BLFile* file, BLWString& text)
     const int32_t n = ReadLength(file, 2);
     if (n < 0)
         return false;
+    std::vector<uint8_t> bytes;
+    if (!file->ReadExactly(2 * (n + 1), bytes))
+        return false;
     BLWString read;
     read.Reset(n);
     char16_t* units = read.GetBuffer();
-    if (file->Read(units, 2 * (n + 1)) != 2 * (n + 1))
-        return false;
-    for (int32_t i = 0; i <= n; ++i)
-    {
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(units + i);
-        units[i] = static_cast<char16_t>(b[0] | (b[1] << 8));
-    }
+    for (int32_t i = 0; i < n; ++i)
+        units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     units[n] = 0;
     text.Swap(read);
     return true;
@@ -204,14 +206,18 @@ uint8_t* LoadTgaImage(const BLWString& path, int32_t& width, int32_t& height, in
         fs->Close(file);
         return nullptr;
     }
-    auto* pixels = static_cast<uint8_t*>(kit::HeapAlloc(static_cast<size_t>(bytes > 0 ? bytes : 1)));
-    if (pixels == nullptr || file->Read(pixels, static_cast<int32_t>(bytes)) != bytes)
-    {
-        kit::HeapFree(pixels);
-        fs->Close(file);
-        return nullptr;
-    }
+    // The pixels are kept only once they have arrived: a compressed file's
+    // size is only its header's claim.
+    std::vector<uint8_t> block;
+    const bool complete = file->ReadExactly(static_cast<int32_t>(bytes), block);
     fs->Close(file);
+    if (!complete)
+        return nullptr;
+    auto* pixels = static_cast<uint8_t*>(kit::HeapAlloc(static_cast<size_t>(bytes > 0 ? bytes : 1)));
+    if (pixels == nullptr)
+        return nullptr;
+    if (bytes > 0)
+        std::memcpy(pixels, block.data(), static_cast<size_t>(bytes));
     width = w;
     height = h;
     bitsPerPixel = bits;

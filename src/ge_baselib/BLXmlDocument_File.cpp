@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -128,22 +129,17 @@ bool BLXmlDocument::LoadFile(const char16_t* fileName)
         fileSystem->Close(file);
         return false;
     }
-    std::unique_ptr<uint8_t, FreeBlock> bytes(
-        static_cast<uint8_t*>(BLXmlAlloc(static_cast<size_t>(size) + 1)));
-    if (bytes == nullptr)
-    {
-        fileSystem->Close(file);
-        RecordError(kErrorOutOfMemory);
-        return false;
-    }
-    const int32_t read = file->Read(bytes.get(), size);
+    // The bytes arrive before they are kept: a compressed file's size is only
+    // its header's claim.
+    std::vector<uint8_t> bytes;
+    const bool complete = file->ReadExactly(size, bytes);
     fileSystem->Close(file);
-    if (read != size)
+    if (!complete)
     {
         RecordError(kErrorOpeningFile);
         return false;
     }
-    return ParseFileBytes(bytes.get(), size);
+    return ParseFileBytes(bytes.data(), size);
 }
 
 bool BLXmlDocument::ParseFileBytes(const uint8_t* bytes, int32_t size)

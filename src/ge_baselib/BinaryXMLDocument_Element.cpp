@@ -290,16 +290,13 @@ bool BinaryXMLDocument::Load()
     BLFile* file = fileSystem->Open(GetName(), BLFM_READ, true, 0);
     if (file == nullptr)
         return false;
+    // A compressed file's size is only its header's claim: the bytes are
+    // kept as they arrive.
     const int32_t size = file->GetSize();
-    std::unique_ptr<uint8_t[]> buffer(size > 0 ? new (std::nothrow) uint8_t[static_cast<size_t>(size)]
-                                               : nullptr);
-    if (size <= 0 || buffer == nullptr || file->Read(buffer.get(), size) != size)
-    {
-        fileSystem->Close(file);
-        return false;
-    }
+    std::vector<uint8_t> bytes;
+    const bool complete = size > 0 && file->ReadExactly(size, bytes);
     fileSystem->Close(file);
-    return Read(buffer.get(), size) == size;
+    return complete && Read(bytes.data(), size) == size;
 }
 
 bool BinaryXMLDocument::Load(const char* path)

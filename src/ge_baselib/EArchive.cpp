@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 // Values go to the file in the machine's own byte order.
 static_assert(std::endian::native == std::endian::little, "archives are little-endian");
@@ -80,10 +81,7 @@ int32_t EArchive::ReadRaw(void* data, int32_t bytes)
 
 int64_t EArchive::Remaining() const
 {
-    if (mFile == nullptr)
-        return 0;
-    const int64_t left = static_cast<int64_t>(mFile->GetSize()) - mFile->GetPosition();
-    return left > 0 ? left : 0;
+    return mFile != nullptr ? mFile->GetBytesLeft() : 0;
 }
 
 void EArchive::WriteCode(TypeCode code)
@@ -149,13 +147,21 @@ bool EArchive::ReadSizedStart(int32_t* count, int32_t unitSize)
 
 void* EArchive::ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got)
 {
+    // The bytes are kept only once they have arrived: a compressed file's
+    // size is only its header's claim.
+    std::vector<uint8_t> arrived;
+    if (!mFile->ReadExactly(bytes, arrived))
+    {
+        *got = 0;
+        return nullptr;
+    }
     auto* buffer = static_cast<uint8_t*>(kit::HeapAlloc(static_cast<size_t>(bytes) + zeroTail));
     if (buffer == nullptr)
         BLRaiseOutOfMemory(__FILE__, __LINE__);
-    *got = ReadRaw(buffer, bytes);
-    // Bytes the file did not deliver stay empty.
-    const int32_t filled = *got > 0 ? *got : 0;
-    std::memset(buffer + filled, 0, static_cast<size_t>(bytes - filled) + zeroTail);
+    if (bytes > 0)
+        std::memcpy(buffer, arrived.data(), static_cast<size_t>(bytes));
+    std::memset(buffer + bytes, 0, static_cast<size_t>(zeroTail));
+    *got = bytes;
     return buffer;
 }
 
@@ -167,14 +173,14 @@ int32_t EArchive::ReadStringOf(String* value)
     int32_t n = 0;
     if (!ReadSizedStart(&n, kUnit))
         return 0; // the string keeps its text
+    std::vector<uint8_t> arrived;
+    if (!mFile->ReadExactly(kUnit * n, arrived))
+        return 0; // the text did not arrive whole: the string keeps its text
     value->Reset(n);
     Unit* buffer = value->GetBuffer();
+    std::memcpy(buffer, arrived.data(), static_cast<size_t>(kUnit) * static_cast<size_t>(n));
     buffer[n] = 0;
-    const int32_t got = ReadRaw(buffer, kUnit * n);
-    // Units the file did not deliver stay empty.
-    for (int32_t i = got > 0 ? got / kUnit : 0; i < n; ++i)
-        buffer[i] = 0;
-    return got;
+    return kUnit * n;
 }
 
 // ---------------------------------------------------------------- open and create
@@ -210,10 +216,10 @@ bool EArchive::Open(const char16_t* path, void** header, int32_t* headerLength, 
     void* buffer = nullptr;
     if (n > 0)
     {
-        buffer = kit::HeapAlloc(static_cast<size_t>(n));
-        if (buffer == nullptr || ReadRaw(buffer, n) != n)
+        int32_t got = 0;
+        buffer = ReadIntoNewBuffer(n, 0, &got);
+        if (buffer == nullptr)
         {
-            kit::HeapFree(buffer);
             CloseFile();
             return false;
         }
@@ -509,7 +515,8 @@ int32_t EArchive::ReadText(char** out)
     if (!ReadSizedStart(&n, 1))
         return 0;
     int32_t got = 0;
-    *out = static_cast<char*>(ReadIntoNewBuffer(n, 1, &got));
+    if (void* buffer = ReadIntoNewBuffer(n, 1, &got))
+        *out = static_cast<char*>(buffer);
     return got;
 }
 
@@ -534,7 +541,8 @@ int32_t EArchive::ReadBlock(void** out)
     if (!ReadSizedStart(&n, 1))
         return 0;
     int32_t got = 0;
-    *out = ReadIntoNewBuffer(n, 0, &got);
+    if (void* buffer = ReadIntoNewBuffer(n, 0, &got))
+        *out = buffer;
     return got;
 }
 

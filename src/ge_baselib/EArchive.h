@@ -213,7 +213,9 @@ private:
     void SkipCode();
     int32_t WriteRaw(const void* data, int32_t bytes);
     int32_t ReadRaw(void* data, int32_t bytes);
-    // Bytes between the read position and the end of the file.
+    // Bytes between the read position and the end of the file; for a
+    // compressed file read from its stream only the header's claim, so the
+    // reads keep what they read only once it has arrived.
     int64_t Remaining() const;
     // A length read ahead of a text or a block; false when it cannot be read
     // or does not fit the bytes that remain.
@@ -226,8 +228,8 @@ private:
     // The type code and length before a text or a block; false when there is
     // nothing to read (no file, a damaged or a zero length).
     bool ReadSizedStart(int32_t* count, int32_t unitSize);
-    // A new heap buffer with the bytes read into it and zeroTail more bytes;
-    // what the file did not deliver is zeroed.
+    // A new heap buffer with the bytes read into it and zeroTail zeroed bytes
+    // behind them; null (and *got 0) when the file did not deliver them all.
     void* ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got);
     template <typename String>
     int32_t ReadStringOf(String* value);

@@ -146,6 +146,19 @@ bool FSDevice::CheckTree(const char* who, const BLWString& path, const BLWString
     return false;
 }
 
+bool FSDevice::CheckTreeSteps(const char* who, const BLWString& root, const BLWString& rel,
+                              const BLWString& given, Tree tree)
+{
+    const int32_t length = rel.Length();
+    for (int32_t i = 1; i < length; ++i)
+    {
+        const char16_t c = rel.GetAt(i);
+        if ((c == u'/' || c == u'\\') && !CheckTree(who, root + rel.Left(i), given, tree))
+            return false;
+    }
+    return CheckTree(who, root + rel, given, tree);
+}
+
 std::string FSDevice::ToOsPath(const BLWString& path)
 {
     if (path.GetText() == nullptr)

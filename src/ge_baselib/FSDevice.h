@@ -162,6 +162,12 @@ public:
     // IsInTree, printing the "?" refusal line (naming the device class and
     // the path as the caller gave it) when the path leaves its tree.
     static bool CheckTree(const char* who, const BLWString& path, const BLWString& given, Tree tree);
+    // CheckTree for every folder on the way from root to root + rel: root +
+    // each part of rel up to a separator, then root + rel. A path that leaves
+    // the tree at any step is refused, even when it comes back: the folders
+    // it passes would be made outside the tree.
+    static bool CheckTreeSteps(const char* who, const BLWString& root, const BLWString& rel,
+                               const BLWString& given, Tree tree);
     // Paths to the operating system are UTF-8.
     static std::string ToOsPath(const BLWString& path);
     static BLWString FromOsPath(const std::string& path);

@@ -122,9 +122,10 @@ FSFinder* FSDeviceBase::FindFirst(const BLWString& pattern)
 
 bool FSDeviceBase::CreateDirectory(const BLWString& path)
 {
-    const BLWString base = fs_basepath.GetWideText() + path;
+    const BLWString root = fs_basepath.GetWideText();
     FSDevice* local = GetInner();
-    return local != nullptr && CheckTree(kWho, base, path, Tree::Program) && local->CreateDirectory(base);
+    return local != nullptr && CheckTreeSteps(kWho, root, path, path, Tree::Program) &&
+           local->CreateDirectory(root + path);
 }
 
 bool FSDeviceBase::RemoveDirectory(const BLWString& path)

@@ -144,10 +144,10 @@ BLWString FSDeviceLang::GetRealPath(const BLWString& path)
 
 bool FSDeviceLang::CreateDirectory(const BLWString& path)
 {
-    const BLWString language = LanguagePath(StripPath(path));
+    const BLWString root = LanguagePath(BLWString());
     FSDevice* device = DefaultDevice();
-    return device != nullptr && CheckTree(kWho, language, path, Tree::Program) &&
-           device->CreateDirectory(language);
+    return device != nullptr && CheckTreeSteps(kWho, root, StripPath(path), path, Tree::Program) &&
+           device->CreateDirectory(root + StripPath(path));
 }
 
 bool FSDeviceLang::RemoveDirectory(const BLWString& path)

@@ -96,10 +96,13 @@ bool FSDeviceMod::Open(BLFile* file, const BLWString& path, int32_t mode, int32_
         if (mode == BLFM_WRITE)
         {
             // The folders below the modification's root; the root itself must
-            // exist already.
+            // exist already. Every one of them must lie in the tree, not only
+            // the file: nothing is made when a step leaves it.
             BLWString directory, name;
             SplitForMod(path, directory, name);
             const BLWString root = GetModRoot();
+            if (!CheckTreeSteps(kWho, root, directory, path, Tree::Program))
+                return false;
             for (int32_t i = 1; i < directory.Length(); ++i)
             {
                 const char16_t c = directory.GetAt(i);
@@ -161,9 +164,10 @@ bool FSDeviceMod::CreateDirectory(const BLWString& path)
 {
     if (GetActiveMod().IsEmpty())
         return mInner != nullptr && mInner->CreateDirectory(path);
-    const BLWString folder = GetModRoot() + path;
+    const BLWString root = GetModRoot();
     FSDevice* local = DefaultDevice();
-    return local != nullptr && CheckTree(kWho, folder, path, Tree::Program) && local->CreateDirectory(folder);
+    return local != nullptr && CheckTreeSteps(kWho, root, path, path, Tree::Program) &&
+           local->CreateDirectory(root + path);
 }
 
 bool FSDeviceMod::RemoveDirectory(const BLWString& path)

@@ -111,8 +111,9 @@ BLWString FSDeviceSave::GetRealPath(const BLWString& path)
 
 bool FSDeviceSave::CreateDirectory(const BLWString& path)
 {
-    BLWString s;
-    return MakePath(path, s) && mInner->CreateDirectory(s);
+    return mInner != nullptr &&
+           CheckTreeSteps(kWho, SavePath(BLWString()), StripPath(path), path, Tree::User) &&
+           mInner->CreateDirectory(SavePath(StripPath(path)));
 }
 
 bool FSDeviceSave::RemoveDirectory(const BLWString& path)

@@ -1,5 +1,7 @@
 #include "FileSystemTestTree.h"
 
+#include <set>
+
 // The modification manager's settings, which the "mod" device finds by name.
 ConsoleVar g_testK7Mod("k7_mod", u"", ConsoleVar::kFlagReadOnly);
 ConsoleVar g_testModPath("fs_modpath", "../mods/", ConsoleVar::kFlagReadOnly);
@@ -243,4 +245,104 @@ TEST_F(FSDeviceTest, ModificationPathsStayInTheProgramTree)
     // Inside the tree a modification may still reach the game's own folders.
     WriteFile("game/media/m.txt", "media");
     EXPECT_EQ(ReadUrl("mod:../../media/m.txt"), "media");
+}
+
+namespace
+{
+
+// Every folder below the test's temporary folder, relative to it.
+std::set<std::string> FoldersBelow(const std::filesystem::path& root)
+{
+    std::set<std::string> folders;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (entry.is_directory())
+            folders.insert(std::filesystem::relative(entry.path(), root).generic_string());
+    }
+    return folders;
+}
+
+} // namespace
+
+// A folder made for a write lies in the device's tree at every step of its
+// path, not only at its end: a path that leaves the tree and comes back makes
+// nothing at all.
+TEST_F(FSDeviceTest, FoldersForWritesAreMadeOnlyInsideTheDevicesTree)
+{
+    MakeDevices(true);
+    std::filesystem::create_directories(Path("game/mods/mymod"));
+    g_testK7Mod.SetWideText(u"mymod");
+    const std::string user = "xdg/Palomir Games/Vantorix 4100";
+    const std::string tmp = mRoot.generic_string();
+
+    enum class Op
+    {
+        WriteFile,
+        MakeFolder,
+    };
+    struct Case
+    {
+        Op op;
+        std::string url;
+        bool succeeds;
+        std::set<std::string> made; // the folders that appear, below <tmp>
+    };
+    const Case cases[] = {
+        // inside the modification
+        {Op::WriteFile, "mod:maps/new/m.txt", true, {"game/mods/mymod/maps", "game/mods/mymod/maps/new"}},
+        {Op::WriteFile,
+         "mod:\\units\\fire\\u.xml",
+         true,
+         {"game/mods/mymod/units", "game/mods/mymod/units/fire"}},
+        // out of the modification but inside the program's folders
+        {Op::WriteFile, "mod:../../media/made/x.txt", true, {"game/media/made"}},
+        // leaving the program's folders, then coming back
+        {Op::WriteFile, "mod:../../../escaped_dir/../game/x.txt", false, {}},
+        {Op::WriteFile, "mod:../../../game/mods/mymod/back/x.txt", false, {}},
+        {Op::WriteFile, "mod:a\\..\\..\\..\\..\\escaped_bs\\..\\game\\x.txt", false, {}},
+        {Op::MakeFolder, "mod:../../../escaped_dir/../game/made", false, {}},
+        // an absolute path counts from the device's root
+        {Op::WriteFile, "mod:" + tmp + "/escaped_abs/x.txt", true, {}},
+        {Op::MakeFolder, "save:Profiles", true, {user + "/Profiles"}},
+        {Op::MakeFolder, "save:/abs_inside", true, {user + "/abs_inside"}},
+        {Op::MakeFolder, "save:../escaped_save", false, {}},
+        {Op::MakeFolder, "save:../Vantorix 4100/back", false, {}},
+        {Op::MakeFolder, "save:sub/../../escaped_save", false, {}},
+        {Op::MakeFolder, "base:../../escaped_base/../game/data/made", false, {}},
+        // "local:" knows no tree, but makes only the folder its path names,
+        // never one on the way
+        {Op::MakeFolder, "local:" + tmp + "/missing/../local_made", false, {}},
+        {Op::MakeFolder, "local:" + tmp + "/local_made", true, {"local_made"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::set<std::string> before = FoldersBelow(mRoot);
+        mConsole->Forget();
+        const bool done = c.op == Op::WriteFile ? WriteUrl(c.url, "x") : FS().CreateDirectory(W(c.url));
+        EXPECT_EQ(done, c.succeeds) << c.url;
+        std::set<std::string> made;
+        for (const std::string& folder : FoldersBelow(mRoot))
+        {
+            if (before.count(folder) == 0)
+                made.insert(folder);
+        }
+        if (c.url == "mod:" + tmp + "/escaped_abs/x.txt")
+        {
+            // Below the modification's root, wherever the temporary folder is.
+            for (const std::string& folder : made)
+                EXPECT_EQ(folder.rfind("game/mods/mymod/", 0), 0u) << folder;
+            EXPECT_FALSE(FileThere("escaped_abs"));
+            continue;
+        }
+        EXPECT_EQ(made, c.made) << c.url;
+        if (!c.succeeds && c.url.rfind("local:", 0) != 0)
+        {
+            // refused as any path that leaves the tree
+            ASSERT_FALSE(mConsole->Lines().empty()) << c.url;
+            EXPECT_NE(mConsole->Lines().front().find("): the path leaves the "), std::string::npos) << c.url;
+        }
+    }
+    EXPECT_EQ(ReadFile("game/mods/mymod/maps/new/m.txt"), "x");
+    EXPECT_EQ(ReadFile("game/media/made/x.txt"), "x");
+    EXPECT_FALSE(FileThere("game/x.txt"));
 }

@@ -22,6 +22,7 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/EArchive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -123,8 +124,10 @@ bool EPolygon::ReadMapData(BLFile* file)
     if (count * kMapPointBytes > BytesLeft(file))
         return false;
 
+    // A compressed map's size is only its header's claim: the list grows
+    // with the points that really arrive.
     std::vector<kit::Vector> points;
-    points.reserve(static_cast<size_t>(count));
+    points.reserve(static_cast<size_t>(std::min<int64_t>(count, BLFile::kReadStep / kMapPointBytes)));
     for (int32_t i = 0; i < count; ++i)
     {
         uint8_t bytes[kMapPointBytes];

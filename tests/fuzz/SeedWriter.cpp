@@ -1,0 +1,252 @@
+// Writes the seed corpora of the fuzz targets with the program's own writers:
+//   fuzz_seeds <corpus folder>
+// makes <corpus folder>/<target>/<seed> for every target. The corpora in the
+// repository are this program's output; run it again when a format changes.
+
+#include "ArchiveRounds.h"
+#include "FuzzSupport.h"
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLFileStream.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLSystemUtils.h"
+#include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/BinaryXMLDocument.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "net/NetBitStream.h"
+#include "platform/kit/KitMath.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+fs::path g_corpus;
+
+std::string DiskBytes(const std::string& name)
+{
+    std::ifstream in(vxfuzz::Root() + "/game/data/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Seed(const std::string& target, const std::string& seed, const std::string& bytes)
+{
+    const fs::path folder = g_corpus / target;
+    fs::create_directories(folder);
+    std::ofstream out(folder / seed, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+    {
+        std::fprintf(stderr, "cannot write %s\n", (folder / seed).c_str());
+        std::exit(1);
+    }
+}
+
+// The file as the program stores it with the given flags.
+std::string Stored(const std::string& bytes, int32_t flags)
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    BLFile* file = fs->Open(BLWString(u"base:seed.bin"), BLFM_WRITE, false, flags);
+    if (file == nullptr)
+        std::exit(1);
+    file->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    fs->Close(file);
+    return DiskBytes("seed.bin");
+}
+
+// Every target takes the plain bytes and the three encodings of them.
+void SeedEncodings(const std::string& target, const std::string& stem, const std::string& bytes)
+{
+    Seed(target, stem, bytes);
+    Seed(target, stem + "-compressed", Stored(bytes, BLFF_COMPRESSED));
+    Seed(target, stem + "-scrambled", Stored(bytes, BLFF_SCRAMBLED));
+    Seed(target, stem + "-both", Stored(bytes, BLFF_COMPRESSED | BLFF_SCRAMBLED));
+}
+
+void XmlSeeds()
+{
+    const char16_t* texts[] = {
+        u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<config name=\"units\" count='3'>\n"
+        u"  <unit id=\"1\" label=\"Fire &quot;engine&quot;\"/>\n  <unit id=\"2\">Heavy "
+        u"&#x41;&lt;pump&gt;</unit>\n"
+        u"  <if platform=\"WINDOWS\"><a/></if><!-- note --><![CDATA[ x ]]>\n</config>\n",
+        // the settings file's shape
+        u"<Settings><Var name=\"r_width\" value=\"1024\"/><Var name=\"s_language\" "
+        u"value=\"any\"/></Settings>",
+    };
+    int n = 0;
+    for (const char16_t* text : texts)
+    {
+        BLXmlDocument document;
+        document.Parse(text);
+        document.SaveFile(u"base:seed.xml");
+        SeedEncodings("xml", "document" + std::to_string(n++), DiskBytes("seed.xml"));
+    }
+    Seed("xml", "latin1", "<a b=\"\xE9\">text</a>");
+}
+
+void BinaryXmlSeeds()
+{
+    BinaryXMLDocument document(u"base:seed.bxml");
+    auto* root = new BinaryXMLElement("vehicle");
+    root->SetAttribute("name", "Pump");
+    root->SetAttribute("speed", 12.5f);
+    root->SetAttribute("crew", 6);
+    root->SetAttribute("label", u"L\u00F6schfahrzeug");
+    auto* child = new BinaryXMLElement("equipment");
+    child->SetAttribute("hose", 3);
+    root->LinkEndChild(child);
+    document.LinkEndChild(root);
+    document.Save();
+    SeedEncodings("binaryxml", "vehicle", DiskBytes("seed.bxml"));
+    BinaryXMLDocument empty(u"base:seed.bxml");
+    empty.Save();
+    Seed("binaryxml", "empty", DiskBytes("seed.bxml"));
+}
+
+void ArchiveSeeds()
+{
+    for (int rounds : {1, 3})
+    {
+        EArchive archive;
+        archive.Create("base:seed.arc", "header", 6, BLFM_WRITE);
+        EArchiveStringTable table;
+        for (int i = 0; i < rounds; ++i)
+            vxfuzz::WriteRound(archive, table, i);
+        archive.Pack();
+        const std::string packed = DiskBytes("seed.arc");
+        Seed("archive", "rounds" + std::to_string(rounds) + "-packed", packed);
+    }
+    {
+        // The archive's file is committed when the archive goes.
+        EArchive archive;
+        archive.Create("base:seed.arc", "header", 6, BLFM_WRITE);
+        EArchiveStringTable table;
+        vxfuzz::WriteRound(archive, table, 0);
+    }
+    Seed("archive", "rounds1", DiskBytes("seed.arc"));
+}
+
+void BLFileSeeds()
+{
+    std::string text = "first line\r\nsecond line\n";
+    const char16_t wide[] = u"wide line\r\n";
+    text.append(reinterpret_cast<const char*>(wide), sizeof wide);
+    for (int i = 0; i < 200; ++i)
+        text += "filler " + std::to_string(i) + "\n";
+    SeedEncodings("blfile", "text", text);
+}
+
+void SysUtilsSeeds()
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    for (int32_t flags : {0, int32_t{BLFF_COMPRESSED}})
+    {
+        BLFile* file = fs->Open(BLWString(u"base:seed.dat"), BLFM_WRITE, false, flags);
+        WriteStringToFile(file, BLString("narrow text"));
+        WriteWStringToFile(file, BLWString(u"wide text \u00E4"));
+        kit::Vector v;
+        v.x = 1.0f;
+        v.y = 2.0f;
+        v.z = 3.0f;
+        WriteVectorToFile(file, v);
+        kit::Matrix3 m{};
+        WriteMatrixToFile(file, m);
+        fs->Close(file);
+        Seed("sysutils", flags == 0 ? "values" : "values-compressed", DiskBytes("seed.dat"));
+    }
+    // A 2 x 2 image of 24 and of 32 bits (the TGA header written out).
+    for (int bits : {24, 32})
+    {
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = 2;
+        tga[14] = 2;
+        tga[16] = static_cast<char>(bits);
+        tga.append(static_cast<size_t>(4 * bits / 8), '\x7F');
+        Seed("sysutils", "image" + std::to_string(bits), tga);
+        Seed("sysutils", "image" + std::to_string(bits) + "-compressed", Stored(tga, BLFF_COMPRESSED));
+    }
+}
+
+void FileStreamSeeds()
+{
+    BLFileStream stream;
+    stream.OpenWrite(BLWString(u"base:seed.stream"), false, 0);
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.WriteInt(7 + i);
+        stream.WriteString("narrow");
+        stream.WriteString(u"wide \u00E4");
+        stream.WriteUShort(0x1234);
+        stream.WriteFloat(1.5f);
+        stream.WriteChar('c');
+    }
+    stream.Close();
+    Seed("filestream", "values", DiskBytes("seed.stream"));
+}
+
+void DeviceUrlSeeds()
+{
+    const char* paths[] = {
+        "maps/new/m.txt",         "../../media/made/x.txt", "../../../escaped_dir/../game/x.txt",
+        "/abs/dir/x.txt",         "a\\..\\..\\b\\x.txt",    "Profiles/save.dat",
+        "../Vantorix 4100/x.txt",
+    };
+    int n = 0;
+    for (const char* path : paths)
+        Seed("device_url", "path" + std::to_string(n++), path);
+}
+
+// A stream's bits as the bytes a message carries.
+std::string StreamBytes(BLBitStream& stream)
+{
+    stream.SeekRead(0);
+    std::string bytes((stream.GetBitLength() + 7) / 8, '\0');
+    if (!bytes.empty())
+        stream.ReadBits(bytes.data(), static_cast<uint32_t>(bytes.size()) * 8);
+    return bytes;
+}
+
+void BitStreamSeeds()
+{
+    NetInstallBitStreamFactory();
+    EMemoryArchive archive;
+    EArchiveStringTable table;
+    for (int i = 0; i < 2; ++i)
+        vxfuzz::WriteRound(archive, table, i);
+    Seed("bitstream", "rounds", StreamBytes(*archive.GetStream()));
+    std::unique_ptr<BLBitStream> compressed(archive.GetStream()->Compress());
+    if (compressed != nullptr)
+        Seed("bitstream", "rounds-compressed", StreamBytes(*compressed));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_corpus = fs::absolute(argv[1]);
+    vxfuzz::Start();
+    XmlSeeds();
+    BinaryXmlSeeds();
+    ArchiveSeeds();
+    BLFileSeeds();
+    SysUtilsSeeds();
+    FileStreamSeeds();
+    DeviceUrlSeeds();
+    BitStreamSeeds();
+    std::printf("seeds written to %s\n", g_corpus.c_str());
+    return 0;
+}
