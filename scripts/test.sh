@@ -21,4 +21,6 @@ cmake --build "$build"
 jobs=$(nproc)
 # The network tests once more under ThreadSanitizer (their own build).
 VX_JOBS="$jobs" bash scripts/test-tsan.sh
+# Every fuzz target once over its seed corpus (a build of its own).
+VX_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh replay
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
