@@ -44,7 +44,7 @@ void Stop()
     g_devices.lang.reset();
     g_devices.base.reset();
     g_devices.local.reset();
-    BLFileSystem::DestroyInstance();
+    BLFileSystem::Destroy();
     std::error_code error;
     std::filesystem::remove_all(g_top, error);
 }
@@ -84,7 +84,7 @@ void Start()
     // Failures are the point here: no console lines for them.
     s_debuglevel.SetInt(0);
 
-    BLFileSystem::CreateInstance();
+    BLFileSystem::Create();
     BLFileSystem* fileSystem = BLFileSystem::GetInstance();
     g_devices.local = std::make_unique<FSDeviceLocal>();
     g_devices.base = std::make_unique<FSDeviceBase>();
