@@ -157,12 +157,13 @@ bool BaseInit()
     fs->Mount(BLWString(u"base"), BLWString(u"../media"));
     fs->Mount(BLWString(u"base:"), BLWString(u"lang:"));
 
-    // 11.
+    // 11. The name-to-creator registry that actions and GUI elements use.
     CreateClassFactory();
 
-    // 12.
+    // 12. The settings file, now that the devices can reach it.
     ConfigManager::GetInstance()->LoadConfig();
 
+    // 13. The list of string tables, made on first use.
     StringsMetaList::GetInstance();
     return true;
 }

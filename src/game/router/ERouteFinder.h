@@ -20,8 +20,8 @@ public:
     void Update();
     int32_t GetUpdateCount() const { return mUpdates; }
 
-    // The obstacles and roads that searches take into account. The router
-    // environment comes with the searches; so far it keeps who is in it.
+    // The obstacles and roads that searches take into account; the finder
+    // keeps who is in them.
     void AddObject(EActor* object);
     void RemoveObject(EActor* object);
     void AddVirtualObject(EActor* area);
