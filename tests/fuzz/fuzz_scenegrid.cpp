@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = data[0];
     ++data;
     --size;
-    const auto grid = std::make_unique<SceneGrid>();
+    // One grid for the process: it is large to build, and a reader replaces
+    // the area map whole or leaves it as it was.
+    static const auto grid = std::make_unique<SceneGrid>();
     if (selector % 2 == 0)
     {
         if (BLFile* file = vxfuzz::OpenFile("fuzz.map", data, size))
