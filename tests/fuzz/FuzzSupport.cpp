@@ -3,11 +3,15 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/EArchive.h"
+#include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/FSDeviceBase.h"
 #include "ge_baselib/FSDeviceLang.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/FSDeviceSave.h"
+#include "net/NetBitStream.h"
+#include "platform/kit/KitMemory.h"
 #include "platform/system/SysFolders.h"
 
 #include <cstdlib>
@@ -104,6 +108,43 @@ BLWString PutFile(const std::string& name, const uint8_t* data, size_t size)
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
     return FSDevice::FromOsPath("base:" + name);
+}
+
+BLFile* OpenFile(const std::string& name, const uint8_t* data, size_t size)
+{
+    const BLWString url = PutFile(name, data, size);
+    return BLFileSystem::GetInstance()->Open(url, BLFM_READ, false, 0);
+}
+
+void CloseFile(BLFile* file)
+{
+    BLFileSystem::GetInstance()->Close(file);
+}
+
+bool OpenArchive(EArchive& archive, const uint8_t* data, size_t size, bool preload)
+{
+    const BLWString url = PutFile("fuzz.arc", data, size);
+    void* header = nullptr;
+    int32_t length = 0;
+    if (!archive.Open(url.GetText(), &header, &length, BLFM_READ, preload))
+        return false;
+    kit::HeapFree(header);
+    return true;
+}
+
+std::unique_ptr<EMemoryArchive> ReceivedArchive(const uint8_t* data, size_t size)
+{
+    static const bool installed = (NetInstallBitStreamFactory(), true);
+    (void)installed;
+    NetBitStream received;
+    received.WriteBytes(data, static_cast<int>(size));
+    return std::make_unique<EMemoryArchive>(received);
+}
+
+bool HasBitsLeft(EMemoryArchive& archive)
+{
+    const BLBitStream* stream = archive.GetStream();
+    return stream != nullptr && stream->GetReadPosition() < stream->GetBitLength();
 }
 
 } // namespace vxfuzz

@@ -8,7 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class BLFile;
+class EArchive;
+class EMemoryArchive;
 
 namespace vxfuzz
 {
@@ -26,6 +31,24 @@ const std::string& Root();
 // Writes the bytes as a file below the program folder's data/ and answers
 // its device URL ("base:<name>").
 BLWString PutFile(const std::string& name, const uint8_t* data, size_t size);
+
+// The input as the sources the game's records come from. The record targets
+// take a first byte that picks the reader and the source; the rest is the
+// source's bytes.
+
+// A file opened for reading through the file system, as map files are
+// (compressed and scrambled files decode); null when it cannot be opened.
+// CloseFile closes it.
+BLFile* OpenFile(const std::string& name, const uint8_t* data, size_t size);
+void CloseFile(BLFile* file);
+// An archive file, as save games are; false when its flag or header is
+// refused.
+bool OpenArchive(EArchive& archive, const uint8_t* data, size_t size, bool preload);
+// A memory archive on received bytes, as network messages are read. The
+// network's bit streams are installed on the first call.
+std::unique_ptr<EMemoryArchive> ReceivedArchive(const uint8_t* data, size_t size);
+// True while the memory archive has bits left to read.
+bool HasBitsLeft(EMemoryArchive& archive);
 
 } // namespace vxfuzz
 

@@ -5,12 +5,17 @@
 
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
+#include "game/events/MPObjectEvents.h"
+#include "game/map/EPolygon.h"
+#include "game/world/EActor.h"
+#include "game/world/SceneGrid.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileStream.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/BinaryXMLDocument.h"
+#include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/NetBitStream.h"
 #include "platform/kit/KitMath.h"
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -208,10 +214,20 @@ void DeviceUrlSeeds()
 // A stream's bits as the bytes a message carries.
 std::string StreamBytes(BLBitStream& stream)
 {
+    // A read of the exact length gives a last partial byte's bits at its low
+    // end; a received message carries them first, the padding after.
     stream.SeekRead(0);
-    std::string bytes((stream.GetBitLength() + 7) / 8, '\0');
-    if (!bytes.empty())
-        stream.ReadBits(bytes.data(), static_cast<uint32_t>(bytes.size()) * 8);
+    const uint32_t bits = stream.GetBitLength();
+    std::string bytes(bits / 8, '\0');
+    if (!bytes.empty() && !stream.ReadBits(bytes.data(), bits / 8 * 8))
+        std::exit(1);
+    if (bits % 8 != 0)
+    {
+        uint8_t tail = 0;
+        if (!stream.ReadBits(&tail, bits % 8))
+            std::exit(1);
+        bytes.push_back(static_cast<char>(tail << (8 - bits % 8)));
+    }
     return bytes;
 }
 
@@ -226,6 +242,176 @@ void BitStreamSeeds()
     std::unique_ptr<BLBitStream> compressed(archive.GetStream()->Compress());
     if (compressed != nullptr)
         Seed("bitstream", "rounds-compressed", StreamBytes(*compressed));
+}
+
+// --- the game's records; their targets take a first byte that picks the
+// reader, so every seed starts with it ---
+
+std::string Selected(uint8_t selector, const std::string& bytes)
+{
+    return std::string(1, static_cast<char>(selector)) + bytes;
+}
+
+// What the writer puts into a map file stored with the given flags.
+std::string MapFile(const std::function<void(BLFile*)>& write, int32_t flags)
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    BLFile* file = fs->Open(BLWString(u"base:seed.map"), BLFM_WRITE, false, flags);
+    if (file == nullptr)
+        std::exit(1);
+    write(file);
+    fs->Close(file);
+    return DiskBytes("seed.map");
+}
+
+// What the writer puts into an archive file, packed or not.
+std::string ArchiveFile(const std::function<void(EArchive&)>& write, bool pack)
+{
+    {
+        EArchive archive;
+        if (!archive.Create("base:seed.arc", "save", 4, BLFM_WRITE))
+            std::exit(1);
+        write(archive);
+        if (pack)
+            archive.Pack();
+    }
+    return DiskBytes("seed.arc");
+}
+
+std::string Message(const std::function<void(EMemoryArchive&)>& write, int32_t version)
+{
+    NetInstallBitStreamFactory();
+    EMemoryArchive archive;
+    archive.SetVersion(version);
+    write(archive);
+    return StreamBytes(*archive.GetStream());
+}
+
+void PolygonSeeds()
+{
+    EPolygon square;
+    square.SetRecordUndo(false);
+    square.AddPoint(0.0f, 0.0f, 1.0f, false);
+    square.AddPoint(100.0f, 0.0f, 2.0f, false);
+    square.AddPoint(100.0f, 100.0f, 3.0f, false);
+    square.AddPoint(0.0f, 100.0f, 4.0f, false);
+    square.SetColor(10, 20, 30, 255);
+    EPolygon line;
+    line.SetRecordUndo(false);
+    line.SetClosed(false);
+    line.AddPoint(-50.0f, 5.0f, 0.0f, false);
+    line.AddPoint(50.0f, 5.0f, 0.0f, false);
+    EPolygon empty;
+
+    const auto map = [&](BLFile* file)
+    {
+        square.WriteMapData(file);
+        line.WriteMapData(file);
+        empty.WriteMapData(file);
+    };
+    Seed("polygon", "map", Selected(0, MapFile(map, 0)));
+    Seed("polygon", "map-compressed", Selected(0, MapFile(map, BLFF_COMPRESSED)));
+    const auto save = [&](EArchive& archive)
+    {
+        square.SerializeTo(&archive);
+        line.SerializeTo(&archive);
+        empty.SerializeTo(&archive);
+    };
+    Seed("polygon", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("polygon", "save-packed-preloaded", Selected(4, ArchiveFile(save, true)));
+    Seed("polygon", "message", Selected(2, Message(save, 0)));
+}
+
+void SceneGridSeeds()
+{
+    SceneGrid grid;
+    for (int32_t i = 0; i < SceneGrid::kWidth; ++i)
+    {
+        grid.SetAreaId(i, i, 1);
+        grid.SetAreaId(i, SceneGrid::kWidth - 1 - i, 2);
+    }
+    const auto map = [&](BLFile* file) { grid.WriteMapData(file); };
+    Seed("scenegrid", "map", Selected(0, MapFile(map, 0)));
+    Seed("scenegrid", "map-compressed", Selected(0, MapFile(map, BLFF_COMPRESSED)));
+    Seed("scenegrid", "map-both", Selected(0, MapFile(map, BLFF_COMPRESSED | BLFF_SCRAMBLED)));
+    const auto save = [&](EArchive& archive) { grid.SerializeTo(&archive); };
+    Seed("scenegrid", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("scenegrid", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+}
+
+void ActorSeeds()
+{
+    EActor actor(kActorVehicle);
+    actor.SetId(7);
+    actor.SetName(BLWString(u"Pump \u00E4 1"));
+    actor.ExtendBoundingBox(kit::Vector(-2.0f, -1.0f, 0.0f), kit::Vector(2.0f, 1.0f, 3.0f));
+    actor.SetExtra(3);
+    EActor unnamed(kActorPerson);
+
+    const auto map = [&](BLFile* file)
+    {
+        actor.WriteMapData(file);
+        unnamed.WriteMapData(file);
+    };
+    Seed("actor", "map", Selected(0, MapFile(map, 0)));
+    Seed("actor", "map-compressed", Selected(0, MapFile(map, BLFF_COMPRESSED)));
+    const auto save = [&](EArchive& archive)
+    {
+        actor.SerializeTo(&archive);
+        unnamed.SerializeTo(&archive);
+    };
+    // the selector's second bit: the archive version with the network rounds
+    Seed("actor", "save-before-rounds", Selected(1, ArchiveFile(save, false)));
+    Seed("actor", "save-packed-preloaded", Selected(5, ArchiveFile(save, true)));
+    Seed("actor", "copy", Selected(6, Message(save, kActorSaveFirstWithNetRounds)));
+
+    // Two deltas: a new name, hidden and burning; then the same name again
+    // (its table index) and both flags back.
+    const auto deltas = [&](EMemoryArchive& archive)
+    {
+        EArchiveStringTable::Create()->Clear();
+        EActor copy(kActorVehicle);
+        actor.SetNetCopy(&copy);
+        actor.SetName(BLWString(u"Pump 2"));
+        actor.Hide();
+        actor.SetBurning(true);
+        actor.NetWriteDelta(&archive, 1);
+        actor.SetName(BLWString(u"Pump 2"));
+        actor.Show();
+        actor.SetBurning(false);
+        actor.NetWriteDelta(&archive, 1);
+        actor.SetNetCopy(nullptr);
+    };
+    Seed("actor", "deltas", Selected(3, Message(deltas, 0)));
+    Seed("actor", "deltas-with-copy", Selected(7, Message(deltas, 0)));
+}
+
+void MPEventSeeds()
+{
+    const auto events = [](std::vector<std::unique_ptr<MPEvent>> list)
+    {
+        return Message(
+            [&](EMemoryArchive& archive)
+            {
+                EArchiveStringTable::Create()->Clear();
+                for (const auto& event : list)
+                {
+                    archive.WriteInt(event->GetWireId());
+                    event->Write(&archive);
+                }
+            },
+            0);
+    };
+    std::vector<std::unique_ptr<MPEvent>> session;
+    session.push_back(std::make_unique<MPCreateObjectEvent>(5, BLString("mod:Prototypes/Vehicles/pump.e4p")));
+    session.push_back(std::make_unique<MPCreateActorEvent>(kActorPerson, 9, true));
+    session.push_back(std::make_unique<MPRemoveObjectEvent>(5));
+    // the same prototype again travels as its table index
+    session.push_back(std::make_unique<MPCreateObjectEvent>(6, BLString("mod:Prototypes/Vehicles/pump.e4p")));
+    Seed("mpevents", "session", events(std::move(session)));
+    std::vector<std::unique_ptr<MPEvent>> one;
+    one.push_back(std::make_unique<MPCreateActorEvent>(kActorVehicle, 1, false));
+    Seed("mpevents", "create-actor", events(std::move(one)));
 }
 
 } // namespace
@@ -247,6 +433,10 @@ int main(int argc, char** argv)
     FileStreamSeeds();
     DeviceUrlSeeds();
     BitStreamSeeds();
+    PolygonSeeds();
+    SceneGridSeeds();
+    ActorSeeds();
+    MPEventSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

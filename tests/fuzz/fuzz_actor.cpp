@@ -1,0 +1,86 @@
+// The actor base records: EActor::ReadMapData on a map file,
+// EActor::SerializeFrom on an archive file (a save game) and on a memory
+// archive (a network copy), and EActor::NetReadDelta on received messages.
+// The first byte picks the reader (its value modulo 4: map, archive file,
+// memory archive, delta); the next bit of it picks the archive's version
+// (before or since the network rounds), whether the archive file is
+// preloaded and whether the actor has a network copy. The rest is the
+// source. Records and deltas are read one after another into the same
+// actor, until one fails or the message runs dry.
+
+#include "FuzzSupport.h"
+#include "game/world/EActor.h"
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/EArchiveStringTable.h"
+#include "ge_baselib/EMemoryArchive.h"
+
+namespace
+{
+
+constexpr int kMaxRecords = 16;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    vxfuzz::Start();
+    const uint8_t selector = data[0];
+    ++data;
+    --size;
+    const bool flag = selector / 4 % 2 != 0;
+    const int32_t version = flag ? kActorSaveFirstWithNetRounds : kActorSaveFirstWithNetRounds - 1;
+    EActor actor(kActorObject);
+    switch (selector % 4)
+    {
+    case 0:
+        if (BLFile* file = vxfuzz::OpenFile("fuzz.map", data, size))
+        {
+            for (int i = 0; i < kMaxRecords && actor.ReadMapData(file); ++i)
+            {
+            }
+            vxfuzz::CloseFile(file);
+        }
+        break;
+    case 1:
+    {
+        EArchive archive;
+        if (vxfuzz::OpenArchive(archive, data, size, flag))
+        {
+            archive.SetVersion(version);
+            for (int i = 0; i < kMaxRecords && actor.SerializeFrom(&archive); ++i)
+            {
+            }
+        }
+        break;
+    }
+    case 2:
+    {
+        const auto archive = vxfuzz::ReceivedArchive(data, size);
+        archive->SetVersion(version);
+        for (int i = 0;
+             i < kMaxRecords && actor.SerializeFrom(archive.get()) && vxfuzz::HasBitsLeft(*archive); ++i)
+        {
+        }
+        break;
+    }
+    default:
+    {
+        // every message of a session shares the program's string table
+        EArchiveStringTable::Create()->Clear();
+        EActor copy(kActorObject);
+        if (flag)
+            actor.SetNetCopy(&copy);
+        const auto archive = vxfuzz::ReceivedArchive(data, size);
+        for (int i = 0; i < kMaxRecords && vxfuzz::HasBitsLeft(*archive); ++i)
+            actor.NetReadDelta(archive.get());
+        actor.SetNetCopy(nullptr);
+        break;
+    }
+    }
+    actor.GetNameA();
+    actor.GetCenter();
+    actor.GetRadius();
+    return 0;
+}

@@ -1,0 +1,53 @@
+// Multiplayer events as a client receives them: a memory archive holding
+// events one after another, each its wire id (an int) and the payload the
+// event reads itself. The target makes the event class from the id as the
+// receive loop does and stops at an unknown id, a failed read or the end of
+// the message. Each input is a session of its own: the string table starts
+// empty.
+
+#include "FuzzSupport.h"
+#include "game/events/MPEventIds.h"
+#include "game/events/MPObjectEvents.h"
+#include "ge_baselib/EArchiveStringTable.h"
+#include "ge_baselib/EMemoryArchive.h"
+
+#include <memory>
+
+namespace
+{
+
+constexpr int kMaxEvents = 64;
+
+std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
+{
+    switch (wireId)
+    {
+    case kMPCreateObjectEvent:
+        return std::make_unique<MPCreateObjectEvent>();
+    case kMPCreateActorEvent:
+        return std::make_unique<MPCreateActorEvent>();
+    case kMPRemoveObjectEvent:
+        return std::make_unique<MPRemoveObjectEvent>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    EArchiveStringTable::Create()->Clear();
+    const auto archive = vxfuzz::ReceivedArchive(data, size);
+    for (int i = 0; i < kMaxEvents && vxfuzz::HasBitsLeft(*archive); ++i)
+    {
+        int32_t wireId = 0;
+        if (archive->ReadInt(&wireId) <= 0)
+            break;
+        const std::unique_ptr<MPEvent> event = MakeEvent(wireId);
+        if (event == nullptr || !event->Read(archive.get()))
+            break;
+        event->GetName();
+    }
+    return 0;
+}
