@@ -9,6 +9,7 @@
 #include "game/world/EFireObject.h"
 #include "ge_baselib/EMemoryArchive.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -160,6 +161,50 @@ TEST_F(EActorTest, SaveRecordCarriesTheLastTwoIntegersFromVersion260)
         EXPECT_FALSE(back.IsBoxEmpty());
         EXPECT_EQ(back.GetExtra(), version >= 260 ? 77 : 0);
         EXPECT_EQ(back.GetNetRoundsWaited(), version >= 260 ? 5 : 0);
+    }
+}
+
+TEST_F(EActorTest, SaveRecordCutShortIsAFailedRead)
+{
+    // The record of an older version: everything before the two integers
+    // that version 260 added.
+    auto olderRecord = [](EMemoryArchive& out, int32_t fieldsKept)
+    {
+        const float corner[3] = {1.0f, 2.0f, 3.0f};
+        std::vector<std::function<void()>> fields = {
+            [&] { out.WriteInt(kActorPath); },
+            [&] { out.WriteInt(4); },
+            [&] { out.WriteString(BLWString(u"a")); },
+            [&] { out.WriteInt(0); },
+            [&] { out.WriteInt(0); },
+            [&] { out.WriteInt(1); },
+            [&] { out.WriteInt(1); },
+            [&] { out.WriteInt(0); },
+            [&] { out.WriteVector(corner); },
+            [&] { out.WriteVector(corner); },
+            [&] { out.WriteBool(false); },
+            [&] { out.WriteBool(false); },
+            [&] { out.WriteBool(false); },
+        };
+        for (int32_t i = 0; i < fieldsKept && i < static_cast<int32_t>(fields.size()); ++i)
+            fields[static_cast<size_t>(i)]();
+    };
+    struct Case
+    {
+        int32_t fieldsKept;
+        int32_t version;
+        bool whole;
+    };
+    const Case cases[] = {{13, 259, true}, {13, 260, false}, {2, 259, false}, {0, 259, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.fieldsKept << " fields at version " << c.version);
+        EMemoryArchive written;
+        olderRecord(written, c.fieldsKept);
+        EMemoryArchive in(*written.GetStream());
+        in.SetVersion(c.version);
+        EActor back(kActorUnknown);
+        EXPECT_EQ(back.SerializeFrom(&in), c.whole);
     }
 }
 

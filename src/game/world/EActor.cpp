@@ -169,29 +169,33 @@ bool EActor::SerializeTo(EArchive* archive)
 
 bool EActor::SerializeFrom(EArchive* archive)
 {
-    archive->ReadInt(&mType);
-    archive->ReadInt(&mId);
+    // Every fixed-size value must arrive: a record cut short is a failed
+    // read, not a success with the rest left at its old values.
+    bool whole = true;
+    auto got = [&whole](int32_t read) { whole = whole && read > 0; };
+    got(archive->ReadInt(&mType));
+    got(archive->ReadInt(&mId));
     archive->ReadString(&mName);
-    archive->ReadInt(&mCellMinX);
-    archive->ReadInt(&mCellMinY);
-    archive->ReadInt(&mCellMaxX);
-    archive->ReadInt(&mCellMaxY);
-    archive->ReadInt(&mQueryStamp);
+    got(archive->ReadInt(&mCellMinX));
+    got(archive->ReadInt(&mCellMinY));
+    got(archive->ReadInt(&mCellMaxX));
+    got(archive->ReadInt(&mCellMaxY));
+    got(archive->ReadInt(&mQueryStamp));
     float min[3] = {mBoxMin.x, mBoxMin.y, mBoxMin.z};
     float max[3] = {mBoxMax.x, mBoxMax.y, mBoxMax.z};
-    archive->ReadVector(min);
-    archive->ReadVector(max);
+    got(archive->ReadVector(min));
+    got(archive->ReadVector(max));
     mBoxMin = kit::Vector(min[0], min[1], min[2], mBoxMin.w);
     mBoxMax = kit::Vector(max[0], max[1], max[2], mBoxMax.w);
-    archive->ReadBool(&mBoxEmpty);
-    archive->ReadBool(&mHidden);
-    archive->ReadBool(&mBurning);
+    got(archive->ReadBool(&mBoxEmpty));
+    got(archive->ReadBool(&mHidden));
+    got(archive->ReadBool(&mBurning));
     if (archive->GetVersion() >= kActorSaveFirstWithNetRounds)
     {
-        archive->ReadInt(&mExtra);
-        archive->ReadInt(&mNetRoundsWaited);
+        got(archive->ReadInt(&mExtra));
+        got(archive->ReadInt(&mNetRoundsWaited));
     }
-    return true;
+    return whole;
 }
 
 float EActor::GetRadius() const
