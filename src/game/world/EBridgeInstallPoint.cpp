@@ -47,6 +47,10 @@ int32_t IdOf(const EActor* actor)
 EBridgeInstallPoint::~EBridgeInstallPoint()
 {
     ReleaseMarkers();
+    // a point read from a map stands in the grid also before the scene
+    // takes it
+    if (SceneGrid* grid = Grid())
+        grid->RemoveActor(this, true);
 }
 
 // --- records ---

@@ -51,7 +51,8 @@ public:
     static constexpr int32_t kAreaTestFlags = 8;
 
     EBridgeInstallPoint() : EActor(kActorBridgeInstallPoint) {}
-    // Releases the markers; the barricades are the scene's.
+    // Releases the markers and leaves the scene grid; the barricades are the
+    // scene's.
     ~EBridgeInstallPoint() override;
 
     bool SerializeTo(EArchive* archive) override;
