@@ -179,6 +179,31 @@ void DrawGroundCircle(const kit::Vector& centre, float radius, int32_t segments,
     }
 }
 
+void DrawCircle3D(const kit::Vector& centre, const kit::Vector& radius, const kit::Vector& axis,
+                  uint32_t color)
+{
+    const BLWorldHooks& hooks = GetWorldHooks();
+    if (!hooks.drawLine3D)
+        return;
+    const kit::Vector r(radius.x, radius.y, radius.z);
+    kit::Vector s = r.Cross(axis);
+    s.Normalize();
+    s = s * r.Length();
+    const uint8_t a = static_cast<uint8_t>(color >> 24);
+    const uint8_t red = static_cast<uint8_t>(color >> 16);
+    const uint8_t green = static_cast<uint8_t>(color >> 8);
+    const uint8_t blue = static_cast<uint8_t>(color);
+    constexpr float kStep = 6.2832f / 32.0f;
+    for (int32_t i = 0; i < 32; ++i)
+    {
+        const float from = static_cast<float>(i) * kStep;
+        const float to = static_cast<float>(i + 1) * kStep;
+        const kit::Vector p = centre + r * std::cos(from) + s * std::sin(from);
+        const kit::Vector q = centre + r * std::cos(to) + s * std::sin(to);
+        hooks.drawLine3D(p, q, red, green, blue, a, 1.0f);
+    }
+}
+
 const char* GetGameEntityClassName(int32_t kind)
 {
     switch (kind)

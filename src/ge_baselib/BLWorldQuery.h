@@ -92,6 +92,10 @@ bool CameraRayToHeight(const kit::Vector& position, const kit::Matrix3& rotation
 // segments lines round the centre at the ground height plus 2.5.
 void DrawGroundCircle(const kit::Vector& centre, float radius, int32_t segments, uint8_t r, uint8_t g,
                       uint8_t b, float width);
+// A circle of 32 lines of width 1 about the centre through centre + radius,
+// in the plane whose normal is the axis; the colour is 0xAARRGGBB.
+void DrawCircle3D(const kit::Vector& centre, const kit::Vector& radius, const kit::Vector& axis,
+                  uint32_t color);
 
 // What a prototype gives every surface of its entity's model.
 struct BLSurfaceSettings

@@ -31,6 +31,11 @@ public:
             mBytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * k)));
         return *this;
     }
+    RecordBytes& Byte(uint8_t v)
+    {
+        mBytes.push_back(static_cast<char>(v));
+        return *this;
+    }
     RecordBytes& Float(float f)
     {
         int32_t bits = 0;

@@ -6,10 +6,12 @@
 // game's start creates it and the game systems' shutdown deletes it.
 
 #include "game/events/MPEvent.h"
+#include "game/missions/EMission.h"
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
+#include <memory>
 
 // The game speed (1 normal; pausing sets 0.001, never 0).
 extern ConsoleVar k7_gamespeed;
@@ -78,6 +80,11 @@ public:
     MPEventQueue& GetEventsToClients() { return mEventsToClients; }
     MPEventQueue& GetEventsToServer() { return mEventsToServer; }
 
+    // The running mission; null before one is set. The controller owns it:
+    // setting another deletes the previous one.
+    EMission* GetMission() const { return mMission.get(); }
+    void SetMission(EMission* mission) { mMission.reset(mission); }
+
 private:
     int32_t mFrames = 0;
 
@@ -88,6 +95,8 @@ private:
     int32_t mRemoteCommandPlayer = 0;
     MPEventQueue mEventsToClients;
     MPEventQueue mEventsToServer;
+
+    std::unique_ptr<EMission> mMission;
 };
 
 } // namespace QOR

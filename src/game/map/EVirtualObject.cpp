@@ -1,5 +1,6 @@
 #include "game/map/EVirtualObject.h"
 
+#include "game/router/ERouteFinder.h"
 #include "game/scene/ETerrainTable.h"
 
 ETerrainType* EVirtualObject::GetTerrainType() const
@@ -12,4 +13,13 @@ bool EVirtualObject::IsWater() const
 {
     const ETerrainType* type = GetTerrainType();
     return type != nullptr && type->IsWater();
+}
+
+void EVirtualObject::UpdateRouter()
+{
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    if (router == nullptr)
+        return;
+    router->RemoveVirtualObject(this);
+    router->AddVirtualObject(this);
 }

@@ -15,6 +15,10 @@ public:
 
     EPolygon& GetPolygon() { return mPolygon; }
     const EPolygon& GetPolygon() const { return mPolygon; }
+    // Copies the points (EPolygon::CopyFrom) into the object's shape.
+    void SetPolygon(const EPolygon& polygon) { mPolygon.CopyFrom(polygon); }
+    // Registers the object's shape again with the route finder.
+    void UpdateRouter();
     // The terrain type by name; looked up in the terrain table on use, so a
     // table reload leaves nothing dangling.
     void SetTerrainType(const BLString& name) { mTerrainName = name; }

@@ -62,3 +62,9 @@ bool ERouteFinder::Contains(const EActor* actor) const
             return true;
     return false;
 }
+
+bool ERouteFinder::TestBox(const kit::Vector& halfExtents, const kit::Vector& centre,
+                           const kit::Matrix3& rotation, int32_t movementClass, int32_t flags) const
+{
+    return mBoxTest && mBoxTest(halfExtents, centre, rotation, movementClass, flags);
+}

@@ -6,7 +6,10 @@
 
 #include "ge_baselib/BLSingleton.h"
 
+#include "platform/kit/KitMath.h"
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class EActor;
@@ -31,9 +34,20 @@ public:
     void RemoveStreet(EActor* street, bool rebuild);
     bool Contains(const EActor* actor) const;
 
+    // Whether an oriented box (half extents, centre, rotation) hits
+    // something of the collision environment for the movement class and
+    // flags. The environment answers through the installed test; without one
+    // nothing is there to hit.
+    using BoxTest = std::function<bool(const kit::Vector& halfExtents, const kit::Vector& centre,
+                                       const kit::Matrix3& rotation, int32_t movementClass, int32_t flags)>;
+    bool TestBox(const kit::Vector& halfExtents, const kit::Vector& centre, const kit::Matrix3& rotation,
+                 int32_t movementClass, int32_t flags) const;
+    void SetBoxTest(BoxTest test) { mBoxTest = std::move(test); }
+
 private:
     int32_t mUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
+    BoxTest mBoxTest;
 };

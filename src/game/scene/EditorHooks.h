@@ -15,6 +15,9 @@ struct EditorHooks
     // The editor's object overview adds and removes an actor's entry.
     std::function<void(EActor*)> onActorAdded;
     std::function<void(EActor*)> onActorRemoved;
+    // A map element read in the editor joins its editor's list (ambient
+    // polygons, bridge install points); the editor picks the list by kind.
+    std::function<void(EActor*)> onMapElementRead;
 };
 
 inline EditorHooks& GetEditorHooks()
