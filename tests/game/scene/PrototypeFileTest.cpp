@@ -758,3 +758,63 @@ TEST_F(PrototypeTest, XmlParticleFlagAndCommandsFollowTheirRules)
     EXPECT_TRUE(p.RemoveCommand(BLString("move")));
     EXPECT_FALSE(p.RemoveCommand(BLString("move")));
 }
+
+TEST_F(PrototypeTest, PhysicsDescriptionReadsThePlainFormAndFileReferences)
+{
+    WriteData("Prototypes/Physics/person.k7p",
+              Utf16("<Prototype><PhysicsObject name=\"ref\"><RigidBody name=\"torso\">"
+                    "<Geom class=\"2\" mass=\"5\" radius=\"3\"/></RigidBody></PhysicsObject></Prototype>"));
+    WriteData("Prototypes/plain.k7p",
+              Utf16("<Prototype><PhysicsObject Enabled=\"1\"><RigidBody><Geom class=\"1\" mass=\"10\" "
+                    "width=\"4\"/><Geom mass=\"3\"/></RigidBody></PhysicsObject>"
+                    "<RouterCollisions><Collision body=\"0\" geom=\"0\" collision=\"0\"/>"
+                    "<Collision body=\"0\" geom=\"5\" collision=\"0\"/></RouterCollisions></Prototype>"));
+    k7_loadbinary.SetInt(0);
+    EPrototype plain(0, BLWString(u""), Mod("Prototypes/plain.k7p"), EPrototype::LoadMode::kLoad);
+    const PhysicsObject& physics = plain.mPhysics;
+    EXPECT_TRUE(physics.mEnabled);
+    ASSERT_EQ(physics.mBodies.size(), 1u);
+    // a geom without a class is dropped; without friction it takes twice
+    // its mass
+    ASSERT_EQ(physics.mBodies[0].mGeoms.size(), 1u);
+    EXPECT_FLOAT_EQ(physics.mBodies[0].mGeoms[0].mFriction, 20.0f);
+    EXPECT_FLOAT_EQ(physics.mBodies[0].mRollFriction, 10.0f / 40.0f);
+    EXPECT_FALSE(physics.GetCollision(0, 0));
+    EXPECT_TRUE(physics.GetCollision(0, 5));
+    EXPECT_FALSE(physics.GetCollision(-1, 0));
+
+    // BinaryXML files that refer to another file: the second is served from
+    // the cache
+    k7_loadbinary.SetInt(2);
+    for (const char* name : {"a", "b"})
+    {
+        BinaryXMLDocument document(Mod(std::string("Prototypes/") + name + ".k7p"));
+        auto* root = new BinaryXMLElement("Prototype");
+        auto* element = new BinaryXMLElement("PhysicsObject");
+        element->SetAttribute("FileRef", u"mod:Prototypes/Physics/person.k7p");
+        element->SetAttribute("Enabled", 1);
+        root->LinkEndChild(element);
+        document.LinkEndChild(root);
+        ASSERT_TRUE(document.Save());
+    }
+    EPrototype first(1, BLWString(u""), Mod("Prototypes/a.k7p"), EPrototype::LoadMode::kLoad);
+    std::filesystem::remove(Path("game/data/Prototypes/Physics/person.k7p"));
+    EPrototype second(1, BLWString(u""), Mod("Prototypes/b.k7p"), EPrototype::LoadMode::kLoad);
+    for (const EPrototype* p : {&first, &second})
+    {
+        ASSERT_EQ(p->mPhysics.mBodies.size(), 1u);
+        EXPECT_EQ(std::u16string(p->mPhysics.mBodies[0].mName.GetText()), u"torso");
+        EXPECT_FLOAT_EQ(p->mPhysics.mBodies[0].mGeoms[0].mRadius, 3.0f);
+        EXPECT_TRUE(p->mPhysics.mEnabled);
+        EXPECT_EQ(std::u16string(p->mPhysics.mFileRef.GetText()), u"mod:Prototypes/Physics/person.k7p");
+    }
+    // written back as the reference only
+    ASSERT_TRUE(second.SaveBinary());
+    BinaryXMLDocument saved(Mod("Prototypes/b.k7p"));
+    ASSERT_TRUE(saved.Load());
+    const BinaryXMLElement* element = saved.RootElement()->FirstChildElement("PhysicsObject");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->FirstChildElement("RigidBody"), nullptr);
+    EXPECT_NE(saved.RootElement()->FirstChildElement("RouterCollisions")->FirstChildElement("Collision"),
+              nullptr);
+}
