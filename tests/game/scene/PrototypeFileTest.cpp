@@ -360,7 +360,7 @@ TEST_P(PrototypeFormTest, AbsentAttributesFollowTheReaders)
     }
 }
 
-TEST_P(PrototypeFormTest, FileInNeitherFormLeavesTheDefaultsAndSaysSo)
+TEST_P(PrototypeFormTest, FileInNeitherFormLeavesTheDefaultsAndLoadFails)
 {
     EPrototype p(3, BLWString(u""), Mod("Prototypes/none.k7p"), EPrototype::LoadMode::kNoLoad);
     EXPECT_FALSE(p.Load(Mod("Prototypes/none.k7p")));
