@@ -96,21 +96,6 @@ ConsoleVar e_terrainthread("e_terrainthread", true, kPersistent);
 ConsoleVar e_extinguish_bars("e_extinguish_bars", true, kPersistent);
 ConsoleVar k7_jpegscreenshots("k7_jpegscreenshots", true, 0);
 
-void FixModelExtension(BLWString& path)
-{
-    const char16_t* text = path.GetText();
-    std::u16string_view view(text);
-    size_t at = view.find(u".v3o");
-    if (at == std::u16string_view::npos)
-        at = view.find(u".V3O");
-    if (at == std::u16string_view::npos)
-        return;
-    ConsolePrintf("Warning! trying to load V3O (%S), replacing extension.", text);
-    BLWString fixed = path.Left(static_cast<int32_t>(at));
-    fixed += u".MODEL";
-    path = fixed;
-}
-
 void DirectionToAngles(float x, float y, float z, float& roll, int32_t& pitch, int32_t& yaw)
 {
     pitch = -TruncDegrees(std::asin(static_cast<double>(z)));

@@ -4,6 +4,8 @@
 // helpers: the correction of outdated model file names and the whole-degree
 // angles of a direction.
 
+#include "game/controller/LoadTimeProfiler.h"
+#include "game/controller/ModelFileNames.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
@@ -25,22 +27,10 @@ extern ConsoleVar e_terrainthread;
 extern ConsoleVar e_extinguish_bars;
 extern ConsoleVar k7_jpegscreenshots;
 
-// A path containing ".v3o" (or ".V3O") is cut before it and ends in ".MODEL"
-// instead, with a warning; other paths stay.
-void FixModelExtension(BLWString& path);
-
 // Roll 0, pitch and yaw in whole degrees (truncated) of a unit direction.
 void DirectionToAngles(float x, float y, float z, float& roll, int32_t& pitch, int32_t& yaw);
 
 void PrintLoadTimeProfile();
-
-// Scopes of the loaders; nothing is recorded.
-class LoadTimeProfiler
-{
-public:
-    static void Begin(const char* /*scope*/) {}
-    static void End(const char* /*scope*/) {}
-};
 
 // One line of the "listflags" table: the path after its first "/", the
 // name, and the six flag columns ("ok", "unn\xF6tig" or "-"), Latin-1.

@@ -12,6 +12,7 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLKitFiles.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/FSDeviceMod.h"
@@ -22,6 +23,7 @@
 #include "net/SocketManager.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
+#include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 #include "xgui/XGUIManager.h"
 
@@ -109,6 +111,9 @@ void GameApp_cl::MountModDevice()
     mModDevice = new (std::nothrow) FSDeviceMod();
     if (BLFileSystem* files = BLFileSystem::GetInstance())
         files->Mount(BLWString(u"mod"), BLWString(u"../media"));
+    // the kit opens models and sequence sets through the same devices
+    InstallKitFileReader();
+    (void)GameEntityClassesRegistered();
 }
 
 void GameApp_cl::BindGameSpeedKeys()

@@ -7,6 +7,17 @@
 #include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+// A particle effect as loaded from its file; running effects are made from
+// it. So far it records only its name and whether its file was read.
+struct ParticleEffectTemplate
+{
+    std::string mName;
+    bool mLoaded = false;
+};
 
 class ParticleManager : public BLSingleton<ParticleManager>
 {
@@ -28,8 +39,16 @@ public:
     void DestroyAll();
     int32_t GetUpdateCount() const { return mUpdates; }
 
+    // The cached template of that name (ignoring case), loaded on first use
+    // from "base:Emitters/" + name + ".xml"; a file that cannot be loaded
+    // gives the template "missing".
+    ParticleEffectTemplate* LoadParticleEffect(const char* name);
+    int32_t GetTemplateCount() const { return static_cast<int32_t>(mTemplates.size()); }
+
 private:
     int32_t mDetail = 1;
     bool mGameMode = true;
     int32_t mUpdates = 0;
+    std::map<std::string, std::unique_ptr<ParticleEffectTemplate>> mTemplates;
+    ParticleEffectTemplate mMissing{"missing", false};
 };

@@ -290,7 +290,9 @@ TEST_F(EActorTest, PlainObjectNetworkStateFollowsItsDuties)
 {
     BLWString none;
     EPrototype animated(0, none, u"Crane", u"mod:Prototypes/Objects/crane.k7p");
-    animated.SetAnimationCount(1);
+    PrototypeAnimation swing;
+    swing.mName = BLString("swing");
+    animated.InsertAnimation(swing);
     EActor fire(kActorFireObject);
     struct Case
     {

@@ -1,5 +1,7 @@
 #include "game/scene/EPrototypeManager.h"
 
+#include "ge_baselib/BLConsole.h"
+
 void EPrototypeManager::ScanFolders()
 {
     // Indexes the prototype folders by category; no prototype file is read,
@@ -17,4 +19,12 @@ int32_t EPrototypeManager::GetDirectoryCount(int32_t type) const
 {
     (void)type;
     return 0;
+}
+
+EPrototype* EPrototypeManager::GetPrototype(const BLWString& path)
+{
+    EPrototype* prototype = mResolver ? mResolver(path) : nullptr;
+    if (prototype == nullptr)
+        ConsolePrintf("?Prototype not found: %S", path.GetText() != nullptr ? path.GetText() : u"");
+    return prototype;
 }

@@ -5,8 +5,12 @@
 // exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
+#include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <functional>
+
+class EPrototype;
 
 class EPrototypeManager : public BLSingleton<EPrototypeManager>
 {
@@ -19,4 +23,14 @@ public:
     static constexpr int32_t kTypeCount = 7;
     int32_t GetTypeCount() const { return kTypeCount; }
     int32_t GetDirectoryCount(int32_t type) const;
+
+    // The prototype of a file path; null, with "?Prototype not found: %S",
+    // when it is unknown. Until the manager keeps its own index the
+    // prototypes come from the installed resolver.
+    EPrototype* GetPrototype(const BLWString& path);
+    using Resolver = std::function<EPrototype*(const BLWString& path)>;
+    void SetResolver(Resolver resolver) { mResolver = std::move(resolver); }
+
+private:
+    Resolver mResolver;
 };

@@ -13,4 +13,15 @@ struct PrototypeAnimation
     float mSpeed = 1.0f;
     bool mAnimateAlways = false;
     bool mForceUnique = false;
+
+    // Where the model keeps the sequence: the index of its sequence set and
+    // of the sequence in that set; -1 while no model sequence was found.
+    int32_t mSetIndex = -1;
+    int32_t mSequenceIndex = -1;
+    // Mode, speed and the two flags came from the scene's adult set.
+    bool mFromSceneTable = false;
+    // The sequence's kind as the kit reports it (1 vertex, 2 skeletal).
+    int32_t mKind = 1;
+    // The last build found a sequence of this name.
+    bool mSeen = false;
 };

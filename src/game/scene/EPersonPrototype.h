@@ -1,0 +1,36 @@
+#pragma once
+// The prototype of persons and animals (type 1): voice, gender, role, squad
+// type, eight resistances, material and animal role after the base part.
+// Its terrain types are always "Barricade No Shootblocker".
+
+#include "game/scene/EPrototype.h"
+
+class EPersonPrototype : public EPrototype
+{
+public:
+    static constexpr int32_t kResistanceCount = 8;
+
+    // Reads the file.
+    EPersonPrototype(const BLWString& directory, const BLWString& path);
+    // A new prototype, nothing read.
+    EPersonPrototype(const BLWString& directory, const BLWString& name, const BLWString& path);
+    EPersonPrototype(const EPersonPrototype& other);
+    ~EPersonPrototype() override = default;
+
+    // The base part, then the person's fields (nothing for itself).
+    void Copy(const EPersonPrototype& source);
+    void WriteElement(const PrototypeElement& root) const override;
+    void ReadElement(const PrototypeElement& root) override;
+
+    // saved
+    int32_t mVoice = -1;
+    int32_t mGender = 0;
+    int32_t mRole = 0;
+    int32_t mSquadType = 0;
+    float mResistances[kResistanceCount] = {};
+    BLString mMaterial;
+    int32_t mAnimalRole = 0;
+
+private:
+    void SetPersonTerrainTypes();
+};

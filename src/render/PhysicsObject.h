@@ -1,0 +1,123 @@
+#pragma once
+// The physics description of an object prototype: rigid bodies made of
+// simple geoms, joints between bodies, bone anchor points, a few
+// object-wide switches, and per geom whether the route finder treats it as
+// an obstacle. It is read and written with the prototype file, as the
+// elements "PhysicsObject" and "RouterCollisions" under the prototype's
+// root; a description can instead name another prototype file ("FileRef")
+// whose description it uses. The typed (BinaryXML) form is written and
+// read; the plain XML form is only read. Main thread only.
+
+#include "ge_baselib/BLWString.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class BLXmlElement;
+class BinaryXMLElement;
+
+struct PhysicsGeom
+{
+    // 1 box, 2 sphere, 3 cylinder, 4 capsule, 5 the model's collision mesh.
+    int32_t mClass = 1;
+    float mMass = 10.0f;
+    float mDensity = 1.0f;
+    float mFriction = 1.0f;
+    float mBounce = 0.0f;
+    float mBounceVelocity = 0.1f;
+    float mRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float mPosition[3] = {};
+    // width, height, length (boxes)
+    float mSize[3] = {};
+    float mRadius = 0.0f;
+    float mLength = 0.0f;
+};
+
+struct PhysicsJoint
+{
+    int32_t mClass = 0;
+    int32_t mBody = -1;
+    float mAnchor[3] = {};
+    float mBody0Position[3] = {};
+    float mBody0Rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float mBody1Position[3] = {};
+    float mBody1Rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float mStopLow = 0.0f;
+    float mStopHigh = 0.0f;
+    float mAxis1[3] = {};
+    float mAxis2[3] = {};
+    float mStopLow2 = 0.0f;
+    float mStopHigh2 = 0.0f;
+};
+
+struct PhysicsRigidBody
+{
+    BLWString mName;
+    // derived: the sum of the geoms' masses
+    float mTotalMass = 0.0f;
+    int32_t mCollisionMode = 0;
+    float mPosition[3] = {};
+    float mRotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float mRollFriction = 0.1f;
+    std::vector<PhysicsGeom> mGeoms;
+    struct Point
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+    };
+    std::vector<Point> mBoneJoints;
+    std::vector<PhysicsJoint> mJoints;
+
+    void RecomputeMass();
+};
+
+class PhysicsObject
+{
+public:
+    PhysicsObject() = default;
+
+    // Every field but the read flag back to its start value.
+    void Reset();
+    // What a prototype does before it reads: Reset.
+    void Clear() { Reset(); }
+    // Plain XML, from the prototype's root; sets the read flag.
+    void ReadXml(const BLXmlElement* root);
+    // Typed form, from the prototype's root; sets the read flag.
+    void ReadBinaryXml(const BinaryXMLElement* root);
+    // Appends "PhysicsObject" and "RouterCollisions" to the root.
+    void WriteBinaryXml(BinaryXMLElement* root) const;
+    // The XML form of a prototype carries no physics description.
+    void WriteXml(BLXmlElement* /*root*/) const {}
+
+    // False for a negative body; true for a pair without entry.
+    bool GetCollision(int32_t body, int32_t geom) const;
+    // Ignored unless both indices name an existing geom.
+    void SetCollision(int32_t body, int32_t geom, bool collision);
+    PhysicsRigidBody& AddRigidBody();
+    // The number of geoms over all bodies.
+    int32_t GetGeomCount() const;
+
+    // The process-wide cache of the last description read through a file
+    // reference; emptied by tests.
+    static void ClearFileRefCache();
+
+    // saved
+    bool mLoaded = false;
+    bool mEnabled = false;
+    bool mUseAlwaysPhysicsGeometry = true;
+    bool mFreezed = false;
+    bool mStatic = true;
+    BLWString mFileRef;
+    BLWString mName;
+    int32_t mCollisionMode = 0;
+    bool mNoMulti = true;
+    int32_t mReferenceBody = 0;
+    float mOffset[3] = {};
+    float mModelTranslation[3] = {};
+    // key: body index * 1024 + geom index
+    std::map<int32_t, bool> mRouterCollisions;
+    std::vector<PhysicsRigidBody> mBodies;
+
+private:
+    void ClampReferenceBody();
+};

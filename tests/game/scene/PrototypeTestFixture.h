@@ -1,0 +1,115 @@
+#pragma once
+// What the prototype tests share: the program's folder tree with "mod:" on
+// its data folder, the shipped specification files (materials, terrain
+// types, the adult animation set) read, the kit reading through the
+// devices, the game's entity classes, a prototype manager that resolves
+// from a list the test fills, and the particle manager.
+
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "game/scene/ETerrainTable.h"
+#include "game/scene/EditorHooks.h"
+#include "ge_baselib/BLKitFiles.h"
+#include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/FileSystemTestTree.h"
+#include "platform/kit/KitAnimSequence.h"
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitModel.h"
+#include "render/GameEntities.h"
+#include "render/ParticleManager.h"
+#include "render/PhysicsObject.h"
+
+#include <map>
+#include <string>
+
+class PrototypeTest : public FileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTest::SetUp();
+        s_debuglevel.SetInt(0);
+        MakeDevices(true);
+        // writers do not make folders
+        for (const char* folder :
+             {"Prototypes/Objects", "Prototypes/Persons", "Prototypes/Vehicles", "Prototypes/OpenHouses"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        const std::filesystem::path specs = vxtest::SourceDir() / "data/data/specs";
+        for (const char* name : {"materials.xml", "terrain.xml", "animationinfo.xml"})
+            WriteFile("game/data/specs/" + std::string(name), vxtest::ReadFileBytes(specs / name));
+        mScene = EScene::Create();
+        ASSERT_NE(mScene, nullptr);
+        mScene->LoadMaterials();
+        mScene->LoadAnimationInfo();
+        ETerrainTable::Create()->Load("mod:Specs/terrain.xml");
+        EPrototypeManager::Create()->SetResolver(
+            [this](const BLWString& path) -> EPrototype*
+            {
+                for (const auto& [name, prototype] : mKnown)
+                {
+                    if (BLWString(name.c_str()).EqualsNoCase(path))
+                        return prototype;
+                }
+                return nullptr;
+            });
+        ParticleManager::Create();
+        InstallKitFileReader();
+        ASSERT_TRUE(GameEntityClassesRegistered());
+        k7_loadbinary.SetInt(2);
+        mConsole->Forget();
+    }
+
+    void TearDown() override
+    {
+        kit::GetGame().Clear();
+        kit::GetModelManager().Clear();
+        kit::GetAnimSequenceSetManager().Clear();
+        kit::SetFileReader(nullptr);
+        PhysicsObject::ClearFileRefCache();
+        k7_loadbinary.SetInt(2);
+        GetEditorHooks() = EditorHooks();
+        ParticleManager::Destroy();
+        EPrototypeManager::Destroy();
+        ETerrainTable::Destroy();
+        EScene::Destroy();
+        FileSystemTest::TearDown();
+    }
+
+    // A device path below the data folder ("mod:" + relative).
+    static BLWString Mod(const std::string& relative) { return BLWString(("mod:" + relative).c_str()); }
+    void WriteData(const std::string& relative, const std::string& bytes) const
+    {
+        WriteFile("game/data/" + relative, bytes);
+    }
+    std::string ReadData(const std::string& relative) const { return ReadFile("game/data/" + relative); }
+    bool DataThere(const std::string& relative) const { return FileThere("game/data/" + relative); }
+    // XML text as the wide document stores it: UTF-16LE with a byte-order
+    // mark (ASCII only).
+    static std::string Utf16(const std::string& text)
+    {
+        std::string bytes("\xFF\xFE", 2);
+        for (char c : text)
+        {
+            bytes.push_back(c);
+            bytes.push_back('\0');
+        }
+        return bytes;
+    }
+    static std::string Narrow(const std::string& utf16)
+    {
+        std::string text;
+        for (size_t k = 2; k + 1 < utf16.size(); k += 2)
+            text.push_back(utf16[k]);
+        return text;
+    }
+    static void EnterEditor()
+    {
+        GetEditorHooks().editorExists = [] { return true; };
+    }
+
+    EScene* mScene = nullptr;
+    // What the manager's stand-in resolves: device path -> prototype.
+    std::map<std::string, EPrototype*> mKnown;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The glTF models of the sample prototypes, written by the tests (and, with
+// VX_WRITE_SAMPLES=1, into data/): a box, a rigged person with a sequence of
+// its own, and the adult sequence set of the same two bones. Coordinates in
+// the kit's axes, written in glTF's.
+
+#include <string>
+
+namespace prototest
+{
+
+// A box of 12 triangles from -half to +half on each axis.
+std::string BoxGltf(float halfX, float halfY, float halfZ);
+// A bar 20 high skinned to the bones "Root" and "Arm" (10 up), with the
+// sequence "wave".
+std::string PersonGltf();
+// Only the two bones (the second named armBone) and the sequences "idle",
+// "walk" and "run".
+std::string AdultSetGltf(const char* armBone);
+
+} // namespace prototest
