@@ -520,3 +520,26 @@ TEST_F(EDetailPolygonTest, SaveRecordRoundTrips)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(EDetailPolygonTest, DetailLevelChangeRebuildsTheScenesPolygons)
+{
+    InstallFlatGround(0.0f);
+    ConsoleVar level("k7_detaillevel", 2, 0);
+    auto* polygon = EActor::AsDetailPolygon(mScene->CreateDetailPolygon());
+    ASSERT_NE(polygon, nullptr);
+    Fill(polygon->GetOutline(), {{10, 10}, {100, 10}, {50, 100}});
+    polygon->Rebuild();
+    ASSERT_TRUE(polygon->IsVisible());
+    StartGame(1);
+    level.SetInt(1);
+    EDetailPolygon::RebuildAllInScene();
+    EXPECT_FALSE(polygon->IsVisible());
+    level.SetInt(3);
+    EDetailPolygon::RebuildAllInScene();
+    EXPECT_TRUE(polygon->IsVisible());
+}
+
+} // namespace
