@@ -1,5 +1,6 @@
 #include "game/scene/TgaImageCache.h"
 
+#include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
@@ -51,8 +52,8 @@ bool TgaImage::Load(const BLWString& path)
         return false;
     if (skipped > 0)
         file->Seek(static_cast<int32_t>(skipped), 2);
-    std::vector<uint8_t> raw(static_cast<size_t>(pixelBytes));
-    if (pixelBytes > 0 && file->Read(raw.data(), static_cast<int32_t>(pixelBytes)) != pixelBytes)
+    std::vector<uint8_t> raw;
+    if (!maprecord::ReadBytes(file, pixelBytes, raw))
         return false;
 
     const int32_t w = header.width;

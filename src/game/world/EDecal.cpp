@@ -504,9 +504,8 @@ bool EDecal::ReadMapData(BLFile* file)
         static_cast<int64_t>(vertexCount) * stride + static_cast<int64_t>(indexCount) * 2 > BytesLeft(file) ||
         triangleCount < 0 || triangleCount > indexCount / 3)
         return fail();
-    std::vector<uint8_t> raw(static_cast<size_t>(vertexCount) * stride);
-    if (!raw.empty() &&
-        file->Read(raw.data(), static_cast<int32_t>(raw.size())) != static_cast<int32_t>(raw.size()))
+    std::vector<uint8_t> raw;
+    if (!ReadBytes(file, static_cast<int64_t>(vertexCount) * stride, raw))
         return fail();
     std::vector<DecalVertex> vertices(static_cast<size_t>(vertexCount));
     for (size_t i = 0; i < vertices.size(); ++i)

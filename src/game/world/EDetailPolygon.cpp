@@ -401,9 +401,8 @@ bool EDetailPolygon::ReadMapData(BLFile* file)
         // checked against the bytes left before anything is allocated
         if (count < 0 || static_cast<int64_t>(count) * kTriangleBytes > BytesLeft(file))
             return fail();
-        std::vector<uint8_t> raw(static_cast<size_t>(count) * kTriangleBytes);
-        if (!raw.empty() &&
-            file->Read(raw.data(), static_cast<int32_t>(raw.size())) != static_cast<int32_t>(raw.size()))
+        std::vector<uint8_t> raw;
+        if (!ReadBytes(file, static_cast<int64_t>(count) * kTriangleBytes, raw))
             return fail();
         triangles.resize(static_cast<size_t>(count) * 3);
         for (size_t i = 0; i < triangles.size(); ++i)

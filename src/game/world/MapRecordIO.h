@@ -8,6 +8,7 @@
 #include "ge_baselib/EArchive.h"
 #include "platform/kit/KitMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,27 @@ inline int64_t BytesLeft(const BLFile* file)
 {
     const int64_t left = static_cast<int64_t>(file->GetSize()) - file->GetPosition();
     return left > 0 ? left : 0;
+}
+
+// Reads exactly `bytes` bytes into out, a chunk at a time, so that memory
+// grows only with data that arrived: the size of a compressed file is its
+// header's claim. False (out cleared) when the file ends first.
+inline bool ReadBytes(BLFile* file, int64_t bytes, std::vector<uint8_t>& out)
+{
+    constexpr int64_t kChunk = 1 << 20;
+    out.clear();
+    while (static_cast<int64_t>(out.size()) < bytes)
+    {
+        const int64_t step = std::min(kChunk, bytes - static_cast<int64_t>(out.size()));
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(step));
+        if (file->Read(out.data() + at, static_cast<int32_t>(step)) != step)
+        {
+            out.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 inline bool ReadInt(BLFile* file, int32_t& value)
