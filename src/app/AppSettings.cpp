@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 
 #include "game/scene/EPrototypeManager.h"
+#include "game/world/EDetailPolygon.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/CommandManager.h"
@@ -18,10 +19,12 @@ namespace
 constexpr uint32_t kPersistent = ConsoleVar::kFlagPersistent;
 constexpr uint32_t kReadOnly = ConsoleVar::kFlagReadOnly;
 
-// Every level is accepted. After a change the scene's liquids and detail
-// polygons rebuild their meshes; the scene holds none until maps load.
-bool OnDetailLevel(ConsoleVar*, int, const BLString&)
+// Every level is accepted. After a change the scene's detail polygons build
+// or hide their meshes again (the liquids follow when they have meshes).
+bool OnDetailLevel(ConsoleVar*, int phase, const BLString&)
 {
+    if (phase == ConsoleVar::kPhaseDone)
+        EDetailPolygon::RebuildAllInScene();
     return true;
 }
 

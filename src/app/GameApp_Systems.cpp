@@ -19,7 +19,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
-#include "game/scene/UserVehicleTextureTable.h"
+#include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/BLFileSystemSettings.h"
@@ -77,7 +77,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     MicrophoneCalibration::Create();
     VoiceTokenQueue::Create();
     EWeatherStateMachine::Create();
-    UserVehicleTextureTable::Create();
+    TgaImageCache::Create();
     // the camera manager moves the scene's cameras from now on
     if (CameraManager* cameras = CameraManager::GetInstance())
         cameras->AttachCameraSet(EScene::GetInstance());
@@ -103,7 +103,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
         Missing<MicrophoneCalibration>("the microphone input"),
         Missing<VoiceTokenQueue>("the voice-command control"),
         Missing<EWeatherStateMachine>("the weather-state machine"),
-        Missing<UserVehicleTextureTable>("the user vehicle-texture table"),
+        Missing<TgaImageCache>("the TGA image cache"),
     };
     for (const char* name : missing)
     {
@@ -197,9 +197,9 @@ void GameApp_cl::DestroyGameSystems()
     FileMapListCache::Destroy();
     EVersionCheck::Destroy();
     NetPerformanceMonitor::Destroy();
-    if (UserVehicleTextureTable* textures = UserVehicleTextureTable::GetInstance())
-        textures->Clear();
-    UserVehicleTextureTable::Destroy();
+    if (TgaImageCache* images = TgaImageCache::GetInstance())
+        images->Clear();
+    TgaImageCache::Destroy();
     // Microphone input and the voice-token queue stay until their exit
     // holders delete them.
 }

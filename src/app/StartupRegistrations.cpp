@@ -14,7 +14,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
-#include "game/scene/UserVehicleTextureTable.h"
+#include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/BLCharCase.h"
@@ -184,7 +184,7 @@ constexpr ExitHolder kExitHolders[] = {
     {"command manager", ECommandManager::DestroyAtExit},
     {"modification manager", EModManager::DestroyAtExit},
     {"prototype manager", EPrototypeManager::DestroyAtExit},
-    {"user vehicle-texture table", UserVehicleTextureTable::DestroyAtExit},
+    {"TGA image cache", TgaImageCache::DestroyAtExit},
     {"conditions list", Conditions::DestroyAtExit},
     {"route finder", ERouteFinder::DestroyAtExit},
     {"terrain-type table", ETerrainTable::DestroyAtExit},

@@ -13,7 +13,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
-#include "game/scene/UserVehicleTextureTable.h"
+#include "game/scene/TgaImageCache.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
@@ -43,7 +43,7 @@ TEST(GameSystems, ShutdownLeavesOnlyMicrophoneAndVoiceTokensToTheirExitHolders)
     EXPECT_EQ(ECampaignProgress::GetInstance(), nullptr);
     EXPECT_EQ(ERouteFinder::GetInstance(), nullptr);
     EXPECT_EQ(EVersionCheck::GetInstance(), nullptr);
-    EXPECT_EQ(UserVehicleTextureTable::GetInstance(), nullptr);
+    EXPECT_EQ(TgaImageCache::GetInstance(), nullptr);
     EXPECT_EQ(EAchievements::GetInstance(), nullptr);
     EXPECT_EQ(SupervisorPlayer::GetInstance(), nullptr);
     EXPECT_EQ(QOR::Game::GetInstance(), nullptr);

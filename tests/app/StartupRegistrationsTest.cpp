@@ -15,7 +15,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
-#include "game/scene/UserVehicleTextureTable.h"
+#include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/CommandManager.h"
@@ -145,7 +145,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {ECommandManager::DestroyAtExit, "command manager"},
         {EModManager::DestroyAtExit, "modification manager"},
         {EPrototypeManager::DestroyAtExit, "prototype manager"},
-        {UserVehicleTextureTable::DestroyAtExit, "user vehicle-texture table"},
+        {TgaImageCache::DestroyAtExit, "TGA image cache"},
         {Conditions::DestroyAtExit, "conditions list"},
         {ERouteFinder::DestroyAtExit, "route finder"},
         {ETerrainTable::DestroyAtExit, "terrain-type table"},

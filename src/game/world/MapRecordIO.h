@@ -1,13 +1,19 @@
 #pragma once
 // Raw little-endian values of the map records of the world objects: int32,
 // IEEE single floats and bytes. Each answers true when all its bytes moved;
-// a read that fails leaves its target as it was. Null files fail.
+// a read that fails leaves its target as it was. Null files fail. And the
+// raw blocks of their save records.
 
 #include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFile.h"
+#include "ge_baselib/EArchive.h"
+#include "platform/kit/KitMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace maprecord
 {
@@ -73,6 +79,44 @@ inline bool ReadXyz(BLFile* file, float& x, float& y, float& z)
     y = values[1];
     z = values[2];
     return true;
+}
+
+// What is left of the file (its claimed size for a compressed one).
+inline int64_t BytesLeft(const BLFile* file)
+{
+    return file != nullptr ? file->GetBytesLeft() : 0;
+}
+
+// Reads exactly `bytes` bytes into out; memory grows only with data that
+// arrived (the size of a compressed file is its header's claim). False (out
+// cleared) when the file ends first.
+inline bool ReadBytes(BLFile* file, int64_t bytes, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (file == nullptr || bytes < 0 || bytes > std::numeric_limits<int32_t>::max())
+        return false;
+    if (!file->ReadExactly(static_cast<int32_t>(bytes), out))
+    {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+// The next block of a save record when it holds exactly `bytes` bytes; false
+// (out empty) for a block of another length. The archive allocates only what
+// its stream holds. A file archive answers bytes and a memory archive bits,
+// so either count is taken as the block's length.
+inline bool ReadArchiveBlock(EArchive* archive, int64_t bytes, std::vector<uint8_t>& out)
+{
+    out.clear();
+    void* block = nullptr;
+    const int64_t got = archive->ReadBlock(&block);
+    const bool exact = block != nullptr ? (got == bytes || got == 8 * bytes) : bytes == 0;
+    if (exact && bytes > 0)
+        out.assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + bytes);
+    kit::HeapFree(block);
+    return exact;
 }
 
 } // namespace maprecord

@@ -1,5 +1,6 @@
 #include "game/world/WorldSettings.h"
 
+#include "game/world/EDetailPolygon.h"
 #include "ge_baselib/CommandManager.h"
 
 namespace
@@ -75,6 +76,7 @@ ConsoleVar cheat_alwaysclassified("cheat_alwaysclassified", false, 0);
 namespace
 {
 
+ConsoleCommand g_dpDoubleScaling("dpDoubleScaling", EDetailPolygon::DoubleScalingCommand);
 ConsoleCommand g_unload_shaders("unload_shaders", DoNothing);
 ConsoleCommand g_load_shaders("load_shaders", DoNothing);
 ConsoleCommand g_reload_shaders("reload_shaders", DoNothing);

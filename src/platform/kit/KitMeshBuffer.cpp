@@ -1,6 +1,7 @@
 #include "platform/kit/KitMeshBuffer.h"
 
 #include "platform/kit/KitTexture.h"
+#include "platform/kit/KitVisibilityObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,6 +113,14 @@ bool MeshBuffer::SetChannelTexture(int32_t channel, const std::string& fileName)
     return fileName.empty() || slot != nullptr;
 }
 
+bool MeshBuffer::SetChannelTexture(int32_t channel, std::shared_ptr<Texture> texture)
+{
+    if (channel < 0 || channel >= kChannelCount)
+        return false;
+    mChannelTextures[channel] = std::move(texture);
+    return true;
+}
+
 std::shared_ptr<Texture> MeshBuffer::GetChannelTexture(int32_t channel) const
 {
     return (channel >= 0 && channel < kChannelCount) ? mChannelTextures[channel] : nullptr;
@@ -126,8 +135,19 @@ std::shared_ptr<MeshBufferObject> MeshBufferObject::Create(std::shared_ptr<MeshB
     return object;
 }
 
+void MeshBufferObject::SetVisibilityBoundingBox(const BoundingBox& box)
+{
+    mBox = box;
+    if (mVisibilityObject == nullptr)
+        VisibilityObject::Create()->AddObject(this);
+    else
+        mVisibilityObject->SetBoundsChanged();
+}
+
 MeshBufferObject::~MeshBufferObject()
 {
+    if (mVisibilityObject != nullptr)
+        mVisibilityObject->ForgetObject(this);
     auto& live = LiveObjects();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }

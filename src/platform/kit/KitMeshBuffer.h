@@ -22,6 +22,7 @@ namespace kit
 
 class Technique;
 class Texture;
+class VisibilityObject;
 
 struct VertexLayout
 {
@@ -79,6 +80,9 @@ public:
     bool SetBaseTexture(const std::string& fileName);
     std::shared_ptr<Texture> GetBaseTexture() const { return mBaseTexture; }
     bool SetChannelTexture(int32_t channel, const std::string& fileName);
+    // A texture made or loaded elsewhere; null clears. False for a channel
+    // out of range.
+    bool SetChannelTexture(int32_t channel, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetChannelTexture(int32_t channel) const;
     void SetDefaultTechnique(std::shared_ptr<Technique> technique) { mTechnique = std::move(technique); }
     std::shared_ptr<Technique> GetDefaultTechnique() const { return mTechnique; }
@@ -122,15 +126,20 @@ public:
     // 0 hides the object from every render context.
     void SetVisibleBitmask(uint32_t mask) { mVisibleBitmask = mask; }
     uint32_t GetVisibleBitmask() const { return mVisibleBitmask; }
-    // Without a box the object is visible wherever the camera looks.
-    void SetVisibilityBoundingBox(const BoundingBox& box) { mBox = box; }
+    // Without a box the object is visible wherever the camera looks. An
+    // object that belongs to no visibility object gets one of its own.
+    void SetVisibilityBoundingBox(const BoundingBox& box);
     const BoundingBox& GetVisibilityBoundingBox() const { return mBox; }
     void SetPosition(const Vector& position) { mPosition = position; }
     const Vector& GetPosition() const { return mPosition; }
 
     uint64_t GetCreationNumber() const { return mCreation; }
 
+    // The visibility object this object belongs to, or null.
+    const std::shared_ptr<VisibilityObject>& GetVisibilityObject() const { return mVisibilityObject; }
+
 private:
+    friend class VisibilityObject;
     MeshBufferObject() = default;
 
     std::shared_ptr<MeshBuffer> mBuffer;
@@ -140,6 +149,8 @@ private:
     BoundingBox mBox;
     Vector mPosition{0.0f, 0.0f, 0.0f};
     uint64_t mCreation = 0;
+    // the object keeps its visibility object alive; that one only lists it
+    std::shared_ptr<VisibilityObject> mVisibilityObject;
 };
 
 // The live mesh buffer objects in draw order.
