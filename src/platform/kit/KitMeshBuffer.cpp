@@ -45,6 +45,7 @@ bool MeshBuffer::AllocateVertices(const VertexLayout& layout, int32_t count)
     mVertexCount = count;
     mVertices.assign(static_cast<size_t>(count) * static_cast<size_t>(layout.stride), 0);
     mVerticesLocked = false;
+    ++mRevision;
     return true;
 }
 
@@ -54,6 +55,7 @@ bool MeshBuffer::AllocateIndices(int32_t count)
         return false;
     mIndices.assign(static_cast<size_t>(count), 0);
     mIndicesLocked = false;
+    ++mRevision;
     return true;
 }
 
