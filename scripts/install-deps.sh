@@ -12,7 +12,6 @@ packages=(
   libjpeg-dev
   libpng-dev libfreetype-dev fonts-dejavu-core libsquish-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-  libbenchmark-dev
 )
 
 missing=()

@@ -385,7 +385,7 @@ bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
     if (!ReadSystemFile(Font::DefaultFontFile(), fontBytes) ||
         !mFont->Load(fontBytes, kFontPixelHeight, fontError))
     {
-        ReportError(ErrorKind::Warning, (std::string("!no font for texts (") + Font::DefaultFontFile() +
+        ReportError(ErrorKind::Warning, (std::string("no font for texts (") + Font::DefaultFontFile() +
                                          ", the fonts-dejavu-core package): texts are not drawn")
                                             .c_str());
     }
@@ -467,7 +467,7 @@ uint32_t GLFrameDrawer::GetTexture(const std::string& name)
     }
     else
     {
-        LogOnce("texture:" + name, "!cannot decode texture \"" + name + "\"; drawn in its colour");
+        LogOnce("texture:" + name, "cannot decode texture \"" + name + "\"; drawn in its colour");
     }
     mTextures.emplace(name, texture);
     return texture;
@@ -899,7 +899,7 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
         if (quad.renderTarget)
         {
             // the world was drawn straight to the picture beneath
-            LogOnce("target:" + quad.texture, "!render target \"" + quad.texture +
+            LogOnce("target:" + quad.texture, "render target \"" + quad.texture +
                                                   "\" is not drawn by this backend; the quad is left out");
             continue;
         }
@@ -920,7 +920,12 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
             mBatches.push_back(Batch2D{name, kModeColor, first, 3});
     }
     for (const Text2D& text : frame.texts)
+    {
+        // a dark shadow one pixel down and right keeps a text readable on a
+        // background of its own colour
+        AddText(text.x + 1.0f, text.y + 1.0f, text.text, text.color & 0xFF000000u);
         AddText(text.x, text.y, text.text, text.color);
+    }
     if (view != nullptr && !frame.labels.empty())
     {
         const ViewContext projection(*view);
@@ -929,7 +934,10 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
             float x = 0.0f;
             float y = 0.0f;
             if (projection.context.Project2D(label.position, x, y))
+            {
+                AddText(x + 1.0f, y + 1.0f, label.text, label.color & 0xFF000000u);
                 AddText(x, y, label.text, label.color);
+            }
         }
     }
     if (mVertices2D.empty())

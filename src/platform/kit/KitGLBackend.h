@@ -6,7 +6,7 @@
 // render context that saw something (mesh buffer objects and entity models,
 // lit by the sun, the ambient colour and point lights, with the linear depth
 // fog), then debug lines, boxes and labels, then the 2D overlay (quads,
-// triangles, texts). Screenshots read the picture back.
+// triangles, texts with a dark shadow). Screenshots read the picture back.
 
 #include "platform/kit/KitRenderer.h"
 

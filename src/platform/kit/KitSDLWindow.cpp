@@ -155,11 +155,8 @@ public:
             SDL_DestroyWindow(mWindow);
             mWindow = nullptr;
         }
-        if (mVideoStarted)
-        {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            mVideoStarted = false;
-        }
+        // SDL's video stays started for the process: quitting it unloads the
+        // display libraries, whose last allocations then show as leaks
     }
 
     void GetAdapterModes(std::vector<VideoMode>& out) const override
@@ -284,19 +281,36 @@ private:
     bool StartVideo()
     {
         if (mVideoStarted)
-            return true;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         {
-            mReason = std::string("no display for SDL2 (") + SDL_GetError() + ")";
-            return false;
+            if (!mVideoFailure.empty())
+                mReason = mVideoFailure;
+            return mVideoFailure.empty();
         }
         mVideoStarted = true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            mVideoFailure = mReason = std::string("no display for SDL2 (") + SDL_GetError() + ")";
+            return false;
+        }
+        // without a display SDL2 falls back to drivers that show nothing; a
+        // window that nobody sees is not what "window" asks for
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const std::string name = driver != nullptr ? driver : "";
+        if ((name == "offscreen" || name == "dummy") && (asked == nullptr || name != asked))
+        {
+            mVideoFailure = mReason =
+                "no display (SDL2 finds no X11, Wayland or KMS/DRM display; without one "
+                "use VX_KIT_BACKEND=offscreen)";
+            return false;
+        }
         return true;
     }
 
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     bool mVideoStarted = false;
+    std::string mVideoFailure;
     bool mCloseRequested = false;
     int64_t mPresented = 0;
     mutable GLFrameDrawer mDrawer;
