@@ -11,6 +11,7 @@
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitGLBackend.h"
+#include "platform/kit/KitImage.h"
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"

@@ -137,15 +137,17 @@ MeshBufferObject::~MeshBufferObject()
 void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out)
 {
     out = LiveObjects();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const MeshBufferObject* a, const MeshBufferObject* b)
-                     {
-                         if (a->GetOrderStage() != b->GetOrderStage())
-                             return a->GetOrderStage() < b->GetOrderStage();
-                         if (a->GetOrderSortKey() != b->GetOrderSortKey())
-                             return a->GetOrderSortKey() < b->GetOrderSortKey();
-                         return a->GetCreationNumber() < b->GetCreationNumber();
-                     });
+    // creation numbers are unique, so the order is total: a plain sort (which
+    // needs no buffer, unlike a stable one) gives the same order
+    std::sort(out.begin(), out.end(),
+              [](const MeshBufferObject* a, const MeshBufferObject* b)
+              {
+                  if (a->GetOrderStage() != b->GetOrderStage())
+                      return a->GetOrderStage() < b->GetOrderStage();
+                  if (a->GetOrderSortKey() != b->GetOrderSortKey())
+                      return a->GetOrderSortKey() < b->GetOrderSortKey();
+                  return a->GetCreationNumber() < b->GetCreationNumber();
+              });
 }
 
 int32_t GetMeshBufferObjectCount()
