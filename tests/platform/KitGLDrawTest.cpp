@@ -376,3 +376,21 @@ TEST(KitImageDecode, DdsDxt1AndDamagedFilesAreRefused)
     const std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 1, 2};
     EXPECT_FALSE(kit::DecodeImage("x.png", junk, image));
 }
+
+TEST(KitImageDecode, TheSampleDdsOfTheDataFolderDecodesToItsFourQuadrants)
+{
+    const std::string bytes = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/textures/kitsample.dds");
+    kit::DecodedImage image;
+    ASSERT_TRUE(kit::DecodeImage("kitsample.dds", std::vector<uint8_t>(bytes.begin(), bytes.end()), image));
+    ASSERT_EQ(image.width, 8);
+    ASSERT_EQ(image.height, 8);
+    auto at = [&](int x, int y)
+    {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 8 + static_cast<size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_RGB_NEAR(at(1, 1), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(6, 1), 0, 255, 0, 0);
+    EXPECT_RGB_NEAR(at(1, 6), 0, 0, 255, 0);
+    EXPECT_RGB_NEAR(at(6, 6), 255, 255, 255, 0);
+}
