@@ -394,3 +394,35 @@ TEST(KitImageDecode, TheSampleDdsOfTheDataFolderDecodesToItsFourQuadrants)
     EXPECT_RGB_NEAR(at(1, 6), 0, 0, 255, 0);
     EXPECT_RGB_NEAR(at(6, 6), 255, 255, 255, 0);
 }
+
+TEST(KitGLWindow, TheWindowBackendDrawsAndReadsBackThroughSdl)
+{
+    // SDL2's own off-screen video driver, asked for by name, stands in for a
+    // display
+    vxtest::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+    kit::Renderer renderer;
+    renderer.SetBackend(kit::CreateWindowBackend());
+    kit::VideoConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!renderer.InitEngine(config))
+        GTEST_SKIP() << "no SDL2 OpenGL window here (" << renderer.GetLastError() << ")";
+    EXPECT_STREQ(renderer.GetBackend()->GetName(), "window");
+    EXPECT_TRUE(renderer.PumpEvents());
+    renderer.DrawSolidQuad(8, 8, 24, 20, 0xFF0000FFu);
+    renderer.UpdateScreen();
+    kit::Image picture;
+    ASSERT_TRUE(renderer.GetBackend()->ReadBackBuffer(picture));
+    ASSERT_EQ(picture.width, 64);
+    ASSERT_EQ(picture.height, 48);
+    auto at = [&](int x, int y)
+    {
+        const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 3];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_RGB_NEAR(at(16, 14), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(40, 30), 0, 0, 0, 2);
+    renderer.DeInitEngine();
+}

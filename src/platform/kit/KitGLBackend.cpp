@@ -480,12 +480,14 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
     const bool fresh = mesh.vao == 0 || mesh.owner.expired();
     if (!fresh && mesh.revision == mb.GetRevision())
         return &mesh;
+    // (an entry left by a freed model at the same address has no index buffer)
     if (mesh.vao == 0)
     {
         glGenVertexArrays(1, &mesh.vao);
         glGenBuffers(1, &mesh.vbo);
-        glGenBuffers(1, &mesh.ebo);
     }
+    if (mesh.ebo == 0)
+        glGenBuffers(1, &mesh.ebo);
     mesh.owner = std::shared_ptr<const void>(buffer);
     mesh.revision = mb.GetRevision();
     const VertexLayout& layout = mb.GetLayout();
@@ -553,6 +555,9 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& mo
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(12));
+    // an entry left by a freed mesh buffer may have had more components
+    glDisableVertexAttribArray(2);
+    glDisableVertexAttribArray(3);
     glBindVertexArray(0);
     return &mesh;
 }
