@@ -107,6 +107,10 @@ public:
             return false;
         if (!StartVideo())
             return false;
+        // the GL library stays loaded for the process like the video (one
+        // load more than the windows hold): unloading it unloads the driver
+        if (!mGLLoaded)
+            mGLLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -310,6 +314,7 @@ private:
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     bool mVideoStarted = false;
+    bool mGLLoaded = false;
     std::string mVideoFailure;
     bool mCloseRequested = false;
     int64_t mPresented = 0;
