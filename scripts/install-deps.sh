@@ -10,6 +10,8 @@ packages=(
   zlib1g-dev
   libtinygltf-dev
   libjpeg-dev
+  libpng-dev libfreetype-dev fonts-dejavu-core libsquish-dev
+  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

@@ -8,11 +8,14 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitError.h"
+#include "platform/kit/KitImageDecode.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitMemory.h"
 #include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitResources.h"
@@ -149,6 +152,19 @@ bool EngineApp_cl::InitApp()
     mFrameTimes.Reset();
     // kit failures reach the console and the log from here on
     kit::SetErrorCallback(OnKitError);
+    // the kit's drawing backends decode TGA textures with the base library's reader
+    kit::SetTgaReader(
+        [](const std::string& name, int32_t& width, int32_t& height, int32_t& bits,
+           std::vector<uint8_t>& pixels)
+        {
+            uint8_t* block = LoadTgaImage(BLWString(name.c_str()), width, height, bits);
+            if (block == nullptr)
+                return false;
+            pixels.assign(block,
+                          block + static_cast<size_t>(width) * static_cast<size_t>(height) * (bits / 8));
+            kit::HeapFree(block);
+            return true;
+        });
 
     // the detail and upscale settings of a fresh configuration get their
     // medium values before anything reads them
@@ -535,6 +551,7 @@ void EngineApp_cl::DeInitApp()
     kit::GetThreadManager().SetThreadCount(0);
 
     kit::SetErrorCallback(nullptr);
+    kit::SetTgaReader(nullptr);
 
     // the base library last: console and log close here
     if (IsBaseInitialised())

@@ -156,6 +156,7 @@ void EngineApp_cl::SetDepthFog(bool enable, uint32_t color, float start, float e
         return;
     mDepthFogEnabled = enable;
     fog->active = enable;
+    kit::GetRenderer().SetLinearDepthFog(enable, color, start, end);
     if (mTimeOfDay)
     {
         mTimeOfDay->fogColor = color;

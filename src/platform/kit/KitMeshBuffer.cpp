@@ -46,6 +46,7 @@ bool MeshBuffer::AllocateVertices(const VertexLayout& layout, int32_t count)
     mVertexCount = count;
     mVertices.assign(static_cast<size_t>(count) * static_cast<size_t>(layout.stride), 0);
     mVerticesLocked = false;
+    ++mRevision;
     return true;
 }
 
@@ -55,6 +56,7 @@ bool MeshBuffer::AllocateIndices(int32_t count)
         return false;
     mIndices.assign(static_cast<size_t>(count), 0);
     mIndicesLocked = false;
+    ++mRevision;
     return true;
 }
 
@@ -155,15 +157,17 @@ MeshBufferObject::~MeshBufferObject()
 void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out)
 {
     out = LiveObjects();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const MeshBufferObject* a, const MeshBufferObject* b)
-                     {
-                         if (a->GetOrderStage() != b->GetOrderStage())
-                             return a->GetOrderStage() < b->GetOrderStage();
-                         if (a->GetOrderSortKey() != b->GetOrderSortKey())
-                             return a->GetOrderSortKey() < b->GetOrderSortKey();
-                         return a->GetCreationNumber() < b->GetCreationNumber();
-                     });
+    // creation numbers are unique, so the order is total: a plain sort (which
+    // needs no buffer, unlike a stable one) gives the same order
+    std::sort(out.begin(), out.end(),
+              [](const MeshBufferObject* a, const MeshBufferObject* b)
+              {
+                  if (a->GetOrderStage() != b->GetOrderStage())
+                      return a->GetOrderStage() < b->GetOrderStage();
+                  if (a->GetOrderSortKey() != b->GetOrderSortKey())
+                      return a->GetOrderSortKey() < b->GetOrderSortKey();
+                  return a->GetCreationNumber() < b->GetCreationNumber();
+              });
 }
 
 int32_t GetMeshBufferObjectCount()

@@ -56,9 +56,17 @@ public:
     // The bytes of vertices first .. first + count - 1; null when the range
     // does not fit or the buffer is locked already.
     uint8_t* LockVertices(int32_t first, int32_t count);
-    void UnlockVertices() { mVerticesLocked = false; }
+    void UnlockVertices()
+    {
+        mVerticesLocked = false;
+        ++mRevision;
+    }
     uint16_t* LockIndices(int32_t first, int32_t count);
-    void UnlockIndices() { mIndicesLocked = false; }
+    void UnlockIndices()
+    {
+        mIndicesLocked = false;
+        ++mRevision;
+    }
     bool IsLocked() const { return mVerticesLocked || mIndicesLocked; }
 
     const VertexLayout& GetLayout() const { return mLayout; }
@@ -67,6 +75,11 @@ public:
     // A vertex's position (0 without a position component or out of range).
     Vector GetVertexPosition(int32_t index) const;
     uint16_t GetIndex(int32_t index) const;
+    // The raw vertices and indices for a backend that uploads them, and a
+    // number that grows whenever they may have changed.
+    const uint8_t* GetVertexData() const { return mVertices.data(); }
+    const uint16_t* GetIndexData() const { return mIndices.data(); }
+    uint64_t GetRevision() const { return mRevision; }
 
     void SetPrimitiveType(PrimitiveType type) { mPrimitiveType = type; }
     PrimitiveType GetPrimitiveType() const { return mPrimitiveType; }
@@ -97,6 +110,7 @@ private:
     std::vector<uint16_t> mIndices;
     bool mVerticesLocked = false;
     bool mIndicesLocked = false;
+    uint64_t mRevision = 0;
     PrimitiveType mPrimitiveType = PrimitiveType::TriangleList;
     int32_t mPrimitiveCount = -1;
     std::shared_ptr<Texture> mBaseTexture;

@@ -44,6 +44,8 @@ public:
     int32_t GetNumOfVertices() const { return static_cast<int32_t>(mVertices.size()); }
     const Vector& GetVertex(int32_t i) const { return mVertices[static_cast<size_t>(i)]; }
     int32_t GetTriangleCount() const { return static_cast<int32_t>(mIndices.size() / 3); }
+    // Three vertex indices per triangle.
+    const std::vector<int32_t>& GetIndices() const { return mIndices; }
     // The corners of a triangle in model space; false out of range.
     bool GetTriangle(int32_t index, Vector& a, Vector& b, Vector& c) const;
 

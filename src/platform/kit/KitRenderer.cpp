@@ -3,6 +3,7 @@
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitError.h"
+#include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitInput.h"
@@ -181,27 +182,40 @@ Renderer::~Renderer() = default;
 std::unique_ptr<RenderBackend> Renderer::CreateBackendFromEnvironment(std::string& error)
 {
     const std::string name = Env("VX_KIT_BACKEND");
-    if (!name.empty() && name != "headless")
+    if (!name.empty() && name != "headless" && name != "offscreen" && name != "window")
     {
-        error = "unknown renderer backend \"" + name + "\" (VX_KIT_BACKEND; this build has: headless)";
+        error = "unknown renderer backend \"" + name +
+                "\" (VX_KIT_BACKEND; this build has: headless, offscreen, window)";
         return nullptr;
     }
+    if (name == "window")
+        return CreateWindowBackend();
+    auto backend = std::make_unique<HeadlessBackend>();
+    if (!ConfigureFromEnvironment(*backend, error))
+        return nullptr;
+    if (name == "offscreen")
+        return CreateOffscreenBackend(std::move(backend));
+    return backend;
+}
+
+bool Renderer::ConfigureFromEnvironment(HeadlessBackend& backend, std::string& error)
+{
     VideoMode desktop{1920, 1080, 32, 60};
     const std::string desktopText = Env("VX_KIT_DESKTOP");
     if (!desktopText.empty() && !ParseDesktop(desktopText, desktop))
     {
         error = "bad desktop size \"" + desktopText + "\" (VX_KIT_DESKTOP, expected WIDTHxHEIGHT)";
-        return nullptr;
+        return false;
     }
-    auto backend = std::make_unique<HeadlessBackend>(desktop);
+    backend.SetDesktop(desktop);
     const std::string script = Env("VX_KIT_INPUT");
     std::string scriptError;
-    if (!backend->SetInputScript(script, scriptError))
+    if (!backend.SetInputScript(script, scriptError))
     {
         error = "bad input script \"" + script + "\" (VX_KIT_INPUT, expected FRAME:KEY,...): " + scriptError;
-        return nullptr;
+        return false;
     }
-    return backend;
+    return true;
 }
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend)
@@ -231,6 +245,13 @@ bool Renderer::InitEngine(const VideoConfig& config)
     }
     if (!mBackend->Open(config))
     {
+        const std::string reason = mBackend->GetUnavailableReason();
+        if (!reason.empty())
+        {
+            mLastError = std::string("the ") + mBackend->GetName() + " renderer cannot start: " + reason;
+            ReportError(ErrorKind::Error, mLastError.c_str());
+            return false;
+        }
         mLastError = std::string("the ") + mBackend->GetName() + " renderer could not open a " +
                      std::to_string(config.width) + "x" + std::to_string(config.height) + " output";
         mOutputRefused = true;
@@ -358,7 +379,14 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
     {
         if (entry.list != list || entry.priority < minPriority || entry.priority >= maxPriority)
             continue;
-        ContextDraw draw{entry.name, entry.priority, 0, 0};
+        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView()};
+        const RenderContext& context = *entry.context;
+        draw.view.position = context.GetCamera().GetPosition();
+        draw.view.rotation = context.GetCamera().GetRotationMatrix();
+        context.GetFinalFOV(draw.view.fovX, draw.view.fovY);
+        context.GetClipPlanes(draw.view.nearClip, draw.view.farClip);
+        context.GetSize(draw.view.width, draw.view.height);
+        draw.view.filterMask = context.GetRenderFilterMask();
         for (int32_t i = 0; i < game.GetEntityCount(); ++i)
         {
             const Entity* entity = game.GetEntity(i);
@@ -411,6 +439,11 @@ void Renderer::RenderScreenMasks()
     }
 }
 
+void Renderer::SetLinearDepthFog(bool enabled, uint32_t color, float start, float end)
+{
+    mFog = DepthFog{enabled, color, start, end};
+}
+
 void Renderer::DrawSingleLine(const Vector& start, const Vector& end, uint32_t color, float width)
 {
     mFrame.lines.push_back(Line3D{start, end, color, width});
@@ -434,6 +467,9 @@ void Renderer::UpdateScreen()
         std::count_if(lights.begin(), lights.end(), [](const LightSource* l) { return l->IsEnabled(); }));
     // the profiling display lies over everything else of the frame
     GetProfiling().AppendDisplay(mFrame);
+    mFrame.fog = mFog;
+    mFrame.ambientColor = mAmbientColor;
+    mFrame.gamma = mGamma;
     ++mPresented;
     mFrame.number = mPresented;
     if (mBackend)
@@ -458,7 +494,9 @@ bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t qualit
 {
     if (presented && mPresented == 0)
         return false;
-    const Image image = RasterizeOverlay(presented ? mLastPresented : mFrame);
+    Image image;
+    if (!presented || !mBackend || !mBackend->ReadBackBuffer(image))
+        image = RasterizeOverlay(presented ? mLastPresented : mFrame);
     std::vector<uint8_t> bytes;
     if (jpeg ? !EncodeJpeg(image, quality, bytes) : !EncodeBmp(image, bytes))
         return false;

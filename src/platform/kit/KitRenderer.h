@@ -11,11 +11,15 @@
 // the kit depends on which one it is.
 //
 // Environment (read by CreateBackendFromEnvironment and InitEngine):
-//   VX_KIT_BACKEND  "headless" (the default when unset or empty)
+//   VX_KIT_BACKEND  "headless" (the default when unset or empty), "window"
+//                   (OpenGL in an SDL2 window) or "offscreen" (OpenGL on
+//                   EGL without a display); both drawing backends record the
+//                   same frames as the headless one
 //   VX_KIT_FRAMES   after this many presented frames the kit asks the
 //                   application to quit (unset or 0: no limit)
-//   VX_KIT_DESKTOP  "WIDTHxHEIGHT", the headless desktop (1920x1080)
-//   VX_KIT_INPUT    headless key presses: "FRAME:KEY" items separated by
+//   VX_KIT_DESKTOP  "WIDTHxHEIGHT", the headless and off-screen desktop
+//                   (1920x1080)
+//   VX_KIT_INPUT    headless and off-screen key presses: "FRAME:KEY" items separated by
 //                   commas; the key goes down at the start of that frame
 //                   (1 is the first) and up at the next
 //
@@ -33,6 +37,7 @@ namespace kit
 
 class InputDeviceManager;
 class RenderContext;
+struct Image;
 
 struct VideoMode
 {
@@ -101,12 +106,36 @@ struct Text3D
     std::string text;
 };
 
+// What a render context looked through when it was drawn.
+struct ContextView
+{
+    Vector position;
+    Matrix3 rotation;
+    float fovX = 90.0f;
+    float fovY = 90.0f;
+    float nearClip = 5.0f;
+    float farClip = 32000.0f;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t filterMask = 0xFFFFFFFFu;
+};
+
 struct ContextDraw
 {
     std::string name;
     float priority;
     int32_t entities;
     int32_t meshObjects;
+    ContextView view;
+};
+
+// Linear depth fog: none before start, full colour from end on.
+struct DepthFog
+{
+    bool enabled = false;
+    uint32_t color = 0xFFFFFFFFu;
+    float start = 0.0f;
+    float end = 0.0f;
 };
 
 struct FrameRecord
@@ -122,6 +151,10 @@ struct FrameRecord
     std::vector<Box3D> boxes;
     std::vector<Text3D> labels;
     int32_t lights = 0;
+    DepthFog fog;
+    // RGBA, red in the lowest byte; lights the world beside the sun
+    uint32_t ambientColor = 0xFF404040u;
+    float gamma = 1.0f;
 };
 
 class RenderBackend
@@ -140,6 +173,12 @@ public:
     virtual bool PollEvents(InputDeviceManager& input, int64_t frame) = 0;
     virtual bool IsDeviceUsable() const { return true; }
     virtual void Present(const FrameRecord& frame) = 0;
+    // The picture of the last presented frame as the output shows it; false
+    // for a backend that draws nothing (screenshots then paint the record).
+    virtual bool ReadBackBuffer(Image& /*out*/) const { return false; }
+    // Why the last Open failed when the cause was not the size asked for
+    // (no display, no GL driver); empty otherwise.
+    virtual std::string GetUnavailableReason() const { return {}; }
 };
 
 class HeadlessBackend : public RenderBackend
@@ -163,6 +202,7 @@ public:
     bool SetInputScript(const std::string& script);
     bool SetInputScript(const std::string& script, std::string& error);
     void SetAdapterModes(std::vector<VideoMode> modes) { mModes = std::move(modes); }
+    void SetDesktop(const VideoMode& desktop) { mDesktop = desktop; }
     // A gamma the "driver" refuses, for tests.
     void SetRefuseGamma(bool refuse) { mRefuseGamma = refuse; }
     void RequestClose() { mCloseRequested = true; }
@@ -201,6 +241,9 @@ public:
     // The backend that VX_KIT_BACKEND names; null with a message for an
     // unknown name or bad settings.
     static std::unique_ptr<RenderBackend> CreateBackendFromEnvironment(std::string& error);
+    // The off-screen desktop and input script of the environment go into
+    // the headless backend given; false with a message for bad settings.
+    static bool ConfigureFromEnvironment(HeadlessBackend& backend, std::string& error);
 
     // Only before InitEngine; the renderer owns the backend.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -262,6 +305,13 @@ public:
     // Every visible screen mask as a quad, in mask order.
     void RenderScreenMasks();
 
+    // The kit's linear depth fog and the ambient light, for every frame from
+    // now on.
+    void SetLinearDepthFog(bool enabled, uint32_t color, float start, float end);
+    const DepthFog& GetLinearDepthFog() const { return mFog; }
+    void SetGlobalAmbientColor(uint32_t rgba) { mAmbientColor = rgba; }
+    uint32_t GetGlobalAmbientColor() const { return mAmbientColor; }
+
     // Debug output for the current frame.
     void DrawSingleLine(const Vector& start, const Vector& end, uint32_t color, float width);
     void DrawBoundingBox(const BoundingBox& box, uint32_t color, float width);
@@ -282,10 +332,12 @@ public:
     void Quit() { mQuit = true; }
     bool WantsToQuit() const { return mQuit; }
 
-    // Writes a frame's 2D layer as an image: JPEG at the quality when `jpeg`
-    // is set, else BMP. With `presented` the last presented frame (false
-    // when nothing was presented yet), else the frame drawn so far. False
-    // when the file cannot be written.
+    // Writes a frame as an image: JPEG at the quality when `jpeg` is set,
+    // else BMP. With `presented` the last presented frame (false when
+    // nothing was presented yet) as the backend's back buffer holds it, or
+    // its 2D layer painted from the record when the backend draws nothing;
+    // without, the 2D layer of the frame drawn so far. False when the file
+    // cannot be written.
     bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const;
 
 private:
@@ -307,6 +359,8 @@ private:
     float mGamma = 1.0f;
     float mSavedGamma = 1.0f;
     int32_t mDefaultFilterMode = 0;
+    DepthFog mFog;
+    uint32_t mAmbientColor = 0xFF404040u;
     std::vector<ContextEntry> mContexts;
     FrameRecord mFrame;
     FrameRecord mLastPresented;

@@ -1,0 +1,1013 @@
+#include "platform/kit/KitGLBackend.h"
+
+#include "platform/kit/KitAnimation.h"
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitError.h"
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitFont.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitImage.h"
+#include "platform/kit/KitImageDecode.h"
+#include "platform/kit/KitLight.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitModel.h"
+#include "platform/kit/KitTexture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace kit
+{
+
+namespace
+{
+
+constexpr int32_t kMaxPointLights = 8;
+constexpr int32_t kFontPixelHeight = 15;
+
+const char* const kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kWorldFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec4 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform vec3 uEye;
+uniform vec3 uForward;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main()
+{
+    vec4 color = texture(uTexture, vUv) * vColor * uTint;
+    if (uLit != 0)
+    {
+        // both sides of a surface are lit, whichever way it winds
+        vec3 n = normalize(vNormal);
+        if (dot(n, uEye - vWorld) < 0.0)
+            n = -n;
+        vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+        for (int i = 0; i < uPointCount; ++i)
+        {
+            vec3 toLight = uPointPosition[i].xyz - vWorld;
+            float d = length(toLight);
+            float fade = clamp(1.0 - d / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
+            light += uPointColor[i] * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0);
+        }
+        color.rgb *= light;
+    }
+    if (uFog != 0)
+    {
+        float depth = dot(vWorld - uEye, uForward);
+        float f = clamp((depth - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+        color.rgb = mix(color.rgb, uFogColor, f);
+    }
+    fragColor = color;
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;
+out vec4 fragColor;
+void main()
+{
+    vec4 t = texture(uTexture, vUv);
+    if (uMode == 2)
+        fragColor = vec4(vColor.rgb, vColor.a * t.r);
+    else
+        fragColor = vColor * t;
+}
+)";
+
+// Overlay batch modes.
+constexpr int32_t kModeColor = 1;
+constexpr int32_t kModeFont = 2;
+
+GLuint CompileShader(GLenum kind, const char* source, std::string& error)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+        error = std::string("a shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error)
+{
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0)
+        return 0;
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
+    if (fs == 0)
+    {
+        glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+        error = std::string("a shader program does not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void ColorToFloats(uint32_t rgba, float out[4])
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<float>((rgba >> (8 * i)) & 0xFFu) / 255.0f;
+}
+
+// Column-major 4x4 for GL: the view and projection of a kit context. The
+// camera looks along its first rotation column, its second is left and its
+// third up; GL's eye space looks down -z with x right and y up.
+void ViewProjection(const ContextView& view, float out[16])
+{
+    const Vector ahead = view.rotation.Column(0);
+    const Vector left = view.rotation.Column(1);
+    const Vector up = view.rotation.Column(2);
+    const Vector& p = view.position;
+    // eye rows: x = -left, y = up, z = -ahead
+    const float rows[3][4] = {{-left.x, -left.y, -left.z, left.Dot(p)},
+                              {up.x, up.y, up.z, -up.Dot(p)},
+                              {-ahead.x, -ahead.y, -ahead.z, ahead.Dot(p)}};
+    const float tx = std::tan(view.fovX * 0.5f * kDegToRad);
+    const float ty = std::tan(view.fovY * 0.5f * kDegToRad);
+    const float n = std::max(view.nearClip, 0.001f);
+    const float f = std::max(view.farClip, n * 1.001f);
+    const float a = (f + n) / (n - f);
+    const float b = 2.0f * f * n / (n - f);
+    float m[4][4] = {}; // row-major
+    for (int c = 0; c < 4; ++c)
+    {
+        m[0][c] = rows[0][c] / tx;
+        m[1][c] = rows[1][c] / ty;
+        m[2][c] = a * rows[2][c];
+        m[3][c] = -rows[2][c];
+    }
+    m[2][3] += b;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[c * 4 + r] = m[r][c];
+}
+
+void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& position, float out[16])
+{
+    const float s[3] = {scale.x, scale.y, scale.z};
+    for (int c = 0; c < 3; ++c)
+    {
+        for (int r = 0; r < 3; ++r)
+            out[c * 4 + r] = rotation(r, c) * s[c];
+        out[c * 4 + 3] = 0.0f;
+    }
+    out[12] = position.x;
+    out[13] = position.y;
+    out[14] = position.z;
+    out[15] = 1.0f;
+}
+
+// A file of the system (the font of a Debian package), not of the game's
+// devices.
+bool ReadSystemFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A render context built from a recorded view, for the kit's own visibility
+// tests.
+struct ViewContext
+{
+    Camera camera;
+    RenderContext context;
+
+    explicit ViewContext(const ContextView& view)
+    {
+        camera.SetPosition(view.position);
+        camera.SetRotationMatrix(view.rotation);
+        context.SetCamera(&camera);
+        context.SetSize(std::max(view.width, 1), std::max(view.height, 1));
+        context.SetFOV(view.fovX, view.fovY);
+        context.SetClipPlanes(view.nearClip, view.farClip);
+        context.SetRenderFilterMask(view.filterMask);
+    }
+};
+
+bool SameView(const ContextView& a, const ContextView& b)
+{
+    return a.position.IsNear(b.position, 1e-4f) && a.rotation.IsNear(b.rotation, 1e-5f) && a.fovX == b.fovX &&
+           a.fovY == b.fovY && a.width == b.width && a.height == b.height && a.filterMask == b.filterMask;
+}
+
+void TriangleNormal(const Vector& a, const Vector& b, const Vector& c, float out[3])
+{
+    Vector n = (b - a).Cross(c - a);
+    n.Normalize();
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = n.z;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// GLFrameDrawer
+
+GLFrameDrawer::GLFrameDrawer() = default;
+
+GLFrameDrawer::~GLFrameDrawer() = default;
+
+bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
+{
+    if (epoxy_gl_version() < 33)
+    {
+        error = "the GL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + ", 3.3 is needed";
+        return false;
+    }
+    mWidth = width;
+    mHeight = height;
+    mWorldProgram = LinkProgram(kWorldVertex, kWorldFragment, error);
+    mOverlayProgram = mWorldProgram ? LinkProgram(kOverlayVertex, kOverlayFragment, error) : 0;
+    if (mWorldProgram == 0 || mOverlayProgram == 0)
+        return false;
+
+    glGenTextures(1, &mColor);
+    glBindTexture(GL_TEXTURE_2D, mColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &mDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &mFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        error = "the GL driver refuses a " + std::to_string(width) + "x" + std::to_string(height) +
+                " framebuffer";
+        return false;
+    }
+
+    // the overlay samples its textures without wrapping around the edges
+    glGenSamplers(1, &mOverlaySampler);
+    glSamplerParameteri(mOverlaySampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(mOverlaySampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(mOverlaySampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(mOverlaySampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &mFontSampler);
+    glSamplerParameteri(mFontSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(mFontSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(mFontSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(mFontSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &mWhiteTexture);
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+
+    // the overlay: position, texture coordinates, colour
+    glGenVertexArrays(1, &mOverlayVao);
+    glGenBuffers(1, &mOverlayVbo);
+    glBindVertexArray(mOverlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(16));
+
+    // debug lines: position and colour through the world program
+    glGenVertexArrays(1, &mLineVao);
+    glGenBuffers(1, &mLineVbo);
+    glBindVertexArray(mLineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mLineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 16, reinterpret_cast<void*>(12));
+
+    // posed (morphed) models, uploaded each frame
+    glGenVertexArrays(1, &mPosedVao);
+    glGenBuffers(1, &mPosedVbo);
+    glBindVertexArray(mPosedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mPosedVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(12));
+    glBindVertexArray(0);
+
+    mFont = std::make_unique<Font>();
+    std::vector<uint8_t> fontBytes;
+    std::string fontError;
+    if (!ReadSystemFile(Font::DefaultFontFile(), fontBytes) ||
+        !mFont->Load(fontBytes, kFontPixelHeight, fontError))
+    {
+        ReportError(ErrorKind::Warning, (std::string("no font for texts (") + Font::DefaultFontFile() +
+                                         ", the fonts-dejavu-core package): texts are not drawn")
+                                            .c_str());
+    }
+    else
+    {
+        glGenTextures(1, &mFontTexture);
+        glBindTexture(GL_TEXTURE_2D, mFontTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     mFont->GetAtlas().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mReady = true;
+    return true;
+}
+
+void GLFrameDrawer::Shutdown()
+{
+    if (!mReady && mWorldProgram == 0 && mOverlayProgram == 0)
+        return;
+    for (auto& entry : mMeshes)
+    {
+        glDeleteVertexArrays(1, &entry.second.vao);
+        glDeleteBuffers(1, &entry.second.vbo);
+        if (entry.second.ebo != 0)
+            glDeleteBuffers(1, &entry.second.ebo);
+    }
+    mMeshes.clear();
+    for (auto& entry : mTextures)
+    {
+        if (entry.second != 0)
+            glDeleteTextures(1, &entry.second);
+    }
+    mTextures.clear();
+    const GLuint textures[3] = {mColor, mFontTexture, mWhiteTexture};
+    glDeleteTextures(3, textures);
+    glDeleteRenderbuffers(1, &mDepth);
+    glDeleteFramebuffers(1, &mFramebuffer);
+    const GLuint arrays[3] = {mOverlayVao, mLineVao, mPosedVao};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint buffers[3] = {mOverlayVbo, mLineVbo, mPosedVbo};
+    glDeleteBuffers(3, buffers);
+    const GLuint samplers[2] = {mOverlaySampler, mFontSampler};
+    glDeleteSamplers(2, samplers);
+    glDeleteProgram(mWorldProgram);
+    glDeleteProgram(mOverlayProgram);
+    mWorldProgram = mOverlayProgram = 0;
+    mReady = false;
+}
+
+void GLFrameDrawer::LogOnce(const std::string& key, const std::string& message)
+{
+    if (mLogged.emplace(key, true).second)
+        ReportError(ErrorKind::Warning, message.c_str());
+}
+
+uint32_t GLFrameDrawer::GetTexture(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    const auto found = mTextures.find(name);
+    if (found != mTextures.end())
+        return found->second;
+    std::vector<uint8_t> bytes;
+    DecodedImage image;
+    GLuint texture = 0;
+    if (ReadWholeFile(name, bytes) && DecodeImage(name, bytes, image))
+    {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    else
+    {
+        LogOnce("texture:" + name, "cannot decode texture \"" + name + "\"; drawn in its colour");
+    }
+    mTextures.emplace(name, texture);
+    return texture;
+}
+
+GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>& buffer)
+{
+    const MeshBuffer& mb = *buffer;
+    GpuMesh& mesh = mMeshes[buffer.get()];
+    const bool fresh = mesh.vao == 0 || mesh.owner.expired();
+    if (!fresh && mesh.revision == mb.GetRevision())
+        return &mesh;
+    // (an entry left by a freed model at the same address has no index buffer)
+    if (mesh.vao == 0)
+    {
+        glGenVertexArrays(1, &mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+    }
+    if (mesh.ebo == 0)
+        glGenBuffers(1, &mesh.ebo);
+    mesh.owner = std::shared_ptr<const void>(buffer);
+    mesh.revision = mb.GetRevision();
+    const VertexLayout& layout = mb.GetLayout();
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.GetVertexCount()) * layout.stride,
+                 mb.GetVertexData(), GL_STATIC_DRAW);
+    auto attribute = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalise)
+    {
+        if (offset < 0)
+        {
+            glDisableVertexAttribArray(index);
+            return;
+        }
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalise, layout.stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(offset)));
+    };
+    attribute(0, layout.positionOffset, 3, GL_FLOAT, GL_FALSE);
+    attribute(1, layout.normalOffset, 3, GL_FLOAT, GL_FALSE);
+    attribute(2, layout.texCoordOffset, 2, GL_FLOAT, GL_FALSE);
+    attribute(3, layout.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    mesh.hasNormals = layout.normalOffset >= 0;
+    mesh.indexed = mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleList;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.GetIndexCount()) * 2, mb.GetIndexData(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return &mesh;
+}
+
+GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& model)
+{
+    GpuMesh& mesh = mMeshes[model.get()];
+    if (mesh.vao != 0 && !mesh.owner.expired() && mesh.count == model->GetTriangleCount() * 3)
+        return &mesh;
+    if (mesh.vao == 0)
+    {
+        glGenVertexArrays(1, &mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+    }
+    mesh.owner = std::shared_ptr<const void>(model);
+    mPosed.clear();
+    for (int32_t t = 0; t < model->GetTriangleCount(); ++t)
+    {
+        Vector corners[3];
+        model->GetTriangle(t, corners[0], corners[1], corners[2]);
+        ModelVertex v{};
+        TriangleNormal(corners[0], corners[1], corners[2], v.normal);
+        for (const Vector& c : corners)
+        {
+            v.position[0] = c.x;
+            v.position[1] = c.y;
+            v.position[2] = c.z;
+            mPosed.push_back(v);
+        }
+    }
+    mesh.count = static_cast<int32_t>(mPosed.size());
+    mesh.hasNormals = true;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPosed.size() * sizeof(ModelVertex)), mPosed.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(12));
+    // an entry left by a freed mesh buffer may have had more components
+    glDisableVertexAttribArray(2);
+    glDisableVertexAttribArray(3);
+    glBindVertexArray(0);
+    return &mesh;
+}
+
+void GLFrameDrawer::DropStaleMeshes()
+{
+    for (auto it = mMeshes.begin(); it != mMeshes.end();)
+    {
+        if (it->second.owner.expired())
+        {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            if (it->second.ebo != 0)
+                glDeleteBuffers(1, &it->second.ebo);
+            it = mMeshes.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+void GLFrameDrawer::Draw(const FrameRecord& frame)
+{
+    if (!mReady)
+        return;
+    ++mFrames;
+    if (mFrames % 256 == 0)
+        DropStaleMeshes();
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glViewport(0, 0, mWidth, mHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // every context that saw something, in priority order; a context looking
+    // through the same view as one drawn before adds nothing
+    mDrawnViews.clear();
+    for (const ContextDraw& context : frame.contexts)
+    {
+        if (context.entities == 0 && context.meshObjects == 0)
+            continue;
+        const bool seen = std::any_of(mDrawnViews.begin(), mDrawnViews.end(),
+                                      [&](const ContextView* v) { return SameView(*v, context.view); });
+        if (seen)
+            continue;
+        mDrawnViews.push_back(&context.view);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawWorld(context.view, frame);
+    }
+    // debug output through the last world view, else the main context's
+    ContextView mainView;
+    const ContextView* debugView = mDrawnViews.empty() ? nullptr : mDrawnViews.back();
+    if (debugView == nullptr)
+    {
+        const RenderContext& main = GetMainRenderContext();
+        mainView.position = main.GetCamera().GetPosition();
+        mainView.rotation = main.GetCamera().GetRotationMatrix();
+        main.GetFinalFOV(mainView.fovX, mainView.fovY);
+        main.GetClipPlanes(mainView.nearClip, mainView.farClip);
+        main.GetSize(mainView.width, mainView.height);
+        debugView = &mainView;
+    }
+    if (!frame.lines.empty() || !frame.boxes.empty())
+        DrawDebug(*debugView, frame);
+    DrawOverlay(frame, debugView);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
+{
+    float viewProjection[16];
+    ViewProjection(view, viewProjection);
+    const ViewContext visibility(view);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(mWorldProgram);
+    const GLint uModel = glGetUniformLocation(mWorldProgram, "uModel");
+    const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
+    const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
+    glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uTexture"), 0);
+
+    // lights: the first enabled directional light is the sun (its position
+    // is the direction towards it); up to eight point lights
+    float ambient[4];
+    ColorToFloats(frame.ambientColor, ambient);
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uAmbient"), 1, ambient);
+    GetLightSources(mLights);
+    Vector sunDirection(0.0f, 0.0f, 1.0f);
+    float sunColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool sun = false;
+    float pointPositions[kMaxPointLights * 4] = {};
+    float pointColors[kMaxPointLights * 3] = {};
+    int32_t points = 0;
+    for (const LightSource* light : mLights)
+    {
+        if (!light->IsEnabled())
+            continue;
+        float color[4];
+        ColorToFloats(light->GetColor(), color);
+        if (light->GetType() == LightType::Directional)
+        {
+            if (sun)
+                continue;
+            sun = true;
+            if (light->GetPosition().LengthSquared() > 1e-12f)
+                sunDirection = light->GetPosition().Normalized();
+            for (int i = 0; i < 3; ++i)
+                sunColor[i] = color[i] * light->GetMultiplier();
+        }
+        else if (points < kMaxPointLights && light->GetRadius() > 0.0001f)
+        {
+            const Vector& p = light->GetPosition();
+            pointPositions[points * 4 + 0] = p.x;
+            pointPositions[points * 4 + 1] = p.y;
+            pointPositions[points * 4 + 2] = p.z;
+            pointPositions[points * 4 + 3] = light->GetRadius();
+            for (int i = 0; i < 3; ++i)
+                pointColors[points * 3 + i] = color[i] * light->GetMultiplier();
+            ++points;
+        }
+    }
+    const float sunVector[3] = {sunDirection.x, sunDirection.y, sunDirection.z};
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uSunDirection"), 1, sunVector);
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uSunColor"), 1, sunColor);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uPointCount"), points);
+    glUniform4fv(glGetUniformLocation(mWorldProgram, "uPointPosition"), kMaxPointLights, pointPositions);
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uPointColor"), kMaxPointLights, pointColors);
+    const Vector forward = view.rotation.Column(0);
+    const float eye[3] = {view.position.x, view.position.y, view.position.z};
+    const float ahead[3] = {forward.x, forward.y, forward.z};
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uEye"), 1, eye);
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uForward"), 1, ahead);
+    float fogColor[4];
+    ColorToFloats(frame.fog.color, fogColor);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uFog"), frame.fog.enabled ? 1 : 0);
+    glUniform3fv(glGetUniformLocation(mWorldProgram, "uFogColor"), 1, fogColor);
+    glUniform2f(glGetUniformLocation(mWorldProgram, "uFogRange"), frame.fog.start, frame.fog.end);
+    glActiveTexture(GL_TEXTURE0);
+
+    // entities with their models
+    Game& game = GetGame();
+    const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    {
+        const Entity* entity = game.GetEntity(i);
+        if (entity == nullptr || entity->GetModel() == nullptr ||
+            entity->GetModel()->GetTriangleCount() == 0 || !visibility.context.IsEntityVisible(*entity))
+            continue;
+        float model[16];
+        ModelMatrix(entity->GetRotationMatrix(), entity->GetScaling(), entity->GetPosition(), model);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
+        glUniform1i(uLit, 1);
+        glUniform4fv(uTint, 1, grey);
+        glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+        const AnimConfig* anim = entity->GetAnimConfig();
+        if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
+        {
+            // vertex and morph animation: the posed positions, uploaded now
+            const std::vector<Vector> posed = anim->GetCurrentVertexPositions();
+            const Model& m = *entity->GetModel();
+            if (static_cast<int32_t>(posed.size()) == m.GetNumOfVertices())
+            {
+                mPosed.clear();
+                const std::vector<int32_t>& indices = m.GetIndices();
+                for (size_t t = 0; t + 2 < indices.size(); t += 3)
+                {
+                    const Vector* corners[3] = {&posed[static_cast<size_t>(indices[t])],
+                                                &posed[static_cast<size_t>(indices[t + 1])],
+                                                &posed[static_cast<size_t>(indices[t + 2])]};
+                    ModelVertex v{};
+                    TriangleNormal(*corners[0], *corners[1], *corners[2], v.normal);
+                    for (const Vector* p : corners)
+                    {
+                        v.position[0] = p->x;
+                        v.position[1] = p->y;
+                        v.position[2] = p->z;
+                        mPosed.push_back(v);
+                    }
+                }
+                glBindVertexArray(mPosedVao);
+                glBindBuffer(GL_ARRAY_BUFFER, mPosedVbo);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPosed.size() * sizeof(ModelVertex)),
+                             mPosed.data(), GL_STREAM_DRAW);
+                glVertexAttrib2f(2, 0.0f, 0.0f);
+                glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPosed.size()));
+                continue;
+            }
+        }
+        const GpuMesh* mesh = ModelFor(entity->GetModelShared());
+        glBindVertexArray(mesh->vao);
+        glVertexAttrib2f(2, 0.0f, 0.0f);
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+        glDrawArrays(GL_TRIANGLES, 0, mesh->count);
+    }
+
+    // mesh buffer objects in draw order
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glUniform4fv(uTint, 1, white);
+    GetMeshBufferObjects(mObjects);
+    for (const MeshBufferObject* object : mObjects)
+    {
+        const std::shared_ptr<MeshBuffer>& buffer = object->GetMeshBuffer();
+        if (!buffer || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0 ||
+            buffer->GetLayout().positionOffset < 0)
+            continue;
+        if ((object->GetVisibleBitmask() & view.filterMask) == 0)
+            continue;
+        const BoundingBox& box = object->GetVisibilityBoundingBox();
+        if (box.IsValid() && !visibility.context.GetViewFrustum().TouchesBox(box))
+            continue;
+        const GpuMesh* mesh = MeshFor(buffer);
+        float model[16];
+        ModelMatrix(Matrix3::Identity(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model);
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
+        glUniform1i(uLit, mesh->hasNormals ? 1 : 0);
+        const std::shared_ptr<Texture>& texture = buffer->GetBaseTexture();
+        GLuint name = 0;
+        if (texture && !texture->IsRenderable())
+            name = GetTexture(texture->GetFilename());
+        glBindTexture(GL_TEXTURE_2D, name != 0 ? name : mWhiteTexture);
+        glBindVertexArray(mesh->vao);
+        const VertexLayout& layout = buffer->GetLayout();
+        if (layout.normalOffset < 0)
+            glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+        if (layout.texCoordOffset < 0)
+            glVertexAttrib2f(2, 0.0f, 0.0f);
+        if (layout.colorOffset < 0)
+            glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+        const GLsizei count = static_cast<GLsizei>(buffer->GetCurrentPrimitiveCount()) * 3;
+        if (mesh->indexed)
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        else
+            glDrawArrays(GL_TRIANGLES, 0, count);
+    }
+    glBindVertexArray(0);
+}
+
+void GLFrameDrawer::DrawDebug(const ContextView& view, const FrameRecord& frame)
+{
+    mLineVertices.clear();
+    auto point = [&](const Vector& p, uint32_t color)
+    {
+        float c;
+        std::memcpy(&c, &color, 4);
+        mLineVertices.insert(mLineVertices.end(), {p.x, p.y, p.z, c});
+    };
+    for (const Line3D& line : frame.lines)
+    {
+        point(line.start, line.color);
+        point(line.end, line.color);
+    }
+    for (const Box3D& box : frame.boxes)
+    {
+        const Vector& a = box.box.min;
+        const Vector& b = box.box.max;
+        const Vector corners[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z},
+                                   {a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+        static const int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        for (const auto& edge : kEdges)
+        {
+            point(corners[edge[0]], box.color);
+            point(corners[edge[1]], box.color);
+        }
+    }
+    float viewProjection[16];
+    ViewProjection(view, viewProjection);
+    glUseProgram(mWorldProgram);
+    glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
+    glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uModel"), 1, GL_FALSE, kIdentity);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uLit"), 0);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uFog"), 0);
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glUniform4fv(glGetUniformLocation(mWorldProgram, "uTint"), 1, white);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(mLineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mLineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mLineVertices.size() * sizeof(float)),
+                 mLineVertices.data(), GL_STREAM_DRAW);
+    glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib2f(2, 0.0f, 0.0f);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(mLineVertices.size() / 4));
+    glBindVertexArray(0);
+}
+
+void GLFrameDrawer::AddQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
+                            uint32_t color, uint32_t texture, int32_t mode)
+{
+    const int32_t first = static_cast<int32_t>(mVertices2D.size());
+    const Vertex2D corners[6] = {{x1, y1, u1, v1, color}, {x2, y1, u2, v1, color}, {x2, y2, u2, v2, color},
+                                 {x1, y1, u1, v1, color}, {x2, y2, u2, v2, color}, {x1, y2, u1, v2, color}};
+    mVertices2D.insert(mVertices2D.end(), corners, corners + 6);
+    if (!mBatches.empty() && mBatches.back().texture == texture && mBatches.back().mode == mode)
+        mBatches.back().count += 6;
+    else
+        mBatches.push_back(Batch2D{texture, mode, first, 6});
+}
+
+void GLFrameDrawer::AddText(float x, float y, const std::string& text, uint32_t color)
+{
+    if (!mFont || !mFont->IsLoaded() || mFontTexture == 0)
+        return;
+    const float scale = 1.0f / static_cast<float>(Font::kAtlasSize);
+    float penX = std::round(x);
+    const float baseline = std::round(y) + static_cast<float>(mFont->GetAscent());
+    Font::ForEachCharacter(
+        text,
+        [&](uint32_t character)
+        {
+            const Glyph& g = mFont->GetGlyph(character);
+            if (g.width > 0 && g.height > 0)
+            {
+                const float gx = penX + static_cast<float>(g.bearingX);
+                const float gy = baseline - static_cast<float>(g.bearingY);
+                AddQuad(gx, gy, gx + static_cast<float>(g.width), gy + static_cast<float>(g.height),
+                        static_cast<float>(g.atlasX) * scale, static_cast<float>(g.atlasY) * scale,
+                        static_cast<float>(g.atlasX + g.width) * scale,
+                        static_cast<float>(g.atlasY + g.height) * scale, color, mFontTexture, kModeFont);
+            }
+            penX += static_cast<float>(g.advance);
+        });
+}
+
+void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* view)
+{
+    mVertices2D.clear();
+    mBatches.clear();
+    for (const Quad2D& quad : frame.quads)
+    {
+        if (quad.renderTarget)
+        {
+            // the world was drawn straight to the picture beneath
+            LogOnce("target:" + quad.texture, "render target \"" + quad.texture +
+                                                  "\" is not drawn by this backend; the quad is left out");
+            continue;
+        }
+        const GLuint texture = GetTexture(quad.texture);
+        AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
+                texture != 0 ? texture : mWhiteTexture, kModeColor);
+    }
+    for (const Triangle2D& triangle : frame.triangles)
+    {
+        const GLuint texture = GetTexture(triangle.texture);
+        const GLuint name = texture != 0 ? texture : mWhiteTexture;
+        const int32_t first = static_cast<int32_t>(mVertices2D.size());
+        for (int i = 0; i < 3; ++i)
+            mVertices2D.push_back(Vertex2D{triangle.x[i], triangle.y[i], 0.0f, 0.0f, triangle.color});
+        if (!mBatches.empty() && mBatches.back().texture == name && mBatches.back().mode == kModeColor)
+            mBatches.back().count += 3;
+        else
+            mBatches.push_back(Batch2D{name, kModeColor, first, 3});
+    }
+    for (const Text2D& text : frame.texts)
+    {
+        // a dark shadow one pixel down and right keeps a text readable on a
+        // background of its own colour
+        AddText(text.x + 1.0f, text.y + 1.0f, text.text, text.color & 0xFF000000u);
+        AddText(text.x, text.y, text.text, text.color);
+    }
+    if (view != nullptr && !frame.labels.empty())
+    {
+        const ViewContext projection(*view);
+        for (const Text3D& label : frame.labels)
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            if (projection.context.Project2D(label.position, x, y))
+            {
+                AddText(x + 1.0f, y + 1.0f, label.text, label.color & 0xFF000000u);
+                AddText(x, y, label.text, label.color);
+            }
+        }
+    }
+    if (mVertices2D.empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(mOverlayProgram);
+    const float width = static_cast<float>(frame.width > 0 ? frame.width : mWidth);
+    const float height = static_cast<float>(frame.height > 0 ? frame.height : mHeight);
+    glUniform2f(glGetUniformLocation(mOverlayProgram, "uScreen"), width, height);
+    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture"), 0);
+    const GLint uMode = glGetUniformLocation(mOverlayProgram, "uMode");
+    glBindVertexArray(mOverlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices2D.size() * sizeof(Vertex2D)),
+                 mVertices2D.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch2D& batch : mBatches)
+    {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glBindSampler(0, batch.mode == kModeFont ? mFontSampler : mOverlaySampler);
+        glUniform1i(uMode, batch.mode);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    }
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GLFrameDrawer::BlitToScreen(int32_t width, int32_t height) const
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GLFrameDrawer::ReadPixels(Image& out) const
+{
+    if (!mReady)
+        return false;
+    mReadBuffer.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, mReadBuffer.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.width = mWidth;
+    out.height = mHeight;
+    out.rgb.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight) * 3);
+    // GL's rows start at the bottom
+    for (int32_t y = 0; y < mHeight; ++y)
+    {
+        const uint8_t* src =
+            &mReadBuffer[static_cast<size_t>(mHeight - 1 - y) * static_cast<size_t>(mWidth) * 4];
+        uint8_t* dst = &out.rgb[static_cast<size_t>(y) * static_cast<size_t>(mWidth) * 3];
+        for (int32_t x = 0; x < mWidth; ++x)
+        {
+            dst[x * 3 + 0] = src[x * 4 + 0];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return true;
+}
+
+} // namespace kit

@@ -1,0 +1,132 @@
+#pragma once
+// The OpenGL drawing backends: "offscreen" draws with EGL on Mesa's
+// software rasteriser (or any EGL driver) without a display, "window" draws
+// in an SDL2 window and takes its input from SDL2's events. Both keep the
+// frame record as the headless backend does and draw it: the world of each
+// render context that saw something (mesh buffer objects and entity models,
+// lit by the sun, the ambient colour and point lights, with the linear depth
+// fog), then debug lines, boxes and labels, then the 2D overlay (quads,
+// triangles, texts with a dark shadow). Screenshots read the picture back.
+
+#include "platform/kit/KitRenderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kit
+{
+
+class MeshBuffer;
+class Model;
+class Font;
+class LightSource;
+class MeshBufferObject;
+
+// The off-screen backend; the headless backend given keeps the desktop, the
+// video modes, the gamma and the input script.
+std::unique_ptr<RenderBackend> CreateOffscreenBackend(std::unique_ptr<HeadlessBackend> settings);
+// The window backend (SDL2).
+std::unique_ptr<RenderBackend> CreateWindowBackend();
+
+// Draws frames with the GL context current on the calling thread into a
+// framebuffer of its own (kit-internal; both backends use it).
+class GLFrameDrawer
+{
+public:
+    GLFrameDrawer();
+    ~GLFrameDrawer();
+    GLFrameDrawer(const GLFrameDrawer&) = delete;
+    GLFrameDrawer& operator=(const GLFrameDrawer&) = delete;
+
+    // Needs a current GL 3.3 core context; false with the reason.
+    bool Init(int32_t width, int32_t height, std::string& error);
+    // Frees the GL objects (the context must still be current).
+    void Shutdown();
+    bool IsReady() const { return mReady; }
+
+    void Draw(const FrameRecord& frame);
+    // Copies the picture to the context's default framebuffer.
+    void BlitToScreen(int32_t width, int32_t height) const;
+    bool ReadPixels(Image& out) const;
+
+private:
+    struct GpuMesh
+    {
+        std::weak_ptr<const void> owner;
+        uint64_t revision = 0;
+        uint32_t vao = 0;
+        uint32_t vbo = 0;
+        uint32_t ebo = 0;
+        int32_t count = 0;
+        bool indexed = false;
+        bool hasNormals = false;
+    };
+    struct Vertex2D
+    {
+        float x, y, u, v;
+        uint32_t color;
+    };
+    struct Batch2D
+    {
+        uint32_t texture;
+        int32_t mode;
+        int32_t first;
+        int32_t count;
+    };
+    struct ModelVertex
+    {
+        float position[3];
+        float normal[3];
+    };
+
+    uint32_t GetTexture(const std::string& name);
+    void DrawWorld(const ContextView& view, const FrameRecord& frame);
+    void DrawDebug(const ContextView& view, const FrameRecord& frame);
+    void DrawOverlay(const FrameRecord& frame, const ContextView* view);
+    GpuMesh* MeshFor(const std::shared_ptr<MeshBuffer>& buffer);
+    GpuMesh* ModelFor(const std::shared_ptr<Model>& model);
+    void AddQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
+                 uint32_t color, uint32_t texture, int32_t mode);
+    void AddText(float x, float y, const std::string& text, uint32_t color);
+    void LogOnce(const std::string& key, const std::string& message);
+    void DropStaleMeshes();
+
+    bool mReady = false;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    uint32_t mFramebuffer = 0;
+    uint32_t mColor = 0;
+    uint32_t mDepth = 0;
+    uint32_t mWorldProgram = 0;
+    uint32_t mOverlayProgram = 0;
+    uint32_t mOverlayVao = 0;
+    uint32_t mOverlayVbo = 0;
+    uint32_t mLineVao = 0;
+    uint32_t mLineVbo = 0;
+    uint32_t mPosedVao = 0;
+    uint32_t mPosedVbo = 0;
+    uint32_t mFontTexture = 0;
+    uint32_t mWhiteTexture = 0;
+    uint32_t mOverlaySampler = 0;
+    uint32_t mFontSampler = 0;
+    std::unique_ptr<Font> mFont;
+    std::unordered_map<std::string, uint32_t> mTextures;
+    std::unordered_map<const void*, GpuMesh> mMeshes;
+    std::unordered_map<std::string, bool> mLogged;
+    int64_t mFrames = 0;
+
+    // reused every frame: no allocation once they have grown
+    std::vector<Vertex2D> mVertices2D;
+    std::vector<Batch2D> mBatches;
+    std::vector<float> mLineVertices;
+    std::vector<ModelVertex> mPosed;
+    std::vector<MeshBufferObject*> mObjects;
+    std::vector<LightSource*> mLights;
+    std::vector<const ContextView*> mDrawnViews;
+    mutable std::vector<uint8_t> mReadBuffer;
+};
+
+} // namespace kit

@@ -1,0 +1,214 @@
+// Starts the real program on the off-screen OpenGL backend (EGL; Mesa's
+// llvmpipe in CI) and looks at its screenshots, and starts it on the window
+// backend without a display. Each run has its own runtime, data, home and
+// pictures folders. Without a usable EGL driver the picture checks are
+// skipped.
+
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <jpeglib.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* kDesktop = "320x200";
+
+struct ProgramRun
+{
+    int status = -1;
+    std::string errors;
+    std::vector<std::filesystem::path> shots;
+};
+
+// Runs the program to its end: the backend, frames, key script and first
+// argument given; the exit status, standard error and the screenshots.
+ProgramRun Start(const std::string& backend, int frames, const std::string& input,
+                 const std::string& argument = "")
+{
+    vxtest::TempDir dir;
+    for (const char* folder : {"rt", "data", "home/Pictures", "config"})
+        std::filesystem::create_directories(dir.Path() / folder);
+    chmod((dir.Path() / "rt").c_str(), 0700);
+    dir.Write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+    std::map<std::string, std::string> env = {
+        {"XDG_RUNTIME_DIR", (dir.Path() / "rt").string()},
+        {"XDG_DATA_HOME", (dir.Path() / "data").string()},
+        {"XDG_CONFIG_HOME", (dir.Path() / "config").string()},
+        {"HOME", (dir.Path() / "home").string()},
+        {"VX_KIT_BACKEND", backend},
+        {"VX_KIT_FRAMES", std::to_string(frames)},
+        {"VX_KIT_INPUT", input},
+        {"VX_KIT_DESKTOP", kDesktop},
+        {"PATH", "/usr/bin:/bin"},
+    };
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        env["ASAN_OPTIONS"] = asan;
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : env)
+        texts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : texts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::string program = (vxtest::StageDir() / "bin/vantorix4100").string();
+    std::string first = argument;
+    std::vector<char*> argv = {program.data()};
+    if (!first.empty())
+        argv.push_back(first.data());
+    argv.push_back(nullptr);
+    const std::string errors = (dir.Path() / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun run;
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.errors = vxtest::ReadFileBytes(errors);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "home/Pictures"))
+    {
+        // kept beyond the folder's life: copied into the test's own folder
+        const std::filesystem::path copy =
+            std::filesystem::temp_directory_path() /
+            ("vx-offscreen-" + std::to_string(getpid()) + "-" + entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), copy, std::filesystem::copy_options::overwrite_existing);
+        run.shots.push_back(copy);
+    }
+    return run;
+}
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+struct JpegFailure
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+bool DecodeJpeg(const std::string& bytes, Picture& out)
+{
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = [](j_common_ptr common)
+    { std::longjmp(reinterpret_cast<JpegFailure*>(common->err)->jump, 1); };
+    if (setjmp(failure.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = &out.rgb[static_cast<size_t>(info.output_scanline) * out.width * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// The one screenshot of a run, decoded; skips the test when the off-screen
+// backend cannot start here.
+bool TakeShot(const ProgramRun& run, Picture& picture)
+{
+    if (run.status == 1 && run.errors.find("offscreen renderer cannot start") != std::string::npos)
+        return false;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.shots.size(), 1u);
+    if (run.shots.size() != 1)
+        return true;
+    EXPECT_TRUE(DecodeJpeg(vxtest::ReadFileBytes(run.shots[0]), picture));
+    for (const auto& shot : run.shots)
+        std::filesystem::remove(shot);
+    return true;
+}
+
+} // namespace
+
+TEST(OffscreenEndToEnd, TheEditorsScreenshotShowsItsTimeBoxWithItsText)
+{
+    const ProgramRun run = Start("offscreen", 5, "3:PrintScreen", "-editor");
+    Picture picture;
+    if (!TakeShot(run, picture))
+        GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+    // the box (0, H-50)-(130, H-25) in the sun's colour (white without
+    // curves), the text from (5, H-45) on it, and black around
+    int white = 0;
+    int dark = 0;
+    for (int y = 200 - 48; y < 200 - 27; ++y)
+        for (int x = 2; x < 128; ++x)
+        {
+            const uint8_t* p = picture.At(x, y);
+            white += (p[0] > 220 && p[1] > 220 && p[2] > 220) ? 1 : 0;
+            dark += (p[0] < 100 && p[1] < 100 && p[2] < 100) ? 1 : 0;
+        }
+    const int area = (200 - 27 - (200 - 48)) * 126;
+    EXPECT_GT(white, area / 2) << "the time box is missing";
+    EXPECT_GT(dark, 80) << "the time box holds no text";
+    const uint8_t* above = picture.At(60, 200 - 60);
+    EXPECT_LT(above[0] + above[1] + above[2], 30);
+    // the text goes on past the box's right edge: "... 1.00" in white
+    int textRight = 0;
+    for (int y = 200 - 46; y < 200 - 30; ++y)
+        for (int x = 132; x < 200; ++x)
+            textRight += picture.At(x, y)[1] > 150 ? 1 : 0;
+    EXPECT_GT(textRight, 10);
+}
+
+TEST(OffscreenEndToEnd, TheMainMenusScreenshotIsTheBackBufferAtTheGamesResolution)
+{
+    const ProgramRun run = Start("offscreen", 5, "3:PrintScreen");
+    Picture picture;
+    if (!TakeShot(run, picture))
+        GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
+    // the picture the menu draws at the game's size; the menu itself draws
+    // nothing yet, so the back buffer is black all over
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+    int lit = 0;
+    for (size_t i = 0; i < picture.rgb.size(); ++i)
+        lit += picture.rgb[i] > 24 ? 1 : 0;
+    EXPECT_EQ(lit, 0);
+}
+
+TEST(OffscreenEndToEnd, TheWindowBackendWithoutADisplayEndsWithStatusOneAndSaysWhy)
+{
+    const ProgramRun run = Start("window", 5, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("the window renderer cannot start: no display"), std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(run.shots.empty());
+}

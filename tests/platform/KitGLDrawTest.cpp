@@ -1,0 +1,428 @@
+// The OpenGL backend drawing off-screen (EGL, Mesa's llvmpipe in CI): small
+// known scenes, checked by measured properties of the picture read back.
+// Without a usable EGL driver every test here is skipped.
+
+#include "KitTestModels.h"
+
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitGLBackend.h"
+#include "platform/kit/KitImage.h"
+#include "platform/kit/KitImageDecode.h"
+#include "platform/kit/KitLight.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitScreenMask.h"
+#include "platform/kit/KitTexture.h"
+
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <png.h>
+
+using kit::Vector;
+
+namespace
+{
+
+constexpr int32_t kWidth = 96;
+constexpr int32_t kHeight = 64;
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+struct Box
+{
+    int x1 = kWidth, y1 = kHeight, x2 = -1, y2 = -1;
+};
+
+// PNG bytes of an RGBA image through libpng.
+std::string PngBytes(int32_t width, int32_t height, const std::vector<uint8_t>& rgba)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
+    return bytes;
+}
+
+class KitGLDraw : public kittest::KitFixture
+{
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
+        backend = owned.get();
+        renderer.SetBackend(std::move(owned));
+        kit::VideoConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        if (!renderer.InitEngine(config))
+            GTEST_SKIP() << "no off-screen OpenGL here (" << renderer.GetLastError()
+                         << "); scripts/install-deps.sh installs Mesa's EGL and llvmpipe";
+        kit::GetMainRenderContext().SetSize(kWidth, kHeight);
+        kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);
+    }
+
+    void TearDown() override
+    {
+        renderer.DeInitEngine();
+        KitFixture::TearDown();
+    }
+
+    // Presents the frame drawn so far and reads the picture back.
+    void Present()
+    {
+        renderer.UpdateScreen();
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        ASSERT_EQ(picture.width, kWidth);
+        ASSERT_EQ(picture.height, kHeight);
+    }
+
+    Rgb At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+        return Rgb{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
+    }
+
+    // The box of pixels brighter than the black background.
+    Box Drawn() const
+    {
+        Box box;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const Rgb p = At(x, y);
+                if (p.r + p.g + p.b > 24)
+                {
+                    box.x1 = std::min(box.x1, x);
+                    box.y1 = std::min(box.y1, y);
+                    box.x2 = std::max(box.x2, x);
+                    box.y2 = std::max(box.y2, y);
+                }
+            }
+        return box;
+    }
+
+    // The main context drawn once, looking along +x from the origin.
+    void DrawWorld()
+    {
+        kit::GetMainCamera().SetPosition(Vector(0, 0, 0));
+        kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
+        renderer.AddContext(&kit::GetMainRenderContext(), "main", 1.0f);
+        renderer.RenderContexts(-1e30f, 1e30f);
+    }
+
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+    kit::Renderer renderer;
+    kit::RenderBackend* backend = nullptr;
+    kit::Image picture;
+};
+
+#define EXPECT_RGB_NEAR(pixel, R, G, B, tolerance)                                                           \
+    do                                                                                                       \
+    {                                                                                                        \
+        const Rgb p_ = (pixel);                                                                              \
+        EXPECT_NEAR(p_.r, (R), (tolerance));                                                                 \
+        EXPECT_NEAR(p_.g, (G), (tolerance));                                                                 \
+        EXPECT_NEAR(p_.b, (B), (tolerance));                                                                 \
+    } while (0)
+
+// A flat square facing the camera at distance 100, coloured per vertex,
+// without normals (unlit).
+std::shared_ptr<kit::MeshBufferObject> Square(uint32_t color, float distance = 100.0f)
+{
+    struct V
+    {
+        float x, y, z;
+        uint32_t color;
+    };
+    const float s = 30.0f;
+    const V vertices[6] = {{distance, s, s, color}, {distance, -s, s, color},  {distance, -s, -s, color},
+                           {distance, s, s, color}, {distance, -s, -s, color}, {distance, s, -s, color}};
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = sizeof(V);
+    layout.positionOffset = 0;
+    layout.colorOffset = 12;
+    EXPECT_TRUE(buffer->AllocateVertices(layout, 6));
+    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
+    buffer->UnlockVertices();
+    return kit::MeshBufferObject::Create(buffer);
+}
+
+} // namespace
+
+TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
+{
+    // 4x4: the left half red, the right half blue
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            rgba.insert(rgba.end(), {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255), 255});
+    files["halves.png"] = PngBytes(4, 4, rgba);
+
+    kit::Quad2D quad{10, 8, 50, 40, 0, 0, 1, 1, 0xFFFFFFFFu, "halves.png", ""};
+    renderer.Draw2DQuad(quad);
+    // a half-transparent green quad over the right part blends
+    renderer.DrawSolidQuad(60, 8, 80, 40, 0x8000FF00u);
+    Present();
+
+    EXPECT_RGB_NEAR(At(14, 20), 255, 0, 0, 8);
+    EXPECT_RGB_NEAR(At(46, 20), 0, 0, 255, 8);
+    EXPECT_RGB_NEAR(At(70, 20), 0, 128, 0, 8);
+    EXPECT_RGB_NEAR(At(5, 50), 0, 0, 0, 2);
+    const Box box = Drawn();
+    EXPECT_EQ(box.x1, 10);
+    EXPECT_EQ(box.y1, 8);
+    EXPECT_EQ(box.x2, 79);
+    EXPECT_EQ(box.y2, 39);
+}
+
+TEST_F(KitGLDraw, TextIsDrawnThroughTheFontWhereItWasPut)
+{
+    renderer.DrawText2D(20, 30, "HHHH", 0xFF00FFFFu);
+    Present();
+    const Box box = Drawn();
+    ASSERT_GE(box.x2, 0) << "no text pixels";
+    // a line of four capitals of a 15-pixel font, starting at (20, 30)
+    EXPECT_GE(box.x1, 20);
+    EXPECT_LE(box.x1, 23);
+    EXPECT_GE(box.y1, 30);
+    EXPECT_LE(box.y2, 30 + 18);
+    EXPECT_GT(box.x2 - box.x1, 25);
+    EXPECT_LT(box.x2 - box.x1, 60);
+    // the stems are solid yellow
+    int yellow = 0;
+    for (int y = box.y1; y <= box.y2; ++y)
+        for (int x = box.x1; x <= box.x2; ++x)
+        {
+            const Rgb p = At(x, y);
+            yellow += (p.r > 230 && p.g > 230 && p.b < 20) ? 1 : 0;
+        }
+    EXPECT_GT(yellow, 40);
+}
+
+TEST_F(KitGLDraw, ScreenMaskCoversItsRectangleInItsColour)
+{
+    auto mask = kit::ScreenMask::Create();
+    mask->SetPos(30, 20);
+    mask->SetTargetSize(16, 12);
+    mask->SetColor(0xFF00C000u);
+    renderer.RenderScreenMasks();
+    Present();
+    EXPECT_RGB_NEAR(At(37, 25), 0, 192, 0, 4);
+    const Box box = Drawn();
+    EXPECT_EQ(box.x1, 30);
+    EXPECT_EQ(box.y1, 20);
+    EXPECT_EQ(box.x2, 45);
+    EXPECT_EQ(box.y2, 31);
+}
+
+TEST_F(KitGLDraw, GltfModelIsLitByTheSunAndTheAmbientLight)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    ASSERT_NE(Create("box.model", Vector(60, 0, 0)), nullptr);
+    // the sun shines from the camera's side: the face towards the camera is lit
+    auto sun = kit::LightSource::Create(kit::LightType::Directional, Vector(-1, 0, 0), 0.0f, 1.0f);
+    renderer.SetGlobalAmbientColor(0xFF000000u);
+    DrawWorld();
+    Present();
+    const Rgb lit = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(lit.r, 150);
+    EXPECT_NEAR(lit.r, lit.g, 4);
+    EXPECT_RGB_NEAR(At(2, 2), 0, 0, 0, 2);
+    const Box box = Drawn();
+    // 20 units wide at 50 in front with 90 degrees across 96 pixels: ~19 px
+    EXPECT_NEAR(box.x2 - box.x1 + 1, 19, 3);
+    EXPECT_NEAR((box.x1 + box.x2) / 2.0, kWidth / 2.0, 2);
+    EXPECT_NEAR((box.y1 + box.y2) / 2.0, kHeight / 2.0, 2);
+
+    // the sun behind the box leaves only the ambient light on that face
+    sun->SetPosition(Vector(1, 0, 0));
+    renderer.SetGlobalAmbientColor(0xFF202020u);
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 26, 26, 26, 6);
+}
+
+TEST_F(KitGLDraw, DepthFogBlendsTheWorldTowardsTheFogColourWithDistance)
+{
+    auto square = Square(0xFF0000FFu);
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 255, 0, 0, 4);
+
+    // full fog from 50 on: the square at 100 takes the fog colour
+    renderer.SetLinearDepthFog(true, 0xFFFF0000u, 10.0f, 50.0f);
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 255, 4);
+
+    // half way between start and end: half of each
+    renderer.SetLinearDepthFog(true, 0xFFFF0000u, 50.0f, 150.0f);
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 128, 0, 128, 6);
+}
+
+TEST_F(KitGLDraw, ScreenshotHoldsTheWorldNotOnlyTheOverlay)
+{
+    auto square = Square(0xFF00FF00u);
+    DrawWorld();
+    renderer.DrawSolidQuad(0, 0, 10, 10, 0xFFFFFFFFu);
+    renderer.UpdateScreen();
+    vxtest::TempDir dir;
+    const std::string path = (dir.Path() / "shot.bmp").string();
+    ASSERT_TRUE(renderer.SaveScreenShot(path, false, 100, true));
+    const std::string bmp = vxtest::ReadFileBytes(path);
+    ASSERT_EQ(bmp.substr(0, 2), "BM");
+    // 24-bit rows, bottom first, padded to 4 bytes; blue, green, red
+    const size_t row = (kWidth * 3 + 3) / 4 * 4;
+    auto pixel = [&](int x, int y)
+    {
+        const size_t at = 54 + static_cast<size_t>(kHeight - 1 - y) * row + static_cast<size_t>(x) * 3;
+        return Rgb{uint8_t(bmp[at + 2]), uint8_t(bmp[at + 1]), uint8_t(bmp[at])};
+    };
+    EXPECT_RGB_NEAR(pixel(kWidth / 2, kHeight / 2), 0, 255, 0, 4);
+    EXPECT_RGB_NEAR(pixel(4, 4), 255, 255, 255, 2);
+}
+
+TEST_F(KitGLDraw, DebugLinesAndLabelsAreDrawnThroughTheView)
+{
+    kit::GetMainCamera().SetPosition(Vector(0, 0, 0));
+    kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
+    // a vertical line straight ahead, a label to its left
+    renderer.DrawSingleLine(Vector(50, 0, -20), Vector(50, 0, 20), 0xFF0000FFu, 1.0f);
+    renderer.DrawText3D(Vector(50, 30, 0), "L", 0xFFFFFFFFu);
+    Present();
+    int redInCentreColumn = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kWidth / 2 - 1; x <= kWidth / 2; ++x)
+            redInCentreColumn += At(x, y).r > 200 && At(x, y).g < 40 ? 1 : 0;
+    EXPECT_GT(redInCentreColumn, 20);
+    int whiteLeft = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth / 2 - 8; ++x)
+            whiteLeft += At(x, y).g > 200 ? 1 : 0;
+    EXPECT_GT(whiteLeft, 3);
+}
+
+TEST(KitImageDecode, TgaGoesThroughTheInstalledReaderWithItsRowOrder)
+{
+    // bottom row first (descriptor bit 5 clear): blue, green, red
+    std::vector<uint8_t> header(18, 0);
+    header[2] = 2;
+    header[12] = 1;
+    header[14] = 2;
+    header[16] = 24;
+    const std::vector<uint8_t> stored = {255, 0, 0, /* bottom: blue */ 0, 0, 255 /* top: red */};
+    kit::SetTgaReader(
+        [&](const std::string& name, int32_t& w, int32_t& h, int32_t& bits, std::vector<uint8_t>& pixels)
+        {
+            if (name != "a.tga")
+                return false;
+            w = 1;
+            h = 2;
+            bits = 24;
+            pixels = stored;
+            return true;
+        });
+    kit::DecodedImage image;
+    ASSERT_TRUE(kit::DecodeImage("a.tga", header, image));
+    EXPECT_EQ(image.rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+    // rows from the top as stored
+    header[17] = 0x20;
+    ASSERT_TRUE(kit::DecodeImage("a.tga", header, image));
+    EXPECT_EQ(image.rgba, (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 255}));
+    EXPECT_FALSE(kit::DecodeImage("b.tga", header, image));
+    kit::SetTgaReader(nullptr);
+    EXPECT_FALSE(kit::DecodeImage("a.tga", header, image));
+}
+
+TEST(KitImageDecode, DdsDxt1AndDamagedFilesAreRefused)
+{
+    // one DXT1 block: colour 0 pure red (565: 0xF800), colour 1 black, all
+    // pixels index 0
+    std::vector<uint8_t> dds(128 + 8, 0);
+    std::memcpy(dds.data(), "DDS ", 4);
+    dds[4] = 124;
+    dds[12] = 4; // height
+    dds[16] = 4; // width
+    dds[80] = 0x4;
+    std::memcpy(&dds[84], "DXT1", 4);
+    dds[128] = 0x00;
+    dds[129] = 0xF8;
+    kit::DecodedImage image;
+    ASSERT_TRUE(kit::DecodeImage("x.dds", dds, image));
+    ASSERT_EQ(image.width, 4);
+    EXPECT_EQ(image.rgba[0], 255);
+    EXPECT_EQ(image.rgba[1], 0);
+    EXPECT_EQ(image.rgba[3], 255);
+    // cut short: no pixel data for the block
+    dds.resize(130);
+    EXPECT_FALSE(kit::DecodeImage("x.dds", dds, image));
+    const std::vector<uint8_t> junk = {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 1, 2};
+    EXPECT_FALSE(kit::DecodeImage("x.png", junk, image));
+}
+
+TEST(KitImageDecode, TheSampleDdsOfTheDataFolderDecodesToItsFourQuadrants)
+{
+    const std::string bytes = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/textures/kitsample.dds");
+    kit::DecodedImage image;
+    ASSERT_TRUE(kit::DecodeImage("kitsample.dds", std::vector<uint8_t>(bytes.begin(), bytes.end()), image));
+    ASSERT_EQ(image.width, 8);
+    ASSERT_EQ(image.height, 8);
+    auto at = [&](int x, int y)
+    {
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 8 + static_cast<size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_RGB_NEAR(at(1, 1), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(at(6, 1), 0, 255, 0, 0);
+    EXPECT_RGB_NEAR(at(1, 6), 0, 0, 255, 0);
+    EXPECT_RGB_NEAR(at(6, 6), 255, 255, 255, 0);
+}
+
+TEST(KitGLWindow, TheWindowBackendDrawsAndReadsBackThroughSdl)
+{
+    // SDL2's own off-screen video driver, asked for by name, stands in for a
+    // display
+    vxtest::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+    kit::Renderer renderer;
+    renderer.SetBackend(kit::CreateWindowBackend());
+    kit::VideoConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!renderer.InitEngine(config))
+        GTEST_SKIP() << "no SDL2 OpenGL window here (" << renderer.GetLastError() << ")";
+    EXPECT_STREQ(renderer.GetBackend()->GetName(), "window");
+    EXPECT_TRUE(renderer.PumpEvents());
+    renderer.DrawSolidQuad(8, 8, 24, 20, 0xFF0000FFu);
+    renderer.UpdateScreen();
+    kit::Image picture;
+    ASSERT_TRUE(renderer.GetBackend()->ReadBackBuffer(picture));
+    ASSERT_EQ(picture.width, 64);
+    ASSERT_EQ(picture.height, 48);
+    auto at = [&](int x, int y)
+    {
+        const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 3];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_RGB_NEAR(at(16, 14), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(40, 30), 0, 0, 0, 2);
+    renderer.DeInitEngine();
+}
