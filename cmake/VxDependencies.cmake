@@ -1,0 +1,20 @@
+# The Debian packages the program's libraries link against. Included by the
+# main build and by the builds of their own (the fuzz targets) that compile
+# the same libraries.
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+find_package(TinyGLTF REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(PkgConfig REQUIRED)
+# the engine kit's drawing backends: SDL2 for the window, libepoxy for the GL
+# and EGL entry points, libsquish for DDS textures
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# (Debian's libsquish.pc names a wrong include folder: found by hand)
+find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
+find_library(SQUISH_LIBRARY squish REQUIRED)
+add_library(Squish::Squish UNKNOWN IMPORTED)
+set_target_properties(Squish::Squish PROPERTIES IMPORTED_LOCATION ${SQUISH_LIBRARY}
+                      INTERFACE_INCLUDE_DIRECTORIES ${SQUISH_INCLUDE_DIR})
