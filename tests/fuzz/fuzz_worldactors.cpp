@@ -25,6 +25,8 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/EMemoryArchive.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -75,6 +77,24 @@ void ReadAll(const Readers& readers, int source, bool flag, int32_t version, con
         }
         break;
     }
+    }
+}
+
+// Every object of an input is gone when it ends: an actor still in the
+// scene grid would be met by the next query as a dangling pointer.
+void CheckGridEmpty()
+{
+    const SceneGrid& grid = EScene::GetInstance()->GetGrid();
+    for (int32_t row = 0; row < SceneGrid::kWidth; ++row)
+    {
+        for (int32_t column = 0; column < SceneGrid::kWidth; ++column)
+        {
+            if (!grid.GetCellActors(column, row).empty())
+            {
+                std::fprintf(stderr, "an actor was left in the scene grid at cell %d, %d\n", column, row);
+                std::abort();
+            }
+        }
     }
 }
 
@@ -175,5 +195,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     }
+    CheckGridEmpty();
     return 0;
 }
