@@ -173,7 +173,14 @@ bool EActor::SerializeFrom(EArchive* archive)
     // read, not a success with the rest left at its old values.
     bool whole = true;
     auto got = [&whole](int32_t read) { whole = whole && read > 0; };
-    got(archive->ReadInt(&mType));
+    // The type code names the actor's class: a blank actor takes the stored
+    // type, a typed one refuses a record of another type.
+    int32_t type = mType;
+    got(archive->ReadInt(&type));
+    if (mType == kActorUnknown)
+        mType = type;
+    else if (type != mType)
+        whole = false;
     got(archive->ReadInt(&mId));
     archive->ReadString(&mName);
     // The scene grid's bookkeeping. An actor that stands in the grid keeps
