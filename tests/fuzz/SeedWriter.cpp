@@ -7,7 +7,22 @@
 #include "FuzzSupport.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/map/EPolygon.h"
+#include "game/objects/OrientedBox.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EOpenHousePrototype.h"
+#include "game/scene/EPersonPrototype.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeChild.h"
+#include "game/scene/EScene.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/world/Conditions.h"
 #include "game/world/EActor.h"
+#include "game/world/EAmbientPolygon.h"
+#include "game/world/EBridgeInstallPoint.h"
+#include "game/world/EForceField.h"
+#include "game/world/EForceVolume.h"
+#include "game/world/EPrototypeFireChild.h"
+#include "game/world/EntryExitPoint.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileStream.h"
@@ -15,6 +30,7 @@
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/BinaryXMLDocument.h"
+#include "ge_baselib/ConsoleVar.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/NetBitStream.h"
@@ -414,6 +430,291 @@ void MPEventSeeds()
     Seed("mpevents", "create-actor", events(std::move(one)));
 }
 
+// --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind
+// (bits 1-2) and whether a smut file precedes the prototype file (bit 3,
+// then its length in two bytes) ---
+
+std::string PrototypeSeed(bool binary, int kind, const std::string& smut, const std::string& file)
+{
+    uint8_t selector = static_cast<uint8_t>((binary ? 1 : 0) | kind << 1);
+    std::string bytes;
+    if (!smut.empty())
+    {
+        selector |= 8;
+        bytes.push_back(static_cast<char>(smut.size() & 0xFF));
+        bytes.push_back(static_cast<char>(smut.size() >> 8 & 0xFF));
+        bytes += smut;
+    }
+    return Selected(selector, bytes + file);
+}
+
+void PrototypeSeeds()
+{
+    const BLWString none(u"");
+    EPrototype crate(EPrototype::kTypeObject, none, BLWString(u"Crate"), BLWString(u"base:seed.k7p"));
+    crate.mModelName = BLWString(u"mod:Models/Objects/crate.model");
+    crate.mFlags = 0x80;
+    crate.AddCommand(BLString("Extinguish"));
+    crate.SetDefaultAnimation(BLString("idle"));
+    PrototypeAnimation idle;
+    idle.mName = BLString("idle");
+    idle.mMode = 1;
+    idle.mSpeed = 0.5f;
+    crate.InsertAnimation(idle);
+    auto fire = std::make_unique<EPrototypeFireChild>(BLWString(u"Top"), kit::Vector(0, 0, 25), 10.0f, 40.0f,
+                                                      BLString("Wood"));
+    fire->mId = 1;
+    std::vector<SmutPatchPoint> patch(4);
+    for (size_t k = 0; k < patch.size(); ++k)
+    {
+        patch[k].position[0] = static_cast<float>(k % 2) * 20.0f - 10.0f;
+        patch[k].position[1] = static_cast<float>(k / 2) * 20.0f - 10.0f;
+        patch[k].normal[2] = 1.0f;
+        patch[k].u = static_cast<float>(k % 2);
+        patch[k].v = static_cast<float>(k / 2);
+    }
+    fire->SetSmutPatch(std::move(patch), 2, 2);
+    fire->AddSmallFireEffect(BLString("smallfire01"), kit::Vector(0, 0, 0), kit::Vector(0, 0, 0));
+    fire->AddLargeFireEffect(BLString("largefire01"), kit::Vector(0, 0, 10), kit::Vector(0, 0, 0));
+    crate.AddFireChild(std::move(fire));
+    crate.AddLight(nullptr)->mOffset = kit::Vector(0.0f, 0.0f, 30.5f);
+    OrientedBox box;
+    box.Init(kit::Vector(25, 25, 25), kit::Vector(0, 0, 25), kit::Matrix3());
+    crate.SetCollisionBox(&box);
+    for (int b = 0; b < 2; ++b)
+    {
+        PhysicsRigidBody& body = crate.mPhysics.AddRigidBody();
+        PhysicsGeom geom;
+        geom.mClass = 1 + b;
+        geom.mSize[0] = geom.mSize[1] = geom.mSize[2] = 50.0f;
+        body.mGeoms.push_back(geom);
+        body.mBoneJoints.emplace_back();
+        if (b == 1)
+        {
+            PhysicsJoint joint;
+            joint.mClass = 1;
+            joint.mBody = 0;
+            body.mJoints.push_back(joint);
+        }
+        body.RecomputeMass();
+    }
+    crate.mPhysics.SetCollision(1, 0, false);
+    crate.mPhysics.mEnabled = true;
+    crate.mExplosionEmitter = BLWString(u"mod:Effects/explosion01.xml");
+
+    EPrototype door(EPrototype::kTypeVehiclePart, none, BLWString(u"Door"), BLWString(u"base:seed_door.k7p"));
+    EPrototype wall(EPrototype::kTypeOpenHousePart, none, BLWString(u"Wall"),
+                    BLWString(u"base:seed_wall.k7p"));
+    EPersonPrototype person(none, BLWString(u"Civilian"), BLWString(u"base:seed.k7p"));
+    person.mMaterial = BLString("Standard");
+    person.mResistances[2] = 0.75f;
+    EVehiclePrototype van(none, BLWString(u"Van"), BLWString(u"base:seed.k7p"));
+    van.mPassengerCount = 2;
+    van.mWreck = BLWString(u"base:seed_door.k7p");
+    EPrototypeDoor doorPart(&door);
+    doorPart.mId = 1;
+    doorPart.SetPosition(kit::Vector(50, 90, 0));
+    doorPart.mEntrance = true;
+    van.AddDoor(doorPart);
+    EPrototypeVehicleWheel wheelPart(&door);
+    wheelPart.mId = 2;
+    wheelPart.mSteering = true;
+    van.AddWheel(wheelPart);
+    van.AddChild(&door);
+    EOpenHousePrototype shed(none, BLWString(u"Shed"), BLWString(u"base:seed.k7p"));
+    EPrototypeChild roofPart(&wall);
+    roofPart.mId = 3;
+    shed.SetCeiling(roofPart);
+    EPrototypeChild wallPart(&wall);
+    wallPart.mId = 4;
+    shed.AddWall(wallPart);
+
+    struct Kind
+    {
+        const char* name;
+        int kind;
+        EPrototype* prototype;
+    };
+    const Kind kinds[] = {
+        {"object", 0, &crate}, {"person", 1, &person}, {"vehicle", 2, &van}, {"openhouse", 3, &shed}};
+    for (const Kind& k : kinds)
+    {
+        for (const bool binary : {false, true})
+        {
+            k7_loadbinary.SetInt(binary ? 2 : 0);
+            std::remove((vxfuzz::Root() + "/game/data/seed.smu").c_str());
+            if (!k.prototype->Save())
+                std::exit(1);
+            const std::string file = DiskBytes("seed.k7p");
+            const std::string smut = DiskBytes("seed.smu");
+            const std::string stem = std::string(k.name) + (binary ? "-binary" : "-xml");
+            Seed("prototype", stem, PrototypeSeed(binary, k.kind, smut, file));
+            if (!smut.empty())
+                Seed("prototype", stem + "-nosmut", PrototypeSeed(binary, k.kind, "", file));
+        }
+    }
+    k7_loadbinary.SetInt(2);
+}
+
+// --- the map's gameplay objects: the first byte picks the object (modulo
+// 7) and the source (the quotient modulo 3: map, archive file, memory
+// archive); the next bit the archive version with the network rounds and
+// the preloaded archive file ---
+
+// The selector of an object, a source and the flag.
+uint8_t WorldSelector(int kind, int source, bool flag)
+{
+    return static_cast<uint8_t>(kind + 7 * source + 21 * (flag ? 1 : 0));
+}
+
+template <typename Write, typename Serialize>
+void WorldObjectSeeds(const std::string& name, int kind, const Write& map, const Serialize& save)
+{
+    const auto mapFile = [&](BLFile* file) { map(file); };
+    Seed("worldactors", name + "-map", Selected(WorldSelector(kind, 0, false), MapFile(mapFile, 0)));
+    Seed("worldactors", name + "-map-compressed",
+         Selected(WorldSelector(kind, 0, false), MapFile(mapFile, BLFF_COMPRESSED)));
+    const auto archived = [&](EArchive& archive)
+    {
+        archive.SetVersion(kActorSaveFirstWithNetRounds);
+        save(&archive);
+    };
+    Seed("worldactors", name + "-save-packed-preloaded",
+         Selected(WorldSelector(kind, 1, true), ArchiveFile(archived, true)));
+    const auto older = [&](EArchive& archive)
+    {
+        archive.SetVersion(kActorSaveFirstWithNetRounds - 1);
+        save(&archive);
+    };
+    Seed("worldactors", name + "-save-before-rounds",
+         Selected(WorldSelector(kind, 1, false), ArchiveFile(older, false)));
+    const auto message = [&](EMemoryArchive& archive) { save(&archive); };
+    Seed("worldactors", name + "-copy",
+         Selected(WorldSelector(kind, 2, true), Message(message, kActorSaveFirstWithNetRounds)));
+}
+
+void Square(EPolygon& polygon)
+{
+    polygon.SetRecordUndo(false);
+    polygon.AddPoint(0, 0, 0, false);
+    polygon.AddPoint(500, 0, 0, false);
+    polygon.AddPoint(500, 500, 0, false);
+    polygon.AddPoint(0, 500, 0, false);
+}
+
+void WorldActorSeeds()
+{
+    EScene::Create();
+    ERouteFinder::Create();
+    {
+        EAmbientPolygon ambient;
+        ambient.SetId(1);
+        ambient.SetName(BLWString(u"Forest"));
+        Square(ambient.GetPolygon());
+        ambient.SetSoundName(BLWString(u"birds.ogg"));
+        EAmbientPolygon quiet;
+        WorldObjectSeeds(
+            "ambient", 0,
+            [&](BLFile* f)
+            {
+                ambient.WriteMapData(f);
+                quiet.WriteMapData(f);
+            },
+            [&](EArchive* a)
+            {
+                ambient.SerializeTo(a);
+                quiet.SerializeTo(a);
+            });
+    }
+    {
+        Conditions conditions;
+        Condition* any = conditions.AddAnyOf();
+        any->mName = "gate open";
+        any->mSource = Condition::kSourceTrigger;
+        any->mSubject = BLWString(u"Gate");
+        Condition* all = conditions.AddAllOf();
+        all->mName = "few deaths";
+        all->mSubject = BLWString(u"Civil deaths");
+        all->mCompare = Condition::kCompareLess;
+        all->mValue = 3;
+        all->mText = "Keep the losses low";
+        all->mFlag = true;
+        WorldObjectSeeds(
+            "conditions", 1, [&](BLFile* f) { conditions.WriteMapChunk(f); },
+            [&](EArchive* a) { conditions.SerializeTo(a); });
+    }
+    {
+        EntryExitPoint entry;
+        entry.mPosition = kit::Vector(-8000, 1200, 0);
+        entry.mDirection = kit::Vector(1, 0, 0);
+        entry.mLength = 1400.0f;
+        EntryExitPoint exit;
+        exit.mKind = EntryExitPoint::kExit;
+        exit.mMode = EntryExitPoint::kAir;
+        exit.mVehicleType = 3;
+        WorldObjectSeeds(
+            "entryexit", 2,
+            [&](BLFile* f)
+            {
+                entry.WriteMapRecord(f);
+                exit.WriteMapRecord(f);
+            },
+            [&](EArchive* a)
+            {
+                entry.SerializeTo(a);
+                exit.SerializeTo(a);
+            });
+    }
+    {
+        EForceField field(kit::Vector(100, 200, 0), 300.0f, 1500.0f);
+        field.SetId(2);
+        field.SetForceType(EForceField::kFallOffLinear);
+        field.SetForceVolume(BLWString(u"Hall"));
+        WorldObjectSeeds(
+            "forcefield", 3, [&](BLFile* f) { field.WriteMapData(f); },
+            [&](EArchive* a) { field.SerializeTo(a); });
+    }
+    {
+        EForceVolume volume;
+        volume.SetId(3);
+        EPolygon outline;
+        Square(outline);
+        volume.SetPolygon(outline);
+        volume.SetForce(40.0f);
+        WorldObjectSeeds(
+            "forcevolume", 4, [&](BLFile* f) { volume.WriteMapData(f); },
+            [&](EArchive* a) { volume.SerializeTo(a); });
+    }
+    {
+        EBridgeInstallPoint bridge;
+        bridge.SetId(4);
+        bridge.SetArea(kit::Vector(400, 100, 50), kit::Vector(0, 1000, 0), kit::Matrix3::Identity());
+        bridge.mAreaIdA = 1;
+        bridge.mAreaIdB = 2;
+        WorldObjectSeeds(
+            "bridge", 5, [&](BLFile* f) { bridge.WriteMapData(f); },
+            [&](EArchive* a) { bridge.SerializeTo(a); });
+    }
+    {
+        OrientedBox box(kit::Vector(10, 20, 30), kit::Vector(1, 2, 3), kit::Matrix3::Identity());
+        OrientedBox flat(kit::Vector(100, 100, 0), kit::Vector(0, 0, 0), kit::Matrix3::Identity());
+        WorldObjectSeeds(
+            "orientedbox", 6,
+            [&](BLFile* f)
+            {
+                box.WriteMapData(f);
+                flat.WriteMapData(f);
+            },
+            [&](EArchive* a)
+            {
+                box.SerializeTo(a);
+                flat.SerializeTo(a);
+            });
+    }
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -437,6 +738,8 @@ int main(int argc, char** argv)
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();
+    PrototypeSeeds();
+    WorldActorSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
     const bool flag = selector / 4 % 2 != 0;
     const int32_t version = flag ? kActorSaveFirstWithNetRounds : kActorSaveFirstWithNetRounds - 1;
-    EActor actor(kActorObject);
+    // a blank actor, which takes the type of the record it reads
+    EActor actor(kActorUnknown);
     switch (selector % 4)
     {
     case 0:

@@ -164,6 +164,22 @@ TEST_F(EActorTest, SaveRecordCarriesTheLastTwoIntegersFromVersion260)
     }
 }
 
+// The type code decides the class the grid and the scene cast an actor to:
+// a record of another type must not turn a force field into an area.
+TEST_F(EActorTest, TypedActorRefusesASaveRecordOfAnotherType)
+{
+    EActor area(kActorVirtualObject);
+    EMemoryArchive archive;
+    archive.SetVersion(291);
+    ASSERT_TRUE(area.SerializeTo(&archive));
+    EActor field(kActorForceField);
+    EMemoryArchive in(*archive.GetStream());
+    in.SetVersion(291);
+    EXPECT_FALSE(field.SerializeFrom(&in));
+    EXPECT_EQ(field.GetType(), kActorForceField);
+    EXPECT_EQ(EActor::AsVirtualObject(&field), nullptr);
+}
+
 TEST_F(EActorTest, SaveRecordCutShortIsAFailedRead)
 {
     // The record of an older version: everything before the two integers

@@ -173,14 +173,30 @@ bool EActor::SerializeFrom(EArchive* archive)
     // read, not a success with the rest left at its old values.
     bool whole = true;
     auto got = [&whole](int32_t read) { whole = whole && read > 0; };
-    got(archive->ReadInt(&mType));
+    // The type code names the actor's class: a blank actor takes the stored
+    // type, a typed one refuses a record of another type.
+    int32_t type = mType;
+    got(archive->ReadInt(&type));
+    if (mType == kActorUnknown)
+        mType = type;
+    else if (type != mType)
+        whole = false;
     got(archive->ReadInt(&mId));
     archive->ReadString(&mName);
-    got(archive->ReadInt(&mCellMinX));
-    got(archive->ReadInt(&mCellMinY));
-    got(archive->ReadInt(&mCellMaxX));
-    got(archive->ReadInt(&mCellMaxY));
-    got(archive->ReadInt(&mQueryStamp));
+    // The scene grid's bookkeeping. An actor that stands in the grid keeps
+    // its own: the stored cells would leave it behind in the grid's cells
+    // when it moves or goes.
+    int32_t grid[5] = {mCellMinX, mCellMinY, mCellMaxX, mCellMaxY, mQueryStamp};
+    for (int32_t& value : grid)
+        got(archive->ReadInt(&value));
+    if (mCellMinX < 0)
+    {
+        mCellMinX = grid[0];
+        mCellMinY = grid[1];
+        mCellMaxX = grid[2];
+        mCellMaxY = grid[3];
+        mQueryStamp = grid[4];
+    }
     float min[3] = {mBoxMin.x, mBoxMin.y, mBoxMin.z};
     float max[3] = {mBoxMax.x, mBoxMax.y, mBoxMax.z};
     got(archive->ReadVector(min));

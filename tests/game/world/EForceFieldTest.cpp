@@ -3,6 +3,7 @@
 
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
+#include "game/world/SceneGrid.h"
 
 #include "WorldRecordHelpers.h"
 #include "platform/kit/KitMeshBuffer.h"
@@ -200,6 +201,27 @@ TEST_F(ForceTest, DefaultFieldWritesSavesAndReadsDefinedValues)
     EXPECT_EQ(copy.GetDuration(), 1);
     EXPECT_EQ(copy.GetReserved(), -2);
     EXPECT_FALSE(copy.IsShown());
+}
+
+// A save record carries the writer's grid cells; a field read over one that
+// stands in the grid must move in the grid and leave nothing behind when it
+// goes.
+TEST_F(ForceTest, SaveRecordReadOverAFieldInTheGridKeepsTheGridTrue)
+{
+    const SceneGrid& grid = mScene->GetGrid();
+    const auto actorsAt = [&grid](float x, float y)
+    { return grid.GetCellActors(SceneGrid::CellIndex(x), SceneGrid::CellIndex(y)); };
+    EForceField far(kit::Vector(-9000, -9000, 0), 50.0f, 10.0f);
+    auto field = std::make_unique<EForceField>(kit::Vector(9000, 9000, 0), 50.0f, 10.0f);
+    const EActor* placed = field.get();
+    ASSERT_EQ(actorsAt(9000, 9000).size(), 1u);
+    ASSERT_TRUE(SaveRoundTrip(far, *field));
+    EXPECT_TRUE(actorsAt(9000, 9000).empty());
+    ASSERT_EQ(actorsAt(-9000, -9000).size(), 2u);
+    EXPECT_EQ(actorsAt(-9000, -9000)[1], placed);
+    field.reset();
+    EXPECT_EQ(actorsAt(-9000, -9000).size(), 1u);
+    EXPECT_TRUE(actorsAt(9000, 9000).empty());
 }
 
 TEST_F(ForceTest, ForceFieldSettersRecordUndoStepsThatExchange)
