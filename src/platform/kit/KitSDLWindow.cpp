@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace kit
 {
@@ -84,7 +85,11 @@ int32_t KitKeyCode(SDL_Scancode scancode)
     if (scancode == SDL_SCANCODE_0)
         return FindKeyCode("0");
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-        return FindKeyCode("F" + std::to_string(1 + (scancode - SDL_SCANCODE_F1)));
+    {
+        char name[8];
+        std::snprintf(name, sizeof name, "F%d", 1 + (scancode - SDL_SCANCODE_F1));
+        return FindKeyCode(name);
+    }
     for (const ScancodeName& entry : kScancodes)
     {
         if (entry.scancode == scancode)
