@@ -13,6 +13,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
+#include "game/world/DataChecksum.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/UserVehicleTextureTable.h"
@@ -163,6 +164,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {NetPerformanceMonitor::DestroyAtExit, "performance overlay"},
         {MicrophoneCalibration::DestroyAtExit, "microphone input"},
         {VoiceTokenQueue::DestroyAtExit, "voice-token queue"},
+        {DataChecksum::DestroyAtExit, "data checksum"},
     };
     const std::span<const ExitHolder> holders = GetExitHolders();
     ASSERT_EQ(holders.size(), std::size(kExpected));
