@@ -122,7 +122,8 @@ BLWString EPrototypeManager::GetEntryName(int32_t type, int32_t i) const
     return dir != nullptr ? dir->mKey : BLWString(u"");
 }
 
-const EPrototypeManager::EntryMap* EPrototypeManager::FindDirectory(int32_t type, const BLWString& directory) const
+const EPrototypeManager::EntryMap* EPrototypeManager::FindDirectory(int32_t type,
+                                                                    const BLWString& directory) const
 {
     const DirectoryMap* directories = mIndex.FindValue(type);
     return directories != nullptr ? directories->FindValue(directory) : nullptr;
@@ -134,7 +135,8 @@ int32_t EPrototypeManager::GetDirectoryCount(int32_t type, const BLWString& dire
     return entries != nullptr ? entries->GetCount() : 0;
 }
 
-const BLWString& EPrototypeManager::GetPrototypeFileName(int32_t type, const BLWString& directory, int32_t i) const
+const BLWString& EPrototypeManager::GetPrototypeFileName(int32_t type, const BLWString& directory,
+                                                         int32_t i) const
 {
     static const BLWString kEmpty(u"");
     const EntryMap* entries = FindDirectory(type, directory);
@@ -230,7 +232,8 @@ bool EPrototypeManager::RemoveDirectory(int32_t type, const BLWString& name)
     return false;
 }
 
-EPrototype* EPrototypeManager::CreatePrototype(int32_t type, const BLWString& directory, const BLWString& path)
+EPrototype* EPrototypeManager::CreatePrototype(int32_t type, const BLWString& directory,
+                                               const BLWString& path)
 {
     if (const EntryMap* entries = FindDirectory(type, directory); entries != nullptr && entries->Find(path))
         return nullptr;
@@ -353,7 +356,8 @@ bool EPrototypeManager::PrecachePrototypes(const BLWString& listFile)
     if (root == nullptr)
         return false;
     ConsolePrintf("!Precaching prototypes");
-    for (BLXmlElement* e = root->FirstChildElement("prototype"); e != nullptr; e = e->NextSiblingElement("prototype"))
+    for (BLXmlElement* e = root->FirstChildElement("prototype"); e != nullptr;
+         e = e->NextSiblingElement("prototype"))
     {
         const char16_t* file = e->Attribute("filepath");
         if (file == nullptr || file[0] == u'\0')

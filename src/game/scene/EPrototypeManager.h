@@ -93,7 +93,8 @@ public:
 
     // Scan helpers: the names below folder matching the pattern, through the
     // mounts. Directories skip names beginning with '.' and "CVS".
-    static void ListSubdirectories(const BLWString& folder, const BLWString& pattern, std::vector<BLWString>& out);
+    static void ListSubdirectories(const BLWString& folder, const BLWString& pattern,
+                                   std::vector<BLWString>& out);
     static void ListFiles(const BLWString& folder, const BLWString& pattern, std::vector<BLWString>& out);
     // Model files (".MODEL") below the folder on its own device, "base:"
     // turned into "mod:".

@@ -59,8 +59,8 @@ bool RunBatch(const char* command, Step step)
     manager->SetExtension(BLWString(u".k7p"));
     if (count.failed > 0 || count.unread > 0)
     {
-        ConsolePrintf("?%s: %d prototype files written, %d could not be written, %d could not be read", command,
-                      count.written, count.failed, count.unread);
+        ConsolePrintf("?%s: %d prototype files written, %d could not be written, %d could not be read",
+                      command, count.written, count.failed, count.unread);
         return false;
     }
     ConsolePrintf("%s: %d prototype files written", command, count.written);

@@ -61,7 +61,8 @@ void EPrototypeManager::ListSubdirectories(const BLWString& folder, const BLWStr
            });
 }
 
-void EPrototypeManager::ListFiles(const BLWString& folder, const BLWString& pattern, std::vector<BLWString>& out)
+void EPrototypeManager::ListFiles(const BLWString& folder, const BLWString& pattern,
+                                  std::vector<BLWString>& out)
 {
     Search(BLWString::Formatted(u"%s/%s", Text(folder), Text(pattern)), true,
            [&out](const BLWString& name, bool isDirectory)
@@ -141,7 +142,8 @@ void EPrototypeManager::ScanPrototypes()
     for (const auto& row : houseParts)
     {
         const BLWString directory(row.directory);
-        RegisterTree(EPrototype::kTypeOpenHousePart, openHouses, &directory, withExtension(row.stem), nullptr);
+        RegisterTree(EPrototype::kTypeOpenHousePart, openHouses, &directory, withExtension(row.stem),
+                     nullptr);
     }
     const BLWString none(u"");
     RegisterTree(EPrototype::kTypeOpenHouse, openHouses, &none, withExtension(u"*_floor"), nullptr);

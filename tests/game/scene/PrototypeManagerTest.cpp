@@ -60,8 +60,9 @@ TEST_F(PrototypeManagerTest, ScanIndexesByTypeAndFolderAndLoadsOnce)
     EXPECT_EQ(U(Manager().GetEntryName(0, 1)), "");
     EXPECT_EQ(Directories(4), (std::vector<std::string>{"Doors", "Wheels"}));
     // "_l" is the tail of truck_door_l: it stands in types 3 and 4
-    EXPECT_EQ(Files(3, u"Truck"), (std::vector<std::string>{"mod:Prototypes/Vehicles/Truck/truck.k7p",
-                                                             "mod:Prototypes/Vehicles/Truck/truck_door_l.k7p"}));
+    EXPECT_EQ(Files(3, u"Truck"),
+              (std::vector<std::string>{"mod:Prototypes/Vehicles/Truck/truck.k7p",
+                                        "mod:Prototypes/Vehicles/Truck/truck_door_l.k7p"}));
     EXPECT_EQ(Files(5, u""), std::vector<std::string>{"mod:Prototypes/OpenHouses/Barn/barn_floor.k7p"});
     EXPECT_EQ(Files(6, u"Walls"), std::vector<std::string>{"mod:Prototypes/OpenHouses/Barn/barn_wall2.k7p"});
     EXPECT_EQ(U(Manager().GetTypeName(5)), "OpenHouses");
@@ -70,7 +71,8 @@ TEST_F(PrototypeManagerTest, ScanIndexesByTypeAndFolderAndLoadsOnce)
     EXPECT_EQ(Manager().GetLoadedCount(), 0);
 
     bool loaded = false;
-    EPrototype* door = Manager().FindPrototype(BLWString(u"MOD:PROTOTYPES/VEHICLES/TRUCK/TRUCK_DOOR_L.K7P"), &loaded);
+    EPrototype* door =
+        Manager().FindPrototype(BLWString(u"MOD:PROTOTYPES/VEHICLES/TRUCK/TRUCK_DOOR_L.K7P"), &loaded);
     ASSERT_NE(door, nullptr);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(door->GetType(), 3);
@@ -82,7 +84,8 @@ TEST_F(PrototypeManagerTest, ScanIndexesByTypeAndFolderAndLoadsOnce)
     mConsole->Forget();
     for (int k = 0; k < 2; ++k)
         EXPECT_EQ(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/none.k7p")), nullptr);
-    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>(2, "?Prototype not found: mod:Prototypes/Objects/Misc/none.k7p"));
+    EXPECT_EQ(mConsole->Lines(),
+              std::vector<std::string>(2, "?Prototype not found: mod:Prototypes/Objects/Misc/none.k7p"));
     // a registered file that cannot be read gives the defaults
     WriteData("Prototypes/Objects/Misc/broken.k7p", "not a prototype");
     Manager().RegisterFile(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/broken.k7p"));
@@ -100,7 +103,8 @@ TEST_F(PrototypeManagerTest, ScanIndexesByTypeAndFolderAndLoadsOnce)
     EXPECT_TRUE(Manager().AddDirectory(4, BLWString(u"Hoods")));
     EXPECT_FALSE(DataThere("Prototypes/Vehicles/Hoods"));
     EXPECT_FALSE(Manager().RemoveDirectory(0, BLWString(u"New")));
-    EXPECT_EQ(Manager().CreatePrototype(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/crate.k7p")), nullptr);
+    EXPECT_EQ(Manager().CreatePrototype(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/crate.k7p")),
+              nullptr);
 }
 
 TEST_F(PrototypeManagerTest, PrecacheMarksChildrenAndPurgeKeepsThem)
@@ -110,8 +114,9 @@ TEST_F(PrototypeManagerTest, PrecacheMarksChildrenAndPurgeKeepsThem)
     WritePrototype("Prototypes/Objects/Misc/tree.k7p", 0, u"Tree", 0, &leaf);
     WritePrototype("Prototypes/Objects/Misc/rock.k7p", 0, u"Rock");
     WritePrototype("Prototypes/Objects/Misc/sand.k7p", 0, u"Sand");
-    WriteData("specs/protoprecache.xml",
-              Utf16("<list><prototype filepath=\"Objects/Misc/tree.k7p\"/><prototype filepath=\"\"/></list>"));
+    WriteData(
+        "specs/protoprecache.xml",
+        Utf16("<list><prototype filepath=\"Objects/Misc/tree.k7p\"/><prototype filepath=\"\"/></list>"));
     Manager().ScanPrototypes();
     mConsole->Forget();
 
@@ -140,8 +145,9 @@ TEST_F(PrototypeManagerTest, PrecacheMarksChildrenAndPurgeKeepsThem)
 
 TEST_F(PrototypeManagerTest, GenPrototypesNamesNewModelsAndSkipsBurnedVariants)
 {
-    for (const char* model : {"Models/Objects/Misc/fire_hydrant.model", "Models/Objects/Misc/fire_hydrant_hbrnd.model",
-                              "Models/Objects/Misc/bin_FBRND.MODEL", "Models/Objects/Misc/used.model"})
+    for (const char* model :
+         {"Models/Objects/Misc/fire_hydrant.model", "Models/Objects/Misc/fire_hydrant_hbrnd.model",
+          "Models/Objects/Misc/bin_FBRND.MODEL", "Models/Objects/Misc/used.model"})
         WriteData(model, "model");
     EPrototype used(0, BLWString(u""), BLWString(u"Used"), Mod("Prototypes/Objects/Misc/used.k7p"));
     used.mModelName = BLWString(u"mod:Models/Objects/Misc/used.model");
@@ -187,7 +193,8 @@ TEST_F(PrototypeManagerTest, LoadSaveRewritesEveryFileInTheBinaryForm)
 
     EXPECT_TRUE(ResetEditNotesCommand(BLString("")));
     k7_loadbinary.SetInt(2);
-    EPrototype reread(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/a.k7p"), EPrototype::LoadMode::kLoad);
+    EPrototype reread(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/a.k7p"),
+                      EPrototype::LoadMode::kLoad);
     EXPECT_TRUE(reread.WasRead());
     EXPECT_EQ(reread.mEditingNotes, 0);
     EXPECT_EQ(U(reread.GetName()), "A");
@@ -217,8 +224,9 @@ TEST_F(PrototypeManagerTest, BatchCommandsReportFailuresAndRefuseWhileObjectsExi
     k7_loadbinary.SetInt(2);
     mConsole->Forget();
     EXPECT_FALSE(ConvertPrototypesCommand(BLString("")));
-    EXPECT_TRUE(mConsole->Has("?convertprototypes: 0 prototype files written, 1 could not be written, 1 could not "
-                              "be read"));
+    EXPECT_TRUE(
+        mConsole->Has("?convertprototypes: 0 prototype files written, 1 could not be written, 1 could not "
+                      "be read"));
     // the unreadable file was not overwritten with defaults
     EXPECT_EQ(ReadData("Prototypes/Objects/Misc/broken.k7p"), "broken");
 

@@ -121,7 +121,8 @@ protected:
     {
         mKnown[path] = prototype;
         mKnownTypes[path] = prototype->GetType();
-        EPrototypeManager::GetInstance()->GetDirectory(prototype->GetType(), BLWString(u"known"))
+        EPrototypeManager::GetInstance()
+            ->GetDirectory(prototype->GetType(), BLWString(u"known"))
             .Insert(BLWString(path.c_str()), prototype);
     }
     std::map<std::string, EPrototype*> mKnown;
