@@ -10,18 +10,14 @@
 
 #include <algorithm>
 
+using maprecord::ArchiveComplete;
+
 namespace
 {
 
 // The smallest condition record: a version-256 one with empty texts
 // (version, compare, narrow subject, source, value).
 constexpr int64_t kMinConditionBytes = 4 + 4 + 5 + 4 + 4;
-
-// The file archive answers the bytes it read, the memory archive the bits.
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
 
 int64_t BytesLeft(const BLFile* file)
 {
@@ -48,7 +44,7 @@ bool WriteList(EArchive* archive, const Conditions::List& list)
 bool ReadList(EArchive* archive, Conditions::List& list)
 {
     int32_t count = 0;
-    if (!Complete(archive->ReadInt(&count), 4))
+    if (!ArchiveComplete(archive->ReadInt(&count), 4))
         return false;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -86,11 +82,12 @@ bool Condition::SerializeFrom(EArchive* archive)
         return false;
     Condition read;
     archive->ReadString(&read.mName);
-    if (!Complete(archive->ReadInt(&read.mCompare), 4))
+    if (!ArchiveComplete(archive->ReadInt(&read.mCompare), 4))
         return false;
     archive->ReadString(&read.mSubject);
-    if (!Complete(archive->ReadInt(&read.mSource), 4) || !Complete(archive->ReadInt(&read.mValue), 4) ||
-        !Complete(archive->ReadInt(&read.mAllOf), 4))
+    if (!ArchiveComplete(archive->ReadInt(&read.mSource), 4) ||
+        !ArchiveComplete(archive->ReadInt(&read.mValue), 4) ||
+        !ArchiveComplete(archive->ReadInt(&read.mAllOf), 4))
         return false;
     archive->ReadString(&read.mText);
     if (archive->ReadBool(&read.mNotMet) <= 0 || archive->ReadBool(&read.mFlag) <= 0)

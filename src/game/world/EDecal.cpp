@@ -469,18 +469,8 @@ bool EDecal::ReadMapData(BLFile* file)
     if (!ReadInt(file, version))
         return fail();
     BLWString name;
-    if (version >= kDecalMapFirstWithWideName)
-    {
-        if (!ReadWStringFromFile(file, name))
-            return fail();
-    }
-    else
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return fail();
-        name = BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-    }
+    if (!ReadName(file, version >= kDecalMapFirstWithWideName, name))
+        return fail();
     float rotation = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
@@ -513,10 +503,7 @@ bool EDecal::ReadMapData(BLFile* file)
         // a vertex without tangent keeps it 0
         float values[11] = {};
         for (int32_t f = 0; f < stride / 4; ++f)
-        {
-            const uint32_t bits = BLGetLE32(raw.data() + i * stride + f * 4);
-            std::memcpy(&values[f], &bits, 4);
-        }
+            values[f] = GetFloat(raw.data() + i * stride + f * 4);
         DecalVertex& vertex = vertices[i];
         vertex = DecalVertex{values[0], values[1], values[2], values[3], values[4], values[5],
                              values[6], values[7], values[8], values[9], values[10]};

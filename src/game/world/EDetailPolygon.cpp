@@ -41,11 +41,7 @@ void PutVertex(const DetailVertex& vertex, uint8_t* out)
                              vertex.v, vertex.nx, vertex.ny, vertex.nz};
     const int32_t offsets[8] = {0, 4, 8, 16, 20, 24, 28, 32};
     for (int32_t i = 0; i < 8; ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &values[i], 4);
-        BLPutLE32(out + offsets[i], bits);
-    }
+        PutFloat(out + offsets[i], values[i]);
     BLPutLE32(out + 12, vertex.color);
 }
 
@@ -54,10 +50,7 @@ DetailVertex GetVertex(const uint8_t* in)
     float values[8];
     const int32_t offsets[8] = {0, 4, 8, 16, 20, 24, 28, 32};
     for (int32_t i = 0; i < 8; ++i)
-    {
-        const uint32_t bits = BLGetLE32(in + offsets[i]);
-        std::memcpy(&values[i], &bits, 4);
-    }
+        values[i] = GetFloat(in + offsets[i]);
     return DetailVertex{values[0], values[1], values[2], BLGetLE32(in + 12), values[3],
                         values[4], values[5], values[6], values[7]};
 }
