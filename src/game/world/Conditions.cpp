@@ -19,17 +19,6 @@ namespace
 // (version, compare, narrow subject, source, value).
 constexpr int64_t kMinConditionBytes = 4 + 4 + 5 + 4 + 4;
 
-int64_t BytesLeft(const BLFile* file)
-{
-    const int64_t left = static_cast<int64_t>(file->GetSize()) - file->GetPosition();
-    return left > 0 ? left : 0;
-}
-
-BLWString Widen(const BLString& narrow)
-{
-    return BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-}
-
 bool WriteList(EArchive* archive, const Conditions::List& list)
 {
     archive->WriteInt(static_cast<int32_t>(list.size()));
@@ -116,18 +105,8 @@ bool Condition::ReadMapRecord(BLFile* file)
         return false;
     if (!maprecord::ReadInt(file, read.mCompare))
         return false;
-    if (version >= kConditionFirstWithWideSubject)
-    {
-        if (!ReadWStringFromFile(file, read.mSubject))
-            return false;
-    }
-    else
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return false;
-        read.mSubject = Widen(narrow);
-    }
+    if (!maprecord::ReadName(file, version >= kConditionFirstWithWideSubject, read.mSubject))
+        return false;
     if (!maprecord::ReadInt(file, read.mSource) || !maprecord::ReadInt(file, read.mValue))
         return false;
     if (version >= kConditionFirstWithListSelector && !maprecord::ReadInt(file, read.mAllOf))
@@ -230,7 +209,8 @@ bool Conditions::ReadMapChunk(BLFile* file)
     if (!maprecord::ReadInt(file, version) || version > kConditionsChunkVersion)
         return false;
     int32_t count = 0;
-    if (!maprecord::ReadInt(file, count) || count < 0 || count * kMinConditionBytes > BytesLeft(file))
+    if (!maprecord::ReadInt(file, count) || count < 0 ||
+        count * kMinConditionBytes > maprecord::BytesLeft(file))
         return false;
     List allOf;
     List anyOf;

@@ -2,9 +2,7 @@
 
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
-#include "game/scene/TgaImageCache.h"
 #include "game/world/MapRecordIO.h"
-#include "ge_baselib/BLSplitPath.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
@@ -15,7 +13,6 @@
 #include "render/TerrainSectors.h"
 
 #include <cstring>
-#include <string_view>
 
 using namespace maprecord;
 
@@ -86,7 +83,7 @@ EDetailPolygon::~EDetailPolygon()
     MarkTerrain();
     if (EScene* scene = EScene::GetInstance())
         scene->GetGrid().RemoveActor(this, true);
-    ReleaseImages();
+    mImages.Release();
 }
 
 void EDetailPolygon::ApplyOrder(int32_t extra)
@@ -94,44 +91,17 @@ void EDetailPolygon::ApplyOrder(int32_t extra)
     mMeshObject->SetOrder(kRenderStage, kSortKeyBase - mOrder - extra);
 }
 
-void EDetailPolygon::ReleaseImages()
-{
-    if (TgaImageCache* cache = TgaImageCache::GetInstance())
-    {
-        cache->Release(mDiffuseImage);
-        cache->Release(mNormalImage);
-    }
-    mDiffuseImage = nullptr;
-    mNormalImage = nullptr;
-}
-
 void EDetailPolygon::SetTexture(const BLString& name)
 {
     if (mMeshBuffer == nullptr)
         return;
     mTextureName = name;
-    const BLSplitPath split(BLString(kTextureFolder) + name);
-    const BLString folder = split.mDevice + split.mDirectory;
-    const std::string_view text(name.GetText() != nullptr ? name.GetText() : "");
+    // the folder holds no "_c.tga" or "_c.dds", so only the name decides
     BLString diffuse;
     BLString normal;
-    if (text.find("_c.tga") != std::string_view::npos || text.find("_c.dds") != std::string_view::npos)
-    {
-        diffuse = folder + split.mName + ".tga";
-        normal = folder + split.mName.Left(split.mName.Length() - 2) + "_n.tga";
-    }
-    else
-    {
-        diffuse = folder + split.mName + "_c.tga";
-        normal = folder + split.mName + "_n.tga";
-    }
+    GroundTextureFiles(BLString(kTextureFolder) + name, diffuse, normal);
     mDiffuseTexture = kit::GetTextureManager().Load2DTexture(diffuse.GetText());
-    ReleaseImages();
-    if (TgaImageCache* cache = TgaImageCache::GetInstance())
-    {
-        mDiffuseImage = cache->Acquire(BLWString(diffuse.GetText()));
-        mNormalImage = cache->Acquire(BLWString(normal.GetText()));
-    }
+    mImages.Acquire(diffuse, normal);
     mMeshBuffer->SetChannelTexture(0, mDiffuseTexture);
     mMeshBuffer->SetChannelTexture(1, kit::GetTextureManager().GetNeutralNormalMap());
 }
@@ -318,20 +288,10 @@ bool EDetailPolygon::ReadMapData(BLFile* file)
     if (file == nullptr)
         return false;
     // the base's fields come back when the polygon's own part is damaged
-    const BLWString oldName = mName;
-    const int32_t oldType = mType;
-    const int32_t oldId = mId;
-    const kit::Vector oldMin = mBoxMin;
-    const kit::Vector oldMax = mBoxMax;
-    const bool oldEmpty = mBoxEmpty;
+    const MapRecordFields old = GetMapRecordFields();
     auto fail = [&]
     {
-        mName = oldName;
-        mType = oldType;
-        mId = oldId;
-        mBoxMin = oldMin;
-        mBoxMax = oldMax;
-        mBoxEmpty = oldEmpty;
+        RestoreMapRecordFields(old);
         return false;
     };
     if (!EActor::ReadMapData(file))
