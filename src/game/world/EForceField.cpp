@@ -332,74 +332,68 @@ void EForceField::RecordUndo(const char* what)
         RecordEditorUndo(new ForceFieldUndoStep(this, what));
 }
 
+template <typename T>
+void EForceField::Edit(const char* what, T& field, const T& value, bool redraws)
+{
+    RecordUndo(what);
+    field = value;
+    if (redraws)
+        UpdateDrawing();
+}
+
 void EForceField::SetPosition(const kit::Vector& position)
 {
-    RecordUndo("Position");
-    mPosition = position;
-    UpdateDrawing();
+    Edit("Position", mPosition, position, true);
 }
 
 void EForceField::SetRadius(float radius)
 {
-    RecordUndo("Radius");
-    mRadius = radius;
-    UpdateDrawing();
+    Edit("Radius", mRadius, radius, true);
 }
 
 void EForceField::SetType(int32_t type)
 {
-    RecordUndo("Type");
-    mFieldType = type;
+    Edit("Type", mFieldType, type, false);
 }
 
 void EForceField::SetDirection(const kit::Vector& direction)
 {
-    RecordUndo("Direction");
-    mDirection = direction;
-    UpdateDrawing();
+    Edit("Direction", mDirection, direction, true);
 }
 
 void EForceField::SetDirectionVariation(float variation)
 {
-    RecordUndo("Direction Variation");
-    mDirectionVariation = variation;
+    Edit("Direction Variation", mDirectionVariation, variation, false);
 }
 
 void EForceField::SetForce(float force)
 {
-    RecordUndo("Force");
-    mForce = force;
-    UpdateDrawing();
+    Edit("Force", mForce, force, true);
 }
 
 void EForceField::SetForceVariation(float variation)
 {
-    RecordUndo("Force Variation");
-    mForceVariation = variation;
+    Edit("Force Variation", mForceVariation, variation, false);
 }
 
 void EForceField::SetForceType(int32_t type)
 {
-    RecordUndo("Force Type");
-    mForceType = type;
+    Edit("Force Type", mForceType, type, false);
 }
 
 void EForceField::SetForceFactor(float factor)
 {
-    RecordUndo("Force Factor");
-    mForceFactor = factor;
+    Edit("Force Factor", mForceFactor, factor, false);
 }
 
 void EForceField::SetDuration(int32_t duration)
 {
-    RecordUndo("Duration");
-    mDuration = duration;
+    Edit("Duration", mDuration, duration, false);
 }
 
 void EForceField::SetForceVolume(const BLWString& name)
 {
-    RecordUndo("ForceVolume");
-    mForceVolume = name;
+    Edit("ForceVolume", mForceVolume, name, false);
 }
 
 // --- undo ---
