@@ -144,6 +144,13 @@ bool EDetailPolygon::AllocateMeshVertices(int32_t count)
     return mMeshBuffer->AllocateVertices(DetailLayout(), count);
 }
 
+template <typename T>
+void EDetailPolygon::SetAndRebuild(T& field, T value)
+{
+    field = value;
+    Rebuild();
+}
+
 void EDetailPolygon::SetMode(int32_t mode)
 {
     mMode = mode;
@@ -156,56 +163,47 @@ void EDetailPolygon::SetMode(int32_t mode)
 
 void EDetailPolygon::SetHalfWidth(float halfWidth)
 {
-    mHalfWidth = halfWidth;
-    Rebuild();
+    SetAndRebuild(mHalfWidth, halfWidth);
 }
 
 void EDetailPolygon::SetBorderWidth(float borderWidth)
 {
-    mBorderWidth = borderWidth;
-    Rebuild();
+    SetAndRebuild(mBorderWidth, borderWidth);
 }
 
 void EDetailPolygon::SetTextureScale(float scale)
 {
-    mTextureScale = scale;
-    Rebuild();
+    SetAndRebuild(mTextureScale, scale);
 }
 
 void EDetailPolygon::SetTextureOffset1(float offset)
 {
-    mTextureOffset1 = offset;
-    Rebuild();
+    SetAndRebuild(mTextureOffset1, offset);
 }
 
 void EDetailPolygon::SetTextureOffset2(float offset)
 {
-    mTextureOffset2 = offset;
-    Rebuild();
+    SetAndRebuild(mTextureOffset2, offset);
 }
 
 void EDetailPolygon::SetTextureRotation(float degrees)
 {
-    mTextureRotation = degrees;
-    Rebuild();
+    SetAndRebuild(mTextureRotation, degrees);
 }
 
 void EDetailPolygon::SetWorldAnchored(bool anchored)
 {
-    mWorldAnchored = anchored ? 1 : 0;
-    Rebuild();
+    SetAndRebuild(mWorldAnchored, static_cast<uint8_t>(anchored ? 1 : 0));
 }
 
 void EDetailPolygon::SetNotPainted(bool notPainted)
 {
-    mNotPainted = notPainted ? 1 : 0;
-    Rebuild();
+    SetAndRebuild(mNotPainted, static_cast<uint8_t>(notPainted ? 1 : 0));
 }
 
 void EDetailPolygon::SetPainterOption(bool option)
 {
-    mPainterOption = option ? 1 : 0;
-    Rebuild();
+    SetAndRebuild(mPainterOption, static_cast<uint8_t>(option ? 1 : 0));
 }
 
 void EDetailPolygon::SetBlendMode(int32_t blendMode)

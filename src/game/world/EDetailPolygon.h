@@ -159,6 +159,9 @@ public:
 
 private:
     void ApplyOrder(int32_t extra);
+    // The setters' step: the field takes the value and the mesh is rebuilt.
+    template <typename T>
+    void SetAndRebuild(T& field, T value);
     // Hides the mesh and frees its vertices.
     void HideAndFree();
     // count vertices of the mesh's layout; false when the kit refuses.
