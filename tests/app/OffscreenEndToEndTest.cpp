@@ -4,27 +4,22 @@
 // pictures folders. Without a usable EGL driver the picture checks are
 // skipped.
 
+#include "ProgramTestHome.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
 #include <csetjmp>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <jpeglib.h>
-#include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
-
-constexpr const char* kDesktop = "320x200";
 
 struct ProgramRun
 {
@@ -38,50 +33,14 @@ struct ProgramRun
 ProgramRun Start(const std::string& backend, int frames, const std::string& input,
                  const std::string& argument = "")
 {
-    vxtest::TempDir dir;
-    for (const char* folder : {"rt", "data", "home/Pictures", "config"})
-        std::filesystem::create_directories(dir.Path() / folder);
-    chmod((dir.Path() / "rt").c_str(), 0700);
-    dir.Write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
-    std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", (dir.Path() / "rt").string()},
-        {"XDG_DATA_HOME", (dir.Path() / "data").string()},
-        {"XDG_CONFIG_HOME", (dir.Path() / "config").string()},
-        {"HOME", (dir.Path() / "home").string()},
-        {"VX_KIT_BACKEND", backend},
-        {"VX_KIT_FRAMES", std::to_string(frames)},
-        {"VX_KIT_INPUT", input},
-        {"VX_KIT_DESKTOP", kDesktop},
-        {"PATH", "/usr/bin:/bin"},
-    };
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-        env["ASAN_OPTIONS"] = asan;
-    std::vector<std::string> texts;
-    for (const auto& [name, value] : env)
-        texts.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& text : texts)
-        envp.push_back(text.data());
-    envp.push_back(nullptr);
-    std::string program = (vxtest::StageDir() / "bin/vantorix4100").string();
-    std::string first = argument;
-    std::vector<char*> argv = {program.data()};
-    if (!first.empty())
-        argv.push_back(first.data());
-    argv.push_back(nullptr);
-    const std::string errors = (dir.Path() / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const apptest::ProgramHome home;
+    std::vector<std::string> arguments;
+    if (!argument.empty())
+        arguments.push_back(argument);
     ProgramRun run;
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.status = WEXITSTATUS(status);
-    run.errors = vxtest::ReadFileBytes(errors);
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "home/Pictures"))
+    run.status = apptest::WaitExit(home.Start(frames, input, "", backend, arguments));
+    run.errors = vxtest::ReadFileBytes(home.Errors());
+    for (const auto& entry : std::filesystem::directory_iterator(home.Pictures()))
     {
         // kept beyond the folder's life: copied into the test's own folder
         const std::filesystem::path copy =

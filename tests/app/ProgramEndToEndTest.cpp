@@ -1,95 +1,24 @@
 // Starts the real program from the staged program folder, headless, each run
 // with its own runtime, data, home and pictures folders.
 
+#include "ProgramTestHome.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 namespace
 {
 
-struct ProgramHome
-{
-    ProgramHome()
-    {
-        for (const char* folder : {"rt", "data", "home", "config", "home/Pictures"})
-            std::filesystem::create_directories(dir.Path() / folder);
-        chmod((dir.Path() / "rt").c_str(), 0700);
-        dir.Write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
-    }
-
-    std::filesystem::path Pictures() const { return dir.Path() / "home/Pictures"; }
-    std::filesystem::path Log() const
-    {
-        return dir.Path() / "data/Palomir Games/Vantorix 4100/vantorix4100.log";
-    }
-
-    std::filesystem::path Settings() const
-    {
-        return dir.Path() / "data/Palomir Games/Vantorix 4100/vantorix4100.cfg";
-    }
-    std::filesystem::path Errors() const { return dir.Path() / "stderr.txt"; }
-
-    // Starts the program with the frame limit and the key script; the pid.
-    // Standard error goes to Errors(); another program file may be given.
-    pid_t Start(int frames, const std::string& input = "", std::string program = "") const
-    {
-        std::map<std::string, std::string> env = {
-            {"XDG_RUNTIME_DIR", (dir.Path() / "rt").string()},
-            {"XDG_DATA_HOME", (dir.Path() / "data").string()},
-            {"XDG_CONFIG_HOME", (dir.Path() / "config").string()},
-            {"HOME", (dir.Path() / "home").string()},
-            {"VX_KIT_BACKEND", "headless"},
-            {"VX_KIT_FRAMES", std::to_string(frames)},
-            {"VX_KIT_INPUT", input},
-            {"VX_KIT_DESKTOP", "320x200"},
-            {"PATH", "/usr/bin:/bin"},
-        };
-        if (const char* asan = std::getenv("ASAN_OPTIONS"))
-            env["ASAN_OPTIONS"] = asan;
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : env)
-            texts.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : texts)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        if (program.empty())
-            program = (vxtest::StageDir() / "bin/vantorix4100").string();
-        char* argv[] = {program.data(), nullptr};
-        const std::string errors = Errors().string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-
-    vxtest::TempDir dir;
-};
-
-// The exit status, -1 when the program did not end normally.
-int Wait(pid_t pid)
-{
-    int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+using apptest::ProgramHome;
+using apptest::WaitExit;
 
 std::vector<std::string> Lines(const std::filesystem::path& path)
 {
@@ -190,11 +119,11 @@ TEST(ProgramEndToEnd, RunsHeadlessFramesAndLogsStartupAndShutdownInOrder)
     ProgramHome home;
     // The first run makes the user folder while it starts, so its first
     // lines find no log folder yet; the second run logs everything.
-    ASSERT_EQ(Wait(home.Start(3)), 0);
+    ASSERT_EQ(WaitExit(home.Start(3)), 0);
     ASSERT_TRUE(std::filesystem::exists(home.Log()));
     EXPECT_EQ(CountStarting(Lines(home.Log()), "Destroy Console..."), 1);
 
-    ASSERT_EQ(Wait(home.Start(5, "3:PrintScreen")), 0);
+    ASSERT_EQ(WaitExit(home.Start(5, "3:PrintScreen")), 0);
     const std::vector<std::string> lines = Lines(home.Log());
     ExpectInOrder(lines, kStartupAndShutdown);
     EXPECT_EQ(CountStarting(lines, "?"), 0) << "an error line in the log";
@@ -213,7 +142,7 @@ TEST(ProgramEndToEnd, RunsHeadlessFramesAndLogsStartupAndShutdownInOrder)
 TEST(ProgramEndToEnd, SecondCopyExitsWith255AndTheFirstCopysLogStaysIntact)
 {
     ProgramHome home;
-    ASSERT_EQ(Wait(home.Start(1)), 0);
+    ASSERT_EQ(WaitExit(home.Start(1)), 0);
     // the next copy's own lines are the only ones
     std::filesystem::remove(home.Log());
 
@@ -228,12 +157,12 @@ TEST(ProgramEndToEnd, SecondCopyExitsWith255AndTheFirstCopysLogStaysIntact)
     }
     ASSERT_TRUE(started);
 
-    EXPECT_EQ(Wait(home.Start(3)), 255);
+    EXPECT_EQ(WaitExit(home.Start(3)), 255);
     std::vector<std::string> lines = Lines(home.Log());
     EXPECT_EQ(CountStarting(lines, "Init Filesystem..."), 1);
     EXPECT_EQ(CountStarting(lines, "Init GFX..."), 1);
 
-    ASSERT_EQ(Wait(first), 0);
+    ASSERT_EQ(WaitExit(first), 0);
     lines = Lines(home.Log());
     ExpectInOrder(lines, kStartupAndShutdown);
     EXPECT_EQ(CountStarting(lines, "Init Filesystem..."), 1);
@@ -243,26 +172,16 @@ TEST(ProgramEndToEnd, StartupFailureExitsNonZeroAndSaysWhyOnStandardError)
 {
     ProgramHome home;
     // a backend this build does not have: the engine cannot start
-    const std::string errors = (home.dir.Path() / "stderr.txt").string();
-    std::map<std::string, std::string> env;
-    std::string program = (vxtest::StageDir() / "bin/vantorix4100").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> texts = {"XDG_RUNTIME_DIR=" + (home.dir.Path() / "rt").string(),
-                                      "XDG_DATA_HOME=" + (home.dir.Path() / "data").string(),
-                                      "HOME=" + (home.dir.Path() / "home").string(), "VX_KIT_BACKEND=vulkan",
-                                      "VX_KIT_FRAMES=3"};
-    std::vector<char*> envp;
-    for (std::string& text : texts)
-        envp.push_back(text.data());
-    envp.push_back(nullptr);
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(Wait(pid), 1);
-    const std::string said = vxtest::ReadFileBytes(errors);
+    const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
+                                                    {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
+                                                    {"HOME", (home.dir.Path() / "home").string()},
+                                                    {"VX_KIT_BACKEND", "vulkan"},
+                                                    {"VX_KIT_FRAMES", "3"}};
+    const pid_t pid =
+        apptest::SpawnProgram((vxtest::StageDir() / "bin/vantorix4100").string(), env, {}, home.Errors());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitExit(pid), 1);
+    const std::string said = vxtest::ReadFileBytes(home.Errors());
     EXPECT_NE(said.find("start-up failed"), std::string::npos) << said;
     EXPECT_NE(said.find("vulkan"), std::string::npos) << said;
     // what was started was shut down again, and the console said it too
@@ -275,7 +194,7 @@ TEST(ProgramEndToEnd, StartupFailureExitsNonZeroAndSaysWhyOnStandardError)
 TEST(ProgramEndToEnd, SigtermEndsAnEndlessRunWithTheOrderlyShutdown)
 {
     ProgramHome home;
-    ASSERT_EQ(Wait(home.Start(1)), 0);
+    ASSERT_EQ(WaitExit(home.Start(1)), 0);
     std::filesystem::remove(home.Settings());
     std::filesystem::remove(home.Log());
 
@@ -285,7 +204,7 @@ TEST(ProgramEndToEnd, SigtermEndsAnEndlessRunWithTheOrderlyShutdown)
     ASSERT_TRUE(WaitForLine(home, "RYX Version"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    EXPECT_EQ(Wait(pid), 0);
+    EXPECT_EQ(WaitExit(pid), 0);
     EXPECT_TRUE(std::filesystem::exists(home.Settings()));
     ExpectInOrder(Lines(home.Log()), kShutdown);
 }
@@ -293,7 +212,7 @@ TEST(ProgramEndToEnd, SigtermEndsAnEndlessRunWithTheOrderlyShutdown)
 TEST(ProgramEndToEnd, AStoredResolutionTheRendererRefusesFailsOnceAndIsNotSavedBack)
 {
     ProgramHome home;
-    ASSERT_EQ(Wait(home.Start(1)), 0);
+    ASSERT_EQ(WaitExit(home.Start(1)), 0);
     const std::string settings = "<?xml version=\"1.0\"?>\n<config>\n"
                                  "<var name=\"start_resolution_x\" value=\"-800\" />\n"
                                  "<var name=\"start_resolution_y\" value=\"-600\" />\n</config>\n";
@@ -301,14 +220,14 @@ TEST(ProgramEndToEnd, AStoredResolutionTheRendererRefusesFailsOnceAndIsNotSavedB
         std::ofstream out(home.Settings(), std::ios::binary | std::ios::trunc);
         out << settings;
     }
-    EXPECT_EQ(Wait(home.Start(2)), 1);
+    EXPECT_EQ(WaitExit(home.Start(2)), 1);
     const std::string said = vxtest::ReadFileBytes(home.Errors());
     EXPECT_NE(said.find("start_resolution_x -800"), std::string::npos) << said;
     EXPECT_NE(said.find("start_resolution_y -600"), std::string::npos) << said;
     EXPECT_NE(said.find(home.Settings().string()), std::string::npos) << said;
 
     // the next start takes the defaults and succeeds
-    EXPECT_EQ(Wait(home.Start(2)), 0);
+    EXPECT_EQ(WaitExit(home.Start(2)), 0);
     EXPECT_EQ(CountStarting(Lines(home.Log()), "?"), 0);
 }
 
@@ -321,7 +240,7 @@ TEST(ProgramEndToEnd, AMissingDataFolderEndsWithStatusOneAndOneClearLine)
     std::filesystem::copy_file(vxtest::StageDir() / "bin/vantorix4100", bin / "vantorix4100");
     std::filesystem::permissions(bin / "vantorix4100", std::filesystem::perms::owner_all);
 
-    EXPECT_EQ(Wait(home.Start(2, "", (bin / "vantorix4100").string())), 1);
+    EXPECT_EQ(WaitExit(home.Start(2, "", (bin / "vantorix4100").string())), 1);
     const std::vector<std::string> said = NonEmptyLines(vxtest::ReadFileBytes(home.Errors()));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("data folder"), std::string::npos) << said[0];

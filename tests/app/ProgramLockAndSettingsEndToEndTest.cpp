@@ -4,15 +4,15 @@
 // and the settings file are named after the program file), beside links to
 // the staged data, with its own runtime, data and home folders.
 
+#include "ProgramTestHome.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -67,31 +67,18 @@ public:
     // standard error into Errors(); the pid.
     pid_t Start(int frames)
     {
-        std::vector<std::string> texts = {
-            "XDG_RUNTIME_DIR=" + mRuntime,
-            "XDG_DATA_HOME=" + (mDir.Path() / "share").string(),
-            "XDG_CONFIG_HOME=" + (mDir.Path() / "home/.config").string(),
-            "HOME=" + (mDir.Path() / "home").string(),
-            "VX_KIT_BACKEND=headless",
-            "VX_KIT_DESKTOP=320x200",
-            "VX_KIT_FRAMES=" + std::to_string(frames),
-            "PATH=/usr/bin:/bin",
+        const std::map<std::string, std::string> env = {
+            {"XDG_RUNTIME_DIR", mRuntime},
+            {"XDG_DATA_HOME", (mDir.Path() / "share").string()},
+            {"XDG_CONFIG_HOME", (mDir.Path() / "home/.config").string()},
+            {"HOME", (mDir.Path() / "home").string()},
+            {"VX_KIT_BACKEND", "headless"},
+            {"VX_KIT_DESKTOP", "320x200"},
+            {"VX_KIT_FRAMES", std::to_string(frames)},
+            {"PATH", "/usr/bin:/bin"},
         };
-        if (const char* asan = std::getenv("ASAN_OPTIONS"))
-            texts.push_back(std::string("ASAN_OPTIONS=") + asan);
-        std::vector<char*> envp;
-        for (std::string& text : texts)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        std::string program = Program().string();
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, Errors().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = -1;
-        const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0)
+        const pid_t pid = apptest::SpawnProgram(Program().string(), env, {}, Errors());
+        if (pid < 0)
             return -1;
         mRunning.push_back(pid);
         return pid;

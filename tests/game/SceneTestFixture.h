@@ -125,6 +125,25 @@ protected:
     }
     static void Close(BLFile* file) { BLFileSystem::GetInstance()->Close(file); }
 
+    // The object's map record as its WriteMapData writes it.
+    template <typename T>
+    std::string MapRecordOf(T& object)
+    {
+        BLFile* out = OpenWrite("record.bin");
+        EXPECT_TRUE(object.WriteMapData(out));
+        Close(out);
+        return vxtest::ReadFileBytes(mDir.Path() / "record.bin");
+    }
+    // Reads the bytes as the object's map record.
+    template <typename T>
+    bool ReadMapRecord(T& object, const std::string& bytes)
+    {
+        BLFile* in = OpenRead("read.bin", bytes);
+        const bool ok = object.ReadMapData(in);
+        Close(in);
+        return ok;
+    }
+
     vxtest::TempDir mDir;
     std::optional<vxtest::ConsoleCapture> mConsole;
     std::unique_ptr<FSDeviceLocal> mLocal;

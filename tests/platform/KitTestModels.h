@@ -28,9 +28,6 @@ std::string RigSequencesGltf(bool otherNames);
 // and "pose" (length 0: weight 0.5).
 std::string MorphGltf();
 
-// The bytes of a file written by TempDir-like callers.
-std::string Base64(const std::string& bytes);
-
 } // namespace kittest
 
 #include "platform/kit/KitAnimSequence.h"

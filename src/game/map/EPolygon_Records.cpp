@@ -17,63 +17,20 @@
 
 #include "game/map/EPolygon.h"
 
-#include "ge_baselib/BLByteOrder.h"
+#include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/EArchive.h"
 
 #include <algorithm>
-#include <cstring>
+
+using namespace maprecord;
 
 namespace
 {
 
 // Bytes of one point in the map record.
 constexpr int64_t kMapPointBytes = 12;
-
-void PutFloat(uint8_t* p, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    BLPutLE32(p, bits);
-}
-
-float GetFloat(const uint8_t* p)
-{
-    const uint32_t bits = BLGetLE32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-bool WriteInt32(BLFile* file, int32_t value)
-{
-    uint8_t bytes[4];
-    BLPutLE32(bytes, static_cast<uint32_t>(value));
-    return file->Write(bytes, 4) == 4;
-}
-
-bool ReadInt32(BLFile* file, int32_t* value)
-{
-    uint8_t bytes[4];
-    if (file->Read(bytes, 4) != 4)
-        return false;
-    *value = static_cast<int32_t>(BLGetLE32(bytes));
-    return true;
-}
-
-// The file archive answers the bytes it read (fewer at the end of the
-// file), the memory archive the bits (all or none).
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
-
-int64_t BytesLeft(const BLFile* file)
-{
-    const int64_t left = static_cast<int64_t>(file->GetSize()) - file->GetPosition();
-    return left > 0 ? left : 0;
-}
 
 } // namespace
 
@@ -82,8 +39,8 @@ bool EPolygon::WriteMapData(BLFile* file)
     if (file == nullptr)
         return false;
     RecalcBounds();
-    bool written = WriteInt32(file, kPolygonRecordVersion);
-    written &= WriteInt32(file, mPoints.GetCount());
+    bool written = WriteInt(file, kPolygonRecordVersion);
+    written &= WriteInt(file, mPoints.GetCount());
     for (const EPolygonPoint* point : mPoints)
     {
         uint8_t bytes[kMapPointBytes];
@@ -109,7 +66,7 @@ bool EPolygon::ReadMapData(BLFile* file)
     if (file == nullptr)
         return false;
     int32_t version = 0;
-    if (!ReadInt32(file, &version))
+    if (!ReadInt(file, version))
         return false;
     if (static_cast<uint32_t>(version) > static_cast<uint32_t>(kPolygonRecordVersion))
     {
@@ -117,7 +74,7 @@ bool EPolygon::ReadMapData(BLFile* file)
         return false;
     }
     int32_t count = 0;
-    if (!ReadInt32(file, &count))
+    if (!ReadInt(file, count))
         return false;
     if (count < 0)
         count = 0;
@@ -203,7 +160,7 @@ bool EPolygon::SerializeFrom(EArchive* archive)
     if (archive == nullptr)
         return false;
     int32_t count = 0;
-    if (!Complete(archive->ReadInt(&count), 4))
+    if (!ArchiveComplete(archive->ReadInt(&count), 4))
         return false;
     // Points are gathered one by one as they are read, never reserved from
     // the count, so a damaged count allocates no more than the archive holds.
@@ -211,8 +168,9 @@ bool EPolygon::SerializeFrom(EArchive* archive)
     for (int32_t i = 0; i < count; ++i)
     {
         float xyz[3];
-        if (!Complete(archive->ReadFloat(&xyz[0]), 4) || !Complete(archive->ReadFloat(&xyz[1]), 4) ||
-            !Complete(archive->ReadFloat(&xyz[2]), 4))
+        if (!ArchiveComplete(archive->ReadFloat(&xyz[0]), 4) ||
+            !ArchiveComplete(archive->ReadFloat(&xyz[1]), 4) ||
+            !ArchiveComplete(archive->ReadFloat(&xyz[2]), 4))
             return false;
         points.emplace_back(xyz[0], xyz[1], xyz[2]);
     }
@@ -221,9 +179,11 @@ bool EPolygon::SerializeFrom(EArchive* archive)
     float boundsMin[3] = {};
     float boundsMax[3] = {};
     // a bool is one byte in a file, one bit in a memory archive
-    if (archive->ReadBool(&closed) <= 0 || !Complete(archive->ReadUChar(&colour[0]), 1) ||
-        !Complete(archive->ReadUChar(&colour[1]), 1) || !Complete(archive->ReadUChar(&colour[2]), 1) ||
-        !Complete(archive->ReadVector(boundsMin), 12) || !Complete(archive->ReadVector(boundsMax), 12))
+    if (archive->ReadBool(&closed) <= 0 || !ArchiveComplete(archive->ReadUChar(&colour[0]), 1) ||
+        !ArchiveComplete(archive->ReadUChar(&colour[1]), 1) ||
+        !ArchiveComplete(archive->ReadUChar(&colour[2]), 1) ||
+        !ArchiveComplete(archive->ReadVector(boundsMin), 12) ||
+        !ArchiveComplete(archive->ReadVector(boundsMax), 12))
         return false;
 
     AppendReadPoints(points);

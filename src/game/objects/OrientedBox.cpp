@@ -1,11 +1,13 @@
 #include "game/objects/OrientedBox.h"
 
-#include "ge_baselib/BLByteOrder.h"
+#include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/EArchive.h"
 
 #include <cmath>
 #include <cstring>
+
+using maprecord::ArchiveComplete;
 
 namespace
 {
@@ -14,9 +16,7 @@ void PutFloats(uint8_t*& p, const float* values, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &values[i], 4);
-        BLPutLE32(p, bits);
+        maprecord::PutFloat(p, values[i]);
         p += 4;
     }
 }
@@ -25,16 +25,9 @@ void GetFloats(const uint8_t*& p, float* values, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        const uint32_t bits = BLGetLE32(p);
-        std::memcpy(&values[i], &bits, 4);
+        values[i] = maprecord::GetFloat(p);
         p += 4;
     }
-}
-
-// The file archive answers the bytes it read, the memory archive the bits.
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
 }
 
 } // namespace
@@ -134,9 +127,12 @@ bool OrientedBox::SerializeFrom(EArchive* archive)
     float boundsMin[3];
     float boundsMax[3];
     float radius = 0.0f;
-    if (!Complete(archive->ReadVector(extents), 12) || !Complete(archive->ReadVector(centre), 12) ||
-        !Complete(archive->ReadMatrix3x3(rotation), 36) || !Complete(archive->ReadVector(boundsMin), 12) ||
-        !Complete(archive->ReadVector(boundsMax), 12) || !Complete(archive->ReadFloat(&radius), 4))
+    if (!ArchiveComplete(archive->ReadVector(extents), 12) ||
+        !ArchiveComplete(archive->ReadVector(centre), 12) ||
+        !ArchiveComplete(archive->ReadMatrix3x3(rotation), 36) ||
+        !ArchiveComplete(archive->ReadVector(boundsMin), 12) ||
+        !ArchiveComplete(archive->ReadVector(boundsMax), 12) ||
+        !ArchiveComplete(archive->ReadFloat(&radius), 4))
         return false;
     mHalfExtents = kit::Vector(extents[0], extents[1], extents[2], 1.0f);
     mCentre = kit::Vector(centre[0], centre[1], centre[2], 1.0f);

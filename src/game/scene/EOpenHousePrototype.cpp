@@ -5,33 +5,6 @@
 namespace
 {
 
-using PartList = EOpenHousePrototype::PartList;
-
-void CopyParts(const PartList& from, PartList& to)
-{
-    to.clear();
-    for (const auto& part : from)
-        to.push_back(part->Clone());
-}
-
-void RemovePart(PartList& list, EPrototypeChild* part)
-{
-    const auto found =
-        std::find_if(list.begin(), list.end(), [part](const auto& p) { return p.get() == part; });
-    if (found != list.end())
-        list.erase(found);
-}
-
-EPrototypeChild* FindPart(const PartList& list, int32_t id)
-{
-    for (const auto& part : list)
-    {
-        if (part->mId == id)
-            return part.get();
-    }
-    return nullptr;
-}
-
 // The part's prototype resolved and written to its own file, in the form
 // of the file being written.
 void SavePartPrototype(EPrototypeChild& part, bool binary)
@@ -43,16 +16,6 @@ void SavePartPrototype(EPrototypeChild& part, bool binary)
         prototype->SaveBinary();
     else
         prototype->Save();
-}
-
-void ReadParts(const PrototypeElement& element, PartList& list, const BLWString& file)
-{
-    for (PrototypeElement child = element ? element.FirstChild("Child") : PrototypeElement(); child;
-         child = child.NextSibling("Child"))
-    {
-        if (std::unique_ptr<EPrototypeChild> part = CreateChildFromElement(child, file))
-            list.push_back(std::move(part));
-    }
 }
 
 const char* const kMatrixNames[9] = {"m00", "m01", "m02", "m03", "m04", "m05", "m06", "m07", "m08"};
@@ -83,8 +46,8 @@ void EOpenHousePrototype::Copy(const EOpenHousePrototype& source)
         return;
     AssignBase(source);
     mCeiling = source.mCeiling != nullptr ? source.mCeiling->Clone() : nullptr;
-    CopyParts(source.mWalls, mWalls);
-    CopyParts(source.mDoors, mDoors);
+    CopyChildList(source.mWalls, mWalls);
+    CopyChildList(source.mDoors, mDoors);
     mJumppadUsed = source.mJumppadUsed;
     std::copy(std::begin(source.mJumppadPosition), std::end(source.mJumppadPosition), mJumppadPosition);
     std::copy(std::begin(source.mJumppadOrientation), std::end(source.mJumppadOrientation),
@@ -97,17 +60,17 @@ EPrototypeChild* EOpenHousePrototype::FindChildById(int32_t id) const
         return child;
     if (mCeiling != nullptr && mCeiling->mId == id)
         return mCeiling.get();
-    if (EPrototypeChild* door = FindPart(mDoors, id))
+    if (EPrototypeChild* door = FindChildInList(mDoors, id))
         return door;
-    return FindPart(mWalls, id);
+    return FindChildInList(mWalls, id);
 }
 
 void EOpenHousePrototype::ResolveChildren()
 {
     if (mCeiling != nullptr && !mCeiling->ResolvePrototype())
         mCeiling.reset();
-    std::erase_if(mWalls, [](const auto& part) { return !part->ResolvePrototype(); });
-    std::erase_if(mDoors, [](const auto& part) { return !part->ResolvePrototype(); });
+    ResolveChildList(mWalls);
+    ResolveChildList(mDoors);
     EPrototype::ResolveChildren();
 }
 
@@ -167,8 +130,8 @@ void EOpenHousePrototype::ReadElement(const PrototypeElement& root)
         if (const PrototypeElement child = ceiling.FirstChild("Child"))
             mCeiling = CreateChildFromElement(child, GetFileName());
     }
-    ReadParts(root.FirstChild("Walls"), mWalls, GetFileName());
-    ReadParts(root.FirstChild("Doors"), mDoors, GetFileName());
+    ReadChildList(root.FirstChild("Walls"), mWalls, GetFileName());
+    ReadChildList(root.FirstChild("Doors"), mDoors, GetFileName());
     if (const PrototypeElement jumppad = root.FirstChild("JumppadTarget"))
     {
         mJumppadUsed = jumppad.IntOr("IsUsed", 0) != 0;
@@ -192,24 +155,22 @@ EPrototypeChild* EOpenHousePrototype::SetCeiling(const EPrototypeChild& data)
 
 EPrototypeChild* EOpenHousePrototype::AddWall(const EPrototypeChild& data)
 {
-    mWalls.push_back(data.Clone());
-    return mWalls.back().get();
+    return AddChildCopy(mWalls, data);
 }
 
 EPrototypeChild* EOpenHousePrototype::AddDoor(const EPrototypeChild& data)
 {
-    mDoors.push_back(data.Clone());
-    return mDoors.back().get();
+    return AddChildCopy(mDoors, data);
 }
 
 void EOpenHousePrototype::RemoveWall(EPrototypeChild* wall)
 {
-    RemovePart(mWalls, wall);
+    RemoveChildFromList(mWalls, wall);
 }
 
 void EOpenHousePrototype::RemoveDoor(EPrototypeChild* door)
 {
-    RemovePart(mDoors, door);
+    RemoveChildFromList(mDoors, door);
 }
 
 void EOpenHousePrototype::SetJumppadTarget(const float position[4], const float matrix[9])

@@ -35,7 +35,7 @@ public:
     // The first door flagged as entrance, or null.
     EPrototypeDoor* FindEntranceDoor() const;
 
-    using PartList = std::vector<std::unique_ptr<EPrototypeChild>>;
+    using PartList = EPrototypeChildList;
     // saved
     std::unique_ptr<EPrototypeChild> mCeiling;
     PartList mWalls;

@@ -5,6 +5,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "ge_baselib/BLConsole.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -220,4 +221,53 @@ std::unique_ptr<EPrototypeChild> CreateChildFromElement(const PrototypeElement& 
     }
     child->Read(element);
     return child;
+}
+
+void CopyChildList(const EPrototypeChildList& from, EPrototypeChildList& to)
+{
+    to.clear();
+    for (const auto& part : from)
+    {
+        if (part != nullptr)
+            to.push_back(part->Clone());
+    }
+}
+
+EPrototypeChild* AddChildCopy(EPrototypeChildList& list, const EPrototypeChild& data)
+{
+    list.push_back(data.Clone());
+    return list.back().get();
+}
+
+void RemoveChildFromList(EPrototypeChildList& list, const EPrototypeChild* part)
+{
+    const auto found =
+        std::find_if(list.begin(), list.end(), [part](const auto& p) { return p.get() == part; });
+    if (found != list.end())
+        list.erase(found);
+}
+
+EPrototypeChild* FindChildInList(const EPrototypeChildList& list, int32_t id)
+{
+    for (const auto& part : list)
+    {
+        if (part->mId == id)
+            return part.get();
+    }
+    return nullptr;
+}
+
+void ResolveChildList(EPrototypeChildList& list)
+{
+    std::erase_if(list, [](const auto& part) { return !part->ResolvePrototype(); });
+}
+
+void ReadChildList(const PrototypeElement& element, EPrototypeChildList& list, const BLWString& prototypeFile)
+{
+    for (PrototypeElement child = element ? element.FirstChild("Child") : PrototypeElement(); child;
+         child = child.NextSibling("Child"))
+    {
+        if (std::unique_ptr<EPrototypeChild> part = CreateChildFromElement(child, prototypeFile))
+            list.push_back(std::move(part));
+    }
 }

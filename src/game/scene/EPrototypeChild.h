@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class EPrototype;
 class EPrototypeDoor;
@@ -139,3 +140,22 @@ bool ParseRotationText(const char16_t* text, kit::Matrix3& rotation);
 // names the prototype file and the type.
 std::unique_ptr<EPrototypeChild> CreateChildFromElement(const PrototypeElement& element,
                                                         const BLWString& prototypeFile);
+
+// The parts a prototype keeps in lists of their own (wheels, doors, walls,
+// superstructures).
+using EPrototypeChildList = std::vector<std::unique_ptr<EPrototypeChild>>;
+
+// to becomes a copy of from, each part cloned.
+void CopyChildList(const EPrototypeChildList& from, EPrototypeChildList& to);
+// Appends a clone of data and answers it.
+EPrototypeChild* AddChildCopy(EPrototypeChildList& list, const EPrototypeChild& data);
+// Drops the part from the list; a part the list does not hold is ignored.
+void RemoveChildFromList(EPrototypeChildList& list, const EPrototypeChild* part);
+// The first part with the id, or null.
+EPrototypeChild* FindChildInList(const EPrototypeChildList& list, int32_t id);
+// Drops the parts whose prototype cannot be resolved.
+void ResolveChildList(EPrototypeChildList& list);
+// Appends the parts built from the element's "Child" elements (none for a
+// null element); children that build nothing are left out.
+void ReadChildList(const PrototypeElement& element, EPrototypeChildList& list,
+                   const BLWString& prototypeFile);

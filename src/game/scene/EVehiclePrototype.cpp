@@ -8,59 +8,13 @@
 namespace
 {
 
-using PartList = EVehiclePrototype::PartList;
-
-void CopyParts(const PartList& from, PartList& to)
-{
-    to.clear();
-    for (const auto& part : from)
-    {
-        if (part != nullptr)
-            to.push_back(part->Clone());
-    }
-}
-
-void RemovePart(PartList& list, EPrototypeChild* part)
-{
-    const auto found =
-        std::find_if(list.begin(), list.end(), [part](const auto& p) { return p.get() == part; });
-    if (found != list.end())
-        list.erase(found);
-}
-
-EPrototypeChild* FindPart(const PartList& list, int32_t id)
-{
-    for (const auto& part : list)
-    {
-        if (part->mId == id)
-            return part.get();
-    }
-    return nullptr;
-}
-
-void WriteParts(const PrototypeElement& root, const char* name, const PartList& list)
+void WriteParts(const PrototypeElement& root, const char* name, const EPrototypeChildList& list)
 {
     if (list.empty())
         return;
     PrototypeElement element = root.AddChild(name);
     for (const auto& part : list)
         part->Write(element);
-}
-
-void ReadParts(const PrototypeElement& root, const char* name, PartList& list, const BLWString& file)
-{
-    const PrototypeElement element = root.FirstChild(name);
-    for (PrototypeElement child = element ? element.FirstChild("Child") : PrototypeElement(); child;
-         child = child.NextSibling("Child"))
-    {
-        if (std::unique_ptr<EPrototypeChild> part = CreateChildFromElement(child, file))
-            list.push_back(std::move(part));
-    }
-}
-
-void ResolveParts(PartList& list)
-{
-    std::erase_if(list, [](const auto& part) { return !part->ResolvePrototype(); });
 }
 
 } // namespace
@@ -93,9 +47,9 @@ void EVehiclePrototype::Copy(const EVehiclePrototype& source)
     if (&source == this)
         return;
     AssignBase(source);
-    CopyParts(source.mWheels, mWheels);
-    CopyParts(source.mDoors, mDoors);
-    CopyParts(source.mSuperstructures, mSuperstructures);
+    CopyChildList(source.mWheels, mWheels);
+    CopyChildList(source.mDoors, mDoors);
+    CopyChildList(source.mSuperstructures, mSuperstructures);
     mSpare = source.mSpare;
     mTaskType = source.mTaskType;
     mSound = source.mSound;
@@ -113,18 +67,18 @@ EPrototypeChild* EVehiclePrototype::FindChildById(int32_t id) const
 {
     if (EPrototypeChild* child = EPrototype::FindChildById(id))
         return child;
-    if (EPrototypeChild* door = FindPart(mDoors, id))
+    if (EPrototypeChild* door = FindChildInList(mDoors, id))
         return door;
-    if (EPrototypeChild* wheel = FindPart(mWheels, id))
+    if (EPrototypeChild* wheel = FindChildInList(mWheels, id))
         return wheel;
-    return FindPart(mSuperstructures, id);
+    return FindChildInList(mSuperstructures, id);
 }
 
 void EVehiclePrototype::ResolveChildren()
 {
-    ResolveParts(mWheels);
-    ResolveParts(mDoors);
-    ResolveParts(mSuperstructures);
+    ResolveChildList(mWheels);
+    ResolveChildList(mDoors);
+    ResolveChildList(mSuperstructures);
     EPrototype::ResolveChildren();
 }
 
@@ -176,9 +130,9 @@ void EVehiclePrototype::ReadElement(const PrototypeElement& root)
     mSound = root.IntOr("Sound", -1);
     mGender = root.IntOr("Gender", 0);
     mTaskType = root.IntOr("TaskType", 0);
-    ReadParts(root, "Wheels", mWheels, GetFileName());
-    ReadParts(root, "Doors", mDoors, GetFileName());
-    ReadParts(root, "Superstructures", mSuperstructures, GetFileName());
+    ReadChildList(root.FirstChild("Wheels"), mWheels, GetFileName());
+    ReadChildList(root.FirstChild("Doors"), mDoors, GetFileName());
+    ReadChildList(root.FirstChild("Superstructures"), mSuperstructures, GetFileName());
     mWreck = BLWString(u"");
     if (const PrototypeElement explosion = root.FirstChild("Explosion"))
         explosion.GetText("Wreck", mWreck);
@@ -209,35 +163,32 @@ void EVehiclePrototype::ReadElement(const PrototypeElement& root)
 
 EPrototypeChild* EVehiclePrototype::AddWheel(const EPrototypeChild& data)
 {
-    mWheels.push_back(data.Clone());
-    return mWheels.back().get();
+    return AddChildCopy(mWheels, data);
 }
 
 EPrototypeChild* EVehiclePrototype::AddDoor(const EPrototypeChild& data)
 {
-    mDoors.push_back(data.Clone());
-    return mDoors.back().get();
+    return AddChildCopy(mDoors, data);
 }
 
 EPrototypeChild* EVehiclePrototype::AddSuperstructure(const EPrototypeChild& data)
 {
-    mSuperstructures.push_back(data.Clone());
-    return mSuperstructures.back().get();
+    return AddChildCopy(mSuperstructures, data);
 }
 
 void EVehiclePrototype::RemoveWheel(EPrototypeChild* wheel)
 {
-    RemovePart(mWheels, wheel);
+    RemoveChildFromList(mWheels, wheel);
 }
 
 void EVehiclePrototype::RemoveDoor(EPrototypeChild* door)
 {
-    RemovePart(mDoors, door);
+    RemoveChildFromList(mDoors, door);
 }
 
 void EVehiclePrototype::RemoveSuperstructure(EPrototypeChild* superstructure)
 {
-    RemovePart(mSuperstructures, superstructure);
+    RemoveChildFromList(mSuperstructures, superstructure);
 }
 
 void EVehiclePrototype::SetDriver(const EPrototype* prototype)

@@ -32,7 +32,7 @@ public:
     // The driver becomes the prototype's file path (empty for none).
     void SetDriver(const EPrototype* prototype);
 
-    using PartList = std::vector<std::unique_ptr<EPrototypeChild>>;
+    using PartList = EPrototypeChildList;
     // saved
     PartList mWheels;
     PartList mDoors;

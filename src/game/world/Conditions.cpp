@@ -10,29 +10,14 @@
 
 #include <algorithm>
 
+using maprecord::ArchiveComplete;
+
 namespace
 {
 
 // The smallest condition record: a version-256 one with empty texts
 // (version, compare, narrow subject, source, value).
 constexpr int64_t kMinConditionBytes = 4 + 4 + 5 + 4 + 4;
-
-// The file archive answers the bytes it read, the memory archive the bits.
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
-
-int64_t BytesLeft(const BLFile* file)
-{
-    const int64_t left = static_cast<int64_t>(file->GetSize()) - file->GetPosition();
-    return left > 0 ? left : 0;
-}
-
-BLWString Widen(const BLString& narrow)
-{
-    return BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-}
 
 bool WriteList(EArchive* archive, const Conditions::List& list)
 {
@@ -48,7 +33,7 @@ bool WriteList(EArchive* archive, const Conditions::List& list)
 bool ReadList(EArchive* archive, Conditions::List& list)
 {
     int32_t count = 0;
-    if (!Complete(archive->ReadInt(&count), 4))
+    if (!ArchiveComplete(archive->ReadInt(&count), 4))
         return false;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -86,11 +71,12 @@ bool Condition::SerializeFrom(EArchive* archive)
         return false;
     Condition read;
     archive->ReadString(&read.mName);
-    if (!Complete(archive->ReadInt(&read.mCompare), 4))
+    if (!ArchiveComplete(archive->ReadInt(&read.mCompare), 4))
         return false;
     archive->ReadString(&read.mSubject);
-    if (!Complete(archive->ReadInt(&read.mSource), 4) || !Complete(archive->ReadInt(&read.mValue), 4) ||
-        !Complete(archive->ReadInt(&read.mAllOf), 4))
+    if (!ArchiveComplete(archive->ReadInt(&read.mSource), 4) ||
+        !ArchiveComplete(archive->ReadInt(&read.mValue), 4) ||
+        !ArchiveComplete(archive->ReadInt(&read.mAllOf), 4))
         return false;
     archive->ReadString(&read.mText);
     if (archive->ReadBool(&read.mNotMet) <= 0 || archive->ReadBool(&read.mFlag) <= 0)
@@ -119,18 +105,8 @@ bool Condition::ReadMapRecord(BLFile* file)
         return false;
     if (!maprecord::ReadInt(file, read.mCompare))
         return false;
-    if (version >= kConditionFirstWithWideSubject)
-    {
-        if (!ReadWStringFromFile(file, read.mSubject))
-            return false;
-    }
-    else
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return false;
-        read.mSubject = Widen(narrow);
-    }
+    if (!maprecord::ReadName(file, version >= kConditionFirstWithWideSubject, read.mSubject))
+        return false;
     if (!maprecord::ReadInt(file, read.mSource) || !maprecord::ReadInt(file, read.mValue))
         return false;
     if (version >= kConditionFirstWithListSelector && !maprecord::ReadInt(file, read.mAllOf))
@@ -233,7 +209,8 @@ bool Conditions::ReadMapChunk(BLFile* file)
     if (!maprecord::ReadInt(file, version) || version > kConditionsChunkVersion)
         return false;
     int32_t count = 0;
-    if (!maprecord::ReadInt(file, count) || count < 0 || count * kMinConditionBytes > BytesLeft(file))
+    if (!maprecord::ReadInt(file, count) || count < 0 ||
+        count * kMinConditionBytes > maprecord::BytesLeft(file))
         return false;
     List allOf;
     List anyOf;

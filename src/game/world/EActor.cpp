@@ -25,7 +25,7 @@
 #include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
-#include "ge_baselib/BLByteOrder.h"
+#include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLSystemUtils.h"
@@ -33,42 +33,11 @@
 #include "platform/kit/KitRenderer.h"
 
 #include <cmath>
-#include <cstring>
+
+using namespace maprecord;
 
 namespace
 {
-
-bool ReadInt(BLFile* file, int32_t& value)
-{
-    uint8_t bytes[4];
-    if (file->Read(bytes, 4) != 4)
-        return false;
-    value = static_cast<int32_t>(BLGetLE32(bytes));
-    return true;
-}
-
-bool ReadFloat(BLFile* file, float& value)
-{
-    int32_t bits = 0;
-    if (!ReadInt(file, bits))
-        return false;
-    std::memcpy(&value, &bits, 4);
-    return true;
-}
-
-bool WriteInt(BLFile* file, int32_t value)
-{
-    uint8_t bytes[4];
-    BLPutLE32(bytes, static_cast<uint32_t>(value));
-    return file->Write(bytes, 4) == 4;
-}
-
-bool WriteFloat(BLFile* file, float value)
-{
-    int32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    return WriteInt(file, bits);
-}
 
 template <typename T>
 T* AsExactly(EActor* actor, int32_t type)
@@ -269,14 +238,7 @@ bool EActor::ReadMapData(BLFile* file)
         type = 1 << type;
     }
     BLWString name;
-    if (version < kActorMapFirstWithWideName)
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return false;
-        name = BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-    }
-    else if (!ReadWStringFromFile(file, name))
+    if (!ReadName(file, version >= kActorMapFirstWithWideName, name))
         return false;
     float box[6] = {mBoxMin.x, mBoxMin.y, mBoxMin.z, mBoxMax.x, mBoxMax.y, mBoxMax.z};
     if (version >= kActorMapFirstWithBox)

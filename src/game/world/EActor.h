@@ -174,6 +174,28 @@ public:
     int32_t mQueryStamp = 0;
 
 protected:
+    // The fields the actor's own map record sets, so that a subclass whose
+    // part of the record turns out damaged can put them back.
+    struct MapRecordFields
+    {
+        BLWString name;
+        int32_t type = 0;
+        int32_t id = -1;
+        kit::Vector boxMin;
+        kit::Vector boxMax;
+        bool boxEmpty = true;
+    };
+    MapRecordFields GetMapRecordFields() const { return {mName, mType, mId, mBoxMin, mBoxMax, mBoxEmpty}; }
+    void RestoreMapRecordFields(const MapRecordFields& fields)
+    {
+        mName = fields.name;
+        mType = fields.type;
+        mId = fields.id;
+        mBoxMin = fields.boxMin;
+        mBoxMax = fields.boxMax;
+        mBoxEmpty = fields.boxEmpty;
+    }
+
     // saved
     BLWString mName;
     int32_t mType;

@@ -53,18 +53,8 @@ bool EAmbientPolygon::ReadMapData(BLFile* file)
     if (!read.ReadMapData(file))
         return false;
     BLWString name;
-    if (version >= kAmbientPolygonFirstWithWideName)
-    {
-        if (!ReadWStringFromFile(file, name))
-            return false;
-    }
-    else
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return false;
-        name = BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-    }
+    if (!maprecord::ReadName(file, version >= kAmbientPolygonFirstWithWideName, name))
+        return false;
     mPolygon.CopyFrom(read);
     mSoundName = name;
     if (IsEditorMode() && GetEditorHooks().onMapElementRead)

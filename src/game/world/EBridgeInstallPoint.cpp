@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 
+using maprecord::ArchiveComplete;
+
 namespace
 {
 
@@ -25,11 +27,6 @@ constexpr float kMarkerLift = 50.0f;
 // Where the probes of a marker's corners start before any ground is found.
 constexpr float kNoGround = -42424244.0f;
 constexpr int32_t kMarkerRenderStage = 0x800000;
-
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
 
 SceneGrid* Grid()
 {
@@ -97,12 +94,12 @@ bool EBridgeInstallPoint::SerializeFrom(EArchive* archive)
     int32_t approachId = -1;
     uint8_t areaA = 0;
     uint8_t areaB = 0;
-    if (archive->ReadBool(&installed) <= 0 || !Complete(archive->ReadVector(endA), 12) ||
-        !Complete(archive->ReadInt(&gapId), 4) || archive->ReadBool(&inUse) <= 0 ||
-        !Complete(archive->ReadFloat(&radius), 4) || !Complete(archive->ReadVector(endB), 12) ||
+    if (archive->ReadBool(&installed) <= 0 || !ArchiveComplete(archive->ReadVector(endA), 12) ||
+        !ArchiveComplete(archive->ReadInt(&gapId), 4) || archive->ReadBool(&inUse) <= 0 ||
+        !ArchiveComplete(archive->ReadFloat(&radius), 4) || !ArchiveComplete(archive->ReadVector(endB), 12) ||
         archive->ReadBool(&barricades) <= 0 || archive->ReadBool(&shown) <= 0 ||
-        archive->ReadBool(&fullRing) <= 0 || !Complete(archive->ReadUChar(&areaA), 1) ||
-        !Complete(archive->ReadUChar(&areaB), 1) || !Complete(archive->ReadInt(&approachId), 4))
+        archive->ReadBool(&fullRing) <= 0 || !ArchiveComplete(archive->ReadUChar(&areaA), 1) ||
+        !ArchiveComplete(archive->ReadUChar(&areaB), 1) || !ArchiveComplete(archive->ReadInt(&approachId), 4))
         return false;
     const EScene* scene = EScene::GetInstance();
     mArea = area;

@@ -2,10 +2,8 @@
 
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
-#include "game/scene/TgaImageCache.h"
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLConsole.h"
-#include "ge_baselib/BLSplitPath.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/EArchive.h"
@@ -34,26 +32,6 @@ kit::VertexLayout DecalLayout()
     layout.normalOffset = 20;
     layout.texCoord2Offset = 32;
     return layout;
-}
-
-// The texture name is a diffuse name ("oil_c.dds", "oil_c.tga") or a base
-// name ("oil.tga"); both give the pair oil_c.tga and oil_n.tga.
-void TextureFiles(const BLWString& name, BLString& diffuse, BLString& normal)
-{
-    const BLSplitPath split(name.ToNarrow());
-    const BLString folder = split.mDevice + split.mDirectory;
-    const std::u16string_view text(name.GetText() != nullptr ? name.GetText() : u"");
-    if (text.find(u"_c.tga") != std::u16string_view::npos ||
-        text.find(u"_c.dds") != std::u16string_view::npos)
-    {
-        diffuse = folder + split.mName + ".tga";
-        normal = folder + split.mName.Left(split.mName.Length() - 2) + "_n.tga";
-    }
-    else
-    {
-        diffuse = folder + split.mName + "_c.tga";
-        normal = folder + split.mName + "_n.tga";
-    }
 }
 
 // Tiles along one side: whole tiles, plus one for a remainder of 1 or more,
@@ -107,7 +85,7 @@ EDecal::~EDecal()
         MarkTerrain();
     if (EScene* scene = EScene::GetInstance())
         scene->GetGrid().RemoveActor(this, true);
-    ReleaseImages();
+    mImages.Release();
     if (mMeshObject != nullptr && mMeshObject->GetVisibilityObject() != nullptr)
         mMeshObject->GetVisibilityObject()->RemoveObject(mMeshObject.get());
 }
@@ -142,29 +120,13 @@ void EDecal::MarkTerrain() const
     MarkTerrainSectorsDirty(kit::BoundingBox(mBoxMin, mBoxMax));
 }
 
-void EDecal::ReleaseImages()
-{
-    if (TgaImageCache* cache = TgaImageCache::GetInstance())
-    {
-        cache->Release(mDiffuseImage);
-        cache->Release(mNormalImage);
-    }
-    mDiffuseImage = nullptr;
-    mNormalImage = nullptr;
-}
-
 void EDecal::SetTexture(const BLWString& name)
 {
     mTextureName = name;
     BLString diffuse;
     BLString normal;
-    TextureFiles(name, diffuse, normal);
-    ReleaseImages();
-    if (TgaImageCache* cache = TgaImageCache::GetInstance())
-    {
-        mDiffuseImage = cache->Acquire(BLWString(diffuse.GetText()));
-        mNormalImage = cache->Acquire(BLWString(normal.GetText()));
-    }
+    GroundTextureFiles(name.ToNarrow(), diffuse, normal);
+    mImages.Acquire(diffuse, normal);
     mMeshBuffer->SetChannelTexture(0, diffuse.GetText());
     mMeshBuffer->SetChannelTexture(1, normal.GetText());
     // without a texture there is nothing to measure: the decal has no size
@@ -446,20 +408,10 @@ bool EDecal::ReadMapData(BLFile* file)
     if (file == nullptr)
         return false;
     // the base's fields come back when the decal's own part is damaged
-    const BLWString oldName = mName;
-    const int32_t oldType = mType;
-    const int32_t oldId = mId;
-    const kit::Vector oldMin = mBoxMin;
-    const kit::Vector oldMax = mBoxMax;
-    const bool oldEmpty = mBoxEmpty;
+    const MapRecordFields old = GetMapRecordFields();
     auto fail = [&]
     {
-        mName = oldName;
-        mType = oldType;
-        mId = oldId;
-        mBoxMin = oldMin;
-        mBoxMax = oldMax;
-        mBoxEmpty = oldEmpty;
+        RestoreMapRecordFields(old);
         return false;
     };
     if (!EActor::ReadMapData(file))
@@ -469,18 +421,8 @@ bool EDecal::ReadMapData(BLFile* file)
     if (!ReadInt(file, version))
         return fail();
     BLWString name;
-    if (version >= kDecalMapFirstWithWideName)
-    {
-        if (!ReadWStringFromFile(file, name))
-            return fail();
-    }
-    else
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return fail();
-        name = BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-    }
+    if (!ReadName(file, version >= kDecalMapFirstWithWideName, name))
+        return fail();
     float rotation = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
@@ -513,10 +455,7 @@ bool EDecal::ReadMapData(BLFile* file)
         // a vertex without tangent keeps it 0
         float values[11] = {};
         for (int32_t f = 0; f < stride / 4; ++f)
-        {
-            const uint32_t bits = BLGetLE32(raw.data() + i * stride + f * 4);
-            std::memcpy(&values[f], &bits, 4);
-        }
+            values[f] = GetFloat(raw.data() + i * stride + f * 4);
         DecalVertex& vertex = vertices[i];
         vertex = DecalVertex{values[0], values[1], values[2], values[3], values[4], values[5],
                              values[6], values[7], values[8], values[9], values[10]};

@@ -12,6 +12,7 @@
 //   decal holds at most 65,536 vertices: Rebuild clamps a larger one.
 // Main thread only.
 
+#include "game/scene/TgaImagePair.h"
 #include "game/world/EActor.h"
 #include "ge_baselib/BLWString.h"
 #include "platform/kit/KitMath.h"
@@ -22,7 +23,6 @@
 
 class BLFile;
 class EArchive;
-class TgaImage;
 
 namespace kit
 {
@@ -100,8 +100,8 @@ public:
     int32_t GetTriangleCount() const { return mTriangleCount; }
     int32_t GetOrder() const { return mOrder; }
     const kit::BoundingBox& GetLocalBox() const { return mLocalBox; }
-    const TgaImage* GetDiffuseImage() const { return mDiffuseImage; }
-    const TgaImage* GetNormalImage() const { return mNormalImage; }
+    const TgaImage* GetDiffuseImage() const { return mImages.diffuse; }
+    const TgaImage* GetNormalImage() const { return mImages.normal; }
     const std::shared_ptr<kit::MeshBuffer>& GetMeshBuffer() const { return mMeshBuffer; }
     const std::shared_ptr<kit::MeshBufferObject>& GetMeshObject() const { return mMeshObject; }
     // The mesh's vertices and indices as they stand.
@@ -117,7 +117,6 @@ private:
     bool UploadMesh(const std::vector<DecalVertex>& vertices, const std::vector<uint16_t>& indices);
     // World box = local box + position.
     void PlaceWorldBox();
-    void ReleaseImages();
 
     // saved
     BLWString mTextureName;
@@ -129,8 +128,7 @@ private:
     kit::BoundingBox mLocalBox;
     int32_t mOrder = 0;
     // derived (rebuilt after load)
-    const TgaImage* mDiffuseImage = nullptr;
-    const TgaImage* mNormalImage = nullptr;
+    TgaImagePair mImages;
     // presentation (the mesh is saved through the buffer)
     std::shared_ptr<kit::MeshBuffer> mMeshBuffer;
     std::shared_ptr<kit::MeshBufferObject> mMeshObject;

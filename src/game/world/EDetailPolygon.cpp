@@ -2,9 +2,7 @@
 
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
-#include "game/scene/TgaImageCache.h"
 #include "game/world/MapRecordIO.h"
-#include "ge_baselib/BLSplitPath.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
@@ -15,7 +13,6 @@
 #include "render/TerrainSectors.h"
 
 #include <cstring>
-#include <string_view>
 
 using namespace maprecord;
 
@@ -41,11 +38,7 @@ void PutVertex(const DetailVertex& vertex, uint8_t* out)
                              vertex.v, vertex.nx, vertex.ny, vertex.nz};
     const int32_t offsets[8] = {0, 4, 8, 16, 20, 24, 28, 32};
     for (int32_t i = 0; i < 8; ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &values[i], 4);
-        BLPutLE32(out + offsets[i], bits);
-    }
+        PutFloat(out + offsets[i], values[i]);
     BLPutLE32(out + 12, vertex.color);
 }
 
@@ -54,10 +47,7 @@ DetailVertex GetVertex(const uint8_t* in)
     float values[8];
     const int32_t offsets[8] = {0, 4, 8, 16, 20, 24, 28, 32};
     for (int32_t i = 0; i < 8; ++i)
-    {
-        const uint32_t bits = BLGetLE32(in + offsets[i]);
-        std::memcpy(&values[i], &bits, 4);
-    }
+        values[i] = GetFloat(in + offsets[i]);
     return DetailVertex{values[0], values[1], values[2], BLGetLE32(in + 12), values[3],
                         values[4], values[5], values[6], values[7]};
 }
@@ -93,7 +83,7 @@ EDetailPolygon::~EDetailPolygon()
     MarkTerrain();
     if (EScene* scene = EScene::GetInstance())
         scene->GetGrid().RemoveActor(this, true);
-    ReleaseImages();
+    mImages.Release();
 }
 
 void EDetailPolygon::ApplyOrder(int32_t extra)
@@ -101,44 +91,17 @@ void EDetailPolygon::ApplyOrder(int32_t extra)
     mMeshObject->SetOrder(kRenderStage, kSortKeyBase - mOrder - extra);
 }
 
-void EDetailPolygon::ReleaseImages()
-{
-    if (TgaImageCache* cache = TgaImageCache::GetInstance())
-    {
-        cache->Release(mDiffuseImage);
-        cache->Release(mNormalImage);
-    }
-    mDiffuseImage = nullptr;
-    mNormalImage = nullptr;
-}
-
 void EDetailPolygon::SetTexture(const BLString& name)
 {
     if (mMeshBuffer == nullptr)
         return;
     mTextureName = name;
-    const BLSplitPath split(BLString(kTextureFolder) + name);
-    const BLString folder = split.mDevice + split.mDirectory;
-    const std::string_view text(name.GetText() != nullptr ? name.GetText() : "");
+    // the folder holds no "_c.tga" or "_c.dds", so only the name decides
     BLString diffuse;
     BLString normal;
-    if (text.find("_c.tga") != std::string_view::npos || text.find("_c.dds") != std::string_view::npos)
-    {
-        diffuse = folder + split.mName + ".tga";
-        normal = folder + split.mName.Left(split.mName.Length() - 2) + "_n.tga";
-    }
-    else
-    {
-        diffuse = folder + split.mName + "_c.tga";
-        normal = folder + split.mName + "_n.tga";
-    }
+    GroundTextureFiles(BLString(kTextureFolder) + name, diffuse, normal);
     mDiffuseTexture = kit::GetTextureManager().Load2DTexture(diffuse.GetText());
-    ReleaseImages();
-    if (TgaImageCache* cache = TgaImageCache::GetInstance())
-    {
-        mDiffuseImage = cache->Acquire(BLWString(diffuse.GetText()));
-        mNormalImage = cache->Acquire(BLWString(normal.GetText()));
-    }
+    mImages.Acquire(diffuse, normal);
     mMeshBuffer->SetChannelTexture(0, mDiffuseTexture);
     mMeshBuffer->SetChannelTexture(1, kit::GetTextureManager().GetNeutralNormalMap());
 }
@@ -181,6 +144,13 @@ bool EDetailPolygon::AllocateMeshVertices(int32_t count)
     return mMeshBuffer->AllocateVertices(DetailLayout(), count);
 }
 
+template <typename T>
+void EDetailPolygon::SetAndRebuild(T& field, T value)
+{
+    field = value;
+    Rebuild();
+}
+
 void EDetailPolygon::SetMode(int32_t mode)
 {
     mMode = mode;
@@ -193,56 +163,47 @@ void EDetailPolygon::SetMode(int32_t mode)
 
 void EDetailPolygon::SetHalfWidth(float halfWidth)
 {
-    mHalfWidth = halfWidth;
-    Rebuild();
+    SetAndRebuild(mHalfWidth, halfWidth);
 }
 
 void EDetailPolygon::SetBorderWidth(float borderWidth)
 {
-    mBorderWidth = borderWidth;
-    Rebuild();
+    SetAndRebuild(mBorderWidth, borderWidth);
 }
 
 void EDetailPolygon::SetTextureScale(float scale)
 {
-    mTextureScale = scale;
-    Rebuild();
+    SetAndRebuild(mTextureScale, scale);
 }
 
 void EDetailPolygon::SetTextureOffset1(float offset)
 {
-    mTextureOffset1 = offset;
-    Rebuild();
+    SetAndRebuild(mTextureOffset1, offset);
 }
 
 void EDetailPolygon::SetTextureOffset2(float offset)
 {
-    mTextureOffset2 = offset;
-    Rebuild();
+    SetAndRebuild(mTextureOffset2, offset);
 }
 
 void EDetailPolygon::SetTextureRotation(float degrees)
 {
-    mTextureRotation = degrees;
-    Rebuild();
+    SetAndRebuild(mTextureRotation, degrees);
 }
 
 void EDetailPolygon::SetWorldAnchored(bool anchored)
 {
-    mWorldAnchored = anchored ? 1 : 0;
-    Rebuild();
+    SetAndRebuild(mWorldAnchored, static_cast<uint8_t>(anchored ? 1 : 0));
 }
 
 void EDetailPolygon::SetNotPainted(bool notPainted)
 {
-    mNotPainted = notPainted ? 1 : 0;
-    Rebuild();
+    SetAndRebuild(mNotPainted, static_cast<uint8_t>(notPainted ? 1 : 0));
 }
 
 void EDetailPolygon::SetPainterOption(bool option)
 {
-    mPainterOption = option ? 1 : 0;
-    Rebuild();
+    SetAndRebuild(mPainterOption, static_cast<uint8_t>(option ? 1 : 0));
 }
 
 void EDetailPolygon::SetBlendMode(int32_t blendMode)
@@ -325,20 +286,10 @@ bool EDetailPolygon::ReadMapData(BLFile* file)
     if (file == nullptr)
         return false;
     // the base's fields come back when the polygon's own part is damaged
-    const BLWString oldName = mName;
-    const int32_t oldType = mType;
-    const int32_t oldId = mId;
-    const kit::Vector oldMin = mBoxMin;
-    const kit::Vector oldMax = mBoxMax;
-    const bool oldEmpty = mBoxEmpty;
+    const MapRecordFields old = GetMapRecordFields();
     auto fail = [&]
     {
-        mName = oldName;
-        mType = oldType;
-        mId = oldId;
-        mBoxMin = oldMin;
-        mBoxMax = oldMax;
-        mBoxEmpty = oldEmpty;
+        RestoreMapRecordFields(old);
         return false;
     };
     if (!EActor::ReadMapData(file))

@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include "game/map/EPolygon.h"
+#include "game/scene/TgaImagePair.h"
 #include "game/world/EActor.h"
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitMath.h"
@@ -25,7 +26,6 @@
 
 class BLFile;
 class EArchive;
-class TgaImage;
 
 namespace kit
 {
@@ -143,8 +143,8 @@ public:
     const BLString& GetTextureName() const { return mTextureName; }
     const std::vector<DetailVertex>& GetTriangleVertices() const { return mTriangles; }
     int32_t GetTriangleCount() const { return static_cast<int32_t>(mTriangles.size() / 3); }
-    const TgaImage* GetDiffuseImage() const { return mDiffuseImage; }
-    const TgaImage* GetNormalImage() const { return mNormalImage; }
+    const TgaImage* GetDiffuseImage() const { return mImages.diffuse; }
+    const TgaImage* GetNormalImage() const { return mImages.normal; }
     const std::shared_ptr<kit::MeshBuffer>& GetMeshBuffer() const { return mMeshBuffer; }
     const std::shared_ptr<kit::MeshBufferObject>& GetMeshObject() const { return mMeshObject; }
 
@@ -159,11 +159,13 @@ public:
 
 private:
     void ApplyOrder(int32_t extra);
+    // The setters' step: the field takes the value and the mesh is rebuilt.
+    template <typename T>
+    void SetAndRebuild(T& field, T value);
     // Hides the mesh and frees its vertices.
     void HideAndFree();
     // count vertices of the mesh's layout; false when the kit refuses.
     bool AllocateMeshVertices(int32_t count);
-    void ReleaseImages();
     // The outline's box grown by the border width, and in path mode by the
     // half width as well, on x and y.
     kit::BoundingBox GetPaintedBox() const;
@@ -187,8 +189,7 @@ private:
     uint8_t mPainterOption = 0;
     int32_t mOrder = 0;
     // derived (rebuilt after load)
-    const TgaImage* mDiffuseImage = nullptr;
-    const TgaImage* mNormalImage = nullptr;
+    TgaImagePair mImages;
     std::shared_ptr<kit::Texture> mDiffuseTexture;
     // presentation (never saved)
     std::shared_ptr<kit::MeshBuffer> mMeshBuffer;

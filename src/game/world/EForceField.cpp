@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+using maprecord::ArchiveComplete;
+
 namespace
 {
 
@@ -43,11 +45,6 @@ struct VertexWriter
     }
     void Put(const kit::Vector& v) { Put(v.x, v.y, v.z); }
 };
-
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
 
 SceneGrid* Grid()
 {
@@ -113,14 +110,18 @@ bool EForceField::SerializeFrom(EArchive* archive)
     uint32_t reserved = 0;
     uint8_t show = 0;
     BLWString name;
-    if (!Complete(archive->ReadVector(position), 12) || !Complete(archive->ReadFloat(&radius), 4) ||
-        !Complete(archive->ReadInt(&type), 4) || !Complete(archive->ReadVector(direction), 12) ||
-        !Complete(archive->ReadFloat(&directionVariation), 4) || !Complete(archive->ReadFloat(&force), 4) ||
-        !Complete(archive->ReadFloat(&forceVariation), 4) || !Complete(archive->ReadInt(&forceType), 4) ||
-        !Complete(archive->ReadFloat(&forceFactor), 4) || !Complete(archive->ReadCount(&duration), 4))
+    if (!ArchiveComplete(archive->ReadVector(position), 12) ||
+        !ArchiveComplete(archive->ReadFloat(&radius), 4) || !ArchiveComplete(archive->ReadInt(&type), 4) ||
+        !ArchiveComplete(archive->ReadVector(direction), 12) ||
+        !ArchiveComplete(archive->ReadFloat(&directionVariation), 4) ||
+        !ArchiveComplete(archive->ReadFloat(&force), 4) ||
+        !ArchiveComplete(archive->ReadFloat(&forceVariation), 4) ||
+        !ArchiveComplete(archive->ReadInt(&forceType), 4) ||
+        !ArchiveComplete(archive->ReadFloat(&forceFactor), 4) ||
+        !ArchiveComplete(archive->ReadCount(&duration), 4))
         return false;
     archive->ReadString(&name);
-    if (!Complete(archive->ReadUChar(&show), 1) || !Complete(archive->ReadCount(&reserved), 4))
+    if (!ArchiveComplete(archive->ReadUChar(&show), 1) || !ArchiveComplete(archive->ReadCount(&reserved), 4))
         return false;
     mPosition = kit::Vector(position[0], position[1], position[2], 1.0f);
     mRadius = radius;
@@ -175,18 +176,8 @@ bool EForceField::ReadMapData(BLFile* file)
         !ReadFloat(file, directionVariation) || !ReadFloat(file, force) || !ReadFloat(file, forceVariation) ||
         !ReadInt(file, forceType) || !ReadFloat(file, forceFactor) || !ReadInt(file, duration))
         return false;
-    if (version >= kForceFieldFirstWithWideName)
-    {
-        if (!ReadWStringFromFile(file, name))
-            return false;
-    }
-    else
-    {
-        BLString narrow;
-        if (!ReadStringFromFile(file, narrow))
-            return false;
-        name = BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
-    }
+    if (!ReadName(file, version >= kForceFieldFirstWithWideName, name))
+        return false;
     mPosition = position;
     mRadius = radius;
     mFieldType = type;
@@ -341,74 +332,68 @@ void EForceField::RecordUndo(const char* what)
         RecordEditorUndo(new ForceFieldUndoStep(this, what));
 }
 
+template <typename T>
+void EForceField::Edit(const char* what, T& field, const T& value, bool redraws)
+{
+    RecordUndo(what);
+    field = value;
+    if (redraws)
+        UpdateDrawing();
+}
+
 void EForceField::SetPosition(const kit::Vector& position)
 {
-    RecordUndo("Position");
-    mPosition = position;
-    UpdateDrawing();
+    Edit("Position", mPosition, position, true);
 }
 
 void EForceField::SetRadius(float radius)
 {
-    RecordUndo("Radius");
-    mRadius = radius;
-    UpdateDrawing();
+    Edit("Radius", mRadius, radius, true);
 }
 
 void EForceField::SetType(int32_t type)
 {
-    RecordUndo("Type");
-    mFieldType = type;
+    Edit("Type", mFieldType, type, false);
 }
 
 void EForceField::SetDirection(const kit::Vector& direction)
 {
-    RecordUndo("Direction");
-    mDirection = direction;
-    UpdateDrawing();
+    Edit("Direction", mDirection, direction, true);
 }
 
 void EForceField::SetDirectionVariation(float variation)
 {
-    RecordUndo("Direction Variation");
-    mDirectionVariation = variation;
+    Edit("Direction Variation", mDirectionVariation, variation, false);
 }
 
 void EForceField::SetForce(float force)
 {
-    RecordUndo("Force");
-    mForce = force;
-    UpdateDrawing();
+    Edit("Force", mForce, force, true);
 }
 
 void EForceField::SetForceVariation(float variation)
 {
-    RecordUndo("Force Variation");
-    mForceVariation = variation;
+    Edit("Force Variation", mForceVariation, variation, false);
 }
 
 void EForceField::SetForceType(int32_t type)
 {
-    RecordUndo("Force Type");
-    mForceType = type;
+    Edit("Force Type", mForceType, type, false);
 }
 
 void EForceField::SetForceFactor(float factor)
 {
-    RecordUndo("Force Factor");
-    mForceFactor = factor;
+    Edit("Force Factor", mForceFactor, factor, false);
 }
 
 void EForceField::SetDuration(int32_t duration)
 {
-    RecordUndo("Duration");
-    mDuration = duration;
+    Edit("Duration", mDuration, duration, false);
 }
 
 void EForceField::SetForceVolume(const BLWString& name)
 {
-    RecordUndo("ForceVolume");
-    mForceVolume = name;
+    Edit("ForceVolume", mForceVolume, name, false);
 }
 
 // --- undo ---

@@ -121,6 +121,10 @@ public:
 private:
     // Records the setter's undo step when the editor records.
     void RecordUndo(const char* what);
+    // An editor's change: the undo step named what, then the field takes the
+    // value; a field that shapes the drawing redraws it.
+    template <typename T>
+    void Edit(const char* what, T& field, const T& value, bool redraws);
 
     // saved
     kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};

@@ -10,15 +10,12 @@
 
 #include <cstring>
 
+using maprecord::ArchiveComplete;
+
 namespace
 {
 
 constexpr int32_t kVertexBytes = 16;
-
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
 
 SceneGrid* Grid()
 {
@@ -76,9 +73,10 @@ bool EForceVolume::SerializeFrom(EArchive* archive)
     float height = 0.0f;
     float force = 0.0f;
     uint8_t show = 0;
-    if (!Complete(archive->ReadVector(position), 12) || !Complete(archive->ReadFloat(&height), 4) ||
-        !Complete(archive->ReadVector(direction), 12) || !Complete(archive->ReadFloat(&force), 4) ||
-        !Complete(archive->ReadUChar(&show), 1))
+    if (!ArchiveComplete(archive->ReadVector(position), 12) ||
+        !ArchiveComplete(archive->ReadFloat(&height), 4) ||
+        !ArchiveComplete(archive->ReadVector(direction), 12) ||
+        !ArchiveComplete(archive->ReadFloat(&force), 4) || !ArchiveComplete(archive->ReadUChar(&show), 1))
         return false;
     mOutline.CopyFrom(outline);
     mOutline.SetClosed(outline.IsClosed());

@@ -8,13 +8,10 @@
 
 #include <string>
 
+using maprecord::ArchiveComplete;
+
 namespace
 {
-
-bool Complete(int32_t result, int32_t bytes)
-{
-    return result == bytes || result == 8 * bytes;
-}
 
 } // namespace
 
@@ -43,9 +40,11 @@ bool EntryExitPoint::SerializeFrom(EArchive* archive)
     float position[3];
     float direction[3];
     float length = 0.0f;
-    if (!Complete(archive->ReadCount(&kind), 4) || !Complete(archive->ReadCount(&mode), 4) ||
-        !Complete(archive->ReadVector(position), 12) || !Complete(archive->ReadVector(direction), 12) ||
-        !Complete(archive->ReadFloat(&length), 4) || !Complete(archive->ReadCount(&vehicleType), 4))
+    if (!ArchiveComplete(archive->ReadCount(&kind), 4) || !ArchiveComplete(archive->ReadCount(&mode), 4) ||
+        !ArchiveComplete(archive->ReadVector(position), 12) ||
+        !ArchiveComplete(archive->ReadVector(direction), 12) ||
+        !ArchiveComplete(archive->ReadFloat(&length), 4) ||
+        !ArchiveComplete(archive->ReadCount(&vehicleType), 4))
         return false;
     mKind = static_cast<int32_t>(kind);
     mMode = static_cast<int32_t>(mode);

@@ -2,10 +2,12 @@
 // Raw little-endian values of the map records of the world objects: int32,
 // IEEE single floats and bytes. Each answers true when all its bytes moved;
 // a read that fails leaves its target as it was. Null files fail. And the
-// raw blocks of their save records.
+// raw blocks and value counts of their save records.
 
 #include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLSystemUtils.h"
+#include "ge_baselib/BLWString.h"
 #include "ge_baselib/EArchive.h"
 #include "platform/kit/KitMemory.h"
 
@@ -17,6 +19,22 @@
 
 namespace maprecord
 {
+
+// A float's bits as 4 little-endian bytes of a record buffer, and back.
+inline void PutFloat(uint8_t* out, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    BLPutLE32(out, bits);
+}
+
+inline float GetFloat(const uint8_t* in)
+{
+    const uint32_t bits = BLGetLE32(in);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
 
 inline bool WriteInt(BLFile* file, int32_t value)
 {
@@ -81,6 +99,27 @@ inline bool ReadXyz(BLFile* file, float& x, float& y, float& z)
     return true;
 }
 
+// A name stored as wide text (wide) or, in older records, as narrow text
+// widened byte by byte.
+inline bool ReadName(BLFile* file, bool wide, BLWString& name)
+{
+    BLWString read;
+    if (wide)
+    {
+        if (!ReadWStringFromFile(file, read))
+            return false;
+    }
+    else
+    {
+        BLString narrow;
+        if (!ReadStringFromFile(file, narrow))
+            return false;
+        read = BLWString(narrow.GetText() != nullptr ? narrow.GetText() : "");
+    }
+    name = read;
+    return true;
+}
+
 // What is left of the file (its claimed size for a compressed one).
 inline int64_t BytesLeft(const BLFile* file)
 {
@@ -101,6 +140,14 @@ inline bool ReadBytes(BLFile* file, int64_t bytes, std::vector<uint8_t>& out)
         return false;
     }
     return true;
+}
+
+// Whether an archive read of a value of `bytes` bytes got all of it: a file
+// archive answers the bytes it read (fewer at the end of the file), a memory
+// archive the bits (all or none).
+inline bool ArchiveComplete(int32_t result, int32_t bytes)
+{
+    return result == bytes || result == 8 * bytes;
 }
 
 // The next block of a save record when it holds exactly `bytes` bytes; false

@@ -8,8 +8,8 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/world/EActor.h"
 #include "game/world/EAmbientPolygon.h"
+#include "game/world/MapRecordIO.h"
 #include "game/world/WorldSettings.h"
-#include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLWorldQuery.h"
@@ -31,22 +31,6 @@ float PolygonTop(const EPolygon& polygon)
     for (const EPolygonPoint* point : polygon.GetPoints())
         top = std::max(top, point->z);
     return top;
-}
-
-bool WriteInt32(BLFile* file, int32_t value)
-{
-    uint8_t bytes[4];
-    BLPutLE32(bytes, static_cast<uint32_t>(value));
-    return file->Write(bytes, 4) == 4;
-}
-
-bool ReadInt32(BLFile* file, int32_t* value)
-{
-    uint8_t bytes[4];
-    if (file->Read(bytes, 4) != 4)
-        return false;
-    *value = static_cast<int32_t>(BLGetLE32(bytes));
-    return true;
 }
 
 // Objects whose prototype asks for it and every open house stand on floors.
@@ -555,8 +539,8 @@ bool SceneGrid::WriteMapData(BLFile* file)
 {
     if (file == nullptr)
         return false;
-    bool written = WriteInt32(file, kSceneGridMapVersion);
-    written &= WriteInt32(file, kWidth);
+    bool written = maprecord::WriteInt(file, kSceneGridMapVersion);
+    written &= maprecord::WriteInt(file, kWidth);
     written &= file->Write(mAreaIds.data(), kWidth * kWidth) == kWidth * kWidth;
     return written;
 }
@@ -567,14 +551,14 @@ bool SceneGrid::ReadMapData(BLFile* file)
         return false;
     int32_t version = 0;
     int32_t width = 0;
-    if (!ReadInt32(file, &version))
+    if (!maprecord::ReadInt(file, version))
         return false;
     if (version > kSceneGridMapVersion)
     {
         ConsolePrintf("?Invalid grid version.");
         return false;
     }
-    if (!ReadInt32(file, &width))
+    if (!maprecord::ReadInt(file, width))
         return false;
     if (width != kWidth)
     {

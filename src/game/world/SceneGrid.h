@@ -223,6 +223,8 @@ private:
     {
         return mCorners[static_cast<size_t>(column + row * kCorners)];
     }
+    // Retraces the four corners of cell (column, row) when one is stale.
+    void RetraceCellIfStale(int32_t column, int32_t row);
     // The next query stamp: never -1 nor a value an actor still carries.
     int32_t NextStamp();
     // Walks the clamped range and collects.

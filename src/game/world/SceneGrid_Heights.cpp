@@ -107,7 +107,24 @@ bool Locate(float x, float y, int32_t& c, int32_t& d, float& fu, float& fv)
     return true;
 }
 
+// The height at fractions fu, fv of cell (c, d) between its corners' heights
+// h(column, row).
+template <typename Height>
+float Bilinear(int32_t c, int32_t d, float fu, float fv, Height h)
+{
+    return (fu * h(c + 1, d) + (1.0f - fu) * h(c, d)) * (1.0f - fv) +
+           fv * (fu * h(c + 1, d + 1) + (1.0f - fu) * h(c, d + 1));
+}
+
 } // namespace
+
+void SceneGrid::RetraceCellIfStale(int32_t column, int32_t row)
+{
+    if (((CornerAt(column, row).flags | CornerAt(column + 1, row).flags | CornerAt(column, row + 1).flags |
+          CornerAt(column + 1, row + 1).flags) &
+         kCornerStale) != 0)
+        RetraceCorners(column, row, column + 1, row + 1);
+}
 
 float SceneGrid::GetTerrainHeight(float x, float y)
 {
@@ -115,13 +132,9 @@ float SceneGrid::GetTerrainHeight(float x, float y)
     float fu = 0.0f, fv = 0.0f;
     if (!Locate(x, y, c, d, fu, fv))
         return kOutsideHeight;
-    if (((CornerAt(c, d).flags | CornerAt(c + 1, d).flags | CornerAt(c, d + 1).flags |
-          CornerAt(c + 1, d + 1).flags) &
-         kCornerStale) != 0)
-        RetraceCorners(c, d, c + 1, d + 1);
+    RetraceCellIfStale(c, d);
     auto h = [&](int32_t a, int32_t b) { return CornerAt(a, b).ground; };
-    return (fu * h(c + 1, d) + (1.0f - fu) * h(c, d)) * (1.0f - fv) +
-           fv * (fu * h(c + 1, d + 1) + (1.0f - fu) * h(c, d + 1));
+    return Bilinear(c, d, fu, fv, h);
 }
 
 float SceneGrid::GetSecondLayerHeight(float x, float y)
@@ -130,17 +143,13 @@ float SceneGrid::GetSecondLayerHeight(float x, float y)
     float fu = 0.0f, fv = 0.0f;
     if (!Locate(x, y, c, d, fu, fv))
         return kOutsideHeight;
-    if (((CornerAt(c, d).flags | CornerAt(c + 1, d).flags | CornerAt(c, d + 1).flags |
-          CornerAt(c + 1, d + 1).flags) &
-         kCornerStale) != 0)
-        RetraceCorners(c, d, c + 1, d + 1);
+    RetraceCellIfStale(c, d);
     auto h = [&](int32_t a, int32_t b)
     {
         const Corner& corner = CornerAt(a, b);
         return std::max(corner.ground, corner.secondLayer);
     };
-    return (fu * h(c + 1, d) + (1.0f - fu) * h(c, d)) * (1.0f - fv) +
-           fv * (fu * h(c + 1, d + 1) + (1.0f - fu) * h(c, d + 1));
+    return Bilinear(c, d, fu, fv, h);
 }
 
 float SceneGrid::GetSurfaceHeight(const kit::Vector& point)
@@ -165,10 +174,7 @@ const SceneGrid::Corner& SceneGrid::GetCornerRecord(float x, float y)
     float fu = 0.0f, fv = 0.0f;
     if (!Locate(x, y, c, d, fu, fv))
         return kDefault;
-    if (((CornerAt(c, d).flags | CornerAt(c + 1, d).flags | CornerAt(c, d + 1).flags |
-          CornerAt(c + 1, d + 1).flags) &
-         kCornerStale) != 0)
-        RetraceCorners(c, d, c + 1, d + 1);
+    RetraceCellIfStale(c, d);
     return CornerAt(c, d);
 }
 

@@ -1,7 +1,8 @@
 #include "PrototypeTestModels.h"
 
+#include "support/GltfTestBuffer.h"
+
 #include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -11,117 +12,17 @@ namespace prototest
 namespace
 {
 
-std::string Base64(const std::string& bytes)
-{
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3)
-    {
-        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            n |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            n |= static_cast<uint8_t>(bytes[i + 2]);
-        out += table[(n >> 18) & 63];
-        out += table[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[n & 63] : '=';
-    }
-    return out;
-}
-
-// One buffer with its views and accessors.
-class Builder
+// Positions given as kit x, y, z triples.
+class Builder : public vxtest::GltfBuffer
 {
 public:
-    // Kit x, y, z become glTF z, x, y.
     int Positions(const std::vector<float>& xyz, bool minMax)
     {
         std::vector<float> f;
         for (size_t i = 0; i + 2 < xyz.size(); i += 3)
-            f.insert(f.end(), {xyz[i + 1], xyz[i + 2], xyz[i]});
-        return Floats(f, "VEC3", 3, minMax);
+            PushAxes(f, xyz[i], xyz[i + 1], xyz[i + 2]);
+        return Floats(f, "VEC3", minMax);
     }
-    int Floats(const std::vector<float>& f, const char* type, int comps, bool minMax)
-    {
-        const size_t offset = Append(f.data(), f.size() * sizeof(float));
-        std::ostringstream a;
-        a << "{\"bufferView\":" << View(offset, f.size() * sizeof(float))
-          << ",\"componentType\":5126,\"count\":" << f.size() / static_cast<size_t>(comps) << ",\"type\":\""
-          << type << "\"";
-        if (minMax)
-        {
-            std::vector<float> lo(f.begin(), f.begin() + comps), hi = lo;
-            for (size_t i = 0; i < f.size(); ++i)
-            {
-                const size_t c = i % static_cast<size_t>(comps);
-                lo[c] = f[i] < lo[c] ? f[i] : lo[c];
-                hi[c] = f[i] > hi[c] ? f[i] : hi[c];
-            }
-            a << ",\"min\":[";
-            for (int c = 0; c < comps; ++c)
-                a << (c ? "," : "") << lo[static_cast<size_t>(c)];
-            a << "],\"max\":[";
-            for (int c = 0; c < comps; ++c)
-                a << (c ? "," : "") << hi[static_cast<size_t>(c)];
-            a << "]";
-        }
-        a << "}";
-        mAccessors.push_back(a.str());
-        return static_cast<int>(mAccessors.size()) - 1;
-    }
-    int Indices(const std::vector<uint16_t>& idx)
-    {
-        const size_t offset = Append(idx.data(), idx.size() * sizeof(uint16_t));
-        std::ostringstream a;
-        a << "{\"bufferView\":" << View(offset, idx.size() * sizeof(uint16_t))
-          << ",\"componentType\":5123,\"count\":" << idx.size() << ",\"type\":\"SCALAR\"}";
-        mAccessors.push_back(a.str());
-        return static_cast<int>(mAccessors.size()) - 1;
-    }
-    int Joints(const std::vector<uint8_t>& j)
-    {
-        const size_t offset = Append(j.data(), j.size());
-        std::ostringstream a;
-        a << "{\"bufferView\":" << View(offset, j.size())
-          << ",\"componentType\":5121,\"count\":" << j.size() / 4 << ",\"type\":\"VEC4\"}";
-        mAccessors.push_back(a.str());
-        return static_cast<int>(mAccessors.size()) - 1;
-    }
-    std::string Tail() const
-    {
-        std::ostringstream o;
-        o << "\"buffers\":[{\"byteLength\":" << mBytes.size()
-          << ",\"uri\":\"data:application/octet-stream;base64," << Base64(mBytes) << "\"}],\"bufferViews\":[";
-        for (size_t i = 0; i < mViews.size(); ++i)
-            o << (i ? "," : "") << mViews[i];
-        o << "],\"accessors\":[";
-        for (size_t i = 0; i < mAccessors.size(); ++i)
-            o << (i ? "," : "") << mAccessors[i];
-        o << "]";
-        return o.str();
-    }
-
-private:
-    size_t Append(const void* data, size_t size)
-    {
-        while (mBytes.size() % 4)
-            mBytes.push_back('\0');
-        const size_t offset = mBytes.size();
-        mBytes.append(static_cast<const char*>(data), size);
-        return offset;
-    }
-    int View(size_t offset, size_t length)
-    {
-        std::ostringstream v;
-        v << "{\"buffer\":0,\"byteOffset\":" << offset << ",\"byteLength\":" << length << "}";
-        mViews.push_back(v.str());
-        return static_cast<int>(mViews.size()) - 1;
-    }
-
-    std::string mBytes;
-    std::vector<std::string> mViews;
-    std::vector<std::string> mAccessors;
 };
 
 const char* kAsset = "{\"asset\":{\"version\":\"2.0\"},";
@@ -159,7 +60,7 @@ std::string Lifts(Builder& b, int rootNode, const std::vector<std::pair<const ch
     bool first = true;
     for (const auto& [name, length] : sequences)
     {
-        const int times = b.Floats({0.0f, length}, "SCALAR", 1, true);
+        const int times = b.Floats({0.0f, length}, "SCALAR", true);
         const int values = b.Positions({0, 0, 0, 0, 0, 10.0f * length}, false);
         o << (first ? "" : ",") << "{\"name\":\"" << name << "\",\"samplers\":[{\"input\":" << times
           << ",\"output\":" << values << "}],\"channels\":[{\"sampler\":0,\"target\":{\"node\":" << rootNode
@@ -205,7 +106,7 @@ std::string PersonGltf()
         weights.insert(weights.end(), {1.0f, 0.0f, 0.0f, 0.0f});
     }
     const int jnt = b.Joints(joints);
-    const int wgt = b.Floats(weights, "VEC4", 4, false);
+    const int wgt = b.Floats(weights, "VEC4", false);
     const std::string anims = Lifts(b, 1, {{"wave", 2.0f}});
     std::ostringstream o;
     o << kAsset << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << pos

@@ -62,22 +62,6 @@ protected:
         mDir.Write("decals/" + base + "_n.tga", MakeTga(normal));
         return (mDir.Path() / "decals").string() + "/";
     }
-
-    std::string RecordOf(EDecal& decal)
-    {
-        BLFile* out = OpenWrite("decal.bin");
-        EXPECT_TRUE(decal.WriteMapData(out));
-        Close(out);
-        return vxtest::ReadFileBytes(mDir.Path() / "decal.bin");
-    }
-
-    bool ReadRecord(EDecal& decal, const std::string& bytes)
-    {
-        BLFile* in = OpenRead("read.bin", bytes);
-        const bool ok = decal.ReadMapData(in);
-        Close(in);
-        return ok;
-    }
 };
 
 // The x of the first row's vertices: columns run from +W/2 towards -W/2.
@@ -340,7 +324,7 @@ TEST_P(EDecalVersionTest, OlderRecordsRead)
 {
     const int32_t version = GetParam();
     EDecal decal;
-    ASSERT_TRUE(ReadRecord(decal, DecalRecord(version, "decals/none.tga")));
+    ASSERT_TRUE(ReadMapRecord(decal, DecalRecord(version, "decals/none.tga")));
     EXPECT_EQ(decal.GetId(), 12);
     EXPECT_EQ(decal.GetTextureName(), BLWString(u"decals/none.tga"));
     EXPECT_FLOAT_EQ(decal.GetRotation(), 0.25f);
@@ -385,10 +369,10 @@ TEST_F(EDecalTest, NewestRecordRoundTripsAndMatchesTheGoldenFile)
     auto decal = Build(100.0f, 70.0f, 0.3f, kit::Vector(10.0f, -20.0f, 5.0f));
     decal->SetName(u"oil");
     decal->SetOrder(-3);
-    const std::string bytes = RecordOf(*decal);
+    const std::string bytes = MapRecordOf(*decal);
 
     EDecal back;
-    ASSERT_TRUE(ReadRecord(back, bytes));
+    ASSERT_TRUE(ReadMapRecord(back, bytes));
     EXPECT_EQ(back.GetNameA(), "oil");
     EXPECT_EQ(back.GetOrder(), -3);
     EXPECT_FLOAT_EQ(back.GetRotation(), 0.3f);
@@ -398,7 +382,7 @@ TEST_F(EDecalTest, NewestRecordRoundTripsAndMatchesTheGoldenFile)
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(DecalVertex)), 0);
     EXPECT_FLOAT_EQ(back.GetLocalBox().max.z, decal->GetLocalBox().max.z);
-    EXPECT_EQ(RecordOf(back), bytes);
+    EXPECT_EQ(MapRecordOf(back), bytes);
 
     const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/decal_v260.bin";
     if (std::getenv("VX_REGENERATE") != nullptr)
@@ -444,7 +428,7 @@ TEST_F(EDecalTest, DamagedRecordsAreRefusedAndChangeNothing)
         decal->SetId(3);
         const auto before = decal->GetVertices();
         const kit::Vector boxMin = decal->GetBoxMin();
-        EXPECT_FALSE(ReadRecord(*decal, c.bytes));
+        EXPECT_FALSE(ReadMapRecord(*decal, c.bytes));
         EXPECT_EQ(decal->GetNameA(), "kept");
         EXPECT_EQ(decal->GetId(), 3);
         EXPECT_EQ(decal->GetVertices().size(), before.size());

@@ -48,26 +48,7 @@ protected:
     {
         EPolygon polygon;
         Fill(polygon, points);
-        BLFile* out = OpenWrite("outline.bin");
-        EXPECT_TRUE(polygon.WriteMapData(out));
-        Close(out);
-        return vxtest::ReadFileBytes(mDir.Path() / "outline.bin");
-    }
-
-    std::string RecordOf(EDetailPolygon& polygon)
-    {
-        BLFile* out = OpenWrite("detail.bin");
-        EXPECT_TRUE(polygon.WriteMapData(out));
-        Close(out);
-        return vxtest::ReadFileBytes(mDir.Path() / "detail.bin");
-    }
-
-    bool ReadRecord(EDetailPolygon& polygon, const std::string& bytes)
-    {
-        BLFile* in = OpenRead("read.bin", bytes);
-        const bool ok = polygon.ReadMapData(in);
-        Close(in);
-        return ok;
+        return MapRecordOf(polygon);
     }
 };
 
@@ -358,7 +339,7 @@ TEST_F(EDetailPolygonTest, Version257RecordIsRebuiltFromItsOutline)
     const std::string bytes =
         head.Str() + PolygonBytes({{10, 10}, {200, 10}, {200, 150}}) + tail.Str() + "\x01";
     EDetailPolygon polygon;
-    ASSERT_TRUE(ReadRecord(polygon, bytes));
+    ASSERT_TRUE(ReadMapRecord(polygon, bytes));
     EXPECT_EQ(polygon.GetOrder(), 0);
     EXPECT_EQ(polygon.GetBlendMode(), 2);
     EXPECT_FLOAT_EQ(polygon.GetHalfWidth(), 80.0f);
@@ -403,7 +384,7 @@ TEST_F(EDetailPolygonTest, Version259RecordKeepsPlacementDefaultsAndUsesItsTrian
             .Float(1);
     bytes += triangles.Str();
     EDetailPolygon polygon;
-    ASSERT_TRUE(ReadRecord(polygon, bytes));
+    ASSERT_TRUE(ReadMapRecord(polygon, bytes));
     EXPECT_EQ(polygon.GetOrder(), 7);
     EXPECT_EQ(polygon.GetMode(), EDetailPolygon::kModePath);
     EXPECT_FALSE(polygon.GetOutline().IsClosed());
@@ -434,10 +415,10 @@ TEST_F(EDetailPolygonTest, NewestRecordRoundTripsAndMatchesTheGoldenFile)
     polygon.SetNotPainted(true);
     polygon.SetPainterOption(true);
     polygon.RaiseOrder();
-    const std::string bytes = RecordOf(polygon);
+    const std::string bytes = MapRecordOf(polygon);
 
     EDetailPolygon back;
-    ASSERT_TRUE(ReadRecord(back, bytes));
+    ASSERT_TRUE(ReadMapRecord(back, bytes));
     EXPECT_EQ(back.GetNameA(), "meadow");
     EXPECT_EQ(back.GetOrder(), 1);
     EXPECT_EQ(back.GetBlendMode(), 1);
@@ -450,7 +431,7 @@ TEST_F(EDetailPolygonTest, NewestRecordRoundTripsAndMatchesTheGoldenFile)
     EXPECT_EQ(std::memcmp(back.GetTriangleVertices().data(), polygon.GetTriangleVertices().data(),
                           polygon.GetTriangleVertices().size() * sizeof(DetailVertex)),
               0);
-    EXPECT_EQ(RecordOf(back), bytes);
+    EXPECT_EQ(MapRecordOf(back), bytes);
 
     const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/detailpolygon_v263.bin";
     if (std::getenv("VX_REGENERATE") != nullptr)
@@ -464,7 +445,7 @@ TEST_F(EDetailPolygonTest, DamagedTriangleCountsAreRefusedAndChangeNothing)
     EDetailPolygon source;
     Fill(source.GetOutline(), {{10, 10}, {100, 10}, {50, 100}});
     source.Rebuild();
-    const std::string whole = RecordOf(source);
+    const std::string whole = MapRecordOf(source);
     const size_t countAt = whole.size() - static_cast<size_t>(source.GetTriangleCount()) * 108 - 4;
     auto withCount = [&](int32_t count)
     {
@@ -487,7 +468,7 @@ TEST_F(EDetailPolygonTest, DamagedTriangleCountsAreRefusedAndChangeNothing)
         EDetailPolygon polygon;
         polygon.SetName(u"kept");
         polygon.SetHalfWidth(33.0f);
-        EXPECT_FALSE(ReadRecord(polygon, bytes));
+        EXPECT_FALSE(ReadMapRecord(polygon, bytes));
         EXPECT_EQ(polygon.GetNameA(), "kept");
         EXPECT_FLOAT_EQ(polygon.GetHalfWidth(), 33.0f);
         EXPECT_EQ(polygon.GetOutline().GetPointCount(), 0);

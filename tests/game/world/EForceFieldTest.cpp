@@ -47,14 +47,6 @@ protected:
         Close(file);
         return read;
     }
-    template <typename T>
-    std::string Write(T& actor)
-    {
-        BLFile* out = OpenWrite("written.bin");
-        EXPECT_TRUE(actor.WriteMapData(out));
-        Close(out);
-        return mDir.Read("written.bin");
-    }
 
     static inline std::vector<std::unique_ptr<EditorUndoRecord>> sRecords;
     bool mAtEnd = false;
@@ -173,7 +165,7 @@ TEST_F(ForceTest, DefaultFieldWritesSavesAndReadsDefinedValues)
     EForceField fresh;
     EXPECT_TRUE(fresh.IsShown());
     EXPECT_EQ(fresh.GetReserved(), 0);
-    const std::string bytes = Write(fresh);
+    const std::string bytes = MapRecordOf(fresh);
     RecordBytes expected;
     expected.Int(257).Float(0).Float(0).Float(0).Float(0).Int(0).Float(0).Float(0).Float(0).Float(0).Float(0);
     expected.Float(0).Int(0).Float(1).Int(0).Wide("");
@@ -360,7 +352,7 @@ TEST_F(ForceTest, ForceVolumeRecords)
     volume.SetDirection(kit::Vector(1, 0, 0));
     volume.SetForce(12.0f);
     volume.SetPosition(kit::Vector(4, 5, 6));
-    const std::string bytes = Write(volume);
+    const std::string bytes = MapRecordOf(volume);
 
     EForceVolume back;
     ASSERT_TRUE(Read(back, bytes));

@@ -3,6 +3,7 @@
 
 #include "game/world/SceneGrid.h"
 #include "../SceneTestFixture.h"
+#include "WorldTestGround.h"
 #include "game/map/ELiquid.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EVirtualObject.h"
@@ -78,21 +79,8 @@ protected:
     // Ground z = 0.01 x + 100 over the whole world, as the physics scene.
     void InstallSlope()
     {
-        auto field = std::make_shared<kit::HeightField>();
         // physics units: 1/50 of the world's
-        ASSERT_TRUE(field->Init(3, 3, 400.0f, -400.0f, -400.0f, {-2, 2, 6, -2, 2, 6, -2, 2, 6}));
-        GetWorldHooks().physicsRaycast = [field](const kit::Vector& origin, const kit::Vector& direction,
-                                                 float maxDistance, kit::Vector& impact, kit::Vector& normal,
-                                                 float& distance)
-        {
-            kit::RayHit hit;
-            if (!field->RaycastClosest(origin, direction, maxDistance, hit))
-                return false;
-            impact = hit.impact;
-            normal = hit.normal;
-            distance = hit.distance;
-            return true;
-        };
+        InstallPhysicsGround(3, 3, 400.0f, -400.0f, -400.0f, {-2, 2, 6, -2, 2, 6, -2, 2, 6});
     }
 
     // A terrain table with a water type and a blocking type.

@@ -9,17 +9,13 @@
 #include <memory>
 #include <vector>
 
-// Installs a field of columns x rows samples, spacing world units apart,
-// sample (0, 0) at world (x0, y0), heights in world units; the hook stays
-// until ClearGround.
-inline void InstallGround(int32_t columns, int32_t rows, float spacing, float x0, float y0,
-                          std::vector<float> heights)
+// Installs a field of columns x rows samples in physics units, spacing
+// apart, sample (0, 0) at (x0, y0); the hook stays until ClearGround.
+inline void InstallPhysicsGround(int32_t columns, int32_t rows, float spacing, float x0, float y0,
+                                 std::vector<float> heights)
 {
-    for (float& h : heights)
-        h *= kBLToPhysics;
     auto field = std::make_shared<kit::HeightField>();
-    ASSERT_TRUE(field->Init(columns, rows, spacing * kBLToPhysics, x0 * kBLToPhysics, y0 * kBLToPhysics,
-                            std::move(heights)));
+    ASSERT_TRUE(field->Init(columns, rows, spacing, x0, y0, std::move(heights)));
     GetWorldHooks().physicsRaycast = [field](const kit::Vector& origin, const kit::Vector& direction,
                                              float maxDistance, kit::Vector& impact, kit::Vector& normal,
                                              float& distance)
@@ -32,6 +28,17 @@ inline void InstallGround(int32_t columns, int32_t rows, float spacing, float x0
         distance = hit.distance;
         return true;
     };
+}
+
+// The same in world units: sample (0, 0) at world (x0, y0), heights in world
+// units.
+inline void InstallGround(int32_t columns, int32_t rows, float spacing, float x0, float y0,
+                          std::vector<float> heights)
+{
+    for (float& h : heights)
+        h *= kBLToPhysics;
+    InstallPhysicsGround(columns, rows, spacing * kBLToPhysics, x0 * kBLToPhysics, y0 * kBLToPhysics,
+                         std::move(heights));
 }
 
 // Flat ground at height h over the square -half ... +half.
