@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/world/EDetailPolygon.h"
 #include "ge_baselib/BLConsole.h"
@@ -173,9 +174,22 @@ bool ListFlagsCommand(const BLString& args)
     write(BLString("File;Prototype;Physics;Childred;Lights;Fire;Traits;General;\n"));
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
     {
-        // prototypes are listed by type and folder once their index exists
-        for (int32_t type = 0; type < prototypes->GetTypeCount(); ++type)
-            (void)prototypes->GetDirectoryCount(type);
+        for (int32_t type = 0; type < EPrototypeManager::kTypeCount; ++type)
+        {
+            for (int32_t d = 0; d < prototypes->GetTypeCount(type); ++d)
+            {
+                const BLWString directory = prototypes->GetEntryName(type, d);
+                for (int32_t i = 0; i < prototypes->GetDirectoryCount(type, directory); ++i)
+                {
+                    const EPrototype* prototype = prototypes->GetPrototypeAt(type, directory, i);
+                    if (prototype == nullptr)
+                        continue;
+                    write(FormatPrototypeFlagsLine(prototype->GetFileName().ToNarrow(),
+                                                   prototype->GetName().ToNarrow(),
+                                                   static_cast<uint32_t>(prototype->mEditingNotes)));
+                }
+            }
+        }
     }
     if (!file.Close(written))
     {

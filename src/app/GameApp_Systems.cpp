@@ -21,6 +21,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
+#include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/BLLog.h"
@@ -52,7 +53,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
                                  s_language.GetWideText().GetText());
     // the modification manager first: every later load reads through "mod:"
     if (EModManager* mods = EModManager::Create())
-        mods->FirstSetup();
+        mods->ScanMods();
     EScene::Create();
     ECommandManager::Create();
     Conditions::Create();
@@ -60,7 +61,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
         terrain->Load("mod:Specs/terrain.xml");
     // the prototypes before the unit catalogue, whose units name them
     if (EPrototypeManager* prototypes = EPrototypeManager::Create())
-        prototypes->ScanFolders();
+        prototypes->ScanPrototypes();
     if (UnitCatalogue* units = UnitCatalogue::Create())
         units->ScanUnitFolders();
     // the managers the game, the network and the voice control read
@@ -78,6 +79,9 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     VoiceTokenQueue::Create();
     EWeatherStateMachine::Create();
     TgaImageCache::Create();
+    // the lobby's data checksum, read in the background from now on
+    if (DataChecksum* checksum = DataChecksum::Create())
+        checksum->Start();
     // the camera manager moves the scene's cameras from now on
     if (CameraManager* cameras = CameraManager::GetInstance())
         cameras->AttachCameraSet(EScene::GetInstance());
@@ -104,6 +108,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
         Missing<VoiceTokenQueue>("the voice-command control"),
         Missing<EWeatherStateMachine>("the weather-state machine"),
         Missing<TgaImageCache>("the TGA image cache"),
+        Missing<DataChecksum>("the data checksum"),
     };
     for (const char* name : missing)
     {
@@ -148,7 +153,7 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     QOR::Game::Create();
     QORInterface::Create();
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
-        prototypes->PrecacheList(u"mod:Specs/protoprecache.xml");
+        prototypes->PrecachePrototypes(BLWString(u"mod:Specs/protoprecache.xml"));
     // a start map is loaded through the game controller once it reads maps
     (void)mapName;
 }
@@ -200,6 +205,7 @@ void GameApp_cl::DestroyGameSystems()
     if (TgaImageCache* images = TgaImageCache::GetInstance())
         images->Clear();
     TgaImageCache::Destroy();
+    DataChecksum::Destroy();
     // Microphone input and the voice-token queue stay until their exit
     // holders delete them.
 }

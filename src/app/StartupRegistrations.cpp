@@ -16,6 +16,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
+#include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/CommandManager.h"
@@ -202,6 +203,7 @@ constexpr ExitHolder kExitHolders[] = {
     {"performance overlay", NetPerformanceMonitor::DestroyAtExit},
     {"microphone input", MicrophoneCalibration::DestroyAtExit},
     {"voice-token queue", VoiceTokenQueue::DestroyAtExit},
+    {"data checksum", DataChecksum::DestroyAtExit},
 };
 
 struct ExitHolders

@@ -14,6 +14,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/TgaImageCache.h"
+#include "game/world/DataChecksum.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
@@ -27,6 +28,7 @@ TEST(GameSystems, ShutdownLeavesOnlyMicrophoneAndVoiceTokensToTheirExitHolders)
     ASSERT_TRUE(GameApp_cl::CreateGameSystems());
     GameApp_cl::StartGame(BLWString());
     EXPECT_NE(EScene::GetInstance(), nullptr);
+    EXPECT_NE(DataChecksum::GetInstance(), nullptr);
     EXPECT_NE(QOR::Game::GetInstance(), nullptr);
     EXPECT_NE(EAchievements::GetInstance(), nullptr);
     EXPECT_NE(SupervisorPlayer::GetInstance(), nullptr);
@@ -35,6 +37,7 @@ TEST(GameSystems, ShutdownLeavesOnlyMicrophoneAndVoiceTokensToTheirExitHolders)
 
     GameApp_cl::DestroyGameSystems();
     EXPECT_EQ(EModManager::GetInstance(), nullptr);
+    EXPECT_EQ(DataChecksum::GetInstance(), nullptr);
     EXPECT_EQ(EScene::GetInstance(), nullptr);
     EXPECT_EQ(ECommandManager::GetInstance(), nullptr);
     EXPECT_EQ(EPrototypeManager::GetInstance(), nullptr);

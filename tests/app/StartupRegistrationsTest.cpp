@@ -17,6 +17,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
+#include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConfigManager.h"
@@ -163,6 +164,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {NetPerformanceMonitor::DestroyAtExit, "performance overlay"},
         {MicrophoneCalibration::DestroyAtExit, "microphone input"},
         {VoiceTokenQueue::DestroyAtExit, "voice-token queue"},
+        {DataChecksum::DestroyAtExit, "data checksum"},
     };
     const std::span<const ExitHolder> holders = GetExitHolders();
     ASSERT_EQ(holders.size(), std::size(kExpected));

@@ -85,6 +85,10 @@ public:
     EMission* GetMission() const { return mMission.get(); }
     void SetMission(EMission* mission) { mMission.reset(mission); }
 
+    // After a modification switch: the string tables come from the new
+    // modification ("mod:Specs/metastrings.xml").
+    void ReloadModData();
+
 private:
     int32_t mFrames = 0;
 

@@ -10,3 +10,9 @@ void UnitCatalogue::Shutdown()
 {
     // The catalogue's own tear-down before it is deleted; it holds nothing.
 }
+
+void UnitCatalogue::Reload()
+{
+    Shutdown();
+    ScanUnitFolders();
+}

@@ -15,4 +15,6 @@ public:
 
     void ScanUnitFolders();
     void Shutdown();
+    // The units of the active modification's unit folders.
+    void Reload();
 };

@@ -107,6 +107,8 @@ public:
     // editor the persistent entity follows a read. A file in neither form
     // leaves the defaults.
     bool Load(const BLWString& path);
+    // The last Load read the file (a new prototype was never read).
+    bool WasRead() const { return mRead; }
     // Writes the form `k7_loadbinary` selects; false when it cannot be
     // written.
     bool Save();
@@ -277,4 +279,7 @@ protected:
     kit::Entity* mPersistentEntity = nullptr;
     // The persistent entity shows the placeholder: the model file is missing.
     bool mModelMissing = false;
+
+    // The last Load read the file.
+    bool mRead = false;
 };

@@ -105,6 +105,7 @@ BLWString EPrototype::SmutPathOf(const BLWString& path)
 bool EPrototype::Load(const BLWString& path)
 {
     const LoadTimeScope scope("Prototype");
+    mRead = false;
     if (k7_loadbinary.GetInt() == kBinaryForm)
     {
         BinaryXMLDocument document(BinaryPathOf(path));
@@ -115,6 +116,7 @@ bool EPrototype::Load(const BLWString& path)
                 ReadBinaryXml(root);
                 if (!IsEditorMode())
                     CreatePersistentModel();
+                mRead = true;
                 return true;
             }
         }
@@ -128,6 +130,7 @@ bool EPrototype::Load(const BLWString& path)
             if (!IsEditorMode())
                 CreatePersistentModel();
             // either form read is a success
+            mRead = true;
             return true;
         }
     }

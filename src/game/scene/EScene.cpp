@@ -1,5 +1,6 @@
 #include "game/scene/EScene.h"
 
+#include "game/world/DataChecksum.h"
 #include "ge_baselib/CommandManager.h"
 
 #include <cstdlib>
@@ -22,6 +23,9 @@ void EScene::Reset()
 void EScene::WorldTick(float timeStep)
 {
     mTicks += 1;
+    // the multiplayer data checksum reads its next slice
+    if (DataChecksum* checksum = DataChecksum::GetInstance())
+        checksum->Step();
     (void)timeStep;
 }
 

@@ -18,6 +18,10 @@ struct EditorHooks
     // A map element read in the editor joins its editor's list (ambient
     // polygons, bridge install points); the editor picks the list by kind.
     std::function<void(EActor*)> onMapElementRead;
+
+    // After a modification switch: the editor loads its default map again
+    // and refreshes its dialogs.
+    std::function<void()> loadDefaultMap;
 };
 
 inline EditorHooks& GetEditorHooks()

@@ -77,7 +77,7 @@ protected:
         mOwned.push_back(std::move(prototype));
         return raw;
     }
-    void Know(EPrototype* prototype) { mKnown[U(prototype->GetFileName())] = prototype; }
+    void Know(EPrototype* prototype) { PrototypeTest::Know(U(prototype->GetFileName()), prototype); }
 
     void WriteModels() const
     {

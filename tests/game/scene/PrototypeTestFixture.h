@@ -44,16 +44,7 @@ protected:
         mScene->LoadMaterials();
         mScene->LoadAnimationInfo();
         ETerrainTable::Create()->Load("mod:Specs/terrain.xml");
-        EPrototypeManager::Create()->SetResolver(
-            [this](const BLWString& path) -> EPrototype*
-            {
-                for (const auto& [name, prototype] : mKnown)
-                {
-                    if (BLWString(name.c_str()).EqualsNoCase(path))
-                        return prototype;
-                }
-                return nullptr;
-            });
+        ASSERT_NE(EPrototypeManager::Create(), nullptr);
         ParticleManager::Create();
         InstallKitFileReader();
         ASSERT_TRUE(GameEntityClassesRegistered());
@@ -63,6 +54,20 @@ protected:
 
     void TearDown() override
     {
+        // the manager's prototypes remove their entities from the kit's game
+        // the prototypes the test owns leave the index before it is deleted
+        if (EPrototypeManager* manager = EPrototypeManager::GetInstance())
+        {
+            // (a prototype on the test's stack is gone by now: only its type
+            // is read, from the record)
+            for (const auto& [name, type] : mKnownTypes)
+            {
+                auto& entries = manager->GetDirectory(type, BLWString(u"known"));
+                if (auto* entry = entries.Find(BLWString(name.c_str())))
+                    entry->mValue = nullptr;
+            }
+        }
+        EPrototypeManager::Destroy();
         kit::GetGame().Clear();
         kit::GetModelManager().Clear();
         kit::GetAnimSequenceSetManager().Clear();
@@ -71,7 +76,6 @@ protected:
         k7_loadbinary.SetInt(2);
         GetEditorHooks() = EditorHooks();
         ParticleManager::Destroy();
-        EPrototypeManager::Destroy();
         ETerrainTable::Destroy();
         EScene::Destroy();
         FileSystemTest::TearDown();
@@ -110,6 +114,17 @@ protected:
     }
 
     EScene* mScene = nullptr;
-    // What the manager's stand-in resolves: device path -> prototype.
+    // Prototypes the test owns, entered in the manager's index under the
+    // directory "known" so that children find them: device path ->
+    // prototype.
+    void Know(const std::string& path, EPrototype* prototype)
+    {
+        mKnown[path] = prototype;
+        mKnownTypes[path] = prototype->GetType();
+        EPrototypeManager::GetInstance()
+            ->GetDirectory(prototype->GetType(), BLWString(u"known"))
+            .Insert(BLWString(path.c_str()), prototype);
+    }
     std::map<std::string, EPrototype*> mKnown;
+    std::map<std::string, int32_t> mKnownTypes;
 };

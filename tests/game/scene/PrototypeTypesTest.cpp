@@ -165,7 +165,7 @@ TEST_F(PrototypeTypesTest, VehicleFieldsInBothForms)
 TEST_F(PrototypeTypesTest, VehicleCopiesAreDeepAndResolveDropsUnknownParts)
 {
     EPrototype wheelPrototype(4, BLWString(u""), BLWString(u"W"), Mod("Prototypes/w.k7p"));
-    mKnown["mod:Prototypes/w.k7p"] = &wheelPrototype;
+    Know("mod:Prototypes/w.k7p", &wheelPrototype);
     EVehiclePrototype v(BLWString(u""), BLWString(u"V"), Mod("Prototypes/v.k7p"));
     EPrototypeVehicleWheel wheel(&wheelPrototype);
     wheel.mSteering = true;
@@ -202,8 +202,8 @@ TEST_F(PrototypeTypesTest, OpenHouseSavesItsPartsAndAlwaysTheJumppad)
     const BLWString none(u"");
     EPrototype ceiling(6, none, BLWString(u"Roof"), Mod("Prototypes/OpenHouses/roof.k7p"));
     EPrototype wall(6, none, BLWString(u"Wall"), Mod("Prototypes/OpenHouses/wall.k7p"));
-    mKnown["mod:Prototypes/OpenHouses/roof.k7p"] = &ceiling;
-    mKnown["mod:Prototypes/OpenHouses/wall.k7p"] = &wall;
+    Know("mod:Prototypes/OpenHouses/roof.k7p", &ceiling);
+    Know("mod:Prototypes/OpenHouses/wall.k7p", &wall);
     for (bool binary : {false, true})
     {
         SCOPED_TRACE(binary);
