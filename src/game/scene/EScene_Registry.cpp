@@ -9,6 +9,7 @@
 #include "game/map/EStartEntryPoint.h"
 #include "game/map/EStoppingPoint.h"
 #include "game/map/EStreet.h"
+#include "game/map/ESunLight.h"
 #include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
@@ -28,6 +29,7 @@
 #include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -393,6 +395,8 @@ void EScene::Clear()
                           &mStoppingPoints, &mStartEntryPoints})
         map->Clear();
     mGrid.Clear();
+    mMapBoundary.Clear();
+    mMapInnerBoundary.Clear();
 }
 
 void EScene::MakeNetworkCopy(EActor* actor)
