@@ -119,6 +119,9 @@ void EScene::ApplyTimeOfDay()
 {
     if (mSun)
         mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds, mSecondFraction);
+    const EditorHooks& editor = GetEditorHooks();
+    if (IsEditorMode() && editor.onTimeOfDay)
+        editor.onTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds);
 }
 
 void EScene::ApplyToneMapping() const

@@ -13,6 +13,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "platform/kit/KitResources.h"
 #include "render/CameraManager.h"
 
 #include <cerrno>
@@ -83,8 +84,14 @@ void EScene::Reset()
     if (mSun)
         mSun->SetTimeOfDay(12, 0, 0, mSecondFraction);
     const EditorHooks& editor = GetEditorHooks();
-    if (IsEditorMode() && editor.loadDefaultMap)
-        editor.loadDefaultMap();
+    if (IsEditorMode())
+    {
+        if (editor.loadDefaultMap)
+            editor.loadDefaultMap();
+        if (editor.onTimeOfDay)
+            editor.onTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds);
+    }
+    kit::PurgeAllResourceManagers();
 }
 
 void EScene::StopAllSounds()

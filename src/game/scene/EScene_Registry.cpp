@@ -32,6 +32,7 @@
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitResources.h"
 
 #include <climits>
 #include <new>
@@ -397,6 +398,7 @@ void EScene::Clear()
     mGrid.Clear();
     mMapBoundary.Clear();
     mMapInnerBoundary.Clear();
+    kit::PurgeAllResourceManagers();
 }
 
 void EScene::MakeNetworkCopy(EActor* actor)

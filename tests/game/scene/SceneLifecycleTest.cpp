@@ -111,10 +111,18 @@ TEST_F(SceneLifecycleTest, ResetRestartsIdentifiersAndTheClockAndLoadsTheEditors
     EXPECT_EQ(mScene->CreateDecal()->GetId(), 1);
 
     int loads = 0;
+    SceneTime shown;
     EnterEditor();
-    GetEditorHooks().loadDefaultMap = [&loads] { ++loads; };
+    GetEditorHooks().loadDefaultMap = [&]
+    {
+        ++loads;
+        // the default map sets its own time
+        mScene->SetTimeOfDay(9, 0, 0);
+    };
+    GetEditorHooks().onTimeOfDay = [&shown](int32_t h, int32_t m, int32_t s) { shown = SceneTime{h, m, s}; };
     mScene->Reset();
     EXPECT_EQ(loads, 1);
+    EXPECT_EQ(shown, T(9, 0, 0));
 }
 
 TEST_F(SceneLifecycleTest, WipeSceneMidGameThenTheSceneIsUsedAgain)
