@@ -19,6 +19,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
+#include "game/scene/SceneAppHooks.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
@@ -44,6 +45,28 @@ const char* Missing(const char* name)
     return T::GetInstance() == nullptr ? name : nullptr;
 }
 
+// The scene's render settings reach the application; saving and loading a
+// game stay refused until the application reads and writes save games.
+void InstallSceneAppHooks()
+{
+    SceneAppHooks& hooks = GetSceneAppHooks();
+    hooks.setToneMapping = [](float saturation, float contrast, float brightness)
+    {
+        if (g_app != nullptr)
+            g_app->SetToneMapping(saturation, contrast, brightness);
+    };
+    hooks.setBloom = [](bool active, float bias, float exponent, float scale, float blurOffset)
+    {
+        if (g_app != nullptr)
+            g_app->SetGlow(active, bias, exponent, scale, static_cast<int32_t>(blurOffset));
+    };
+    hooks.setSunIntensity = [](float intensity)
+    {
+        if (g_app != nullptr)
+            g_app->ApplySunSettings(intensity);
+    };
+}
+
 } // namespace
 
 bool GameApp_cl::CreateGameSystems(std::string* failed)
@@ -54,6 +77,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     // the modification manager first: every later load reads through "mod:"
     if (EModManager* mods = EModManager::Create())
         mods->ScanMods();
+    InstallSceneAppHooks();
     EScene::Create();
     ECommandManager::Create();
     Conditions::Create();
@@ -187,6 +211,7 @@ void GameApp_cl::DestroyGameSystems()
     // the commands and the world
     ECommandManager::Destroy();
     EScene::Destroy();
+    GetSceneAppHooks() = SceneAppHooks();
     ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())

@@ -15,9 +15,13 @@ public:
     // The sample groups stopped at shutdown.
     void StopGroup(int32_t group);
     int32_t GetUpdateCount() const { return mUpdates; }
+    // Stops and releases every playing channel; counted, as none plays.
+    void StopAllChannels() { mChannelStops += 1; }
+    int32_t GetChannelStopCount() const { return mChannelStops; }
 
 private:
     int32_t mUpdates = 0;
+    int32_t mChannelStops = 0;
 };
 
 // Prints "Init Audio...", marks the layer started and makes the manager.

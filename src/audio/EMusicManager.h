@@ -15,4 +15,10 @@ public:
     virtual ~EMusicManager() = default;
 
     bool Update();
+    // Stops the music; counted, as no track plays.
+    void StopAll() { mStops += 1; }
+    int32_t GetStopCount() const { return mStops; }
+
+private:
+    int32_t mStops = 0;
 };

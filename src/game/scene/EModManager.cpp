@@ -173,6 +173,9 @@ int32_t EModManager::SwitchMod(const BLWString& name)
 
 int32_t EModManager::ReloadModData()
 {
+    // no actor outlives the prototypes and materials deleted below
+    if (EScene* scene = EScene::GetInstance())
+        scene->Clear();
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
         prototypes->ScanPrototypes();
     if (EScene* scene = EScene::GetInstance())

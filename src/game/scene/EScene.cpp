@@ -1,6 +1,8 @@
 #include "game/scene/EScene.h"
 
+#include "game/map/ESunLight.h"
 #include "game/world/DataChecksum.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
 
 #include <cstdlib>
@@ -9,15 +11,10 @@ EScene::EScene()
 {
     // the base library's world queries ask the grid for ground heights
     InstallSceneGridHook();
+    ConstructEnvironment();
     LoadAnimationInfo();
     LoadMaterials();
     LoadMissionInfos();
-}
-
-void EScene::Reset()
-{
-    Clear();
-    mNextActorId = 0;
 }
 
 void EScene::WorldTick(float timeStep)

@@ -17,11 +17,33 @@
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EMaterial;
+class ESceneCamera;
+class ESunLight;
 class EPrototype;
 struct PrototypeAnimation;
+
+// A time of day: hours 0-23, minutes and seconds 0-59.
+struct SceneTime
+{
+    int32_t hours = 0;
+    int32_t minutes = 0;
+    int32_t seconds = 0;
+    bool operator==(const SceneTime& other) const = default;
+};
+
+// a - b in seconds, the shorter way round the clock (-43,200 to 43,200).
+int32_t TimeDifference(const SceneTime& a, const SceneTime& b);
+// The radar's world bounds for the terrain's sector counts: x max, y max,
+// x min, y min.
+void ComputeRadarBounds(int32_t sectorsX, int32_t sectorsY, float out[4]);
+// Keeps a save-game name inside "base:": "base:<name>.vsg", or
+// "base:test.vsg" for an empty name. False for a name that would leave the
+// folder ("..", an absolute path, a device prefix, a backslash).
+bool MakeSaveGamePath(const BLString& name, BLString* path);
 
 // One campaign mission's place on the campaign map.
 struct MissionInfo
@@ -76,6 +98,7 @@ public:
     // Deletes every actor that is still registered.
     virtual ~EScene();
 
+    // Clear plus a fresh map's defaults; in the editor the default map.
     void Reset();
     void WorldTick(float timeStep);
     void PostTickUpdate();
@@ -287,7 +310,88 @@ public:
     const MissionInfo* GetMissionInfo(int32_t index) const { return mMissionInfos.FindValue(index); }
     const MissionInfoMap& GetMissionInfos() const { return mMissionInfos; }
 
+    // --- Lifecycle, time of day and environment (EScene_Lifecycle.cpp,
+    // EScene_Environment.cpp) ---
+    static constexpr int32_t kDefaultTerrainSize = 513;
+    static constexpr uint16_t kDefaultHeight = 20000;
+
+    void StopAllSounds();
+    ESceneCamera* GetCamera() const { return mCamera.get(); }
+    ESunLight* GetSun() const { return mSun.get(); }
+    const kit::Vector& GetCameraStartPosition() const { return mCameraStartPosition; }
+    const kit::Vector& GetCameraStartRotation() const { return mCameraStartRotation; }
+
+    // The clock.
+    void SetTimeOfDay(int32_t hours, int32_t minutes, int32_t seconds);
+    // The hour only; false, changing nothing, outside 0-23.
+    bool SetHour(int32_t hours);
+    void SetTargetTimeOfDay(int32_t hours, int32_t minutes, int32_t seconds);
+    void AdvanceClock(float dt);
+    void ApplyTimeOfDay();
+    const SceneTime& GetTimeOfDay() const { return mTimeOfDay; }
+    const SceneTime& GetTargetTime() const { return mTargetTime; }
+    bool IsTimeTransition() const { return mTimeTransition; }
+    float GetSecondFraction() const { return mSecondFraction; }
+    int32_t GetTimeSpeed() const { return mTimeSpeed; }
+    void SetTimeSpeed(int32_t speed) { mTimeSpeed = speed; }
+
+    // Render settings: stored, and applied at once in the editor.
+    void SetTerrainSpecularExponent(float value);
+    void SetTerrainSpecularMultiplier(float value);
+    void SetToneBrightness(float value);
+    void SetToneContrast(float value);
+    void SetToneSaturation(float value);
+    void SetBloomActive(bool active);
+    void SetGlowBias(float value);
+    void SetGlowExponent(float value);
+    void SetGlowScale(float value);
+    void SetGlowBlurOffset(float value);
+    void SetSunIntensity(float value);
+    void ApplyToneMapping() const;
+    void ApplyBloom() const;
+    float GetTerrainSpecularExponent() const { return mTerrainSpecularExponent; }
+    float GetTerrainSpecularMultiplier() const { return mTerrainSpecularMultiplier; }
+    float GetToneBrightness() const { return mToneBrightness; }
+    float GetToneContrast() const { return mToneContrast; }
+    float GetToneSaturation() const { return mToneSaturation; }
+    bool IsBloomActive() const { return mBloomActive; }
+    float GetGlowBias() const { return mGlowBias; }
+    float GetGlowExponent() const { return mGlowExponent; }
+    float GetGlowScale() const { return mGlowScale; }
+    float GetGlowBlurOffset() const { return mGlowBlurOffset; }
+    float GetSunIntensity() const { return mSunIntensity; }
+
+    void SetAmbientGradient(const BLString& name) { mAmbientGradient = name; }
+    void SetSunGradient(const BLString& name) { mSunGradient = name; }
+    void SetTerrainFile(const BLString& name) { mTerrainFile = name; }
+    const BLString& GetAmbientGradient() const { return mAmbientGradient; }
+    const BLString& GetSunGradient() const { return mSunGradient; }
+    const BLString& GetTerrainFile() const { return mTerrainFile; }
+    int32_t GetTerrainWidth() const { return mTerrainWidth; }
+    int32_t GetTerrainHeight() const { return mTerrainHeight; }
+    const std::vector<uint16_t>& GetHeights() const { return mHeights; }
+    std::vector<uint16_t>& GetHeights() { return mHeights; }
+    // The radar's bounds from the terrain's sector counts (16 each way).
+    void UpdateRadarBounds(int32_t sectorsX = 16, int32_t sectorsY = 16) const;
+
+    // Boundaries: the outer one is GetMapBoundary.
+    EPolygon& GetMapInnerBoundary() { return mMapInnerBoundary; }
+    void SetBoundsEnabled(bool enabled) { mBoundsEnabled = enabled; }
+    bool IsBoundsEnabled() const { return mBoundsEnabled; }
+    // The inner boundary with 3 points or more, else the outer one.
+    const EPolygon& GetEffectiveBounds() const;
+    bool IsInsideBounds(float x, float y) const;
+
+    // Water current.
+    void SetCurrent(const kit::Vector& direction, float factorAlong, float factorAgainst);
+    float GetCurrentFactor(const kit::Vector& direction) const;
+
+    const kit::Vector& GetBasePosition() const { return mBasePosition; }
+    void SetBasePosition(float x, float y) { mBasePosition = kit::Vector(x, y, 0.0f); }
+
 private:
+    // The sun, the camera, the base position, the heights and the gradient.
+    void ConstructEnvironment();
     void ClearMaterials();
     void ClearAdultAnimations();
     void ClearMissionInfos();
@@ -342,4 +446,39 @@ private:
     std::vector<EMaterial*> mRetiredMaterials;
     AnimationMap mAdultAnimations;
     MissionInfoMap mMissionInfos;
+
+    // lifecycle, time of day and environment
+    std::unique_ptr<ESunLight> mSun;
+    std::unique_ptr<ESceneCamera> mCamera;
+    kit::Vector mCameraStartPosition{0.0f, 0.0f, 1800.0f, 1.0f};
+    kit::Vector mCameraStartRotation{90.0f, 50.0f, 0.0f, 1.0f};
+    EPolygon mMapInnerBoundary;
+    bool mBoundsEnabled = false;
+    float mTerrainSpecularExponent = 0.0f;
+    float mTerrainSpecularMultiplier = 0.1f;
+    float mToneBrightness = 0.0f;
+    float mToneContrast = 1.4f;
+    float mToneSaturation = 0.8f;
+    float mSunIntensity = 1.0f;
+    bool mBloomActive = false;
+    float mGlowBias = 0.05f;
+    float mGlowExponent = 1.5f;
+    float mGlowScale = 0.333f;
+    float mGlowBlurOffset = 0.0f;
+    bool mTimeTransition = false;
+    SceneTime mTargetTime;
+    SceneTime mTimeOfDay{12, 0, 0};
+    float mSecondFraction = 0.0f;
+    int32_t mTimeSpeed = 1;
+    kit::Vector mBasePosition;
+    kit::Vector mTargetPosition{0.0f, 0.0f, 0.0f};
+    kit::Vector mCurrentDirection{1.0f, 0.0f, 0.0f};
+    float mFactorAgainst = 1.0f;
+    float mFactorAlong = 1.0f;
+    int32_t mTerrainWidth = kDefaultTerrainSize;
+    int32_t mTerrainHeight = kDefaultTerrainSize;
+    std::vector<uint16_t> mHeights;
+    BLString mAmbientGradient;
+    BLString mSunGradient;
+    BLString mTerrainFile;
 };

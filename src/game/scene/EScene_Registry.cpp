@@ -9,6 +9,7 @@
 #include "game/map/EStartEntryPoint.h"
 #include "game/map/EStoppingPoint.h"
 #include "game/map/EStreet.h"
+#include "game/map/ESunLight.h"
 #include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
@@ -28,8 +29,10 @@
 #include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitResources.h"
 
 #include <climits>
 #include <new>
@@ -393,6 +396,9 @@ void EScene::Clear()
                           &mStoppingPoints, &mStartEntryPoints})
         map->Clear();
     mGrid.Clear();
+    mMapBoundary.Clear();
+    mMapInnerBoundary.Clear();
+    kit::PurgeAllResourceManagers();
 }
 
 void EScene::MakeNetworkCopy(EActor* actor)

@@ -4,6 +4,7 @@
 // every question answers "no editor" and every notification goes nowhere.
 // Header only, so that the editor can install them without linking the game.
 
+#include <cstdint>
 #include <functional>
 
 class EActor;
@@ -22,6 +23,10 @@ struct EditorHooks
     // After a modification switch: the editor loads its default map again
     // and refreshes its dialogs.
     std::function<void()> loadDefaultMap;
+
+    // The scene's clock moved: the editor copies it into its time fields
+    // unless its display filter or its settings page says otherwise.
+    std::function<void(int32_t hours, int32_t minutes, int32_t seconds)> onTimeOfDay;
 };
 
 inline EditorHooks& GetEditorHooks()

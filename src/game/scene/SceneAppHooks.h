@@ -1,0 +1,28 @@
+#pragma once
+// What the scene asks of the application and the in-game interface, which
+// sit above it: they fill these in at start-up and empty them at shutdown.
+// Until then the render settings go nowhere, the radar takes no bounds, and
+// saving or loading a game fails.
+
+#include "ge_baselib/BLString.h"
+
+#include <cstdint>
+#include <functional>
+
+struct SceneAppHooks
+{
+    std::function<void(float saturation, float contrast, float brightness)> setToneMapping;
+    std::function<void(bool active, float bias, float exponent, float scale, float blurOffset)> setBloom;
+    std::function<void(float intensity)> setSunIntensity;
+    // The in-game radar's world extent.
+    std::function<void(float xMax, float yMax, float xMin, float yMin)> setRadarWorldBounds;
+    // A save game written to or read from a device path; true on success.
+    std::function<bool(const BLString& path)> saveGame;
+    std::function<bool(const BLString& path)> loadGame;
+};
+
+inline SceneAppHooks& GetSceneAppHooks()
+{
+    static SceneAppHooks hooks;
+    return hooks;
+}
