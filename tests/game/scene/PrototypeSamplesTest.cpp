@@ -31,17 +31,19 @@ struct SampleFile
 };
 
 const SampleFile kPrototypes[] = {
-    {"Prototypes/Objects/crate.k7p", "data/data/prototypes/objects/crate.k7p"},
-    {"Prototypes/Persons/civilian.k7p", "data/data/prototypes/persons/civilian.k7p"},
-    {"Prototypes/Vehicles/van.k7p", "data/data/prototypes/vehicles/van.k7p"},
-    {"Prototypes/Vehicles/van_door.k7p", "data/data/prototypes/vehicles/van_door.k7p"},
-    {"Prototypes/Vehicles/van_wheel.k7p", "data/data/prototypes/vehicles/van_wheel.k7p"},
-    {"Prototypes/OpenHouses/shed.k7p", "data/data/prototypes/openhouses/shed.k7p"},
-    {"Prototypes/OpenHouses/shed_roof.k7p", "data/data/prototypes/openhouses/shed_roof.k7p"},
-    {"Prototypes/OpenHouses/shed_wall.k7p", "data/data/prototypes/openhouses/shed_wall.k7p"},
+    {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Prototypes/Vehicles/Samples/van.k7p", "data/data/prototypes/vehicles/samples/van.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Prototypes/Vehicles/Samples/van_wheel.k7p", "data/data/prototypes/vehicles/samples/van_wheel.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_floor.k7p",
+     "data/data/prototypes/openhouses/samples/shed_floor.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
+     "data/data/prototypes/openhouses/samples/shed_ceiling.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_wall.k7p", "data/data/prototypes/openhouses/samples/shed_wall.k7p"},
 };
 const SampleFile kOtherFiles[] = {
-    {"Prototypes/Objects/crate.smu", "data/data/prototypes/objects/crate.smu"},
+    {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
@@ -95,9 +97,14 @@ protected:
     // The sample prototypes, made and saved by the program's own writer.
     void WritePrototypes()
     {
+        // the samples' own folder below each type folder, where the
+        // prototype manager's scan finds them
+        for (const char* type : {"Objects", "Persons", "Vehicles", "OpenHouses"})
+            std::filesystem::create_directories(
+                Path(std::string("game/data/Prototypes/") + type + "/Samples"));
         const BLWString none(u"");
         EPrototype* crate =
-            Make<EPrototype>(0, none, BLWString(u"Crate"), Mod("Prototypes/Objects/crate.k7p"));
+            Make<EPrototype>(0, none, BLWString(u"Crate"), Mod("Prototypes/Objects/Samples/crate.k7p"));
         crate->mModelName = BLWString(u"mod:Models/Objects/crate.model");
         crate->mCollision = true;
         crate->mFlags = 0x80;
@@ -133,8 +140,8 @@ protected:
         crate->mPhysics.mEnabled = true;
         ASSERT_TRUE(crate->Save());
 
-        EPersonPrototype* civilian =
-            Make<EPersonPrototype>(none, BLWString(u"Civilian"), Mod("Prototypes/Persons/civilian.k7p"));
+        EPersonPrototype* civilian = Make<EPersonPrototype>(none, BLWString(u"Civilian"),
+                                                            Mod("Prototypes/Persons/Samples/civilian.k7p"));
         civilian->mModelName = BLWString(u"mod:Models/Persons/civilian.model");
         civilian->mMaterial = BLString("Standard");
         civilian->mResistances[2] = 0.75f;
@@ -148,20 +155,20 @@ protected:
         civilian->CreatePersistentModel();
         ASSERT_TRUE(civilian->Save());
 
-        EPrototype* door =
-            Make<EPrototype>(4, none, BLWString(u"Van door"), Mod("Prototypes/Vehicles/van_door.k7p"));
+        EPrototype* door = Make<EPrototype>(4, none, BLWString(u"Van door"),
+                                            Mod("Prototypes/Vehicles/Samples/van_door.k7p"));
         door->mModelName = BLWString(u"mod:Models/Vehicles/van_door.model");
-        EPrototype* wheel =
-            Make<EPrototype>(4, none, BLWString(u"Van wheel"), Mod("Prototypes/Vehicles/van_wheel.k7p"));
+        EPrototype* wheel = Make<EPrototype>(4, none, BLWString(u"Van wheel"),
+                                             Mod("Prototypes/Vehicles/Samples/van_wheel.k7p"));
         wheel->mModelName = BLWString(u"mod:Models/Vehicles/van_wheel.model");
         ASSERT_TRUE(door->Save());
         ASSERT_TRUE(wheel->Save());
         EVehiclePrototype* van =
-            Make<EVehiclePrototype>(none, BLWString(u"Van"), Mod("Prototypes/Vehicles/van.k7p"));
+            Make<EVehiclePrototype>(none, BLWString(u"Van"), Mod("Prototypes/Vehicles/Samples/van.k7p"));
         van->mModelName = BLWString(u"mod:Models/Vehicles/van.model");
         van->mMaterial = BLString("Metal");
         van->mPassengerCount = 2;
-        van->mWreck = BLWString(u"mod:Prototypes/Vehicles/van.k7p");
+        van->mWreck = BLWString(u"mod:Prototypes/Vehicles/Samples/van.k7p");
         EPrototypeDoor doorPart(door);
         doorPart.mId = 1;
         doorPart.SetPosition(kit::Vector(50, 90, 0));
@@ -175,16 +182,16 @@ protected:
         van->AddWheel(wheelPart);
         ASSERT_TRUE(van->Save());
 
-        EPrototype* roof =
-            Make<EPrototype>(6, none, BLWString(u"Shed roof"), Mod("Prototypes/OpenHouses/shed_roof.k7p"));
+        EPrototype* roof = Make<EPrototype>(6, none, BLWString(u"Shed roof"),
+                                            Mod("Prototypes/OpenHouses/Samples/shed_ceiling.k7p"));
         roof->mModelName = BLWString(u"mod:Models/OpenHouses/shed.model");
-        EPrototype* wall =
-            Make<EPrototype>(6, none, BLWString(u"Shed wall"), Mod("Prototypes/OpenHouses/shed_wall.k7p"));
+        EPrototype* wall = Make<EPrototype>(6, none, BLWString(u"Shed wall"),
+                                            Mod("Prototypes/OpenHouses/Samples/shed_wall.k7p"));
         wall->mModelName = BLWString(u"mod:Models/OpenHouses/panel.model");
         Know(roof);
         Know(wall);
-        EOpenHousePrototype* shed =
-            Make<EOpenHousePrototype>(none, BLWString(u"Shed"), Mod("Prototypes/OpenHouses/shed.k7p"));
+        EOpenHousePrototype* shed = Make<EOpenHousePrototype>(
+            none, BLWString(u"Shed"), Mod("Prototypes/OpenHouses/Samples/shed_floor.k7p"));
         shed->mModelName = BLWString(u"mod:Models/OpenHouses/shed.model");
         EPrototypeChild roofPart(roof);
         roofPart.mId = 3;
@@ -280,4 +287,22 @@ TEST_F(PrototypeSamplesTest, CommittedSamplesReadAndRewriteByteForByte)
     for (const SampleFile& file : AllSamples())
         EXPECT_TRUE(ReadData(file.mod) == vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo))
             << file.repo;
+}
+
+TEST_F(PrototypeSamplesTest, TheManagersScanFindsEverySampleUnderItsType)
+{
+    for (const SampleFile& file : AllSamples())
+        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    EPrototypeManager* manager = EPrototypeManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    manager->ScanPrototypes();
+    const int32_t types[] = {0, 1, 3, 4, 4, 5, 6, 6};
+    for (size_t k = 0; k < std::size(kPrototypes); ++k)
+    {
+        SCOPED_TRACE(kPrototypes[k].mod);
+        bool loaded = false;
+        EPrototype* prototype = manager->FindPrototype(Mod(kPrototypes[k].mod), &loaded);
+        ASSERT_NE(prototype, nullptr);
+        EXPECT_EQ(prototype->GetType(), types[k]);
+    }
 }
