@@ -5,6 +5,7 @@
 // game runs before a map is loaded: a frame only counts the frames. The
 // game's start creates it and the game systems' shutdown deletes it.
 
+#include "game/controller/SimulationClock.h"
 #include "game/events/MPEvent.h"
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLSingleton.h"
@@ -85,6 +86,10 @@ public:
     EMission* GetMission() const { return mMission.get(); }
     void SetMission(EMission* mission) { mMission.reset(mission); }
 
+    // The game clock, advanced once per simulation tick.
+    SimulationClock& GetClock() { return mClock; }
+    const SimulationClock& GetClock() const { return mClock; }
+
 private:
     int32_t mFrames = 0;
 
@@ -97,6 +102,8 @@ private:
     MPEventQueue mEventsToServer;
 
     std::unique_ptr<EMission> mMission;
+
+    SimulationClock mClock;
 };
 
 } // namespace QOR
