@@ -5,6 +5,7 @@
 // game runs before a map is loaded: a frame only counts the frames. The
 // game's start creates it and the game systems' shutdown deletes it.
 
+#include "game/controller/SimulationClock.h"
 #include "game/events/MPEvent.h"
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLSingleton.h"
@@ -89,6 +90,10 @@ public:
     // modification ("mod:Specs/metastrings.xml").
     void ReloadModData();
 
+    // The game clock, advanced once per simulation tick.
+    SimulationClock& GetClock() { return mClock; }
+    const SimulationClock& GetClock() const { return mClock; }
+
 private:
     int32_t mFrames = 0;
 
@@ -101,6 +106,8 @@ private:
     MPEventQueue mEventsToServer;
 
     std::unique_ptr<EMission> mMission;
+
+    SimulationClock mClock;
 };
 
 } // namespace QOR

@@ -15,4 +15,17 @@ public:
     virtual ~ECampaignProgress() = default;
 
     bool Load();
+
+    // The upgrade level of a unit (none kept: 0) and whether a campaign
+    // mission was played (none kept: false).
+    int32_t GetUnitLevel(const char16_t* unitId) const
+    {
+        (void)unitId;
+        return 0;
+    }
+    bool IsMissionPlayed(int32_t mission) const
+    {
+        (void)mission;
+        return false;
+    }
 };

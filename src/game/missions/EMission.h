@@ -5,6 +5,9 @@
 // objectives, timers and the budget come with the mission framework.
 // Main thread only.
 
+#include "game/missions/MissionInfoReader.h"
+#include "game/missions/MissionVariables.h"
+#include "game/missions/ObjectiveRegistry.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
@@ -26,7 +29,27 @@ public:
     // Sets the value, creating the counter; answers the value.
     int32_t SetCounter(const char* name, int32_t value);
 
+    // The hook of the mission's timers: a timer of that name and interval
+    // (seconds) has run out. Nothing here; the missions act on it.
+    virtual void OnTimer(const char* name, float interval)
+    {
+        (void)name;
+        (void)interval;
+    }
+    MissionVariables& GetObjectives() { return mObjectives; }
+    ObjectiveRegistry& GetTimers() { return mTimers; }
+    MissionInfoReader& GetInfo() { return mInfo; }
+    // The campaign mission number (-1 for a mission outside the campaign's
+    // numbering, such as the sandbox).
+    int32_t GetMissionNumber() const { return mMissionNumber; }
+    void SetMissionNumber(int32_t number) { mMissionNumber = number; }
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
+
+    MissionVariables mObjectives;
+    ObjectiveRegistry mTimers{this};
+    MissionInfoReader mInfo;
+    int32_t mMissionNumber = 0;
 };
