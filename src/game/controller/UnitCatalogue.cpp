@@ -706,4 +706,3 @@ bool UnitCatalogue::IsPersonnelNewFor(const PersonnelUnit* unit, int32_t m)
 {
     return unit != nullptr && IsNewFor<PersonnelUnit>(unit->GetSettings(m, false), m);
 }
-
