@@ -73,38 +73,45 @@ const std::vector<uint8_t>& bench::XmlUtf16File(size_t chars)
 
 std::string bench::Utf16LeToUtf8(const uint8_t* bytes, size_t size)
 {
-    std::string out;
-    out.reserve(size / 2 + size / 8);
+    // Sized for the worst case once, written through a pointer: the kind of
+    // transcoder a program would put in front of a UTF-8 library.
+    std::string out(size / 2 * 3 + 4, '\0');
+    auto* o = reinterpret_cast<uint8_t*>(out.data());
+    const uint8_t* const start = o;
     for (size_t i = 0; i + 1 < size; i += 2)
     {
         uint32_t c = static_cast<uint32_t>(bytes[i] | bytes[i + 1] << 8);
+        if (c < 0x80)
+        {
+            *o++ = static_cast<uint8_t>(c);
+            continue;
+        }
         if (c >= 0xD800 && c < 0xDC00 && i + 3 < size)
         {
             const uint32_t low = static_cast<uint32_t>(bytes[i + 2] | bytes[i + 3] << 8);
             c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
             i += 2;
         }
-        if (c < 0x80)
-            out += static_cast<char>(c);
-        else if (c < 0x800)
+        if (c < 0x800)
         {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *o++ = static_cast<uint8_t>(0xC0 | c >> 6);
+            *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
         }
         else if (c < 0x10000)
         {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *o++ = static_cast<uint8_t>(0xE0 | c >> 12);
+            *o++ = static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
         }
         else
         {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *o++ = static_cast<uint8_t>(0xF0 | c >> 18);
+            *o++ = static_cast<uint8_t>(0x80 | (c >> 12 & 0x3F));
+            *o++ = static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(o - start));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "net/NetBitStream.h"
+#include "net/NetHuffmanCodec.h"
 
 #include <zlib.h>
 
@@ -173,6 +174,8 @@ void ZlibDecompress(benchmark::State& state)
 
 void bench::RegisterMessages()
 {
+    // The program's one codec, as the network's start-up makes it.
+    NetHuffmanCodec::Create();
     Add("message_compress_64x1KiB/ours", OursCompress);
     Add("message_compress_64x1KiB/zlib_huffman", ZlibCompress);
     Add("message_decompress_64x1KiB/ours", OursDecompress);

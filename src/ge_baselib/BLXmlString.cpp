@@ -3,8 +3,23 @@
 #include "ge_baselib/BLCharCase.h"
 #include "platform/kit/KitMemory.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
+
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VX_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define VX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+constexpr bool kCacheByDefault = false;
+#else
+#define VX_POISON(p, n) ((void)(p), (void)(n))
+#define VX_UNPOISON(p, n) ((void)(p), (void)(n))
+constexpr bool kCacheByDefault = true;
+#endif
 
 namespace
 {
@@ -14,13 +29,185 @@ thread_local int32_t t_allocationsLeft = -1;
 
 constexpr int64_t kMaxUnits = INT32_MAX / 2;
 
+// The block cache. A document is made of many small blocks (nodes,
+// attributes, names, short texts) that are taken and given back in great
+// numbers, so blocks of up to 256 bytes are recycled: freed blocks wait on
+// free lists of the thread that freed them, one per 16-byte size class, and
+// new ones are cut from 64 KiB slabs. Every block carries a 16-byte header
+// with its class (or kDirect for a block of the engine heap), so a block may
+// be freed by any thread, with the cache on or off. The memory stays with the
+// cache for later documents; the lists of a thread that ends go to a depot
+// that any thread draws from before it cuts a new slab.
+//
+// In sanitizer builds the cache is off by default (every block its own heap
+// allocation, so the sanitizers see each one); a test turns it on, and then
+// free blocks and the slack above a requested size are poisoned.
+struct BlockHeader
+{
+    BlockHeader* mNext;
+    uint32_t mClass;
+    uint32_t mUnused;
+};
+static_assert(sizeof(BlockHeader) == 16, "the header keeps payloads 16-byte aligned");
+
+constexpr uint32_t kDirect = 0xFFFFFFFFu;
+constexpr size_t kClassBytes = 16;
+constexpr uint32_t kClassCount = 16;
+constexpr size_t kSlabBytes = 64 * 1024;
+
+std::atomic<bool> g_cacheOn{kCacheByDefault};
+
+size_t ClassSize(uint32_t k)
+{
+    return (k + 1) * kClassBytes;
+}
+
+struct Depot
+{
+    std::mutex mLock;
+    BlockHeader* mHeads[kClassCount] = {};
+    // Every slab, so that the leak checker sees the blocks as reachable.
+    std::vector<void*> mSlabs;
+};
+
+// Never destroyed: threads may end (and hand in their lists) at exit.
+Depot& GetDepot()
+{
+    static Depot* depot = new Depot();
+    return *depot;
+}
+
+struct ThreadCache
+{
+    BlockHeader* mHeads[kClassCount] = {};
+    uint8_t* mSlab = nullptr;
+    size_t mLeft = 0;
+    bool mEnded = false;
+
+    ThreadCache() = default;
+    ThreadCache(const ThreadCache&) = delete;
+    ThreadCache& operator=(const ThreadCache&) = delete;
+    ~ThreadCache()
+    {
+        Depot& depot = GetDepot();
+        std::lock_guard<std::mutex> guard(depot.mLock);
+        for (uint32_t k = 0; k < kClassCount; ++k)
+        {
+            BlockHeader* head = mHeads[k];
+            if (head == nullptr)
+                continue;
+            BlockHeader* tail = head;
+            while (tail->mNext != nullptr)
+                tail = tail->mNext;
+            tail->mNext = depot.mHeads[k];
+            depot.mHeads[k] = head;
+            mHeads[k] = nullptr;
+        }
+        // Blocks freed on this thread from now on (by objects that end at
+        // exit) go straight to the depot.
+        mEnded = true;
+    }
+
+    // A fresh block of class k: from the depot's list, else cut from the slab.
+    BlockHeader* Refill(uint32_t k)
+    {
+        const size_t need = sizeof(BlockHeader) + ClassSize(k);
+        Depot& depot = GetDepot();
+        {
+            std::lock_guard<std::mutex> guard(depot.mLock);
+            if (depot.mHeads[k] != nullptr)
+            {
+                BlockHeader* block = depot.mHeads[k];
+                mHeads[k] = block->mNext;
+                depot.mHeads[k] = nullptr;
+                return block;
+            }
+            if (mLeft < need)
+            {
+                void* slab = kit::HeapAlloc(kSlabBytes);
+                if (slab == nullptr)
+                    return nullptr;
+                try
+                {
+                    depot.mSlabs.push_back(slab);
+                }
+                catch (...)
+                {
+                    kit::HeapFree(slab);
+                    return nullptr;
+                }
+                mSlab = static_cast<uint8_t*>(slab);
+                mLeft = kSlabBytes;
+            }
+        }
+        auto* block = reinterpret_cast<BlockHeader*>(mSlab);
+        mSlab += need;
+        mLeft -= need;
+        return block;
+    }
+};
+
+thread_local ThreadCache t_cache;
+
+void* AllocBlock(size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    ThreadCache& cache = t_cache;
+    if (!g_cacheOn.load(std::memory_order_relaxed) || bytes > kClassCount * kClassBytes || cache.mEnded)
+    {
+        if (bytes > SIZE_MAX - sizeof(BlockHeader))
+            return nullptr;
+        auto* block = static_cast<BlockHeader*>(kit::HeapAlloc(sizeof(BlockHeader) + bytes));
+        if (block == nullptr)
+            return nullptr;
+        block->mClass = kDirect;
+        return block + 1;
+    }
+    const auto k = static_cast<uint32_t>((bytes - 1) / kClassBytes);
+
+    BlockHeader* block = cache.mHeads[k];
+    if (block != nullptr)
+        cache.mHeads[k] = block->mNext;
+    else if ((block = cache.Refill(k)) == nullptr)
+        return nullptr;
+    block->mNext = nullptr;
+    block->mClass = k;
+    VX_UNPOISON(block + 1, bytes);
+    VX_POISON(reinterpret_cast<uint8_t*>(block + 1) + bytes, ClassSize(k) - bytes);
+    return block + 1;
+}
+
+void FreeBlock(void* payload)
+{
+    BlockHeader* block = static_cast<BlockHeader*>(payload) - 1;
+    if (block->mClass == kDirect)
+    {
+        kit::HeapFree(block);
+        return;
+    }
+    const uint32_t k = block->mClass;
+    VX_POISON(payload, ClassSize(k));
+    ThreadCache& cache = t_cache;
+    if (cache.mEnded)
+    {
+        Depot& depot = GetDepot();
+        std::lock_guard<std::mutex> guard(depot.mLock);
+        block->mNext = depot.mHeads[k];
+        depot.mHeads[k] = block;
+        return;
+    }
+    block->mNext = cache.mHeads[k];
+    cache.mHeads[k] = block;
+}
+
 } // namespace
 
 void* BLXmlAlloc(size_t bytes)
 {
     if (t_allocationsLeft == 0)
         return nullptr;
-    void* block = kit::HeapAlloc(bytes);
+    void* block = AllocBlock(bytes);
     if (block != nullptr && t_allocationsLeft > 0)
         --t_allocationsLeft;
     return block;
@@ -28,12 +215,18 @@ void* BLXmlAlloc(size_t bytes)
 
 void BLXmlFree(void* block)
 {
-    kit::HeapFree(block);
+    if (block != nullptr)
+        FreeBlock(block);
 }
 
 void BLXmlSetAllocationLimit(int32_t count)
 {
     t_allocationsLeft = count < 0 ? -1 : count;
+}
+
+void BLXmlSetBlockCache(bool on)
+{
+    g_cacheOn.store(on, std::memory_order_relaxed);
 }
 
 BLXmlString::BLXmlString(const char* text)

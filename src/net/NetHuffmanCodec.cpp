@@ -227,8 +227,15 @@ void NetHuffmanCodec::WriteCode(const Node* node, NetBitStream& out) const
         path[depth++] = node->parent->right == node;
         node = node->parent;
     }
+    // Root first, up to 56 steps per write.
     while (depth > 0)
-        out.WriteBit(path[--depth]);
+    {
+        const size_t step = depth < 56 ? depth : 56;
+        uint64_t field = 0;
+        for (size_t i = 0; i < step; ++i)
+            field = field << 1 | (path[--depth] ? 1u : 0u);
+        out.WriteField(field, static_cast<uint32_t>(step));
+    }
 }
 
 NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteCount)
