@@ -80,6 +80,8 @@ Depot& GetDepot()
 struct ThreadCache
 {
     BlockHeader* mHeads[kClassCount] = {};
+    // The last block of each list, so that a list is handed on in one step.
+    BlockHeader* mTails[kClassCount] = {};
     uint8_t* mSlab = nullptr;
     size_t mLeft = 0;
     bool mEnded = false;
@@ -96,12 +98,10 @@ struct ThreadCache
             BlockHeader* head = mHeads[k];
             if (head == nullptr)
                 continue;
-            BlockHeader* tail = head;
-            while (tail->mNext != nullptr)
-                tail = tail->mNext;
-            tail->mNext = depot.mHeads[k];
+            mTails[k]->mNext = depot.mHeads[k];
             depot.mHeads[k] = head;
             mHeads[k] = nullptr;
+            mTails[k] = nullptr;
         }
         // Blocks freed on this thread from now on (by objects that end at
         // exit) go straight to the depot.
@@ -117,9 +117,13 @@ struct ThreadCache
             std::lock_guard<std::mutex> guard(depot.mLock);
             if (depot.mHeads[k] != nullptr)
             {
+                // The depot's list, whose tail is not kept, is walked once.
                 BlockHeader* block = depot.mHeads[k];
-                mHeads[k] = block->mNext;
                 depot.mHeads[k] = nullptr;
+                mHeads[k] = block->mNext;
+                mTails[k] = nullptr;
+                for (BlockHeader* b = mHeads[k]; b != nullptr; b = b->mNext)
+                    mTails[k] = b;
                 return block;
             }
             if (mLeft < need)
@@ -168,7 +172,11 @@ void* AllocBlock(size_t bytes)
 
     BlockHeader* block = cache.mHeads[k];
     if (block != nullptr)
+    {
         cache.mHeads[k] = block->mNext;
+        if (cache.mHeads[k] == nullptr)
+            cache.mTails[k] = nullptr;
+    }
     else if ((block = cache.Refill(k)) == nullptr)
         return nullptr;
     block->mNext = nullptr;
@@ -198,6 +206,8 @@ void FreeBlock(void* payload)
         return;
     }
     block->mNext = cache.mHeads[k];
+    if (cache.mHeads[k] == nullptr)
+        cache.mTails[k] = block;
     cache.mHeads[k] = block;
 }
 
