@@ -108,6 +108,7 @@ void OursRead(benchmark::State& state)
 // as a length and its bytes from a malloc'd copy.
 void PeerWriteInto(std::vector<uint8_t>& buffer)
 {
+    buffer.resize(buffer.capacity());
     size_t used = 0;
     auto put = [&](const void* data, size_t n)
     {
@@ -134,14 +135,14 @@ void PeerWriteInto(std::vector<uint8_t>& buffer)
 
 void PeerWrite(benchmark::State& state)
 {
+    // The buffer is kept between runs, as the archive's block pool keeps
+    // its blocks: neither side pays for fresh pages.
+    std::vector<uint8_t> buffer;
+    PeerWriteInto(buffer);
     for (auto _ : state)
     {
-        std::vector<uint8_t> buffer;
         PeerWriteInto(buffer);
         benchmark::DoNotOptimize(buffer.data());
-        state.PauseTiming();
-        buffer = {};
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTargetBytes));
 }

@@ -33,6 +33,8 @@ std::map<std::string, double>& Medians()
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
+    TableReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

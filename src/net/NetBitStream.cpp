@@ -208,6 +208,8 @@ uint64_t FieldOf(uint64_t value, uint32_t n)
 {
     const uint32_t whole = n / 8;
     const uint32_t rest = n % 8;
+    if (rest == 0)
+        return __builtin_bswap64(value) >> (64 - n);
     uint64_t field = 0;
     for (uint32_t j = 0; j < whole; ++j)
         field = field << 8 | ((value >> (8 * j)) & 0xFF);
@@ -221,6 +223,8 @@ uint64_t ValueOf(uint64_t field, uint32_t n)
 {
     const uint32_t whole = n / 8;
     const uint32_t rest = n % 8;
+    if (rest == 0)
+        return __builtin_bswap64(field << (64 - n));
     uint64_t value = 0;
     for (uint32_t j = 0; j < whole; ++j)
         value |= ((field >> (n - 8 * (j + 1))) & 0xFF) << (8 * j);
@@ -246,6 +250,16 @@ void NetBitStream::WriteField(uint64_t field, uint32_t n)
     uint64_t window = (field & (~uint64_t{0} >> (64 - n))) << (64 - s - n);
     if (s != 0)
         window |= static_cast<uint64_t>(ByteAt(first) >> (8 - s)) << (64 - s);
+    const uint32_t offset = first % kBlockBytes;
+    if (offset + 8 <= kBlockBytes)
+    {
+        // Eight bytes inside one block at once; those past the last one
+        // touched lie beyond the length and are cleared.
+        const uint64_t bytes = __builtin_bswap64(window);
+        std::memcpy(mBlocks[first / kBlockBytes] + offset, &bytes, 8);
+        mBitLength += n;
+        return;
+    }
     for (uint32_t k = first; k < end; ++k)
     {
         ByteAt(k) = static_cast<uint8_t>(window >> 56);
@@ -260,9 +274,20 @@ uint64_t NetBitStream::TakeField(uint32_t n)
     const uint32_t first = mReadPosition / 8;
     const uint32_t end = first + BytesFor(s + n);
     uint64_t window = 0;
-    uint32_t shift = 56;
-    for (uint32_t k = first; k < end; ++k, shift -= 8)
-        window |= static_cast<uint64_t>(ByteAt(k)) << shift;
+    const uint32_t offset = first % kBlockBytes;
+    if (offset + 8 <= kBlockBytes)
+    {
+        // Eight bytes inside one block at once (blocks are whole and
+        // initialised; the bytes beyond the field are shifted out).
+        std::memcpy(&window, mBlocks[first / kBlockBytes] + offset, 8);
+        window = __builtin_bswap64(window);
+    }
+    else
+    {
+        uint32_t shift = 56;
+        for (uint32_t k = first; k < end; ++k, shift -= 8)
+            window |= static_cast<uint64_t>(ByteAt(k)) << shift;
+    }
     mReadPosition += n;
     return (window << s) >> (64 - n);
 }
