@@ -73,9 +73,24 @@ const std::vector<uint8_t>& bench::XmlUtf16File(size_t chars)
 
 std::string bench::Utf16LeToUtf8(const uint8_t* bytes, size_t size)
 {
-    // Sized for the worst case once, written through a pointer: the kind of
-    // transcoder a program would put in front of a UTF-8 library.
-    std::string out(size / 2 * 3 + 4, '\0');
+    // Measured first, then written through a pointer into a string of the
+    // exact size: the kind of transcoder a program would put in front of a
+    // UTF-8 library (fresh pages are dear on this machine, so no slack).
+    size_t length = 0;
+    for (size_t i = 0; i + 1 < size; i += 2)
+    {
+        const uint32_t c = static_cast<uint32_t>(bytes[i] | bytes[i + 1] << 8);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < size)
+        {
+            length += 4;
+            i += 2;
+        }
+        else
+        {
+            length += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+    }
+    std::string out(length, '\0');
     auto* o = reinterpret_cast<uint8_t*>(out.data());
     const uint8_t* const start = o;
     for (size_t i = 0; i + 1 < size; i += 2)
