@@ -223,7 +223,9 @@ TEST(BLFormat, RandomFormatsMatchTheCLibrary)
     std::mt19937 rng(4096);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     const char* const texts[] = {"", "a", "vehicle", "Proto_1234 with spaces", "\xe9t\xe9"};
-    const double reals[] = {0.0, -0.0, 1.5, -2.25, 3.14159, 1234567.891, 0.000012345, 1e20, -1e-7, 5e-324};
+    // halfway cases (0.125, 2.5, 0.5) round to even, as printf does
+    const double reals[] = {0.0,   -0.0,   1.5,   -2.25, 3.14159, 1234567.891, 0.000012345, 1e20,
+                            -1e-7, 5e-324, 0.125, 2.5,   0.5,     1e15 + 0.5,  9.9999995,   -1.7e308};
     for (int i = 0; i < 4096; ++i)
     {
         std::string fmt = "<%";
@@ -291,7 +293,7 @@ TEST(BLFormat, RandomFormatsMatchTheCLibrary)
         else if (integer)
             run(static_cast<int>(value));
         else if (real)
-            run(pick(3) == 0 ? reals[pick(10)] * pick(1000) : reals[pick(10)]);
+            run(pick(3) == 0 ? reals[pick(16)] * pick(1000) : reals[pick(16)]);
         else if (conversion == 'c')
             run(static_cast<int>("az%0 \xe9"[pick(6)]));
         else if (conversion == 's')
