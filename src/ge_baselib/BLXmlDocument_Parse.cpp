@@ -139,6 +139,35 @@ bool IsBlank(const BLXmlString& text)
     return true;
 }
 
+// The character classes of the first 256 units, read once from BLCharCase
+// so that the scanning loops ask a table instead of calling for each unit.
+struct UnitClasses
+{
+    bool mSpace[256];
+    bool mNameChar[256];
+    UnitClasses()
+    {
+        for (int c = 0; c < 256; ++c)
+        {
+            const auto u = static_cast<char16_t>(c);
+            mSpace[c] = BLIsSpace(u);
+            mNameChar[c] = BLIsAlnum(u) || u == u'_' || u == u'-' || u == u':';
+        }
+    }
+};
+
+const UnitClasses g_classes;
+
+inline bool IsSpaceUnit(char16_t c)
+{
+    return c < 256 ? g_classes.mSpace[c] : BLIsSpace(c);
+}
+
+inline bool IsNameUnit(char16_t c)
+{
+    return c < 256 ? g_classes.mNameChar[c] : BLIsAlnum(c);
+}
+
 // Whether the end marker starts at p (p not at the terminator). A marker of
 // one character other than a letter matches only itself.
 bool AtMarker(const char16_t* p, const char16_t* endMarker, bool single)
@@ -163,7 +192,7 @@ const char16_t* ReadTextTo(const char16_t* text, BLXmlString& target, bool conde
     const char16_t* p = text;
     if (condense)
     {
-        while (BLIsSpace(*p))
+        while (IsSpaceUnit(*p))
             ++p;
     }
     const char16_t* start = p;
@@ -191,7 +220,7 @@ const char16_t* ReadTextTo(const char16_t* text, BLXmlString& target, bool conde
     p = start;
     while (p < end)
     {
-        if (condense && BLIsSpace(*p))
+        if (condense && IsSpaceUnit(*p))
         {
             pendingSpace = true;
             ++p;
@@ -212,7 +241,7 @@ const char16_t* ReadTextTo(const char16_t* text, BLXmlString& target, bool conde
             continue;
         }
         const char16_t* run = p;
-        while (p < end && *p != u'&' && !(condense && BLIsSpace(*p)))
+        while (p < end && *p != u'&' && !(condense && IsSpaceUnit(*p)))
             ++p;
         if (!target.Append(run, static_cast<int32_t>(p - run)))
             return nullptr;
@@ -254,7 +283,7 @@ const char16_t* BLXml::SkipWhiteSpace(const char16_t* text)
 {
     if (text == nullptr || *text == 0)
         return nullptr;
-    while (BLIsSpace(*text))
+    while (IsSpaceUnit(*text))
         ++text;
     return text;
 }
@@ -294,7 +323,7 @@ const char16_t* BLXml::ReadName(const char16_t* text, BLXmlString& target)
     if (text == nullptr || *text == 0 || !(BLIsAlpha(*text) || *text == u'_'))
         return nullptr;
     const char16_t* p = text;
-    while (BLIsAlnum(*p) || *p == u'_' || *p == u'-' || *p == u':')
+    while (IsNameUnit(*p))
         ++p;
     if (!target.Append(text, static_cast<int32_t>(p - text)))
         return nullptr;

@@ -66,6 +66,8 @@ struct Depot
 {
     std::mutex mLock;
     BlockHeader* mHeads[kClassCount] = {};
+    // A bit per class whose list is not empty, read without the lock.
+    std::atomic<uint32_t> mFilled{0};
     // Every slab, so that the leak checker sees the blocks as reachable.
     std::vector<void*> mSlabs;
 };
@@ -77,81 +79,104 @@ Depot& GetDepot()
     return *depot;
 }
 
+// A thread's lists. Plain data, so that reaching them costs no check of a
+// thread-local constructor; CacheHandover below hands them on at the end.
 struct ThreadCache
 {
-    BlockHeader* mHeads[kClassCount] = {};
+    BlockHeader* mHeads[kClassCount];
     // The last block of each list, so that a list is handed on in one step.
-    BlockHeader* mTails[kClassCount] = {};
-    uint8_t* mSlab = nullptr;
-    size_t mLeft = 0;
-    bool mEnded = false;
+    BlockHeader* mTails[kClassCount];
+    uint8_t* mSlab;
+    size_t mLeft;
+    bool mRegistered;
+    // Blocks freed on this thread from now on (by objects that end at exit)
+    // go straight to the depot.
+    bool mEnded;
+};
 
-    ThreadCache() = default;
-    ThreadCache(const ThreadCache&) = delete;
-    ThreadCache& operator=(const ThreadCache&) = delete;
-    ~ThreadCache()
+thread_local ThreadCache t_cache;
+
+// Gives the thread's lists to the depot when the thread ends.
+struct CacheHandover
+{
+    bool mTouched = false;
+    ~CacheHandover()
     {
+        ThreadCache& cache = t_cache;
         Depot& depot = GetDepot();
         std::lock_guard<std::mutex> guard(depot.mLock);
         for (uint32_t k = 0; k < kClassCount; ++k)
         {
-            BlockHeader* head = mHeads[k];
+            BlockHeader* head = cache.mHeads[k];
             if (head == nullptr)
                 continue;
-            mTails[k]->mNext = depot.mHeads[k];
+            cache.mTails[k]->mNext = depot.mHeads[k];
             depot.mHeads[k] = head;
-            mHeads[k] = nullptr;
-            mTails[k] = nullptr;
+            depot.mFilled.fetch_or(1u << k, std::memory_order_relaxed);
+            cache.mHeads[k] = nullptr;
+            cache.mTails[k] = nullptr;
         }
-        // Blocks freed on this thread from now on (by objects that end at
-        // exit) go straight to the depot.
-        mEnded = true;
-    }
-
-    // A fresh block of class k: from the depot's list, else cut from the slab.
-    BlockHeader* Refill(uint32_t k)
-    {
-        const size_t need = sizeof(BlockHeader) + ClassSize(k);
-        Depot& depot = GetDepot();
-        {
-            std::lock_guard<std::mutex> guard(depot.mLock);
-            if (depot.mHeads[k] != nullptr)
-            {
-                // The depot's list, whose tail is not kept, is walked once.
-                BlockHeader* block = depot.mHeads[k];
-                depot.mHeads[k] = nullptr;
-                mHeads[k] = block->mNext;
-                mTails[k] = nullptr;
-                for (BlockHeader* b = mHeads[k]; b != nullptr; b = b->mNext)
-                    mTails[k] = b;
-                return block;
-            }
-            if (mLeft < need)
-            {
-                void* slab = kit::HeapAlloc(kSlabBytes);
-                if (slab == nullptr)
-                    return nullptr;
-                try
-                {
-                    depot.mSlabs.push_back(slab);
-                }
-                catch (...)
-                {
-                    kit::HeapFree(slab);
-                    return nullptr;
-                }
-                mSlab = static_cast<uint8_t*>(slab);
-                mLeft = kSlabBytes;
-            }
-        }
-        auto* block = reinterpret_cast<BlockHeader*>(mSlab);
-        mSlab += need;
-        mLeft -= need;
-        return block;
+        cache.mEnded = true;
     }
 };
 
-thread_local ThreadCache t_cache;
+thread_local CacheHandover t_handover;
+
+// The first block a thread keeps makes sure its lists are handed on.
+void Register(ThreadCache& cache)
+{
+    if (!cache.mRegistered)
+    {
+        cache.mRegistered = true;
+        t_handover.mTouched = true;
+    }
+}
+
+// A fresh block of class k: the depot's list when it has one, else one cut
+// from the thread's slab.
+BlockHeader* Refill(ThreadCache& cache, uint32_t k)
+{
+    Register(cache);
+    const size_t need = sizeof(BlockHeader) + ClassSize(k);
+    Depot& depot = GetDepot();
+    if ((depot.mFilled.load(std::memory_order_relaxed) & (1u << k)) != 0 || cache.mLeft < need)
+    {
+        std::lock_guard<std::mutex> guard(depot.mLock);
+        if (depot.mHeads[k] != nullptr)
+        {
+            // The depot's list, whose tail is not kept, is walked once.
+            BlockHeader* block = depot.mHeads[k];
+            depot.mHeads[k] = nullptr;
+            depot.mFilled.fetch_and(~(1u << k), std::memory_order_relaxed);
+            cache.mHeads[k] = block->mNext;
+            cache.mTails[k] = nullptr;
+            for (BlockHeader* b = cache.mHeads[k]; b != nullptr; b = b->mNext)
+                cache.mTails[k] = b;
+            return block;
+        }
+        if (cache.mLeft < need)
+        {
+            void* slab = kit::HeapAlloc(kSlabBytes);
+            if (slab == nullptr)
+                return nullptr;
+            try
+            {
+                depot.mSlabs.push_back(slab);
+            }
+            catch (...)
+            {
+                kit::HeapFree(slab);
+                return nullptr;
+            }
+            cache.mSlab = static_cast<uint8_t*>(slab);
+            cache.mLeft = kSlabBytes;
+        }
+    }
+    auto* block = reinterpret_cast<BlockHeader*>(cache.mSlab);
+    cache.mSlab += need;
+    cache.mLeft -= need;
+    return block;
+}
 
 void* AllocBlock(size_t bytes)
 {
@@ -169,7 +194,6 @@ void* AllocBlock(size_t bytes)
         return block + 1;
     }
     const auto k = static_cast<uint32_t>((bytes - 1) / kClassBytes);
-
     BlockHeader* block = cache.mHeads[k];
     if (block != nullptr)
     {
@@ -177,8 +201,10 @@ void* AllocBlock(size_t bytes)
         if (cache.mHeads[k] == nullptr)
             cache.mTails[k] = nullptr;
     }
-    else if ((block = cache.Refill(k)) == nullptr)
+    else if ((block = Refill(cache, k)) == nullptr)
+    {
         return nullptr;
+    }
     block->mNext = nullptr;
     block->mClass = k;
     VX_UNPOISON(block + 1, bytes);
@@ -203,11 +229,15 @@ void FreeBlock(void* payload)
         std::lock_guard<std::mutex> guard(depot.mLock);
         block->mNext = depot.mHeads[k];
         depot.mHeads[k] = block;
+        depot.mFilled.fetch_or(1u << k, std::memory_order_relaxed);
         return;
     }
     block->mNext = cache.mHeads[k];
     if (cache.mHeads[k] == nullptr)
+    {
+        Register(cache);
         cache.mTails[k] = block;
+    }
     cache.mHeads[k] = block;
 }
 
