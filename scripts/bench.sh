@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds the drawing benchmark (release build in build/bench) and runs it
-# off-screen; arguments go to it: [WIDTHxHEIGHT [FRAMES]].
+# Builds the benchmark program (bench/, a project of its own: Release -O2,
+# never part of the normal build or the tests) and runs it pinned to one
+# core. It prints every figure beside its peer, then a table of the ratios
+# and their goals (medians of five repetitions).
+#
+#   scripts/bench.sh [benchmark options]     e.g. --benchmark_filter=xml
+#
+# VX_BENCH_CPU picks the core (default: the last one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+bash scripts/install-bench-deps.sh
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCHMARKS=ON
-cmake --build "$build" --target kit_draw_benchmark
-"$build/tools/kit_draw_benchmark" "$@"
+cmake -S bench -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "${VX_BENCH_JOBS:-$(nproc)}"
+cpu=${VX_BENCH_CPU:-$(($(nproc) - 1))}
+exec taskset -c "$cpu" "$build/vx_bench" --benchmark_color=false "$@"

@@ -2,12 +2,14 @@
 
 #include "ge_baselib/BLCharCase.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -262,6 +264,34 @@ void WriteFloat(Sink<C>& sink, const Directive& directive, bool isLong, long dou
 
     auto print = [&](char* out, size_t size)
     {
+        // The decimal forms of a finite double come from std::to_chars, whose
+        // digits are printf's (exactly rounded) without printf's set-up; the
+        // alternate form, long doubles, hex and the rest go to the C library.
+        const char c = directive.conv;
+        const bool decimal = c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G';
+        // A negative precision counts as none: six digits.
+        const int digits = precision < 0 ? 6 : precision;
+        if (!isLong && decimal && !directive.alt && digits <= 100 && size >= 512 && std::isfinite(value))
+        {
+            const double v = static_cast<double>(value);
+            char* p = out;
+            if (!std::signbit(v) && (directive.plus || directive.space))
+                *p++ = directive.plus ? '+' : ' ';
+            const std::chars_format form = c == 'f' || c == 'F'   ? std::chars_format::fixed
+                                           : c == 'e' || c == 'E' ? std::chars_format::scientific
+                                                                  : std::chars_format::general;
+            const std::to_chars_result r = std::to_chars(p, out + size - 1, v, form, digits);
+            if (r.ec == std::errc())
+            {
+                if (c == 'E' || c == 'G')
+                {
+                    for (char* q = p; q < r.ptr; ++q)
+                        *q = *q == 'e' ? 'E' : *q;
+                }
+                *r.ptr = 0;
+                return static_cast<int>(r.ptr - out);
+            }
+        }
         return isLong ? std::snprintf(out, size, fmt, precision, value)
                       : std::snprintf(out, size, fmt, precision, static_cast<double>(value));
     };

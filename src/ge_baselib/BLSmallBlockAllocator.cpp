@@ -37,6 +37,38 @@ int32_t ClassBytes(int32_t k)
     return (k + 1) * 8;
 }
 
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+// Each new block its own heap allocation, so the sanitizers see its bounds.
+void* Fresh(int32_t bytes)
+{
+    return kit::HeapAlloc(static_cast<size_t>(bytes));
+}
+#else
+// New blocks are cut from 64 KiB slabs: one heap call for many blocks. Like
+// the free lists, the slabs stay with the allocator.
+constexpr size_t kSlabBytes = 64 * 1024;
+uint8_t* g_slab = nullptr;
+size_t g_slabLeft = 0;
+
+void* Fresh(int32_t bytes)
+{
+    // 16-byte steps keep the alignment the heap would give.
+    const auto need = (static_cast<size_t>(bytes) + 15) & ~size_t{15};
+    if (g_slabLeft < need)
+    {
+        auto* slab = static_cast<uint8_t*>(kit::HeapAlloc(kSlabBytes));
+        if (slab == nullptr)
+            return nullptr;
+        g_slab = slab;
+        g_slabLeft = kSlabBytes;
+    }
+    void* block = g_slab;
+    g_slab += need;
+    g_slabLeft -= need;
+    return block;
+}
+#endif
+
 } // namespace
 
 void* BLSmallBlockAllocator::Alloc(int32_t size)
@@ -61,7 +93,7 @@ void* BLSmallBlockAllocator::Alloc(int32_t size)
         VX_UNPOISON(block, static_cast<size_t>(size));
         return block;
     }
-    void* fresh = kit::HeapAlloc(static_cast<size_t>(rounded));
+    void* fresh = Fresh(rounded);
     if (fresh && size < rounded)
         VX_POISON(static_cast<char*>(fresh) + size, static_cast<size_t>(rounded - size));
     return fresh;

@@ -267,8 +267,8 @@ private:
     // platform and, afterwards, whether the next one may.
     const char16_t* ParseStartTagAttribute(const char16_t* text, bool& checkPlatform);
     // The start tag's end at text: "/>" ends an empty element, '>' starts
-    // the content that the end tag closes.
-    const char16_t* ParseTagEnd(const char16_t* text, const BLXmlString& endTag);
+    // the content that the end tag ("</" name ">", any case) closes.
+    const char16_t* ParseTagEnd(const char16_t* text);
 
     // The sentinel of the attribute ring.
     BLXmlAttribute mAttributes;

@@ -5,9 +5,12 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+static_assert(std::endian::native == std::endian::little, "UTF-16LE file units are copied as they stand");
 
 namespace
 {
@@ -168,7 +171,14 @@ bool BLXmlDocument::ParseFileBytes(const uint8_t* bytes, int32_t size)
         }
         char16_t* out = text.get();
         size_t start = 0;
-        for (size_t i = 0; i < units; ++i)
+        if (!swap)
+        {
+            // Little-endian units as they stand: one copy.
+            if ((b0 == 0xFE || b0 == 0xFF) && (b1 == 0xFE || b1 == 0xFF))
+                start = 1;
+            std::memcpy(out, bytes + 2 * start, (units - start) * sizeof(char16_t));
+        }
+        for (size_t i = 0; swap && i < units; ++i)
         {
             const uint8_t lo = bytes[2 * i];
             const uint8_t hi = bytes[2 * i + 1];

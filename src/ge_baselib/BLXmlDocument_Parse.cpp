@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -138,24 +139,88 @@ bool IsBlank(const BLXmlString& text)
     return true;
 }
 
+// The character classes of the first 256 units, read once from BLCharCase
+// so that the scanning loops ask a table instead of calling for each unit.
+struct UnitClasses
+{
+    bool mSpace[256];
+    bool mNameChar[256];
+    UnitClasses()
+    {
+        for (int c = 0; c < 256; ++c)
+        {
+            const auto u = static_cast<char16_t>(c);
+            mSpace[c] = BLIsSpace(u);
+            mNameChar[c] = BLIsAlnum(u) || u == u'_' || u == u'-' || u == u':';
+        }
+    }
+};
+
+const UnitClasses g_classes;
+
+inline bool IsSpaceUnit(char16_t c)
+{
+    return c < 256 ? g_classes.mSpace[c] : BLIsSpace(c);
+}
+
+inline bool IsNameUnit(char16_t c)
+{
+    return c < 256 ? g_classes.mNameChar[c] : BLIsAlnum(c);
+}
+
+// Whether the end marker starts at p (p not at the terminator). A marker of
+// one character other than a letter matches only itself.
+bool AtMarker(const char16_t* p, const char16_t* endMarker, bool single)
+{
+    return single ? *p == endMarker[0] : BLXml::MatchText(p, endMarker, false);
+}
+
 // Reads text up to the end marker into target; the position of the marker
 // (or of the terminator) in *marker. Null when memory ran out.
+//
+// A first pass finds the end (visiting the positions the reading visits,
+// entities skipped as they are decoded), so that the target is sized once;
+// the second copies runs of plain characters at a time.
 const char16_t* ReadTextTo(const char16_t* text, BLXmlString& target, bool condense,
                            const char16_t* endMarker, const char16_t** marker)
 {
     target.Clear();
     if (text == nullptr)
         return nullptr;
+    const bool single =
+        endMarker != nullptr && endMarker[0] != 0 && endMarker[1] == 0 && !BLIsAlpha(endMarker[0]);
     const char16_t* p = text;
-    bool pendingSpace = false;
     if (condense)
     {
-        while (BLIsSpace(*p))
+        while (IsSpaceUnit(*p))
             ++p;
     }
-    while (*p != 0 && !BLXml::MatchText(p, endMarker, false))
+    const char16_t* start = p;
+    while (*p != 0 && !AtMarker(p, endMarker, single))
     {
-        if (condense && BLIsSpace(*p))
+        if (*p == u'&')
+        {
+            char16_t ignored;
+            p = BLXml::DecodeEntity(p, &ignored);
+        }
+        else
+        {
+            ++p;
+        }
+    }
+    const char16_t* end = p;
+    // The text never grows while read: its length bounds the result. An
+    // empty result takes no buffer.
+    const int64_t bound = static_cast<int64_t>(end - start) + 2;
+    if (end > start && target.GetCapacity() < bound &&
+        (bound > INT32_MAX / 2 || !target.Reserve(static_cast<int32_t>(bound))))
+        return nullptr;
+
+    bool pendingSpace = false;
+    p = start;
+    while (p < end)
+    {
+        if (condense && IsSpaceUnit(*p))
         {
             pendingSpace = true;
             ++p;
@@ -167,16 +232,46 @@ const char16_t* ReadTextTo(const char16_t* text, BLXmlString& target, bool conde
             if (!target.Append(u' '))
                 return nullptr;
         }
-        char16_t c = *p;
-        if (c == u'&')
+        if (*p == u'&')
+        {
+            char16_t c = 0;
             p = BLXml::DecodeEntity(p, &c);
-        else
+            if (!target.Append(c))
+                return nullptr;
+            continue;
+        }
+        const char16_t* run = p;
+        while (p < end && *p != u'&' && !(condense && IsSpaceUnit(*p)))
             ++p;
-        if (!target.Append(c))
+        if (!target.Append(run, static_cast<int32_t>(p - run)))
             return nullptr;
     }
-    *marker = p;
-    return p;
+    *marker = end;
+    return end;
+}
+
+// "</", the name (ASCII letters in any case) and '>' at text, as
+// BLXml::MatchText compares an end tag; the position behind it, or null.
+const char16_t* MatchEndTag(const char16_t* text, const BLXmlString& name)
+{
+    if (text[0] != u'<' || text[1] != u'/')
+        return nullptr;
+    const char16_t* p = text + 2;
+    const char16_t* n = name.GetText();
+    for (int32_t i = 0; i < name.Length(); ++i, ++p)
+    {
+        char16_t a = *p;
+        char16_t b = n[i];
+        if (a == 0)
+            return nullptr;
+        if (a >= u'A' && a <= u'Z')
+            a = static_cast<char16_t>(a + 32);
+        if (b >= u'A' && b <= u'Z')
+            b = static_cast<char16_t>(b + 32);
+        if (a != b)
+            return nullptr;
+    }
+    return *p == u'>' ? p + 1 : nullptr;
 }
 
 } // namespace
@@ -188,7 +283,7 @@ const char16_t* BLXml::SkipWhiteSpace(const char16_t* text)
 {
     if (text == nullptr || *text == 0)
         return nullptr;
-    while (BLIsSpace(*text))
+    while (IsSpaceUnit(*text))
         ++text;
     return text;
 }
@@ -228,7 +323,7 @@ const char16_t* BLXml::ReadName(const char16_t* text, BLXmlString& target)
     if (text == nullptr || *text == 0 || !(BLIsAlpha(*text) || *text == u'_'))
         return nullptr;
     const char16_t* p = text;
-    while (BLIsAlnum(*p) || *p == u'_' || *p == u'-' || *p == u':')
+    while (IsNameUnit(*p))
         ++p;
     if (!target.Append(text, static_cast<int32_t>(p - text)))
         return nullptr;
@@ -430,13 +525,6 @@ const char16_t* BLXmlElement::ParseWork(const char16_t* text)
     if (p == nullptr)
         return nullptr;
 
-    BLXmlString endTag(u"</");
-    if (!endTag.Append(mValue) || !endTag.Append(u'>'))
-    {
-        Record(this, BLXmlDocument::kErrorOutOfMemory);
-        return nullptr;
-    }
-
     for (;;)
     {
         p = BLXml::SkipWhiteSpace(p);
@@ -446,7 +534,7 @@ const char16_t* BLXmlElement::ParseWork(const char16_t* text)
             return nullptr;
         }
         if (*p == u'/' || *p == u'>')
-            return ParseTagEnd(p, endTag);
+            return ParseTagEnd(p);
         p = ParseStartTagAttribute(p, checkPlatform);
         if (p == nullptr)
             return nullptr;
@@ -475,20 +563,33 @@ const char16_t* BLXmlElement::ParseStartTagName(const char16_t* text, bool* isIf
 
 const char16_t* BLXmlElement::ParseStartTagAttribute(const char16_t* text, bool& checkPlatform)
 {
-    BLXmlAttribute attribute;
-    attribute.SetDocument(ErrorDocument(this));
-    const bool platformAttribute = checkPlatform && BLXml::MatchText(text, u"platform", false);
-    bool platform = false;
-    const char16_t* after = attribute.Parse(text, platformAttribute ? &platform : nullptr);
-    if (after == nullptr || *after == 0)
-    {
-        Record(this, BLXmlDocument::kErrorParsingElement);
-        return nullptr;
-    }
-    if (!SetAttribute(attribute.NameString(), attribute.ValueString()))
+    // Read straight into the attribute that joins the set: no copy.
+    auto* attribute = new BLXmlAttribute();
+    if (attribute == nullptr)
     {
         Record(this, BLXmlDocument::kErrorOutOfMemory);
         return nullptr;
+    }
+    attribute->SetDocument(ErrorDocument(this));
+    const bool platformAttribute = checkPlatform && BLXml::MatchText(text, u"platform", false);
+    bool platform = false;
+    const char16_t* after = attribute->Parse(text, platformAttribute ? &platform : nullptr);
+    attribute->SetDocument(nullptr);
+    if (after == nullptr || *after == 0)
+    {
+        delete attribute;
+        Record(this, BLXmlDocument::kErrorParsingElement);
+        return nullptr;
+    }
+    if (BLXmlAttribute* existing = FindAttribute(attribute->NameString()))
+    {
+        // A repeated name keeps its place and takes the later value.
+        existing->mValue = std::move(attribute->mValue);
+        delete attribute;
+    }
+    else
+    {
+        mAttributes.LinkLast(attribute);
     }
     // Behind a platform="WINDOWS" the next attribute may name a platform
     // again; behind any other attribute none may.
@@ -515,7 +616,7 @@ const char16_t* BLXmlElement::ParseStartTagAttribute(const char16_t* text, bool&
     return end;
 }
 
-const char16_t* BLXmlElement::ParseTagEnd(const char16_t* text, const BLXmlString& endTag)
+const char16_t* BLXmlElement::ParseTagEnd(const char16_t* text)
 {
     if (*text == u'/')
     {
@@ -529,12 +630,10 @@ const char16_t* BLXmlElement::ParseTagEnd(const char16_t* text, const BLXmlStrin
     const char16_t* p = ParseContent(text + 1);
     if (p == nullptr || *p == 0)
         return nullptr;
-    if (!BLXml::MatchText(p, endTag.GetText(), false))
-    {
+    const char16_t* after = MatchEndTag(p, mValue);
+    if (after == nullptr)
         Record(this, BLXmlDocument::kErrorReadingEndTag);
-        return nullptr;
-    }
-    return p + endTag.Length();
+    return after;
 }
 
 const char16_t* BLXmlElement::ParseContent(const char16_t* text)

@@ -3,8 +3,23 @@
 #include "ge_baselib/BLCharCase.h"
 #include "platform/kit/KitMemory.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
+
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VX_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define VX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+constexpr bool kCacheByDefault = false;
+#else
+#define VX_POISON(p, n) ((void)(p), (void)(n))
+#define VX_UNPOISON(p, n) ((void)(p), (void)(n))
+constexpr bool kCacheByDefault = true;
+#endif
 
 namespace
 {
@@ -14,13 +29,225 @@ thread_local int32_t t_allocationsLeft = -1;
 
 constexpr int64_t kMaxUnits = INT32_MAX / 2;
 
+// The block cache. A document is made of many small blocks (nodes,
+// attributes, names, short texts) that are taken and given back in great
+// numbers, so blocks of up to 256 bytes are recycled: freed blocks wait on
+// free lists of the thread that freed them, one per 16-byte size class, and
+// new ones are cut from 64 KiB slabs. Every block carries a 16-byte header
+// with its class (or kDirect for a block of the engine heap), so a block may
+// be freed by any thread, with the cache on or off. The memory stays with the
+// cache for later documents; the lists of a thread that ends go to a depot
+// that any thread draws from before it cuts a new slab.
+//
+// In sanitizer builds the cache is off by default (every block its own heap
+// allocation, so the sanitizers see each one); a test turns it on, and then
+// free blocks and the slack above a requested size are poisoned.
+struct BlockHeader
+{
+    BlockHeader* mNext;
+    uint32_t mClass;
+    uint32_t mUnused;
+};
+static_assert(sizeof(BlockHeader) == 16, "the header keeps payloads 16-byte aligned");
+
+constexpr uint32_t kDirect = 0xFFFFFFFFu;
+constexpr size_t kClassBytes = 16;
+constexpr uint32_t kClassCount = 16;
+constexpr size_t kSlabBytes = 64 * 1024;
+
+std::atomic<bool> g_cacheOn{kCacheByDefault};
+
+size_t ClassSize(uint32_t k)
+{
+    return (k + 1) * kClassBytes;
+}
+
+struct Depot
+{
+    std::mutex mLock;
+    BlockHeader* mHeads[kClassCount] = {};
+    // A bit per class whose list is not empty, read without the lock.
+    std::atomic<uint32_t> mFilled{0};
+    // Every slab, so that the leak checker sees the blocks as reachable.
+    std::vector<void*> mSlabs;
+};
+
+// Never destroyed: threads may end (and hand in their lists) at exit.
+Depot& GetDepot()
+{
+    static Depot* depot = new Depot();
+    return *depot;
+}
+
+// A thread's lists. Plain data, so that reaching them costs no check of a
+// thread-local constructor; CacheHandover below hands them on at the end.
+struct ThreadCache
+{
+    BlockHeader* mHeads[kClassCount];
+    // The last block of each list, so that a list is handed on in one step.
+    BlockHeader* mTails[kClassCount];
+    uint8_t* mSlab;
+    size_t mLeft;
+    bool mRegistered;
+    // Blocks freed on this thread from now on (by objects that end at exit)
+    // go straight to the depot.
+    bool mEnded;
+};
+
+thread_local ThreadCache t_cache;
+
+// Gives the thread's lists to the depot when the thread ends.
+struct CacheHandover
+{
+    bool mTouched = false;
+    ~CacheHandover()
+    {
+        ThreadCache& cache = t_cache;
+        Depot& depot = GetDepot();
+        std::lock_guard<std::mutex> guard(depot.mLock);
+        for (uint32_t k = 0; k < kClassCount; ++k)
+        {
+            BlockHeader* head = cache.mHeads[k];
+            if (head == nullptr)
+                continue;
+            cache.mTails[k]->mNext = depot.mHeads[k];
+            depot.mHeads[k] = head;
+            depot.mFilled.fetch_or(1u << k, std::memory_order_relaxed);
+            cache.mHeads[k] = nullptr;
+            cache.mTails[k] = nullptr;
+        }
+        cache.mEnded = true;
+    }
+};
+
+thread_local CacheHandover t_handover;
+
+// The first block a thread keeps makes sure its lists are handed on.
+void Register(ThreadCache& cache)
+{
+    if (!cache.mRegistered)
+    {
+        cache.mRegistered = true;
+        t_handover.mTouched = true;
+    }
+}
+
+// A fresh block of class k: the depot's list when it has one, else one cut
+// from the thread's slab.
+BlockHeader* Refill(ThreadCache& cache, uint32_t k)
+{
+    Register(cache);
+    const size_t need = sizeof(BlockHeader) + ClassSize(k);
+    Depot& depot = GetDepot();
+    if ((depot.mFilled.load(std::memory_order_relaxed) & (1u << k)) != 0 || cache.mLeft < need)
+    {
+        std::lock_guard<std::mutex> guard(depot.mLock);
+        if (depot.mHeads[k] != nullptr)
+        {
+            // The depot's list, whose tail is not kept, is walked once.
+            BlockHeader* block = depot.mHeads[k];
+            depot.mHeads[k] = nullptr;
+            depot.mFilled.fetch_and(~(1u << k), std::memory_order_relaxed);
+            cache.mHeads[k] = block->mNext;
+            cache.mTails[k] = nullptr;
+            for (BlockHeader* b = cache.mHeads[k]; b != nullptr; b = b->mNext)
+                cache.mTails[k] = b;
+            return block;
+        }
+        if (cache.mLeft < need)
+        {
+            void* slab = kit::HeapAlloc(kSlabBytes);
+            if (slab == nullptr)
+                return nullptr;
+            try
+            {
+                depot.mSlabs.push_back(slab);
+            }
+            catch (...)
+            {
+                kit::HeapFree(slab);
+                return nullptr;
+            }
+            cache.mSlab = static_cast<uint8_t*>(slab);
+            cache.mLeft = kSlabBytes;
+        }
+    }
+    auto* block = reinterpret_cast<BlockHeader*>(cache.mSlab);
+    cache.mSlab += need;
+    cache.mLeft -= need;
+    return block;
+}
+
+void* AllocBlock(size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    ThreadCache& cache = t_cache;
+    if (!g_cacheOn.load(std::memory_order_relaxed) || bytes > kClassCount * kClassBytes || cache.mEnded)
+    {
+        if (bytes > SIZE_MAX - sizeof(BlockHeader))
+            return nullptr;
+        auto* block = static_cast<BlockHeader*>(kit::HeapAlloc(sizeof(BlockHeader) + bytes));
+        if (block == nullptr)
+            return nullptr;
+        block->mClass = kDirect;
+        return block + 1;
+    }
+    const auto k = static_cast<uint32_t>((bytes - 1) / kClassBytes);
+    BlockHeader* block = cache.mHeads[k];
+    if (block != nullptr)
+    {
+        cache.mHeads[k] = block->mNext;
+        if (cache.mHeads[k] == nullptr)
+            cache.mTails[k] = nullptr;
+    }
+    else if ((block = Refill(cache, k)) == nullptr)
+    {
+        return nullptr;
+    }
+    block->mNext = nullptr;
+    block->mClass = k;
+    VX_UNPOISON(block + 1, bytes);
+    VX_POISON(reinterpret_cast<uint8_t*>(block + 1) + bytes, ClassSize(k) - bytes);
+    return block + 1;
+}
+
+void FreeBlock(void* payload)
+{
+    BlockHeader* block = static_cast<BlockHeader*>(payload) - 1;
+    if (block->mClass == kDirect)
+    {
+        kit::HeapFree(block);
+        return;
+    }
+    const uint32_t k = block->mClass;
+    VX_POISON(payload, ClassSize(k));
+    ThreadCache& cache = t_cache;
+    if (cache.mEnded)
+    {
+        Depot& depot = GetDepot();
+        std::lock_guard<std::mutex> guard(depot.mLock);
+        block->mNext = depot.mHeads[k];
+        depot.mHeads[k] = block;
+        depot.mFilled.fetch_or(1u << k, std::memory_order_relaxed);
+        return;
+    }
+    block->mNext = cache.mHeads[k];
+    if (cache.mHeads[k] == nullptr)
+    {
+        Register(cache);
+        cache.mTails[k] = block;
+    }
+    cache.mHeads[k] = block;
+}
+
 } // namespace
 
 void* BLXmlAlloc(size_t bytes)
 {
     if (t_allocationsLeft == 0)
         return nullptr;
-    void* block = kit::HeapAlloc(bytes);
+    void* block = AllocBlock(bytes);
     if (block != nullptr && t_allocationsLeft > 0)
         --t_allocationsLeft;
     return block;
@@ -28,12 +255,18 @@ void* BLXmlAlloc(size_t bytes)
 
 void BLXmlFree(void* block)
 {
-    kit::HeapFree(block);
+    if (block != nullptr)
+        FreeBlock(block);
 }
 
 void BLXmlSetAllocationLimit(int32_t count)
 {
     t_allocationsLeft = count < 0 ? -1 : count;
+}
+
+void BLXmlSetBlockCache(bool on)
+{
+    g_cacheOn.store(on, std::memory_order_relaxed);
 }
 
 BLXmlString::BLXmlString(const char* text)

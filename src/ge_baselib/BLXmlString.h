@@ -76,10 +76,17 @@ private:
     int32_t mLength = 0;
 };
 
-// The engine-heap allocation behind every buffer, node and attribute of the
-// XML layer. Null when the heap is exhausted (or a test made it fail).
+// The allocation behind every buffer, node and attribute of the XML layer.
+// Null when the engine heap is exhausted (or a test made it fail). Blocks of
+// up to 256 bytes are recycled through a cache (see BLXmlString.cpp); any
+// thread may free a block that another took.
 void* BLXmlAlloc(size_t bytes);
 void BLXmlFree(void* block);
+
+// Turns the block cache on or off (on by default, off in sanitizer builds so
+// that every block is its own heap allocation). Blocks taken either way may
+// be freed either way.
+void BLXmlSetBlockCache(bool on);
 
 // Test seam: after `count` more successful XML allocations every further one
 // fails, until the limit is lifted with a negative count.

@@ -2,9 +2,11 @@
 
 #include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFormat.h"
+#include "ge_baselib/BLSmallBlockAllocator.h"
 #include "ge_baselib/BLXmlDocument.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -195,6 +197,19 @@ bool WalkTree(const BinaryXMLNode* root, Enter enter, Leave leave)
 }
 
 } // namespace
+
+void* BinaryXMLRecord::operator new(size_t size)
+{
+    void* block = size <= INT32_MAX ? BLSmallBlockAllocator::Alloc(static_cast<int32_t>(size)) : nullptr;
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void BinaryXMLRecord::operator delete(void* block, size_t size) noexcept
+{
+    BLSmallBlockAllocator::Free(block, static_cast<int32_t>(size));
+}
 
 // ---------------------------------------------------------------------------
 // Attributes

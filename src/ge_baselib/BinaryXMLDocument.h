@@ -27,6 +27,7 @@
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class BLXmlDocument;
@@ -38,6 +39,11 @@ class BinaryXMLRecord
 {
 public:
     virtual ~BinaryXMLRecord() = default;
+
+    // Nodes and attributes come from the small-block allocator: a tree is
+    // many small objects, made and deleted together.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
     // The bytes Write produces; -1 when the image would not fit in 2 GiB.
     virtual int32_t GetSize() const { return 0; }
     // Rebuilds the object from the image at data, which holds size bytes;

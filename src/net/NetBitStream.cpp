@@ -115,7 +115,17 @@ void NetBitStream::WriteBits(const void* buffer, uint32_t n)
     };
 
     const uint32_t s = mBitLength % 8;
-    if (s == 0)
+    if (s == 0 && n % 8 == 0)
+    {
+        // Whole bytes onto a byte border: straight copies, block by block.
+        for (uint32_t k = first; k < end;)
+        {
+            const uint32_t run = std::min(end - k, kBlockBytes - k % kBlockBytes);
+            std::memcpy(&ByteAt(k), in + (k - first), run);
+            k += run;
+        }
+    }
+    else if (s == 0)
     {
         for (uint32_t k = first; k < end; ++k)
             ByteAt(k) = static_cast<uint8_t>(inByte(k - first));
@@ -141,6 +151,19 @@ bool NetBitStream::ReadBits(void* buffer, uint32_t n)
     const uint32_t outBytes = BytesFor(n);
     const uint32_t s = mReadPosition % 8;
     const uint32_t first = mReadPosition / 8;
+    if (s == 0 && n % 8 == 0)
+    {
+        // Whole bytes from a byte border: straight copies, block by block.
+        for (uint32_t j = 0; j < outBytes;)
+        {
+            const uint32_t k = first + j;
+            const uint32_t run = std::min(outBytes - j, kBlockBytes - k % kBlockBytes);
+            std::memcpy(out + j, &ByteAt(k), run);
+            j += run;
+        }
+        mReadPosition += n;
+        return true;
+    }
     const uint32_t last = (mReadPosition + n - 1) / 8; // last stream byte needed
     for (uint32_t j = 0; j < outBytes; ++j)
     {
@@ -175,24 +198,126 @@ bool NetBitStream::ReadBit(bool* out)
     return true;
 }
 
+namespace
+{
+
+// The low n (1..57) bits of a value in stream order as a field whose most
+// significant bit comes first: the floor(n / 8) low bytes whole, then the
+// low n mod 8 bits of the next.
+uint64_t FieldOf(uint64_t value, uint32_t n)
+{
+    const uint32_t whole = n / 8;
+    const uint32_t rest = n % 8;
+    if (rest == 0)
+        return __builtin_bswap64(value) >> (64 - n);
+    uint64_t field = 0;
+    for (uint32_t j = 0; j < whole; ++j)
+        field = field << 8 | ((value >> (8 * j)) & 0xFF);
+    if (rest != 0)
+        field = field << rest | ((value >> (8 * whole)) & ((1u << rest) - 1));
+    return field;
+}
+
+// The reverse of FieldOf.
+uint64_t ValueOf(uint64_t field, uint32_t n)
+{
+    const uint32_t whole = n / 8;
+    const uint32_t rest = n % 8;
+    if (rest == 0)
+        return __builtin_bswap64(field << (64 - n));
+    uint64_t value = 0;
+    for (uint32_t j = 0; j < whole; ++j)
+        value |= ((field >> (n - 8 * (j + 1))) & 0xFF) << (8 * j);
+    if (rest != 0)
+        value |= (field & ((1u << rest) - 1)) << (8 * whole);
+    return value;
+}
+
+} // namespace
+
+void NetBitStream::WriteField(uint64_t field, uint32_t n)
+{
+    if (n == 0)
+        return;
+    if (n > UINT32_MAX - mBitLength)
+        BLRaiseOutOfMemory(__FILE__, __LINE__);
+    const uint32_t s = mBitLength % 8;
+    const uint32_t first = mBitLength / 8;
+    const uint32_t end = BytesFor(mBitLength + n);
+    GrowToBytes(end);
+    // The head byte keeps its s bits in use; the field follows them and the
+    // rest of the last byte touched is cleared, as WriteBits leaves it.
+    uint64_t window = (field & (~uint64_t{0} >> (64 - n))) << (64 - s - n);
+    if (s != 0)
+        window |= static_cast<uint64_t>(ByteAt(first) >> (8 - s)) << (64 - s);
+    const uint32_t offset = first % kBlockBytes;
+    if (offset + 8 <= kBlockBytes)
+    {
+        // Eight bytes inside one block at once; those past the last one
+        // touched lie beyond the length and are cleared.
+        const uint64_t bytes = __builtin_bswap64(window);
+        std::memcpy(mBlocks[first / kBlockBytes] + offset, &bytes, 8);
+        mBitLength += n;
+        return;
+    }
+    for (uint32_t k = first; k < end; ++k)
+    {
+        ByteAt(k) = static_cast<uint8_t>(window >> 56);
+        window <<= 8;
+    }
+    mBitLength += n;
+}
+
+uint64_t NetBitStream::TakeField(uint32_t n)
+{
+    const uint32_t s = mReadPosition % 8;
+    const uint32_t first = mReadPosition / 8;
+    const uint32_t end = first + BytesFor(s + n);
+    uint64_t window = 0;
+    const uint32_t offset = first % kBlockBytes;
+    if (offset + 8 <= kBlockBytes)
+    {
+        // Eight bytes inside one block at once (blocks are whole and
+        // initialised; the bytes beyond the field are shifted out).
+        std::memcpy(&window, mBlocks[first / kBlockBytes] + offset, 8);
+        window = __builtin_bswap64(window);
+    }
+    else
+    {
+        uint32_t shift = 56;
+        for (uint32_t k = first; k < end; ++k, shift -= 8)
+            window |= static_cast<uint64_t>(ByteAt(k)) << shift;
+    }
+    mReadPosition += n;
+    return (window << s) >> (64 - n);
+}
+
 // The low n bits of a value, from its little-endian bytes.
 void NetBitStream::WriteValue(uint64_t value, uint32_t n)
 {
-    uint8_t bytes[8];
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    WriteBits(bytes, n);
+    if (n == 0)
+        return;
+    if (n > 56)
+    {
+        // four whole bytes, then the rest from the fifth byte on
+        WriteField(FieldOf(value, 32), 32);
+        value >>= 32;
+        n -= 32;
+    }
+    WriteField(FieldOf(value, n), n);
 }
 
 bool NetBitStream::ReadValue(uint64_t* out, uint32_t n)
 {
-    uint8_t bytes[8] = {};
-    if (!ReadBits(bytes, n))
+    if (n == 0 || n > mBitLength - mReadPosition)
         return false;
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i)
-        value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-    *out = value;
+    if (n > 56)
+    {
+        const uint64_t low = ValueOf(TakeField(32), 32);
+        *out = low | ValueOf(TakeField(n - 32), n - 32) << 32;
+        return true;
+    }
+    *out = ValueOf(TakeField(n), n);
     return true;
 }
 

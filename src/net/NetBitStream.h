@@ -19,7 +19,7 @@
 
 using NetBlockList = std::vector<uint8_t*>;
 
-class NetBitStream : public BLBitStream
+class NetBitStream final : public BLBitStream
 {
 public:
     static constexpr uint32_t kBlockBytes = 32;
@@ -87,6 +87,10 @@ public:
     void WriteBits(const void* buffer, uint32_t n) override;
     bool ReadBits(void* buffer, uint32_t n) override;
 
+    // Appends the low n bits of field (n at most 57) in stream order: the
+    // field's most significant of them first. Codes are written this way.
+    void WriteField(uint64_t field, uint32_t n);
+
 private:
     friend NetBitStream* CreateStreamFromBlocks(const NetBlockList& blocks, uint32_t bitLength);
 
@@ -95,6 +99,9 @@ private:
     void GrowToBytes(uint64_t bytes);
     void WriteValue(uint64_t value, uint32_t n);
     bool ReadValue(uint64_t* out, uint32_t n);
+    // The next n bits (at most 57, all of them present) as a field, the first
+    // one its most significant; the read position moves past them.
+    uint64_t TakeField(uint32_t n);
 
     NetBlockList mBlocks;
     uint32_t mBitLength = 0;

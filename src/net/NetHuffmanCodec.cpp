@@ -22,6 +22,8 @@ void NetHuffmanCodec::Clear()
         mBlocks.Return(block);
     mAllNodes.clear();
     mAllBlocks.clear();
+    mUsedNodes = 0;
+    mUsedBlocks = 0;
     mSpareBlocks.clear();
     mLeaves.fill(nullptr);
     mRoot = nullptr;
@@ -45,9 +47,17 @@ void MakeRoom(std::vector<T>& list)
 
 NetHuffmanCodec::Node* NetHuffmanCodec::NewNode()
 {
+    // Nodes of earlier messages are used again before the pool is asked.
+    if (mUsedNodes < mAllNodes.size())
+    {
+        Node* node = mAllNodes[mUsedNodes++];
+        *node = Node{};
+        return node;
+    }
     MakeRoom(mAllNodes);
     Node* node = mNodes.Take();
     mAllNodes.push_back(node);
+    ++mUsedNodes;
     return node;
 }
 
@@ -59,6 +69,10 @@ NetHuffmanCodec::Block* NetHuffmanCodec::NewBlock(int32_t weight, Node* only)
         block = mSpareBlocks.back();
         mSpareBlocks.pop_back();
     }
+    else if (mUsedBlocks < mAllBlocks.size())
+    {
+        block = mAllBlocks[mUsedBlocks++];
+    }
     else
     {
         MakeRoom(mAllBlocks);
@@ -66,6 +80,7 @@ NetHuffmanCodec::Block* NetHuffmanCodec::NewBlock(int32_t weight, Node* only)
         mSpareBlocks.reserve(mAllBlocks.capacity());
         block = mBlocks.Take();
         mAllBlocks.push_back(block);
+        ++mUsedBlocks;
     }
     block->weight = weight;
     block->first = only;
@@ -80,9 +95,15 @@ void NetHuffmanCodec::FreeBlock(Block* block)
     mSpareBlocks.push_back(block);
 }
 
+// Starts the one-node tree. The nodes and blocks of the last message stay
+// taken from the pools and serve this one.
 void NetHuffmanCodec::ResetTree()
 {
-    Clear();
+    mUsedNodes = 0;
+    mUsedBlocks = 0;
+    mSpareBlocks.clear();
+    mLeaves.fill(nullptr);
+    mLowest = nullptr;
     mRoot = mNyt = NewNode();
 }
 
@@ -227,8 +248,15 @@ void NetHuffmanCodec::WriteCode(const Node* node, NetBitStream& out) const
         path[depth++] = node->parent->right == node;
         node = node->parent;
     }
+    // Root first, up to 56 steps per write.
     while (depth > 0)
-        out.WriteBit(path[--depth]);
+    {
+        const size_t step = depth < 56 ? depth : 56;
+        uint64_t field = 0;
+        for (size_t i = 0; i < step; ++i)
+            field = field << 1 | (path[--depth] ? 1u : 0u);
+        out.WriteField(field, static_cast<uint32_t>(step));
+    }
 }
 
 NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteCount)

@@ -35,7 +35,7 @@ public:
     // each byte to out (emptied first). False when the bits end inside a code
     // or an escaped byte, or when the stream holds fewer bits.
     bool Decode(NetBitStream& stream, uint32_t bitCount, NetBitStream& out);
-    // Returns every node to the pool.
+    // Returns every node to the pool (a codec keeps them between messages).
     void Clear();
 
 private:
@@ -77,8 +77,10 @@ private:
 
     NetObjectPool<Node> mNodes;
     NetObjectPool<Block> mBlocks;
-    std::vector<Node*> mAllNodes;   // every node taken since the last reset
+    std::vector<Node*> mAllNodes;   // every node taken from the pool since Clear
     std::vector<Block*> mAllBlocks; // likewise for blocks
+    size_t mUsedNodes = 0;          // of mAllNodes, in the current tree
+    size_t mUsedBlocks = 0;         // of mAllBlocks, in the current tree
     std::vector<Block*> mSpareBlocks;
     Node* mRoot = nullptr;
     Node* mNyt = nullptr;

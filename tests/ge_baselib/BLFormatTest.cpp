@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace
@@ -212,4 +213,94 @@ TEST(BLFormat, WideFormatHandlesIntegersAndWidths)
     char16_t buf[64];
     EXPECT_EQ(BLSnwprintf(buf, 64, u"%s%d %04X %-3s|", u"Unit", 12, 0x2F, u"a"), 16);
     EXPECT_EQ(std::u16string(buf), Wide("Unit12 002F a  |"));
+}
+
+// 4,096 random formats of flags, widths, precisions, length modifiers and
+// conversions, each against glibc with the same arguments: the formatter
+// may be made faster, never different.
+TEST(BLFormat, RandomFormatsMatchTheCLibrary)
+{
+    std::mt19937 rng(4096);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    const char* const texts[] = {"", "a", "vehicle", "Proto_1234 with spaces", "\xe9t\xe9"};
+    // halfway cases (0.125, 2.5, 0.5) round to even, as printf does
+    const double reals[] = {0.0,   -0.0,   1.5,   -2.25, 3.14159, 1234567.891, 0.000012345, 1e20,
+                            -1e-7, 5e-324, 0.125, 2.5,   0.5,     1e15 + 0.5,  9.9999995,   -1.7e308};
+    for (int i = 0; i < 4096; ++i)
+    {
+        std::string fmt = "<%";
+        const char conversion = "diuoxXfFeEgGcs%"[pick(15)];
+        const bool integer = std::strchr("diuoxX", conversion) != nullptr;
+        const bool real = std::strchr("fFeEgG", conversion) != nullptr;
+        // flags glibc defines for the conversion
+        const char* flags = integer || real ? "-+ #0" : "-";
+        for (int f = conversion == '%' ? 0 : pick(3); f > 0; --f)
+            fmt += flags[pick(static_cast<int>(std::strlen(flags)))];
+        const int widthKind = conversion == '%' ? 0 : pick(3); // none, digits, '*'
+        if (widthKind == 1)
+            fmt += std::to_string(pick(25));
+        else if (widthKind == 2)
+            fmt += '*';
+        const int precisionKind = conversion == '%' || conversion == 'c' ? 0 : pick(3);
+        if (precisionKind == 1)
+            fmt += "." + std::to_string(pick(real ? 30 : 12));
+        else if (precisionKind == 2)
+            fmt += ".*";
+        const char* length = "";
+        if (integer)
+            length = (const char*[]){"", "h", "hh", "l", "ll"}[pick(5)];
+        fmt += length;
+        fmt += conversion;
+        fmt += ">";
+
+        const int width = pick(30) - 5; // '*' widths, negative ones included
+        const int precision = pick(20) - 3;
+        char mine[512];
+        char ref[512];
+        int mineResult = 0;
+        int refResult = 0;
+        // Arguments of the types the conversion and its length take; the
+        // '*' values come first, in order.
+        auto run = [&](auto... args)
+        {
+            if (widthKind == 2 && precisionKind == 2)
+            {
+                mineResult = BLSnprintf(mine, sizeof mine, fmt.c_str(), width, precision, args...);
+                refResult = std::snprintf(ref, sizeof ref, fmt.c_str(), width, precision, args...);
+            }
+            else if (widthKind == 2)
+            {
+                mineResult = BLSnprintf(mine, sizeof mine, fmt.c_str(), width, args...);
+                refResult = std::snprintf(ref, sizeof ref, fmt.c_str(), width, args...);
+            }
+            else if (precisionKind == 2)
+            {
+                mineResult = BLSnprintf(mine, sizeof mine, fmt.c_str(), precision, args...);
+                refResult = std::snprintf(ref, sizeof ref, fmt.c_str(), precision, args...);
+            }
+            else
+            {
+                mineResult = BLSnprintf(mine, sizeof mine, fmt.c_str(), args...);
+                refResult = std::snprintf(ref, sizeof ref, fmt.c_str(), args...);
+            }
+        };
+        const long long big = static_cast<long long>(static_cast<uint64_t>(rng()) << 32 | rng());
+        const long long value = pick(4) == 0 ? big : static_cast<long long>(pick(2001)) - 1000;
+        if (integer && std::strcmp(length, "l") == 0)
+            run(static_cast<long>(value));
+        else if (integer && std::strcmp(length, "ll") == 0)
+            run(value);
+        else if (integer)
+            run(static_cast<int>(value));
+        else if (real)
+            run(pick(3) == 0 ? reals[pick(16)] * pick(1000) : reals[pick(16)]);
+        else if (conversion == 'c')
+            run(static_cast<int>("az%0 \xe9"[pick(6)]));
+        else if (conversion == 's')
+            run(texts[pick(5)]);
+        else
+            run(0);
+        ASSERT_EQ(mineResult, refResult) << fmt;
+        ASSERT_STREQ(mine, ref) << fmt;
+    }
 }

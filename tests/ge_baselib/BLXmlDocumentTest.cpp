@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace
 {
@@ -614,4 +620,107 @@ TEST(BLXmlHelpers, MatchTextAndWideToNarrowCopy)
     EXPECT_EQ(BLXml::WideToNarrowCopy(u"\u20ACx", buffer, sizeof(buffer)), 2u);
     EXPECT_STREQ(buffer, "?x");
     EXPECT_EQ(BLXml::WideToNarrowCopy(u"abc", buffer, 0), 0u);
+}
+
+// The text readers size their result in a first pass and copy runs in a
+// second: entities that swallow the end marker, condensing around entities,
+// empty values, end tags in another case and repeated attribute names.
+TEST(BLXmlDocument, TextReadingEdgeCases)
+{
+    struct Case
+    {
+        const char* mInput;
+        int32_t mCode;
+        const char* mCompact;
+    };
+    const Case cases[] = {
+        {"<a b=\"x&amp;y\" c='&lt;&#x41;&gt;'/>", 0, "<a b=\"x&amp;y\" c=\"&lt;A&gt;\" />"},
+        // the six-character reference takes the closing quote with it
+        {"<a b=\"&#x41\" c=\"d\"/>", 4, "<a b=\"A c=\" />"},
+        {"<a b=\"\" c=''/>", 0, "<a b=\"\" c=\"\" />"},
+        {"<a>  one &amp;   two  &lt; </a>", 0, "<a>one &amp; two &lt;</a>"},
+        {"<a>x&#x42;\ty\n\nz</a>", 0, "<a>xB y z</a>"},
+        // a repeated name keeps its place and takes the later value
+        {"<Abc d=\"1\" d=\"2\" e=\"3\">t</aBC>", 0, "<Abc d=\"2\" e=\"3\">t</Abc>"},
+        {"<a><!----><!-- c &amp; --></a>", 0, "<a><!----><!-- c &amp; --></a>"},
+        {"<a b=unquoted c = \"x\" >y</A>", 0, "<a b=\"unquoted\" c=\"x\">y</a>"},
+        {"<ab>y</abc>", 9, "<ab>y</ab>"},
+        {"<abc>y</ab>", 9, "<abc>y</abc>"},
+    };
+    for (const Case& c : cases)
+    {
+        BLXmlDocument document;
+        EXPECT_EQ(ParseInto(document, c.mInput), c.mCode) << c.mInput;
+        EXPECT_EQ(Compact(document), c.mCompact) << c.mInput;
+    }
+    // An empty value has no buffer, as a value never read has none.
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, "<a b=\"\"/>"), 0);
+    const BLXmlAttribute* b = document.RootElement()->FirstAttribute();
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->ValueString().HasBuffer());
+}
+
+// The block cache (off in sanitizer builds unless turned on, as here):
+// documents parsed with it read as without it, blocks go back and come out
+// again whole, and a thread that ends leaves its blocks to the others.
+TEST(BLXmlDocument, BlockCacheRecyclesBlocksAcrossDocumentsAndThreads)
+{
+    struct CacheOn
+    {
+        CacheOn() { BLXmlSetBlockCache(true); }
+        ~CacheOn() { BLXmlSetBlockCache(false); }
+    } cacheOn;
+
+    std::string text = "<?xml version=\"1.0\"?><list>";
+    for (int i = 0; i < 500; ++i)
+        text += "<item id=\"" + std::to_string(i) + "\" name=\"n" +
+                std::string(static_cast<size_t>(i % 40), 'x') + "\">text " + std::to_string(i) + "</item>";
+    text += "</list>";
+    std::string expected;
+    {
+        BLXmlDocument plain;
+        BLXmlSetBlockCache(false);
+        ASSERT_EQ(ParseInto(plain, text), 0);
+        expected = Compact(plain);
+        BLXmlSetBlockCache(true);
+    }
+
+    // parsed on a thread that then ends; freed on this one
+    auto* fromThread = new BLXmlDocument();
+    std::thread([&] { ParseInto(*fromThread, text); }).join();
+    EXPECT_EQ(Compact(*fromThread), expected);
+    delete fromThread;
+    for (int round = 0; round < 3; ++round)
+    {
+        BLXmlDocument document;
+        ASSERT_EQ(ParseInto(document, text), 0);
+        EXPECT_EQ(Compact(document), expected);
+    }
+
+    // Every size up to past the largest class, filled to its last byte;
+    // freed blocks come back (last freed first) and blocks of any size free.
+    std::vector<void*> blocks;
+    for (size_t size = 0; size <= 300; ++size)
+    {
+        auto* block = static_cast<uint8_t*>(BLXmlAlloc(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        std::memset(block, static_cast<int>(size), size);
+        blocks.push_back(block);
+    }
+    for (size_t size = 0; size <= 300; ++size)
+    {
+        for (size_t i = 0; i < size; ++i)
+            ASSERT_EQ(static_cast<uint8_t*>(blocks[size])[i], static_cast<uint8_t>(size));
+    }
+    void* small = blocks[20];
+    BLXmlFree(small);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(small));
+#endif
+    EXPECT_EQ(BLXmlAlloc(30), small); // the same 32-byte class
+    for (void* block : blocks)
+        BLXmlFree(block);
+    BLXmlFree(nullptr);
 }

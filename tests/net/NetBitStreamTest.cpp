@@ -322,3 +322,85 @@ TEST(NetObjectPool, BuildsObjectsInPlaceAndDestroysThemOnce)
     EXPECT_EQ(alive, 1);
     EXPECT_EQ(pool.GetInUseCount(), 0u);
 }
+
+// Byte runs at every alignment across block borders, read back through every
+// reader at the same places: the whole-byte copies and the field path agree
+// with the bit-by-bit walk.
+TEST(NetBitStream, ByteRunsAndFieldsReadBackThroughEveryReader)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20; ++round)
+    {
+        NetBitStream s;
+        struct Piece
+        {
+            std::vector<uint8_t> bytes; // a run, or one value's bytes
+            uint32_t bits;
+        };
+        std::vector<Piece> pieces;
+        for (int i = 0; i < 120; ++i)
+        {
+            Piece piece;
+            if (rng() % 3 == 0)
+            {
+                piece.bytes.resize(1 + rng() % 80);
+                for (uint8_t& b : piece.bytes)
+                    b = static_cast<uint8_t>(rng());
+                piece.bits = static_cast<uint32_t>(piece.bytes.size() * 8);
+                s.WriteBytes(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
+            }
+            else
+            {
+                piece.bits = 1 + rng() % 32;
+                const uint32_t value =
+                    static_cast<uint32_t>(rng()) & (piece.bits == 32 ? ~0u : (1u << piece.bits) - 1);
+                for (int b = 0; b < 4; ++b)
+                    piece.bytes.push_back(static_cast<uint8_t>(value >> (8 * b)));
+                piece.bytes.resize((piece.bits + 7) / 8);
+                s.WriteUnsigned32(value, piece.bits);
+            }
+            pieces.push_back(piece);
+        }
+        for (int reader = 0; reader < 3; ++reader)
+        {
+            s.SeekRead(0);
+            for (const Piece& piece : pieces)
+            {
+                std::vector<uint8_t> got(piece.bytes.size(), 0);
+                if (reader == 0)
+                {
+                    ASSERT_TRUE(s.ReadBits(got.data(), piece.bits));
+                }
+                else if (reader == 1 && piece.bits <= 32)
+                {
+                    uint32_t v = 0;
+                    ASSERT_TRUE(s.ReadUnsigned32(&v, piece.bits));
+                    for (size_t b = 0; b < got.size(); ++b)
+                        got[b] = static_cast<uint8_t>(v >> (8 * b));
+                }
+                else
+                {
+                    // bit by bit: whole bytes MSB first, a last part right-aligned
+                    for (uint32_t k = 0; k < piece.bits; ++k)
+                    {
+                        bool bit = false;
+                        ASSERT_TRUE(s.ReadBit(&bit));
+                        const uint32_t byte = k / 8;
+                        const uint32_t width =
+                            byte + 1 == got.size() && piece.bits % 8 != 0 ? piece.bits % 8 : 8;
+                        if (bit)
+                            got[byte] |= static_cast<uint8_t>(1u << (width - 1 - k % 8));
+                    }
+                }
+                ASSERT_EQ(got, piece.bytes) << "round " << round << " reader " << reader;
+            }
+            EXPECT_EQ(s.GetReadPosition(), s.GetBitLength());
+        }
+        // the bytes past the length in the last byte stay clear
+        const std::vector<uint8_t> bytes = Bytes(s);
+        if (s.GetBitLength() % 8 != 0)
+        {
+            EXPECT_EQ(bytes.back() & (0xFF >> (s.GetBitLength() % 8)), 0);
+        }
+    }
+}

@@ -1,6 +1,6 @@
 // Times the OpenGL backend drawing the kit's test scene off-screen: 200
 // textured mesh objects, a sun, depth fog, 500 overlay quads and texts.
-// Not a test: scripts/bench.sh builds and runs it.
+// Not a test: scripts/bench-draw.sh builds and runs it.
 //
 //   kit_draw_benchmark [WIDTHxHEIGHT [FRAMES]]   (default 1920x1080, 300)
 //
