@@ -6,6 +6,7 @@
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
 #include "game/events/MPObjectEvents.h"
+#include "game/events/MPOrderEvents.h"
 #include "game/map/EPolygon.h"
 #include "game/objects/OrientedBox.h"
 #include "game/router/ERouteFinder.h"
@@ -428,6 +429,22 @@ void MPEventSeeds()
     std::vector<std::unique_ptr<MPEvent>> one;
     one.push_back(std::make_unique<MPCreateActorEvent>(kActorVehicle, 1, false));
     Seed("mpevents", "create-actor", events(std::move(one)));
+    EOrder order;
+    order.mSeats = 4;
+    order.mTimeLeft = 13.0f;
+    order.mSpeed = 90.0f;
+    order.mCost = 1200;
+    order.mPrototype = u"mod:Prototypes/Vehicles/Samples/van.k7p";
+    order.mCrew = {BLWString(u"mod:Prototypes/Persons/Samples/civilian.k7p"),
+                   BLWString(u"mod:Prototypes/Persons/Samples/civilian.k7p")};
+    order.mHasTarget = true;
+    order.mTarget[0] = 100.0f;
+    order.mTarget[1] = 50.0f;
+    order.mPlayer = 1;
+    std::vector<std::unique_ptr<MPEvent>> orders;
+    orders.push_back(std::make_unique<MPOrderEvent>(order));
+    orders.push_back(std::make_unique<MPAckOrderEvent>(9));
+    Seed("mpevents", "orders", events(std::move(orders)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

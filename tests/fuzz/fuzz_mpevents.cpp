@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPObjectEvents.h"
+#include "game/events/MPOrderEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -28,6 +29,10 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPCreateActorEvent>();
     case kMPRemoveObjectEvent:
         return std::make_unique<MPRemoveObjectEvent>();
+    case kMPOrderEvent:
+        return std::make_unique<MPOrderEvent>();
+    case kMPAckOrderEvent:
+        return std::make_unique<MPAckOrderEvent>();
     default:
         return nullptr;
     }

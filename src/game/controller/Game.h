@@ -5,6 +5,7 @@
 // game runs before a map is loaded: a frame only counts the frames. The
 // game's start creates it and the game systems' shutdown deletes it.
 
+#include "game/controller/EOrderStack.h"
 #include "game/controller/SimulationClock.h"
 #include "game/events/MPEvent.h"
 #include "game/missions/EMission.h"
@@ -94,6 +95,15 @@ public:
     SimulationClock& GetClock() { return mClock; }
     const SimulationClock& GetClock() const { return mClock; }
 
+    // Ordered vehicles on their way; aircraft orders parked for a target
+    // set the pending flag, which the controller clears when it hands them
+    // on. Orders of this machine in a network game are counted.
+    EOrderStack& GetOrderStack() { return mOrderStack; }
+    bool HasPendingAircraftOrders() const { return mPendingAircraftOrders; }
+    void SetPendingAircraftOrders(bool pending) { mPendingAircraftOrders = pending; }
+    int32_t GetOrderCount() const { return mOrderCount; }
+    void CountOrder() { ++mOrderCount; }
+
 private:
     int32_t mFrames = 0;
 
@@ -108,6 +118,10 @@ private:
     std::unique_ptr<EMission> mMission;
 
     SimulationClock mClock;
+
+    EOrderStack mOrderStack;
+    bool mPendingAircraftOrders = false;
+    int32_t mOrderCount = 0;
 };
 
 } // namespace QOR

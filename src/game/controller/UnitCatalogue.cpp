@@ -2,6 +2,7 @@
 
 #include "game/controller/Game.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/scene/EPrototypeManager.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLSplitPath.h"
@@ -51,13 +52,12 @@ const char16_t* Text(const BLWString& text)
     return text.GetText() != nullptr ? text.GetText() : u"";
 }
 
-// Where the prototype manager's precache list is to take the unit's
-// prototypes. The manager in this tree keeps no cache of its own (its
-// prototypes come from an installed resolver), so there is nothing to keep
-// loaded yet and nothing is asked of it.
+// Keeps the unit's prototype loaded through the prototype manager's
+// precache list; without a manager (tools, tests) nothing is kept.
 void PrecacheUnitPrototype(const char16_t* name)
 {
-    (void)name;
+    if (EPrototypeManager* manager = EPrototypeManager::GetInstance())
+        manager->PrecacheSinglePrototype(BLWString(name));
 }
 
 bool Contains(const std::vector<int32_t>& numbers, int32_t number)

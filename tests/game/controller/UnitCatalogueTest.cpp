@@ -70,7 +70,7 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     EXPECT_EQ(N(hose.mFolder), "mod:Units/Equipment/Hose/");
     EXPECT_EQ(N(hose.mTexts.mIcon), "mod:Units/Equipment/Hose/icon");
     EXPECT_EQ(N(hose.mTexts.mPurpose), "ID_PURPOSE_Hose");
-    EXPECT_EQ(N(hose.mTexts.mPrototype), "mod:Prototypes/Objects/Equipment/hose.k7p");
+    EXPECT_EQ(N(hose.mTexts.mPrototype), "mod:Prototypes/Objects/Samples/crate.k7p");
 
     // departments 0, 2, 1, 3
     std::string order;
@@ -98,15 +98,17 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     ASSERT_EQ(settings->mEquipmentItems.size(), 1u);
     EXPECT_EQ(lf->GetDefaultCrewIds(), std::vector<BLWString>({BLWString(u"FF")}));
 
-    EXPECT_EQ(mCatalogue->FindVehicleByPrototype(u"MOD:Prototypes/Vehicles/Police/stw.k7p"),
-              mCatalogue->FindVehicle(u"STW"));
+    // the sample units share one prototype: the first unit in scan order has it
+    EXPECT_EQ(mCatalogue->FindVehicleByPrototype(u"MOD:Prototypes/Vehicles/samples/VAN.k7p"),
+              mCatalogue->FindVehicle(u"LF"));
     EXPECT_EQ(mCatalogue->FindVehicleBySettingsId(u"gkw"), mCatalogue->FindVehicle(u"GKW"));
-    EXPECT_EQ(mCatalogue->FindPersonnelByPrototype(u"mod:Prototypes/Persons/Ambulance/rs.k7p"),
-              mCatalogue->FindPersonnel(u"RS"));
-    EXPECT_FLOAT_EQ(mCatalogue->GetVehicleSpeed(u"mod:Prototypes/Vehicles/TEC/gkw.k7p"), 100.0f);
+    EXPECT_EQ(mCatalogue->FindPersonnelByPrototype(u"mod:Prototypes/Persons/Samples/civilian.k7p"),
+              mCatalogue->FindPersonnel(u"FF"));
+    // speed 90 / 0.9
+    EXPECT_FLOAT_EQ(mCatalogue->GetVehicleSpeed(u"mod:Prototypes/Vehicles/Samples/van.k7p"), 100.0f);
     EXPECT_FLOAT_EQ(mCatalogue->GetVehicleSpeed(u"nothing.k7p"), 15.0f);
     EXPECT_EQ(N(UnitCatalogue::GetDefaultSettings(mCatalogue->FindPersonnel(u"PO")).mFirst),
-              "mod:Prototypes/Persons/Police/po.k7p");
+              "mod:Prototypes/Persons/Samples/civilian.k7p");
     EXPECT_EQ(UnitCatalogue::GetDepartmentIndex(u"fire dept"), 0);
     EXPECT_EQ(UnitCatalogue::GetDepartmentIndex(u"Fire Department"), -1);
     EXPECT_EQ(mCatalogue->GetPersonnelOfDepartment(u"AMBULANCE").size(), 1u);
