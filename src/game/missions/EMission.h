@@ -11,6 +11,9 @@
 #include <map>
 #include <string>
 
+class EFireObject;
+class EGenericObject;
+
 class EMission
 {
 public:
@@ -25,6 +28,20 @@ public:
     int32_t FindCounter(const BLString& name) const { return GetCounter(name.GetText()); }
     // Sets the value, creating the counter; answers the value.
     int32_t SetCounter(const char* name, int32_t value);
+
+    // Fire hooks: asked before a fire object starts burning and before a
+    // burning one goes out; the base allows both.
+    virtual bool OnFireIgnite(EGenericObject* owner, EFireObject* fire)
+    {
+        (void)owner;
+        (void)fire;
+        return true;
+    }
+    virtual bool OnFireExtinguish(EGenericObject* owner)
+    {
+        (void)owner;
+        return true;
+    }
 
 private:
     // saved (with the mission's save data)
