@@ -7,6 +7,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/CircleBillboard.h"
 #include "game/world/MapRecordIO.h"
 #include "game/world/SceneGrid.h"
 #include "game/world/WorldSettings.h"
@@ -99,6 +100,7 @@ EFireObject::EFireObject() : EActor(kActorFireObject)
     {
         mShown = true;
         mRingsShown = true;
+        CreateRings();
     }
 }
 
@@ -114,6 +116,7 @@ EFireObject::EFireObject(const kit::Vector& position, float innerRadius, float o
     {
         mShown = true;
         mRingsShown = true;
+        CreateRings();
     }
     UpdateBounds();
     ResolveMaterial();
@@ -130,6 +133,8 @@ EFireObject::EFireObject(const EFireObject& other) : EActor(kActorFireObject)
         mRingsShown = true;
     }
     CopyFrom(other);
+    if (IsEditorMode())
+        CreateRings();
     if (other.mRegistered && !SceneSilent())
         Register();
     UpdateBounds();
@@ -215,6 +220,9 @@ void EFireObject::Assign(const EFireObject& other)
     // The smut mesh is rebuilt on demand.
     mSmutMeshBuilt = false;
     mSmutVertices.clear();
+    mRings.reset();
+    if (mRingsShown && IsEditorMode())
+        CreateRings();
     UpdateBounds();
 }
 
@@ -269,6 +277,7 @@ void EFireObject::SetTransform(const kit::Vector& position, const kit::Matrix3& 
         if (slot->mInstance != nullptr)
             PlaceInstance(*slot);
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::SetInnerRadius(float radius)
@@ -276,6 +285,7 @@ void EFireObject::SetInnerRadius(float radius)
     RecordUndo("Inner-Radius");
     mInnerRadius = std::clamp(radius, 0.0f, std::max(0.0f, mOuterRadius));
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::SetOuterRadius(float radius)
@@ -283,6 +293,7 @@ void EFireObject::SetOuterRadius(float radius)
     RecordUndo("Outer-Radius");
     mOuterRadius = std::max(radius, mInnerRadius);
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::Move(const kit::Vector& delta)
@@ -290,6 +301,7 @@ void EFireObject::Move(const kit::Vector& delta)
     RecordUndo("Move");
     mPosition = kit::Vector(mPosition.x + delta.x, mPosition.y + delta.y, mPosition.z + delta.z, 1.0f);
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::MoveToFloor()
@@ -297,6 +309,7 @@ void EFireObject::MoveToFloor()
     RecordUndo("Move To Floor");
     mPosition.z = GetGroundHeightAt(mPosition) + mInnerRadius;
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::MoveCenterToFloor()
@@ -304,6 +317,7 @@ void EFireObject::MoveCenterToFloor()
     RecordUndo("Move Center To Floor");
     mPosition.z = GetGroundHeightAt(mPosition);
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::SetDefaultSize()
@@ -311,6 +325,7 @@ void EFireObject::SetDefaultSize()
     RecordUndo("Default Size");
     mOuterRadius = 2.0f * mInnerRadius;
     UpdateBounds();
+    UpdateRings();
 }
 
 void EFireObject::SetMaterial(const char* name)
@@ -332,6 +347,40 @@ void EFireObject::UpdateBounds()
         if (grid->RemoveActor(this, false))
             grid->InsertActor(this);
     }
+}
+
+void EFireObject::CreateRings()
+{
+    mRings = std::make_unique<CircleBillboard>(mPosition, mInnerRadius, mOuterRadius, 10, nullptr);
+}
+
+void EFireObject::UpdateRings()
+{
+    if (!mRingsShown || mRings == nullptr)
+        return;
+    // The inner radius goes to 0 first, so that the rings never see an
+    // inner radius above the outer one.
+    mRings->SetCenter(mPosition);
+    mRings->SetInnerRadius(0.0f);
+    mRings->SetOuterRadius(mOuterRadius);
+    mRings->SetInnerRadius(mInnerRadius);
+}
+
+void EFireObject::SetEditorMarkerVisible(bool visible)
+{
+    if (mRingsShown == visible)
+        return;
+    mRingsShown = visible;
+    mRings.reset();
+    if (!visible)
+        return;
+    if (IsEditorMode() && mActive)
+    {
+        CreateRings();
+        UpdateRings();
+    }
+    else
+        mRingsShown = false;
 }
 
 float EFireObject::GetRadius2D() const
@@ -382,7 +431,14 @@ void EFireObject::SetVisible(bool visible)
     if (mShown == visible && mRingsShown == visible)
         return;
     mShown = visible;
-    mRingsShown = visible && IsEditorMode();
+    mRings.reset();
+    mRingsShown = false;
+    if (visible && IsEditorMode())
+    {
+        mRingsShown = true;
+        CreateRings();
+        UpdateRings();
+    }
 }
 
 // ---------------------------------------------------------------- undo step
@@ -551,6 +607,7 @@ bool EFireObject::ReadMapData(BLFile* file)
     mMaterialName = material;
     ResolveMaterial();
     UpdateBounds();
+    UpdateRings();
     if (version >= kFireObjectFirstWithSmut)
     {
         mSmutIntensity = smut;
@@ -719,9 +776,7 @@ bool EFireObject::SerializeFrom(EArchive* archive)
             return false;
         if (registered && !mRegistered)
             Register();
-        const float intensity = mSmutIntensity;
-        mSmutIntensity = -1.0f; // applied afresh below
-        SetIntensity(intensity);
+        SetIntensity(mSmutIntensity);
         if (mActive)
         {
             if (SceneGrid* grid = Grid())

@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class CircleBillboard;
 class EGenericObject;
 class EMaterial;
 class ParticleEffect;
@@ -103,6 +104,12 @@ public:
     void SetDefaultSize();
     void SetMaterial(const char* name);
     void UpdateBounds();
+    // The editor's rings follow the position and radii.
+    void UpdateRings();
+    // Shows or hides the editor's radius rings (only an active fire object
+    // in the editor has them).
+    void SetEditorMarkerVisible(bool visible);
+    const CircleBillboard* GetRings() const { return mRings.get(); }
     void Activate();
     // Temperature / combustion; 0 without material or with combustion below
     // 0.001.
@@ -208,6 +215,7 @@ private:
     using SlotList = std::vector<std::unique_ptr<FireEffectSlot>>;
 
     void RecordUndo(const char* what);
+    void CreateRings();
     void ResolveMaterial();
     void Register();
     void CopyFrom(const EFireObject& other);
@@ -271,6 +279,7 @@ private:
     kit::Vector mSmutBoxMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
     kit::Vector mSmutBoxMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
     bool mMissingMaterialReported = false;
+    std::unique_ptr<CircleBillboard> mRings;
 };
 
 // The editor's undo step of a fire object setter: position, radii and

@@ -4,6 +4,7 @@
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
 #include "game/scene/EMaterial.h"
+#include "game/world/CircleBillboard.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "render/ParticleManager.h"
@@ -737,6 +738,15 @@ TEST_F(FireTest, EditorUndoSwapsTheFiresPlacement)
     EXPECT_FLOAT_EQ(fire->GetInnerRadius(), 100.0f);
     fire->SetOuterRadius(10.0f);
     EXPECT_FLOAT_EQ(fire->GetOuterRadius(), 100.0f);
+    // the editor's rings follow and can be hidden
+    ASSERT_NE(fire->GetRings(), nullptr);
+    fire->SetDefaultSize();
+    EXPECT_FLOAT_EQ(fire->GetOuterRadius(), 200.0f);
+    EXPECT_NEAR(fire->GetRings()->GetBox().max.x - fire->GetPosition().x, 200.0f, 1.0f);
+    fire->SetEditorMarkerVisible(false);
+    EXPECT_EQ(fire->GetRings(), nullptr);
+    fire->SetEditorMarkerVisible(true);
+    EXPECT_NE(fire->GetRings(), nullptr);
     SetEditorUndoRecorder(nullptr);
 }
 
