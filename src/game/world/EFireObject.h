@@ -118,6 +118,15 @@ public:
     void ResetFire();
     void SetVisible(bool visible);
 
+    // Debug drawing for the editor's selection: a yellow cross on the
+    // ground under the fire and 20-segment circles at both radii; DrawDebug
+    // adds a white cross at the fire and the edges of the rings.
+    void DrawMarker() const;
+    void DrawDebug() const;
+    // The editor's fire chains: a thin blue line to every fire object this
+    // one's heat reaches and a thick cyan one to the middle between them.
+    void DrawFireChains();
+
     // --- Simulation ---
     void Update();
     void Simulate();
@@ -216,6 +225,8 @@ private:
 
     void RecordUndo(const char* what);
     void CreateRings();
+    static void DrawCross(const kit::Vector& at, uint8_t r, uint8_t g, uint8_t b);
+    void DrawRing(float radius) const;
     void ResolveMaterial();
     void Register();
     void CopyFrom(const EFireObject& other);

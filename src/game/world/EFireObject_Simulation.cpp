@@ -8,10 +8,13 @@
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/CircleBillboard.h"
 #include "game/world/EFireObject.h"
 #include "game/world/SceneGrid.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLWorldQuery.h"
+#include "render/DebugLines.h"
 #include "render/ParticleManager.h"
 
 #include <algorithm>
@@ -158,7 +161,12 @@ void EFireObject::Simulate()
 {
     QOR::Game* game = QOR::Game::GetInstance();
     if (game == nullptr)
-        return; // the editor's fire chains are drawn by the editor
+    {
+        const EditorHooks& hooks = GetEditorHooks();
+        if (IsEditorMode() && hooks.showFireChains && hooks.showFireChains())
+            DrawFireChains();
+        return;
+    }
     if (game->IsHost())
     {
         if (mFireBurning)
@@ -385,6 +393,82 @@ bool EFireObject::HeatsNeighbour(const EFireObject& other) const
     if (otherOwner == owner)
         return true;
     return !mInHouse && !other.mInHouse;
+}
+
+void EFireObject::DrawFireChains()
+{
+    EScene* scene = Scene();
+    if (scene == nullptr)
+        return;
+    SceneGrid& grid = scene->GetGrid();
+    if (!grid.CollectActorsNearActor(this, mOuterRadius - mInnerRadius, kActorFireObject))
+        return;
+    for (EActor* actor : grid.GetResults())
+    {
+        const EFireObject* other = EActor::AsFireObject(actor);
+        if (other == nullptr)
+            continue;
+        const float c = 1.0f - ((other->mPosition - mPosition).Length() - other->mInnerRadius) / mOuterRadius;
+        if (!(c > 0.0f))
+            continue;
+        DrawLine3D(mPosition, other->mPosition, 0, 0, 255, 255, 1.0f);
+        DrawLine3D(mPosition, (mPosition + other->mPosition) * 0.5f, 0, 255, 255, 255, 3.0f);
+    }
+}
+
+void EFireObject::DrawMarker() const
+{
+    const float ground = GetGroundHeightAt(mPosition);
+    const kit::Vector foot(mPosition.x, mPosition.y, ground);
+    DrawCross(foot, 255, 255, 0);
+    DrawRing(mInnerRadius);
+    DrawRing(mOuterRadius);
+}
+
+void EFireObject::DrawDebug() const
+{
+    DrawMarker();
+    DrawCross(mPosition, 255, 255, 255);
+    if (mRings == nullptr)
+        return;
+    const auto& vertices = mRings->GetVertices();
+    const auto& indices = mRings->GetIndices();
+    auto at = [&](size_t k)
+    {
+        const CircleBillboard::Vertex& v = vertices[indices[k]];
+        return kit::Vector(v.x, v.y, v.z);
+    };
+    for (size_t k = 0; k + 2 < indices.size(); k += 3)
+    {
+        if (indices[k] >= vertices.size() || indices[k + 1] >= vertices.size() ||
+            indices[k + 2] >= vertices.size())
+            break;
+        DrawLine3D(at(k), at(k + 1), 255, 255, 255, 255, 1.0f);
+        DrawLine3D(at(k + 1), at(k + 2), 255, 255, 255, 255, 1.0f);
+        DrawLine3D(at(k + 2), at(k), 255, 255, 255, 255, 1.0f);
+    }
+}
+
+void EFireObject::DrawCross(const kit::Vector& at, uint8_t r, uint8_t g, uint8_t b)
+{
+    constexpr float kHalf = 30.0f;
+    DrawLine3D(at - kit::Vector(kHalf, 0, 0), at + kit::Vector(kHalf, 0, 0), r, g, b, 255, 1.0f);
+    DrawLine3D(at - kit::Vector(0, kHalf, 0), at + kit::Vector(0, kHalf, 0), r, g, b, 255, 1.0f);
+    DrawLine3D(at - kit::Vector(0, 0, kHalf), at + kit::Vector(0, 0, kHalf), r, g, b, 255, 1.0f);
+}
+
+void EFireObject::DrawRing(float radius) const
+{
+    constexpr int32_t kSegments = 20;
+    constexpr float kTwoPi = 6.28318530718f;
+    for (int32_t k = 0; k < kSegments; ++k)
+    {
+        const float a0 = kTwoPi * static_cast<float>(k) / kSegments;
+        const float a1 = kTwoPi * static_cast<float>(k + 1) / kSegments;
+        DrawLine3D(mPosition + kit::Vector(std::cos(a0) * radius, std::sin(a0) * radius, 0.0f),
+                   mPosition + kit::Vector(std::cos(a1) * radius, std::sin(a1) * radius, 0.0f), 255, 255, 0,
+                   255, 1.0f);
+    }
 }
 
 void RunFireSlice(int32_t k, int32_t stride)

@@ -3,10 +3,13 @@
 #include "WorldRecordHelpers.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
+#include "game/persons/EPerson.h"
 #include "game/scene/EMaterial.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/CircleBillboard.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitRenderer.h"
 #include "render/ParticleManager.h"
 
 #include <cmath>
@@ -816,4 +819,66 @@ TEST_F(FireTest, ASceneOfFiresSpreadsAndBurnsOutAsTheRulesPredict)
     EXPECT_FLOAT_EQ(far->GetTemperature(), 0.0f);
     EXPECT_EQ(mScene->GetFireList().GetCount(), 0);
     EXPECT_EQ(ParticleManager::GetInstance()->GetEffectCount(), 0);
+}
+
+TEST_F(FireTest, AUnitsOwnFirePassesItsHeatToTheUnit)
+{
+    EVehicle vehicle;
+    EPerson person;
+    EFireObject* vehicleFire = Make(0, 0);
+    vehicleFire->SetOwner(&vehicle);
+    vehicleFire->SetHeatReceiver(&vehicle);
+    EFireObject* personFire = Make(3000, 0);
+    personFire->SetHeatReceiver(&person);
+    // even no heat registers the fire
+    personFire->AddHeat(0.0f, 1.0f, nullptr);
+    EXPECT_TRUE(personFire->IsRegistered());
+    // a person takes the heat at once, a vehicle in the next step
+    personFire->AddHeat(50.0f, 2.0f, nullptr);
+    EXPECT_FLOAT_EQ(person.mHeatReceived, 100.0f);
+    EXPECT_FLOAT_EQ(personFire->GetHeatInput(), 0.0f);
+    vehicleFire->AddHeat(300.0f, 1.0f, nullptr);
+    vehicleFire->Simulate();
+    EXPECT_FLOAT_EQ(vehicle.mHeatReceived, 300.0f);
+    EXPECT_FLOAT_EQ(vehicleFire->GetHeatInput(), 0.0f);
+    vehicleFire->Extinguish();
+    EXPECT_FLOAT_EQ(vehicle.mHeatReceived, 300.0f - 5000.0f);
+}
+
+TEST_F(FireTest, AClientOnlyKeepsTheEffectsInStep)
+{
+    mGame->SetGameType(6);
+    ASSERT_TRUE(mGame->IsClient());
+    EFireObject* fire = Make(0, 0);
+    fire->AddSmallFireEffect("smallfire", kit::Vector(), kit::Vector());
+    fire->SetFireBurning(true);
+    fire->SetTemperature(100.0f);
+    fire->Update();
+    EXPECT_FLOAT_EQ(fire->GetFuel(), 1.0f); // no simulation on a client
+    EXPECT_EQ(fire->GetSmallFireState(), EFireObject::kEffectsRunning);
+    fire->SetFireBurning(false);
+    fire->Update();
+    EXPECT_EQ(fire->GetSmallFireState(), EFireObject::kEffectsFading);
+}
+
+TEST_F(FireTest, TheEditorDrawsFireChainsOnlyWithItsOption)
+{
+    QOR::Game::Destroy();
+    EnterEditor();
+    EFireObject* source = Make(0, 0);
+    EFireObject* near = Make(120, 0);
+    Make(1000, 0);
+    (void)near;
+    const auto& lines = kit::GetRenderer().GetCurrentFrame().lines;
+    const size_t before = lines.size();
+    source->Simulate();
+    EXPECT_EQ(lines.size(), before);
+    GetEditorHooks().showFireChains = [] { return true; };
+    source->Simulate();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines[before].color, 0xFF0000FFu); // blue, to the neighbour
+    EXPECT_TRUE(lines[before].end.IsNear(kit::Vector(120, 0, 0), 0.0f));
+    EXPECT_EQ(lines[before + 1].width, 3.0f); // cyan, to the middle
+    EXPECT_TRUE(lines[before + 1].end.IsNear(kit::Vector(60, 0, 0), 0.0f));
+    EXPECT_FALSE(source->IsRegistered()); // drawing heats nothing
 }
