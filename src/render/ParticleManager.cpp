@@ -4,6 +4,9 @@
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLXmlDocument.h"
 
+#include <algorithm>
+#include <cstring>
+
 int32_t ParticleManager::DetailForEffectDetail(int32_t effectDetail)
 {
     if (effectDetail == 3)
@@ -25,7 +28,7 @@ void ParticleManager::PostUpdate()
 
 void ParticleManager::DestroyAll()
 {
-    // Destroys every running effect and template; no effect runs.
+    mEffects.clear();
     mTemplates.clear();
 }
 
@@ -47,4 +50,63 @@ ParticleEffectTemplate* ParticleManager::LoadParticleEffect(const char* name)
     ParticleEffectTemplate* result = loaded.get();
     mTemplates.emplace(key, std::move(loaded));
     return result;
+}
+
+ParticleEffect* ParticleManager::CreateEffect(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return nullptr;
+    LoadParticleEffect(name);
+    mEffects.push_back(std::make_unique<ParticleEffect>(name));
+    return mEffects.back().get();
+}
+
+void ParticleManager::DestroyEffect(ParticleEffect* effect)
+{
+    const auto found =
+        std::find_if(mEffects.begin(), mEffects.end(),
+                     [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
+    if (found != mEffects.end())
+        mEffects.erase(found);
+}
+
+bool ParticleManager::IsLive(const ParticleEffect* effect) const
+{
+    return std::any_of(mEffects.begin(), mEffects.end(),
+                       [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
+}
+
+int32_t ParticleEffect::SaveState(void* buffer, int32_t capacity)
+{
+    if (buffer == nullptr || capacity < kStateBytes)
+        return -1;
+    float values[16] = {mPosition.x, mPosition.y, mPosition.z, mPosition.w};
+    std::memcpy(values + 4, mRotation.m, sizeof(mRotation.m));
+    const int32_t flags = (mPaused ? 1 : 0) | (mEnabled ? 2 : 0);
+    auto* out = static_cast<uint8_t*>(buffer);
+    std::memcpy(out, &flags, 4);
+    std::memcpy(out + 4, &mParticles, 4);
+    std::memcpy(out + 8, values, 64);
+    return kStateBytes;
+}
+
+int32_t ParticleEffect::LoadState(const void* data, int32_t size)
+{
+    if (data == nullptr || size < kStateBytes)
+        return -1;
+    const auto* in = static_cast<const uint8_t*>(data);
+    int32_t flags = 0;
+    int32_t particles = 0;
+    float values[16];
+    std::memcpy(&flags, in, 4);
+    std::memcpy(&particles, in + 4, 4);
+    std::memcpy(values, in + 8, 64);
+    if (particles < 0)
+        return -1;
+    mPaused = (flags & 1) != 0;
+    mEnabled = (flags & 2) != 0;
+    mParticles = particles;
+    mPosition = kit::Vector(values[0], values[1], values[2], values[3]);
+    std::memcpy(mRotation.m, values + 4, sizeof(mRotation.m));
+    return kStateBytes;
 }

@@ -5,11 +5,15 @@
 // shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
+#include "ge_baselib/EArchive.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A particle effect as loaded from its file; running effects are made from
 // it. So far it records only its name and whether its file was read.
@@ -17,6 +21,44 @@ struct ParticleEffectTemplate
 {
     std::string mName;
     bool mLoaded = false;
+};
+
+// A running particle effect made from a template. It records what its users
+// ask of it: placement, pause and resume, enabling, and the live particle
+// count (set from outside while no simulation runs). Its saved state is the
+// name, placement, the flags and the particle count.
+class ParticleEffect : public IParticleEffectState
+{
+public:
+    explicit ParticleEffect(std::string name) : mName(std::move(name)) {}
+
+    const std::string& GetName() const { return mName; }
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
+    const kit::Matrix3& GetRotation() const { return mRotation; }
+    // The emitters stop; the particles live on.
+    void Pause() { mPaused = true; }
+    void Resume() { mPaused = false; }
+    bool IsPaused() const { return mPaused; }
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
+    bool IsEnabled() const { return mEnabled; }
+    int32_t GetParticleCount() const { return mParticles; }
+    void SetParticleCount(int32_t count) { mParticles = count; }
+
+    // 4 + 64 bytes: flags, particle count, position (4 floats), rotation
+    // (9 floats) and 3 reserved floats.
+    static constexpr int32_t kStateBytes = 72;
+    int32_t SaveState(void* buffer, int32_t capacity) override;
+    int32_t LoadState(const void* data, int32_t size) override;
+
+private:
+    std::string mName;
+    kit::Vector mPosition;
+    kit::Matrix3 mRotation;
+    bool mPaused = false;
+    bool mEnabled = true;
+    int32_t mParticles = 0;
 };
 
 class ParticleManager : public BLSingleton<ParticleManager>
@@ -45,10 +87,19 @@ public:
     ParticleEffectTemplate* LoadParticleEffect(const char* name);
     int32_t GetTemplateCount() const { return static_cast<int32_t>(mTemplates.size()); }
 
+    // A new running effect of that template; the manager keeps it until
+    // DestroyEffect. Null for an empty name.
+    ParticleEffect* CreateEffect(const char* name);
+    // Null or an effect the manager does not know changes nothing.
+    void DestroyEffect(ParticleEffect* effect);
+    int32_t GetEffectCount() const { return static_cast<int32_t>(mEffects.size()); }
+    bool IsLive(const ParticleEffect* effect) const;
+
 private:
     int32_t mDetail = 1;
     bool mGameMode = true;
     int32_t mUpdates = 0;
     std::map<std::string, std::unique_ptr<ParticleEffectTemplate>> mTemplates;
     ParticleEffectTemplate mMissing{"missing", false};
+    std::vector<std::unique_ptr<ParticleEffect>> mEffects;
 };

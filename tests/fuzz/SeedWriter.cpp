@@ -20,6 +20,7 @@
 #include "game/world/EActor.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EBridgeInstallPoint.h"
+#include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
 #include "game/world/EPrototypeFireChild.h"
@@ -36,6 +37,7 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/NetBitStream.h"
 #include "platform/kit/KitMath.h"
+#include "render/ParticleManager.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -732,6 +734,54 @@ void WorldActorSeeds()
     EScene::Destroy();
 }
 
+// --- the fire object: the first byte picks the source (modulo 3: map,
+// archive file, memory archive) and, with its next bit, the archive version
+// with the network rounds and the preloaded archive file ---
+
+void FireObjectSeeds()
+{
+    EScene::Create();
+    ERouteFinder::Create();
+    ParticleManager::Create();
+    {
+        EFireObject fire(kit::Vector(100, 200, 30), 40.0f, 90.0f, "Standard");
+        fire.SetId(9);
+        fire.AddSmallFireEffect("fire_small", kit::Vector(0, 0, 10), kit::Vector(0, 0, 0));
+        fire.AddLargeFireEffect("fire_large", kit::Vector(5, 0, 20), kit::Vector(0, 0, 90));
+        fire.StartSmallFireEffects();
+        EFireObject plain(kit::Vector(-300, 0, 0), 20.0f, 40.0f, "Unknown");
+        const auto mapFile = [&](BLFile* file)
+        {
+            fire.WriteMapData(file);
+            plain.WriteMapData(file);
+        };
+        const auto save = [&](EArchive* archive)
+        {
+            fire.SerializeTo(archive);
+            plain.SerializeTo(archive);
+        };
+        Seed("fireobject", "map", Selected(0, MapFile(mapFile, 0)));
+        Seed("fireobject", "map-compressed", Selected(0, MapFile(mapFile, BLFF_COMPRESSED)));
+        const auto archived = [&](EArchive& archive)
+        {
+            archive.SetVersion(kActorSaveFirstWithNetRounds);
+            save(&archive);
+        };
+        Seed("fireobject", "save-preloaded", Selected(1 + 3, ArchiveFile(archived, true)));
+        const auto older = [&](EArchive& archive)
+        {
+            archive.SetVersion(kActorSaveFirstWithNetRounds - 1);
+            save(&archive);
+        };
+        Seed("fireobject", "save-before-rounds", Selected(1, ArchiveFile(older, false)));
+        const auto message = [&](EMemoryArchive& archive) { save(&archive); };
+        Seed("fireobject", "copy", Selected(2 + 3, Message(message, kActorSaveFirstWithNetRounds)));
+    }
+    ParticleManager::Destroy();
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -757,6 +807,7 @@ int main(int argc, char** argv)
     MPEventSeeds();
     PrototypeSeeds();
     WorldActorSeeds();
+    FireObjectSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

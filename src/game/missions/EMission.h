@@ -14,6 +14,9 @@
 #include <map>
 #include <string>
 
+class EFireObject;
+class EGenericObject;
+
 class EMission
 {
 public:
@@ -43,6 +46,20 @@ public:
     // numbering, such as the sandbox).
     int32_t GetMissionNumber() const { return mMissionNumber; }
     void SetMissionNumber(int32_t number) { mMissionNumber = number; }
+
+    // Fire hooks: asked before a fire object starts burning and before a
+    // burning one goes out; the base allows both.
+    virtual bool OnFireIgnite(EGenericObject* owner, EFireObject* fire)
+    {
+        (void)owner;
+        (void)fire;
+        return true;
+    }
+    virtual bool OnFireExtinguish(EGenericObject* owner)
+    {
+        (void)owner;
+        return true;
+    }
 
 private:
     // saved (with the mission's save data)

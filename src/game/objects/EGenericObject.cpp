@@ -5,6 +5,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/EditorHooks.h"
+#include "game/world/EFireObject.h"
 
 BLString EGenericObject::GetPrototypeFileA() const
 {
@@ -65,4 +66,16 @@ ETerrainType* EGenericObject::GetCurrentTerrainType() const
     if (table == nullptr || mPrototype == nullptr)
         return nullptr;
     return table->GetTerrainType(mPrototype->GetTerrainTypeName(mBurnStage));
+}
+
+void EGenericObject::UpdateBurningState()
+{
+    bool burning = false;
+    for (EActor* actor : mFireObjects)
+    {
+        const EFireObject* fire = EActor::AsFireObject(actor);
+        if (fire != nullptr && fire->IsActive() && fire->IsFireBurning())
+            burning = true;
+    }
+    SetBurning(burning);
 }

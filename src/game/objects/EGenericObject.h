@@ -69,6 +69,19 @@ public:
     int32_t mTrafficGroup = -1;
     bool mHasLink = false;
 
+    // Fire: the object's side that its fire objects call. The burning flag
+    // follows the object's active fire objects; a blast may be refused (the
+    // fire then tries again); heat of kind 1 comes from a fire object.
+    void UpdateBurningState();
+    virtual bool Explode() { return true; }
+    virtual void AddHeat(int32_t kind, float amount, EActor* source)
+    {
+        (void)kind;
+        (void)source;
+        mHeatReceived += amount;
+    }
+    float mHeatReceived = 0.0f;
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;

@@ -15,6 +15,8 @@ public:
     EOpenHouse* GetHouse() const { return mHouse; }
     // 2: a squad member.
     int32_t mRole = 0;
+    // 0 healthy, 1 injured, 2 dead.
+    int32_t mInjuryState = 0;
 
 private:
     EOpenHouse* mHouse = nullptr;

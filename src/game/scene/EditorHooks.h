@@ -27,6 +27,10 @@ struct EditorHooks
     // The scene's clock moved: the editor copies it into its time fields
     // unless its display filter or its settings page says otherwise.
     std::function<void(int32_t hours, int32_t minutes, int32_t seconds)> onTimeOfDay;
+
+    // The editor's "Show Fire Chains" option: fire objects draw which
+    // neighbours their heat reaches.
+    std::function<bool()> showFireChains;
 };
 
 inline EditorHooks& GetEditorHooks()

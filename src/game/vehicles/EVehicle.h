@@ -12,4 +12,7 @@ public:
     bool IsCivilVehicle() const { return mFunctionType == 0 || (mFunctionType >= 25 && mFunctionType <= 29); }
     // The function type of the vehicle's special function.
     int32_t mFunctionType = 0;
+    bool mDestroyed = false;
+    // A helicopter stands on the ground.
+    bool mLanded = true;
 };
