@@ -60,6 +60,18 @@ void PrecacheUnitPrototype(const char16_t* name)
         manager->PrecacheSinglePrototype(BLWString(name));
 }
 
+// The first unit, in load order, that the test accepts; null when none does.
+template <typename Unit, typename Test>
+Unit* FindFirst(const std::vector<std::unique_ptr<Unit>>& units, Test test)
+{
+    for (const auto& unit : units)
+    {
+        if (test(*unit))
+            return unit.get();
+    }
+    return nullptr;
+}
+
 bool Contains(const std::vector<int32_t>& numbers, int32_t number)
 {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
@@ -532,54 +544,37 @@ void UnitCatalogue::Reload()
 
 EquipmentUnit* UnitCatalogue::FindEquipment(const BLWString& id) const
 {
-    for (const auto& unit : mEquipment)
-    {
-        if (unit->mId.EqualsNoCase(id))
-            return unit.get();
-    }
-    return nullptr;
+    return FindFirst(mEquipment, [&id](const EquipmentUnit& unit) { return unit.mId.EqualsNoCase(id); });
 }
 
 PersonnelUnit* UnitCatalogue::FindPersonnel(const BLWString& id) const
 {
-    for (const auto& unit : mPersonnel)
-    {
-        if (unit->mId.EqualsNoCase(id))
-            return unit.get();
-    }
-    return nullptr;
+    return FindFirst(mPersonnel, [&id](const PersonnelUnit& unit) { return unit.mId.EqualsNoCase(id); });
 }
 
 VehicleUnit* UnitCatalogue::FindVehicle(const BLWString& id) const
 {
-    for (const auto& unit : mVehicles)
-    {
-        if (unit->mId.EqualsNoCase(id))
-            return unit.get();
-    }
-    return nullptr;
+    return FindFirst(mVehicles, [&id](const VehicleUnit& unit) { return unit.mId.EqualsNoCase(id); });
 }
 
 VehicleUnit* UnitCatalogue::FindVehicleBySettingsId(const BLWString& id) const
 {
-    for (const auto& unit : mVehicles)
-    {
-        const VehicleSettings* settings = unit->GetCurrentSettings();
-        if (settings != nullptr && settings->mId.EqualsNoCase(id))
-            return unit.get();
-    }
-    return nullptr;
+    return FindFirst(mVehicles,
+                     [&id](const VehicleUnit& unit)
+                     {
+                         const VehicleSettings* settings = unit.GetCurrentSettings();
+                         return settings != nullptr && settings->mId.EqualsNoCase(id);
+                     });
 }
 
 VehicleUnit* UnitCatalogue::FindVehicleByPrototype(const BLWString& prototype) const
 {
-    for (const auto& unit : mVehicles)
-    {
-        const VehicleSettings* settings = unit->GetCurrentSettings();
-        if (settings != nullptr && settings->mPrototype.EqualsNoCase(prototype))
-            return unit.get();
-    }
-    return nullptr;
+    return FindFirst(mVehicles,
+                     [&prototype](const VehicleUnit& unit)
+                     {
+                         const VehicleSettings* settings = unit.GetCurrentSettings();
+                         return settings != nullptr && settings->mPrototype.EqualsNoCase(prototype);
+                     });
 }
 
 PersonnelUnit* UnitCatalogue::FindPersonnelByPrototype(const BLWString& prototype) const
