@@ -37,6 +37,8 @@ struct VertexLayout
 enum class PrimitiveType : int32_t
 {
     TriangleList = 0,
+    // vertices 0 1 2, 1 2 3, ...: n vertices give n - 2 triangles
+    TriangleStrip = 1,
     IndexedTriangleList = 2,
 };
 
@@ -146,6 +148,8 @@ public:
     const BoundingBox& GetVisibilityBoundingBox() const { return mBox; }
     void SetPosition(const Vector& position) { mPosition = position; }
     const Vector& GetPosition() const { return mPosition; }
+    void SetRotation(const Matrix3& rotation) { mRotation = rotation; }
+    const Matrix3& GetRotation() const { return mRotation; }
 
     uint64_t GetCreationNumber() const { return mCreation; }
 
@@ -162,6 +166,7 @@ private:
     uint32_t mVisibleBitmask = 0xFFFFFFFFu;
     BoundingBox mBox;
     Vector mPosition{0.0f, 0.0f, 0.0f};
+    Matrix3 mRotation;
     uint64_t mCreation = 0;
     // the object keeps its visibility object alive; that one only lists it
     std::shared_ptr<VisibilityObject> mVisibilityObject;
