@@ -686,6 +686,18 @@ namespace
 
 // The actor's part of the save record, kept so that a fire object whose own
 // part turns out damaged can be put back as it was.
+// A text of the save record. Archives answer 0 both for an empty text and
+// for one that did not arrive (which leaves the string as it was), so the
+// string starts as a marker that no arrived text leaves in place with 0.
+bool ReadRecordText(EArchive* archive, BLString& value)
+{
+    BLString read("\x01<unread>");
+    if (archive->ReadString(&read) <= 0 && !read.IsEmpty())
+        return false;
+    value = read;
+    return true;
+}
+
 struct ActorSaveFields
 {
     int32_t type;
@@ -784,7 +796,8 @@ bool EFireObject::SerializeFrom(EArchive* archive)
               ArchiveComplete(archive->ReadFloat(&in.outer), 4);
     if (!ok)
         return refuse();
-    archive->ReadString(&in.material);
+    if (!ReadRecordText(archive, in.material))
+        return refuse();
     ok = ReadByteFlag(archive, in.shown) && ReadByteFlag(archive, in.ringsShown) &&
          ArchiveComplete(archive->ReadFloat(&in.temperature), 4) &&
          ArchiveComplete(archive->ReadFloat(&in.heatInput), 4) &&
@@ -809,10 +822,9 @@ bool EFireObject::SerializeFrom(EArchive* archive)
         for (int32_t k = 0; k < count; ++k)
         {
             auto slot = std::make_unique<FireEffectSlot>();
-            archive->ReadString(&slot->mName);
             bool hasInstance = false;
-            if (!ReadXyz(archive, slot->mOffset) || !ReadXyz(archive, slot->mRotation) ||
-                !ReadByteFlag(archive, hasInstance))
+            if (!ReadRecordText(archive, slot->mName) || !ReadXyz(archive, slot->mOffset) ||
+                !ReadXyz(archive, slot->mRotation) || !ReadByteFlag(archive, hasInstance))
                 return refuse();
             if (hasInstance && !silent)
             {
@@ -836,9 +848,9 @@ bool EFireObject::SerializeFrom(EArchive* archive)
     }
     if (!ArchiveComplete(archive->ReadInt(&in.fireChildId), 4))
         return refuse();
-    archive->ReadString(&in.smutTexture);
-    ok = ReadByteFlag(archive, in.active) && ReadByteFlag(archive, in.unlinked) &&
-         ReadByteFlag(archive, in.effectsReleased) && ArchiveComplete(archive->ReadInt(&in.culpritId), 4);
+    ok = ReadRecordText(archive, in.smutTexture) && ReadByteFlag(archive, in.active) &&
+         ReadByteFlag(archive, in.unlinked) && ReadByteFlag(archive, in.effectsReleased) &&
+         ArchiveComplete(archive->ReadInt(&in.culpritId), 4);
     if (!ok || (!silent && !ReadByteFlag(archive, in.registered)))
         return refuse();
 

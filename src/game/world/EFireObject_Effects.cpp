@@ -309,7 +309,7 @@ void EFireObject::SetSmutTexture(const char* name)
         kit::GetTextureManager().Load2DTexture(std::string(kSmutTextureFolder) + mSmutTextureName.GetText());
     if (mSmutMeshBuffer != nullptr)
     {
-        mSmutMeshBuffer->SetChannelTexture(0, mSmutTexture);
+        mSmutMeshBuffer->SetBaseTextureObject(mSmutTexture);
         mSmutMeshBuffer->SetChannelTexture(1, kit::GetTextureManager().GetNeutralNormalMap());
     }
 }
@@ -372,7 +372,7 @@ void EFireObject::BuildSmutMesh()
                   static_cast<int32_t>(static_cast<float>(video.height) / scale));
     mSmutMeshBuffer->SetDefaultTechnique(
         kit::GetShaderLibraryManager().CreateTechnique(kSmutTechnique, parameters));
-    mSmutMeshBuffer->SetChannelTexture(0, mSmutTexture);
+    mSmutMeshBuffer->SetBaseTextureObject(mSmutTexture);
     mSmutMeshBuffer->SetChannelTexture(1, kit::GetTextureManager().GetNeutralNormalMap());
     mSmutMeshBuilt = true;
     UpdateSmutMesh();

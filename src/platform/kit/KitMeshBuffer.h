@@ -93,6 +93,8 @@ public:
     // Textures by file name through the texture manager; an empty name
     // clears. False when the file cannot be loaded (the slot is cleared).
     bool SetBaseTexture(const std::string& fileName);
+    // A base texture loaded elsewhere; null clears.
+    void SetBaseTextureObject(std::shared_ptr<Texture> texture) { mBaseTexture = std::move(texture); }
     std::shared_ptr<Texture> GetBaseTexture() const { return mBaseTexture; }
     bool SetChannelTexture(int32_t channel, const std::string& fileName);
     // A texture made or loaded elsewhere; null clears. False for a channel
