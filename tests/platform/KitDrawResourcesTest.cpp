@@ -132,6 +132,18 @@ TEST(KitDrawMeshes, LocksCheckRangesAndPrimitiveCountsFollowTheType)
     EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 1);
     buffer.SetPrimitiveCount(10);
     EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 3);
+    // a strip of six vertices holds four triangles, of fewer than three none
+    buffer.SetPrimitiveType(kit::PrimitiveType::TriangleStrip);
+    buffer.SetPrimitiveCount(-1);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 4);
+    buffer.SetPrimitiveCount(2);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 2);
+    kit::MeshBuffer shortStrip;
+    ASSERT_TRUE(shortStrip.AllocateVertices(layout, 2));
+    shortStrip.SetPrimitiveType(kit::PrimitiveType::TriangleStrip);
+    EXPECT_EQ(shortStrip.GetCurrentPrimitiveCount(), 0);
+    buffer.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleList);
+    buffer.SetPrimitiveCount(10);
     uint16_t* indices = buffer.LockIndices(8, 1);
     ASSERT_NE(indices, nullptr);
     indices[0] = 5;

@@ -218,8 +218,7 @@ void EFireObject::Assign(const EFireObject& other)
     mFuel = other.mFuel;
     SetFireBurning(other.mFireBurning);
     // The smut mesh is rebuilt on demand.
-    mSmutMeshBuilt = false;
-    mSmutVertices.clear();
+    ReleaseSmutMesh();
     mRings.reset();
     if (mRingsShown && IsEditorMode())
         CreateRings();
@@ -682,65 +681,153 @@ bool EFireObject::SerializeTo(EArchive* archive)
     return true;
 }
 
+namespace
+{
+
+// The actor's part of the save record, kept so that a fire object whose own
+// part turns out damaged can be put back as it was.
+// A text of the save record. Archives answer 0 both for an empty text and
+// for one that did not arrive (which leaves the string as it was), so the
+// string starts as a marker that no arrived text leaves in place with 0.
+bool ReadRecordText(EArchive* archive, BLString& value)
+{
+    BLString read("\x01<unread>");
+    if (archive->ReadString(&read) <= 0 && !read.IsEmpty())
+        return false;
+    value = read;
+    return true;
+}
+
+struct ActorSaveFields
+{
+    int32_t type;
+    int32_t id;
+    BLWString name;
+    int32_t cells[5];
+    kit::Vector boxMin;
+    kit::Vector boxMax;
+    bool boxEmpty;
+    bool hidden;
+    bool burning;
+    int32_t extra;
+    int32_t netRoundsWaited;
+};
+
+} // namespace
+
 bool EFireObject::SerializeFrom(EArchive* archive)
 {
-    if (!EActor::SerializeFrom(archive))
-        return false;
-    const bool silent = SceneSilent();
-    if (!silent)
+    const ActorSaveFields actor{
+        mType,    mId,     mName,           {mCellMinX, mCellMinY, mCellMaxX, mCellMaxY, mQueryStamp},
+        mBoxMin,  mBoxMax, mBoxEmpty,       mHidden,
+        mBurning, mExtra,  mNetRoundsWaited};
+    auto restoreActor = [this, &actor]
     {
-        if (SceneGrid* grid = Grid())
-            grid->RemoveActor(this, true);
+        mType = actor.type;
+        mId = actor.id;
+        mName = actor.name;
+        mCellMinX = actor.cells[0];
+        mCellMinY = actor.cells[1];
+        mCellMaxX = actor.cells[2];
+        mCellMaxY = actor.cells[3];
+        mQueryStamp = actor.cells[4];
+        mBoxMin = actor.boxMin;
+        mBoxMax = actor.boxMax;
+        mBoxEmpty = actor.boxEmpty;
+        mHidden = actor.hidden;
+        mBurning = actor.burning;
+        mExtra = actor.extra;
+        mNetRoundsWaited = actor.netRoundsWaited;
+    };
+    if (!EActor::SerializeFrom(archive))
+    {
+        restoreActor();
+        return false;
     }
-    DestroyAllEffects();
-    mSmallEffects.clear();
-    mLargeEffects.clear();
-    uint8_t burning = 0;
-    float rotation[9];
-    float smutRotation[9];
-    bool ok = ReadXyz(archive, mPosition) && ArchiveComplete(archive->ReadMatrix3x3(rotation), 36) &&
-              ArchiveComplete(archive->ReadFloat(&mInnerRadius), 4) &&
-              ArchiveComplete(archive->ReadFloat(&mOuterRadius), 4);
-    if (!ok)
+    const bool silent = SceneSilent();
+
+    // The whole record is read into a scratch state first; only a record
+    // that arrived whole replaces the fire object's. The archive is read as
+    // far as the record goes either way.
+    struct Scratch
+    {
+        kit::Vector position;
+        float rotation[9];
+        float inner = 0.0f;
+        float outer = 0.0f;
+        BLString material;
+        bool shown = false;
+        bool ringsShown = false;
+        float temperature = 0.0f;
+        float heatInput = 0.0f;
+        float fuel = 0.0f;
+        uint8_t burning = 0;
+        float smut = 0.0f;
+        float requestedSmut = 0.0f;
+        kit::Vector smutPosition;
+        float smutRotation[9];
+        bool inHouse = false;
+        bool exploded = false;
+        SlotList lists[2];
+        int32_t states[2] = {kEffectsStopped, kEffectsStopped};
+        int32_t fireChildId = -1;
+        BLString smutTexture;
+        bool active = false;
+        bool unlinked = false;
+        bool effectsReleased = false;
+        int32_t culpritId = -1;
+        bool registered = false;
+    } in;
+    in.position = mPosition;
+    in.smutPosition = mSmutPosition;
+    ParticleManager* particles = ParticleManager::GetInstance();
+    auto refuse = [&]
+    {
+        for (SlotList& slots : in.lists)
+            for (auto& slot : slots)
+                if (slot->mInstance != nullptr && particles != nullptr)
+                    particles->DestroyEffect(slot->mInstance);
+        restoreActor();
         return false;
-    std::memcpy(mRotation.m, rotation, sizeof(rotation));
-    BLString material;
-    archive->ReadString(&material);
-    mMaterialName = material;
-    ResolveMaterial();
-    ok = ReadByteFlag(archive, mShown) && ReadByteFlag(archive, mRingsShown) &&
-         ArchiveComplete(archive->ReadFloat(&mTemperature), 4) &&
-         ArchiveComplete(archive->ReadFloat(&mHeatInput), 4) &&
-         ArchiveComplete(archive->ReadFloat(&mFuel), 4) && ArchiveComplete(archive->ReadUChar(&burning), 1) &&
-         ArchiveComplete(archive->ReadFloat(&mSmutIntensity), 4) &&
-         ArchiveComplete(archive->ReadFloat(&mRequestedSmutIntensity), 4) &&
-         ReadXyz(archive, mSmutPosition) && ArchiveComplete(archive->ReadMatrix3x3(smutRotation), 36) &&
-         ReadByteFlag(archive, mInHouse) && ReadByteFlag(archive, mExploded);
+    };
+
+    bool ok = ReadXyz(archive, in.position) && ArchiveComplete(archive->ReadMatrix3x3(in.rotation), 36) &&
+              ArchiveComplete(archive->ReadFloat(&in.inner), 4) &&
+              ArchiveComplete(archive->ReadFloat(&in.outer), 4);
     if (!ok)
-        return false;
-    SetFireBurning(burning != 0);
-    std::memcpy(mSmutRotation.m, smutRotation, sizeof(smutRotation));
+        return refuse();
+    if (!ReadRecordText(archive, in.material))
+        return refuse();
+    ok = ReadByteFlag(archive, in.shown) && ReadByteFlag(archive, in.ringsShown) &&
+         ArchiveComplete(archive->ReadFloat(&in.temperature), 4) &&
+         ArchiveComplete(archive->ReadFloat(&in.heatInput), 4) &&
+         ArchiveComplete(archive->ReadFloat(&in.fuel), 4) &&
+         ArchiveComplete(archive->ReadUChar(&in.burning), 1) &&
+         ArchiveComplete(archive->ReadFloat(&in.smut), 4) &&
+         ArchiveComplete(archive->ReadFloat(&in.requestedSmut), 4) && ReadXyz(archive, in.smutPosition) &&
+         ArchiveComplete(archive->ReadMatrix3x3(in.smutRotation), 36) && ReadByteFlag(archive, in.inHouse) &&
+         ReadByteFlag(archive, in.exploded);
+    if (!ok)
+        return refuse();
     for (int32_t list = 0; list < 2; ++list)
     {
-        SlotList& slots = list == 0 ? mSmallEffects : mLargeEffects;
-        int32_t& state = list == 0 ? mSmallState : mLargeState;
+        SlotList& slots = in.lists[list];
+        int32_t& state = in.states[list];
         int32_t count = 0;
         if (!ArchiveComplete(archive->ReadInt(&state), 4) || !ArchiveComplete(archive->ReadInt(&count), 4) ||
             count < 0 || count > kFireObjectMaxEffects)
-            return false;
+            return refuse();
         if (state < kEffectsStopped || state > kEffectsRunning)
             state = kEffectsStopped;
         for (int32_t k = 0; k < count; ++k)
         {
             auto slot = std::make_unique<FireEffectSlot>();
-            archive->ReadString(&slot->mName);
             bool hasInstance = false;
-            if (!ReadXyz(archive, slot->mOffset) || !ReadXyz(archive, slot->mRotation) ||
-                !ReadByteFlag(archive, hasInstance))
-                return false;
+            if (!ReadRecordText(archive, slot->mName) || !ReadXyz(archive, slot->mOffset) ||
+                !ReadXyz(archive, slot->mRotation) || !ReadByteFlag(archive, hasInstance))
+                return refuse();
             if (hasInstance && !silent)
             {
-                ParticleManager* particles = ParticleManager::GetInstance();
                 slot->mInstance =
                     particles != nullptr ? particles->CreateEffect(slot->mName.GetText()) : nullptr;
                 if (slot->mInstance != nullptr)
@@ -759,22 +846,52 @@ bool EFireObject::SerializeFrom(EArchive* archive)
             slots.push_back(std::move(slot));
         }
     }
-    BLString smutTexture;
-    ok = ArchiveComplete(archive->ReadInt(&mFireChildId), 4);
-    if (!ok)
-        return false;
-    archive->ReadString(&smutTexture);
-    mSmutTextureName = smutTexture;
-    ok = ReadByteFlag(archive, mActive) && ReadByteFlag(archive, mUnlinked) &&
-         ReadByteFlag(archive, mEffectsReleased) && ArchiveComplete(archive->ReadInt(&mCulpritId), 4);
-    if (!ok)
-        return false;
+    if (!ArchiveComplete(archive->ReadInt(&in.fireChildId), 4))
+        return refuse();
+    ok = ReadRecordText(archive, in.smutTexture) && ReadByteFlag(archive, in.active) &&
+         ReadByteFlag(archive, in.unlinked) && ReadByteFlag(archive, in.effectsReleased) &&
+         ArchiveComplete(archive->ReadInt(&in.culpritId), 4);
+    if (!ok || (!silent && !ReadByteFlag(archive, in.registered)))
+        return refuse();
+
+    // The record is whole: it replaces the fire object's state.
     if (!silent)
     {
-        bool registered = false;
-        if (!ReadByteFlag(archive, registered))
-            return false;
-        if (registered && !mRegistered)
+        if (SceneGrid* grid = Grid())
+            grid->RemoveActor(this, true);
+    }
+    DestroyAllEffects();
+    mPosition = in.position;
+    std::memcpy(mRotation.m, in.rotation, sizeof(in.rotation));
+    mInnerRadius = in.inner;
+    mOuterRadius = in.outer;
+    mMaterialName = in.material;
+    ResolveMaterial();
+    mShown = in.shown;
+    mRingsShown = in.ringsShown;
+    mTemperature = in.temperature;
+    mHeatInput = in.heatInput;
+    mFuel = in.fuel;
+    mSmutIntensity = in.smut;
+    mRequestedSmutIntensity = in.requestedSmut;
+    mSmutPosition = in.smutPosition;
+    mInHouse = in.inHouse;
+    mExploded = in.exploded;
+    SetFireBurning(in.burning != 0);
+    std::memcpy(mSmutRotation.m, in.smutRotation, sizeof(in.smutRotation));
+    mSmallEffects = std::move(in.lists[0]);
+    mLargeEffects = std::move(in.lists[1]);
+    mSmallState = in.states[0];
+    mLargeState = in.states[1];
+    mFireChildId = in.fireChildId;
+    mSmutTextureName = in.smutTexture;
+    mActive = in.active;
+    mUnlinked = in.unlinked;
+    mEffectsReleased = in.effectsReleased;
+    mCulpritId = in.culpritId;
+    if (!silent)
+    {
+        if (in.registered && !mRegistered)
             Register();
         SetIntensity(mSmutIntensity);
         if (mActive)

@@ -34,6 +34,13 @@ class EGenericObject;
 class EMaterial;
 class ParticleEffect;
 
+namespace kit
+{
+class MeshBuffer;
+class MeshBufferObject;
+class Texture;
+} // namespace kit
+
 inline constexpr int32_t kFireObjectMapVersion = 260;
 inline constexpr int32_t kFireObjectFirstWithSmut = 257;
 inline constexpr int32_t kFireObjectFirstWithEffects = 258;
@@ -160,14 +167,23 @@ public:
     // --- Smut ---
     // Borrowed: the fire object never frees these points.
     void SetSmutPatch(const SmutPatchPoint* points, int32_t width, int32_t height);
-    void SetSmutPosition(const kit::Vector& position) { mSmutPosition = position; }
-    void SetSmutRotation(const kit::Matrix3& rotation) { mSmutRotation = rotation; }
-    void SetSmutTexture(const char* name) { mSmutTextureName = name; }
+    // Stored, and applied to the smut mesh object when there is one.
+    void SetSmutPosition(const kit::Vector& position);
+    void SetSmutRotation(const kit::Matrix3& rotation);
+    // Loads "mod:/Textures/Smut/" + name (a file that cannot be read leaves
+    // no texture) and gives it to the smut mesh when there is one.
+    void SetSmutTexture(const char* name);
     void SetIntensity(float value);
-    // Fills the smut vertices in strip order; a patch of fewer than two rows
-    // or columns builds nothing.
+    // Makes the smut mesh (a triangle strip drawn with "smutpatch") and fills
+    // its vertices in strip order; a patch of fewer than two rows or columns
+    // builds nothing.
     void BuildSmutMesh();
     void UpdateSmutMesh();
+    // Refreshes the smut mesh object for drawing: order, visibility by the
+    // intensity, world box (smut position + local box).
+    void CollectSmut();
+    static constexpr const char* kSmutTextureFolder = "mod:/Textures/Smut/";
+    static constexpr const char* kSmutTechnique = "smutpatch";
     static int32_t SmutVertexCount(int32_t width, int32_t height)
     {
         return (2 * height - 2) * (width + 1) - 1;
@@ -217,6 +233,9 @@ public:
     const std::vector<uint8_t>& GetSmutVertices() const { return mSmutVertices; }
     const kit::Vector& GetSmutBoxMin() const { return mSmutBoxMin; }
     const kit::Vector& GetSmutBoxMax() const { return mSmutBoxMax; }
+    const std::shared_ptr<kit::MeshBuffer>& GetSmutMeshBuffer() const { return mSmutMeshBuffer; }
+    const std::shared_ptr<kit::MeshBufferObject>& GetSmutMeshObject() const { return mSmutMeshObject; }
+    const std::shared_ptr<kit::Texture>& GetSmutTexture() const { return mSmutTexture; }
     bool IsShown() const { return mShown; }
     bool HasReportedMissingMaterial() const { return mMissingMaterialReported; }
 
@@ -291,6 +310,11 @@ private:
     kit::Vector mSmutBoxMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
     bool mMissingMaterialReported = false;
     std::unique_ptr<CircleBillboard> mRings;
+    // the smut mark on the engine (never saved)
+    std::shared_ptr<kit::MeshBuffer> mSmutMeshBuffer;
+    std::shared_ptr<kit::MeshBufferObject> mSmutMeshObject;
+    std::shared_ptr<kit::Texture> mSmutTexture;
+    void ReleaseSmutMesh();
 };
 
 // The editor's undo step of a fire object setter: position, radii and

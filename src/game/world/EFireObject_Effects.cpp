@@ -3,13 +3,20 @@
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EMaterial.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EditorHooks.h"
 #include "game/world/EFireObject.h"
 #include "ge_baselib/BLConsole.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitShader.h"
+#include "platform/kit/KitTexture.h"
 #include "render/ParticleManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -276,6 +283,45 @@ void EFireObject::SetSmutPatch(const SmutPatchPoint* points, int32_t width, int3
     mSmutPoints = points;
     mSmutWidth = points != nullptr ? width : 0;
     mSmutHeight = points != nullptr ? height : 0;
+    // the editor moves the mark back to the origin until the owner places it
+    if (mSmutMeshObject != nullptr && IsEditorMode())
+        mSmutMeshObject->SetPosition(kit::Vector(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+void EFireObject::SetSmutPosition(const kit::Vector& position)
+{
+    mSmutPosition = position;
+    if (mSmutMeshObject != nullptr)
+        mSmutMeshObject->SetPosition(mSmutPosition);
+}
+
+void EFireObject::SetSmutRotation(const kit::Matrix3& rotation)
+{
+    mSmutRotation = rotation;
+    if (mSmutMeshObject != nullptr)
+        mSmutMeshObject->SetRotation(mSmutRotation);
+}
+
+void EFireObject::SetSmutTexture(const char* name)
+{
+    mSmutTextureName = name != nullptr ? name : "";
+    mSmutTexture =
+        kit::GetTextureManager().Load2DTexture(std::string(kSmutTextureFolder) + mSmutTextureName.GetText());
+    if (mSmutMeshBuffer != nullptr)
+    {
+        mSmutMeshBuffer->SetBaseTextureObject(mSmutTexture);
+        mSmutMeshBuffer->SetChannelTexture(1, kit::GetTextureManager().GetNeutralNormalMap());
+    }
+}
+
+void EFireObject::ReleaseSmutMesh()
+{
+    mSmutMeshBuilt = false;
+    mSmutVertices.clear();
+    if (mSmutMeshObject != nullptr)
+        mSmutMeshObject->SetVisibleBitmask(0);
+    mSmutMeshObject.reset();
+    mSmutMeshBuffer.reset();
 }
 
 void EFireObject::SetIntensity(float value)
@@ -296,18 +342,46 @@ void EFireObject::SetIntensity(float value)
 
 void EFireObject::BuildSmutMesh()
 {
-    mSmutMeshBuilt = false;
-    mSmutVertices.clear();
+    ReleaseSmutMesh();
     // A patch needs two rows and two columns to give a triangle.
     if (mSmutPoints == nullptr || mSmutWidth < 2 || mSmutHeight < 2)
         return;
+    kit::VertexLayout layout;
+    layout.stride = kSmutVertexBytes;
+    layout.positionOffset = 0;
+    layout.normalOffset = 12;
+    layout.texCoordOffset = 24;
+    layout.texCoord2Offset = 32;
+    layout.colorOffset = 44;
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    if (!buffer->AllocateVertices(layout, SmutVertexCount(mSmutWidth, mSmutHeight)))
+        return;
+    buffer->SetPrimitiveType(kit::PrimitiveType::TriangleStrip);
+    char name[64];
+    std::snprintf(name, sizeof(name), "<fireobject_smut_mesh_%p>", static_cast<const void*>(this));
+    buffer->SetResourceName(name);
+    mSmutMeshBuffer = buffer;
+    mSmutMeshObject = kit::MeshBufferObject::Create(mSmutMeshBuffer);
+
+    // Without a game renderer the resolution scale is 1.
+    const kit::VideoConfig& video = kit::GetRenderer().GetVideoConfig();
+    const float scale = 1.0f;
+    char parameters[64];
+    std::snprintf(parameters, sizeof(parameters), "gScreenResolution=%d,%d;",
+                  static_cast<int32_t>(static_cast<float>(video.width) / scale),
+                  static_cast<int32_t>(static_cast<float>(video.height) / scale));
+    mSmutMeshBuffer->SetDefaultTechnique(
+        kit::GetShaderLibraryManager().CreateTechnique(kSmutTechnique, parameters));
+    mSmutMeshBuffer->SetBaseTextureObject(mSmutTexture);
+    mSmutMeshBuffer->SetChannelTexture(1, kit::GetTextureManager().GetNeutralNormalMap());
     mSmutMeshBuilt = true;
     UpdateSmutMesh();
 }
 
 void EFireObject::UpdateSmutMesh()
 {
-    if (!mSmutMeshBuilt || mSmutPoints == nullptr || mSmutWidth < 2 || mSmutHeight < 2)
+    if (!mSmutMeshBuilt || mSmutMeshBuffer == nullptr || mSmutMeshObject == nullptr ||
+        mSmutPoints == nullptr || mSmutWidth < 2 || mSmutHeight < 2)
         return;
     const int32_t count = SmutVertexCount(mSmutWidth, mSmutHeight);
     mSmutVertices.assign(static_cast<size_t>(count) * kSmutVertexBytes, 0);
@@ -361,4 +435,31 @@ void EFireObject::UpdateSmutMesh()
     const kit::Vector centre = mSmutRotation * ((lo + hi) * 0.5f);
     mSmutBoxMin = kit::Vector(centre.x - s, centre.y - s, centre.z - s, 1.0f);
     mSmutBoxMax = kit::Vector(centre.x + s, centre.y + s, centre.z + s, 1.0f);
+
+    uint8_t* target = mSmutMeshBuffer->LockVertices(0, count);
+    if (target != nullptr)
+    {
+        std::memcpy(target, mSmutVertices.data(), mSmutVertices.size());
+        mSmutMeshBuffer->UnlockVertices();
+    }
+    mSmutMeshObject->SetPosition(mSmutPosition);
+    mSmutMeshObject->SetRotation(mSmutRotation);
+    mSmutMeshObject->SetVisibleBitmask(alpha > 0 ? 0xFFFFFFFFu : 0u);
+    CollectSmut();
+}
+
+void EFireObject::CollectSmut()
+{
+    if (mSmutMeshObject == nullptr)
+        return;
+    mSmutMeshObject->SetOrder(128, -4);
+    // There is no game renderer of its own: visible marks take the first
+    // render context's bit, and the kit's frustum test on the world box
+    // decides what is drawn.
+    mSmutMeshObject->SetVisibleBitmask(mSmutMeshObject->GetVisibleBitmask() != 0 ? 1u : 0u);
+    mSmutMeshObject->SetVisibilityBoundingBox(
+        kit::BoundingBox(kit::Vector(mSmutPosition.x + mSmutBoxMin.x, mSmutPosition.y + mSmutBoxMin.y,
+                                     mSmutPosition.z + mSmutBoxMin.z),
+                         kit::Vector(mSmutPosition.x + mSmutBoxMax.x, mSmutPosition.y + mSmutBoxMax.y,
+                                     mSmutPosition.z + mSmutBoxMax.z)));
 }

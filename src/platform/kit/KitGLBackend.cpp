@@ -780,7 +780,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             continue;
         const GpuMesh* mesh = MeshFor(buffer);
         float model[16];
-        ModelMatrix(Matrix3::Identity(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model);
+        ModelMatrix(object->GetRotation(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model);
         glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
         glUniform1i(uLit, mesh->hasNormals ? 1 : 0);
         const std::shared_ptr<Texture>& texture = buffer->GetBaseTexture();
@@ -796,8 +796,11 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             glVertexAttrib2f(2, 0.0f, 0.0f);
         if (layout.colorOffset < 0)
             glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-        const GLsizei count = static_cast<GLsizei>(buffer->GetCurrentPrimitiveCount()) * 3;
-        if (mesh->indexed)
+        const GLsizei primitives = static_cast<GLsizei>(buffer->GetCurrentPrimitiveCount());
+        const GLsizei count = primitives * 3;
+        if (buffer->GetPrimitiveType() == PrimitiveType::TriangleStrip)
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, primitives + 2);
+        else if (mesh->indexed)
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         else
             glDrawArrays(GL_TRIANGLES, 0, count);

@@ -93,8 +93,11 @@ uint16_t MeshBuffer::GetIndex(int32_t index) const
 
 int32_t MeshBuffer::GetCurrentPrimitiveCount() const
 {
-    const int32_t all =
-        (mPrimitiveType == PrimitiveType::IndexedTriangleList) ? GetIndexCount() / 3 : mVertexCount / 3;
+    int32_t all = mVertexCount / 3;
+    if (mPrimitiveType == PrimitiveType::IndexedTriangleList)
+        all = GetIndexCount() / 3;
+    else if (mPrimitiveType == PrimitiveType::TriangleStrip)
+        all = std::max(mVertexCount - 2, 0);
     if (mPrimitiveCount < 0)
         return all;
     return std::min(mPrimitiveCount, all);

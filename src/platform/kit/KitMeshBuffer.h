@@ -37,6 +37,8 @@ struct VertexLayout
 enum class PrimitiveType : int32_t
 {
     TriangleList = 0,
+    // vertices 0 1 2, 1 2 3, ...: n vertices give n - 2 triangles
+    TriangleStrip = 1,
     IndexedTriangleList = 2,
 };
 
@@ -91,6 +93,8 @@ public:
     // Textures by file name through the texture manager; an empty name
     // clears. False when the file cannot be loaded (the slot is cleared).
     bool SetBaseTexture(const std::string& fileName);
+    // A base texture loaded elsewhere; null clears.
+    void SetBaseTextureObject(std::shared_ptr<Texture> texture) { mBaseTexture = std::move(texture); }
     std::shared_ptr<Texture> GetBaseTexture() const { return mBaseTexture; }
     bool SetChannelTexture(int32_t channel, const std::string& fileName);
     // A texture made or loaded elsewhere; null clears. False for a channel
@@ -146,6 +150,8 @@ public:
     const BoundingBox& GetVisibilityBoundingBox() const { return mBox; }
     void SetPosition(const Vector& position) { mPosition = position; }
     const Vector& GetPosition() const { return mPosition; }
+    void SetRotation(const Matrix3& rotation) { mRotation = rotation; }
+    const Matrix3& GetRotation() const { return mRotation; }
 
     uint64_t GetCreationNumber() const { return mCreation; }
 
@@ -162,6 +168,7 @@ private:
     uint32_t mVisibleBitmask = 0xFFFFFFFFu;
     BoundingBox mBox;
     Vector mPosition{0.0f, 0.0f, 0.0f};
+    Matrix3 mRotation;
     uint64_t mCreation = 0;
     // the object keeps its visibility object alive; that one only lists it
     std::shared_ptr<VisibilityObject> mVisibilityObject;

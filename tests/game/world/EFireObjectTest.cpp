@@ -9,14 +9,21 @@
 #include "game/world/CircleBillboard.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitShader.h"
+#include "platform/kit/KitTexture.h"
 #include "render/ParticleManager.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -881,4 +888,172 @@ TEST_F(FireTest, TheEditorDrawsFireChainsOnlyWithItsOption)
     EXPECT_EQ(lines[before + 1].width, 3.0f); // cyan, to the middle
     EXPECT_TRUE(lines[before + 1].end.IsNear(kit::Vector(60, 0, 0), 0.0f));
     EXPECT_FALSE(source->IsRegistered()); // drawing heats nothing
+}
+
+TEST_F(FireTest, TheSmutMarkIsAStripMeshWithItsTechniqueAndTexture)
+{
+    // "mod:" reads the repository's media folder
+    const std::filesystem::path media = vxtest::SourceDir() / "data" / "media";
+    std::vector<std::string> asked;
+    kit::SetFileReader(
+        [&](const std::string& name, std::vector<uint8_t>& bytes)
+        {
+            asked.push_back(name);
+            const std::string prefix = "mod:/";
+            if (name.rfind(prefix, 0) != 0)
+                return false;
+            std::ifstream file(media / name.substr(prefix.size()), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            return file.good() || file.eof();
+        });
+    kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/vx_base");
+
+    std::vector<SmutPatchPoint> points(8);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            SmutPatchPoint& p = points[static_cast<size_t>(c + r * 4)];
+            p.position[0] = static_cast<float>(c) * 10.0f;
+            p.position[1] = static_cast<float>(r) * 10.0f;
+            p.normal[2] = 1.0f;
+        }
+    EFireObject* fire = Make(0, 0);
+    fire->SetSmutTexture("dummysmut.tga");
+    EXPECT_EQ(asked.back(), "mod:/Textures/Smut/dummysmut.tga");
+    ASSERT_NE(fire->GetSmutTexture(), nullptr);
+    EXPECT_EQ(fire->GetSmutTexture()->GetTextureWidth(), 8);
+    fire->SetSmutPosition(kit::Vector(100, 200, 5));
+    fire->SetSmutPatch(points.data(), 4, 2);
+    EXPECT_EQ(fire->GetSmutMeshBuffer(), nullptr); // nothing until the intensity moves
+    fire->SetIntensity(0.01f);
+    EXPECT_EQ(fire->GetSmutMeshBuffer(), nullptr);
+
+    fire->SetIntensity(0.6f);
+    const std::shared_ptr<kit::MeshBuffer> buffer = fire->GetSmutMeshBuffer();
+    const std::shared_ptr<kit::MeshBufferObject> object = fire->GetSmutMeshObject();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetMeshBuffer(), buffer);
+    EXPECT_EQ(buffer->GetVertexCount(), EFireObject::SmutVertexCount(4, 2));
+    EXPECT_EQ(buffer->GetVertexCount(), 9);
+    EXPECT_EQ(buffer->GetPrimitiveType(), kit::PrimitiveType::TriangleStrip);
+    EXPECT_EQ(buffer->GetCurrentPrimitiveCount(), 7);
+    EXPECT_EQ(buffer->GetIndexCount(), 0);
+    EXPECT_EQ(buffer->GetLayout().stride, 48);
+    EXPECT_EQ(buffer->GetLayout().colorOffset, 44);
+    EXPECT_EQ(buffer->GetLayout().texCoord2Offset, 32);
+    EXPECT_EQ(buffer->GetResourceName().rfind("<fireobject_smut_mesh_", 0), 0u);
+    ASSERT_NE(buffer->GetDefaultTechnique(), nullptr);
+    EXPECT_EQ(buffer->GetDefaultTechnique()->GetEffectName(), "smutpatch");
+    const kit::VideoConfig& video = kit::GetRenderer().GetVideoConfig();
+    EXPECT_EQ(buffer->GetDefaultTechnique()->GetParameterText(),
+              "gScreenResolution=" + std::to_string(video.width) + "," + std::to_string(video.height) + ";");
+    EXPECT_EQ(buffer->GetBaseTexture(), fire->GetSmutTexture());
+    EXPECT_EQ(buffer->GetChannelTexture(1), kit::GetTextureManager().GetNeutralNormalMap());
+    // the engine's vertices are the strip: (0,0) (1,0) (0,1) (1,1) ... and a
+    // closing repeat, alpha 0.6 x 255 truncated
+    ASSERT_EQ(std::memcmp(buffer->GetVertexData(), fire->GetSmutVertices().data(), 9 * 48), 0);
+    EXPECT_TRUE(buffer->GetVertexPosition(1).IsNear(kit::Vector(0, 10, 0), 0.0f));
+    EXPECT_TRUE(buffer->GetVertexPosition(8).IsNear(kit::Vector(30, 10, 0), 0.0f));
+    EXPECT_EQ(buffer->GetVertexData()[5 * 48 + 47], 153);
+
+    // collected for drawing: order, visible to the context, world box
+    EXPECT_EQ(object->GetOrderStage(), 128);
+    EXPECT_EQ(object->GetOrderSortKey(), -4);
+    EXPECT_EQ(object->GetVisibleBitmask(), 1u);
+    EXPECT_TRUE(object->GetPosition().IsNear(kit::Vector(100, 200, 5), 0.0f));
+    const kit::BoundingBox& box = object->GetVisibilityBoundingBox();
+    EXPECT_TRUE(box.min.IsNear(kit::Vector(100 + 15 - 30, 200 + 5 - 30, 5 - 30), 1e-4f));
+    EXPECT_TRUE(box.max.IsNear(kit::Vector(100 + 15 + 30, 200 + 5 + 30, 5 + 30), 1e-4f));
+
+    // moving the mark moves the object; a smaller step than 0.02 keeps the mesh
+    fire->SetSmutPosition(kit::Vector(7, 8, 9));
+    EXPECT_TRUE(object->GetPosition().IsNear(kit::Vector(7, 8, 9), 0.0f));
+    const uint64_t revision = buffer->GetRevision();
+    fire->SetIntensity(0.61f);
+    EXPECT_EQ(buffer->GetRevision(), revision);
+    // intensity 0 hides the mark without dropping the mesh
+    fire->SetIntensity(0.0f);
+    EXPECT_EQ(fire->GetSmutMeshBuffer(), buffer);
+    EXPECT_EQ(buffer->GetVertexData()[47], 0);
+    EXPECT_EQ(object->GetVisibleBitmask(), 0u);
+    fire->CollectSmut();
+    EXPECT_EQ(object->GetVisibleBitmask(), 0u);
+
+    // Assign drops the mesh; it is rebuilt on the next intensity change
+    EFireObject other(kit::Vector(0, 0, 0), 10.0f, 20.0f, "Standard");
+    fire->Assign(other);
+    EXPECT_EQ(fire->GetSmutMeshBuffer(), nullptr);
+    EXPECT_EQ(fire->GetSmutMeshObject(), nullptr);
+
+    kit::SetFileReader(nullptr);
+    kit::GetShaderLibraryManager().Clear();
+    kit::GetTextureManager().Clear();
+}
+
+TEST_F(FireTest, ASaveRecordCutAnywhereIsRefusedAndChangesNothing)
+{
+    EFireObject* source = Make(100, 200, 30.0f, 70.0f);
+    source->SetName(BLWString(u"source"));
+    source->AddSmallFireEffect("smoke", kit::Vector(1, 2, 3), kit::Vector(0, 0, 45));
+    source->AddLargeFireEffect("flames", kit::Vector(4, 5, 6), kit::Vector(0, 0, 0));
+    SetBurning(source, 250.0f);
+    source->SetCulpritId(42);
+    source->SetFireChildId(9);
+    EMemoryArchive out;
+    out.SetVersion(291);
+    ASSERT_TRUE(source->SerializeTo(&out));
+    const uint32_t bits = out.GetStream()->GetBitLength();
+
+    EFireObject* target = Make(-50, 60, 10.0f, 20.0f);
+    target->SetName(BLWString(u"target"));
+    target->SetId(77);
+    target->AddSmallFireEffect("embers", kit::Vector(0, 0, 1), kit::Vector(0, 0, 0));
+    target->SetFireChildId(3);
+    const kit::Vector boxMin = target->GetBoxMin();
+    const kit::Vector boxMax = target->GetBoxMax();
+    const int32_t effectsBefore = ParticleManager::GetInstance()->GetEffectCount();
+    // booleans take single bits: cut after every bit
+    for (uint32_t cut = 0; cut < bits; ++cut)
+    {
+        EMemoryArchive cutOut;
+        cutOut.SetVersion(291);
+        out.GetStream()->SeekRead(0);
+        cutOut.GetStream()->WriteStream(*out.GetStream(), cut);
+        EMemoryArchive in(*cutOut.GetStream());
+        in.SetVersion(291);
+        ASSERT_FALSE(target->SerializeFrom(&in)) << "cut after " << cut << " of " << bits << " bits";
+        EXPECT_EQ(target->GetName(), BLWString(u"target")) << cut;
+        EXPECT_EQ(target->GetId(), 77) << cut;
+        EXPECT_TRUE(target->GetPosition().IsNear(kit::Vector(-50, 60, 0), 0.0f)) << cut;
+        EXPECT_FLOAT_EQ(target->GetInnerRadius(), 10.0f) << cut;
+        EXPECT_FLOAT_EQ(target->GetTemperature(), 0.0f) << cut;
+        EXPECT_FALSE(target->IsFireBurning()) << cut;
+        EXPECT_EQ(target->GetCulpritId(), -1) << cut;
+        EXPECT_EQ(target->GetFireChildId(), 3) << cut;
+        EXPECT_FALSE(target->IsRegistered()) << cut;
+        ASSERT_EQ(target->GetSmallFireEffects().size(), 1u) << cut;
+        EXPECT_EQ(target->GetSmallFireEffects()[0]->mName, BLString("embers")) << cut;
+        EXPECT_TRUE(target->GetLargeFireEffects().empty()) << cut;
+        EXPECT_TRUE(target->GetBoxMin().IsNear(boxMin, 0.0f)) << cut;
+        EXPECT_TRUE(target->GetBoxMax().IsNear(boxMax, 0.0f)) << cut;
+        // effects made while reading a refused record are gone again
+        EXPECT_EQ(ParticleManager::GetInstance()->GetEffectCount(), effectsBefore) << cut;
+    }
+    // the whole record still reads
+    EMemoryArchive in(*out.GetStream());
+    in.SetVersion(291);
+    ASSERT_TRUE(target->SerializeFrom(&in));
+    EXPECT_EQ(target->GetName(), BLWString(u"source"));
+    EXPECT_FLOAT_EQ(target->GetTemperature(), 250.0f);
+    EXPECT_EQ(target->GetCulpritId(), 42);
+    EXPECT_EQ(target->GetLargeFireEffects().size(), 1u);
+    mScene->FireListRemove(target);
+
+    // an empty text is a whole record, not a cut one
+    EFireObject* blank = Make(1, 2);
+    blank->SetSmutTexture("");
+    EFireObject loaded;
+    ASSERT_TRUE(SaveRoundTrip(*blank, loaded));
+    EXPECT_TRUE(loaded.GetSmutTextureName().IsEmpty());
 }
