@@ -147,4 +147,44 @@ bool HasBitsLeft(EMemoryArchive& archive)
     return stream != nullptr && stream->GetReadPosition() < stream->GetBitLength();
 }
 
+void ReadRecords(const RecordReaders& readers, int source, bool preload, int32_t version, const uint8_t* data,
+                 size_t size, int maxRecords)
+{
+    switch (source)
+    {
+    case 0:
+        if (BLFile* file = OpenFile("fuzz.map", data, size))
+        {
+            for (int i = 0; i < maxRecords && readers.map(file); ++i)
+            {
+            }
+            CloseFile(file);
+        }
+        break;
+    case 1:
+    {
+        EArchive archive;
+        if (OpenArchive(archive, data, size, preload))
+        {
+            if (version >= 0)
+                archive.SetVersion(version);
+            for (int i = 0; i < maxRecords && readers.save(&archive); ++i)
+            {
+            }
+        }
+        break;
+    }
+    default:
+    {
+        const auto archive = ReceivedArchive(data, size);
+        if (version >= 0)
+            archive->SetVersion(version);
+        for (int i = 0; i < maxRecords && readers.save(archive.get()) && HasBitsLeft(*archive); ++i)
+        {
+        }
+        break;
+    }
+    }
+}
+
 } // namespace vxfuzz

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,22 @@ bool OpenArchive(EArchive& archive, const uint8_t* data, size_t size, bool prelo
 std::unique_ptr<EMemoryArchive> ReceivedArchive(const uint8_t* data, size_t size);
 // True while the memory archive has bits left to read.
 bool HasBitsLeft(EMemoryArchive& archive);
+
+// How a record target is read from a map file and from a save-game or
+// network archive.
+struct RecordReaders
+{
+    std::function<bool(BLFile*)> map;
+    std::function<bool(EArchive*)> save;
+};
+
+// Where the records come from: 0 a map file, 1 an archive file (preloaded
+// or not), anything else a received message.
+// Reads records one after another into the same target until one fails,
+// at most maxRecords; an archive gets the version first unless it is
+// negative.
+void ReadRecords(const RecordReaders& readers, int source, bool preload, int32_t version, const uint8_t* data,
+                 size_t size, int maxRecords = 16);
 
 } // namespace vxfuzz
 

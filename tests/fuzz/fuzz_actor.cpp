@@ -33,40 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t version = flag ? kActorSaveFirstWithNetRounds : kActorSaveFirstWithNetRounds - 1;
     // a blank actor, which takes the type of the record it reads
     EActor actor(kActorUnknown);
-    switch (selector % 4)
+    const int source = selector % 4;
+    if (source < 3)
     {
-    case 0:
-        if (BLFile* file = vxfuzz::OpenFile("fuzz.map", data, size))
-        {
-            for (int i = 0; i < kMaxRecords && actor.ReadMapData(file); ++i)
-            {
-            }
-            vxfuzz::CloseFile(file);
-        }
-        break;
-    case 1:
-    {
-        EArchive archive;
-        if (vxfuzz::OpenArchive(archive, data, size, flag))
-        {
-            archive.SetVersion(version);
-            for (int i = 0; i < kMaxRecords && actor.SerializeFrom(&archive); ++i)
-            {
-            }
-        }
-        break;
+        vxfuzz::ReadRecords({[&](BLFile* file) { return actor.ReadMapData(file); },
+                             [&](EArchive* archive) { return actor.SerializeFrom(archive); }},
+                            source, flag, version, data, size, kMaxRecords);
     }
-    case 2:
-    {
-        const auto archive = vxfuzz::ReceivedArchive(data, size);
-        archive->SetVersion(version);
-        for (int i = 0;
-             i < kMaxRecords && actor.SerializeFrom(archive.get()) && vxfuzz::HasBitsLeft(*archive); ++i)
-        {
-        }
-        break;
-    }
-    default:
+    else
     {
         // every message of a session shares the program's string table
         EArchiveStringTable::Create()->Clear();
@@ -77,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < kMaxRecords && vxfuzz::HasBitsLeft(*archive); ++i)
             actor.NetReadDelta(archive.get());
         actor.SetNetCopy(nullptr);
-        break;
-    }
     }
     actor.GetNameA();
     actor.GetCenter();

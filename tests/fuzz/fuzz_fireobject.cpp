@@ -50,40 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t version = flag ? kActorSaveFirstWithNetRounds : kActorSaveFirstWithNetRounds - 1;
     {
         EFireObject fire;
-        switch (source)
-        {
-        case 0:
-            if (BLFile* file = vxfuzz::OpenFile("fuzz.map", data, size))
-            {
-                for (int i = 0; i < kMaxRecords && fire.ReadMapData(file); ++i)
-                {
-                }
-                vxfuzz::CloseFile(file);
-            }
-            break;
-        case 1:
-        {
-            EArchive archive;
-            if (vxfuzz::OpenArchive(archive, data, size, flag))
-            {
-                archive.SetVersion(version);
-                for (int i = 0; i < kMaxRecords && fire.SerializeFrom(&archive); ++i)
-                {
-                }
-            }
-            break;
-        }
-        default:
-        {
-            const auto archive = vxfuzz::ReceivedArchive(data, size);
-            archive->SetVersion(version);
-            for (int i = 0;
-                 i < kMaxRecords && fire.SerializeFrom(archive.get()) && vxfuzz::HasBitsLeft(*archive); ++i)
-            {
-            }
-            break;
-        }
-        }
+        vxfuzz::ReadRecords({[&](BLFile* file) { return fire.ReadMapData(file); },
+                             [&](EArchive* archive) { return fire.SerializeFrom(archive); }},
+                            source, flag, version, data, size, kMaxRecords);
         // what the game does with the fire it read
         for (int step = 0; step < 4; ++step)
             fire.Simulate();

@@ -27,37 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
     EPolygon polygon;
     polygon.SetRecordUndo(false);
-    switch (selector % 3)
-    {
-    case 0:
-        if (BLFile* file = vxfuzz::OpenFile("fuzz.map", data, size))
-        {
-            for (int i = 0; i < kMaxRecords && polygon.ReadMapData(file); ++i)
-            {
-            }
-            vxfuzz::CloseFile(file);
-        }
-        break;
-    case 1:
-    {
-        EArchive archive;
-        if (vxfuzz::OpenArchive(archive, data, size, selector / 3 % 2 != 0))
-        {
-            for (int i = 0; i < kMaxRecords && polygon.SerializeFrom(&archive); ++i)
-            {
-            }
-        }
-        break;
-    }
-    default:
-    {
-        const auto archive = vxfuzz::ReceivedArchive(data, size);
-        for (int i = 0; i < kMaxRecords && polygon.SerializeFrom(archive.get()); ++i)
-        {
-        }
-        break;
-    }
-    }
+    vxfuzz::ReadRecords({[&](BLFile* file) { return polygon.ReadMapData(file); },
+                         [&](EArchive* archive) { return polygon.SerializeFrom(archive); }},
+                        selector % 3, selector / 3 % 2 != 0, -1, data, size, kMaxRecords);
     // what an owner does next with the points it read
     polygon.RecalcBounds();
     kit::Vector centre;

@@ -32,53 +32,7 @@
 namespace
 {
 
-constexpr int kMaxRecords = 16;
 constexpr int kKinds = 7;
-
-// How one object is read from each source.
-struct Readers
-{
-    std::function<bool(BLFile*)> map;
-    std::function<bool(EArchive*)> save;
-};
-
-// Reads records from the source the selector names until one fails.
-void ReadAll(const Readers& readers, int source, bool flag, int32_t version, const uint8_t* data, size_t size)
-{
-    switch (source)
-    {
-    case 0:
-        if (BLFile* file = vxfuzz::OpenFile("fuzz.map", data, size))
-        {
-            for (int i = 0; i < kMaxRecords && readers.map(file); ++i)
-            {
-            }
-            vxfuzz::CloseFile(file);
-        }
-        break;
-    case 1:
-    {
-        EArchive archive;
-        if (vxfuzz::OpenArchive(archive, data, size, flag))
-        {
-            archive.SetVersion(version);
-            for (int i = 0; i < kMaxRecords && readers.save(&archive); ++i)
-            {
-            }
-        }
-        break;
-    }
-    default:
-    {
-        const auto archive = vxfuzz::ReceivedArchive(data, size);
-        archive->SetVersion(version);
-        for (int i = 0; i < kMaxRecords && readers.save(archive.get()) && vxfuzz::HasBitsLeft(*archive); ++i)
-        {
-        }
-        break;
-    }
-    }
-}
 
 // Every object of an input is gone when it ends: an actor still in the
 // scene grid would be met by the next query as a dangling pointer.
@@ -125,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         EAmbientPolygon ambient;
         ambient.GetPolygon().SetRecordUndo(false);
-        ReadAll({[&](BLFile* f) { return ambient.ReadMapData(f); },
-                 [&](EArchive* a) { return ambient.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return ambient.ReadMapData(f); },
+                             [&](EArchive* a) { return ambient.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         // what the sound system does with the outline it read
         EPolygon& polygon = ambient.GetPolygon();
         polygon.RecalcBounds();
@@ -139,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1:
     {
         Conditions conditions;
-        ReadAll({[&](BLFile* f) { return conditions.ReadMapChunk(f); },
-                 [&](EArchive* a) { return conditions.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return conditions.ReadMapChunk(f); },
+                             [&](EArchive* a) { return conditions.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         conditions.EvaluateAllOf();
         conditions.EvaluateAnyOf();
         break;
@@ -149,17 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
     {
         EntryExitPoint point;
-        ReadAll({[&](BLFile* f) { return point.ReadMapRecord(f); },
-                 [&](EArchive* a) { return point.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return point.ReadMapRecord(f); },
+                             [&](EArchive* a) { return point.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         break;
     }
     case 3:
     {
         EForceField field;
-        ReadAll({[&](BLFile* f) { return field.ReadMapData(f); },
-                 [&](EArchive* a) { return field.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return field.ReadMapData(f); },
+                             [&](EArchive* a) { return field.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         field.ComputeForceAt(field.GetPosition());
         field.ComputeForceAt(kit::Vector(0.0f, 0.0f, 0.0f));
         break;
@@ -168,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         EForceVolume volume;
         volume.GetOutline().SetRecordUndo(false);
-        ReadAll({[&](BLFile* f) { return volume.ReadMapData(f); },
-                 [&](EArchive* a) { return volume.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return volume.ReadMapData(f); },
+                             [&](EArchive* a) { return volume.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         // the editor draws what a save game brought
         volume.UpdateDrawing();
         break;
@@ -178,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 5:
     {
         EBridgeInstallPoint bridge;
-        ReadAll({[&](BLFile* f) { return bridge.ReadMapData(f); },
-                 [&](EArchive* a) { return bridge.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return bridge.ReadMapData(f); },
+                             [&](EArchive* a) { return bridge.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         bridge.ComputeEndPoints();
         bridge.IsAreaFree();
         break;
@@ -188,9 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default:
     {
         OrientedBox box;
-        ReadAll({[&](BLFile* f) { return box.ReadMapData(f); },
-                 [&](EArchive* a) { return box.SerializeFrom(a); }},
-                source, flag, version, data, size);
+        vxfuzz::ReadRecords({[&](BLFile* f) { return box.ReadMapData(f); },
+                             [&](EArchive* a) { return box.SerializeFrom(a); }},
+                            source, flag, version, data, size);
         box.ComputeBounds();
         break;
     }
