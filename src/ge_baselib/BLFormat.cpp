@@ -494,7 +494,7 @@ const C* ParseLength(const C* p, Directive& directive)
     return p;
 }
 
-// Parses one conversion specification, p standing behind its '%'. Width and
+// Parses one conversion (flags, width, precision, length), p standing behind its '%'. Width and
 // precision given as '*' are taken from the arguments here. The position of
 // the conversion character, or null when the format ends before it.
 template <class C>

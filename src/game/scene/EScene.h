@@ -271,7 +271,7 @@ public:
     EPolygon& GetMapBoundary() { return mMapBoundary; }
     const EPolygon& GetMapBoundary() const { return mMapBoundary; }
 
-    // --- Specification tables (EScene_Specs.cpp) ---
+    // --- Data tables of "mod:Specs" (EScene_Specs.cpp) ---
     //
     // Materials by name (ignoring case). A removed material is kept until
     // the next load or the scene's end, as fire objects may still use it.

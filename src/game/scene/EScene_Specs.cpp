@@ -1,4 +1,4 @@
-// The scene's specification tables: materials, the adult animation set and
+// The scene's data tables: materials, the adult animation set and
 // the mission infos, each read from and written to its file below
 // "mod:Specs".
 

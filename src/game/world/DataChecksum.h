@@ -1,6 +1,6 @@
 #pragma once
 // The checksum of the data files that shape play (the freeplay maps, every
-// prototype, the specification files), which the multiplayer lobby compares
+// prototype, the files of "mod:Specs"), which the multiplayer lobby compares
 // between players. It is computed in the background, at most kStepBytes per
 // world tick, while the player is in the menus or the game is paused or
 // slowed; a caller that needs the value at once finishes the scan.
@@ -88,7 +88,7 @@ public:
     DataChecksum() = default;
     virtual ~DataChecksum() = default;
 
-    // The scan of the freeplay maps, the prototypes and the specifications.
+    // The scan of the freeplay maps, the prototypes and the "Specs" files.
     bool Start();
     // One slice per world tick: nothing while a mission runs faster than
     // half speed; in the editor the scan is cancelled.

@@ -1,6 +1,6 @@
 #pragma once
 // What the prototype tests share: the program's folder tree with "mod:" on
-// its data folder, the shipped specification files (materials, terrain
+// its data folder, the shipped "Specs" data files (materials, terrain
 // types, the adult animation set) read, the kit reading through the
 // devices, the game's entity classes, a prototype manager that resolves
 // from a list the test fills, and the particle manager.

@@ -1,4 +1,4 @@
-// The specification tables read from "mod:Specs": materials, the adult
+// The data tables read from "mod:Specs": materials, the adult
 // animation set, the mission infos and the terrain types.
 
 #include "game/objects/EGenericObject.h"
@@ -267,7 +267,7 @@ TEST_F(SpecTablesTest, TerrainTypesReadTheFirstChildOfEachNameAndLookUpByClass)
     EXPECT_TRUE(mConsole->Lines().empty());
 }
 
-// The sample specification files the program ships load through the
+// The sample "Specs" files the program ships load through the
 // loaders.
 TEST_F(SpecTablesTest, ShippedSamplesLoad)
 {
