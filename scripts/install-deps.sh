@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, from Debian's packages.
 # Works as root on a minimal Debian 12; as another user it goes through sudo.
+# Package names given as arguments are installed beside them.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   libjpeg-dev
   libpng-dev libfreetype-dev fonts-dejavu-core libsquish-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+  "$@"
 )
 
 missing=()
