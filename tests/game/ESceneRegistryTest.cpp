@@ -404,6 +404,18 @@ TEST_F(ESceneRegistryTest, RegisteringForTheNetworkLater)
     EXPECT_NE(path->GetNetCopy(), nullptr);
 }
 
+TEST_F(ESceneRegistryTest, RegisteringForTheNetworkLaterAsAClient)
+{
+    EActor* lake = Add(kActorLiquid);
+    lake->SetName(u"lake");
+    QOR::Game* game = StartGame(0);
+    // registered while the type is 4: copies, but nothing queued to send
+    game->SetGameType(10);
+    EXPECT_EQ(game->GetGameType(), 10);
+    EXPECT_NE(lake->GetNetCopy(), nullptr);
+    EXPECT_EQ(mScene->GetNetworkQueue().GetCount(), 0);
+}
+
 TEST_F(ESceneRegistryTest, ConsoleCommands)
 {
     BLWString none;

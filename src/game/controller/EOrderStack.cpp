@@ -208,7 +208,7 @@ void EOrderStack::InternalPush(const EOrder& order, int32_t player)
         if (world != nullptr)
             world->RequestNextActivePlayer();
     }
-    if (game != nullptr && (type == 6 || type == 11))
+    if (game != nullptr && IsClientOrderRequestGameType(type))
     {
         game->QueueEventToServer(new MPOrderEvent(order));
         return;

@@ -12,4 +12,11 @@ enum MPEventId : int32_t
     kMPRemoveObjectEvent = 4, // server: an actor left the scene
     kMPOrderEvent = 10,       // client: a vehicle order
     kMPAckOrderEvent = 11,    // server: an order was executed (vehicle type)
+
+    kMPPingEvent = 13,             // server: send time and the four players' pings
+    kMPAckPingEvent = 14,          // client: the ping's send time back
+    kMPSetActivePlayerEvent = 51,  // server: the player who holds the turn
+    kMPReportCommandPosEvent = 58, // client: where the player's aiming unit points
+    kMPSyncEvent = 84,             // server: the server's tick count
+    kMPNetworkResumedEvent = 90,   // client: the player's network pause ended
 };

@@ -26,7 +26,7 @@ bool EGenericObject::UpdateStaticFlag()
     const QOR::Game* game = QOR::Game::GetInstance();
     const int32_t gameType = game != nullptr ? game->GetGameType() : 0;
     // a running client mirrors the server's objects, static or not
-    const bool runningClient = gameType == 6 || gameType == 10 || gameType == 11;
+    const bool runningClient = IsClientMatchRunningGameType(gameType);
     const bool unnamed = mName.IsEmpty() || mName.EqualsNoCase(u"unnamed");
     mStatic =
         !IsEditorMode() && !runningClient && mType == kActorObject && mFlags == 0 && !mIsHydrant &&

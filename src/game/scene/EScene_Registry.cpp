@@ -247,7 +247,7 @@ EActor* EScene::AddActor(EActor* actor, bool offset)
     actor->InitInstance();
 
     if (game != nullptr && IsNetworkGameType(game->GetGameType()) &&
-        !QOR::Game::IsLobbyOrLoadingType(game->GetGameType()))
+        !IsLobbyOrLoadingGameType(game->GetGameType()))
     {
         MakeNetworkCopy(actor);
         actor->ClassifyNetState();

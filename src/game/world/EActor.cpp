@@ -573,7 +573,7 @@ void EActor::ClassifyNetState()
         break;
     }
     const QOR::Game* game = QOR::Game::GetInstance();
-    if (game != nullptr && !QOR::Game::IsLobbyOrLoadingType(game->GetGameType()))
+    if (game != nullptr && !IsLobbyOrLoadingGameType(game->GetGameType()))
     {
         mNetState = kNetAlwaysSent;
         return;

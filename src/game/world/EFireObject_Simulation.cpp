@@ -118,7 +118,7 @@ void EFireObject::FadeBoth()
 void EFireObject::Update()
 {
     QOR::Game* game = QOR::Game::GetInstance();
-    if (game != nullptr && game->IsClient())
+    if (game != nullptr && IsClientReplicaGameType(game->GetGameType()))
         UpdateClient();
     else
         Simulate();

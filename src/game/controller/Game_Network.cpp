@@ -1,0 +1,86 @@
+// The controller's network helpers: the events that keep a session in step
+// and the reports a client sends on its own.
+
+#include "game/controller/ControllerHooks.h"
+#include "game/controller/Game.h"
+#include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPSessionEvents.h"
+#include "ge_baselib/ConfigManager.h"
+#include "render/GameClock.h"
+
+#include <algorithm>
+
+namespace QOR
+{
+
+void Game::SendNetworkResumed()
+{
+    mNetworkSuspended = false;
+    QueueEventToServer(new MPNetworkResumedEvent());
+}
+
+void Game::SendSync()
+{
+    // nothing to keep in step before the first tick or while paused
+    if (mTick >= 1 && k7_gamespeed.GetFloat() >= 0.1f)
+        QueueEventToClients(new MPSyncEvent(mTick));
+}
+
+void Game::SendPing()
+{
+    const double now = GameClock::Instance()->GetTime();
+    if (now - mLastPingSent < 1.0)
+        return;
+    auto* ping = new MPPingEvent();
+    ping->Stamp();
+    QueueEventToClients(ping);
+    mLastPingSent = now;
+}
+
+void Game::SendCommandPos()
+{
+    if (!IsMatchRunningGameType(mGameType))
+        return;
+    const ControllerHooks& hooks = GetControllerHooks();
+    if (!hooks.actingUnitPreparesAim || !hooks.actingUnitPreparesAim())
+        return;
+    const double now = GameClock::Instance()->GetTime();
+    if (now - mLastCommandPosSent < 0.1)
+        return;
+    kit::Vector target;
+    if (!hooks.commandTargetPosition || !hooks.commandTargetPosition(&target))
+        return;
+    mLastCommandPosSent = now;
+    QueueEventToServer(new MPReportCommandPosEvent(target));
+}
+
+void Game::PumpNetworkNow()
+{
+    if (!IsNetworkGameType(mGameType))
+        return;
+    NetworkReceive();
+    NetworkTick();
+}
+
+void Game::DisconnectPlayer(int32_t slot, const char* reason)
+{
+    // no server exists to send through yet
+    (void)slot;
+    (void)reason;
+}
+
+void Game::WriteDisconnectionReason(const char* reason, EMemoryArchive* archive)
+{
+    (void)reason;
+    (void)archive;
+}
+
+float Game::GetTimeoutSeconds() const
+{
+    // registered with the network settings; 15 seconds until then
+    const ConsoleVar* timeout = ConfigManager::GetInstance()->FindVar("k7_mptimeout");
+    const float seconds = timeout != nullptr ? timeout->GetFloat() : 15.0f;
+    return std::max(seconds, 2.0f);
+}
+
+} // namespace QOR
