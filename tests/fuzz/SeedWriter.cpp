@@ -5,8 +5,10 @@
 
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
+#include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPSessionEvents.h"
 #include "game/map/EPolygon.h"
 #include "game/objects/OrientedBox.h"
 #include "game/router/ERouteFinder.h"
@@ -447,6 +449,14 @@ void MPEventSeeds()
     orders.push_back(std::make_unique<MPOrderEvent>(order));
     orders.push_back(std::make_unique<MPAckOrderEvent>(9));
     Seed("mpevents", "orders", events(std::move(orders)));
+    std::vector<std::unique_ptr<MPEvent>> turn;
+    turn.push_back(std::make_unique<MPSyncEvent>(120));
+    turn.push_back(std::make_unique<MPPingEvent>());
+    turn.push_back(std::make_unique<MPAckPingEvent>(6.5));
+    turn.push_back(std::make_unique<MPSetActivePlayerEvent>(2));
+    turn.push_back(std::make_unique<MPReportCommandPosEvent>(kit::Vector(1200.0f, -340.0f, 15.0f)));
+    turn.push_back(std::make_unique<MPNetworkResumedEvent>());
+    Seed("mpevents", "session-step", events(std::move(turn)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -6,9 +6,11 @@
 // empty.
 
 #include "FuzzSupport.h"
+#include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPSessionEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -33,6 +35,18 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPOrderEvent>();
     case kMPAckOrderEvent:
         return std::make_unique<MPAckOrderEvent>();
+    case kMPPingEvent:
+        return std::make_unique<MPPingEvent>();
+    case kMPAckPingEvent:
+        return std::make_unique<MPAckPingEvent>();
+    case kMPSetActivePlayerEvent:
+        return std::make_unique<MPSetActivePlayerEvent>();
+    case kMPReportCommandPosEvent:
+        return std::make_unique<MPReportCommandPosEvent>();
+    case kMPSyncEvent:
+        return std::make_unique<MPSyncEvent>();
+    case kMPNetworkResumedEvent:
+        return std::make_unique<MPNetworkResumedEvent>();
     default:
         return nullptr;
     }
