@@ -12,4 +12,7 @@ enum MPEventId : int32_t
     kMPRemoveObjectEvent = 4, // server: an actor left the scene
     kMPOrderEvent = 10,       // client: a vehicle order
     kMPAckOrderEvent = 11,    // server: an order was executed (vehicle type)
+
+    kMPAddFirehoseEvent = 56,    // server: a hose joins a person to a source
+    kMPRemoveFirehoseEvent = 57, // server: a hose was taken away
 };
