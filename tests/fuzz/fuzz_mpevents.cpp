@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "game/events/MPEventIds.h"
+#include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
@@ -33,6 +34,10 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPOrderEvent>();
     case kMPAckOrderEvent:
         return std::make_unique<MPAckOrderEvent>();
+    case kMPAddFirehoseEvent:
+        return std::make_unique<MPAddFirehoseEvent>();
+    case kMPRemoveFirehoseEvent:
+        return std::make_unique<MPRemoveFirehoseEvent>();
     default:
         return nullptr;
     }

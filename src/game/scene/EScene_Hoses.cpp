@@ -106,6 +106,8 @@ bool EScene::SerializeFireHosesFrom(EArchive* archive)
     {
         for (std::unique_ptr<EFirehose>& hose : read)
         {
+            if (hose == nullptr)
+                continue;
             hose->SetPerson(nullptr);
             hose->SetSource(nullptr);
         }
