@@ -6,11 +6,14 @@
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
 #include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/map/EPolygon.h"
+#include "game/objects/EObject.h"
 #include "game/objects/OrientedBox.h"
+#include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
@@ -23,6 +26,7 @@
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EBridgeInstallPoint.h"
 #include "game/world/EFireObject.h"
+#include "game/world/EFirehose.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
 #include "game/world/EPrototypeFireChild.h"
@@ -38,7 +42,9 @@
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/NetBitStream.h"
+#include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMath.h"
+#include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
 #include <cstdio>
@@ -457,6 +463,10 @@ void MPEventSeeds()
     turn.push_back(std::make_unique<MPReportCommandPosEvent>(kit::Vector(1200.0f, -340.0f, 15.0f)));
     turn.push_back(std::make_unique<MPNetworkResumedEvent>());
     Seed("mpevents", "session-step", events(std::move(turn)));
+    std::vector<std::unique_ptr<MPEvent>> hoses;
+    hoses.push_back(std::make_unique<MPAddFirehoseEvent>(9, 5, 3));
+    hoses.push_back(std::make_unique<MPRemoveFirehoseEvent>(3));
+    Seed("mpevents", "hoses", events(std::move(hoses)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind
@@ -792,6 +802,50 @@ void FireObjectSeeds()
     EScene::Destroy();
 }
 
+// --- the scene's hose part of a save game: the first byte's bit 0 picks the
+// memory archive, bit 1 the archive version with the fresh byte, bit 2 the
+// preloaded archive file ---
+
+void FirehoseSeeds()
+{
+    (void)GameEntityClassesRegistered();
+    EScene* scene = EScene::Create();
+    ERouteFinder::Create();
+    {
+        auto* person = new EPerson();
+        person->SetId(1);
+        scene->AddActor(person, false);
+        auto* source = new EObject();
+        source->SetId(2);
+        scene->AddActor(source, false);
+        // a hose in three segments and one that was never laid out
+        EFirehose* hose = scene->AddFirehose(person, source, 4);
+        for (const float x : {10.0f, 300.0f, 700.0f, 1250.0f})
+        {
+            if (kit::Entity* nozzle = person->GetEquipmentEntity())
+                nozzle->SetPosition(kit::Vector(x + 10.0f, 40.0f, 0.0f));
+            hose->Update();
+        }
+        scene->AddFirehose(nullptr, source, 11);
+        const auto save = [&](int32_t version)
+        {
+            return [scene, version](EArchive& archive)
+            {
+                archive.SetVersion(version);
+                scene->SerializeFireHosesTo(&archive);
+            };
+        };
+        Seed("firehose", "save-preloaded",
+             Selected(2 | 4, ArchiveFile(save(kFirehoseSaveFirstWithFresh), true)));
+        Seed("firehose", "save-without-fresh",
+             Selected(0, ArchiveFile(save(kFirehoseSaveFirstWithFresh - 1), false)));
+        const auto message = [&](EMemoryArchive& archive) { scene->SerializeFireHosesTo(&archive); };
+        Seed("firehose", "message", Selected(1 | 2, Message(message, kFirehoseSaveFirstWithFresh)));
+    }
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -818,6 +872,7 @@ int main(int argc, char** argv)
     PrototypeSeeds();
     WorldActorSeeds();
     FireObjectSeeds();
+    FirehoseSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
+#include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
@@ -47,6 +48,10 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPSyncEvent>();
     case kMPNetworkResumedEvent:
         return std::make_unique<MPNetworkResumedEvent>();
+    case kMPAddFirehoseEvent:
+        return std::make_unique<MPAddFirehoseEvent>();
+    case kMPRemoveFirehoseEvent:
+        return std::make_unique<MPRemoveFirehoseEvent>();
     default:
         return nullptr;
     }

@@ -82,6 +82,19 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // Placement: the world position (w 1) and the rotation.
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    const kit::Matrix3& GetRotation() const { return mRotation; }
+    void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
+    // The fire hose linked to the object (the person at its nozzle or its
+    // water source) by identifier, -1 for none.
+    int32_t GetFirehoseId() const { return mFirehoseId; }
+    void SetFirehoseId(int32_t id) { mFirehoseId = id; }
+    // A water source's hose marker: 1 while a hose is coupled, the
+    // identifier of the person who reserved it, 0 or -1 when free.
+    int32_t mHoseMarker = 0;
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;
@@ -89,4 +102,7 @@ protected:
     kit::Entity* mEntity = nullptr;
     int32_t mBurnStage = 0;
     int32_t mTerrainClassOverride = -1;
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Matrix3 mRotation;
+    int32_t mFirehoseId = -1;
 };

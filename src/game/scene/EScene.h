@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class EArchive;
+class EFirehose;
 class EMaterial;
 class ESceneCamera;
 class ESunLight;
@@ -389,6 +391,32 @@ public:
     const kit::Vector& GetBasePosition() const { return mBasePosition; }
     void SetBasePosition(float x, float y) { mBasePosition = kit::Vector(x, y, 0.0f); }
 
+    // --- Fire hoses (EScene_Hoses.cpp) ---
+    //
+    // The scene owns its hoses by hose identifier; they are not actors.
+    using FirehoseMap = BLMapTree<int32_t, EFirehose*>;
+    // Lays a hose from the source to the person under the identifier (a
+    // negative one takes the next free value of the hose counter): links both
+    // ends, couples the source, renews the person's hose equipment and, when
+    // serving, tells the clients. An identifier that is taken makes nothing:
+    // a line is logged and the answer is null.
+    EFirehose* AddFirehose(EPerson* person, EGenericObject* source, int32_t id);
+    // Uncouples the source, deletes the hose, renews the person's hose
+    // equipment and, when serving, tells the clients. An unknown identifier
+    // changes nothing.
+    void RemoveFirehose(int32_t id);
+    EFirehose* GetFirehose(int32_t id) const { return mFireHoses.FindValue(id); }
+    FirehoseMap& GetFireHoses() { return mFireHoses; }
+    const FirehoseMap& GetFireHoses() const { return mFireHoses; }
+    // Deletes every hose.
+    void ClearFireHoses();
+    // The save game's hose part: a count, then per hose in identifier order
+    // its identifier and its record. The read enters the hoses only when all
+    // of them arrived (a hose under a taken identifier is dropped) and
+    // raises the hose counter above every identifier it read.
+    bool SerializeFireHosesTo(EArchive* archive) const;
+    bool SerializeFireHosesFrom(EArchive* archive);
+
 private:
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
@@ -481,4 +509,6 @@ private:
     BLString mAmbientGradient;
     BLString mSunGradient;
     BLString mTerrainFile;
+
+    FirehoseMap mFireHoses;
 };

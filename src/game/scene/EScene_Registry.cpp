@@ -372,6 +372,7 @@ bool EScene::ActivateLoadedActor(EActor* actor)
 void EScene::Clear()
 {
     const bool editor = IsEditorMode();
+    ClearFireHoses();
     while (ActorMap::Node* first = mActors.First())
     {
         EActor* actor = first->mValue;
