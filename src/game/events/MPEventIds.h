@@ -7,11 +7,13 @@
 
 enum MPEventId : int32_t
 {
-    kMPCreateObjectEvent = 2,          // server: an object made from a prototype
-    kMPCreateActorEvent = 3,           // server: an actor made by type
-    kMPRemoveObjectEvent = 4,          // server: an actor left the scene
-    kMPOrderEvent = 10,                // client: a vehicle order
-    kMPAckOrderEvent = 11,             // server: an order was executed (vehicle type)
+    kMPCreateObjectEvent = 2, // server: an object made from a prototype
+    kMPCreateActorEvent = 3,  // server: an actor made by type
+    kMPRemoveObjectEvent = 4, // server: an actor left the scene
+    kMPOrderEvent = 10,       // client: a vehicle order
+    kMPAckOrderEvent = 11,    // server: an order was executed (vehicle type)
+
+    // the game controller's own
     kMPChangeSpeedEvent = 53,          // server: the game speed changed
     kMPRemoveParticleEffectEvent = 80, // server: a mirrored particle effect ended
 };
