@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EAwards.h"
@@ -67,6 +68,19 @@ void InstallSceneAppHooks()
     };
 }
 
+// The game speed reaches the application's animation speed, and the
+// "StartInterface" command makes the in-game interface.
+void InstallGameHooks()
+{
+    GameHooks& hooks = GetGameHooks();
+    hooks.setAnimationSpeed = [](float speed)
+    {
+        if (g_app != nullptr)
+            g_app->SetAnimationSpeed(speed);
+    };
+    hooks.startInterface = []() { QORInterface::Create(); };
+}
+
 } // namespace
 
 bool GameApp_cl::CreateGameSystems(std::string* failed)
@@ -78,6 +92,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     if (EModManager* mods = EModManager::Create())
         mods->ScanMods();
     InstallSceneAppHooks();
+    InstallGameHooks();
     EScene::Create();
     ECommandManager::Create();
     Conditions::Create();
@@ -212,6 +227,7 @@ void GameApp_cl::DestroyGameSystems()
     ECommandManager::Destroy();
     EScene::Destroy();
     GetSceneAppHooks() = SceneAppHooks();
+    GetGameHooks() = GameHooks();
     ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())

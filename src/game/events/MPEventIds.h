@@ -22,4 +22,8 @@ enum MPEventId : int32_t
 
     kMPAddFirehoseEvent = 56,    // server: a hose joins a person to a source
     kMPRemoveFirehoseEvent = 57, // server: a hose was taken away
+
+    // the game controller's own
+    kMPChangeSpeedEvent = 53,          // server: the game speed changed
+    kMPRemoveParticleEffectEvent = 80, // server: a mirrored particle effect ended
 };

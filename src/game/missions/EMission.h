@@ -61,7 +61,18 @@ public:
         return true;
     }
 
+    // The start of a loaded mission: Start before the first object update,
+    // OnStarted last. Both do nothing here.
+    virtual void Start() {}
+    virtual void OnStarted() {}
+    // A cutscene runs (the cutscene controller's mode): hotkeys and the
+    // camera keys stay locked.
+    bool IsCutsceneMode() const { return mCutsceneMode; }
+    void SetCutsceneMode(bool on) { mCutsceneMode = on; }
+
 private:
+    bool mCutsceneMode = false;
+
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
 
