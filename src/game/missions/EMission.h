@@ -61,6 +61,14 @@ public:
         return true;
     }
 
+    // The fire drone's scan highlight state the mission forces on an object
+    // (1 to 4); 0 leaves it to the object's fire state.
+    virtual int32_t GetScanHighlightState(int32_t objectId)
+    {
+        (void)objectId;
+        return 0;
+    }
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

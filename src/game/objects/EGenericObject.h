@@ -6,6 +6,7 @@
 #include "game/world/EActor.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EPrototype;
@@ -13,6 +14,7 @@ class ETerrainType;
 namespace kit
 {
 class Entity;
+class Technique;
 }
 
 class EGenericObject : public EActor
@@ -82,10 +84,27 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // The fire drone's scan: the highlight flag, and the glow of the
+    // object's first surface shader (null while it has none), whose
+    // constant "GlowColor" the scan sets.
+    void SetScanHighlight(bool on) { mScanHighlight = on; }
+    bool IsScanHighlighted() const { return mScanHighlight; }
+    std::shared_ptr<kit::Technique> mSurfaceShader;
+    // The object is warming up.
+    virtual bool IsHeating() const { return mHeating; }
+    bool mHeating = false;
+    // The highest temperature of its fire objects; 0 without any.
+    virtual float GetMaxFireTemperature() const;
+    // The world position.
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;
     bool mRouteRegistered = true;
+    bool mScanHighlight = false;
     kit::Entity* mEntity = nullptr;
     int32_t mBurnStage = 0;
     int32_t mTerrainClassOverride = -1;
