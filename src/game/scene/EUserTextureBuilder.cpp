@@ -267,10 +267,15 @@ void EUserTextureBuilder::PutPixel(int32_t x, int32_t y, uint8_t coverage)
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
         return;
     uint8_t* p = &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
-    const float a = static_cast<float>(coverage) / 255.0f;
     for (int c = 0; c < 3; ++c)
-        p[c] = static_cast<uint8_t>(static_cast<float>(mColor[c]) * a + static_cast<float>(p[c]) * (1.0f - a) + 0.5f);
+        p[c] = Blend(mColor[c], p[c], coverage);
     p[3] = 255;
+}
+
+uint8_t EUserTextureBuilder::Blend(uint8_t text, uint8_t old, uint8_t coverage)
+{
+    const float a = static_cast<float>(coverage) / 255.0f;
+    return static_cast<uint8_t>(static_cast<float>(text) * a + static_cast<float>(old) * (1.0f - a) + 0.5f);
 }
 
 void EUserTextureBuilder::DrawChar(char16_t character)
