@@ -15,7 +15,7 @@ namespace kit
 {
 class Entity;
 class Technique;
-}
+} // namespace kit
 
 class EGenericObject : public EActor
 {

@@ -153,7 +153,8 @@ uint32_t EUserTextureBuilder::GetPixel(int32_t x, int32_t y) const
 {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
         return 0;
-    const uint8_t* p = &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
@@ -171,20 +172,37 @@ uint8_t EUserTextureBuilder::ClampChannel(bool present, int32_t number)
     return static_cast<uint8_t>(number);
 }
 
-bool EUserTextureBuilder::PenStart(int32_t orientation, int32_t cx, int32_t cy, int32_t h, int32_t j, int32_t& x,
-                                   int32_t& y)
+bool EUserTextureBuilder::PenStart(int32_t orientation, int32_t cx, int32_t cy, int32_t h, int32_t j,
+                                   int32_t& x, int32_t& y)
 {
     switch (orientation)
     {
-    case 0: x = cx - h, y = cy + j; return true;
-    case 1: x = cx - j, y = cy - h; return true;
-    case 2: x = cx + h, y = cy - j; return true;
-    case 3: x = cx + j, y = cy + h; return true;
-    case 4: x = cx + h, y = cy + j; return true;
-    case 5: x = cx - j, y = cy + h; return true;
-    case 6: x = cx - h, y = cy - j; return true;
-    case 7: x = cx + j, y = cy - h; return true;
-    default: return false;
+    case 0:
+        x = cx - h, y = cy + j;
+        return true;
+    case 1:
+        x = cx - j, y = cy - h;
+        return true;
+    case 2:
+        x = cx + h, y = cy - j;
+        return true;
+    case 3:
+        x = cx + j, y = cy + h;
+        return true;
+    case 4:
+        x = cx + h, y = cy + j;
+        return true;
+    case 5:
+        x = cx - j, y = cy + h;
+        return true;
+    case 6:
+        x = cx - h, y = cy - j;
+        return true;
+    case 7:
+        x = cx + j, y = cy - h;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -236,7 +254,8 @@ void EUserTextureBuilder::SetFontSize(int32_t size)
     FontState& font = Font();
     if (font.face == nullptr || size == font.size)
         return;
-    FT_Set_Char_Size(font.face, static_cast<FT_F26Dot6>(size) * 64, static_cast<FT_F26Dot6>(size) * 64, 96, 96);
+    FT_Set_Char_Size(font.face, static_cast<FT_F26Dot6>(size) * 64, static_cast<FT_F26Dot6>(size) * 64, 96,
+                     96);
     font.size = size;
 }
 
@@ -266,7 +285,8 @@ void EUserTextureBuilder::PutPixel(int32_t x, int32_t y, uint8_t coverage)
 {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
         return;
-    uint8_t* p = &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
+    uint8_t* p =
+        &mPixels[(static_cast<size_t>(y) * static_cast<size_t>(mWidth) + static_cast<size_t>(x)) * 4];
     for (int c = 0; c < 3; ++c)
         p[c] = Blend(mColor[c], p[c], coverage);
     p[3] = 255;
@@ -308,15 +328,32 @@ void EUserTextureBuilder::DrawChar(char16_t character)
                 int32_t y = 0;
                 switch (mOrientation)
                 {
-                case 0: x = px + u, y = py + v; break;
-                case 1: x = px - v, y = py + u; break;
-                case 2: x = px - u, y = py - v; break;
-                case 3: x = px + v, y = py - u; break;
-                case 4: x = px - u, y = py + v; break;
-                case 5: x = px - v, y = py - u; break;
-                case 6: x = px + u, y = py - v; break;
-                case 7: x = px + v, y = py + u; break;
-                default: continue;
+                case 0:
+                    x = px + u, y = py + v;
+                    break;
+                case 1:
+                    x = px - v, y = py + u;
+                    break;
+                case 2:
+                    x = px - u, y = py - v;
+                    break;
+                case 3:
+                    x = px + v, y = py - u;
+                    break;
+                case 4:
+                    x = px - u, y = py + v;
+                    break;
+                case 5:
+                    x = px - v, y = py - u;
+                    break;
+                case 6:
+                    x = px + u, y = py - v;
+                    break;
+                case 7:
+                    x = px + v, y = py + u;
+                    break;
+                default:
+                    continue;
                 }
                 PutPixel(x, y, row[c]);
             }
@@ -326,15 +363,32 @@ void EUserTextureBuilder::DrawChar(char16_t character)
     const int32_t ay = static_cast<int32_t>(glyph->advance.y / 64);
     switch (mOrientation)
     {
-    case 0: mPenX += ax, mPenY += ay; break;
-    case 1: mPenX -= ay, mPenY += ax; break;
-    case 2: mPenX -= ax, mPenY -= ay; break;
-    case 3: mPenX += ay, mPenY -= ax; break;
-    case 4: mPenX -= ax, mPenY += ay; break;
-    case 5: mPenX -= ay, mPenY -= ax; break;
-    case 6: mPenX += ax, mPenY -= ay; break;
-    case 7: mPenX += ay, mPenY += ax; break;
-    default: break;
+    case 0:
+        mPenX += ax, mPenY += ay;
+        break;
+    case 1:
+        mPenX -= ay, mPenY += ax;
+        break;
+    case 2:
+        mPenX -= ax, mPenY -= ay;
+        break;
+    case 3:
+        mPenX += ay, mPenY -= ax;
+        break;
+    case 4:
+        mPenX -= ax, mPenY += ay;
+        break;
+    case 5:
+        mPenX -= ay, mPenY -= ax;
+        break;
+    case 6:
+        mPenX += ax, mPenY -= ay;
+        break;
+    case 7:
+        mPenX += ay, mPenY += ax;
+        break;
+    default:
+        break;
     }
 }
 
@@ -358,12 +412,20 @@ bool EUserTextureBuilder::LoadBmp(const BLWString& path)
     int64_t palette = 0;
     switch (bits)
     {
-    case 1: palette = 2; break;
-    case 4: palette = 16; break;
-    case 8: palette = 256; break;
+    case 1:
+        palette = 2;
+        break;
+    case 4:
+        palette = 16;
+        break;
+    case 8:
+        palette = 256;
+        break;
     case 24:
-    case 32: break;
-    default: return false;
+    case 32:
+        break;
+    default:
+        return false;
     }
     // a top-down picture has a negative height and is refused with the rest
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
@@ -451,8 +513,8 @@ bool EUserTextureBuilder::SaveDds(const BLWString& url) const
     BLFile* file = fs->Open(url, BLFM_WRITE, false, 0);
     if (file == nullptr)
         return false;
-    const bool written = file->Write(bytes.data(), static_cast<int32_t>(bytes.size())) ==
-                         static_cast<int32_t>(bytes.size());
+    const bool written =
+        file->Write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
     return fs->Close(file) && written;
 }
 

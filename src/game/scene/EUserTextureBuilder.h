@@ -89,8 +89,8 @@ public:
     static uint8_t ClampChannel(bool present, int32_t value);
     // The pen's start for a text of width w centred in the box, by
     // orientation; false for an orientation outside 0..7.
-    static bool PenStart(int32_t orientation, int32_t cx, int32_t cy, int32_t halfWidth, int32_t j, int32_t& x,
-                         int32_t& y);
+    static bool PenStart(int32_t orientation, int32_t cx, int32_t cy, int32_t halfWidth, int32_t j,
+                         int32_t& x, int32_t& y);
     // One channel of a text pixel over the picture: text x a + old x (1 - a)
     // + 0.5, truncated, with a = coverage / 255.
     static uint8_t Blend(uint8_t text, uint8_t old, uint8_t coverage);

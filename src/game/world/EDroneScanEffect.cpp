@@ -318,9 +318,10 @@ EDroneScanEffect::EDroneScanEffect(const EVehicle* drone) : mDroneId(drone != nu
     FireDroneEffects::Load();
     const auto technique = MakeTechnique("dronescan");
     mBgMesh = MakeMesh(4, kit::PrimitiveType::TriangleStrip, "base:textures/DroneScan_BG.dds", technique);
-    mScanMesh = MakeMesh(kScanVertices, kit::PrimitiveType::TriangleList, "base:textures/DroneScan_ScanLines.dds",
-                         technique);
-    mRayMesh = MakeMesh(3, kit::PrimitiveType::TriangleList, "base:textures/DroneScan_RayDown.dds", technique);
+    mScanMesh = MakeMesh(kScanVertices, kit::PrimitiveType::TriangleList,
+                         "base:textures/DroneScan_ScanLines.dds", technique);
+    mRayMesh =
+        MakeMesh(3, kit::PrimitiveType::TriangleList, "base:textures/DroneScan_RayDown.dds", technique);
     mBgObject = MakeObject(mBgMesh, 2048, 0);
     mScanObject = MakeObject(mScanMesh, 2048, -1);
     mRayObject = MakeObject(mRayMesh, 2048, -2);

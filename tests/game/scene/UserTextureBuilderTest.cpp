@@ -119,14 +119,15 @@ protected:
     void WriteList(const std::string& body, const std::string& font = kFont) const
     {
         WriteFile("game/data/specs/userdeftextures.xml",
-                  "<userdeftextures" + (font.empty() ? std::string() : " font=\"" + font + "\"") + ">\n" + body +
-                      "</userdeftextures>\n");
+                  "<userdeftextures" + (font.empty() ? std::string() : " font=\"" + font + "\"") + ">\n" +
+                      body + "</userdeftextures>\n");
     }
     // A 64 x 32 grey picture with a pure-blue top-left 8 x 8 corner.
     void WritePicture(const std::string& relative) const
     {
-        WriteFile("game/data/" + relative,
-                  Bmp(24, 64, 32, {kGrey, kBlue}, [](int32_t x, int32_t y) { return (x < 8 && y < 8) ? 1u : 0u; }));
+        WriteFile(
+            "game/data/" + relative,
+            Bmp(24, 64, 32, {kGrey, kBlue}, [](int32_t x, int32_t y) { return (x < 8 && y < 8) ? 1u : 0u; }));
     }
     std::string SaveFile(const std::string& relative) const
     {
@@ -182,7 +183,8 @@ TEST_F(UserTextureTest, ThirtyTwoBitAlphaIsKeptUnlessEveryAlphaIsZero)
     const auto red = [](int32_t, int32_t) { return 0u; };
     ASSERT_TRUE(Load(builder, Bmp(32, 2, 2, {kRed}, red, [](int32_t, int32_t) { return uint8_t(0); })));
     EXPECT_EQ(builder.GetPixel(1, 1), Rgba(kRed, 255));
-    ASSERT_TRUE(Load(builder, Bmp(32, 2, 2, {kRed}, red, [](int32_t x, int32_t) { return uint8_t(x * 100); })));
+    ASSERT_TRUE(
+        Load(builder, Bmp(32, 2, 2, {kRed}, red, [](int32_t x, int32_t) { return uint8_t(x * 100); })));
     EXPECT_EQ(builder.GetPixel(0, 0), Rgba(kRed, 0));
     EXPECT_EQ(builder.GetPixel(1, 0), Rgba(kRed, 100));
 }
@@ -244,8 +246,8 @@ TEST(UserTextureRules, OrientationColourClampsPenStartsAndBlending)
     EXPECT_FALSE(EUserTextureBuilder::PenStart(8, 0, 0, 0, 0, x, y));
 
     // centre (100, 50), half width 20, j 3
-    const int32_t pens[8][2] = {{80, 53}, {97, 30}, {120, 47}, {103, 70},
-                                {120, 53}, {97, 70}, {80, 47}, {103, 30}};
+    const int32_t pens[8][2] = {{80, 53},  {97, 30}, {120, 47}, {103, 70},
+                                {120, 53}, {97, 70}, {80, 47},  {103, 30}};
     for (int32_t o = 0; o < 8; ++o)
     {
         ASSERT_TRUE(EUserTextureBuilder::PenStart(o, 100, 50, 20, 3, x, y));
@@ -333,7 +335,8 @@ TEST_F(UserTextureTest, BuildWritesDdsBelowTheSaveFolderThatDecodesToThePicture)
     WritePicture("units/fire/truck.bmp");
     WriteList("<vehiclegroup name=\"firedept\">\n"
               "  <texture bmp=\"units\\fire\\truck.bmp\">\n"
-              "    <text x=\"32\" y=\"16\" width=\"32\" height=\"16\" size=\"12\" red=\"300\" green=\"0\" blue=\"-4\"/>\n"
+              "    <text x=\"32\" y=\"16\" width=\"32\" height=\"16\" size=\"12\" red=\"300\" green=\"0\" "
+              "blue=\"-4\"/>\n"
               "  </texture>\n"
               "</vehiclegroup>\n");
     // the engine has the generated texture loaded from before
@@ -377,7 +380,8 @@ TEST_F(UserTextureTest, BuildWritesDdsBelowTheSaveFolderThatDecodesToThePicture)
     ASSERT_TRUE(kit::DecodeImage("truck.dds", std::vector<uint8_t>(dds.begin(), dds.end()), image));
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 32);
-    const auto at = [&image](int32_t x, int32_t y) { return &image.rgba[(static_cast<size_t>(y) * 64 + x) * 4]; };
+    const auto at = [&image](int32_t x, int32_t y)
+    { return &image.rgba[(static_cast<size_t>(y) * 64 + x) * 4]; };
     // the keyed corner is transparent, the grey stays grey within DXT1's error
     EXPECT_EQ(at(2, 2)[3], 0);
     for (const auto& p : {std::pair{20, 5}, std::pair{60, 30}, std::pair{10, 28}})
@@ -424,7 +428,8 @@ TEST_F(UserTextureTest, ListMessagesSkipOnlyTheElementConcerned)
 
     WriteList("", "");
     builder.BuildUserTextures();
-    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>{"?No font found in root element of userdeftextures.xml"});
+    EXPECT_EQ(mConsole->Lines(),
+              std::vector<std::string>{"?No font found in root element of userdeftextures.xml"});
     mConsole->Forget();
 
     WritePicture("a.bmp");
@@ -506,9 +511,46 @@ TEST_F(UserTextureTest, AFolderThatCannotBeMadeSkipsTheTexture)
 {
     WritePicture("units/a.bmp");
     // a file where the folder should go
-    WriteFile(std::filesystem::relative(std::filesystem::path(mSaveFolder) / "units", mRoot).string(), "file");
+    WriteFile(std::filesystem::relative(std::filesystem::path(mSaveFolder) / "units", mRoot).string(),
+              "file");
     WriteList("<vehiclegroup name=\"Ambulance\"><texture bmp=\"units/a.bmp\"/></vehiclegroup>\n");
     EUserTextureBuilder builder;
     builder.BuildUserTextures();
-    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>{"?Could not create save directory for units/a.bmp"});
+    EXPECT_EQ(mConsole->Lines(),
+              std::vector<std::string>{"?Could not create save directory for units/a.bmp"});
+}
+
+// The shipped list and pictures build without a message.
+TEST_F(UserTextureTest, ShippedSamplesBuild)
+{
+    const std::filesystem::path data = vxtest::SourceDir() / "data/data";
+    WriteFile("game/data/specs/userdeftextures.xml",
+              vxtest::ReadFileBytes(data / "specs/userdeftextures.xml"));
+    const char* const pictures[] = {"firedept_truck", "police_car", "ambulance_van", "tec_truck"};
+    for (const char* name : pictures)
+    {
+        const std::string file = std::string("textures/userdef/") + name + ".bmp";
+        WriteFile("game/data/" + file, vxtest::ReadFileBytes(data / file));
+    }
+    EUserTextureBuilder builder;
+    for (int32_t service = 0; service < EUserTextureBuilder::kServiceCount; ++service)
+        builder.SetServiceText(service, W("Wache 7"));
+    builder.BuildUserTextures();
+    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>());
+    for (const char* name : pictures)
+    {
+        const std::string dds = SaveFile(std::string("textures/userdef/") + name + ".dds");
+        kit::DecodedImage image;
+        EXPECT_TRUE(kit::DecodeImage("sample.dds", std::vector<uint8_t>(dds.begin(), dds.end()), image))
+            << name;
+        EXPECT_EQ(image.width, 64) << name;
+        // the pure-blue corner is see-through, the rest opaque
+        ASSERT_EQ(image.rgba.size(), 64u * 32u * 4u) << name;
+        EXPECT_EQ(image.rgba[3], 0) << name;
+        EXPECT_EQ(image.rgba[(20 * 64 + 40) * 4 + 3], 255) << name;
+    }
+    builder.RemoveUserTextures();
+    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>());
+    for (const char* name : pictures)
+        EXPECT_FALSE(InSave(std::string("textures/userdef/") + name + ".dds")) << name;
 }
