@@ -31,8 +31,8 @@
 #include <iterator>
 #include <new>
 
-// 1. The font-name slot.
-BLWString UserTextureFontName;
+// 1. The font-name slot lives with the user vehicle-texture writer
+// (game/scene/EUserTextureBuilder.cpp).
 
 // 2. The setting.
 ConsoleVar k7_voicecamctrl("k7_voicecamctrl", false, 0);

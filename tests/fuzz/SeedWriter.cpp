@@ -848,6 +848,38 @@ void FirehoseSeeds()
 
 } // namespace
 
+// Small pictures of the depths the texture builder reads, made by hand:
+// header, palette, rows bottom-up padded to 4 bytes.
+void BmpSeeds()
+{
+    const auto picture =
+        [](int bits, int32_t width, int32_t height, const std::string& palette, const std::string& rows)
+    {
+        std::string b(54, '\0');
+        const auto put = [&b](size_t at, uint32_t v, int n)
+        {
+            for (int k = 0; k < n; ++k)
+                b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        put(10, static_cast<uint32_t>(54 + palette.size()), 4);
+        put(14, 40, 4);
+        put(18, static_cast<uint32_t>(width), 4);
+        put(22, static_cast<uint32_t>(height), 4);
+        put(26, 1, 2);
+        put(28, static_cast<uint32_t>(bits), 2);
+        return b + palette + rows;
+    };
+    std::string palette256(256 * 4, '\0');
+    palette256.replace(0, 8, std::string("\xff\0\0\0\0\0\xff\0", 8));
+    Seed("bmp", "8bit", picture(8, 3, 2, palette256, std::string("\0\1\0\0\1\0\1\0", 8)));
+    Seed("bmp", "24bit",
+         picture(24, 2, 2, "", std::string("\xff\0\0\0\0\xff\0\0\x10\x20\x30\x40\x50\x60\0\0", 16)));
+    Seed("bmp", "1bit",
+         picture(1, 9, 1, std::string("\0\0\0\0\xff\xff\xff\0", 8), std::string("\xa5\x80\0\0", 4)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -873,6 +905,7 @@ int main(int argc, char** argv)
     WorldActorSeeds();
     FireObjectSeeds();
     FirehoseSeeds();
+    BmpSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -69,6 +69,13 @@ public:
     // camera keys stay locked.
     bool IsCutsceneMode() const { return mCutsceneMode; }
     void SetCutsceneMode(bool on) { mCutsceneMode = on; }
+    // The fire drone's scan highlight state the mission forces on an object
+    // (1 to 4); 0 leaves it to the object's fire state.
+    virtual int32_t GetScanHighlightState(int32_t objectId)
+    {
+        (void)objectId;
+        return 0;
+    }
 
 private:
     bool mCutsceneMode = false;
