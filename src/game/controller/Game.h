@@ -104,6 +104,19 @@ public:
     int32_t GetOrderCount() const { return mOrderCount; }
     void CountOrder() { ++mOrderCount; }
 
+    // A freeplay game runs (the freeplay controller is the mission).
+    bool IsFreeplay() const { return mIsFreeplay; }
+    void SetFreeplay(bool freeplay) { mIsFreeplay = freeplay; }
+    // The paused flag and the pause-mode byte: a pause in mode 0 blocks the
+    // player's camera, a pause in mode 1 leaves it free.
+    bool IsPaused() const { return mPaused; }
+    uint8_t GetPauseMode() const { return mPauseMode; }
+    void SetPauseState(bool paused, uint8_t mode)
+    {
+        mPaused = paused;
+        mPauseMode = mode;
+    }
+
 private:
     int32_t mFrames = 0;
 
@@ -122,6 +135,10 @@ private:
     EOrderStack mOrderStack;
     bool mPendingAircraftOrders = false;
     int32_t mOrderCount = 0;
+
+    bool mIsFreeplay = false;
+    bool mPaused = false;
+    uint8_t mPauseMode = 0;
 };
 
 } // namespace QOR

@@ -5,6 +5,7 @@
 // objectives, timers and the budget come with the mission framework.
 // Main thread only.
 
+#include "game/missions/ECutsceneController.h"
 #include "game/missions/MissionInfoReader.h"
 #include "game/missions/MissionVariables.h"
 #include "game/missions/ObjectiveRegistry.h"
@@ -61,6 +62,11 @@ public:
         return true;
     }
 
+    // The mission's cutscene state; the player's camera input waits while a
+    // cutscene runs.
+    ECutsceneController& GetCutsceneController() { return mCutscene; }
+    const ECutsceneController& GetCutsceneController() const { return mCutscene; }
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
@@ -69,4 +75,6 @@ private:
     ObjectiveRegistry mTimers{this};
     MissionInfoReader mInfo;
     int32_t mMissionNumber = 0;
+
+    ECutsceneController mCutscene;
 };

@@ -82,6 +82,15 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // The world position (w 1).
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    // A unit of the local player's forces.
+    bool IsPlayerUnit() const { return mPlayerUnit; }
+    void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    bool mPlayerUnit = false;
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;
