@@ -57,7 +57,7 @@ void EScene::RecallGroup(int32_t index)
     bool first = true;
     for (const int32_t id : mUnitGroups[index])
     {
-        EGenericObject* object = static_cast<EGenericObject*>(mGenericObjects.FindValue(id));
+        EGenericObject* object = GetGenericObject(id);
         if (object == nullptr)
             continue;
         AddToSelectionOf(player, object, first);
