@@ -364,6 +364,7 @@ public:
     int32_t GetCycleActor() const { return mCycleActor; }
     void SetCycleActor(int32_t fireObjectId) { mCycleActor = fireObjectId; }
     bool IsFreeplay() const { return mIsFreeplay; }
+    void SetFreeplay(bool freeplay) { mIsFreeplay = freeplay; }
     void ClearFreeplay() { mIsFreeplay = false; }
     float GetTickAccumulator() const { return mTickAccumulator; }
     int32_t GetLastMissionResult() const { return mLastMissionResult; }

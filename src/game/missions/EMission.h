@@ -5,6 +5,7 @@
 // objectives, timers and the budget come with the mission framework.
 // Main thread only.
 
+#include "game/missions/ECutsceneController.h"
 #include "game/missions/MissionInfoReader.h"
 #include "game/missions/MissionVariables.h"
 #include "game/missions/ObjectiveRegistry.h"
@@ -67,8 +68,8 @@ public:
     virtual void OnStarted() {}
     // A cutscene runs (the cutscene controller's mode): hotkeys and the
     // camera keys stay locked.
-    bool IsCutsceneMode() const { return mCutsceneMode; }
-    void SetCutsceneMode(bool on) { mCutsceneMode = on; }
+    bool IsCutsceneMode() const { return mCutscene.IsCutsceneRunning(); }
+    void SetCutsceneMode(bool on) { on ? mCutscene.BeginCutscene() : mCutscene.EndCutscene(); }
     // The fire drone's scan highlight state the mission forces on an object
     // (1 to 4); 0 leaves it to the object's fire state.
     virtual int32_t GetScanHighlightState(int32_t objectId)
@@ -76,10 +77,12 @@ public:
         (void)objectId;
         return 0;
     }
+    // The mission's cutscene state; the player's camera input waits while a
+    // cutscene runs.
+    ECutsceneController& GetCutsceneController() { return mCutscene; }
+    const ECutsceneController& GetCutsceneController() const { return mCutscene; }
 
 private:
-    bool mCutsceneMode = false;
-
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
 
@@ -87,4 +90,6 @@ private:
     ObjectiveRegistry mTimers{this};
     MissionInfoReader mInfo;
     int32_t mMissionNumber = 0;
+
+    ECutsceneController mCutscene;
 };

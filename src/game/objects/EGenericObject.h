@@ -107,6 +107,10 @@ public:
     bool mHeating = false;
     // The highest temperature of its fire objects; 0 without any.
     virtual float GetMaxFireTemperature() const;
+    // A unit of the local player's forces.
+    bool IsPlayerUnit() const { return mPlayerUnit; }
+    void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
+    bool mPlayerUnit = false;
 
 protected:
     EPrototype* mPrototype;

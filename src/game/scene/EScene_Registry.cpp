@@ -285,6 +285,12 @@ void EScene::RemoveActor(EActor* actor)
     const int32_t type = actor->GetType();
     EGenericObject* object = EActor::AsGenericObject(actor);
 
+    if (object != nullptr)
+    {
+        DeselectAll(object);
+        RemoveFromAllGroups(actor->GetId());
+    }
+
     if (QOR::Game* game = QOR::Game::GetInstance())
     {
         if (IsServingGameType(game->GetGameType()))
@@ -399,6 +405,8 @@ void EScene::Clear()
     mGrid.Clear();
     mMapBoundary.Clear();
     mMapInnerBoundary.Clear();
+    ClearSideRegistries();
+    ClearGroupsAndSlots();
     kit::PurgeAllResourceManagers();
 }
 

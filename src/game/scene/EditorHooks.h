@@ -31,6 +31,13 @@ struct EditorHooks
     // The editor's "Show Fire Chains" option: fire objects draw which
     // neighbours their heat reaches.
     std::function<bool()> showFireChains;
+
+    // The editor's lock counter: above 0 its edge scrolling leaves the camera
+    // alone.
+    std::function<int32_t()> lockCounter;
+    // The scene emptied its message pools: the message editor refreshes its
+    // pool list.
+    std::function<void()> onMessagePoolsCleared;
 };
 
 inline EditorHooks& GetEditorHooks()
