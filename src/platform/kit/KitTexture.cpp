@@ -94,6 +94,12 @@ bool ReadImageSize(const std::vector<uint8_t>& b, int32_t& width, int32_t& heigh
         if (h < 0 && h != INT32_MIN)
             h = -h;
     }
+    else if (b.size() >= 128 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ' && Le32(b, 4) == 124)
+    {
+        // the DDS header: height at 12, width at 16
+        h = Le32(b, 12);
+        w = Le32(b, 16);
+    }
     else if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8)
     {
         if (!JpegSize(b, w, h))
