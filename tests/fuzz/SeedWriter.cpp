@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPSpotEvents.h"
 #include "game/map/EPolygon.h"
 #include "game/objects/OrientedBox.h"
 #include "game/router/ERouteFinder.h"
@@ -447,6 +448,15 @@ void MPEventSeeds()
     orders.push_back(std::make_unique<MPOrderEvent>(order));
     orders.push_back(std::make_unique<MPAckOrderEvent>(9));
     Seed("mpevents", "orders", events(std::move(orders)));
+    auto blood = std::make_unique<MPAddBloodspotEvent>();
+    blood->mOwnerId = 12;
+    blood->mPosition = kit::Vector(100.0f, -50.0f, 4.0f, 1.0f);
+    blood->mTargetSize = 80.0f;
+    blood->mLifetime = 60.0f;
+    blood->mFullSize = 1;
+    std::vector<std::unique_ptr<MPEvent>> spots;
+    spots.push_back(std::move(blood));
+    Seed("mpevents", "bloodspot", events(std::move(spots)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

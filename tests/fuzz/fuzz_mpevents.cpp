@@ -9,6 +9,7 @@
 #include "game/events/MPEventIds.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPSpotEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -33,6 +34,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPOrderEvent>();
     case kMPAckOrderEvent:
         return std::make_unique<MPAckOrderEvent>();
+    case kMPAddBloodspotEvent:
+        return std::make_unique<MPAddBloodspotEvent>();
     default:
         return nullptr;
     }

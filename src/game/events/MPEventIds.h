@@ -12,4 +12,6 @@ enum MPEventId : int32_t
     kMPRemoveObjectEvent = 4, // server: an actor left the scene
     kMPOrderEvent = 10,       // client: a vehicle order
     kMPAckOrderEvent = 11,    // server: an order was executed (vehicle type)
+    // server: a blood spot was laid
+    kMPAddBloodspotEvent = 81,
 };

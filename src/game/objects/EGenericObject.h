@@ -82,6 +82,10 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // Where the object stands in the world (w 1); ground spots follow it.
+    const kit::Vector& GetPosition() const { return mPosition; }
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;

@@ -18,6 +18,11 @@ public:
     // 0 healthy, 1 injured, 2 dead.
     int32_t mInjuryState = 0;
 
+    // Bleeding: an injured person whose injury is of kind 1, 2 or 3 leaves
+    // blood spots while this flag is set.
+    int32_t mInjuryKind = 0;
+    bool mLeavesBloodSpots = false;
+
 private:
     EOpenHouse* mHouse = nullptr;
 };

@@ -9,14 +9,17 @@
 
 #include "ge_baselib/BLSingleton.h"
 
+#include "game/map/EIconRenderer.h"
 #include "game/map/EPolygon.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/EGroundSpots.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -389,7 +392,24 @@ public:
     const kit::Vector& GetBasePosition() const { return mBasePosition; }
     void SetBasePosition(float x, float y) { mBasePosition = kit::Vector(x, y, 0.0f); }
 
+    // --- Ground spots and their renderer (EScene_Spots.cpp) ---
+    //
+    // The scene owns the spots of its three lists, in creation order; prints
+    // and burned spots are appended by their creators.
+    template <typename T>
+    using SpotList = std::list<std::unique_ptr<T>>;
+    // Takes a placed blood spot (null: nothing); a serving host tells the
+    // clients.
+    void AddBloodSpot(EBloodSpot* spot);
+    SpotList<ETrackPrint>& GetTrackPrints() { return mTrackPrints; }
+    SpotList<EBloodSpot>& GetBloodSpots() { return mBloodSpots; }
+    SpotList<EBurnedSpot>& GetBurnedSpots() { return mBurnedSpots; }
+    EIconRenderer* GetIconRenderer() const { return mIconRenderer.get(); }
+
 private:
+    // Deletes every spot and empties the icon renderer.
+    void ClearSpots();
+
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
     void ClearMaterials();
@@ -481,4 +501,10 @@ private:
     BLString mAmbientGradient;
     BLString mSunGradient;
     BLString mTerrainFile;
+
+    // ground spots; the renderer outlives them
+    std::unique_ptr<EIconRenderer> mIconRenderer;
+    SpotList<ETrackPrint> mTrackPrints;
+    SpotList<EBloodSpot> mBloodSpots;
+    SpotList<EBurnedSpot> mBurnedSpots;
 };
