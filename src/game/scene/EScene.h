@@ -407,9 +407,6 @@ public:
     EIconRenderer* GetIconRenderer() const { return mIconRenderer.get(); }
 
 private:
-    // Deletes every spot and empties the icon renderer.
-    void ClearSpots();
-
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
     void ClearMaterials();
@@ -502,7 +499,9 @@ private:
     BLString mSunGradient;
     BLString mTerrainFile;
 
-    // ground spots; the renderer outlives them
+    // ground spots; the renderer outlives them. ClearSpots deletes every
+    // spot and empties the renderer.
+    void ClearSpots();
     std::unique_ptr<EIconRenderer> mIconRenderer;
     SpotList<ETrackPrint> mTrackPrints;
     SpotList<EBloodSpot> mBloodSpots;
