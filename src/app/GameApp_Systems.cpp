@@ -66,6 +66,13 @@ void InstallSceneAppHooks()
         if (g_app != nullptr)
             g_app->ApplySunSettings(intensity);
     };
+    hooks.upscaleResolution = [](int32_t& width, int32_t& height)
+    {
+        if (g_app == nullptr || g_app->GetUpscaleTechnique() == nullptr)
+            return false;
+        g_app->GetUpscaleContext().GetSize(width, height);
+        return true;
+    };
 }
 
 // The game speed reaches the application's animation speed, and the

@@ -10,6 +10,7 @@
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/events/MPSpotEvents.h"
 #include "game/map/EPolygon.h"
 #include "game/objects/EObject.h"
 #include "game/objects/OrientedBox.h"
@@ -467,6 +468,15 @@ void MPEventSeeds()
     hoses.push_back(std::make_unique<MPAddFirehoseEvent>(9, 5, 3));
     hoses.push_back(std::make_unique<MPRemoveFirehoseEvent>(3));
     Seed("mpevents", "hoses", events(std::move(hoses)));
+    auto blood = std::make_unique<MPAddBloodspotEvent>();
+    blood->mOwnerId = 12;
+    blood->mPosition = kit::Vector(100.0f, -50.0f, 4.0f, 1.0f);
+    blood->mTargetSize = 80.0f;
+    blood->mLifetime = 60.0f;
+    blood->mFullSize = 1;
+    std::vector<std::unique_ptr<MPEvent>> spots;
+    spots.push_back(std::move(blood));
+    Seed("mpevents", "bloodspot", events(std::move(spots)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -12,6 +12,7 @@
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/events/MPSpotEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -52,6 +53,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPAddFirehoseEvent>();
     case kMPRemoveFirehoseEvent:
         return std::make_unique<MPRemoveFirehoseEvent>();
+    case kMPAddBloodspotEvent:
+        return std::make_unique<MPAddBloodspotEvent>();
     default:
         return nullptr;
     }

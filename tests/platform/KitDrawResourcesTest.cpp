@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -41,6 +42,15 @@ TEST(KitDrawTextures, ImageSizesFromHeadersAndRefusals)
     ASSERT_TRUE(kit::ReadImageSize(Tga(3, 2), w, h));
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
+    // DDS: "DDS ", the header size 124, height, then width
+    std::vector<uint8_t> dds(128, 0);
+    const uint8_t head[20] = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 7, 0x10, 8, 0, 16, 0, 0, 0, 32, 0, 0, 0};
+    std::copy(head, head + 20, dds.begin());
+    ASSERT_TRUE(kit::ReadImageSize(dds, w, h));
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    dds.pop_back();
+    EXPECT_FALSE(kit::ReadImageSize(dds, w, h));
 
     png.pop_back();
     w = h = -7;

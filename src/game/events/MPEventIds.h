@@ -26,4 +26,7 @@ enum MPEventId : int32_t
     // the game controller's own
     kMPChangeSpeedEvent = 53,          // server: the game speed changed
     kMPRemoveParticleEffectEvent = 80, // server: a mirrored particle effect ended
+
+    // server: a blood spot was laid
+    kMPAddBloodspotEvent = 81,
 };

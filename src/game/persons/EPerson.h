@@ -27,6 +27,10 @@ public:
     void RemoveEquipment();
     int32_t GetEquipment() const { return mEquipment; }
     kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
+    // Bleeding: an injured person whose injury is of kind 1, 2 or 3 leaves
+    // blood spots while this flag is set.
+    int32_t mInjuryKind = 0;
+    bool mLeavesBloodSpots = false;
 
 private:
     EOpenHouse* mHouse = nullptr;

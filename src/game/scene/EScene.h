@@ -9,16 +9,19 @@
 
 #include "ge_baselib/BLSingleton.h"
 
+#include "game/map/EIconRenderer.h"
 #include "game/map/EPolygon.h"
 #include "game/scene/CameraPose.h"
 #include "game/scene/SceneRegistries.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/EGroundSpots.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -527,6 +530,19 @@ public:
     bool AddToSelectionOf(int32_t slot, EGenericObject* object, bool playSound);
     void ClearSelectionOf(int32_t slot, bool withUndo);
     void DeselectAll(EGenericObject* object);
+    // --- Ground spots and their renderer (EScene_Spots.cpp) ---
+    //
+    // The scene owns the spots of its three lists, in creation order; prints
+    // and burned spots are appended by their creators.
+    template <typename T>
+    using SpotList = std::list<std::unique_ptr<T>>;
+    // Takes a placed blood spot (null: nothing); a serving host tells the
+    // clients.
+    void AddBloodSpot(EBloodSpot* spot);
+    SpotList<ETrackPrint>& GetTrackPrints() { return mTrackPrints; }
+    SpotList<EBloodSpot>& GetBloodSpots() { return mBloodSpots; }
+    SpotList<EBurnedSpot>& GetBurnedSpots() { return mBurnedSpots; }
+    EIconRenderer* GetIconRenderer() const { return mIconRenderer.get(); }
 
 private:
     // The sun, the camera, the base position, the heights and the gradient.
@@ -645,4 +661,11 @@ private:
 
     // player selections
     Selection mSelections[kPlayerSlotCount];
+    // ground spots; the renderer outlives them. ClearSpots deletes every
+    // spot and empties the renderer.
+    void ClearSpots();
+    std::unique_ptr<EIconRenderer> mIconRenderer;
+    SpotList<ETrackPrint> mTrackPrints;
+    SpotList<EBloodSpot> mBloodSpots;
+    SpotList<EBurnedSpot> mBurnedSpots;
 };

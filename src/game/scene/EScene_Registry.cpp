@@ -407,6 +407,7 @@ void EScene::Clear()
     mMapInnerBoundary.Clear();
     ClearSideRegistries();
     ClearGroupsAndSlots();
+    ClearSpots();
     kit::PurgeAllResourceManagers();
 }
 
