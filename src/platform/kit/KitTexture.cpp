@@ -94,9 +94,9 @@ bool ReadImageSize(const std::vector<uint8_t>& b, int32_t& width, int32_t& heigh
         if (h < 0 && h != INT32_MIN)
             h = -h;
     }
-    else if (b.size() >= 20 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ' && Le32(b, 4) == 124)
+    else if (b.size() >= 128 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ' && Le32(b, 4) == 124)
     {
-        // the header's height comes before its width
+        // the whole 128-byte header; its height comes before its width
         h = Le32(b, 12);
         w = Le32(b, 16);
     }
