@@ -2,9 +2,11 @@
 // What the scene asks of the application and the in-game interface, which
 // sit above it: they fill these in at start-up and empty them at shutdown.
 // Until then the render settings go nowhere, the radar takes no bounds,
-// saving or loading a game fails, and the 3D view has no upscaling target.
+// saving or loading a game fails, the 3D view has no upscaling target, and
+// the renderer has no occlusion queries.
 
 #include "ge_baselib/BLString.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,12 @@ struct SceneAppHooks
     // upscaling target and stretches it onto the screen; false when it has
     // no such target.
     std::function<bool(int32_t& width, int32_t& height)> upscaleResolution;
+
+    // The renderer's occlusion queries: whether it keeps them at all, and
+    // whether the owner's box was hidden behind scenery at its last query
+    // (false for a box outside the view).
+    std::function<bool()> hasOcclusionQueries;
+    std::function<bool(const void* owner, const kit::BoundingBox& box)> isOccluded;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()
