@@ -41,7 +41,8 @@ constexpr uint32_t kViewHidePaths = 0x2000;
 
 // Generic objects that CollectVisibleObjectEntities gathers: objects,
 // houses, vehicles, persons and open houses.
-constexpr int32_t kVisibleObjectMask = kActorObject | kActorHouse | kActorVehicle | kActorPerson | kActorOpenHouse;
+constexpr int32_t kVisibleObjectMask =
+    kActorObject | kActorHouse | kActorVehicle | kActorPerson | kActorOpenHouse;
 // The editor marker: a box of 60 units, a line of 40 along the up axis and
 // one of 10 along the forward axis.
 constexpr float kMarkerHalfSize = 30.0f;
@@ -141,8 +142,8 @@ void EScene::UpdateOcclusion()
             EVehicle* vehicle = EActor::AsVehicle(node->mValue);
             if (vehicle == nullptr || (vehicle->GetEntity() != nullptr && !vehicle->IsOnVisibleCell()))
                 continue;
-            const bool takesPart = !vehicle->IsCivilVehicle() && vehicle->mEnergy > 0.1f * vehicle->mMaxEnergy &&
-                                   !cutscene;
+            const bool takesPart =
+                !vehicle->IsCivilVehicle() && vehicle->mEnergy > 0.1f * vehicle->mMaxEnergy && !cutscene;
             if (takesPart)
                 MarkOcclusion(vehicle, hooks);
             else
@@ -173,7 +174,8 @@ void EScene::CollectRenderLists()
     mLiquidCollection.Clear();
     {
         ActorMap::ScopedIterationLock lock(mGenericObjects);
-        for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr; node = mGenericObjects.Next(node))
+        for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr;
+             node = mGenericObjects.Next(node))
         {
             if (EGenericObject* object = EActor::AsGenericObject(node->mValue))
                 object->CollectForRender(mExtraRenderCollection);
@@ -183,7 +185,8 @@ void EScene::CollectRenderLists()
     for (ActorMap::Node* node = mLiquids.First(); node != nullptr; node = mLiquids.Next(node))
     {
         const ELiquid* liquid = EActor::AsLiquid(node->mValue);
-        if (liquid == nullptr || !liquid->IsVisible() || liquid->IsBoxEmpty() || liquid->GetSurface() == nullptr)
+        if (liquid == nullptr || !liquid->IsVisible() || liquid->IsBoxEmpty() ||
+            liquid->GetSurface() == nullptr)
             continue;
         if (view.TouchesBox(kit::BoundingBox(liquid->GetBoxMin(), liquid->GetBoxMax())))
             mLiquidCollection.Add(liquid->GetSurface());
@@ -266,7 +269,8 @@ void EScene::DrawEditorOverlays()
             for (ActorMap::Node* node = mObjects.First(); node != nullptr; node = mObjects.Next(node))
             {
                 const EObject* object = EActor::AsObject(node->mValue);
-                if (object != nullptr && object->GetPrototype() != nullptr && object->GetPrototype()->IsParticle())
+                if (object != nullptr && object->GetPrototype() != nullptr &&
+                    object->GetPrototype()->IsParticle())
                     DrawEditorMarker(object);
             }
         }
