@@ -11,6 +11,7 @@
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,28 @@ public:
     int32_t GetOrderCount() const { return mOrderCount; }
     void CountOrder() { ++mOrderCount; }
 
+    // --- Pause state, selection notice and camera placement ---
+    //
+    // Camera flights stand still while the game is paused; the pause-mode
+    // byte says whether the player may still move the camera then.
+    bool IsPaused() const { return mPaused; }
+    uint8_t GetPauseMode() const { return mPauseMode; }
+    void SetPauseState(bool paused, uint8_t pauseMode)
+    {
+        mPaused = paused;
+        mPauseMode = pauseMode;
+    }
+    // A selection changed: the in-game interface refreshes what depends on
+    // it; it clears the flag when it did.
+    void OnSelectionChanged() { mSelectionChanged = true; }
+    bool IsSelectionChanged() const { return mSelectionChanged; }
+    void ClearSelectionChanged() { mSelectionChanged = false; }
+    // The camera pose that looks at the point with the rotation (yaw, pitch,
+    // roll) from the distance: -1 takes the scene camera's current viewing
+    // distance; the height stays within the camera's height limits.
+    void ComputeCameraPose(const kit::Vector& point, const kit::Vector& rotation, float distance,
+                           kit::Vector& outPosition, kit::Vector& outRotation) const;
+
 private:
     int32_t mFrames = 0;
 
@@ -122,6 +145,10 @@ private:
     EOrderStack mOrderStack;
     bool mPendingAircraftOrders = false;
     int32_t mOrderCount = 0;
+
+    bool mPaused = false;
+    uint8_t mPauseMode = 0;
+    bool mSelectionChanged = false;
 };
 
 } // namespace QOR

@@ -82,6 +82,26 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // --- Selection, ownership and commands ---
+    //
+    // One selection bit per player slot (0 to 3); the scene's selection
+    // lists and these bits change together.
+    void Select(int32_t slot);
+    void Deselect(int32_t slot);
+    // The acting player's bit (bit 0 without a game controller).
+    bool IsSelected() const;
+    bool IsSelectedBy(int32_t slot) const;
+    uint32_t GetSelectionMask() const { return mSelectionMask; }
+    // Accepts commands and, in a network game, belongs to the acting player.
+    bool IsCommandable() const;
+    // A squad person or a vehicle that is not a civil one.
+    bool IsSquadUnit() const;
+    // Where the object stands: its entity's position, else its box centre.
+    kit::Vector GetWorldPosition() const;
+    bool mSelectable = true;
+    bool mCommandable = false;
+    int32_t mOwner = 0;
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;
@@ -89,4 +109,5 @@ protected:
     kit::Entity* mEntity = nullptr;
     int32_t mBurnStage = 0;
     int32_t mTerrainClassOverride = -1;
+    uint32_t mSelectionMask = 0;
 };

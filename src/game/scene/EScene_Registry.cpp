@@ -299,6 +299,7 @@ void EScene::RemoveActor(EActor* actor)
     ERouteFinder* router = ERouteFinder::GetInstance();
     if (object != nullptr)
     {
+        DeselectAll(object);
         if (EVehicle* vehicle = EActor::AsVehicle(actor))
             RemoveFromMap(mSquadVehicles, vehicle);
         if (EPerson* person = EActor::AsPerson(actor); person != nullptr && person->GetHouse() != nullptr)
@@ -398,6 +399,7 @@ void EScene::Clear()
     mGrid.Clear();
     mMapBoundary.Clear();
     mMapInnerBoundary.Clear();
+    ClearSelectionsAndFlights();
     kit::PurgeAllResourceManagers();
 }
 

@@ -15,4 +15,14 @@ public:
     bool mDestroyed = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
+
+    // The base slot number (1 to 50; -1 none).
+    int32_t GetSlotNumber() const { return mSlotNumber; }
+    void SetSlotNumber(int32_t number) { mSlotNumber = number; }
+    // Set when the vehicle exploded or was turned into a wreck: it cannot
+    // be selected any more.
+    bool mWrecked = false;
+
+private:
+    int32_t mSlotNumber = -1;
 };
