@@ -16,6 +16,7 @@
 #include "game/world/EditorUndoHook.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
+#include "platform/kit/KitModel.h"
 
 #include <functional>
 #include <memory>
@@ -308,6 +309,20 @@ TEST_F(SelectionTest, BoxOfFiveAnswersOnceForTheFirstNewlySelected)
     EPerson* hidden = MakePerson(2);
     Place(hidden, kit::Vector(1000.0f, 0.0f, 0.0f));
     hidden->mFlags |= 0x2000;
+    // a long vehicle off the box whose collision box reaches into it, and a
+    // short one that does not
+    EVehicle* ladder = MakeVehicle(6);
+    Place(ladder, kit::Vector(1000.0f, 600.0f, 0.0f));
+    auto longModel = std::make_shared<kit::Model>();
+    longModel->SetCollisionBoundingBox(
+        kit::BoundingBox(kit::Vector(-50, -500, -50), kit::Vector(50, 500, 50)));
+    ladder->GetEntity()->SetModel(longModel);
+    EVehicle* car = MakeVehicle(6);
+    Place(car, kit::Vector(1000.0f, 600.0f, 0.0f));
+    auto shortModel = std::make_shared<kit::Model>();
+    shortModel->SetCollisionBoundingBox(
+        kit::BoundingBox(kit::Vector(-50, -100, -50), kit::Vector(50, 100, 50)));
+    car->GetEntity()->SetModel(shortModel);
 
     EXPECT_FALSE(mScene->SelectInRectangle(620.0f, 450.0f, 400.0f, 300.0f));
     EXPECT_FALSE(units[0]->IsSelected());
@@ -316,10 +331,13 @@ TEST_F(SelectionTest, BoxOfFiveAnswersOnceForTheFirstNewlySelected)
     EXPECT_FALSE(behind->IsSelected());
     EXPECT_FALSE(aside->IsSelected());
     EXPECT_FALSE(hidden->IsSelected());
+    EXPECT_TRUE(ladder->IsSelected());
+    EXPECT_FALSE(car->IsSelected());
     ASSERT_EQ(VoiceRequests(), 1);
     EXPECT_FLOAT_EQ(EVoiceTable::GetInstance()->GetLastRequest().mPosition.y, -100.0f);
-    EXPECT_EQ(Ids(mScene->GetSelection()), (std::vector<int32_t>{units[1]->GetId(), units[2]->GetId(),
-                                                                 units[3]->GetId(), units[4]->GetId()}));
+    const std::vector<int32_t> expected{units[1]->GetId(), units[2]->GetId(), units[3]->GetId(),
+                                        units[4]->GetId(), ladder->GetId()};
+    EXPECT_EQ(Ids(mScene->GetSelection()), expected);
 
     // a second box over selected units says so and stays silent
     EXPECT_TRUE(mScene->SelectInRectangle(400.0f, 300.0f, 620.0f, 450.0f));
