@@ -62,10 +62,9 @@ constexpr uint32_t kDecalGroupTestFlags = 257;
 // hidden then.
 bool IsCutsceneState(const EScene& scene)
 {
-    (void)scene;
     const QOR::Game* game = QOR::Game::GetInstance();
     const EMission* mission = game != nullptr ? game->GetMission() : nullptr;
-    return mission != nullptr && mission->IsCutsceneMode();
+    return (mission != nullptr && mission->IsCutsceneMode()) || scene.GetCurrentCameraFlight() != nullptr;
 }
 
 // A unit that takes no part loses its mark.
@@ -118,7 +117,7 @@ void DrawEditorMarker(const EGenericObject* object)
 {
     kit::Renderer& renderer = kit::GetRenderer();
     const kit::Vector& position = object->GetPosition();
-    const uint32_t colour = object->IsPlayerUnit() ? kMarkerSelectedColour : kMarkerColour;
+    const uint32_t colour = object->IsSelected() ? kMarkerSelectedColour : kMarkerColour;
     const kit::Vector half(kMarkerHalfSize, kMarkerHalfSize, kMarkerHalfSize);
     renderer.DrawBoundingBox(kit::BoundingBox(position - half, position + half), colour, 1.0f);
     const kit::Matrix3& rotation = object->GetRotation();
@@ -142,8 +141,8 @@ void EScene::UpdateOcclusion()
             EVehicle* vehicle = EActor::AsVehicle(node->mValue);
             if (vehicle == nullptr || (vehicle->GetEntity() != nullptr && !vehicle->IsOnVisibleCell()))
                 continue;
-            const bool takesPart =
-                !vehicle->IsCivilVehicle() && vehicle->mEnergy > 0.1f * vehicle->mMaxEnergy && !cutscene;
+            const bool takesPart = !vehicle->IsCivilVehicle() && !vehicle->mWrecked && vehicle->mSelectable &&
+                                   vehicle->mEnergy > 0.1f * vehicle->mMaxEnergy && !cutscene;
             if (takesPart)
                 MarkOcclusion(vehicle, hooks);
             else
@@ -157,7 +156,8 @@ void EScene::UpdateOcclusion()
         EPerson* person = EActor::AsPerson(node->mValue);
         if (person == nullptr || (person->GetEntity() != nullptr && !person->IsOnVisibleCell()))
             continue;
-        const bool takesPart = person->mRole == 2 && person->mInsideCount < 1 && !cutscene;
+        const bool takesPart = person->mRole == EPerson::kRoleSquad && person->mInsideCount < 1 &&
+                               person->mSelectable && !cutscene;
         if (takesPart)
             MarkOcclusion(person, hooks);
         else

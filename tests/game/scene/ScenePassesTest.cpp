@@ -206,7 +206,31 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
              return v;
          },
          false},
+        {"wrecked squad vehicle",
+         [](ScenePassesTest& t)
+         {
+             auto* v = t.SquadVehicle();
+             v->mWrecked = true;
+             return v;
+         },
+         false},
+        {"squad vehicle that cannot be selected",
+         [](ScenePassesTest& t)
+         {
+             auto* v = t.SquadVehicle();
+             v->mSelectable = false;
+             return v;
+         },
+         false},
         {"squad person", [](ScenePassesTest& t) { return t.SquadPerson(); }, true},
+        {"squad person that cannot be selected",
+         [](ScenePassesTest& t)
+         {
+             auto* p = t.SquadPerson();
+             p->mSelectable = false;
+             return p;
+         },
+         false},
         {"civilian",
          [](ScenePassesTest& t)
          {
@@ -235,7 +259,7 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
     }
 }
 
-TEST_F(ScenePassesTest, DuringACutsceneNobodyIsMarkedAndMarkedUnitsAreReset)
+TEST_F(ScenePassesTest, DuringACutsceneOrCameraFlightNobodyIsMarkedAndMarkedUnitsAreReset)
 {
     QOR::Game* game = StartGame(0);
     game->SetMission(new EMission());
@@ -260,6 +284,21 @@ TEST_F(ScenePassesTest, DuringACutsceneNobodyIsMarkedAndMarkedUnitsAreReset)
     mScene->UpdateOcclusion();
     EXPECT_EQ(marked->mOcclusionCounter, 1);
     EXPECT_EQ(counting->mOcclusionCounter, 3);
+    mScene->UpdateOcclusion();
+    ASSERT_EQ(counting->mOcclusionCounter, 4);
+    ASSERT_EQ(counting->refreshes, 1);
+
+    // a camera flight counts as a cutscene
+    mScene->AddCameraFlight(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(0.0f, 60.0f, 0.0f), 10.0f, false,
+                            false);
+    mScene->UpdateCamera(0.01f);
+    ASSERT_NE(mScene->GetCurrentCameraFlight(), nullptr);
+    const int32_t queries = mQueries;
+    mScene->UpdateOcclusion();
+    EXPECT_EQ(counting->mOcclusionCounter, 0);
+    EXPECT_EQ(counting->refreshes, 2);
+    EXPECT_EQ(marked->mOcclusionCounter, 2);
+    EXPECT_EQ(mQueries, queries);
 }
 
 TEST_F(ScenePassesTest, OcclusionLeavesCountersAloneWithoutQueriesOrOffTheVisibleCells)
@@ -559,7 +598,7 @@ TEST_F(ScenePassesTest, EditorOverlaysDrawOnlyInTheEditorAndObeyTheViewFlags)
     mScene->AddActor(path, false);
     EPrototype marker(0, BLWString(), BLWString(u"emitter.k7p"), EPrototype::LoadMode::kNoLoad);
     marker.SetParticle(true);
-    Place(new EObject(&marker), 300.0f, 0.0f);
+    auto* marked = Place(new EObject(&marker), 300.0f, 0.0f);
     EPrototype model(0, BLWString(), BLWString(u"crate.k7p"), EPrototype::LoadMode::kNoLoad);
     Place(new EObject(&model), 400.0f, 0.0f);
 
@@ -594,19 +633,27 @@ TEST_F(ScenePassesTest, EditorOverlaysDrawOnlyInTheEditorAndObeyTheViewFlags)
     EXPECT_TRUE(frame.lines[linesBefore].end.IsNear(kit::Vector(300.0f, 0.0f, 40.0f), 0.001f));
     EXPECT_TRUE(frame.lines[linesBefore + 1].end.IsNear(kit::Vector(310.0f, 0.0f, 0.0f), 0.001f));
 
+    EXPECT_EQ(frame.boxes.back().color, 0xFFFFFFFFu);
+    // the local player's selection draws the marker in the selection colour
+    marked->Select(0);
+    mScene->DrawEditorOverlays();
+    ASSERT_EQ(frame.boxes.size(), boxesBefore + 2);
+    EXPECT_EQ(frame.boxes.back().color, 0xFF00FF00u);
+    EXPECT_NE(frame.boxes.back().color, frame.boxes[boxesBefore].color);
+
     // markers, stopping points and paths each have their view flag
     flags = 0x1000 | 0x1 | 0x2000;
     mScene->DrawEditorOverlays();
-    EXPECT_EQ(person->overlays, 2);
-    EXPECT_EQ(point->areas, 1);
-    EXPECT_EQ(path->draws.size(), 2u);
-    EXPECT_EQ(frame.boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(person->overlays, 3);
+    EXPECT_EQ(point->areas, 2);
+    EXPECT_EQ(path->draws.size(), 3u);
+    EXPECT_EQ(frame.boxes.size(), boxesBefore + 2);
     // the editor's page may keep the paths hidden too
     flags = 0;
     GetEditorHooks().pageShowsPaths = [] { return false; };
     mScene->DrawEditorOverlays();
-    EXPECT_EQ(path->draws.size(), 2u);
-    EXPECT_EQ(point->areas, 2);
+    EXPECT_EQ(path->draws.size(), 3u);
+    EXPECT_EQ(point->areas, 3);
 }
 
 // --- identifier look-up ---
