@@ -82,6 +82,11 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // The object's rotation in the world; the parts that hang on it (door
+    // parts among them) turn with it.
+    const kit::Matrix3& GetRotationMatrix() const { return mRotation; }
+    void SetRotationMatrix(const kit::Matrix3& rotation) { mRotation = rotation; }
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;
@@ -89,4 +94,5 @@ protected:
     kit::Entity* mEntity = nullptr;
     int32_t mBurnStage = 0;
     int32_t mTerrainClassOverride = -1;
+    kit::Matrix3 mRotation;
 };

@@ -15,4 +15,7 @@ public:
     bool mDestroyed = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
+    // While set, the vehicle's open door parts keep turning by their open
+    // angle every update.
+    bool mSpin = false;
 };
