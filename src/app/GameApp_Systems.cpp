@@ -65,6 +65,8 @@ void InstallSceneAppHooks()
         if (g_app != nullptr)
             g_app->ApplySunSettings(intensity);
     };
+    hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
+    { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class ECrosshair;
 class EMaterial;
 class ESceneCamera;
 class ESunLight;
@@ -389,6 +390,11 @@ public:
     const kit::Vector& GetBasePosition() const { return mBasePosition; }
     void SetBasePosition(float x, float y) { mBasePosition = kit::Vector(x, y, 0.0f); }
 
+    // The aiming cross: made on first use by the persons that aim, kept
+    // until the scene goes. FindCrosshair makes none.
+    ECrosshair* GetCrosshair();
+    ECrosshair* FindCrosshair() const { return mCrosshair.get(); }
+
 private:
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
@@ -481,4 +487,11 @@ private:
     BLString mAmbientGradient;
     BLString mSunGradient;
     BLString mTerrainFile;
+
+    // the crosshair, deleted where its class is known
+    struct CrosshairDeleter
+    {
+        void operator()(ECrosshair* crosshair) const;
+    };
+    std::unique_ptr<ECrosshair, CrosshairDeleter> mCrosshair;
 };

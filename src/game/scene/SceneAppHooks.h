@@ -8,6 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+namespace kit
+{
+class Texture;
+}
 
 struct SceneAppHooks
 {
@@ -19,6 +25,10 @@ struct SceneAppHooks
     // A save game written to or read from a device path; true on success.
     std::function<bool(const BLString& path)> saveGame;
     std::function<bool(const BLString& path)> loadGame;
+    // The texture the 3D view is rendered into before it reaches the screen
+    // (the off-screen target, else the upscaling target); null when the
+    // view goes straight to the screen.
+    std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()
