@@ -38,21 +38,14 @@ ECrosshair::ECrosshair()
     // the render loop lets it through while it is shown
     mMeshObject->SetVisibleBitmask(0);
 
+    // the cross samples the rendered view; without one it is drawn plainly
     const SceneAppHooks& hooks = GetSceneAppHooks();
     std::shared_ptr<kit::Texture> view =
         hooks.sceneRenderTargetTexture ? hooks.sceneRenderTargetTexture() : nullptr;
     if (view)
-    {
         mMesh->SetChannelTexture(0, view);
-        mMesh->SetChannelTexture(1, kCrosshairTexture);
-        mTechnique = kit::GetShaderLibraryManager().CreateTechnique("crosshair", "");
-    }
-    else
-    {
-        // without a rendered view to sample, the cross is drawn plainly
-        mMesh->SetChannelTexture(1, kCrosshairTexture);
-        mTechnique = kit::GetShaderLibraryManager().CreateTechnique("crosshair_simple", "");
-    }
+    mMesh->SetChannelTexture(1, kCrosshairTexture);
+    mTechnique = kit::GetShaderLibraryManager().CreateTechnique(view ? "crosshair" : "crosshair_simple", "");
     mMesh->SetDefaultTechnique(mTechnique);
     FillVertices();
     mShown = 0;
