@@ -82,10 +82,11 @@ public:
     }
     float mHeatReceived = 0.0f;
 
-    // The object's rotation in the world; the parts that hang on it (door
-    // parts among them) turn with it.
-    const kit::Matrix3& GetRotationMatrix() const { return mRotation; }
-    void SetRotationMatrix(const kit::Matrix3& rotation) { mRotation = rotation; }
+    // Placement: the world position (w 1) and the rotation.
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    const kit::Matrix3& GetRotation() const { return mRotation; }
+    void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
 
 protected:
     EPrototype* mPrototype;
@@ -94,5 +95,6 @@ protected:
     kit::Entity* mEntity = nullptr;
     int32_t mBurnStage = 0;
     int32_t mTerrainClassOverride = -1;
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Matrix3 mRotation;
 };

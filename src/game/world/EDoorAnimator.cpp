@@ -79,7 +79,7 @@ void EDoorAnimator::PoseAt(float fraction)
         g = SmoothStep(fraction);
     else if (mState == kClosing)
         g = SmoothStep(1.0f - fraction);
-    const kit::Matrix3 base = mOwner != nullptr ? mOwner->GetRotationMatrix() : kit::Matrix3::Identity();
+    const kit::Matrix3 base = mOwner != nullptr ? mOwner->GetRotation() : kit::Matrix3::Identity();
     mEntity->SetRotationMatrix(base * mDoor->mRotation * AxisTurn(*mDoor, mDoor->mOpenAngle * g));
 }
 

@@ -140,7 +140,7 @@ TEST_F(DoorAnimatorTest, OpenAndCloseIgnoreTheSameDirectionAndRestartTheOther)
 
 TEST_F(DoorAnimatorTest, PoseTurnsWithTheOwnerAndTheChildRotation)
 {
-    mOwner.SetRotationMatrix(kit::EulerToMatrix(30.0f, 0.0f, 0.0f));
+    mOwner.SetRotation(kit::EulerToMatrix(30.0f, 0.0f, 0.0f));
     mDoor.mRotation = kit::EulerToMatrix(0.0f, 10.0f, 0.0f);
     // an axis (1, 0, 0) turns the third Euler angle
     mDoor.mAxis = kit::Vector(1, 0, 0);
