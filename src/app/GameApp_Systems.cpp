@@ -74,6 +74,8 @@ void InstallSceneAppHooks()
         g_app->GetUpscaleContext().GetSize(width, height);
         return true;
     };
+    hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
+    { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
     hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
     hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
     { return g_app != nullptr && g_app->IsOccluded(owner, box); };

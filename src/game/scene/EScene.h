@@ -31,6 +31,7 @@ class EAmbientSoundManager;
 class EArchive;
 class EFirehose;
 class EDroneScanEffect;
+class ECrosshair;
 class EMaterial;
 class EntryExitPoint;
 class ESceneCamera;
@@ -616,6 +617,10 @@ public:
     const ERouterPath& GetCameraLookAtPath() const { return mCameraLookAtPath; }
     // The eased fraction s of a flight at t (0 to 1) for the shares a and b.
     static float EaseFraction(float t, float easeIn, float easeOut);
+    // The aiming cross: made on first use by the persons that aim, kept
+    // until the scene goes. FindCrosshair makes none.
+    ECrosshair* GetCrosshair();
+    ECrosshair* FindCrosshair() const { return mCrosshair.get(); }
 
     // --- Per-frame passes for the renderer and the editor
     // (EScene_Passes.cpp) ---
@@ -806,6 +811,12 @@ private:
     float mCameraPathSpeed = 0.0f;
     float mCameraPathMaxSpeed = 0.0f;
     CameraLocationMap mCameraLocations;
+    // the crosshair, deleted where its class is known
+    struct CrosshairDeleter
+    {
+        void operator()(ECrosshair* crosshair) const;
+    };
+    std::unique_ptr<ECrosshair, CrosshairDeleter> mCrosshair;
 
     // per-frame passes (presentation, never saved)
     std::unique_ptr<EAmbientSoundManager> mAmbientSounds;

@@ -32,6 +32,9 @@ public:
     // Set when the vehicle exploded or was turned into a wreck: it cannot
     // be selected any more.
     bool mWrecked = false;
+    // While set, the vehicle's open door parts keep turning by their open
+    // angle every update.
+    bool mSpin = false;
 
 private:
     int32_t mSlotNumber = -1;
