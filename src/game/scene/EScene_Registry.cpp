@@ -398,6 +398,7 @@ void EScene::Clear()
     mGrid.Clear();
     mMapBoundary.Clear();
     mMapInnerBoundary.Clear();
+    mMapFlag = 0;
     kit::PurgeAllResourceManagers();
 }
 

@@ -19,6 +19,8 @@ struct SceneAppHooks
     // A save game written to or read from a device path; true on success.
     std::function<bool(const BLString& path)> saveGame;
     std::function<bool(const BLString& path)> loadGame;
+    // The loading page's progress bar, 0 to 1.
+    std::function<void(float fraction)> setLoadingProgress;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()
