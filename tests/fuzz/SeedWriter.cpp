@@ -5,6 +5,7 @@
 
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
+#include "MapChunkParts.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
@@ -22,6 +23,7 @@
 #include "game/world/EActor.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EBridgeInstallPoint.h"
+#include "game/world/EDecal.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
@@ -792,6 +794,38 @@ void FireObjectSeeds()
     EScene::Destroy();
 }
 
+// --- the map's scene chunk: the first byte picks the mode (its lowest bit:
+// 0 editor, 1 game) ---
+
+void MapChunkSeeds()
+{
+    EScene* scene = EScene::Create();
+    ERouteFinder::Create();
+    vxfuzz::InstallMapChunkParts();
+    {
+        scene->SetMapFlag(1);
+        scene->GetHeights()[1000] = 30000;
+        for (EPolygon* polygon : {&scene->GetMapBoundary(), &scene->GetMapInnerBoundary()})
+            Square(*polygon);
+        scene->CreateFireObject(false);
+        scene->AddActor(new EForceField(kit::Vector(100, 200, 0), 300.0f, 1500.0f), false);
+        scene->AddActor(new EForceVolume(), false);
+        scene->CreateDecal()->SetName(BLWString(u"oil"));
+        scene->CreateDecal();
+        scene->CreateAmbientPolygon();
+        scene->CreateBridgeInstallPoint();
+        scene->AddWaypoint(1, {5.0f, 6.0f});
+        scene->SetTargetName(BLString("harbour"));
+        const std::string map = MapFile([&](BLFile* file) { scene->SaveMap(file); }, 0);
+        Seed("mapchunk", "editor", Selected(0, map));
+        Seed("mapchunk", "game-compressed", Selected(1, Stored(map, BLFF_COMPRESSED)));
+        Seed("mapchunk", "editor-both", Selected(0, Stored(map, BLFF_COMPRESSED | BLFF_SCRAMBLED)));
+    }
+    GetScenePartHooks() = ScenePartHooks();
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -818,6 +852,7 @@ int main(int argc, char** argv)
     PrototypeSeeds();
     WorldActorSeeds();
     FireObjectSeeds();
+    MapChunkSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -462,6 +462,22 @@ TEST_F(MapChunkTest, InGameTheEditorOnlyListsAreSkippedAndProgressIsReported)
     EXPECT_EQ(mProgress.front(), 0.0f);
     EXPECT_EQ(mProgress.back(), 1.0f);
     EXPECT_TRUE(std::is_sorted(mProgress.begin(), mProgress.end()));
+
+    // the same from a compressed file, where the skip seeks in the stream
+    BLFile* packed =
+        BLFileSystem::GetInstance()->Open(PathOf("packed.k7m"), BLFM_WRITE, false, BLFF_COMPRESSED);
+    ASSERT_NE(packed, nullptr);
+    packed->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    Close(packed);
+    mScene->Clear();
+    BLFile* in = BLFileSystem::GetInstance()->Open(PathOf("packed.k7m"), BLFM_READ, false, 0);
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in->IsCompressed());
+    EXPECT_TRUE(mScene->LoadMap(in));
+    EXPECT_EQ(in->GetPosition(), static_cast<int32_t>(bytes.size()));
+    Close(in);
+    EXPECT_EQ(CountOf(kActorForceField), 1);
+    EXPECT_EQ(CountOf(kActorDecal), 0);
 }
 
 TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
