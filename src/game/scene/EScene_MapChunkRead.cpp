@@ -314,7 +314,7 @@ bool ReadMapEditorList(EScene& scene, BLFile* file, int32_t version, int32_t typ
         return false;
     }
     const int32_t start = file->GetPosition();
-    const int32_t end = start + size;
+    const int64_t end = static_cast<int64_t>(start) + size;
     if (!editor)
     {
         // the game does not make these: one seek past the list
