@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EAwards.h"
@@ -65,6 +66,26 @@ void InstallSceneAppHooks()
         if (g_app != nullptr)
             g_app->ApplySunSettings(intensity);
     };
+    hooks.upscaleResolution = [](int32_t& width, int32_t& height)
+    {
+        if (g_app == nullptr || g_app->GetUpscaleTechnique() == nullptr)
+            return false;
+        g_app->GetUpscaleContext().GetSize(width, height);
+        return true;
+    };
+}
+
+// The game speed reaches the application's animation speed, and the
+// "StartInterface" command makes the in-game interface.
+void InstallGameHooks()
+{
+    GameHooks& hooks = GetGameHooks();
+    hooks.setAnimationSpeed = [](float speed)
+    {
+        if (g_app != nullptr)
+            g_app->SetAnimationSpeed(speed);
+    };
+    hooks.startInterface = []() { QORInterface::Create(); };
 }
 
 } // namespace
@@ -78,6 +99,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     if (EModManager* mods = EModManager::Create())
         mods->ScanMods();
     InstallSceneAppHooks();
+    InstallGameHooks();
     EScene::Create();
     ECommandManager::Create();
     Conditions::Create();
@@ -212,6 +234,7 @@ void GameApp_cl::DestroyGameSystems()
     ECommandManager::Destroy();
     EScene::Destroy();
     GetSceneAppHooks() = SceneAppHooks();
+    GetGameHooks() = GameHooks();
     ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())

@@ -15,6 +15,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
+#include "game/sound/EGameSound.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
@@ -30,8 +31,8 @@
 #include <iterator>
 #include <new>
 
-// 1. The font-name slot.
-BLWString UserTextureFontName;
+// 1. The font-name slot lives with the user vehicle-texture writer
+// (game/scene/EUserTextureBuilder.cpp).
 
 // 2. The setting.
 ConsoleVar k7_voicecamctrl("k7_voicecamctrl", false, 0);
@@ -196,6 +197,7 @@ constexpr ExitHolder kExitHolders[] = {
     {"spawn-point registry", SpawnPointRegistry::DestroyAtExit},
     {"supervisor player", SupervisorPlayer::DestroyAtExit},
     {"archive string table", EArchiveStringTable::DestroyAtExit},
+    {"game sound front end", EGameSound::DestroyAtExit},
     {"weather-state machine", EWeatherStateMachine::DestroyAtExit},
     {"file and map list cache", FileMapListCache::DestroyAtExit},
     {"version HTTP client", GVerDaxLayer::DestroyAtExit},

@@ -5,6 +5,7 @@
 // program-wide singletons (they delete at exit what the orderly shutdown
 // did not).
 
+#include "game/scene/EUserTextureBuilder.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
@@ -14,8 +15,8 @@
 // Grid and location tokens move the camera too.
 extern ConsoleVar k7_voicecamctrl;
 
-// The name of the font loaded into the user vehicle-texture writer's face.
-extern BLWString UserTextureFontName;
+// UserTextureFontName, the name of the font loaded into the user
+// vehicle-texture writer's face, is declared with that writer.
 
 // True for the 25 voice-token command names (any case).
 bool IsVoiceTokenCommand(const BLString& name);

@@ -18,10 +18,16 @@ public:
     // Stops and releases every playing channel; counted, as none plays.
     void StopAllChannels() { mChannelStops += 1; }
     int32_t GetChannelStopCount() const { return mChannelStops; }
+    // Pauses every playing sound and resumes the paused ones; only the
+    // state is kept, as none plays.
+    void PauseAll() { mPaused = true; }
+    void ResumeAll() { mPaused = false; }
+    bool IsPaused() const { return mPaused; }
 
 private:
     int32_t mUpdates = 0;
     int32_t mChannelStops = 0;
+    bool mPaused = false;
 };
 
 // Prints "Init Audio...", marks the layer started and makes the manager.

@@ -5,6 +5,7 @@
 // exit holder deletes it at process end when the shutdown did not.
 
 #include "ge_baselib/BLSingleton.h"
+#include "ge_baselib/BLString.h"
 
 #include <cstdint>
 
@@ -18,7 +19,15 @@ public:
     // Stops the music; counted, as no track plays.
     void StopAll() { mStops += 1; }
     int32_t GetStopCount() const { return mStops; }
+    // Reads the track list; counted, as no track plays.
+    void LoadTrackList() { mTrackListLoads += 1; }
+    int32_t GetTrackListLoadCount() const { return mTrackListLoads; }
+    // Plays the named track; only the name is kept.
+    void PlayTrack(const BLString& name) { mRequestedTrack = name; }
+    const BLString& GetRequestedTrack() const { return mRequestedTrack; }
 
 private:
     int32_t mStops = 0;
+    int32_t mTrackListLoads = 0;
+    BLString mRequestedTrack;
 };

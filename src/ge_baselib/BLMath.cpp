@@ -173,6 +173,13 @@ kit::Vector PerpendicularVector(const kit::Vector& v)
     return r;
 }
 
+kit::Vector TangentFromNormal(const kit::Vector& normal)
+{
+    kit::Vector tangent = PerpendicularVector(normal);
+    tangent.w = normal.w;
+    return tangent;
+}
+
 kit::Vector ClosestSegmentPoint2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& point)
 {
     const float dx = b.x - a.x;

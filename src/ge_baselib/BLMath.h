@@ -62,6 +62,9 @@ void CrossProduct(const kit::Vector& a, kit::Vector& out, const kit::Vector& b);
 float SignedArea2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& c);
 // A unit vector at right angles to v.
 kit::Vector PerpendicularVector(const kit::Vector& v);
+// The tangent of a surface normal: of n x (0, 0, 1) and n x (0, 1, 0), n
+// normalised, the longer one, normalised; w is the normal's.
+kit::Vector TangentFromNormal(const kit::Vector& normal);
 // The point of the segment a-b closest to point in the x-y plane; z follows
 // the segment.
 kit::Vector ClosestSegmentPoint2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& point);

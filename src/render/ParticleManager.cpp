@@ -28,6 +28,11 @@ void ParticleManager::PostUpdate()
 
 void ParticleManager::DestroyAll()
 {
+    if (mListener != nullptr)
+    {
+        for (const std::unique_ptr<ParticleEffect>& effect : mEffects)
+            mListener->OnParticleEffectEvent(effect.get());
+    }
     mEffects.clear();
     mTemplates.clear();
 }
@@ -66,8 +71,28 @@ void ParticleManager::DestroyEffect(ParticleEffect* effect)
     const auto found =
         std::find_if(mEffects.begin(), mEffects.end(),
                      [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
-    if (found != mEffects.end())
-        mEffects.erase(found);
+    if (found == mEffects.end())
+        return;
+    if (mListener != nullptr)
+        mListener->OnParticleEffectEvent(effect);
+    // the listener may not destroy effects, but look again all the same
+    const auto again =
+        std::find_if(mEffects.begin(), mEffects.end(),
+                     [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
+    if (again != mEffects.end())
+        mEffects.erase(again);
+}
+
+ParticleEffect* ParticleManager::FindEffectByNetworkId(int32_t id) const
+{
+    if (id <= 0)
+        return nullptr;
+    for (const std::unique_ptr<ParticleEffect>& effect : mEffects)
+    {
+        if (effect->GetNetworkId() == id)
+            return effect.get();
+    }
+    return nullptr;
 }
 
 bool ParticleManager::IsLive(const ParticleEffect* effect) const

@@ -45,6 +45,9 @@ public:
     bool IsEnabled() const { return mEnabled; }
     int32_t GetParticleCount() const { return mParticles; }
     void SetParticleCount(int32_t count) { mParticles = count; }
+    // Above 0 while the effect is mirrored to the clients under that id.
+    void SetNetworkId(int32_t id) { mNetworkId = id; }
+    int32_t GetNetworkId() const { return mNetworkId; }
 
     // 4 + 64 bytes: flags, particle count, position (4 floats), rotation
     // (9 floats) and 3 reserved floats.
@@ -59,6 +62,17 @@ private:
     bool mPaused = false;
     bool mEnabled = true;
     int32_t mParticles = 0;
+    int32_t mNetworkId = 0;
+};
+
+// Told of every running effect just before the manager destroys it, so that
+// whoever keeps a pointer to the effect lets go of it.
+class IParticleEffectListener
+{
+public:
+    virtual ~IParticleEffectListener() = default;
+    virtual void OnParticleNotification() {}
+    virtual void OnParticleEffectEvent(ParticleEffect* effect) = 0;
 };
 
 class ParticleManager : public BLSingleton<ParticleManager>
@@ -77,7 +91,7 @@ public:
 
     void Update(float timeStep);
     void PostUpdate();
-    // Removes every running effect.
+    // Removes every running effect (the listener hears of each).
     void DestroyAll();
     int32_t GetUpdateCount() const { return mUpdates; }
 
@@ -90,12 +104,20 @@ public:
     // A new running effect of that template; the manager keeps it until
     // DestroyEffect. Null for an empty name.
     ParticleEffect* CreateEffect(const char* name);
-    // Null or an effect the manager does not know changes nothing.
+    // Tells the listener, then removes the effect. Null or an effect the
+    // manager does not know changes nothing.
     void DestroyEffect(ParticleEffect* effect);
+    // The running effect mirrored under that network id, or null.
+    ParticleEffect* FindEffectByNetworkId(int32_t id) const;
     int32_t GetEffectCount() const { return static_cast<int32_t>(mEffects.size()); }
     bool IsLive(const ParticleEffect* effect) const;
 
+    // One listener; null clears the slot.
+    void SetListener(IParticleEffectListener* listener) { mListener = listener; }
+    IParticleEffectListener* GetListener() const { return mListener; }
+
 private:
+    IParticleEffectListener* mListener = nullptr;
     int32_t mDetail = 1;
     bool mGameMode = true;
     int32_t mUpdates = 0;

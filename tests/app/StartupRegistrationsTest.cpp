@@ -16,6 +16,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
+#include "game/sound/EGameSound.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
@@ -157,6 +158,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {SpawnPointRegistry::DestroyAtExit, "spawn-point registry"},
         {SupervisorPlayer::DestroyAtExit, "supervisor player"},
         {EArchiveStringTable::DestroyAtExit, "archive string table"},
+        {EGameSound::DestroyAtExit, "game sound front end"},
         {EWeatherStateMachine::DestroyAtExit, "weather-state machine"},
         {FileMapListCache::DestroyAtExit, "file and map list cache"},
         {GVerDaxLayer::DestroyAtExit, "version HTTP client"},
@@ -185,6 +187,8 @@ TEST(ExitHolders, DeleteOnlyWhatTheShutdownLeftBehind)
     ASSERT_NE(MicrophoneCalibration::GetInstance(), nullptr);
     ASSERT_NE(VoiceTokenQueue::GetInstance(), nullptr);
     ASSERT_NE(EArchiveStringTable::GetInstance(), nullptr);
+    // the game controller made the sound front end; only its holder deletes it
+    ASSERT_NE(EGameSound::GetInstance(), nullptr);
     ASSERT_TRUE(EScene::IsDestroyed());
 
     // a singleton made again after the shutdown's Destroy is the holder's
@@ -194,6 +198,7 @@ TEST(ExitHolders, DeleteOnlyWhatTheShutdownLeftBehind)
     EXPECT_EQ(MicrophoneCalibration::GetInstance(), nullptr);
     EXPECT_EQ(VoiceTokenQueue::GetInstance(), nullptr);
     EXPECT_EQ(EArchiveStringTable::GetInstance(), nullptr);
+    EXPECT_EQ(EGameSound::GetInstance(), nullptr);
     EXPECT_EQ(EMusicManager::GetInstance(), nullptr);
     EXPECT_TRUE(MicrophoneCalibration::IsDestroyed());
     EXPECT_TRUE(EMusicManager::IsDestroyed());

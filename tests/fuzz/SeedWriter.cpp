@@ -7,11 +7,15 @@
 #include "FuzzSupport.h"
 #include "MapChunkParts.h"
 #include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/events/MPSpotEvents.h"
 #include "game/map/EPolygon.h"
+#include "game/objects/EObject.h"
 #include "game/objects/OrientedBox.h"
+#include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
@@ -25,6 +29,7 @@
 #include "game/world/EBridgeInstallPoint.h"
 #include "game/world/EDecal.h"
 #include "game/world/EFireObject.h"
+#include "game/world/EFirehose.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
 #include "game/world/EPrototypeFireChild.h"
@@ -40,7 +45,9 @@
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/NetBitStream.h"
+#include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMath.h"
+#include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
 #include <cstdio>
@@ -459,6 +466,19 @@ void MPEventSeeds()
     turn.push_back(std::make_unique<MPReportCommandPosEvent>(kit::Vector(1200.0f, -340.0f, 15.0f)));
     turn.push_back(std::make_unique<MPNetworkResumedEvent>());
     Seed("mpevents", "session-step", events(std::move(turn)));
+    std::vector<std::unique_ptr<MPEvent>> hoses;
+    hoses.push_back(std::make_unique<MPAddFirehoseEvent>(9, 5, 3));
+    hoses.push_back(std::make_unique<MPRemoveFirehoseEvent>(3));
+    Seed("mpevents", "hoses", events(std::move(hoses)));
+    auto blood = std::make_unique<MPAddBloodspotEvent>();
+    blood->mOwnerId = 12;
+    blood->mPosition = kit::Vector(100.0f, -50.0f, 4.0f, 1.0f);
+    blood->mTargetSize = 80.0f;
+    blood->mLifetime = 60.0f;
+    blood->mFullSize = 1;
+    std::vector<std::unique_ptr<MPEvent>> spots;
+    spots.push_back(std::move(blood));
+    Seed("mpevents", "bloodspot", events(std::move(spots)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind
@@ -794,6 +814,50 @@ void FireObjectSeeds()
     EScene::Destroy();
 }
 
+// --- the scene's hose part of a save game: the first byte's bit 0 picks the
+// memory archive, bit 1 the archive version with the fresh byte, bit 2 the
+// preloaded archive file ---
+
+void FirehoseSeeds()
+{
+    (void)GameEntityClassesRegistered();
+    EScene* scene = EScene::Create();
+    ERouteFinder::Create();
+    {
+        auto* person = new EPerson();
+        person->SetId(1);
+        scene->AddActor(person, false);
+        auto* source = new EObject();
+        source->SetId(2);
+        scene->AddActor(source, false);
+        // a hose in three segments and one that was never laid out
+        EFirehose* hose = scene->AddFirehose(person, source, 4);
+        for (const float x : {10.0f, 300.0f, 700.0f, 1250.0f})
+        {
+            if (kit::Entity* nozzle = person->GetEquipmentEntity())
+                nozzle->SetPosition(kit::Vector(x + 10.0f, 40.0f, 0.0f));
+            hose->Update();
+        }
+        scene->AddFirehose(nullptr, source, 11);
+        const auto save = [&](int32_t version)
+        {
+            return [scene, version](EArchive& archive)
+            {
+                archive.SetVersion(version);
+                scene->SerializeFireHosesTo(&archive);
+            };
+        };
+        Seed("firehose", "save-preloaded",
+             Selected(2 | 4, ArchiveFile(save(kFirehoseSaveFirstWithFresh), true)));
+        Seed("firehose", "save-without-fresh",
+             Selected(0, ArchiveFile(save(kFirehoseSaveFirstWithFresh - 1), false)));
+        const auto message = [&](EMemoryArchive& archive) { scene->SerializeFireHosesTo(&archive); };
+        Seed("firehose", "message", Selected(1 | 2, Message(message, kFirehoseSaveFirstWithFresh)));
+    }
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 // --- the map's scene chunk: the first byte picks the mode (its lowest bit:
 // 0 editor, 1 game) ---
 
@@ -816,6 +880,11 @@ void MapChunkSeeds()
         scene->CreateBridgeInstallPoint();
         scene->AddWaypoint(1, {5.0f, 6.0f});
         scene->SetTargetName(BLString("harbour"));
+        scene->AddEntryExitPoint(new EntryExitPoint());
+        scene->AddCameraLocation(BLString("Tower"), kit::Vector(1, 2, 3), kit::Vector(10, 20, 30));
+        scene->CreateMessagePool(BLString("Crowd"));
+        scene->AddMessage(BLString("Crowd"), BLWString(u"Help!"));
+        scene->AddVoiceLocation(BLString("Station"), kit::Vector(7, 8, 9), 3);
         const std::string map = MapFile([&](BLFile* file) { scene->SaveMap(file); }, 0);
         Seed("mapchunk", "editor", Selected(0, map));
         Seed("mapchunk", "game-compressed", Selected(1, Stored(map, BLFF_COMPRESSED)));
@@ -827,6 +896,38 @@ void MapChunkSeeds()
 }
 
 } // namespace
+
+// Small pictures of the depths the texture builder reads, made by hand:
+// header, palette, rows bottom-up padded to 4 bytes.
+void BmpSeeds()
+{
+    const auto picture =
+        [](int bits, int32_t width, int32_t height, const std::string& palette, const std::string& rows)
+    {
+        std::string b(54, '\0');
+        const auto put = [&b](size_t at, uint32_t v, int n)
+        {
+            for (int k = 0; k < n; ++k)
+                b[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+        };
+        b[0] = 'B';
+        b[1] = 'M';
+        put(10, static_cast<uint32_t>(54 + palette.size()), 4);
+        put(14, 40, 4);
+        put(18, static_cast<uint32_t>(width), 4);
+        put(22, static_cast<uint32_t>(height), 4);
+        put(26, 1, 2);
+        put(28, static_cast<uint32_t>(bits), 2);
+        return b + palette + rows;
+    };
+    std::string palette256(256 * 4, '\0');
+    palette256.replace(0, 8, std::string("\xff\0\0\0\0\0\xff\0", 8));
+    Seed("bmp", "8bit", picture(8, 3, 2, palette256, std::string("\0\1\0\0\1\0\1\0", 8)));
+    Seed("bmp", "24bit",
+         picture(24, 2, 2, "", std::string("\xff\0\0\0\0\xff\0\0\x10\x20\x30\x40\x50\x60\0\0", 16)));
+    Seed("bmp", "1bit",
+         picture(1, 9, 1, std::string("\0\0\0\0\xff\xff\xff\0", 8), std::string("\xa5\x80\0\0", 4)));
+}
 
 int main(int argc, char** argv)
 {
@@ -852,6 +953,8 @@ int main(int argc, char** argv)
     PrototypeSeeds();
     WorldActorSeeds();
     FireObjectSeeds();
+    FirehoseSeeds();
+    BmpSeeds();
     MapChunkSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;

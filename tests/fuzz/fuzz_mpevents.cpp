@@ -8,9 +8,11 @@
 #include "FuzzSupport.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
+#include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/events/MPSpotEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -47,6 +49,12 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPSyncEvent>();
     case kMPNetworkResumedEvent:
         return std::make_unique<MPNetworkResumedEvent>();
+    case kMPAddFirehoseEvent:
+        return std::make_unique<MPAddFirehoseEvent>();
+    case kMPRemoveFirehoseEvent:
+        return std::make_unique<MPRemoveFirehoseEvent>();
+    case kMPAddBloodspotEvent:
+        return std::make_unique<MPAddBloodspotEvent>();
     default:
         return nullptr;
     }

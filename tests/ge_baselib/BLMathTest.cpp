@@ -133,6 +133,20 @@ TEST(BLMath, VectorHelpers)
     EXPECT_TRUE(ClosestSegmentPoint2D(V(0, 0), V(10, 0, 2), V(15, 3)).IsNear(V(10, 0, 2), 0.0f));
 }
 
+TEST(BLMath, TangentFromNormalTakesTheLongerCross)
+{
+    // upright: n x (0, 0, 1) vanishes, n x (0, 1, 0) = (-1, 0, 0); w is kept
+    const kit::Vector up = TangentFromNormal(kit::Vector(0, 0, 2, 0.5f));
+    EXPECT_TRUE(up.IsNear(V(-1, 0, 0), 1e-6f));
+    EXPECT_EQ(up.w, 0.5f);
+    // tilted toward y: n x (0, 0, 1) = (0.95, 0, 0) beats n x (0, 1, 0) = (-0.32, 0, 0)
+    const kit::Vector tilted = TangentFromNormal(kit::Vector(0, 3, 1, 1));
+    EXPECT_TRUE(tilted.IsNear(V(1, 0, 0), 1e-6f));
+    // steep toward y the other cross wins
+    const kit::Vector steep = TangentFromNormal(kit::Vector(0, 1, 3, 1));
+    EXPECT_TRUE(steep.IsNear(V(-1, 0, 0), 1e-6f));
+}
+
 TEST(BLMath, Distances)
 {
     EXPECT_FLOAT_EQ(DistancePointToSegment2D(V(2, 1), V(0, 0), V(1, 0)), std::sqrt(2.0f));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -41,6 +42,15 @@ TEST(KitDrawTextures, ImageSizesFromHeadersAndRefusals)
     ASSERT_TRUE(kit::ReadImageSize(Tga(3, 2), w, h));
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
+    // DDS: "DDS ", the header size 124, height, then width
+    std::vector<uint8_t> dds(128, 0);
+    const uint8_t head[20] = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 7, 0x10, 8, 0, 16, 0, 0, 0, 32, 0, 0, 0};
+    std::copy(head, head + 20, dds.begin());
+    ASSERT_TRUE(kit::ReadImageSize(dds, w, h));
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    dds.pop_back();
+    EXPECT_FALSE(kit::ReadImageSize(dds, w, h));
 
     png.pop_back();
     w = h = -7;
@@ -84,6 +94,72 @@ TEST(KitDrawTextures, LoadedOncePerNameAndPurgedWhenUnused)
     ASSERT_NE(kit::FindResourceManager("textures"), nullptr);
     EXPECT_STREQ(kit::FindResourceManager("MODELS")->GetName(), "Models");
     EXPECT_EQ(kit::FindResourceManager("Sounds"), nullptr);
+}
+
+// A DDS header: magic, size 124, then height before width.
+static std::vector<uint8_t> DdsHeader(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> b(128, 0);
+    const auto put = [&b](size_t at, uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    b[0] = 'D';
+    b[1] = 'D';
+    b[2] = 'S';
+    b[3] = ' ';
+    put(4, 124);
+    put(12, height);
+    put(16, width);
+    return b;
+}
+
+TEST(KitDrawTextures, DdsSizesAndOneTextureRefreshedByName)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_TRUE(kit::ReadImageSize(DdsHeader(64, 32), w, h));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 32);
+    auto badSize = DdsHeader(64, 32);
+    badSize[4] = 100;
+    EXPECT_FALSE(kit::ReadImageSize(badSize, w, h));
+    EXPECT_FALSE(kit::ReadImageSize(DdsHeader(0, 32), w, h));
+    auto cut = DdsHeader(64, 32);
+    cut.resize(19);
+    EXPECT_FALSE(kit::ReadImageSize(cut, w, h));
+
+    std::map<std::string, std::vector<uint8_t>> files{{"mod:tex/a.dds", DdsHeader(8, 8)},
+                                                      {"mod:tex/b.dds", DdsHeader(4, 4)}};
+    kit::SetFileReader(
+        [&](const std::string& name, std::vector<uint8_t>& out)
+        {
+            auto it = files.find(name);
+            if (it == files.end())
+                return false;
+            out = it->second;
+            return true;
+        });
+    kit::TextureManager manager;
+    auto a = manager.Load2DTexture("mod:tex/a.dds");
+    auto b = manager.Load2DTexture("mod:tex/b.dds");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    files["mod:tex/a.dds"] = DdsHeader(128, 16);
+    files["mod:tex/b.dds"] = DdsHeader(256, 256);
+    EXPECT_TRUE(manager.IsLoaded("MOD:tex\\A.dds"));
+    EXPECT_TRUE(manager.RefreshTexture("MOD:tex\\A.dds"));
+    EXPECT_EQ(a->GetTextureWidth(), 128);
+    EXPECT_EQ(a->GetTextureHeight(), 16);
+    // only the texture named is read again
+    EXPECT_EQ(b->GetTextureWidth(), 4);
+    EXPECT_FALSE(manager.RefreshTexture("mod:tex/never.dds"));
+    EXPECT_FALSE(manager.IsLoaded("mod:tex/never.dds"));
+    files.erase("mod:tex/a.dds");
+    EXPECT_FALSE(manager.RefreshTexture("mod:tex/a.dds"));
+    EXPECT_EQ(a->GetTextureWidth(), 128);
+    kit::SetFileReader(nullptr);
 }
 
 TEST(KitDrawShaders, TechniquesNeedALoadedLibraryAndKeepTheirParameters)

@@ -11,11 +11,17 @@
 #include "game/events/MPEvent.h"
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLSingleton.h"
+#include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "platform/kit/KitMath.h"
+#include "render/ParticleManager.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The game speed (1 normal; pausing sets 0.001, never 0).
 extern ConsoleVar k7_gamespeed;
@@ -25,6 +31,84 @@ extern ConsoleVar k7_tickspersecond;
 // The fire list is simulated in this many slices, one per game tick
 // (read-only, 5).
 extern ConsoleVar k7_firesteps;
+
+// The settings of the game controller and its network sessions (the
+// players' defaults, the ports, the camera and cheat switches).
+extern ConsoleVar k7_checkpossible;
+extern ConsoleVar k7_blkey;
+extern ConsoleVar k7_leftclicksystem;
+extern ConsoleVar k7_autogetequipment;
+extern ConsoleVar k7_blackbar_height;
+extern ConsoleVar k7_blackbar_fadetime;
+extern ConsoleVar k7_autosave;
+extern ConsoleVar k7_autosave_time;
+extern ConsoleVar k7_autoplaygame;
+extern ConsoleVar k7_autoplaygame_time;
+extern ConsoleVar k7_highlightingicons;
+extern ConsoleVar k7_freecamera;
+// 0 lets the camera move while the game is paused (persistent, 1).
+extern ConsoleVar k7_difficulty;
+extern ConsoleVar cheat_developerkeys;
+extern ConsoleVar cheat_mastermode;
+extern ConsoleVar game_server_port;
+extern ConsoleVar match_making_port;
+extern ConsoleVar master_server_port;
+// Never empty: an empty address would make the master-server sends a local
+// broadcast.
+extern ConsoleVar master_server_addr;
+extern ConsoleVar k7_netcompression;
+extern ConsoleVar k7_bandwidthadaptionmethod;
+extern ConsoleVar k7_nettickdivider;
+extern ConsoleVar k7_mptimeout;
+extern ConsoleVar k7_playername;
+extern ConsoleVar k7_mp_nophysics;
+extern ConsoleVar k7_mp_noragdolls;
+
+// The change handler of k7_gamespeed: every change is allowed; afterwards
+// the application's animation speed follows, and a host whose world runs
+// sends the speed to its clients.
+bool OnGameSpeedChanged(ConsoleVar* var, int phase, const BLString& text);
+
+// The five gender names "Man", "Woman", "Kid", "Animal", "noGender" for 0
+// to 4; any other index gives the empty text.
+const char* GetGenderName(int32_t index);
+
+// The camera features a tutorial may lock; true at the controller's
+// construction and when a session ends, saved with the game.
+extern bool CameraMoveEnabled;
+extern bool CameraZoomEnabled;
+extern bool CameraRotateEnabled;
+extern bool CameraEntryEnabled;
+// The profiling element of the cursor update.
+extern int32_t g_profileUpdateMouseCursor;
+
+// Make the shared objects when they do not exist yet: the archive string
+// table (emptied) and the game sound front end (reset).
+void CreateArchiveStringTable();
+void CreateGameSound();
+
+class EArchive;
+class GameTimer;
+class EMPClient;
+class EMPServer;
+class EGameServerQuery;
+class EMasterServerClient;
+class EGenericObject;
+namespace kit
+{
+class MeshBuffer;
+class MeshBufferObject;
+} // namespace kit
+
+// The screen overlay that the fade tints: shown or hidden, and a colour
+// whose top byte is the alpha. The controller owns it.
+class IFadeOverlay
+{
+public:
+    virtual ~IFadeOverlay() = default;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetColor(uint32_t argb) = 0;
+};
 
 // What this machine is in a session, by game type (0 to 12; see Game).
 // Every subsystem asks these instead of comparing values. For a value
@@ -61,11 +145,11 @@ class EMemoryArchive;
 namespace QOR
 {
 
-class Game : public BLSingleton<Game>
+class Game : public BLSingleton<Game>, public IParticleEffectListener
 {
 public:
-    Game() = default;
-    virtual ~Game() = default;
+    Game();
+    ~Game() override;
 
     // One frame of the running game.
     void UpdateFrame(int32_t mode);
@@ -108,7 +192,11 @@ public:
     // The running mission; null before one is set. The controller owns it:
     // setting another deletes the previous one.
     EMission* GetMission() const { return mMission.get(); }
-    void SetMission(EMission* mission) { mMission.reset(mission); }
+    void SetMission(EMission* mission)
+    {
+        mMission.reset(mission);
+        mLastMissionResult = 0;
+    }
 
     // After a modification switch: the string tables come from the new
     // modification ("mod:Specs/metastrings.xml").
@@ -191,9 +279,6 @@ public:
     void SendCommandPos();
     // Runs a network receive and a network tick in a network game type.
     void PumpNetworkNow();
-    // Network sessions; nothing to do while no session exists.
-    void NetworkReceive() {}
-    void NetworkTick() {}
     // The master server and the game-server queries; the network sessions
     // fill these in.
     void AdvertiseToMasterServer() {}
@@ -222,7 +307,221 @@ public:
     EMPServer* GetServer() const { return mServer; }
     bool HasServer() const { return mServer != nullptr; }
 
+    // --- State, pause, fade and the session's small pieces ---
+
+    // The particle manager destroys an effect: it leaves mParticleEffects,
+    // and a serving host tells its clients when the effect is mirrored.
+    void OnParticleEffectEvent(ParticleEffect* effect) override;
+    // An effect the controller made (a move marker); it owns it from now on.
+    void AddParticleEffect(ParticleEffect* effect);
+    // Takes the effect out of mParticleEffects and has the manager destroy
+    // it.
+    void DestroyParticleEffect(ParticleEffect* effect);
+    const std::vector<ParticleEffect*>& GetParticleEffects() const { return mParticleEffects; }
+
+    // Pausing sets the speed to 0.001 (never 0); the speed before the first
+    // pause comes back on Resume, at least 1.0.
+    void Pause(bool allowCamera, bool pauseSounds);
+    void Resume();
+    bool IsPaused() const { return mPaused; }
+    bool PauseAllowsCamera() const { return mPauseAllowsCamera; }
+    bool IsInputLocked() const { return mInputLocked; }
+    void SetInputLocked(bool locked) { mInputLocked = locked; }
+    static float GetSpeedBeforePause();
+
+    // Fade: a requested state (2 in, -2 out) starts at the next update;
+    // fading in holds 2000 ms, then the alpha runs 0 to 255 over 2000 ms;
+    // fading out runs 255 to 0 over 2000 ms; then the state is 0 and the
+    // overlay hidden. Times are milliseconds of the tick source.
+    void StartFadeOut();
+    // Requests a fade in.
+    void StartFadeIn();
+    void UpdateFade();
+    int32_t GetFadeState() const { return mFadeState; }
+    uint32_t GetFadeStartTicks() const { return mFadeStartTicks; }
+    void SetFadeOverlay(IFadeOverlay* overlay);
+    IFadeOverlay* GetFadeOverlay() const { return mFadeOverlay.get(); }
+    // The millisecond tick count the fade runs on; null restores the
+    // system's.
+    void SetTickSource(uint32_t (*source)());
+
+    // The common start of a loaded mission (needs the mission).
+    void StartMission();
+    // Cancels the parked aircraft orders when there are any.
+    void CancelPendingOrders();
+    // The highlighting icons are rebuilt; they stay off and fade in again.
+    void SetHighlightDirty();
+    bool IsHighlightDirty() const { return mHighlightDirty; }
+
+    // The clock record of a save game. Archives of version 271 and older
+    // hold none: the reader reads nothing and succeeds.
+    bool SerializeClockTo(EArchive* archive);
+    bool SerializeClockFrom(EArchive* archive);
+    // The clock's last tick is now (after a load).
+    void ResetTickWallTime();
+
+    // The fire object the fire cursor points at, by identifier; -1 none.
+    int32_t GetCycleActor() const { return mCycleActor; }
+    void SetCycleActor(int32_t fireObjectId) { mCycleActor = fireObjectId; }
+    bool IsFreeplay() const { return mIsFreeplay; }
+    void SetFreeplay(bool freeplay) { mIsFreeplay = freeplay; }
+    void ClearFreeplay() { mIsFreeplay = false; }
+    float GetTickAccumulator() const { return mTickAccumulator; }
+    int32_t GetLastMissionResult() const { return mLastMissionResult; }
+    const BLWString& GetMinimapPath() const { return mMinimapPath; }
+    void SetMinimapPath(const BLWString& path) { mMinimapPath = path; }
+    bool IsRecording() const { return mRecording; }
+    bool IsReplaying() const { return mReplaying; }
+
+    // Filled by the controller's later parts: the named input actions and
+    // their default keys; the per-tick object update and counters; the end
+    // of a recording or a replay.
+    void RegisterInputActions();
+    void UpdateObjects();
+    void StopRecording();
+
+    // The network session. No server or client exists yet: the starts
+    // answer false and the rest does nothing.
+    void NetworkReceive();
+    void NetworkTick();
+    bool StartServer(const BLWString& hostName);
+    void StopServer();
+    bool StartClient(const BLString& serverAddress);
+    void StopClient();
+    void StartMatch();
+    void StartClientMatch();
+    void BroadcastGameServerQuery(const BLString& query);
+    void SendGameServerQuery(const BLString& query, const BLString& host);
+    void SendToMasterServer(const BLString& text);
+    void JoinMasterServer();
+
 private:
+    friend struct GameTestAccess;
+
+    static uint32_t SystemTicks();
+
+    // Construction, step by step.
+    void CreateSelectionFrame();
+    void RegisterProfilingElements();
+    void CleanPlayerNameSetting();
+
+    std::unique_ptr<IFadeOverlay> mFadeOverlay;
+    uint32_t mFadeStartTicks = 0;
+    int32_t mFadeState = 0;
+    uint32_t (*mTickSource)() = nullptr;
+    GameTimer* mGameTimer = nullptr;
+    float mTickAccumulator = 0.0f;
+    bool mIsFreeplay = false;
+    int32_t mCycleActor = -1;
+    // saved and read back; nothing else reads it
+    int32_t mUnusedSavedInt = 0;
+    bool mPaused = false;
+    bool mPauseAllowsCamera = false;
+    bool mRotateCursorShown = false;
+
+    // the drag-selection frame: 10 vertices of position and colour
+    struct SelectRectVertex
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        uint8_t color[4] = {239, 234, 144, 255};
+    };
+    std::shared_ptr<kit::MeshBuffer> mSelectRectMesh;
+    std::shared_ptr<kit::MeshBufferObject> mSelectRectObject;
+    std::array<SelectRectVertex, 10> mSelectRectVertices{};
+    kit::Vector mDragStart;
+    kit::Vector mDragEnd;
+    bool mDragActive = false;
+    bool mDragAllowed = true;
+    kit::Vector mCameraVelocity;
+    int32_t mCycleIdleId = -1;
+    uint8_t mScrollFlags = 0;
+    bool mDragSelectEnabled = true;
+    bool mInputLocked = false;
+    uint32_t mPendingLoadIndex = 0;
+    bool mPendingLoadFlag = false;
+    uint32_t mLastLoadIndex = 0;
+    bool mLastLoadFlag = false;
+    int32_t mTick = 0;
+    int32_t mLastServerSendTick = 0;
+    int32_t mLastClientSendTick = 0;
+    int32_t mFireUpdatePhase = 0;
+    BLWString mMissionName;
+    // trace results of picking
+    std::array<const void*, 16> mTraceInfo{};
+    BLWString mMinimapPath;
+    float mAutosaveCountdown = 0.0f;
+    float mAutoplayCountdown = 0.0f;
+    std::vector<int32_t> mHighlightedIds;
+    bool mHighlightDirty = false;
+    int32_t mHoverId = -1;
+    bool mHighlightIconsOn = false;
+    float mHighlightFade = 0.0f;
+    float mHighlightTimer = 0.0f;
+    int32_t mHighlightRefresh = 0;
+    // profiling elements, in this field order
+    int32_t mProfileRoutefinder = 0;
+    int32_t mProfileFire = 0;
+    int32_t mProfileObjects = 0;
+    int32_t mProfileForces = 0;
+    int32_t mProfileMission = 0;
+    int32_t mProfileLights = 0;
+    int32_t mLastMissionResult = 0;
+    BLWString mScreenMessage;
+    float mScreenMessageTime = 0.0f;
+    // recording and replay
+    std::vector<EGenericObject*> mRecordedObjects;
+    EArchive* mRecordArchive = nullptr;
+    EArchive* mRecordActionArchive = nullptr;
+    bool mRecording = false;
+    bool mReplaying = false;
+    int32_t mRecordStep = 0;
+    // effects the controller made; the particle manager destroys them
+    std::vector<ParticleEffect*> mParticleEffects;
+    bool mNetworkSuspended = false;
+
+    // Session and lobby state (the players' and the network's parts read
+    // and set these).
+    uint8_t mMpGameMode = 1;
+    int32_t mMaxPlayers = 4;
+    uint8_t mMpFreeplayMapFlagA = 0;
+    uint8_t mMpFreeplayMapFlagB = 0;
+    kit::Vector mRemoteCommandCamera;
+    int32_t mServerTick = -1;
+    double mMatchStartTime = 999999995904.0;
+    std::string mShaderLibrary;
+    int32_t mActivePlayerIndex = -1;
+    float mTurnTimeLeft = 0.0f;
+    double mLastServerMessageTime = 0.0;
+    double mLastPingSent = 0.0;
+    std::array<kit::Vector, 4> mPlayerCameras{};
+    kit::Vector mLastSentCamera;
+    double mLastSentCameraTime = 0.0;
+    double mLastCommandPosSent = 0.0;
+    float mNetBlend = 0.0f;
+    EMPClient* mClient = nullptr;
+    EMPServer* mServer = nullptr;
+    bool mMasterServerJoined = false;
+    double mLastKeepAliveTime = 0.0;
+    EGameServerQuery* mGameServerQuery = nullptr;
+    EMasterServerClient* mMasterServerClient = nullptr;
+    // the game information last advertised to the master server
+    std::unique_ptr<std::map<std::string, std::string>> mAdvertisedInfo;
+    BLWString mServerName;
+    BLWString mServerPassword;
+    BLWString mLocalPlayerName;
+    std::array<int32_t, 3> mMapVersions{};
+    int32_t mMpFreeplayLevel = 0;
+    bool mSessionEnded = false;
+    bool mMissionTicksWhilePaused = false;
+    BLString mUnitListGroup;
+    BLWString mMapFileName;
+    int32_t mFreeplayMap = 0;
+    bool mDirectionCursorShown = false;
+    bool mDirectionCursorDelayStarted = false;
+    float mDirectionCursorDelay = 0.0f;
+
     int32_t mFrames = 0;
 
     int32_t mGameType = 0;
@@ -241,25 +540,9 @@ private:
     bool mPendingAircraftOrders = false;
     int32_t mOrderCount = 0;
 
-    // ---- Player slots, player indices, network helpers, lobby values.
+    // ---- Player slots (the session and lobby values are above).
     static constexpr int32_t kPlayerSlots = 4;
     EPlayerInfo mPlayers[kPlayerSlots];
-    kit::Vector mPlayerCameras[kPlayerSlots];
-    kit::Vector mRemoteCommandCamera;
-    int32_t mMaxPlayers = 4;
-    int32_t mActivePlayerIndex = -1;
-    float mTurnTimeLeft = 0.0f;
-    int32_t mTick = 0;
-    int32_t mServerTick = -1;
-    bool mNetworkSuspended = false;
-    double mLastPingSent = 0.0;
-    double mLastCommandPosSent = 0.0;
-    EMPServer* mServer = nullptr;
-    BLWString mServerName{u"RYX_server"};
-    BLWString mServerPassword;
-    BLWString mLocalPlayerName;
-    int32_t mMapVersions[3] = {0, 0, 0};
-    bool mSessionEnded = false;
 };
 
 } // namespace QOR

@@ -32,12 +32,26 @@ bool SimulationClock::SerializeTo(EArchive* archive)
     return true;
 }
 
+void SimulationClock::ResetTickWallTime()
+{
+    mLastTickWallTime = GetCoreTime();
+}
+
 bool SimulationClock::SerializeFrom(EArchive* archive)
 {
-    archive->ReadCount(&mTickCount);
-    archive->ReadFloat(&mGameTime);
-    archive->ReadFloat(&mTickLength);
-    archive->ReadFloat(&mLastTickWallDelta);
+    uint32_t tickCount = 0;
+    float gameTime = 0.0f;
+    float tickLength = 0.0f;
+    float wallDelta = 0.0f;
+    // a file answers 4 bytes per value, a memory archive 32 bits; anything
+    // less is a record cut short
+    if (archive->ReadCount(&tickCount) < 4 || archive->ReadFloat(&gameTime) < 4 ||
+        archive->ReadFloat(&tickLength) < 4 || archive->ReadFloat(&wallDelta) < 4)
+        return false;
+    mTickCount = tickCount;
+    mGameTime = gameTime;
+    mTickLength = tickLength;
+    mLastTickWallDelta = wallDelta;
     mLastTickWallTime = GetCoreTime();
     mPlayTime = mGameTime;
     return true;

@@ -19,10 +19,13 @@ public:
     void Tick();
     // Everything 0; the wall time of the last tick is now.
     void Reset();
+    // The wall time of the last tick is now (after a load).
+    void ResetTickWallTime();
 
     // Saved: tick count, game time, tick length and the last wall delta.
     bool SerializeTo(EArchive* archive) override;
-    // Reads the saved form; play time restarts at the saved game time.
+    // Reads the saved form; play time restarts at the saved game time. A
+    // record cut short reads as false and leaves the clock as it was.
     bool SerializeFrom(EArchive* archive) override;
 
     uint32_t GetTickCount() const { return mTickCount; }

@@ -19,4 +19,14 @@ enum MPEventId : int32_t
     kMPReportCommandPosEvent = 58, // client: where the player's aiming unit points
     kMPSyncEvent = 84,             // server: the server's tick count
     kMPNetworkResumedEvent = 90,   // client: the player's network pause ended
+
+    kMPAddFirehoseEvent = 56,    // server: a hose joins a person to a source
+    kMPRemoveFirehoseEvent = 57, // server: a hose was taken away
+
+    // the game controller's own
+    kMPChangeSpeedEvent = 53,          // server: the game speed changed
+    kMPRemoveParticleEffectEvent = 80, // server: a mirrored particle effect ended
+
+    // server: a blood spot was laid
+    kMPAddBloodspotEvent = 81,
 };

@@ -28,4 +28,11 @@ public:
         (void)mission;
         return false;
     }
+    // Whether a campaign mission's entry is marked for a tutorial-style
+    // start (no entries kept: false).
+    bool IsTutorialStyleStart(int32_t mission) const
+    {
+        (void)mission;
+        return false;
+    }
 };

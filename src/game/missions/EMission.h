@@ -5,6 +5,7 @@
 // objectives, timers and the budget come with the mission framework.
 // Main thread only.
 
+#include "game/missions/ECutsceneController.h"
 #include "game/missions/MissionInfoReader.h"
 #include "game/missions/MissionVariables.h"
 #include "game/missions/ObjectiveRegistry.h"
@@ -61,6 +62,26 @@ public:
         return true;
     }
 
+    // The start of a loaded mission: Start before the first object update,
+    // OnStarted last. Both do nothing here.
+    virtual void Start() {}
+    virtual void OnStarted() {}
+    // A cutscene runs (the cutscene controller's mode): hotkeys and the
+    // camera keys stay locked.
+    bool IsCutsceneMode() const { return mCutscene.IsCutsceneRunning(); }
+    void SetCutsceneMode(bool on) { on ? mCutscene.BeginCutscene() : mCutscene.EndCutscene(); }
+    // The fire drone's scan highlight state the mission forces on an object
+    // (1 to 4); 0 leaves it to the object's fire state.
+    virtual int32_t GetScanHighlightState(int32_t objectId)
+    {
+        (void)objectId;
+        return 0;
+    }
+    // The mission's cutscene state; the player's camera input waits while a
+    // cutscene runs.
+    ECutsceneController& GetCutsceneController() { return mCutscene; }
+    const ECutsceneController& GetCutsceneController() const { return mCutscene; }
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
@@ -69,4 +90,6 @@ private:
     ObjectiveRegistry mTimers{this};
     MissionInfoReader mInfo;
     int32_t mMissionNumber = 0;
+
+    ECutsceneController mCutscene;
 };

@@ -79,3 +79,19 @@ void EGenericObject::UpdateBurningState()
     }
     SetBurning(burning);
 }
+
+float EGenericObject::GetMaxFireTemperature() const
+{
+    float highest = 0.0f;
+    bool any = false;
+    for (EActor* actor : mFireObjects)
+    {
+        const EFireObject* fire = EActor::AsFireObject(actor);
+        if (fire == nullptr)
+            continue;
+        if (!any || fire->GetTemperature() > highest)
+            highest = fire->GetTemperature();
+        any = true;
+    }
+    return highest;
+}

@@ -6,6 +6,7 @@
 #include "game/world/EActor.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EPrototype;
@@ -13,7 +14,8 @@ class ETerrainType;
 namespace kit
 {
 class Entity;
-}
+class Technique;
+} // namespace kit
 
 class EGenericObject : public EActor
 {
@@ -82,11 +84,43 @@ public:
     }
     float mHeatReceived = 0.0f;
 
+    // Placement: the world position (w 1) and the rotation.
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    const kit::Matrix3& GetRotation() const { return mRotation; }
+    void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
+    // The fire hose linked to the object (the person at its nozzle or its
+    // water source) by identifier, -1 for none.
+    int32_t GetFirehoseId() const { return mFirehoseId; }
+    void SetFirehoseId(int32_t id) { mFirehoseId = id; }
+    // A water source's hose marker: 1 while a hose is coupled, the
+    // identifier of the person who reserved it, 0 or -1 when free.
+    int32_t mHoseMarker = 0;
+    // The fire drone's scan: the highlight flag, and the glow of the
+    // object's first surface shader (null while it has none), whose
+    // constant "GlowColor" the scan sets.
+    void SetScanHighlight(bool on) { mScanHighlight = on; }
+    bool IsScanHighlighted() const { return mScanHighlight; }
+    std::shared_ptr<kit::Technique> mSurfaceShader;
+    // The object is warming up.
+    virtual bool IsHeating() const { return mHeating; }
+    bool mHeating = false;
+    // The highest temperature of its fire objects; 0 without any.
+    virtual float GetMaxFireTemperature() const;
+    // A unit of the local player's forces.
+    bool IsPlayerUnit() const { return mPlayerUnit; }
+    void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
+    bool mPlayerUnit = false;
+
 protected:
     EPrototype* mPrototype;
     bool mStatic = false;
     bool mRouteRegistered = true;
+    bool mScanHighlight = false;
     kit::Entity* mEntity = nullptr;
     int32_t mBurnStage = 0;
     int32_t mTerrainClassOverride = -1;
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Matrix3 mRotation;
+    int32_t mFirehoseId = -1;
 };

@@ -18,6 +18,22 @@ public:
     // 0 healthy, 1 injured, 2 dead.
     int32_t mInjuryState = 0;
 
+    // Equipment by its bit (256 the fire hose): the item's entity is made
+    // at the person's position; the fire hose reads its position, rotation
+    // and direction for the nozzle end. Taking an item drops the one held.
+    ~EPerson() override;
+    void SetEquipment(int32_t equipment);
+    // Removes the equipment entity; the equipment becomes 0.
+    void RemoveEquipment();
+    int32_t GetEquipment() const { return mEquipment; }
+    kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
+    // Bleeding: an injured person whose injury is of kind 1, 2 or 3 leaves
+    // blood spots while this flag is set.
+    int32_t mInjuryKind = 0;
+    bool mLeavesBloodSpots = false;
+
 private:
     EOpenHouse* mHouse = nullptr;
+    int32_t mEquipment = 0;
+    kit::Entity* mEquipmentEntity = nullptr;
 };

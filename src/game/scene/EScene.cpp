@@ -13,6 +13,7 @@ EScene::EScene()
     InstallSceneGridHook();
     ConstructEnvironment();
     LoadAnimationInfo();
+    mIconRenderer = std::make_unique<EIconRenderer>();
     LoadMaterials();
     LoadMissionInfos();
 }

@@ -9,19 +9,28 @@
 
 #include "ge_baselib/BLSingleton.h"
 
+#include "game/map/EIconRenderer.h"
 #include "game/map/EPolygon.h"
+#include "game/scene/CameraPose.h"
+#include "game/scene/SceneRegistries.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/EGroundSpots.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
 class BLFile;
+class EArchive;
+class EFirehose;
+class EDroneScanEffect;
 class EMaterial;
+class EntryExitPoint;
 class ESceneCamera;
 class ESunLight;
 class EPrototype;
@@ -426,6 +435,152 @@ public:
     void SetTargetName(const BLString& name) { mTargetName = name; }
     void SetCameraStart(const kit::Vector& position, const kit::Vector& rotation);
 
+    // --- Fire hoses (EScene_Hoses.cpp) ---
+    //
+    // The scene owns its hoses by hose identifier; they are not actors.
+    using FirehoseMap = BLMapTree<int32_t, EFirehose*>;
+    // Lays a hose from the source to the person under the identifier (a
+    // negative one takes the next free value of the hose counter): links both
+    // ends, couples the source, renews the person's hose equipment and, when
+    // serving, tells the clients. An identifier that is taken makes nothing:
+    // a line is logged and the answer is null.
+    EFirehose* AddFirehose(EPerson* person, EGenericObject* source, int32_t id);
+    // Uncouples the source, deletes the hose, renews the person's hose
+    // equipment and, when serving, tells the clients. An unknown identifier
+    // changes nothing.
+    void RemoveFirehose(int32_t id);
+    EFirehose* GetFirehose(int32_t id) const { return mFireHoses.FindValue(id); }
+    FirehoseMap& GetFireHoses() { return mFireHoses; }
+    const FirehoseMap& GetFireHoses() const { return mFireHoses; }
+    // Deletes every hose.
+    void ClearFireHoses();
+    // The save game's hose part: a count, then per hose in identifier order
+    // its identifier and its record. The read enters the hoses only when all
+    // of them arrived (a hose under a taken identifier is dropped) and
+    // raises the hose counter above every identifier it read.
+    bool SerializeFireHosesTo(EArchive* archive) const;
+    bool SerializeFireHosesFrom(EArchive* archive);
+    // --- Unit groups (EScene_Groups.cpp) ---
+    //
+    // Six groups, 0 to 5, of object identifiers; other indexes are ignored
+    // and the queries answer false. Recalling a group selects its objects
+    // for the acting player; recalling it again centres the camera on its
+    // first member inside the boundaries, unless left Alt is held.
+    static constexpr int32_t kUnitGroupCount = 6;
+    void StoreGroup(int32_t index);
+    void RecallGroup(int32_t index);
+    void ClearGroup(int32_t index);
+    void AddToGroup(EGenericObject* object, int32_t index);
+    bool RemoveFromGroup(EGenericObject* object, int32_t index);
+    bool IsInGroup(EGenericObject* object, int32_t index) const;
+    bool GroupHasMembers(int32_t index) const;
+    bool IsGroupEmpty(int32_t index) const;
+    // The first entry of the identifier in each group.
+    void RemoveFromAllGroups(int32_t id);
+    const BLList<int32_t>* GetGroup(int32_t index) const;
+    int32_t GetLastRecalledGroup() const { return mLastRecalledGroup; }
+
+    // --- Vehicle base slot numbers (EScene_Slots.cpp) ---
+    //
+    // Common numbering hands out 1 to 50 and reuses released numbers from
+    // list 0; per-kind numbering (freeplay outside sub-mode 2, network
+    // games) has no cap and reuses the numbers released by vehicles of the
+    // same kind, the most recent first.
+    static constexpr int32_t kFreeSlotListCount = 40;
+    static constexpr int32_t kMaxCommonSlot = 50;
+    // The free list of a vehicle function type, -1 for none.
+    static int32_t VehicleSlotKind(int32_t functionType);
+    bool AssignVehicleSlot(EVehicle* vehicle);
+    bool ReleaseVehicleSlot(EVehicle* vehicle, bool wasLast);
+    int32_t GetNextVehicleSlot() const { return mNextVehicleSlot; }
+    const BLList<int32_t>* GetFreeVehicleSlots(int32_t kind) const;
+
+    // --- Side registries (EScene_Registries.cpp) ---
+    using TrafficLightGroupMap = BLMapTree<int32_t, TrafficLightGroup>;
+    using MessagePoolMap = BLMapTree<BLString, MessagePool*>;
+    using CameraLocationMap = BLMapTree<BLString, CameraPose*>;
+    using VoiceLocationMap = BLMapTree<BLString, VoiceLocation*>;
+
+    // The group of that number; a new one holds a copy of the lights.
+    TrafficLightGroup* GetOrCreateTrafficLightGroup(int32_t group, const BLMapTree<int32_t, EObject*>& lights,
+                                                    int32_t currentLight);
+    TrafficLightGroupMap& GetTrafficLightGroups() { return mTrafficLightGroups; }
+
+    // A name that is taken hands back the pool filed under it.
+    MessagePool* CreateMessagePool(const BLString& name);
+    void RemoveMessagePool(const BLString& name);
+    MessagePool* GetMessagePool(const BLString& name) const { return mMessagePools.FindValue(name); }
+    const MessagePoolMap& GetMessagePools() const { return mMessagePools; }
+    void AddMessage(const BLString& pool, const BLWString& message);
+    // A new name that another pool holds is refused.
+    void RenameMessagePool(const BLString& oldName, const BLString& newName);
+    void RemoveMessage(const BLString& pool, const BLWString& message);
+    // The replacing message goes to the end of the pool.
+    void ReplaceMessage(const BLString& pool, const BLWString& oldMessage, const BLWString& newMessage);
+    void SetDefaultMessagePool(const BLString& name) { mDefaultMessagePool = name; }
+    const BLString& GetDefaultMessagePool() const { return mDefaultMessagePool; }
+
+    // Named camera poses, the targets of camera flights.
+    CameraPose* AddCameraLocation(const BLString& name, const kit::Vector& position,
+                                  const kit::Vector& rotation);
+    CameraPose* FindCameraLocation(const BLString& name) const { return mCameraLocations.FindValue(name); }
+    CameraLocationMap& GetCameraLocations() { return mCameraLocations; }
+
+    // Not owned; each at most once.
+    void AddDroneScanEffect(EDroneScanEffect* effect);
+    void RemoveDroneScanEffect(EDroneScanEffect* effect);
+    const BLList<EDroneScanEffect*>& GetDroneScanEffects() const { return mDroneScanEffects; }
+
+    // Entry and exit points; the scene owns them.
+    void AddEntryExitPoint(EntryExitPoint* point);
+    const BLList<EntryExitPoint*>& GetEntryExitPoints() const { return mEntryExitPoints; }
+    // The first entry point of that mode and vehicle type; 500 (all squad
+    // vehicles) is compared like any other type.
+    const EntryExitPoint* FindEntryPoint(int32_t mode, int32_t vehicleType) const;
+
+    // The voice-control grid: columns along x and rows along y, numbered
+    // from 1; the origin is the corner of cell (1, 1).
+    void SetVoiceGrid(const kit::Vector& origin, float cellSize, int32_t columns, int32_t rows);
+    const kit::Vector& GetVoiceGridOrigin() const { return mVoiceGridOrigin; }
+    float GetVoiceGridCellSize() const { return mVoiceGridCellSize; }
+    int32_t GetVoiceGridColumns() const { return mVoiceGridColumns; }
+    int32_t GetVoiceGridRows() const { return mVoiceGridRows; }
+    // False, leaving the position alone, outside the grid.
+    bool GetVoiceGridCellCentre(int32_t column, int32_t row, kit::Vector* position);
+    // A second location of a name is added beside the first.
+    VoiceLocation* AddVoiceLocation(const BLString& name, const kit::Vector& position, int32_t value);
+    VoiceLocation* FindVoiceLocation(const BLString& name) const { return mVoiceLocations.FindValue(name); }
+    // The first in name order.
+    VoiceLocation* FindVoiceLocationByValue(int32_t value) const;
+
+    // While true the editor's edge scrolling leaves the camera alone.
+    bool IsCameraInputBlocked() const;
+
+    // --- Player selections: the parts the unit groups use
+    // (EScene_SelectionBasics.cpp) ---
+    static constexpr int32_t kPlayerSlotCount = 4;
+    using Selection = BLList<EGenericObject*>;
+    // The acting player's selection (slot 0 without a game controller).
+    const Selection& GetSelection() const;
+    const Selection& GetSelectionOf(int32_t slot) const;
+    // True when the object was selected now.
+    bool AddToSelectionOf(int32_t slot, EGenericObject* object, bool playSound);
+    void ClearSelectionOf(int32_t slot, bool withUndo);
+    void DeselectAll(EGenericObject* object);
+    // --- Ground spots and their renderer (EScene_Spots.cpp) ---
+    //
+    // The scene owns the spots of its three lists, in creation order; prints
+    // and burned spots are appended by their creators.
+    template <typename T>
+    using SpotList = std::list<std::unique_ptr<T>>;
+    // Takes a placed blood spot (null: nothing); a serving host tells the
+    // clients.
+    void AddBloodSpot(EBloodSpot* spot);
+    SpotList<ETrackPrint>& GetTrackPrints() { return mTrackPrints; }
+    SpotList<EBloodSpot>& GetBloodSpots() { return mBloodSpots; }
+    SpotList<EBurnedSpot>& GetBurnedSpots() { return mBurnedSpots; }
+    EIconRenderer* GetIconRenderer() const { return mIconRenderer.get(); }
+
 private:
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
@@ -518,6 +673,38 @@ private:
     BLString mAmbientGradient;
     BLString mSunGradient;
     BLString mTerrainFile;
+
+    FirehoseMap mFireHoses;
+    // unit groups and vehicle slots (saved)
+    void ClearGroupsAndSlots();
+    BLList<int32_t> mUnitGroups[kUnitGroupCount];
+    int32_t mLastRecalledGroup = -1;
+    int32_t mNextVehicleSlot = 1;
+    BLList<int32_t> mFreeVehicleSlots[kFreeSlotListCount];
+
+    // side registries
+    void ClearSideRegistries();
+    TrafficLightGroupMap mTrafficLightGroups;
+    MessagePoolMap mMessagePools;
+    BLString mDefaultMessagePool{"Default"};
+    CameraLocationMap mCameraLocations;
+    BLList<EDroneScanEffect*> mDroneScanEffects;
+    BLList<EntryExitPoint*> mEntryExitPoints;
+    kit::Vector mVoiceGridOrigin{0.0f, 0.0f, 0.0f, 1.0f};
+    float mVoiceGridCellSize = 1200.0f;
+    int32_t mVoiceGridColumns = 26;
+    int32_t mVoiceGridRows = 26;
+    VoiceLocationMap mVoiceLocations;
+
+    // player selections
+    Selection mSelections[kPlayerSlotCount];
+    // ground spots; the renderer outlives them. ClearSpots deletes every
+    // spot and empties the renderer.
+    void ClearSpots();
+    std::unique_ptr<EIconRenderer> mIconRenderer;
+    SpotList<ETrackPrint> mTrackPrints;
+    SpotList<EBloodSpot> mBloodSpots;
+    SpotList<EBurnedSpot> mBurnedSpots;
 
     // the map file's scene chunk
     bool ReadMapChunk(BLFile* file, int32_t version);

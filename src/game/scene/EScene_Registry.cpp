@@ -285,6 +285,12 @@ void EScene::RemoveActor(EActor* actor)
     const int32_t type = actor->GetType();
     EGenericObject* object = EActor::AsGenericObject(actor);
 
+    if (object != nullptr)
+    {
+        DeselectAll(object);
+        RemoveFromAllGroups(actor->GetId());
+    }
+
     if (QOR::Game* game = QOR::Game::GetInstance())
     {
         if (IsServingGameType(game->GetGameType()))
@@ -372,6 +378,7 @@ bool EScene::ActivateLoadedActor(EActor* actor)
 void EScene::Clear()
 {
     const bool editor = IsEditorMode();
+    ClearFireHoses();
     while (ActorMap::Node* first = mActors.First())
     {
         EActor* actor = first->mValue;
@@ -398,6 +405,9 @@ void EScene::Clear()
     mGrid.Clear();
     mMapBoundary.Clear();
     mMapInnerBoundary.Clear();
+    ClearSideRegistries();
+    ClearGroupsAndSlots();
+    ClearSpots();
     mMapFlag = 0;
     kit::PurgeAllResourceManagers();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class EActor;
+struct MessagePool;
 
 struct EditorHooks
 {
@@ -34,6 +35,15 @@ struct EditorHooks
     // The editor's "Show Fire Chains" option: fire objects draw which
     // neighbours their heat reaches.
     std::function<bool()> showFireChains;
+
+    // The editor's lock counter: above 0 its edge scrolling leaves the camera
+    // alone.
+    std::function<int32_t()> lockCounter;
+    // The scene emptied its message pools: the message editor refreshes its
+    // pool list.
+    std::function<void()> onMessagePoolsCleared;
+    // A message pool read from a map joins the message editor's list.
+    std::function<void(MessagePool* pool)> onMessagePoolRead;
 };
 
 inline EditorHooks& GetEditorHooks()

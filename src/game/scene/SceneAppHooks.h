@@ -1,8 +1,8 @@
 #pragma once
 // What the scene asks of the application and the in-game interface, which
 // sit above it: they fill these in at start-up and empty them at shutdown.
-// Until then the render settings go nowhere, the radar takes no bounds, and
-// saving or loading a game fails.
+// Until then the render settings go nowhere, the radar takes no bounds,
+// saving or loading a game fails, and the 3D view has no upscaling target.
 
 #include "ge_baselib/BLString.h"
 
@@ -21,6 +21,11 @@ struct SceneAppHooks
     std::function<bool(const BLString& path)> loadGame;
     // The loading page's progress bar, 0 to 1.
     std::function<void(float fraction)> setLoadingProgress;
+
+    // The size the 3D view renders at when the application draws it into an
+    // upscaling target and stretches it onto the screen; false when it has
+    // no such target.
+    std::function<bool(int32_t& width, int32_t& height)> upscaleResolution;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()

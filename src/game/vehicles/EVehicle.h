@@ -15,4 +15,9 @@ public:
     bool mDestroyed = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
+
+    // The base slot number shown in the interface: 1 to 50, -1 none.
+    int32_t GetSlotNumber() const { return mSlotNumber; }
+    void SetSlotNumber(int32_t number) { mSlotNumber = number; }
+    int32_t mSlotNumber = -1;
 };

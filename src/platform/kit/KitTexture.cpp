@@ -94,6 +94,12 @@ bool ReadImageSize(const std::vector<uint8_t>& b, int32_t& width, int32_t& heigh
         if (h < 0 && h != INT32_MIN)
             h = -h;
     }
+    else if (b.size() >= 128 && b[0] == 'D' && b[1] == 'D' && b[2] == 'S' && b[3] == ' ' && Le32(b, 4) == 124)
+    {
+        // the whole 128-byte header; its height comes before its width
+        h = Le32(b, 12);
+        w = Le32(b, 16);
+    }
     else if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8)
     {
         if (!JpegSize(b, w, h))
@@ -183,6 +189,26 @@ int32_t TextureManager::ReloadModifiedResources()
         ++reloaded;
     }
     return reloaded;
+}
+
+bool TextureManager::RefreshTexture(const std::string& fileName)
+{
+    const auto found = mTextures.find(TextureKey(fileName));
+    if (found == mTextures.end())
+        return false;
+    std::vector<uint8_t> bytes;
+    int32_t w = 0;
+    int32_t h = 0;
+    Texture& texture = *found->second;
+    if (!ReadWholeFile(texture.GetFilename(), bytes) || !ReadImageSize(bytes, w, h))
+        return false;
+    texture = Texture(texture.GetFilename(), w, h, TextureFormat::Rgba8, false);
+    return true;
+}
+
+bool TextureManager::IsLoaded(const std::string& fileName) const
+{
+    return mTextures.find(TextureKey(fileName)) != mTextures.end();
 }
 
 TextureManager& GetTextureManager()

@@ -42,8 +42,8 @@ private:
     bool mRenderable;
 };
 
-// Reads the size from the header of a PNG, TGA, BMP or JPEG image. False
-// for anything else or a header cut short.
+// Reads the size from the header of a PNG, TGA, BMP, JPEG or DDS image.
+// False for anything else or a header cut short.
 bool ReadImageSize(const std::vector<uint8_t>& bytes, int32_t& width, int32_t& height);
 
 class TextureManager
@@ -65,6 +65,11 @@ public:
     // Reads every loaded file again and takes the new size; a file that is
     // gone keeps its old entry. Returns how many were reloaded.
     int32_t ReloadModifiedResources();
+    // Reads one loaded texture's file again and takes its new size. False
+    // when no texture of that name is loaded or its file cannot be read now
+    // (the entry then keeps its old size).
+    bool RefreshTexture(const std::string& fileName);
+    bool IsLoaded(const std::string& fileName) const;
     void Clear() { mTextures.clear(); }
 
 private:

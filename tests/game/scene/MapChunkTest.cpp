@@ -1,12 +1,15 @@
 // The map file's scene chunk: a populated scene written and read back, older
 // chunk versions built by hand, and damaged chunks refused.
 
+#include "game/scene/CameraPose.h"
 #include "game/scene/EScene_MapChunk.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/scene/SceneRegistries.h"
 #include "game/world/EDecal.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
+#include "game/world/EntryExitPoint.h"
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/ConsoleVar.h"
 
@@ -47,6 +50,8 @@ struct OldChunk
     int32_t decalListSize = -1;
     // liquids listed (the chunk then ends after the count)
     int32_t liquids = 0;
+    // an entry point record of this version (0: none)
+    int32_t entryPointVersion = 0;
 };
 
 template <typename Fn>
@@ -118,8 +123,15 @@ std::string BuildChunk(const OldChunk& c)
             b.Int(0);
     if (v >= 261)
         b.Int(8).Int(30).Int(15);
-    if (v >= 265)
+    if (v >= 265 && c.entryPointVersion == 0)
         b.Int(0);
+    else if (v >= 265)
+    {
+        b.Int(1).Int(c.entryPointVersion).Int(0).Int(0);
+        for (int i = 0; i < 7; ++i)
+            b.Float(1.0f);
+        b.Int(500);
+    }
     if (v >= 266)
     {
         b.Float(0.5f);
@@ -334,6 +346,23 @@ void Populate(EScene& scene)
     for (int32_t i = 0; i < EScene::kScoringValues; ++i)
         scene.SetScoringValue(i, 100 + i);
     scene.SetCurrent(kit::Vector(0, 1, 0), 0.5f, 2.5f);
+    for (int32_t kind : {EntryExitPoint::kEntry, EntryExitPoint::kExit})
+    {
+        auto* point = new EntryExitPoint();
+        point->mKind = kind;
+        point->mMode = EntryExitPoint::kSea;
+        point->mVehicleType = 7 + kind;
+        scene.AddEntryExitPoint(point);
+    }
+    scene.AddCameraLocation(BLString("Tower"), kit::Vector(1, 2, 3), kit::Vector(10, 20, 30));
+    scene.AddCameraLocation(BLString("Bridge"), kit::Vector(4, 5, 6), kit::Vector(40, 50, 60));
+    scene.CreateMessagePool(BLString("Crowd"));
+    scene.AddMessage(BLString("Crowd"), BLWString(u"Help!"));
+    scene.AddMessage(BLString("Crowd"), BLWString(u"Fire!"));
+    scene.CreateMessagePool(BLString("Quiet"));
+    scene.SetDefaultMessagePool(BLString("Crowd"));
+    scene.SetVoiceGrid(kit::Vector(-100, -200, 0), 800.0f, 12, 14);
+    scene.AddVoiceLocation(BLString("Station"), kit::Vector(7, 8, 9), 3);
 }
 
 TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
@@ -346,6 +375,8 @@ TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
         m = editorTime.minutes;
         s = editorTime.seconds;
     };
+    int32_t poolsListed = 0;
+    GetEditorHooks().onMessagePoolRead = [&](MessagePool*) { ++poolsListed; };
     std::vector<SceneTime> editorTimes;
     GetEditorHooks().onTimeOfDay = [&](int32_t h, int32_t m, int32_t s) { editorTimes.push_back({h, m, s}); };
     Populate(*mScene);
@@ -435,10 +466,34 @@ TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
     // no game controller: no progress
     EXPECT_TRUE(mProgress.empty());
 
+    // the side registries
+    ASSERT_EQ(mScene->GetEntryExitPoints().GetCount(), 2);
+    EXPECT_EQ(mScene->GetEntryExitPoints().GetTail()->mItem->mVehicleType, 8);
+    EXPECT_NE(mScene->FindEntryPoint(EntryExitPoint::kSea, 7), nullptr);
+    ASSERT_NE(mScene->FindCameraLocation(BLString("Tower")), nullptr);
+    EXPECT_EQ(mScene->FindCameraLocation(BLString("Tower"))->mRotation.z, 30.0f);
+    EXPECT_EQ(mScene->FindCameraLocation(BLString("Bridge"))->mPosition.y, 5.0f);
+    ASSERT_NE(mScene->GetMessagePool(BLString("Crowd")), nullptr);
+    const BLList<BLWString>& messages = mScene->GetMessagePool(BLString("Crowd"))->mMessages;
+    ASSERT_EQ(messages.GetCount(), 2);
+    EXPECT_TRUE(messages.GetHead()->mItem == BLWString(u"Help!"));
+    EXPECT_TRUE(messages.GetTail()->mItem == BLWString(u"Fire!"));
+    EXPECT_NE(mScene->GetMessagePool(BLString("Quiet")), nullptr);
+    EXPECT_EQ(poolsListed, 2);
+    EXPECT_STREQ(mScene->GetDefaultMessagePool().GetText(), "Crowd");
+    EXPECT_EQ(mScene->GetVoiceGridOrigin().y, -200.0f);
+    EXPECT_EQ(mScene->GetVoiceGridCellSize(), 800.0f);
+    EXPECT_EQ(mScene->GetVoiceGridColumns(), 12);
+    EXPECT_EQ(mScene->GetVoiceGridRows(), 14);
+    ASSERT_NE(mScene->FindVoiceLocation(BLString("Station")), nullptr);
+    EXPECT_EQ(mScene->FindVoiceLocation(BLString("Station"))->mValue, 3);
+    EXPECT_EQ(mScene->FindVoiceLocation(BLString("Station"))->mPosition.z, 9.0f);
+
     // the actors' records, as their classes complete them when read, and the
     // chunk stay the same through a second round
     const std::map<int32_t, std::string> records = Records();
     const std::string again = Save();
+    poolsListed = 0;
     ASSERT_TRUE(Load(again));
     EXPECT_EQ(Records(), records);
     EXPECT_EQ(Save(), again);
@@ -512,7 +567,14 @@ TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
     EXPECT_EQ(mScene->GetScoringValue(25), 23);
     EXPECT_EQ(mScene->GetScoringValue(21), 0);
 
-    ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 309; }))));
+    ASSERT_TRUE(Load(BuildChunk(Chunk(
+        [](OldChunk& c)
+        {
+            c.version = 309;
+            c.entryPointVersion = 258;
+        }))));
+    EXPECT_EQ(mScene->GetEntryExitPoints().GetCount(), 1);
+    EXPECT_EQ(mScene->GetVoiceGridColumns(), 20);
     EXPECT_EQ(mScene->GetMapFlag(), 7);
     EXPECT_EQ(mScene->GetScoringValue(21), 24);
     EXPECT_EQ(mScene->GetScoringValue(23), 26);
@@ -646,6 +708,8 @@ TEST_F(MapChunkRefusalTest, DamagedChunksAreRefusedWithTheirLines)
         });
     Expect(BuildChunk(person), "?Person objects can not be read", false);
     OldChunk unknown = Chunk([](OldChunk& c) { c.objects = {{3, "xxxx"}}; });
+    Expect(BuildChunk(Chunk([](OldChunk& c) { c.entryPointVersion = 259; })), "?Invalid entry or exit point",
+           false);
     Expect(BuildChunk(unknown), "?Map object of unknown type 3", false);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// What the game controller asks of the layers above it: the application and
+// the in-game interface fill these in at start-up and empty them at
+// shutdown. Until then each call goes nowhere (the animation speed stays,
+// the interface shows nothing of the pause, no interface is started).
+// Header only.
+
+#include <functional>
+
+struct GameHooks
+{
+    // The application's animation speed follows the game speed.
+    std::function<void(float speed)> setAnimationSpeed;
+
+    // Pausing: the message ticker's paused flag, the tutorial message's
+    // spoken text, the supervisor video.
+    std::function<void()> pauseInterface;
+    // Pausing, last: the interface's listed elements hide, the cursor takes
+    // the popup menu's picture and shows.
+    std::function<void()> hideListedElements;
+    // Resuming: the ticker and the tutorial's spoken text go on.
+    std::function<void()> resumeInterface;
+    // Resuming, last: the listed elements show again and the supervisor
+    // video goes on.
+    std::function<void()> showListedElements;
+    // The pause menu that a host's pause opens on its clients.
+    std::function<void()> openPauseMenu;
+    std::function<void()> closePauseMenu;
+
+    // "StartInterface": the in-game interface is made and the radar takes
+    // the map's extent.
+    std::function<void()> startInterface;
+    // A mission starts: the in-game interface follows the new mission.
+    std::function<void()> refreshInterfaceForMission;
+    // A mission with a tutorial-style start: the base window's selection is
+    // reset and the HUD's first-start flag set.
+    std::function<void()> prepareTutorialStart;
+    // The game-speed window shows the speed again.
+    std::function<void()> refreshGameSpeedWindow;
+    // The navigator dialog shows the order stack again.
+    std::function<void()> refreshOrderDisplay;
+};
+
+inline GameHooks& GetGameHooks()
+{
+    static GameHooks hooks;
+    return hooks;
+}

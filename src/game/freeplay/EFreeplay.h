@@ -1,0 +1,37 @@
+#pragma once
+// EFreeplay: the freeplay controller, the rule object of a freeplay game. So
+// far it keeps its sub-mode; the scheduler, scoring and observers come with
+// the freeplay core. Main thread only.
+
+#include "game/missions/EMission.h"
+
+#include <cstdint>
+
+class EFreeplay : public EMission
+{
+public:
+    enum SubMode : int32_t
+    {
+        kEndless = 0,
+        kChallenge = 1,
+        // the campaign played on a freeplay map
+        kMissions = 2,
+        kNetworkEndless = 3,
+        kNetworkChallenge = 4,
+    };
+
+    // Becomes the freeplay controller and, when a game controller exists,
+    // its mission (which the controller then owns).
+    EFreeplay();
+    ~EFreeplay() override;
+
+    // The freeplay controller while one exists, else null.
+    static EFreeplay* GetController() { return sController; }
+
+    int32_t GetSubMode() const { return mSubMode; }
+    void SetSubMode(int32_t subMode) { mSubMode = subMode; }
+
+private:
+    static EFreeplay* sController;
+    int32_t mSubMode = kEndless;
+};

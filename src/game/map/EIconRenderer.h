@@ -1,0 +1,99 @@
+#pragma once
+// The icon renderer: small things drawn as quads rebuilt every frame (ground
+// spots, and later icons and light glows) are gathered by texture, and each
+// texture's items are written into one mesh buffer per frame, so that a
+// texture costs one draw. The scene creates one, renders it once per frame
+// and clears it when it is emptied.
+//
+// Items stay the caller's: an item registers under a texture name and must
+// unregister before it is destroyed. Main thread only.
+
+#include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLString.h"
+#include "platform/kit/KitMeshBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What the renderer asks of an item.
+class IBatchedMesh
+{
+public:
+    virtual ~IBatchedMesh() = default;
+    // Writes the item's vertices for one registration at `vertices` and
+    // sets the number of triangles; answers the number of vertices written,
+    // never more than GetMaxVertexCount(kind).
+    virtual int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) = 0;
+    // Whether the item draws this frame.
+    virtual bool IsVisible() = 0;
+    // The vertex layout of the item's group.
+    virtual kit::VertexLayout GetVertexDescriptor() const = 0;
+    // The render stage and sort key of the group.
+    virtual int32_t GetRenderOrder() const = 0;
+    virtual int32_t GetRenderSubOrder() const = 0;
+    // Asked after the group's order was set; the answer is not used.
+    virtual int32_t GetFilterMask() const = 0;
+    // The parameter text for the group's technique; empty for none.
+    virtual BLString GetEffectParameters() const = 0;
+    // An upper estimate of what FillVertices writes.
+    virtual int32_t GetMaxVertexCount(int32_t kind) const = 0;
+};
+
+class EIconRenderer
+{
+public:
+    static constexpr int32_t kInitialCapacity = 16000;
+
+    EIconRenderer();
+    ~EIconRenderer();
+    EIconRenderer(const EIconRenderer&) = delete;
+    EIconRenderer& operator=(const EIconRenderer&) = delete;
+
+    // Adds the item to the group of the texture. The first item of a name
+    // makes the group: a mesh buffer of 16000 vertices in the item's layout
+    // with the technique of the effect and the item's parameters, the
+    // texture "base:Textures/" + name, the neutral normal map, and a mesh
+    // object at the origin. Later items of the name share that group,
+    // whatever effect or kind they give. A null item or an empty texture
+    // name registers nothing.
+    void Register(IBatchedMesh* item, const BLString& texture, const BLString& effect, int32_t kind,
+                  int32_t extra);
+    // Removes the item's first entry from the group of the texture; the
+    // group stays, also when empty. Unknown texture or item: nothing.
+    void Unregister(IBatchedMesh* item, const BLString& texture);
+
+    // Once per frame; nothing while disabled. Per group in texture order:
+    // the visible items in registration order fill the buffer, which grows
+    // to twice their estimate when that exceeds its capacity; the mesh
+    // object takes the order of the group's first registered item, or is
+    // hidden when nothing is visible.
+    void Render();
+    // Destroys every group; the items are not told.
+    void Clear();
+
+    // False until a map has been loaded.
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
+    bool IsEnabled() const { return mEnabled; }
+
+    // For the tests and the debug views: the group of a texture, or null.
+    struct Group
+    {
+        std::vector<IBatchedMesh*> items;
+        std::vector<int32_t> extras;
+        std::vector<int32_t> kinds;
+        std::shared_ptr<kit::MeshBuffer> buffer;
+        std::shared_ptr<kit::MeshBufferObject> object;
+        kit::VertexLayout layout;
+        int32_t kind = 0;
+        int32_t capacity = 0;
+    };
+    const Group* FindGroup(const BLString& texture) const;
+    int32_t GetGroupCount() const { return mGroups.GetCount(); }
+
+private:
+    void RenderGroup(Group& group);
+
+    BLMapTree<BLString, Group*> mGroups;
+    bool mEnabled = false;
+};
