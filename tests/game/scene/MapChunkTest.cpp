@@ -52,6 +52,9 @@ struct OldChunk
     int32_t liquids = 0;
     // an entry point record of this version (0: none)
     int32_t entryPointVersion = 0;
+    // the prototype list; its count field when not -1
+    std::vector<std::string> prototypes;
+    int32_t prototypeCount = -1;
 };
 
 template <typename Fn>
@@ -107,7 +110,16 @@ std::string BuildChunk(const OldChunk& c)
         Polygon(b);
     b.Int(static_cast<int32_t>(c.objects.size()));
     if (v >= 279)
-        b.Int(0);
+    {
+        b.Int(c.prototypeCount >= 0 ? c.prototypeCount : static_cast<int32_t>(c.prototypes.size()));
+        for (const std::string& name : c.prototypes)
+        {
+            if (v >= 290)
+                b.Wide(name);
+            else
+                b.Narrow(name);
+        }
+    }
     for (const auto& [type, chunk] : c.objects)
     {
         // no object can be read yet: the chunk ends with the first record
@@ -578,6 +590,28 @@ TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
     EXPECT_EQ(mScene->GetMapFlag(), 7);
     EXPECT_EQ(mScene->GetScoringValue(21), 24);
     EXPECT_EQ(mScene->GetScoringValue(23), 26);
+}
+
+TEST_F(MapChunkTest, PrototypeListsOfBothFormsAreReadAndBounded)
+{
+    for (int32_t version : {285, 290})
+    {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(Load(BuildChunk(Chunk(
+            [&](OldChunk& c)
+            {
+                c.version = version;
+                c.prototypes = {"mod:/Prototypes/a.j6p", "mod:/Prototypes/A.j6p", "b.k7p"};
+            }))));
+        mConsole->Forget();
+        EXPECT_FALSE(Load(BuildChunk(Chunk(
+            [&](OldChunk& c)
+            {
+                c.version = version;
+                c.prototypeCount = 1 << 28;
+            }))));
+        EXPECT_TRUE(mConsole->Has("?Scene chunk ends early"));
+    }
 }
 
 TEST_F(MapChunkTest, GradientsOfVersions303And304)
