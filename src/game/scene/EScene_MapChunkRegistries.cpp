@@ -2,7 +2,7 @@
 // points, the camera locations, the message pools with the default pool,
 // and the voice grid with its locations.
 
-#include "game/scene/CameraPose.h"
+#include "game/scene/CameraLocation.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneRegistries.h"
@@ -61,7 +61,7 @@ bool EScene::WriteMapLocationsAndPools(BLFile* file) const
     bool ok = WriteInt(file, mCameraLocations.GetCount());
     for (auto* node = mCameraLocations.First(); node != nullptr; node = mCameraLocations.Next(node))
     {
-        const CameraPose& location = *node->mValue;
+        const CameraLocation& location = *node->mValue;
         ok = ok && WriteStringToFile(file, location.mName) &&
              WriteXyz(file, location.mPosition.x, location.mPosition.y, location.mPosition.z) &&
              WriteXyz(file, location.mRotation.x, location.mRotation.y, location.mRotation.z);

@@ -1,7 +1,7 @@
 // The map file's scene chunk: a populated scene written and read back, older
 // chunk versions built by hand, and damaged chunks refused.
 
-#include "game/scene/CameraPose.h"
+#include "game/scene/CameraLocation.h"
 #include "game/scene/EScene_MapChunk.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
