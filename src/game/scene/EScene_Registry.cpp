@@ -407,6 +407,7 @@ void EScene::Clear()
     ClearGroupsAndSlots();
     ClearSpots();
     ClearSelectionsAndFlights();
+    mMapFlag = 0;
     kit::PurgeAllResourceManagers();
 }
 
