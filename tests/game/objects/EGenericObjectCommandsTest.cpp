@@ -3,6 +3,7 @@
 #include "game/commands/ECommandManager.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/objects/EGenericObject.h"
+#include "game/scene/EPrototype.h"
 
 #include <functional>
 #include <map>
@@ -404,6 +405,21 @@ TEST_F(CommandTableTest, RemovalDuringAWalkOfTheTableIsDeferred)
     EXPECT_EQ(Describe(object), "0:MoveTo+;1:Arrest-;100:GetChainsaw+");
     object.RemoveCommand(BLString("Arrest"));
     EXPECT_EQ(Describe(object), "0:MoveTo+;100:GetChainsaw+");
+}
+
+TEST_F(CommandTableTest, PrototypeAnimationsAreLookedUpWithoutCase)
+{
+    EXPECT_FALSE(TableObject().PrototypeHasAnimation(BLString("Open")));
+    EPrototype prototype(0, BLWString(u""), BLWString(u"Crate"), BLWString(u"crate.k7p"));
+    PrototypeAnimation open;
+    open.mName = BLString("Open");
+    prototype.InsertAnimation(open);
+    EGenericObject object(kActorObject, &prototype);
+    EXPECT_TRUE(object.PrototypeHasAnimation(BLString("OPEN")));
+    EXPECT_FALSE(object.PrototypeHasAnimation(BLString("Close")));
+    // the command table is not consulted
+    object.AssignCommand(BLString("MoveTo"), 1);
+    EXPECT_FALSE(object.PrototypeHasAnimation(BLString("MoveTo")));
 }
 
 } // namespace
