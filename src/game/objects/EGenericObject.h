@@ -189,9 +189,8 @@ public:
     uint8_t GetCommandStatesChanged() const { return mCommandStatesChanged; }
 
 protected:
-    // saved
+    // saved (the commandable switch itself is mCommandable, above)
     CommandTable mCommands;
-    uint8_t mCommandable = 0;
     uint8_t mCommandDisableReason = 0;
     std::vector<BLString> mCommandNames;
     // presentation (cleared after each network send)

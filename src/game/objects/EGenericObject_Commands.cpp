@@ -162,14 +162,13 @@ void EGenericObject::SetCommandable(bool commandable, uint8_t reason)
 {
     // the reason is taken even when the switch stays as it is
     mCommandDisableReason = commandable ? 0 : reason;
-    const uint8_t value = commandable ? 1 : 0;
-    if (mCommandable == value)
+    if (mCommandable == commandable)
         return;
-    mCommandable = value;
+    mCommandable = commandable;
     for (auto* group = mCommands.First(); group != nullptr; group = mCommands.Next(group))
     {
         for (CommandEntry& entry : group->mValue)
-            entry.mEnabled = value;
+            entry.mEnabled = commandable ? 1 : 0;
     }
     mCommandStatesChanged = 1;
 }
