@@ -36,6 +36,11 @@ struct SceneAppHooks
     // (the off-screen target, else the upscaling target); null when the
     // view goes straight to the screen.
     std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
+
+    // The game's start with a start map name (empty: no map): the game
+    // controller and the in-game interface are made. Without it the save
+    // game's body makes the controller alone.
+    std::function<void(const BLString& map)> startGame;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()
