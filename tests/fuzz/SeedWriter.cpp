@@ -6,6 +6,9 @@
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
 #include "MapChunkParts.h"
+#include "SaveBodyParts.h"
+#include "audio/EMusicManager.h"
+#include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
@@ -23,6 +26,8 @@
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/scene/SceneRegistries.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EActor.h"
 #include "game/world/EAmbientPolygon.h"
@@ -895,6 +900,61 @@ void MapChunkSeeds()
     EScene::Destroy();
 }
 
+// A small running world written by the body's writer: the target's
+// bit-0 seeds begin behind the heights, the bit-0-clear ones are the head
+// alone and a head of a newer version.
+void SaveBodySeeds()
+{
+    (void)GameEntityClassesRegistered();
+    EScene* scene = EScene::Create();
+    ERouteFinder::Create();
+    EMusicManager::Create();
+    QOR::Game::Create();
+    vxfuzz::InstallSaveBodyParts();
+    {
+        auto* person = new EPerson();
+        person->SetName(BLWString(u"Medic"));
+        scene->AddActor(person, false);
+        auto* source = new EObject();
+        scene->AddActor(source, false);
+        auto* vehicle = new EVehicle();
+        scene->AddActor(vehicle, false);
+        scene->CreateDecal();
+        scene->AddFirehose(person, source, 3);
+        scene->AddToSelectionOf(0, person, false);
+        scene->AddToGroup(vehicle, 2);
+        scene->CreateMessagePool(BLString("Pool"));
+        scene->AddMessage(BLString("Pool"), BLWString(u"Help"));
+        scene->AddVoiceLocation(BLString("Bridge"), kit::Vector(1.0f, 2.0f, 0.0f), 4);
+        scene->AddEntryExitPoint(new EntryExitPoint());
+        scene->GetMapBoundary().AddPoint(0.0f, 0.0f, 0.0f, false);
+        BLMapTree<int32_t, EObject*> lights;
+        lights.Insert(1, source);
+        scene->GetOrCreateTrafficLightGroup(2, lights, 1);
+        {
+            EArchive archive;
+            if (!archive.Create("base:seed.vsg", nullptr, 0, BLFM_WRITE) || !scene->SerializeTo(&archive))
+                std::exit(1);
+        }
+        const std::string body = DiskBytes("seed.vsg");
+        const std::string head = vxfuzz::SaveBodyHead();
+        if (body.size() <= head.size())
+            std::exit(1);
+        Seed("savebody", "world", Selected(1, body.substr(head.size())));
+        Seed("savebody", "world-preloaded", Selected(1 | 2, body.substr(head.size())));
+        Seed("savebody", "head", Selected(0, body.substr(0, 64)));
+        std::string newer = body.substr(0, 64);
+        newer[5] = 0x24;
+        newer[6] = 0x01;
+        Seed("savebody", "newer", Selected(0, newer));
+    }
+    GetScenePartHooks() = ScenePartHooks();
+    QOR::Game::Destroy();
+    EMusicManager::Destroy();
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 // Small pictures of the depths the texture builder reads, made by hand:
@@ -954,6 +1014,7 @@ int main(int argc, char** argv)
     WorldActorSeeds();
     FireObjectSeeds();
     FirehoseSeeds();
+    SaveBodySeeds();
     BmpSeeds();
     MapChunkSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
