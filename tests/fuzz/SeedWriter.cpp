@@ -20,6 +20,7 @@
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouterPolygon.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototype.h"
@@ -355,6 +356,27 @@ void PolygonSeeds()
     Seed("polygon", "save", Selected(1, ArchiveFile(save, false)));
     Seed("polygon", "save-packed-preloaded", Selected(4, ArchiveFile(save, true)));
     Seed("polygon", "message", Selected(2, Message(save, 0)));
+}
+
+void RouterPolygonSeeds()
+{
+    ERouterPolygon square;
+    square.SetVertices(
+        {kit::Vector(0, 0, 1), kit::Vector(100, 0, 1), kit::Vector(100, 100, 2), kit::Vector(0, 100, 2)});
+    square.SetAvoidance(1, 12.5f);
+    ERouterPolygon lShape;
+    lShape.SetVertices({kit::Vector(0, 0, 0), kit::Vector(20, 0, 0), kit::Vector(20, 10, 0),
+                        kit::Vector(10, 10, 0), kit::Vector(10, 20, 0), kit::Vector(0, 20, 0)});
+    const ERouterPolygon empty;
+    const auto save = [&](EArchive& archive)
+    {
+        square.SerializeTo(&archive);
+        lShape.SerializeTo(&archive);
+        empty.SerializeTo(&archive);
+    };
+    Seed("routerpolygon", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("routerpolygon", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+    Seed("routerpolygon", "message", Selected(0, Message(save, 0)));
 }
 
 void SceneGridSeeds()
@@ -1007,6 +1029,7 @@ int main(int argc, char** argv)
     DeviceUrlSeeds();
     BitStreamSeeds();
     PolygonSeeds();
+    RouterPolygonSeeds();
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();
