@@ -134,6 +134,9 @@ public:
     bool IsSquadUnit() const;
     // Where the object stands: its entity's position, else its box centre.
     kit::Vector GetWorldPosition() const;
+    // False while the object refuses new orders.
+    bool CanTakeOrders() const { return !mRefusesOrders; }
+    bool mRefusesOrders = false;
     bool mSelectable = true;
     bool mCommandable = false;
     int32_t mOwner = 0;

@@ -601,6 +601,10 @@ public:
     // Set by every change of a selection; the network's sender clears it.
     bool IsSelectionChanged() const { return mSelectionChanged; }
     void SetSelectionChanged(bool changed) { mSelectionChanged = changed; }
+    // A client: when the selection changed since the last send, the
+    // identifiers of the acting player's selection go to the server (in
+    // selection order) and the flag is cleared.
+    void SendSelectionIfChanged();
     // True when the object joined the selection now. In game only visible,
     // unblocked, selectable persons and vehicles that are not wrecked join;
     // the running mission may veto squad units, which then stay out and
