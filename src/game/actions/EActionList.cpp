@@ -4,6 +4,8 @@
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLConsole.h"
 
+#include <iterator>
+
 namespace
 {
 
@@ -293,6 +295,15 @@ void EActionList::TruncateToHead()
 EAction* EActionList::GetSecond() const
 {
     return mActions.size() >= 2 ? std::next(mActions.begin())->get() : nullptr;
+}
+
+EAction* EActionList::GetAt(int32_t index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    auto it = mActions.begin();
+    std::advance(it, index);
+    return it->get();
 }
 
 EAction* EActionList::Find(const char* className) const

@@ -56,6 +56,8 @@ public:
     EAction* GetHead() const { return mActions.empty() ? nullptr : mActions.front().get(); }
     EAction* GetSecond() const;
     EAction* GetLast() const { return mActions.empty() ? nullptr : mActions.back().get(); }
+    // The action at that place from the head; null out of range.
+    EAction* GetAt(int32_t index) const;
     // The first action of that class (ignoring case); null when none.
     EAction* Find(const char* className) const;
     // 0 for an empty list.
