@@ -19,6 +19,7 @@
 
 #include "game/actions/EActionList.h"
 #include "game/world/EActor.h"
+#include "game/world/EAnimationPlayer.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,7 @@
 class EArchive;
 class EBridgeInstallPoint;
 class EPrototype;
+class ERouterPath;
 class ETerrainType;
 class EWaitingPoint;
 namespace kit
@@ -195,6 +197,8 @@ public:
     bool IsPlayerUnit() const { return mPlayerUnit; }
     void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
 
+    // Network client: the replicated route.
+    ERouterPath* GetRouterPath() const { return mRoutePath.get(); }
     // Network client route: both distances at once.
     void SetRouteDistance(float distance)
     {
@@ -223,6 +227,10 @@ public:
     bool IsSelected() const;
     bool IsSelectedBy(int32_t player) const;
     uint32_t GetSelectionMask() const { return mSelectionMask; }
+    // Accepts commands and, in a network game, belongs to the acting player.
+    bool IsCommandable() const;
+    // Where the object stands: its entity's position, else its box centre.
+    kit::Vector GetWorldPosition() const;
     void SetOwner(int32_t player) { mOwner = player; }
     int32_t GetOwner() const { return mOwner; }
     // A squad person or a vehicle that is not a civil vehicle.
@@ -277,6 +285,7 @@ public:
     // missions; see the constructors for the defaults.
     kit::Vector mShadowBoxMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
     kit::Vector mShadowBoxMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
+    EAnimationPlayer mAnimationPlayer;
     BLString mStartAnimation;
     bool mAnimationLooped = true;
     bool mAnimationImmediate = false;
@@ -418,6 +427,7 @@ public:
     int32_t mOwner = 0;
     bool mCanTakeOrders = true;
     bool mTranslucent = false;
+    std::unique_ptr<ERouterPath> mRoutePath;
     float mRouteDistance = -1.0f;
     float mRouteDistanceServer = -1.0f;
     float mRouteSentDistance = -1.0f;
@@ -443,6 +453,11 @@ public:
     std::shared_ptr<kit::Technique> mSurfaceShader;
     bool mPlayerUnit = false;
     float mHeatReceived = 0.0f;
+    // The scene's selection and box selection pass over an object that is
+    // not selectable.
+    bool mSelectable = true;
+    // Accepts player commands.
+    bool mCommandable = false;
 
 protected:
     EPrototype* mPrototype = nullptr;

@@ -22,10 +22,10 @@ constexpr uint32_t kVisibleMain = 1;
 constexpr uint32_t kVisibleSecond = 2;
 constexpr uint32_t kVisibleAll = 0xFFFFFFFFu;
 
-// Bit n of the selection mask is player n.
+// Bit n of the selection mask is player slot n.
 bool IsPlayerBit(int32_t player)
 {
-    return player >= 0 && player < 32;
+    return player >= 0 && player < EScene::kPlayerSlots;
 }
 
 int32_t ActingPlayer()

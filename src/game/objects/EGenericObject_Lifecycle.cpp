@@ -5,6 +5,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/objects/ObjectHooks.h"
 #include "game/persons/EPerson.h"
+#include "game/router/ERouterPath.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
@@ -54,6 +55,7 @@ void EGenericObject::RegisterProfilingElements()
 EGenericObject::EGenericObject(int32_t type, uint8_t creationFlag) : EActor(type), mCreationFlag(creationFlag)
 {
     RegisterProfilingElements();
+    mRoutePath = std::make_unique<ERouterPath>();
 }
 
 EGenericObject::EGenericObject(int32_t type, EPrototype* prototype, uint8_t creationFlag)
@@ -114,6 +116,7 @@ void EGenericObject::InitInstance()
 
 EGenericObject::~EGenericObject()
 {
+    mRoutePath.reset();
     UnlinkContainment();
     // the light sources go; their remembered states are off
     for (auto& state : mLightStates)

@@ -24,6 +24,7 @@ public:
         mHouseId = -1;
     }
     EOpenHouse* GetHouse() const { return mHouse; }
+    static constexpr int32_t kRoleSquad = 2;
     // 2: a squad member.
     int32_t mRole = 0;
     // 0 healthy, 1 injured, 2 dead.

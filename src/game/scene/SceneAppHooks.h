@@ -8,6 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+namespace kit
+{
+class Texture;
+}
 
 struct SceneAppHooks
 {
@@ -24,6 +30,10 @@ struct SceneAppHooks
     // upscaling target and stretches it onto the screen; false when it has
     // no such target.
     std::function<bool(int32_t& width, int32_t& height)> upscaleResolution;
+    // The texture the 3D view is rendered into before it reaches the screen
+    // (the off-screen target, else the upscaling target); null when the
+    // view goes straight to the screen.
+    std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()

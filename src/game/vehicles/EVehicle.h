@@ -23,5 +23,13 @@ public:
     // The base slot number shown in the interface: 1 to 50, -1 none.
     int32_t GetSlotNumber() const { return mSlotNumber; }
     void SetSlotNumber(int32_t number) { mSlotNumber = number; }
+    // Set when the vehicle exploded or was turned into a wreck: it cannot
+    // be selected any more.
+    bool mWrecked = false;
+    // While set, the vehicle's open door parts keep turning by their open
+    // angle every update.
+    bool mSpin = false;
+
+private:
     int32_t mSlotNumber = -1;
 };

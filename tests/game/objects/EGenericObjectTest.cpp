@@ -9,6 +9,7 @@
 #include "game/objects/EOpenHouse.h"
 #include "game/objects/ObjectHooks.h"
 #include "game/persons/EPerson.h"
+#include "game/router/ERouterPath.h"
 #include "game/scene/EMaterial.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/ETerrainTable.h"
@@ -134,6 +135,8 @@ TEST_F(GenericObjectTest, EveryKindStartsWithTheSameDefaults)
         EXPECT_FLOAT_EQ(o->mShadowBoxMin.x, 3.4028235e38f);
         EXPECT_FLOAT_EQ(o->mShadowBoxMax.z, -3.4028235e38f);
         EXPECT_FALSE(o->HasActions());
+        ASSERT_NE(o->GetRouterPath(), nullptr);
+        EXPECT_EQ(o->GetRouterPath()->GetNodeCount(), 0);
     }
     EXPECT_EQ(EGenericObject(kActorObject, uint8_t{3}).GetCreationFlag(), 3);
 }
@@ -353,21 +356,18 @@ TEST_F(GenericObjectTest, ADestroyedPassengerLeavesTheVehicleAndEveryPlayersSele
     };
 
     EVehicle* vehicle = Add(new EVehicle());
-    EObject* crate = Add(new EObject());
+    EPerson* crate = Add(new EPerson());
     EObject* barrel = Add(new EObject());
     vehicle->AddContained(crate);
     vehicle->AddContained(barrel);
     for (int32_t player : {0, 2})
-    {
         ASSERT_TRUE(mScene->AddToSelectionOf(player, crate, false));
-        crate->Select(player);
-    }
     infoObject = crate;
 
     mScene->RemoveActor(crate);
     EXPECT_EQ(vehicle->GetContainedIds(), std::vector<int32_t>{barrel->GetId()});
-    for (int32_t player = 0; player < EScene::kPlayerSlotCount; ++player)
-        EXPECT_EQ(mScene->GetSelectionOf(player).Find(crate), nullptr);
+    for (int32_t player = 0; player < EScene::kPlayerSlots; ++player)
+        EXPECT_TRUE(mScene->GetSelectionOf(player).empty());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, nullptr);
     EXPECT_TRUE(shown[0].second);
