@@ -372,8 +372,9 @@ public:
     bool mHitFlag = false;
     bool mTerrainArea = false;
     bool mFixedBounds = false;
-    // five base values per particle layer
-    std::vector<std::array<int32_t, 5>> mParticleLayerBase;
+    // per particle layer as loaded: birth rate, start and end speed, start
+    // and end size
+    std::vector<std::array<float, 5>> mParticleLayerBase;
     // fire-object identifier to (active, burning)
     std::map<int32_t, std::pair<bool, bool>> mFireStates;
     float mWalkPhase = -1.0f;

@@ -17,6 +17,8 @@
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitShader.h"
+#include "render/GameEntities.h"
+#include "render/ParticleManager.h"
 
 namespace
 {
@@ -103,6 +105,21 @@ void EGenericObject::InitInstance()
         }
     }
 
+    if (mPrototype != nullptr && mPrototype->IsParticle())
+    {
+        const Emitter* emitter = AsEmitter(mEntity);
+        if (const ParticleEffect* effect = emitter != nullptr ? emitter->GetParticleEffect() : nullptr)
+        {
+            mParticleLayerBase.resize(static_cast<size_t>(effect->GetLayerCount()));
+            for (int32_t i = 0; i < effect->GetLayerCount(); ++i)
+            {
+                const ParticleLayerDescription& layer = *effect->GetLayer(i);
+                mParticleLayerBase[static_cast<size_t>(i)] = {
+                    layer.mBirthRate, layer.mStartSpeed, layer.mEndSpeed, layer.mStartSize, layer.mEndSize};
+            }
+        }
+    }
+
     if ((mFlags & kObjectFlagInvisible) != 0 && mEntity != nullptr)
         mEntity->SetVisibleBitmask(0);
 
@@ -137,6 +154,8 @@ EGenericObject::~EGenericObject()
 
     if (mEntity != nullptr)
     {
+        if (BaseGameEntity* entity = AsGameEntity(mEntity))
+            entity->SetOwnerEntity(nullptr);
         kit::GetGame().RemoveEntity(mEntity);
         mEntity = nullptr;
     }
@@ -177,6 +196,8 @@ void EGenericObject::ReleaseRenderObjects()
 {
     mSelectionMarker.reset();
     mSelectionMarker2.reset();
+    if (BaseGameEntity* overlay = AsGameEntity(mOverlayEntity))
+        overlay->SetOwnerEntity(nullptr);
     RemoveOverlayEntity();
     mShadowQuad.reset();
     mShadowQuad2.reset();

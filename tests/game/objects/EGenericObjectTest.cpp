@@ -20,8 +20,10 @@
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitProfiling.h"
+#include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -311,6 +313,43 @@ TEST_F(GenericObjectTest, SelectionMarkersOnlyForSquadUnitsInAGame)
         }
         QOR::Game::Destroy();
     }
+}
+
+TEST_F(GenericObjectTest, InitInstanceKeepsTheBaseValuesOfEveryParticleLayer)
+{
+    ParticleEffect* effect = ParticleManager::GetInstance()->CreateEffect("smoke");
+    ASSERT_NE(effect, nullptr);
+    for (float k : {1.0f, 2.0f})
+    {
+        ParticleLayerDescription layer;
+        layer.mBirthRate = 10.0f * k;
+        layer.mStartSpeed = 1.0f * k;
+        layer.mEndSpeed = 2.0f * k;
+        layer.mStartSize = 3.0f * k;
+        layer.mEndSize = 4.0f * k;
+        effect->AddLayer(layer);
+    }
+    ASSERT_TRUE(GameEntityClassesRegistered());
+    kit::Entity* entity = kit::GetGame().CreateEntity("Emitter_cl", kit::Vector(), nullptr, "");
+    Emitter* emitter = AsEmitter(entity);
+    ASSERT_NE(emitter, nullptr);
+    emitter->SetParticleEffect(effect);
+
+    EPrototype smoke = MakePrototype(EPrototype::kTypeObject, u"Smoke");
+    smoke.SetParticle(true);
+    EObject object(&smoke);
+    object.SetEntity(entity);
+    object.InitInstance();
+    ASSERT_EQ(object.mParticleLayerBase.size(), 2u);
+    EXPECT_EQ(object.mParticleLayerBase[0], (std::array<float, 5>{10.0f, 1.0f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(object.mParticleLayerBase[1], (std::array<float, 5>{20.0f, 2.0f, 4.0f, 6.0f, 8.0f}));
+
+    // no particle prototype, or an entity that is no emitter: nothing
+    kit::Entity plain;
+    EObject other(&smoke);
+    other.SetEntity(&plain);
+    other.InitInstance();
+    EXPECT_TRUE(other.mParticleLayerBase.empty());
 }
 
 TEST_F(GenericObjectTest, InitInstanceTakesTheFireMaterialsTemperatureUnlessASaveGameIsRead)
