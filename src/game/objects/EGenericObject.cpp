@@ -177,6 +177,8 @@ bool EGenericObject::RemoveWaitingPoint()
 void EGenericObject::ResetNetworkState()
 {
     ClearNameDirty();
+    mCommandsChanged = 0;
+    mCommandStatesChanged = 0;
     mAnimationLooped = true;
     mAnimationImmediate = false;
 }

@@ -141,7 +141,7 @@ void EGenericObject::Deselect(int32_t player)
         return;
     if (IsPlayerBit(player))
         mSelectionMask &= ~(1u << player);
-    AfterDeselect();
+    UpdateCommandStates(false);
 }
 
 void EGenericObject::DeselectLocal()
@@ -149,16 +149,14 @@ void EGenericObject::DeselectLocal()
     const int32_t player = ActingPlayer();
     if (IsPlayerBit(player))
         mSelectionMask &= ~(1u << player);
-    AfterDeselect();
+    UpdateCommandStates(false);
 }
 
 void EGenericObject::DeselectAll()
 {
     mSelectionMask = 0;
-    AfterDeselect();
+    UpdateCommandStates(false);
 }
-
-void EGenericObject::AfterDeselect() {}
 
 bool EGenericObject::IsSquadUnit() const
 {

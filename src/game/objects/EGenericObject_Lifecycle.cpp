@@ -73,6 +73,8 @@ EGenericObject::EGenericObject(int32_t type, EPrototype* prototype, uint8_t crea
     mPhysicsDriven = prototype->mPhysicsDriven;
     mEffectFile = prototype->mEffectFile;
     mTerrainClass = prototype->GetTerrainClass();
+    for (const BLString& name : prototype->GetCommands())
+        AssignCommand(name, 1);
 
     mBurnStage = 1;
     mLightsDirty = false;

@@ -414,6 +414,7 @@ void EScene::Clear()
     ClearGroupsAndSlots();
     ClearSpots();
     ClearSelectionsAndFlights();
+    mMapFlag = 0;
     kit::PurgeAllResourceManagers();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class EActor;
+struct MessagePool;
 
 struct EditorHooks
 {
@@ -27,6 +28,9 @@ struct EditorHooks
     // The scene's clock moved: the editor copies it into its time fields
     // unless its display filter or its settings page says otherwise.
     std::function<void(int32_t hours, int32_t minutes, int32_t seconds)> onTimeOfDay;
+    // The editor's own copy of the time of day (its map-properties fields),
+    // which a saved map stores.
+    std::function<void(int32_t& hours, int32_t& minutes, int32_t& seconds)> getTimeOfDay;
 
     // The editor's "Show Fire Chains" option: fire objects draw which
     // neighbours their heat reaches.
@@ -38,6 +42,8 @@ struct EditorHooks
     // The scene emptied its message pools: the message editor refreshes its
     // pool list.
     std::function<void()> onMessagePoolsCleared;
+    // A message pool read from a map joins the message editor's list.
+    std::function<void(MessagePool* pool)> onMessagePoolRead;
 };
 
 inline EditorHooks& GetEditorHooks()

@@ -3,6 +3,8 @@
 
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
@@ -195,6 +197,62 @@ TEST_F(ObjectFlagsTest, OnlyDeselectAsksTheMissionAndOnlyForASetBit)
     object.Deselect(1);
     EXPECT_EQ(mission->asked.size(), 2u);
     EXPECT_EQ(object.GetSelectionMask(), 0u);
+}
+
+// A command of a group; the manager owns it.
+class GroupCommand : public ECommand
+{
+public:
+    GroupCommand(const char* name, int32_t group) : ECommand(name) { mGroup = group; }
+};
+
+TEST_F(ObjectFlagsTest, EveryDeselectButARefusedOneRestoresTheCommandStates)
+{
+    ECommandManager::Create();
+    for (const char* name : {"MoveTo", "Extinguish"})
+        new GroupCommand(name, 0);
+    QOR::Game* game = StartGame(0);
+    auto* mission = new DeselectMission();
+    game->SetMission(mission);
+
+    struct Case
+    {
+        const char* what;
+        bool selected;
+        bool allow;
+        void (*deselect)(EGenericObject&);
+        bool restored;
+    };
+    const Case cases[] = {
+        {"refused", true, false, [](EGenericObject& o) { o.Deselect(0); }, false},
+        {"allowed", true, true, [](EGenericObject& o) { o.Deselect(0); }, true},
+        {"not selected: not asked", false, false, [](EGenericObject& o) { o.Deselect(0); }, true},
+        {"local", true, false, [](EGenericObject& o) { o.DeselectLocal(); }, true},
+        {"all", true, false, [](EGenericObject& o) { o.DeselectAll(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EObject object;
+        object.AssignCommand(BLString("MoveTo"), 1);
+        object.AssignCommand(BLString("Extinguish"), 1);
+        object.DisableCommandsExcept(BLString("MoveTo"));
+        ASSERT_EQ(object.IsCommandEnabled(BLString("Extinguish")), 0);
+        if (c.selected)
+            object.Select(0);
+        mission->allow = c.allow;
+        c.deselect(object);
+        EXPECT_EQ(object.IsCommandEnabled(BLString("Extinguish")), c.restored ? 1 : 0);
+        EXPECT_EQ(object.GetSelectionMask(), c.restored ? 0u : 1u);
+    }
+    // selecting leaves the command states alone
+    EObject object;
+    object.AssignCommand(BLString("Extinguish"), 1);
+    object.DisableCommandsExcept(BLString("MoveTo"));
+    object.Select(0);
+    object.SelectLocal();
+    EXPECT_EQ(object.IsCommandEnabled(BLString("Extinguish")), 0);
+    ECommandManager::Destroy();
 }
 
 TEST_F(ObjectFlagsTest, OwnerSquadUnitsAndVisibleCells)

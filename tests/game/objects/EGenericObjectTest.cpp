@@ -2,6 +2,8 @@
 
 #include "game/objects/EGenericObject.h"
 #include "../SceneTestFixture.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EHouse.h"
@@ -177,6 +179,45 @@ TEST_F(GenericObjectTest, APrototypeGivesPlacementFlagsPhysicsEffectTerrainAndKi
         EXPECT_FALSE(object.mIsRoadBlock);
         EXPECT_TRUE(IsUnset(object.GetPosition()));
     }
+}
+
+// A command of a group; the manager owns it.
+class GroupCommand : public ECommand
+{
+public:
+    GroupCommand(const char* name, int32_t group) : ECommand(name) { mGroup = group; }
+};
+
+TEST_F(GenericObjectTest, APrototypesCommandsArriveEnabledInListOrderWithinTheirGroups)
+{
+    ECommandManager::Create();
+    new GroupCommand("GetChainsaw", 100);
+    new GroupCommand("LeadAway", 1);
+    new GroupCommand("MoveTo", 0);
+    new GroupCommand("Extinguish", 0);
+    EPrototype prototype = MakePrototype(EPrototype::kTypePerson, u"Firefighter");
+    for (const char* name : {"GetChainsaw", "Extinguish", "LeadAway", "MoveTo", "NoSuchCommand"})
+        prototype.AddCommand(BLString(name));
+    mConsole->Forget();
+    EPerson person(&prototype);
+    std::vector<std::string> order;
+    const EGenericObject::CommandTable& table = person.GetCommands();
+    for (auto* group = table.First(); group != nullptr; group = table.Next(group))
+    {
+        for (const EGenericObject::CommandEntry& entry : group->mValue)
+        {
+            order.emplace_back(entry.mCommand->GetName().GetText());
+            EXPECT_EQ(entry.mEnabled, 1);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Extinguish", "MoveTo", "LeadAway", "GetChainsaw"}));
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 1u);
+    EXPECT_TRUE(mConsole->Has("NoSuchCommand"));
+    // the network's change marker goes back after a send
+    EXPECT_EQ(person.GetCommandsChanged(), 1);
+    person.ResetNetworkState();
+    EXPECT_EQ(person.GetCommandsChanged(), 0);
+    ECommandManager::Destroy();
 }
 
 TEST_F(GenericObjectTest, TheSceneMakesTheClassOfThePrototypesKind)
