@@ -23,6 +23,20 @@ struct ParticleEffectTemplate
     bool mLoaded = false;
 };
 
+// One layer (emitter) of a particle effect as its description gives it: the
+// birth rate, the start and end speed and size, the direction (w 1), and
+// the lowest detail level at which the layer runs.
+struct ParticleLayerDescription
+{
+    float mBirthRate = 0.0f;
+    float mStartSpeed = 0.0f;
+    float mEndSpeed = 0.0f;
+    float mStartSize = 0.0f;
+    float mEndSize = 0.0f;
+    kit::Vector mDirection{0.0f, 0.0f, 1.0f, 1.0f};
+    int32_t mMinDetail = 0;
+};
+
 // A running particle effect made from a template. It records what its users
 // ask of it: placement, pause and resume, enabling, and the live particle
 // count (set from outside while no simulation runs). Its saved state is the
@@ -45,6 +59,22 @@ public:
     bool IsEnabled() const { return mEnabled; }
     int32_t GetParticleCount() const { return mParticles; }
     void SetParticleCount(int32_t count) { mParticles = count; }
+    // Its layers; a description is copied out and set up again as a whole.
+    int32_t GetLayerCount() const { return static_cast<int32_t>(mLayers.size()); }
+    // Null out of range.
+    const ParticleLayerDescription* GetLayer(int32_t index) const
+    {
+        return index >= 0 && index < GetLayerCount() ? &mLayers[static_cast<size_t>(index)] : nullptr;
+    }
+    // False (and nothing changed) out of range.
+    bool SetLayer(int32_t index, const ParticleLayerDescription& layer)
+    {
+        if (index < 0 || index >= GetLayerCount())
+            return false;
+        mLayers[static_cast<size_t>(index)] = layer;
+        return true;
+    }
+    void AddLayer(const ParticleLayerDescription& layer) { mLayers.push_back(layer); }
     // Above 0 while the effect is mirrored to the clients under that id.
     void SetNetworkId(int32_t id) { mNetworkId = id; }
     int32_t GetNetworkId() const { return mNetworkId; }
@@ -63,6 +93,7 @@ private:
     bool mEnabled = true;
     int32_t mParticles = 0;
     int32_t mNetworkId = 0;
+    std::vector<ParticleLayerDescription> mLayers;
 };
 
 // Told of every running effect just before the manager destroys it, so that

@@ -345,6 +345,8 @@ TEST_F(EActorTest, PlainObjectNetworkStateFollowsItsDuties)
         c.set(object, &animated, &fire);
         object.ClassifyNetState();
         EXPECT_EQ(object.GetNetState(), c.state);
+        // the fire object is the test's, not the object's
+        object.mFireObjects.clear();
     }
     // in a running game every plain object is always sent
     StartGame(3);

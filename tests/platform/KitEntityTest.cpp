@@ -1,6 +1,7 @@
 #include "KitTestModels.h"
 
 #include "platform/kit/KitAnimation.h"
+#include "platform/kit/KitShader.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,58 @@ TEST_F(KitEntity, TransformVisibilityAndUserData)
     EXPECT_EQ(e->GetAnimConfig(), nullptr);
     EXPECT_FALSE(e->SetModelFile("missing.model"));
     EXPECT_EQ(e->GetModel()->GetNumOfVertices(), 4);
+}
+
+TEST_F(KitEntity, AModelThatDidNotLoadHasNoVertices)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(1, 1, 1));
+    kit::Entity* loaded = kit::GetGame().CreateEntity(kittest::kTestEntityClass, Vector(), "box.model", "");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_GT(loaded->GetModelVertexCount(), 0);
+    EXPECT_EQ(loaded->GetModelVertexCount(), loaded->GetModel()->GetNumOfVertices());
+
+    kit::Entity* bare = kit::GetGame().CreateEntity(kittest::kTestEntityClass, Vector(), nullptr, "");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->SetModelFile("missing.model"));
+    EXPECT_EQ(bare->GetModelVertexCount(), 0);
+}
+
+TEST_F(KitEntity, AnEntityDrawsWithItsOwnShaderSetOrItsModels)
+{
+    auto model = std::make_shared<kit::Model>();
+    ASSERT_TRUE(model->SetGeometry("two", {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)}, {0, 1, 2},
+                                   {kit::Surface{"a"}, kit::Surface{"b"}}));
+    kit::Entity entity;
+    EXPECT_EQ(entity.GetShaderSet(), nullptr);
+    entity.SetModel(model);
+    const std::shared_ptr<kit::ShaderSet> own = model->GetShaderSet();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetCount(), 2);
+    EXPECT_EQ(model->GetShaderSet(), own);
+    EXPECT_EQ(entity.GetShaderSet(), own);
+    EXPECT_FALSE(entity.HasOwnShaderSet());
+
+    // a copy with one surface replaced and one technique added
+    auto glow = std::make_shared<kit::Technique>("glow", "");
+    auto fade = std::make_shared<kit::Technique>("fade", "");
+    std::shared_ptr<kit::ShaderSet> copy = own->Clone();
+    EXPECT_TRUE(copy->SetAt(1, glow));
+    EXPECT_FALSE(copy->SetAt(2, glow));
+    copy->Add(fade);
+    entity.SetShaderSet(copy);
+    EXPECT_TRUE(entity.HasOwnShaderSet());
+    EXPECT_EQ(entity.GetShaderSet()->GetAt(1), glow);
+    EXPECT_EQ(entity.GetShaderSet()->GetAt(2), fade);
+    EXPECT_EQ(entity.GetShaderSet()->GetAt(3), nullptr);
+    // the model's own set is untouched
+    EXPECT_EQ(own->GetAt(1), nullptr);
+    EXPECT_EQ(own->GetCount(), 2);
+
+    // an empty set, like none, gives the model's back
+    entity.SetShaderSet(std::make_shared<kit::ShaderSet>());
+    EXPECT_FALSE(entity.HasOwnShaderSet());
+    EXPECT_EQ(entity.GetShaderSet(), own);
+    entity.SetShaderSet(copy);
+    entity.SetShaderSet(nullptr);
+    EXPECT_EQ(entity.GetShaderSet(), own);
 }

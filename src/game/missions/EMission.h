@@ -19,6 +19,7 @@
 class EFireObject;
 class EGenericObject;
 class ESceneCamera;
+struct EActionInfo;
 
 class EMission
 {
@@ -61,6 +62,38 @@ public:
     virtual bool OnFireExtinguish(EGenericObject* owner)
     {
         (void)owner;
+        return true;
+    }
+
+    // Action hooks of the objects' action lists, with the action's class
+    // name and information record. OnActionStart: 0 admits the action, 1
+    // skips it as if it had finished, 2 fails it, anything else asks again
+    // next tick. OnActionFinished: 1 keeps the action to run again.
+    // OnActionAborted: 1 keeps the actions behind this one. The base answers
+    // 0 to all three.
+    virtual int32_t OnActionStart(const char* className, const EActionInfo& info)
+    {
+        (void)className;
+        (void)info;
+        return 0;
+    }
+    virtual int32_t OnActionFinished(const char* className, const EActionInfo& info)
+    {
+        (void)className;
+        (void)info;
+        return 0;
+    }
+    virtual int32_t OnActionAborted(const char* className, const EActionInfo& info)
+    {
+        (void)className;
+        (void)info;
+        return 0;
+    }
+    // Asked before a selected object is deselected; false keeps it
+    // selected. The base allows it.
+    virtual bool CanDeselect(EGenericObject* object)
+    {
+        (void)object;
         return true;
     }
 

@@ -1,6 +1,8 @@
 #include "game/objects/EGenericObject.h"
 
 #include "game/controller/Game.h"
+#include "game/map/EWaitingPoint.h"
+#include "game/scene/EMaterial.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
@@ -8,6 +10,32 @@
 #include "game/world/EFireObject.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitShader.h"
+
+namespace
+{
+
+// Model names are handed to the engine in at most this many bytes, the
+// terminator included.
+constexpr int32_t kModelNameBytes = 1024;
+
+// The prototype's terrain type index of a burn stage (1, 2, 4).
+int32_t TerrainIndexOfStage(int32_t stage)
+{
+    switch (stage)
+    {
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
 
 BLString EGenericObject::GetPrototypeFileA() const
 {
@@ -57,8 +85,8 @@ int32_t EGenericObject::ClassifyObjectNetState() const
 
 int32_t EGenericObject::GetTerrainClass() const
 {
-    if (mTerrainClassOverride >= 0)
-        return mTerrainClassOverride;
+    if (mTerrainClass != 0)
+        return mTerrainClass;
     return mPrototype != nullptr ? mPrototype->GetTerrainClass() : 0;
 }
 
@@ -67,7 +95,7 @@ ETerrainType* EGenericObject::GetCurrentTerrainType() const
     const ETerrainTable* table = ETerrainTable::GetInstance();
     if (table == nullptr || mPrototype == nullptr)
         return nullptr;
-    return table->GetTerrainType(mPrototype->GetTerrainTypeName(mBurnStage));
+    return table->GetTerrainType(mPrototype->GetTerrainTypeName(TerrainIndexOfStage(mBurnStage)));
 }
 
 void EGenericObject::UpdateBurningState()
@@ -100,12 +128,6 @@ float EGenericObject::GetMaxFireTemperature() const
 
 // --- Render passes ---
 
-bool EGenericObject::IsOnVisibleCell() const
-{
-    const EScene* scene = EScene::GetInstance();
-    return !mHidden && scene != nullptr && scene->GetGrid().IsCellVisible(mPosition);
-}
-
 void EGenericObject::RefreshRenderEffect()
 {
     // a unit hidden behind scenery draws over it, so that the player keeps
@@ -124,4 +146,139 @@ void EGenericObject::CollectForRender(EntityCollection& extra)
         if (EFireObject* fire = EActor::AsFireObject(actor))
             fire->CollectSmut();
     }
+}
+
+float EGenericObject::GetAverageFireTemperature() const
+{
+    if (mFireObjects.empty())
+        return 0.0f;
+    float sum = 0.0f;
+    for (EActor* actor : mFireObjects)
+    {
+        const EFireObject* fire = EActor::AsFireObject(actor);
+        if (fire != nullptr && fire->IsActive())
+            sum += fire->GetTemperature();
+    }
+    return sum / static_cast<float>(mFireObjects.size());
+}
+
+float EGenericObject::GetAverageMaxTemperature() const
+{
+    float sum = 0.0f;
+    for (EActor* actor : mFireObjects)
+    {
+        const EFireObject* fire = EActor::AsFireObject(actor);
+        if (fire != nullptr && fire->GetMaterialRecord() != nullptr)
+            sum += fire->GetMaterialRecord()->mMaxTemperature;
+    }
+    return sum > 0.1f ? sum / static_cast<float>(mFireObjects.size()) : 0.0f;
+}
+
+void EGenericObject::SetCharAmount(float value)
+{
+    mCharAmount = value * 0.8f;
+    BuildRenderEffect();
+}
+
+kit::Vector EGenericObject::GetDirection() const
+{
+    const kit::Vector axis = mRotation.Column(0);
+    return kit::Vector(axis.x, axis.y, axis.z, 1.0f);
+}
+
+bool EGenericObject::RemoveWaitingPoint()
+{
+    if (mWaitingPoint == nullptr)
+        return false;
+    EActor* point = mWaitingPoint;
+    mWaitingPoint = nullptr;
+    if (EScene* scene = EScene::GetInstance())
+        scene->RemoveActor(point);
+    return true;
+}
+
+void EGenericObject::ResetNetworkState()
+{
+    ClearNameDirty();
+    mCommandsChanged = 0;
+    mCommandStatesChanged = 0;
+    mAnimationLooped = true;
+    mAnimationImmediate = false;
+}
+
+bool EGenericObject::LoadModel(const char16_t* modelFile)
+{
+    if (modelFile == nullptr)
+        return LoadModel(static_cast<const char*>(nullptr));
+    BLString narrow = BLWString(modelFile).ToNarrow();
+    if (narrow.Length() > kModelNameBytes - 1)
+        narrow = narrow.Left(kModelNameBytes - 1);
+    return LoadModel(narrow.GetText());
+}
+
+bool EGenericObject::LoadModel(const char* modelFile)
+{
+    // the entity is built with the model and child-model code
+    (void)modelFile;
+    return false;
+}
+
+bool EGenericObject::IsFree() const
+{
+    if (mType == kActorHouse || mType == kActorOpenHouse)
+        return false;
+    return mCarrierId == -1 && mContainerId == 0;
+}
+
+void EGenericObject::MakeInvisible()
+{
+    mVisibilityHeld = true;
+    if (mEntity != nullptr)
+        mEntity->SetVisibleBitmask(0);
+}
+
+void EGenericObject::RemoveOverlayEntity()
+{
+    if (mOverlayEntity == nullptr)
+        return;
+    kit::GetGame().RemoveEntity(mOverlayEntity);
+    mOverlayEntity = nullptr;
+}
+
+void EGenericObject::CreateLights()
+{
+    // the light sources are built with the object's lights
+}
+
+std::shared_ptr<kit::Technique> EGenericObject::BuildRenderEffect()
+{
+    // the techniques are built with the object's render effects
+    return nullptr;
+}
+
+void EGenericObject::CreateSelectionMarker()
+{
+    // the marker's shape and technique come with the render effects; until
+    // then the mesh is empty
+    if (mSelectionMarkerMesh == nullptr)
+        mSelectionMarkerMesh = std::make_shared<kit::MeshBuffer>();
+}
+
+void EGenericObject::UpdateGroundShadow(float scale)
+{
+    // the ground shadow quad is built with the position queries
+    (void)scale;
+}
+
+void EGenericObject::UpdateKindMarkers()
+{
+    if (mPrototype == nullptr)
+        return;
+    const BLString name = mPrototype->GetName().ToNarrow();
+    const ETerrainType* normal = mPrototype->GetTerrainType(0);
+    mIsBarrierTape = name.EqualsNoCase("Barrier Tape 2");
+    mIsRoadBlock = normal != nullptr && normal->mName.EqualsNoCase("Road Block") && !mIsBarrierTape;
+    mIsJumpPad = name.EqualsNoCase("Jump Pad 02");
+    mIsHydrant = name.Left(7).EqualsNoCase("Hydrant");
+    mIsAreaLight = mPrototype->GetFileName().EqualsNoCase(u"mod:Prototypes/Objects/Dummy/arealight.k7p");
 }

@@ -1,48 +1,160 @@
 #pragma once
-// EGenericObject: the common class of every physical game object (plain
-// objects, houses, open houses, vehicles and persons), made from a
-// prototype. So far only what the scene's registry asks of it exists.
+// EGenericObject: the common class of every physical game object: plain
+// objects (EObject, type 2), houses (EHouse, 4), vehicles (EVehicle, 8),
+// persons (EPerson, 16) and open houses (EOpenHouse, 8192).
+//
+// Contracts:
+// - The scene creates an object (by type when a map or save game is read,
+//   from a prototype otherwise), registers it, runs InitInstance and deletes
+//   it. The destructor unlinks the object from everything that refers to it
+//   (container, contained objects, selections, the info panel, occupants,
+//   fire objects); see EGenericObject_Lifecycle.cpp for the order.
+// - Other objects are referred to by identifier, never by pointer, and are
+//   looked up in the scene each time; an identifier that no longer resolves
+//   ends the operation. "None" is -1 for most links and 0 for a container.
+// - The virtual operations below are the interface the kinds (EObject,
+//   EHouse, EOpenHouse, EPerson, EVehicle) replace; they keep this order,
+//   and operations added later go in their place in it.
+// Main thread only.
 
+#include "game/actions/EActionList.h"
 #include "game/world/EActor.h"
+#include "game/world/EAnimationPlayer.h"
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
 #include "render/RenderCollection.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class EArchive;
+class EBridgeInstallPoint;
 class ECommand;
 class EPrototype;
+class ERouterPath;
 class ETerrainType;
+class EWaitingPoint;
 namespace kit
 {
 class Entity;
+class MeshBuffer;
+class MeshBufferObject;
 class Technique;
 } // namespace kit
+
+// The object flag word's bits that this class acts on.
+enum ObjectFlagBits : uint32_t
+{
+    kObjectFlagUsable = 0x4,
+    kObjectFlagInvisible = 0x2000,
+    kObjectFlagEquipmentMask = 0xff0000,
+    kObjectFlagExcluded = 0x40000000,
+    kObjectFlagBlocked = 0x80000000u,
+};
+
+// The position of an object that was never placed (w 1). Hidden entities
+// are parked there too.
+inline constexpr kit::Vector kUnsetPosition{-65500.0f, 65500.0f, -65500.0f, 1.0f};
 
 class EGenericObject : public EActor
 {
 public:
-    EGenericObject(int32_t type, EPrototype* prototype = nullptr) : EActor(type), mPrototype(prototype) {}
+    // By actor type: every field at its default.
+    explicit EGenericObject(int32_t type, uint8_t creationFlag = 0);
+    // From a prototype: the defaults, then what the prototype gives
+    // (placement, flags, grid, physics, effect, terrain class, its commands
+    // in list order, enabled; lights; kind markers). A null prototype makes
+    // the object by type.
+    EGenericObject(int32_t type, EPrototype* prototype, uint8_t creationFlag = 0);
+    ~EGenericObject() override;
 
+    // --- Overridable operations, in their order ---
+    void InitInstance() override;
+    // GetRadius, GetRadius2D and GetCenter stay the actor box's until the
+    // placement code keeps the bounding sphere (mBoundCenter ...) up to date.
+    // After each network send: the name flag, both command markers, the
+    // queued light changes and the animation switches go back.
+    virtual void ResetNetworkState();
+    // Builds the engine entity from the model file, or from the prototype's
+    // model when null. The wide form converts the name to narrow text (at
+    // most 1024 bytes) and passes a null name on as null.
+    bool LoadModel(const char16_t* modelFile);
+    virtual bool LoadModel(const char* modelFile);
+    // False for houses and open houses; else true when neither carried nor
+    // in a container.
+    virtual bool IsFree() const;
+    virtual void SetInWater(bool inWater) { mInWater = inWater; }
+    // Holds the visibility (render techniques leave it alone) and hides the
+    // entity.
+    virtual void MakeInvisible();
+    virtual void Select(int32_t player);
+    virtual void SelectLocal();
+    // Asks the mission first when the bit is set; a refusal changes nothing.
+    virtual void Deselect(int32_t player);
+    virtual void DeselectLocal();
+    virtual void DeselectAll();
+    virtual void RemoveOverlayEntity();
+    // Placement mode 6's hook; empty here.
+    virtual void PlaceCustom() {}
+    // A person advances the water jet of the hose it holds; nothing here.
+    virtual void UpdateRenderEffects() {}
+    virtual void AddHeat(int32_t kind, float amount, EActor* source)
+    {
+        (void)kind;
+        (void)source;
+        mHeatReceived += amount;
+    }
+    // The highest temperature of its fire objects; 0 without any.
+    virtual float GetMaxFireTemperature() const;
+    // The object is warming up.
+    virtual bool IsHeating() const { return mHeating; }
+    // A blast may be refused (the fire then tries again).
+    virtual bool Explode() { return true; }
+    virtual void SetPathLock() { mPathLocked = true; }
+    virtual void ClearPathLock() { mPathLocked = false; }
+    // In the editor the scene calls it for every person and vehicle; a
+    // person places its screen icon. Nothing here.
+    virtual void UpdateEditorIcon() {}
+    virtual float GetMoveSpeed() const { return mMoveSpeed; }
+    virtual void SetMoveSpeed(float speed) { mMoveSpeed = speed; }
+
+    // --- Built by the render, light and shadow code ---
+    // Rebuilds the light sources from the prototype.
+    void CreateLights();
+    // The first render technique the object's effect gives, or null.
+    std::shared_ptr<kit::Technique> BuildRenderEffect();
+    // Makes the mesh of the selection marker (mSelectionMarkerMesh).
+    void CreateSelectionMarker();
+    // Creates or resizes the ground shadow quad.
+    void UpdateGroundShadow(float scale);
+    // The kind markers (road block, jump pad, hydrant, area light, barrier
+    // tape) from the prototype; nothing without one.
+    void UpdateKindMarkers();
+
+    // --- Data model ---
     EPrototype* GetPrototype() const { return mPrototype; }
-    // The engine entity that shows the object; not owned here yet.
+    // The engine entity that shows the object; the object removes it from
+    // the engine when it goes.
     kit::Entity* GetEntity() const { return mEntity; }
     void SetEntity(kit::Entity* entity) { mEntity = entity; }
-    // 0 unburned, 1 half burned, 2 fully burned.
+    // 1 normal, 2 half burned, 4 fully burned.
     int32_t GetBurnStage() const { return mBurnStage; }
     void SetBurnStage(int32_t stage) { mBurnStage = stage; }
-    // The movement class: the object's own override (-1 none) or its
-    // prototype's; 0 without either.
+    // The movement class: the object's own (not 0) or its prototype's; 0
+    // without either.
     int32_t GetTerrainClass() const;
-    void SetTerrainClassOverride(int32_t terrainClass) { mTerrainClassOverride = terrainClass; }
+    void SetTerrainClass(int32_t terrainClass) { mTerrainClass = terrainClass; }
     // The prototype's terrain type for the current burn stage; null when it
     // names none or the table does not know it.
     ETerrainType* GetCurrentTerrainType() const;
     // The prototype's file name in narrow text; empty without a prototype.
     BLString GetPrototypeFileA() const;
+    uint8_t GetCreationFlag() const { return mCreationFlag; }
 
     // For a reader that registers the object in the middle of its read:
     // false when another actor holds the identifier (the reader then fails
@@ -64,74 +176,66 @@ public:
     bool IsRouteRegistered() const { return mRouteRegistered; }
     void SetRouteRegistered(bool registered) { mRouteRegistered = registered; }
 
-    // state read by the registry and the replication rules
-    uint32_t mFlags = 0;
-    bool mIsHydrant = false;
-    // set by freeplay events on objects they involve
-    bool mEventMark = false;
-    bool mPhysicsDriven = false;
-    std::vector<EActor*> mFireObjects;
-    int32_t mHouseId = -1;
-    EActor* mCurrentPath = nullptr;
-    int32_t mLightCount = 0;
-    // the traffic controller the light is bound to, -1 none
-    int32_t mTrafficGroup = -1;
-    bool mHasLink = false;
-
-    // Fire: the object's side that its fire objects call. The burning flag
-    // follows the object's active fire objects; a blast may be refused (the
-    // fire then tries again); heat of kind 1 comes from a fire object.
+    // Fire: the burning flag follows the object's active fire objects.
     void UpdateBurningState();
-    virtual bool Explode() { return true; }
-    virtual void AddHeat(int32_t kind, float amount, EActor* source)
-    {
-        (void)kind;
-        (void)source;
-        mHeatReceived += amount;
-    }
-    float mHeatReceived = 0.0f;
+    // Sum of the active fire objects' temperatures over the number of all
+    // fire objects; 0 without any.
+    float GetAverageFireTemperature() const;
+    // Sum of the fire objects' material "maxtemp" over their number when the
+    // sum is above 0.1, else 0.
+    float GetAverageMaxTemperature() const;
+    void SetCharAmount(float value);
 
     // Placement: the world position (w 1) and the rotation.
     const kit::Vector& GetPosition() const { return mPosition; }
     void SetPosition(const kit::Vector& position) { mPosition = position; }
     const kit::Matrix3& GetRotation() const { return mRotation; }
     void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
+    // The forward axis: the rotation's first column, w 1.
+    kit::Vector GetDirection() const;
     // The fire hose linked to the object (the person at its nozzle or its
     // water source) by identifier, -1 for none.
     int32_t GetFirehoseId() const { return mFirehoseId; }
     void SetFirehoseId(int32_t id) { mFirehoseId = id; }
-    // A water source's hose marker: 1 while a hose is coupled, the
-    // identifier of the person who reserved it, 0 or -1 when free.
-    int32_t mHoseMarker = 0;
-    // The fire drone's scan: the highlight flag, and the glow of the
-    // object's first surface shader (null while it has none), whose
-    // constant "GlowColor" the scan sets.
+    // The fire drone's scan highlight flag.
     void SetScanHighlight(bool on) { mScanHighlight = on; }
     bool IsScanHighlighted() const { return mScanHighlight; }
-    std::shared_ptr<kit::Technique> mSurfaceShader;
-    // The object is warming up.
-    virtual bool IsHeating() const { return mHeating; }
-    bool mHeating = false;
-    // The highest temperature of its fire objects; 0 without any.
-    virtual float GetMaxFireTemperature() const;
     // A unit of the local player's forces.
     bool IsPlayerUnit() const { return mPlayerUnit; }
     void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
-    bool mPlayerUnit = false;
-    // --- Selection, ownership and commands ---
-    //
-    // One selection bit per player slot (0 to 3); the scene's selection
-    // lists and these bits change together.
-    void Select(int32_t slot);
-    void Deselect(int32_t slot);
+
+    // Network client: the replicated route.
+    ERouterPath* GetRouterPath() const { return mRoutePath.get(); }
+    // Network client route: both distances at once.
+    void SetRouteDistance(float distance)
+    {
+        mRouteDistance = distance;
+        mRouteDistanceServer = distance;
+    }
+    // Removes the waiting point from the scene; false when there is none.
+    bool RemoveWaitingPoint();
+
+    // --- Flags, selection, ownership (EGenericObject_Flags.cpp) ---
+    // Each ends with OnFlagsChanged(new word, old word).
+    void SetFlags(uint32_t bits);
+    void ClearFlags(uint32_t bits);
+    void ToggleFlags(uint32_t bits);
+    void SetFlagWord(uint32_t word);
+    void ClearAllFlags();
+    bool HasFlags(uint32_t bits) const { return (mFlags & bits) == bits; }
+    uint32_t GetFlags() const { return mFlags; }
+    // Clears the blocked bit when it is set; nothing otherwise.
+    void Unblock();
+    // Looks at the invisible bit only: hides the entity and takes it out of
+    // traces, or shows it again.
+    void OnFlagsChanged(uint32_t newFlags, uint32_t oldFlags);
+
     // The acting player's bit (bit 0 without a game controller).
     bool IsSelected() const;
-    bool IsSelectedBy(int32_t slot) const;
+    bool IsSelectedBy(int32_t player) const;
     uint32_t GetSelectionMask() const { return mSelectionMask; }
     // Accepts commands and, in a network game, belongs to the acting player.
     bool IsCommandable() const;
-    // A squad person or a vehicle that is not a civil one.
-    bool IsSquadUnit() const;
     // Where the object stands: its entity's position, else its box centre.
     kit::Vector GetWorldPosition() const;
     // False while the object refuses new orders.
@@ -139,7 +243,229 @@ public:
     bool mRefusesOrders = false;
     bool mSelectable = true;
     bool mCommandable = false;
+    void SetOwner(int32_t player) { mOwner = player; }
+    int32_t GetOwner() const { return mOwner; }
+    // A squad person or a vehicle that is not a civil vehicle.
+    bool IsSquadUnit() const;
+    // Not hidden, not invisible, and on a cell the scene grid shows.
+    bool IsOnVisibleCell() const;
+    // While "k7_footprints" is on, for persons and vehicles out of water, on
+    // ground that takes tracks: the last track position.
+    void UpdateTrackPosition(const kit::Vector& position);
+    void SetOnRoute(bool onRoute) { mOnRoute = onRoute; }
+    void SetMoving(bool moving) { mMoving = moving; }
+
+    // --- Containment (EGenericObject_Containment.cpp) ---
+    // Null when the container identifier is 0 or no longer resolves.
+    EGenericObject* GetContainer() const;
+    // Stores the identifier (0 for null); answers true.
+    bool SetContainer(EGenericObject* container);
+    // Between two persons: this one carries the other. Otherwise the object
+    // is loaded into this one.
+    void AddContained(EGenericObject* object);
+    // The counterpart of AddContained; an object that is not listed is left
+    // alone.
+    void RemoveContained(EGenericObject* object);
+    const std::vector<int32_t>& GetContainedIds() const { return mContainedIds; }
+    // With a carrier: hidden when asked, else out of the route finder, shown
+    // and its waiting point off. Null: back in the route finder unless
+    // hidden, and shown.
+    void SetCarrier(EGenericObject* carrier, bool hide);
+    int32_t GetCarrierId() const { return mCarrierId; }
+
+    // --- Action list ---
+    // Aborts every action with notification, then clears the list.
+    void ClearActions();
+    void TruncateActions() { mActionList.TruncateToHead(); }
+    EActionList& GetActionList() { return mActionList; }
+    bool HasActions() const { return !mActionList.IsEmpty(); }
+    int32_t GetActionCount() const { return mActionList.GetCount(); }
+    EAction* GetCurrentAction() const { return mActionList.GetHead(); }
+    EAction* GetSecondAction() const { return mActionList.GetSecond(); }
+    EAction* FindAction(const char* className) const { return mActionList.Find(className); }
+    bool HasAction(const char* className) const { return FindAction(className) != nullptr; }
+    bool IsCurrentAction(const char* className) const;
+    bool IsWaiting() const { return IsCurrentAction("EActionWait"); }
+    // Network client: the replicated type id of the head action.
+    bool IsCurrentActionKind(int32_t kind) const { return mCurrentActionKind == kind; }
+    bool HasNoCurrentActionKind() const { return mCurrentActionKind == 0; }
+    bool HasCurrentActionKind() const { return mCurrentActionKind != 0; }
+    bool IsWaitingKind() const;
+
+    // --- Fields ---
+    // Saved, replicated and read by the kinds, actions, commands and
+    // missions; see the constructors for the defaults.
+    kit::Vector mShadowBoxMin{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f};
+    kit::Vector mShadowBoxMax{-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f};
+    EAnimationPlayer mAnimationPlayer;
+    BLString mStartAnimation;
+    bool mAnimationLooped = true;
+    bool mAnimationImmediate = false;
+    uint8_t mCurrentActionKind = 0;
+    uint32_t mFlags = 0;
+    uint8_t mReplicatedByte = 0;
+    bool mOnRoute = false;
+    bool mInWater = false;
+    bool mPathLocked = false;
+    uint8_t mSavedByteA = 0;
+    bool mKinematic = false;
+    bool mMayDive = false;
+    float mSteerAngle = 0.0f;
+    uint32_t mSelectionMask = 0;
+    int32_t mCarrierId = -1;
+    std::vector<int32_t> mContainedIds;
+    int32_t mCarriedPersonId = -1;
+    int32_t mPulledObjectId = -1;
+    int32_t mLinkedPersonId = -1;
+    int32_t mHouseId = -1;
+    int32_t mContainerId = 0;
+    BLString mEffectFile;
+    BLString mSavedTextA;
+    BLString mSavedTextB;
+    int32_t mSpareIntA = 1;
+    int32_t mSpareIntB = 0;
+    int32_t mLightCount = 0;
+    std::map<int32_t, uint8_t> mLightStates;
+    EActor* mCurrentPath = nullptr;
+    int32_t mPathSection = 0;
+    float mMoveSpeed = 10.0f;
+    bool mPathForward = true;
+    kit::Vector mLastTrackPosition = kUnsetPosition;
+    int32_t mCulpritId = -1;
+    bool mHeating = false;
+    std::shared_ptr<kit::MeshBuffer> mSelectionMarkerMesh;
+    std::shared_ptr<kit::MeshBufferObject> mSelectionMarker;
+    std::shared_ptr<kit::MeshBufferObject> mSelectionMarker2;
+    kit::Entity* mOverlayEntity = nullptr;
+    std::shared_ptr<kit::MeshBuffer> mShadowMesh;
+    std::shared_ptr<kit::MeshBufferObject> mShadowQuad;
+    std::shared_ptr<kit::MeshBufferObject> mShadowQuad2;
+    bool mMouseOverHighlight = false;
+    bool mTutorialHighlight = false;
+    int32_t mTargetHighlightIcon = -1;
+    bool mDroneHighlight = false;
+    std::shared_ptr<kit::Technique> mDroneHighlightTechnique;
+    kit::Vector mBoundCenter{0.0f, 0.0f, 0.0f, 1.0f};
+    float mBoundRadius = 0.0f;
+    float mBoundRadius2D = 0.0f;
+    float mReplicatedSpeed = 0.0f;
+    float mHeightOffset = 0.0f;
+    int32_t mPlacement = 0;
+    BLWString mMissingPrototypeFile;
+    kit::Vector mStoredPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Matrix3 mStoredRotation;
+    kit::Vector mMoveDirection{0.0f, 0.0f, 0.0f, 1.0f};
+    float mMoveStepLength = 0.0f;
+    kit::Vector mPrevPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Quaternion mPrevRotationQuat;
+    kit::Quaternion mRotationQuat;
+    float mInterpolation = 0.0f;
+    bool mInterpolating = false;
+    bool mStoodStill = false;
+    float mEditorLift = 0.0f;
+    bool mEditorLiftApplied = false;
+    bool mEditorRotating = false;
+    bool mMoving = false;
+    int32_t mReplicatedInt = -1;
+    kit::Vector mPlacedPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    bool mInGrid = true;
+    bool mSeparateChildrenMade = false;
+    bool mPrototypePhysics = true;
+    bool mPhysicsSettled = true;
+    bool mPhysicsStatic = true;
+    bool mPhysicsDriven = false;
+    bool mBodiesAnimated = false;
+    bool mContactHit = false;
+    uint8_t mSavedByteC = 0;
+    kit::Vector mDivePosition = kUnsetPosition;
+    std::vector<EActor*> mFireObjects;
+    int32_t mSavedIntA = -1;
+    bool mPlacementDirty = false;
+    bool mHitFlag = false;
+    bool mTerrainArea = false;
+    bool mFixedBounds = false;
+    // per particle layer as loaded: birth rate, start and end speed, start
+    // and end size
+    std::vector<std::array<float, 5>> mParticleLayerBase;
+    // fire-object identifier to (active, burning)
+    std::map<int32_t, std::pair<bool, bool>> mFireStates;
+    float mWalkPhase = -1.0f;
+    std::vector<int32_t> mOccupantIds;
+    float mLastFuelSum = 1e30f;
+    float mPathSpeed = 5.0f;
+    float mPathSpeedStep = 0.0f;
+    float mPathTargetSpeed = 0.0f;
+    int32_t mSavedPathSection = -1;
+    bool mPathPaused = false;
+    int32_t mSavedIntB = 0;
+    float mSavedVector[3] = {-1e30f, -1e30f, -1e30f};
+    float mSavedFloat = 100.0f;
+    BLString mPendingAnimation;
+    kit::Vector mPullOffset{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Matrix3 mPullRotation;
+    std::vector<int32_t> mForceFieldIds;
+    EActor* mTrafficArea = nullptr;
+    float mTrafficTimer = 0.0f;
+    float mTrafficDuration = 0.0f;
+    // the traffic controller the light is bound to, -1 none
+    int32_t mTrafficGroup = -1;
+    int32_t mTrafficIndex = -1;
+    int32_t mTrafficState = 0;
+    bool mTrafficBlinkOn = false;
+    int32_t mSavedIntC = 0;
+    kit::Vector mSavedPosition = kUnsetPosition;
+    uint8_t mSavedByteB = 0;
+    EBridgeInstallPoint* mBridgeInstallPoint = nullptr;
+    bool mOnlookersOnHurt = false;
+    EWaitingPoint* mWaitingPoint = nullptr;
+    uint8_t mFireSignal = 0;
+    int32_t mMarkerColourMode = 0;
+    bool mRecordActions = false;
+    int32_t mRecordValue = 0;
+    EArchive* mRecordStream = nullptr;
+    BLWString mLinkName;
+    bool mHasLink = false;
+    bool mWaitForAnimation = false;
+    BLWString mLinkName2;
+    bool mHasLink2 = false;
+    bool mContaminationSource = false;
+    int32_t mContaminationKind = 0;
+    float mContaminationRadius = 0.0f;
+    int32_t mIncidentRole = -1;
+    bool mIsRoadBlock = false;
+    bool mIsJumpPad = false;
+    bool mIsHydrant = false;
+    bool mIsAreaLight = false;
+    bool mIsBarrierTape = false;
     int32_t mOwner = 0;
+    bool mCanTakeOrders = true;
+    bool mTranslucent = false;
+    std::unique_ptr<ERouterPath> mRoutePath;
+    float mRouteDistance = -1.0f;
+    float mRouteDistanceServer = -1.0f;
+    float mRouteSentDistance = -1.0f;
+    float mRouteCatchUp = 1.0f;
+    int32_t mRouteUpdateCount = 0;
+    bool mLightsDirty = false;
+    uint8_t mSavedByteD = 0;
+    int32_t mHeatBarTime = 0;
+    float mAverageFireTemperature = 0.0f;
+    float mAverageMaxTemperature = 0.0f;
+    float mProgress = -1.0f;
+    int32_t mUserId = 0;
+    float mCharAmount = 0.0f;
+    bool mVisibilityHeld = false;
+
+    // Set by freeplay events on objects they involve.
+    bool mEventMark = false;
+    // A water source's hose marker: 1 while a hose is coupled, the
+    // identifier of the person who reserved it, 0 or -1 when free.
+    int32_t mHoseMarker = 0;
+    // The glow of the object's first surface shader (null while it has
+    // none), whose constant "GlowColor" the drone scan sets.
+    std::shared_ptr<kit::Technique> mSurfaceShader;
+    bool mPlayerUnit = false;
+    float mHeatReceived = 0.0f;
 
     // --- Render passes ---
     //
@@ -149,8 +475,6 @@ public:
     static kit::Vector OffMapPoint() { return kit::Vector(-65500.0f, 65500.0f, -65500.0f, 1.0f); }
     int32_t mOcclusionCounter = 0;
     kit::Vector mOcclusionPoint = OffMapPoint();
-    // Not hidden, and the scene-grid cell under its position is visible.
-    bool IsOnVisibleCell() const;
     // Rebuilds the entity's render effect from the occlusion counter: while
     // it is above 3 the entity draws in front of the scenery.
     virtual void RefreshRenderEffect();
@@ -230,15 +554,24 @@ protected:
     // ---- end of the command table ----
 
 protected:
-    EPrototype* mPrototype;
+    EPrototype* mPrototype = nullptr;
+    kit::Entity* mEntity = nullptr;
+    kit::Vector mPosition = kUnsetPosition;
+    kit::Matrix3 mRotation;
+    EActionList mActionList;
+    int32_t mTerrainClass = 0;
+    int32_t mBurnStage = 1;
+    uint8_t mCreationFlag = 0;
     bool mStatic = false;
     bool mRouteRegistered = true;
     bool mScanHighlight = false;
-    kit::Entity* mEntity = nullptr;
-    int32_t mBurnStage = 0;
-    int32_t mTerrainClassOverride = -1;
-    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
-    kit::Matrix3 mRotation;
     int32_t mFirehoseId = -1;
-    uint32_t mSelectionMask = 0;
+
+private:
+    // The profiling elements of the class, registered with the first object.
+    static void RegisterProfilingElements();
+    // The steps of the destructor.
+    void UnlinkContainment();
+    void ReleaseRenderObjects();
+    void ReleaseFireObjects();
 };

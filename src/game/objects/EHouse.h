@@ -1,10 +1,14 @@
 #pragma once
-// A house.
+// A house (actor type 4).
 
 #include "game/objects/EGenericObject.h"
 
 class EHouse : public EGenericObject
 {
 public:
-    explicit EHouse(EPrototype* prototype = nullptr) : EGenericObject(kActorHouse, prototype) {}
+    // Null: by type.
+    explicit EHouse(EPrototype* prototype = nullptr, uint8_t creationFlag = 0)
+        : EGenericObject(kActorHouse, prototype, creationFlag)
+    {
+    }
 };

@@ -1,10 +1,14 @@
 #pragma once
-// A plain object.
+// A plain object (actor type 2).
 
 #include "game/objects/EGenericObject.h"
 
 class EObject : public EGenericObject
 {
 public:
-    explicit EObject(EPrototype* prototype = nullptr) : EGenericObject(kActorObject, prototype) {}
+    // Null: by type.
+    explicit EObject(EPrototype* prototype = nullptr, uint8_t creationFlag = 0)
+        : EGenericObject(kActorObject, prototype, creationFlag)
+    {
+    }
 };

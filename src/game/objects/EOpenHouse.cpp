@@ -16,10 +16,13 @@ void EOpenHouse::EvictAll()
 void EOpenHouse::AddOccupant(EPerson* person, bool squad)
 {
     (squad ? mSquadOccupants : mOccupants).push_back(person);
+    mOccupantIds.push_back(person->GetId());
 }
 
 void EOpenHouse::RemoveOccupant(EPerson* person)
 {
     for (std::vector<EPerson*>* list : {&mSquadOccupants, &mOccupants})
         list->erase(std::remove(list->begin(), list->end(), person), list->end());
+    mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), person->GetId()),
+                       mOccupantIds.end());
 }

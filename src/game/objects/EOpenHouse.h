@@ -1,6 +1,7 @@
 #pragma once
-// An open house: a house that persons enter. It keeps its squad occupants
-// and its other occupants in two lists.
+// An open house (actor type 8192): a house that persons enter. It keeps its
+// squad occupants and its other occupants in two lists, and their
+// identifiers in the object's occupant list.
 
 #include "game/objects/EGenericObject.h"
 
@@ -11,7 +12,11 @@ class EPerson;
 class EOpenHouse : public EGenericObject
 {
 public:
-    explicit EOpenHouse(EPrototype* prototype = nullptr) : EGenericObject(kActorOpenHouse, prototype) {}
+    // Null: by type.
+    explicit EOpenHouse(EPrototype* prototype = nullptr, uint8_t creationFlag = 0)
+        : EGenericObject(kActorOpenHouse, prototype, creationFlag)
+    {
+    }
 
     // Every occupant of both lists leaves the house.
     void EvictAll();

@@ -16,6 +16,8 @@ void EPerson::SetHouse(EOpenHouse* house)
 
 EPerson::~EPerson()
 {
+    if (mHouse != nullptr)
+        mHouse->RemoveOccupant(this);
     RemoveEquipment();
 }
 

@@ -8,10 +8,21 @@ class EOpenHouse;
 class EPerson : public EGenericObject
 {
 public:
-    explicit EPerson(EPrototype* prototype = nullptr) : EGenericObject(kActorPerson, prototype) {}
+    // Null: by type. Persons walk at 4 by default.
+    explicit EPerson(EPrototype* prototype = nullptr, uint8_t creationFlag = 0)
+        : EGenericObject(kActorPerson, prototype, creationFlag)
+    {
+        mMoveSpeed = 4.0f;
+    }
 
     // Moves the person into an open house, or out of its house with null.
     void SetHouse(EOpenHouse* house);
+    // The house goes: the person keeps no link to it.
+    void ForgetHouse()
+    {
+        mHouse = nullptr;
+        mHouseId = -1;
+    }
     EOpenHouse* GetHouse() const { return mHouse; }
     static constexpr int32_t kRoleSquad = 2;
     // 2: a squad member.

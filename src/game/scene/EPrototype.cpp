@@ -116,6 +116,11 @@ void EPrototype::AssignBase(const EPrototype& source)
     mSpecularExponent = source.mSpecularExponent;
     mSpecularMultiplier = source.mSpecularMultiplier;
     mFlags = source.mFlags;
+    mGridMember = source.mGridMember;
+    mPhysicsDriven = source.mPhysicsDriven;
+    mEffectFile = source.mEffectFile;
+    mTraceable = source.mTraceable;
+    mSecondVisibility = source.mSecondVisibility;
     mShadowCull = source.mShadowCull;
     SetCollisionBox(source.mCollisionBox.get());
     mNextLightId = source.mNextLightId;

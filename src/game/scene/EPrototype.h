@@ -235,6 +235,15 @@ public:
     float mSpecularExponent = 10.0f;
     float mSpecularMultiplier = 1.0f;
     uint32_t mFlags = 0;
+    // What objects made from the prototype take over: scene-grid membership,
+    // moved by physics from the start, the render effect's name, and for
+    // plain objects whether traces hit them and whether they carry the
+    // second visibility bit.
+    bool mGridMember = true;
+    bool mPhysicsDriven = false;
+    BLString mEffectFile;
+    bool mTraceable = false;
+    bool mSecondVisibility = false;
     int32_t mShadowCull = 0;
     int32_t mEditingNotes = 0;
 

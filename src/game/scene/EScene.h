@@ -169,6 +169,10 @@ public:
     void RegisterForNetwork();
     bool IsBuildingNetworkCopy() const { return mBuildingNetworkCopy; }
     bool IsNetworkCopySilent() const { return mNetworkCopySilent; }
+    // Set while a save game's body is read; a network copy reads the same
+    // way, so both count.
+    bool IsReadingSaveGame() const { return mReadingSaveGame || mBuildingNetworkCopy; }
+    void SetReadingSaveGame(bool reading) { mReadingSaveGame = reading; }
 
     // The fixed tables; an append answers the index, -1 when full.
     int32_t NetworkQueueAppend(EActor* actor) { return mNetworkQueue.Append(actor); }
@@ -779,6 +783,7 @@ private:
     int32_t mNextActorId = 0;
     // raised while a network shadow copy is built
     bool mBuildingNetworkCopy = false;
+    bool mReadingSaveGame = false;
     bool mNetworkCopySilent = false;
 
     SceneGrid mGrid{this};

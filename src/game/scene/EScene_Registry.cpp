@@ -35,6 +35,7 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitResources.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -321,6 +322,12 @@ void EScene::RemoveActor(EActor* actor)
     {
         if (EFireObject* fire = EActor::AsFireObject(actor); fire != nullptr && fire->IsRegistered())
             FireListRemove(fire);
+        // the owner keeps no pointer to a fire object that leaves
+        if (EFireObject* fire = EActor::AsFireObject(actor); fire != nullptr && fire->GetOwner() != nullptr)
+        {
+            std::vector<EActor*>& fires = fire->GetOwner()->mFireObjects;
+            fires.erase(std::remove(fires.begin(), fires.end(), actor), fires.end());
+        }
         RemoveFromMap(*map, actor);
         if (router != nullptr && type == kActorVirtualObject && !actor->IsHidden())
             router->RemoveVirtualObject(actor);

@@ -8,7 +8,11 @@
 class EVehicle : public EGenericObject
 {
 public:
-    explicit EVehicle(EPrototype* prototype = nullptr) : EGenericObject(kActorVehicle, prototype) {}
+    // Null: by type.
+    explicit EVehicle(EPrototype* prototype = nullptr, uint8_t creationFlag = 0)
+        : EGenericObject(kActorVehicle, prototype, creationFlag)
+    {
+    }
 
     // Function type 0 and 25 to 29: traffic, not the player's forces.
     bool IsCivilVehicle() const { return mFunctionType == 0 || (mFunctionType >= 25 && mFunctionType <= 29); }

@@ -2,6 +2,7 @@
 
 #include "platform/kit/KitAnimation.h"
 #include "platform/kit/KitModel.h"
+#include "platform/kit/KitShader.h"
 #include "platform/system/SysCharCase.h"
 
 #include <map>
@@ -32,6 +33,25 @@ bool Entity::SetModelFile(const std::string& fileName)
         return false;
     SetModel(std::move(model));
     return true;
+}
+
+int32_t Entity::GetModelVertexCount() const
+{
+    return mModel != nullptr ? mModel->GetNumOfVertices() : 0;
+}
+
+void Entity::SetShaderSet(std::shared_ptr<ShaderSet> set)
+{
+    if (set != nullptr && set->IsEmpty())
+        set.reset();
+    mShaderSet = std::move(set);
+}
+
+std::shared_ptr<ShaderSet> Entity::GetShaderSet() const
+{
+    if (mShaderSet != nullptr)
+        return mShaderSet;
+    return mModel != nullptr ? mModel->GetShaderSet() : nullptr;
 }
 
 bool Entity::GetCustomTraceBBox(BoundingBox& box) const

@@ -17,6 +17,7 @@ namespace kit
 
 class AnimConfig;
 class Model;
+class ShaderSet;
 
 // Trace accuracies: how traces see an entity.
 inline constexpr int32_t kTraceIgnore = 0;    // traces pass through
@@ -74,6 +75,14 @@ public:
     // Loads through the model manager; false (and the model unchanged) when
     // the file cannot be read.
     bool SetModelFile(const std::string& fileName);
+    // The model's vertex count; 0 without a model (one that did not load).
+    int32_t GetModelVertexCount() const;
+
+    // The techniques the entity draws with: its own set, else its model's
+    // (null without a model). A null or empty set gives the model's back.
+    void SetShaderSet(std::shared_ptr<ShaderSet> set);
+    std::shared_ptr<ShaderSet> GetShaderSet() const;
+    bool HasOwnShaderSet() const { return mShaderSet != nullptr; }
 
     // Visibility: 0 hides the entity from every render context.
     void SetVisibleBitmask(uint32_t mask) { mVisibleBitmask = mask; }
@@ -141,6 +150,7 @@ private:
     Vector mScale{1.0f, 1.0f, 1.0f};
     bool mUseEulerAngles = false;
     std::shared_ptr<Model> mModel;
+    std::shared_ptr<ShaderSet> mShaderSet;
     uint32_t mVisibleBitmask = 0xFFFFFFFFu;
     bool mExcludeFromVisTest = false;
     bool mAlwaysInForeground = false;

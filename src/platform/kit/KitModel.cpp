@@ -2,6 +2,7 @@
 
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitGltf.h"
+#include "platform/kit/KitShader.h"
 #include "platform/system/SysCharCase.h"
 
 namespace kit
@@ -170,6 +171,17 @@ ModelManager& GetModelManager()
 {
     static ModelManager manager;
     return manager;
+}
+
+std::shared_ptr<ShaderSet> Model::GetShaderSet()
+{
+    if (mShaderSet == nullptr)
+    {
+        mShaderSet = std::make_shared<ShaderSet>();
+        for (int32_t i = 0; i < GetSurfaceCount(); ++i)
+            mShaderSet->Add(nullptr);
+    }
+    return mShaderSet;
 }
 
 } // namespace kit

@@ -27,6 +27,8 @@ struct Surface
     float alphaThreshold = -1.0f;
 };
 
+class ShaderSet;
+
 struct MorphTarget
 {
     std::string name;
@@ -75,6 +77,9 @@ public:
     // Looks through every set (case-insensitive); null when none has it.
     const AnimSequence* FindSequence(const char* name) const;
 
+    // The model's own techniques: one entry per surface, made on first use.
+    std::shared_ptr<ShaderSet> GetShaderSet();
+
     // The renderer rebuilds the model's shaders from its surfaces; headless,
     // only the request is counted.
     void RebuildShaders() { ++mShaderRebuilds; }
@@ -99,6 +104,7 @@ private:
     std::vector<MorphTarget> mMorphTargets;
     std::vector<std::shared_ptr<AnimSequenceSet>> mSequenceSets;
     int32_t mShaderRebuilds = 0;
+    std::shared_ptr<ShaderSet> mShaderSet;
 };
 
 // The "Models" resource manager.

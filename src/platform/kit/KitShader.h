@@ -49,6 +49,35 @@ private:
     int32_t mFilterMode = 6;
 };
 
+// The techniques of a model's surfaces, one entry per surface (an entry may
+// be null: the renderer's default for that surface). A model has its own
+// set; an entity may draw with a set of its own instead, usually a clone of
+// the model's with some entries replaced or added.
+class ShaderSet
+{
+public:
+    std::shared_ptr<ShaderSet> Clone() const { return std::make_shared<ShaderSet>(*this); }
+    int32_t GetCount() const { return static_cast<int32_t>(mTechniques.size()); }
+    bool IsEmpty() const { return mTechniques.empty(); }
+    // Null out of range.
+    std::shared_ptr<Technique> GetAt(int32_t index) const
+    {
+        return index >= 0 && index < GetCount() ? mTechniques[static_cast<size_t>(index)] : nullptr;
+    }
+    // False (and nothing changed) out of range.
+    bool SetAt(int32_t index, std::shared_ptr<Technique> technique)
+    {
+        if (index < 0 || index >= GetCount())
+            return false;
+        mTechniques[static_cast<size_t>(index)] = std::move(technique);
+        return true;
+    }
+    void Add(std::shared_ptr<Technique> technique) { mTechniques.push_back(std::move(technique)); }
+
+private:
+    std::vector<std::shared_ptr<Technique>> mTechniques;
+};
+
 class ShaderLibraryManager
 {
 public:

@@ -53,6 +53,14 @@ public:
 class Owner : public EObject
 {
 public:
+    // The fixture owns the fire objects: they are let go before the object's
+    // own clean-up would remove them.
+    ~Owner() override
+    {
+        for (EActor* actor : mFireObjects)
+            static_cast<EFireObject*>(actor)->SetOwner(nullptr);
+        mFireObjects.clear();
+    }
     bool Explode() override
     {
         ++explodeCalls;

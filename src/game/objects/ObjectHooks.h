@@ -1,0 +1,23 @@
+#pragma once
+// What generic objects ask of the in-game interface above them: the info
+// bar (which object it shows, and showing another or none). The interface
+// installs these at start-up and empties them at shutdown; until then the
+// info bar shows nothing. Header only.
+
+#include <functional>
+
+class EGenericObject;
+
+struct ObjectHooks
+{
+    // The object the info bar shows, or null.
+    std::function<EGenericObject*()> getInfoObject;
+    // Shows and refreshes the info bar for the object (null: none).
+    std::function<void(EGenericObject* object, bool refresh)> setInfoObject;
+};
+
+inline ObjectHooks& GetObjectHooks()
+{
+    static ObjectHooks hooks;
+    return hooks;
+}
