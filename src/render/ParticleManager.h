@@ -43,6 +43,15 @@ public:
     bool IsPaused() const { return mPaused; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool IsEnabled() const { return mEnabled; }
+    // An effect whose emitters ran out; a restart runs it again.
+    void SetFinished(bool finished) { mFinished = finished; }
+    bool IsFinished() const { return mFinished; }
+    void Restart()
+    {
+        mFinished = false;
+        mRestarts += 1;
+    }
+    int32_t GetRestartCount() const { return mRestarts; }
     int32_t GetParticleCount() const { return mParticles; }
     void SetParticleCount(int32_t count) { mParticles = count; }
     // Above 0 while the effect is mirrored to the clients under that id.
@@ -61,6 +70,8 @@ private:
     kit::Matrix3 mRotation;
     bool mPaused = false;
     bool mEnabled = true;
+    bool mFinished = false;
+    int32_t mRestarts = 0;
     int32_t mParticles = 0;
     int32_t mNetworkId = 0;
 };

@@ -25,10 +25,14 @@ public:
     // surface while it is in the scene grid.
     bool GetUpdateHeight() const { return mUpdateHeight; }
     void SetUpdateHeight(bool update) { mUpdateHeight = update; }
+    // The per-frame step of the surface; counted until the water is drawn.
+    void Update() { mUpdates += 1; }
+    int32_t GetUpdateCount() const { return mUpdates; }
 
 private:
     bool mVisible = true;
     float mLiquidFactor = 1.0f;
     bool mUpdateHeight = false;
+    int32_t mUpdates = 0;
     EPolygon mPolygon;
 };

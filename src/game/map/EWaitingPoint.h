@@ -1,10 +1,34 @@
 #pragma once
-// A waiting point: where persons wait or gather.
+// A waiting point: where persons wait or gather, and where boats wait for
+// their transporter (kinds 6 and 7).
 
 #include "game/world/EActor.h"
+
+#include <cstdint>
 
 class EWaitingPoint : public EActor
 {
 public:
     EWaitingPoint() : EActor(kActorWaitingPoint) {}
+
+    int32_t mKind = 0;
+    bool mEnabled = true;
+
+    // The editor's display of the point.
+    void SetEditorVisible(bool visible) { mEditorVisible = visible; }
+    bool IsEditorVisible() const { return mEditorVisible; }
+    // The marker that shows a selected boat where to go; the flag tells a
+    // ready transporter.
+    void SetHighlight(bool show, bool transporter)
+    {
+        mHighlighted = show;
+        mHighlightTransporter = transporter;
+    }
+    bool IsHighlighted() const { return mHighlighted; }
+    bool IsTransporterHighlight() const { return mHighlightTransporter; }
+
+private:
+    bool mEditorVisible = false;
+    bool mHighlighted = false;
+    bool mHighlightTransporter = false;
 };

@@ -11,6 +11,7 @@
 
 class EPrototype;
 class ETerrainType;
+class ParticleEffect;
 namespace kit
 {
 class Entity;
@@ -112,8 +113,38 @@ public:
     void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
     bool mPlayerUnit = false;
 
+    // --- Per-frame operations (the scene's world tick) ---
+    //
+    // The movement between game ticks, advanced by the frame's step in
+    // seconds (the editor passes 0).
+    virtual void InterpolateTransform(float dt) { (void)dt; }
+    // Persons and vehicles have their own per-frame step here.
+    virtual void FrameHook() {}
+    // The status symbols shown above the object.
+    virtual void UpdateDisplay(float dt) { (void)dt; }
+    // The position and rotation of the engine entity into the object.
+    virtual void SyncFromPhysics() {}
+    virtual void UpdateLights(bool force) { (void)force; }
+    virtual void PauseAnimations() { mAnimationsPaused = true; }
+    virtual void ResumeAnimations() { mAnimationsPaused = false; }
+    bool AreAnimationsPaused() const { return mAnimationsPaused; }
+    // The editor's overlay model in the foreground, made from the prototype;
+    // RemoveEntity takes it away again.
+    virtual void CreateOverlayEntity(EPrototype* prototype) { mOverlayPrototype = prototype; }
+    virtual void RemoveEntity() { mOverlayPrototype = nullptr; }
+    EPrototype* GetOverlayPrototype() const { return mOverlayPrototype; }
+    // Set while the object moves, and once its placement is done.
+    bool IsMoving() const { return mMoving; }
+    bool IsPlaced() const { return mPlaced; }
+    bool mMoving = false;
+    bool mPlaced = true;
+    // The particle effect of a particle object's entity; not owned.
+    ParticleEffect* mParticleEffect = nullptr;
+
 protected:
     EPrototype* mPrototype;
+    bool mAnimationsPaused = false;
+    EPrototype* mOverlayPrototype = nullptr;
     bool mStatic = false;
     bool mRouteRegistered = true;
     bool mScanHighlight = false;

@@ -31,6 +31,10 @@ public:
     // blood spots while this flag is set.
     int32_t mInjuryKind = 0;
     bool mLeavesBloodSpots = false;
+    // The editor's two target texts, shown in the person's label.
+    BLWString mTargetTexts[2];
+    // Places the editor's overlay entity at the person.
+    virtual void PlaceOverlayEntity() {}
 
 private:
     EOpenHouse* mHouse = nullptr;

@@ -1,7 +1,6 @@
 #include "game/scene/EScene.h"
 
 #include "game/map/ESunLight.h"
-#include "game/world/DataChecksum.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
 
@@ -16,15 +15,6 @@ EScene::EScene()
     mIconRenderer = std::make_unique<EIconRenderer>();
     LoadMaterials();
     LoadMissionInfos();
-}
-
-void EScene::WorldTick(float timeStep)
-{
-    mTicks += 1;
-    // the multiplayer data checksum reads its next slice
-    if (DataChecksum* checksum = DataChecksum::GetInstance())
-        checksum->Step();
-    (void)timeStep;
 }
 
 void EScene::PostTickUpdate()

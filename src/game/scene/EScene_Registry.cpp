@@ -282,6 +282,7 @@ void EScene::RemoveActor(EActor* actor)
 {
     if (actor == nullptr)
         return;
+    ForgetInUpdateWalk(actor);
     const int32_t type = actor->GetType();
     EGenericObject* object = EActor::AsGenericObject(actor);
 
@@ -464,6 +465,7 @@ void EScene::FireListRemove(EFireObject* fireObject)
 
 void EScene::UpdateTableRemove(EGenericObject* object)
 {
+    ForgetInUpdateWalk(object);
     mUpdateTable.Remove(object);
 }
 

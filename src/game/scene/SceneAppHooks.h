@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace kit
+{
+struct Vector;
+}
+
 struct SceneAppHooks
 {
     std::function<void(float saturation, float contrast, float brightness)> setToneMapping;
@@ -24,6 +29,11 @@ struct SceneAppHooks
     // upscaling target and stretches it onto the screen; false when it has
     // no such target.
     std::function<bool(int32_t& width, int32_t& height)> upscaleResolution;
+
+    // The radar's marker at a world position, shown or hidden.
+    std::function<void(const kit::Vector& position, bool shown)> setRadarMarker;
+    // The application hides its overlays (the compass among them).
+    std::function<bool()> overlaysHidden;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()
