@@ -95,7 +95,6 @@ ConsoleVar k7_ver_minor("k7_ver_minor", 0, kReadOnly);
 ConsoleVar k7_ver_type("k7_ver_type", "f", kReadOnly);
 ConsoleVar k7_voiceactive("k7_voiceactive", false, 0);
 ConsoleVar k7_voicevolume("k7_voicevolume", -1.0f, kPersistent);
-ConsoleVar k7_voiceenabled("k7_voiceenabled", false, 0);
 ConsoleVar e_terrainthread("e_terrainthread", true, kPersistent);
 ConsoleVar e_extinguish_bars("e_extinguish_bars", true, kPersistent);
 ConsoleVar k7_jpegscreenshots("k7_jpegscreenshots", true, 0);

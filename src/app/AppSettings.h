@@ -22,7 +22,6 @@ extern ConsoleVar k7_ver_minor;
 extern ConsoleVar k7_ver_type;
 extern ConsoleVar k7_voiceactive;
 extern ConsoleVar k7_voicevolume;
-extern ConsoleVar k7_voiceenabled;
 extern ConsoleVar e_terrainthread;
 extern ConsoleVar e_extinguish_bars;
 extern ConsoleVar k7_jpegscreenshots;

@@ -19,6 +19,14 @@ void AManager::StopGroup(int32_t /*group*/)
     // sample ever plays.
 }
 
+int32_t AManager::PlaySample2D(const BLWString& url, bool /*loop*/, int32_t handle)
+{
+    if (mPlayedSamples.size() >= kSampleLogSize)
+        mPlayedSamples.pop_front();
+    mPlayedSamples.push_back(url);
+    return handle;
+}
+
 bool InitAudio()
 {
     ConsolePrintf("Init Audio...");

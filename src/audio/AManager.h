@@ -4,8 +4,11 @@
 // updates and its sample groups have nothing to stop.
 
 #include "ge_baselib/BLSingleton.h"
+#include "ge_baselib/BLWString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 class AManager : public BLSingleton<AManager>
 {
@@ -24,7 +27,15 @@ public:
     void ResumeAll() { mPaused = false; }
     bool IsPaused() const { return mPaused; }
 
+    // Plays a 2-D sample under the handle and answers the handle. With no
+    // output device nothing sounds: the last kSampleLogSize urls are kept,
+    // oldest first.
+    static constexpr size_t kSampleLogSize = 16;
+    int32_t PlaySample2D(const BLWString& url, bool loop, int32_t handle);
+    const std::deque<BLWString>& GetPlayedSamples() const { return mPlayedSamples; }
+
 private:
+    std::deque<BLWString> mPlayedSamples;
     int32_t mUpdates = 0;
     int32_t mChannelStops = 0;
     bool mPaused = false;

@@ -96,6 +96,18 @@ bool TraceFromScreen(float x, float y, uint8_t options, BLTraceHit* out, int32_t
     return TraceWorldLine(start, start + dir * 100000.0f, options, out, filter, ignore);
 }
 
+void ScreenToWorldRay(float x, float y, kit::Vector& start, kit::Vector& end)
+{
+    if (const auto& ray = GetWorldHooks().screenToWorldRay)
+    {
+        ray(x, y, start, end);
+        return;
+    }
+    kit::Vector dir;
+    kit::GetMainRenderContext().GetTraceDirFromScreenPos(x, y, start, dir);
+    end = start + dir * 100000.0f;
+}
+
 bool ProjectToScreen(const kit::Vector& world, float& x, float& y)
 {
     kit::GetGame().Project2D(world, x, y);

@@ -75,6 +75,9 @@ void GetCameraGroundPoint(kit::Vector& out);
 // Traces the main render context's ray through a pixel, 100000 long.
 bool TraceFromScreen(float x, float y, uint8_t options, BLTraceHit* out, int32_t filter,
                      const kit::Entity* ignore);
+// The view ray through a screen point, start and end: the installed
+// screenToWorldRay hook's, else the kit's main render context's, 100000 long.
+void ScreenToWorldRay(float x, float y, kit::Vector& start, kit::Vector& end);
 // The kit's projection to pixels. Answers true also for a point behind the
 // camera, whose x and y are then left as they were.
 bool ProjectToScreen(const kit::Vector& world, float& x, float& y);

@@ -13,6 +13,9 @@ namespace QOR
 void Game::UpdateFrame(int32_t /*mode*/)
 {
     ++mFrames;
+    // camera flights and camera paths move once per frame
+    if (EScene* scene = EScene::GetInstance())
+        scene->UpdateCamera();
 }
 
 void Game::LeaveGame(bool /*keepMenus*/)

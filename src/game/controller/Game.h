@@ -352,6 +352,8 @@ public:
     // The highlighting icons are rebuilt; they stay off and fade in again.
     void SetHighlightDirty();
     bool IsHighlightDirty() const { return mHighlightDirty; }
+    // The frame update rebuilt the icons.
+    void ClearHighlightDirty() { mHighlightDirty = false; }
 
     // The clock record of a save game. Archives of version 271 and older
     // hold none: the reader reads nothing and succeeds.
@@ -394,6 +396,13 @@ public:
     void SendGameServerQuery(const BLString& query, const BLString& host);
     void SendToMasterServer(const BLString& text);
     void JoinMasterServer();
+
+    // --- Selection notice and camera placement ---
+    // The camera pose that looks at the point with the rotation (yaw, pitch,
+    // roll) from the distance: -1 takes the scene camera's current viewing
+    // distance; the height stays within the camera's height limits.
+    void ComputeCameraPose(const kit::Vector& point, const kit::Vector& rotation, float distance,
+                           kit::Vector& outPosition, kit::Vector& outRotation) const;
 
 private:
     friend struct GameTestAccess;

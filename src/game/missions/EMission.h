@@ -17,6 +17,7 @@
 
 class EFireObject;
 class EGenericObject;
+class ESceneCamera;
 
 class EMission
 {
@@ -81,6 +82,26 @@ public:
     // cutscene runs.
     ECutsceneController& GetCutsceneController() { return mCutscene; }
     const ECutsceneController& GetCutsceneController() const { return mCutscene; }
+    // Selection and camera hooks. MaySelect is asked before the player's
+    // squad person or squad vehicle joins a selection; the base allows it.
+    virtual bool MaySelect(EGenericObject* object)
+    {
+        (void)object;
+        return true;
+    }
+    // A camera flight or camera path ended; the answer becomes the camera
+    // step's result.
+    virtual bool OnCameraMoveFinished() { return true; }
+    // Every frame of a running camera path; may change the step's result
+    // and the camera.
+    virtual bool AdjustCameraPath(bool result, ESceneCamera* camera)
+    {
+        (void)camera;
+        return result;
+    }
+    // True: a camera path takes its rotations from its look-at points as
+    // viewing directions.
+    virtual bool UseCameraPathRotations() { return false; }
 
 private:
     // saved (with the mission's save data)

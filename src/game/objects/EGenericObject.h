@@ -112,6 +112,25 @@ public:
     bool IsPlayerUnit() const { return mPlayerUnit; }
     void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
     bool mPlayerUnit = false;
+    // --- Selection, ownership and commands ---
+    //
+    // One selection bit per player slot (0 to 3); the scene's selection
+    // lists and these bits change together.
+    void Select(int32_t slot);
+    void Deselect(int32_t slot);
+    // The acting player's bit (bit 0 without a game controller).
+    bool IsSelected() const;
+    bool IsSelectedBy(int32_t slot) const;
+    uint32_t GetSelectionMask() const { return mSelectionMask; }
+    // Accepts commands and, in a network game, belongs to the acting player.
+    bool IsCommandable() const;
+    // A squad person or a vehicle that is not a civil one.
+    bool IsSquadUnit() const;
+    // Where the object stands: its entity's position, else its box centre.
+    kit::Vector GetWorldPosition() const;
+    bool mSelectable = true;
+    bool mCommandable = false;
+    int32_t mOwner = 0;
 
     // --- Per-frame operations (the scene's world tick) ---
     //
@@ -154,4 +173,5 @@ protected:
     kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Matrix3 mRotation;
     int32_t mFirehoseId = -1;
+    uint32_t mSelectionMask = 0;
 };

@@ -12,7 +12,8 @@
 #include "game/map/EIconRenderer.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EWeather.h"
-#include "game/scene/CameraPose.h"
+#include "game/router/ERouterPath.h"
+#include "game/scene/CameraLocation.h"
 #include "game/scene/SceneRegistries.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EGroundSpots.h"
@@ -480,7 +481,6 @@ public:
     // --- Side registries (EScene_Registries.cpp) ---
     using TrafficLightGroupMap = BLMapTree<int32_t, TrafficLightGroup>;
     using MessagePoolMap = BLMapTree<BLString, MessagePool*>;
-    using CameraLocationMap = BLMapTree<BLString, CameraPose*>;
     using VoiceLocationMap = BLMapTree<BLString, VoiceLocation*>;
 
     // The group of that number; a new one holds a copy of the lights.
@@ -501,12 +501,6 @@ public:
     void ReplaceMessage(const BLString& pool, const BLWString& oldMessage, const BLWString& newMessage);
     void SetDefaultMessagePool(const BLString& name) { mDefaultMessagePool = name; }
     const BLString& GetDefaultMessagePool() const { return mDefaultMessagePool; }
-
-    // Named camera poses, the targets of camera flights.
-    CameraPose* AddCameraLocation(const BLString& name, const kit::Vector& position,
-                                  const kit::Vector& rotation);
-    CameraPose* FindCameraLocation(const BLString& name) const { return mCameraLocations.FindValue(name); }
-    CameraLocationMap& GetCameraLocations() { return mCameraLocations; }
 
     // Not owned; each at most once.
     void AddDroneScanEffect(EDroneScanEffect* effect);
@@ -538,17 +532,6 @@ public:
     // While true the editor's edge scrolling leaves the camera alone.
     bool IsCameraInputBlocked() const;
 
-    // --- Player selections: the parts the unit groups use
-    // (EScene_SelectionBasics.cpp) ---
-    static constexpr int32_t kPlayerSlotCount = 4;
-    using Selection = BLList<EGenericObject*>;
-    // The acting player's selection (slot 0 without a game controller).
-    const Selection& GetSelection() const;
-    const Selection& GetSelectionOf(int32_t slot) const;
-    // True when the object was selected now.
-    bool AddToSelectionOf(int32_t slot, EGenericObject* object, bool playSound);
-    void ClearSelectionOf(int32_t slot, bool withUndo);
-    void DeselectAll(EGenericObject* object);
     // --- Ground spots and their renderer (EScene_Spots.cpp) ---
     //
     // The scene owns the spots of its three lists, in creation order; prints
@@ -563,7 +546,107 @@ public:
     SpotList<EBurnedSpot>& GetBurnedSpots() { return mBurnedSpots; }
     EIconRenderer* GetIconRenderer() const { return mIconRenderer.get(); }
 
+    // --- Player selections (EScene_Selection.cpp) ---
+    //
+    // One list per player slot 0 to 3, in the order of selection; an object
+    // is in a list at most once, and its selection bit for the slot says so.
+    // The acting player's slot is the game controller's, 0 without one.
+    static constexpr int32_t kPlayerSlots = 4;
+    using Selection = std::vector<EGenericObject*>;
+
+    const Selection& GetSelection() const;
+    // An empty list for a slot outside 0 to 3.
+    const Selection& GetSelectionOf(int32_t slot) const;
+    // Set by every change of a selection; the network's sender clears it.
+    bool IsSelectionChanged() const { return mSelectionChanged; }
+    void SetSelectionChanged(bool changed) { mSelectionChanged = changed; }
+    // True when the object joined the selection now. In game only visible,
+    // unblocked, selectable persons and vehicles that are not wrecked join;
+    // the running mission may veto squad units, which then stay out and
+    // silent (false). With playSound the acting player's own units answer.
+    bool AddToSelectionOf(int32_t slot, EGenericObject* object, bool playSound);
+    bool AddToSelection(EGenericObject* object, bool playSound);
+    void RemoveFromSelectionOf(int32_t slot, EGenericObject* object);
+    void RemoveFromSelection(EGenericObject* object);
+    // Out of all four selections (an actor leaving the scene).
+    void DeselectAll(EGenericObject* object);
+    // withUndo in the editor records the "Deselect:" undo step first.
+    void ClearSelectionOf(int32_t slot, bool withUndo);
+    void ClearSelection(bool withUndo);
+    // When the acting player's selection holds one of its own squad units,
+    // everything else leaves it.
+    void KeepOwnSquadSelection();
+    // The editor's undo of a cleared selection: the acting player's
+    // selection becomes the objects of these identifiers (those still in the
+    // scene, in order); answers the identifiers it had before.
+    std::vector<int32_t> SwapSelectionForUndo(const std::vector<int32_t>& objects);
+    // Box selection in screen pixels: every shown object inside the box
+    // joins the acting player's selection; only the first that is newly
+    // selected answers. True when one of the hit objects was selected before.
+    bool SelectInRectangle(float x1, float y1, float x2, float y2);
+
+    // --- Camera flights, camera paths and camera locations
+    // (EScene_CameraFlights.cpp) ---
+    //
+    // A flight glides the scene camera from where it is to a pose in a given
+    // time, easing in and out; flights run one after the other from a queue.
+    // A camera path flies along a smooth curve through numbered camera
+    // locations and, while it runs, has priority over the queue. Both notify
+    // the running mission when they end.
+    using CameraLocationMap = BLMapTree<BLString, CameraLocation*>;
+    static constexpr int32_t kMaxCameraPathMarkers = 1000;
+
+    // Queues a flight owned by the scene. In game the position is the point
+    // to look at and the pose comes from the game controller's camera
+    // placement. The eased shares are 0.8 / duration (at most 0.5) for the
+    // flagged ends.
+    CameraLocation* AddCameraFlight(const kit::Vector& position, const kit::Vector& rotation, float duration,
+                                    bool easeOut, bool easeIn);
+    // Queues the named location itself (a copy when it is queued already);
+    // shares 1 / duration. An unknown name logs "%s not found!".
+    void FlyCameraToLocation(const BLString& name, float duration, bool easeOut, bool easeIn);
+    // Empties the queue and forgets the running flight.
+    void ClearCameraFlights();
+    // The per-frame step with the application's frame time. The answer is
+    // true while a flight or a path moves the camera; in the frame a move
+    // ends, the mission's answer to its end.
+    bool UpdateCamera();
+    bool UpdateCamera(float frameTime);
+    // Flies through the locations "<name>0" (or "<name>1") onwards, or the
+    // one named "<name>" alone; speeds in world units per second.
+    void PlayCameraPath(const BLString& name, float maxSpeed, float startSpeed);
+    bool IsCameraPathPlaying() const { return mCameraPositionPath.GetNodeCount() > 0; }
+
+    // The location's name, position and rotation; a name that is taken gets
+    // the new pose in its record.
+    CameraLocation* AddCameraLocation(const BLString& name, const kit::Vector& position,
+                                      const kit::Vector& rotation);
+    // A location that a flight uses leaves the queue first; when it is
+    // flying, the flight ends where the camera stands.
+    void RemoveCameraLocation(const BLString& name);
+    CameraLocation* FindCameraLocation(const BLString& name) const
+    {
+        return mCameraLocations.FindValue(name);
+    }
+    const CameraLocationMap& GetCameraLocations() const { return mCameraLocations; }
+    const std::list<CameraLocation*>& GetCameraFlights() const { return mCameraFlights; }
+    const CameraLocation* GetCurrentCameraFlight() const { return mCurrentFlight; }
+    const ERouterPath& GetCameraPositionPath() const { return mCameraPositionPath; }
+    const ERouterPath& GetCameraLookAtPath() const { return mCameraLookAtPath; }
+    // The eased fraction s of a flight at t (0 to 1) for the shares a and b.
+    static float EaseFraction(float t, float easeIn, float easeOut);
+
 private:
+    // The flight step and the camera path step of UpdateCamera.
+    bool UpdateCameraFlight(float frameTime);
+    bool UpdateCameraPath(float frameTime);
+    // Ends the running flight: out of the queue, deleted when owned; then
+    // the mission hears of it.
+    bool FinishCameraFlight();
+    // Takes a record that a flight uses out of the queue.
+    void UnqueueCameraFlight(CameraLocation* record);
+    void ClearSelectionsAndFlights();
+
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
     void ClearMaterials();
@@ -695,7 +778,6 @@ private:
     TrafficLightGroupMap mTrafficLightGroups;
     MessagePoolMap mMessagePools;
     BLString mDefaultMessagePool{"Default"};
-    CameraLocationMap mCameraLocations;
     BLList<EDroneScanEffect*> mDroneScanEffects;
     BLList<EntryExitPoint*> mEntryExitPoints;
     kit::Vector mVoiceGridOrigin{0.0f, 0.0f, 0.0f, 1.0f};
@@ -704,8 +786,6 @@ private:
     int32_t mVoiceGridRows = 26;
     VoiceLocationMap mVoiceLocations;
 
-    // player selections
-    Selection mSelections[kPlayerSlotCount];
     // ground spots; the renderer outlives them. ClearSpots deletes every
     // spot and empties the renderer.
     void ClearSpots();
@@ -713,4 +793,27 @@ private:
     SpotList<ETrackPrint> mTrackPrints;
     SpotList<EBloodSpot> mBloodSpots;
     SpotList<EBurnedSpot> mBurnedSpots;
+
+    // selections
+    Selection mSelections[kPlayerSlots];
+    bool mSelectionChanged = false;
+
+    // camera flights and camera paths (presentation, except the running
+    // flight's start pose and elapsed time)
+    std::list<CameraLocation*> mCameraFlights;
+    CameraLocation* mCurrentFlight = nullptr;
+    float mFlightEaseIn = 0.0f;
+    float mFlightEaseOut = 0.0f;
+    kit::Vector mFlightStartPosition;
+    kit::Vector mFlightStartRotation;
+    float mFlightElapsed = 0.0f;
+    ERouterPath mCameraPositionPath{ERouterPath::kTypeCurve};
+    ERouterPath mCameraLookAtPath{ERouterPath::kTypeCurve};
+    float mCameraPathHandleLimit = 4000.0f;
+    float mCameraPathDistance = 0.0f;
+    float mCameraLookAtDistance = 0.0f;
+    float mCameraLookAtRatio = 0.0f;
+    float mCameraPathSpeed = 0.0f;
+    float mCameraPathMaxSpeed = 0.0f;
+    CameraLocationMap mCameraLocations;
 };

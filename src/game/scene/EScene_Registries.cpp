@@ -84,23 +84,6 @@ void EScene::ReplaceMessage(const BLString& pool, const BLWString& oldMessage, c
         found->mMessages.PushBack(newMessage);
 }
 
-CameraPose* EScene::AddCameraLocation(const BLString& name, const kit::Vector& position,
-                                      const kit::Vector& rotation)
-{
-    CameraPose* location = new CameraPose;
-    location->mName = name;
-    location->mPosition = kit::Vector(position.x, position.y, position.z, 1.0f);
-    location->mRotation = kit::Vector(rotation.x, rotation.y, rotation.z, 1.0f);
-    // a second location of a name is kept beside the first, so that the
-    // scene can free both
-    if (mCameraLocations.Insert(name, location, true) == nullptr)
-    {
-        delete location;
-        return nullptr;
-    }
-    return location;
-}
-
 void EScene::AddDroneScanEffect(EDroneScanEffect* effect)
 {
     if (mDroneScanEffects.Find(effect) == nullptr)
@@ -200,11 +183,6 @@ void EScene::ClearSideRegistries()
     if (IsEditorMode() && GetEditorHooks().onMessagePoolsCleared)
         GetEditorHooks().onMessagePoolsCleared();
     mDefaultMessagePool = "Default";
-
-    for (CameraLocationMap::Node* node = mCameraLocations.First(); node != nullptr;
-         node = mCameraLocations.Next(node))
-        delete node->mValue;
-    mCameraLocations.Clear();
 
     for (VoiceLocationMap::Node* node = mVoiceLocations.First(); node != nullptr;
          node = mVoiceLocations.Next(node))

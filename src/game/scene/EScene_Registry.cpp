@@ -287,10 +287,7 @@ void EScene::RemoveActor(EActor* actor)
     EGenericObject* object = EActor::AsGenericObject(actor);
 
     if (object != nullptr)
-    {
-        DeselectAll(object);
         RemoveFromAllGroups(actor->GetId());
-    }
 
     if (QOR::Game* game = QOR::Game::GetInstance())
     {
@@ -306,6 +303,7 @@ void EScene::RemoveActor(EActor* actor)
     ERouteFinder* router = ERouteFinder::GetInstance();
     if (object != nullptr)
     {
+        DeselectAll(object);
         if (EVehicle* vehicle = EActor::AsVehicle(actor))
             RemoveFromMap(mSquadVehicles, vehicle);
         if (EPerson* person = EActor::AsPerson(actor); person != nullptr && person->GetHouse() != nullptr)
@@ -409,6 +407,7 @@ void EScene::Clear()
     ClearSideRegistries();
     ClearGroupsAndSlots();
     ClearSpots();
+    ClearSelectionsAndFlights();
     kit::PurgeAllResourceManagers();
 }
 

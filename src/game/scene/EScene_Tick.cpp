@@ -651,7 +651,7 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
 {
     const Selection& selection = GetSelectionOf(game->GetActingPlayerIndex());
     // 1. more than one object selected
-    const bool multiple = selection.GetCount() > 1;
+    const bool multiple = selection.size() > 1;
 
     // 2. what the selection can do
     bool pontoonReady = false;

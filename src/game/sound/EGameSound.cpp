@@ -1,5 +1,6 @@
 #include "game/sound/EGameSound.h"
 
+#include "audio/AManager.h"
 #include "game/controller/Game.h"
 
 namespace
@@ -8,6 +9,15 @@ namespace
 bool HasGame()
 {
     return QOR::Game::GetInstance() != nullptr;
+}
+
+// A 2-D sample goes to the audio manager when there is one; the handle is
+// answered either way.
+int32_t Play2D(const BLWString& url, bool loop, int32_t handle)
+{
+    if (AManager* audio = AManager::GetInstance())
+        audio->PlaySample2D(url, loop, handle);
+    return handle;
 }
 
 } // namespace
@@ -40,11 +50,9 @@ int32_t EGameSound::NextLocalHandle()
 
 int32_t EGameSound::PlaySample2D(const BLWString& url, bool loop)
 {
-    (void)url;
-    (void)loop;
     if (!HasGame())
         return 0;
-    return NextNetworkHandle();
+    return Play2D(url, loop, NextNetworkHandle());
 }
 
 int32_t EGameSound::PlaySample3D(const BLWString& url, float x, float y, float z, bool loop)
@@ -98,9 +106,7 @@ void EGameSound::StopSample(int32_t handle)
 
 int32_t EGameSound::PlaySample2DLocal(const BLWString& url, bool loop)
 {
-    (void)url;
-    (void)loop;
-    return NextLocalHandle();
+    return Play2D(url, loop, NextLocalHandle());
 }
 
 int32_t EGameSound::PlaySample2DChain(const BLWString& url, const BLWString& follow1,

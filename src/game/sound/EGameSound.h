@@ -4,8 +4,9 @@
 // networked (a host mirrors them to its clients), odd handles stay on this
 // machine; one counter serves both, so consecutive plays give 2, 5, 6, 9 ...
 //
-// For now no audio layer sits beneath it: a play call takes its handle and
-// answers it, but the sample goes nowhere, and a stop does nothing. The
+// For now only the 2-D plays reach the audio manager (which keeps a log of
+// them while no output device exists); the other calls take their handle and
+// answer it, but the sample goes nowhere, and a stop does nothing. The
 // events that mirror the networked calls to the clients are not sent yet
 // either; the network's sound events bring them. The guards that need no
 // audio layer are in place: without a game controller the networked calls

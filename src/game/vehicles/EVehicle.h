@@ -19,7 +19,9 @@ public:
     // The base slot number shown in the interface: 1 to 50, -1 none.
     int32_t GetSlotNumber() const { return mSlotNumber; }
     void SetSlotNumber(int32_t number) { mSlotNumber = number; }
-    int32_t mSlotNumber = -1;
+    // Set when the vehicle exploded or was turned into a wreck: it cannot
+    // be selected any more.
+    bool mWrecked = false;
 
     // The editor's two target texts, shown in the vehicle's label.
     BLWString mTargetTexts[2];
@@ -31,4 +33,7 @@ public:
     int32_t mLadderTargetId = -1;
     bool mRampDown = false;
     bool IsReadyToLoad() const { return mRampDown; }
+
+private:
+    int32_t mSlotNumber = -1;
 };

@@ -143,10 +143,10 @@ TEST_F(SceneGroupsTest, RemovedMembersLeaveTheGroupsAndMissingOnesAreSkipped)
         mScene->RemoveActor(unit);
     mUnits.clear();
     EXPECT_TRUE(mScene->IsGroupEmpty(1));
-    EXPECT_TRUE(mScene->GetSelection().IsEmpty());
+    EXPECT_TRUE(mScene->GetSelection().empty());
     mScene->RecallGroup(1);
     mScene->RecallGroup(1);
-    EXPECT_TRUE(mScene->GetSelection().IsEmpty());
+    EXPECT_TRUE(mScene->GetSelection().empty());
     EXPECT_EQ(CameraPosition().x, start.x);
     EXPECT_EQ(CameraPosition().y, start.y);
 }
@@ -202,7 +202,7 @@ TEST_F(SceneGroupsTest, StoringForgetsThePendingCentringAndClearEmptiesEverythin
     for (int32_t index = 0; index < EScene::kUnitGroupCount; ++index)
         EXPECT_TRUE(mScene->IsGroupEmpty(index)) << index;
     EXPECT_EQ(mScene->GetLastRecalledGroup(), -1);
-    EXPECT_TRUE(mScene->GetSelection().IsEmpty());
+    EXPECT_TRUE(mScene->GetSelection().empty());
     EXPECT_EQ(mScene->GetNextActorId(), nextId);
     mUnits.clear();
 }
@@ -221,5 +221,5 @@ TEST_F(SceneGroupsTest, TheActingPlayersSelectionIsStoredAndRecalled)
     mScene->RecallGroup(0);
     EXPECT_EQ(Selected(), std::vector<EGenericObject*>{mUnits[2]});
     // the other slot's selection is left alone
-    EXPECT_EQ(mScene->GetSelectionOf(0).GetCount(), 1);
+    EXPECT_EQ(mScene->GetSelectionOf(0).size(), 1u);
 }

@@ -173,8 +173,8 @@ TEST_F(SceneRegistriesTest, PoolsRemovedWhileIteratingAndClearedWithTheScene)
 
 TEST_F(SceneRegistriesTest, CameraLocationsAreFoundByNameAndFreedByClear)
 {
-    CameraPose* location = mScene->AddCameraLocation("intro1", kit::Vector(1.0f, 2.0f, 3.0f, 0.0f),
-                                                     kit::Vector(90.0f, 40.0f, 0.0f, 0.0f));
+    CameraLocation* location = mScene->AddCameraLocation("intro1", kit::Vector(1.0f, 2.0f, 3.0f, 0.0f),
+                                                         kit::Vector(90.0f, 40.0f, 0.0f, 0.0f));
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(mScene->FindCameraLocation("INTRO1"), location);
     EXPECT_STREQ(location->mName.GetText(), "intro1");

@@ -1,0 +1,13 @@
+#include "audio/EVoiceTable.h"
+
+ConsoleVar k7_voiceenabled("k7_voiceenabled", false, 0);
+
+void EVoiceTable::PlayVoice2D(const char* group, int32_t voiceSet, int32_t groupIndex,
+                              const kit::Vector& position)
+{
+    ++mRequests;
+    mLast.mGroup = BLString(group != nullptr ? group : "");
+    mLast.mVoiceSet = voiceSet;
+    mLast.mGroupIndex = groupIndex;
+    mLast.mPosition = position;
+}

@@ -1,0 +1,135 @@
+#include "game/router/ERouterCurve.h"
+
+#include <cmath>
+
+namespace
+{
+
+// The positive abscissae of the 10-point Gauss-Legendre rule and their
+// weights.
+constexpr float kAbscissae[5] = {0.14887434f, 0.43339539f, 0.67940957f, 0.86506337f, 0.9739065f};
+constexpr float kWeights[5] = {0.29552424f, 0.26926672f, 0.21908636f, 0.14945135f, 0.06667134f};
+
+// Half the bisection's tolerance band, in world units.
+constexpr float kLengthTolerance = 0.2f;
+constexpr int32_t kBisectionSteps = 16;
+
+kit::Vector Delta(const kit::Vector& from, const kit::Vector& to)
+{
+    return kit::Vector(to.x - from.x, to.y - from.y, to.z - from.z, 1.0f);
+}
+
+} // namespace
+
+void ERouterCurve::SetPoints(int32_t degree, const kit::Vector* points)
+{
+    mDegree = static_cast<int8_t>(degree);
+    for (kit::Vector& point : mPoints)
+        point = kit::Vector();
+    for (kit::Vector& delta : mDeltas)
+        delta = kit::Vector();
+    for (int32_t i = 0; i <= degree; ++i)
+        mPoints[i] = points[i];
+    for (int32_t i = 0; i < degree; ++i)
+        mDeltas[i] = Delta(mPoints[i], mPoints[i + 1]);
+    mLength = GetLengthAt(1.0f);
+}
+
+void ERouterCurve::SetLine(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2)
+{
+    const kit::Vector points[3] = {p0, p1, p2};
+    SetPoints(2, points);
+}
+
+void ERouterCurve::SetCubic(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2,
+                            const kit::Vector& p3)
+{
+    const kit::Vector points[4] = {p0, p1, p2, p3};
+    SetPoints(3, points);
+}
+
+kit::Vector ERouterCurve::GetPoint(float t) const
+{
+    const float s = 1.0f - t;
+    const kit::Vector* p = mPoints;
+    kit::Vector result;
+    switch (mDegree)
+    {
+    case 2:
+        result = p[0] * (s * s) + p[1] * (2.0f * t * s) + p[2] * (t * t);
+        break;
+    case 3:
+        result =
+            p[0] * (s * s * s) + p[1] * (3.0f * t * s * s) + p[2] * (3.0f * t * t * s) + p[3] * (t * t * t);
+        break;
+    case 4:
+        result = p[0] * (s * s * s * s) + p[1] * (4.0f * t * s * s * s) + p[2] * (6.0f * t * t * s * s) +
+                 p[3] * (4.0f * t * t * t * s) + p[4] * (t * t * t * t);
+        break;
+    default:
+        return kit::Vector();
+    }
+    result.w = 1.0f;
+    return result;
+}
+
+kit::Vector ERouterCurve::GetDerivative(float t) const
+{
+    const float s = 1.0f - t;
+    const kit::Vector* d = mDeltas;
+    kit::Vector result;
+    switch (mDegree)
+    {
+    case 2:
+        result = (d[0] * s + d[1] * t) * 2.0f;
+        break;
+    case 3:
+        result = (d[0] * (s * s) + d[1] * (2.0f * t * s) + d[2] * (t * t)) * 3.0f;
+        break;
+    case 4:
+        result = (d[0] * (s * s * s) + d[1] * (3.0f * t * s * s) + d[2] * (3.0f * t * t * s) +
+                  d[3] * (t * t * t)) *
+                 4.0f;
+        break;
+    default:
+        return kit::Vector();
+    }
+    result.w = 1.0f;
+    return result;
+}
+
+float ERouterCurve::GetLengthAt(float t) const
+{
+    const float h = t * 0.5f;
+    float sum = 0.0f;
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        const kit::Vector a = GetDerivative(h + h * kAbscissae[k]);
+        const kit::Vector b = GetDerivative(h - h * kAbscissae[k]);
+        sum += kWeights[k] * (std::sqrt(a.x * a.x + a.y * a.y) + std::sqrt(b.x * b.x + b.y * b.y));
+    }
+    return h * sum;
+}
+
+float ERouterCurve::GetParameterAtLength(float length) const
+{
+    if (length <= 0.0f)
+        return 0.0f;
+    if (length >= mLength)
+        return 1.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    float t = 0.5f;
+    for (int32_t step = 0; step < kBisectionSteps; ++step)
+    {
+        const float at = GetLengthAt(t);
+        if (std::fabs(at - length) < kLengthTolerance)
+            return t;
+        if (at < length)
+            low = t;
+        else
+            high = t;
+        t = (low + high) * 0.5f;
+    }
+    return t;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// ERouterCurve: the piece of trajectory between two nodes of a curve path, a
+// Bezier curve of degree 2, 3 or 4 in 3-D whose arc length is measured in
+// the ground plane (x, y). The difference vectors and the total length are
+// kept ready for movement along the curve: every setter recomputes them, and
+// nothing else writes them. A plain value, copied freely. Single precision
+// throughout.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+
+class ERouterCurve
+{
+public:
+    static constexpr int32_t kMaxDegree = 4;
+
+    // Degree 0, every vector (0, 0, 0, 1), length 0.
+    ERouterCurve() = default;
+
+    // Degree 2. With p1 the midpoint of p0 and p2 the curve is the straight
+    // segment p0-p2 at constant speed; three equal points make a point curve
+    // of length 0.
+    void SetLine(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2);
+    void SetCubic(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2, const kit::Vector& p3);
+
+    // The point and dB/dt at t in [0, 1]; (0, 0, 0, 1) for a degree other
+    // than 2 to 4.
+    kit::Vector GetPoint(float t) const;
+    kit::Vector GetDerivative(float t) const;
+    // Ground-plane arc length from 0 to t (10-point Gauss-Legendre).
+    float GetLengthAt(float t) const;
+    // The parameter at which the arc length from the start is the length: 0
+    // for a length of 0 or less, 1 from the curve's length on; otherwise a
+    // bisection of at most 16 steps that stops within 0.2 units.
+    float GetParameterAtLength(float length) const;
+
+    int32_t GetDegree() const { return mDegree; }
+    const kit::Vector& GetControlPoint(int32_t index) const { return mPoints[index]; }
+    float GetLength() const { return mLength; }
+
+private:
+    void SetPoints(int32_t degree, const kit::Vector* points);
+
+    int8_t mDegree = 0;
+    kit::Vector mPoints[kMaxDegree + 1];
+    kit::Vector mDeltas[kMaxDegree];
+    float mLength = 0.0f;
+};

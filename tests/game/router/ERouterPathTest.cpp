@@ -1,0 +1,145 @@
+// Route curves and route paths: lengths in the ground plane, the parameter
+// at a length, appending points and curves, and queries by distance.
+
+#include "game/router/ERouterPath.h"
+#include "game/router/ERouterCurve.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr float kPi = 3.14159265f;
+
+TEST(ERouterCurve, StraightLineIgnoresHeightInItsLength)
+{
+    ERouterCurve curve;
+    curve.SetLine(kit::Vector(0, 0, 0), kit::Vector(50, 0, 0), kit::Vector(100, 0, 10));
+    EXPECT_NEAR(curve.GetLength(), 100.0f, 0.001f);
+    // found within the tolerance after two halvings
+    EXPECT_FLOAT_EQ(curve.GetParameterAtLength(25.0f), 0.25f);
+    const kit::Vector d = curve.GetDerivative(0.5f);
+    EXPECT_NEAR(d.x, 100.0f, 0.001f);
+    EXPECT_NEAR(d.y, 0.0f, 0.001f);
+    EXPECT_NEAR(d.z, 10.0f, 0.001f);
+    // at or past the length the parameter is exactly 1
+    EXPECT_EQ(curve.GetParameterAtLength(curve.GetLength()), 1.0f);
+    EXPECT_EQ(curve.GetParameterAtLength(250.0f), 1.0f);
+}
+
+TEST(ERouterCurve, PointCurveHasNoLength)
+{
+    ERouterCurve curve;
+    const kit::Vector p(7, 8, 9);
+    curve.SetLine(p, p, p);
+    EXPECT_EQ(curve.GetLength(), 0.0f);
+    EXPECT_EQ(curve.GetParameterAtLength(0.0f), 0.0f);
+    EXPECT_EQ(curve.GetParameterAtLength(-3.0f), 0.0f);
+    EXPECT_EQ(curve.GetParameterAtLength(0.5f), 1.0f);
+    // an empty curve evaluates to the zero vector
+    const ERouterCurve empty;
+    const kit::Vector zero = empty.GetPoint(0.5f);
+    EXPECT_EQ(zero.x, 0.0f);
+    EXPECT_EQ(zero.w, 1.0f);
+    EXPECT_EQ(empty.GetLength(), 0.0f);
+}
+
+TEST(ERouterCurve, CubicRunsThroughItsEndsAndMeasuresItsArc)
+{
+    ERouterCurve curve;
+    // evenly spaced control points on a line: a straight cubic
+    curve.SetCubic(kit::Vector(0, 0, 0), kit::Vector(10, 0, 0), kit::Vector(20, 0, 0), kit::Vector(30, 0, 0));
+    EXPECT_NEAR(curve.GetLength(), 30.0f, 0.001f);
+    // a quarter circle's Bezier: length close to pi r / 2
+    const float k = 0.5522847f * 100.0f;
+    curve.SetCubic(kit::Vector(100, 0, 0), kit::Vector(100, k, 0), kit::Vector(k, 100, 0),
+                   kit::Vector(0, 100, 0));
+    EXPECT_NEAR(curve.GetLength(), kPi * 50.0f, 0.2f);
+    const kit::Vector end = curve.GetPoint(1.0f);
+    EXPECT_NEAR(end.x, 0.0f, 0.001f);
+    EXPECT_NEAR(end.y, 100.0f, 0.001f);
+    const float half = curve.GetParameterAtLength(curve.GetLength() * 0.5f);
+    EXPECT_NEAR(curve.GetLengthAt(half), curve.GetLength() * 0.5f, 0.2f);
+}
+
+TEST(ERouterPath, AppendingPointsMeasuresTheGroundDistance)
+{
+    ERouterPath path(ERouterPath::kTypeCurve);
+    path.AppendPoint(kit::Vector(0, 0, 0), 0.0f, 0);
+    ASSERT_EQ(path.GetNodeCount(), 1);
+    ASSERT_EQ(path.GetCurveCount(), 1);
+    EXPECT_EQ(path.GetNode(0).mDistance, 0.0f);
+    EXPECT_EQ(path.GetCurve(0).GetLength(), 0.0f);
+    path.AppendPoint(kit::Vector(3, 4, 12), 0.0f, 1);
+    EXPECT_FLOAT_EQ(path.GetNode(1).mDistance, 5.0f);
+    EXPECT_FLOAT_EQ(path.GetLength(), 5.0f);
+    EXPECT_TRUE(path.IsChanged());
+    path.Clear();
+    EXPECT_EQ(path.GetType(), ERouterPath::kTypeEmpty);
+    EXPECT_EQ(path.GetNodeCount(), 0);
+    EXPECT_EQ(path.GetLength(), 0.0f);
+}
+
+TEST(ERouterPath, ReversingCurveTurnsTheEndHeading)
+{
+    ERouterCurve down;
+    down.SetLine(kit::Vector(0, 0, 0), kit::Vector(0, -5, 0), kit::Vector(0, -10, 0));
+    ERouterPath forward(ERouterPath::kTypeCurve);
+    forward.AppendCurve(kit::Vector(0, -10, 0), down, 1);
+    EXPECT_NEAR(forward.GetNode(0).mDirection, 1.5f * kPi, 0.0001f);
+    // a path built only from curves starts at its first curve's length
+    EXPECT_FLOAT_EQ(forward.GetNode(0).mDistance, 10.0f);
+    ERouterPath reversing(ERouterPath::kTypeCurve);
+    reversing.AppendCurve(kit::Vector(0, -10, 0), down, ERouterPath::kMoveReverse);
+    EXPECT_NEAR(reversing.GetNode(0).mDirection, 0.5f * kPi, 0.0001f);
+}
+
+TEST(ERouterPath, FindsTheNodeThatEndsTheSegment)
+{
+    ERouterPath path(ERouterPath::kTypePolyline);
+    for (float x : {0.0f, 10.0f, 20.0f, 30.0f, 40.0f})
+        path.AppendPoint(kit::Vector(x, 0, 0), 0.0f, 1);
+    const struct
+    {
+        float distance;
+        int32_t node;
+    } cases[] = {{-5.0f, 1}, {0.0f, 1},  {5.0f, 1},  {10.0f, 1},
+                 {25.0f, 3}, {30.0f, 3}, {40.0f, 4}, {99.0f, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(path.FindNodeAtDistance(c.distance), c.node) << c.distance;
+    EXPECT_EQ(path.GetSegmentStartDistance(0), 0.0f);
+    EXPECT_EQ(path.GetSegmentStartDistance(3), 20.0f);
+    EXPECT_EQ(path.GetSegmentStartDistance(9), 40.0f);
+    const ERouterPath empty;
+    EXPECT_EQ(empty.FindNodeAtDistance(5.0f), 1);
+    EXPECT_EQ(empty.GetSegmentStartDistance(2), 0.0f);
+}
+
+TEST(ERouterPath, PositionsAlongPolylinesAndCurves)
+{
+    // halfway along a sloped segment: the 2-D half distance along the 3-D
+    // direction falls short of the 3-D midpoint
+    ERouterPath sloped(ERouterPath::kTypePolyline);
+    sloped.AppendPoint(kit::Vector(0, 0, 0), 0.0f, 0);
+    sloped.AppendPoint(kit::Vector(100, 0, 100), 0.0f, 1);
+    const kit::Vector half = sloped.GetPositionAtDistance(50.0f);
+    EXPECT_NEAR(half.x, 50.0f / std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(half.z, 50.0f / std::sqrt(2.0f), 0.01f);
+
+    ERouterPath curved(ERouterPath::kTypeCurve);
+    curved.AppendPoint(kit::Vector(0, 0, 0), 0.0f, 0);
+    ERouterCurve line;
+    line.SetLine(kit::Vector(0, 0, 0), kit::Vector(0, 50, 0), kit::Vector(0, 100, 0));
+    curved.AppendCurve(kit::Vector(0, 100, 0), line, 1);
+    EXPECT_NEAR(curved.GetPositionAtDistance(40.0f).y, 40.0f, 0.5f);
+    EXPECT_NEAR(curved.GetPositionAtDistance(1000.0f).y, 100.0f, 0.001f);
+
+    // an empty path and an unknown type give the origin
+    EXPECT_EQ(ERouterPath().GetPositionAtDistance(3.0f).x, 0.0f);
+    ERouterPath unknown(7);
+    unknown.AppendPoint(kit::Vector(5, 5, 5), 0.0f, 0);
+    EXPECT_EQ(unknown.GetPositionAtDistance(0.0f).x, 0.0f);
+}
+
+} // namespace
