@@ -111,6 +111,9 @@ public:
     GameTimeOfDay* GetTimeOfDay() const { return mTimeOfDay.get(); }
     kit::RenderContext& GetUpscaleContext() { return mUpscaleContext; }
     const std::shared_ptr<kit::Technique>& GetUpscaleTechnique() const { return mUpscaleTechnique; }
+    // The upscaling target's colour texture, into which the 3D view is
+    // rendered; null without upscaling.
+    const std::shared_ptr<kit::Texture>& GetUpscaleTexture() const { return mUpscaleColor; }
     bool HasSecondGBufferPass() const { return mSecondGBufferPass; }
     bool HasHazePass() const { return mHazeTechnique != nullptr; }
     const std::shared_ptr<kit::Technique>& GetHazeTechnique() const { return mHazeTechnique; }
@@ -161,6 +164,9 @@ private:
     void SimulateWorld(PhysicsManager* physics);
     void PrepareRender();
     void UpdateSunLight();
+    // Lets the scene's crosshair into this frame's drawing only while it is
+    // shown.
+    void CollectCrosshair();
 
     CoreTimer mCoreTimer;
     FrameTimes mFrameTimes;

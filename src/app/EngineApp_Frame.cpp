@@ -87,6 +87,7 @@ bool EngineApp_cl::Run()
         renderer.BeginRendering();
         if (mCollector)
             mCollector->Collect(mWorldShown);
+        CollectCrosshair();
         renderer.RenderContexts(kLowest, kPriorityMainSplit);
         if (mWorldShown && mNode)
         {

@@ -1,9 +1,12 @@
 #include "app/EngineApp.h"
 
 #include "app/RenderSettings.h"
+#include "game/scene/EScene.h"
+#include "game/world/ECrosshair.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
@@ -47,6 +50,15 @@ void EngineApp_cl::OnRenderHook(uint32_t hook, const kit::RenderContext* context
                          true};
         kit::GetRenderer().Draw2DQuad(quad);
     }
+}
+
+void EngineApp_cl::CollectCrosshair()
+{
+    const EScene* scene = EScene::GetInstance();
+    const ECrosshair* crosshair = scene != nullptr ? scene->FindCrosshair() : nullptr;
+    if (crosshair == nullptr)
+        return;
+    crosshair->GetMeshObject()->SetVisibleBitmask(crosshair->GetShown() != 0 ? 0xFFFFFFFFu : 0u);
 }
 
 void EngineApp_cl::OnVideoChanged()

@@ -73,6 +73,8 @@ void InstallSceneAppHooks()
         g_app->GetUpscaleContext().GetSize(width, height);
         return true;
     };
+    hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
+    { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
 }
 
 // The game speed reaches the application's animation speed, and the

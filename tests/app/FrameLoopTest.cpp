@@ -3,8 +3,11 @@
 
 #include "game/controller/Game.h"
 #include "game/scene/EScene.h"
+#include "game/world/ECrosshair.h"
 #include "gui/front/QORInterface.h"
+#include "platform/kit/KitCamera.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitRenderer.h"
 #include "support/VxTest.h"
@@ -222,4 +225,31 @@ TEST(FrameLoop, AQuitSignalEndsTheLoopLikeAClosedWindowAndASecondOneEndsTheProce
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
+}
+
+TEST(FrameLoop, TheCrosshairIsDrawnOnlyInFramesWhileItIsShown)
+{
+    HeadlessKit kit;
+    kit::Renderer& renderer = kit::GetRenderer();
+    renderer.AddContext(&kit::GetMainRenderContext(), "main", 0.0f);
+    EScene* scene = EScene::Create();
+    EngineApp_cl app;
+    // frames before the crosshair exists draw without it
+    EXPECT_TRUE(app.Run());
+    ASSERT_EQ(renderer.GetLastPresentedFrame().contexts.size(), 1u);
+    const int32_t without = renderer.GetLastPresentedFrame().contexts[0].meshObjects;
+
+    ECrosshair* crosshair = scene->GetCrosshair();
+    crosshair->SetShown(1);
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(crosshair->GetMeshObject()->GetVisibleBitmask(), 0xFFFFFFFFu);
+    EXPECT_EQ(renderer.GetLastPresentedFrame().contexts[0].meshObjects, without + 1);
+
+    crosshair->SetShown(0);
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(crosshair->GetMeshObject()->GetVisibleBitmask(), 0u);
+    EXPECT_EQ(renderer.GetLastPresentedFrame().contexts[0].meshObjects, without);
+
+    renderer.RemoveContext(&kit::GetMainRenderContext());
+    EScene::Destroy();
 }

@@ -30,6 +30,7 @@
 class EArchive;
 class EFirehose;
 class EDroneScanEffect;
+class ECrosshair;
 class EMaterial;
 class EntryExitPoint;
 class ESceneCamera;
@@ -635,6 +636,10 @@ public:
     const ERouterPath& GetCameraLookAtPath() const { return mCameraLookAtPath; }
     // The eased fraction s of a flight at t (0 to 1) for the shares a and b.
     static float EaseFraction(float t, float easeIn, float easeOut);
+    // The aiming cross: made on first use by the persons that aim, kept
+    // until the scene goes. FindCrosshair makes none.
+    ECrosshair* GetCrosshair();
+    ECrosshair* FindCrosshair() const { return mCrosshair.get(); }
 
 private:
     // The flight step and the camera path step of UpdateCamera.
@@ -816,4 +821,10 @@ private:
     float mCameraPathSpeed = 0.0f;
     float mCameraPathMaxSpeed = 0.0f;
     CameraLocationMap mCameraLocations;
+    // the crosshair, deleted where its class is known
+    struct CrosshairDeleter
+    {
+        void operator()(ECrosshair* crosshair) const;
+    };
+    std::unique_ptr<ECrosshair, CrosshairDeleter> mCrosshair;
 };

@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace kit
 {
+class Texture;
 struct Vector;
-}
+} // namespace kit
 
 struct SceneAppHooks
 {
@@ -29,6 +31,10 @@ struct SceneAppHooks
     // upscaling target and stretches it onto the screen; false when it has
     // no such target.
     std::function<bool(int32_t& width, int32_t& height)> upscaleResolution;
+    // The texture the 3D view is rendered into before it reaches the screen
+    // (the off-screen target, else the upscaling target); null when the
+    // view goes straight to the screen.
+    std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
 
     // The radar's marker at a world position, shown or hidden.
     std::function<void(const kit::Vector& position, bool shown)> setRadarMarker;

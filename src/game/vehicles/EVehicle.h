@@ -22,6 +22,9 @@ public:
     // Set when the vehicle exploded or was turned into a wreck: it cannot
     // be selected any more.
     bool mWrecked = false;
+    // While set, the vehicle's open door parts keep turning by their open
+    // angle every update.
+    bool mSpin = false;
 
     // The editor's two target texts, shown in the vehicle's label.
     BLWString mTargetTexts[2];

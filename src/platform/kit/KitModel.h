@@ -58,9 +58,13 @@ public:
 
     // Null without a skeleton.
     const std::shared_ptr<const Skeleton>& GetSkeleton() const { return mSkeleton; }
+    // A skeleton made in code; null takes it away.
+    void SetSkeleton(std::shared_ptr<const Skeleton> skeleton) { mSkeleton = std::move(skeleton); }
 
     int32_t GetMorphTargetCount() const { return static_cast<int32_t>(mMorphTargets.size()); }
     const MorphTarget& GetMorphTarget(int32_t i) const { return mMorphTargets[static_cast<size_t>(i)]; }
+    // A morph target made in code, appended after the model's own.
+    void AddMorphTarget(MorphTarget target) { mMorphTargets.push_back(std::move(target)); }
 
     // The model's own sequences (when the file has any) come first.
     int32_t GetSequenceSetCount() const { return static_cast<int32_t>(mSequenceSets.size()); }

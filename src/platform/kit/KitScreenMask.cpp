@@ -40,6 +40,17 @@ std::shared_ptr<ScreenMask> ScreenMask::Create(const std::string& textureFile)
     return mask;
 }
 
+bool ScreenMask::LoadTexture(const std::string& textureFile)
+{
+    std::shared_ptr<Texture> texture = GetTextureManager().Load2DTexture(textureFile);
+    if (!texture)
+        return false;
+    mTexture = texture;
+    mWidth = static_cast<float>(texture->GetTextureWidth());
+    mHeight = static_cast<float>(texture->GetTextureHeight());
+    return true;
+}
+
 ScreenMask::~ScreenMask()
 {
     auto& live = LiveMasks();

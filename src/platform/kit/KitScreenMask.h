@@ -11,6 +11,7 @@
 namespace kit
 {
 
+class Technique;
 class Texture;
 
 enum class Transparency : int32_t
@@ -62,12 +63,19 @@ public:
     void SetOrder(int32_t order) { mOrder = order; }
     int32_t GetOrder() const { return mOrder; }
     const std::shared_ptr<Texture>& GetTexture() const { return mTexture; }
+    // Takes the texture of a file and its size; false (mask unchanged) when
+    // the file cannot be loaded.
+    bool LoadTexture(const std::string& textureFile);
+    // The technique the mask is drawn with; null draws it plainly.
+    void SetTechnique(std::shared_ptr<Technique> technique) { mTechnique = std::move(technique); }
+    const std::shared_ptr<Technique>& GetTechnique() const { return mTechnique; }
     uint64_t GetCreationNumber() const { return mCreation; }
 
 private:
     ScreenMask() = default;
 
     std::shared_ptr<Texture> mTexture;
+    std::shared_ptr<Technique> mTechnique;
     float mX = 0.0f;
     float mY = 0.0f;
     float mWidth = 0.0f;
