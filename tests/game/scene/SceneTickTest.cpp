@@ -3,8 +3,10 @@
 #include "game/events/MPEventIds.h"
 #include "game/events/MPSceneEvents.h"
 #include "game/map/ELiquid.h"
+#include "game/map/EStartEntryPoint.h"
 #include "game/map/ESunLight.h"
 #include "game/map/ETrigger.h"
+#include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
@@ -14,6 +16,7 @@
 #include "game/scene/SceneAppHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EBridgeInstallPoint.h"
+#include "game/world/EDetailPolygon.h"
 #include "game/world/EDroneScanEffect.h"
 #include "game/world/EGroundSpots.h"
 #include "game/world/ESceneCamera.h"
@@ -59,11 +62,18 @@ public:
             mOnInterpolate();
     }
     void FrameHook() override { mLog->push_back(mTag + " hook"); }
+    void SyncFromPhysics() override
+    {
+        mLog->push_back(mTag + " sync");
+        if (mOnSync)
+            mOnSync();
+    }
     void UpdateDisplay(float dt) override { mLog->push_back(mTag + " display " + std::to_string(dt)); }
 
     CallLog* mLog;
     std::string mTag;
     std::function<void()> mOnInterpolate;
+    std::function<void()> mOnSync;
 };
 
 std::string Dt(float dt)
@@ -766,4 +776,63 @@ TEST_F(SceneTickTest, TheMouseReadoutPrintsThePointAndTheObjectUnderIt)
     kit::GetRenderer().UpdateScreen();
     mScene->Tick();
     EXPECT_TRUE(Frame().texts.empty() || !HasText("105 -74 2", 400.0f, 20.0f));
+}
+
+TEST_F(SceneTickTest, EditorDisplayOfSimpleActorsFollowsTheModeAndTheFilters)
+{
+    EnterEditorWithFlags(0);
+    int32_t mode = 0;
+    GetEditorHooks().mode = [&mode] { return mode; };
+    auto* polygon = static_cast<EDetailPolygon*>(mScene->CreateDetailPolygon());
+    auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+    auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
+    auto* waiting = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+    auto* entry = static_cast<EStartEntryPoint*>(mScene->CreateStartEntryPoint());
+
+    struct Case
+    {
+        int32_t mode;
+        uint32_t flags;
+        bool polygon, area, trigger, waiting;
+    };
+    const Case cases[] = {
+        {0, 0, false, true, true, true},
+        {0x10000, 0, true, true, true, true},
+        {0x800, 0, true, true, true, true},
+        // bit 8 keeps detail polygons off even in their mode
+        {0x800, 1u << 8, false, true, true, true},
+        {0x10000, (1u << 9) | (1u << 10) | (1u << 11), true, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        mode = c.mode;
+        mFlags = c.flags;
+        mScene->Tick();
+        EXPECT_EQ(polygon->IsVisible(), c.polygon) << c.mode << " " << c.flags;
+        EXPECT_EQ(area->IsMeshVisible(), c.area) << c.flags;
+        EXPECT_EQ(trigger->IsEditorVisible(), c.trigger) << c.flags;
+        EXPECT_EQ(waiting->IsEditorVisible(), c.waiting) << c.flags;
+        EXPECT_TRUE(entry->IsEditorVisible());
+    }
+}
+
+TEST_F(SceneTickTest, AnEditorCallThatRemovesObjectsEndsTheirPass)
+{
+    EnterEditorWithFlags(0);
+    RecordingPerson* a = AddRecorder("a");
+    RecordingPerson* b = AddRecorder("b");
+    RecordingPerson* c = AddRecorder("c");
+    // a takes c out of the scene, b takes itself out: c is not visited, b
+    // gets nothing after its own removal (persons hidden by bit 4)
+    mFlags = 1u << 4;
+    a->mOnSync = [this, c] { mScene->RemoveActor(c); };
+    b->mOnSync = [this, b] { mScene->RemoveActor(b); };
+    mScene->Tick();
+    EXPECT_EQ(mLog, (CallLog{"a sync", "b sync"}));
+    EXPECT_TRUE(a->IsHidden());
+    EXPECT_FALSE(b->IsHidden());
+    EXPECT_EQ(mScene->GetGenericObjects().GetCount(), 1);
+    // the editor keeps what it removed
+    delete b;
+    delete c;
 }
