@@ -238,6 +238,24 @@ public:
         return RemoveNode(node);
     }
 
+    // Removes this very node the way Remove removes the entry of a key:
+    // while an iteration runs it is only flagged. For a node that a walk
+    // found, where Find could stop at a flagged node of the same key. False
+    // for null or a node already flagged.
+    bool RemoveEntry(Node* node)
+    {
+        if (node == nullptr || node->mRemoved)
+            return false;
+        if (mIterationLock > 0)
+        {
+            mHasRemoved = true;
+            node->mRemoved = true;
+            --mCount;
+            return true;
+        }
+        return RemoveNode(node);
+    }
+
     // Erases the node at once, whatever iterates. False for null.
     bool RemoveNode(Node* node)
     {

@@ -5,6 +5,7 @@
 
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
+#include "MapChunkParts.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
@@ -27,6 +28,7 @@
 #include "game/world/EActor.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EBridgeInstallPoint.h"
+#include "game/world/EDecal.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EFirehose.h"
 #include "game/world/EForceField.h"
@@ -860,6 +862,43 @@ void FirehoseSeeds()
     EScene::Destroy();
 }
 
+// --- the map's scene chunk: the first byte picks the mode (its lowest bit:
+// 0 editor, 1 game) ---
+
+void MapChunkSeeds()
+{
+    EScene* scene = EScene::Create();
+    ERouteFinder::Create();
+    vxfuzz::InstallMapChunkParts();
+    {
+        scene->SetMapFlag(1);
+        scene->GetHeights()[1000] = 30000;
+        for (EPolygon* polygon : {&scene->GetMapBoundary(), &scene->GetMapInnerBoundary()})
+            Square(*polygon);
+        scene->CreateFireObject(false);
+        scene->AddActor(new EForceField(kit::Vector(100, 200, 0), 300.0f, 1500.0f), false);
+        scene->AddActor(new EForceVolume(), false);
+        scene->CreateDecal()->SetName(BLWString(u"oil"));
+        scene->CreateDecal();
+        scene->CreateAmbientPolygon();
+        scene->CreateBridgeInstallPoint();
+        scene->AddWaypoint(1, {5.0f, 6.0f});
+        scene->SetTargetName(BLString("harbour"));
+        scene->AddEntryExitPoint(new EntryExitPoint());
+        scene->AddCameraLocation(BLString("Tower"), kit::Vector(1, 2, 3), kit::Vector(10, 20, 30));
+        scene->CreateMessagePool(BLString("Crowd"));
+        scene->AddMessage(BLString("Crowd"), BLWString(u"Help!"));
+        scene->AddVoiceLocation(BLString("Station"), kit::Vector(7, 8, 9), 3);
+        const std::string map = MapFile([&](BLFile* file) { scene->SaveMap(file); }, 0);
+        Seed("mapchunk", "editor", Selected(0, map));
+        Seed("mapchunk", "game-compressed", Selected(1, Stored(map, BLFF_COMPRESSED)));
+        Seed("mapchunk", "editor-both", Selected(0, Stored(map, BLFF_COMPRESSED | BLFF_SCRAMBLED)));
+    }
+    GetScenePartHooks() = ScenePartHooks();
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 // Small pictures of the depths the texture builder reads, made by hand:
@@ -920,6 +959,7 @@ int main(int argc, char** argv)
     FireObjectSeeds();
     FirehoseSeeds();
     BmpSeeds();
+    MapChunkSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -286,6 +286,29 @@ TEST(BLMapTree, FlaggedKeyHidesANewEntryOfTheSameKeyUntilErased)
     CheckTree(map);
 }
 
+TEST(BLMapTree, RemoveEntryTakesTheVeryNodeThatFindCannotReach)
+{
+    IntMap map = MapOf({5});
+    map.LockIteration(true);
+    map.Remove(5);
+    auto* fresh = map.Insert(5, 55);
+    // Remove stops at the flagged node and misses the live one
+    EXPECT_FALSE(map.Remove(5));
+    EXPECT_TRUE(map.RemoveEntry(fresh));
+    EXPECT_FALSE(map.RemoveEntry(fresh));
+    EXPECT_EQ(map.GetCount(), 0);
+    EXPECT_EQ(map.First(), nullptr);
+    map.LockIteration(false);
+    EXPECT_EQ(map.GetRoot(), nullptr);
+
+    // outside an iteration the node goes at once
+    map.Insert(7, 70);
+    EXPECT_TRUE(map.RemoveEntry(map.Find(7)));
+    EXPECT_EQ(map.GetRoot(), nullptr);
+    EXPECT_FALSE(map.RemoveEntry(nullptr));
+    CheckTree(map);
+}
+
 TEST(BLMapTree, ClearDuringIterationKeepsTheLockCount)
 {
     IntMap map = MapOf({1, 2, 3});

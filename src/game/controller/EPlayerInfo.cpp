@@ -1,6 +1,38 @@
 #include "game/controller/EPlayerInfo.h"
 
+#include "ge_baselib/BLConsole.h"
 #include "render/GameClock.h"
+
+namespace
+{
+
+constexpr const char* kCategoryNames[EPlayerInfo::kCategoryCount] = {
+    "ECS_AGILITY",         "ECS_TREAT",
+    "ECS_TRANSPORT_ALIVE", "ECS_TRANSPORT_DEAD",
+    "ECS_EXTINGUISH",      "ECS_COOL",
+    "ECS_GANGSTER_ALIVE",  "ECS_GANGSTER_DEAD",
+    "ECS_REPAIR",          "ECS_TRANSPORT_WRECK",
+    "ECS_CHAINSAW",        "ECS_AXE",
+    "ECS_SHEARS",          "ECS_FGRR",
+    "ECS_DECON",           "ECS_LF",
+    "ECS_SQUAD_INJURED",   "ECS_SQUAD_DEAD",
+    "ECS_VEHICLE_DEFECT",  "ECS_CIVIL_HURT",
+    "ECS_CIVIL_DESTROYED"};
+
+} // namespace
+
+const char* EPlayerInfo::GetCategoryName(int32_t category)
+{
+    return category >= 0 && category < kCategoryCount ? kCategoryNames[category] : nullptr;
+}
+
+void EPlayerInfo::PrintScore() const
+{
+    ConsolePrint("Player: %S", mName.GetText() != nullptr ? mName.GetText() : u"");
+    ConsolePrint("Score: %.f Stars: %d", mScore, mStars);
+    for (int32_t i = 0; i < kCategoryCount; ++i)
+        ConsolePrint("%s %i", kCategoryNames[i], mCounters[i]);
+}
 
 void EPlayerInfo::Reset()
 {

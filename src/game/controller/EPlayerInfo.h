@@ -55,6 +55,12 @@ public:
     double GetCommandPositionTime() const { return mCommandPositionTime; }
     bool HasRecentCommandPosition() const;
 
+    // The record on the console: the name, the score and stars, then one
+    // line per category counter ("ECS_AGILITY 2" ...).
+    void PrintScore() const;
+    // The category's name; null outside 0 to 20.
+    static const char* GetCategoryName(int32_t category);
+
     void SetMapLoaded() { mMapLoaded = true; }
     bool IsMapLoaded() const { return mMapLoaded; }
 

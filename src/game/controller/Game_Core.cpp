@@ -140,9 +140,10 @@ Game::Game()
     mMpFreeplayMapFlagB = 0;
     mRemoteCommandActive = false;
 
-    // the player slots' last message times are stamped with this time too
-    mLastPingSent = 0.0;
     mLastServerMessageTime = GameClock::Instance()->GetTime();
+    for (EPlayerInfo& slot : mPlayers)
+        slot.SetLastHeard(mLastServerMessageTime);
+    mLastPingSent = 0.0;
     mMaxPlayers = 4;
     mMatchStartTime = 999999995904.0;
     mClient = nullptr;

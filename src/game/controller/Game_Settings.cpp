@@ -89,7 +89,23 @@ bool PlayMusic(const BLString& args)
     return true;
 }
 
+// Every slot in use prints its record.
+bool ShowScores(const BLString&)
+{
+    if (QOR::Game* game = QOR::Game::GetInstance())
+    {
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            const EPlayerInfo* slot = game->GetPlayerSlot(i);
+            if (slot != nullptr && slot->IsConnected())
+                slot->PrintScore();
+        }
+    }
+    return true;
+}
+
 ConsoleCommand g_k7_perfsnapshot("k7_perfsnapshot", PerfSnapshot);
+ConsoleCommand g_k7_showscores("k7_showscores", ShowScores);
 ConsoleCommand g_freecamera("freecamera", FreeCamera);
 ConsoleCommand g_gamecamera("gamecamera", GameCamera);
 ConsoleCommand g_StartInterface("StartInterface", StartInterface);

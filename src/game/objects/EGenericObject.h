@@ -4,11 +4,15 @@
 // prototype. So far only what the scene's registry asks of it exists.
 
 #include "game/world/EActor.h"
+#include "ge_baselib/BLList.h"
+#include "ge_baselib/BLMapTree.h"
+#include "ge_baselib/BLString.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class ECommand;
 class EPrototype;
 class ETerrainType;
 class ParticleEffect;
@@ -159,6 +163,68 @@ public:
     bool mPlaced = true;
     // The particle effect of a particle object's entity; not owned.
     ParticleEffect* mParticleEffect = nullptr;
+    // ---- Command table (EGenericObject_Commands.cpp) ----
+    // The player commands the object takes, by the command's group number
+    // in ascending order, in assignment order within a group, each name at
+    // most once. The commands belong to the command manager. Names compare
+    // without regard to case, except the names that DisableCommandsExcept
+    // keeps and the two pick commands of UpdateCommandStates.
+    struct CommandEntry
+    {
+        ECommand* mCommand = nullptr;
+        uint8_t mEnabled = 0;
+    };
+    using CommandList = BLList<CommandEntry>;
+    using CommandTable = BLMapTree<int32_t, CommandList>;
+
+    // Adds the manager's command of that name; a name already in the table
+    // keeps its entry as it is.
+    void AssignCommand(const BLString& name, uint8_t enabled);
+    void RemoveCommand(const BLString& name);
+    void RemoveAllCommands();
+    bool HasCommand(const BLString& name) const;
+    // That very command object.
+    bool HasCommand(const ECommand* command) const;
+    // The enabled byte of the first entry of that name or command; 0 when
+    // there is none.
+    uint8_t IsCommandEnabled(const BLString& name) const;
+    uint8_t IsCommandEnabled(const ECommand* command) const;
+    // Nothing when the name is not in the table.
+    void SetCommandEnabled(const BLString& name, uint8_t enabled);
+    void DisableAllCommands();
+    // The reason is kept while the object is not commandable (0 when it is
+    // made commandable); the entries follow only a change of the switch.
+    void SetCommandable(bool commandable, uint8_t reason);
+    // Switches off every enabled command but the named ones (compared
+    // exactly) and remembers what it switched off; UpdateCommandStates
+    // switches those on again.
+    void DisableCommandsExcept(const BLString& keep);
+    void DisableCommandsExcept(const BLString& keep, const BLString& keep2);
+    void DisableCommandsExcept(const BLString& keep, const BLString& keep2, const BLString& keep3);
+    // Drops the pick commands' previews and re-enables what
+    // DisableCommandsExcept switched off. Without force nothing happens
+    // while the object awaits the second click of a two-click order.
+    void UpdateCommandStates(bool force);
+    // Whether the prototype has an animation of that name.
+    bool PrototypeHasAnimation(const BLString& name) const;
+
+    const CommandTable& GetCommands() const { return mCommands; }
+    const std::vector<BLString>& GetCommandNames() const { return mCommandNames; }
+    uint8_t GetCommandable() const { return mCommandable; }
+    uint8_t GetCommandDisableReason() const { return mCommandDisableReason; }
+    // The change markers that the network writer reads and clears.
+    uint8_t GetCommandsChanged() const { return mCommandsChanged; }
+    uint8_t GetCommandStatesChanged() const { return mCommandStatesChanged; }
+
+protected:
+    // saved (the commandable switch itself is mCommandable, above)
+    CommandTable mCommands;
+    uint8_t mCommandDisableReason = 0;
+    std::vector<BLString> mCommandNames;
+    // presentation (cleared after each network send)
+    uint8_t mCommandsChanged = 0;
+    uint8_t mCommandStatesChanged = 0;
+    // ---- end of the command table ----
 
 protected:
     EPrototype* mPrototype;

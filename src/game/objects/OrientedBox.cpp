@@ -3,7 +3,9 @@
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/EArchive.h"
+#include "render/DebugLines.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -30,7 +32,51 @@ void GetFloats(const uint8_t*& p, float* values, int32_t count)
     }
 }
 
+constexpr float kPointTolerance = 0.0001f;
+constexpr float kFaceTolerance = 0.01f;
+
+float Component(const kit::Vector& v, int32_t axis)
+{
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+void SetComponent(kit::Vector& v, int32_t axis, float value)
+{
+    if (axis == 0)
+        v.x = value;
+    else if (axis == 1)
+        v.y = value;
+    else
+        v.z = value;
+}
+
+// Half the box's extent along the axis: the sum over its local axes.
+float ProjectedRadius(const kit::Matrix3& rotation, const kit::Vector& halfExtents, const kit::Vector& axis)
+{
+    return halfExtents.x * std::fabs(rotation.Column(0).Dot(axis)) +
+           halfExtents.y * std::fabs(rotation.Column(1).Dot(axis)) +
+           halfExtents.z * std::fabs(rotation.Column(2).Dot(axis));
+}
+
 } // namespace
+
+int32_t GetUpFace(const kit::Matrix3& rotation, float threshold)
+{
+    // the world height of each local axis: the rotation's bottom row
+    const float a = rotation(2, 0);
+    const float b = rotation(2, 1);
+    const float c = rotation(2, 2);
+    const float fa = std::fabs(a);
+    const float fb = std::fabs(b);
+    const float fc = std::fabs(c);
+    if (fa >= fb && fa >= fc && fa > threshold)
+        return a < 0.0f ? 2 : 4;
+    if (fb >= fa && fb >= fc && fb > threshold)
+        return b > 0.0f ? 1 : 3;
+    if (fc >= fa && fc >= fb && fc > threshold)
+        return c > 0.0f ? 0 : 5;
+    return -1;
+}
 
 OrientedBox::OrientedBox(const kit::Vector& halfExtents, const kit::Vector& centre,
                          const kit::Matrix3& rotation)
@@ -56,6 +102,13 @@ void OrientedBox::SetCenter(const kit::Vector& centre)
 
 void OrientedBox::SetRotation(const kit::Matrix3& rotation)
 {
+    mRotation = rotation;
+    mBoundsValid = false;
+}
+
+void OrientedBox::SetCenterAndRotation(const kit::Vector& centre, const kit::Matrix3& rotation)
+{
+    mCentre = kit::Vector(centre.x, centre.y, centre.z, 1.0f);
     mRotation = rotation;
     mBoundsValid = false;
 }
@@ -98,6 +151,211 @@ void OrientedBox::ComputeBounds()
     mBoundsMin.w = 1.0f;
     mBoundsMax.w = 1.0f;
     mBoundsValid = true;
+}
+
+kit::Vector OrientedBox::ToLocal(const kit::Vector& world) const
+{
+    return mRotation.TransformInverse(world - mCentre);
+}
+
+kit::Vector OrientedBox::ToWorld(const kit::Vector& local) const
+{
+    return mRotation * local + mCentre;
+}
+
+kit::Vector OrientedBox::LocalExcess(const kit::Vector& local) const
+{
+    kit::Vector excess(0.0f, 0.0f, 0.0f);
+    for (int32_t axis = 0; axis < 3; ++axis)
+    {
+        const float q = Component(local, axis);
+        const float e = Component(mHalfExtents, axis);
+        if (q < -e)
+            SetComponent(excess, axis, q + e);
+        else if (q > e)
+            SetComponent(excess, axis, q - e);
+    }
+    return excess;
+}
+
+bool OrientedBox::Overlaps(const OrientedBox& other) const
+{
+    const kit::Vector t = other.mCentre - mCentre;
+    const float reach = mRadius + other.mRadius;
+    if (t.LengthSquared() > reach * reach)
+        return false;
+
+    // Separating axes: the three local axes of each box, then the nine
+    // cross products of one axis of each. Parallel edges give a zero axis,
+    // which never separates.
+    kit::Vector axes[15];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        axes[i] = mRotation.Column(i);
+        axes[3 + i] = other.mRotation.Column(i);
+    }
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        for (int32_t j = 0; j < 3; ++j)
+            axes[6 + i * 3 + j] = mRotation.Column(i).Cross(other.mRotation.Column(j));
+    }
+    for (const kit::Vector& axis : axes)
+    {
+        const float distance = std::fabs(t.Dot(axis));
+        if (distance > ProjectedRadius(mRotation, mHalfExtents, axis) +
+                           ProjectedRadius(other.mRotation, other.mHalfExtents, axis))
+            return false;
+    }
+    return true;
+}
+
+bool OrientedBox::ContainsPoint(const kit::Vector& point) const
+{
+    const kit::Vector q = ToLocal(point);
+    return std::fabs(q.x) - kPointTolerance <= mHalfExtents.x &&
+           std::fabs(q.y) - kPointTolerance <= mHalfExtents.y &&
+           std::fabs(q.z) - kPointTolerance <= mHalfExtents.z;
+}
+
+bool OrientedBox::ContainsPointXY(const kit::Vector& point) const
+{
+    const kit::Vector q = ToLocal(point);
+    return std::fabs(q.x) - kPointTolerance <= mHalfExtents.x &&
+           std::fabs(q.y) - kPointTolerance <= mHalfExtents.y;
+}
+
+bool OrientedBox::IsPointOnFace(const kit::Vector& point) const
+{
+    const kit::Vector q = ToLocal(point);
+    for (int32_t axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(std::fabs(Component(q, axis)) - Component(mHalfExtents, axis)) >= kFaceTolerance)
+            continue;
+        const int32_t b = (axis + 1) % 3;
+        const int32_t c = (axis + 2) % 3;
+        if (std::fabs(Component(q, b)) <= Component(mHalfExtents, b) + kFaceTolerance &&
+            std::fabs(Component(q, c)) <= Component(mHalfExtents, c) + kFaceTolerance)
+            return true;
+    }
+    return false;
+}
+
+float OrientedBox::DistanceToPoint(const kit::Vector& point) const
+{
+    return LocalExcess(ToLocal(point)).Length();
+}
+
+kit::Vector OrientedBox::GetOffsetFromBox(const kit::Vector& point) const
+{
+    const kit::Vector offset = mRotation * LocalExcess(ToLocal(point));
+    return kit::Vector(offset.x, offset.y, offset.z, 1.0f);
+}
+
+bool OrientedBox::IntersectSegment(const kit::Vector& start, const kit::Vector& end, kit::Vector* hit) const
+{
+    const kit::Vector s = ToLocal(start);
+    const kit::Vector u = ToLocal(end);
+
+    // separating axes of a segment against the box
+    const kit::Vector m = (s + u) * 0.5f;
+    const kit::Vector h = (u - s) * 0.5f;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        if (std::fabs(Component(m, i)) > Component(mHalfExtents, i) + std::fabs(Component(h, i)))
+            return false;
+    }
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const int32_t j = (i + 1) % 3;
+        const int32_t k = (i + 2) % 3;
+        const float across = Component(m, j) * Component(h, k) - Component(m, k) * Component(h, j);
+        if (std::fabs(across) > Component(mHalfExtents, j) * std::fabs(Component(h, k)) +
+                                    Component(mHalfExtents, k) * std::fabs(Component(h, j)))
+            return false;
+    }
+    if (hit == nullptr)
+        return true;
+
+    if (std::fabs(s.x) < mHalfExtents.x && std::fabs(s.y) < mHalfExtents.y && std::fabs(s.z) < mHalfExtents.z)
+    {
+        *hit = kit::Vector(start.x, start.y, start.z, 1.0f);
+        return true;
+    }
+
+    // the faces in the order -x, -y, -z, +x, +y, +z; the crossing nearest to
+    // the start wins, an equally near later one does not replace it
+    bool found = false;
+    float nearest = FLT_MAX;
+    kit::Vector best;
+    for (int32_t face = 0; face < 6; ++face)
+    {
+        const int32_t a = face % 3;
+        const float side = face < 3 ? -1.0f : 1.0f;
+        const float plane = side * Component(mHalfExtents, a);
+        const float ds = Component(s, a) - plane;
+        const float du = Component(u, a) - plane;
+        if (ds * du >= 0.0f || ds == du)
+            continue;
+        const kit::Vector c = s + (u - s) * (-ds / (du - ds));
+        const int32_t b1 = (a + 1) % 3;
+        const int32_t b2 = (a + 2) % 3;
+        if (!(std::fabs(Component(c, b1)) < Component(mHalfExtents, b1)) ||
+            !(std::fabs(Component(c, b2)) < Component(mHalfExtents, b2)))
+            continue;
+        const float distance = (c - s).Length();
+        if (distance < nearest)
+        {
+            nearest = distance;
+            best = c;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    *hit = ToWorld(best);
+    return true;
+}
+
+int32_t OrientedBox::GetUpFace(float threshold) const
+{
+    return ::GetUpFace(mRotation, threshold);
+}
+
+float OrientedBox::GetUpFaceArea(float threshold) const
+{
+    const float ex = mHalfExtents.x;
+    const float ey = mHalfExtents.y;
+    const float ez = mHalfExtents.z;
+    switch (GetUpFace(threshold))
+    {
+    case 0:
+    case 5:
+        return std::fabs(4.0f * ex * ey);
+    case 1:
+    case 3:
+        return std::fabs(4.0f * ex * ez);
+    case 2:
+    case 4:
+        return std::fabs(4.0f * ey * ez);
+    default:
+        return -1.0f;
+    }
+}
+
+void OrientedBox::DebugDraw(uint8_t red, uint8_t green, uint8_t blue, float width) const
+{
+    const float x = mHalfExtents.x;
+    const float y = mHalfExtents.y;
+    const float z = mHalfExtents.z;
+    const kit::Vector local[8] = {{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z},
+                                  {-x, -y, z},  {x, -y, z},  {x, y, z},  {-x, y, z}};
+    kit::Vector corners[8];
+    for (int32_t i = 0; i < 8; ++i)
+        corners[i] = ToWorld(local[i]);
+    static constexpr int32_t kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& edge : kEdges)
+        DrawLine3D(corners[edge[0]], corners[edge[1]], red, green, blue, 255, width);
 }
 
 bool OrientedBox::SerializeTo(EArchive* archive) const

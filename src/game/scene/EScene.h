@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class BLFile;
 class EArchive;
 class EFirehose;
 class EDroneScanEffect;
@@ -418,6 +419,42 @@ public:
 
     const kit::Vector& GetBasePosition() const { return mBasePosition; }
     void SetBasePosition(float x, float y) { mBasePosition = kit::Vector(x, y, 0.0f); }
+
+    // --- The map file's scene chunk (EScene_MapChunk*.cpp) ---
+    static constexpr int32_t kMapChunkVersion = 309;
+    static constexpr int32_t kScoringValues = 26;
+    static constexpr int32_t kWaypointLists = 3;
+    struct MapPoint
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        bool operator==(const MapPoint& other) const = default;
+    };
+    // Writes the chunk at the file's position; false for a null file, a
+    // failed write, or a scene holding actors of a kind that has no map
+    // record yet.
+    bool SaveMap(BLFile* file);
+    // Reads the chunk into the scene, emptied first. What is checked before
+    // the scene is emptied (the version, the terrain's size and heights)
+    // leaves the scene as it was when it fails; a later failure keeps what
+    // was read so far.
+    bool LoadMap(BLFile* file);
+    bool IsLoadingMap() const { return mLoadingMap; }
+    uint8_t GetMapFlag() const { return mMapFlag; }
+    void SetMapFlag(uint8_t flag) { mMapFlag = flag; }
+    // Injured min, max, factor; dead; burnt houses; burnt vehicles; burnt
+    // objects; time (each min, max, factor); three values, the medals
+    // bronze, silver, gold, two values.
+    int32_t GetScoringValue(int32_t index) const;
+    void SetScoringValue(int32_t index, int32_t value);
+    // By path type 0 to 2; empty for any other.
+    const std::vector<MapPoint>& GetWaypoints(int32_t list) const;
+    void AddWaypoint(int32_t list, const MapPoint& point);
+    const kit::Vector& GetTargetPosition() const { return mTargetPosition; }
+    void SetTargetPosition(float x, float y) { mTargetPosition = kit::Vector(x, y, 0.0f); }
+    const BLString& GetTargetName() const { return mTargetName; }
+    void SetTargetName(const BLString& name) { mTargetName = name; }
+    void SetCameraStart(const kit::Vector& position, const kit::Vector& rotation);
 
     // --- Fire hoses (EScene_Hoses.cpp) ---
     //
@@ -827,4 +864,19 @@ private:
         void operator()(ECrosshair* crosshair) const;
     };
     std::unique_ptr<ECrosshair, CrosshairDeleter> mCrosshair;
+
+    // the map file's scene chunk
+    bool ReadMapChunk(BLFile* file, int32_t version);
+    // the side registries' fields (EScene_MapChunkRegistries.cpp)
+    bool WriteMapEntryPoints(BLFile* file) const;
+    bool WriteMapLocationsAndPools(BLFile* file) const;
+    bool WriteMapVoiceGrid(BLFile* file) const;
+    bool ReadMapEntryPoints(BLFile* file);
+    bool ReadMapLocationsAndPools(BLFile* file, int32_t version);
+    bool ReadMapVoiceGrid(BLFile* file);
+    bool mLoadingMap = false;
+    uint8_t mMapFlag = 0;
+    int32_t mScoring[kScoringValues] = {};
+    std::vector<MapPoint> mWaypointLists[kWaypointLists];
+    BLString mTargetName;
 };

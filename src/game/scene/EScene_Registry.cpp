@@ -408,6 +408,7 @@ void EScene::Clear()
     ClearGroupsAndSlots();
     ClearSpots();
     ClearSelectionsAndFlights();
+    mMapFlag = 0;
     kit::PurgeAllResourceManagers();
 }
 

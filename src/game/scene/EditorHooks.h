@@ -10,6 +10,7 @@
 class BLWString;
 class EActor;
 class EPrototype;
+struct MessagePool;
 namespace kit
 {
 struct Vector;
@@ -33,6 +34,9 @@ struct EditorHooks
     // The scene's clock moved: the editor copies it into its time fields
     // unless its display filter or its settings page says otherwise.
     std::function<void(int32_t hours, int32_t minutes, int32_t seconds)> onTimeOfDay;
+    // The editor's own copy of the time of day (its map-properties fields),
+    // which a saved map stores.
+    std::function<void(int32_t& hours, int32_t& minutes, int32_t& seconds)> getTimeOfDay;
 
     // The editor's "Show Fire Chains" option: fire objects draw which
     // neighbours their heat reaches.
@@ -62,6 +66,9 @@ struct EditorHooks
     // The prototype of the overlay model that persons show (display flag
     // bit 24); null when there is none.
     std::function<EPrototype*()> overlayModel;
+
+    // A message pool read from a map joins the message editor's list.
+    std::function<void(MessagePool* pool)> onMessagePoolRead;
 };
 
 inline EditorHooks& GetEditorHooks()

@@ -26,6 +26,8 @@ struct SceneAppHooks
     // A save game written to or read from a device path; true on success.
     std::function<bool(const BLString& path)> saveGame;
     std::function<bool(const BLString& path)> loadGame;
+    // The loading page's progress bar, 0 to 1.
+    std::function<void(float fraction)> setLoadingProgress;
 
     // The size the 3D view renders at when the application draws it into an
     // upscaling target and stretches it onto the screen; false when it has

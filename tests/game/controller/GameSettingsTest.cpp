@@ -102,6 +102,24 @@ TEST_F(GameCommandsTest, PlayMusicNeedsAGame)
     EXPECT_EQ(EMusicManager::GetInstance()->GetRequestedTrack(), BLString("theme"));
 }
 
+TEST_F(GameCommandsTest, ShowScoresPrintsEverySlotInUse)
+{
+    EXPECT_TRUE(Run("k7_showscores"));
+    EXPECT_TRUE(mConsole.Lines().empty());
+    QOR::Game* game = QOR::Game::Create();
+    EXPECT_TRUE(Run("k7_showscores"));
+    EXPECT_TRUE(mConsole.Lines().empty());
+    game->GetPlayerSlot(2)->SetConnected(true);
+    game->GetPlayerSlot(2)->SetName(BLWString(u"Ann"));
+    game->GetPlayerSlot(2)->SetStars(3);
+    EXPECT_TRUE(Run("k7_showscores"));
+    ASSERT_EQ(mConsole.Lines().size(), 2u + EPlayerInfo::kCategoryCount);
+    EXPECT_EQ(mConsole.Lines()[0], "Player: Ann");
+    EXPECT_EQ(mConsole.Lines()[1], "Score: 0 Stars: 3");
+    EXPECT_EQ(mConsole.Lines()[2], "ECS_AGILITY 0");
+    EXPECT_EQ(mConsole.Lines().back(), "ECS_CIVIL_DESTROYED 0");
+}
+
 TEST_F(GameCommandsTest, StartInterfaceAnnouncesAndStartsTheInterface)
 {
     int started = 0;

@@ -3,8 +3,13 @@
 #include "../SceneTestFixture.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitRenderer.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -12,6 +17,309 @@ namespace
 class OrientedBoxTest : public SceneTest
 {
 };
+
+constexpr float kPi = 3.14159265358979f;
+
+kit::Matrix3 Turn(const kit::Vector& axis, float degrees)
+{
+    return kit::Matrix3::FromAxisAngle(axis, degrees * kPi / 180.0f);
+}
+
+const kit::Vector kAxisX(1, 0, 0);
+const kit::Vector kAxisY(0, 1, 0);
+const kit::Vector kAxisZ(0, 0, 1);
+
+// A box turned and moved away from the origin, so that every query goes
+// through the box's frame; test points are given in that frame.
+struct PlacedBox
+{
+    OrientedBox box{kit::Vector(2, 3, 4), kit::Vector(10, -5, 7), Turn(kAxisZ, 30.0f)};
+    kit::Vector World(float x, float y, float z) const
+    {
+        return box.GetRotation() * kit::Vector(x, y, z) + box.GetCenter();
+    }
+};
+
+void ExpectNear(const kit::Vector& got, const kit::Vector& want, float tolerance)
+{
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
+    EXPECT_FLOAT_EQ(got.w, 1.0f);
+}
+
+TEST_F(OrientedBoxTest, OverlapTouchesButDoesNotReachAcrossAGap)
+{
+    const float diagonal = std::sqrt(2.0f);
+    const kit::Matrix3 none;
+    struct Case
+    {
+        const char* what;
+        kit::Matrix3 rotationA;
+        kit::Vector centreB;
+        kit::Matrix3 rotationB;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"faces touching", none, {2, 0, 0}, none, true},
+        {"a hair apart", none, {2.001f, 0, 0}, none, false},
+        {"one inside the other", none, {0.1f, 0.1f, 0.1f}, none, true},
+        {"far apart", none, {100, 0, 0}, none, false},
+        {"corner into a face", none, {1 + diagonal - 0.05f, 0, 0}, Turn(kAxisZ, 45.0f), true},
+        {"corner short of a face", none, {1 + diagonal + 0.05f, 0, 0}, Turn(kAxisZ, 45.0f), false},
+        // A's vertical edge meets B's edge along x: only the cross product of
+        // the two edges (the y axis) can part them
+        {"crossed edges through each other",
+         Turn(kAxisZ, 45.0f),
+         {0, 2 * diagonal - 0.1f, 0},
+         Turn(kAxisX, 45.0f),
+         true},
+        {"crossed edges apart", Turn(kAxisZ, 45.0f), {0, 2 * diagonal + 0.1f, 0}, Turn(kAxisX, 45.0f), false},
+    };
+    for (const Case& c : cases)
+    {
+        const OrientedBox a(kit::Vector(1, 1, 1), kit::Vector(0, 0, 0), c.rotationA);
+        const OrientedBox b(kit::Vector(1, 1, 1), c.centreB, c.rotationB);
+        EXPECT_EQ(a.Overlaps(b), c.overlaps) << c.what;
+        EXPECT_EQ(b.Overlaps(a), c.overlaps) << c.what << ", the other way round";
+    }
+}
+
+TEST_F(OrientedBoxTest, PointQueriesKeepTheirTolerances)
+{
+    const PlacedBox placed;
+    struct Case
+    {
+        kit::Vector local;
+        bool contains;
+        bool containsXY;
+        bool onFace;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true, true, false, 0.0f},
+        {{2.00005f, 0, 0}, true, true, true, 0.0f},
+        {{2.001f, 0, 0}, false, false, true, 0.001f},
+        {{-2.02f, 1, 1}, false, false, false, 0.02f},
+        {{0, -3.00005f, 0}, true, true, true, 0.0f},
+        {{0, 0, 4.001f}, false, true, true, 0.001f},
+        {{0, 0, 40}, false, true, false, 36.0f},
+        // on the x face and within 0.01 of its rim
+        {{2, 3.005f, 0}, false, false, true, 0.005f},
+        {{2, 3.02f, 0}, false, false, false, 0.02f},
+        {{1, 1, 1}, true, true, false, 0.0f},
+        {{5, 7, 0}, false, false, false, 5.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const kit::Vector point = placed.World(c.local.x, c.local.y, c.local.z);
+        const std::string at = "local (" + std::to_string(c.local.x) + ", " + std::to_string(c.local.y) +
+                               ", " + std::to_string(c.local.z) + ")";
+        EXPECT_EQ(placed.box.ContainsPoint(point), c.contains) << at;
+        EXPECT_EQ(placed.box.ContainsPointXY(point), c.containsXY) << at;
+        EXPECT_EQ(placed.box.IsPointOnFace(point), c.onFace) << at;
+        EXPECT_NEAR(placed.box.DistanceToPoint(point), c.distance, 2e-4f) << at;
+    }
+
+    // the offset points from the nearest point of the box to the point
+    const kit::Vector offset = placed.box.GetOffsetFromBox(placed.World(5, 7, 0));
+    ExpectNear(offset, placed.box.GetRotation() * kit::Vector(3, 4, 0), 1e-4f);
+    ExpectNear(placed.box.GetOffsetFromBox(placed.World(1, -2, 3)), kit::Vector(0, 0, 0), 0.0f);
+}
+
+TEST_F(OrientedBoxTest, SegmentEntersAtItsStartOrAtTheNearestFaceCrossing)
+{
+    const PlacedBox placed;
+    struct Case
+    {
+        const char* what;
+        kit::Vector from;
+        kit::Vector to;
+        bool enters;
+        std::optional<kit::Vector> hit;
+    };
+    const Case cases[] = {
+        {"starts inside", {0.5f, 1, -1}, {9, 1, -1}, true, kit::Vector(0.5f, 1, -1)},
+        {"passes through", {-9, 0.5f, 1}, {9, 0.5f, 1}, true, kit::Vector(-2, 0.5f, 1)},
+        // the -x face comes first in the order but the +x face is nearer
+        {"passes through backwards", {9, 0.5f, 1}, {-9, 0.5f, 1}, true, kit::Vector(2, 0.5f, 1)},
+        {"enters by the -y face", {-3, -6, 0}, {3, 6, 0}, true, kit::Vector(-1.5f, -3, 0)},
+        {"ends inside", {0, 0, 20}, {0, 0, 1}, true, kit::Vector(0, 0, 4)},
+        {"ends short of the box", {-9, 0, 0}, {-3, 0, 0}, false, std::nullopt},
+        {"passes beside", {-9, 5, 0}, {9, 5, 0}, false, std::nullopt},
+        {"passes over", {-9, 0, 4.5f}, {9, 0, 4.5f}, false, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        const kit::Vector from = placed.World(c.from.x, c.from.y, c.from.z);
+        const kit::Vector to = placed.World(c.to.x, c.to.y, c.to.z);
+        EXPECT_EQ(placed.box.IntersectSegment(from, to), c.enters) << c.what;
+        kit::Vector hit(-1, -1, -1);
+        EXPECT_EQ(placed.box.IntersectSegment(from, to, &hit), c.enters) << c.what;
+        if (c.hit)
+            ExpectNear(hit, placed.World(c.hit->x, c.hit->y, c.hit->z), 1e-4f);
+        else
+            ExpectNear(hit, kit::Vector(-1, -1, -1), 0.0f);
+    }
+
+    // Grazing: along an edge or over a face's rim the segment passes the
+    // quick test, but no crossing lies strictly inside a face. Exact only on
+    // a box at the origin: turned and moved, rounding decides the side.
+    const struct
+    {
+        const char* what;
+        kit::Vector from;
+        kit::Vector to;
+    } grazing[] = {
+        {"along an edge", {-9, 3, 4}, {9, 3, 4}},
+        {"along a face", {-9, 3, 0}, {9, 3, 0}},
+    };
+    const OrientedBox straight(placed.box.GetExtents(), kit::Vector(0, 0, 0), kit::Matrix3());
+    for (const auto& g : grazing)
+    {
+        kit::Vector hit(-1, -1, -1);
+        EXPECT_TRUE(straight.IntersectSegment(g.from, g.to)) << g.what;
+        EXPECT_FALSE(straight.IntersectSegment(g.from, g.to, &hit)) << g.what;
+        ExpectNear(hit, kit::Vector(-1, -1, -1), 0.0f);
+    }
+}
+
+TEST_F(OrientedBoxTest, UpFaceFollowsTheMostVerticalAxis)
+{
+    // rows of a rotation whose three axes all rise by 1/sqrt(3)
+    kit::Matrix3 tilted;
+    const float r2 = 1.0f / std::sqrt(2.0f);
+    const float r6 = 1.0f / std::sqrt(6.0f);
+    const float r3 = 1.0f / std::sqrt(3.0f);
+    const float rows[9] = {r2, -r2, 0, r6, r6, -2 * r6, r3, r3, r3};
+    std::copy(rows, rows + 9, tilted.m);
+
+    struct Case
+    {
+        const char* what;
+        kit::Matrix3 rotation;
+        float threshold;
+        int32_t face;
+        float area;
+    };
+    // half extents 1, 2, 3
+    const Case cases[] = {
+        {"upright", kit::Matrix3(), 0.5f, 0, 8.0f},
+        {"upside down", Turn(kAxisX, 180.0f), 0.5f, 5, 8.0f},
+        {"on its side, x pointing down", Turn(kAxisY, 90.0f), 0.5f, 2, 24.0f},
+        {"on its side, x pointing up", Turn(kAxisY, -90.0f), 0.5f, 4, 24.0f},
+        {"on its back, y pointing up", Turn(kAxisX, 90.0f), 0.5f, 1, 12.0f},
+        {"on its front, y pointing down", Turn(kAxisX, -90.0f), 0.5f, 3, 12.0f},
+        {"tilted", tilted, 0.9f, -1, -1.0f},
+        {"tilted, lower threshold: x before y and z", tilted, 0.5f, 4, 24.0f},
+        {"upright, threshold 1", kit::Matrix3(), 1.0f, -1, -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const OrientedBox box(kit::Vector(1, 2, 3), kit::Vector(5, 5, 5), c.rotation);
+        EXPECT_EQ(box.GetUpFace(c.threshold), c.face) << c.what;
+        EXPECT_EQ(GetUpFace(c.rotation, c.threshold), c.face) << c.what;
+        EXPECT_NEAR(box.GetUpFaceArea(c.threshold), c.area, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(OrientedBoxTest, EverySetterAndReaderLeavesTheBoundsStale)
+{
+    const OrientedBox source(kit::Vector(1, 2, 3), kit::Vector(4, 5, 6), Turn(kAxisZ, 20.0f));
+    BLFile* out = OpenWrite("source.bin");
+    ASSERT_TRUE(source.WriteMapData(out));
+    Close(out);
+    const std::string mapBytes = mDir.Read("source.bin");
+    EMemoryArchive saved;
+    ASSERT_TRUE(source.SerializeTo(&saved));
+
+    const std::vector<std::pair<const char*, std::function<bool(OrientedBox&)>>> changes = {
+        {"SetCenter", [](OrientedBox& b) { return b.SetCenter(kit::Vector(1, 1, 1)), true; }},
+        {"SetRotation", [](OrientedBox& b) { return b.SetRotation(Turn(kAxisX, 10.0f)), true; }},
+        {"SetCenterAndRotation", [](OrientedBox& b)
+         { return b.SetCenterAndRotation(kit::Vector(1, 1, 1), Turn(kAxisX, 10.0f)), true; }},
+        {"SetExtents", [](OrientedBox& b) { return b.SetExtents(kit::Vector(3, 4, 12)), true; }},
+        {"ReadMapData",
+         [&](OrientedBox& b)
+         {
+             BLFile* in = OpenRead("in.bin", mapBytes);
+             const bool ok = b.ReadMapData(in);
+             Close(in);
+             return ok;
+         }},
+        {"SerializeFrom",
+         [&](OrientedBox& b)
+         {
+             EMemoryArchive in(*saved.GetStream());
+             return b.SerializeFrom(&in);
+         }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        OrientedBox box(kit::Vector(1, 1, 1), kit::Vector(0, 0, 0), kit::Matrix3());
+        ASSERT_TRUE(box.AreBoundsValid()) << what;
+        ASSERT_TRUE(change(box)) << what;
+        EXPECT_FALSE(box.AreBoundsValid()) << what;
+        // the radii follow the extents at once
+        const kit::Vector& e = box.GetExtents();
+        EXPECT_FLOAT_EQ(box.GetRadius(), std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z)) << what;
+        EXPECT_FLOAT_EQ(box.GetGroundRadius(), std::sqrt(e.x * e.x + e.y * e.y)) << what;
+        box.ComputeBounds();
+        EXPECT_TRUE(box.AreBoundsValid()) << what;
+    }
+}
+
+TEST_F(OrientedBoxTest, StaleBoundsInAFileAreNotTakenAsValid)
+{
+    OrientedBox moved(kit::Vector(1, 1, 1), kit::Vector(0, 0, 0), kit::Matrix3());
+    moved.SetCenter(kit::Vector(50, 0, 0));
+    // the file keeps the bounds around the old centre
+    BLFile* out = OpenWrite("stale.bin");
+    ASSERT_TRUE(moved.WriteMapData(out));
+    Close(out);
+
+    OrientedBox back;
+    BLFile* in = OpenRead("stale.bin", mDir.Read("stale.bin"));
+    ASSERT_TRUE(back.ReadMapData(in));
+    Close(in);
+    EXPECT_FALSE(back.AreBoundsValid());
+    EXPECT_FLOAT_EQ(back.GetBoundsMin().x, -1.0f);
+    back.ComputeBounds();
+    EXPECT_FLOAT_EQ(back.GetBoundsMin().x, 49.0f);
+    EXPECT_FLOAT_EQ(back.GetBoundsMax().x, 51.0f);
+}
+
+TEST_F(OrientedBoxTest, ATruncatedSaveRecordIsRefusedAndChangesNothing)
+{
+    const float extents[3] = {7, 8, 9};
+    const float centre[3] = {1, 2, 3};
+    EMemoryArchive cut;
+    cut.WriteVector(extents);
+    cut.WriteVector(centre);
+    EMemoryArchive in(*cut.GetStream());
+
+    OrientedBox kept(kit::Vector(1, 1, 1), kit::Vector(0, 0, 0), kit::Matrix3());
+    EXPECT_FALSE(kept.SerializeFrom(&in));
+    EXPECT_FLOAT_EQ(kept.GetExtents().x, 1.0f);
+    EXPECT_FLOAT_EQ(kept.GetCenter().z, 0.0f);
+    EXPECT_TRUE(kept.AreBoundsValid());
+}
+
+TEST_F(OrientedBoxTest, DebugDrawingJoinsTheCornersWithTwelveLines)
+{
+    const OrientedBox box(kit::Vector(1, 2, 3), kit::Vector(10, 0, 0), kit::Matrix3());
+    const size_t before = kit::GetRenderer().GetCurrentFrame().lines.size();
+    box.DebugDraw(255, 128, 0, 2.0f);
+    const auto& lines = kit::GetRenderer().GetCurrentFrame().lines;
+    ASSERT_EQ(lines.size(), before + 12);
+    // the first edge runs from corner 0 to corner 1, the last from 3 to 7
+    ExpectNear(lines[before].start, kit::Vector(9, -2, -3), 0.0f);
+    ExpectNear(lines[before].end, kit::Vector(11, -2, -3), 0.0f);
+    ExpectNear(lines[before + 11].start, kit::Vector(9, 2, -3), 0.0f);
+    ExpectNear(lines[before + 11].end, kit::Vector(9, 2, 3), 0.0f);
+    EXPECT_EQ(lines[before].color, 0xFFFF8000u);
+    EXPECT_FLOAT_EQ(lines[before].width, 2.0f);
+}
 
 TEST_F(OrientedBoxTest, BoundsFollowTheSettersAndRadiiTheExtents)
 {
