@@ -20,6 +20,7 @@
 #include "game/world/EDroneScanEffect.h"
 #include "game/world/EGroundSpots.h"
 #include "game/world/ESceneCamera.h"
+#include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitRenderer.h"
@@ -32,6 +33,9 @@
 #include <vector>
 
 extern ConsoleVar k7_showmousepos;
+// The renderer's debug switch belongs to the application, which registers
+// it; the tick finds it by name.
+ConsoleVar r_debug("r_debug", false, 0);
 
 namespace
 {
@@ -835,4 +839,19 @@ TEST_F(SceneTickTest, AnEditorCallThatRemovesObjectsEndsTheirPass)
     // the editor keeps what it removed
     delete b;
     delete c;
+}
+
+TEST_F(SceneTickTest, TheRendererDebugSwitchDrawsTheGridsDebugView)
+{
+    int32_t lines = 0;
+    GetWorldHooks().drawLine3D = [&lines](const kit::Vector&, const kit::Vector&, uint8_t, uint8_t, uint8_t,
+                                          uint8_t, float) { ++lines; };
+    mScene->Tick();
+    EXPECT_EQ(lines, 0);
+    r_debug.SetBool(true);
+    mScene->Tick();
+    r_debug.SetBool(false);
+    GetWorldHooks().drawLine3D = nullptr;
+    // one line per grid corner
+    EXPECT_EQ(lines, SceneGrid::kWidth * SceneGrid::kWidth);
 }
