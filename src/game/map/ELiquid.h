@@ -5,6 +5,13 @@
 #include "game/map/EPolygon.h"
 #include "game/world/EActor.h"
 
+#include <memory>
+
+namespace kit
+{
+class MeshBufferObject;
+} // namespace kit
+
 class ELiquid : public EActor
 {
 public:
@@ -29,7 +36,13 @@ public:
     void Update() { mUpdates += 1; }
     int32_t GetUpdateCount() const { return mUpdates; }
 
+    // The surface the renderer's liquid pass draws; none until the liquid
+    // has built it.
+    kit::MeshBufferObject* GetSurface() const { return mSurface.get(); }
+    void SetSurface(std::shared_ptr<kit::MeshBufferObject> surface) { mSurface = std::move(surface); }
+
 private:
+    std::shared_ptr<kit::MeshBufferObject> mSurface;
     bool mVisible = true;
     float mLiquidFactor = 1.0f;
     bool mUpdateHeight = false;

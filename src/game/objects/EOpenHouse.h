@@ -35,6 +35,9 @@ public:
     uint8_t mLadderTarget = 0;
     // Persons inside wait for rescue while above 0.
     int32_t mRescueValue = 0;
+    // The entities of the door list and of the roof; not owned here yet.
+    std::vector<kit::Entity*> mDoorEntities;
+    kit::Entity* mRoofEntity = nullptr;
 
 private:
     bool mUpperPartsVisible = true;

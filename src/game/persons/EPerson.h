@@ -36,6 +36,10 @@ public:
     BLWString mTargetTexts[2];
     // Places the editor's overlay entity at the person.
     virtual void PlaceOverlayEntity() {}
+    // At least 1 while the person is inside another object.
+    int32_t mInsideCount = 0;
+    // The entities attached to the person; not owned here yet.
+    kit::Entity* mAttachmentEntities[2] = {};
 
 private:
     EOpenHouse* mHouse = nullptr;

@@ -1,5 +1,6 @@
 #include "game/scene/EScene.h"
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/map/ESunLight.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
@@ -13,18 +14,9 @@ EScene::EScene()
     ConstructEnvironment();
     LoadAnimationInfo();
     mIconRenderer = std::make_unique<EIconRenderer>();
+    mAmbientSounds = std::make_unique<EAmbientSoundManager>();
     LoadMaterials();
     LoadMissionInfos();
-}
-
-void EScene::PostTickUpdate()
-{
-    // Updates what follows the world tick; the scene holds no actor.
-}
-
-void EScene::PostTickCleanup()
-{
-    // Removes the actors the tick marked for removal; the scene holds none.
 }
 
 void EScene::SetFogIntensity(float intensity)

@@ -3,6 +3,7 @@
 // traffic lights, liquids and drone effects, and draws the editor's display
 // filters, labels and helpers and the debug read-outs.
 
+#include "audio/EAmbientSoundManager.h"
 #include "audio/EVoiceGrid.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSceneEvents.h"
@@ -247,7 +248,14 @@ void EScene::Tick()
     // 14. the visible area
     UpdateVisibleArea();
 
-    // 15. ambient sounds: see the ambient sound manager
+    // 15. ambient sounds
+    if (mAmbientSounds)
+    {
+        if (k7_ambientsound.GetBool())
+            mAmbientSounds->Update();
+        else
+            mAmbientSounds->Mute();
+    }
 
     // 16. ground spots
     UpdateSpots();
@@ -262,9 +270,13 @@ void EScene::Tick()
         effect->UpdateSound();
     }
 
-    // 20. occlusion (see the occlusion pass) and the selection feedback
+    // 20. occlusion and the selection feedback
     if (game != nullptr)
+    {
+        if (k7_doocclusion.GetBool())
+            UpdateOcclusion();
         UpdateSelectionFeedback(game);
+    }
 
     // 21. the editor's triggers, voice grid and compass
     if (editor)

@@ -1,4 +1,5 @@
 #include "../SceneTestFixture.h"
+#include "audio/EAmbientSoundManager.h"
 #include "audio/EVoiceGrid.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPSceneEvents.h"
@@ -23,6 +24,7 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitCamera.h"
+#include "platform/kit/KitEntity.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
 #include "render/CoreTime.h"
@@ -33,6 +35,8 @@
 #include <vector>
 
 extern ConsoleVar k7_showmousepos;
+extern ConsoleVar k7_ambientsound;
+extern ConsoleVar k7_doocclusion;
 // The renderer's debug switch belongs to the application, which registers
 // it; the tick finds it by name.
 ConsoleVar r_debug("r_debug", false, 0);
@@ -854,4 +858,50 @@ TEST_F(SceneTickTest, TheRendererDebugSwitchDrawsTheGridsDebugView)
     GetWorldHooks().drawLine3D = nullptr;
     // one line per grid corner
     EXPECT_EQ(lines, SceneGrid::kWidth * SceneGrid::kWidth);
+}
+
+TEST_F(SceneTickTest, AmbientSoundFollowsItsSwitch)
+{
+    EAmbientSoundManager* sounds = mScene->GetAmbientSounds();
+    ASSERT_NE(sounds, nullptr);
+    mScene->Tick();
+    EXPECT_EQ(sounds->GetUpdateCount(), 1);
+    EXPECT_FALSE(sounds->IsMuted());
+    k7_ambientsound.SetBool(false);
+    mScene->Tick();
+    k7_ambientsound.SetBool(true);
+    EXPECT_EQ(sounds->GetUpdateCount(), 1);
+    EXPECT_EQ(sounds->GetMuteCount(), 1);
+    EXPECT_TRUE(sounds->IsMuted());
+}
+
+TEST_F(SceneTickTest, TheOcclusionPassRunsInGameWhileSwitchedOn)
+{
+    SceneAppHooks& app = GetSceneAppHooks();
+    app.hasOcclusionQueries = [] { return true; };
+    app.isOccluded = [](const void*, const kit::BoundingBox&) { return true; };
+    ASSERT_TRUE(mScene->GetGrid().UpdateVisibleArea(
+        kit::Vector(-1000.0f, -1000.0f, 0.0f), kit::Vector(1000.0f, -1000.0f, 0.0f),
+        kit::Vector(1000.0f, 1000.0f, 0.0f), kit::Vector(-1000.0f, 1000.0f, 0.0f)));
+    kit::Entity entity;
+    EVehicle* vehicle = new EVehicle();
+    vehicle->mFunctionType = 1;
+    vehicle->SetPosition(kit::Vector(100.0f, 100.0f, 0.0f));
+    vehicle->ExtendBoundingBox(kit::Vector(50.0f, 50.0f, 0.0f), kit::Vector(150.0f, 150.0f, 100.0f));
+    vehicle->SetEntity(&entity);
+    Add(vehicle);
+    mScene->GetGrid().InsertActor(vehicle);
+
+    // without a game controller there is no pass
+    mScene->Tick();
+    EXPECT_EQ(vehicle->mOcclusionCounter, 0);
+    StartGame(0);
+    mScene->Tick();
+    EXPECT_EQ(vehicle->mOcclusionCounter, 1);
+    // switched off, the counter stays as it is
+    k7_doocclusion.SetBool(false);
+    mScene->Tick();
+    k7_doocclusion.SetBool(true);
+    EXPECT_EQ(vehicle->mOcclusionCounter, 1);
+    mScene->RemoveActor(vehicle);
 }
