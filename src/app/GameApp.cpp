@@ -214,7 +214,7 @@ bool GameApp_cl::GameTick()
     EScene* scene = EScene::GetInstance();
     if (scene != nullptr && (playing || editor != nullptr))
     {
-        scene->WorldTick(GetFrameTimes().smoothDelta);
+        scene->Tick();
         scene->CollectRenderLists();
         scene->DrawEditorOverlays();
         if (ERouteFinder* router = ERouteFinder::GetInstance())

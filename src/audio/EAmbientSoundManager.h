@@ -32,8 +32,29 @@ public:
     const BLWString& GetSoundName(int32_t index) const { return mSoundNames[static_cast<size_t>(index)]; }
     float GetSoundVolume(int32_t index) const { return mSoundVolumes[static_cast<size_t>(index)]; }
 
+    // Once per world tick: the emitters follow the listener while ambient
+    // sound is on (a muted manager sounds again), or fall silent. Counted,
+    // as no sample plays yet.
+    void Update()
+    {
+        mUpdates += 1;
+        mMuted = false;
+    }
+    void Mute()
+    {
+        mMutes += 1;
+        mMuted = true;
+    }
+    bool IsMuted() const { return mMuted; }
+    int32_t GetUpdateCount() const { return mUpdates; }
+    int32_t GetMuteCount() const { return mMutes; }
+
 private:
     // saved with the save game (name and factor per sound)
     std::vector<BLWString> mSoundNames;
     std::vector<float> mSoundVolumes;
+    // presentation (never saved)
+    bool mMuted = false;
+    int32_t mUpdates = 0;
+    int32_t mMutes = 0;
 };

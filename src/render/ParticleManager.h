@@ -57,6 +57,15 @@ public:
     bool IsPaused() const { return mPaused; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool IsEnabled() const { return mEnabled; }
+    // An effect whose emitters ran out; a restart runs it again.
+    void SetFinished(bool finished) { mFinished = finished; }
+    bool IsFinished() const { return mFinished; }
+    void Restart()
+    {
+        mFinished = false;
+        mRestarts += 1;
+    }
+    int32_t GetRestartCount() const { return mRestarts; }
     int32_t GetParticleCount() const { return mParticles; }
     void SetParticleCount(int32_t count) { mParticles = count; }
     // Its layers; a description is copied out and set up again as a whole.
@@ -91,6 +100,8 @@ private:
     kit::Matrix3 mRotation;
     bool mPaused = false;
     bool mEnabled = true;
+    bool mFinished = false;
+    int32_t mRestarts = 0;
     int32_t mParticles = 0;
     int32_t mNetworkId = 0;
     std::vector<ParticleLayerDescription> mLayers;

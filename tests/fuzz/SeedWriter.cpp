@@ -13,6 +13,7 @@
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPSceneEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSpotEvents.h"
 #include "game/map/EPolygon.h"
@@ -506,6 +507,9 @@ void MPEventSeeds()
     std::vector<std::unique_ptr<MPEvent>> spots;
     spots.push_back(std::move(blood));
     Seed("mpevents", "bloodspot", events(std::move(spots)));
+    std::vector<std::unique_ptr<MPEvent>> clock;
+    clock.push_back(std::make_unique<MPUpdateSceneTimeEvent>(23, 59, 30));
+    Seed("mpevents", "scene-time", events(std::move(clock)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -31,4 +31,6 @@ enum MPEventId : int32_t
 
     // server: a blood spot was laid
     kMPAddBloodspotEvent = 81,
+    // server: the scene's time of day
+    kMPUpdateSceneTimeEvent = 22,
 };

@@ -32,6 +32,9 @@ public:
     // surface while it is in the scene grid.
     bool GetUpdateHeight() const { return mUpdateHeight; }
     void SetUpdateHeight(bool update) { mUpdateHeight = update; }
+    // The per-frame step of the surface; counted until the water is drawn.
+    void Update() { mUpdates += 1; }
+    int32_t GetUpdateCount() const { return mUpdates; }
 
     // The surface the renderer's liquid pass draws; none until the liquid
     // has built it.
@@ -43,5 +46,6 @@ private:
     bool mVisible = true;
     float mLiquidFactor = 1.0f;
     bool mUpdateHeight = false;
+    int32_t mUpdates = 0;
     EPolygon mPolygon;
 };

@@ -7,4 +7,11 @@ class EStartEntryPoint : public EActor
 {
 public:
     EStartEntryPoint() : EActor(kActorStartEntryPoint) {}
+
+    // The editor's display of the point.
+    void SetEditorVisible(bool visible) { mEditorVisible = visible; }
+    bool IsEditorVisible() const { return mEditorVisible; }
+
+private:
+    bool mEditorVisible = false;
 };

@@ -34,9 +34,13 @@ public:
     // 0x10 while the area covers a corner.
     uint8_t mMarker1 = 0;
     uint8_t mMarker2 = 0;
+    // The editor's mesh of the area.
+    void SetMeshVisible(bool visible) { mMeshVisible = visible; }
+    bool IsMeshVisible() const { return mMeshVisible; }
 
 private:
     EPolygon mPolygon;
     BLString mTerrainName;
     float mHeight = 512.0f;
+    bool mMeshVisible = false;
 };

@@ -1,7 +1,10 @@
 #pragma once
-// A waiting point: where persons wait or gather.
+// A waiting point: where persons wait or gather, and where boats wait for
+// their transporter (kinds 6 and 7).
 
 #include "game/world/EActor.h"
+
+#include <cstdint>
 
 class EWaitingPoint : public EActor
 {
@@ -12,6 +15,25 @@ public:
     void SetActive(bool active) { mActive = active; }
     bool IsActive() const { return mActive; }
 
+    int32_t mKind = 0;
+    bool mEnabled = true;
+
+    // The editor's display of the point.
+    void SetEditorVisible(bool visible) { mEditorVisible = visible; }
+    bool IsEditorVisible() const { return mEditorVisible; }
+    // The marker that shows a selected boat where to go; the flag tells a
+    // ready transporter.
+    void SetHighlight(bool show, bool transporter)
+    {
+        mHighlighted = show;
+        mHighlightTransporter = transporter;
+    }
+    bool IsHighlighted() const { return mHighlighted; }
+    bool IsTransporterHighlight() const { return mHighlightTransporter; }
+
 private:
     bool mActive = true;
+    bool mEditorVisible = false;
+    bool mHighlighted = false;
+    bool mHighlightTransporter = false;
 };

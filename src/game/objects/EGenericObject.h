@@ -39,6 +39,7 @@ class EPrototype;
 class ERouterPath;
 class ETerrainType;
 class EWaitingPoint;
+class ParticleEffect;
 namespace kit
 {
 class Entity;
@@ -467,6 +468,32 @@ public:
     bool mPlayerUnit = false;
     float mHeatReceived = 0.0f;
 
+    // --- Per-frame operations (the scene's world tick) ---
+    //
+    // The movement between game ticks, advanced by the frame's step in
+    // seconds (the editor passes 0).
+    virtual void InterpolateTransform(float dt) { (void)dt; }
+    // Persons and vehicles have their own per-frame step here.
+    virtual void FrameHook() {}
+    // The status symbols shown above the object.
+    virtual void UpdateDisplay(float dt) { (void)dt; }
+    // The position and rotation of the engine entity into the object.
+    virtual void SyncFromPhysics() {}
+    virtual void UpdateLights(bool force) { (void)force; }
+    virtual void PauseAnimations() { mAnimationsPaused = true; }
+    virtual void ResumeAnimations() { mAnimationsPaused = false; }
+    bool AreAnimationsPaused() const { return mAnimationsPaused; }
+    // The editor's overlay model in the foreground, made from the prototype;
+    // RemoveEntity takes it away again.
+    virtual void CreateOverlayEntity(EPrototype* prototype) { mOverlayPrototype = prototype; }
+    virtual void RemoveEntity() { mOverlayPrototype = nullptr; }
+    EPrototype* GetOverlayPrototype() const { return mOverlayPrototype; }
+    // Set while the object moves, and once its placement is done.
+    bool IsMoving() const { return mMoving; }
+    bool IsPlaced() const { return mPlaced; }
+    bool mPlaced = true;
+    // The particle effect of a particle object's entity; not owned.
+    ParticleEffect* mParticleEffect = nullptr;
     // --- Render passes ---
     //
     // Occlusion: the counter runs from 0 to 4; above 3 the object is hidden
@@ -562,6 +589,8 @@ protected:
     int32_t mTerrainClass = 0;
     int32_t mBurnStage = 1;
     uint8_t mCreationFlag = 0;
+    bool mAnimationsPaused = false;
+    EPrototype* mOverlayPrototype = nullptr;
     bool mStatic = false;
     bool mRouteRegistered = true;
     bool mScanHighlight = false;

@@ -11,4 +11,13 @@ public:
         : EGenericObject(kActorObject, prototype, creationFlag)
     {
     }
+
+    // A traffic light's mode; in mode 3 the whole group steps together.
+    int32_t mTrafficMode = 0;
+    // One phase step of a traffic light.
+    virtual void UpdateTrafficLight() { mTrafficUpdates += 1; }
+    int32_t GetTrafficUpdateCount() const { return mTrafficUpdates; }
+
+private:
+    int32_t mTrafficUpdates = 0;
 };

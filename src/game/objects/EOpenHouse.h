@@ -27,11 +27,26 @@ public:
         return static_cast<int32_t>(mSquadOccupants.size() + mOccupants.size());
     }
 
+    // The roof and upper storeys.
+    void SetUpperPartsVisible(bool visible) { mUpperPartsVisible = visible; }
+    bool AreUpperPartsVisible() const { return mUpperPartsVisible; }
+    // No entrance door (width 0), or one narrower than 100 units.
+    bool HasNarrowEntrance() const { return mEntranceWidth < 100.0f; }
+    float mEntranceWidth = 0.0f;
+    // 0 switches the house light off; 1 and 2 its two light variants.
+    void SetHouseLight(int32_t mode) { mHouseLight = mode; }
+    int32_t GetHouseLight() const { return mHouseLight; }
+    // A turntable ladder can reach the house.
+    uint8_t mLadderTarget = 0;
+    // Persons inside wait for rescue while above 0.
+    int32_t mRescueValue = 0;
     // The entities of the door list and of the roof; not owned here yet.
     std::vector<kit::Entity*> mDoorEntities;
     kit::Entity* mRoofEntity = nullptr;
 
 private:
+    bool mUpperPartsVisible = true;
+    int32_t mHouseLight = 0;
     std::vector<EPerson*> mSquadOccupants;
     std::vector<EPerson*> mOccupants;
 };

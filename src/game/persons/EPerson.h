@@ -47,6 +47,10 @@ public:
     bool IsCarried() const { return mCarrierId != -1; }
     int32_t mCarrierId = -1;
     bool mLeavesBloodSpots = false;
+    // The editor's two target texts, shown in the person's label.
+    BLWString mTargetTexts[2];
+    // Places the editor's overlay entity at the person.
+    virtual void PlaceOverlayEntity() {}
     // At least 1 while the person is inside another object.
     int32_t mInsideCount = 0;
     // The entities attached to the person; not owned here yet.

@@ -2,7 +2,6 @@
 
 #include "audio/EAmbientSoundManager.h"
 #include "game/map/ESunLight.h"
-#include "game/world/DataChecksum.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
 
@@ -18,15 +17,6 @@ EScene::EScene()
     mAmbientSounds = std::make_unique<EAmbientSoundManager>();
     LoadMaterials();
     LoadMissionInfos();
-}
-
-void EScene::WorldTick(float timeStep)
-{
-    mTicks += 1;
-    // the multiplayer data checksum reads its next slice
-    if (DataChecksum* checksum = DataChecksum::GetInstance())
-        checksum->Step();
-    (void)timeStep;
 }
 
 void EScene::SetFogIntensity(float intensity)

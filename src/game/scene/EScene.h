@@ -11,6 +11,7 @@
 
 #include "game/map/EIconRenderer.h"
 #include "game/map/EPolygon.h"
+#include "game/map/EWeather.h"
 #include "game/router/ERouterPath.h"
 #include "game/scene/CameraLocation.h"
 #include "game/scene/SceneRegistries.h"
@@ -39,6 +40,14 @@ class ESceneCamera;
 class ESunLight;
 class EPrototype;
 struct PrototypeAnimation;
+namespace QOR
+{
+class Game;
+}
+namespace kit
+{
+class Entity;
+}
 
 // A time of day: hours 0-23, minutes and seconds 0-59.
 struct SceneTime
@@ -114,7 +123,17 @@ public:
 
     // Clear plus a fresh map's defaults; in the editor the default map.
     void Reset();
-    void WorldTick(float timeStep);
+    // The scene's step of the frame, in game and in the editor
+    // (EScene_Tick.cpp). It measures the objects' step itself from the core
+    // timer: the time since the last update that had time pass, at most one
+    // game tick at the current speed.
+    void Tick();
+    // Hands the ground points under the screen's four corners to the grid;
+    // nothing when a corner's ray meets nothing.
+    void UpdateVisibleArea();
+    SceneWeather& GetWeather() { return mWeather; }
+    // The generic object shown by the engine entity; null for none.
+    EGenericObject* FindGenericObjectByEntity(const kit::Entity* entity) const;
     int32_t GetTickCount() const { return mTicks; }
     // The weather's fog intensity, kept within 0 to 2.
     void SetFogIntensity(float intensity);
@@ -741,6 +760,21 @@ private:
     void ClearAdultAnimations();
     void ClearMissionInfos();
 
+    // world tick steps (EScene_Tick.cpp)
+    void DrawMouseReadout();
+    void UpdateEditorDisplay(uint32_t flags);
+    void UpdateAutosave();
+    void UpdateObjects(QOR::Game* game);
+    // A removed actor's entry in the running object update is cleared.
+    void ForgetInUpdateWalk(const EActor* actor);
+    void UpdateEditorObjects(uint32_t flags);
+    void DrawEditorLabel(EGenericObject* object, uint32_t flags, bool particle);
+    void UpdateSpots();
+    void UpdateTrafficLights();
+    void UpdateSelectionFeedback(QOR::Game* game);
+    void UpdateEditorTriggers();
+    void DrawCompass();
+
     // The kind maps of a type, into which registration enters the actor.
     ActorMap* MapOfKind(int32_t type);
     // The next automatic identifier that is free, offset included; -1 when
@@ -751,6 +785,17 @@ private:
     EActor* Register(EActor* actor, bool offset);
     int32_t mTicks = 0;
     float mFogIntensity = 0.0f;
+
+    // world tick state (presentation, never saved)
+    SceneWeather mWeather;
+    bool mAutosaveStarted = false;
+    float mLastAutosave = 0.0f;
+    bool mUpdateTimeStarted = false;
+    int32_t mLastUpdateMs = 0;
+    SceneTime mLastTimeSent;
+    bool mSunRefreshPending = true;
+    std::vector<EGenericObject*> mUpdateWalk;
+    bool mUpdateWalking = false;
 
     ActorMap mActors;
     ActorMap mDecals;

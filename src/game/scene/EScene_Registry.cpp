@@ -284,6 +284,7 @@ void EScene::RemoveActor(EActor* actor)
 {
     if (actor == nullptr)
         return;
+    ForgetInUpdateWalk(actor);
     const int32_t type = actor->GetType();
     EGenericObject* object = EActor::AsGenericObject(actor);
 
@@ -472,6 +473,7 @@ void EScene::FireListRemove(EFireObject* fireObject)
 
 void EScene::UpdateTableRemove(EGenericObject* object)
 {
+    ForgetInUpdateWalk(object);
     mUpdateTable.Remove(object);
 }
 

@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <functional>
 
+class BLWString;
 class EActor;
+class EPrototype;
 struct MessagePool;
+namespace kit
+{
+struct Vector;
+}
 
 struct EditorHooks
 {
@@ -42,6 +48,25 @@ struct EditorHooks
     // The scene emptied its message pools: the message editor refreshes its
     // pool list.
     std::function<void()> onMessagePoolsCleared;
+
+    // What the scene's world tick reads of the editor every frame.
+    // The display-flag word: a set bit hides or stops something.
+    std::function<uint32_t()> displayFlags;
+    // The editor's mode (0x800 and 0x10000 edit ground overlays).
+    std::function<int32_t()> mode;
+    // The mouse in screen pixels, from the editor's input state.
+    std::function<bool(float& x, float& y)> mousePosition;
+    // The world point under a screen position; false when there is none.
+    std::function<bool(float x, float y, kit::Vector& out)> pickWorldPosition;
+    // The autosave option and the editor's map writer.
+    std::function<bool()> autosaveEnabled;
+    std::function<bool(const BLWString& path)> saveMap;
+    // The voice-grid option.
+    std::function<bool()> voiceGridEnabled;
+    // The prototype of the overlay model that persons show (display flag
+    // bit 24); null when there is none.
+    std::function<EPrototype*()> overlayModel;
+
     // A message pool read from a map joins the message editor's list.
     std::function<void(MessagePool* pool)> onMessagePoolRead;
 

@@ -15,7 +15,8 @@
 namespace kit
 {
 class Texture;
-}
+struct Vector;
+} // namespace kit
 
 struct SceneAppHooks
 {
@@ -39,6 +40,10 @@ struct SceneAppHooks
     // view goes straight to the screen.
     std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
 
+    // The radar's marker at a world position, shown or hidden.
+    std::function<void(const kit::Vector& position, bool shown)> setRadarMarker;
+    // The application hides its overlays (the compass among them).
+    std::function<bool()> overlaysHidden;
     // The renderer's occlusion queries: whether it keeps them at all, and
     // whether the owner's box was hidden behind scenery at its last query
     // (false for a box outside the view).

@@ -43,6 +43,17 @@ public:
     // fetching commands' masks).
     int32_t mEquipmentBits = 0;
 
+    // The editor's two target texts, shown in the vehicle's label.
+    BLWString mTargetTexts[2];
+    // What the selection feedback reads of the special function: the
+    // pontoon's two state fields (both clear: ready to lay a bridge), the
+    // open house that the turntable ladder aims at (-1 none), and the boat
+    // transporter's lowered ramp.
+    int32_t mPontoonState[2] = {0, 0};
+    int32_t mLadderTargetId = -1;
+    bool mRampDown = false;
+    bool IsReadyToLoad() const { return mRampDown; }
+
 private:
     int32_t mSlotNumber = -1;
 };

@@ -135,7 +135,7 @@ TEST_F(SceneLifecycleTest, WipeSceneMidGameThenTheSceneIsUsedAgain)
     EActor* decal = mScene->CreateDecal();
     ASSERT_NE(decal, nullptr);
     EXPECT_EQ(mScene->GetActor(decal->GetId()), decal);
-    mScene->WorldTick(0.05f);
+    mScene->Tick();
     mScene->Clear();
     ExpectEmpty();
 }

@@ -1,0 +1,54 @@
+#pragma once
+// The scene's weather layers. So far each keeps the steps the world tick
+// hands it; rain, hail, meteors, snow, lightning and storm effects come with
+// the map's environment.
+
+#include <cstdint>
+
+class WeatherLayer
+{
+public:
+    virtual ~WeatherLayer() = default;
+    // One world tick's step of dt seconds.
+    void Update(float dt)
+    {
+        mUpdates += 1;
+        mLastStep = dt;
+    }
+    int32_t GetUpdateCount() const { return mUpdates; }
+    float GetLastStep() const { return mLastStep; }
+
+private:
+    int32_t mUpdates = 0;
+    float mLastStep = 0.0f;
+};
+
+class WeatherRain : public WeatherLayer
+{
+};
+class WeatherHail : public WeatherLayer
+{
+};
+class WeatherMeteor : public WeatherLayer
+{
+};
+class WeatherSnow : public WeatherLayer
+{
+};
+class WeatherFlash : public WeatherLayer
+{
+};
+class WeatherStorm : public WeatherLayer
+{
+};
+
+// The layers the scene owns, updated in this order.
+struct SceneWeather
+{
+    WeatherRain rain;
+    WeatherHail hail;
+    WeatherMeteor meteor;
+    WeatherSnow snow;
+    WeatherFlash flash;
+    WeatherStorm storm;
+};
