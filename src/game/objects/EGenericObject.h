@@ -7,6 +7,7 @@
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
+#include "render/RenderCollection.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     // Decides whether the object needs no per-frame update and stores it.
     bool UpdateStaticFlag();
     bool IsStatic() const { return mStatic; }
+    // The flag as a save game's directory stores it.
+    void SetStatic(bool isStatic) { mStatic = isStatic; }
     // The replication state of a plain object: 0 when nothing about it
     // changes while the game runs, 6 when it must always be sent, 1 for a
     // light bound to a traffic controller.
@@ -131,9 +134,37 @@ public:
     bool IsSquadUnit() const;
     // Where the object stands: its entity's position, else its box centre.
     kit::Vector GetWorldPosition() const;
+    // False while the object refuses new orders.
+    bool CanTakeOrders() const { return !mRefusesOrders; }
+    bool mRefusesOrders = false;
     bool mSelectable = true;
     bool mCommandable = false;
     int32_t mOwner = 0;
+
+    // --- Render passes ---
+    //
+    // Occlusion: the counter runs from 0 to 4; above 3 the object is hidden
+    // behind scenery and shows through it. The reference point is the
+    // object's centre while it is hidden, else the off-map point.
+    static kit::Vector OffMapPoint() { return kit::Vector(-65500.0f, 65500.0f, -65500.0f, 1.0f); }
+    int32_t mOcclusionCounter = 0;
+    kit::Vector mOcclusionPoint = OffMapPoint();
+    // Not hidden, and the scene-grid cell under its position is visible.
+    bool IsOnVisibleCell() const;
+    // Rebuilds the entity's render effect from the occlusion counter: while
+    // it is above 3 the entity draws in front of the scenery.
+    virtual void RefreshRenderEffect();
+    // Drawn in the renderer's extra pass.
+    bool mExtraRenderPass = false;
+    // Every frame: the entity joins the extra collection when the object is
+    // flagged for it and its box is in view; its fire objects collect their
+    // smut marks.
+    virtual void CollectForRender(EntityCollection& extra);
+    // The editor's overlay of the object (persons, vehicles and open houses
+    // draw one).
+    virtual void DrawEditorOverlay() {}
+    // The entities of the object's child models; not owned here yet.
+    std::vector<kit::Entity*> mChildEntities;
 
     // ---- Command table (EGenericObject_Commands.cpp) ----
     // The player commands the object takes, by the command's group number

@@ -20,6 +20,7 @@
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
+#include "render/RenderCollection.h"
 
 #include <cstdint>
 #include <list>
@@ -27,6 +28,7 @@
 #include <vector>
 
 class BLFile;
+class EAmbientSoundManager;
 class EArchive;
 class EFirehose;
 class EDroneScanEffect;
@@ -113,8 +115,6 @@ public:
     // Clear plus a fresh map's defaults; in the editor the default map.
     void Reset();
     void WorldTick(float timeStep);
-    void PostTickUpdate();
-    void PostTickCleanup();
     int32_t GetTickCount() const { return mTicks; }
     // The weather's fog intensity, kept within 0 to 2.
     void SetFogIntensity(float intensity);
@@ -462,6 +462,28 @@ public:
     // raises the hose counter above every identifier it read.
     bool SerializeFireHosesTo(EArchive* archive) const;
     bool SerializeFireHosesFrom(EArchive* archive);
+    // --- The save-game body (EScene_SaveBody*.cpp) ---
+    //
+    // The running world after a save game's header: the actor directory,
+    // then every actor's state, the registries, the settings and the parts
+    // of other subsystems (ScenePartHooks.h). Without a game controller
+    // both first start one.
+    static constexpr int32_t kSaveBodyVersion = 291;
+    // False when a value or a part could not be written; the archive then
+    // holds a truncated body.
+    bool SerializeTo(EArchive* archive);
+    // Reads a body into the scene. A newer version or another modification
+    // is refused before the scene is emptied; a later failure keeps what was
+    // read so far for the caller's recovery.
+    bool SerializeFrom(EArchive* archive);
+    // The directory pass's registration: the maps only (no InitInstance, no
+    // network, no router, no editor), and the update table for a generic
+    // object that is not static. Answers the actor registered under the
+    // identifier: the argument, or the one that holds it already (the
+    // argument then stays the caller's).
+    EActor* RegisterActorForLoad(EActor* actor, bool offset);
+    bool IsLoadingSaveGame() const { return mLoadingSaveGame; }
+
     // --- Unit groups (EScene_Groups.cpp) ---
     //
     // Six groups, 0 to 5, of object identifiers; other indexes are ignored
@@ -579,6 +601,10 @@ public:
     // Set by every change of a selection; the network's sender clears it.
     bool IsSelectionChanged() const { return mSelectionChanged; }
     void SetSelectionChanged(bool changed) { mSelectionChanged = changed; }
+    // A client: when the selection changed since the last send, the
+    // identifiers of the acting player's selection go to the server (in
+    // selection order) and the flag is cleared.
+    void SendSelectionIfChanged();
     // True when the object joined the selection now. In game only visible,
     // unblocked, selectable persons and vehicles that are not wrecked join;
     // the running mission may veto squad units, which then stay out and
@@ -658,6 +684,41 @@ public:
     // until the scene goes. FindCrosshair makes none.
     ECrosshair* GetCrosshair();
     ECrosshair* FindCrosshair() const { return mCrosshair.get(); }
+
+    // --- Per-frame passes for the renderer and the editor
+    // (EScene_Passes.cpp) ---
+    //
+    // The occlusion pass: the player's squad vehicles and squad persons on
+    // visible cells count up while the renderer finds them hidden behind
+    // scenery and down while not (0 to 4); crossing 3 either way refreshes
+    // their render effect. During a cutscene or a camera flight nobody is
+    // marked and marked units are reset. Nothing without occlusion queries.
+    void UpdateOcclusion();
+    // After the world tick: the spot renderer rebuilds its batches, the
+    // extra pass and the liquid pass collect what is in view.
+    void CollectRenderLists();
+    EntityCollection& GetExtraRenderCollection() { return mExtraRenderCollection; }
+    MeshObjectCollection& GetLiquidCollection() { return mLiquidCollection; }
+    // The visible engine entities of the generic objects on visible cells;
+    // false when no such object exists.
+    bool CollectVisibleObjectEntities(EntityCollection* collection);
+    // After the world tick, in the editor: the objects' overlays, editor
+    // markers and stopping point areas; the paths in the editor and, with
+    // k7_showpaths, in game.
+    void DrawEditorOverlays();
+    // Decals close together share one visibility object, that of the decal
+    // with the lowest identifier whose neighbourhood query found them; a
+    // decal found by several queries ends in the last one's group.
+    void GroupDecalVisibility();
+    // The ambient sounds and the grid's ambient bits, rebuilt from every
+    // ambient polygon that is not hidden.
+    void RebuildAmbientEmitters();
+    // Takes every ambient polygon's bits out of the grid, then rebuilds.
+    void RebuildAmbientPolys();
+    EAmbientSoundManager* GetAmbientSounds() const { return mAmbientSounds.get(); }
+    // The key under which the object is in the generic-object map; -1 for
+    // null or an object that is not there.
+    int32_t GetGenericObjectId(const EGenericObject* object) const;
 
 private:
     // The flight step and the camera path step of UpdateCamera.
@@ -762,6 +823,14 @@ private:
     BLString mSunGradient;
     BLString mTerrainFile;
 
+    // the save-game body (EScene_SaveBodyRead.cpp)
+    bool ReadSaveBody(EArchive* archive, int32_t version);
+    bool ReadSaveBodyActors(EArchive* archive);
+    bool ReadSaveBodyRegistries(EArchive* archive);
+    bool ReadSaveBodyEnvironment(EArchive* archive);
+    bool ReadSaveBodyParts(EArchive* archive, int32_t version);
+    bool mLoadingSaveGame = false;
+
     FirehoseMap mFireHoses;
     // unit groups and vehicle slots (saved)
     void ClearGroupsAndSlots();
@@ -834,4 +903,8 @@ private:
     int32_t mScoring[kScoringValues] = {};
     std::vector<MapPoint> mWaypointLists[kWaypointLists];
     BLString mTargetName;
+    // per-frame passes (presentation, never saved)
+    std::unique_ptr<EAmbientSoundManager> mAmbientSounds;
+    EntityCollection mExtraRenderCollection;
+    MeshObjectCollection mLiquidCollection;
 };
