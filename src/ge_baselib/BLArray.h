@@ -261,6 +261,13 @@ public:
 
     // Forgets the items in use and keeps the storage.
     void Clear() { mCount = 0; }
+    // Keeps the first count items in use; a count outside 0 to the count in
+    // use changes nothing. The storage stays.
+    void Truncate(int32_t count)
+    {
+        if (count >= 0 && count < mCount)
+            mCount = count;
+    }
 
     T& operator[](int32_t index) { return mArray[index]; }
     const T& operator[](int32_t index) const { return mArray[index]; }

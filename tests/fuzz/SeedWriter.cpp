@@ -21,6 +21,7 @@
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouterPath.h"
 #include "game/router/ERouterPolygon.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
@@ -378,6 +379,35 @@ void RouterPolygonSeeds()
     Seed("routerpolygon", "save", Selected(1, ArchiveFile(save, false)));
     Seed("routerpolygon", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
     Seed("routerpolygon", "message", Selected(0, Message(save, 0)));
+}
+
+void RouterPathSeeds()
+{
+    ERouterPath curves(ERouterPath::kTypeCurve);
+    curves.AppendPoint(kit::Vector(10, 20, 3), 0.0f, 0);
+    ERouterCurve bend;
+    bend.SetCubic(kit::Vector(10, 20, 3), kit::Vector(60, 20, 3), kit::Vector(110, 70, 3),
+                  kit::Vector(110, 120, 3));
+    curves.AppendCurve(kit::Vector(110, 120, 3), bend, 1);
+    ERouterCurve back;
+    back.SetQuartic(kit::Vector(110, 120, 3), kit::Vector(110, 140, 3), kit::Vector(110, 160, 3),
+                    kit::Vector(110, 180, 3), kit::Vector(110, 200, 3));
+    curves.AppendCurve(kit::Vector(110, 200, 3), back, 2);
+    ERouterPath polyline(ERouterPath::kTypePolyline);
+    polyline.AppendPoint(kit::Vector(0, 0, 0), 0.0f, 0);
+    polyline.AppendPoint(kit::Vector(30, 40, -32768.4f), 6.28f, 1);
+    polyline.AppendPoint(kit::Vector(-65500, 65500, -65500), 0.019f, 2);
+    const ERouterPath empty;
+    const auto save = [&](EArchive& archive)
+    {
+        curves.SerializeTo(&archive);
+        polyline.SerializeTo(&archive);
+        empty.SerializeTo(&archive);
+        curves.SerializeRangeTo(&archive, 1, 3);
+    };
+    Seed("routerpath", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("routerpath", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+    Seed("routerpath", "message", Selected(0, Message(save, 0)));
 }
 
 void SceneGridSeeds()
@@ -1034,6 +1064,7 @@ int main(int argc, char** argv)
     BitStreamSeeds();
     PolygonSeeds();
     RouterPolygonSeeds();
+    RouterPathSeeds();
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();

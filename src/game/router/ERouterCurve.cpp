@@ -1,5 +1,7 @@
 #include "game/router/ERouterCurve.h"
 
+#include "ge_baselib/EArchive.h"
+
 #include <cmath>
 
 namespace
@@ -21,6 +23,16 @@ kit::Vector Delta(const kit::Vector& from, const kit::Vector& to)
 
 } // namespace
 
+bool ReadCoarsePosition(EArchive* archive, kit::Vector& out)
+{
+    // ReadPosition leaves the values untouched when the record is cut off.
+    float position[3] = {std::nanf(""), 0.0f, 0.0f};
+    if (archive->ReadPosition(position) <= 0 || std::isnan(position[0]))
+        return false;
+    out = kit::Vector(position[0], position[1], position[2], 1.0f);
+    return true;
+}
+
 void ERouterCurve::SetPoints(int32_t degree, const kit::Vector* points)
 {
     mDegree = static_cast<int8_t>(degree);
@@ -30,9 +42,16 @@ void ERouterCurve::SetPoints(int32_t degree, const kit::Vector* points)
         delta = kit::Vector();
     for (int32_t i = 0; i <= degree; ++i)
         mPoints[i] = points[i];
-    for (int32_t i = 0; i < degree; ++i)
+    Recompute();
+}
+
+void ERouterCurve::Recompute()
+{
+    for (kit::Vector& delta : mDeltas)
+        delta = kit::Vector();
+    for (int32_t i = 0; i < mDegree && i < kMaxDegree; ++i)
         mDeltas[i] = Delta(mPoints[i], mPoints[i + 1]);
-    mLength = GetLengthAt(1.0f);
+    mLength = mDegree == 0 ? 0.0f : GetLengthAt(1.0f);
 }
 
 void ERouterCurve::SetLine(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2)
@@ -46,6 +65,62 @@ void ERouterCurve::SetCubic(const kit::Vector& p0, const kit::Vector& p1, const 
 {
     const kit::Vector points[4] = {p0, p1, p2, p3};
     SetPoints(3, points);
+}
+
+void ERouterCurve::SetQuartic(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2,
+                              const kit::Vector& p3, const kit::Vector& p4)
+{
+    const kit::Vector points[5] = {p0, p1, p2, p3, p4};
+    SetPoints(4, points);
+}
+
+bool ERouterCurve::operator==(const ERouterCurve& other) const
+{
+    if (mDegree != other.mDegree)
+        return false;
+    for (int32_t i = 0; i <= mDegree && i <= kMaxDegree; ++i)
+    {
+        const kit::Vector& a = mPoints[i];
+        const kit::Vector& b = other.mPoints[i];
+        if (a.x != b.x || a.y != b.y || a.z != b.z)
+            return false;
+    }
+    return true;
+}
+
+bool ERouterCurve::SerializeTo(EArchive* archive) const
+{
+    if (archive == nullptr)
+        return false;
+    archive->WriteChar(static_cast<char>(mDegree));
+    for (int32_t i = 0; i <= mDegree && i <= kMaxDegree; ++i)
+    {
+        const float position[3] = {mPoints[i].x, mPoints[i].y, mPoints[i].z};
+        archive->WritePosition(position);
+    }
+    return true;
+}
+
+bool ERouterCurve::SerializeFrom(EArchive* archive)
+{
+    if (archive == nullptr)
+        return false;
+    char degree = 0;
+    if (archive->ReadChar(&degree) <= 0)
+        return false;
+    const int8_t signedDegree = static_cast<int8_t>(degree);
+    if (signedDegree > kMaxDegree)
+        return false;
+    ERouterCurve read;
+    read.mDegree = signedDegree;
+    for (int32_t i = 0; i <= read.mDegree; ++i)
+    {
+        if (!ReadCoarsePosition(archive, read.mPoints[i]))
+            return false;
+    }
+    read.Recompute();
+    *this = read;
+    return true;
 }
 
 kit::Vector ERouterCurve::GetPoint(float t) const

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class EArchive;
+
 class ERouterCurve
 {
 public:
@@ -23,6 +25,8 @@ public:
     // of length 0.
     void SetLine(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2);
     void SetCubic(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2, const kit::Vector& p3);
+    void SetQuartic(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2,
+                    const kit::Vector& p3, const kit::Vector& p4);
 
     // The point and dB/dt at t in [0, 1]; (0, 0, 0, 1) for a degree other
     // than 2 to 4.
@@ -35,15 +39,33 @@ public:
     // bisection of at most 16 steps that stops within 0.2 units.
     float GetParameterAtLength(float length) const;
 
+    // Equal when the degrees match and control points 0 to the degree agree
+    // exactly in x, y and z; w, the deltas and the length are not compared.
+    bool operator==(const ERouterCurve& other) const;
+    bool operator!=(const ERouterCurve& other) const { return !(*this == other); }
+
+    // The record: the degree as a byte, then the control points 0 to the
+    // degree as coarse positions (whole units). Deltas and length are not
+    // stored; the reader recomputes them. A degree above 4 or a cut-off
+    // record fails the read and leaves the curve as it was.
+    bool SerializeTo(EArchive* archive) const;
+    bool SerializeFrom(EArchive* archive);
+
     int32_t GetDegree() const { return mDegree; }
     const kit::Vector& GetControlPoint(int32_t index) const { return mPoints[index]; }
     float GetLength() const { return mLength; }
 
 private:
     void SetPoints(int32_t degree, const kit::Vector* points);
+    // The deltas below the degree and the length, from the points.
+    void Recompute();
 
     int8_t mDegree = 0;
     kit::Vector mPoints[kMaxDegree + 1];
     kit::Vector mDeltas[kMaxDegree];
     float mLength = 0.0f;
 };
+
+// Reads one coarse position (see EArchive::ReadPosition) into x, y and z with
+// w 1; false, with out untouched, when the record is cut off.
+bool ReadCoarsePosition(EArchive* archive, kit::Vector& out);

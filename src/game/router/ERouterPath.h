@@ -15,6 +15,9 @@
 
 #include <cstdint>
 
+class EArchive;
+class IRouterDebugDraw;
+
 struct ERouterPathNode
 {
     kit::Vector mPosition;
@@ -40,18 +43,44 @@ public:
 
     ERouterPath() = default;
     explicit ERouterPath(int32_t type) : mType(type) {}
+    ERouterPath(const ERouterPath& other) = default;
+    // Copies type, nodes and curves and marks the path changed.
+    ERouterPath& operator=(const ERouterPath& other);
 
     // Type 0, no nodes and no curves; the storage stays for reuse.
     void Clear();
+    // Releases the storage of both arrays as well.
+    void Free();
 
+    // Building; each marks the path changed.
     // Appends a node at the 2-D distance from the last one (0 for the
-    // first); curve paths get a point curve with it.
+    // first) with the heading as given; curve paths get a point curve with
+    // it.
     void AppendPoint(const kit::Vector& position, float heading, int32_t moveFlags);
     // Appends a node at the curve's end (the position as given) and a copy
     // of the curve; the distance grows by the curve's length and the heading
     // is its end tangent's, turned by pi when reversing.
     void AppendCurve(const kit::Vector& end, const ERouterCurve& curve, int32_t moveFlags);
+    // Appends the other path's nodes from the first index on, recomputing
+    // distances (and, for curve paths, headings). A path without a type takes
+    // the other's; a path of the other family (polyline and curve path)
+    // appends nothing. With join set, a curve path's first appended node is
+    // reached over a straight line from this path's last node.
+    void AppendPath(const ERouterPath& other, int32_t first, bool join);
+    void AppendPath(const ERouterPath& other, bool join) { AppendPath(other, 0, join); }
+    // Replaces the nodes after first up to and including last by one node
+    // reached over the curve; the nodes behind move up and their distances
+    // follow. With refuseLonger set, a replacement that makes the cumulative
+    // distance at last more than 1.1 times longer is refused (false). The
+    // path is marked changed either way. Curve paths only; indices outside
+    // 0 <= first < last < count are refused.
+    bool ReplaceWithCurve(int32_t first, int32_t last, const ERouterCurve& curve, int32_t moveFlags,
+                          bool refuseLonger);
+    // Keeps the first count nodes and curves; 0 or less empties the path
+    // like Clear, more than the node count keeps everything.
+    void Truncate(int32_t count);
 
+    // Queries by distance; none reads a node of an empty path.
     // The last node's distance; 0 when empty.
     float GetLength() const;
     // The index of the node that ends the segment holding the distance: 1
@@ -62,8 +91,45 @@ public:
     // inside the path, the length beyond it.
     float GetSegmentStartDistance(int32_t index) const;
     // The point at the distance; (0, 0, 0, 1) for an empty path or a type
-    // outside 1 to 4.
+    // outside 1 to 4. Along a polyline segment the point moves in the 3-D
+    // direction of the segment by the 2-D distance.
     kit::Vector GetPositionAtDistance(float distance) const;
+    // The heading at the distance; 0 for an empty path or an unknown type.
+    float GetDirectionAtDistance(float distance) const;
+    // Both at once; an empty path or an unknown type gives x, y, z and the
+    // heading 0 and leaves w as it is.
+    void GetPlacementAtDistance(float distance, kit::Vector& position, float& heading) const;
+    // The movement flags of the segment holding the distance: 1 everywhere
+    // on types 2 and 3; 0 for an empty path, below 0 and from the length on.
+    int32_t GetMoveFlagsAtDistance(float distance) const;
+    // How far ahead of the distance a mover may plan: distance + lookAhead,
+    // or one unit past the end of the current segment when the segment that
+    // holds distance + lookAhead runs the other way (forwards/reversing).
+    float GetLookAheadLimit(float distance, float lookAhead) const;
+
+    // Network delta and records.
+    // The first index at which the paths differ (position x, y, z, heading,
+    // distance, flags and, for curve paths, the curve); -1 when they are
+    // equal, the shorter count when one only has more nodes.
+    int32_t FindFirstDifference(const ERouterPath& other) const;
+    // Writes nodes (and curves) start to end - 1 as a record of a path of
+    // that many nodes; indices are clamped to the path.
+    bool SerializeRangeTo(EArchive* archive, int32_t start, int32_t end) const;
+    // The packed record: type byte, 16-bit node count, per node the coarse
+    // position, heading x 100 as 16 bits, the distance (not during a
+    // network game) and the flags byte; curve paths add the curve count and
+    // the curves.
+    bool SerializeTo(EArchive* archive) const;
+    // Reads the record; a negative count, a curve count other than the node
+    // count of a curve path, a curve of degree above 4 or a cut-off record
+    // fails the read and leaves the path as it was.
+    bool SerializeFrom(EArchive* archive);
+
+    // Draws the path for the current frame; with no drawer given, through
+    // the kit.
+    void DebugDraw(uint8_t red, uint8_t green, uint8_t blue, bool useNodeHeights, bool showCoordinates,
+                   bool showIndices, bool curveHeights, bool showHeadings,
+                   IRouterDebugDraw* draw = nullptr) const;
 
     int32_t GetType() const { return mType; }
     void SetType(int32_t type) { mType = type; }
@@ -77,6 +143,10 @@ public:
 private:
     bool IsCurveType() const { return mType == kTypeCurveForward || mType == kTypeCurve; }
     bool IsKnownType() const { return mType >= kTypePolyline && mType <= kTypeCurve; }
+    bool IsPolylineType() const { return mType == kTypePolyline || mType == kTypePolylineForward; }
+    // The segment's reversing bit as the path type honours it.
+    bool IsReversing(int32_t node) const;
+    bool WriteRange(EArchive* archive, int32_t start, int32_t end) const;
 
     int32_t mType = kTypeEmpty;
     BLVector<ERouterPathNode> mNodes;
