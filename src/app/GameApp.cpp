@@ -215,8 +215,8 @@ bool GameApp_cl::GameTick()
     if (scene != nullptr && (playing || editor != nullptr))
     {
         scene->WorldTick(GetFrameTimes().smoothDelta);
-        scene->PostTickUpdate();
-        scene->PostTickCleanup();
+        scene->CollectRenderLists();
+        scene->DrawEditorOverlays();
         if (ERouteFinder* router = ERouteFinder::GetInstance())
             router->Update();
     }

@@ -47,8 +47,9 @@ const char* Missing(const char* name)
     return T::GetInstance() == nullptr ? name : nullptr;
 }
 
-// The scene's render settings reach the application; saving and loading a
-// game stay refused until the application reads and writes save games.
+// The scene's render settings and occlusion tests reach the application;
+// saving and loading a game stay refused until the application reads and
+// writes save games.
 void InstallSceneAppHooks()
 {
     SceneAppHooks& hooks = GetSceneAppHooks();
@@ -76,6 +77,9 @@ void InstallSceneAppHooks()
     };
     hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
     { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
+    hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
+    hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
+    { return g_app != nullptr && g_app->IsOccluded(owner, box); };
 }
 
 // The game speed reaches the application's animation speed, and the

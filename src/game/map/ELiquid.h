@@ -5,6 +5,13 @@
 #include "game/map/EPolygon.h"
 #include "game/world/EActor.h"
 
+#include <memory>
+
+namespace kit
+{
+class MeshBufferObject;
+} // namespace kit
+
 class ELiquid : public EActor
 {
 public:
@@ -26,7 +33,13 @@ public:
     bool GetUpdateHeight() const { return mUpdateHeight; }
     void SetUpdateHeight(bool update) { mUpdateHeight = update; }
 
+    // The surface the renderer's liquid pass draws; none until the liquid
+    // has built it.
+    kit::MeshBufferObject* GetSurface() const { return mSurface.get(); }
+    void SetSurface(std::shared_ptr<kit::MeshBufferObject> surface) { mSurface = std::move(surface); }
+
 private:
+    std::shared_ptr<kit::MeshBufferObject> mSurface;
     bool mVisible = true;
     float mLiquidFactor = 1.0f;
     bool mUpdateHeight = false;

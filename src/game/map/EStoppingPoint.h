@@ -7,4 +7,7 @@ class EStoppingPoint : public EActor
 {
 public:
     EStoppingPoint() : EActor(kActorStoppingPoint) {}
+    // The editor's display of the area in which vehicles stop; the area
+    // comes with the stopping point's own data.
+    virtual void DrawArea() {}
 };

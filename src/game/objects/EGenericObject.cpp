@@ -6,6 +6,8 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/EditorHooks.h"
 #include "game/world/EFireObject.h"
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitEntity.h"
 
 BLString EGenericObject::GetPrototypeFileA() const
 {
@@ -94,4 +96,32 @@ float EGenericObject::GetMaxFireTemperature() const
         any = true;
     }
     return highest;
+}
+
+// --- Render passes ---
+
+bool EGenericObject::IsOnVisibleCell() const
+{
+    const EScene* scene = EScene::GetInstance();
+    return !mHidden && scene != nullptr && scene->GetGrid().IsCellVisible(mPosition);
+}
+
+void EGenericObject::RefreshRenderEffect()
+{
+    // a unit hidden behind scenery draws over it, so that the player keeps
+    // seeing his own units
+    if (mEntity != nullptr)
+        mEntity->SetAlwaysInForeGround(mOcclusionCounter > 3);
+}
+
+void EGenericObject::CollectForRender(EntityCollection& extra)
+{
+    if (mExtraRenderPass && mEntity != nullptr && !mBoxEmpty &&
+        kit::GetMainRenderContext().GetViewFrustum().TouchesBox(kit::BoundingBox(mBoxMin, mBoxMax)))
+        extra.Add(mEntity);
+    for (EActor* actor : mFireObjects)
+    {
+        if (EFireObject* fire = EActor::AsFireObject(actor))
+            fire->CollectSmut();
+    }
 }

@@ -7,6 +7,7 @@
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
+#include "render/RenderCollection.h"
 
 #include <cstdint>
 #include <memory>
@@ -134,6 +135,31 @@ public:
     bool mSelectable = true;
     bool mCommandable = false;
     int32_t mOwner = 0;
+
+    // --- Render passes ---
+    //
+    // Occlusion: the counter runs from 0 to 4; above 3 the object is hidden
+    // behind scenery and shows through it. The reference point is the
+    // object's centre while it is hidden, else the off-map point.
+    static kit::Vector OffMapPoint() { return kit::Vector(-65500.0f, 65500.0f, -65500.0f, 1.0f); }
+    int32_t mOcclusionCounter = 0;
+    kit::Vector mOcclusionPoint = OffMapPoint();
+    // Not hidden, and the scene-grid cell under its position is visible.
+    bool IsOnVisibleCell() const;
+    // Rebuilds the entity's render effect from the occlusion counter: while
+    // it is above 3 the entity draws in front of the scenery.
+    virtual void RefreshRenderEffect();
+    // Drawn in the renderer's extra pass.
+    bool mExtraRenderPass = false;
+    // Every frame: the entity joins the extra collection when the object is
+    // flagged for it and its box is in view; its fire objects collect their
+    // smut marks.
+    virtual void CollectForRender(EntityCollection& extra);
+    // The editor's overlay of the object (persons, vehicles and open houses
+    // draw one).
+    virtual void DrawEditorOverlay() {}
+    // The entities of the object's child models; not owned here yet.
+    std::vector<kit::Entity*> mChildEntities;
 
     // ---- Command table (EGenericObject_Commands.cpp) ----
     // The player commands the object takes, by the command's group number

@@ -22,6 +22,10 @@ public:
         return static_cast<int32_t>(mSquadOccupants.size() + mOccupants.size());
     }
 
+    // The entities of the door list and of the roof; not owned here yet.
+    std::vector<kit::Entity*> mDoorEntities;
+    kit::Entity* mRoofEntity = nullptr;
+
 private:
     std::vector<EPerson*> mSquadOccupants;
     std::vector<EPerson*> mOccupants;

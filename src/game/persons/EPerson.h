@@ -32,6 +32,10 @@ public:
     // blood spots while this flag is set.
     int32_t mInjuryKind = 0;
     bool mLeavesBloodSpots = false;
+    // At least 1 while the person is inside another object.
+    int32_t mInsideCount = 0;
+    // The entities attached to the person; not owned here yet.
+    kit::Entity* mAttachmentEntities[2] = {};
 
 private:
     EOpenHouse* mHouse = nullptr;

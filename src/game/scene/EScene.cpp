@@ -1,5 +1,6 @@
 #include "game/scene/EScene.h"
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/map/ESunLight.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/ESceneCamera.h"
@@ -14,6 +15,7 @@ EScene::EScene()
     ConstructEnvironment();
     LoadAnimationInfo();
     mIconRenderer = std::make_unique<EIconRenderer>();
+    mAmbientSounds = std::make_unique<EAmbientSoundManager>();
     LoadMaterials();
     LoadMissionInfos();
 }
@@ -25,16 +27,6 @@ void EScene::WorldTick(float timeStep)
     if (DataChecksum* checksum = DataChecksum::GetInstance())
         checksum->Step();
     (void)timeStep;
-}
-
-void EScene::PostTickUpdate()
-{
-    // Updates what follows the world tick; the scene holds no actor.
-}
-
-void EScene::PostTickCleanup()
-{
-    // Removes the actors the tick marked for removal; the scene holds none.
 }
 
 void EScene::SetFogIntensity(float intensity)

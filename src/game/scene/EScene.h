@@ -20,6 +20,7 @@
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
+#include "render/RenderCollection.h"
 
 #include <cstdint>
 #include <list>
@@ -27,6 +28,7 @@
 #include <vector>
 
 class BLFile;
+class EAmbientSoundManager;
 class EArchive;
 class EFirehose;
 class EDroneScanEffect;
@@ -113,8 +115,6 @@ public:
     // Clear plus a fresh map's defaults; in the editor the default map.
     void Reset();
     void WorldTick(float timeStep);
-    void PostTickUpdate();
-    void PostTickCleanup();
     int32_t GetTickCount() const { return mTicks; }
     // The weather's fog intensity, kept within 0 to 2.
     void SetFogIntensity(float intensity);
@@ -661,6 +661,41 @@ public:
     ECrosshair* GetCrosshair();
     ECrosshair* FindCrosshair() const { return mCrosshair.get(); }
 
+    // --- Per-frame passes for the renderer and the editor
+    // (EScene_Passes.cpp) ---
+    //
+    // The occlusion pass: the player's squad vehicles and squad persons on
+    // visible cells count up while the renderer finds them hidden behind
+    // scenery and down while not (0 to 4); crossing 3 either way refreshes
+    // their render effect. During a cutscene or a camera flight nobody is
+    // marked and marked units are reset. Nothing without occlusion queries.
+    void UpdateOcclusion();
+    // After the world tick: the spot renderer rebuilds its batches, the
+    // extra pass and the liquid pass collect what is in view.
+    void CollectRenderLists();
+    EntityCollection& GetExtraRenderCollection() { return mExtraRenderCollection; }
+    MeshObjectCollection& GetLiquidCollection() { return mLiquidCollection; }
+    // The visible engine entities of the generic objects on visible cells;
+    // false when no such object exists.
+    bool CollectVisibleObjectEntities(EntityCollection* collection);
+    // After the world tick, in the editor: the objects' overlays, editor
+    // markers and stopping point areas; the paths in the editor and, with
+    // k7_showpaths, in game.
+    void DrawEditorOverlays();
+    // Decals close together share one visibility object, that of the decal
+    // with the lowest identifier whose neighbourhood query found them; a
+    // decal found by several queries ends in the last one's group.
+    void GroupDecalVisibility();
+    // The ambient sounds and the grid's ambient bits, rebuilt from every
+    // ambient polygon that is not hidden.
+    void RebuildAmbientEmitters();
+    // Takes every ambient polygon's bits out of the grid, then rebuilds.
+    void RebuildAmbientPolys();
+    EAmbientSoundManager* GetAmbientSounds() const { return mAmbientSounds.get(); }
+    // The key under which the object is in the generic-object map; -1 for
+    // null or an object that is not there.
+    int32_t GetGenericObjectId(const EGenericObject* object) const;
+
 private:
     // The flight step and the camera path step of UpdateCamera.
     bool UpdateCameraFlight(float frameTime);
@@ -837,4 +872,8 @@ private:
     int32_t mScoring[kScoringValues] = {};
     std::vector<MapPoint> mWaypointLists[kWaypointLists];
     BLString mTargetName;
+    // per-frame passes (presentation, never saved)
+    std::unique_ptr<EAmbientSoundManager> mAmbientSounds;
+    EntityCollection mExtraRenderCollection;
+    MeshObjectCollection mLiquidCollection;
 };

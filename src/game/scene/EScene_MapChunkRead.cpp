@@ -1,5 +1,6 @@
 // The map file's scene chunk: the reader.
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
 #include "game/map/ESunLight.h"
 #include "game/scene/EPrototype.h"
@@ -531,9 +532,13 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
     {
         if (!ReadMapActorList(*this, file, kActorAmbientPolygon))
             return false;
+        RebuildAmbientEmitters();
     }
     else
+    {
+        mAmbientSounds->Clear();
         mGrid.ClearAmbientBits();
+    }
     progress.Set(0.96f);
 
     if (version >= 273)
@@ -642,6 +647,8 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         mCamera->SetPosition(mCameraStartPosition);
         mCamera->MarkChanged();
     }
+    if (QOR::Game::GetInstance() != nullptr)
+        GroupDecalVisibility();
 
     if (version >= 288)
     {

@@ -1,6 +1,7 @@
 // The scene's actor registry: identifiers, the kind maps, the fixed tables,
 // registration and removal, network shadow copies, factories and look-ups.
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/map/ELiquid.h"

@@ -44,6 +44,13 @@ struct EditorHooks
     std::function<void()> onMessagePoolsCleared;
     // A message pool read from a map joins the message editor's list.
     std::function<void(MessagePool* pool)> onMessagePoolRead;
+
+    // The editor's view flags: a set bit hides a kind of overlay (bit 0
+    // stopping point areas, 0x1000 editor marker objects, 0x2000 paths).
+    std::function<uint32_t()> viewFlags;
+    // Whether the editor's current page lets paths show (they do without
+    // an answer).
+    std::function<bool()> pageShowsPaths;
 };
 
 inline EditorHooks& GetEditorHooks()

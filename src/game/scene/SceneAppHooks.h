@@ -2,9 +2,11 @@
 // What the scene asks of the application and the in-game interface, which
 // sit above it: they fill these in at start-up and empty them at shutdown.
 // Until then the render settings go nowhere, the radar takes no bounds,
-// saving or loading a game fails, and the 3D view has no upscaling target.
+// saving or loading a game fails, the 3D view has no upscaling target, and
+// the renderer has no occlusion queries.
 
 #include "ge_baselib/BLString.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,12 @@ struct SceneAppHooks
     // (the off-screen target, else the upscaling target); null when the
     // view goes straight to the screen.
     std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
+
+    // The renderer's occlusion queries: whether it keeps them at all, and
+    // whether the owner's box was hidden behind scenery at its last query
+    // (false for a box outside the view).
+    std::function<bool()> hasOcclusionQueries;
+    std::function<bool(const void* owner, const kit::BoundingBox& box)> isOccluded;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()

@@ -3,6 +3,8 @@
 
 #include "game/objects/EGenericObject.h"
 
+#include <vector>
+
 class EVehicle : public EGenericObject
 {
 public:
@@ -15,6 +17,14 @@ public:
     bool mDestroyed = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
+    // Energy; a squad vehicle at a tenth of its maximum or less is no
+    // longer marked when hidden behind scenery.
+    float mEnergy = 100.0f;
+    float mMaxEnergy = 100.0f;
+    // The entities of the two door lists and of the equipment parts; not
+    // owned here yet.
+    std::vector<kit::Entity*> mDoorEntities[2];
+    std::vector<kit::Entity*> mEquipmentEntities;
 
     // The base slot number shown in the interface: 1 to 50, -1 none.
     int32_t GetSlotNumber() const { return mSlotNumber; }

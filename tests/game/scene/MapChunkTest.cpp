@@ -1,11 +1,13 @@
 // The map file's scene chunk: a populated scene written and read back, older
 // chunk versions built by hand, and damaged chunks refused.
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/scene/CameraLocation.h"
 #include "game/scene/EScene_MapChunk.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
 #include "game/scene/SceneRegistries.h"
+#include "game/world/EAmbientPolygon.h"
 #include "game/world/EDecal.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
@@ -590,6 +592,32 @@ TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
     EXPECT_EQ(mScene->GetMapFlag(), 7);
     EXPECT_EQ(mScene->GetScoringValue(21), 24);
     EXPECT_EQ(mScene->GetScoringValue(23), 26);
+}
+
+TEST_F(MapChunkTest, TheAmbientSoundsFollowTheLoadedPolygons)
+{
+    EAmbientPolygon* polygon = EActor::AsAmbientPolygon(mScene->CreateAmbientPolygon());
+    ASSERT_NE(polygon, nullptr);
+    polygon->GetPolygon().SetRecordUndo(false);
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {512.0f, 0.0f}, {512.0f, 512.0f}, {0.0f, 512.0f}})
+        polygon->GetPolygon().AddPoint(x, y, 0.0f, false);
+    polygon->SetSoundName(BLWString(u"surf.wav"));
+    const std::string bytes = Save();
+    mScene->Clear();
+    mScene->GetAmbientSounds()->AddSound(BLWString(u"stale.wav"));
+
+    StartGame(0);
+    ASSERT_TRUE(Load(bytes));
+    ASSERT_EQ(mScene->GetAmbientSounds()->GetSoundCount(), 1);
+    EXPECT_EQ(mScene->GetAmbientSounds()->GetSoundName(0), BLWString(u"surf.wav"));
+    EXPECT_EQ(mScene->GetGrid().GetAmbientBits(SceneGrid::CellIndex(256.0f), SceneGrid::CellIndex(256.0f)),
+              1);
+
+    // a file from before the ambient polygons leaves no sound behind
+    ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 263; }))));
+    EXPECT_EQ(mScene->GetAmbientSounds()->GetSoundCount(), 0);
+    EXPECT_EQ(mScene->GetGrid().GetAmbientBits(SceneGrid::CellIndex(256.0f), SceneGrid::CellIndex(256.0f)),
+              0);
 }
 
 TEST_F(MapChunkTest, PrototypeListsOfBothFormsAreReadAndBounded)
