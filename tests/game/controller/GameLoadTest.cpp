@@ -7,6 +7,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/MissionFactory.h"
+#include "game/objects/OrientedBox.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ScenePartHooks.h"
@@ -110,7 +111,8 @@ protected:
         h.openLoadingScreen = [note](int32_t map, int32_t subMode)
         { note("openLoadingScreen " + std::to_string(map) + " " + std::to_string(subMode)); };
         h.setLoadingText = [note](const char* id) { note(std::string("text ") + id); };
-        h.setRadarPicture = [note](const BLWString& path) { note("radar " + U(path)); };
+        h.setRadarPicture = [note](const BLWString& path) { note("picture " + U(path)); };
+        h.addRadarArea = [note](const OrientedBox&) { note("radar area"); };
         h.postLoadPass = [note](int32_t pass) { note("pass " + std::to_string(pass)); };
         h.missionResultDue = [note](int32_t result) { note("result " + std::to_string(result)); };
         h.setCursorPicture = [note](const char* picture) { note(std::string("cursor ") + picture); };
@@ -270,13 +272,15 @@ TEST_F(GameLoadTest, TheRadarTakesThePictureBesideTheMap)
     WriteMap("nopic.k7m", Container(259));
     WriteFile("game/data/maps/pic.dds", "DDS ");
     ASSERT_TRUE(mGame->LoadMap(W("mod:Maps/pic.k7m")));
-    EXPECT_TRUE(Called("radar mod:Maps/pic.dds"));
+    EXPECT_TRUE(Called("picture mod:Maps/pic.dds"));
+    // the map's bridge install point is an area on the radar
+    EXPECT_TRUE(Called("radar area"));
     EXPECT_EQ(U(mGame->GetMinimapPath()), "mod:Maps/pic.dds");
     mCalls.clear();
     ASSERT_TRUE(mGame->LoadMap(W("mod:Maps/nopic.k7m")));
     EXPECT_EQ(U(mGame->GetMinimapPath()), "mod:Maps/nopic.dds");
     for (const std::string& call : mCalls)
-        EXPECT_EQ(call.rfind("radar", 0), std::string::npos) << call;
+        EXPECT_EQ(call.rfind("picture", 0), std::string::npos) << call;
 }
 
 TEST_F(GameLoadTest, AClientSkipsThePostLoadPasses)
@@ -498,6 +502,17 @@ TEST_F(GameLoadTest, LeaveGameWithAndWithoutTheMenus)
         EXPECT_EQ(Called("openMainMenu"), !keepMenus);
         EXPECT_EQ(Called("closeLoadingScreen"), !keepMenus);
     }
+}
+
+TEST_F(GameLoadTest, AModificationSwitchLoadsTheDefaultMapAgain)
+{
+    WriteMap("default/default.k7m", Container(259));
+    mGame->SetMission(new FakeMission(4));
+    mConsole->Forget();
+    mGame->ResetToDefaultMap();
+    EXPECT_EQ(mGame->GetMission(), nullptr);
+    EXPECT_TRUE(mConsole->Has("Loading Map 'mod:Maps/default/default.k7m'"));
+    EXPECT_EQ(ActorCount(), 1);
 }
 
 TEST_F(GameLoadTest, UpdateMissionLatchesTheResult)
