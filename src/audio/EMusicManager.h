@@ -25,9 +25,15 @@ public:
     // Plays the named track; only the name is kept.
     void PlayTrack(const BLString& name) { mRequestedTrack = name; }
     const BLString& GetRequestedTrack() const { return mRequestedTrack; }
+    // Pauses the music and lets it go on; only the state is kept, as no
+    // track plays.
+    void PauseAll() { mPaused = true; }
+    void ResumeAll() { mPaused = false; }
+    bool IsPaused() const { return mPaused; }
 
 private:
     int32_t mStops = 0;
     int32_t mTrackListLoads = 0;
     BLString mRequestedTrack;
+    bool mPaused = false;
 };

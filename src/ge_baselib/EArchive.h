@@ -176,6 +176,10 @@ public:
     int32_t ReadPosition(float position[3]);
     // The open file's size in bytes, 0 without a file.
     int32_t GetFileSize() const;
+    // Bytes between the read position and the end of the open file (see
+    // Remaining); 0 without a file. An empty text and a text that could not
+    // be read both answer 0 from ReadString: a reader tells them apart here.
+    int64_t GetBytesLeft() const { return mFile != nullptr ? Remaining() : 0; }
 
     // Numbered scratch blocks, released with the archive at the latest.
     int32_t AllocBlock(int32_t size);

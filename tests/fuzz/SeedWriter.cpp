@@ -6,6 +6,9 @@
 #include "ArchiveRounds.h"
 #include "FuzzSupport.h"
 #include "MapChunkParts.h"
+#include "SaveBodyParts.h"
+#include "audio/EMusicManager.h"
+#include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
@@ -17,12 +20,15 @@
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouterPolygon.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/scene/SceneRegistries.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EActor.h"
 #include "game/world/EAmbientPolygon.h"
@@ -350,6 +356,27 @@ void PolygonSeeds()
     Seed("polygon", "save", Selected(1, ArchiveFile(save, false)));
     Seed("polygon", "save-packed-preloaded", Selected(4, ArchiveFile(save, true)));
     Seed("polygon", "message", Selected(2, Message(save, 0)));
+}
+
+void RouterPolygonSeeds()
+{
+    ERouterPolygon square;
+    square.SetVertices(
+        {kit::Vector(0, 0, 1), kit::Vector(100, 0, 1), kit::Vector(100, 100, 2), kit::Vector(0, 100, 2)});
+    square.SetAvoidance(1, 12.5f);
+    ERouterPolygon lShape;
+    lShape.SetVertices({kit::Vector(0, 0, 0), kit::Vector(20, 0, 0), kit::Vector(20, 10, 0),
+                        kit::Vector(10, 10, 0), kit::Vector(10, 20, 0), kit::Vector(0, 20, 0)});
+    const ERouterPolygon empty;
+    const auto save = [&](EArchive& archive)
+    {
+        square.SerializeTo(&archive);
+        lShape.SerializeTo(&archive);
+        empty.SerializeTo(&archive);
+    };
+    Seed("routerpolygon", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("routerpolygon", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+    Seed("routerpolygon", "message", Selected(0, Message(save, 0)));
 }
 
 void SceneGridSeeds()
@@ -895,6 +922,61 @@ void MapChunkSeeds()
     EScene::Destroy();
 }
 
+// A small running world written by the body's writer: the target's
+// bit-0 seeds begin behind the heights, the bit-0-clear ones are the head
+// alone and a head of a newer version.
+void SaveBodySeeds()
+{
+    (void)GameEntityClassesRegistered();
+    EScene* scene = EScene::Create();
+    ERouteFinder::Create();
+    EMusicManager::Create();
+    QOR::Game::Create();
+    vxfuzz::InstallSaveBodyParts();
+    {
+        auto* person = new EPerson();
+        person->SetName(BLWString(u"Medic"));
+        scene->AddActor(person, false);
+        auto* source = new EObject();
+        scene->AddActor(source, false);
+        auto* vehicle = new EVehicle();
+        scene->AddActor(vehicle, false);
+        scene->CreateDecal();
+        scene->AddFirehose(person, source, 3);
+        scene->AddToSelectionOf(0, person, false);
+        scene->AddToGroup(vehicle, 2);
+        scene->CreateMessagePool(BLString("Pool"));
+        scene->AddMessage(BLString("Pool"), BLWString(u"Help"));
+        scene->AddVoiceLocation(BLString("Bridge"), kit::Vector(1.0f, 2.0f, 0.0f), 4);
+        scene->AddEntryExitPoint(new EntryExitPoint());
+        scene->GetMapBoundary().AddPoint(0.0f, 0.0f, 0.0f, false);
+        BLMapTree<int32_t, EObject*> lights;
+        lights.Insert(1, source);
+        scene->GetOrCreateTrafficLightGroup(2, lights, 1);
+        {
+            EArchive archive;
+            if (!archive.Create("base:seed.vsg", nullptr, 0, BLFM_WRITE) || !scene->SerializeTo(&archive))
+                std::exit(1);
+        }
+        const std::string body = DiskBytes("seed.vsg");
+        const std::string head = vxfuzz::SaveBodyHead();
+        if (body.size() <= head.size())
+            std::exit(1);
+        Seed("savebody", "world", Selected(1, body.substr(head.size())));
+        Seed("savebody", "world-preloaded", Selected(1 | 2, body.substr(head.size())));
+        Seed("savebody", "head", Selected(0, body.substr(0, 64)));
+        std::string newer = body.substr(0, 64);
+        newer[5] = 0x24;
+        newer[6] = 0x01;
+        Seed("savebody", "newer", Selected(0, newer));
+    }
+    GetScenePartHooks() = ScenePartHooks();
+    QOR::Game::Destroy();
+    EMusicManager::Destroy();
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 } // namespace
 
 // Small pictures of the depths the texture builder reads, made by hand:
@@ -947,6 +1029,7 @@ int main(int argc, char** argv)
     DeviceUrlSeeds();
     BitStreamSeeds();
     PolygonSeeds();
+    RouterPolygonSeeds();
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();
@@ -954,6 +1037,7 @@ int main(int argc, char** argv)
     WorldActorSeeds();
     FireObjectSeeds();
     FirehoseSeeds();
+    SaveBodySeeds();
     BmpSeeds();
     MapChunkSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());

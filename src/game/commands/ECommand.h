@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class EGenericObject;
+
 class ECommand
 {
 public:
@@ -34,10 +36,52 @@ public:
     // and forget it; other commands hold none.
     virtual void CancelPick() {}
 
+    // The group doubles as the command's kind: 100 fetches equipment, 17
+    // redirects traffic.
+    static constexpr int32_t kKindFetchEquipment = 100;
+    static constexpr int32_t kKindRedirect = 17;
+    // For a fetching command: the equipment bit it fetches.
+    int32_t GetEquipmentMask() const { return mEquipmentMask; }
+    // Aimed at the unit itself, the command is armed in the command bar
+    // instead of being run.
+    bool IsArmedOnSelf() const { return mArmOnSelf; }
+    // The command stays armed after it was issued.
+    bool StaysArmed() const { return mStaysArmed; }
+    // A left click chooses the command under the left-click system.
+    bool IsLeftClickCommand() const { return mLeftClick; }
+
+    // Whether the unit may aim the command at the target (null: none); the
+    // child id names the target's part that was clicked.
+    virtual bool CheckTarget(EGenericObject* unit, EGenericObject* target, int32_t childId)
+    {
+        (void)unit;
+        (void)target;
+        (void)childId;
+        return true;
+    }
+    // Carries the command out for the unit.
+    virtual void Execute(EGenericObject* unit, EGenericObject* target, int32_t childId)
+    {
+        (void)unit;
+        (void)target;
+        (void)childId;
+    }
+    // Told after the command was issued for the unit, on every machine.
+    virtual void OnIssued(EGenericObject* unit, EGenericObject* target, int32_t childId)
+    {
+        (void)unit;
+        (void)target;
+        (void)childId;
+    }
+
 protected:
     int32_t mId = 0;
     bool mRegistered = false;
     int32_t mGroup = 0;
+    int32_t mEquipmentMask = 0;
+    bool mArmOnSelf = false;
+    bool mStaysArmed = false;
+    bool mLeftClick = false;
     BLString mName;
 
 private:

@@ -67,3 +67,20 @@ void ECommandManager::Unregister(ECommand* command)
     if (it != mReplaced.end())
         mReplaced.erase(it);
 }
+
+bool ECommandManager::IsMoveCommand(const ECommand* command)
+{
+    if (command == nullptr)
+        return false;
+    const BLString& name = command->GetName();
+    return IsGroundMoveCommand(command) || name.EqualsNoCase(BLString("FlyToLanding")) ||
+           name.EqualsNoCase(BLString("DroneFlyTo"));
+}
+
+bool ECommandManager::IsGroundMoveCommand(const ECommand* command)
+{
+    if (command == nullptr)
+        return false;
+    const BLString& name = command->GetName();
+    return name.EqualsNoCase(BLString("MoveTo")) || name.EqualsNoCase(BLString("FlyTo"));
+}

@@ -30,6 +30,12 @@ public:
 
     // The registered command of that name, or null.
     ECommand* Find(const BLString& name) const;
+    // One of the four move commands "MoveTo", "FlyTo", "FlyToLanding" and
+    // "DroneFlyTo" (by name, without regard to case).
+    static bool IsMoveCommand(const ECommand* command);
+    // "MoveTo" or "FlyTo": the ground moves that a click on open ground or
+    // on the radar may carry out.
+    static bool IsGroundMoveCommand(const ECommand* command);
     // Called by the command's construction and destruction.
     void Register(ECommand* command);
     void Unregister(ECommand* command);

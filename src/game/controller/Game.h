@@ -94,6 +94,7 @@ class EMPServer;
 class EGameServerQuery;
 class EMasterServerClient;
 class EGenericObject;
+class ECommand;
 namespace kit
 {
 class MeshBuffer;
@@ -438,6 +439,34 @@ public:
     void SendToMasterServer(const BLString& text);
     void JoinMasterServer();
 
+    // --- Player commands (Game_Commands.cpp) ---
+    // Runs the command for every selected unit of the acting player that
+    // may take it (null target: none; the child id names the target's part
+    // that was clicked). A client in a running match sends each order to
+    // the server. True when it was issued for at least one unit, or armed
+    // in the command bar instead (an arm-on-self command aimed at the unit
+    // itself). Voice and move markers only outside a remote command.
+    bool IssueCommand(ECommand* command, EGenericObject* target, int32_t childId, bool voiceFeedback,
+                      bool skipGroupCheck);
+    // A click at the screen position: the armed command, or the one the
+    // command bar offers for what lies under the cursor (k7_leftclicksystem
+    // and the strict flag choose).
+    bool IssueCommandAtCursor(float x, float y, bool strict);
+    // The parked aircraft orders take the position as their destination.
+    bool PlaceOrdersAt(const kit::Vector& position);
+    // A point chosen on the radar: the destination of parked orders, or the
+    // armed ground move to a free spot near it.
+    void OnRadarClick(const kit::Vector& position);
+    // The move order's particle marker at the clicked position.
+    void ShowMoveMarker();
+    // The point a command acts at: the remote command's position while one
+    // runs, else the command bar's clicked position (the "no position"
+    // vector without a command bar).
+    kit::Vector GetCommandPosition() const;
+    // The "SendHome" key: on the release (a negative value), outside an
+    // input lock, the selected vehicles free for orders go home.
+    void OnSendHomeKey(float value);
+
     // --- Selection notice and camera placement ---
     // The camera pose that looks at the point with the rotation (yaw, pitch,
     // roll) from the distance: -1 takes the scene camera's current viewing
@@ -454,6 +483,14 @@ private:
     void CreateSelectionFrame();
     void RegisterProfilingElements();
     void CleanPlayerNameSetting();
+    // The parked aircraft orders take the position (PlaceOrdersAt and a
+    // radar click); the spawn voice; the drag frame and the navigator end.
+    void HandPendingOrdersTo(const kit::Vector& position);
+    void PlaySpawnVoice();
+    void EndOrderPlacement();
+    void PlayCommandVoice(const ECommand* command);
+    // Set while IssueCommand armed an arm-on-self command.
+    bool mArmedOnSelf = false;
 
     std::unique_ptr<IFadeOverlay> mFadeOverlay;
     uint32_t mFadeStartTicks = 0;

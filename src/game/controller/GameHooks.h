@@ -5,6 +5,8 @@
 // the interface shows nothing of the pause, no interface is started).
 // Header only.
 
+#include "platform/kit/KitMath.h"
+
 #include <functional>
 
 struct GameHooks
@@ -39,6 +41,14 @@ struct GameHooks
     std::function<void()> refreshGameSpeedWindow;
     // The navigator dialog shows the order stack again.
     std::function<void()> refreshOrderDisplay;
+
+    // Issuing orders: the radar pings a position; the navigator leaves its
+    // order-placement state; the four unit-list bars show again; the info
+    // bar closes.
+    std::function<void(const kit::Vector& position)> pingRadar;
+    std::function<void()> endOrderPlacement;
+    std::function<void()> refreshUnitLists;
+    std::function<void()> closeInfoBar;
 };
 
 inline GameHooks& GetGameHooks()

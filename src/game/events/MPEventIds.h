@@ -7,11 +7,13 @@
 
 enum MPEventId : int32_t
 {
-    kMPCreateObjectEvent = 2, // server: an object made from a prototype
-    kMPCreateActorEvent = 3,  // server: an actor made by type
-    kMPRemoveObjectEvent = 4, // server: an actor left the scene
-    kMPOrderEvent = 10,       // client: a vehicle order
-    kMPAckOrderEvent = 11,    // server: an order was executed (vehicle type)
+    kMPCreateObjectEvent = 2,     // server: an object made from a prototype
+    kMPCreateActorEvent = 3,      // server: an actor made by type
+    kMPRemoveObjectEvent = 4,     // server: an actor left the scene
+    kMPCommandEvent = 8,          // client: a player command for one selected unit
+    kMPSelectionChangedEvent = 9, // client: the player's selection, by identifiers
+    kMPOrderEvent = 10,           // client: a vehicle order
+    kMPAckOrderEvent = 11,        // server: an order was executed (vehicle type)
 
     kMPPingEvent = 13,             // server: send time and the four players' pings
     kMPAckPingEvent = 14,          // client: the ping's send time back

@@ -10,6 +10,7 @@
 #include "game/missions/MissionVariables.h"
 #include "game/missions/ObjectiveRegistry.h"
 #include "ge_baselib/BLString.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <map>
@@ -96,6 +97,34 @@ public:
     virtual bool MaySelect(EGenericObject* object)
     {
         (void)object;
+        return true;
+    }
+    // Player commands: the mission may refuse a command for a unit and
+    // target (null: none), and hears of each one it allowed just before
+    // and after it runs. PlaceOrdersAt asks before pending orders get a
+    // destination. The base allows everything.
+    virtual bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target)
+    {
+        (void)command;
+        (void)unit;
+        (void)target;
+        return true;
+    }
+    virtual void OnCommandBefore(const BLString& command, EGenericObject* unit, EGenericObject* target)
+    {
+        (void)command;
+        (void)unit;
+        (void)target;
+    }
+    virtual void OnCommandAfter(const BLString& command, EGenericObject* unit, EGenericObject* target)
+    {
+        (void)command;
+        (void)unit;
+        (void)target;
+    }
+    virtual bool CanPlaceOrdersAt(const kit::Vector& position)
+    {
+        (void)position;
         return true;
     }
     // A camera flight or camera path ended; the answer becomes the camera

@@ -52,6 +52,8 @@ public:
     // Decides whether the object needs no per-frame update and stores it.
     bool UpdateStaticFlag();
     bool IsStatic() const { return mStatic; }
+    // The flag as a save game's directory stores it.
+    void SetStatic(bool isStatic) { mStatic = isStatic; }
     // The replication state of a plain object: 0 when nothing about it
     // changes while the game runs, 6 when it must always be sent, 1 for a
     // light bound to a traffic controller.
@@ -132,6 +134,9 @@ public:
     bool IsSquadUnit() const;
     // Where the object stands: its entity's position, else its box centre.
     kit::Vector GetWorldPosition() const;
+    // False while the object refuses new orders.
+    bool CanTakeOrders() const { return !mRefusesOrders; }
+    bool mRefusesOrders = false;
     bool mSelectable = true;
     bool mCommandable = false;
     int32_t mOwner = 0;

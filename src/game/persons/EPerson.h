@@ -31,6 +31,10 @@ public:
     // Bleeding: an injured person whose injury is of kind 1, 2 or 3 leaves
     // blood spots while this flag is set.
     int32_t mInjuryKind = 0;
+    // Carried by another person or by a carrying object: the carrier's
+    // identifier, -1 while the person is not carried.
+    bool IsCarried() const { return mCarrierId != -1; }
+    int32_t mCarrierId = -1;
     bool mLeavesBloodSpots = false;
     // At least 1 while the person is inside another object.
     int32_t mInsideCount = 0;

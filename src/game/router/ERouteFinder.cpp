@@ -68,3 +68,14 @@ bool ERouteFinder::TestBox(const kit::Vector& halfExtents, const kit::Vector& ce
 {
     return mBoxTest && mBoxTest(halfExtents, centre, rotation, movementClass, flags);
 }
+
+bool ERouteFinder::FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const
+{
+    if (!mFreeSpotSearch)
+        return false;
+    kit::Vector spot = position;
+    if (!mFreeSpotSearch(object, spot, radius, flags))
+        return false;
+    position = spot;
+    return true;
+}

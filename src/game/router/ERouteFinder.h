@@ -44,10 +44,20 @@ public:
                  int32_t movementClass, int32_t flags) const;
     void SetBoxTest(BoxTest test) { mBoxTest = std::move(test); }
 
+    // Moves the position to a free place within the radius where the object
+    // fits; false when there is none (the position then stays). The search
+    // over the collision environment answers through the installed
+    // function; without one no free place is known.
+    using FreeSpotSearch =
+        std::function<bool(EActor* object, kit::Vector& position, float radius, int32_t flags)>;
+    bool FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const;
+    void SetFreeSpotSearch(FreeSpotSearch search) { mFreeSpotSearch = std::move(search); }
+
 private:
     int32_t mUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;
+    FreeSpotSearch mFreeSpotSearch;
 };

@@ -464,6 +464,28 @@ public:
     // raises the hose counter above every identifier it read.
     bool SerializeFireHosesTo(EArchive* archive) const;
     bool SerializeFireHosesFrom(EArchive* archive);
+    // --- The save-game body (EScene_SaveBody*.cpp) ---
+    //
+    // The running world after a save game's header: the actor directory,
+    // then every actor's state, the registries, the settings and the parts
+    // of other subsystems (ScenePartHooks.h). Without a game controller
+    // both first start one.
+    static constexpr int32_t kSaveBodyVersion = 291;
+    // False when a value or a part could not be written; the archive then
+    // holds a truncated body.
+    bool SerializeTo(EArchive* archive);
+    // Reads a body into the scene. A newer version or another modification
+    // is refused before the scene is emptied; a later failure keeps what was
+    // read so far for the caller's recovery.
+    bool SerializeFrom(EArchive* archive);
+    // The directory pass's registration: the maps only (no InitInstance, no
+    // network, no router, no editor), and the update table for a generic
+    // object that is not static. Answers the actor registered under the
+    // identifier: the argument, or the one that holds it already (the
+    // argument then stays the caller's).
+    EActor* RegisterActorForLoad(EActor* actor, bool offset);
+    bool IsLoadingSaveGame() const { return mLoadingSaveGame; }
+
     // --- Unit groups (EScene_Groups.cpp) ---
     //
     // Six groups, 0 to 5, of object identifiers; other indexes are ignored
@@ -581,6 +603,10 @@ public:
     // Set by every change of a selection; the network's sender clears it.
     bool IsSelectionChanged() const { return mSelectionChanged; }
     void SetSelectionChanged(bool changed) { mSelectionChanged = changed; }
+    // A client: when the selection changed since the last send, the
+    // identifiers of the acting player's selection go to the server (in
+    // selection order) and the flag is cleared.
+    void SendSelectionIfChanged();
     // True when the object joined the selection now. In game only visible,
     // unblocked, selectable persons and vehicles that are not wrecked join;
     // the running mission may veto squad units, which then stay out and
@@ -798,6 +824,14 @@ private:
     BLString mAmbientGradient;
     BLString mSunGradient;
     BLString mTerrainFile;
+
+    // the save-game body (EScene_SaveBodyRead.cpp)
+    bool ReadSaveBody(EArchive* archive, int32_t version);
+    bool ReadSaveBodyActors(EArchive* archive);
+    bool ReadSaveBodyRegistries(EArchive* archive);
+    bool ReadSaveBodyEnvironment(EArchive* archive);
+    bool ReadSaveBodyParts(EArchive* archive, int32_t version);
+    bool mLoadingSaveGame = false;
 
     FirehoseMap mFireHoses;
     // unit groups and vehicle slots (saved)

@@ -4,6 +4,7 @@
 
 #include "audio/EVoiceTable.h"
 #include "game/controller/Game.h"
+#include "game/events/MPCommandEvents.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EPersonPrototype.h"
@@ -387,4 +388,16 @@ void EScene::ClearSelectionsAndFlights()
          node = mCameraLocations.Next(node))
         delete node->mValue;
     mCameraLocations.Clear();
+}
+
+void EScene::SendSelectionIfChanged()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (!mSelectionChanged || game == nullptr)
+        return;
+    std::vector<int32_t> objects;
+    for (EGenericObject* object : GetSelection())
+        objects.push_back(object->GetId());
+    game->QueueEventToServer(new MPSelectionChangedEvent(std::move(objects)));
+    mSelectionChanged = false;
 }

@@ -44,6 +44,11 @@ struct SceneAppHooks
     // (false for a box outside the view).
     std::function<bool()> hasOcclusionQueries;
     std::function<bool(const void* owner, const kit::BoundingBox& box)> isOccluded;
+
+    // The game's start with a start map name (empty: no map): the game
+    // controller and the in-game interface are made. Without it the save
+    // game's body makes the controller alone.
+    std::function<void(const BLString& map)> startGame;
 };
 
 inline SceneAppHooks& GetSceneAppHooks()

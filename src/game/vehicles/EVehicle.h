@@ -35,6 +35,9 @@ public:
     // While set, the vehicle's open door parts keep turning by their open
     // angle every update.
     bool mSpin = false;
+    // The equipment the vehicle carries, one bit per kind (the bits of the
+    // fetching commands' masks).
+    int32_t mEquipmentBits = 0;
 
 private:
     int32_t mSlotNumber = -1;

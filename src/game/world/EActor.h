@@ -81,6 +81,8 @@ public:
     virtual void SetBurning(bool burning) { mBurning = burning; }
     // A generic object sets its burning flag from its fire objects here.
     virtual void UpdateBurning() {}
+    // Called on every actor once a save game was read whole.
+    virtual void AfterLoad() {}
     virtual void ClearNameDirty() { mNameChanged = false; }
     virtual int32_t NetWriteDelta(EArchive* stream, int32_t mode);
     virtual void NetReadDelta(EArchive* stream);
