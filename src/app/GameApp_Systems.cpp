@@ -27,6 +27,7 @@
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/BLLog.h"
+#include "ge_baselib/BLSplitPath.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
@@ -206,8 +207,19 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     QORInterface::Create();
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
         prototypes->PrecachePrototypes(BLWString(u"mod:Specs/protoprecache.xml"));
-    // a start map is loaded through the game controller once it reads maps
-    (void)mapName;
+    // a start map: "mod:/maps/<name>.k7m", or "mod:/maps/<folder>/<name>.k7m"
+    if (mapName.IsEmpty())
+        return;
+    const BLWSplitPath split(mapName);
+    BLWString folder = split.mDirectory;
+    while (!folder.IsEmpty() &&
+           (folder.GetText()[folder.Length() - 1] == u'/' || folder.GetText()[folder.Length() - 1] == u'\\'))
+        folder = folder.Left(folder.Length() - 1);
+    const BLWString path = folder.IsEmpty() ? BLWString(u"mod:/maps/") + split.mName + BLWString(u".k7m")
+                                            : BLWString(u"mod:/maps/") + folder + BLWString(u"/") +
+                                                  split.mName + BLWString(u".k7m");
+    if (QOR::Game* game = QOR::Game::GetInstance())
+        game->LoadMap(path);
 }
 
 void GameApp_cl::DestroyGameSystems()

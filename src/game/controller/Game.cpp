@@ -18,10 +18,4 @@ void Game::UpdateFrame(int32_t /*mode*/)
         scene->UpdateCamera();
 }
 
-void Game::LeaveGame(bool /*keepMenus*/)
-{
-    // Ends the running game (keepMenus keeps the front end); no game runs
-    // before a map is loaded, so there is nothing to end.
-}
-
 } // namespace QOR

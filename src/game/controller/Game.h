@@ -199,9 +199,50 @@ public:
         mLastMissionResult = 0;
     }
 
-    // After a modification switch: the string tables come from the new
-    // modification ("mod:Specs/metastrings.xml").
-    void ReloadModData();
+    // ---- Loading maps, missions and freeplay; ending a game.
+
+    // Reads a ".k7m" map file (a device path) into the scene and prepares
+    // the radar for it. False when the file does not open or is refused; a
+    // refused container version changes nothing, and a map that failed
+    // after the scene was emptied leaves the scene empty.
+    bool LoadMap(const BLWString& path);
+    // Ends the running game and makes the mission object of the number (0
+    // the sandbox, 1 to 12 the campaign, 20 the tutorial; in freeplay the
+    // freeplay controller). Any other number makes none.
+    void LoadMission(int32_t number);
+    // The whole start of a freeplay or network game (sub-modes 0 to 4) on
+    // the map name inside "mod:Maps/" (empty: the sub-mode's default map).
+    // False, with the session ended and the main menu back, when the name
+    // is refused or the map is missing or does not load.
+    bool StartFreeplay(int32_t subMode, const BLWString& mapName);
+    // The match begins: clock stamp, fade out, tick 0, HUD back.
+    void BeginPlay();
+    // Ends the running game; the controller is left with no mission.
+    void EndSession();
+    // After a modification switch: the default map and the data that
+    // depend on the modification are loaded again.
+    void ResetToDefaultMap();
+    // Once per frame: the mission's tick and its result.
+    void UpdateMission();
+    // A map name that may be used inside "mod:Maps/": no "..", '/', '\'
+    // or ':'.
+    static bool IsPlainMapName(const BLWString& name);
+    // The "mission" command's work once it has an argument and a
+    // controller: a campaign entry, else the mission of that number on the
+    // map named by the argument's base name.
+    bool RunMissionCommand(const BLString& argument);
+
+    const BLWString& GetMapFileName() const { return mMapFileName; }
+    int32_t GetFreeplayMap() const { return mFreeplayMap; }
+    uint32_t GetPendingLoadIndex() const { return mPendingLoadIndex; }
+    bool IsPendingLoad() const { return mPendingLoadFlag; }
+    double GetMatchStartTime() const { return mMatchStartTime; }
+    const BLString& GetUnitListGroup() const { return mUnitListGroup; }
+    bool IsDragSelectEnabled() const { return mDragSelectEnabled; }
+    bool IsMissionTicksWhilePaused() const { return mMissionTicksWhilePaused; }
+    void SetMissionTicksWhilePaused(bool on) { mMissionTicksWhilePaused = on; }
+    float GetAutosaveCountdown() const { return mAutosaveCountdown; }
+    int32_t GetFireUpdatePhase() const { return mFireUpdatePhase; }
 
     // The game clock, advanced once per simulation tick.
     SimulationClock& GetClock() { return mClock; }

@@ -21,6 +21,7 @@ enum MPEventId : int32_t
     kMPReportCommandPosEvent = 58, // client: where the player's aiming unit points
     kMPSyncEvent = 84,             // server: the server's tick count
     kMPNetworkResumedEvent = 90,   // client: the player's network pause ended
+    kMPMapLoadedEvent = 72,        // client: the player has loaded the map
 
     kMPAddFirehoseEvent = 56,    // server: a hose joins a person to a source
     kMPRemoveFirehoseEvent = 57, // server: a hose was taken away

@@ -4,6 +4,7 @@
 // the freeplay core. Main thread only.
 
 #include "game/missions/EMission.h"
+#include "ge_baselib/BLWString.h"
 
 #include <cstdint>
 
@@ -30,8 +31,21 @@ public:
 
     int32_t GetSubMode() const { return mSubMode; }
     void SetSubMode(int32_t subMode) { mSubMode = subMode; }
+    // The objectives are shown (the freeplay menu's option).
+    bool IsShowObjectives() const { return mShowObjectives; }
+    void SetShowObjectives(bool show) { mShowObjectives = show; }
+    // The start of the rules on the loaded map; keeps the sub-mode and the
+    // map's name.
+    void Initialise(int32_t subMode, const BLWString& mapName)
+    {
+        mSubMode = subMode;
+        mMapName = mapName;
+    }
+    const BLWString& GetMapName() const { return mMapName; }
 
 private:
     static EFreeplay* sController;
     int32_t mSubMode = kEndless;
+    bool mShowObjectives = false;
+    BLWString mMapName;
 };

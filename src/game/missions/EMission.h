@@ -101,6 +101,15 @@ public:
     // OnStarted last. Both do nothing here.
     virtual void Start() {}
     virtual void OnStarted() {}
+    // Once per frame while the result is open (0). Nothing here.
+    virtual void Tick() {}
+    // 0 running, 1 won, 2 lost; the base never ends.
+    virtual int32_t GetResult() { return 0; }
+    // A result the mission was forced to (0 none); it wins over GetResult.
+    int32_t GetForcedResult() const { return mForcedResult; }
+    void SetForcedResult(int32_t result) { mForcedResult = result; }
+    // Called once before the controller deletes the mission. Nothing here.
+    virtual void CleanUp() {}
     // A cutscene runs (the cutscene controller's mode): hotkeys and the
     // camera keys stay locked.
     bool IsCutsceneMode() const { return mCutscene.IsCutsceneRunning(); }
@@ -173,6 +182,7 @@ private:
     ObjectiveRegistry mTimers{this};
     MissionInfoReader mInfo;
     int32_t mMissionNumber = 0;
+    int32_t mForcedResult = 0;
 
     ECutsceneController mCutscene;
 };

@@ -190,7 +190,7 @@ int32_t EModManager::ReloadModData()
         editor.loadDefaultMap();
     QOR::Game* game = QOR::Game::GetInstance();
     if (game != nullptr)
-        game->ReloadModData();
+        game->ResetToDefaultMap();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())
         units->Reload();
     const ModReloadHooks& hooks = GetModReloadHooks();

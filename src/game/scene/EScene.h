@@ -444,6 +444,8 @@ public:
     // was read so far.
     bool LoadMap(BLFile* file);
     bool IsLoadingMap() const { return mLoadingMap; }
+    // Counts the map reads that got past their checks and emptied the scene.
+    int32_t GetMapLoadsBegun() const { return mMapLoadsBegun; }
     uint8_t GetMapFlag() const { return mMapFlag; }
     void SetMapFlag(uint8_t flag) { mMapFlag = flag; }
     // Injured min, max, factor; dead; burnt houses; burnt vehicles; burnt
@@ -949,6 +951,7 @@ private:
     bool ReadMapLocationsAndPools(BLFile* file, int32_t version);
     bool ReadMapVoiceGrid(BLFile* file);
     bool mLoadingMap = false;
+    int32_t mMapLoadsBegun = 0;
     uint8_t mMapFlag = 0;
     int32_t mScoring[kScoringValues] = {};
     std::vector<MapPoint> mWaypointLists[kWaypointLists];

@@ -382,6 +382,7 @@ bool EScene::LoadMap(BLFile* file)
     LoadProgress progress;
     progress.Set(0.0f);
     Clear();
+    ++mMapLoadsBegun;
     progress.Set(0.1f);
     if (mCamera)
         mCamera->MarkChanged();

@@ -41,6 +41,8 @@ public:
     void SetMaxHeight(float height) { mMaxHeight = height; }
     float GetMinPitch() const { return mMinPitch; }
     float GetMaxPitch() const { return mMaxPitch; }
+    void SetMinPitch(float pitch) { mMinPitch = pitch; }
+    void SetMaxPitch(float pitch) { mMaxPitch = pitch; }
 
 private:
     float mViewDistance = 2500.0f;

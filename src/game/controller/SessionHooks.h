@@ -1,0 +1,106 @@
+#pragma once
+// What the starts and ends of a game ask of the layers above the game
+// controller and of the parts that are not built yet: the front end's main
+// menu and loading screen, the in-game HUD, the radar, the cursor, the
+// campaign's entries and the objects' start passes. The application and the
+// interface fill these in at start-up and empty them at shutdown. Until
+// then each call goes nowhere and each question answers no. Header only.
+
+#include "ge_baselib/BLWString.h"
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <functional>
+
+class OrientedBox;
+
+struct SessionHooks
+{
+    // ---- Front end.
+    std::function<bool()> isMainMenuOpen;
+    std::function<void()> openMainMenu;
+    std::function<void()> closeMainMenu;
+    // The main menu's alternative edition (the freeplay objectives option
+    // is not copied then).
+    std::function<bool()> isAlternativeEdition;
+    // The freeplay menu's objectives option (off in a network game).
+    std::function<bool()> freeplayObjectivesOption;
+    // The loading screen for the freeplay map index and sub-mode.
+    std::function<void(int32_t freeplayMap, int32_t subMode)> openLoadingScreen;
+    std::function<void(const char* textId)> setLoadingText;
+    // The "loaded" state with the continue buttons.
+    std::function<void()> setLoadingFinished;
+    std::function<bool()> isLoadingScreenOpen;
+    std::function<void()> closeLoadingScreen;
+    // The multiplayer lobby and the lobby-finish dialog, closed when open.
+    std::function<void()> closeLobbyDialogs;
+    std::function<void()> closeConsole;
+
+    // ---- In-game HUD.
+    std::function<void()> closeInfoBar;
+    std::function<void()> restoreHud;
+    std::function<void()> hideHud;
+    // The HUD's first-start flag is cleared.
+    std::function<void()> clearFirstStart;
+    // The four unit-list bars: 0 their non-mission state, 1 their mission
+    // state.
+    std::function<void(int32_t mode)> setUnitListMode;
+    // The freeplay HUD; the campaign variant when asked.
+    std::function<void(bool campaign)> showFreeplayHud;
+    // Every in-game dialog (radar, popup menu, command bar, objectives...)
+    // back to its empty state; the navigator reset; the four HUD visibility
+    // flags on.
+    std::function<void()> resetHudDialogs;
+    // The objectives text cleared and the tips scroller set.
+    std::function<void(const BLWString& tips)> clearObjectives;
+    // The supervisor video stops; with a session's end also the supervisor
+    // player, and the pause page hides.
+    std::function<void(bool sessionEnd)> stopSupervisor;
+    // A latched result: 1 the mission-won dialog is due, 2 the
+    // mission-failed one (the base window closes).
+    std::function<void(int32_t result)> missionResultDue;
+    // The cutscene controller's two screen masks hide.
+    std::function<void()> hideScreenMasks;
+
+    // ---- Radar.
+    std::function<void(const BLWString& picture)> setRadarPicture;
+    std::function<void(const kit::Vector& position)> addRadarMarker;
+    std::function<void(const OrientedBox& area)> addRadarArea;
+
+    // ---- Mouse cursor.
+    std::function<void(bool visible)> showCursor;
+    // The cursor's picture (no hot-spot offset, no animation).
+    std::function<void(const char* picture)> setCursorPicture;
+    std::function<void()> refreshCursor;
+    // The cursor to the middle of the render window unless a mouse-capture
+    // override is active.
+    std::function<void()> centreCursor;
+
+    // ---- Campaign.
+    // Whether the campaign has an entry of that number, and whether it is a
+    // video entry; its name.
+    std::function<bool(int32_t number)> hasCampaignEntry;
+    std::function<bool(int32_t number)> isCampaignVideo;
+    std::function<BLWString(int32_t number)> campaignEntryName;
+    // The static video stops and the campaign video player plays the entry.
+    std::function<void(int32_t number)> playCampaignVideo;
+    std::function<void(int32_t number)> startCampaignMission;
+    // The campaign's current-mission entry.
+    std::function<void(int32_t number)> setCampaignCurrentMission;
+
+    // ---- Data that depends on the modification.
+    // The info bar's portraits, the music list, the campaign data and the
+    // awards are read again.
+    std::function<void()> reloadModTables;
+    std::function<void()> bindDefaultKeys;
+
+    // ---- The objects' start passes after a map was read: pass 0 over every
+    // person and vehicle, pass 1 over every vehicle.
+    std::function<void(int32_t pass)> postLoadPass;
+};
+
+inline SessionHooks& GetSessionHooks()
+{
+    static SessionHooks hooks;
+    return hooks;
+}
