@@ -90,6 +90,15 @@ public:
     // in a container.
     virtual bool IsFree() const;
     virtual void SetInWater(bool inWater) { mInWater = inWater; }
+    // How the object would stand at a candidate transform: its placement
+    // applied to the given position and rotation in place, committing
+    // nothing. The placement modes come with the placement code; until then
+    // the candidate stays as it is.
+    virtual void ComputePlacementAt(kit::Vector& position, kit::Matrix3& rotation)
+    {
+        (void)position;
+        (void)rotation;
+    }
     // Holds the visibility (render techniques leave it alone) and hides the
     // entity.
     virtual void MakeInvisible();

@@ -1,5 +1,6 @@
 #include "game/router/RouterGeometry.h"
 
+#include "game/objects/EGenericObject.h"
 #include "game/scene/EScene.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLMath.h"
@@ -262,4 +263,26 @@ int32_t ConvexHull2D(const kit::Vector* points, int32_t count, kit::Vector* out)
         out[written++] = next;
     }
     return written;
+}
+
+void PoseAtHeading(EGenericObject* object, const kit::Vector& position, float heading,
+                   kit::Vector& outPosition, kit::Matrix3& outRotation)
+{
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
+    kit::Matrix3 rotation;
+    rotation(0, 0) = c;
+    rotation(0, 1) = -s;
+    rotation(0, 2) = 0.0f;
+    rotation(1, 0) = s;
+    rotation(1, 1) = c;
+    rotation(1, 2) = 0.0f;
+    rotation(2, 0) = 0.0f;
+    rotation(2, 1) = 0.0f;
+    rotation(2, 2) = 1.0f;
+    kit::Vector placed = position;
+    if (object != nullptr)
+        object->ComputePlacementAt(placed, rotation);
+    outPosition = placed;
+    outRotation = rotation;
 }

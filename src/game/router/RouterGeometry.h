@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class EGenericObject;
+
 // Raises the point by offset, then sets its z to the scene grid's ground
 // height below the raised point. Without a scene the point stays raised.
 void SnapToGround(kit::Vector& point, float offset);
@@ -57,3 +59,10 @@ inline constexpr int32_t kConvexHullMaxPoints = 8;
 // counter-clockwise; collinear points stay. A count outside 0 to 8 or a
 // missing array gives 0 and writes nothing.
 int32_t ConvexHull2D(const kit::Vector* points, int32_t count, kit::Vector* out);
+
+// The pose of the object standing at position with the heading (radians,
+// about the vertical axis): the rotation rows (cos, -sin, 0), (sin, cos, 0),
+// (0, 0, 1) and the position, as the object's placement adjusts them. A null
+// object leaves the pose unadjusted.
+void PoseAtHeading(EGenericObject* object, const kit::Vector& position, float heading,
+                   kit::Vector& outPosition, kit::Matrix3& outRotation);

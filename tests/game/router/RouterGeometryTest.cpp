@@ -5,6 +5,7 @@
 #include "game/router/RouterGeometry.h"
 
 #include "../SceneTestFixture.h"
+#include "game/objects/EObject.h"
 #include "ge_baselib/BLWorldQuery.h"
 
 #include <cmath>
@@ -245,3 +246,48 @@ TEST_F(SnapToGroundTest, TheRaisedPointTakesTheGroundHeight)
 }
 
 } // namespace
+
+namespace
+{
+
+// An object whose placement lifts the candidate and tilts it, so the test
+// sees that the pose went through it.
+class LiftingObject : public EObject
+{
+public:
+    void ComputePlacementAt(kit::Vector& position, kit::Matrix3& rotation) override
+    {
+        ++mCalls;
+        position.z += 12.0f;
+        rotation(2, 2) = 0.5f;
+    }
+    int mCalls = 0;
+};
+
+} // namespace
+
+TEST(RouterGeometry, PoseAtHeadingTurnsAboutTheVerticalAndLetsThePlacementAdjust)
+{
+    kit::Vector position;
+    kit::Matrix3 rotation;
+    PoseAtHeading(nullptr, kit::Vector(10.0f, 20.0f, 3.0f), 1.5707964f, position, rotation);
+    EXPECT_NEAR(position.z, 3.0f, 1e-6f);
+    // a quarter turn takes x onto y
+    const kit::Vector x = rotation * kit::Vector(1.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(x.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(x.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(rotation(2, 2), 1.0f, 1e-6f);
+
+    LiftingObject object;
+    PoseAtHeading(&object, kit::Vector(10.0f, 20.0f, 3.0f), 0.0f, position, rotation);
+    EXPECT_EQ(object.mCalls, 1);
+    EXPECT_NEAR(position.z, 15.0f, 1e-6f);
+    EXPECT_NEAR(position.x, 10.0f, 1e-6f);
+    EXPECT_NEAR(rotation(2, 2), 0.5f, 1e-6f);
+    EXPECT_NEAR(rotation(0, 0), 1.0f, 1e-6f);
+
+    // the base placement leaves the candidate as it is
+    EObject plain;
+    PoseAtHeading(&plain, kit::Vector(1.0f, 2.0f, 3.0f), 0.0f, position, rotation);
+    EXPECT_NEAR(position.z, 3.0f, 1e-6f);
+}
