@@ -7,6 +7,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EScene_SaveBody.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/ScenePartHooks.h"
 #include "game/world/EFireObject.h"
@@ -176,19 +177,12 @@ bool EScene::SaveMap(BLFile* file)
     // generic objects: the prototypes in use, then the objects grouped by
     // prototype
     ok = ok && WriteInt(file, mGenericObjects.GetCount());
-    std::vector<BLWString> prototypeNames;
+    const std::vector<BLWString> prototypeNames = savebody::CollectPrototypesInUse(mGenericObjects);
     std::map<const EPrototype*, std::vector<EActor*>> byPrototype;
     for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr; node = mGenericObjects.Next(node))
     {
         EGenericObject* object = EActor::AsGenericObject(node->mValue);
-        const EPrototype* prototype = object != nullptr ? object->GetPrototype() : nullptr;
-        auto [group, fresh] = byPrototype.try_emplace(prototype);
-        group->second.push_back(node->mValue);
-        if (fresh && prototype != nullptr)
-        {
-            prototypeNames.push_back(prototype->GetFileName());
-            prototype->CollectPrototypeFiles(prototypeNames);
-        }
+        byPrototype[object != nullptr ? object->GetPrototype() : nullptr].push_back(node->mValue);
     }
     ok = ok && WriteInt(file, static_cast<int32_t>(prototypeNames.size()));
     for (const BLWString& name : prototypeNames)

@@ -1,5 +1,6 @@
 #pragma once
-// What the save-game body's writer and reader share.
+// What the save-game body's writer and reader share (the prototype list
+// also serves the map file's writer).
 
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLString.h"
