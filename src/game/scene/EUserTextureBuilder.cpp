@@ -634,16 +634,9 @@ bool EUserTextureBuilder::CreateSaveFolders(const BLWString& bmp) const
     return true;
 }
 
-void EUserTextureBuilder::BuildUserTextures()
+template <typename Visit>
+void EUserTextureBuilder::ForEachTexture(const BLXmlElement* root, Visit&& visit)
 {
-    if (Font().library == nullptr || BLFileSystem::GetInstance() == nullptr)
-        return;
-    BLXmlDocument document;
-    BLXmlElement* root = OpenList(document, true);
-    if (root == nullptr)
-        return;
-    LoadFont(BLWString(root->Attribute("font")));
-    BLFileSystem* fs = BLFileSystem::GetInstance();
     for (const BLXmlElement* group = root->FirstChildElement("vehiclegroup"); group != nullptr;
          group = group->NextSiblingElement("vehiclegroup"))
     {
@@ -664,24 +657,41 @@ void EUserTextureBuilder::BuildUserTextures()
                 ConsolePrintf("?Refused texture path outside the save folder: %S", bmp);
                 continue;
             }
-            const BLWString real = fs->TransformFilename(BLWString(u"base:") + BLWString(bmp));
-            if (real.IsEmpty() || !LoadBmp(real))
-            {
-                ConsolePrintf("?Could not load %S", bmp);
-                continue;
-            }
-            PaintTexts(texture, mTexts[service]);
-            if (!CreateSaveFolders(bmp))
-                continue;
-            const BLWString slash = SlashPath(bmp);
-            if (!SaveDds(BLWString(u"save:") + DdsPath(slash)))
-            {
-                ConsolePrintf("?Could not write %S", bmp);
-                continue;
-            }
-            RefreshEngineTexture(slash);
+            visit(service, texture, bmp);
         }
     }
+}
+
+void EUserTextureBuilder::BuildUserTextures()
+{
+    if (Font().library == nullptr || BLFileSystem::GetInstance() == nullptr)
+        return;
+    BLXmlDocument document;
+    BLXmlElement* root = OpenList(document, true);
+    if (root == nullptr)
+        return;
+    LoadFont(BLWString(root->Attribute("font")));
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    ForEachTexture(root,
+                   [&](int32_t service, const BLXmlElement* texture, const char16_t* bmp)
+                   {
+                       const BLWString real = fs->TransformFilename(BLWString(u"base:") + BLWString(bmp));
+                       if (real.IsEmpty() || !LoadBmp(real))
+                       {
+                           ConsolePrintf("?Could not load %S", bmp);
+                           return;
+                       }
+                       PaintTexts(texture, mTexts[service]);
+                       if (!CreateSaveFolders(bmp))
+                           return;
+                       const BLWString slash = SlashPath(bmp);
+                       if (!SaveDds(BLWString(u"save:") + DdsPath(slash)))
+                       {
+                           ConsolePrintf("?Could not write %S", bmp);
+                           return;
+                       }
+                       RefreshEngineTexture(slash);
+                   });
 }
 
 void EUserTextureBuilder::RemoveUserTextures()
@@ -693,28 +703,11 @@ void EUserTextureBuilder::RemoveUserTextures()
     BLXmlElement* root = OpenList(document, false);
     if (root == nullptr)
         return;
-    for (const BLXmlElement* group = root->FirstChildElement("vehiclegroup"); group != nullptr;
-         group = group->NextSiblingElement("vehiclegroup"))
-    {
-        if (GroupService(group) < 0)
-            continue;
-        for (const BLXmlElement* texture = group->FirstChildElement("texture"); texture != nullptr;
-             texture = texture->NextSiblingElement("texture"))
-        {
-            const char16_t* bmp = texture->Attribute("bmp");
-            if (bmp == nullptr)
-            {
-                ConsolePrintf("?Texture without bmp");
-                continue;
-            }
-            if (!IsSafeOutputPath(bmp))
-            {
-                ConsolePrintf("?Refused texture path outside the save folder: %S", bmp);
-                continue;
-            }
-            const BLWString slash = SlashPath(bmp);
-            fs->Delete(BLWString(u"save:") + DdsPath(slash), false);
-            RefreshEngineTexture(slash);
-        }
-    }
+    ForEachTexture(root,
+                   [&](int32_t, const BLXmlElement*, const char16_t* bmp)
+                   {
+                       const BLWString slash = SlashPath(bmp);
+                       fs->Delete(BLWString(u"save:") + DdsPath(slash), false);
+                       RefreshEngineTexture(slash);
+                   });
 }

@@ -103,6 +103,11 @@ private:
     static BLXmlElement* OpenList(BLXmlDocument& document, bool withFont);
     // The group's service, or -1 with its message.
     static int32_t GroupService(const BLXmlElement* group);
+    // Every texture entry of the list's known groups whose "bmp" path stays
+    // inside the save folder, with its group's service; the others are
+    // skipped with their messages.
+    template <typename Visit>
+    static void ForEachTexture(const BLXmlElement* root, Visit&& visit);
     void PaintTexts(const BLXmlElement* texture, const BLWString& text);
     // Creates the folders of the path below the save folder; false with
     // the message when one cannot be made.
