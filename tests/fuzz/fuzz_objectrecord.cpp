@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ParticleManager::Create();
         EPrototypeManager* manager = EPrototypeManager::Create();
         const BLWString path(u"mod:Prototypes/Objects/Dummy/missing.k7p");
-        auto* dummy = new EPrototype(EPrototype::kTypeObject, BLWString(u"Dummy"), BLWString(u"Missing"), path);
+        auto* dummy =
+            new EPrototype(EPrototype::kTypeObject, BLWString(u"Dummy"), BLWString(u"Missing"), path);
         EPrototypeChild* child = dummy->AddChild(dummy);
         child->mId = 7;
         manager->GetDirectory(EPrototype::kTypeObject, BLWString(u"Dummy")).Insert(path, dummy);
@@ -46,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
     {
         EObject object;
-        vxfuzz::ReadRecords({[&](BLFile* file) { return object.ReadMapData(file); },
-                             [](EArchive*) { return false; }},
-                            0, false, -1, data, size, kMaxRecords);
+        vxfuzz::ReadRecords(
+            {[&](BLFile* file) { return object.ReadMapData(file); }, [](EArchive*) { return false; }}, 0,
+            false, -1, data, size, kMaxRecords);
         object.UpdateAttachments();
     }
     return 0;

@@ -5,11 +5,6 @@
 // against the bytes left, and changes the object only once the record and
 // its prototype (or the dummy that stands in for it) are known to be good.
 
-#include "ge_baselib/BLConsole.h"
-#include "ge_baselib/BLFile.h"
-#include "ge_baselib/BLFileSystem.h"
-#include "ge_baselib/BLSystemUtils.h"
-#include "ge_baselib/FSDevice.h"
 #include "game/commands/ECommand.h"
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EPrototype.h"
@@ -21,6 +16,11 @@
 #include "game/world/EPrototypeFireChild.h"
 #include "game/world/MapRecordIO.h"
 #include "game/world/WorldSettings.h"
+#include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLSystemUtils.h"
+#include "ge_baselib/FSDevice.h"
 #include "platform/kit/KitMeshBuffer.h"
 
 #include <algorithm>
@@ -456,7 +456,8 @@ bool EGenericObject::ReadMapData(BLFile* file)
             default:
                 break;
             }
-            const BLString dummy = BLString::Formatted("mod:Prototypes/%s/Dummy/missing%s.k7p", folder, suffix);
+            const BLString dummy =
+                BLString::Formatted("mod:Prototypes/%s/Dummy/missing%s.k7p", folder, suffix);
             prototype = FindPrototype(BLWString(dummy.GetText()));
             if (prototype == nullptr)
             {

@@ -146,7 +146,8 @@ bool EGenericObject::LoadModel(const char* modelFile)
     bool emitter = false;
     kit::Entity* entity = nullptr;
     if (modelFile != nullptr)
-        entity = CreateGameEntity(kBLEntityPhysics, mPosition, WithModelSuffix(modelFile).c_str(), nullptr, &surface);
+        entity = CreateGameEntity(kBLEntityPhysics, mPosition, WithModelSuffix(modelFile).c_str(), nullptr,
+                                  &surface);
     else if (mPrototype != nullptr && mPrototype->IsParticle())
     {
         const std::string parameters = "EmitterFile=\"" + Narrow(prototypeModel) + "\"";
@@ -154,7 +155,8 @@ bool EGenericObject::LoadModel(const char* modelFile)
         emitter = true;
     }
     else
-        entity = CreateGameEntity(kBLEntityPhysics, mPosition, Narrow(prototypeModel).c_str(), nullptr, &surface);
+        entity =
+            CreateGameEntity(kBLEntityPhysics, mPosition, Narrow(prototypeModel).c_str(), nullptr, &surface);
 
     if (entity == nullptr || (!emitter && entity->GetModelVertexCount() == 0))
     {
@@ -283,8 +285,8 @@ void EGenericObject::CreateOverlayEntity(EPrototype* prototype)
     mOverlayEntity->SetAmbientColor(kWhite);
     // over the object: the box's centre at its top
     if (!IsBoxEmpty())
-        mOverlayEntity->SetPosition(kit::Vector((mBoxMin.x + mBoxMax.x) * 0.5f, (mBoxMin.y + mBoxMax.y) * 0.5f,
-                                                mBoxMax.z));
+        mOverlayEntity->SetPosition(
+            kit::Vector((mBoxMin.x + mBoxMax.x) * 0.5f, (mBoxMin.y + mBoxMax.y) * 0.5f, mBoxMax.z));
 }
 
 void EGenericObject::RemoveEntity()
@@ -344,7 +346,8 @@ void EGenericObject::PlaceFireObjects()
     for (EActor* actor : mFireObjects)
     {
         EFireObject* fire = EActor::AsFireObject(actor);
-        const EPrototypeFireChild* d = fire != nullptr ? mPrototype->FindFireChildById(fire->GetFireChildId()) : nullptr;
+        const EPrototypeFireChild* d =
+            fire != nullptr ? mPrototype->FindFireChildById(fire->GetFireChildId()) : nullptr;
         if (d != nullptr)
             fire->SetTransform(mRotation * d->mPosition + mPosition, mRotation);
     }
@@ -499,14 +502,15 @@ void EGenericObject::UpdateChildEntry(const EPrototypeChild& child, ChildModelSt
         if (prototype != nullptr && prototype->IsParticle())
         {
             const std::string parameters = "EmitterFile=\"" + Narrow(modelName) + "\"";
-            state.mEntity = CreateGameEntity(kBLEntityEmitter, kUnsetPosition, nullptr, parameters.c_str(), nullptr);
+            state.mEntity =
+                CreateGameEntity(kBLEntityEmitter, kUnsetPosition, nullptr, parameters.c_str(), nullptr);
             state.mEmitter = state.mEntity != nullptr;
         }
         else if (prototype != nullptr && !modelName.IsEmpty())
         {
             const BLSurfaceSettings surface = prototype->GetSurfaceSettings();
-            state.mEntity =
-                CreateGameEntity(kBLEntityPhysics, kUnsetPosition, Narrow(modelName).c_str(), nullptr, &surface);
+            state.mEntity = CreateGameEntity(kBLEntityPhysics, kUnsetPosition, Narrow(modelName).c_str(),
+                                             nullptr, &surface);
             if (state.mEntity != nullptr)
             {
                 if (BaseGameEntity* game = AsGameEntity(state.mEntity))
@@ -521,8 +525,7 @@ void EGenericObject::UpdateChildEntry(const EPrototypeChild& child, ChildModelSt
             ConsolePrintf("?Could not load child model %s", Narrow(modelName).c_str());
             return;
         }
-        SetOwnerWords(state.mEntity, this,
-                      HasCommandNoCase(mPrototype, "fly") ? kCategoryFlyingChild : 0);
+        SetOwnerWords(state.mEntity, this, HasCommandNoCase(mPrototype, "fly") ? kCategoryFlyingChild : 0);
         state.mEntity->SetTraceAccuracy(IsEditorMode() || mType != kActorObject ||
                                                 (mPrototype != nullptr && mPrototype->mCollision)
                                             ? kit::kTracePolygons
@@ -670,7 +673,8 @@ void EGenericObject::PlayChildAnimation(ChildModelState& state, const BLString& 
     }
     BLString animationName = name;
     if (animationName.IsEmpty())
-        animationName = mCurrentAnimation != nullptr ? mCurrentAnimation->mName : prototype->GetDefaultAnimation();
+        animationName =
+            mCurrentAnimation != nullptr ? mCurrentAnimation->mName : prototype->GetDefaultAnimation();
     const PrototypeAnimation* animation = prototype->GetAnimations().FindValue(animationName);
     if (animation == nullptr)
         return;

@@ -2,8 +2,8 @@
 
 #include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
-#include "game/objects/EGenericObject.h"
 #include "game/map/ESunLight.h"
+#include "game/objects/EGenericObject.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"

@@ -16,8 +16,8 @@
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototypeChild.h"
-#include "game/scene/ScenePartHooks.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/scene/ScenePartHooks.h"
 #include "game/world/EFireObject.h"
 #include "game/world/MapRecordIO.h"
 
@@ -45,7 +45,8 @@ const DummyFile kDummies[] = {
     {1, "Prototypes/Persons/Dummy/missing.k7p", "data/data/prototypes/persons/dummy/missing.k7p"},
     {2, "Prototypes/Houses/Dummy/missing.k7p", "data/data/prototypes/houses/dummy/missing.k7p"},
     {3, "Prototypes/Vehicles/Dummy/missing.k7p", "data/data/prototypes/vehicles/dummy/missing.k7p"},
-    {5, "Prototypes/OpenHouses/Dummy/missing_floor.k7p", "data/data/prototypes/openhouses/dummy/missing_floor.k7p"},
+    {5, "Prototypes/OpenHouses/Dummy/missing_floor.k7p",
+     "data/data/prototypes/openhouses/dummy/missing_floor.k7p"},
 };
 
 class NamedCommand : public ECommand
@@ -382,8 +383,8 @@ TEST_F(ObjectMapRecordTest, WithoutTheDummyTheRecordIsRefusedAndNothingChanges)
     object->SetId(3);
     object->SetPosition(kit::Vector(1.0f, 2.0f, 3.0f));
     EXPECT_FALSE(Read(*object, record));
-    EXPECT_TRUE(mConsole->Has(
-        "Couldn't load dummy prototype mod:Prototypes/OpenHouses/Dummy/missing_floor.k7p. Missing directories?"));
+    EXPECT_TRUE(mConsole->Has("Couldn't load dummy prototype "
+                              "mod:Prototypes/OpenHouses/Dummy/missing_floor.k7p. Missing directories?"));
     EXPECT_EQ(object->GetId(), 3);
     EXPECT_EQ(object->GetPrototype(), mLamp.get());
     EXPECT_FLOAT_EQ(object->GetPosition().x, 1.0f);
@@ -453,9 +454,9 @@ TEST_F(ObjectMapRecordTest, DamagedRecordsAreRefusedWithoutChangingTheObject)
         const char* what;
         std::string record;
     };
-    const std::string v262 = ActorPart(41).Str() + RecordBytes().Int(262).Int(0).Narrow("T").Narrow(kCrateFile).Str() +
-                             RecordBytes().Float(0).Float(0).Float(0).Str() + matrix +
-                             RecordBytes().Int(0).Float(0).Str();
+    const std::string v262 =
+        ActorPart(41).Str() + RecordBytes().Int(262).Int(0).Narrow("T").Narrow(kCrateFile).Str() +
+        RecordBytes().Float(0).Float(0).Float(0).Str() + matrix + RecordBytes().Int(0).Float(0).Str();
     const Case cases[] = {
         {"children", v262 + RecordBytes().Int(0x7fffffff).Str()},
         {"negative children", v262 + RecordBytes().Int(-1).Str()},
@@ -513,7 +514,8 @@ TEST_F(ObjectMapRecordTest, OnlyFiresThatBurnOrAreOffAreRemembered)
         bool burning;
     };
     std::vector<std::unique_ptr<EFireObject>> fires;
-    for (const Fire& f : {Fire{3, true, false}, Fire{1, false, false}, Fire{2, true, true}, Fire{1, true, true}})
+    for (const Fire& f :
+         {Fire{3, true, false}, Fire{1, false, false}, Fire{2, true, true}, Fire{1, true, true}})
     {
         fires.push_back(std::make_unique<EFireObject>());
         fires.back()->SetFireChildId(f.id);
@@ -543,8 +545,8 @@ TEST_F(ObjectMapRecordTest, KindMarkersAndTheStaticFlagFollowThePrototype)
     };
     const BLWString none(u"");
     for (const Case& c : {Case{u"Hydrant 04", true, false, false}, Case{u"hydrantX", true, false, false},
-                          Case{u"Barrier Tape 2", false, true, false}, Case{u"jump pad 02", false, false, true},
-                          Case{u"Bench", false, false, false}})
+                          Case{u"Barrier Tape 2", false, true, false},
+                          Case{u"jump pad 02", false, false, true}, Case{u"Bench", false, false, false}})
     {
         SCOPED_TRACE(BLWString(c.name).ToNarrow().GetText());
         EPrototype prototype(0, none, BLWString(c.name), BLWString(u"mod:x.k7p"));

@@ -89,7 +89,8 @@ protected:
 
 std::string ModelFileOf(const kit::Entity* entity)
 {
-    return entity != nullptr && entity->GetModel() != nullptr ? entity->GetModel()->GetFileName() : std::string();
+    return entity != nullptr && entity->GetModel() != nullptr ? entity->GetModel()->GetFileName()
+                                                              : std::string();
 }
 
 TEST_F(ObjectModelTest, TheModelSuffixIsAppendedOnlyWhenMissing)
@@ -148,7 +149,8 @@ TEST_F(ObjectModelTest, EntityWordsFollowTheKind)
     EXPECT_EQ(emitter->GetCategory(), 1);
     EXPECT_FALSE(mConsole->Has("Model not found"));
 
-    EPrototype* kidPrototype = MakePrototype(EPrototype::kTypePerson, u"Kid", u"mod:Models/Objects/crate.model");
+    EPrototype* kidPrototype =
+        MakePrototype(EPrototype::kTypePerson, u"Kid", u"mod:Models/Objects/crate.model");
     static_cast<EPersonPrototype*>(kidPrototype)->mGender = 2;
     EPerson* kid = Keep(new EPerson(kidPrototype));
     kid->LoadModel(static_cast<const char*>(nullptr));
@@ -192,7 +194,8 @@ TEST_F(ObjectModelTest, ChildrenExistOnlyWhileEnabledAndInTheirStages)
         bool enabled;
         bool entity;
     };
-    const Step steps[] = {{2, true, true}, {4, true, false}, {1, true, true}, {1, false, false}, {2, true, true}};
+    const Step steps[] = {
+        {2, true, true}, {4, true, false}, {1, true, true}, {1, false, false}, {2, true, true}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.stage);
@@ -330,8 +333,8 @@ TEST_F(ObjectModelTest, FireObjectsAreRebuiltWithTheirRememberedStates)
     EPrototype* crate = MakePrototype(0, u"Crate", u"mod:Models/Objects/crate.model");
     for (int32_t id : {4, 5})
     {
-        auto fire = std::make_unique<EPrototypeFireChild>(BLWString(u"Top"), kit::Vector(0, 0, 20), 10.0f, 40.0f,
-                                                          BLString("Wood"));
+        auto fire = std::make_unique<EPrototypeFireChild>(BLWString(u"Top"), kit::Vector(0, 0, 20), 10.0f,
+                                                          40.0f, BLString("Wood"));
         fire->mId = id;
         crate->AddFireChild(std::move(fire));
     }
