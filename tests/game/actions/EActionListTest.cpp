@@ -24,7 +24,9 @@ namespace
 // What happened to the test actions and the mission, in order.
 std::vector<std::string> g_log;
 
-EActionRegistrar s_scripted("EActionScriptedForTest");
+// The scripted test actions' class; its type id stands for any id.
+constexpr const char* kScriptedClass = "EActionScriptedForTest";
+constexpr uint8_t kScriptedTypeId = 77;
 
 // An action that answers the results it is given, one per Update (then 0),
 // and runs a step of its own first when it has one.
@@ -36,8 +38,8 @@ public:
     {
     }
     ~ScriptedAction() override { g_log.push_back("delete " + mLabel); }
-    uint8_t GetTypeId() const override { return s_scripted.GetTypeId(); }
-    const char* GetClassName() const override { return s_scripted.GetName(); }
+    uint8_t GetTypeId() const override { return kScriptedTypeId; }
+    const char* GetClassName() const override { return kScriptedClass; }
     int32_t Update() override
     {
         g_log.push_back("update " + mLabel + (IsStarted() ? "" : " first"));
@@ -262,7 +264,7 @@ TEST_F(ActionListTest, UpdateRunsTheHeadAndActsOnItsResult)
 
     list.Insert(0, new ScriptedAction("a", {kActionRunning, kActionDone}));
     list.Insert(0, new ScriptedAction("b", {kActionDoneRemoveOwner}));
-    EXPECT_EQ(list.GetHeadTypeId(), s_scripted.GetTypeId());
+    EXPECT_EQ(list.GetHeadTypeId(), kScriptedTypeId);
     EXPECT_EQ(list.Update(), kActionRunning);
     EXPECT_TRUE(list.IsHeadAdmitted());
     EXPECT_TRUE(list.GetHead()->IsStarted());
