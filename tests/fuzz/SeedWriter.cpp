@@ -965,8 +965,10 @@ void SaveBodySeeds()
     EScene* scene = EScene::Create();
     ERouteFinder::Create();
     EMusicManager::Create();
-    QOR::Game::Create();
+    QOR::Game* game = QOR::Game::Create();
     vxfuzz::InstallSaveBodyParts();
+    vxfuzz::InstallSaveBodyMissions();
+    game->SetMission(MissionFactory::Create(1));
     {
         auto* person = new EPerson();
         person->SetName(BLWString(u"Medic"));
@@ -1005,6 +1007,8 @@ void SaveBodySeeds()
         Seed("savebody", "newer", Selected(0, newer));
     }
     GetScenePartHooks() = ScenePartHooks();
+    GetSessionHooks() = SessionHooks();
+    MissionFactory::Clear();
     QOR::Game::Destroy();
     EMusicManager::Destroy();
     ERouteFinder::Destroy();

@@ -344,6 +344,18 @@ void Game::RegisterInputActions() {}
 
 void Game::UpdateObjects() {}
 
+void Game::PurgeFinishedEffects()
+{
+    std::vector<ParticleEffect*> finished;
+    for (ParticleEffect* effect : mParticleEffects)
+    {
+        if (effect->IsFinished())
+            finished.push_back(effect);
+    }
+    for (ParticleEffect* effect : finished)
+        DestroyParticleEffect(effect);
+}
+
 void Game::StopRecording()
 {
     mRecording = false;
