@@ -623,3 +623,40 @@ TEST_F(DiscardTest, ReadingFilesAndOrdinaryClosesAreUnchanged)
 }
 
 } // namespace
+
+namespace
+{
+
+// The checked text read tells an empty text from one the file cannot hold,
+// which the plain read answers alike.
+TEST_F(EArchiveTest, CheckedTextReadsTellEmptyFromDamaged)
+{
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create("save:texts.arc", nullptr, 0, BLFM_WRITE));
+        archive.WriteString(BLWString(u"wide"));
+        archive.WriteString(BLString(""));
+        archive.WriteString(BLString("narrow"));
+    }
+    const std::string whole = Raw("save:texts.arc");
+    ASSERT_TRUE(WriteUrl("save:cut.arc", whole.substr(0, whole.size() - 2)));
+
+    for (const char* name : {"save:texts.arc", "save:cut.arc"})
+    {
+        SCOPED_TRACE(name);
+        EArchive reader;
+        ASSERT_TRUE(reader.Open(name, nullptr, nullptr, BLFM_READ, false));
+        BLWString wide(u"old");
+        EXPECT_TRUE(reader.ReadStringChecked(&wide));
+        EXPECT_TRUE(wide == BLWString(u"wide"));
+        BLString empty("old");
+        EXPECT_TRUE(reader.ReadStringChecked(&empty));
+        EXPECT_STREQ(empty.GetText() != nullptr ? empty.GetText() : "", "");
+        BLString last("old");
+        const bool complete = std::string(name) == "save:texts.arc";
+        EXPECT_EQ(reader.ReadStringChecked(&last), complete);
+        EXPECT_STREQ(last.GetText(), complete ? "narrow" : "old");
+    }
+}
+
+} // namespace
