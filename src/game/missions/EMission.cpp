@@ -1,6 +1,18 @@
 #include "game/missions/EMission.h"
 
+#include "game/controller/Game.h"
 #include "ge_baselib/EArchive.h"
+
+namespace
+{
+
+EMission* CurrentMission()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr ? game->GetMission() : nullptr;
+}
+
+} // namespace
 
 int32_t EMission::GetCounter(const char* name) const
 {
@@ -43,12 +55,34 @@ bool EMission::SerializeFrom(EArchive* archive)
     {
         BLString name;
         int32_t value = 0;
-        // an empty name reads as 0 bytes; a cut record fails at the value
-        archive->ReadString(&name);
-        if (archive->ReadInt(&value) != 4)
+        if (!archive->ReadStringChecked(&name) || archive->ReadInt(&value) != 4)
             return false;
         counters[name.GetText() != nullptr ? name.GetText() : ""] = value;
     }
     mCounters = std::move(counters);
     return true;
+}
+
+int32_t MissionOnActionStart(const char* className, const EActionInfo& info)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnActionStart(className, info) : 0;
+}
+
+int32_t MissionOnActionFinished(const char* className, const EActionInfo& info)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnActionFinished(className, info) : 0;
+}
+
+int32_t MissionOnActionAborted(const char* className, const EActionInfo& info)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnActionAborted(className, info) : 0;
+}
+
+int32_t MissionOnTag(EGenericObject* owner, const char* tag)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnTag(owner, tag) : 1;
 }
