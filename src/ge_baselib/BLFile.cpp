@@ -360,7 +360,7 @@ bool BLFile::Close()
 {
     if (mStream != nullptr)
     {
-        if (mDeviceData != nullptr && mDevice != nullptr && mMode != BLFM_READ)
+        if (mDeviceData != nullptr && mDevice != nullptr && mMode != BLFM_READ && !mDiscarded)
         {
             uint8_t size[4];
             const auto u = static_cast<uint32_t>(mSize);
@@ -390,6 +390,12 @@ bool BLFile::Close()
     }
     mMemory.reset();
     return !mError;
+}
+
+bool BLFile::Discard()
+{
+    mDiscarded = true;
+    return Close();
 }
 
 bool BLFile::LoadToMemory()

@@ -67,6 +67,12 @@ public:
     // the device close (and, for a write, commit) the file and drops the
     // memory copy. Harmless twice. True when the file ended without error.
     virtual bool Close();
+    // Ends the file like Close, but a file opened for writing throws away
+    // what was written: the old file, if any, stays as it was. True when the
+    // file ended without any other error.
+    bool Discard();
+    // Set by Discard: the device must not commit the written data.
+    bool IsDiscarded() const { return mDiscarded; }
     // Called once after the device opened the file, with the flags the
     // device reported. False (error flag set) when the stream cannot start.
     virtual bool ApplyFlags(int32_t flags, int32_t mode);
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<uint8_t[]> mMemory;
     bool mCompressed = false;
     bool mScrambled = false;
+    bool mDiscarded = false;
     FSDevice* mDevice;
     int32_t mMode;
 };

@@ -260,6 +260,16 @@ bool BLFileSystem::Close(BLFile*& file)
     return ok;
 }
 
+bool BLFileSystem::Discard(BLFile*& file)
+{
+    if (file == nullptr)
+        return true;
+    const bool ok = file->Discard();
+    delete file;
+    file = nullptr;
+    return ok;
+}
+
 bool BLFileSystem::Exists(const BLWString& url, bool useMounts)
 {
     FSDevice* device = DeviceFromFilename(url);

@@ -56,6 +56,9 @@ public:
     // True when the file ended without error (a write that did not end
     // cleanly left the old file in place).
     bool Close(BLFile*& file);
+    // Like Close, but what was written to the file is thrown away and the
+    // old file stays as it was (BLFile::Discard).
+    bool Discard(BLFile*& file);
     bool Exists(const BLWString& url, bool useMounts);
     bool Delete(const BLWString& url, bool useMounts);
     // The real path of an existing file; empty when there is none. No

@@ -45,22 +45,32 @@ EArchive::~EArchive()
     kit::HeapFree(mParticleBuffer);
 }
 
-bool EArchive::CloseFile()
+bool EArchive::CloseFile(bool discard)
 {
     if (mFile == nullptr)
         return true;
     bool ok = !mFile->HasError();
     if (BLFileSystem* fs = BLFileSystem::GetInstance())
     {
-        ok = fs->Close(mFile) && ok;
+        ok = (discard ? fs->Discard(mFile) : fs->Close(mFile)) && ok;
     }
     else
     {
-        ok = mFile->Close() && ok;
+        ok = (discard ? mFile->Discard() : mFile->Close()) && ok;
         delete mFile;
     }
     mFile = nullptr;
     return ok;
+}
+
+bool EArchive::Discard()
+{
+    return CloseFile(true);
+}
+
+bool EArchive::Close()
+{
+    return CloseFile(false);
 }
 
 // ---------------------------------------------------------------- raw access
@@ -181,6 +191,42 @@ int32_t EArchive::ReadStringOf(String* value)
     std::memcpy(buffer, arrived.data(), static_cast<size_t>(kUnit) * static_cast<size_t>(n));
     buffer[n] = 0;
     return kUnit * n;
+}
+
+template <typename String>
+bool EArchive::ReadStringCheckedOf(String* value)
+{
+    using Unit = typename String::CharType;
+    constexpr int32_t kUnit = sizeof(Unit);
+    if (mFile == nullptr || value == nullptr)
+        return false;
+    SkipCode();
+    int32_t n = 0;
+    if (!ReadLength(&n, kUnit))
+        return false;
+    if (n == 0)
+    {
+        *value = String();
+        return true;
+    }
+    std::vector<uint8_t> arrived;
+    if (!mFile->ReadExactly(kUnit * n, arrived))
+        return false;
+    value->Reset(n);
+    Unit* buffer = value->GetBuffer();
+    std::memcpy(buffer, arrived.data(), static_cast<size_t>(kUnit) * static_cast<size_t>(n));
+    buffer[n] = 0;
+    return true;
+}
+
+bool EArchive::ReadStringChecked(BLWString* value)
+{
+    return ReadStringCheckedOf(value);
+}
+
+bool EArchive::ReadStringChecked(BLString* value)
+{
+    return ReadStringCheckedOf(value);
 }
 
 // ---------------------------------------------------------------- open and create

@@ -107,6 +107,13 @@ public:
     virtual bool Create(const char* path, const void* header, int32_t headerLength, int32_t mode);
     // Rewrites a created archive file as a compressed file; see EArchive_Pack.cpp.
     virtual bool Pack();
+    // Closes the file at once; a created archive's file is thrown away
+    // instead of committed, so the file it would have replaced stays as it
+    // was. The archive is closed afterwards. True when nothing else failed.
+    bool Discard();
+    // Closes the file at once, committing a created archive's file; false
+    // when that failed (the file it would have replaced then stays).
+    bool Close();
 
     // The file archive answers bytes, the memory archive bits.
     virtual int32_t WriteArchive(EMemoryArchive* other);
@@ -152,6 +159,11 @@ public:
     virtual int32_t ReadLong(int32_t* value);
     virtual int32_t ReadCount(uint32_t* value);
     virtual int32_t ReadInt(int32_t* value);
+    // Like ReadString, but tells an empty text from one that could not be
+    // read: true for a whole text (an empty one empties the string), false
+    // for a damaged or missing one, which leaves the string as it was.
+    bool ReadStringChecked(BLWString* value);
+    bool ReadStringChecked(BLString* value);
     // A new terminated buffer through *out.
     virtual int32_t ReadText(char** out);
     // Into the caller's buffer of capacity bytes: a stored length above the
@@ -197,8 +209,9 @@ public:
     const BLWString& GetPath() const { return mPath; }
 
 protected:
-    // Closes the file (committing a written one); false when that failed.
-    bool CloseFile();
+    // Closes the file (committing a written one unless discard is set);
+    // false when that failed.
+    bool CloseFile(bool discard = false);
 
     // saved in the file
     bool mTyped = false;
@@ -237,4 +250,6 @@ private:
     void* ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got);
     template <typename String>
     int32_t ReadStringOf(String* value);
+    template <typename String>
+    bool ReadStringCheckedOf(String* value);
 };

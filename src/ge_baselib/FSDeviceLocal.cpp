@@ -239,8 +239,11 @@ void FSDeviceLocal::Close(BLFile* file)
     LocalFileData* data = DataOf(file);
     if (data == nullptr)
         return;
-    // A write that went wrong anywhere leaves the old file as it was.
-    if (!data->file.Close(!file->HasError()))
+    // A write that went wrong anywhere leaves the old file as it was; so
+    // does a discarded one, which is no error.
+    if (file->IsDiscarded())
+        data->file.Close(false);
+    else if (!data->file.Close(!file->HasError()))
         file->SetError();
     delete data;
     file->SetDeviceData(nullptr);

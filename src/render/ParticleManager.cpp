@@ -66,6 +66,12 @@ ParticleEffect* ParticleManager::CreateEffect(const char* name)
     return mEffects.back().get();
 }
 
+ParticleEffect* ParticleManager::CreateEmptyEffect()
+{
+    mEffects.push_back(std::make_unique<ParticleEffect>(std::string()));
+    return mEffects.back().get();
+}
+
 void ParticleManager::DestroyEffect(ParticleEffect* effect)
 {
     const auto found =

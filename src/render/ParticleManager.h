@@ -146,6 +146,9 @@ public:
     // A new running effect of that template; the manager keeps it until
     // DestroyEffect. Null for an empty name.
     ParticleEffect* CreateEffect(const char* name);
+    // A new running effect of no template, made empty for its saved state
+    // to be loaded into; the manager keeps it until DestroyEffect.
+    ParticleEffect* CreateEmptyEffect();
     // Tells the listener, then removes the effect. Null or an effect the
     // manager does not know changes nothing.
     void DestroyEffect(ParticleEffect* effect);

@@ -1,10 +1,13 @@
 #pragma once
 // The save-game body's parts as the body target reads them and the seed
 // writer writes them, until their owners install their own: each part is a
-// tag and a float. Also the untyped archive bytes of a body's head (version,
-// modification, clock, counter, prototypes, terrain) that the target puts
-// before an input that begins behind the heights.
+// tag and a float; and the missions the controller's section makes. Also the untyped archive bytes of a
+// body's head (version, modification, clock, counter, prototypes, terrain) that the target puts before an
+// input that begins behind the heights.
 
+#include "game/controller/SessionHooks.h"
+#include "game/missions/EMission.h"
+#include "game/missions/MissionFactory.h"
 #include "game/scene/ScenePartHooks.h"
 #include "ge_baselib/EArchive.h"
 
@@ -32,10 +35,27 @@ inline void InstallSaveBodyParts()
     hooks.storm = SaveBodyPart(23);
     hooks.flash = SaveBodyPart(24);
     hooks.sun = SaveBodyPart(25);
-    hooks.gameState = SaveBodyPart(37);
     hooks.router = SaveBodyPart(38);
     hooks.ambientEmitters = SaveBodyPart(40);
     hooks.radar = SaveBodyPart(41);
+}
+
+// The game controller's section needs a campaign mission: every mission
+// number makes a plain mission of its number, and the campaign's current
+// mission is 1.
+inline void InstallSaveBodyMissions()
+{
+    for (int32_t number : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20})
+    {
+        MissionFactory::Register(number,
+                                 [number]
+                                 {
+                                     auto* mission = new EMission();
+                                     mission->SetMissionNumber(number);
+                                     return mission;
+                                 });
+    }
+    GetSessionHooks().campaignCurrentMission = [] { return 1; };
 }
 
 // Flag byte, empty header, version 291, the base game, a clock record, the

@@ -1021,8 +1021,10 @@ void SaveBodySeeds()
     EScene* scene = EScene::Create();
     ERouteFinder::Create();
     EMusicManager::Create();
-    QOR::Game::Create();
+    QOR::Game* game = QOR::Game::Create();
     vxfuzz::InstallSaveBodyParts();
+    vxfuzz::InstallSaveBodyMissions();
+    game->SetMission(MissionFactory::Create(1));
     {
         auto* person = new EPerson();
         person->SetName(BLWString(u"Medic"));
@@ -1061,6 +1063,8 @@ void SaveBodySeeds()
         Seed("savebody", "newer", Selected(0, newer));
     }
     GetScenePartHooks() = ScenePartHooks();
+    GetSessionHooks() = SessionHooks();
+    MissionFactory::Clear();
     QOR::Game::Destroy();
     EMusicManager::Destroy();
     ERouteFinder::Destroy();

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         EMusicManager::Create();
         QOR::Game::Create();
         vxfuzz::InstallSaveBodyParts();
+        vxfuzz::InstallSaveBodyMissions();
         return vxfuzz::SaveBodyHead();
     }();
     const uint8_t selector = data[0];

@@ -6,6 +6,7 @@
 #include "platform/kit/KitMemory.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -545,3 +546,117 @@ TEST_F(EArchiveTest, FuzzedFilesAreReadSafely)
         }
     }
 }
+
+namespace
+{
+
+class DiscardTest : public EArchiveTest
+{
+};
+
+// A discarded write never replaces the old file, however it was written:
+// plain, compressed, through the archive; a new file is not created at all.
+TEST_F(DiscardTest, ADiscardedWriteLeavesTheOldFileAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t flags;
+    };
+    for (const Case& c : {Case{"plain", 0}, Case{"compressed", BLFF_COMPRESSED}})
+    {
+        ASSERT_TRUE(WriteUrl("save:keep.bin", "old contents")) << c.name;
+        BLFile* file = BLFileSystem::GetInstance()->Open(W("save:keep.bin"), BLFM_WRITE, false, c.flags);
+        ASSERT_NE(file, nullptr) << c.name;
+        EXPECT_EQ(file->Write("new", 3), 3) << c.name;
+        EXPECT_TRUE(BLFileSystem::GetInstance()->Discard(file)) << c.name;
+        EXPECT_EQ(file, nullptr) << c.name;
+        EXPECT_EQ(Raw("save:keep.bin"), "old contents") << c.name;
+    }
+
+    ASSERT_TRUE(WriteUrl("save:game.arc", "old archive"));
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create("save:game.arc", "HEADR", 5, BLFM_WRITE));
+        EXPECT_EQ(archive.WriteInt(7), 4);
+        EXPECT_TRUE(archive.Discard());
+        // closed: nothing more is written, and the destructor commits nothing
+        EXPECT_EQ(archive.WriteInt(8), 0);
+    }
+    EXPECT_EQ(Raw("save:game.arc"), "old archive");
+
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create("save:fresh.arc", nullptr, 0, BLFM_WRITE));
+        EXPECT_TRUE(archive.Discard());
+    }
+    EXPECT_FALSE(ReadUrl("save:fresh.arc").has_value());
+    // no temporary file is left beside them
+    const std::filesystem::path folder =
+        std::filesystem::path(U(BLFileSystem::GetInstance()->TransformFilename(W("save:game.arc"))))
+            .parent_path();
+    ASSERT_FALSE(folder.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// Discarding a file opened for reading is an ordinary close; an ordinary
+// close still commits.
+TEST_F(DiscardTest, ReadingFilesAndOrdinaryClosesAreUnchanged)
+{
+    ASSERT_TRUE(WriteUrl("save:data.bin", "abc"));
+    BLFile* file = BLFileSystem::GetInstance()->Open(W("save:data.bin"), BLFM_READ, false, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(file->IsDiscarded());
+    EXPECT_TRUE(BLFileSystem::GetInstance()->Discard(file));
+    EXPECT_EQ(Raw("save:data.bin"), "abc");
+    EXPECT_TRUE(BLFileSystem::GetInstance()->Discard(file));
+
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create("save:data.bin", nullptr, 0, BLFM_WRITE));
+        EXPECT_EQ(archive.WriteInt(1), 4);
+        EXPECT_TRUE(archive.Close());
+        EXPECT_EQ(Raw("save:data.bin"), std::string("\0", 1) + Le32(0) + Le32(1));
+    }
+    EXPECT_EQ(Raw("save:data.bin"), std::string("\0", 1) + Le32(0) + Le32(1));
+}
+
+} // namespace
+
+namespace
+{
+
+// The checked text read tells an empty text from one the file cannot hold,
+// which the plain read answers alike.
+TEST_F(EArchiveTest, CheckedTextReadsTellEmptyFromDamaged)
+{
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create("save:texts.arc", nullptr, 0, BLFM_WRITE));
+        archive.WriteString(BLWString(u"wide"));
+        archive.WriteString(BLString(""));
+        archive.WriteString(BLString("narrow"));
+    }
+    const std::string whole = Raw("save:texts.arc");
+    ASSERT_TRUE(WriteUrl("save:cut.arc", whole.substr(0, whole.size() - 2)));
+
+    for (const char* name : {"save:texts.arc", "save:cut.arc"})
+    {
+        SCOPED_TRACE(name);
+        EArchive reader;
+        ASSERT_TRUE(reader.Open(name, nullptr, nullptr, BLFM_READ, false));
+        BLWString wide(u"old");
+        EXPECT_TRUE(reader.ReadStringChecked(&wide));
+        EXPECT_TRUE(wide == BLWString(u"wide"));
+        BLString empty("old");
+        EXPECT_TRUE(reader.ReadStringChecked(&empty));
+        EXPECT_STREQ(empty.GetText() != nullptr ? empty.GetText() : "", "");
+        BLString last("old");
+        const bool complete = std::string(name) == "save:texts.arc";
+        EXPECT_EQ(reader.ReadStringChecked(&last), complete);
+        EXPECT_STREQ(last.GetText(), complete ? "narrow" : "old");
+    }
+}
+
+} // namespace

@@ -475,10 +475,12 @@ public:
     {
         NetBlendStep(result, from, to);
     }
-    // A dotted quad (each part 0 to 255) or a host name (letters, digits,
-    // '-' and '.', at most 253 characters), with an optional ":port" that
-    // is split off; the address found becomes master_server_addr. Anything
-    // else leaves the setting as it was and answers false.
+    // A new master-server address: "a.b.c.d" (each 0 to 255) or a host name
+    // (letters, digits, '-' and '.', at most 253, no empty label), either
+    // with an optional ":port" (1 to 65535) that is dropped. A host name is
+    // looked up. The address found becomes master_server_addr as "a.b.c.d";
+    // any other text, or a name that is not found, leaves the setting as it
+    // was and answers false.
     bool ApplyMasterServerAddress(const BLString& text);
     // The campaign progress asks for the pending campaign load at the next
     // frame (process-wide).
@@ -542,6 +544,16 @@ public:
     // distance; the height stays within the camera's height limits.
     void ComputeCameraPose(const kit::Vector& point, const kit::Vector& rotation, float distance,
                            kit::Vector& outPosition, kit::Vector& outRotation) const;
+
+    // ---- Saved state and save-game files (Game_SaveState.cpp,
+    // Game_SaveGame.cpp).
+    // The controller's section of a save game. The writer needs a rule
+    // object (a mission or the freeplay controller). The reader stops at
+    // the first part that fails and answers false, leaving what it read so
+    // far; counts are checked against the bytes left before anything is
+    // made, and a mission number that makes no mission fails.
+    bool SerializeTo(EArchive* archive);
+    bool SerializeFrom(EArchive* archive);
 
 private:
     friend struct GameTestAccess;
@@ -715,3 +727,59 @@ private:
 };
 
 } // namespace QOR
+
+// ---- Save-game files (Game_SaveGame.cpp).
+// A save game is an archive file whose header block is this record
+// (SaveGameHeader::kSize bytes, little-endian): int32 version (2), the
+// creation time as a FILETIME (the local wall-clock time in 100 ns units
+// since 1601-01-01), int32 play seconds, the comment (256 UTF-16 units,
+// zero-terminated), int32 thumbnail width, height and bytes per pixel (250,
+// 166, 3; all 0 without a thumbnail) and the thumbnail's pixels (blue,
+// green, red, top row first). Behind the header: int32 map or mission index,
+// int32 freeplay sub-mode, then the scene's body.
+struct SaveGameHeader
+{
+    static constexpr int32_t kSize = 125040;
+    static constexpr int32_t kVersion = 2;
+    static constexpr int32_t kCommentUnits = 256;
+    static constexpr int32_t kThumbWidth = 250;
+    static constexpr int32_t kThumbHeight = 166;
+    static constexpr int32_t kThumbBytesPerPixel = 3;
+    static constexpr int32_t kThumbBytes = kThumbWidth * kThumbHeight * kThumbBytesPerPixel;
+
+    int32_t version = 0;
+    uint64_t creationTime = 0;
+    int32_t playSeconds = 0;
+    std::array<char16_t, kCommentUnits> comment{};
+    int32_t thumbWidth = 0;
+    int32_t thumbHeight = 0;
+    int32_t thumbBytesPerPixel = 0;
+    // kThumbBytes bytes
+    std::vector<uint8_t> thumbnail = std::vector<uint8_t>(kThumbBytes, 0);
+
+    // The record's kSize bytes.
+    std::vector<uint8_t> ToBytes() const;
+    // From a header block of kSize bytes; false for any other length.
+    bool FromBytes(const uint8_t* bytes, int32_t length);
+};
+
+// A FILETIME of a local date and time, without any time-zone shift.
+uint64_t LocalTimeToFileTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                             int32_t second, int32_t millisecond);
+
+// Writes the running game to the device path: the header, the map or
+// mission index and sub-mode, the scene. A null comment takes the default
+// comment. A failed write keeps the file that was there before.
+bool SaveGame(const BLWString& path, const BLWString* comment);
+bool SaveGame(const BLString& path, const BLWString* comment);
+// Ends the running game and reads the save game. After a failed read no game
+// runs: the scene is empty and the main menu shows.
+bool LoadGame(const BLWString& path);
+bool LoadGame(const BLString& path);
+// Reads only the header, for the pages that list save games. The comment
+// always ends within its units; a thumbnail of other dimensions counts as
+// none.
+bool ReadSaveGameHeader(const BLWString& path, SaveGameHeader& header);
+// The running mission's name, else the freeplay mode's, else "unknown
+// mission".
+void GetDefaultSaveGameComment(BLWString& comment);

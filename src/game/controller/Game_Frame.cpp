@@ -46,42 +46,6 @@ uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
     return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-bool IsHostNameCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-// "a.b.c.d" with one to three digits per part, each 0 to 255.
-bool ParseDottedQuad(const std::string& text, uint32_t* ip)
-{
-    uint32_t value = 0;
-    size_t at = 0;
-    for (int part = 0; part < 4; ++part)
-    {
-        if (part > 0)
-        {
-            if (at >= text.size() || text[at] != '.')
-                return false;
-            ++at;
-        }
-        size_t digits = 0;
-        uint32_t number = 0;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4)
-        {
-            number = number * 10 + static_cast<uint32_t>(text[at] - '0');
-            ++at;
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || number > 255)
-            return false;
-        value = (value << 8) | number;
-    }
-    if (at != text.size())
-        return false;
-    *ip = value;
-    return true;
-}
-
 } // namespace
 
 namespace QOR
@@ -464,40 +428,6 @@ void Game::NetBlendStep(kit::Quaternion& result, const kit::Quaternion& from, co
     result = kit::Quaternion::Slerp(from, to, a);
 }
 
-bool Game::ApplyMasterServerAddress(const BLString& text)
-{
-    std::string host = text.GetText() != nullptr ? text.GetText() : "";
-    // an optional port after a colon is split off
-    const size_t colon = host.find(':');
-    if (colon != std::string::npos)
-    {
-        const std::string port = host.substr(colon + 1);
-        if (port.empty() || port.size() > 5 ||
-            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoi(port) > 65535)
-            return false;
-        host.resize(colon);
-    }
-    uint32_t ip = 0;
-    if (!ParseDottedQuad(host, &ip))
-    {
-        // a host name: letters, digits, '-' and '.', at most 253 of them,
-        // and not all digits and dots (that would be a broken quad)
-        if (host.empty() || host.size() > 253 ||
-            !std::all_of(host.begin(), host.end(), IsHostNameCharacter) ||
-            std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
-            return false;
-        if (!sock::LookUpFirst(host.c_str(), &ip))
-            return false;
-    }
-    char formatted[20];
-    std::snprintf(formatted, sizeof(formatted), "%i.%i.%i.%i", static_cast<int>((ip >> 24) & 0xff),
-                  static_cast<int>((ip >> 16) & 0xff), static_cast<int>((ip >> 8) & 0xff),
-                  static_cast<int>(ip & 0xff));
-    master_server_addr.SetText(formatted);
-    return true;
-}
-
 // ---- Filled by the controller's later parts (camera, cursors, listener,
 // recording, effects, liquids); each notes its place in the frame.
 
@@ -541,6 +471,14 @@ void Game::ReplayStep()
 void Game::PurgeFinishedEffects()
 {
     NoteStep("purge effects");
+    std::vector<ParticleEffect*> finished;
+    for (ParticleEffect* effect : mParticleEffects)
+    {
+        if (effect->IsFinished())
+            finished.push_back(effect);
+    }
+    for (ParticleEffect* effect : finished)
+        DestroyParticleEffect(effect);
 }
 
 void Game::UpdateLiquids()

@@ -8,6 +8,13 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/CommandManager.h"
+#include "platform/sockets/SockSocket.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -112,3 +119,83 @@ ConsoleCommand g_StartInterface("StartInterface", StartInterface);
 ConsoleCommand g_playmusic("playmusic", PlayMusic);
 
 } // namespace
+
+// ---- The master server's address.
+
+namespace
+{
+
+bool AllDigits(std::string_view text, size_t most)
+{
+    return !text.empty() && text.size() <= most &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "a.b.c.d", each part 0 to 255.
+bool ParseQuad(std::string_view text, uint32_t& ip)
+{
+    ip = 0;
+    for (int32_t part = 0; part < 4; ++part)
+    {
+        const size_t dot = part < 3 ? text.find('.') : text.size();
+        if (dot == std::string_view::npos)
+            return false;
+        const std::string_view digits = text.substr(0, dot);
+        if (!AllDigits(digits, 3))
+            return false;
+        const int32_t value = std::atoi(std::string(digits).c_str());
+        if (value > 255)
+            return false;
+        ip = (ip << 8) | static_cast<uint32_t>(value);
+        text = part < 3 ? text.substr(dot + 1) : std::string_view();
+    }
+    return true;
+}
+
+// Letters, digits, '-' and '.' in labels that are not empty, at most 253
+// characters, and not digits and dots alone (that is a refused address).
+bool IsHostName(std::string_view text)
+{
+    if (text.empty() || text.size() > 253 || text.front() == '.' || text.back() == '.' ||
+        text.find("..") != std::string_view::npos)
+        return false;
+    bool letter = false;
+    for (char c : text)
+    {
+        const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!isLetter && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+            return false;
+        letter = letter || isLetter || c == '-';
+    }
+    return letter;
+}
+
+} // namespace
+
+namespace QOR
+{
+
+bool Game::ApplyMasterServerAddress(const BLString& text)
+{
+    std::string_view host(text.GetText() != nullptr ? text.GetText() : "");
+    const size_t colon = host.find(':');
+    if (colon != std::string_view::npos)
+    {
+        const std::string_view port = host.substr(colon + 1);
+        if (!AllDigits(port, 5) || std::atoi(std::string(port).c_str()) < 1 ||
+            std::atoi(std::string(port).c_str()) > 65535)
+            return false;
+        host = host.substr(0, colon);
+    }
+    uint32_t ip = 0;
+    if (!ParseQuad(host, ip) && !(IsHostName(host) && sock::LookUpFirst(std::string(host).c_str(), &ip)))
+        return false;
+    char address[16];
+    std::snprintf(address, sizeof address, "%i.%i.%i.%i", static_cast<int>((ip >> 24) & 0xFFu),
+                  static_cast<int>((ip >> 16) & 0xFFu), static_cast<int>((ip >> 8) & 0xFFu),
+                  static_cast<int>(ip & 0xFFu));
+    master_server_addr.SetText(address);
+    return true;
+}
+
+} // namespace QOR

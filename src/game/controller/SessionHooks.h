@@ -85,8 +85,9 @@ struct SessionHooks
     // The static video stops and the campaign video player plays the entry.
     std::function<void(int32_t number)> playCampaignVideo;
     std::function<void(int32_t number)> startCampaignMission;
-    // The campaign's current-mission entry.
+    // The campaign's current-mission entry, and its number (-1 none).
     std::function<void(int32_t number)> setCampaignCurrentMission;
+    std::function<int32_t()> campaignCurrentMission;
 
     // ---- Data that depends on the modification.
     // The info bar's portraits, the music list, the campaign data and the

@@ -1,6 +1,7 @@
 #include "game/missions/EMission.h"
 
 #include "game/controller/Game.h"
+#include "ge_baselib/EArchive.h"
 
 namespace
 {
@@ -27,6 +28,39 @@ int32_t EMission::SetCounter(const char* name, int32_t value)
         return value;
     mCounters[name] = value;
     return value;
+}
+
+bool EMission::SerializeTo(EArchive* archive)
+{
+    if (archive == nullptr || archive->WriteInt(static_cast<int32_t>(mCounters.size())) <= 0)
+        return false;
+    for (const auto& [name, value] : mCounters)
+    {
+        if (archive->WriteString(BLString(name.c_str())) <= 0 || archive->WriteInt(value) <= 0)
+            return false;
+    }
+    return true;
+}
+
+bool EMission::SerializeFrom(EArchive* archive)
+{
+    int32_t count = 0;
+    if (archive == nullptr || archive->ReadInt(&count) != 4 || count < 0)
+        return false;
+    // a name takes at least its length, a value four bytes
+    if (static_cast<int64_t>(count) * 8 > archive->GetBytesLeft())
+        return false;
+    std::map<std::string, int32_t> counters;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BLString name;
+        int32_t value = 0;
+        if (!archive->ReadStringChecked(&name) || archive->ReadInt(&value) != 4)
+            return false;
+        counters[name.GetText() != nullptr ? name.GetText() : ""] = value;
+    }
+    mCounters = std::move(counters);
+    return true;
 }
 
 int32_t MissionOnActionStart(const char* className, const EActionInfo& info)

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+class EArchive;
 class EFireObject;
 class EGenericObject;
 class ESceneCamera;
@@ -35,6 +36,13 @@ public:
     int32_t FindCounter(const BLString& name) const { return GetCounter(name.GetText()); }
     // Sets the value, creating the counter; answers the value.
     int32_t SetCounter(const char* name, int32_t value);
+
+    // ---- The rule object's block of a save game.
+    // Here the named counters: int32 count, then each name (narrow text)
+    // and value (int32). The reader replaces the counters only when the
+    // whole block was read; a count the archive cannot hold is refused.
+    virtual bool SerializeTo(EArchive* archive);
+    virtual bool SerializeFrom(EArchive* archive);
 
     // The hook of the mission's timers: a timer of that name and interval
     // (seconds) has run out. Nothing here; the missions act on it.

@@ -3,11 +3,11 @@
 
 #include "audio/AManager.h"
 #include "audio/EMusicManager.h"
+#include "game/controller/Game.h"
 #include "game/map/ESunLight.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
-#include "game/scene/SceneAppHooks.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
@@ -159,14 +159,7 @@ bool RunSaveGameCommand(const BLString& args, bool save)
         ConsolePrintf("?%s: the name must stay inside the base folder", save ? "serto" : "serfrom");
         return false;
     }
-    const SceneAppHooks& hooks = GetSceneAppHooks();
-    const auto& run = save ? hooks.saveGame : hooks.loadGame;
-    if (!run)
-    {
-        ConsolePrintf("?%s: no game to save or load", save ? "serto" : "serfrom");
-        return false;
-    }
-    return run(path);
+    return save ? SaveGame(path, nullptr) : LoadGame(path);
 }
 
 bool SerTo(const BLString& args)

@@ -52,14 +52,13 @@ bool ReadVector(EArchive* archive, kit::Vector& value)
     return true;
 }
 
-// An empty text leaves the string as it was, and answers 0 like a text that
-// could not be read: every text of the body has more after it, so one that
-// ends the archive was cut short.
+// An empty text is read as empty; a text whose length the rest of the
+// archive cannot hold was damaged or cut short.
 template <typename String>
 bool ReadText(EArchive* archive, String& value)
 {
     String read;
-    if (archive->ReadString(&read) <= 0 && archive->GetBytesLeft() <= 0)
+    if (!archive->ReadStringChecked(&read))
         return false;
     value = read;
     return true;
@@ -156,8 +155,8 @@ bool EScene::SerializeTo(EArchive* archive)
     savebody::EnsureGame();
     QOR::Game* game = QOR::Game::GetInstance();
     const ScenePartHooks& parts = GetScenePartHooks();
-    for (const SceneArchivePart* part : {&parts.storm, &parts.flash, &parts.sun, &parts.gameState,
-                                         &parts.router, &parts.ambientEmitters, &parts.radar})
+    for (const SceneArchivePart* part :
+         {&parts.storm, &parts.flash, &parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
     {
         if (!part->IsInstalled())
         {
@@ -310,7 +309,7 @@ bool EScene::SerializeTo(EArchive* archive)
         return false;
     ok = WriteVector(archive, mCurrentDirection) && archive->WriteFloat(mFactorAgainst) > 0 &&
          archive->WriteFloat(mFactorAlong) > 0;
-    if (!ok || !parts.gameState.write(archive) || !parts.router.write(archive))
+    if (!ok || !game->SerializeTo(archive) || !parts.router.write(archive))
         return false;
 
     // music, ambient emitters, radar

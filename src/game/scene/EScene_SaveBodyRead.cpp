@@ -130,8 +130,8 @@ bool EScene::SerializeFrom(EArchive* archive)
 
     // what refuses a body leaves the scene as it was
     const ScenePartHooks& parts = GetScenePartHooks();
-    for (const SceneArchivePart* part : {&parts.storm, &parts.flash, &parts.sun, &parts.gameState,
-                                         &parts.router, &parts.ambientEmitters, &parts.radar})
+    for (const SceneArchivePart* part :
+         {&parts.storm, &parts.flash, &parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
     {
         if (!part->IsInstalled())
             return Fail("?Save game not read: a part of the world has no reader");
@@ -583,7 +583,8 @@ bool EScene::ReadSaveBodyParts(EArchive* archive, int32_t version)
     SetCurrent(kit::Vector(direction.x, direction.y, direction.z), factorAlong, factorAgainst);
 
     const ScenePartHooks& parts = GetScenePartHooks();
-    if (!parts.gameState.read(archive))
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->SerializeFrom(archive))
         return Fail("QOR::Game->SerializeFrom failed");
     g_progress.Set(0.97f);
     if (!parts.router.read(archive))

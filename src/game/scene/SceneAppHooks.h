@@ -2,8 +2,8 @@
 // What the scene asks of the application and the in-game interface, which
 // sit above it: they fill these in at start-up and empty them at shutdown.
 // Until then the render settings go nowhere, the radar takes no bounds,
-// saving or loading a game fails, the 3D view has no upscaling target, and
-// the renderer has no occlusion queries.
+// the 3D view has no upscaling target, and the renderer has no occlusion
+// queries.
 
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitMath.h"
@@ -25,9 +25,6 @@ struct SceneAppHooks
     std::function<void(float intensity)> setSunIntensity;
     // The in-game radar's world extent.
     std::function<void(float xMax, float yMax, float xMin, float yMin)> setRadarWorldBounds;
-    // A save game written to or read from a device path; true on success.
-    std::function<bool(const BLString& path)> saveGame;
-    std::function<bool(const BLString& path)> loadGame;
     // The loading page's progress bar, 0 to 1.
     std::function<void(float fraction)> setLoadingProgress;
 

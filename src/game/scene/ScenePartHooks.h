@@ -12,13 +12,14 @@
 //   weather part the writer stores the values of a cleared scene and the
 //   reader drops what it read.
 //
-// The save-game body carries the game controller's state, the router with
-// its searches, the weather's storm and flash, the sun, the ambient sound
-// emitters and the radar as parts in formats of their owners': without an
-// installed part the body can be neither written nor read, since nothing
-// marks where a part ends. The body's intensities, fog and wind and the
-// music have a format of the body's own: without their owner the writer
-// stores the values of a cleared scene and the reader drops what it read.
+// The save-game body carries the router with its searches, the weather's
+// storm and flash, the sun, the ambient sound emitters and the radar as
+// parts in formats of their owners': without an installed part the body
+// can be neither written nor read, since nothing marks where a part ends.
+// The game controller's section sits among them (QOR::Game::SerializeTo).
+// The body's intensities, fog and wind and the music have a format of the
+// body's own: without their owner the writer stores the values of a
+// cleared scene and the reader drops what it read.
 
 #include "ge_baselib/BLString.h"
 
@@ -84,8 +85,6 @@ struct ScenePartHooks
     std::function<void(const MapWeatherValues& values)> applyWeather;
 
     // --- the save-game body ---
-    // The game controller's state.
-    SceneArchivePart gameState;
     // The router with its running searches.
     SceneArchivePart router;
     // The weather's storm and flash, and the sun.

@@ -388,39 +388,6 @@ TEST_F(GameFrameTest, NetBlendApproachesAValueInDividerSteps)
     EXPECT_FLOAT_EQ(result.z, 1.0f);
 }
 
-TEST_F(GameFrameTest, TheMasterServerAddressTakesOnlyAnAddressOrAHostName)
-{
-    struct Case
-    {
-        const char* text;
-        bool taken;
-        const char* setting;
-    };
-    const Case cases[] = {
-        {"192.168.1.20", true, "192.168.1.20"},
-        {"10.0.0.1:54322", true, "10.0.0.1"},
-        {"localhost", true, "127.0.0.1"},
-        {"256.1.1.1", false, nullptr},
-        {"1.2.3", false, nullptr},
-        {"1.2.3.4.5", false, nullptr},
-        {"10.0.0.1:", false, nullptr},
-        {"10.0.0.1:99999", false, nullptr},
-        {"10.0.0.1:80x", false, nullptr},
-        {"evil host", false, nullptr},
-        {"a;rm -rf", false, nullptr},
-        {"", false, nullptr},
-        {"host_name", false, nullptr},
-    };
-    for (const Case& c : cases)
-    {
-        master_server_addr.SetText("1.1.1.1");
-        EXPECT_EQ(mGame->ApplyMasterServerAddress(BLString(c.text)), c.taken) << c.text;
-        EXPECT_STREQ(master_server_addr.GetText().GetText(), c.taken ? c.setting : "1.1.1.1") << c.text;
-    }
-    EXPECT_FALSE(mGame->ApplyMasterServerAddress(BLString(std::string(254, 'a').c_str())));
-    master_server_addr.SetText("127.0.0.1");
-}
-
 TEST_F(GameFrameTest, TheVersionQuerysNewAddressIsAppliedAndConsumed)
 {
     bool consumed = false;

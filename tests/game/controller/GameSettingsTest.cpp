@@ -129,4 +129,45 @@ TEST_F(GameCommandsTest, StartInterfaceAnnouncesAndStartsTheInterface)
     EXPECT_EQ(started, 1);
 }
 
+// The master server's address: a dotted quad or a name that resolves, with
+// an optional port; anything else leaves the setting as it was.
+TEST_F(GameCommandsTest, OnlyAnAddressOrAHostNameBecomesTheMasterServer)
+{
+    QOR::Game* game = QOR::Game::Create();
+    const BLString before = master_server_addr.GetText();
+    const std::string longName = std::string(250, 'a') + ".com";
+    struct Case
+    {
+        std::string text;
+        const char* address; // null: unchanged
+    };
+    const Case cases[] = {
+        {"10.0.0.7", "10.0.0.7"},
+        {"192.168.1.254:54322", "192.168.1.254"},
+        {"localhost", "127.0.0.1"},
+        {"localhost:80", "127.0.0.1"},
+        {"256.1.1.1", nullptr},
+        {"1.2.3", nullptr},
+        {"1.2.3.4.5", nullptr},
+        {"1.2.3.4:", nullptr},
+        {"1.2.3.4:70000", nullptr},
+        {"1.2.3.4:12a", nullptr},
+        {"", nullptr},
+        {"host name", nullptr},
+        {"evil;rm -rf", nullptr},
+        {"a..b", nullptr},
+        {"host_name", nullptr},
+        {".local", nullptr},
+        {longName, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        master_server_addr.SetText("9.9.9.9");
+        EXPECT_EQ(game->ApplyMasterServerAddress(BLString(c.text.c_str())), c.address != nullptr) << c.text;
+        EXPECT_STREQ(master_server_addr.GetText().GetText(), c.address != nullptr ? c.address : "9.9.9.9")
+            << c.text;
+    }
+    master_server_addr.SetText(before);
+}
+
 } // namespace

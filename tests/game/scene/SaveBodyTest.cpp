@@ -4,7 +4,9 @@
 
 #include "../world/FirehoseTestFixture.h"
 #include "audio/EMusicManager.h"
+#include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
+#include "game/missions/MissionFactory.h"
 #include "game/objects/EHouse.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EScene_SaveBody.h"
@@ -32,7 +34,6 @@ struct PartDoubles
     float storm = 0.0f;
     float flash = 0.0f;
     float sun = 0.0f;
-    float game = 0.0f;
     float router = 0.0f;
     float ambient = 0.0f;
     float radar = 0.0f;
@@ -75,7 +76,6 @@ void InstallParts()
     hooks.storm = TaggedPart(23, &g_parts.storm);
     hooks.flash = TaggedPart(24, &g_parts.flash);
     hooks.sun = TaggedPart(25, &g_parts.sun);
-    hooks.gameState = TaggedPart(37, &g_parts.game);
     hooks.router = TaggedPart(38, &g_parts.router);
     hooks.ambientEmitters = TaggedPart(40, &g_parts.ambient);
     hooks.radar = {[](EArchive* archive)
@@ -122,12 +122,32 @@ protected:
 
     void TearDown() override
     {
+        MissionFactory::Clear();
+        GetSessionHooks() = SessionHooks();
         GetScenePartHooks() = ScenePartHooks();
         GetSceneAppHooks() = SceneAppHooks();
         EMusicManager::Destroy();
         k7_mod.SetWideText(u"");
         FirehoseTest::TearDown();
     }
+
+    // The controller's section needs a campaign mission: mission 3 here,
+    // made again when the body is read.
+    static QOR::Game* StartGame(int32_t type)
+    {
+        MissionFactory::Register(kMission,
+                                 []
+                                 {
+                                     auto* mission = new EMission();
+                                     mission->SetMissionNumber(kMission);
+                                     return mission;
+                                 });
+        GetSessionHooks().campaignCurrentMission = [] { return kMission; };
+        QOR::Game* game = SceneTest::StartGame(type);
+        game->SetMission(MissionFactory::Create(kMission));
+        return game;
+    }
+    static constexpr int32_t kMission = 3;
 
     std::string Lines() const
     {
@@ -276,7 +296,6 @@ protected:
         g_parts.storm = 1.5f;
         g_parts.flash = 2.5f;
         g_parts.sun = 3.5f;
-        g_parts.game = 4.5f;
         g_parts.router = 5.5f;
         g_parts.ambient = 6.5f;
         g_parts.radar = 7.5f;
@@ -361,7 +380,7 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     mScene->SetNextActorId(5);
     ASSERT_NE(mScene->CreateDecal(), nullptr);
     const PartDoubles written = g_parts;
-    g_parts.storm = g_parts.flash = g_parts.sun = g_parts.game = g_parts.router = g_parts.ambient = 0.0f;
+    g_parts.storm = g_parts.flash = g_parts.sun = g_parts.router = g_parts.ambient = 0.0f;
     g_parts.radar = 0.0f;
     k7_musiclevel.SetFloat(0.0f);
     EFirehose::SetIdCounter(0);
@@ -428,7 +447,6 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     for (auto [read, wrote] : {std::pair{g_parts.storm, written.storm},
                                {g_parts.flash, written.flash},
                                {g_parts.sun, written.sun},
-                               {g_parts.game, written.game},
                                {g_parts.router, written.router},
                                {g_parts.ambient, written.ambient},
                                {g_parts.radar, written.radar}})
@@ -492,6 +510,10 @@ TEST_F(SaveBodyTest, TheScoringValuesAreStoredInTheirOwnOrder)
 TEST_F(SaveBodyTest, OlderBodiesReadWhatTheyHold)
 {
     Populate();
+    // the controller's section begins with the fade's start: a marker
+    constexpr uint32_t kFadeMarker = 0x5EC71A2Bu;
+    QOR::Game::GetInstance()->SetTickSource([]() -> uint32_t { return kFadeMarker; });
+    QOR::Game::GetInstance()->StartFadeOut();
     const std::string current = WriteBody();
     int32_t version = 0;
     std::memcpy(&version, &current[kValuesAt], 4);
@@ -512,7 +534,17 @@ TEST_F(SaveBodyTest, OlderBodiesReadWhatTheyHold)
         EXPECT_EQ(old.substr(listsEnd - 8, 8), std::string(8, '\0'));
         old.erase(listsEnd - 8, 8);
         if (!withClock)
+        {
+            // older bodies hold the clock inside the controller's section,
+            // behind the fade's start and state
+            const std::string clock = old.substr(clockAt, kClockBytes);
             old.erase(clockAt, kClockBytes);
+            std::string marker(4, '\0');
+            std::memcpy(marker.data(), &kFadeMarker, 4);
+            const size_t section = old.find(marker);
+            EXPECT_NE(section, std::string::npos);
+            old.insert(section + 8, clock);
+        }
         return old;
     };
 

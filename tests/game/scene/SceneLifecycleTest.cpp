@@ -311,33 +311,30 @@ TEST_F(SceneLifecycleTest, SaveGameNamesStayInsideTheBaseFolder)
     }
 }
 
-TEST_F(SceneLifecycleTest, SerToAndSerFromReportTheRealResult)
+TEST_F(SceneLifecycleTest, SerToAndSerFromReachTheSaveGameAndReportItsResult)
 {
-    std::vector<std::string> saved;
-    bool saveResult = false;
-    GetSceneAppHooks().saveGame = [&](const BLString& path)
-    {
-        saved.emplace_back(path.GetText());
-        return saveResult;
-    };
-    GetSceneAppHooks().loadGame = [&](const BLString& path)
-    {
-        saved.emplace_back(std::string("load ") + path.GetText());
-        return true;
-    };
+    // nothing to load: the load's own refusal
+    EXPECT_FALSE(Run("serfrom missing_save"));
+    bool refused = false;
+    for (const std::string& line : mConsole->Lines())
+        refused = refused || line == "Can't open file 'base:missing_save.vsg'";
+    EXPECT_TRUE(refused);
+
+    // no world parts to write: the save starts and fails
+    mConsole->Forget();
     EXPECT_FALSE(Run("serto"));
-    saveResult = true;
-    EXPECT_TRUE(Run("serto quick"));
-    EXPECT_TRUE(Run("serfrom quick"));
-    EXPECT_EQ(saved, (std::vector<std::string>{"base:test.vsg", "base:quick.vsg", "load base:quick.vsg"}));
+    bool started = false;
+    for (const std::string& line : mConsole->Lines())
+        started = started || line == "Serialize->GetDefaultSaveGameComment";
+    EXPECT_TRUE(started);
+
+    // names that leave the base folder reach neither
     mConsole->Forget();
     EXPECT_FALSE(Run("serto ../x"));
     EXPECT_FALSE(Run("serfrom /tmp/x"));
-    EXPECT_EQ(saved.size(), 3u);
     EXPECT_EQ(mConsole->CountStartingWith('?'), 2u);
-    // with no save support installed the command fails
-    GetSceneAppHooks() = SceneAppHooks();
-    EXPECT_FALSE(Run("serto"));
+    for (const std::string& line : mConsole->Lines())
+        EXPECT_EQ(line.find("Serialize"), std::string::npos) << line;
 }
 
 } // namespace
