@@ -534,6 +534,8 @@ TEST_F(GameSaveGameTest, AMissionOnAMapComesBackFromItsSave)
     mCampaign = 5;
     for (int i = 0; i < 12; ++i)
         mGame->UpdateFrame(1);
+    // the frames may already have ticked the mission
+    const int32_t ticksAfterFrames = mGame->GetMission()->GetCounter("Ticks");
     for (int i = 0; i < 9; ++i)
         mGame->UpdateMission();
     mGame->SetTick(180);
@@ -560,7 +562,7 @@ TEST_F(GameSaveGameTest, AMissionOnAMapComesBackFromItsSave)
                      mGame->IsMissionTicksWhilePaused()};
     };
     const State saved = state();
-    ASSERT_EQ(saved.ticks, 9);
+    ASSERT_EQ(saved.ticks, ticksAfterFrames + 9);
     ASSERT_EQ(saved.actors.size(), 2u);
     ASSERT_TRUE(SaveGame(At("round.vsg"), nullptr));
 
