@@ -1,5 +1,7 @@
 #include "game/actions/EAction.h"
 
+#include "game/scene/EScene.h"
+
 namespace
 {
 
@@ -33,26 +35,34 @@ bool EAction::IsClass(const char* className) const
     return className != nullptr && BLString(GetClassName()).EqualsNoCase(className);
 }
 
-EActionTypeRegistry& EActionTypeRegistry::GetInstance()
+bool EAction::SerializeTo(EArchive* archive)
 {
-    static EActionTypeRegistry registry;
-    return registry;
+    if (archive == nullptr)
+        return false;
+    const EScene* scene = EScene::GetInstance();
+    archive->WriteString(mName);
+    archive->WriteInt(mOwner != nullptr && scene != nullptr ? scene->GetGenericObjectId(mOwner) : -1);
+    archive->WriteBool(mInterruptible);
+    archive->WriteBool(mStarted);
+    return true;
 }
 
-uint8_t EActionTypeRegistry::Add(const char* className)
+bool EAction::SerializeFrom(EArchive* archive)
 {
-    mNames.emplace_back(className != nullptr ? className : "");
-    return static_cast<uint8_t>(mNames.size());
-}
-
-uint8_t EActionTypeRegistry::FindByName(const char* className) const
-{
-    if (className == nullptr)
-        return 0;
-    for (size_t i = 0; i < mNames.size(); ++i)
-    {
-        if (BLString(mNames[i].c_str()).EqualsNoCase(className))
-            return static_cast<uint8_t>(i + 1);
-    }
-    return 0;
+    if (archive == nullptr)
+        return false;
+    BLString name;
+    archive->ReadString(&name);
+    int32_t ownerId = -1;
+    bool interruptible = true;
+    bool started = false;
+    if (archive->ReadInt(&ownerId) <= 0 || archive->ReadBool(&interruptible) <= 0 ||
+        archive->ReadBool(&started) <= 0)
+        return false;
+    const EScene* scene = EScene::GetInstance();
+    mName = name;
+    mOwner = scene != nullptr && ownerId != -1 ? scene->GetGenericObject(ownerId) : nullptr;
+    mInterruptible = interruptible;
+    mStarted = started;
+    return true;
 }

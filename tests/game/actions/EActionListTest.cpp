@@ -299,7 +299,7 @@ TEST_F(ActionListTest, RemovalsAndTruncation)
 
 TEST_F(ActionListTest, TheRegistryNumbersClassesFromOne)
 {
-    EActionTypeRegistry& registry = EActionTypeRegistry::GetInstance();
+    EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
     EXPECT_GE(s_scripted.GetTypeId(), 1);
     EXPECT_EQ(registry.FindByName("EACTIONSCRIPTEDFORTEST"), s_scripted.GetTypeId());
     EXPECT_EQ(registry.FindByName("EActionNoSuchClass"), 0);
