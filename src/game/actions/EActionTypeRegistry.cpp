@@ -56,15 +56,6 @@ uint8_t EActionTypeRegistry::Add(EActionCreator* creator)
     return Append(creator->GetName().GetText(), creator);
 }
 
-uint8_t EActionTypeRegistry::Add(const char* className)
-{
-    if (className == nullptr)
-        return 0;
-    if (const uint8_t fixed = ActionTypeIdOf(className))
-        return fixed;
-    return Append(className, nullptr);
-}
-
 uint8_t EActionTypeRegistry::FindByName(const char* className) const
 {
     if (className == nullptr)

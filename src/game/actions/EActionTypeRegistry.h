@@ -230,9 +230,6 @@ public:
     // name, is appended after the entries. Answers the type id, the same for
     // the same creator again, or 0 for null or when 255 ids are taken.
     uint8_t Add(EActionCreator* creator);
-    // A name without a creator: the table's id for one of its names, else a
-    // new entry after the others (0 when 255 ids are taken).
-    uint8_t Add(const char* className);
 
     // The id of the first entry of that name, ignoring case; 0 when none.
     uint8_t FindByName(const char* className) const;
@@ -299,21 +296,3 @@ public:                                                                         
     {                                                                                                        \
         return StaticClassName();                                                                            \
     }
-
-// A name registered without a creator, for classes outside the table (tools
-// and tests):
-//   static EActionRegistrar s_reg("EActionScriptedForTest");
-class EActionRegistrar
-{
-public:
-    explicit EActionRegistrar(const char* className)
-        : mName(className), mTypeId(EActionTypeRegistry::GetInstance()->Add(className))
-    {
-    }
-    const char* GetName() const { return mName; }
-    uint8_t GetTypeId() const { return mTypeId; }
-
-private:
-    const char* mName;
-    uint8_t mTypeId;
-};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -77,6 +78,21 @@ TEST(EActionTypeRegistry, UnknownNamesAndIdsAnswerNothing)
     EXPECT_EQ(registry->CreateByName(nullptr), nullptr);
 }
 
+TEST(EActionTypeRegistry, ANameMakesAnActionOnlyOnceItsClassHasJoined)
+{
+    EActionTypeRegistry* registry = EActionTypeRegistry::GetInstance();
+    for (uint8_t id = 1; id <= kActionTypeCount; ++id)
+    {
+        std::unique_ptr<EAction> made(registry->CreateByName(registry->GetName(id)));
+        EXPECT_EQ(made != nullptr, registry->GetCreator(id) != nullptr) << registry->GetName(id);
+        if (made != nullptr)
+        {
+            EXPECT_EQ(made->GetTypeId(), id);
+            EXPECT_STREQ(made->GetClassName(), registry->GetName(id));
+        }
+    }
+}
+
 TEST(EActionTypeRegistry, ACreatorJoinsItsEntryAndTheClassFactory)
 {
     // a registry of its own, so that the program's keeps its entries
@@ -124,7 +140,7 @@ public:
 class OutsideTheTable : public EActionCreator
 {
 public:
-    OutsideTheTable() : EActionCreator("EActionToolForTest") {}
+    explicit OutsideTheTable(std::string name) : EActionCreator(name.c_str()) {}
     EAction* CreateAction() override { return nullptr; }
 };
 
@@ -132,10 +148,11 @@ TEST(EActionTypeRegistry, OtherNamesAreAppendedAfterTheTable)
 {
     EActionTypeRegistry registry;
     const int32_t count = registry.GetCount();
-    OutsideTheTable outside;
+    OutsideTheTable outside("EActionToolForTest");
     const uint8_t outsideId = registry.Add(&outside);
     EXPECT_EQ(outsideId, count + 1);
     EXPECT_EQ(registry.FindByName("EActionToolForTest"), outsideId);
+    EXPECT_EQ(registry.GetCreator(outsideId), &outside);
 
     // a second creator under a taken name gets an id of its own; look-up by
     // name still finds the table's entry
@@ -145,20 +162,18 @@ TEST(EActionTypeRegistry, OtherNamesAreAppendedAfterTheTable)
     EXPECT_EQ(registry.Add(&second), count + 2);
     EXPECT_EQ(registry.FindByName("EActionWolfAttack"), 141);
     EXPECT_EQ(registry.GetCreator(141), &first);
-
-    // a name without a creator: the table's id, or a new entry
-    EXPECT_EQ(registry.Add("EActionWait"), 137);
-    EXPECT_EQ(registry.Add("EActionOtherToolForTest"), count + 3);
-    // known by name, but nothing to make it with
-    EXPECT_EQ(registry.GetCreator(count + 3), nullptr);
-    EXPECT_EQ(registry.CreateByName("EActionOtherToolForTest"), nullptr);
-    EXPECT_EQ(registry.Add(static_cast<const char*>(nullptr)), 0);
-    EXPECT_EQ(registry.Add(static_cast<EActionCreator*>(nullptr)), 0);
+    EXPECT_EQ(registry.Add(nullptr), 0);
 
     // ids are one byte: the 256th entry is refused
+    std::vector<std::unique_ptr<OutsideTheTable>> fillers;
     while (registry.GetCount() < 255)
-        ASSERT_NE(registry.Add(("EActionFillerForTest" + std::to_string(registry.GetCount())).c_str()), 0);
-    EXPECT_EQ(registry.Add("EActionOneTooMany"), 0);
+    {
+        fillers.push_back(
+            std::make_unique<OutsideTheTable>("EActionFillerForTest" + std::to_string(fillers.size())));
+        ASSERT_NE(registry.Add(fillers.back().get()), 0);
+    }
+    OutsideTheTable oneTooMany("EActionOneTooMany");
+    EXPECT_EQ(registry.Add(&oneTooMany), 0);
     EXPECT_EQ(registry.GetCount(), 255);
     EXPECT_EQ(registry.FindByName("EActionOneTooMany"), 0);
 }
