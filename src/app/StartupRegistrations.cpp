@@ -3,6 +3,7 @@
 #include "audio/EMusicManager.h"
 #include "audio/MicrophoneCalibration.h"
 #include "audio/VoiceTokenQueue.h"
+#include "game/actions/EActionTypeRegistry.h"
 #include "game/commands/ECommandManager.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EAwards.h"
@@ -196,6 +197,7 @@ constexpr ExitHolder kExitHolders[] = {
     {"music manager", EMusicManager::DestroyAtExit},
     {"spawn-point registry", SpawnPointRegistry::DestroyAtExit},
     {"supervisor player", SupervisorPlayer::DestroyAtExit},
+    {"action type registry", EActionTypeRegistry::DestroyAtExit},
     {"archive string table", EArchiveStringTable::DestroyAtExit},
     {"game sound front end", EGameSound::DestroyAtExit},
     {"weather-state machine", EWeatherStateMachine::DestroyAtExit},

@@ -125,7 +125,12 @@ public:
 
     // Detail 2 for effect detail 3, 4 for 4 and 5, else 1.
     static int32_t DetailForEffectDetail(int32_t effectDetail);
-    void InitGraphics(int32_t effectDetail) { mDetail = DetailForEffectDetail(effectDetail); }
+    // Also starts the network ids again from 1.
+    void InitGraphics(int32_t effectDetail)
+    {
+        mDetail = DetailForEffectDetail(effectDetail);
+        mNextId = 1;
+    }
     int32_t GetDetailLevel() const { return mDetail; }
     // True while the game runs, false in the editor.
     void SetGameMode(bool game) { mGameMode = game; }
@@ -152,6 +157,8 @@ public:
     // Tells the listener, then removes the effect. Null or an effect the
     // manager does not know changes nothing.
     void DestroyEffect(ParticleEffect* effect);
+    // The next free network id (from 1), for an effect the clients mirror.
+    int32_t NextId() { return mNextId++; }
     // The running effect mirrored under that network id, or null.
     ParticleEffect* FindEffectByNetworkId(int32_t id) const;
     int32_t GetEffectCount() const { return static_cast<int32_t>(mEffects.size()); }
@@ -166,6 +173,7 @@ private:
     int32_t mDetail = 1;
     bool mGameMode = true;
     int32_t mUpdates = 0;
+    int32_t mNextId = 1;
     std::map<std::string, std::unique_ptr<ParticleEffectTemplate>> mTemplates;
     ParticleEffectTemplate mMissing{"missing", false};
     std::vector<std::unique_ptr<ParticleEffect>> mEffects;

@@ -4,6 +4,7 @@
 #include "audio/EMusicManager.h"
 #include "audio/MicrophoneCalibration.h"
 #include "audio/VoiceTokenQueue.h"
+#include "game/actions/EActionTypeRegistry.h"
 #include "game/commands/ECommandManager.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EAwards.h"
@@ -157,6 +158,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {EMusicManager::DestroyAtExit, "music manager"},
         {SpawnPointRegistry::DestroyAtExit, "spawn-point registry"},
         {SupervisorPlayer::DestroyAtExit, "supervisor player"},
+        {EActionTypeRegistry::DestroyAtExit, "action type registry"},
         {EArchiveStringTable::DestroyAtExit, "archive string table"},
         {EGameSound::DestroyAtExit, "game sound front end"},
         {EWeatherStateMachine::DestroyAtExit, "weather-state machine"},
@@ -190,6 +192,8 @@ TEST(ExitHolders, DeleteOnlyWhatTheShutdownLeftBehind)
     // the game controller made the sound front end; only its holder deletes it
     ASSERT_NE(EGameSound::GetInstance(), nullptr);
     ASSERT_TRUE(EScene::IsDestroyed());
+    // made on first use, during static initialisation
+    ASSERT_NE(EActionTypeRegistry::GetExisting(), nullptr);
 
     // a singleton made again after the shutdown's Destroy is the holder's
     // to delete; the others keep their flag and the holders leave them be
@@ -200,6 +204,7 @@ TEST(ExitHolders, DeleteOnlyWhatTheShutdownLeftBehind)
     EXPECT_EQ(EArchiveStringTable::GetInstance(), nullptr);
     EXPECT_EQ(EGameSound::GetInstance(), nullptr);
     EXPECT_EQ(EMusicManager::GetInstance(), nullptr);
+    EXPECT_EQ(EActionTypeRegistry::GetExisting(), nullptr);
     EXPECT_TRUE(MicrophoneCalibration::IsDestroyed());
     EXPECT_TRUE(EMusicManager::IsDestroyed());
     // process end runs them once more: every flag is set, nothing is deleted twice

@@ -3,9 +3,10 @@
 // playing an animation ...). A generic object owns an action list
 // (EActionList.h) and runs only its head action, one step per world tick.
 //
-// Every action class registers its class name with the action type registry
-// once; its type id is the 1-based position of that registration, the
-// number that travels in the network state of objects. 0 means no action.
+// Every action class has a registered class name and a type id, its
+// position in the fixed table of the action type registry
+// (EActionTypeRegistry.h), the number that travels in the network state of
+// objects. 0 means no action.
 //
 // Contracts:
 // - `Init` runs once after the action was inserted; false means it cannot
@@ -15,6 +16,7 @@
 //   true only for an abort with mission notification.
 // Main thread only.
 
+#include "game/actions/EActionTypeRegistry.h"
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/EArchive.h"
@@ -24,6 +26,7 @@
 #include <vector>
 
 class EGenericObject;
+class ParticleEffect;
 
 enum ActionResult : int32_t
 {
@@ -146,46 +149,17 @@ public:
     // The class name equals the text, ignoring case.
     bool IsClass(const char* className) const;
 
+    // --- Mirroring effects to clients ---
+    // On a machine that serves a network game: gives the effect a network id
+    // when it has none and queues MPRunParticleEffectEvent with its name and
+    // placement for every client. Otherwise, or for null, nothing. Called
+    // after the action started or moved a free-standing effect.
+    void BroadcastParticleEffect(ParticleEffect* effect);
+
 protected:
     EGenericObject* mOwner = nullptr;
     int32_t mId;
     BLString mName;
     bool mInterruptible = true;
     bool mStarted = false;
-};
-
-// The action classes by registration order; made on first use.
-class EActionTypeRegistry
-{
-public:
-    static EActionTypeRegistry& GetInstance();
-
-    // Appends the class name and answers its type id (the count before the
-    // call plus 1).
-    uint8_t Add(const char* className);
-    // The type id of the first class of that name (ignoring case); 0 when
-    // none.
-    uint8_t FindByName(const char* className) const;
-    int32_t GetCount() const { return static_cast<int32_t>(mNames.size()); }
-
-private:
-    std::vector<std::string> mNames;
-};
-
-// The class name and type id an action class answers, registered once
-// during static initialisation:
-//   static EActionRegistrar s_reg("EActionWait");
-class EActionRegistrar
-{
-public:
-    explicit EActionRegistrar(const char* className)
-        : mName(className), mTypeId(EActionTypeRegistry::GetInstance().Add(className))
-    {
-    }
-    const char* GetName() const { return mName; }
-    uint8_t GetTypeId() const { return mTypeId; }
-
-private:
-    const char* mName;
-    uint8_t mTypeId;
 };

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class EArchive;
+class EAction;
 class EGenericObject;
 
 class ICommandActions
@@ -19,13 +19,10 @@ public:
     // interrupted.
     virtual bool IsFreeForOrders(EGenericObject* unit) = 0;
     // Inserts the action that runs the named command of the unit with the
-    // insert mode (4: abort all, clear, append) and initialises it; when the
-    // initialisation fails the action is removed again and false answered.
-    // With a record archive (the unit's actions are recorded) the insert is
-    // written to it: "action", the action's class name, the mode, the
-    // unit's identifier, then the action's own state.
-    virtual bool InsertExecuteCommand(EGenericObject* unit, const char* command, int32_t mode,
-                                      EArchive* record) = 0;
+    // insert mode (4: abort all, clear, append) and initialises it; answers
+    // it (owned by the unit's list), or null when the initialisation failed
+    // and the action was removed again. The caller writes the action record.
+    virtual EAction* InsertExecuteCommand(EGenericObject* unit, const char* command, int32_t mode) = 0;
 };
 
 // The installed action side; null clears it.

@@ -4,6 +4,7 @@
 // marker and the "SendHome" key.
 
 #include "audio/EVoiceTable.h"
+#include "game/actions/EActionPush.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/CommandActions.h"
@@ -483,10 +484,8 @@ void Game::OnSendHomeKey(float value)
             continue;
         if (!vehicle->CanTakeOrders() || !actions->IsFreeForOrders(vehicle))
             continue;
-        const bool recorded = mRecording && std::find(mRecordedObjects.begin(), mRecordedObjects.end(),
-                                                      vehicle) != mRecordedObjects.end();
-        actions->InsertExecuteCommand(vehicle, goHome.GetText(), kAbortAllAndAppend,
-                                      recorded ? mRecordActionArchive : nullptr);
+        if (EAction* action = actions->InsertExecuteCommand(vehicle, goHome.GetText(), kAbortAllAndAppend))
+            ActionPush::RecordIfRecorded(*vehicle, *action, kAbortAllAndAppend);
     }
 }
 

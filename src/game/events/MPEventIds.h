@@ -29,6 +29,7 @@ enum MPEventId : int32_t
     // the game controller's own
     kMPChangeSpeedEvent = 53,          // server: the game speed changed
     kMPRemoveParticleEffectEvent = 80, // server: a mirrored particle effect ended
+    kMPRunParticleEffectEvent = 79,    // server: an action started or moved a free-standing effect
 
     // server: a blood spot was laid
     kMPAddBloodspotEvent = 81,

@@ -306,6 +306,14 @@ public:
     bool HasCurrentActionKind() const { return mCurrentActionKind != 0; }
     bool IsWaitingKind() const;
 
+    // --- Pushing actions ---
+    // Makes a T, inserts it with the insert mode, sets it up with the
+    // arguments and records it while the object's actions are recorded; the
+    // action (owned by the list) or null when refused. Defined in
+    // game/actions/EActionPush.h, which callers include.
+    template <typename T, typename... Args>
+    T* PushAction(int32_t mode, Args&&... args);
+
     // --- Fields ---
     // Saved, replicated and read by the kinds, actions, commands and
     // missions; see the constructors for the defaults.

@@ -5,6 +5,7 @@
 
 #include "../SceneTestFixture.h"
 #include "audio/EVoiceTable.h"
+#include "game/actions/EAction.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/CommandActions.h"
@@ -99,14 +100,26 @@ struct FakeCommandBar
     std::vector<CommandBarHooks::Offer> offers;
 };
 
+// Stands in for the action that runs a named command.
+class CommandAction : public EAction
+{
+public:
+    uint8_t GetTypeId() const override { return 0; }
+    const char* GetClassName() const override { return "EActionCommandForTest"; }
+    int32_t Update() override { return kActionRunning; }
+};
+
 class FakeActions : public ICommandActions
 {
 public:
     bool IsFreeForOrders(EGenericObject* unit) override { return mBusy.count(unit->GetId()) == 0; }
-    bool InsertExecuteCommand(EGenericObject* unit, const char* command, int32_t mode, EArchive*) override
+    EAction* InsertExecuteCommand(EGenericObject* unit, const char* command, int32_t mode) override
     {
         mInserted.push_back({unit->GetId(), command, mode});
-        return true;
+        auto* action = new CommandAction();
+        unit->GetActionList().Insert(mode, action);
+        action->Init(unit);
+        return action;
     }
     struct Insert
     {
@@ -692,11 +705,32 @@ TEST_F(IssueCommandTest, SendHomeSendsOwnFreeVehiclesOnRelease)
     EXPECT_TRUE(actions.mInserted.empty());
     game->SetInputLocked(false);
 
+    // the vehicle's actions are recorded: the insert is written as an action
+    // record
+    EMemoryArchive record;
+    own->mRecordActions = true;
+    own->mRecordStream = &record;
     game->OnSendHomeKey(-1.0f);
     ASSERT_EQ(actions.mInserted.size(), 1u);
     EXPECT_EQ(actions.mInserted.front().id, own->GetId());
     EXPECT_EQ(actions.mInserted.front().command, "GoHome");
     EXPECT_EQ(actions.mInserted.front().mode, 4);
+    own->mRecordActions = false;
+    own->mRecordStream = nullptr;
+
+    EMemoryArchive reader(*record.GetStream());
+    BLString tag;
+    BLString className;
+    int32_t mode = -1;
+    int32_t id = -1;
+    reader.ReadString(&tag);
+    reader.ReadString(&className);
+    reader.ReadInt(&mode);
+    reader.ReadInt(&id);
+    EXPECT_STREQ(tag.GetText(), "action");
+    EXPECT_STREQ(className.GetText(), "EActionCommandForTest");
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(id, own->GetId());
 }
 
 TEST_F(IssueCommandTest, ServerRunsAClientCommandAtThePositionRelativeToItsTarget)

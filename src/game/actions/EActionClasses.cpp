@@ -1,0 +1,10 @@
+// The action classes of this build, registered in the order of the fixed
+// table (EActionTypeRegistry.h). A class that lands adds its line here, in
+// its table position.
+
+#include "game/actions/EActionTypeRegistry.h"
+
+void RegisterActionClasses(EActionTypeRegistry& registry)
+{
+    (void)registry;
+}
