@@ -89,6 +89,15 @@ public:
         (void)info;
         return 0;
     }
+    // A tag action of the owner runs with that text; the answer becomes the
+    // tag action's result (0 holds the owner at the tag). The base ends the
+    // tag: 1.
+    virtual int32_t OnTag(EGenericObject* owner, const char* tag)
+    {
+        (void)owner;
+        (void)tag;
+        return 1;
+    }
     // Asked before a selected object is deselected; false keeps it
     // selected. The base allows it.
     virtual bool CanDeselect(EGenericObject* object)

@@ -56,6 +56,13 @@ public:
     // The entities attached to the person; not owned here yet.
     kit::Entity* mAttachmentEntities[2] = {};
 
+    // ---- Following ----
+    // The identifier of the object the person follows, -1 for none.
+    void SetFollowTarget(int32_t id) { mFollowedPersonId = id; }
+    int32_t GetFollowTarget() const { return mFollowedPersonId; }
+    int32_t mFollowedPersonId = -1;
+    // ---- end of following ----
+
 private:
     EOpenHouse* mHouse = nullptr;
     int32_t mEquipment = 0;
