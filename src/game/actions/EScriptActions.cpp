@@ -5,6 +5,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
 #include "game/world/EActorTypes.h"
+#include "ge_baselib/EArchive.h"
 
 #include <cstring>
 
@@ -25,6 +26,37 @@ float TickTime()
     return game != nullptr ? game->GetClock().GetTickLength() : 0.0f;
 }
 
+// The readers of the saved fields leave the value as it was when it did not
+// arrive whole.
+bool ReadFloatField(EArchive* archive, float& value)
+{
+    float read = 0.0f;
+    if (archive->ReadFloat(&read) <= 0)
+        return false;
+    value = read;
+    return true;
+}
+
+bool ReadBoolField(EArchive* archive, bool& value)
+{
+    bool read = false;
+    if (archive->ReadBool(&read) <= 0)
+        return false;
+    value = read;
+    return true;
+}
+
+bool ReadTextField(EArchive* archive, BLString& value)
+{
+    // an empty text reads as 0 bytes too: it shows in the marker being
+    // emptied, a text that did not arrive leaves the marker in place
+    BLString read("\x01<unread>");
+    if (archive->ReadString(&read) <= 0 && !read.IsEmpty())
+        return false;
+    value = read;
+    return true;
+}
+
 EMission* RunningMission()
 {
     const QOR::Game* game = QOR::Game::GetInstance();
@@ -42,6 +74,23 @@ bool EActionWait::Init(EGenericObject* owner, float seconds)
 {
     EAction::Init(owner);
     mDuration = seconds;
+    return true;
+}
+
+void EActionWait::WriteFields(EArchive* archive) const
+{
+    archive->WriteFloat(mDuration);
+    archive->WriteFloat(mElapsed);
+}
+
+bool EActionWait::ReadFields(EArchive* archive)
+{
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    if (!ReadFloatField(archive, duration) || !ReadFloatField(archive, elapsed))
+        return false;
+    mDuration = duration;
+    mElapsed = elapsed;
     return true;
 }
 
@@ -85,6 +134,27 @@ bool EActionSwitchAnim::Init(EGenericObject* owner, const BLString& animation, b
     mAnimation = animation;
     mWaitForEnd = waitForEnd;
     mStartPending = true;
+    return true;
+}
+
+void EActionSwitchAnim::WriteFields(EArchive* archive) const
+{
+    archive->WriteString(mAnimation);
+    archive->WriteBool(mWaitForEnd);
+    archive->WriteBool(mStartPending);
+}
+
+bool EActionSwitchAnim::ReadFields(EArchive* archive)
+{
+    BLString animation;
+    bool waitForEnd = false;
+    bool startPending = false;
+    if (!ReadTextField(archive, animation) || !ReadBoolField(archive, waitForEnd) ||
+        !ReadBoolField(archive, startPending))
+        return false;
+    mAnimation = animation;
+    mWaitForEnd = waitForEnd;
+    mStartPending = startPending;
     return true;
 }
 

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+class EArchive;
+
 class EActionWait : public EAction
 {
 public:
@@ -33,6 +35,11 @@ public:
     float GetElapsed() const { return mElapsed; }
 
 private:
+    // The fields after the base part of the saved state: duration, elapsed.
+    // Reading leaves both as they were when the record is cut short.
+    void WriteFields(EArchive* archive) const;
+    bool ReadFields(EArchive* archive);
+
     // saved
     float mDuration = 0.0f;
     float mElapsed = 0.0f;
@@ -78,6 +85,12 @@ public:
     bool IsStartPending() const { return mStartPending; }
 
 private:
+    // The fields after the base part of the saved state: animation name,
+    // wait for end, start pending. Reading leaves them as they were when the
+    // record is cut short.
+    void WriteFields(EArchive* archive) const;
+    bool ReadFields(EArchive* archive);
+
     // saved
     BLString mAnimation;
     bool mWaitForEnd = false;
