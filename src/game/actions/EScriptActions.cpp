@@ -5,6 +5,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/MapRecordIO.h"
 #include "ge_baselib/EArchive.h"
 
 #include <cstring>
@@ -31,7 +32,7 @@ float TickTime()
 bool ReadFloatField(EArchive* archive, float& value)
 {
     float read = 0.0f;
-    if (archive->ReadFloat(&read) <= 0)
+    if (!maprecord::ArchiveComplete(archive->ReadFloat(&read), 4))
         return false;
     value = read;
     return true;
@@ -44,23 +45,6 @@ bool ReadBoolField(EArchive* archive, bool& value)
         return false;
     value = read;
     return true;
-}
-
-bool ReadTextField(EArchive* archive, BLString& value)
-{
-    // an empty text reads as 0 bytes too: it shows in the marker being
-    // emptied, a text that did not arrive leaves the marker in place
-    BLString read("\x01<unread>");
-    if (archive->ReadString(&read) <= 0 && !read.IsEmpty())
-        return false;
-    value = read;
-    return true;
-}
-
-EMission* RunningMission()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetMission() : nullptr;
 }
 
 } // namespace
@@ -94,6 +78,19 @@ bool EActionWait::ReadFields(EArchive* archive)
     return true;
 }
 
+bool EActionWait::SerializeTo(EArchive* archive)
+{
+    if (!EAction::SerializeTo(archive))
+        return false;
+    WriteFields(archive);
+    return true;
+}
+
+bool EActionWait::SerializeFrom(EArchive* archive)
+{
+    return EAction::SerializeFrom(archive) && ReadFields(archive);
+}
+
 int32_t EActionWait::Update()
 {
     mElapsed += TickTime();
@@ -119,8 +116,15 @@ int32_t EActionTag::Update()
         EPerson* person = static_cast<EPerson*>(mOwner);
         person->SetFollowTarget(person->GetId());
     }
-    EMission* mission = RunningMission();
-    return mission != nullptr ? mission->OnTag(mOwner, tag) : kActionDone;
+    return MissionOnTag(mOwner, tag);
+}
+
+void EActionTag::GetInfo(EActionInfo* info) const
+{
+    if (info == nullptr)
+        return;
+    info->mOwner = mOwner;
+    info->SetText(0, GetTag());
 }
 
 uint8_t EActionSwitchAnim::StaticTypeId()
@@ -146,16 +150,39 @@ void EActionSwitchAnim::WriteFields(EArchive* archive) const
 
 bool EActionSwitchAnim::ReadFields(EArchive* archive)
 {
+    // The archives answer 0 both for an empty name and for one that did not
+    // arrive whole: the two flags behind it tell a cut-short record.
     BLString animation;
+    archive->ReadString(&animation);
     bool waitForEnd = false;
     bool startPending = false;
-    if (!ReadTextField(archive, animation) || !ReadBoolField(archive, waitForEnd) ||
-        !ReadBoolField(archive, startPending))
+    if (!ReadBoolField(archive, waitForEnd) || !ReadBoolField(archive, startPending))
         return false;
     mAnimation = animation;
     mWaitForEnd = waitForEnd;
     mStartPending = startPending;
     return true;
+}
+
+bool EActionSwitchAnim::SerializeTo(EArchive* archive)
+{
+    if (!EAction::SerializeTo(archive))
+        return false;
+    WriteFields(archive);
+    return true;
+}
+
+bool EActionSwitchAnim::SerializeFrom(EArchive* archive)
+{
+    return EAction::SerializeFrom(archive) && ReadFields(archive);
+}
+
+void EActionSwitchAnim::GetInfo(EActionInfo* info) const
+{
+    if (info == nullptr)
+        return;
+    info->mOwner = mOwner;
+    info->SetText(0, mAnimation);
 }
 
 int32_t EActionSwitchAnim::Update()

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class EArchive;
+struct EActionInfo;
 
 class EActionWait : public EAction
 {
@@ -30,13 +31,16 @@ public:
     // Never refuses. A duration of 0 or less ends in the first Update.
     bool Init(EGenericObject* owner, float seconds);
     int32_t Update() override;
+    // The common part, then duration and elapsed.
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
 
     float GetDuration() const { return mDuration; }
     float GetElapsed() const { return mElapsed; }
 
 private:
-    // The fields after the base part of the saved state: duration, elapsed.
-    // Reading leaves both as they were when the record is cut short.
+    // The class's own fields of the saved state; reading leaves them as they
+    // were when the record is cut short.
     void WriteFields(EArchive* archive) const;
     bool ReadFields(EArchive* archive);
 
@@ -65,6 +69,9 @@ public:
     const char* GetClassName() const override { return "EActionTag"; }
 
     int32_t Update() override;
+    // The owner and, in word 0, the tag text.
+    void GetInfo(EActionInfo* info) const override;
+    // The tag text is the name parameter of the common part.
     const BLString& GetTag() const { return GetName(); }
 };
 
@@ -79,15 +86,20 @@ public:
     // The animation starts with the next Update. Never refuses.
     bool Init(EGenericObject* owner, const BLString& animation, bool waitForEnd);
     int32_t Update() override;
+    // The owner and, in word 0, the animation name.
+    void GetInfo(EActionInfo* info) const override;
+    // The common part, then animation name, wait for end and start pending.
+    // A restored action whose animation had started does not start it again.
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
 
     const BLString& GetAnimation() const { return mAnimation; }
     bool IsWaitingForEnd() const { return mWaitForEnd; }
     bool IsStartPending() const { return mStartPending; }
 
 private:
-    // The fields after the base part of the saved state: animation name,
-    // wait for end, start pending. Reading leaves them as they were when the
-    // record is cut short.
+    // The class's own fields of the saved state; reading leaves them as they
+    // were when the record is cut short.
     void WriteFields(EArchive* archive) const;
     bool ReadFields(EArchive* archive);
 

@@ -8,6 +8,7 @@
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
+#include "ge_baselib/EArchive.h"
 
 #include <memory>
 #include <string>
@@ -72,6 +73,24 @@ protected:
     {
         EXPECT_EQ(mScene->AddActor(actor, false), actor);
         return actor;
+    }
+    // The action's saved state in an archive file of its own.
+    std::string Save(EAction& action)
+    {
+        {
+            EArchive archive;
+            EXPECT_TRUE(archive.Create(PathOf("action.vsg").GetText(), nullptr, 0, 1));
+            EXPECT_TRUE(action.SerializeTo(&archive));
+        }
+        return vxtest::ReadFileBytes(mDir.Path() / "action.vsg");
+    }
+    bool Load(EAction& action, const std::string& bytes)
+    {
+        mDir.Write("read.vsg", bytes);
+        EArchive archive;
+        if (!archive.Open(PathOf("read.vsg").GetText(), nullptr, nullptr, 0, false))
+            return false;
+        return action.SerializeFrom(&archive);
     }
 
     QOR::Game* mGame = nullptr;
@@ -241,6 +260,150 @@ TEST_F(ScriptActionsTest, SwitchAnimOnAnObjectWithoutAnimationsEndsAtOnce)
     EActionSwitchAnim anim;
     anim.Init(&owner, "die", true);
     EXPECT_EQ(anim.Update(), kActionDone);
+}
+
+TEST_F(ScriptActionsTest, TagAndSwitchAnimShowTheirTextToTheMission)
+{
+    EObject* owner = Add(new EObject());
+    EActionTag tag;
+    tag.InitWithName(owner, "takeNextStone");
+    EActionSwitchAnim anim;
+    anim.Init(owner, "senddog", true);
+    EActionWait wait;
+    wait.Init(owner, 2.0f);
+    struct Case
+    {
+        const EAction* action;
+        const char* text;
+    };
+    for (const Case& c : {Case{&tag, "takeNextStone"}, Case{&anim, "senddog"}, Case{&wait, ""}})
+    {
+        SCOPED_TRACE(c.action->GetClassName());
+        EActionInfo info;
+        c.action->GetInfo(&info);
+        EXPECT_EQ(info.mOwner, owner);
+        EXPECT_EQ(std::string(info.GetText(0).GetText() != nullptr ? info.GetText(0).GetText() : ""), c.text);
+        EXPECT_EQ(info.GetKind(0), *c.text != 0 ? EActionInfoKind::kText : EActionInfoKind::kNone);
+        for (int32_t i = 1; i < EActionInfo::kWordCount; ++i)
+            EXPECT_EQ(info.GetKind(i), EActionInfoKind::kNone) << i;
+    }
+}
+
+TEST_F(ScriptActionsTest, SavedStatesComeBackAndGoOnWhereTheyWere)
+{
+    SetTickRate(4);
+    EPerson* owner = Add(new EPerson());
+    const int32_t ownerId = owner->GetId();
+
+    EActionWait wait;
+    wait.Init(owner, 1.0f);
+    wait.SetStarted();
+    ASSERT_EQ(wait.Update(), kActionRunning);
+    ASSERT_EQ(wait.Update(), kActionRunning);
+    const std::string waitBytes = Save(wait);
+    // duration and elapsed follow the common part
+    EXPECT_EQ(waitBytes.substr(waitBytes.size() - 8), RecordBytes().Float(1.0f).Float(0.5f).Str());
+    EActionWait loadedWait;
+    ASSERT_TRUE(Load(loadedWait, waitBytes));
+    EXPECT_EQ(loadedWait.GetOwner(), owner);
+    EXPECT_TRUE(loadedWait.IsStarted());
+    EXPECT_EQ(loadedWait.GetDuration(), 1.0f);
+    EXPECT_EQ(loadedWait.GetElapsed(), 0.5f);
+    EXPECT_EQ(loadedWait.Update(), kActionRunning);
+    EXPECT_EQ(loadedWait.Update(), kActionDone);
+
+    EActionTag tag;
+    tag.InitWithName(owner, "magneto");
+    tag.SetInterruptible(false);
+    EActionTag loadedTag;
+    ASSERT_TRUE(Load(loadedTag, Save(tag)));
+    EXPECT_EQ(std::string(loadedTag.GetTag().GetText()), "magneto");
+    EXPECT_FALSE(loadedTag.IsInterruptible());
+    EXPECT_EQ(loadedTag.Update(), kActionDone);
+    EXPECT_EQ(owner->GetFollowTarget(), ownerId);
+
+    EActionNOP nop;
+    nop.Init(owner);
+    EActionNOP loadedNop;
+    ASSERT_TRUE(Load(loadedNop, Save(nop)));
+    EXPECT_EQ(loadedNop.GetOwner(), owner);
+}
+
+TEST_F(ScriptActionsTest, ARestoredSwitchAnimStartsItsAnimationOnlyWhenItHadNotYet)
+{
+    AnimatedObject* owner = Add(new AnimatedObject());
+    for (bool started : {false, true})
+    {
+        SCOPED_TRACE(started);
+        owner->played.clear();
+        owner->finished = false;
+        EActionSwitchAnim anim;
+        anim.Init(owner, "senddog", true);
+        if (started)
+        {
+            ASSERT_EQ(anim.Update(), kActionRunning);
+        }
+        const std::string bytes = Save(anim);
+        const std::string tail =
+            RecordBytes().Int(7).Str() + "senddog" + RecordBytes().Byte(1).Byte(started ? 0 : 1).Str();
+        EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        owner->played.clear();
+
+        EActionSwitchAnim loaded;
+        ASSERT_TRUE(Load(loaded, bytes));
+        EXPECT_EQ(std::string(loaded.GetAnimation().GetText()), "senddog");
+        EXPECT_TRUE(loaded.IsWaitingForEnd());
+        EXPECT_EQ(loaded.IsStartPending(), !started);
+        EXPECT_EQ(loaded.Update(), kActionRunning);
+        EXPECT_EQ(owner->played,
+                  started ? std::vector<std::string>{} : std::vector<std::string>{"senddog 100"});
+        owner->finished = true;
+        EXPECT_EQ(loaded.Update(), kActionDone);
+    }
+}
+
+TEST_F(ScriptActionsTest, ACutShortRecordIsRefusedAndLeavesTheOwnFieldsAsTheyWere)
+{
+    EObject* owner = Add(new EObject());
+    EActionWait wait;
+    wait.Init(owner, 3.0f);
+    const std::string waitBytes = Save(wait);
+    EActionSwitchAnim anim;
+    anim.Init(owner, "Idle", true);
+    const std::string animBytes = Save(anim);
+
+    // every cut inside the class's own numbers and flags (the common part's
+    // own cuts belong to the base)
+    for (size_t size = waitBytes.size() - 8; size < waitBytes.size(); ++size)
+    {
+        SCOPED_TRACE(size);
+        EActionWait loaded;
+        loaded.Init(nullptr, 7.0f);
+        EXPECT_FALSE(Load(loaded, waitBytes.substr(0, size)));
+        EXPECT_EQ(loaded.GetDuration(), 7.0f);
+        EXPECT_EQ(loaded.GetElapsed(), 0.0f);
+    }
+    // the name's length word, then its flags ("Idle": 4 + 4 bytes, 2 flags)
+    std::vector<size_t> cuts = {animBytes.size() - 10, animBytes.size() - 9, animBytes.size() - 7,
+                                animBytes.size() - 2, animBytes.size() - 1};
+    for (size_t size : cuts)
+    {
+        SCOPED_TRACE(size);
+        EActionSwitchAnim loaded;
+        loaded.Init(nullptr, "walk", false);
+        EXPECT_FALSE(Load(loaded, animBytes.substr(0, size)));
+        EXPECT_EQ(std::string(loaded.GetAnimation().GetText()), "walk");
+        EXPECT_FALSE(loaded.IsWaitingForEnd());
+        EXPECT_TRUE(loaded.IsStartPending());
+    }
+    // an empty animation name is a whole record
+    EActionSwitchAnim unnamed;
+    unnamed.Init(owner, "", false);
+    EActionSwitchAnim loaded;
+    loaded.Init(nullptr, "walk", true);
+    ASSERT_TRUE(Load(loaded, Save(unnamed)));
+    EXPECT_TRUE(loaded.GetAnimation().IsEmpty());
+    EXPECT_FALSE(loaded.IsWaitingForEnd());
 }
 
 } // namespace
