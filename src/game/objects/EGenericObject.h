@@ -546,6 +546,23 @@ public:
     // The entities of the object's child models; not owned here yet.
     std::vector<kit::Entity*> mChildEntities;
 
+    // ---- Animation playing ----
+    // Plays the prototype's animation of that name with the looped and
+    // apply-at-once bytes; with the wait byte the object's update holds its
+    // action list until the animation has finished. Not yet built: nothing
+    // plays.
+    virtual void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait)
+    {
+        (void)name;
+        (void)looped;
+        (void)immediate;
+        (void)wait;
+    }
+    // True when no animation runs on the main entity or a child (always so
+    // while nothing plays).
+    virtual bool IsAnimationFinished() const { return true; }
+    // ---- end of animation playing ----
+
     // ---- Command table (EGenericObject_Commands.cpp) ----
     // The player commands the object takes, by the command's group number
     // in ascending order, in assignment order within a group, each name at

@@ -56,6 +56,13 @@ public:
     // The entities attached to the person; not owned here yet.
     kit::Entity* mAttachmentEntities[2] = {};
 
+    // ---- Following ----
+    // The identifier of the object the person follows, -1 for none.
+    void SetFollowTarget(int32_t id) { mFollowedPersonId = id; }
+    int32_t GetFollowTarget() const { return mFollowedPersonId; }
+    int32_t mFollowedPersonId = -1;
+    // ---- end of following ----
+
     // ---- What the object counters read of a person
     // Role types: 1 civilian, 2 squad member, 3 gangster, 4 drowning
     // person, 5 animal. A rescue dog is a squad member whose role says so.
