@@ -34,4 +34,6 @@ enum MPEventId : int32_t
     kMPAddBloodspotEvent = 81,
     // server: the scene's time of day
     kMPUpdateSceneTimeEvent = 22,
+    // server: a player of the session received an award
+    kMPReportAwardReceptionEvent = 86,
 };

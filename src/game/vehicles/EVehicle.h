@@ -54,6 +54,11 @@ public:
     bool mRampDown = false;
     bool IsReadyToLoad() const { return mRampDown; }
 
+    // A breakdown: the vehicle stands defect until it is repaired.
+    void SetDefect(bool defect) { mDefect = defect; }
+    bool IsDefect() const { return mDefect; }
+
 private:
     int32_t mSlotNumber = -1;
+    bool mDefect = false;
 };
