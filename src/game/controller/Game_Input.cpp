@@ -18,7 +18,6 @@
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/ConfigManager.h"
-#include "ge_baselib/StringsMetaList.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitInput.h"
 #include "render/CoreTime.h"
@@ -689,7 +688,7 @@ void Game::OnCheatKey(int32_t index, float value)
     if (index == 4)
     {
         cheat_mastermode.SetBool(true);
-        game->ShowScreenMessage("Cheat activated", 2.0f);
+        game->ShowScreenMessage(BLWString("Cheat activated"), 2.0f);
     }
 }
 
@@ -930,14 +929,6 @@ void Game::OnSwitchMenu(float value)
     }
     if (hooks.quitDialogEscape)
         hooks.quitDialogEscape(!game->IsClient());
-}
-
-// Stand-in until the frame update lands: the message is looked up and kept
-// with its time.
-void Game::ShowScreenMessage(const char* textId, float seconds)
-{
-    mScreenMessage = StringsMetaList::GetInstance()->Lookup(BLWString(textId != nullptr ? textId : ""));
-    mScreenMessageTime = seconds;
 }
 
 } // namespace QOR

@@ -36,4 +36,6 @@ enum MPEventId : int32_t
     kMPUpdateSceneTimeEvent = 22,
     // server: a player of the session received an award
     kMPReportAwardReceptionEvent = 86,
+    // server: a child model of an object was switched on or off
+    kMPChildEnabledEvent = 100,
 };

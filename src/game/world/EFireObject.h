@@ -204,6 +204,8 @@ public:
     bool IsFireBurning() const { return mFireBurning; }
     void SetFireBurning(bool burning);
     bool IsActive() const { return mActive; }
+    // The remembered state of an object's fire, set when the fire is made.
+    void SetActive(bool active) { mActive = active; }
     bool IsExploded() const { return mExploded; }
     bool IsInHouse() const { return mInHouse; }
     void SetInHouse(bool inHouse) { mInHouse = inHouse; }
@@ -337,9 +339,3 @@ private:
     float mOuterRadius;
     BLString mMaterialName;
 };
-
-// The game controller's strided fire step: on tick counter k it updates the
-// entries k, k + stride, ... of the scene's fire list up to the first empty
-// entry. An entry that leaves the list during the walk is replaced by the
-// last; the walk reads the slot again when that happens.
-void RunFireSlice(int32_t k, int32_t stride);
