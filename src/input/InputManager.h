@@ -1,14 +1,22 @@
 #pragma once
 // The input manager: the program's keyboard and mouse as named controls
-// ("Keyboard0.Escape", "Mouse0.Button0"), polled once per frame from the
-// kit's input devices. A control's fixed callback (HardBind) is called on
-// every change of the control: 1.0 when it goes down, -1.0 when it goes up.
+// ("Keyboard0.Escape", "Mouse0.Button0", "Mouse0.Z0+"), polled once per
+// frame from the kit's input devices. Named actions are registered with a
+// handler and bound to controls per context ("ui.ZoomIn"); a change of a
+// control calls the handler bound in the active context (else the one bound
+// without a context), then the control's fixed callback (HardBind). Keys and
+// buttons pass 1.0 when they go down and -1.0 when they go up; a wheel half
+// passes the positive size of the wheel's movement. Names are compared
+// without regard to case. Main thread only.
 
 #include "ge_baselib/BLArray.h"
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 using ActionHandler = void (*)(float value);
 
@@ -17,6 +25,8 @@ class InputControl
 public:
     enum Type : int32_t
     {
+        kWheelUp = 6,
+        kWheelDown = 7,
         kMouseButton = 14,
         kKey = 15,
     };
@@ -33,7 +43,8 @@ public:
     ActionHandler GetFixedCallback() const { return mFixedCallback; }
 
     // Reads the kit's device: the key (or button) now and in the frame
-    // before; a change calls the fixed callback.
+    // before; a change dispatches the bound action, then calls the fixed
+    // callback. A wheel half reports every frame with wheel movement its way.
     void Poll();
     bool IsDown() const { return mDown; }
     void Reset() { mDown = false; }
@@ -71,9 +82,68 @@ public:
     void SetToolkitInput(bool takesInput) { mToolkitInput = takesInput; }
     bool IsToolkitInput() const { return mToolkitInput; }
 
+    // ---- Named actions and their bindings.
+
+    // One binding: the control, the context ("ui", or empty) and the action
+    // with the handler it had when it was bound.
+    struct Binding
+    {
+        InputControl* control = nullptr;
+        BLString context;
+        BLString action;
+        ActionHandler handler = nullptr;
+        bool inverted = false;
+    };
+
+    // Sets the action's handler; a second registration of a name replaces
+    // the handler (bindings made before keep the old one until rebound).
+    void RegisterAction(const BLString& name, ActionHandler handler);
+    // The registered handler; null for a name that is not registered.
+    ActionHandler GetAction(const BLString& name) const;
+    bool IsActionRegistered(const BLString& name) const;
+    // Binds the action ("context.action" or "action") to the control. An
+    // unknown control or action: "?InputManager::Bind(): unknown control
+    // "%s"\n" (or "unknown action") and false. A control keeps its first
+    // binding in a context: binding it again there changes nothing and
+    // still answers true.
+    bool Bind(const BLString& control, const BLString& action);
+    // Removes the action's binding in its context from every control. An
+    // unknown action: "?InputManager::UnBind(): unknown action "%s"\n" and
+    // false; true otherwise, also when nothing was bound.
+    bool UnBind(const BLString& action);
+    // No control dispatches an action until it is bound again; fixed
+    // callbacks stay.
+    void ClearBindings();
+    bool IsActionBound(const BLString& action) const;
+    // A control bound to the action in its context; null when none.
+    InputControl* GetControlForAction(const BLString& action) const;
+    // Every binding, in the order the bindings were made.
+    const std::vector<Binding>& GetBindings() const { return mBindings; }
+    // The context whose bindings are in force (the GUI's "ui" while the
+    // game runs); empty at start.
+    void SetActiveContext(const BLString& context) { mActiveContext = context; }
+    const BLString& GetActiveContext() const { return mActiveContext; }
+    // Calls the handler bound to the control in the active context, else
+    // the one bound without a context; an inverted binding of the active
+    // context negates the value.
+    void Dispatch(InputControl* control, float value) const;
+
+    // ---- The modifier keys as the keyboard holds them now.
+    bool IsShiftDown() const;
+    bool IsLeftCtrlDown() const;
+    bool IsRightCtrlDown() const;
+    bool IsCtrlDown() const { return IsLeftCtrlDown() || IsRightCtrlDown(); }
+    bool IsAltDown() const;
+
 private:
+    static std::string Key(const BLString& name);
+    const Binding* FindBinding(const InputControl* control, const BLString& context) const;
+
     BLVector<InputControl*> mControls;
     bool mToolkitInput = true;
+    std::map<std::string, ActionHandler> mActions;
+    std::vector<Binding> mBindings;
+    BLString mActiveContext;
 };
 
 // Writes "Init Input...", makes the manager with the mouse's and the

@@ -10,7 +10,9 @@
 class UIManager : public BLSingleton<UIManager>
 {
 public:
-    UIManager() = default;
+    // The GUI's default context "ui" becomes the input manager's active
+    // context, so the game's bindings in "ui" are in force.
+    UIManager();
     virtual ~UIManager() = default;
 
     bool Update();

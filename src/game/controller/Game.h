@@ -554,9 +554,89 @@ public:
     // made, and a mission number that makes no mission fails.
     bool SerializeTo(EArchive* archive);
     bool SerializeFrom(EArchive* archive);
+    // ---- Named input actions, default keys and hotkeys (Game_Input.cpp) ----
+    // The five cheat letters, in the order of the actions "Cheat0" to
+    // "Cheat4".
+    static const char* const kCheatKeys[5];
+    // The pages of the vehicle order menu that the base keys open.
+    enum BasePage : int32_t
+    {
+        kBaseFireDept = 0,
+        kBasePolice = 1,
+        kBaseAmbulance = 2,
+        kBaseTHW = 3,
+    };
+    // Every default binding again: the bindings emptied, the camera actions
+    // unbound, the start-up hard bindings of Home, End and 1 to 3 removed,
+    // the table's keys bound in context "ui", the cheat keys hard-bound.
+    void BindDefaultKeys();
+    // While pinned, hotkeys leave the command popup menu open; unpinning
+    // hides it.
+    void SetPopupMenuPinned(bool pinned);
+    bool IsPopupMenuPinned() const { return mHotkeys.popupPinned; }
+    // A game runs for the player: input not locked, a rule object outside
+    // cutscene mode.
+    bool IsPlaying() const;
+    // The master keys: cheat_mastermode with Shift and Ctrl held.
+    static bool IsMasterKeyHeld();
+    // The hotkeys' handlers by action; each takes the control's value.
+    static void OnGroupKey(int32_t group, float value);
+    static void OnSpeedKey(int32_t speed, float value);
+    static void OnCheatKey(int32_t index, float value);
+    static void OnRobotKey(int32_t index, float value);
+    static void OnSwitchMenu(float value);
+    static void OnSwitchObjectives(float value);
+    static void OnSwitchBase(int32_t page, float value);
+    static void OnSwitchPause(float value);
+    static void OnLoadGameKey(float value);
+    static void OnBurnKey(float value);
+    static void OnRouteFinderDebugKey(float value);
+    // The disaster of the test sequence (0 vehicles break down, 1 houses
+    // burn, 2 persons are injured).
+    void RunTestDisaster(int32_t disaster);
+    struct HotkeyState
+    {
+        bool groupHeld[6] = {};
+        bool popupPinned = false;
+        int32_t cheatStep = 0;
+        int32_t cheatTime = 0;
+        int32_t robotStep = 0;
+        uint32_t robotTime = 0;
+    };
+    const HotkeyState& GetHotkeyState() const { return mHotkeys; }
+    bool AreHighlightIconsOn() const { return mHighlightIconsOn; }
+    // The highlighting icons switch on or off and are rebuilt.
+    void ToggleHighlightIcons();
+    // Stand-ins until the click and camera parts land: the mouse buttons,
+    // the camera keys (0 Right, 1 Left, 2 Up, 3 Down, 4 ZoomIn, 5 ZoomOut,
+    // 6 ToggleRotate) and the jumps.
+    void OnLeftButton(float value) { (void)value; }
+    void OnRightButton(float value) { (void)value; }
+    void OnCameraKey(int32_t key, float value)
+    {
+        (void)key;
+        (void)value;
+    }
+    void JumpToNextUnit(float value) { (void)value; }
+    void JumpToNextIdleUnit(float value) { (void)value; }
+    void JumpToEntryPoint(float value) { (void)value; }
+    // ---- end of the input actions ----
+
+    // ---- Award reports and the patch notice (Game_Awards.cpp) ----
+    // The slot's award state in the message ticker (slots outside 0 to 3:
+    // nothing).
+    void ReportAwardState(int32_t slot);
+    // The slot's award as a chat line; a server tells its clients; the
+    // local player sees the award notice.
+    void ReportAward(int32_t slot);
+    // A newer version exists: the player is told where to get it. Nothing
+    // is downloaded or started; the game goes on.
+    void DownloadPatch(const BLString& url);
+    // ---- end of the award reports ----
 
 private:
     friend struct GameTestAccess;
+    HotkeyState mHotkeys;
 
     static uint32_t SystemTicks();
 

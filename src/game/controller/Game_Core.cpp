@@ -340,8 +340,6 @@ void Game::ResetTickWallTime()
 
 // Filled by the controller's later parts.
 
-void Game::RegisterInputActions() {}
-
 void Game::StopRecording()
 {
     mRecording = false;

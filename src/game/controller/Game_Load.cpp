@@ -411,8 +411,7 @@ void Game::ResetToDefaultMap()
         strings->Clear();
         strings->LoadList(BLString("mod:Specs/metastrings.xml"));
     }
-    if (hooks.bindDefaultKeys)
-        hooks.bindDefaultKeys();
+    BindDefaultKeys();
 }
 
 bool Game::RunMissionCommand(const BLString& argument)

@@ -93,7 +93,6 @@ struct SessionHooks
     // The info bar's portraits, the music list, the campaign data and the
     // awards are read again.
     std::function<void()> reloadModTables;
-    std::function<void()> bindDefaultKeys;
 
     // ---- The objects' start passes after a map was read: pass 0 over every
     // person and vehicle, pass 1 over every vehicle.

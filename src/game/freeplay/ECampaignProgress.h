@@ -35,4 +35,11 @@ public:
         (void)mission;
         return false;
     }
+    // Every mission unlocked, every score and rating 100 (no entries kept:
+    // the request is remembered).
+    void UnlockEverything() { mEverythingUnlocked = true; }
+    bool IsEverythingUnlocked() const { return mEverythingUnlocked; }
+
+private:
+    bool mEverythingUnlocked = false;
 };

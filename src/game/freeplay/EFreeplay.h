@@ -7,6 +7,7 @@
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <vector>
 
 class EFreeplay : public EMission
 {
@@ -43,9 +44,24 @@ public:
     }
     const BLWString& GetMapName() const { return mMapName; }
 
+    // ---- Hotkey services: the base keys' block and the incident entries ----
+    // While set, the base keys (F1 to F4) open no order menu.
+    bool BlocksBaseKeys() const { return mBlocksBaseKeys; }
+    void SetBlocksBaseKeys(bool block) { mBlocksBaseKeys = block; }
+    struct IncidentEntry
+    {
+        int32_t state = 0;
+        bool finished = false;
+        float timer = 0.0f;
+    };
+    std::vector<IncidentEntry>& GetIncidentEntries() { return mIncidentEntries; }
+    // ---- end of the hotkey services
+
 private:
     static EFreeplay* sController;
     int32_t mSubMode = kEndless;
     bool mShowObjectives = false;
     BLWString mMapName;
+    bool mBlocksBaseKeys = false;
+    std::vector<IncidentEntry> mIncidentEntries;
 };

@@ -57,6 +57,16 @@ public:
     // The campaign mission number (-1 for a mission outside the campaign's
     // numbering, such as the sandbox).
     int32_t GetMissionNumber() const { return mMissionNumber; }
+
+    // ---- Hotkey services: the budget and the key hooks of 7, 8, 9 and 0 ----
+    int32_t GetBudget() const { return mBudget; }
+    void SetBudget(int32_t amount) { mBudget = amount; }
+    // The keys 7, 8, 9 and 0 on release, with the Shift and Ctrl state.
+    virtual void OnKey7(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    virtual void OnKey8(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    virtual void OnKey9(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    virtual void OnKey0(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    // ---- end of the hotkey services
     void SetMissionNumber(int32_t number) { mMissionNumber = number; }
 
     // Fire hooks: asked before a fire object starts burning and before a
@@ -202,6 +212,7 @@ private:
     MissionInfoReader mInfo;
     int32_t mMissionNumber = 0;
     int32_t mForcedResult = 0;
+    int32_t mBudget = 0;
 
     ECutsceneController mCutscene;
 };

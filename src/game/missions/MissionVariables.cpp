@@ -25,18 +25,35 @@ BLWString TableText(const BLString& id)
 
 } // namespace
 
-BLWString FormatObjectiveText(const BLWString& text, int32_t count, int32_t target)
+namespace
+{
+
+// The one bounded formatter of table texts: the first "%s" takes the name
+// (when given) as plain text, the first numberCount "%d" take the numbers;
+// every other '%' sequence stays as it stands. The result is cut at
+// kMaxTextUnits.
+BLWString FormatBounded(const BLWString& text, const BLWString* name, const int32_t* numbers,
+                        int32_t numberCount)
 {
     const char16_t* at = text.GetText() != nullptr ? text.GetText() : u"";
     std::u16string out;
     int32_t filled = 0;
+    bool nameFilled = name == nullptr;
     for (; *at != 0 && out.size() < kMaxTextUnits; ++at)
     {
-        if (at[0] == u'%' && at[1] == u'd' && filled < 2)
+        if (at[0] == u'%' && at[1] == u'd' && filled < numberCount)
         {
-            const std::string number = std::to_string(filled == 0 ? count : target);
+            const std::string number = std::to_string(numbers[filled]);
             out.append(number.begin(), number.end());
             ++filled;
+            ++at;
+            continue;
+        }
+        if (at[0] == u'%' && at[1] == u's' && !nameFilled)
+        {
+            if (name->GetText() != nullptr)
+                out.append(name->GetText());
+            nameFilled = true;
             ++at;
             continue;
         }
@@ -45,6 +62,19 @@ BLWString FormatObjectiveText(const BLWString& text, int32_t count, int32_t targ
     if (out.size() > kMaxTextUnits)
         out.resize(kMaxTextUnits);
     return BLWString(out.c_str());
+}
+
+} // namespace
+
+BLWString FormatObjectiveText(const BLWString& text, int32_t count, int32_t target)
+{
+    const int32_t numbers[2] = {count, target};
+    return FormatBounded(text, nullptr, numbers, 2);
+}
+
+BLWString FormatNamedText(const BLWString& text, const BLWString& name, const int32_t* number)
+{
+    return FormatBounded(text, &name, number, number != nullptr ? 1 : 0);
 }
 
 MissionObjective::MissionObjective(const BLString& name) : mName(name), mText(TableText(name)) {}

@@ -15,6 +15,10 @@
 // second target; every other '%' sequence (a third "%d" too) stays as it
 // stands. The text is never handed to a printf-style formatter.
 BLWString FormatObjectiveText(const BLWString& text, int32_t count, int32_t target);
+// The same bounded form for a text with a name and a number (null: none):
+// the first "%s" takes the name as plain text, the first "%d" the number;
+// every other '%' sequence stays as it stands.
+BLWString FormatNamedText(const BLWString& text, const BLWString& name, const int32_t* number);
 
 class MissionObjective : public ISerializable
 {

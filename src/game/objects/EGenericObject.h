@@ -627,6 +627,15 @@ protected:
     // ---- end of the command table ----
 
 public:
+    // ---- Hotkey services: blue lights and extinguish bars ----
+    // The blue lights on or off; the object keeps the switch.
+    virtual void SetBlueLights(bool on) { mBlueLightsOn = on; }
+    bool AreBlueLightsOn() const { return mBlueLightsOn; }
+    // The extinguish-bar displays go and are built again under the current
+    // setting when next shown (the object keeps none of its own yet).
+    virtual void DropExtinguishBars() {}
+    bool mBlueLightsOn = false;
+    // ---- end of the hotkey services ----
     // ---- Model, child models and the map record (EGenericObject_Model.cpp,
     // EGenericObject_MapRecord.cpp) ----
     using ChildModelMap = std::map<int32_t, ChildModelState>;

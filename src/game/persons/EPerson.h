@@ -51,6 +51,16 @@ public:
     BLWString mTargetTexts[2];
     // Places the editor's overlay entity at the person.
     virtual void PlaceOverlayEntity() {}
+    // A healthy person (state 0 or below) becomes injured by the damage
+    // kind; the attacker may be null.
+    void Injure(int32_t damageKind, EGenericObject* attacker)
+    {
+        (void)attacker;
+        if (mInjuryState > 0)
+            return;
+        mInjuryState = 1;
+        mInjuryKind = damageKind;
+    }
     // At least 1 while the person is inside another object.
     int32_t mInsideCount = 0;
     // The entities attached to the person; not owned here yet.

@@ -54,6 +54,9 @@ public:
     bool mRampDown = false;
     bool IsReadyToLoad() const { return mRampDown; }
 
+    // A breakdown: the vehicle stands defect until it is repaired.
+    void SetDefect(bool defect) { mDefect = defect; }
+    bool IsDefect() const { return mDefect; }
     // ---- What the object counters read of a vehicle
     // Clear while the vehicle still rolls; should-move is set while it has
     // somewhere to go; a defective vehicle smokes.
