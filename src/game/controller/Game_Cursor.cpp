@@ -177,7 +177,8 @@ void Game::UpdateCursor()
         mHoverId = under->GetId();
     }
 
-    UpdateHighlightIcons(mClock.GetTickLength());
+    // the game time of one tick, as the clock counts it
+    UpdateHighlightIcons(1.0f / static_cast<float>(std::max(1, k7_tickspersecond.GetInt())));
 
     if (HookSays(hooks.hudCapturesCursor))
     {
