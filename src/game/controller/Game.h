@@ -566,6 +566,7 @@ public:
     const kit::Vector& GetDragStart() const { return mDragStart; }
     const kit::Vector& GetDragEnd() const { return mDragEnd; }
     void SetDragEnd(const kit::Vector& end) { mDragEnd = end; }
+    bool IsDragFrameShown() const;
     // Selection changes that a serving game mirrors to its clients first.
     void RemoveFromSelection(EGenericObject* object);
     // Adds the object when the selection is exactly {other}, or empty for a

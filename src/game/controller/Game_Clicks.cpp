@@ -538,6 +538,11 @@ bool Game::DragFrameIsLarge() const
     return std::fabs(x2 - x1) > kClickPixels || std::fabs(y2 - y1) > kClickPixels;
 }
 
+bool Game::IsDragFrameShown() const
+{
+    return mSelectRectObject != nullptr && mSelectRectObject->GetVisibleBitmask() != 0;
+}
+
 void Game::EndDrag()
 {
     mDragActive = false;

@@ -663,3 +663,98 @@ TEST_F(ClickTest, ClientChangesOnlyItsLocalSelectionAndAppliesTheEvents)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ClickTest, LeftButtonTestsInTheirOrder)
+{
+    EVehicle* unit = MakeVehicle(kit::Vector(1000, 0, 0));
+    PointAt(kit::Vector(1000, 0, 0));
+    ClickHooks& hooks = GetClickHooks();
+    bool video = false;
+    bool overHud = false;
+    bool blocked = false;
+    int32_t stopped = 0;
+    int32_t popups = 0;
+    hooks.fullscreenVideoPlaying = [&] { return video; };
+    hooks.stopFullscreenVideo = [&] { ++stopped; };
+    hooks.cursorOverHud = [&] { return overHud; };
+    hooks.closePopupIfOutside = [&] { ++popups; };
+    hooks.pendingOrdersBlocked = [&] { return blocked; };
+
+    // a playing video takes the release and nothing else happens
+    video = true;
+    mGame->OnLeftButton(-1.0f);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_TRUE(mScene->GetSelection().empty());
+    video = false;
+
+    // the input lock leaves the world alone
+    mGame->SetInputLocked(true);
+    mGame->OnLeftButton(1.0f);
+    mGame->OnLeftButton(-1.0f);
+    EXPECT_FALSE(mGame->IsDragActive());
+    EXPECT_TRUE(mScene->GetSelection().empty());
+    mGame->SetInputLocked(false);
+
+    // over the interface: the popup closes and the drag ends
+    mGame->OnLeftButton(1.0f);
+    ASSERT_TRUE(mGame->IsDragActive());
+    overHud = true;
+    mGame->OnLeftButton(-1.0f);
+    EXPECT_EQ(popups, 1);
+    EXPECT_FALSE(mGame->IsDragActive());
+    EXPECT_TRUE(mScene->GetSelection().empty());
+    overHud = false;
+
+    // an armed command other than a move starts no drag
+    auto* extinguish = new TestCommand("Extinguish", -1, "", 0);
+    mArmed = extinguish;
+    mGame->OnLeftButton(1.0f);
+    EXPECT_FALSE(mGame->IsDragActive());
+    mArmed = nullptr;
+
+    // parked aircraft orders under the classic system: a release cancels
+    // them unless the campaign blocks it
+    mGame->SetPendingAircraftOrders(true);
+    blocked = true;
+    mGame->OnLeftButton(-1.0f);
+    EXPECT_TRUE(mGame->HasPendingAircraftOrders());
+    blocked = false;
+    mGame->OnLeftButton(-1.0f);
+    EXPECT_FALSE(mGame->HasPendingAircraftOrders());
+    EXPECT_TRUE(mScene->GetSelection().empty());
+
+    // then a release selects what lies under the cursor
+    mGame->OnLeftButton(-1.0f);
+    EXPECT_EQ(SelectedIds(), std::vector<int32_t>{unit->GetId()});
+}
+
+TEST_F(ClickTest, DragFrameShowsAboveTwoPixelsAndHidesWhenTheDragEnds)
+{
+    MakeVehicle(kit::Vector(1000, 0, 0));
+    PointAt(kit::Vector(1000, 0, 0));
+    mGame->BeginDragSelection();
+    ASSERT_TRUE(mGame->IsDragActive());
+    const auto dragTo = [this](float dx, float dy)
+    {
+        kit::Vector start;
+        kit::Vector end;
+        ScreenToWorldRay(mCursorX + dx, mCursorY + dy, start, end);
+        kit::Vector dir = end - start;
+        dir.Normalize();
+        mGame->SetDragEnd(start + dir * (mGame->GetDragStart() - start).Length());
+    };
+    dragTo(1.0f, 1.0f);
+    mGame->DrawDragFrame();
+    EXPECT_FALSE(mGame->IsDragFrameShown());
+    dragTo(1.0f, 40.0f);
+    mGame->DrawDragFrame();
+    EXPECT_TRUE(mGame->IsDragFrameShown());
+    mGame->FinishDragSelection();
+    EXPECT_FALSE(mGame->IsDragActive());
+    EXPECT_FALSE(mGame->IsDragFrameShown());
+}
+
+} // namespace
