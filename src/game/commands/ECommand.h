@@ -50,6 +50,17 @@ public:
     // A left click chooses the command under the left-click system.
     bool IsLeftClickCommand() const { return mLeftClick; }
 
+    // ---- Cursor and highlighting icons
+    // The icon number shown over the objects the command can act on; -1
+    // none.
+    int32_t GetIcon() const { return mIcon; }
+    // The cursor image shown while the command applies at the cursor; empty
+    // for none.
+    const BLString& GetCursorImage() const { return mCursorImage; }
+    // The actor type bits of the objects the command may be aimed at.
+    int32_t GetTargetKinds() const { return mTargetKinds; }
+    // ---- end of cursor and highlighting icons
+
     // Whether the unit may aim the command at the target (null: none); the
     // child id names the target's part that was clicked.
     virtual bool CheckTarget(EGenericObject* unit, EGenericObject* target, int32_t childId)
@@ -83,6 +94,10 @@ protected:
     bool mStaysArmed = false;
     bool mLeftClick = false;
     BLString mName;
+    // cursor and highlighting icons
+    int32_t mIcon = -1;
+    BLString mCursorImage;
+    int32_t mTargetKinds = 0;
 
 private:
     void Init();

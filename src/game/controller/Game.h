@@ -610,8 +610,6 @@ public:
     // Stand-ins until the click and camera parts land: the mouse buttons,
     // the camera keys (0 Right, 1 Left, 2 Up, 3 Down, 4 ZoomIn, 5 ZoomOut,
     // 6 ToggleRotate) and the jumps.
-    void OnLeftButton(float value) { (void)value; }
-    void OnRightButton(float value) { (void)value; }
     void OnCameraKey(int32_t key, float value)
     {
         (void)key;
@@ -633,6 +631,41 @@ public:
     // is downloaded or started; the game goes on.
     void DownloadPatch(const BLString& url);
     // ---- end of the award reports ----
+    // ---- Clicks, picking, drag selection and the cursor (Game_Clicks.cpp,
+    // Game_Cursor.cpp)
+    // The "LeftClick" and "RightClick" actions: a value above 0 presses,
+    // below 0 releases.
+    void OnLeftButton(float value);
+    void OnRightButton(float value);
+    // The click logic at a screen position.
+    void OnLeftClick(float x, float y);
+    void OnRightClick(float x, float y);
+    // The object under the screen point: exactly one person whose screen
+    // box holds the point, else the ray pick; a carried object gives its
+    // carrier. Null for none.
+    EGenericObject* PickObjectAt(float x, float y);
+    // The left button went down in the world.
+    void BeginDragSelection();
+    void FinishDragSelection();
+    // The drag frame follows the cursor (nothing for a frame below 2 pixels
+    // in both directions).
+    void DrawDragFrame();
+    bool IsDragActive() const { return mDragActive; }
+    const kit::Vector& GetDragStart() const { return mDragStart; }
+    const kit::Vector& GetDragEnd() const { return mDragEnd; }
+    void SetDragEnd(const kit::Vector& end) { mDragEnd = end; }
+    bool IsDragFrameShown() const;
+    // Selection changes that a serving game mirrors to its clients first.
+    void RemoveFromSelection(EGenericObject* object);
+    // Adds the object when the selection is exactly {other}, or empty for a
+    // null other.
+    void SelectWithHint(EGenericObject* object, EGenericObject* other);
+    // The hovered object (-1 none) and the objects that show highlighting
+    // icons.
+    int32_t GetHoverId() const { return mHoverId; }
+    const std::vector<int32_t>& GetHighlightedIds() const { return mHighlightedIds; }
+    float GetHighlightFade() const { return mHighlightFade; }
+    // ---- end of clicks, picking and the cursor
 
 private:
     friend struct GameTestAccess;
@@ -769,6 +802,19 @@ private:
     bool mDirectionCursorShown = false;
     bool mDirectionCursorDelayStarted = false;
     float mDirectionCursorDelay = 0.0f;
+
+    // ---- Clicks, picking and the cursor (Game_Clicks.cpp, Game_Cursor.cpp)
+    // The generic objects of the kinds whose entities the view ray through
+    // the screen point meets, nearest first, at most 16 (also kept in
+    // mTraceInfo); the ray's start in rayStart.
+    int32_t TraceObjectsAt(float x, float y, int32_t kinds, std::array<EGenericObject*, 16>& hits,
+                           kit::Vector& rayStart);
+    bool DragFrameIsLarge() const;
+    void EndDrag();
+    void UpdateHighlightIcons(float tickLength);
+    void RebuildHighlightIcons();
+    void SetCursorImage(const char* image, int32_t argument);
+    // ---- end of clicks, picking and the cursor
 
     int32_t mFrames = 0;
 

@@ -453,11 +453,6 @@ void Game::ClearMouseWheelFlag()
     NoteStep("mouse wheel");
 }
 
-void Game::UpdateCursor()
-{
-    NoteStep("cursor");
-}
-
 void Game::WriteRecordStep()
 {
     NoteStep("record step");

@@ -39,4 +39,8 @@ enum MPEventId : int32_t
     kMPReportAwardReceptionEvent = 86,
     // server: a child model of an object was switched on or off
     kMPChildEnabledEvent = 100,
+    // server: an object left the player's selection
+    kMPRemoveFromSelectionEvent = 94,
+    // server: an object joins the player's selection when it holds the hint
+    kMPAddToSelectionHintEvent = 95,
 };

@@ -287,6 +287,21 @@ public:
     void SetCarrier(EGenericObject* carrier, bool hide);
     int32_t GetCarrierId() const { return mCarrierId; }
 
+    // ---- Hover and highlighting icons (shown by the cursor update)
+    // The mouse-over highlight switch.
+    void SetMouseOverHighlight(bool on) { mMouseOverHighlight = on; }
+    bool HasMouseOverHighlight() const { return mMouseOverHighlight; }
+    // The highlighting icon over the object; -1 none. The icon's ground
+    // picture comes with the object's render code; until then only the
+    // number is kept.
+    void SetTargetHighlight(int32_t icon) { mTargetHighlightIcon = icon; }
+    void ClearTargetHighlight() { mTargetHighlightIcon = -1; }
+    int32_t GetTargetHighlight() const { return mTargetHighlightIcon; }
+    // How the object answers the mouse: above 3 it may be picked through
+    // whatever stands in front of it along the view ray.
+    int32_t mMouseOverState = 0;
+    // ---- end of hover and highlighting icons
+
     // --- Action list ---
     // Aborts every action with notification, then clears the list.
     void ClearActions();
