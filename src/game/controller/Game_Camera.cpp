@@ -11,6 +11,7 @@
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "platform/kit/KitCamera.h"
+#include "render/GameClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,6 +283,12 @@ void Game::OrbitCamera(float moveX, float moveY)
     cameraUp.Normalize();
     camera->SetOrientation(kit::Matrix3::FromColumns(facing, left, cameraUp));
     camera->SetPosition(target + offset);
+}
+
+void Game::UpdateDirectionCursor()
+{
+    NoteStep("direction cursor");
+    UpdateDirectionCursor(mGameTimer != nullptr ? mGameTimer->GetFrameTime() : 0.0f);
 }
 
 void Game::UpdateDirectionCursor(float frameTime)

@@ -250,6 +250,7 @@ void Game::ApplyEdgeScrolling(float frameTime, kit::Vector& edgeInput)
 
 void Game::UpdateCamera(float frameTime, bool snap)
 {
+    NoteStep("camera");
     EScene* scene = EScene::GetInstance();
     ESceneCamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
     if (camera == nullptr)
@@ -584,9 +585,9 @@ void Game::JumpToEntryPoint(float value)
     }
 }
 
-void Game::UpdateAudioListener(bool force)
+void Game::UpdateAudioListener()
 {
-    (void)force;
+    NoteStep("audio listener");
     const EScene* scene = EScene::GetInstance();
     const ESceneCamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
     AManager* audio = AManager::GetInstance();

@@ -8,6 +8,10 @@ class ESpawnPoint : public EActor
 public:
     ESpawnPoint() : EActor(kActorSpawnPoint) {}
 
+    // The spawn point's step of every simulation tick; nothing until the
+    // spawning itself is built.
+    virtual void Update() {}
+
     // Where a vehicle of the player comes in.
     static constexpr int32_t kKindRoad = 0;
     static constexpr int32_t kKindWater = 1;

@@ -488,6 +488,14 @@ public:
     virtual void InterpolateTransform(float dt) { (void)dt; }
     // Persons and vehicles have their own per-frame step here.
     virtual void FrameHook() {}
+
+    // ---- Object tick (the controller's object pass)
+    // Runs UpdateClient where objects mirror the server, else Update. True
+    // asks the pass to remove the object from the scene (which deletes it).
+    bool Tick();
+    virtual bool Update();
+    virtual bool UpdateClient();
+    // ---- end of the object tick
     // The status symbols shown above the object.
     virtual void UpdateDisplay(float dt) { (void)dt; }
     // The position and rotation of the engine entity into the object.

@@ -1,6 +1,7 @@
 #include "game/objects/EOpenHouse.h"
 
 #include "game/persons/EPerson.h"
+#include "game/scene/EOpenHousePrototype.h"
 
 #include <algorithm>
 
@@ -25,4 +26,12 @@ void EOpenHouse::RemoveOccupant(EPerson* person)
         list->erase(std::remove(list->begin(), list->end(), person), list->end());
     mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), person->GetId()),
                        mOccupantIds.end());
+}
+
+bool EOpenHouse::AllowsJumpPad() const
+{
+    const EPrototype* prototype = GetPrototype();
+    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypeOpenHouse)
+        return false;
+    return static_cast<const EOpenHousePrototype*>(prototype)->mJumppadUsed;
 }

@@ -520,7 +520,7 @@ TEST_F(GameCameraTest, AudioListenerStands500BeforeTheCamera)
 {
     AManager::Create();
     PlaceCamera(kit::Vector(0.0f, 0.0f, 0.0f), 40.0f, 0.0f, 2500.0f);
-    mGame->UpdateAudioListener(true);
+    mGame->UpdateAudioListener();
     const kit::Vector expected = mCamera->GetPosition() + mCamera->GetRotationMatrix().Column(0) * 500.0f;
     const kit::Vector listener = AManager::GetInstance()->GetListenerPosition();
     EXPECT_NEAR(listener.x, expected.x, 1e-2f);
