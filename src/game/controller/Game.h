@@ -566,7 +566,8 @@ public:
     // ray with |z| of 0.0001 or less or without a hit.
     bool FindGroundAlongRay(const kit::Vector& origin, const kit::Vector& direction, kit::Vector& out) const;
     // The pushes that keep the point 1500 units inside the playable area.
-    void BoundaryPush(const kit::Vector& point, kit::Vector& cameraPush, kit::Vector& targetPush, bool hard) const;
+    void BoundaryPush(const kit::Vector& point, kit::Vector& cameraPush, kit::Vector& targetPush,
+                      bool hard) const;
     // The jump keys: the press starts the jump (objectId -1: the next unit
     // after mCycleIdleId), the release ends it.
     void JumpToNextUnit(float value, int32_t objectId = -1);

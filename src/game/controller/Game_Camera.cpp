@@ -379,7 +379,8 @@ void Game::ComputeCameraPose(const kit::Vector& point, const kit::Vector& rotati
         {
             distance = 0.0f;
         }
-        distance = std::clamp(distance, k7_mincamz.GetFloat(), std::max(k7_mincamz.GetFloat(), k7_maxcamz.GetFloat()));
+        distance = std::clamp(distance, k7_mincamz.GetFloat(),
+                              std::max(k7_mincamz.GetFloat(), k7_maxcamz.GetFloat()));
     }
     kit::Vector target(point.x, point.y, point.z, 1.0f);
     if (scene != nullptr)

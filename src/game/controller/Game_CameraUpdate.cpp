@@ -170,7 +170,8 @@ bool Game::FindGroundAlongRay(const kit::Vector& origin, const kit::Vector& dire
     return true;
 }
 
-void Game::BoundaryPush(const kit::Vector& point, kit::Vector& cameraPush, kit::Vector& targetPush, bool hard) const
+void Game::BoundaryPush(const kit::Vector& point, kit::Vector& cameraPush, kit::Vector& targetPush,
+                        bool hard) const
 {
     cameraPush = kit::Vector(0.0f, 0.0f, 0.0f);
     targetPush = kit::Vector(0.0f, 0.0f, 0.0f);
@@ -236,7 +237,8 @@ void Game::ApplyEdgeScrolling(float frameTime, kit::Vector& edgeInput)
 
     const ESceneCamera* camera = EScene::GetInstance()->GetCamera();
     const float firstFrame = 0.3f * camera->GetViewDistance();
-    auto speedOf = [&](uint8_t bit) { return (mPreviousEdgeFlags & bit) != 0 ? kEdgeScrollSpeed : firstFrame; };
+    auto speedOf = [&](uint8_t bit)
+    { return (mPreviousEdgeFlags & bit) != 0 ? kEdgeScrollSpeed : firstFrame; };
     if ((flags & 1) != 0)
         edgeInput.y -= speedOf(1);
     if ((flags & 2) != 0)
@@ -317,7 +319,8 @@ void Game::UpdateCamera(float frameTime, bool snap)
             if (mouse.IsButtonDown(0) && mDragActive && mDragAllowed)
             {
                 BLTraceHit hit;
-                if (TraceFromScreen(mouse.GetX(), mouse.GetY(), kBLTraceEngine | kBLTracePhysics, &hit, 0, nullptr))
+                if (TraceFromScreen(mouse.GetX(), mouse.GetY(), kBLTraceEngine | kBLTracePhysics, &hit, 0,
+                                    nullptr))
                     mDragEnd = hit.point;
             }
         }
@@ -378,7 +381,8 @@ void Game::UpdateCamera(float frameTime, bool snap)
     // Zoom limits and the pitch of the distance.
     if (!freeCamera)
     {
-        const float distance = std::min(std::max(camera->GetViewDistance(), k7_mincamz.GetFloat()), k7_maxcamz.GetFloat());
+        const float distance =
+            std::min(std::max(camera->GetViewDistance(), k7_mincamz.GetFloat()), k7_maxcamz.GetFloat());
         camera->SetViewDistance(std::clamp(distance, kMinZoom, kMaxZoom));
         const kit::Vector angles = camera->GetOrientation();
         camera->SetOrientation(angles.x, CameraPitchForDistance(camera->GetViewDistance()), angles.z);

@@ -1,6 +1,7 @@
 #include "../SceneTestFixture.h"
 #include "audio/AManager.h"
 #include "game/controller/CameraControl.h"
+#include "game/controller/SessionHooks.h"
 #include "game/map/ESpawnPoint.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
@@ -37,9 +38,9 @@ protected:
         kit::GetMainRenderContext().SetSize(1024, 768);
         k7_freecamera.SetBool(false);
         k7_difficulty.SetInt(1);
-        k7_mincamz.SetFloat(1800.0f);
-        k7_maxcamz.SetFloat(3400.0f);
-        QOR::CameraMoveEnabled = QOR::CameraZoomEnabled = QOR::CameraRotateEnabled = QOR::CameraEntryEnabled = true;
+        k7_mincamz.SetText("1800");
+        k7_maxcamz.SetText("3400");
+        CameraMoveEnabled = CameraZoomEnabled = CameraRotateEnabled = CameraEntryEnabled = true;
     }
     void TearDown() override
     {
@@ -318,9 +319,17 @@ TEST_F(GameCameraTest, PausedWithCameraPermissionKeysStillPan)
 {
     kit::GetInputDeviceManager().GetKeyboard().Init(0, false);
     kit::GetInputDeviceManager().GetKeyboard().SetKeyDown(kit::FindKeyCode("Up"), true);
-    mGame->Pause(true, false);
-    PlaceCamera(kit::Vector(0.0f, 0.0f, 0.0f), 40.0f, 0.0f, 2500.0f);
     QOR::OnCameraDirectionKey(CameraKey::kUp, 1.0f);
+    PlaceCamera(kit::Vector(0.0f, 0.0f, 0.0f), 40.0f, 0.0f, 2500.0f);
+    // Without the permission the locked input leaves the camera.
+    mGame->Pause(true, false);
+    mGame->UpdateCamera(0.1f, false);
+    EXPECT_NEAR(mCamera->GetLookAtPoint().x, 0.0f, 1.0f);
+
+    mGame->Resume();
+    k7_difficulty.SetInt(0);
+    mGame->Pause(true, false);
+    ASSERT_TRUE(mGame->PauseAllowsCamera());
     mGame->UpdateCamera(0.1f, false);
     EXPECT_NEAR(mCamera->GetLookAtPoint().x, 300.0f, 1.0f);
     EXPECT_NEAR(mCamera->GetLookAtPoint().y, 0.0f, 1.0f);
@@ -331,7 +340,7 @@ TEST_F(GameCameraTest, ReleasedKeysStopAtOnceAndVelocityHalvesEveryTenthSecond)
     RunClock(40);
     ASSERT_GT(mGame->GetClock().GetGameTime(), 1.0f);
     // Edge scrolling builds up a velocity.
-    MouseAt(1020.0f, 400.0f);
+    MouseAt(1023.0f, 400.0f);
     for (int i = 0; i < 10; ++i)
         mGame->UpdateCamera(0.1f, false);
     const float velocity = mGame->GetCameraVelocity().Length();
@@ -401,7 +410,8 @@ TEST_F(GameCameraTest, CameraPushedAgainstTheBoundaryIsHeld1500Inside)
 TEST_F(GameCameraTest, FlatRayFindsNoGround)
 {
     kit::Vector out(1.0f, 2.0f, 3.0f);
-    EXPECT_FALSE(mGame->FindGroundAlongRay(kit::Vector(0.0f, 0.0f, 1000.0f), kit::Vector(1.0f, 0.0f, 0.00005f), out));
+    EXPECT_FALSE(
+        mGame->FindGroundAlongRay(kit::Vector(0.0f, 0.0f, 1000.0f), kit::Vector(1.0f, 0.0f, 0.00005f), out));
     EXPECT_FLOAT_EQ(out.x, 1.0f);
 }
 
