@@ -5,6 +5,7 @@
 
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLWString.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,19 @@ public:
     int32_t PlaySample2D(const BLWString& url, bool loop, int32_t handle);
     const std::deque<BLWString>& GetPlayedSamples() const { return mPlayedSamples; }
 
+    // The 3-D sound listener: its place and orientation (the facing axis in
+    // the first column, up in the third).
+    void SetListener(const kit::Vector& position, const kit::Matrix3& orientation)
+    {
+        mListenerPosition = position;
+        mListenerOrientation = orientation;
+    }
+    const kit::Vector& GetListenerPosition() const { return mListenerPosition; }
+    const kit::Matrix3& GetListenerOrientation() const { return mListenerOrientation; }
+
 private:
+    kit::Vector mListenerPosition;
+    kit::Matrix3 mListenerOrientation;
     std::deque<BLWString> mPlayedSamples;
     int32_t mUpdates = 0;
     int32_t mChannelStops = 0;

@@ -539,11 +539,52 @@ public:
     void OnSendHomeKey(float value);
 
     // --- Selection notice and camera placement ---
-    // The camera pose that looks at the point with the rotation (yaw, pitch,
-    // roll) from the distance: -1 takes the scene camera's current viewing
-    // distance; the height stays within the camera's height limits.
+    // The camera pose that looks at the point (its height the surface below
+    // it) with the rotation (yaw, pitch, roll) from the distance. A negative
+    // distance comes from the ground along the scene camera's view ray,
+    // within k7_mincamz and k7_maxcamz; without ground, from the height
+    // above the ground 4500 units ahead over the sine of the pitch. With the
+    // boundary flag the hard boundary push is added.
     void ComputeCameraPose(const kit::Vector& point, const kit::Vector& rotation, float distance,
-                           kit::Vector& outPosition, kit::Vector& outRotation) const;
+                           kit::Vector& outPosition, kit::Vector& outRotation, bool boundary = false) const;
+
+    // --- Camera control and the per-frame camera (Game_Camera.cpp,
+    // Game_CameraUpdate.cpp) ---
+    // Orbits the camera about its look-at point by mouse movement: the yaw
+    // always applies; a pitch applies while it keeps the camera between 1
+    // and 85 degrees from the vertical, a camera outside that range snaps to
+    // 43 degrees.
+    void OrbitCamera(float moveX, float moveY);
+    // The edge-scroll cursor after 1.5 s of the frame times, the scroll
+    // counter (UpdateDirectionCursor takes the last frame's time). The
+    // per-frame camera (UpdateCamera, with the snap flag): keys, mouse, edge
+    // scrolling, smoothing, ground following, zoom limits and the
+    // playable-area boundary.
+    void UpdateDirectionCursor(float frameTime);
+    // Pan along the heading (x ahead, y left) times k7_scrollspeed (4 times
+    // with Shift) and zoom change, the distance within 200 to 30000.
+    void MoveCamera(float panX, float panY, float zoom);
+    // The ground (or the water surface above it) along a ray; false for a
+    // ray with |z| of 0.0001 or less or without a hit.
+    bool FindGroundAlongRay(const kit::Vector& origin, const kit::Vector& direction, kit::Vector& out) const;
+    // The pushes that keep the point 1500 units inside the playable area.
+    void BoundaryPush(const kit::Vector& point, kit::Vector& cameraPush, kit::Vector& targetPush,
+                      bool hard) const;
+    // The jump keys: the press starts the jump (objectId -1: the next unit
+    // after mCycleIdleId), the release ends it.
+    void JumpToNextUnit(float value, int32_t objectId = -1);
+    void JumpToNextIdleUnit(float value, int32_t objectId = -1);
+    // The "Entry" key, on the release.
+    void JumpToEntryPoint(float value);
+    // UpdateAudioListener: the 3-D sound listener 500 units before the
+    // camera.
+    int32_t GetCycleIdleId() const { return mCycleIdleId; }
+    bool IsJumpActive() const { return mJumpActive; }
+    int32_t GetJumpTargetId() const { return mJumpTargetId; }
+    const kit::Vector& GetCameraVelocity() const { return mCameraVelocity; }
+    uint8_t GetScrollFlags() const { return mScrollFlags; }
+    bool IsDirectionCursorShown() const { return mDirectionCursorShown; }
+    bool IsCameraScripted() const { return mCameraScripted; }
 
     // ---- Saved state and save-game files (Game_SaveState.cpp,
     // Game_SaveGame.cpp).
@@ -802,6 +843,17 @@ private:
     bool mDirectionCursorShown = false;
     bool mDirectionCursorDelayStarted = false;
     float mDirectionCursorDelay = 0.0f;
+    // ---- Per-frame camera state.
+    bool StartJump(bool idle, int32_t objectId);
+    bool ContinueJump();
+    void ApplyEdgeScrolling(float frameTime, kit::Vector& edgeInput);
+    bool mJumpActive = false;
+    bool mJumpIdle = false;
+    int32_t mJumpTargetId = -1;
+    bool mCameraScripted = false;
+    float mRotateMouseX = 0.0f;
+    float mRotateMouseY = 0.0f;
+    uint8_t mPreviousEdgeFlags = 0;
 
     // ---- Clicks, picking and the cursor (Game_Clicks.cpp, Game_Cursor.cpp)
     // The generic objects of the kinds whose entities the view ray through

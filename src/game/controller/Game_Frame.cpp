@@ -431,23 +431,6 @@ void Game::NetBlendStep(kit::Quaternion& result, const kit::Quaternion& from, co
 // ---- Filled by the controller's later parts (camera, cursors, listener,
 // recording, effects, liquids); each notes its place in the frame.
 
-void Game::UpdateCamera(float frameDelta, bool force)
-{
-    (void)frameDelta;
-    (void)force;
-    NoteStep("camera");
-}
-
-void Game::UpdateAudioListener()
-{
-    NoteStep("audio listener");
-}
-
-void Game::UpdateDirectionCursor()
-{
-    NoteStep("direction cursor");
-}
-
 void Game::ClearMouseWheelFlag()
 {
     NoteStep("mouse wheel");

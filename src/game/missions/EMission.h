@@ -202,6 +202,8 @@ public:
     // True: a camera path takes its rotations from its look-at points as
     // viewing directions.
     virtual bool UseCameraPathRotations() { return false; }
+    // The entry-point key moved the camera to a new place.
+    virtual void OnCameraEntryJump() {}
 
 private:
     // saved (with the mission's save data)

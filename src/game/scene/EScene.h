@@ -597,6 +597,10 @@ public:
 
     // While true the editor's edge scrolling leaves the camera alone.
     bool IsCameraInputBlocked() const;
+    // A script holds the camera: the player's keys, mouse and jumps leave
+    // it alone.
+    bool IsCameraLocked() const { return mCameraLocked; }
+    void SetCameraLocked(bool locked) { mCameraLocked = locked; }
 
     // --- Ground spots and their renderer (EScene_Spots.cpp) ---
     //
@@ -846,6 +850,7 @@ private:
     // lifecycle, time of day and environment
     std::unique_ptr<ESunLight> mSun;
     std::unique_ptr<ESceneCamera> mCamera;
+    bool mCameraLocked = false;
     kit::Vector mCameraStartPosition{0.0f, 0.0f, 1800.0f, 1.0f};
     kit::Vector mCameraStartRotation{90.0f, 50.0f, 0.0f, 1.0f};
     EPolygon mMapInnerBoundary;

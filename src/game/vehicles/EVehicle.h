@@ -18,6 +18,8 @@ public:
     bool IsCivilVehicle() const { return mFunctionType == 0 || (mFunctionType >= 25 && mFunctionType <= 29); }
     // The function type of the vehicle's special function.
     int32_t mFunctionType = 0;
+    bool IsHelicopter() const { return mHelicopter; }
+    bool mHelicopter = false;
     bool mDestroyed = false;
     // A helicopter stands on the ground.
     bool mLanded = true;

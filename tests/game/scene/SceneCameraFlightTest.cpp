@@ -5,6 +5,7 @@
 
 #include "../SceneTestFixture.h"
 #include "game/world/ESceneCamera.h"
+#include "game/world/WorldSettings.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/CommandManager.h"
 
@@ -373,23 +374,27 @@ TEST_F(CameraFlightTest, ALocationQueuedTwiceFliesTwiceFromOwnRecords)
     EXPECT_EQ(mScene->GetCameraLocations().GetCount(), 0);
 }
 
-TEST_F(CameraFlightTest, CameraPoseKeepsTheViewingDistanceWithinTheHeightLimits)
+TEST_F(CameraFlightTest, CameraPoseTakesItsDistanceFromTheGroundAlongTheView)
 {
     mGame = StartGame(0);
-    Camera().SetViewDistance(2500.0f);
-    Camera().SetMinHeight(1800.0f);
-    Camera().SetMaxHeight(3400.0f);
+    k7_mincamz.SetText("1800");
+    k7_maxcamz.SetText("3400");
+    // No ground along the view: the height above the ground ahead over the
+    // sine of the pitch, 2000 / sin 30 = 4000, held to the height settings.
+    Camera().SetPosition(kit::Vector(0, 0, 2000));
+    Camera().SetOrientation(0, 30, 0);
     kit::Vector rotation;
     const kit::Vector steep = PoseOf(kit::Vector(0, 0, 0), kit::Vector(0, 50, 0), &rotation);
     const float radians = 50.0f * kit::kDegToRad;
-    EXPECT_NEAR(steep.x, -2500.0f * std::cos(radians), 0.1f);
-    EXPECT_NEAR(steep.z, 2500.0f * std::sin(radians), 0.1f);
+    EXPECT_NEAR(steep.x, -3400.0f * std::cos(radians), 0.1f);
+    EXPECT_NEAR(steep.z, 3400.0f * std::sin(radians), 0.1f);
     EXPECT_FLOAT_EQ(rotation.y, 50.0f);
-    // a flat view would stand too low
-    EXPECT_FLOAT_EQ(PoseOf(kit::Vector(0, 0, 0), kit::Vector(0, 10, 0)).z, 1800.0f);
+    Camera().SetPosition(kit::Vector(0, 0, 800));
+    EXPECT_NEAR(PoseOf(kit::Vector(0, 0, 0), kit::Vector(0, 90, 0)).z, 1800.0f, 0.1f);
+    // A distance given is kept.
     kit::Vector position;
     mGame->ComputeCameraPose(kit::Vector(0, 0, 0), kit::Vector(0, 90, 0), 1000.0f, position, rotation);
-    EXPECT_FLOAT_EQ(position.z, 1800.0f);
+    EXPECT_NEAR(position.z, 1000.0f, 0.1f);
 }
 
 } // namespace
