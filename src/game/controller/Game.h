@@ -648,17 +648,6 @@ public:
     bool AreHighlightIconsOn() const { return mHighlightIconsOn; }
     // The highlighting icons switch on or off and are rebuilt.
     void ToggleHighlightIcons();
-    // Stand-ins until the click and camera parts land: the mouse buttons,
-    // the camera keys (0 Right, 1 Left, 2 Up, 3 Down, 4 ZoomIn, 5 ZoomOut,
-    // 6 ToggleRotate) and the jumps.
-    void OnCameraKey(int32_t key, float value)
-    {
-        (void)key;
-        (void)value;
-    }
-    void JumpToNextUnit(float value) { (void)value; }
-    void JumpToNextIdleUnit(float value) { (void)value; }
-    void JumpToEntryPoint(float value) { (void)value; }
     // ---- end of the input actions ----
 
     // ---- Award reports and the patch notice (Game_Awards.cpp) ----

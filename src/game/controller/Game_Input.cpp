@@ -4,6 +4,7 @@
 // when a key goes down, negative when it goes up; hotkeys act on the
 // release unless said otherwise.
 
+#include "game/controller/CameraControl.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
@@ -111,38 +112,33 @@ void OnRightClick(float v)
         game->OnRightButton(v);
 }
 void OnTiltCam(float) {}
-void CameraKey(int32_t key, float v)
-{
-    if (Game* game = Game::GetInstance())
-        game->OnCameraKey(key, v);
-}
 void OnRight(float v)
 {
-    CameraKey(0, v);
+    OnCameraDirectionKey(CameraKey::kRight, v);
 }
 void OnLeft(float v)
 {
-    CameraKey(1, v);
+    OnCameraDirectionKey(CameraKey::kLeft, v);
 }
 void OnUp(float v)
 {
-    CameraKey(2, v);
+    OnCameraDirectionKey(CameraKey::kUp, v);
 }
 void OnDown(float v)
 {
-    CameraKey(3, v);
+    OnCameraDirectionKey(CameraKey::kDown, v);
 }
 void OnZoomIn(float v)
 {
-    CameraKey(4, v);
+    OnCameraZoomIn(v);
 }
 void OnZoomOut(float v)
 {
-    CameraKey(5, v);
+    OnCameraZoomOut(v);
 }
 void OnToggleRotate(float v)
 {
-    CameraKey(6, v);
+    OnCameraToggleRotate(v);
 }
 void OnEntry(float v)
 {
