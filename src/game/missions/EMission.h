@@ -17,6 +17,7 @@
 #include <string>
 
 class EFireObject;
+class EActor;
 class EGenericObject;
 class ESceneCamera;
 struct EActionInfo;
@@ -89,6 +90,18 @@ public:
         (void)info;
         return 0;
     }
+    // An object that follows a map path reached the path's end: 0 go on, 1
+    // the object vanishes, 2 restart at the path's start, 3 drop the path.
+    // The base answers 0.
+    virtual int32_t OnPathEnd(EActor* path, EGenericObject* object)
+    {
+        (void)path;
+        (void)object;
+        return 0;
+    }
+    // The object reached burn stage 2 (half burned) or 4 (burned out).
+    virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
+    virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
     // Asked before a selected object is deselected; false keeps it
     // selected. The base allows it.
     virtual bool CanDeselect(EGenericObject* object)

@@ -26,3 +26,8 @@ void EOpenHouse::RemoveOccupant(EPerson* person)
     mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), person->GetId()),
                        mOccupantIds.end());
 }
+
+void EOpenHouse::RemoveOccupant(int32_t id)
+{
+    mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), id), mOccupantIds.end());
+}

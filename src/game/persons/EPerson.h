@@ -56,6 +56,25 @@ public:
     // The entities attached to the person; not owned here yet.
     kit::Entity* mAttachmentEntities[2] = {};
 
+    // Energy; at 0 or below the person becomes injured.
+    float mEnergy = 1000.0f;
+    float mMaxEnergy = 1000.0f;
+    // Contamination flags by kind (0 atomic, 1 chemical, 2 biological).
+    uint8_t mContaminated[3] = {0, 0, 0};
+    bool IsContaminated() const
+    {
+        return mContaminated[0] != 0 || mContaminated[1] != 0 || mContaminated[2] != 0;
+    }
+    // A chance exposure to contamination of the kind by the cause (-1
+    // none); the exposure rules come with the contamination code.
+    virtual void TryContaminate(int32_t kind, int32_t causeId)
+    {
+        (void)kind;
+        (void)causeId;
+    }
+    // The vehicle the person sits in; null when none.
+    EGenericObject* mVehicle = nullptr;
+
 private:
     EOpenHouse* mHouse = nullptr;
     int32_t mEquipment = 0;
