@@ -102,6 +102,15 @@ public:
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
+    // A tag action of the owner reached the tag; the answer becomes the tag
+    // action's result (0 holds the unit there, 1 ends the tag). The base
+    // answers 1.
+    virtual int32_t OnTag(EGenericObject* owner, const char* tag)
+    {
+        (void)owner;
+        (void)tag;
+        return 1;
+    }
     // Asked before a selected object is deselected; false keeps it
     // selected. The base allows it.
     virtual bool CanDeselect(EGenericObject* object)
@@ -199,3 +208,11 @@ private:
 
     ECutsceneController mCutscene;
 };
+
+// Action hooks of the current mission (the game controller's). The action
+// lists run in the editor, the menus and tests too: with no game or no
+// mission each answers the base value.
+int32_t MissionOnActionStart(const char* className, const EActionInfo& info);
+int32_t MissionOnActionFinished(const char* className, const EActionInfo& info);
+int32_t MissionOnActionAborted(const char* className, const EActionInfo& info);
+int32_t MissionOnTag(EGenericObject* owner, const char* tag);
