@@ -14,6 +14,7 @@
 #include "game/router/ERouterPath.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
+#include "platform/kit/KitMeshBuffer.h"
 #include "render/ParticleManager.h"
 
 #include <memory>
@@ -558,6 +559,136 @@ TEST_F(GenericObjectTickTest, ContaminationInFreeplayIncidentCutsEnergyAndMakesT
     EXPECT_EQ(next->lastCause, 55);
     EXPECT_FLOAT_EQ(next->mEnergy, 1000.0f);
     EXPECT_TRUE(next->pushes.empty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(GenericObjectTickTest, SelectionMarkerColourFollowsTheStateAndHidesInCutscenes)
+{
+    QOR::Game* game = StartGame(0);
+    auto* mission = new PathMission();
+    game->SetMission(mission);
+    auto* object = Add(new Probe<EObject>());
+    object->CreateSelectionMarker();
+    object->mSelectionMarker = kit::MeshBufferObject::Create(object->mSelectionMarkerMesh);
+    object->mSelectionMarker2 = kit::MeshBufferObject::Create(object->mSelectionMarkerMesh);
+    object->mSelectionMarker->SetVisibleBitmask(0);
+    object->SetPosition(kit::Vector(10.0f, 20.0f, 30.0f));
+    object->mCommandable = true;
+    object->mMarkerColourMode = -1;
+
+    // commandable but not selected: the other colour
+    object->UpdateSelectionMarker();
+    EXPECT_EQ(object->mMarkerColourMode, 2);
+    EXPECT_FLOAT_EQ(object->mMarkerColour[0], 1.0f);
+    EXPECT_NE(object->mSelectionMarker->GetVisibleBitmask(), 0u);
+    EXPECT_TRUE(object->mSelectionMarker2->GetPosition().IsNear(kit::Vector(10.0f, 20.0f, 45.0f), 1e-4f));
+
+    object->mSelectionMask = 1;
+    object->UpdateSelectionMarker();
+    EXPECT_EQ(object->mMarkerColourMode, 0);
+    EXPECT_FLOAT_EQ(object->mMarkerColour[0], 0.5f);
+    object->GetActionList().Insert(0, new StepAction());
+    object->UpdateSelectionMarker();
+    EXPECT_EQ(object->mMarkerColourMode, 1);
+
+    mission->GetCutsceneController().BeginCutscene();
+    object->UpdateSelectionMarker();
+    EXPECT_EQ(object->mSelectionMarker->GetVisibleBitmask(), 0u);
+    EXPECT_EQ(object->mSelectionMarker2->GetVisibleBitmask(), 0u);
+    mission->GetCutsceneController().EndCutscene();
+
+    // neither selected nor commandable: hidden
+    object->mSelectionMask = 0;
+    object->mCommandable = false;
+    object->UpdateSelectionMarker();
+    EXPECT_EQ(object->mSelectionMarker->GetVisibleBitmask(), 0u);
+}
+
+TEST_F(GenericObjectTickTest, LinkedPersonFollowsWithPlacementOnTheHostAndWithoutOnAClient)
+{
+    QOR::Game* game = StartGame(0);
+    auto* leader = Add(new Probe<EVehicle>());
+    auto* person = Add(new Probe<EPerson>());
+    leader->mLinkedPersonId = person->GetId();
+    leader->mPlacement = 0;
+    leader->mHeightOffset = 77.0f;
+    person->mPlacement = 1;
+    const kit::Matrix3 quarter = kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), kit::kPi / 2.0f);
+
+    leader->UpdateLinkedPerson(kit::Vector(100.0f, 0.0f, 5.0f), quarter);
+    // the anchor (35, 0, 0) turned by a quarter
+    EXPECT_TRUE(person->GetPosition().IsNear(kit::Vector(100.0f, 35.0f, 5.0f), 1e-3f));
+    EXPECT_EQ(person->mPlacement, 0);
+    EXPECT_FLOAT_EQ(person->mHeightOffset, 77.0f);
+    EXPECT_TRUE(person->mPlacementDirty);
+
+    game->SetGameType(6);
+    person->mPlacementDirty = false;
+    person->mPlacement = 1;
+    leader->UpdateLinkedPerson(kit::Vector(0.0f, 0.0f, 0.0f), kit::Matrix3());
+    EXPECT_TRUE(person->GetPosition().IsNear(kit::Vector(35.0f, 0.0f, 0.0f), 1e-3f));
+    EXPECT_EQ(person->mPlacement, 1);
+    EXPECT_FALSE(person->mPlacementDirty);
+
+    // a link that no longer resolves is skipped
+    leader->mLinkedPersonId = 99999;
+    leader->UpdateLinkedPerson(kit::Vector(500.0f, 0.0f, 0.0f), kit::Matrix3());
+    EXPECT_TRUE(person->GetPosition().IsNear(kit::Vector(35.0f, 0.0f, 0.0f), 1e-3f));
+}
+
+TEST_F(GenericObjectTickTest, PulledObjectTrailsBehindAtItsOffsetLength)
+{
+    StartGame(0);
+    auto* puller = Add(new Probe<EVehicle>());
+    auto* pulled = Add(new Probe<EObject>());
+    pulled->mPlacement = 1;
+    pulled->mHeightOffset = 12.0f;
+    puller->mPulledObjectId = pulled->GetId();
+    puller->mPullOffset = kit::Vector(-60.0f, 80.0f, 0.0f);
+    const kit::Matrix3 quarter = kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), kit::kPi / 2.0f);
+    puller->mPullRotation = quarter;
+
+    // the ground under the grid's empty world is far below: the height
+    // follows the puller's own
+    puller->UpdatePulledObject(kit::Vector(1000.0f, 0.0f, 300.0f), kit::Matrix3());
+    EXPECT_NEAR(pulled->GetPosition().x, 900.0f, 1e-3f);
+    EXPECT_NEAR(pulled->GetPosition().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(pulled->GetPosition().z, 400.0f, 1e-3f);
+    EXPECT_TRUE(pulled->GetRotation().IsNear(quarter, 1e-5f));
+    // not in mode 0: the height offset becomes 0
+    EXPECT_FLOAT_EQ(pulled->mHeightOffset, 0.0f);
+}
+
+TEST_F(GenericObjectTickTest, ClientRouteOutOfViewFollowsEveryThirdFrame)
+{
+    StartGame(6);
+    auto* object = Add(new Probe<EObject>());
+    // far beyond the view's far plane
+    object->SetPosition(kit::Vector(0.0f, 0.0f, -200000.0f));
+    ASSERT_FALSE(object->IsInView(true));
+    object->mKinematic = true;
+    ERouterPath* route = object->GetRouterPath();
+    route->SetType(ERouterPath::kTypePolyline);
+    route->AppendPoint(kit::Vector(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    route->AppendPoint(kit::Vector(10000.0f, 0.0f, 0.0f), 0.0f, 1);
+    object->mReplicatedSpeed = 4.0f;
+    object->SetRouteDistance(100.0f);
+
+    object->UpdateClientState();
+    object->UpdateClientState();
+    EXPECT_EQ(object->mRouteUpdateCount, 2);
+    EXPECT_FLOAT_EQ(object->mRouteDistance, 100.0f);
+    object->UpdateClientState();
+    EXPECT_EQ(object->mRouteUpdateCount, 0);
+    // three frames at once, at the even pace: 4 x 50 x 0.15
+    EXPECT_NEAR(object->mRouteDistance, 130.0f, 1e-3f);
+    EXPECT_NEAR(object->GetPosition().x, 130.0f, 1e-3f);
+    // the route's height is more than 2000 away: the object takes it
+    EXPECT_NEAR(object->GetPosition().z, 0.0f, 1e-3f);
 }
 
 } // namespace
