@@ -77,11 +77,13 @@ void EGenericObject::UpdateGroundShadow(float scale)
         mShadowQuad2->SetOrder(0x8000, 119999);
         mShadowQuad2->SetVisibleBitmask(0xFFFFFFFFu);
     }
-    mShadowBox = kit::BoundingBox(kit::Vector(-size, -size, -1.0f), kit::Vector(size, size, 1.0f));
+    mShadowBoxMin = kit::Vector(-size, -size, -1.0f);
+    mShadowBoxMax = kit::Vector(size, size, 1.0f);
+    const kit::BoundingBox visibility(mShadowBoxMin, mShadowBoxMax);
     const bool hidden = (mFlags & kObjectFlagInvisible) != 0 || (mPosition.x == 0.0f && mPosition.y == 0.0f);
     for (const std::shared_ptr<kit::MeshBufferObject>& quad : {mShadowQuad, mShadowQuad2})
     {
-        quad->SetVisibilityBoundingBox(mShadowBox);
+        quad->SetVisibilityBoundingBox(visibility);
         quad->SetPosition(kit::Vector(mPosition.x, mPosition.y, mPosition.z + 0.2f));
         quad->SetVisibleBitmask(hidden ? 0u : 0xFFFFFFFFu);
     }

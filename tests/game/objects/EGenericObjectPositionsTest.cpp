@@ -251,7 +251,7 @@ TEST_F(GenericObjectPositionsTest, GroundShadowIsHiddenAtTheOriginAndWhenInvisib
     ASSERT_NE(object->mShadowQuad2, nullptr);
     EXPECT_EQ(object->mShadowQuad->GetVisibleBitmask(), 0u);
     // scale clamped to 1: 0.7 x 100
-    EXPECT_FLOAT_EQ(object->mShadowBox.max.x, 70.0f);
+    EXPECT_FLOAT_EQ(object->mShadowBoxMax.x, 70.0f);
     EXPECT_FLOAT_EQ(object->mShadowQuad->GetPosition().z, 30.2f);
     EXPECT_EQ(object->mShadowQuad->GetOrderStage(), 8);
     EXPECT_EQ(object->mShadowQuad2->GetOrderSortKey(), 119999);
@@ -259,7 +259,7 @@ TEST_F(GenericObjectPositionsTest, GroundShadowIsHiddenAtTheOriginAndWhenInvisib
     object->SetPosition(kit::Vector(0.0f, 5.0f, 30.0f));
     object->UpdateGroundShadow(0.5f);
     EXPECT_NE(object->mShadowQuad->GetVisibleBitmask(), 0u);
-    EXPECT_FLOAT_EQ(object->mShadowBox.max.x, 35.0f);
+    EXPECT_FLOAT_EQ(object->mShadowBoxMax.x, 35.0f);
     EXPECT_FLOAT_EQ(object->mShadowMesh->GetVertexPosition(3).x, 35.0f);
     object->SetFlags(kObjectFlagInvisible);
     object->UpdateGroundShadow(0.5f);
