@@ -217,8 +217,10 @@ bool GameApp_cl::GameTick()
         scene->Tick();
         scene->CollectRenderLists();
         scene->DrawEditorOverlays();
+        // the route finder's time slice runs in the controller's frame
+        // update; here it only draws
         if (ERouteFinder* router = ERouteFinder::GetInstance())
-            router->Update();
+            router->DebugDraw();
     }
 
     if (XGUIManager* toolkit = XGUIManager::GetInstance())

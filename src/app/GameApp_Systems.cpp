@@ -7,6 +7,7 @@
 #include "audio/VoiceTokenQueue.h"
 #include "editor/Editor.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/UnitCatalogue.h"
@@ -93,6 +94,20 @@ void InstallGameHooks()
             g_app->SetAnimationSpeed(speed);
     };
     hooks.startInterface = []() { QORInterface::Create(); };
+
+    // the controller's frame owes the physics step its ticks and takes the
+    // camera snapshot for the render passes
+    FrameHooks& frame = GetFrameHooks();
+    frame.addPhysicsTime = [](float seconds)
+    {
+        if (g_app != nullptr)
+            g_app->AddPhysicsTime(seconds);
+    };
+    frame.takeCameraSnapshot = []()
+    {
+        if (g_app != nullptr)
+            g_app->TakeCameraSnapshot();
+    };
 }
 
 } // namespace
@@ -253,6 +268,7 @@ void GameApp_cl::DestroyGameSystems()
     EScene::Destroy();
     GetSceneAppHooks() = SceneAppHooks();
     GetGameHooks() = GameHooks();
+    GetFrameHooks() = FrameHooks();
     ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())

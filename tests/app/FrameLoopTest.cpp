@@ -2,6 +2,7 @@
 #include "app/QuitSignals.h"
 
 #include "game/controller/Game.h"
+#include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
 #include "game/world/ECrosshair.h"
 #include "gui/front/QORInterface.h"
@@ -134,6 +135,24 @@ TEST(FrameLoop, TheMainMenuHoldsTheGameAndTheWorldButNotTheEditor)
     app.GameTick();
     EXPECT_FALSE(app.IsWorldShown());
     EXPECT_EQ(systems.game->GetFrameCount(), 2);
+}
+
+TEST(FrameLoop, TheRouteFinderGetsOneSliceAFrameFromTheController)
+{
+    GameSystems systems;
+    ERouteFinder* router = ERouteFinder::Create();
+    GameApp_cl app;
+    systems.gui->GetMainMenu().Hide();
+    const int32_t before = router->GetUpdateCount();
+    // the world tick's step after the scene only draws the searches
+    app.GameTick();
+    app.GameTick();
+    EXPECT_EQ(router->GetUpdateCount(), before + 2);
+    // behind the main menu the controller does not run: no slice
+    systems.gui->ShowMainMenu();
+    app.GameTick();
+    EXPECT_EQ(router->GetUpdateCount(), before + 2);
+    ERouteFinder::Destroy();
 }
 
 TEST(FrameLoop, ScrollLockFlipsTheOverlayOnEveryFrameItIsHeld)

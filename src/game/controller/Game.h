@@ -439,6 +439,75 @@ public:
     void SendToMasterServer(const BLString& text);
     void JoinMasterServer();
 
+    // ---- Frame update and fixed-step loop (Game_Frame.cpp)
+    // One simulation tick of the fixed-step loop: the crosshair's shown
+    // flag is cleared first, then the tick's steps run in their order.
+    void UpdateTick();
+    // The real time one tick takes: (1 / k7_tickspersecond) / k7_gamespeed
+    // / the client speed factor.
+    float GetTickStep() const;
+    float GetTickLength() const { return GetTickStep(); }
+    // 1.0 unless this is a client ahead of the server: then 1.0 up to 5
+    // ticks ahead, falling linearly to 0.25 at 20 ticks ahead.
+    float GetClientSpeedFactor() const;
+    // A client records the server's tick; one that fell more than 5 ticks
+    // behind jumps to 5 behind.
+    void OnServerTick(int32_t tick);
+    // 20 or more ticks ahead of the server's last tick.
+    bool IsTooFarAhead() const;
+    // Round-robin fire update: each fire object every k7_firesteps ticks.
+    void UpdateFires();
+    // The screen message fades over its time; the seconds are real time.
+    void DrawScreenMessage(float seconds);
+    // Looks the text id up in the strings meta list.
+    void ShowScreenMessage(const BLWString& textId, float seconds);
+    const BLWString& GetScreenMessage() const { return mScreenMessage; }
+    float GetScreenMessageTime() const { return mScreenMessageTime; }
+    // Network blend: a received value is approached in k7_nettickdivider
+    // equal steps; each server update resets the blend.
+    void AdvanceNetBlend();
+    void ResetNetBlend() { mNetBlend = 0.0f; }
+    float GetNetBlend() const { return mNetBlend; }
+    float NetBlend(float from, float to) const;
+    float InterpolateValue(float from, float to) const { return NetBlend(from, to); }
+    void NetBlendStep(kit::Quaternion& result, const kit::Quaternion& from, const kit::Quaternion& to) const;
+    void BlendRotation(kit::Quaternion& result, const kit::Quaternion& from, const kit::Quaternion& to) const
+    {
+        NetBlendStep(result, from, to);
+    }
+    // A dotted quad (each part 0 to 255) or a host name (letters, digits,
+    // '-' and '.', at most 253 characters), with an optional ":port" that
+    // is split off; the address found becomes master_server_addr. Anything
+    // else leaves the setting as it was and answers false.
+    bool ApplyMasterServerAddress(const BLString& text);
+    // The campaign progress asks for the pending campaign load at the next
+    // frame (process-wide).
+    static void RequestCampaignLoad();
+    // Sets the campaign's pending load (index and flag) as the mission
+    // update does.
+    void SetPendingLoad(uint32_t index, bool flag)
+    {
+        mPendingLoadIndex = index;
+        mPendingLoadFlag = flag;
+    }
+    uint32_t GetLastLoadIndex() const { return mLastLoadIndex; }
+    float GetAutoplayCountdown() const { return mAutoplayCountdown; }
+    // Test seam: while set, each step of the frame and of the tick appends
+    // its name.
+    void SetFrameLog(std::vector<std::string>* log) { mFrameLog = log; }
+    // Filled by the controller's later parts (camera, cursors, listener,
+    // recording, effects, liquids); the frame calls them in their places.
+    void UpdateCamera(float frameDelta, bool force);
+    void UpdateAudioListener();
+    void UpdateDirectionCursor();
+    void ClearMouseWheelFlag();
+    void UpdateCursor();
+    void WriteRecordStep();
+    void ReplayStep();
+    void PurgeFinishedEffects();
+    void UpdateLiquids();
+    // ---- end of the frame update
+
     // --- Player commands (Game_Commands.cpp) ---
     // Runs the command for every selected unit of the acting player that
     // may take it (null target: none; the child id names the target's part
@@ -610,6 +679,19 @@ private:
     float mDirectionCursorDelay = 0.0f;
 
     int32_t mFrames = 0;
+
+    // ---- Frame update (Game_Frame.cpp); presentation, never saved
+    friend struct GameFrameTestAccess;
+    void NoteStep(const char* step);
+    void RunTicks();
+    void RunAutosave();
+    void UpdateSpawnPoints();
+    float mPrevFrameCoreTime = 0.0f;
+    bool mPrevFrameCoreTimeTaken = false;
+    int32_t mPrevTimerMs = 0;
+    bool mPrevTimerMsTaken = false;
+    std::vector<std::string>* mFrameLog = nullptr;
+    // ---- end of the frame update
 
     int32_t mGameType = 0;
     bool mSinglePlayerRules = true;

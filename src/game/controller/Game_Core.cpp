@@ -342,8 +342,6 @@ void Game::ResetTickWallTime()
 
 void Game::RegisterInputActions() {}
 
-void Game::UpdateObjects() {}
-
 void Game::StopRecording()
 {
     mRecording = false;

@@ -7,4 +7,8 @@ class ESpawnPoint : public EActor
 {
 public:
     ESpawnPoint() : EActor(kActorSpawnPoint) {}
+
+    // The spawn point's step of every simulation tick; nothing until the
+    // spawning itself is built.
+    virtual void Update() {}
 };

@@ -8,6 +8,9 @@ public:
     void BeginCutscene() { mRunning = true; }
     void EndCutscene() { mRunning = false; }
     bool IsCutsceneRunning() const { return mRunning; }
+    // The controller's step of every frame; nothing until cutscenes run
+    // their own stages.
+    void Update() {}
 
 private:
     bool mRunning = false;

@@ -135,6 +135,8 @@ public:
     // A cutscene runs (the cutscene controller's mode): hotkeys and the
     // camera keys stay locked.
     bool IsCutsceneMode() const { return mCutscene.IsCutsceneRunning(); }
+    // Every frame while the mission is in cutscene mode; nothing here.
+    virtual void OnCutsceneFrame() {}
     void SetCutsceneMode(bool on) { on ? mCutscene.BeginCutscene() : mCutscene.EndCutscene(); }
     // The fire drone's scan highlight state the mission forces on an object
     // (1 to 4); 0 leaves it to the object's fire state.

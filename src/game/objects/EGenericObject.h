@@ -489,6 +489,14 @@ public:
     virtual void InterpolateTransform(float dt) { (void)dt; }
     // Persons and vehicles have their own per-frame step here.
     virtual void FrameHook() {}
+
+    // ---- Object tick (the controller's object pass)
+    // Runs UpdateClient where objects mirror the server, else Update. True
+    // asks the pass to remove the object from the scene (which deletes it).
+    bool Tick();
+    virtual bool Update();
+    virtual bool UpdateClient();
+    // ---- end of the object tick
     // The status symbols shown above the object.
     virtual void UpdateDisplay(float dt) { (void)dt; }
     // The position and rotation of the engine entity into the object.
@@ -603,14 +611,9 @@ public:
     // ---- end of placement ----
 
     // ---- Per-frame update (EGenericObject_Tick.cpp, EGenericObject_Path.cpp) ----
-    // The controller's object pass calls Tick once per frame for the objects
-    // that have something to do. It runs UpdateClient where objects mirror
-    // the server (IsClientReplicaGameType), else Update. True asks the pass
-    // to remove the object from the scene (which deletes it); on a client
-    // only the server removes objects, so UpdateClient answers false.
-    bool Tick();
-    virtual bool Update();
-    virtual bool UpdateClient();
+    // Tick, Update and UpdateClient are declared with the object tick above;
+    // on a client only the server removes objects, so UpdateClient answers
+    // false.
     // The client's route interpolation and the use-progress bar.
     void UpdateClientState() override;
     // The path speed: with step 0 at once, else by the step per update until

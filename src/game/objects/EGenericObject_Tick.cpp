@@ -73,6 +73,8 @@ int32_t ActingPlayer()
 // The seconds of the current world tick.
 float GetFrameSeconds()
 {
+    if (const QOR::Game* game = GetGame())
+        return game->GetTickStep();
     const int32_t ticks = k7_tickspersecond.GetInt();
     return 1.0f / static_cast<float>(std::max(1, ticks));
 }
@@ -80,8 +82,12 @@ float GetFrameSeconds()
 // The network blend of a rotation towards the received one.
 kit::Matrix3 BlendRotation(const kit::Matrix3& from, const kit::Matrix3& to)
 {
-    (void)from;
-    return to;
+    const QOR::Game* game = GetGame();
+    if (game == nullptr)
+        return to;
+    kit::Quaternion result;
+    game->BlendRotation(result, kit::Quaternion::FromMatrix(from), kit::Quaternion::FromMatrix(to));
+    return result.ToMatrix();
 }
 
 bool SettingOn(const char* name)

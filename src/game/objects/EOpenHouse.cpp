@@ -1,6 +1,7 @@
 #include "game/objects/EOpenHouse.h"
 
 #include "game/persons/EPerson.h"
+#include "game/scene/EOpenHousePrototype.h"
 
 #include <algorithm>
 
@@ -30,4 +31,12 @@ void EOpenHouse::RemoveOccupant(EPerson* person)
 void EOpenHouse::RemoveOccupant(int32_t id)
 {
     mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), id), mOccupantIds.end());
+}
+
+bool EOpenHouse::AllowsJumpPad() const
+{
+    const EPrototype* prototype = GetPrototype();
+    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypeOpenHouse)
+        return false;
+    return static_cast<const EOpenHousePrototype*>(prototype)->mJumppadUsed;
 }

@@ -47,6 +47,20 @@ public:
     std::vector<kit::Entity*> mDoorEntities;
     kit::Entity* mRoofEntity = nullptr;
 
+    // ---- What the object counters read of an open house
+    // Closed for a player: bit n for player n.
+    bool IsClosedFor(int32_t player) const
+    {
+        return player >= 0 && player < 32 && (mClosedMask & (1u << player)) != 0;
+    }
+    uint32_t mClosedMask = 0;
+    // The house's entry kind; 4 is locked.
+    int32_t mEntryKind = 0;
+    bool IsLocked() const { return mEntryKind == 4; }
+    // Its prototype has a jump-pad target.
+    bool AllowsJumpPad() const;
+    // ---- end of the counters' fields
+
 private:
     bool mUpperPartsVisible = true;
     int32_t mHouseLight = 0;

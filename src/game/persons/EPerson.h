@@ -27,7 +27,7 @@ public:
     static constexpr int32_t kRoleSquad = 2;
     // 2: a squad member.
     int32_t mRole = 0;
-    // 0 healthy, 1 injured, 2 dead.
+    // 0 healthy, 1 or more injured, 3 dead.
     int32_t mInjuryState = 0;
 
     // Equipment by its bit (256 the fire hose): the item's entity is made
@@ -56,15 +56,22 @@ public:
     // The entities attached to the person; not owned here yet.
     kit::Entity* mAttachmentEntities[2] = {};
 
-    // Energy; at 0 or below the person becomes injured.
-    float mEnergy = 1000.0f;
-    float mMaxEnergy = 1000.0f;
-    // Contamination flags by kind (0 atomic, 1 chemical, 2 biological).
-    uint8_t mContaminated[3] = {0, 0, 0};
-    bool IsContaminated() const
-    {
-        return mContaminated[0] != 0 || mContaminated[1] != 0 || mContaminated[2] != 0;
-    }
+    // ---- What the object counters read of a person
+    // Role types: 1 civilian, 2 squad member, 3 gangster, 4 drowning
+    // person, 5 animal. A rescue dog is a squad member whose role says so.
+    bool IsRescueDog() const { return mRescueDog; }
+    bool mRescueDog = false;
+    float mEnergy = 100.0f;
+    float mMaxEnergy = 100.0f;
+    // Any of the three kinds of contamination.
+    bool IsContaminated() const { return mContamination[0] || mContamination[1] || mContamination[2]; }
+    bool mContamination[3] = {false, false, false};
+    // 1 while the person can be asked (a witness), else 0.
+    int32_t GetStatusFlag() const { return mStatusFlag; }
+    int32_t mStatusFlag = 0;
+    // Set while a rescue dog is at work.
+    bool mBusy = false;
+    // ---- end of the counters' fields
     // A chance exposure to contamination of the kind by the cause (-1
     // none); the exposure rules come with the contamination code.
     virtual void TryContaminate(int32_t kind, int32_t causeId)

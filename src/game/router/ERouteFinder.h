@@ -22,6 +22,8 @@ public:
 
     void Update();
     int32_t GetUpdateCount() const { return mUpdates; }
+    // The searches' debug drawing after the world tick; nothing so far.
+    void DebugDraw() {}
 
     // The obstacles and roads that searches take into account; the finder
     // keeps who is in them.

@@ -709,6 +709,9 @@ public:
     // until the scene goes. FindCrosshair makes none.
     ECrosshair* GetCrosshair();
     ECrosshair* FindCrosshair() const { return mCrosshair.get(); }
+    // The scene's per-frame work that depends on the camera, while a
+    // mission exists; nothing so far.
+    void UpdateForCamera() {}
 
     // --- Per-frame passes for the renderer and the editor
     // (EScene_Passes.cpp) ---

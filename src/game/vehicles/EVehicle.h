@@ -54,6 +54,22 @@ public:
     bool mRampDown = false;
     bool IsReadyToLoad() const { return mRampDown; }
 
+    // ---- What the object counters read of a vehicle
+    // Clear while the vehicle still rolls; should-move is set while it has
+    // somewhere to go; a defective vehicle smokes.
+    bool mAtRest = true;
+    bool mShouldMove = false;
+    bool mDefect = false;
+    // The object in the cargo slot, -1 when empty.
+    int32_t mCargoId = -1;
+    // The hose connectors of a distributor that no hose uses.
+    int32_t mFreeHoseConnectors = 0;
+    bool HasFreeHoseConnector() const { return mFreeHoseConnectors > 0; }
+    // Who stands on the turntable ladder's two places; -1 free.
+    int32_t mLadderPlaces[2] = {-1, -1};
+    bool HasLinkedObjectName() const { return !mLinkName.IsEmpty(); }
+    // ---- end of the counters' fields
+
 private:
     int32_t mSlotNumber = -1;
 };

@@ -339,9 +339,3 @@ private:
     float mOuterRadius;
     BLString mMaterialName;
 };
-
-// The game controller's strided fire step: on tick counter k it updates the
-// entries k, k + stride, ... of the scene's fire list up to the first empty
-// entry. An entry that leaves the list during the walk is replaced by the
-// last; the walk reads the slot again when that happens.
-void RunFireSlice(int32_t k, int32_t stride);

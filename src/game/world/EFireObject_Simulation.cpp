@@ -470,25 +470,3 @@ void EFireObject::DrawRing(float radius) const
                    255, 1.0f);
     }
 }
-
-void RunFireSlice(int32_t k, int32_t stride)
-{
-    EScene* scene = EScene::GetInstance();
-    if (scene == nullptr || stride <= 0)
-        return;
-    const ESceneActorTable& list = scene->GetFireList();
-    for (int32_t index = k; index < ESceneActorTable::kCapacity;)
-    {
-        EActor* actor = list.GetAt(index);
-        if (actor == nullptr)
-            break;
-        EFireObject* fire = EActor::AsFireObject(actor);
-        if (fire != nullptr)
-            fire->Update();
-        // A fire that left the list gave its slot to the last entry, which
-        // is walked in its place.
-        if (list.GetAt(index) != actor && list.GetAt(index) != nullptr)
-            continue;
-        index += stride;
-    }
-}

@@ -7,10 +7,12 @@
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/MissionFactory.h"
+#include "game/objects/EHouse.h"
 #include "game/objects/OrientedBox.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/MapRecordIO.h"
 #include "game/world/WorldSettings.h"
@@ -18,6 +20,7 @@
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "net/NetBitStream.h"
+#include "render/CoreTime.h"
 
 #include <string>
 #include <vector>
@@ -321,6 +324,58 @@ TEST_F(GameLoadTest, MissionsAreMadeByNumber)
     }
     // a number outside the table cannot be registered either
     EXPECT_FALSE(MissionFactory::Register(13, [] { return new FakeMission(13); }));
+}
+
+// The core timer of the end-to-end run, moved by hand.
+class HandTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return static_cast<double>(mMs) / 1000.0; }
+    float GetFrameDelta() const override { return 0.0f; }
+    int64_t mMs = 0;
+};
+
+TEST_F(GameLoadTest, AStartedMissionRunsFramesTicksAndCountsItsWorld)
+{
+    WriteMap("run.k7m", Container(259));
+    HandTime time;
+    SetCoreTimeSource(&time);
+    mGame->LoadMission(0);
+    ASSERT_TRUE(mGame->LoadMap(W("mod:Maps/run.k7m")));
+    auto* mission = static_cast<FakeMission*>(mGame->GetMission());
+    ASSERT_NE(mission, nullptr);
+    auto* vehicle = new EVehicle();
+    vehicle->mFunctionType = 5;
+    ASSERT_EQ(mScene->AddActor(vehicle, false), vehicle);
+    auto* house = new EHouse();
+    house->SetName(W("house"));
+    ASSERT_EQ(mScene->AddActor(house, false), house);
+
+    // the start counts the world once
+    mGame->StartMission();
+    EXPECT_EQ(mission->GetCounter("Vehicles"), 1);
+    EXPECT_EQ(mission->GetCounter("Squad Vehicles"), 1);
+    EXPECT_EQ(mission->GetCounter("Houses"), 1);
+    EXPECT_EQ(mission->GetCounter("Burning Houses"), 0);
+
+    mGame->UpdateFrame(1); // takes the timer's start
+    const int32_t ticksBefore = mGame->GetTick();
+    const int32_t missionTicksBefore = mission->mTicks;
+    for (int k = 0; k < 10; ++k)
+    {
+        time.mMs += 50;
+        mGame->UpdateFrame(1);
+    }
+    EXPECT_EQ(mGame->GetTick() - ticksBefore, 10);
+    EXPECT_EQ(mission->mTicks - missionTicksBefore, 10);
+    EXPECT_EQ(mGame->GetClock().GetTickCount(), static_cast<uint32_t>(mGame->GetTick()));
+
+    // the next tick's counters follow the world
+    house->SetBurning(true);
+    time.mMs += 50;
+    mGame->UpdateFrame(1);
+    EXPECT_EQ(mission->GetCounter("Burning Houses"), 1);
+    SetCoreTimeSource(nullptr);
 }
 
 TEST_F(GameLoadTest, FreeplayLoadsTheSubModesDefaultMap)

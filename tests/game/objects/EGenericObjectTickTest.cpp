@@ -91,7 +91,7 @@ class ExposedPerson : public Probe<EPerson>
 public:
     void TryContaminate(int32_t kind, int32_t causeId) override
     {
-        mContaminated[kind] = 1;
+        mContamination[kind] = true;
         lastCause = causeId;
     }
     int32_t lastCause = -2;
@@ -538,7 +538,7 @@ TEST_F(GenericObjectTickTest, ContaminationInFreeplayIncidentCutsEnergyAndMakesT
     source->Tick();
     EXPECT_TRUE(victim->IsContaminated());
     EXPECT_EQ(victim->lastCause, -1);
-    EXPECT_FLOAT_EQ(victim->mEnergy, 750.0f);
+    EXPECT_FLOAT_EQ(victim->mEnergy, victim->mMaxEnergy * 0.75f);
     EXPECT_EQ(victim->mCulpritId, 4242);
     EXPECT_EQ(victim->pushes, std::vector<std::string>({"wait 4 600"}));
     EXPECT_TRUE(squad->IsContaminated());
@@ -557,7 +557,7 @@ TEST_F(GenericObjectTickTest, ContaminationInFreeplayIncidentCutsEnergyAndMakesT
     carrierPerson->SpreadContamination();
     EXPECT_EQ(next->mCulpritId, 55);
     EXPECT_EQ(next->lastCause, 55);
-    EXPECT_FLOAT_EQ(next->mEnergy, 1000.0f);
+    EXPECT_FLOAT_EQ(next->mEnergy, next->mMaxEnergy);
     EXPECT_TRUE(next->pushes.empty());
 }
 
@@ -689,6 +689,43 @@ TEST_F(GenericObjectTickTest, ClientRouteOutOfViewFollowsEveryThirdFrame)
     EXPECT_NEAR(object->GetPosition().x, 130.0f, 1e-3f);
     // the route's height is more than 2000 away: the object takes it
     EXPECT_NEAR(object->GetPosition().z, 0.0f, 1e-3f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(GenericObjectTickTest, ObjectPassRemovesAnObjectWhoseHeadIsDoneForGoodAndSkipsIdleOnes)
+{
+    QOR::Game* game = StartGame(0);
+    game->SetMission(new PathMission());
+    auto named = [&](const char16_t* name)
+    {
+        auto* object = new Probe<EObject>();
+        object->SetName(BLWString(name));
+        Add(object);
+        object->mHeatBarTime = 5;
+        return object;
+    };
+    auto* leaving = named(u"leaving");
+    leaving->GetActionList().Insert(0, new StepAction(kActionDoneRemoveOwner));
+    const int32_t leavingId = leaving->GetId();
+    auto* idle = named(u"idle");
+    auto* placing = named(u"placing");
+    placing->mPlacementDirty = true;
+
+    game->UpdateObjects();
+    EXPECT_EQ(mScene->GetGenericObject(leavingId), nullptr);
+    // an idle plain object is not ticked; one that needs placement is
+    EXPECT_EQ(idle->mHeatBarTime, 5);
+    EXPECT_EQ(placing->mHeatBarTime, 4);
+
+    // on a client every plain object is ticked (through the client update)
+    game->SetGameType(6);
+    idle->mProgress = 0.5f;
+    game->UpdateObjects();
+    EXPECT_NE(idle->mProgressBar, nullptr);
 }
 
 } // namespace

@@ -512,7 +512,7 @@ TEST_F(FireTest, AFireWithoutMaterialIsSkippedAndSaysSoOnce)
     mScene->FireListRemove(fire);
 }
 
-TEST_F(FireTest, TheDriverWalksTheListWithTheStrideAndSurvivesRemoval)
+TEST_F(FireTest, TheControllersFireStepWalksTheListAndSurvivesRemoval)
 {
     mMaterial->mBurnTime = 1.0f; // burns out in a few steps
     std::vector<EFireObject*> fires;
@@ -523,7 +523,7 @@ TEST_F(FireTest, TheDriverWalksTheListWithTheStrideAndSurvivesRemoval)
     }
     ASSERT_EQ(mScene->GetFireList().GetCount(), 7);
     for (int tick = 0; tick < 400 && mScene->GetFireList().GetCount() > 0; ++tick)
-        RunFireSlice(tick % 5, 5);
+        mGame->UpdateFires();
     EXPECT_EQ(mScene->GetFireList().GetCount(), 0);
     for (EFireObject* f : fires)
     {
@@ -812,7 +812,7 @@ TEST_F(FireTest, ASceneOfFiresSpreadsAndBurnsOutAsTheRulesPredict)
     auto runUntil = [&](float seconds)
     {
         for (; tick < static_cast<int32_t>(seconds * 20.0f); ++tick)
-            RunFireSlice(tick % 5, 5);
+            mGame->UpdateFires();
     };
     // the second gains 400 x 0.3 x 0.3 x 0.25 = 9 per step and cools 0.5:
     // about 118 steps (29.4 s) to pass combustion

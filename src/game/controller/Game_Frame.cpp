@@ -1,0 +1,551 @@
+// The controller's work of every frame and the fixed-step simulation loop
+// inside it: the game timer's real time is owed to the simulation, which
+// pays it in ticks of 1 / k7_tickspersecond game seconds at the current
+// speed; a network client paces itself against the server's tick.
+
+#include "audio/EMusicManager.h"
+#include "game/controller/FrameHooks.h"
+#include "game/controller/Game.h"
+#include "game/map/ESpawnPoint.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EScene.h"
+#include "game/scene/EditorHooks.h"
+#include "game/world/ECrosshair.h"
+#include "game/world/EFireObject.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/sockets/SockSocket.h"
+#include "render/CoreTime.h"
+#include "render/ETerrain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+// Set by the campaign progress; the next frame starts the pending load.
+bool g_campaignLoadRequested = false;
+
+constexpr float kMaxCameraFrameDelta = 0.0333333f;
+constexpr float kMinTickStep = 0.005f;
+constexpr float kOwedTicks = 10.0f;
+constexpr int32_t kMaxTicksAhead = 20;
+constexpr int32_t kTicksBehindAfterJump = 5;
+constexpr float kMaxScreenMessageStep = 0.2f;
+constexpr const char* kAutosavePath = "save:autosave.vsg";
+
+float TickLengthSetting()
+{
+    return 1.0f / k7_tickspersecond.GetFloat();
+}
+
+uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+bool IsHostNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// "a.b.c.d" with one to three digits per part, each 0 to 255.
+bool ParseDottedQuad(const std::string& text, uint32_t* ip)
+{
+    uint32_t value = 0;
+    size_t at = 0;
+    for (int part = 0; part < 4; ++part)
+    {
+        if (part > 0)
+        {
+            if (at >= text.size() || text[at] != '.')
+                return false;
+            ++at;
+        }
+        size_t digits = 0;
+        uint32_t number = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4)
+        {
+            number = number * 10 + static_cast<uint32_t>(text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || number > 255)
+            return false;
+        value = (value << 8) | number;
+    }
+    if (at != text.size())
+        return false;
+    *ip = value;
+    return true;
+}
+
+} // namespace
+
+namespace QOR
+{
+
+void Game::RequestCampaignLoad()
+{
+    g_campaignLoadRequested = true;
+}
+
+void Game::NoteStep(const char* step)
+{
+    if (mFrameLog != nullptr)
+        mFrameLog->emplace_back(step);
+}
+
+void Game::UpdateFrame(int32_t mode)
+{
+    FrameHooks& hooks = GetFrameHooks();
+
+    // 1. a campaign load takes the whole frame
+    if (mPendingLoadIndex != 0 || g_campaignLoadRequested)
+    {
+        NoteStep("campaign load");
+        mLastLoadIndex = mPendingLoadIndex;
+        mLastLoadFlag = mPendingLoadFlag;
+        g_campaignLoadRequested = false;
+        if (EMusicManager* music = EMusicManager::GetInstance())
+            music->PauseAll();
+        if (hooks.startCampaignMission)
+            hooks.startCampaignMission(static_cast<int32_t>(mPendingLoadIndex), mPendingLoadFlag);
+        mPendingLoadIndex = 0;
+        mPendingLoadFlag = false;
+        return;
+    }
+
+    // 2. the version query and a new master-server address
+    NoteStep("version query");
+    BLString address;
+    if (hooks.updateVersionQuery && hooks.updateVersionQuery(&address))
+    {
+        ApplyMasterServerAddress(address);
+        if (hooks.consumeMasterServerAddress)
+            hooks.consumeMasterServerAddress();
+    }
+    // 3.
+    NoteStep("quality meter");
+    if (hooks.updateNetQualityMeter)
+        hooks.updateNetQualityMeter();
+    // 4.
+    ClearMouseWheelFlag();
+
+    // 5. the camera's step is at most 1/30 s
+    const float coreNow = GetCoreTime();
+    const float frameDelta = std::min(coreNow - mPrevFrameCoreTime, kMaxCameraFrameDelta);
+    mPrevFrameCoreTime = coreNow;
+
+    // 6. to 15.
+    NoteStep("fade");
+    UpdateFade();
+    UpdateCamera(frameDelta, false);
+    EScene* scene = EScene::GetInstance();
+    if (EMission* mission = mMission.get())
+    {
+        NoteStep("cutscene");
+        mission->GetCutsceneController().Update();
+        if (mission->IsCutsceneMode())
+            mission->OnCutsceneFrame();
+    }
+    if (scene != nullptr)
+    {
+        NoteStep("scene camera");
+        scene->UpdateCamera();
+        if (mMission != nullptr)
+            scene->UpdateForCamera();
+    }
+    if (hooks.takeCameraSnapshot)
+        hooks.takeCameraSnapshot();
+    if (scene != nullptr)
+    {
+        if (ETerrain* terrain = ETerrain::GetInstance())
+            terrain->UpdateVisibility();
+    }
+    UpdateAudioListener();
+    NoteStep("players");
+    if (EMusicManager* music = EMusicManager::GetInstance())
+        music->Update();
+    if (hooks.updateSupervisor)
+        hooks.updateSupervisor();
+    UpdateDirectionCursor();
+
+    // 16. the game timer's real time: the screen message fades by all of
+    // it, the simulation is owed at most one tick of it
+    const int32_t nowMs = GetCoreTimeMs();
+    if (!mPrevTimerMsTaken)
+    {
+        mPrevTimerMs = nowMs;
+        mPrevTimerMsTaken = true;
+    }
+    float seconds = static_cast<float>(static_cast<double>(nowMs - mPrevTimerMs) / 1000.0);
+    DrawScreenMessage(seconds);
+    mPrevTimerMs = nowMs;
+    seconds = std::clamp(seconds, 0.0f, TickLengthSetting());
+
+    // 17. at most ten ticks' worth at the current speed is owed
+    mTickAccumulator += seconds;
+    const float cap = kOwedTicks / k7_tickspersecond.GetFloat() / k7_gamespeed.GetFloat();
+    if (mTickAccumulator > cap)
+        mTickAccumulator = cap;
+
+    bool simulated = false;
+    if (mPaused)
+    {
+        // 18. only the mission runs, and only when it asked to
+        if (mMissionTicksWhilePaused && mMission != nullptr)
+        {
+            NoteStep("mission while paused");
+            mMission->Tick();
+        }
+    }
+    else if (IsSimulatingGameType(mGameType))
+    {
+        // 19.
+        simulated = true;
+        if (mode != 0)
+            RunTicks();
+        ++mFrames;
+        NoteStep("route finder");
+        if (ERouteFinder* router = ERouteFinder::GetInstance())
+            router->Update();
+        if (k7_autosave.GetBool() && !mInputLocked && mAutosaveCountdown < 0.0f)
+        {
+            mAutosaveCountdown = k7_autosave_time.GetFloat();
+            RunAutosave();
+        }
+        if (k7_autoplaygame.GetBool() && !mInputLocked && mAutoplayCountdown < 0.0f)
+        {
+            mAutoplayCountdown = k7_autoplaygame_time.GetFloat();
+            const int32_t index = hooks.nextTestRunMission ? hooks.nextTestRunMission() : -1;
+            if (index > -1 && hooks.startCampaignMission)
+            {
+                NoteStep("test run");
+                hooks.startCampaignMission(index, true);
+            }
+        }
+    }
+    if (!simulated)
+    {
+        // 20. the network still runs while paused or outside a match
+        if (IsNetworkGameType(mGameType))
+        {
+            NoteStep("network");
+            NetworkReceive();
+            NetworkTick();
+        }
+        if ((mGameType == 1 || mGameType == 4) && IsHost() && AllPlayersReady())
+        {
+            NoteStep("start match");
+            StartMatch();
+        }
+    }
+    // 21.
+    PurgeFinishedEffects();
+}
+
+void Game::RunTicks()
+{
+    FrameHooks& hooks = GetFrameHooks();
+    if (!IsSimulatingGameType(mGameType) || mPaused || IsTooFarAhead())
+    {
+        if (IsNetworkGameType(mGameType))
+        {
+            NoteStep("network");
+            NetworkReceive();
+            NetworkTick();
+        }
+        return;
+    }
+    // at most 200 ticks per second of real time
+    const float step = std::max(GetTickStep(), kMinTickStep);
+    while (mTickAccumulator >= step)
+    {
+        NoteStep("tick");
+        if (ETerrain* terrain = ETerrain::GetInstance())
+            terrain->UploadFinishedTiles();
+        NetworkReceive();
+        if (mMission == nullptr)
+            return;
+        if (IsTooFarAhead())
+        {
+            if (hooks.noteTick)
+                hooks.noteTick(false);
+        }
+        else
+        {
+            if (hooks.noteTick)
+                hooks.noteTick(true);
+            UpdateTick();
+        }
+        NetworkTick();
+        mTickAccumulator -= step;
+    }
+}
+
+void Game::UpdateTick()
+{
+    FrameHooks& hooks = GetFrameHooks();
+    EScene* scene = EScene::GetInstance();
+    // the crosshair shows only while an aiming person sets it in this tick
+    if (scene != nullptr)
+    {
+        if (ECrosshair* crosshair = scene->FindCrosshair())
+            crosshair->SetShown(0);
+    }
+    ++mTick;
+    if (hooks.addPhysicsTime)
+        hooks.addPhysicsTime(TickLengthSetting());
+    const float tickLength = mClock.GetTickLength();
+    if (hooks.advanceStrategicMapTimer)
+        hooks.advanceStrategicMapTimer(tickLength);
+    NoteStep("orders");
+    mOrderStack.Update(tickLength);
+    if (scene != nullptr && !IsEditorMode())
+        scene->AdvanceClock(tickLength);
+    if (hooks.popupMenuExists && hooks.popupMenuExists())
+        UpdateCursor();
+    if (mRecording)
+        WriteRecordStep();
+    else if (mReplaying)
+        ReplayStep();
+    NoteStep("objects");
+    UpdateObjects();
+    NoteStep("fires");
+    UpdateFires();
+    UpdateLiquids();
+    NoteStep("spawn points");
+    UpdateSpawnPoints();
+    // The mission's tick runs here, once per tick, inside the mission
+    // update, which also latches its result.
+    NoteStep("mission");
+    UpdateMission();
+    if (k7_autosave.GetBool())
+        mAutosaveCountdown -= tickLength;
+    if (k7_autoplaygame.GetBool())
+        mAutoplayCountdown -= tickLength;
+    NoteStep("clock");
+    mClock.Tick();
+}
+
+void Game::UpdateSpawnPoints()
+{
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return;
+    const EScene::ActorMap* points = scene->GetMapOfKind(kActorSpawnPoint);
+    if (points == nullptr)
+        return;
+    // a spawn point's update may add and remove actors: each is looked up
+    // again by its identifier before it runs
+    std::vector<int32_t> ids;
+    for (const EScene::ActorMap::Node* node = points->First(); node != nullptr; node = points->Next(node))
+        ids.push_back(node->mKey);
+    for (int32_t id : ids)
+    {
+        if (ESpawnPoint* point = scene->GetSpawnPoint(id))
+            point->Update();
+    }
+}
+
+void Game::RunAutosave()
+{
+    FrameHooks& hooks = GetFrameHooks();
+    BLWString comment(u"Autosave ");
+    if (hooks.defaultSaveComment)
+        comment += hooks.defaultSaveComment();
+    NoteStep("autosave");
+    if (hooks.saveGame)
+        hooks.saveGame(kAutosavePath, comment);
+}
+
+float Game::GetClientSpeedFactor() const
+{
+    if (!IsClientGameType(mGameType) || mServerTick < 0 || mTick <= mServerTick)
+        return 1.0f;
+    const float ahead = static_cast<float>(mTick - mServerTick);
+    const float x = std::clamp((ahead - 5.0f) / 15.0f, 0.0f, 1.0f);
+    return 1.0f - 0.75f * x;
+}
+
+float Game::GetTickStep() const
+{
+    return TickLengthSetting() / k7_gamespeed.GetFloat() / GetClientSpeedFactor();
+}
+
+void Game::OnServerTick(int32_t tick)
+{
+    mServerTick = tick;
+    if (mTick + kTicksBehindAfterJump < tick)
+        mTick = tick - kTicksBehindAfterJump;
+}
+
+bool Game::IsTooFarAhead() const
+{
+    return mServerTick >= 0 && mTick >= mServerTick + kMaxTicksAhead;
+}
+
+void Game::UpdateFires()
+{
+    const int32_t steps = k7_firesteps.GetInt();
+    mFireUpdatePhase = mFireUpdatePhase < steps - 1 ? mFireUpdatePhase + 1 : 0;
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr || steps <= 0)
+        return;
+    const ESceneActorTable& list = scene->GetFireList();
+    for (int32_t index = mFireUpdatePhase; index < ESceneActorTable::kCapacity;)
+    {
+        // each entry is read afresh: an update may take fire objects, its
+        // own among them, out of the list, whose last entry then moves into
+        // the freed slot
+        EActor* actor = list.GetAt(index);
+        if (actor == nullptr)
+            break;
+        if (EFireObject* fire = EActor::AsFireObject(actor))
+            fire->Update();
+        // the entry that moved into this slot is walked in its place
+        if (list.GetAt(index) != actor && list.GetAt(index) != nullptr)
+            continue;
+        index += steps;
+    }
+}
+
+void Game::DrawScreenMessage(float seconds)
+{
+    if (mScreenMessageTime <= 0.0f)
+        return;
+    seconds = std::min(seconds, kMaxScreenMessageStep);
+    const uint32_t alpha =
+        mScreenMessageTime < 1.0f ? static_cast<uint32_t>(mScreenMessageTime * 255.0f) : 255u;
+    const BLString text(mScreenMessage);
+    kit::Renderer& renderer = kit::GetRenderer();
+    renderer.DrawText2D(50.0f, 40.0f, text.GetText() != nullptr ? text.GetText() : "",
+                        Rgba(255, 255, 255, alpha));
+    renderer.DrawText2D(51.0f, 41.0f, text.GetText() != nullptr ? text.GetText() : "", Rgba(0, 0, 0, alpha));
+    mScreenMessageTime = std::max(mScreenMessageTime - seconds / k7_gamespeed.GetFloat(), 0.0f);
+}
+
+void Game::ShowScreenMessage(const BLWString& textId, float seconds)
+{
+    mScreenMessage = StringsMetaList::GetInstance()->Lookup(textId);
+    mScreenMessageTime = seconds;
+}
+
+void Game::AdvanceNetBlend()
+{
+    mNetBlend += 1.0f / k7_nettickdivider.GetFloat();
+    if (mNetBlend > 0.99f)
+        mNetBlend = 1.0f;
+}
+
+float Game::NetBlend(float from, float to) const
+{
+    if (mNetBlend >= 1.0f)
+        return to;
+    const float d = 1.0f / k7_nettickdivider.GetFloat();
+    const float f = d / (1.0f - (mNetBlend - d));
+    if (f >= 1.0f)
+        return to;
+    return from + f * (to - from);
+}
+
+void Game::NetBlendStep(kit::Quaternion& result, const kit::Quaternion& from, const kit::Quaternion& to) const
+{
+    const float s = 1.0f / k7_nettickdivider.GetFloat();
+    const float a = s / (1.0f - mNetBlend + s);
+    if (mNetBlend >= 1.0f || a >= 1.0f)
+    {
+        result = to;
+        return;
+    }
+    result = kit::Quaternion::Slerp(from, to, a);
+}
+
+bool Game::ApplyMasterServerAddress(const BLString& text)
+{
+    std::string host = text.GetText() != nullptr ? text.GetText() : "";
+    // an optional port after a colon is split off
+    const size_t colon = host.find(':');
+    if (colon != std::string::npos)
+    {
+        const std::string port = host.substr(colon + 1);
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(port) > 65535)
+            return false;
+        host.resize(colon);
+    }
+    uint32_t ip = 0;
+    if (!ParseDottedQuad(host, &ip))
+    {
+        // a host name: letters, digits, '-' and '.', at most 253 of them,
+        // and not all digits and dots (that would be a broken quad)
+        if (host.empty() || host.size() > 253 ||
+            !std::all_of(host.begin(), host.end(), IsHostNameCharacter) ||
+            std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+            return false;
+        if (!sock::LookUpFirst(host.c_str(), &ip))
+            return false;
+    }
+    char formatted[20];
+    std::snprintf(formatted, sizeof(formatted), "%i.%i.%i.%i", static_cast<int>((ip >> 24) & 0xff),
+                  static_cast<int>((ip >> 16) & 0xff), static_cast<int>((ip >> 8) & 0xff),
+                  static_cast<int>(ip & 0xff));
+    master_server_addr.SetText(formatted);
+    return true;
+}
+
+// ---- Filled by the controller's later parts (camera, cursors, listener,
+// recording, effects, liquids); each notes its place in the frame.
+
+void Game::UpdateCamera(float frameDelta, bool force)
+{
+    (void)frameDelta;
+    (void)force;
+    NoteStep("camera");
+}
+
+void Game::UpdateAudioListener()
+{
+    NoteStep("audio listener");
+}
+
+void Game::UpdateDirectionCursor()
+{
+    NoteStep("direction cursor");
+}
+
+void Game::ClearMouseWheelFlag()
+{
+    NoteStep("mouse wheel");
+}
+
+void Game::UpdateCursor()
+{
+    NoteStep("cursor");
+}
+
+void Game::WriteRecordStep()
+{
+    NoteStep("record step");
+}
+
+void Game::ReplayStep()
+{
+    NoteStep("replay step");
+}
+
+void Game::PurgeFinishedEffects()
+{
+    NoteStep("purge effects");
+}
+
+void Game::UpdateLiquids()
+{
+    NoteStep("liquids");
+}
+
+} // namespace QOR
