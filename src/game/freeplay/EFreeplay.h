@@ -43,9 +43,26 @@ public:
     }
     const BLWString& GetMapName() const { return mMapName; }
 
+    // The incident the scheduler runs now: its active byte and identifier
+    // (booked as the culprit of what it harms). Null while none runs.
+    struct IncidentRecord
+    {
+        uint8_t mActive = 0;
+        int32_t mId = -1;
+    };
+    IncidentRecord* GetCurrentIncident() { return mHasIncident ? &mCurrentIncident : nullptr; }
+    void SetCurrentIncident(const IncidentRecord& record)
+    {
+        mCurrentIncident = record;
+        mHasIncident = true;
+    }
+    void ClearCurrentIncident() { mHasIncident = false; }
+
 private:
     static EFreeplay* sController;
     int32_t mSubMode = kEndless;
     bool mShowObjectives = false;
     BLWString mMapName;
+    IncidentRecord mCurrentIncident;
+    bool mHasIncident = false;
 };

@@ -21,6 +21,7 @@
 #include "game/objects/ChildModelState.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
+#include "game/world/EScreenMask.h"
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
@@ -34,9 +35,11 @@
 #include <vector>
 
 class BLFile;
+class EAction;
 class EArchive;
 class EBridgeInstallPoint;
 class ECommand;
+class EOpenHouse;
 class EPrototype;
 class EPrototypeChild;
 class ERouterPath;
@@ -252,9 +255,7 @@ public:
     bool IsCommandable() const;
     // Where the object stands: its entity's position, else its box centre.
     kit::Vector GetWorldPosition() const;
-    // False while the object refuses new orders.
-    bool CanTakeOrders() const { return !mRefusesOrders; }
-    bool mRefusesOrders = false;
+    // CanTakeOrders: see the per-frame update below.
     bool mSelectable = true;
     bool mCommandable = false;
     void SetOwner(int32_t player) { mOwner = player; }
@@ -615,6 +616,110 @@ public:
     // The change markers that the network writer reads and clears.
     uint8_t GetCommandsChanged() const { return mCommandsChanged; }
     uint8_t GetCommandStatesChanged() const { return mCommandStatesChanged; }
+
+    // ---- Placement (EGenericObject_Placement.cpp) ----
+    // What the update asks of the placement code; the placement modes,
+    // interpolation and what follows a transform come with that code.
+    void UpdatePlacement();
+    // One movement step; with place the placement is applied again.
+    void MoveTo(const kit::Vector& position, const kit::Matrix3& rotation, bool place);
+    // Stores both without placement.
+    void SetTransformRaw(const kit::Vector& position, const kit::Matrix3& rotation);
+    void SetHeightOffset(float offset);
+    void SetPlacement(int32_t mode);
+    // Keeps the person of mCarriedPersonId at its carrying offset.
+    void UpdateCarriedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
+    // Both selection markers at point + (0, 0, 15).
+    void PlaceSelectionMarker(const kit::Vector& point);
+    // The local offset at which a linked person is kept beside its leader.
+    virtual void GetAnchorOffset(kit::Vector& out) const { out = kit::Vector(35.0f, 0.0f, 0.0f, 1.0f); }
+    // ---- end of placement ----
+
+    // ---- Per-frame update (EGenericObject_Tick.cpp, EGenericObject_Path.cpp) ----
+    // Tick, Update and UpdateClient are declared with the object tick above;
+    // on a client only the server removes objects, so UpdateClient answers
+    // false.
+    // The client's route interpolation and the use-progress bar.
+    void UpdateClientState() override;
+    // The path speed: with step 0 at once, else by the step per update until
+    // the target is reached exactly.
+    void SetSpeed(float value, float step);
+    // On a client the replicated answer; else true when the action list is
+    // empty or its head may be interrupted.
+    bool CanTakeOrders() const;
+    // The steps of the update, each on its own.
+    void UpdateSelectionMarker();
+    void UpdateBurnStage();
+    // Follows mCurrentPath on its own; true when the object is to go.
+    bool FollowPath();
+    void RampPathSpeed();
+    void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
+    void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
+    void SpreadContamination();
+    // True when no animation runs on the main entity.
+    virtual bool IsAnimationFinished() const;
+    // The name of the animation the main entity plays; empty when none.
+    virtual BLString GetCurrentAnimationName() const;
+    // Strict: the view alone decides; otherwise, in a network game, an
+    // object the network still follows counts as in view.
+    bool IsInView(bool strict) const;
+    // The selection marker's colour (red, green, blue, alpha), re-applied
+    // only when mMarkerColourMode changes.
+    float mMarkerColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // The client's use-progress bar (made on first use).
+    std::unique_ptr<EScreenMask> mProgressBarBack;
+    std::unique_ptr<EScreenMask> mProgressBar;
+    // Pushes that the steps queue; each answers the queued action, or null
+    // when refused. The movement and fly-to actions come with their own
+    // classes; until then nothing is queued.
+    virtual EAction* PushMoveAlongPath(int32_t mode, EActor* path, bool forward);
+    virtual EAction* PushFlyToAlongPath(int32_t mode, EActor* path, bool forward);
+    virtual EAction* PushSwitchAnim(int32_t mode, const BLString& animation);
+    virtual EAction* PushWait(int32_t mode, float seconds);
+    // Operations of the burning, sound and track code that the update calls;
+    // empty until that code exists.
+    virtual void OnDestroyed() {}
+    void SetFireSignal(bool on) { (void)on; }
+    void UpdateAttachedSounds() {}
+    void LayTrackMark(const kit::Vector& direction, const kit::Vector& position)
+    {
+        (void)direction;
+        (void)position;
+    }
+    // ---- end of the per-frame update ----
+
+    // ---- Position services (EGenericObject_Positions.cpp) ----
+    // Inside the scene's effective bounds polygon (everywhere without one).
+    bool IsInsideMapBounds() const;
+    // The open house that a vertical trace through the point meets; wide
+    // traces 500 up and down, else 50 up and 100 down.
+    static EOpenHouse* FindOpenHouseAt(const kit::Vector& point, bool wide);
+    // Objects and persons whose name holds no "notinhouse" only.
+    EOpenHouse* FindContainingOpenHouse() const;
+    // The onlookers' waiting point, made on the first call in a game.
+    EWaitingPoint* CreateWaitingPoint();
+    // The route finder's collision test of the object's volumes there.
+    bool TestPositionAt(const kit::Vector& position);
+    bool TestPlacementAt(const kit::Vector& position, const kit::Matrix3& rotation);
+    // Corner 0..7 of the actor box, turned about mPosition by mRotation.
+    void GetBoxCorner(int32_t index, kit::Vector& out) const;
+    void DrawBoxCorners(uint32_t colour) const;
+    // One leg of a movement order.
+    struct Waypoint
+    {
+        // 1 go to the point, 2 go to the object, 3 enter the house, 4 leave
+        // the house, 5 cross the bridge install point
+        int32_t mKind = 1;
+        kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+        EActor* mObject = nullptr;
+        int32_t mCommandKind = 0;
+        int32_t mArgs[3] = {0, 0, 0};
+    };
+    // The legs from start to target across the grid's ground regions and
+    // the bridge install points between them, appended to the list when
+    // given. True when the regions are connected (see the .cpp).
+    bool PlanPath(const kit::Vector& start, const kit::Vector& target, std::vector<Waypoint>* waypoints);
+    // ---- end of the position services ----
 
 protected:
     // saved (the commandable switch itself is mCommandable, above)

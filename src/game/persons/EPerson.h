@@ -79,6 +79,15 @@ public:
     // Set while a rescue dog is at work.
     bool mBusy = false;
     // ---- end of the counters' fields
+    // A chance exposure to contamination of the kind by the cause (-1
+    // none); the exposure rules come with the contamination code.
+    virtual void TryContaminate(int32_t kind, int32_t causeId)
+    {
+        (void)kind;
+        (void)causeId;
+    }
+    // The vehicle the person sits in; null when none.
+    EGenericObject* mVehicle = nullptr;
 
 private:
     EOpenHouse* mHouse = nullptr;

@@ -55,6 +55,20 @@ public:
     bool FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const;
     void SetFreeSpotSearch(FreeSpotSearch search) { mFreeSpotSearch = std::move(search); }
 
+    // Whether the object's collision volumes, placed at the position with
+    // the rotation, would collide. The environment answers through the
+    // installed test; without one nothing collides.
+    using CollisionTest = std::function<bool(EActor* object, const kit::Vector& position,
+                                             const kit::Matrix3& rotation, int32_t mode, int32_t flags)>;
+    bool HasCollision(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation, int32_t mode,
+                      int32_t flags) const;
+    void SetCollisionTest(CollisionTest test) { mCollisionTest = std::move(test); }
+
+    // The registered objects whose boxes overlap the box min..max, in
+    // registration order, into out (cleared first).
+    void QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
+                  int32_t flags) const;
+
 private:
     int32_t mUpdates = 0;
     std::vector<EActor*> mObjects;
@@ -62,4 +76,5 @@ private:
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;
     FreeSpotSearch mFreeSpotSearch;
+    CollisionTest mCollisionTest;
 };
