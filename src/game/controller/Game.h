@@ -411,6 +411,12 @@ public:
     void SetFreeplay(bool freeplay) { mIsFreeplay = freeplay; }
     void ClearFreeplay() { mIsFreeplay = false; }
     float GetTickAccumulator() const { return mTickAccumulator; }
+    // The length of one simulation tick in seconds. Until the frame code
+    // adds the client's slow-down factor: 1 / ticks per second / game speed.
+    float GetTickStep() const
+    {
+        return 1.0f / static_cast<float>(k7_tickspersecond.GetInt()) / k7_gamespeed.GetFloat();
+    }
     int32_t GetLastMissionResult() const { return mLastMissionResult; }
     const BLWString& GetMinimapPath() const { return mMinimapPath; }
     void SetMinimapPath(const BLWString& path) { mMinimapPath = path; }

@@ -15,6 +15,10 @@ public:
     void SetActive(bool active) { mActive = active; }
     bool IsActive() const { return mActive; }
 
+    // Where the point stands (w 1); a point owned by an object follows it.
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    const kit::Vector& GetPosition() const { return mPosition; }
+
     int32_t mKind = 0;
     bool mEnabled = true;
 
@@ -33,6 +37,7 @@ public:
 
 private:
     bool mActive = true;
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
     bool mEditorVisible = false;
     bool mHighlighted = false;
     bool mHighlightTransporter = false;
