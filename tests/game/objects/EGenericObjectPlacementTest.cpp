@@ -7,6 +7,7 @@
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EObject.h"
+#include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/RouterGeometry.h"
 #include "game/scene/EPrototype.h"
@@ -14,6 +15,7 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
+#include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitModel.h"
 #include "render/GameEntities.h"
 
@@ -442,16 +444,95 @@ TEST_F(PlacementTest, WaterAreasSetTheInWaterFlag)
     }
 }
 
-TEST_F(PlacementTest, TheCommitTakesTheWaitingPointAlong)
+TEST_F(PlacementTest, TheCommitTakesTheWaitingPointAndTheGroundShadowAlong)
 {
     InstallSlope(0.0f);
     EObject* object = MakeObject(0, kCrate, Vector(0, 0, 0));
     auto* point = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     ASSERT_NE(point, nullptr);
     object->mWaitingPoint = point;
+    auto mesh = std::make_shared<kit::MeshBuffer>();
+    object->mShadowQuad = kit::MeshBufferObject::Create(mesh);
+    object->mShadowQuad2 = kit::MeshBufferObject::Create(mesh);
+
     object->SetTransformRaw(Vector(300, 400, 20), Matrix3());
     EXPECT_TRUE(point->GetPosition().IsNear(Vector(300, 400, 20), 0.0f));
+    EXPECT_TRUE(object->mShadowQuad->GetPosition().IsNear(Vector(300, 400, 20.2f), 1e-4f));
+    EXPECT_NE(object->mShadowQuad2->GetVisibleBitmask(), 0u);
+
+    // sunk below the ground by more than its own height: no shadow
+    struct Case
+    {
+        float z;
+        bool shown;
+    };
+    for (const Case& c : {Case{-30.0f, true}, Case{-41.0f, false}, Case{500.0f, true}})
+    {
+        SCOPED_TRACE(c.z);
+        object->SetTransformRaw(Vector(300, 400, c.z), Matrix3());
+        EXPECT_EQ(object->mShadowQuad->GetVisibleBitmask() != 0, c.shown);
+        EXPECT_EQ(object->mShadowQuad2->GetVisibleBitmask() != 0, c.shown);
+    }
     object->mWaitingPoint = nullptr;
+}
+
+TEST_F(PlacementTest, InTheEditorAnOpenHouseDragsWhatIsInItUnlessSelected)
+{
+    InstallSlope(0.0f);
+    EnterEditor();
+    auto* house = new EOpenHouse();
+    ASSERT_EQ(mScene->AddActor(house, false), house);
+    house->SetTransform(Vector(0, 0, 0), Matrix3());
+    EObject* chair = MakeObject(0, kCrate, Vector(100, 0, 0));
+    EObject* table = MakeObject(0, kCrate, Vector(200, 0, 0));
+    house->mOccupantIds = {chair->GetId(), table->GetId()};
+    table->mSelectionMask = 1;
+
+    house->SetPositionXYZ(10, 20, 0);
+    EXPECT_TRUE(chair->GetPosition().IsNear(Vector(110, 20, 0), 1e-4f));
+    EXPECT_TRUE(table->GetPosition().IsNear(Vector(200, 0, 0), 1e-4f));
+
+    // a quarter turn about the house carries the chair round it
+    house->SetRotation(kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(chair->GetPosition().IsNear(Vector(10, 120, 0), 1e-3f));
+    EXPECT_NEAR(kit::MatrixToEuler(chair->GetRotation()).x, 90.0f, 1e-3f);
+
+    house->SetHeightOffset(25.0f);
+    EXPECT_FLOAT_EQ(chair->GetHeightOffset(), 25.0f);
+    EXPECT_FLOAT_EQ(table->GetHeightOffset(), 0.0f);
+
+    // outside the editor nothing follows
+    GetEditorHooks() = EditorHooks();
+    house->SetPositionXYZ(0, 0, 0);
+    EXPECT_TRUE(chair->GetPosition().IsNear(Vector(10, 120, 0), 1e-3f));
+}
+
+TEST_F(PlacementTest, SmallServicesOfTheTransform)
+{
+    InstallSlope(0.0f);
+    EObject* object = MakeObject(0, kCrate, Vector(10, 20, 30), kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
+    Vector anchor;
+    object->GetAnchorOffset(anchor);
+    EXPECT_TRUE(anchor.IsNear(Vector(35, 0, 0, 1), 0.0f));
+    // without a prototype child of that id
+    EXPECT_TRUE(object->GetChildPosition(7).IsNear(Vector(0, 0, 0, 1), 0.0f));
+
+    auto mesh = std::make_shared<kit::MeshBuffer>();
+    object->mSelectionMarker = kit::MeshBufferObject::Create(mesh);
+    object->PlaceSelectionMarker(Vector(1, 2, 3));
+    EXPECT_TRUE(object->mSelectionMarker->GetPosition().IsNear(Vector(1, 2, 18), 0.0f));
+
+    // pausing locks the path only while one is assigned
+    object->SetPathPaused(true);
+    EXPECT_TRUE(object->mPathPaused);
+    EXPECT_FALSE(object->mPathLocked);
+    object->mCurrentPath = object;
+    object->SetPathPaused(true);
+    EXPECT_TRUE(object->mPathLocked);
+    object->SetPathPaused(false);
+    EXPECT_FALSE(object->mPathPaused);
+    EXPECT_TRUE(object->mPathLocked);
+    object->mCurrentPath = nullptr;
 }
 
 // --- interpolation ---
