@@ -4,10 +4,12 @@
 // repository are this program's output; run it again when a format changes.
 
 #include "ArchiveRounds.h"
+#include "FuzzActions.h"
 #include "FuzzSupport.h"
 #include "MapChunkParts.h"
 #include "SaveBodyParts.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionList.h"
 #include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPHoseEvents.h"
@@ -323,6 +325,34 @@ std::string Message(const std::function<void(EMemoryArchive&)>& write, int32_t v
     archive.SetVersion(version);
     write(archive);
     return StreamBytes(*archive.GetStream());
+}
+
+void ActionListSeeds()
+{
+    vxfuzz::RegisterFuzzActions();
+    EActionList running;
+    auto* first = new vxfuzz::FuzzAction();
+    first->InitWithName(nullptr, "magneto");
+    first->mCount = 3;
+    first->mSeconds = 2.5f;
+    first->mTag = BLString("wait");
+    running.Insert(0, first);
+    auto* second = new vxfuzz::FuzzAction();
+    second->SetInterruptible(false);
+    running.Insert(0, second);
+    running.Update(); // the head has run and is admitted
+    EActionList waiting;
+    waiting.Insert(0, new vxfuzz::FuzzAction());
+    EActionList empty;
+    const auto save = [&](EArchive& archive)
+    {
+        running.SerializeTo(&archive);
+        waiting.SerializeTo(&archive);
+        empty.SerializeTo(&archive);
+    };
+    Seed("actionlist", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("actionlist", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+    Seed("actionlist", "message", Selected(0, Message(save, 0)));
 }
 
 void PolygonSeeds()
@@ -1063,6 +1093,7 @@ int main(int argc, char** argv)
     DeviceUrlSeeds();
     BitStreamSeeds();
     PolygonSeeds();
+    ActionListSeeds();
     RouterPolygonSeeds();
     RouterPathSeeds();
     SceneGridSeeds();

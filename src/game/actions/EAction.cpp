@@ -1,11 +1,130 @@
 #include "game/actions/EAction.h"
 
+#include "game/scene/EScene.h"
+
 namespace
 {
 
 int32_t g_lastActionId = 0;
 
+const BLString g_noText;
+
+int32_t SceneIdOf(const EGenericObject* object)
+{
+    const EScene* scene = EScene::GetInstance();
+    return object != nullptr && scene != nullptr ? scene->GetGenericObjectId(object) : -1;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- information record
+
+void EActionInfo::Clear()
+{
+    mOwner = nullptr;
+    ClearWords();
+}
+
+void EActionInfo::ClearWords()
+{
+    for (EActionInfoWord& word : mWords)
+        word = EActionInfoWord();
+}
+
+EActionInfoWord* EActionInfo::WordAt(int32_t index, EActionInfoKind kind)
+{
+    if (index < 0 || index >= kWordCount)
+        return nullptr;
+    EActionInfoWord& word = mWords[index];
+    word = EActionInfoWord();
+    word.mKind = kind;
+    return &word;
+}
+
+const EActionInfoWord* EActionInfo::WordOf(int32_t index, EActionInfoKind kind) const
+{
+    if (index < 0 || index >= kWordCount || mWords[index].mKind != kind)
+        return nullptr;
+    return &mWords[index];
+}
+
+void EActionInfo::SetInt(int32_t index, int32_t value)
+{
+    if (EActionInfoWord* word = WordAt(index, EActionInfoKind::kInt))
+        word->mInt = value;
+}
+
+void EActionInfo::SetFloat(int32_t index, float value)
+{
+    if (EActionInfoWord* word = WordAt(index, EActionInfoKind::kFloat))
+        word->mFloat = value;
+}
+
+void EActionInfo::SetFlag(int32_t index, bool value)
+{
+    if (EActionInfoWord* word = WordAt(index, EActionInfoKind::kFlag))
+        word->mInt = value ? 1 : 0;
+}
+
+void EActionInfo::SetObjectId(int32_t index, int32_t id)
+{
+    if (EActionInfoWord* word = WordAt(index, EActionInfoKind::kObjectId))
+        word->mInt = id;
+}
+
+void EActionInfo::SetObject(int32_t index, const EGenericObject* object)
+{
+    SetObjectId(index, SceneIdOf(object));
+}
+
+void EActionInfo::SetText(int32_t index, const BLString& text)
+{
+    if (EActionInfoWord* word = WordAt(index, EActionInfoKind::kText))
+        word->mText = text;
+}
+
+EActionInfoKind EActionInfo::GetKind(int32_t index) const
+{
+    return index >= 0 && index < kWordCount ? mWords[index].mKind : EActionInfoKind::kNone;
+}
+
+int32_t EActionInfo::GetInt(int32_t index) const
+{
+    for (EActionInfoKind kind : {EActionInfoKind::kInt, EActionInfoKind::kFlag, EActionInfoKind::kObjectId})
+    {
+        if (const EActionInfoWord* word = WordOf(index, kind))
+            return word->mInt;
+    }
+    return 0;
+}
+
+float EActionInfo::GetFloat(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kFloat);
+    return word != nullptr ? word->mFloat : 0.0f;
+}
+
+bool EActionInfo::GetFlag(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kFlag);
+    if (word == nullptr)
+        word = WordOf(index, EActionInfoKind::kInt);
+    return word != nullptr && word->mInt != 0;
+}
+
+int32_t EActionInfo::GetObjectId(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kObjectId);
+    return word != nullptr ? word->mInt : -1;
+}
+
+const BLString& EActionInfo::GetText(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kText);
+    return word != nullptr ? word->mText : g_noText;
+}
+
+// ---------------------------------------------------------------- action
 
 EAction::EAction() : mId(++g_lastActionId) {}
 
@@ -17,8 +136,43 @@ bool EAction::Init(EGenericObject* owner)
 
 void EAction::GetInfo(EActionInfo* info) const
 {
-    if (info != nullptr)
-        info->mOwner = mOwner;
+    if (info == nullptr)
+        return;
+    info->mOwner = mOwner;
+    info->ClearWords();
+}
+
+bool EAction::SerializeTo(EArchive* archive)
+{
+    if (archive == nullptr)
+        return false;
+    archive->WriteString(mName);
+    archive->WriteInt(SceneIdOf(mOwner));
+    archive->WriteBool(mInterruptible);
+    archive->WriteBool(mStarted);
+    return true;
+}
+
+bool EAction::SerializeFrom(EArchive* archive)
+{
+    if (archive == nullptr)
+        return false;
+    // An empty name and a name that could not be read look alike here; the
+    // values behind it tell a cut-short record.
+    BLString name;
+    archive->ReadString(&name);
+    int32_t ownerId = -1;
+    bool interruptible = true;
+    bool started = false;
+    if (archive->ReadInt(&ownerId) <= 0 || archive->ReadBool(&interruptible) <= 0 ||
+        archive->ReadBool(&started) <= 0)
+        return false;
+    const EScene* scene = EScene::GetInstance();
+    mName = name;
+    mOwner = scene != nullptr && ownerId != -1 ? scene->GetGenericObject(ownerId) : nullptr;
+    mInterruptible = interruptible;
+    mStarted = started;
+    return true;
 }
 
 bool EAction::InitWithName(EGenericObject* owner, const char* name)

@@ -15,7 +15,9 @@
 //   true only for an abort with mission notification.
 // Main thread only.
 
+#include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLString.h"
+#include "ge_baselib/EArchive.h"
 
 #include <cstdint>
 #include <string>
@@ -33,18 +35,79 @@ enum ActionResult : int32_t
 };
 
 // What the mission is shown when an action starts, finishes or is aborted:
-// the owner and eight words whose meaning each class defines.
-struct EActionInfo
+// the owner and eight parameter words whose meaning each class defines. A
+// word holds an integer, a float, a flag, an object identifier or a text;
+// objects travel as their scene identifiers, never as pointers. Word 0 is
+// the one right after the owner. A zeroed word has no kind: its integer,
+// float and flag read 0, its object identifier -1 and its text empty, as
+// does a word read as a kind it does not hold. Indices outside 0 to 7 are
+// ignored (reads answer the zero values).
+enum class EActionInfoKind : uint8_t
 {
-    EGenericObject* mOwner = nullptr;
-    int32_t mParams[8] = {};
+    kNone,
+    kInt,
+    kFloat,
+    kFlag,
+    kObjectId,
+    kText,
 };
 
-class EAction
+struct EActionInfoWord
+{
+    EActionInfoKind mKind = EActionInfoKind::kNone;
+    // the integer, the flag (0 or 1) or the object identifier
+    int32_t mInt = 0;
+    float mFloat = 0.0f;
+    BLString mText;
+};
+
+struct EActionInfo
+{
+    static constexpr int32_t kWordCount = 8;
+
+    EGenericObject* mOwner = nullptr;
+    EActionInfoWord mWords[kWordCount];
+
+    // Owner null, every word without a kind.
+    void Clear();
+    // Zeroes the eight words; the owner stays.
+    void ClearWords();
+
+    void SetInt(int32_t index, int32_t value);
+    void SetFloat(int32_t index, float value);
+    void SetFlag(int32_t index, bool value);
+    void SetObjectId(int32_t index, int32_t id);
+    // The identifier under which the scene holds the object; -1 for null or
+    // an object the scene does not hold.
+    void SetObject(int32_t index, const EGenericObject* object);
+    void SetText(int32_t index, const BLString& text);
+
+    EActionInfoKind GetKind(int32_t index) const;
+    // The integer of an integer, flag or object-identifier word.
+    int32_t GetInt(int32_t index) const;
+    float GetFloat(int32_t index) const;
+    // An integer or flag word that is not 0.
+    bool GetFlag(int32_t index) const;
+    int32_t GetObjectId(int32_t index) const;
+    const BLString& GetText(int32_t index) const;
+
+private:
+    EActionInfoWord* WordAt(int32_t index, EActionInfoKind kind);
+    const EActionInfoWord* WordOf(int32_t index, EActionInfoKind kind) const;
+};
+
+// Made by its creator (loading, replay) an action carries its class name as
+// instance name; one constructed directly keeps an empty one. The saved
+// state (SerializeTo) starts with the common part: the name parameter, the
+// owner's scene identifier (-1 for none), the interruptible and the started
+// flag; a class writes its own fields behind it. The class name and the id
+// are not part of it: the list writes the class name, and an action made
+// while loading takes a fresh id.
+class EAction : public NamedInstance, public ISerializable
 {
 public:
     EAction();
-    virtual ~EAction() = default;
+    ~EAction() override = default;
     EAction(const EAction&) = delete;
     EAction& operator=(const EAction&) = delete;
 
@@ -54,8 +117,17 @@ public:
     virtual bool Init(EGenericObject* owner);
     virtual void Stop(bool aborted) { (void)aborted; }
     virtual int32_t Update() = 0;
-    // Writes the owner; the parameter words stay as the caller zeroed them.
+    // Writes the owner and zeroes the eight words. A class that overrides
+    // it writes the owner and its own words and leaves the rest as the
+    // caller zeroed them.
     virtual void GetInfo(EActionInfo* info) const;
+
+    // The common part of the saved state; true. A class calls the base
+    // first and answers false at once when it does. Loading looks the owner
+    // up among the scene's generic objects (null when absent) and answers
+    // false for a cut-short record.
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
 
     // Init, then the name parameter; answers true.
     bool InitWithName(EGenericObject* owner, const char* name);

@@ -1,29 +1,33 @@
 #include "game/actions/EActionList.h"
 
-#include "game/controller/Game.h"
 #include "game/missions/EMission.h"
+#include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
 
 #include <iterator>
+#include <vector>
+
+bool EActionList::sListCleared = false;
 
 namespace
 {
 
-// Set by every Clear that runs; reset at the start and the end of every
-// Update. It tells an Update that the mission's answer cleared a list.
-bool g_listCleared = false;
+// The smallest saved action in a file: its class name (length and at least
+// one byte), then the common part (an empty name's length, the owner, two
+// flags).
+constexpr int64_t kMinSavedActionBytes = 5 + 4 + 4 + 2;
 
-EMission* RunningMission()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
+// A zeroed record filled by the action.
 EActionInfo InfoOf(const EAction& action)
 {
     EActionInfo info;
     action.GetInfo(&info);
     return info;
+}
+
+const char* TextOf(const BLString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : "";
 }
 
 } // namespace
@@ -33,6 +37,7 @@ EActionList::EActionList() = default;
 EActionList::~EActionList()
 {
     mUpdating = false;
+    mClearDeferred = false;
     mKeepFromId = -1;
     Clear();
 }
@@ -47,185 +52,209 @@ EActionList::Actions::iterator EActionList::FindNode(const EAction* action)
     return mActions.end();
 }
 
-void EActionList::EraseNode(Actions::iterator node)
+EActionList::Actions::iterator EActionList::FindNodeById(int32_t id)
 {
-    if (node->get() == mCurrent)
-        mCurrent = nullptr;
-    mActions.erase(node);
+    for (auto it = mActions.begin(); it != mActions.end(); ++it)
+    {
+        if ((*it)->GetId() == id)
+            return it;
+    }
+    return mActions.end();
 }
 
-void EActionList::Insert(int32_t mode, EAction* action)
+void EActionList::DeleteNode(Actions::iterator node)
+{
+    std::unique_ptr<EAction> action = std::move(*node);
+    mActions.erase(node);
+    if (action.get() == mCurrent)
+        mCurrent = nullptr;
+    if (mUpdating && action.get() == mRunning)
+        mRunningRemoved = std::move(action);
+    // otherwise deleted here, after its node left the list
+}
+
+bool EActionList::Insert(int32_t mode, EAction* action)
 {
     std::unique_ptr<EAction> owned(action);
     switch (mode)
     {
     case 0:
-        if (owned)
-            mActions.push_back(std::move(owned));
-        break;
+        if (!owned)
+            return false;
+        mActions.push_back(std::move(owned));
+        return true;
     case 1:
-        if (owned)
-            mActions.push_front(std::move(owned));
-        break;
+        if (!owned)
+            return false;
+        mActions.push_front(std::move(owned));
+        return true;
     case 2:
-        if (owned)
-            mActions.insert(mActions.empty() ? mActions.end() : std::next(mActions.begin()),
-                            std::move(owned));
-        break;
+        if (!owned)
+            return false;
+        mActions.insert(mActions.empty() ? mActions.end() : std::next(mActions.begin()), std::move(owned));
+        return true;
     case 3:
-        if (owned && !mActions.empty())
-            mActions.insert(std::prev(mActions.end()), std::move(owned));
-        break;
+        if (!owned || mActions.empty())
+            return false;
+        mActions.insert(std::prev(mActions.end()), std::move(owned));
+        return true;
     case 4:
         AbortAll(true);
         Clear();
-        if (owned)
-        {
-            mActions.push_back(std::move(owned));
-            if (mUpdating)
-                mKeepFromId = mActions.back()->GetId();
-        }
-        break;
+        if (!owned)
+            return false;
+        mActions.push_back(std::move(owned));
+        // the deferred clear at the end of the running Update keeps it
+        if (mUpdating)
+            mKeepFromId = mActions.back()->GetId();
+        return true;
     case 5:
     {
+        if (!owned)
+            return false;
         bool admitted = false;
-        if (EAction* head = GetHead())
+        if (!mActions.empty())
         {
-            if (EMission* mission = RunningMission())
-                mission->OnActionFinished(head->GetClassName(), InfoOf(*head));
-            admitted = mCurrent == head;
-            Remove(head);
+            EAction* head = mActions.front().get();
+            const int32_t headId = head->GetId();
+            MissionOnActionFinished(head->GetClassName(), InfoOf(*head));
+            // the mission may have cleared the list meanwhile
+            const auto node = FindNodeById(headId);
+            if (node != mActions.end())
+            {
+                admitted = node->get() == mCurrent;
+                DeleteNode(node);
+            }
         }
-        if (owned)
-        {
-            mActions.push_front(std::move(owned));
-            if (admitted)
-                mCurrent = mActions.front().get();
-        }
-        break;
+        mActions.push_front(std::move(owned));
+        if (admitted)
+            mCurrent = mActions.front().get();
+        return true;
     }
     default:
-        break;
+        return false;
     }
 }
 
-void EActionList::Finish(Actions::iterator node)
+void EActionList::Finish(int32_t id)
 {
+    auto node = FindNodeById(id);
+    if (node == mActions.end())
+        return;
     (*node)->Stop(false);
-    EraseNode(node);
+    node = FindNodeById(id);
+    if (node != mActions.end())
+        DeleteNode(node);
 }
 
 int32_t EActionList::Update()
 {
-    g_listCleared = false;
+    sListCleared = false;
     if (mActions.empty())
         return kActionDone;
 
-    EMission* mission = RunningMission();
     int32_t result = kActionDone;
     bool run = true;
-    EAction* head = GetHead();
+    EAction* head = mActions.front().get();
+    const int32_t headId = head->GetId();
     if (head != mCurrent)
     {
-        const int32_t answer =
-            mission != nullptr ? mission->OnActionStart(head->GetClassName(), InfoOf(*head)) : 0;
-        if (answer == 0)
+        const int32_t answer = MissionOnActionStart(head->GetClassName(), InfoOf(*head));
+        if (answer == 1)
         {
-            mCurrent = head;
-        }
-        else if (answer == 1)
-        {
-            mCurrent = head;
             run = false;
         }
         else if (answer == 2)
         {
-            mCurrent = nullptr;
             result = kActionFailed;
             run = false;
         }
+        // the mission may have taken the head out while it answered
+        if (FindNodeById(headId) == mActions.end())
+            return result;
+        if (answer == 0 || answer == 1)
+            mCurrent = head;
+        else if (answer == 2)
+            mCurrent = nullptr;
     }
-    if (g_listCleared)
+    if (sListCleared)
         return result;
 
     if (run)
     {
         mUpdating = true;
+        mRunning = head;
         result = head->Update();
         head->SetStarted();
+        mRunning = nullptr;
         mUpdating = false;
     }
 
-    // the head may have changed meanwhile (an insert in front of it): the
-    // action that ran is the one finished
-    if (result == kActionDone)
+    // The action that ran is the one acted on, even when an insert in front
+    // of it made another the head. One that left the list during its own
+    // step has no say over the list any more.
+    const bool stillListed = FindNodeById(headId) != mActions.end();
+    if (stillListed && result == kActionDone)
     {
-        bool keep = false;
-        if (run && mission != nullptr)
-            keep = mission->OnActionFinished(head->GetClassName(), InfoOf(*head)) == 1;
-        const auto node = FindNode(head);
-        if (keep)
-        {
-            if (mCurrent == head)
-                mCurrent = nullptr;
-        }
-        else if (node != mActions.end())
-        {
-            Finish(node);
-        }
+        const bool keep = run && MissionOnActionFinished(head->GetClassName(), InfoOf(*head)) == 1;
+        if (!keep)
+            Finish(headId);
         mCurrent = nullptr;
     }
-    else if (result == kActionFailed)
+    else if (stillListed && result == kActionFailed)
     {
         if (AbortAll(true))
             Clear();
         mCurrent = nullptr;
     }
-    else if (result == kActionDoneRemoveOwner)
+    else if (stillListed && result == kActionDoneRemoveOwner)
     {
-        if (mission != nullptr)
-            mission->OnActionFinished(head->GetClassName(), InfoOf(*head));
-        const auto node = FindNode(head);
-        if (node != mActions.end())
-            Finish(node);
+        MissionOnActionFinished(head->GetClassName(), InfoOf(*head));
+        Finish(headId);
         mCurrent = nullptr;
     }
 
     if (mClearDeferred)
         Clear();
-    g_listCleared = false;
+    mRunningRemoved.reset();
+    sListCleared = false;
     return result;
 }
 
 bool EActionList::AbortAll(bool notify)
 {
-    EMission* mission = notify ? RunningMission() : nullptr;
-    for (auto it = mActions.begin(); it != mActions.end(); ++it)
+    auto it = mActions.begin();
+    while (it != mActions.end())
     {
         EAction* action = it->get();
         if (!action->IsStarted())
+        {
+            ++it;
             continue;
-        int32_t answer = 0;
-        if (mission != nullptr)
-            answer = mission->OnActionAborted(action->GetClassName(), InfoOf(*action));
+        }
+        const int32_t id = action->GetId();
+        const int32_t answer = notify ? MissionOnActionAborted(action->GetClassName(), InfoOf(*action)) : 0;
+        // the mission may clear the list while it answers: nothing is left
+        // to abort then
+        if (FindNodeById(id) == mActions.end())
+            return true;
         action->Stop(notify);
+        it = FindNodeById(id);
+        if (it == mActions.end())
+            return true;
         if (answer == 1)
         {
-            const auto end = std::next(it);
-            if (mUpdating)
+            // the mission keeps what lies behind this action
+            for (;;)
             {
-                // the running head must outlive its own Update: the actions
-                // up to this one go with the deferred clear
-                mKeepFromId = end != mActions.end() ? (*end)->GetId() : -1;
-                mClearDeferred = true;
-            }
-            else
-            {
-                while (mActions.begin() != end)
-                    EraseNode(mActions.begin());
+                const bool last = mActions.front().get() == action;
+                DeleteNode(mActions.begin());
+                if (last)
+                    break;
             }
             return false;
         }
+        ++it;
     }
     return true;
 }
@@ -240,10 +269,10 @@ void EActionList::Clear()
     if (mClearDeferred)
         ConsoleDebugPrintf("Deferred actionlist clear");
     while (!mActions.empty() && mActions.front()->GetId() != mKeepFromId)
-        mActions.pop_front();
+        DeleteNode(mActions.begin());
     mCurrent = nullptr;
     mClearDeferred = false;
-    g_listCleared = true;
+    sListCleared = true;
     mKeepFromId = -1;
 }
 
@@ -251,7 +280,7 @@ void EActionList::Remove(EAction* action)
 {
     const auto node = FindNode(action);
     if (node != mActions.end())
-        EraseNode(node);
+        DeleteNode(node);
 }
 
 void EActionList::RemoveHead()
@@ -259,8 +288,9 @@ void EActionList::RemoveHead()
     if (!mActions.empty())
     {
         if (mActions.front()->IsStarted())
-            mActions.front()->Stop(false);
-        EraseNode(mActions.begin());
+            Finish(mActions.front()->GetId());
+        else
+            DeleteNode(mActions.begin());
     }
 }
 
@@ -270,8 +300,9 @@ void EActionList::RemoveSecond()
     {
         const auto node = std::next(mActions.begin());
         if ((*node)->IsStarted())
-            (*node)->Stop(false);
-        EraseNode(node);
+            Finish((*node)->GetId());
+        else
+            DeleteNode(node);
     }
 }
 
@@ -281,8 +312,9 @@ void EActionList::RemoveLast()
     {
         const auto node = std::prev(mActions.end());
         if ((*node)->IsStarted())
-            (*node)->Stop(false);
-        EraseNode(node);
+            Finish((*node)->GetId());
+        else
+            DeleteNode(node);
     }
 }
 
@@ -319,4 +351,70 @@ EAction* EActionList::Find(const char* className) const
 uint8_t EActionList::GetHeadTypeId() const
 {
     return mActions.empty() ? 0 : mActions.front()->GetTypeId();
+}
+
+// ---------------------------------------------------------------- saved state
+
+bool EActionList::SerializeTo(EArchive* archive)
+{
+    if (archive == nullptr)
+        return false;
+    archive->WriteInt(GetCount());
+    for (const auto& action : mActions)
+    {
+        archive->WriteString(BLString(action->GetClassName()));
+        if (!action->SerializeTo(archive))
+            return false;
+    }
+    archive->WriteBool(IsHeadAdmitted());
+    return true;
+}
+
+bool EActionList::SerializeFrom(EArchive* archive)
+{
+    if (archive == nullptr)
+        return false;
+    int32_t count = 0;
+    if (archive->ReadInt(&count) <= 0 || count < 0 ||
+        (archive->GetFileSize() > 0 && count * kMinSavedActionBytes > archive->GetBytesLeft()))
+    {
+        ConsolePrintf("?EActionList::SerializeFrom failed: %d actions do not fit the record", count);
+        return false;
+    }
+
+    // Read in full before anything joins the list.
+    std::vector<std::unique_ptr<EAction>> loaded;
+    BLClassFactory* factory = BLClassFactory::GetInstance();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BLString className;
+        archive->ReadString(&className);
+        NamedInstance* made = factory != nullptr ? factory->CreateByName(TextOf(className)) : nullptr;
+        auto* action = dynamic_cast<EAction*>(made);
+        if (action == nullptr)
+        {
+            delete made;
+            ConsolePrintf("?EActionList::SerializeFrom failed: unknown action class \"%s\"",
+                          TextOf(className));
+            return false;
+        }
+        loaded.emplace_back(action);
+        if (!action->SerializeFrom(archive))
+        {
+            ConsolePrintf("?EActionList::SerializeFrom failed: action %s cut short", TextOf(className));
+            return false;
+        }
+    }
+    bool admitted = false;
+    if (archive->ReadBool(&admitted) <= 0)
+    {
+        ConsolePrintf("?EActionList::SerializeFrom failed: no admission flag");
+        return false;
+    }
+
+    for (auto& action : loaded)
+        mActions.push_back(std::move(action));
+    if (admitted && !mActions.empty())
+        mCurrent = mActions.front().get();
+    return true;
 }

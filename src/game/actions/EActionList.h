@@ -8,29 +8,42 @@
 // the head. Modes 1 and 2 append on an empty list.
 //
 // Re-entrance: the running head may insert into, clear or abort its own
-// list. A clear during Update is deferred to its end; a mode-4 insert during
-// Update keeps its new action through that clear. An action must not be
-// removed with Remove while its own Update runs.
+// list, and the mission may clear lists while it answers a hook. A clear
+// during Update is deferred to its end; a mode-4 insert during Update keeps
+// its new action through that clear. An action is never deleted while its
+// own Update runs: a removal that reaches it then (a mode-5 replacement, an
+// abort the mission stops at or behind it, Remove) takes it out of the list
+// at once and deletes it when that Update has returned; its result is then
+// answered but not acted on.
+//
+// Saved state: the count, then per action its class name and its own data,
+// then whether the head was admitted. Loading makes the actions through the
+// class factory and appends them behind those in the list, with no Init and
+// no mission hook.
 // The list owns its actions. Main thread only.
 
 #include "game/actions/EAction.h"
+#include "ge_baselib/EArchive.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
 
-class EActionList
+class EActionList : public ISerializable
 {
 public:
     EActionList();
-    ~EActionList();
+    ~EActionList() override;
     EActionList(const EActionList&) = delete;
     EActionList& operator=(const EActionList&) = delete;
 
-    // Modes 0 to 5; any other mode does nothing. A null action: modes 0-4
-    // insert nothing (mode 4 still aborts and clears). Does not call Init.
-    // The list takes the action when it inserts it and deletes it otherwise.
-    void Insert(int32_t mode, EAction* action);
+    // Modes 0 to 5; any other mode does nothing. A null action inserts
+    // nothing (mode 4 still aborts and clears). Mode 5 shows the head to the
+    // mission as finished, deletes it without Stop and hands its admission
+    // to the new head. Does not call Init. The list takes the action when it
+    // inserts it and deletes it otherwise (mode 3 on an empty list, a mode
+    // outside 0 to 5): the answer tells whether it was inserted.
+    bool Insert(int32_t mode, EAction* action);
     // One step; ActionResult of the head, 1 for an empty list.
     int32_t Update();
     // Stops every started action (asking the mission when notify is set).
@@ -65,13 +78,29 @@ public:
     // The head has been shown to the mission and admitted.
     bool IsHeadAdmitted() const { return mCurrent != nullptr && mCurrent == GetHead(); }
     bool IsUpdating() const { return mUpdating; }
+    // Set by every Clear that ran since the start of the last Update of any
+    // list.
+    static bool WasAnyListCleared() { return sListCleared; }
+
+    // The count, then per action its class name and data, then whether the
+    // head was admitted; false when an action could not write itself.
+    bool SerializeTo(EArchive* archive) override;
+    // Appends the saved actions (no Init, no hook) and admits the head when
+    // the record says so. A class no creator knows, a count that does not
+    // fit the bytes left or a cut-short record fails with a console line and
+    // leaves the list as it was.
+    bool SerializeFrom(EArchive* archive) override;
 
 private:
     using Actions = std::list<std::unique_ptr<EAction>>;
 
     Actions::iterator FindNode(const EAction* action);
-    void Finish(Actions::iterator node);
-    void EraseNode(Actions::iterator node);
+    Actions::iterator FindNodeById(int32_t id);
+    // Stop(false), then deleted.
+    void Finish(int32_t id);
+    // Takes the node out and deletes its action, or keeps the action until
+    // the end of Update when it is the one running.
+    void DeleteNode(Actions::iterator node);
 
     Actions mActions;
     // the admitted head, or null
@@ -80,4 +109,10 @@ private:
     bool mClearDeferred = false;
     // the first action the next Clear keeps, -1 none
     int32_t mKeepFromId = -1;
+    // the action whose Update runs, and that action once a removal took it
+    // out of the list during that Update
+    EAction* mRunning = nullptr;
+    std::unique_ptr<EAction> mRunningRemoved;
+
+    static bool sListCleared;
 };

@@ -1,5 +1,18 @@
 #include "game/missions/EMission.h"
 
+#include "game/controller/Game.h"
+
+namespace
+{
+
+EMission* CurrentMission()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr ? game->GetMission() : nullptr;
+}
+
+} // namespace
+
 int32_t EMission::GetCounter(const char* name) const
 {
     if (name == nullptr)
@@ -14,4 +27,28 @@ int32_t EMission::SetCounter(const char* name, int32_t value)
         return value;
     mCounters[name] = value;
     return value;
+}
+
+int32_t MissionOnActionStart(const char* className, const EActionInfo& info)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnActionStart(className, info) : 0;
+}
+
+int32_t MissionOnActionFinished(const char* className, const EActionInfo& info)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnActionFinished(className, info) : 0;
+}
+
+int32_t MissionOnActionAborted(const char* className, const EActionInfo& info)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnActionAborted(className, info) : 0;
+}
+
+int32_t MissionOnTag(EGenericObject* owner, const char* tag)
+{
+    EMission* mission = CurrentMission();
+    return mission != nullptr ? mission->OnTag(owner, tag) : 1;
 }

@@ -89,6 +89,15 @@ public:
         (void)info;
         return 0;
     }
+    // A tag action of the owner reached the tag; the answer becomes the tag
+    // action's result (0 holds the unit there, 1 ends the tag). The base
+    // answers 1.
+    virtual int32_t OnTag(EGenericObject* owner, const char* tag)
+    {
+        (void)owner;
+        (void)tag;
+        return 1;
+    }
     // Asked before a selected object is deselected; false keeps it
     // selected. The base allows it.
     virtual bool CanDeselect(EGenericObject* object)
@@ -186,3 +195,11 @@ private:
 
     ECutsceneController mCutscene;
 };
+
+// Action hooks of the current mission (the game controller's). The action
+// lists run in the editor, the menus and tests too: with no game or no
+// mission each answers the base value.
+int32_t MissionOnActionStart(const char* className, const EActionInfo& info);
+int32_t MissionOnActionFinished(const char* className, const EActionInfo& info);
+int32_t MissionOnActionAborted(const char* className, const EActionInfo& info);
+int32_t MissionOnTag(EGenericObject* owner, const char* tag);
