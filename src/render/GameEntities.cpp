@@ -2,6 +2,7 @@
 
 #include "ge_baselib/BLWorldQuery.h"
 #include "platform/system/SysCharCase.h"
+#include "render/ParticleManager.h"
 
 #include <memory>
 
@@ -38,6 +39,43 @@ BaseGameEntity* AsGameEntity(kit::Entity* entity)
 Emitter* AsEmitter(kit::Entity* entity)
 {
     return HasClass(entity, kBLEntityEmitter) ? static_cast<Emitter*>(entity) : nullptr;
+}
+
+std::string EmitterFileOf(const std::string& parameters)
+{
+    static const std::string kKey = "EmitterFile=";
+    const size_t at = parameters.find(kKey);
+    if (at == std::string::npos)
+        return std::string();
+    std::string rest = parameters.substr(at + kKey.size());
+    if (!rest.empty() && rest[0] == '"')
+    {
+        const size_t end = rest.find('"', 1);
+        return end == std::string::npos ? rest.substr(1) : rest.substr(1, end - 1);
+    }
+    const size_t end = rest.find_first_of(" \t");
+    return end == std::string::npos ? rest : rest.substr(0, end);
+}
+
+void Emitter::InitFunction()
+{
+    const std::string name = EmitterFileOf(GetParameters());
+    ParticleManager* particles = ParticleManager::GetInstance();
+    if (name.empty() || particles == nullptr)
+        return;
+    mEffect = particles->CreateEffect(name.c_str());
+    mOwnsEffect = mEffect != nullptr;
+}
+
+void Emitter::DeInitFunction()
+{
+    if (mOwnsEffect)
+    {
+        if (ParticleManager* particles = ParticleManager::GetInstance())
+            particles->DestroyEffect(mEffect);
+    }
+    mEffect = nullptr;
+    mOwnsEffect = false;
 }
 
 bool GameEntityClassesRegistered()

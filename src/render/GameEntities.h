@@ -7,6 +7,9 @@
 
 #include "platform/kit/KitEntity.h"
 
+#include <cstdint>
+#include <string>
+
 class ParticleEffect;
 
 class BaseGameEntity : public kit::Entity
@@ -16,9 +19,26 @@ public:
     // models and overlays); null otherwise. Not owned.
     void SetOwnerEntity(kit::Entity* owner) { mOwnerEntity = owner; }
     kit::Entity* GetOwnerEntity() const { return mOwnerEntity; }
+    // The actor type of the owning object (its pointer is the user data),
+    // and what the renderer takes the entity for: 1 an object's main
+    // entity, 4 a child of a flying unit.
+    void SetOwnerType(int32_t type) { mOwnerType = type; }
+    int32_t GetOwnerType() const { return mOwnerType; }
+    void SetCategory(int32_t category) { mCategory = category; }
+    int32_t GetCategory() const { return mCategory; }
+    // Shadow casting; it also sets or clears bit 31 of the visible mask.
+    void SetCastShadows(bool on)
+    {
+        mCastShadows = on;
+        SetVisibleBitmask(on ? (GetVisibleBitmask() | 0x80000000u) : (GetVisibleBitmask() & 0x7fffffffu));
+    }
+    bool GetCastShadows() const { return mCastShadows; }
 
 private:
     kit::Entity* mOwnerEntity = nullptr;
+    int32_t mOwnerType = 0;
+    int32_t mCategory = 0;
+    bool mCastShadows = true;
 };
 
 class VxPhysXEntity : public BaseGameEntity
@@ -26,16 +46,25 @@ class VxPhysXEntity : public BaseGameEntity
 };
 
 // The entity of a particle-effect object: it carries the running effect
-// (not owned; the particle manager keeps it).
+// (the particle manager keeps it). Made with the parameter text
+// EmitterFile="name", it starts that effect when it is made and destroys
+// it when it goes.
 class Emitter : public BaseGameEntity
 {
 public:
+    void InitFunction() override;
+    void DeInitFunction() override;
     void SetParticleEffect(ParticleEffect* effect) { mEffect = effect; }
     ParticleEffect* GetParticleEffect() const { return mEffect; }
 
 private:
     ParticleEffect* mEffect = nullptr;
+    bool mOwnsEffect = false;
 };
+
+// The effect name of an "EmitterFile=" parameter text (the quotes
+// removed); empty when the text names none.
+std::string EmitterFileOf(const std::string& parameters);
 
 // The entity as one of the game's classes (by its class name); null for a
 // plain kit entity or null.

@@ -909,6 +909,32 @@ void FireObjectSeeds()
 // memory archive, bit 1 the archive version with the fresh byte, bit 2 the
 // preloaded archive file ---
 
+void ObjectRecordSeeds()
+{
+    EPrototype dummy(EPrototype::kTypeObject, BLWString(u"Dummy"), BLWString(u"Missing"),
+                     BLWString(u"mod:Prototypes/Objects/Dummy/missing.k7p"));
+    EObject plain(&dummy);
+    plain.SetId(12);
+    EObject named(&dummy);
+    named.SetId(13);
+    named.SetName(BLWString(u"gate"));
+    named.SetPosition(kit::Vector(100.0f, 200.0f, 5.0f));
+    named.mChildModels[7].mId = 7;
+    named.mChildModels[7].mEnabled = true;
+    named.mOccupantIds = {12};
+    named.SetLightState(1, 0);
+    named.mFireStates[2] = {false, false};
+    named.mHasLink = true;
+    named.mLinkName = BLWString(u"north");
+    const auto mapFile = [&](BLFile* file)
+    {
+        plain.WriteMapData(file);
+        named.WriteMapData(file);
+    };
+    Seed("objectrecord", "map", Selected(0, MapFile(mapFile, 0)));
+    Seed("objectrecord", "map-compressed", Selected(0, MapFile(mapFile, BLFF_COMPRESSED)));
+}
+
 void FirehoseSeeds()
 {
     (void)GameEntityClassesRegistered();
@@ -1102,6 +1128,7 @@ int main(int argc, char** argv)
     PrototypeSeeds();
     WorldActorSeeds();
     FireObjectSeeds();
+    ObjectRecordSeeds();
     FirehoseSeeds();
     SaveBodySeeds();
     BmpSeeds();

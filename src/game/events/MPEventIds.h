@@ -34,4 +34,6 @@ enum MPEventId : int32_t
     kMPAddBloodspotEvent = 81,
     // server: the scene's time of day
     kMPUpdateSceneTimeEvent = 22,
+    // server: a child model of an object was switched on or off
+    kMPChildEnabledEvent = 100,
 };

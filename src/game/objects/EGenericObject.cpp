@@ -59,8 +59,9 @@ bool EGenericObject::UpdateStaticFlag()
     const bool runningClient = IsClientMatchRunningGameType(gameType);
     const bool unnamed = mName.IsEmpty() || mName.EqualsNoCase(u"unnamed");
     mStatic =
-        !IsEditorMode() && !runningClient && mType == kActorObject && mFlags == 0 && !mIsHydrant &&
-        !mPhysicsDriven && mFireObjects.empty() && mLightCount == 0 && mHouseId == -1 && unnamed &&
+        !IsEditorMode() && !runningClient && mType == kActorObject && mFlags == 0 && !mIsRoadBlock &&
+        !mIsJumpPad && !mIsHydrant && !mIsAreaLight && !mIsBarrierTape && !mPhysicsDriven &&
+        mFireObjects.empty() && mChildModels.empty() && mLightCount == 0 && mHouseId == -1 && unnamed &&
         (mPrototype == nullptr || (mPrototype->GetAnimationCount() == 0 && !mPrototype->IsParticle())) &&
         !mHasLink && mCurrentPath == nullptr;
     return mStatic;
@@ -214,13 +215,6 @@ bool EGenericObject::LoadModel(const char16_t* modelFile)
     if (narrow.Length() > kModelNameBytes - 1)
         narrow = narrow.Left(kModelNameBytes - 1);
     return LoadModel(narrow.GetText());
-}
-
-bool EGenericObject::LoadModel(const char* modelFile)
-{
-    // the entity is built with the model and child-model code
-    (void)modelFile;
-    return false;
 }
 
 bool EGenericObject::IsFree() const

@@ -18,6 +18,7 @@
 // Main thread only.
 
 #include "game/actions/EActionList.h"
+#include "game/objects/ChildModelState.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
 #include "ge_baselib/BLList.h"
@@ -32,15 +33,18 @@
 #include <utility>
 #include <vector>
 
+class BLFile;
 class EArchive;
 class EBridgeInstallPoint;
 class ECommand;
 class EOpenHouse;
 class EPrototype;
+class EPrototypeChild;
 class ERouterPath;
 class ETerrainType;
 class EWaitingPoint;
 class ParticleEffect;
+struct PrototypeAnimation;
 namespace kit
 {
 class Entity;
@@ -498,8 +502,8 @@ public:
     bool AreAnimationsPaused() const { return mAnimationsPaused; }
     // The editor's overlay model in the foreground, made from the prototype;
     // RemoveEntity takes it away again.
-    virtual void CreateOverlayEntity(EPrototype* prototype) { mOverlayPrototype = prototype; }
-    virtual void RemoveEntity() { mOverlayPrototype = nullptr; }
+    virtual void CreateOverlayEntity(EPrototype* prototype);
+    virtual void RemoveEntity();
     EPrototype* GetOverlayPrototype() const { return mOverlayPrototype; }
     // Set while the object moves, and once its placement is done.
     bool IsMoving() const { return mMoving; }
@@ -659,6 +663,8 @@ public:
     // The world position of the prototype child with that id; (0, 0, 0, 1)
     // without one.
     virtual kit::Vector GetChildPosition(int32_t id) const;
+    // Whether the child model with that id is enabled; false without one.
+    virtual bool GetChildFlag(int32_t id) const;
     // Children, lights, selection markers and shadow after the entity's
     // drawn transform moved by delta.
     virtual void UpdateChildEntityPositions(const kit::Vector& delta);
@@ -671,12 +677,10 @@ public:
     // height changes by more than 100, else it moves one step.
     void UpdateCarriedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
 
-    // Operations of the physics, model and position code that the transform
-    // code calls; empty until that code fills them.
+    // Operations of the physics and position code that the transform code
+    // calls; empty until that code fills them.
     virtual void EnablePhysics() {}
     virtual void SetKinematic(bool on) { (void)on; }
-    // Moves child entities and fire objects to the object.
-    virtual void UpdateAttachments() {}
     // The open house under this object or person, or null.
     EOpenHouse* FindContainingOpenHouse() { return nullptr; }
 
@@ -696,6 +700,82 @@ private:
     void UpdateHouseMembership();
     void UpdateShadowPlacement();
     // ---- end of placement and transforms ----
+
+public:
+    // ---- Model, child models and the map record (EGenericObject_Model.cpp,
+    // EGenericObject_MapRecord.cpp) ----
+    using ChildModelMap = std::map<int32_t, ChildModelState>;
+
+    // Moves the child entities and the fire objects to the object (rebuilds
+    // the fire objects when the prototype's fire count changed).
+    void UpdateAttachments();
+    // Makes, moves and removes the child entities; in a game spawns the
+    // prototype's separate-object children once.
+    void UpdateChildModels();
+    // The child id whose entity it is; 0 when none.
+    int32_t GetChildIdByEntity(const kit::Entity* entity) const;
+    // Hide parks the object at the hidden place in a game and remembers
+    // where it stood; Show puts it back when it is still parked there.
+    // Twice hidden is hidden once.
+    void Hide() override;
+    void Show() override;
+    // As Hide, also when already hidden, without moving the object.
+    virtual void HideKeepPosition();
+    void ReloadModel();
+    // Queues the switch for the clients when serving; makes the entry when
+    // there is none.
+    void SetChildEnabledById(int32_t id, bool on);
+    void SetChildEnabled(const EPrototypeChild* child, bool on);
+    // An empty name plays the current animation's, else the child
+    // prototype's default animation.
+    void PlayChildAnimation(ChildModelState& state, const BLString& name);
+    bool IsChildEnabled(const EPrototypeChild* child) const;
+    void PauseChildEffect(const EPrototypeChild* child);
+    const ChildModelMap& GetChildModels() const { return mChildModels; }
+    ChildModelMap& GetChildModels() { return mChildModels; }
+
+    // The map-file record: the actor part, then the object's own (version
+    // 284). Reading refuses newer versions and damaged counts without
+    // changing the object; a missing prototype takes the dummy of its kind.
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file) override;
+    // Remembers the state of the lights of that prototype light id.
+    void SetLightState(int32_t id, uint8_t state);
+    void SwitchAllLightsOn();
+    void SwitchAllLightsOff();
+
+    ChildModelMap mChildModels;
+    // The animation last started on the entity; null for none.
+    const PrototypeAnimation* mCurrentAnimation = nullptr;
+
+protected:
+    // The body of UpdateChildModels over one list of child descriptions and
+    // its entries; the kinds run it over their own lists (new entries
+    // enabled).
+    void UpdateChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
+                         bool newEnabled);
+
+private:
+    // 7 (polygons), 2 (custom box) or 0 by kind, editor and prototype.
+    int32_t GetMainTraceAccuracy() const;
+    // The fire objects anew from the prototype, their remembered states
+    // applied; then placed.
+    void RebuildFireObjects();
+    // Each fire object at the object's transform of its description.
+    void PlaceFireObjects();
+    static ChildModelState NewChildState(int32_t id, bool enabled);
+    void SpawnSeparateChild(const EPrototypeChild& child);
+    // Enabled, and the burn stage is one of the description's.
+    bool IsChildShown(const EPrototypeChild& child, const ChildModelState& state) const;
+    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
+    void RemoveChildEntity(ChildModelState& state);
+    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
+    // mChildEntities from the entries.
+    void RefreshChildEntityList();
+    void ReleaseChildModels();
+    // What Hide and HideKeepPosition share.
+    void HideParts();
+    // ---- end of the model block ----
 
 protected:
     EPrototype* mPrototype = nullptr;

@@ -154,6 +154,7 @@ EGenericObject::~EGenericObject()
     mDroneHighlightTechnique.reset();
     BuildRenderEffect();
 
+    ReleaseChildModels();
     if (mEntity != nullptr)
     {
         if (BaseGameEntity* entity = AsGameEntity(mEntity))

@@ -5,6 +5,7 @@
 #include "game/controller/Game.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
+#include "game/objects/ChildModelState.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
@@ -357,6 +358,12 @@ kit::Vector EGenericObject::GetChildPosition(int32_t id) const
     return position;
 }
 
+bool EGenericObject::GetChildFlag(int32_t id) const
+{
+    const auto found = mChildModels.find(id);
+    return found != mChildModels.end() && found->second.mEnabled;
+}
+
 void EGenericObject::SetPathPaused(bool paused)
 {
     mPathPaused = paused;
@@ -550,6 +557,28 @@ void EGenericObject::UpdateChildEntityPositions(const kit::Vector& delta)
     if (mEntity == nullptr)
         return;
     const kit::Vector& at = mEntity->GetPosition();
+    const kit::Matrix3& turn = mEntity->GetRotationMatrix();
+    for (auto& entry : mChildModels)
+    {
+        ChildModelState& child = entry.second;
+        if (child.mEntity == nullptr)
+            continue;
+        const kit::Vector position = turn * child.mLocalPosition + at;
+        const kit::Matrix3 rotation = turn * child.mLocalRotation;
+        if (child.mEmitter)
+        {
+            if (ParticleEffect* effect = EffectOf(child.mEntity))
+            {
+                effect->SetPosition(position);
+                effect->SetRotation(rotation);
+            }
+        }
+        else
+        {
+            child.mEntity->SetPosition(position);
+            child.mEntity->SetRotationMatrix(rotation);
+        }
+    }
     const kit::Vector marker(at.x, at.y, at.z + kMarkerHeight);
     for (const std::shared_ptr<kit::MeshBufferObject>* object : {&mSelectionMarker, &mSelectionMarker2})
     {

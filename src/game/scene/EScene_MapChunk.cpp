@@ -28,11 +28,6 @@ bool HasNoMapRecord(int32_t type)
 {
     switch (type)
     {
-    case kActorObject:
-    case kActorHouse:
-    case kActorVehicle:
-    case kActorPerson:
-    case kActorOpenHouse:
     case kActorLiquid:
     case kActorVirtualObject:
     case kActorPath:
@@ -90,10 +85,9 @@ using maprecord::WriteInt;
 
 // The kinds whose map record does not exist yet, in the order of their
 // lists.
-constexpr int32_t kKindsWithoutRecord[] = {
-    kActorObject,     kActorHouse,         kActorVehicle,       kActorPerson,         kActorOpenHouse,
-    kActorLiquid,     kActorVirtualObject, kActorPath,          kActorTrigger,        kActorStreet,
-    kActorSpawnPoint, kActorWaitingPoint,  kActorStoppingPoint, kActorStartEntryPoint};
+constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid,       kActorVirtualObject, kActorPath,
+                                           kActorTrigger,      kActorStreet,        kActorSpawnPoint,
+                                           kActorWaitingPoint, kActorStoppingPoint, kActorStartEntryPoint};
 
 // Count, then each actor's own chunk in identifier order.
 bool WriteActorList(BLFile* file, const EScene::ActorMap* map)

@@ -3,6 +3,7 @@
 #include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
 #include "game/map/ESunLight.h"
+#include "game/objects/EGenericObject.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -267,6 +268,32 @@ bool ReadMapActor(EScene& scene, BLFile* file, int32_t type, bool keep)
     return true;
 }
 
+// A generic object: made empty for its type, read (its reader sets the
+// prototype), then registered; one that cannot be read fails the load.
+bool ReadMapObject(EScene& scene, BLFile* file, int32_t type)
+{
+    EActor* actor = scene.CreateActor(type, -1, 0, false);
+    EGenericObject* object = EActor::AsGenericObject(actor);
+    if (object == nullptr)
+    {
+        delete actor;
+        return false;
+    }
+    if (!object->ReadMapData(file))
+    {
+        ConsolePrintf("?%s object could not be read from the map", GetActorTypeName(type));
+        delete object;
+        return false;
+    }
+    if (scene.AddActor(object, false) != object)
+    {
+        ConsolePrintf("?Map actor id %d is used twice", object->GetId());
+        delete object;
+        return false;
+    }
+    return true;
+}
+
 bool ReadMapActorList(EScene& scene, BLFile* file, int32_t type)
 {
     int32_t count = 0;
@@ -460,7 +487,7 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
     if (version >= mapchunk::kFirstWithPrototypeList && !ReadMapPrototypeList(file, version, progress))
         return false;
     progress.Set(0.65f);
-    if (objectCount > 0)
+    for (int32_t i = 0; i < objectCount; ++i)
     {
         int32_t type = 0;
         if (!ReadInt(file, type))
@@ -468,10 +495,13 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         if (version < mapchunk::kFirstWithTypeBits)
             type = static_cast<int32_t>(1u << (static_cast<uint32_t>(type) % 32u));
         if (!IsGenericActorType(type))
+        {
             ConsolePrintf("?Map object of unknown type %d", type);
-        else
-            ConsolePrintf("?%s objects can not be read from a map yet", GetActorTypeName(type));
-        return false;
+            return false;
+        }
+        if (!ReadMapObject(*this, file, type))
+            return false;
+        progress.Step(0.65f, 0.9f, i + 1, objectCount);
     }
 
     if (!ReadMapActorList(*this, file, kActorLiquid))

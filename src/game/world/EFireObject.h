@@ -204,6 +204,8 @@ public:
     bool IsFireBurning() const { return mFireBurning; }
     void SetFireBurning(bool burning);
     bool IsActive() const { return mActive; }
+    // The remembered state of an object's fire, set when the fire is made.
+    void SetActive(bool active) { mActive = active; }
     bool IsExploded() const { return mExploded; }
     bool IsInHouse() const { return mInHouse; }
     void SetInHouse(bool inHouse) { mInHouse = inHouse; }

@@ -356,13 +356,9 @@ TEST_F(ObjectFlagsTest, ACarrierHidesOrMovesTheObjectOutOfTheRouteFinder)
     load->mWaitingPoint = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     ASSERT_TRUE(router->Contains(load));
 
-    load->SetCarrier(carrier, true);
-    EXPECT_EQ(load->GetCarrierId(), carrier->GetId());
-    EXPECT_TRUE(load->IsHidden());
-    EXPECT_TRUE(router->Contains(load));
-    EXPECT_TRUE(load->mWaitingPoint->IsActive());
-
+    // carried in sight: out of the route finder, shown, its waiting point off
     load->SetCarrier(carrier, false);
+    EXPECT_EQ(load->GetCarrierId(), carrier->GetId());
     EXPECT_FALSE(load->IsHidden());
     EXPECT_FALSE(router->Contains(load));
     EXPECT_FALSE(load->mWaitingPoint->IsActive());
@@ -372,12 +368,19 @@ TEST_F(ObjectFlagsTest, ACarrierHidesOrMovesTheObjectOutOfTheRouteFinder)
     EXPECT_TRUE(router->Contains(load));
     EXPECT_FALSE(load->IsHidden());
 
-    // hidden when set down: not back in the route finder, but shown
-    load->SetCarrier(carrier, false);
-    load->Hide();
-    load->SetCarrier(nullptr, false);
+    // carried hidden: hiding drops it from the route finder and switches the
+    // waiting point off
+    load->mWaitingPoint->SetActive(true);
+    load->SetCarrier(carrier, true);
+    EXPECT_TRUE(load->IsHidden());
     EXPECT_FALSE(router->Contains(load));
+    EXPECT_FALSE(load->mWaitingPoint->IsActive());
+
+    // hidden when set down: the setter does not enter it, showing does
+    load->SetCarrier(nullptr, false);
+    EXPECT_TRUE(router->Contains(load));
     EXPECT_FALSE(load->IsHidden());
+    EXPECT_TRUE(load->mWaitingPoint->IsActive());
 }
 
 TEST_F(ObjectFlagsTest, TheActionAccessorsOnShortLists)

@@ -6,6 +6,7 @@
 #include "../world/WorldTestGround.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
+#include "game/objects/ChildModelState.h"
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
@@ -474,6 +475,31 @@ TEST_F(PlacementTest, TheCommitTakesTheWaitingPointAndTheGroundShadowAlong)
         EXPECT_EQ(object->mShadowQuad2->GetVisibleBitmask() != 0, c.shown);
     }
     object->mWaitingPoint = nullptr;
+}
+
+TEST_F(PlacementTest, ChildModelsFollowTheDrawnTransform)
+{
+    InstallSlope(0.0f);
+    EObject* object = MakeObject(0, kCrate, Vector(0, 0, 0));
+    kit::Entity* wheel = kit::GetGame().CreateEntity("VxPhysXEntity", Vector(), nullptr, "");
+    ASSERT_NE(wheel, nullptr);
+    ChildModelState state;
+    state.mId = 4;
+    state.mEnabled = true;
+    state.mEntity = wheel;
+    state.mLocalPosition = Vector(10, 0, 5);
+    object->mChildModels.emplace(4, std::move(state));
+    EXPECT_TRUE(object->GetChildFlag(4));
+    EXPECT_FALSE(object->GetChildFlag(5));
+
+    object->MoveTo(Vector(100, 0, 0), kit::EulerToMatrix(90.0f, 0.0f, 0.0f), false);
+    object->InterpolateTransform(0.025f);
+    const Vector drawn = object->GetEntity()->GetPosition();
+    EXPECT_NEAR(drawn.x, 50.0f, 1e-3f);
+    const Vector expected = object->GetEntity()->GetRotationMatrix() * Vector(10, 0, 5) + drawn;
+    EXPECT_TRUE(wheel->GetPosition().IsNear(expected, 1e-3f));
+    object->mChildModels.clear();
+    kit::GetGame().RemoveEntity(wheel);
 }
 
 TEST_F(PlacementTest, InTheEditorAnOpenHouseDragsWhatIsInItUnlessSelected)

@@ -761,14 +761,15 @@ TEST_F(MapChunkRefusalTest, DamagedChunksAreRefusedWithTheirLines)
         });
     Expect(BuildChunk(mismatch), "?Invalid Decal list size", false);
     GetEditorHooks() = EditorHooks();
-    // generic objects have no reader yet; a stored bit index names a person
+    // a damaged object record fails the load; a stored bit index names a
+    // person
     OldChunk person = Chunk(
         [](OldChunk& c)
         {
             c.version = 263;
             c.objects = {{4, "xxxx"}};
         });
-    Expect(BuildChunk(person), "?Person objects can not be read", false);
+    Expect(BuildChunk(person), "?Person object could not be read from the map", false);
     OldChunk unknown = Chunk([](OldChunk& c) { c.objects = {{3, "xxxx"}}; });
     Expect(BuildChunk(Chunk([](OldChunk& c) { c.entryPointVersion = 259; })), "?Invalid entry or exit point",
            false);

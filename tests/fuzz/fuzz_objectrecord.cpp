@@ -1,0 +1,56 @@
+// The generic object's map record (ReadMapData), read from a map file.
+// The first byte is the selector of the other record targets and is not
+// used. Records are read one after another into the same object until one
+// fails; then the object moves its attachments. The scene, the route finder,
+// the particle manager and a prototype manager exist; the manager knows one
+// prototype, the dummy of plain objects, so that records that name a missing
+// prototype are read to the end.
+
+#include "FuzzSupport.h"
+#include "game/objects/EObject.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeChild.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "ge_baselib/BLFile.h"
+#include "render/ParticleManager.h"
+
+namespace
+{
+
+constexpr int kMaxRecords = 8;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    vxfuzz::Start();
+    static const bool world = []
+    {
+        EScene::Create();
+        ERouteFinder::Create();
+        ParticleManager::Create();
+        EPrototypeManager* manager = EPrototypeManager::Create();
+        const BLWString path(u"mod:Prototypes/Objects/Dummy/missing.k7p");
+        auto* dummy =
+            new EPrototype(EPrototype::kTypeObject, BLWString(u"Dummy"), BLWString(u"Missing"), path);
+        EPrototypeChild* child = dummy->AddChild(dummy);
+        child->mId = 7;
+        manager->GetDirectory(EPrototype::kTypeObject, BLWString(u"Dummy")).Insert(path, dummy);
+        return true;
+    }();
+    (void)world;
+    ++data;
+    --size;
+    {
+        EObject object;
+        vxfuzz::ReadRecords(
+            {[&](BLFile* file) { return object.ReadMapData(file); }, [](EArchive*) { return false; }}, 0,
+            false, -1, data, size, kMaxRecords);
+        object.UpdateAttachments();
+    }
+    return 0;
+}
