@@ -24,6 +24,9 @@ public:
         mHouseId = -1;
     }
     EOpenHouse* GetHouse() const { return mHouse; }
+    // Whether the person's role lets it dive; the roles come later, until
+    // then nobody dives.
+    bool CanDive() const { return false; }
     static constexpr int32_t kRoleSquad = 2;
     // 2: a squad member.
     int32_t mRole = 0;

@@ -57,6 +57,14 @@ void ERouteFinder::RemoveStreet(EActor* street, bool rebuild)
     RemoveFrom(mStreets, street);
 }
 
+bool ERouteFinder::UpdateObject(EActor* object)
+{
+    if (object == nullptr || std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end())
+        return false;
+    ++mObjectUpdates;
+    return true;
+}
+
 bool ERouteFinder::Contains(const EActor* actor) const
 {
     for (const std::vector<EActor*>* list : {&mObjects, &mVirtualObjects, &mStreets})

@@ -35,6 +35,11 @@ public:
     void AddStreet(EActor* street, bool rebuild);
     void RemoveStreet(EActor* street, bool rebuild);
     bool Contains(const EActor* actor) const;
+    // Moves the object's collision volumes to its current transform; true
+    // when the finder holds the object. The volumes come with the collision
+    // environment; until then only the count of updates is kept.
+    bool UpdateObject(EActor* object);
+    int32_t GetObjectUpdateCount() const { return mObjectUpdates; }
 
     // Whether an oriented box (half extents, centre, rotation) hits
     // something of the collision environment for the movement class and
@@ -71,6 +76,7 @@ public:
 
 private:
     int32_t mUpdates = 0;
+    int32_t mObjectUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
