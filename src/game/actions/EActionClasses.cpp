@@ -3,8 +3,12 @@
 // its table position.
 
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EScriptActions.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
-    (void)registry;
+    RegisterAction<EActionNOP>(registry);
+    RegisterAction<EActionSwitchAnim>(registry);
+    RegisterAction<EActionTag>(registry);
+    RegisterAction<EActionWait>(registry);
 }

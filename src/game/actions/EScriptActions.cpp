@@ -13,11 +13,6 @@
 namespace
 {
 
-EActionRegistrar s_wait("EActionWait");
-EActionRegistrar s_nop("EActionNOP");
-EActionRegistrar s_tag("EActionTag");
-EActionRegistrar s_switchAnim("EActionSwitchAnim");
-
 // The tag that makes a person follow itself, compared exactly.
 constexpr const char* kMagnetoTag = "magneto";
 
@@ -48,11 +43,6 @@ bool ReadBoolField(EArchive* archive, bool& value)
 }
 
 } // namespace
-
-uint8_t EActionWait::StaticTypeId()
-{
-    return s_wait.GetTypeId();
-}
 
 bool EActionWait::Init(EGenericObject* owner, float seconds)
 {
@@ -97,16 +87,6 @@ int32_t EActionWait::Update()
     return mElapsed >= mDuration ? kActionDone : kActionRunning;
 }
 
-uint8_t EActionNOP::StaticTypeId()
-{
-    return s_nop.GetTypeId();
-}
-
-uint8_t EActionTag::StaticTypeId()
-{
-    return s_tag.GetTypeId();
-}
-
 int32_t EActionTag::Update()
 {
     // BLString compares without case: the tag is compared as plain text
@@ -125,11 +105,6 @@ void EActionTag::GetInfo(EActionInfo* info) const
         return;
     info->mOwner = mOwner;
     info->SetText(0, GetTag());
-}
-
-uint8_t EActionSwitchAnim::StaticTypeId()
-{
-    return s_switchAnim.GetTypeId();
 }
 
 bool EActionSwitchAnim::Init(EGenericObject* owner, const BLString& animation, bool waitForEnd)

@@ -13,6 +13,8 @@
 // None refuses its set-up or fails by itself. Main thread only.
 
 #include "game/actions/EAction.h"
+#include "game/actions/EActionPushTraits.h"
+#include "game/actions/EActionTypeRegistry.h"
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
@@ -22,10 +24,7 @@ struct EActionInfo;
 
 class EActionWait : public EAction
 {
-public:
-    static uint8_t StaticTypeId();
-    uint8_t GetTypeId() const override { return StaticTypeId(); }
-    const char* GetClassName() const override { return "EActionWait"; }
+    VX_ACTION_CLASS("EActionWait")
 
     using EAction::Init;
     // Never refuses. A duration of 0 or less ends in the first Update.
@@ -51,10 +50,7 @@ private:
 
 class EActionNOP : public EAction
 {
-public:
-    static uint8_t StaticTypeId();
-    uint8_t GetTypeId() const override { return StaticTypeId(); }
-    const char* GetClassName() const override { return "EActionNOP"; }
+    VX_ACTION_CLASS("EActionNOP")
 
     // Running, always.
     int32_t Update() override { return kActionRunning; }
@@ -63,10 +59,7 @@ public:
 // Set up with EAction::InitWithName (owner, tag text).
 class EActionTag : public EAction
 {
-public:
-    static uint8_t StaticTypeId();
-    uint8_t GetTypeId() const override { return StaticTypeId(); }
-    const char* GetClassName() const override { return "EActionTag"; }
+    VX_ACTION_CLASS("EActionTag")
 
     int32_t Update() override;
     // The owner and, in word 0, the tag text.
@@ -77,10 +70,7 @@ public:
 
 class EActionSwitchAnim : public EAction
 {
-public:
-    static uint8_t StaticTypeId();
-    uint8_t GetTypeId() const override { return StaticTypeId(); }
-    const char* GetClassName() const override { return "EActionSwitchAnim"; }
+    VX_ACTION_CLASS("EActionSwitchAnim")
 
     using EAction::Init;
     // The animation starts with the next Update. Never refuses.
@@ -107,4 +97,14 @@ private:
     BLString mAnimation;
     bool mWaitForEnd = false;
     bool mStartPending = false;
+};
+
+// Pushed with the tag text: PushAction<EActionTag>(mode, text).
+template <>
+struct EActionPushTraits<EActionTag> : EActionPushDefaults<EActionTag>
+{
+    static bool SetUp(EActionTag& action, EGenericObject* owner, const char* tag)
+    {
+        return action.InitWithName(owner, tag);
+    }
 };

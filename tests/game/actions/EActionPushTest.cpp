@@ -403,10 +403,9 @@ TEST_F(ActionPushTest, RecordsCarryTheModePassedAndOnlySuccessfulPushes)
         EXPECT_EQ(mode, e.mode) << e.className;
         EXPECT_EQ(id, mObject->GetId());
         // the state: the base part, then the class's own
-        std::unique_ptr<NamedInstance> made(BLClassFactory::GetInstance()->CreateByName(className.GetText()));
-        if (made == nullptr)
+        if (std::string(className.GetText()) != RecordedAction::kName)
         {
-            // the probes have no creators: skip their base part
+            // the other probes are read as far as their base part
             BLString name;
             int32_t owner = 0;
             bool interruptible = false;
@@ -420,7 +419,9 @@ TEST_F(ActionPushTest, RecordsCarryTheModePassedAndOnlySuccessfulPushes)
             EXPECT_FALSE(started);
             continue;
         }
-        auto* action = static_cast<RecordedAction*>(made.get());
+        std::unique_ptr<NamedInstance> made(BLClassFactory::GetInstance()->CreateByName(className.GetText()));
+        auto* action = dynamic_cast<RecordedAction*>(made.get());
+        ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->SerializeFrom(&reader));
         EXPECT_EQ(action->GetOwner(), mObject);
         EXPECT_FLOAT_EQ(action->mDuration, 2.5f);

@@ -4,10 +4,13 @@
 #include "game/actions/EScriptActions.h"
 #include "../SceneTestFixture.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionPush.h"
+#include "game/actions/EActionTypeRegistry.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
+#include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/EArchive.h"
 
 #include <memory>
@@ -404,6 +407,58 @@ TEST_F(ScriptActionsTest, ACutShortRecordIsRefusedAndLeavesTheOwnFieldsAsTheyWer
     ASSERT_TRUE(Load(loaded, Save(unnamed)));
     EXPECT_TRUE(loaded.GetAnimation().IsEmpty());
     EXPECT_FALSE(loaded.IsWaitingForEnd());
+}
+
+} // namespace
+
+namespace
+{
+
+// The four classes are registered under their table ids and are made by name
+// from the registry and the class factory alike.
+TEST_F(ScriptActionsTest, TheScriptActionsAreMadeByNameUnderTheirFixedIds)
+{
+    EActionTypeRegistry* registry = EActionTypeRegistry::GetInstance();
+    struct Case
+    {
+        const char* name;
+        uint8_t id;
+    };
+    for (const Case& c : {Case{"EActionNop", 85}, Case{"EActionSwitchAnim", 116}, Case{"EActionTag", 117},
+                          Case{"EActionWait", 137}})
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(registry->FindByName(c.name), c.id);
+        std::unique_ptr<EAction> made(registry->CreateByName(c.name));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetTypeId(), c.id);
+    }
+    std::unique_ptr<NamedInstance> fromFactory(BLClassFactory::GetInstance()->CreateByName("EActionWait"));
+    auto* wait = dynamic_cast<EActionWait*>(fromFactory.get());
+    ASSERT_NE(wait, nullptr);
+    EXPECT_STREQ(wait->GetInstanceName().GetText(), "EActionWait");
+    EXPECT_EQ(wait->GetDuration(), 0.0f);
+    EXPECT_EQ(wait->GetElapsed(), 0.0f);
+}
+
+// Pushed through the object, a NOP holds the head until a mode-4 or mode-5
+// push takes its place; the tag push sets the text up.
+TEST_F(ScriptActionsTest, PushedScriptActionsTakeTheHeadAsTheirModesSay)
+{
+    EObject owner;
+    for (int32_t mode : {4, 5})
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_NE(owner.PushAction<EActionNOP>(0), nullptr);
+        EActionWait* wait = owner.PushAction<EActionWait>(mode, 2.0f);
+        ASSERT_NE(wait, nullptr);
+        EXPECT_EQ(owner.GetActionList().GetHead(), wait);
+        EXPECT_EQ(wait->GetDuration(), 2.0f);
+        owner.GetActionList().Clear();
+    }
+    EActionTag* tag = owner.PushAction<EActionTag>(0, "magneto");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_STREQ(tag->GetName().GetText(), "magneto");
 }
 
 } // namespace
