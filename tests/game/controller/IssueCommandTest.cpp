@@ -28,20 +28,18 @@
 namespace
 {
 
-// Records every execution as (unit id, target id); refuses the targets of
-// the units in mRefused.
-EActionRegistrar s_busyReg("EActionBusyForIssueTest");
-
 // A head action that may not be interrupted: its owner takes no orders.
 class BusyAction : public EAction
 {
 public:
     BusyAction() { SetInterruptible(false); }
-    uint8_t GetTypeId() const override { return s_busyReg.GetTypeId(); }
-    const char* GetClassName() const override { return s_busyReg.GetName(); }
+    uint8_t GetTypeId() const override { return 0; }
+    const char* GetClassName() const override { return "EActionBusyForIssueTest"; }
     int32_t Update() override { return kActionRunning; }
 };
 
+// Records every execution as (unit id, target id); refuses the targets of
+// the units in mRefused.
 class RecordingCommand : public ECommand
 {
 public:

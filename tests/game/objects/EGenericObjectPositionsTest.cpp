@@ -164,9 +164,11 @@ TEST_F(GenericObjectPositionsTest, BoxCornersTurnAboutThePosition)
 {
     EObject* object = Add(new EObject());
     object->SetPosition(kit::Vector(100.0f, 0.0f, 0.0f));
+    object->SetRotation(kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), kit::kPi / 2.0f));
+    // the transform gives an object without a model a box around it
+    object->ResetBoundingBox();
     object->ExtendBoundingBox(kit::Vector(90.0f, -5.0f, 0.0f));
     object->ExtendBoundingBox(kit::Vector(120.0f, 5.0f, 8.0f));
-    object->SetRotation(kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), kit::kPi / 2.0f));
     struct Case
     {
         int32_t index;
@@ -243,9 +245,16 @@ TEST_F(GenericObjectPositionsTest, WaitingPointIsMadeOnceInAGame)
 TEST_F(GenericObjectPositionsTest, GroundShadowIsHiddenAtTheOriginAndWhenInvisible)
 {
     EObject* object = Add(new EObject());
-    object->ExtendBoundingBox(kit::Vector(-40.0f, -20.0f, 0.0f));
-    object->ExtendBoundingBox(kit::Vector(60.0f, 20.0f, 10.0f));
-    object->SetPosition(kit::Vector(0.0f, 0.0f, 30.0f));
+    // positioning gives an object without a model a box around it: the
+    // test's box replaces it after each move
+    const auto moveTo = [object](const kit::Vector& at)
+    {
+        object->SetPosition(at);
+        object->ResetBoundingBox();
+        object->ExtendBoundingBox(kit::Vector(-40.0f, -20.0f, 0.0f));
+        object->ExtendBoundingBox(kit::Vector(60.0f, 20.0f, 10.0f));
+    };
+    moveTo(kit::Vector(0.0f, 0.0f, 30.0f));
     object->UpdateGroundShadow(2.0f);
     ASSERT_NE(object->mShadowQuad, nullptr);
     ASSERT_NE(object->mShadowQuad2, nullptr);
@@ -256,7 +265,7 @@ TEST_F(GenericObjectPositionsTest, GroundShadowIsHiddenAtTheOriginAndWhenInvisib
     EXPECT_EQ(object->mShadowQuad->GetOrderStage(), 8);
     EXPECT_EQ(object->mShadowQuad2->GetOrderSortKey(), 119999);
 
-    object->SetPosition(kit::Vector(0.0f, 5.0f, 30.0f));
+    moveTo(kit::Vector(0.0f, 5.0f, 30.0f));
     object->UpdateGroundShadow(0.5f);
     EXPECT_NE(object->mShadowQuad->GetVisibleBitmask(), 0u);
     EXPECT_FLOAT_EQ(object->mShadowBoxMax.x, 35.0f);

@@ -14,7 +14,10 @@
 #include "game/router/ERouterPath.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 #include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitModel.h"
 #include "render/ParticleManager.h"
 
 #include <memory>
@@ -24,8 +27,6 @@
 namespace
 {
 
-EActionRegistrar s_stepReg("EActionTickTestStep");
-
 // Counts its updates and answers a fixed result.
 class StepAction : public EAction
 {
@@ -34,8 +35,8 @@ public:
     {
         SetInterruptible(interruptible);
     }
-    uint8_t GetTypeId() const override { return s_stepReg.GetTypeId(); }
-    const char* GetClassName() const override { return s_stepReg.GetName(); }
+    uint8_t GetTypeId() const override { return 0; }
+    const char* GetClassName() const override { return "EActionTickTestStep"; }
     int32_t Update() override
     {
         ++updates;
@@ -613,6 +614,15 @@ TEST_F(GenericObjectTickTest, LinkedPersonFollowsWithPlacementOnTheHostAndWithou
     QOR::Game* game = StartGame(0);
     auto* leader = Add(new Probe<EVehicle>());
     auto* person = Add(new Probe<EPerson>());
+    // an entity with a box, so that a placement is applied at once
+    auto model = std::make_shared<kit::Model>();
+    model->SetCollisionBoundingBox(
+        kit::BoundingBox(kit::Vector(-10.0f, -10.0f, 0.0f), kit::Vector(10.0f, 10.0f, 40.0f)));
+    kit::Entity* entity = kit::GetGame().CreateEntity("VxPhysXEntity", kit::Vector(), nullptr, "");
+    ASSERT_NE(entity, nullptr);
+    entity->SetModel(model);
+    person->SetEntity(entity);
+    person->SetPosition(kit::Vector());
     leader->mLinkedPersonId = person->GetId();
     leader->mPlacement = 0;
     leader->mHeightOffset = 77.0f;
@@ -620,11 +630,12 @@ TEST_F(GenericObjectTickTest, LinkedPersonFollowsWithPlacementOnTheHostAndWithou
     const kit::Matrix3 quarter = kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), kit::kPi / 2.0f);
 
     leader->UpdateLinkedPerson(kit::Vector(100.0f, 0.0f, 5.0f), quarter);
-    // the anchor (35, 0, 0) turned by a quarter
-    EXPECT_TRUE(person->GetPosition().IsNear(kit::Vector(100.0f, 35.0f, 5.0f), 1e-3f));
+    // the anchor (35, 0, 0) turned by a quarter, placed free at the leader's
+    // height offset
+    EXPECT_TRUE(person->GetPosition().IsNear(kit::Vector(100.0f, 35.0f, 77.0f), 1e-3f));
     EXPECT_EQ(person->mPlacement, 0);
     EXPECT_FLOAT_EQ(person->mHeightOffset, 77.0f);
-    EXPECT_TRUE(person->mPlacementDirty);
+    EXPECT_FALSE(person->mPlacementDirty);
 
     game->SetGameType(6);
     person->mPlacementDirty = false;
