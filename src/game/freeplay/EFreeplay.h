@@ -56,6 +56,20 @@ public:
     };
     std::vector<IncidentEntry>& GetIncidentEntries() { return mIncidentEntries; }
     // ---- end of the hotkey services
+    // The incident the scheduler runs now: its active byte and identifier
+    // (booked as the culprit of what it harms). Null while none runs.
+    struct IncidentRecord
+    {
+        uint8_t mActive = 0;
+        int32_t mId = -1;
+    };
+    IncidentRecord* GetCurrentIncident() { return mHasIncident ? &mCurrentIncident : nullptr; }
+    void SetCurrentIncident(const IncidentRecord& record)
+    {
+        mCurrentIncident = record;
+        mHasIncident = true;
+    }
+    void ClearCurrentIncident() { mHasIncident = false; }
 
 private:
     static EFreeplay* sController;
@@ -64,4 +78,6 @@ private:
     BLWString mMapName;
     bool mBlocksBaseKeys = false;
     std::vector<IncidentEntry> mIncidentEntries;
+    IncidentRecord mCurrentIncident;
+    bool mHasIncident = false;
 };

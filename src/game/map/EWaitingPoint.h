@@ -3,6 +3,7 @@
 // their transporter (kinds 6 and 7).
 
 #include "game/world/EActor.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 
@@ -31,9 +32,26 @@ public:
     bool IsHighlighted() const { return mHighlighted; }
     bool IsTransporterHighlight() const { return mHighlightTransporter; }
 
+    // Where the point stands, its radius and the radius from which it
+    // draws persons.
+    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    const kit::Vector& GetPosition() const { return mPosition; }
+    void SetRadius(float radius) { mRadius = radius; }
+    float GetRadius() const { return mRadius; }
+    void SetCatchmentRadius(float radius) { mCatchmentRadius = radius; }
+    float GetCatchmentRadius() const { return mCatchmentRadius; }
+    // The object whose onlookers gather here, by identifier; -1 none.
+    int32_t mOwnerId = -1;
+    // Set at creation: 0.5, and a random value 0..5.
+    float mSetting = 0.0f;
+    float mRandomValue = 0.0f;
+
 private:
     bool mActive = true;
     bool mEditorVisible = false;
     bool mHighlighted = false;
     bool mHighlightTransporter = false;
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    float mRadius = 0.0f;
+    float mCatchmentRadius = 0.0f;
 };

@@ -18,6 +18,7 @@
 
 class EArchive;
 class EFireObject;
+class EActor;
 class EGenericObject;
 class ESceneCamera;
 struct EActionInfo;
@@ -107,6 +108,18 @@ public:
         (void)info;
         return 0;
     }
+    // An object that follows a map path reached the path's end: 0 go on, 1
+    // the object vanishes, 2 restart at the path's start, 3 drop the path.
+    // The base answers 0.
+    virtual int32_t OnPathEnd(EActor* path, EGenericObject* object)
+    {
+        (void)path;
+        (void)object;
+        return 0;
+    }
+    // The object reached burn stage 2 (half burned) or 4 (burned out).
+    virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
+    virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
     // A tag action of the owner reached the tag; the answer becomes the tag
     // action's result (0 holds the unit there, 1 ends the tag). The base
     // answers 1.

@@ -258,12 +258,6 @@ void EGenericObject::CreateSelectionMarker()
         mSelectionMarkerMesh = std::make_shared<kit::MeshBuffer>();
 }
 
-void EGenericObject::UpdateGroundShadow(float scale)
-{
-    // the ground shadow quad is built with the position queries
-    (void)scale;
-}
-
 void EGenericObject::UpdateKindMarkers()
 {
     if (mPrototype == nullptr)

@@ -21,6 +21,7 @@
 #include "game/objects/ChildModelState.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
+#include "game/world/EScreenMask.h"
 #include "ge_baselib/BLList.h"
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
@@ -34,9 +35,11 @@
 #include <vector>
 
 class BLFile;
+class EAction;
 class EArchive;
 class EBridgeInstallPoint;
 class ECommand;
+class EOpenHouse;
 class EPrototype;
 class EPrototypeChild;
 class ERouterPath;
@@ -80,8 +83,8 @@ public:
 
     // --- Overridable operations, in their order ---
     void InitInstance() override;
-    // GetRadius, GetRadius2D and GetCenter stay the actor box's until the
-    // placement code keeps the bounding sphere (mBoundCenter ...) up to date.
+    // GetRadius, GetRadius2D and GetCenter read the actor box, from which
+    // UpdateBounds also derives the bounding sphere (mBoundCenter ...).
     // After each network send: the name flag, both command markers, the
     // queued light changes and the animation switches go back.
     virtual void ResetNetworkState();
@@ -95,14 +98,10 @@ public:
     virtual bool IsFree() const;
     virtual void SetInWater(bool inWater) { mInWater = inWater; }
     // How the object would stand at a candidate transform: its placement
-    // applied to the given position and rotation in place, committing
-    // nothing. The placement modes come with the placement code; until then
-    // the candidate stays as it is.
-    virtual void ComputePlacementAt(kit::Vector& position, kit::Matrix3& rotation)
-    {
-        (void)position;
-        (void)rotation;
-    }
+    // (modes 1, 2, 3, 4 and 6) applied to the given position and rotation in
+    // place, committing and drawing nothing. Modes 0, 5 and 7 and an empty
+    // actor box leave the candidate as it is.
+    virtual void ComputePlacementAt(kit::Vector& position, kit::Matrix3& rotation);
     // Holds the visibility (render techniques leave it alone) and hides the
     // entity.
     virtual void MakeInvisible();
@@ -113,8 +112,13 @@ public:
     virtual void DeselectLocal();
     virtual void DeselectAll();
     virtual void RemoveOverlayEntity();
-    // Placement mode 6's hook; empty here.
-    virtual void PlaceCustom() {}
+    // Placement mode 6's hook: a class places the given transform its own
+    // way, in place; nothing here.
+    virtual void PlaceCustom(kit::Vector& position, kit::Matrix3& rotation)
+    {
+        (void)position;
+        (void)rotation;
+    }
     // A person advances the water jet of the hose it holds; nothing here.
     virtual void UpdateRenderEffects() {}
     virtual void AddHeat(int32_t kind, float amount, EActor* source)
@@ -202,9 +206,11 @@ public:
 
     // Placement: the world position (w 1) and the rotation.
     const kit::Vector& GetPosition() const { return mPosition; }
-    void SetPosition(const kit::Vector& position) { mPosition = position; }
+    // SetPositionXYZ with the vector's three components.
+    void SetPosition(const kit::Vector& position);
     const kit::Matrix3& GetRotation() const { return mRotation; }
-    void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
+    // Keeps a running interpolation going (EGenericObject_Transform.cpp).
+    void SetRotation(const kit::Matrix3& rotation);
     // The forward axis: the rotation's first column, w 1.
     kit::Vector GetDirection() const;
     // The fire hose linked to the object (the person at its nozzle or its
@@ -252,9 +258,7 @@ public:
     bool IsCommandable() const;
     // Where the object stands: its entity's position, else its box centre.
     kit::Vector GetWorldPosition() const;
-    // False while the object refuses new orders.
-    bool CanTakeOrders() const { return !mRefusesOrders; }
-    bool mRefusesOrders = false;
+    // CanTakeOrders: see the per-frame update below.
     bool mSelectable = true;
     bool mCommandable = false;
     void SetOwner(int32_t player) { mOwner = player; }
@@ -508,7 +512,7 @@ public:
     //
     // The movement between game ticks, advanced by the frame's step in
     // seconds (the editor passes 0).
-    virtual void InterpolateTransform(float dt) { (void)dt; }
+    virtual void InterpolateTransform(float dt);
     // Persons and vehicles have their own per-frame step here.
     virtual void FrameHook() {}
 
@@ -573,9 +577,7 @@ public:
         (void)immediate;
         (void)wait;
     }
-    // True when no animation runs on the main entity or a child (always so
-    // while nothing plays).
-    virtual bool IsAnimationFinished() const { return true; }
+    // IsAnimationFinished is with the per-frame update below.
     // ---- end of animation playing ----
 
     // ---- Command table (EGenericObject_Commands.cpp) ----
@@ -631,6 +633,92 @@ public:
     uint8_t GetCommandsChanged() const { return mCommandsChanged; }
     uint8_t GetCommandStatesChanged() const { return mCommandStatesChanged; }
 
+    // ---- Per-frame update (EGenericObject_Tick.cpp, EGenericObject_Path.cpp) ----
+    // Tick, Update and UpdateClient are declared with the object tick above;
+    // on a client only the server removes objects, so UpdateClient answers
+    // false.
+    // The client's route interpolation and the use-progress bar.
+    void UpdateClientState() override;
+    // The path speed: with step 0 at once, else by the step per update until
+    // the target is reached exactly.
+    void SetSpeed(float value, float step);
+    // On a client the replicated answer; else true when the action list is
+    // empty or its head may be interrupted.
+    bool CanTakeOrders() const;
+    // The steps of the update, each on its own.
+    void UpdateSelectionMarker();
+    void UpdateBurnStage();
+    // Follows mCurrentPath on its own; true when the object is to go.
+    bool FollowPath();
+    void RampPathSpeed();
+    void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
+    void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
+    void SpreadContamination();
+    // True when no animation runs on the main entity.
+    virtual bool IsAnimationFinished() const;
+    // The name of the animation the main entity plays; empty when none.
+    virtual BLString GetCurrentAnimationName() const;
+    // Strict: the view alone decides; otherwise, in a network game, an
+    // object the network still follows counts as in view.
+    bool IsInView(bool strict) const;
+    // The selection marker's colour (red, green, blue, alpha), re-applied
+    // only when mMarkerColourMode changes.
+    float mMarkerColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // The client's use-progress bar (made on first use).
+    std::unique_ptr<EScreenMask> mProgressBarBack;
+    std::unique_ptr<EScreenMask> mProgressBar;
+    // Pushes that the steps queue; each answers the queued action, or null
+    // when refused. The movement and fly-to actions come with their own
+    // classes; until then nothing is queued.
+    virtual EAction* PushMoveAlongPath(int32_t mode, EActor* path, bool forward);
+    virtual EAction* PushFlyToAlongPath(int32_t mode, EActor* path, bool forward);
+    virtual EAction* PushSwitchAnim(int32_t mode, const BLString& animation);
+    virtual EAction* PushWait(int32_t mode, float seconds);
+    // Operations of the burning, sound and track code that the update calls;
+    // empty until that code exists.
+    virtual void OnDestroyed() {}
+    void SetFireSignal(bool on) { (void)on; }
+    void UpdateAttachedSounds() {}
+    void LayTrackMark(const kit::Vector& direction, const kit::Vector& position)
+    {
+        (void)direction;
+        (void)position;
+    }
+    // ---- end of the per-frame update ----
+
+    // ---- Position services (EGenericObject_Positions.cpp) ----
+    // Inside the scene's effective bounds polygon (everywhere without one).
+    bool IsInsideMapBounds() const;
+    // The open house that a vertical trace through the point meets; wide
+    // traces 500 up and down, else 50 up and 100 down.
+    static EOpenHouse* FindOpenHouseAt(const kit::Vector& point, bool wide);
+    // Objects and persons whose name holds no "notinhouse" only.
+    EOpenHouse* FindContainingOpenHouse() const;
+    // The onlookers' waiting point, made on the first call in a game.
+    EWaitingPoint* CreateWaitingPoint();
+    // The route finder's collision test of the object's volumes there.
+    bool TestPositionAt(const kit::Vector& position);
+    bool TestPlacementAt(const kit::Vector& position, const kit::Matrix3& rotation);
+    // Corner 0..7 of the actor box, turned about mPosition by mRotation.
+    void GetBoxCorner(int32_t index, kit::Vector& out) const;
+    void DrawBoxCorners(uint32_t colour) const;
+    // One leg of a movement order.
+    struct Waypoint
+    {
+        // 1 go to the point, 2 go to the object, 3 enter the house, 4 leave
+        // the house, 5 cross the bridge install point
+        int32_t mKind = 1;
+        kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+        EActor* mObject = nullptr;
+        int32_t mCommandKind = 0;
+        int32_t mArgs[3] = {0, 0, 0};
+    };
+    // The legs from start to target across the grid's ground regions and
+    // the bridge install points between them, appended to the list when
+    // given. True when the regions are connected (see the .cpp).
+    bool PlanPath(const kit::Vector& start, const kit::Vector& target, std::vector<Waypoint>* waypoints);
+    // ---- end of the position services ----
+
 protected:
     // saved (the commandable switch itself is mCommandable, above)
     CommandTable mCommands;
@@ -651,6 +739,108 @@ public:
     virtual void DropExtinguishBars() {}
     bool mBlueLightsOn = false;
     // ---- end of the hotkey services ----
+    // ---- Placement and transforms (EGenericObject_Placement.cpp,
+    // EGenericObject_Transform.cpp) ----
+    // The logical transform is what the game logic sets; the entity draws
+    // it. Setters only mark the placement dirty; UpdatePlacement applies the
+    // placement mode once and ends in CommitTransform, which drags along
+    // everything that follows the object. MoveTo is one simulation step whose
+    // drawn transform InterpolateTransform advances frame by frame; every
+    // other setter but SetRotation and SetHeightOffset ends that at once.
+    //
+    // Placement modes: 0 free (z is the height offset), 1 upright on the
+    // terrain, 2 lowest box corner on the ground, 3 resting on a box face on
+    // the terrain, 4 the same over a 64-unit terrain grid, 5 physics, 6 the
+    // class's own rule (PlaceCustom), 7 resting on a box face on the ground
+    // (terrain or objects).
+    static constexpr int32_t kPlacementFree = 0;
+    static constexpr int32_t kPlacementTerrain = 1;
+    static constexpr int32_t kPlacementLowestCorner = 2;
+    static constexpr int32_t kPlacementFaceOnTerrain = 3;
+    static constexpr int32_t kPlacementFaceOnTerrainGrid = 4;
+    static constexpr int32_t kPlacementPhysics = 5;
+    static constexpr int32_t kPlacementCustom = 6;
+    static constexpr int32_t kPlacementFaceOnGround = 7;
+
+    // Converts the height offset between absolute (mode 0) and above the
+    // ground (the others), stores the mode and places the object.
+    void SetPlacement(int32_t mode);
+    int32_t GetPlacement() const { return mPlacement; }
+    // Applies the placement when it is dirty; nothing while hidden. Without
+    // an entity the request is dropped; with an empty actor box it stays
+    // pending.
+    void UpdatePlacement();
+    bool IsPlacementDirty() const { return mPlacementDirty; }
+    void SetPositionXYZ(float x, float y, float z);
+    void MoveBy(const kit::Vector& delta);
+    // Mode 0: the absolute height; the ground modes: the height above the
+    // ground.
+    void SetHeightOffset(float offset);
+    float GetHeightOffset() const { return mHeightOffset; }
+    void SetTransform(const kit::Vector& position, const kit::Matrix3& rotation);
+    // Commits without placing.
+    void SetTransformRaw(const kit::Vector& position, const kit::Matrix3& rotation);
+    // Places at once.
+    void SetTransformAndPlace(const kit::Vector& position, const kit::Matrix3& rotation);
+    // One movement step; the entity stays where it is drawn and
+    // InterpolateTransform moves it there.
+    void MoveTo(const kit::Vector& position, const kit::Matrix3& rotation, bool place);
+    // The common end of a transform change: water, entity and followers,
+    // grid cells, editor house membership, ground shadow, waiting point.
+    void CommitTransform();
+    // The in-water flag from the water areas under the object.
+    void CheckVirtualAreas();
+    // The logical transform to the entity (unless physics drives it), the
+    // route finder, the bounds and the fire objects, attachments and
+    // overlay.
+    void SyncEntityTransform();
+    // The actor box and the bounding sphere from the model's collision box.
+    void UpdateBounds();
+    virtual void SetBounds(const kit::Vector& centre, float radius, float radius2D);
+    // The overlay entity, when there is one, on top of the actor box.
+    virtual void UpdateOverlayPosition();
+    // The local offset at which a linked person walks beside this object.
+    virtual void GetAnchorOffset(kit::Vector& out) const;
+    // The world position of the prototype child with that id; (0, 0, 0, 1)
+    // without one.
+    virtual kit::Vector GetChildPosition(int32_t id) const;
+    // Whether the child model with that id is enabled; false without one.
+    virtual bool GetChildFlag(int32_t id) const;
+    // Children, lights, selection markers and shadow after the entity's
+    // drawn transform moved by delta.
+    virtual void UpdateChildEntityPositions(const kit::Vector& delta);
+    // Pausing while a path is assigned also makes the object kinematic and
+    // locks the path.
+    void SetPathPaused(bool paused);
+    // Both selection markers at the point, 15 above it.
+    void PlaceSelectionMarker(const kit::Vector& point);
+    // Keeps the carried person at its carrying offset: it jumps when its
+    // height changes by more than 100, else it moves one step.
+    void UpdateCarriedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
+
+    // Operations of the physics code that the transform code calls; empty
+    // until that code fills them.
+    virtual void EnablePhysics() {}
+    virtual void SetKinematic(bool on) { (void)on; }
+
+private:
+    // Applies the mode to the given transform (the object's own when
+    // committing). Answers false when only the commit remains.
+    bool ApplyPlacement(int32_t mode, kit::Vector& position, kit::Matrix3& rotation, bool candidate);
+    void PlaceOnFace(int32_t mode, kit::Vector& position, kit::Matrix3& rotation, bool candidate);
+    void PlaceOnTerrainGrid(kit::Vector& position, kit::Matrix3& rotation);
+    void PlacePhysicsInEditor();
+    // Out of the grid's cells and in again when the move left them.
+    void ReinsertIntoGrid();
+    // Editor: an open house drags the objects and persons in it along.
+    void DragHouseContents(const kit::Vector& delta);
+    void TurnHouseContents(const kit::Matrix3& oldRotation);
+    void LiftHouseContents(float change);
+    void UpdateHouseMembership();
+    void UpdateShadowPlacement();
+    // ---- end of placement and transforms ----
+
+public:
     // ---- Model, child models and the map record (EGenericObject_Model.cpp,
     // EGenericObject_MapRecord.cpp) ----
     using ChildModelMap = std::map<int32_t, ChildModelState>;

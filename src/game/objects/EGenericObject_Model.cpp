@@ -261,8 +261,10 @@ void EGenericObject::ReloadModel()
     LoadModel(static_cast<const char*>(nullptr));
     RefreshRenderEffect();
     CreateLights();
-    // the placement code puts the new entity where the object stands
-    mPlacementDirty = true;
+    // the new entity where the object stands
+    SetTransformAndPlace(mPosition, mRotation);
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->UpdateObject(this);
 }
 
 void EGenericObject::CreateOverlayEntity(EPrototype* prototype)
@@ -283,10 +285,7 @@ void EGenericObject::CreateOverlayEntity(EPrototype* prototype)
     mOverlayEntity->SetUpdateOnAnimation(false);
     SetOwnerWords(mOverlayEntity, this, 0);
     mOverlayEntity->SetAmbientColor(kWhite);
-    // over the object: the box's centre at its top
-    if (!IsBoxEmpty())
-        mOverlayEntity->SetPosition(
-            kit::Vector((mBoxMin.x + mBoxMax.x) * 0.5f, (mBoxMin.y + mBoxMax.y) * 0.5f, mBoxMax.z));
+    UpdateOverlayPosition();
 }
 
 void EGenericObject::RemoveEntity()
@@ -439,9 +438,9 @@ void EGenericObject::SpawnSeparateChild(const EPrototypeChild& child)
         return;
     object->mPlacement = 5;
     object->SetName(child.mName);
-    object->SetPosition(mRotation * child.mPosition + mPosition);
-    object->SetRotation(mRotation * child.mRotation);
-    object->mPlacementDirty = true;
+    object->SetTransformAndPlace(mRotation * child.mPosition + mPosition, mRotation * child.mRotation);
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->UpdateObject(object);
     if (mPrototype->GetType() == EPrototype::kTypeOpenHouse && !child.mName.EqualsNoCase(u"notinhouse"))
     {
         object->mHouseId = GetId();
@@ -731,16 +730,13 @@ void EGenericObject::Hide()
     if (InGame())
     {
         // parked at the hidden place with the current rotation
-        mInterpolating = false;
-        mPosition = kUnsetPosition;
-        if (mEntity != nullptr)
-        {
-            mEntity->SetPosition(mPosition);
-            mEntity->UpdateEntityChangedStatus();
-        }
+        SetTransformRaw(kUnsetPosition, mRotation);
     }
     if (ERouteFinder* router = ERouteFinder::GetInstance())
+    {
+        router->UpdateObject(this);
         router->RemoveObject(this);
+    }
 }
 
 void EGenericObject::HideKeepPosition()

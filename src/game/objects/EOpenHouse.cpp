@@ -28,6 +28,11 @@ void EOpenHouse::RemoveOccupant(EPerson* person)
                        mOccupantIds.end());
 }
 
+void EOpenHouse::RemoveOccupant(int32_t id)
+{
+    mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), id), mOccupantIds.end());
+}
+
 bool EOpenHouse::AllowsJumpPad() const
 {
     const EPrototype* prototype = GetPrototype();

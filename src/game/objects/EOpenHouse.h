@@ -22,6 +22,9 @@ public:
     void EvictAll();
     void AddOccupant(EPerson* person, bool squad);
     void RemoveOccupant(EPerson* person);
+    // Takes the identifier out of the occupant list; the rest keep their
+    // order.
+    void RemoveOccupant(int32_t id);
     int32_t GetOccupantCount() const
     {
         return static_cast<int32_t>(mSquadOccupants.size() + mOccupants.size());

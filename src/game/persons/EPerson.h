@@ -24,6 +24,9 @@ public:
         mHouseId = -1;
     }
     EOpenHouse* GetHouse() const { return mHouse; }
+    // Whether the person's role lets it dive; the roles come later, until
+    // then nobody dives.
+    bool CanDive() const { return false; }
     static constexpr int32_t kRoleSquad = 2;
     // 2: a squad member.
     int32_t mRole = 0;
@@ -89,6 +92,15 @@ public:
     // Set while a rescue dog is at work.
     bool mBusy = false;
     // ---- end of the counters' fields
+    // A chance exposure to contamination of the kind by the cause (-1
+    // none); the exposure rules come with the contamination code.
+    virtual void TryContaminate(int32_t kind, int32_t causeId)
+    {
+        (void)kind;
+        (void)causeId;
+    }
+    // The vehicle the person sits in; null when none.
+    EGenericObject* mVehicle = nullptr;
 
 private:
     EOpenHouse* mHouse = nullptr;

@@ -1,5 +1,7 @@
 #include "game/router/ERouteFinder.h"
 
+#include "game/world/EActor.h"
+
 #include <algorithm>
 
 void ERouteFinder::Update()
@@ -55,6 +57,14 @@ void ERouteFinder::RemoveStreet(EActor* street, bool rebuild)
     RemoveFrom(mStreets, street);
 }
 
+bool ERouteFinder::UpdateObject(EActor* object)
+{
+    if (object == nullptr || std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end())
+        return false;
+    ++mObjectUpdates;
+    return true;
+}
+
 bool ERouteFinder::Contains(const EActor* actor) const
 {
     for (const std::vector<EActor*>* list : {&mObjects, &mVirtualObjects, &mStreets})
@@ -78,4 +88,27 @@ bool ERouteFinder::FindFreeSpot(EActor* object, kit::Vector& position, float rad
         return false;
     position = spot;
     return true;
+}
+
+bool ERouteFinder::HasCollision(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                                int32_t mode, int32_t flags) const
+{
+    return mCollisionTest && mCollisionTest(object, position, rotation, mode, flags);
+}
+
+void ERouteFinder::QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
+                            int32_t flags) const
+{
+    (void)flags;
+    out.clear();
+    for (EActor* actor : mObjects)
+    {
+        if (actor->IsBoxEmpty())
+            continue;
+        const kit::Vector& lo = actor->GetBoxMin();
+        const kit::Vector& hi = actor->GetBoxMax();
+        if (lo.x <= max.x && hi.x >= min.x && lo.y <= max.y && hi.y >= min.y && lo.z <= max.z &&
+            hi.z >= min.z)
+            out.push_back(actor);
+    }
 }

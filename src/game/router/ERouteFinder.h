@@ -35,6 +35,11 @@ public:
     void AddStreet(EActor* street, bool rebuild);
     void RemoveStreet(EActor* street, bool rebuild);
     bool Contains(const EActor* actor) const;
+    // Moves the object's collision volumes to its current transform; true
+    // when the finder holds the object. The volumes come with the collision
+    // environment; until then only the count of updates is kept.
+    bool UpdateObject(EActor* object);
+    int32_t GetObjectUpdateCount() const { return mObjectUpdates; }
 
     // Whether an oriented box (half extents, centre, rotation) hits
     // something of the collision environment for the movement class and
@@ -55,11 +60,27 @@ public:
     bool FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const;
     void SetFreeSpotSearch(FreeSpotSearch search) { mFreeSpotSearch = std::move(search); }
 
+    // Whether the object's collision volumes, placed at the position with
+    // the rotation, would collide. The environment answers through the
+    // installed test; without one nothing collides.
+    using CollisionTest = std::function<bool(EActor* object, const kit::Vector& position,
+                                             const kit::Matrix3& rotation, int32_t mode, int32_t flags)>;
+    bool HasCollision(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation, int32_t mode,
+                      int32_t flags) const;
+    void SetCollisionTest(CollisionTest test) { mCollisionTest = std::move(test); }
+
+    // The registered objects whose boxes overlap the box min..max, in
+    // registration order, into out (cleared first).
+    void QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
+                  int32_t flags) const;
+
 private:
     int32_t mUpdates = 0;
+    int32_t mObjectUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;
     FreeSpotSearch mFreeSpotSearch;
+    CollisionTest mCollisionTest;
 };

@@ -76,6 +76,9 @@ struct EditorHooks
     // Whether the editor's current page lets paths show (they do without
     // an answer).
     std::function<bool()> pageShowsPaths;
+
+    // The editor's current object (the one it edits now), or null.
+    std::function<EActor*()> currentObject;
 };
 
 inline EditorHooks& GetEditorHooks()

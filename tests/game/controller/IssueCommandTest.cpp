@@ -28,6 +28,16 @@
 namespace
 {
 
+// A head action that may not be interrupted: its owner takes no orders.
+class BusyAction : public EAction
+{
+public:
+    BusyAction() { SetInterruptible(false); }
+    uint8_t GetTypeId() const override { return 0; }
+    const char* GetClassName() const override { return "EActionBusyForIssueTest"; }
+    int32_t Update() override { return kActionRunning; }
+};
+
 // Records every execution as (unit id, target id); refuses the targets of
 // the units in mRefused.
 class RecordingCommand : public ECommand
@@ -336,7 +346,7 @@ TEST_F(IssueCommandTest, UnitsWithoutTheCommandOrOrdersAreSkipped)
     QOR::Game* game = StartGame(0);
     SelectedPerson({"MoveTo"});
     EPerson* refusing = SelectedPerson({"Extinguish"});
-    refusing->mRefusesOrders = true;
+    refusing->GetActionList().Insert(0, new BusyAction());
     EPerson* notCommandable = SelectedPerson({"Extinguish"});
     notCommandable->mCommandable = false;
     auto* mission = new HookMission();
@@ -694,7 +704,7 @@ TEST_F(IssueCommandTest, SendHomeSendsOwnFreeVehiclesOnRelease)
     actions.mBusy.insert(busy->GetId());
     addVehicle(1);
     EVehicle* refusing = addVehicle(0);
-    refusing->mRefusesOrders = true;
+    refusing->GetActionList().Insert(0, new BusyAction());
     SelectedPerson({"GoHome"});
     ASSERT_GE(mScene->GetSelection().size(), 3u);
 

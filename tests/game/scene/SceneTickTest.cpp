@@ -459,9 +459,10 @@ TEST_F(SceneTickTest, EditorLabelsShowNamesAndTargetTexts)
 {
     EnterEditorWithFlags(0);
     EObject* bench = Add(new EObject(), u"bench");
+    bench->SetPosition(kit::Vector(100, 200, 5));
+    bench->ResetBoundingBox();
     bench->ExtendBoundingBox(kit::Vector(0, 0, 0));
     bench->ExtendBoundingBox(kit::Vector(10, 10, 30));
-    bench->SetPosition(kit::Vector(100, 200, 5));
     Add(new EObject(), u"Unnamed");
     EPerson* walker = Add(new EPerson(), u"Unnamed");
     walker->mTargetTexts[1] = BLWString(u"gate");

@@ -41,6 +41,8 @@ protected:
     {
         auto* source = new EObject();
         source->SetPosition(at);
+        // positioning gives an object without a model a box around it
+        source->ResetBoundingBox();
         EXPECT_EQ(mScene->AddActor(source, false), source);
         return source;
     }

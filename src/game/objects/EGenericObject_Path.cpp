@@ -1,0 +1,142 @@
+// Path following: an object with a map path (mCurrentPath) drives or walks
+// along it on its own, without commands, and the mission decides what
+// happens at the path's end.
+
+#include "game/objects/EGenericObject.h"
+
+#include "game/controller/Game.h"
+#include "game/map/EPath.h"
+#include "game/missions/EMission.h"
+#include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
+
+#include <cmath>
+
+namespace
+{
+
+// Function types of flying units.
+bool IsFlyingFunction(int32_t type)
+{
+    return type == 16 || type == 22 || type == 29 || type == 102 || type == 301;
+}
+
+} // namespace
+
+bool EGenericObject::FollowPath()
+{
+    if (mCurrentPath == nullptr || mCurrentPath->GetType() != kActorPath || IsHidden() || mPhysicsDriven)
+        return false;
+    if (mType == kActorPerson)
+    {
+        const auto* person = static_cast<const EPerson*>(this);
+        if (person->mVehicle != nullptr)
+            return false;
+        EScene* scene = EScene::GetInstance();
+        const int32_t carrierId = person->IsCarried() ? person->mCarrierId : mCarrierId;
+        if (carrierId != -1 && scene != nullptr)
+        {
+            const EGenericObject* carrier = scene->GetGenericObject(carrierId);
+            if (carrier != nullptr && carrier->GetType() == kActorPerson)
+                return false;
+        }
+    }
+    if (!mActionList.IsEmpty())
+    {
+        RampPathSpeed();
+        return false;
+    }
+
+    auto* path = static_cast<EPath*>(mCurrentPath);
+    const bool swapped = path->mMode == 1;
+    const bool forwardLane = swapped ? !mPathForward : mPathForward;
+    const EPolygon& lane = forwardLane ? path->GetLane() : path->GetOppositeLane();
+    const float arrival = path->mMode == 0 || path->mMode == 1 ? 100.0f : path->mWidth + 10.0f;
+    const EPolygonPoint* first = lane.GetPoint(0);
+    if (first != nullptr)
+    {
+        const float dx = first->x - mPosition.x;
+        const float dy = first->y - mPosition.y;
+        if (std::sqrt(dx * dx + dy * dy) < arrival)
+        {
+            QOR::Game* game = QOR::Game::GetInstance();
+            EMission* mission = game != nullptr ? game->GetMission() : nullptr;
+            const int32_t answer = mission != nullptr ? mission->OnPathEnd(path, this) : 0;
+            switch (answer)
+            {
+            case 1:
+                OnDestroyed();
+                return true;
+            case 2:
+            {
+                kit::Vector spot = path->mStartPoint;
+                if (ERouteFinder* finder = ERouteFinder::GetInstance())
+                    finder->FindFreeSpot(this, spot, 50.0f, 0);
+                SetPosition(spot);
+                break;
+            }
+            case 3:
+                mCurrentPath = nullptr;
+                return false;
+            default:
+                if (mCurrentPath != path)
+                    break;
+                if (path->mMode == 0 || path->mMode == 1)
+                {
+                    if (path->mLeaveAtEnd)
+                    {
+                        OnDestroyed();
+                        return true;
+                    }
+                    mCurrentPath = nullptr;
+                    return false;
+                }
+                if (path->mMode == 3)
+                    mPathForward = !mPathForward;
+                break;
+            }
+            if (mCurrentPath == nullptr)
+                return false;
+        }
+    }
+
+    if (mType == kActorVehicle && IsFlyingFunction(static_cast<EVehicle*>(this)->mFunctionType))
+    {
+        PushFlyToAlongPath(0, mCurrentPath, mPathForward);
+        return false;
+    }
+    if (mType == kActorPerson)
+    {
+        if (GetCurrentAnimationName().EqualsNoCase("sit"))
+            PushSwitchAnim(0, BLString("standup2"));
+    }
+    PushMoveAlongPath(0, mCurrentPath, mPathForward);
+    return false;
+}
+
+// The movement, fly-to and switch-animation actions come with their classes;
+// until then nothing is queued.
+EAction* EGenericObject::PushMoveAlongPath(int32_t mode, EActor* path, bool forward)
+{
+    (void)mode;
+    (void)path;
+    (void)forward;
+    return nullptr;
+}
+
+EAction* EGenericObject::PushFlyToAlongPath(int32_t mode, EActor* path, bool forward)
+{
+    (void)mode;
+    (void)path;
+    (void)forward;
+    return nullptr;
+}
+
+EAction* EGenericObject::PushSwitchAnim(int32_t mode, const BLString& animation)
+{
+    (void)mode;
+    (void)animation;
+    return nullptr;
+}
