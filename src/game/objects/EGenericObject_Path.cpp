@@ -4,6 +4,9 @@
 
 #include "game/objects/EGenericObject.h"
 
+#include "game/actions/EActionPush.h"
+#include "game/actions/EScriptActions.h"
+
 #include "game/controller/Game.h"
 #include "game/map/EPath.h"
 #include "game/missions/EMission.h"
@@ -116,8 +119,8 @@ bool EGenericObject::FollowPath()
     return false;
 }
 
-// The movement, fly-to and switch-animation actions come with their classes;
-// until then nothing is queued.
+// The movement and fly-to actions come with their classes; until then
+// nothing is queued.
 EAction* EGenericObject::PushMoveAlongPath(int32_t mode, EActor* path, bool forward)
 {
     (void)mode;
@@ -136,7 +139,6 @@ EAction* EGenericObject::PushFlyToAlongPath(int32_t mode, EActor* path, bool for
 
 EAction* EGenericObject::PushSwitchAnim(int32_t mode, const BLString& animation)
 {
-    (void)mode;
-    (void)animation;
-    return nullptr;
+    // started on its first step; the next action does not wait for its end
+    return PushAction<EActionSwitchAnim>(mode, animation, false);
 }

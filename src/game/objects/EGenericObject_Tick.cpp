@@ -5,6 +5,9 @@
 
 #include "game/objects/EGenericObject.h"
 
+#include "game/actions/EActionPush.h"
+#include "game/actions/EScriptActions.h"
+
 #include "game/actions/EAction.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
@@ -476,10 +479,7 @@ void EGenericObject::SpreadContamination()
 
 EAction* EGenericObject::PushWait(int32_t mode, float seconds)
 {
-    // the wait action comes with its class
-    (void)mode;
-    (void)seconds;
-    return nullptr;
+    return PushAction<EActionWait>(mode, seconds);
 }
 
 void EGenericObject::UpdateClientState()

@@ -456,6 +456,14 @@ TEST_F(ScriptActionsTest, PushedScriptActionsTakeTheHeadAsTheirModesSay)
         EXPECT_EQ(wait->GetDuration(), 2.0f);
         owner.GetActionList().Clear();
     }
+    // the object's own wait and animation pushes go the same way
+    EAction* wait = owner.PushWait(0, 600.0f);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(static_cast<EActionWait*>(wait)->GetDuration(), 600.0f);
+    EAction* stand = owner.PushSwitchAnim(0, BLString("standup2"));
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->GetTypeId(), EActionSwitchAnim::kTypeId);
+    owner.GetActionList().Clear();
     EActionTag* tag = owner.PushAction<EActionTag>(0, "magneto");
     ASSERT_NE(tag, nullptr);
     EXPECT_STREQ(tag->GetName().GetText(), "magneto");
