@@ -834,6 +834,7 @@ private:
     float mDirectionCursorDelay = 0.0f;
     // ---- Per-frame camera state.
     bool StartJump(bool idle, int32_t objectId);
+    void OnJumpKey(float value, bool idle, int32_t objectId);
     bool ContinueJump();
     void ApplyEdgeScrolling(float frameTime, kit::Vector& edgeInput);
     bool mJumpActive = false;

@@ -466,7 +466,9 @@ bool Game::ContinueJump()
     return true;
 }
 
-void Game::JumpToNextUnit(float value, int32_t objectId)
+// The jump keys: released, the jump ends; pressed, it starts unless the
+// camera is held.
+void Game::OnJumpKey(float value, bool idle, int32_t objectId)
 {
     if (value < 0.0f)
     {
@@ -478,22 +480,17 @@ void Game::JumpToNextUnit(float value, int32_t objectId)
     const EScene* scene = EScene::GetInstance();
     if (scene == nullptr || scene->IsCameraLocked() || mInputLocked || !CameraMoveEnabled)
         return;
-    StartJump(false, objectId);
+    StartJump(idle, objectId);
+}
+
+void Game::JumpToNextUnit(float value, int32_t objectId)
+{
+    OnJumpKey(value, false, objectId);
 }
 
 void Game::JumpToNextIdleUnit(float value, int32_t objectId)
 {
-    if (value < 0.0f)
-    {
-        mJumpActive = false;
-        return;
-    }
-    if (value < 1.0f)
-        return;
-    const EScene* scene = EScene::GetInstance();
-    if (scene == nullptr || scene->IsCameraLocked() || mInputLocked || !CameraMoveEnabled)
-        return;
-    StartJump(true, objectId);
+    OnJumpKey(value, true, objectId);
 }
 
 void Game::JumpToEntryPoint(float value)
