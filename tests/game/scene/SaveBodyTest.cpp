@@ -128,6 +128,8 @@ protected:
         GetSceneAppHooks() = SceneAppHooks();
         EMusicManager::Destroy();
         k7_mod.SetWideText(u"");
+        // the loads set the music level: leave the default for later tests
+        k7_musiclevel.SetFloat(0.0f);
         FirehoseTest::TearDown();
     }
 
