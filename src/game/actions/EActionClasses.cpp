@@ -2,11 +2,16 @@
 // table (EActionTypeRegistry.h). A class that lands adds its line here, in
 // its table position.
 
+#include "game/actions/ActionSettings.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
+    // The classes' console settings live in a file that nothing else may
+    // name yet; naming one here keeps them all in the program.
+    static const ConsoleVar* const sActionSettings = &k7_rf_acf;
+    (void)sActionSettings;
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
