@@ -91,11 +91,11 @@ void Game::UpdateFrame(int32_t mode)
         if (hooks.consumeMasterServerAddress)
             hooks.consumeMasterServerAddress();
     }
-    // 3.
+    // 3. the network quality meter shows the link as it is this frame
     NoteStep("quality meter");
     if (hooks.updateNetQualityMeter)
         hooks.updateNetQualityMeter();
-    // 4.
+    // 4. last frame's wheel turn is spent; only a new one counts
     ClearMouseWheelFlag();
 
     // 5. the camera's step is at most 1/30 s
@@ -103,7 +103,8 @@ void Game::UpdateFrame(int32_t mode)
     const float frameDelta = std::min(coreNow - mPrevFrameCoreTime, kMaxCameraFrameDelta);
     mPrevFrameCoreTime = coreNow;
 
-    // 6. to 15.
+    // 6. to 15. what follows the camera: fade, cutscene, scene camera,
+    // terrain visibility, listener, music, supervisor, direction cursor
     NoteStep("fade");
     UpdateFade();
     UpdateCamera(frameDelta, false);
@@ -168,7 +169,8 @@ void Game::UpdateFrame(int32_t mode)
     }
     else if (IsSimulatingGameType(mGameType))
     {
-        // 19.
+        // 19. the simulation: owed ticks, the route finder's one slice per
+        // frame, autosave and the unattended test run
         simulated = true;
         if (mode != 0)
             RunTicks();
@@ -196,18 +198,15 @@ void Game::UpdateFrame(int32_t mode)
     {
         // 20. the network still runs while paused or outside a match
         if (IsNetworkGameType(mGameType))
-        {
             NoteStep("network");
-            NetworkReceive();
-            NetworkTick();
-        }
+        PumpNetworkNow();
         if ((mGameType == 1 || mGameType == 4) && IsHost() && AllPlayersReady())
         {
             NoteStep("start match");
             StartMatch();
         }
     }
-    // 21.
+    // 21. effects that ended this frame are freed before the next one
     PurgeFinishedEffects();
 }
 
@@ -217,11 +216,8 @@ void Game::RunTicks()
     if (!IsSimulatingGameType(mGameType) || mPaused || IsTooFarAhead())
     {
         if (IsNetworkGameType(mGameType))
-        {
             NoteStep("network");
-            NetworkReceive();
-            NetworkTick();
-        }
+        PumpNetworkNow();
         return;
     }
     // at most 200 ticks per second of real time
