@@ -199,6 +199,5 @@ bool EGenericObject::IsCurrentAction(const char* className) const
 
 bool EGenericObject::IsWaitingKind() const
 {
-    const uint8_t wait = EActionTypeRegistry::GetInstance()->FindByName("EActionWait");
-    return wait != 0 && mCurrentActionKind == wait;
+    return mCurrentActionKind == ActionTypeIdOf("EActionWait");
 }
