@@ -220,7 +220,7 @@ kit::Vector EGenericObject::GetCommandTargetPosition(const EActor* unit, int32_t
         stepBack(200.0f);
         break;
     case kApproachBeside:
-        if (GetType() == kActorPerson && static_cast<const EPerson*>(this)->mInjuryState >= 1)
+        if (GetType() == kActorPerson && static_cast<const EPerson*>(this)->mLifeState >= kPersonInjured)
         {
             // a lying person: the side point nearer to the unit, the
             // second when it is not farther

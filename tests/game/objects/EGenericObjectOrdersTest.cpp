@@ -313,7 +313,7 @@ TEST_F(GenericObjectOrdersTest, TheNearestVolumeOfTheTargetDecidesTheContactPoin
 TEST_F(GenericObjectOrdersTest, BesideALyingPersonTheNearerSidePointWinsTheSecondOnATie)
 {
     EPerson* lying = AddAt<EPerson>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
-    lying->mInjuryState = 1;
+    lying->mLifeState = kPersonInjured;
     const float contactX = -(std::sqrt(800.0f) * 2.0f);
     struct Case
     {
