@@ -226,6 +226,37 @@ TEST_F(GameRecordingTest, PlayingReplacesTheRecordedObjectsAndFeedsTheirActions)
     EXPECT_FALSE(mGame->IsReplaying());
 }
 
+TEST_F(GameRecordingTest, APersonsOwnFireObjectIsRecordedAndComesBack)
+{
+    EPerson* person = Add(new EPerson(), u"Walker");
+    EFireObject* own = AddFire(nullptr);
+    person->mFireObject = own;
+    const int32_t personId = person->GetId();
+    const int32_t ownId = own->GetId();
+    mGame->AddRecordedObjects(BLWString(u"walker"));
+    ASSERT_TRUE(mGame->BeginRecording(BLString("person")));
+    mGame->StopRecording();
+    const std::string rec = Bytes("person.rec");
+    EXPECT_EQ(IntAt(rec, kBodyAt + 4), personId);
+    EXPECT_EQ(IntAt(rec, kBodyAt + 8), kActorPerson);
+    EXPECT_EQ(IntAt(rec, kBodyAt + 12), 0);
+    EXPECT_EQ(IntAt(rec, kBodyAt + 16), ownId);
+
+    mScene->RemoveActor(own);
+    person->mFireObject = nullptr;
+    ASSERT_TRUE(mGame->PlayRecording(BLString("person")));
+    EXPECT_NE(mScene->GetPerson(personId), nullptr);
+    EXPECT_NE(mScene->GetFireObject(ownId), nullptr);
+    // the replayed person is the recorded one now; it has no own fire
+    // object linked, so only the "none" identifier is written
+    ASSERT_EQ(mGame->GetRecordedObjectIds(), std::vector<int32_t>{personId});
+    ASSERT_TRUE(mGame->BeginRecording(BLString("without")));
+    mGame->StopRecording();
+    EXPECT_EQ(IntAt(Bytes("without.rec"), kBodyAt + 16), -1);
+    ASSERT_TRUE(mGame->PlayRecording(BLString("without")));
+    EXPECT_NE(mScene->GetPerson(personId), nullptr);
+}
+
 TEST_F(GameRecordingTest, ChoosingObjectsAndStartingWithoutThem)
 {
     Add(new EObject(), u"Cone");
