@@ -696,6 +696,27 @@ public:
     const std::vector<int32_t>& GetHighlightedIds() const { return mHighlightedIds; }
     float GetHighlightFade() const { return mHighlightFade; }
     // ---- end of clicks, picking and the cursor
+    // ---- Developer recording (Game_Recording.cpp)
+    // The recorded objects are held by identifier, in the order chosen; one
+    // may be listed more than once. A recording is the base name with
+    // ".rec" (the objects' starting state, then per tick the tick number and
+    // each object's position, rotation and "---") and with ".reca" (per
+    // tick the action records pushed onto the objects, then "endstep"). Both
+    // are archive files with the save-game header's size, first int32 1,
+    // and archive version 291.
+    static constexpr int32_t kRecordingHeaderSize = 125040;
+    static constexpr int32_t kRecordingVersion = 291;
+    // Appends every generic object of the scene with that name (any case).
+    bool AddRecordedObjects(const BLWString& name);
+    // False without chosen objects, or when a file cannot be created.
+    bool BeginRecording(const BLString& baseName);
+    // Loads the starting state of a recording and starts its replay: every
+    // scene object with a recorded identifier is replaced. False when a file
+    // cannot be opened or the starting state is damaged.
+    bool PlayRecording(const BLString& baseName);
+    const std::vector<int32_t>& GetRecordedObjectIds() const { return mRecordedIds; }
+    int32_t GetRecordStep() const { return mRecordStep; }
+    // ---- end of the developer recording
 
 private:
     friend struct GameTestAccess;
@@ -781,13 +802,26 @@ private:
     int32_t mLastMissionResult = 0;
     BLWString mScreenMessage;
     float mScreenMessageTime = 0.0f;
-    // recording and replay
-    std::vector<EGenericObject*> mRecordedObjects;
-    EArchive* mRecordArchive = nullptr;
-    EArchive* mRecordActionArchive = nullptr;
+    // recording and replay (Game_Recording.cpp): the recorded objects'
+    // identifiers
+    std::vector<int32_t> mRecordedIds;
+    std::unique_ptr<EArchive> mRecordArchive;
+    std::unique_ptr<EArchive> mRecordActionArchive;
     bool mRecording = false;
     bool mReplaying = false;
     int32_t mRecordStep = 0;
+    // ---- Developer recording helpers (Game_Recording.cpp)
+    // Deletes both archives, closing their files.
+    void CloseRecordingArchives();
+    // A damaged replay ends: replaying off, both archives closed, the list
+    // emptied.
+    void EndReplay();
+    // One object record of a ".rec" file into the scene; false when it is
+    // damaged (what it made is taken out of the scene again).
+    bool ReadRecordedObject(EArchive* archive);
+    // The action records of one tick; false when the ".reca" file is damaged.
+    bool ReplayActionRecords();
+    // ---- end of the developer recording helpers
     // effects the controller made; the particle manager destroys them
     std::vector<ParticleEffect*> mParticleEffects;
     bool mNetworkSuspended = false;

@@ -197,7 +197,10 @@ Game::~Game()
     mTraceInfo.fill(nullptr);
     mHighlightedIds.clear();
 
+    // a replay keeps its archives open until here
     StopRecording();
+    CloseRecordingArchives();
+    mReplaying = false;
     ParticleManager* particles = ParticleManager::GetInstance();
     if (particles != nullptr && particles->GetListener() == this)
         particles->SetListener(nullptr);
@@ -336,14 +339,6 @@ bool Game::SerializeClockFrom(EArchive* archive)
 void Game::ResetTickWallTime()
 {
     mClock.ResetTickWallTime();
-}
-
-// Filled by the controller's later parts.
-
-void Game::StopRecording()
-{
-    mRecording = false;
-    mReplaying = false;
 }
 
 // No server or client exists yet: the network members do nothing.

@@ -432,16 +432,6 @@ void Game::ClearMouseWheelFlag()
     NoteStep("mouse wheel");
 }
 
-void Game::WriteRecordStep()
-{
-    NoteStep("record step");
-}
-
-void Game::ReplayStep()
-{
-    NoteStep("replay step");
-}
-
 void Game::PurgeFinishedEffects()
 {
     NoteStep("purge effects");

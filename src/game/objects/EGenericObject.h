@@ -334,6 +334,18 @@ public:
     template <typename T, typename... Args>
     T* PushAction(int32_t mode, Args&&... args);
 
+    // ---- Developer recording (EGenericObject_Recording.cpp) ----
+    // While on, every action pushed onto the object is also written into
+    // the archive as an action record; the recording counter starts at 0.
+    void SetActionRecording(bool on, EArchive* archive);
+    bool IsRecordingActions() const { return mRecordActions; }
+    // The object's per-tick record: position, 3 x 3 rotation and "---".
+    void WriteTransformRecord(EArchive* archive) const;
+    // The fire object that a person or a vehicle carries of its own (the
+    // scene owns it); null for the other kinds and while there is none.
+    virtual EFireObject* GetOwnFireObject() const { return nullptr; }
+    // ---- end of the developer recording ----
+
     // --- Fields ---
     // Saved, replicated and read by the kinds, actions, commands and
     // missions; see the constructors for the defaults.

@@ -203,6 +203,10 @@ public:
     EGenericObject* mVehicle = nullptr;
     // ---- end of kept code
 
+    // ---- Developer recording: the person's own fire object
+    EFireObject* GetOwnFireObject() const override { return mFireObject; }
+    // ---- end of the developer recording
+
     // ---- The person's fields, in their order
     int32_t mLifeState = kPersonHealthy;
     float mEnergy = 1000.0f;

@@ -67,6 +67,10 @@ void ComputeRadarBounds(int32_t sectorsX, int32_t sectorsY, float out[4]);
 // "base:test.vsg" for an empty name. False for a name that would leave the
 // folder ("..", an absolute path, a device prefix, a backslash).
 bool MakeSaveGamePath(const BLString& name, BLString* path);
+// The check of a file name typed on the console: false for a name that
+// would leave the folder it is meant for ("..", an absolute path, a device
+// prefix, a backslash). Blanks around the name are ignored.
+bool IsConsoleFileNameContained(const BLString& name);
 
 // One campaign mission's place on the campaign map.
 struct MissionInfo

@@ -103,21 +103,39 @@ void EScene::StopAllSounds()
         music->StopAll();
 }
 
-bool MakeSaveGamePath(const BLString& name, BLString* path)
+namespace
+{
+
+std::string TrimBlanks(const BLString& name)
 {
     std::string text(name.GetText() != nullptr ? name.GetText() : "");
     const size_t first = text.find_first_not_of(" \t");
-    text = first == std::string::npos ? std::string()
+    return first == std::string::npos ? std::string()
                                       : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+bool IsConsoleFileNameContained(const BLString& name)
+{
+    const std::string text = TrimBlanks(name);
+    if (text.empty())
+        return true;
+    const bool absolute = text[0] == '/' || text[0] == '\\';
+    const bool unsafe = text.find("..") != std::string::npos || text.find(':') != std::string::npos ||
+                        text.find('\\') != std::string::npos;
+    return !absolute && !unsafe;
+}
+
+bool MakeSaveGamePath(const BLString& name, BLString* path)
+{
+    const std::string text = TrimBlanks(name);
     if (text.empty())
     {
         *path = BLString("base:test.vsg");
         return true;
     }
-    const bool absolute = text[0] == '/' || text[0] == '\\';
-    const bool unsafe = text.find("..") != std::string::npos || text.find(':') != std::string::npos ||
-                        text.find('\\') != std::string::npos;
-    if (absolute || unsafe)
+    if (!IsConsoleFileNameContained(name))
         return false;
     *path = BLString(("base:" + text + ".vsg").c_str());
     return true;

@@ -75,6 +75,11 @@ public:
     bool HasLinkedObjectName() const { return !mLinkName.IsEmpty(); }
     // ---- end of the counters' fields
 
+    // ---- The vehicle's own fire object (the scene owns it); null none
+    EFireObject* mFireObject = nullptr;
+    EFireObject* GetOwnFireObject() const override { return mFireObject; }
+    // ---- end of the own fire object
+
 private:
     int32_t mSlotNumber = -1;
 };

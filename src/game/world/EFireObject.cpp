@@ -686,11 +686,15 @@ namespace
 
 // The actor's part of the save record, kept so that a fire object whose own
 // part turns out damaged can be put back as it was.
-// A text of the save record. Archives answer 0 both for an empty text and
-// for one that did not arrive (which leaves the string as it was), so the
-// string starts as a marker that no arrived text leaves in place with 0.
+// A text of the save record; an empty text is a whole text, one that did
+// not arrive refuses the record. A file archive tells the two apart itself.
+// The memory archive answers 0 for both but empties the string for an
+// empty text, so there the string starts as a marker that no arrived text
+// leaves in place with 0.
 bool ReadRecordText(EArchive* archive, BLString& value)
 {
+    if (archive->GetFileSize() > 0)
+        return archive->ReadStringChecked(&value);
     BLString read("\x01<unread>");
     if (archive->ReadString(&read) <= 0 && !read.IsEmpty())
         return false;
