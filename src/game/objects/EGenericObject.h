@@ -18,6 +18,7 @@
 // Main thread only.
 
 #include "game/actions/EActionList.h"
+#include "game/map/EHighlightMarker.h"
 #include "game/objects/ChildModelState.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
@@ -218,9 +219,6 @@ public:
     // water source) by identifier, -1 for none.
     int32_t GetFirehoseId() const { return mFirehoseId; }
     void SetFirehoseId(int32_t id) { mFirehoseId = id; }
-    // The fire drone's scan highlight flag.
-    void SetScanHighlight(bool on) { mScanHighlight = on; }
-    bool IsScanHighlighted() const { return mScanHighlight; }
     // A unit of the local player's forces.
     bool IsPlayerUnit() const { return mPlayerUnit; }
     void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
@@ -293,14 +291,14 @@ public:
     int32_t GetCarrierId() const { return mCarrierId; }
 
     // ---- Hover and highlighting icons (shown by the cursor update)
-    // The mouse-over highlight switch.
-    void SetMouseOverHighlight(bool on) { mMouseOverHighlight = on; }
+    // The mouse-over highlight switch (EGenericObject_Render.cpp).
+    void SetMouseOverHighlight(bool on);
     bool HasMouseOverHighlight() const { return mMouseOverHighlight; }
-    // The highlighting icon over the object; -1 none. The icon's ground
-    // picture comes with the object's render code; until then only the
-    // number is kept.
-    void SetTargetHighlight(int32_t icon) { mTargetHighlightIcon = icon; }
-    void ClearTargetHighlight() { mTargetHighlightIcon = -1; }
+    // The highlighting icon over the object; -1 none. Setting makes the
+    // icon (cell 35 for -1) and shows it; clearing destroys it
+    // (EGenericObject_Render.cpp).
+    void SetTargetHighlight(int32_t icon);
+    void ClearTargetHighlight();
     int32_t GetTargetHighlight() const { return mTargetHighlightIcon; }
     // How the object answers the mouse: above 3 it may be picked through
     // whatever stands in front of it along the view ray.
@@ -563,15 +561,14 @@ public:
     static kit::Vector OffMapPoint() { return kit::Vector(-65500.0f, 65500.0f, -65500.0f, 1.0f); }
     int32_t mOcclusionCounter = 0;
     kit::Vector mOcclusionPoint = OffMapPoint();
-    // Rebuilds the entity's render effect from the occlusion counter: while
-    // it is above 3 the entity draws in front of the scenery.
+    // While the occlusion counter is above 3 the entity draws in front of
+    // the scenery; the shadow casting follows the prototype's "CastShadow",
+    // then the techniques are built again (EGenericObject_Render.cpp).
     virtual void RefreshRenderEffect();
-    // Drawn in the renderer's extra pass.
-    bool mExtraRenderPass = false;
-    // Every frame: the entity joins the extra collection when the object is
-    // flagged for it and its box is in view; its fire objects collect their
-    // smut marks.
-    virtual void CollectForRender(EntityCollection& extra);
+    // Every frame while the renderer collects translucent entities: the
+    // entity joins the collection when the object is translucent and its
+    // box is in view; its fire objects collect their effects.
+    virtual void CollectForRender(EntityCollection& translucent);
     // The editor's overlay of the object (persons, vehicles and open houses
     // draw one).
     virtual void DrawEditorOverlay() {}
@@ -692,12 +689,40 @@ public:
     virtual void OnDestroyed() {}
     void SetFireSignal(bool on) { (void)on; }
     void UpdateAttachedSounds() {}
-    void LayTrackMark(const kit::Vector& direction, const kit::Vector& position)
-    {
-        (void)direction;
-        (void)position;
-    }
+    // Lays a footprint or skid mark (EGenericObject_Render.cpp).
+    void LayTrackMark(const kit::Vector& direction, const kit::Vector& position);
     // ---- end of the per-frame update ----
+
+    // ---- Render techniques, markers and track marks (EGenericObject_Render.cpp) ----
+    using TechniqueList = std::vector<std::shared_ptr<kit::Technique>>;
+    // The list for the object's entities, with the named technique when one
+    // is given (null: the effect text and the highlights decide), applied
+    // at once. False, with nothing applied, while the object is hidden.
+    bool BuildTechniques(TechniqueList& list, const char* technique);
+    // The list on the entity and every enabled child entity that is no
+    // emitter: replacing the surfaces' techniques, or added as further
+    // passes. An empty list gives the models' own techniques back.
+    void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // Stores the effect text and builds the techniques again.
+    void SetSpecialShader(const BLString& effect);
+    // A change is stored and, unless the visibility is held, rebuilds.
+    void SetTutorialHighlight(bool on);
+    bool HasTutorialHighlight() const { return mTutorialHighlight; }
+    // The fire drone's scan highlight: stored, its technique dropped, then
+    // a rebuild.
+    void SetDroneHighlight(bool on);
+    bool HasDroneHighlight() const { return mDroneHighlight; }
+    // That pass of the drone highlight's technique (a technique has one
+    // pass here: index 0); null otherwise.
+    std::shared_ptr<kit::Technique> GetDroneTechniquePass(int32_t index) const;
+    bool IsTranslucent() const { return mTranslucent; }
+    // The prototype's "CastShadow"; on without a prototype.
+    bool PrototypeCastsShadow() const;
+    // The command-target icon; null while there is none.
+    std::unique_ptr<EHighlightMarker> mTargetHighlight;
+    // The foot of the person's last footprint.
+    bool mTrackFoot = false;
+    // ---- end of render techniques, markers and track marks ----
 
     // ---- Position services (EGenericObject_Positions.cpp) ----
     // Inside the scene's effective bounds polygon (everywhere without one).
@@ -1001,7 +1026,6 @@ protected:
     EPrototype* mOverlayPrototype = nullptr;
     bool mStatic = false;
     bool mRouteRegistered = true;
-    bool mScanHighlight = false;
     int32_t mFirehoseId = -1;
 
 private:
