@@ -3,6 +3,7 @@
 
 #include "platform/physics/PhysWorld.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
