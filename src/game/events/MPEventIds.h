@@ -43,4 +43,12 @@ enum MPEventId : int32_t
     kMPRemoveFromSelectionEvent = 94,
     // server: an object joins the player's selection when it holds the hint
     kMPAddToSelectionHintEvent = 95,
+    // server: physics switched on for an object (its transform first)
+    kMPEnablePhysicsEvent = 28,
+    // server: physics switched off for an object (its transform after)
+    kMPDisablePhysicsEvent = 29,
+    // server: a force on every body of an object
+    kMPApplyForceEvent = 32,
+    // server: a force on one body of an object at a point
+    kMPApplyBodyForceEvent = 33,
 };

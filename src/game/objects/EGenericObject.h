@@ -38,6 +38,8 @@ class BLFile;
 class EAction;
 class EArchive;
 class EBridgeInstallPoint;
+class EForceField;
+class EMaterial;
 class ECommand;
 class EOpenHouse;
 struct EOrderLeg;
@@ -538,8 +540,9 @@ public:
     // ---- end of the object tick
     // The status symbols shown above the object.
     virtual void UpdateDisplay(float dt) { (void)dt; }
-    // The position and rotation of the engine entity into the object.
-    virtual void SyncFromPhysics() {}
+    // The position and rotation of the engine entity into the object
+    // (EGenericObject_Physics.cpp).
+    virtual void SyncFromPhysics();
     virtual void UpdateLights(bool force) { (void)force; }
     virtual void PauseAnimations() { mAnimationsPaused = true; }
     virtual void ResumeAnimations() { mAnimationsPaused = false; }
@@ -889,11 +892,10 @@ public:
     // height changes by more than 100, else it moves one step.
     void UpdateCarriedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
 
-    // Operations of the physics code that the transform code calls; empty
-    // until that code fills them.
-    virtual void EnablePhysics() {}
-    virtual void DisablePhysics() {}
-    virtual void SetKinematic(bool on) { (void)on; }
+    // Operations of the physics code that the transform code calls
+    // (EGenericObject_Physics.cpp).
+    virtual void EnablePhysics();
+    virtual void SetKinematic(bool on);
 
 private:
     // Applies the mode to the given transform (the object's own when
@@ -911,6 +913,45 @@ private:
     void UpdateHouseMembership();
     void UpdateShadowPlacement();
     // ---- end of placement and transforms ----
+
+public:
+    // ---- Physics bodies, forces and blasts (EGenericObject_Physics.cpp) ----
+    // Physics drives an object (mPhysicsDriven) as a rigid body or a ragdoll
+    // while it is switched on; SyncFromPhysics copies the bodies' transform
+    // into the object until they come to rest. A serving machine mirrors
+    // switches and forces to its clients. Nothing here acts without a
+    // physics entity (particle objects have none) or a prototype.
+    //
+    // Builds the entity's bodies from the prototype's physics description
+    // (made from the model's box on first use): persons as ragdolls on the
+    // skeleton, or as one simple body in network games with
+    // "k7_mp_noragdolls". Nothing outside the grid.
+    void BindPhysicsBodies(kit::Entity* entity);
+    // Rebuilds the bodies undriven (unless the description keeps its
+    // geometry) and stops the simulation; children and occupants too; the
+    // route finder takes the object's new place.
+    virtual void DisablePhysics();
+    // The entity drops its bodies; the object is no longer driven.
+    void ResetPhysics();
+    // The bodies follow the animation, with contact reports, or simulate.
+    void SetBodiesAnimated(bool on, float blend);
+    // Pushes with the field's force at the object when that reaches 1000.
+    virtual void PushByForceField(const EForceField& field);
+    // An impulse on one body (world units, x 0.02 at the bodies); an index
+    // beyond the description's bodies is logged and the entity ignores it.
+    virtual void ApplyForce(uint32_t body, const kit::Vector& position, const kit::Vector& force);
+    // An impulse on every body; a client enables physics first (the force
+    // comes from the server).
+    virtual void ApplyForceToAllBodies(const kit::Vector& force);
+    // The explosion of a fire object's material around the object.
+    void ApplyBlast(const EMaterial& material);
+    // Pushes the driven vehicles, persons and plain objects in the field's
+    // square; persons that are not driven fall as ragdolls first.
+    void ApplyForceField(const EForceField& field);
+    bool IsPhysicsDriven() const { return mPhysicsDriven; }
+    bool IsPhysicsSettled() const { return mPhysicsSettled; }
+    bool IsPhysicsStatic() const { return mPhysicsStatic; }
+    // ---- end of physics bodies, forces and blasts ----
 
 public:
     // ---- Model, child models and the map record (EGenericObject_Model.cpp,

@@ -236,6 +236,8 @@ bool EGenericObject::LoadModel(const char* modelFile)
             shadow->SetVisibleBitmask(0xFFFFFFFFu);
     }
 
+    if (!emitter)
+        BindPhysicsBodies(mEntity);
     if (mBurnStage != 1 && !loadingMap)
         SetBurnStage(mBurnStage);
 
