@@ -3,6 +3,7 @@
 
 #include "game/objects/EGenericObject.h"
 
+class EFireObject;
 class EOpenHouse;
 
 class EPerson : public EGenericObject
@@ -101,6 +102,25 @@ public:
     }
     // The vehicle the person sits in; null when none.
     EGenericObject* mVehicle = nullptr;
+
+    // ---- What the developer key and the fire cursor use
+    // A fatal attack by the object (may be null): nothing for a dead
+    // person; a healthy one becomes injured by the damage kind. The dying
+    // that follows comes with the person's damage code.
+    void InjureBy(int32_t damageKind, EGenericObject* attacker)
+    {
+        (void)attacker;
+        if (mInjuryState == 3)
+            return;
+        if (mInjuryState <= 0)
+        {
+            mInjuryState = 1;
+            mInjuryKind = damageKind;
+        }
+    }
+    // The person's own fire object; the scene owns it.
+    EFireObject* mFireObject = nullptr;
+    // ---- end of the developer key's services
 
 private:
     EOpenHouse* mHouse = nullptr;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class EFireObject;
+
 class EVehicle : public EGenericObject
 {
 public:
@@ -74,6 +76,15 @@ public:
     int32_t mLadderPlaces[2] = {-1, -1};
     bool HasLinkedObjectName() const { return !mLinkName.IsEmpty(); }
     // ---- end of the counters' fields
+
+    // ---- What the developer key and the fire cursor use
+    // The enclosed person: with the link flag (object flag bit 0) set and
+    // a linked-object name, the first generic object of the scene of that
+    // name (ignoring case); null otherwise.
+    EGenericObject* FindDriver() const;
+    // The vehicle's companion fire object; the scene owns it.
+    EFireObject* mFireObject = nullptr;
+    // ---- end of the developer key's services
 
 private:
     int32_t mSlotNumber = -1;
