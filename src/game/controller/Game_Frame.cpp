@@ -455,9 +455,4 @@ void Game::PurgeFinishedEffects()
         DestroyParticleEffect(effect);
 }
 
-void Game::UpdateLiquids()
-{
-    NoteStep("liquids");
-}
-
 } // namespace QOR
