@@ -203,7 +203,7 @@ bool IsLookAlike(const EGenericObject& clicked, const EGenericObject& other)
                static_cast<const EVehicle&>(clicked).mFunctionType;
     const auto& person = static_cast<const EPerson&>(clicked);
     const auto& candidate = static_cast<const EPerson&>(other);
-    if (candidate.mRole != person.mRole)
+    if (candidate.GetRoleType() != person.GetRoleType())
         return false;
     if (candidate.GetName() == person.GetName())
         return true;

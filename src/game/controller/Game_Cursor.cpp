@@ -85,7 +85,7 @@ int32_t IconFor(const ECommand* command, const EGenericObject& object)
         static_cast<const EVehicle&>(object).mFunctionType == kVehicleFunctionType7)
         return -1;
     if (icon == kIconPersonCare && object.GetType() == kActorPerson &&
-        static_cast<const EPerson&>(object).mInjuryState == kPersonDead)
+        static_cast<const EPerson&>(object).mLifeState == kPersonDead)
         return -1;
     return icon;
 }

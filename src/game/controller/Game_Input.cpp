@@ -764,7 +764,7 @@ void Game::RunTestDisaster(int32_t disaster)
         else if (disaster == 2 && type == kActorPerson)
         {
             EPerson* person = static_cast<EPerson*>(object);
-            if (person->mInjuryState <= 0)
+            if (person->mLifeState <= 0)
                 person->Injure(0, nullptr);
         }
     }

@@ -337,10 +337,10 @@ void Add(Counts& c, int32_t counter)
 void CountPerson(const EPerson& person, Counts& c)
 {
     ++c[kPersons];
-    const int32_t role = person.mRole;
+    const int32_t role = person.GetRoleType();
     const bool dog = role == kRoleSquad && person.IsRescueDog();
     const bool animalLike = role == kRoleAnimal || dog;
-    const int32_t state = person.mInjuryState;
+    const int32_t state = person.mLifeState;
     const uint32_t flags = person.GetFlags();
     const bool shown = IsShown(person);
     const EVehicle* vehicle = VehicleOf(person);
@@ -356,7 +356,7 @@ void CountPerson(const EPerson& person, Counts& c)
         {
             if (!dog && person.mMaxEnergy > person.mEnergy)
                 ++c[kWoundedSquads];
-            if (dog && state < 1 && !person.mBusy)
+            if (dog && state < 1 && !person.mRescueDogMark)
                 ++c[kFreeRescueDogs];
         }
         break;

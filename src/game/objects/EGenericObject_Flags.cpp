@@ -161,7 +161,7 @@ void EGenericObject::DeselectAll()
 bool EGenericObject::IsSquadUnit() const
 {
     if (mType == kActorPerson)
-        return static_cast<const EPerson*>(this)->mRole == 2;
+        return static_cast<const EPerson*>(this)->GetRoleType() == 2;
     if (mType == kActorVehicle)
         return !static_cast<const EVehicle*>(this)->IsCivilVehicle();
     return false;

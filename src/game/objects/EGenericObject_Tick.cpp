@@ -472,7 +472,7 @@ void EGenericObject::SpreadContamination()
         victim->mEnergy = std::min(victim->mEnergy, victim->mMaxEnergy * 0.75f);
         victim->mCulpritId = incident->mId;
         const EAction* head = victim->GetCurrentAction();
-        if (victim->mRole != EPerson::kRoleSquad && (head == nullptr || head->IsInterruptible()))
+        if (victim->GetRoleType() != kPersonRoleSquad && (head == nullptr || head->IsInterruptible()))
             victim->PushWait(4, 600.0f);
     }
 }

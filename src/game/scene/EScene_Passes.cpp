@@ -156,7 +156,7 @@ void EScene::UpdateOcclusion()
         EPerson* person = EActor::AsPerson(node->mValue);
         if (person == nullptr || (person->GetEntity() != nullptr && !person->IsOnVisibleCell()))
             continue;
-        const bool takesPart = person->mRole == EPerson::kRoleSquad && person->mInsideCount < 1 &&
+        const bool takesPart = person->GetRoleType() == kPersonRoleSquad && person->mInsideCount < 1 &&
                                person->mSelectable && !cutscene;
         if (takesPart)
             MarkOcclusion(person, hooks);

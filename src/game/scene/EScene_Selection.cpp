@@ -74,7 +74,7 @@ bool IsSelectableInGame(EGenericObject* object)
 bool IsMissionVetoable(EGenericObject* object)
 {
     if (const EPerson* person = EActor::AsPerson(object))
-        return person->mRole == EPerson::kRoleSquad;
+        return person->GetRoleType() == kPersonRoleSquad;
     const EVehicle* vehicle = EActor::AsVehicle(object);
     return vehicle != nullptr && !vehicle->IsCivilVehicle();
 }

@@ -697,7 +697,7 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
                 break;
             }
         }
-        else if (EPerson* person = EActor::AsPerson(object); person != nullptr && person->mRole == 8)
+        else if (EPerson* person = EActor::AsPerson(object); person != nullptr && person->GetRoleType() == 8)
             rescuer = true;
     }
 

@@ -369,7 +369,7 @@ bool EFireObject::HeatsNeighbour(const EFireObject& other) const
     if (receiver != nullptr && receiver->GetType() == kActorPerson)
     {
         const auto* person = static_cast<const EPerson*>(receiver);
-        if (person->mInjuryState >= 1)
+        if (person->mLifeState >= 1)
             return false;
         const EActor* house = person->GetHouse();
         if (house == nullptr)

@@ -248,7 +248,7 @@ bool EBloodSpot::Update()
         if (owner == nullptr || owner->IsEntityRemoved())
             return false;
         mPosition = owner->GetPosition();
-        const bool bleeds = owner->mInjuryState >= 1 && owner->mLeavesBloodSpots && owner->mInjuryKind >= 1 &&
+        const bool bleeds = owner->mLifeState >= 1 && owner->mLeavesBloodSpots && owner->mInjuryKind >= 1 &&
                             owner->mInjuryKind <= 3;
         if (!bleeds)
             return false;

@@ -151,7 +151,7 @@ protected:
     EPerson* MakePerson(const kit::Vector& position, const char* name = "person", int32_t role = 1)
     {
         EPerson* person = Add(new EPerson(mPersonPrototype.get()));
-        person->mRole = role;
+        person->SetRole(role);
         person->SetName(BLWString(name));
         Place(person, position);
         return person;

@@ -254,7 +254,7 @@ protected:
         auto* person = new EPerson(mPersonPrototype.get());
         person->ExtendBoundingBox(kit::Vector(-1.0f, -1.0f, 0.0f));
         person->ExtendBoundingBox(kit::Vector(1.0f, 1.0f, 2.0f));
-        person->mRole = EPerson::kRoleSquad;
+        person->SetRole(kPersonRoleSquad);
         person->mCommandable = true;
         EXPECT_EQ(mScene->AddActor(person, false), person);
         return person;
@@ -528,16 +528,16 @@ TEST_F(GameInputTest, TestDisastersWithinTheirMillisecondWindow)
     sequence(999);
     EXPECT_TRUE(vehicle->IsDefect());
     EXPECT_FALSE(wreck->IsDefect());
-    EXPECT_EQ(person->mInjuryState, 0);
+    EXPECT_EQ(person->mLifeState, 0);
 
     BLSRand(seeds[1]);
     sequence(1);
     EXPECT_EQ(mMission->ignited, std::vector<EGenericObject*>{house});
-    EXPECT_EQ(person->mInjuryState, 0);
+    EXPECT_EQ(person->mLifeState, 0);
 
     BLSRand(seeds[2]);
     sequence(1);
-    EXPECT_EQ(person->mInjuryState, 1);
+    EXPECT_EQ(person->mLifeState, 1);
     EXPECT_EQ(mGame->GetHotkeyState().robotStep, 0);
 }
 

@@ -261,8 +261,8 @@ EVehicle* MakeVehicle(GameCounterTest& t, int32_t function)
 EPerson* MakePerson(GameCounterTest& t, int32_t role, int32_t state)
 {
     EPerson* person = t.Make<EPerson>();
-    person->mRole = role;
-    person->mInjuryState = state;
+    person->SetRole(role);
+    person->mLifeState = state;
     return person;
 }
 
@@ -360,8 +360,8 @@ const CounterCase kCounterCases[] = {
      [](GameObjectsTest& t, EScene&)
      {
          EPerson* dog = MakePerson(As(t), 2, 3);
-         dog->mRescueDog = true;
-         dog->mContamination[1] = true;
+         dog->GetRole()->mIsRescueDog = 1;
+         dog->mContaminated[1] = true;
      },
      {{"Dead Animals", 1},
       {"Dead Squads", 0},
@@ -383,12 +383,12 @@ const CounterCase kCounterCases[] = {
      {
          MakePerson(As(t), 2, 0)->mEnergy = 60.0f;
          EPerson* dog = MakePerson(As(t), 2, 0);
-         dog->mRescueDog = true;
+         dog->GetRole()->mIsRescueDog = 1;
          EPerson* busyDog = MakePerson(As(t), 2, 0);
-         busyDog->mRescueDog = true;
-         busyDog->mBusy = true;
+         busyDog->GetRole()->mIsRescueDog = 1;
+         busyDog->mRescueDogMark = 1;
          MakePerson(As(t), 5, 3)->SetFlags(0x20);
-         MakePerson(As(t), 4, 0)->mStatusFlag = 1;
+         MakePerson(As(t), 4, 0)->mHasMessages = 1;
      },
      {{"Squads", 3},
       {"Wounded Squads", 1},

@@ -197,7 +197,7 @@ protected:
     EPerson* SelectedPerson(std::initializer_list<const char*> commands, float x = 0.0f)
     {
         EPerson* person = Add(new EPerson(mPersonPrototype.get()), x);
-        person->mRole = EPerson::kRoleSquad;
+        person->SetRole(kPersonRoleSquad);
         person->mCommandable = true;
         for (const char* name : commands)
             person->AssignCommand(BLString(name), 1);

@@ -263,7 +263,7 @@ TEST_F(ObjectFlagsTest, OwnerSquadUnitsAndVisibleCells)
 
     EPerson civilian;
     EPerson fireman;
-    fireman.mRole = 2;
+    fireman.SetRole(2);
     EVehicle police;
     police.mFunctionType = 6;
     EVehicle bus;

@@ -302,7 +302,7 @@ TEST_F(GenericObjectTest, SelectionMarkersOnlyForSquadUnitsInAGame)
          []
          {
              auto* p = new EPerson();
-             p->mRole = 2;
+             p->SetRole(2);
              return p;
          },
          false},
@@ -310,7 +310,7 @@ TEST_F(GenericObjectTest, SelectionMarkersOnlyForSquadUnitsInAGame)
          []
          {
              auto* p = new EPerson();
-             p->mRole = 2;
+             p->SetRole(2);
              return p;
          },
          true},
@@ -496,7 +496,7 @@ TEST_F(GenericObjectTest, ADestroyedOpenHouseLetsItsOccupantsOut)
     house->SetId(900);
     EPerson* inside = Add(new EPerson());
     EPerson* squad = Add(new EPerson());
-    squad->mRole = 2;
+    squad->SetRole(2);
     inside->SetHouse(house);
     squad->SetHouse(house);
     EXPECT_EQ(house->mOccupantIds.size(), 2u);

@@ -92,7 +92,7 @@ class ExposedPerson : public Probe<EPerson>
 public:
     void TryContaminate(int32_t kind, int32_t causeId) override
     {
-        mContamination[kind] = true;
+        mContaminated[kind] = 1;
         lastCause = causeId;
     }
     int32_t lastCause = -2;
@@ -530,7 +530,7 @@ TEST_F(GenericObjectTickTest, ContaminationInFreeplayIncidentCutsEnergyAndMakesT
     };
     ExposedPerson* victim = addPerson(100.0f, 0.0f);
     ExposedPerson* squad = addPerson(-100.0f, 0.0f);
-    squad->mRole = EPerson::kRoleSquad;
+    squad->SetRole(kPersonRoleSquad);
     // inside the square but more than 200 away in 3-D
     ExposedPerson* above = addPerson(100.0f, 190.0f);
     ExposedPerson* elsewhere = addPerson(50.0f, 0.0f);

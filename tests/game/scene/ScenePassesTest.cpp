@@ -125,7 +125,7 @@ public:
     RecordingPerson* SquadPerson(float x = 0.0f, float y = 0.0f)
     {
         auto* person = Place(new RecordingPerson(), x, y);
-        person->mRole = 2;
+        person->SetRole(2);
         return person;
     }
 
@@ -235,7 +235,7 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
          [](ScenePassesTest& t)
          {
              auto* p = t.SquadPerson();
-             p->mRole = 0;
+             p->SetRole(kPersonRoleCivilian);
              return p;
          },
          false},

@@ -73,7 +73,7 @@ public:
     EPerson* MakePerson(int32_t role, bool commandable = true)
     {
         EPerson* person = Add(new EPerson(mPersonPrototype.get()));
-        person->mRole = role;
+        person->SetRole(role);
         person->mCommandable = commandable;
         return person;
     }

@@ -648,7 +648,7 @@ TEST_F(SceneTickTest, OpenHouseLightsGoOutUnlessSkipped)
     ladder->mFunctionType = 6;
     ladder->mLadderTargetId = aimedAt->GetId();
     EPerson* rescuer = Add(new EPerson());
-    rescuer->mRole = 8;
+    rescuer->GetRole()->mType = 8;
 
     // the ladder alone: the aimed-at house and the bit-6 house keep their
     // light, the narrow one is never touched

@@ -256,7 +256,7 @@ TEST_F(GroundSpotsTest, BloodSpotInTheEditorFollowsItsBleedingOwner)
 {
     EnterEditor();
     EPerson* owner = AddPerson(kit::Vector(100, 200, 0));
-    owner->mInjuryState = 1;
+    owner->mLifeState = 1;
     owner->mLeavesBloodSpots = true;
     owner->mInjuryKind = 2;
     EBloodSpot spot;
@@ -273,7 +273,7 @@ TEST_F(GroundSpotsTest, BloodSpotInTheEditorFollowsItsBleedingOwner)
         std::function<void(EPerson&)> change;
     };
     const Case cases[] = {
-        {"healthy", [](EPerson& p) { p.mInjuryState = 0; }},
+        {"healthy", [](EPerson& p) { p.mLifeState = 0; }},
         {"no blood", [](EPerson& p) { p.mLeavesBloodSpots = false; }},
         {"kind 4", [](EPerson& p) { p.mInjuryKind = 4; }},
         {"kind 0", [](EPerson& p) { p.mInjuryKind = 0; }},
@@ -282,7 +282,7 @@ TEST_F(GroundSpotsTest, BloodSpotInTheEditorFollowsItsBleedingOwner)
     for (const Case& c : cases)
     {
         EPerson* bleeding = AddPerson(kit::Vector(0, 0, 0));
-        bleeding->mInjuryState = 2;
+        bleeding->mLifeState = 2;
         bleeding->mLeavesBloodSpots = true;
         bleeding->mInjuryKind = 3;
         EBloodSpot other;

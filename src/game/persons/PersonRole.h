@@ -1,0 +1,189 @@
+#pragma once
+// What kind of person a person is: its role object. One base class serves
+// drowning persons; civilians, squad members (rescue dogs among them),
+// gangsters and animals have their own classes. The person owns its role and
+// replaces it whole when the role type changes.
+
+#include "ge_baselib/EArchive.h"
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+
+class BLFile;
+class EArchive;
+class EPerson;
+class EGenericObject;
+class ParticleEffect;
+class EWaterJet;
+namespace kit
+{
+class Entity;
+}
+
+// Role types, as the person prototype, the map and the wire carry them.
+enum PersonRoleType : int32_t
+{
+    kPersonRoleNone = 0,
+    kPersonRoleCivilian = 1,
+    kPersonRoleSquad = 2,
+    kPersonRoleGangster = 3,
+    kPersonRoleDrowning = 4,
+    kPersonRoleAnimal = 5,
+};
+
+// The role version written before the role's map bytes.
+constexpr uint32_t kPersonRoleInfoVersion = 257;
+
+class PersonRoleInfo : public ISerializable
+{
+public:
+    // Sets the fields and computes the capability flags from the person's
+    // commands and its prototype's animations at this moment.
+    PersonRoleInfo(EPerson* person, int32_t type);
+    ~PersonRoleInfo() override;
+    PersonRoleInfo(const PersonRoleInfo&) = delete;
+    PersonRoleInfo& operator=(const PersonRoleInfo&) = delete;
+
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    // The role's bytes of the person's map chunk, after the role version and
+    // type; the version decides what the reader expects.
+    virtual bool WriteMapData(BLFile* file);
+    virtual bool ReadMapData(BLFile* file, uint32_t roleVersion);
+    // The role's behaviour on the server and in single player.
+    virtual void UpdateBehaviour();
+    // Effects only; run by the person's client update.
+    virtual bool UpdateEffects() { return true; }
+    virtual bool OnQuestioned(EGenericObject* asker)
+    {
+        (void)asker;
+        return true;
+    }
+    virtual bool OnShotAt(EGenericObject* shooter)
+    {
+        (void)shooter;
+        return true;
+    }
+    virtual float GetSpeed() const;
+    virtual int32_t WriteNetworkState(EArchive* stream, int32_t mode);
+    virtual void ReadNetworkState(EArchive* stream);
+    virtual void NetworkSmooth() {}
+    // Leaves the waiting point the role last used.
+    virtual void StopAtWaitingPoint(int32_t key);
+
+    int32_t GetType() const { return mType; }
+    bool IsRescueDog() const { return mIsRescueDog != 0; }
+    bool CanHeal() const { return mCanHeal != 0; }
+    bool CanAimedShot() const { return mCanAimedShot != 0; }
+    bool CanGetFlashgrenade() const { return mCanGetFlashgrenade != 0; }
+    bool IsParamedic() const { return mIsParamedic != 0; }
+    bool CanDive() const { return mIsDiver != 0; }
+    bool IsDogHandler() const { return mIsDogHandler != 0; }
+    bool CanNegotiate() const { return mCanNegotiate != 0; }
+    // The behaviour index of the role's class; -1 for the drowning role.
+    virtual int32_t GetBehaviour() const { return -1; }
+
+    int32_t mType = 0;
+    uint8_t mEscapeMode = 0;
+    EPerson* mPerson = nullptr;
+    int32_t mWaitingPointId = -1;
+    kit::Vector mLastStopPosition{0.0f, 0.0f, 0.0f};
+    uint8_t mIsRescueDog = 0;
+    uint8_t mCanHeal = 0;
+    uint8_t mCanAimedShot = 0;
+    uint8_t mCanGetFlashgrenade = 0;
+    uint8_t mIsParamedic = 0;
+    uint8_t mIsDiver = 0;
+    uint8_t mIsDogHandler = 0;
+    uint8_t mCanNegotiate = 0;
+};
+
+class PersonRoleCivilian : public PersonRoleInfo
+{
+public:
+    PersonRoleCivilian(EPerson* person, int32_t behaviour);
+    ~PersonRoleCivilian() override;
+
+    int32_t GetBehaviour() const override { return mBehaviour; }
+
+    int32_t mBehaviour = 0;
+    // The waiting point, the vehicle and the path by identifier; -1 none.
+    int32_t mWaitingPointRef = -1;
+    uint8_t mArrived = 0;
+    int32_t mCivState = 0;
+    int32_t mVehicleId = -1;
+    int32_t mPathId = -1;
+    float mElapsed = 0.0f;
+    float mLimit = 920.0f;
+    uint8_t mLimitNeedsRandom = 1;
+};
+
+class PersonRoleSquad : public PersonRoleInfo
+{
+public:
+    PersonRoleSquad(EPerson* person, int32_t behaviour);
+    ~PersonRoleSquad() override;
+
+    int32_t GetBehaviour() const override { return mBehaviour; }
+
+    int32_t mBehaviour = 0;
+    int32_t mDogState = 0;
+    uint8_t mDogGoAhead = 0;
+    int32_t mDogTargetId = -1;
+    float mBarkTimer = 0.0f;
+    kit::Matrix3 mDogDirection;
+    int32_t mBarkSound = -1;
+    int32_t mSnowSound = -1;
+    uint8_t mAutoExtinguish = 1;
+    uint8_t mJetActive = 0;
+    EWaterJet* mJet = nullptr;
+    kit::Vector mJetTarget{0.0f, 0.0f, 0.0f};
+    int32_t mJetTargetId = -1;
+    ParticleEffect* mExtinguisherEffect = nullptr;
+    uint8_t mExtinguisherActive = 0;
+    float mJetTimer = 20.0f;
+    uint8_t mHandItemsActive = 0;
+    kit::Entity* mHandItem1 = nullptr;
+    kit::Entity* mHandItem2 = nullptr;
+    int32_t mReanimationSound = 0;
+    float mSquadParam = 1000.0f;
+};
+
+class PersonRoleGangster : public PersonRoleInfo
+{
+public:
+    explicit PersonRoleGangster(EPerson* person);
+
+    int32_t GetBehaviour() const override { return mBehaviour; }
+
+    uint8_t mAlerted = 0;
+    uint8_t mWarned = 0;
+    uint8_t mAttackNegotiators = 0;
+    float mShotTimer = 3.0f;
+    float mWarnRange = 20.0f;
+    float mAttackRange = 18.0f;
+    float mParamA = 10.0f;
+    float mParamB = 190.0f;
+    int32_t mParamC = 2000;
+    float mViewAngle = 360.0f;
+    float mThrowValue = 20.0f;
+    float mFearRadius = 30.0f;
+    uint8_t mSpreadsFear = 1;
+    int32_t mPreferredTargetId = -1;
+    int32_t mBehaviour = 1;
+};
+
+class PersonRoleAnimal : public PersonRoleInfo
+{
+public:
+    explicit PersonRoleAnimal(EPerson* person);
+    ~PersonRoleAnimal() override;
+
+    int32_t GetBehaviour() const override { return mBehaviour; }
+
+    int32_t mBehaviour = 0;
+    int32_t mMoving = 0;
+    float mSoundTimer = 5.0f;
+    int32_t mTargetId = -1;
+    kit::Vector mTargetPosition{0.0f, 0.0f, 0.0f};
+};
