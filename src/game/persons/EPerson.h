@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class EFireObject;
 class EOpenHouse;
 class EFireObject;
 class EScreenMask;
@@ -282,23 +281,23 @@ public:
     int32_t mReserved2 = 0;
     // ---- end of the person's fields
 
-    // ---- What the developer key and the fire cursor use
+    // ---- What the developer key uses
     // A fatal attack by the object (may be null): nothing for a dead
-    // person; a healthy one becomes injured by the damage kind. The dying
-    // that follows comes with the person's damage code.
+    // person; a healthy one becomes injured by the damage kind, and the
+    // life drops to -30 so that the dying ends at the next update. The hit
+    // report and the damage itself come with the person's damage code.
     void InjureBy(int32_t damageKind, EGenericObject* attacker)
     {
         (void)attacker;
-        if (mInjuryState == 3)
+        if (mLifeState == kPersonDead)
             return;
-        if (mInjuryState <= 0)
+        if (mLifeState <= kPersonHealthy)
         {
-            mInjuryState = 1;
+            mLifeState = kPersonInjured;
             mInjuryKind = damageKind;
         }
+        mLife = -30.0f;
     }
-    // The person's own fire object; the scene owns it.
-    EFireObject* mFireObject = nullptr;
     // ---- end of the developer key's services
 
 private:

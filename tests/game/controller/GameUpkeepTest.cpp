@@ -149,7 +149,8 @@ protected:
     {
         if (const EAction* head = object->GetActionList().GetHead())
             return head->GetClassName();
-        if (const EPerson* person = EActor::AsPerson(object); person != nullptr && person->mInjuryState > 0)
+        if (const EPerson* person = EActor::AsPerson(object);
+            person != nullptr && person->mLifeState > kPersonHealthy)
             return "injured " + std::to_string(person->mInjuryKind);
         if (const EVehicle* vehicle = EActor::AsVehicle(object); vehicle != nullptr && vehicle->IsDefect())
             return "defect";
