@@ -90,18 +90,6 @@ bool ERouteFinder::FindFreeSpot(EActor* object, kit::Vector& position, float rad
     return true;
 }
 
-bool ERouteFinder::FindFreePosition(EActor* object, kit::Vector& position, float radius, float margin,
-                                    int32_t flags, EActor* ignored) const
-{
-    if (!mFreePositionSearch)
-        return false;
-    kit::Vector spot = position;
-    if (!mFreePositionSearch(object, spot, radius, margin, flags, ignored))
-        return false;
-    position = spot;
-    return true;
-}
-
 bool ERouteFinder::HasCollision(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
                                 int32_t mode, int32_t flags) const
 {

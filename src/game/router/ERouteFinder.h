@@ -61,20 +61,6 @@ public:
     bool FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const;
     void SetFreeSpotSearch(FreeSpotSearch search) { mFreeSpotSearch = std::move(search); }
 
-    // ---- Free position with the object's own clearance
-    // Moves the position to a free place within the radius where the object
-    // fits with its clearance plus the margin, the ignored object (may be
-    // null) not counting as an obstacle; false when there is none (the
-    // position then stays). The search over the collision environment
-    // answers through the installed function; without one no free place is
-    // known.
-    using FreePositionSearch = std::function<bool(EActor* object, kit::Vector& position, float radius,
-                                                  float margin, int32_t flags, EActor* ignored)>;
-    bool FindFreePosition(EActor* object, kit::Vector& position, float radius, float margin, int32_t flags,
-                          EActor* ignored) const;
-    void SetFreePositionSearch(FreePositionSearch search) { mFreePositionSearch = std::move(search); }
-    // ---- end of the free position
-
     // Whether the object's collision volumes, placed at the position with
     // the rotation, would collide. The environment answers through the
     // installed test; without one nothing collides.
@@ -123,7 +109,6 @@ private:
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;
     FreeSpotSearch mFreeSpotSearch;
-    FreePositionSearch mFreePositionSearch;
     CollisionTest mCollisionTest;
     NearestVolumeSearch mNearestVolumeSearch;
     FreePositionSearch mFreePositionSearch;

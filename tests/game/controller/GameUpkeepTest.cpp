@@ -324,7 +324,7 @@ TEST_F(EnclosedPersonTest, ThePersonIsSetDownAtTheFreePlaceTheRouterFinds)
 {
     std::vector<float> radii;
     ERouteFinder::GetInstance()->SetFreePositionSearch(
-        [&](EActor* object, kit::Vector& position, float radius, float margin, int32_t, EActor* ignored)
+        [&](EActor* object, kit::Vector& position, float radius, float margin, int32_t, const EActor* ignored)
         {
             EXPECT_EQ(object, mDriver);
             EXPECT_FLOAT_EQ(margin, 0.5f);
@@ -353,7 +353,7 @@ TEST_F(EnclosedPersonTest, WithoutAFreePlaceThePersonStaysAtTheEdgeAndBleeds)
 {
     std::vector<float> radii;
     ERouteFinder::GetInstance()->SetFreePositionSearch(
-        [&](EActor*, kit::Vector&, float radius, float, int32_t, EActor*)
+        [&](EActor*, kit::Vector&, float radius, float, int32_t, const EActor*)
         {
             radii.push_back(radius);
             return false;
