@@ -43,4 +43,14 @@ enum MPEventId : int32_t
     kMPRemoveFromSelectionEvent = 94,
     // server: an object joins the player's selection when it holds the hint
     kMPAddToSelectionHintEvent = 95,
+    // server: the particle effect of a particle-effect object started
+    kMPStartParticleEffectEvent = 34,
+    // server: the particle effect of a particle-effect object stopped
+    kMPStopParticleEffectEvent = 35,
+    // server: the particle effect of a particle-effect object paused
+    kMPPauseParticleEffectEvent = 96,
+    // server: the particle effect of a particle-effect object resumed
+    kMPResumeParticleEffectEvent = 97,
+    // server: a networked sound follows an object
+    kMPAttachSoundEvent = 82,
 };
