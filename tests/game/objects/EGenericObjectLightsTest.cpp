@@ -358,6 +358,15 @@ TEST_F(ObjectParticleTest, ControlEventsAreQueuedOnlyByTheServingSide)
     EXPECT_TRUE(mEffect->IsPaused());
     MPResumeParticleEffectEvent(object->GetId()).Execute();
     EXPECT_FALSE(mEffect->IsPaused());
+    // through the wire, and a damaged event refused with its id kept
+    EMemoryArchive archive;
+    ASSERT_TRUE(MPPauseParticleEffectEvent(object->GetId()).Write(&archive));
+    EMemoryArchive reader(*archive.GetStream());
+    MPPauseParticleEffectEvent received;
+    ASSERT_TRUE(received.Read(&reader));
+    EXPECT_EQ(received.mObjectId, object->GetId());
+    EXPECT_FALSE(received.Read(&reader));
+    EXPECT_EQ(received.mObjectId, object->GetId());
     MPStopParticleEffectEvent(object->GetId() + 100).Execute();
     EXPECT_FALSE(mEffect->IsStopped());
     EXPECT_EQ(game->GetEventsToClients().GetCount(), 0);
