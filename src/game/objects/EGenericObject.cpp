@@ -203,6 +203,7 @@ void EGenericObject::ResetNetworkState()
     ClearNameDirty();
     mCommandsChanged = 0;
     mCommandStatesChanged = 0;
+    mLightChanges.clear();
     mAnimationLooped = true;
     mAnimationImmediate = false;
 }
@@ -237,11 +238,6 @@ void EGenericObject::RemoveOverlayEntity()
         return;
     kit::GetGame().RemoveEntity(mOverlayEntity);
     mOverlayEntity = nullptr;
-}
-
-void EGenericObject::CreateLights()
-{
-    // the light sources are built with the object's lights
 }
 
 std::shared_ptr<kit::Technique> EGenericObject::BuildRenderEffect()
