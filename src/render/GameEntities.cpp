@@ -3,6 +3,7 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "platform/system/SysCharCase.h"
 #include "render/ParticleManager.h"
+#include "render/VxPhysXEntity.h"
 
 #include <memory>
 

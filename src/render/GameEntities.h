@@ -2,8 +2,8 @@
 // The game's engine entity classes, registered with the kit under the names
 // that the base library's CreateGameEntity uses: the physics entity (kind 0),
 // the particle emitter (kind 1) and the base game entity (kind 2). So far
-// they are plain kit entities with the owner link; bodies and the rest of
-// their behaviour come with the physics entity.
+// they are kit entities with the owner link; the physics entity adds the
+// bodies (render/VxPhysXEntity.h).
 
 #include "platform/kit/KitEntity.h"
 
@@ -41,9 +41,8 @@ private:
     bool mCastShadows = true;
 };
 
-class VxPhysXEntity : public BaseGameEntity
-{
-};
+// The physics entity (VxPhysXEntity) is in render/VxPhysXEntity.h.
+class VxPhysXEntity;
 
 // The entity of a particle-effect object: it carries the running effect
 // (the particle manager keeps it). Made with the parameter text

@@ -4,8 +4,11 @@
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/BinaryXMLDocument.h"
+#include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMath.h"
+#include "platform/kit/KitModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -317,6 +320,57 @@ void PhysicsRigidBody::RecomputeMass()
     mTotalMass = 0.0f;
     for (const PhysicsGeom& geom : mGeoms)
         mTotalMass += geom.mMass;
+}
+
+void PhysicsObject::CreateFromModelBounds(const kit::Entity* entity, int32_t geomClass)
+{
+    if (entity == nullptr)
+        return;
+    Reset();
+    mLoaded = true;
+    const kit::Model* model = entity->GetModel();
+    if (model == nullptr)
+        return;
+    const kit::BoundingBox& box = model->GetCollisionBoundingBox();
+    if (!box.IsValid())
+        return;
+    const kit::Vector extent = box.Extent();
+    if (!(extent.Length() > 0.0f))
+        return;
+    const kit::Vector centre = box.Center();
+    PhysicsRigidBody& body = AddRigidBody();
+    PhysicsGeom geom;
+    geom.mMass = 10.0f;
+    switch (geomClass)
+    {
+    case 2:
+        geom.mClass = 2;
+        geom.mRadius = std::max({extent.x, extent.y, extent.z});
+        break;
+    case 3:
+    case 4:
+        geom.mClass = geomClass;
+        geom.mRadius = std::max(extent.x, extent.y);
+        geom.mLength = extent.z;
+        break;
+    case 5:
+        geom.mClass = 5;
+        break;
+    default:
+        geom.mClass = 1;
+        geom.mSize[0] = extent.x;
+        geom.mSize[1] = extent.y;
+        geom.mSize[2] = extent.z;
+        break;
+    }
+    if (geom.mClass != 5)
+    {
+        geom.mPosition[0] = centre.x;
+        geom.mPosition[1] = centre.y;
+        geom.mPosition[2] = centre.z;
+    }
+    body.mGeoms.push_back(geom);
+    body.mTotalMass = 10.0f;
 }
 
 void PhysicsObject::Reset()

@@ -16,6 +16,10 @@
 
 class BLXmlElement;
 class BinaryXMLElement;
+namespace kit
+{
+class Entity;
+}
 
 struct PhysicsGeom
 {
@@ -96,6 +100,12 @@ public:
     PhysicsRigidBody& AddRigidBody();
     // The number of geoms over all bodies.
     int32_t GetGeomCount() const;
+    // A description of one body with one geom of that class (mass 10) from
+    // the entity model's collision box: a box of its size, a sphere, a
+    // cylinder or capsule about its height, or the model mesh. Resets first
+    // and sets the read flag; no body without a model or with a box of no
+    // extent. Nothing without an entity.
+    void CreateFromModelBounds(const kit::Entity* entity, int32_t geomClass);
 
     // The process-wide cache of the last description read through a file
     // reference; emptied by tests.

@@ -94,6 +94,7 @@ class EMPServer;
 class EGameServerQuery;
 class EMasterServerClient;
 class EGenericObject;
+class EActor;
 class ECommand;
 namespace kit
 {
@@ -717,6 +718,50 @@ public:
     const std::vector<int32_t>& GetRecordedObjectIds() const { return mRecordedIds; }
     int32_t GetRecordStep() const { return mRecordStep; }
     // ---- end of the developer recording
+
+    // ---- Quicksave, kill key and upkeep (Game_Upkeep.cpp)
+    // The "SaveGame" key, on the release: while a mission runs for the
+    // player (no freeplay unless k7_fp_debug, input not locked, no
+    // cutscene) the game goes to "save:quicksave.vsg"; "Quicksave!" shows
+    // for 6 seconds once it was written. A quicksave that is still running
+    // ignores the key.
+    static void OnQuicksaveKey(float value);
+    // The developer key ("Kill", cheat_developerkeys), on the release: every
+    // selected object is deleted, injured, killed, broken or destroyed by
+    // the modifiers held. The walk goes over the identifiers the selection
+    // held at the start, so objects that go meanwhile are skipped.
+    static void OnKillKey(float value);
+    // The scene removes a generic object: the fire cursor (mCycleActor)
+    // leaves the fire objects that go with it. Nothing while the cursor
+    // points at none.
+    void OnActorRemoved(EActor* actor);
+    // ---- end of quicksave, kill key and upkeep
+
+    // ---- Network status (Game_ConsoleCommands.cpp)
+    // The console's "netstat": the server with its players and client
+    // addresses, the client and its connection, or "networking not active".
+    void PrintNetStatus() const;
+    // What "netstat" shows, gathered from the server and the client.
+    struct NetStatus
+    {
+        struct Peer
+        {
+            bool known = false;
+            BLString address;
+            int32_t port = 0;
+        };
+        bool server = false;
+        int32_t players = 0;
+        // the server's connections 0 to 2
+        std::array<Peer, 3> clients;
+        bool client = false;
+        bool clientConnected = false;
+        // the server as the client reports it
+        Peer serverPeer;
+    };
+    NetStatus GetNetStatus() const;
+    static void PrintNetStatus(const NetStatus& status);
+    // ---- end of the network status
 
 private:
     friend struct GameTestAccess;

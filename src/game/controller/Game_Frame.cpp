@@ -445,9 +445,4 @@ void Game::PurgeFinishedEffects()
         DestroyParticleEffect(effect);
 }
 
-void Game::UpdateLiquids()
-{
-    NoteStep("liquids");
-}
-
 } // namespace QOR

@@ -246,9 +246,14 @@ void OnInstantLose(float v)
     OnInstantResult(2, v);
 }
 
-// Filled by the recording and upkeep part.
-void OnKill(float) {}
-void OnSaveGame(float) {}
+void OnKill(float v)
+{
+    Game::OnKillKey(v);
+}
+void OnSaveGame(float v)
+{
+    Game::OnQuicksaveKey(v);
+}
 
 void OnScrollUp(float v)
 {

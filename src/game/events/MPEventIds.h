@@ -43,4 +43,22 @@ enum MPEventId : int32_t
     kMPRemoveFromSelectionEvent = 94,
     // server: an object joins the player's selection when it holds the hint
     kMPAddToSelectionHintEvent = 95,
+    // server: physics switched on for an object (its transform first)
+    kMPEnablePhysicsEvent = 28,
+    // server: physics switched off for an object (its transform after)
+    kMPDisablePhysicsEvent = 29,
+    // server: a force on every body of an object
+    kMPApplyForceEvent = 32,
+    // server: a force on one body of an object at a point
+    kMPApplyBodyForceEvent = 33,
+    // server: the particle effect of a particle-effect object started
+    kMPStartParticleEffectEvent = 34,
+    // server: the particle effect of a particle-effect object stopped
+    kMPStopParticleEffectEvent = 35,
+    // server: the particle effect of a particle-effect object paused
+    kMPPauseParticleEffectEvent = 96,
+    // server: the particle effect of a particle-effect object resumed
+    kMPResumeParticleEffectEvent = 97,
+    // server: a networked sound follows an object
+    kMPAttachSoundEvent = 82,
 };

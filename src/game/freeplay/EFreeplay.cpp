@@ -4,6 +4,8 @@
 
 EFreeplay* EFreeplay::sController = nullptr;
 
+ConsoleVar k7_fp_debug("k7_fp_debug", false, 0);
+
 EFreeplay::EFreeplay()
 {
     sController = this;

@@ -5,9 +5,14 @@
 
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLWString.h"
+#include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
 #include <vector>
+
+// The freeplay's debug switch: with it on, the quicksave key works in
+// freeplay too.
+extern ConsoleVar k7_fp_debug;
 
 class EFreeplay : public EMission
 {

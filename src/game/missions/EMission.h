@@ -120,6 +120,18 @@ public:
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
+    // ---- Physics hooks
+    // Two animated physics bodies touched: their objects (null for a body of
+    // no object), the contact's point and normal and its force.
+    virtual void OnPhysicsContact(EGenericObject* a, EGenericObject* b, const kit::Vector& point,
+                                  const kit::Vector& normal, float force)
+    {
+        (void)a, (void)b, (void)point, (void)normal, (void)force;
+    }
+    // The object's physics bodies started moving again after they had come
+    // to rest.
+    virtual void OnObjectMovingAgain(EGenericObject* object) { (void)object; }
+    // ---- end of the physics hooks
     // A tag action of the owner reached the tag; the answer becomes the tag
     // action's result (0 holds the unit there, 1 ends the tag). The base
     // answers 1.

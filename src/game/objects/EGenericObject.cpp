@@ -181,6 +181,7 @@ void EGenericObject::ResetNetworkState()
     ClearNameDirty();
     mCommandsChanged = 0;
     mCommandStatesChanged = 0;
+    mLightChanges.clear();
     mAnimationLooped = true;
     mAnimationImmediate = false;
 }
@@ -215,11 +216,6 @@ void EGenericObject::RemoveOverlayEntity()
         return;
     kit::GetGame().RemoveEntity(mOverlayEntity);
     mOverlayEntity = nullptr;
-}
-
-void EGenericObject::CreateLights()
-{
-    // the light sources are built with the object's lights
 }
 
 void EGenericObject::UpdateKindMarkers()

@@ -19,6 +19,7 @@
 
 #include "game/actions/EActionList.h"
 #include "game/map/EHighlightMarker.h"
+#include "game/map/ELightSource.h"
 #include "game/objects/ChildModelState.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -39,6 +41,8 @@ class BLFile;
 class EAction;
 class EArchive;
 class EBridgeInstallPoint;
+class EForceField;
+class EMaterial;
 class ECommand;
 class EOpenHouse;
 struct EOrderLeg;
@@ -47,6 +51,7 @@ class EPrototypeChild;
 class ERouterPath;
 class ETerrainType;
 class EWaitingPoint;
+class MPEvent;
 class ParticleEffect;
 struct PrototypeAnimation;
 namespace kit
@@ -536,11 +541,17 @@ public:
     // ---- end of the object tick
     // The status symbols shown above the object.
     virtual void UpdateDisplay(float dt) { (void)dt; }
-    // The position and rotation of the engine entity into the object.
-    virtual void SyncFromPhysics() {}
-    virtual void UpdateLights(bool force) { (void)force; }
-    virtual void PauseAnimations() { mAnimationsPaused = true; }
-    virtual void ResumeAnimations() { mAnimationsPaused = false; }
+    // The position and rotation of the engine entity into the object
+    // (EGenericObject_Physics.cpp).
+    virtual void SyncFromPhysics();
+    // Off the visible cells in a game nothing happens unless forced;
+    // rebuilds the light sources when the prototype's light count changed,
+    // then every light source updates itself.
+    virtual void UpdateLights(bool force);
+    // Every control of the main and the child players paused; resume plays
+    // them on, only while an animation is current.
+    virtual void PauseAnimations();
+    virtual void ResumeAnimations();
     bool AreAnimationsPaused() const { return mAnimationsPaused; }
     // The editor's overlay model in the foreground, made from the prototype;
     // RemoveEntity takes it away again.
@@ -577,16 +588,12 @@ public:
 
     // ---- Animation playing ----
     // Plays the prototype's animation of that name with the looped and
-    // apply-at-once bytes; with the wait byte the object's update holds its
-    // action list until the animation has finished. Not yet built: nothing
-    // plays.
-    virtual void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait)
-    {
-        (void)name;
-        (void)looped;
-        (void)immediate;
-        (void)wait;
-    }
+    // apply-at-once bytes; with the wait byte (mode-0 animations only) the
+    // object's update holds its action list until the animation has
+    // finished. A person driven by physics only keeps the name; "none"
+    // pauses; an unknown name clears the current animation; the current one
+    // is not restarted; the children play along (EGenericObject_Animation.cpp).
+    virtual void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait);
     // IsAnimationFinished is with the per-frame update below.
     // ---- end of animation playing ----
 
@@ -664,7 +671,8 @@ public:
     void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
     void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
     void SpreadContamination();
-    // True when no animation runs on the main entity.
+    // True without a current animation; false while the main player or a
+    // child's plays (EGenericObject_Animation.cpp).
     virtual bool IsAnimationFinished() const;
     // The name of the animation the main entity plays; empty when none.
     virtual BLString GetCurrentAnimationName() const;
@@ -688,7 +696,9 @@ public:
     // empty until that code exists.
     virtual void OnDestroyed() {}
     void SetFireSignal(bool on) { (void)on; }
-    void UpdateAttachedSounds() {}
+    // Moves every attached sound that still plays to the object; ended ones
+    // leave the ring (EGenericObject_Lights.cpp).
+    void UpdateAttachedSounds();
     // Lays a footprint or skid mark (EGenericObject_Render.cpp).
     void LayTrackMark(const kit::Vector& direction, const kit::Vector& position);
     // ---- end of the per-frame update ----
@@ -827,8 +837,9 @@ protected:
 
 public:
     // ---- Hotkey services: blue lights and extinguish bars ----
-    // The blue lights on or off; the object keeps the switch.
-    virtual void SetBlueLights(bool on) { mBlueLightsOn = on; }
+    // The blue lights on or off; the object keeps the switch and switches
+    // its type-2 lights (EGenericObject_Lights.cpp).
+    virtual void SetBlueLights(bool on);
     bool AreBlueLightsOn() const { return mBlueLightsOn; }
     // The extinguish-bar displays go and are built again under the current
     // setting when next shown (the object keeps none of its own yet).
@@ -914,11 +925,10 @@ public:
     // height changes by more than 100, else it moves one step.
     void UpdateCarriedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
 
-    // Operations of the physics code that the transform code calls; empty
-    // until that code fills them.
-    virtual void EnablePhysics() {}
-    virtual void DisablePhysics() {}
-    virtual void SetKinematic(bool on) { (void)on; }
+    // Operations of the physics code that the transform code calls
+    // (EGenericObject_Physics.cpp).
+    virtual void EnablePhysics();
+    virtual void SetKinematic(bool on);
 
 private:
     // Applies the mode to the given transform (the object's own when
@@ -936,6 +946,45 @@ private:
     void UpdateHouseMembership();
     void UpdateShadowPlacement();
     // ---- end of placement and transforms ----
+
+public:
+    // ---- Physics bodies, forces and blasts (EGenericObject_Physics.cpp) ----
+    // Physics drives an object (mPhysicsDriven) as a rigid body or a ragdoll
+    // while it is switched on; SyncFromPhysics copies the bodies' transform
+    // into the object until they come to rest. A serving machine mirrors
+    // switches and forces to its clients. Nothing here acts without a
+    // physics entity (particle objects have none) or a prototype.
+    //
+    // Builds the entity's bodies from the prototype's physics description
+    // (made from the model's box on first use): persons as ragdolls on the
+    // skeleton, or as one simple body in network games with
+    // "k7_mp_noragdolls". Nothing outside the grid.
+    void BindPhysicsBodies(kit::Entity* entity);
+    // Rebuilds the bodies undriven (unless the description keeps its
+    // geometry) and stops the simulation; children and occupants too; the
+    // route finder takes the object's new place.
+    virtual void DisablePhysics();
+    // The entity drops its bodies; the object is no longer driven.
+    void ResetPhysics();
+    // The bodies follow the animation, with contact reports, or simulate.
+    void SetBodiesAnimated(bool on, float blend);
+    // Pushes with the field's force at the object when that reaches 1000.
+    virtual void PushByForceField(const EForceField& field);
+    // An impulse on one body (world units, x 0.02 at the bodies); an index
+    // beyond the description's bodies is logged and the entity ignores it.
+    virtual void ApplyForce(uint32_t body, const kit::Vector& position, const kit::Vector& force);
+    // An impulse on every body; a client enables physics first (the force
+    // comes from the server).
+    virtual void ApplyForceToAllBodies(const kit::Vector& force);
+    // The explosion of a fire object's material around the object.
+    void ApplyBlast(const EMaterial& material);
+    // Pushes the driven vehicles, persons and plain objects in the field's
+    // square; persons that are not driven fall as ragdolls first.
+    void ApplyForceField(const EForceField& field);
+    bool IsPhysicsDriven() const { return mPhysicsDriven; }
+    bool IsPhysicsSettled() const { return mPhysicsSettled; }
+    bool IsPhysicsStatic() const { return mPhysicsStatic; }
+    // ---- end of physics bodies, forces and blasts ----
 
 public:
     // ---- Model, child models and the map record (EGenericObject_Model.cpp,
@@ -1012,6 +1061,86 @@ private:
     // What Hide and HideKeepPosition share.
     void HideParts();
     // ---- end of the model block ----
+
+public:
+    // ---- Lights, effects, sounds and animations (EGenericObject_Lights.cpp,
+    // EGenericObject_Animation.cpp) ----
+    // Light types that objects switch: 1 brake light, 2 blue light, 3
+    // headlight, 4 special light.
+    static constexpr int32_t kLightTypeBrake = 1;
+    static constexpr int32_t kLightTypeBlue = 2;
+    static constexpr int32_t kLightTypeHead = 3;
+    static constexpr int32_t kLightTypeSpecial = 4;
+
+    // Frees every light source; every remembered state goes off.
+    void DeleteLights();
+    // Switches that type's switch of every light source of the type; when
+    // one matched and this machine serves, (type, on) is queued for the next
+    // network delta.
+    void SetLightTypeState(int32_t type, uint8_t on);
+    virtual void SetBrakeLights(uint8_t on) { SetLightTypeState(kLightTypeBrake, on); }
+    void SetType3LightsState(uint8_t on) { SetLightTypeState(kLightTypeHead, on); }
+    void SetType4LightsState(uint8_t on) { SetLightTypeState(kLightTypeSpecial, on); }
+    const std::vector<std::unique_ptr<ELightSource>>& GetLights() const { return mLights; }
+    const std::vector<std::pair<uint8_t, uint8_t>>& GetLightChanges() const { return mLightChanges; }
+
+    // The particle effect of a particle-effect object (its emitter entity's);
+    // null for other objects. The operations below do nothing without one;
+    // the serving side queues each change for its clients.
+    ParticleEffect* GetParticleEffect() const;
+    void StartParticleEffect();
+    void StopParticleEffect();
+    void PauseParticleEffect();
+    void ResumeParticleEffect();
+    // True when stopped, and without an effect.
+    bool IsParticleEffectStopped() const;
+    // Stopped, no layers, or no layer at or below the effect's detail level
+    // still emitting or alive; false without an effect.
+    bool IsParticleEffectFinished() const;
+    // The birth rates, speeds or sizes of the layers: factor x the base
+    // values stored when the object was set up. Layers without a stored base
+    // stay as they are.
+    void ScaleParticleEffect(float factor);
+    void ScaleParticleSpeed(float factor);
+    void ScaleParticleSize(float factor);
+    void SetParticleDirection(float x, float y, float z);
+
+    // A sound that follows the object; a networked (even) handle is sent to
+    // the clients when serving.
+    void AttachSound(int32_t handle);
+    const std::deque<int32_t>& GetAttachedSounds() const { return mSounds; }
+
+    // Resets the player and sets it up for the entity; vegetation in a game
+    // below detail 2 plays "none"; else the pending start animation once, or
+    // the prototype's default, looped.
+    virtual void StartDefaultAnimation();
+    // The main player's time; setting it pauses the control or lets it play.
+    void SetAnimationTime(float seconds, bool keepPaused);
+    float GetAnimationTime() const;
+    void SetAnimationPosition(float position);
+    // The current sequence's length; 1 without one.
+    float GetAnimationLength() const;
+
+    // The scene's actor whose name is the link name (ignoring case), the
+    // first found; null without a link.
+    EActor* FindLinkedObject() const;
+    EActor* FindLinkedObject2() const;
+
+protected:
+    std::vector<std::unique_ptr<ELightSource>> mLights;
+    // light-type switches for the next network delta: (type, on)
+    std::vector<std::pair<uint8_t, uint8_t>> mLightChanges;
+    // attached sound handles, oldest first
+    std::deque<int32_t> mSounds;
+
+private:
+    // The layer description of every layer with a stored base, set by fn.
+    template <typename Fn>
+    void RescaleParticleLayers(Fn fn);
+    // Queues the event for the clients when serving.
+    void QueueToClients(MPEvent* event) const;
+    EActor* FindActorByLinkName(const BLWString& name) const;
+    // ---- end of lights, effects, sounds and animations ----
 
 protected:
     EPrototype* mPrototype = nullptr;

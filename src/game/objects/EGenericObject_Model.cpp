@@ -236,6 +236,9 @@ bool EGenericObject::LoadModel(const char* modelFile)
             shadow->SetVisibleBitmask(0xFFFFFFFFu);
     }
 
+    StartDefaultAnimation();
+    if (!emitter)
+        BindPhysicsBodies(mEntity);
     if (mBurnStage != 1 && !loadingMap)
         SetBurnStage(mBurnStage);
 

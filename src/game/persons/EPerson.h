@@ -285,6 +285,25 @@ public:
     int32_t mReserved2 = 0;
     // ---- end of the person's fields
 
+    // ---- What the developer key uses
+    // A fatal attack by the object (may be null): nothing for a dead
+    // person; a healthy one becomes injured by the damage kind, and the
+    // life drops to -30 so that the dying ends at the next update. The hit
+    // report and the damage itself come with the person's damage code.
+    void InjureBy(int32_t damageKind, EGenericObject* attacker)
+    {
+        (void)attacker;
+        if (mLifeState == kPersonDead)
+            return;
+        if (mLifeState <= kPersonHealthy)
+        {
+            mLifeState = kPersonInjured;
+            mInjuryKind = damageKind;
+        }
+        mLife = -30.0f;
+    }
+    // ---- end of the developer key's services
+
 private:
     EOpenHouse* mHouse = nullptr;
 };

@@ -293,6 +293,9 @@ void EScene::RemoveActor(EActor* actor)
 
     if (QOR::Game* game = QOR::Game::GetInstance())
     {
+        // the fire cursor leaves the fire objects that go with the object
+        if (object != nullptr)
+            game->OnActorRemoved(actor);
         if (IsServingGameType(game->GetGameType()))
             game->QueueEventToClients(new MPRemoveObjectEvent(actor->GetId()));
         if (!actor->IsNetIdle())

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class EFireObject;
+
 class EVehicle : public EGenericObject
 {
 public:
@@ -79,6 +81,12 @@ public:
     EFireObject* mFireObject = nullptr;
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
     // ---- end of the own fire object
+    // ---- What the developer key and the fire cursor use
+    // The enclosed person: with the link flag (object flag bit 0) set and
+    // a linked-object name, the first generic object of the scene of that
+    // name (ignoring case); null otherwise.
+    EGenericObject* FindDriver() const;
+    // ---- end of the developer key's services
 
 private:
     int32_t mSlotNumber = -1;

@@ -65,6 +65,21 @@ EForceField::EForceField(const kit::Vector& position, float radius, float force)
     UpdateDrawing();
 }
 
+EForceField::EForceField(const kit::Vector& position, float radius, float force, int32_t type,
+                         int32_t forceType, float forceFactor, int32_t duration)
+    : EActor(kActorForceField)
+{
+    mShow = false;
+    mPosition = kit::Vector(position.x, position.y, position.z, 1.0f);
+    mRadius = radius;
+    mForce = force;
+    mDirection = kit::Vector(0.0f, 0.0f, 1.0f, 1.0f);
+    mFieldType = type;
+    mForceType = forceType;
+    mForceFactor = forceFactor;
+    mDuration = duration;
+}
+
 EForceField::~EForceField()
 {
     if (SceneGrid* grid = Grid())

@@ -53,6 +53,10 @@ public:
     EForceField();
     // The defaults with these three, then the drawing.
     EForceField(const kit::Vector& position, float radius, float force);
+    // A field the program makes for a moment (a blast): the defaults with
+    // these values, hidden, never drawn and never an editor's undo step.
+    EForceField(const kit::Vector& position, float radius, float force, int32_t type, int32_t forceType,
+                float forceFactor, int32_t duration);
     // Leaves the scene grid.
     ~EForceField() override;
 

@@ -1,0 +1,717 @@
+#include "render/VxPhysXEntity.h"
+
+#include "ge_baselib/BLWorldQuery.h"
+#include "platform/kit/KitModel.h"
+#include "platform/kit/KitSkeleton.h"
+#include "platform/system/SysCharCase.h"
+#include "render/PhysicsObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+constexpr float kToPhysics = kBLToPhysics;
+constexpr float kFromPhysics = kBLFromPhysics;
+// Steps after a wake during which the entity may not come to rest, and the
+// slow steps that put it to sleep.
+constexpr int32_t kWakeFrames = 3;
+constexpr int32_t kRestFramesToSleep = 10;
+constexpr int32_t kModerateFramesAsSlow = 20;
+// The engine object is left to follow the body once it was updated this
+// many times since the build.
+constexpr int32_t kBuildStampSteps = 10;
+
+kit::Vector ToPhys(const kit::Vector& v)
+{
+    return kit::Vector(v.x * kToPhysics, v.y * kToPhysics, v.z * kToPhysics);
+}
+
+kit::Vector FromPhys(const kit::Vector& v)
+{
+    return kit::Vector(v.x * kFromPhysics, v.y * kFromPhysics, v.z * kFromPhysics);
+}
+
+kit::Matrix3 ToMatrix(const float m[9])
+{
+    kit::Matrix3 out;
+    std::copy(m, m + 9, out.m);
+    return out;
+}
+
+// A capsule's length runs along the second axis: every row (a, b, c) of the
+// geom's rotation becomes (b, c, a).
+kit::Matrix3 CycleColumns(const kit::Matrix3& m)
+{
+    kit::Matrix3 out;
+    for (int row = 0; row < 3; ++row)
+    {
+        out(row, 0) = m(row, 1);
+        out(row, 1) = m(row, 2);
+        out(row, 2) = m(row, 0);
+    }
+    return out;
+}
+
+std::string Narrow(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? std::string(narrow.GetText()) : std::string();
+}
+
+// The person skeleton's thigh bones are spelled "thigh"; descriptions often
+// say "tight".
+std::string BodyName(const BLWString& name)
+{
+    const std::string narrow = Narrow(name);
+    if (sys::EqualsNoCase(narrow.c_str(), "tight_l"))
+        return "thigh_l";
+    if (sys::EqualsNoCase(narrow.c_str(), "tight_r"))
+        return "thigh_r";
+    return narrow;
+}
+
+} // namespace
+
+VxPhysXEntity* AsPhysicsEntity(kit::Entity* entity)
+{
+    return entity != nullptr &&
+                   sys::EqualsNoCase(entity->GetClassName(), GetGameEntityClassName(kBLEntityPhysics))
+               ? static_cast<VxPhysXEntity*>(entity)
+               : nullptr;
+}
+
+VxPhysXEntity::~VxPhysXEntity()
+{
+    ReleasePhysics();
+}
+
+void VxPhysXEntity::InitFunction()
+{
+    SetUseEulerAngles(false);
+}
+
+void VxPhysXEntity::DeInitFunction()
+{
+    ReleasePhysics();
+}
+
+PhysicsManager* VxPhysXEntity::GetManager() const
+{
+    PhysicsManager* manager = PhysicsManager::GetInstance();
+    return manager != nullptr && manager->GetGeneration() == mWorldGeneration ? manager : nullptr;
+}
+
+phys::World* VxPhysXEntity::GetWorld() const
+{
+    PhysicsManager* manager = GetManager();
+    return manager != nullptr && !mBodies.empty() ? &manager->GetWorld() : nullptr;
+}
+
+void VxPhysXEntity::DropStaleBodies()
+{
+    if (!mBodies.empty() && GetManager() == nullptr)
+    {
+        mBodies.clear();
+        mBoneBodies.clear();
+        mSingleBody = phys::kNoBody;
+    }
+}
+
+int32_t VxPhysXEntity::GetBodyCount() const
+{
+    return GetWorld() != nullptr ? static_cast<int32_t>(mBodies.size()) : 0;
+}
+
+phys::BodyId VxPhysXEntity::GetBody(int32_t index) const
+{
+    if (GetWorld() == nullptr || index < 0 || index >= static_cast<int32_t>(mBodies.size()))
+        return phys::kNoBody;
+    return mBodies[static_cast<size_t>(index)];
+}
+
+int32_t VxPhysXEntity::GetBoneIndex(int32_t index) const
+{
+    if (index < 0 || index >= static_cast<int32_t>(mBoneBodies.size()))
+        return -1;
+    return mBoneBodies[static_cast<size_t>(index)].mBoneIndex;
+}
+
+void VxPhysXEntity::MessageFunction(int32_t id, const void* p1, const void* p2)
+{
+    (void)p2;
+    if (id == PhysicsManager::kContactMessage && mContactCallback)
+        mContactCallback(static_cast<const PhysicsContactRecord*>(p1));
+}
+
+bool VxPhysXEntity::GetBoneWorldPosition(int32_t bone, kit::Vector& out) const
+{
+    const kit::Model* model = GetModel();
+    const kit::Skeleton* skeleton = model != nullptr ? model->GetSkeleton().get() : nullptr;
+    if (skeleton == nullptr || bone < 0 || bone >= skeleton->GetBoneCount())
+        return false;
+    // the bodies follow the rest pose: this layer has no posed skeleton of
+    // its own to read
+    const std::vector<kit::BonePose> pose = skeleton->ToObjectSpace(skeleton->GetRestPose());
+    const kit::Vector& t = pose[static_cast<size_t>(bone)].translation;
+    const kit::Vector& s = GetScaling();
+    out = GetPosition() + GetRotationMatrix() * kit::Vector(t.x * s.x, t.y * s.y, t.z * s.z);
+    return true;
+}
+
+void VxPhysXEntity::ApplyBonePoseToBodies()
+{
+    phys::World* world = GetWorld();
+    if (!mRagdoll || world == nullptr)
+        return;
+    for (const BoneBody& bone : mBoneBodies)
+    {
+        kit::Vector position;
+        if (bone.mBoneIndex >= 0 && GetBoneWorldPosition(bone.mBoneIndex, position))
+        {
+            world->SetPosition(bone.mBody, ToPhys(position));
+            world->SetOrientation(bone.mBody, GetRotationMatrix());
+        }
+    }
+}
+
+bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdollWanted, bool physicsOn,
+                                  const kit::Vector& position, const kit::Matrix3& rotation)
+{
+    kit::Entity::SetPosition(position);
+    kit::Entity::SetRotationMatrix(rotation);
+    mActive = false;
+    mMeshCollision = false;
+    const kit::Model* model = GetModel();
+    mRagdoll = ragdollWanted && model != nullptr && model->GetSkeleton() != nullptr &&
+               description.mBodies.size() > 1;
+    mDescribedStatic = description.mStatic;
+    const int32_t mode = mDescribedStatic ? kModeKinematic : kModeDynamic;
+
+    ReleasePhysics();
+    if (description.mBodies.empty() || description.GetGeomCount() == 0)
+        return false;
+    PhysicsManager* manager = PhysicsManager::GetInstance();
+    if (manager == nullptr)
+        return false;
+    mWorldGeneration = manager->GetGeneration();
+    phys::World& world = manager->GetWorld();
+
+    mActive = true;
+    mBodyOffset = mRagdoll ? kit::Vector(0.0f, 0.0f, 0.0f)
+                           : kit::Vector(description.mModelTranslation[0], description.mModelTranslation[1],
+                                         description.mModelTranslation[2]);
+    const int32_t group = mDescribedStatic ? 1 : 2;
+    bool stop = false;
+    for (const PhysicsRigidBody& rigid : description.mBodies)
+    {
+        if (stop)
+            break;
+        phys::BodyDesc desc;
+        float mass = 0.0f;
+        for (const PhysicsGeom& geom : rigid.mGeoms)
+        {
+            if (stop)
+                break;
+            mass += geom.mMass;
+            int32_t kind = geom.mClass;
+            if ((mDescribedStatic || !physicsOn) && !description.mUseAlwaysPhysicsGeometry)
+            {
+                mMeshCollision = true;
+                stop = true;
+                mRagdoll = false;
+                kind = 5;
+            }
+            phys::Shape shape;
+            shape.mLocalPosition =
+                ToPhys(kit::Vector(geom.mPosition[0], geom.mPosition[1], geom.mPosition[2]) + mBodyOffset);
+            shape.mLocalRotation = ToMatrix(geom.mRotation);
+            shape.mMass = geom.mMass;
+            shape.mFriction = geom.mFriction;
+            shape.mBounce = geom.mBounce;
+            shape.mGroup = group;
+            switch (kind)
+            {
+            case 1:
+                shape.mKind = phys::Shape::kBox;
+                shape.mHalfExtents =
+                    ToPhys(kit::Vector(geom.mSize[0] * 0.5f, geom.mSize[1] * 0.5f, geom.mSize[2] * 0.5f));
+                desc.mShapes.push_back(shape);
+                break;
+            case 2:
+                shape.mKind = phys::Shape::kSphere;
+                shape.mRadius = geom.mRadius * kToPhysics;
+                desc.mShapes.push_back(shape);
+                break;
+            case 3:
+            {
+                shape.mMass = geom.mMass * 0.5f;
+                phys::Shape box = shape;
+                box.mKind = phys::Shape::kBox;
+                box.mHalfExtents =
+                    ToPhys(kit::Vector(geom.mRadius / 1.5f, geom.mRadius / 1.5f, geom.mLength * 0.5f));
+                desc.mShapes.push_back(box);
+                shape.mKind = phys::Shape::kCapsule;
+                shape.mLocalRotation = CycleColumns(shape.mLocalRotation);
+                shape.mRadius = geom.mRadius * kToPhysics;
+                shape.mHeight = std::max(1.0f, geom.mLength - 2.0f * geom.mRadius) * 0.9f * kToPhysics;
+                desc.mShapes.push_back(shape);
+                break;
+            }
+            case 4:
+                shape.mKind = phys::Shape::kCapsule;
+                shape.mLocalRotation = CycleColumns(shape.mLocalRotation);
+                shape.mRadius = geom.mRadius * kToPhysics;
+                shape.mHeight = geom.mLength * kToPhysics;
+                desc.mShapes.push_back(shape);
+                break;
+            case 5:
+            {
+                // the model's collision box stands in for its triangles
+                shape.mKind = phys::Shape::kMesh;
+                shape.mLocalPosition = kit::Vector(0.0f, 0.0f, 0.0f);
+                shape.mLocalRotation = kit::Matrix3();
+                const kit::BoundingBox box =
+                    model != nullptr ? model->GetCollisionBoundingBox() : kit::BoundingBox();
+                if (box.IsValid())
+                {
+                    const kit::Vector& s = GetScaling();
+                    const kit::Vector half = box.Extent() * 0.5f;
+                    const kit::Vector centre = box.Center();
+                    shape.mHalfExtents = ToPhys(kit::Vector(half.x * s.x, half.y * s.y, half.z * s.z));
+                    shape.mLocalPosition =
+                        ToPhys(kit::Vector(centre.x * s.x, centre.y * s.y, centre.z * s.z));
+                }
+                desc.mShapes.push_back(shape);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (!(mass > 0.0f))
+            continue;
+        desc.mPosition = ToPhys(position);
+        desc.mKinematic = mode == kModeKinematic;
+        desc.mUserData = this;
+        const phys::BodyId body = world.CreateBody(desc);
+        if (!mRagdoll)
+            mSingleBody = body;
+        if (body == phys::kNoBody)
+            continue;
+        mBodies.push_back(body);
+        world.SetName(body, BodyName(rigid.mName));
+        world.SetDamping(body, 0.05f, 2.0f);
+        world.SetContactReportFlags(body, phys::kContactIgnorePair);
+        if (!mRagdoll)
+            break;
+        BoneBody bone;
+        bone.mBody = body;
+        bone.mBoneIndex = model->GetSkeleton()->GetBoneIndexByName(world.GetName(body).c_str());
+        for (const PhysicsJoint& joint : rigid.mJoints)
+            bone.mJointDescriptions.push_back(&joint);
+        mBoneBodies.push_back(bone);
+    }
+    if (mRagdoll)
+    {
+        for (const BoneBody& bone : mBoneBodies)
+        {
+            world.SetDamping(bone.mBody, 1.0f, 30.0f);
+            world.SetMaxAngularVelocity(bone.mBody, 10.0f);
+            // the joints between the bone bodies come with the full engine;
+            // the mapping is checked here
+            if (bone.mBoneIndex < 0)
+                mBoneMappingFailed = true;
+        }
+    }
+    SetPosition(position);
+    SetRotationMatrix(rotation);
+    kit::Vector bone0;
+    if (mRagdoll && GetBoneWorldPosition(0, bone0))
+        mBodyOffset = bone0 - position;
+    SetPhysicsMode(mode);
+    if (!physicsOn && mActive)
+    {
+        mActive = false;
+        mFramesSinceEnabled = 0;
+        SetPhysicsMode(kModeKinematic);
+    }
+    mBuildStamp = GetChangeCount();
+    mWakeFrames = 0;
+    mResting = false;
+    return true;
+}
+
+void VxPhysXEntity::ReleasePhysics()
+{
+    if (PhysicsManager* manager = GetManager())
+    {
+        for (auto it = mBodies.rbegin(); it != mBodies.rend(); ++it)
+            manager->GetWorld().ReleaseBody(*it);
+    }
+    mSingleBody = phys::kNoBody;
+    mBoneBodies.clear();
+    mBodies.clear();
+    if (PhysicsManager* manager = PhysicsManager::GetInstance())
+    {
+        while (manager->CountRegistered(this) > 0)
+            manager->UnregisterEntity(this);
+    }
+}
+
+void VxPhysXEntity::SetPhysicsMode(int32_t mode)
+{
+    DropStaleBodies();
+    PhysicsManager* manager = GetManager();
+    if (mMode == kModeDynamic && manager != nullptr)
+        manager->UnregisterEntity(this);
+    mMode = mode;
+    phys::World* world = GetWorld();
+    if (world != nullptr)
+    {
+        for (phys::BodyId body : mBodies)
+        {
+            switch (mode)
+            {
+            case kModeDynamic:
+                world->ClearFlags(body, phys::kFlagFrozen | phys::kFlagKinematic);
+                world->WakeUp(body);
+                mResting = false;
+                mWakeFrames = kWakeFrames;
+                break;
+            case kModeFrozen:
+                world->RaiseFlags(body, phys::kFlagFrozen);
+                break;
+            case kModeKinematic:
+                world->RaiseFlags(body, phys::kFlagKinematic);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (mode == kModeDynamic && manager != nullptr && !mBodies.empty())
+        manager->RegisterEntity(this);
+}
+
+void VxPhysXEntity::EnablePhysics()
+{
+    if (mActive || mDescribedStatic || mMeshCollision)
+        return;
+    mActive = true;
+    mFramesSinceEnabled = 0;
+    if (!mKinematicRequested)
+        SetPhysicsMode(kModeDynamic);
+}
+
+void VxPhysXEntity::DisablePhysics()
+{
+    if (!mActive)
+        return;
+    mActive = false;
+    mFramesSinceEnabled = 0;
+    SetPhysicsMode(kModeKinematic);
+}
+
+void VxPhysXEntity::SetKinematic(bool on)
+{
+    mKinematicRequested = on;
+    if (mActive && !mDescribedStatic && !mMeshCollision)
+        SetPhysicsMode(on ? kModeKinematic : kModeDynamic);
+}
+
+float VxPhysXEntity::GetTotalMass() const
+{
+    const phys::World* world = GetWorld();
+    if (world == nullptr)
+        return 0.0f;
+    if (!mRagdoll && mSingleBody != phys::kNoBody)
+        return world->GetMass(mSingleBody);
+    float sum = 0.0f;
+    for (phys::BodyId body : mBodies)
+        sum += world->GetMass(body);
+    return sum;
+}
+
+void VxPhysXEntity::PutBodiesToSleep()
+{
+    if (phys::World* world = GetWorld())
+    {
+        for (phys::BodyId body : mBodies)
+            world->PutToSleep(body);
+    }
+    mWakeFrames = 0;
+}
+
+void VxPhysXEntity::SetContactReport(bool enable, ContactCallback callback, float threshold)
+{
+    phys::World* world = GetWorld();
+    if (world == nullptr)
+        return;
+    for (phys::BodyId body : mBodies)
+    {
+        if (!enable)
+            world->SetContactReportFlags(body, phys::kContactIgnorePair);
+        else if (threshold >= 0.0f)
+        {
+            world->SetContactReportFlags(body, phys::kContactNotifyForces |
+                                                   phys::kContactNotifyOnStartTouchForceThreshold);
+            world->SetContactReportThreshold(body, threshold);
+        }
+        else
+            world->SetContactReportFlags(body, phys::kContactNotifyForces | phys::kContactNotifyOnStartTouch);
+    }
+    if (enable)
+        mContactCallback = std::move(callback);
+    else
+        mContactCallback = nullptr;
+}
+
+void VxPhysXEntity::SetBodiesAnimated(bool on, ContactCallback callback, float blend)
+{
+    mBodiesAnimated = on;
+    mAnimationBlend = blend;
+    SetContactReport(on, on ? std::move(callback) : ContactCallback(), -1.0f);
+}
+
+void VxPhysXEntity::AddForce(const kit::Vector& force, int32_t mode)
+{
+    phys::World* world = GetWorld();
+    if (world == nullptr || mMode != kModeDynamic)
+        return;
+    for (phys::BodyId body : mBodies)
+        world->AddForce(body, ToPhys(force), mode, true);
+}
+
+void VxPhysXEntity::AddForceAtPosition(uint32_t index, const kit::Vector& position, const kit::Vector& force,
+                                       int32_t mode)
+{
+    phys::World* world = GetWorld();
+    if (world == nullptr || mMode != kModeDynamic || index >= mBodies.size())
+        return;
+    world->AddForceAtPosition(mBodies[index], ToPhys(force), ToPhys(position), mode, true);
+}
+
+void VxPhysXEntity::ApplyBuoyancy(float level, float depthFactor)
+{
+    PhysicsManager* manager = GetManager();
+    phys::World* world = GetWorld();
+    if (manager == nullptr || world == nullptr || manager->IsPaused() || mMode != kModeDynamic)
+        return;
+    // a body in water never comes to rest
+    mFramesSinceEnabled = 0;
+    mRestFrames = 0;
+    mModerateFrames = 0;
+    const kit::Vector gravity = world->GetGravity();
+    for (phys::BodyId body : mBodies)
+    {
+        float submersion = level;
+        if (mRagdoll && depthFactor != 0.0f)
+            submersion = (world->GetPosition(body).z * kFromPhysics - GetPosition().z) * depthFactor + level;
+        if (submersion <= 0.0f)
+            continue;
+        submersion = std::min(submersion, 1.0f);
+        const float r = static_cast<float>(std::rand()) / 32767.0f;
+        const kit::Vector lift = gravity * kFromPhysics * (-4.0f - 2.0f * r);
+        kit::Vector point = FromPhys(world->GetPosition(body));
+        point.x += static_cast<float>(std::rand()) / 32767.0f * 20.0f - 10.0f;
+        point.y += static_cast<float>(std::rand()) / 32767.0f * 20.0f - 10.0f;
+        point.z += static_cast<float>(std::rand()) / 32767.0f * 20.0f - 10.0f;
+        world->AddForceAtPosition(body, lift * submersion * kToPhysics, ToPhys(point), phys::kAcceleration,
+                                  true);
+        const kit::Vector v = FromPhys(world->GetLinearVelocity(body));
+        world->AddForce(body, v * (-0.05f * v.Length()) * submersion * kToPhysics, phys::kAcceleration, true);
+    }
+}
+
+bool VxPhysXEntity::SaveState(PhysicsEntityState& out) const
+{
+    out.mMode = mMode;
+    out.mBodyOffset[0] = mBodyOffset.x;
+    out.mBodyOffset[1] = mBodyOffset.y;
+    out.mBodyOffset[2] = mBodyOffset.z;
+    out.mActive = mActive;
+    out.mDescribedStatic = mDescribedStatic;
+    out.mMeshCollision = mMeshCollision;
+    out.mKinematicRequested = mKinematicRequested;
+    out.mBuildStamp = mBuildStamp;
+    out.mRagdoll = mRagdoll;
+    out.mResting = mResting;
+    out.mWakeFrames = mWakeFrames;
+    out.mRestFrames = mRestFrames;
+    out.mBodies.clear();
+    if (const phys::World* world = GetWorld())
+    {
+        for (phys::BodyId body : mBodies)
+        {
+            PhysicsBodyState state;
+            state.mPosition = FromPhys(world->GetPosition(body));
+            state.mOrientation = kit::Quaternion::FromMatrix(world->GetOrientation(body));
+            state.mLinearVelocity = FromPhys(world->GetLinearVelocity(body));
+            const kit::Vector w = world->GetAngularVelocity(body);
+            state.mAngularVelocity = kit::Vector(w.x, w.y, w.z);
+            out.mBodies.push_back(state);
+        }
+    }
+    return true;
+}
+
+bool VxPhysXEntity::LoadState(const PhysicsEntityState& in)
+{
+    mMode = in.mMode;
+    mBodyOffset = kit::Vector(in.mBodyOffset[0], in.mBodyOffset[1], in.mBodyOffset[2]);
+    mActive = in.mActive;
+    mDescribedStatic = in.mDescribedStatic;
+    mMeshCollision = in.mMeshCollision;
+    mKinematicRequested = in.mKinematicRequested;
+    mBuildStamp = in.mBuildStamp;
+    mRagdoll = in.mRagdoll;
+    mResting = in.mResting;
+    mWakeFrames = in.mWakeFrames;
+    mRestFrames = in.mRestFrames;
+    mFramesSinceEnabled = 0;
+    if (in.mBodies.empty())
+    {
+        ReleasePhysics();
+        return true;
+    }
+    phys::World* world = GetWorld();
+    if (world == nullptr)
+        return true;
+    for (size_t i = 0; i < mBodies.size() && i < in.mBodies.size(); ++i)
+    {
+        const PhysicsBodyState& state = in.mBodies[i];
+        world->SetPosition(mBodies[i], ToPhys(state.mPosition));
+        world->SetOrientation(mBodies[i], state.mOrientation.ToMatrix());
+        world->SetLinearVelocity(mBodies[i], ToPhys(state.mLinearVelocity));
+        world->SetAngularVelocity(mBodies[i], state.mAngularVelocity);
+    }
+    return true;
+}
+
+void VxPhysXEntity::SetPosition(const kit::Vector& position)
+{
+    phys::World* world = GetWorld();
+    PhysicsManager* manager = GetManager();
+    if (world != nullptr && !mRagdoll && mSingleBody != phys::kNoBody)
+    {
+        const bool paused = manager->IsPaused();
+        if (mMode == kModeDynamic || paused)
+        {
+            world->SetPosition(mSingleBody, ToPhys(position));
+            // a dynamic body that has been simulated a while leads: the
+            // entity follows it in the next read-back
+            if (paused || GetChangeCount() - mBuildStamp < kBuildStampSteps)
+                kit::Entity::SetPosition(position);
+        }
+        else
+        {
+            world->MoveKinematic(mSingleBody, ToPhys(position));
+            kit::Entity::SetPosition(position);
+        }
+        return;
+    }
+    kit::Entity::SetPosition(position);
+    if (mRagdoll)
+        ApplyBonePoseToBodies();
+}
+
+void VxPhysXEntity::SetRotationMatrix(const kit::Matrix3& rotation)
+{
+    phys::World* world = GetWorld();
+    PhysicsManager* manager = GetManager();
+    if (world != nullptr && !mRagdoll && mSingleBody != phys::kNoBody)
+    {
+        const bool paused = manager->IsPaused();
+        if (mMode == kModeDynamic || paused)
+        {
+            world->SetOrientation(mSingleBody, rotation);
+            if (paused || GetChangeCount() - mBuildStamp < kBuildStampSteps)
+                kit::Entity::SetRotationMatrix(rotation);
+        }
+        else
+        {
+            world->MoveKinematicOrientation(mSingleBody, rotation);
+            kit::Entity::SetRotationMatrix(rotation);
+        }
+        return;
+    }
+    kit::Entity::SetRotationMatrix(rotation);
+}
+
+void VxPhysXEntity::PostSimulationUpdate()
+{
+    phys::World* world = GetWorld();
+    if (world == nullptr)
+        return;
+    if (mActive)
+        ++mFramesSinceEnabled;
+
+    if (!mRagdoll)
+    {
+        if (mSingleBody == phys::kNoBody)
+            return;
+        if (!world->IsSleeping(mSingleBody))
+        {
+            const kit::Vector position = FromPhys(world->GetPosition(mSingleBody));
+            const kit::Vector& current = GetPosition();
+            if (position.x != current.x || position.y != current.y || position.z != current.z)
+                kit::Entity::SetPosition(position);
+            const kit::Matrix3 rotation = world->GetOrientation(mSingleBody);
+            if (!rotation.IsNear(GetRotationMatrix(), 0.0001f))
+                kit::Entity::SetRotationMatrix(rotation);
+        }
+    }
+    else if (!mBoneBodies.empty() && !world->IsSleeping(mBoneBodies.front().mBody))
+    {
+        // the entity follows the first bone body
+        kit::Entity::SetPosition(FromPhys(world->GetPosition(mBoneBodies.front().mBody)) - mBodyOffset);
+    }
+
+    float linear = 0.0f;
+    float angular = 0.0f;
+    for (phys::BodyId body : mBodies)
+    {
+        if (world->IsSleeping(body))
+            continue;
+        linear += world->GetLinearVelocity(body).Length() / world->GetSleepLinearVelocity(body);
+        angular += world->GetAngularVelocity(body).Length() / world->GetSleepAngularVelocity(body);
+    }
+    const float count = static_cast<float>(mBodies.size());
+    linear /= count;
+    angular /= count;
+
+    bool slow = linear < 0.5f && angular < 0.5f;
+    if (!slow)
+    {
+        if (linear < 5.0f && angular < 5.0f)
+        {
+            ++mModerateFrames;
+            slow = mModerateFrames > kModerateFramesAsSlow;
+        }
+        else
+        {
+            mModerateFrames = 0;
+            mRestFrames = 0;
+        }
+    }
+    if (mResting && !slow)
+    {
+        mResting = false;
+        mWakeFrames = kWakeFrames;
+        return;
+    }
+    if (!mResting && slow && mWakeFrames <= 0)
+    {
+        if (++mRestFrames >= kRestFramesToSleep)
+        {
+            PutBodiesToSleep();
+            mResting = true;
+        }
+    }
+    if (mWakeFrames > 0)
+        --mWakeFrames;
+}

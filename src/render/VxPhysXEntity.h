@@ -1,0 +1,174 @@
+#pragma once
+// The physics entity: the engine entity of every physical game object. It
+// owns the bodies built for it from a physics description (one rigid body,
+// or a ragdoll of bodies mapped onto the skeleton's bones) in the physics
+// manager's world and keeps the entity and the bodies in step.
+//
+// Contracts:
+// - World units outside, metres inside: every position, size, velocity and
+//   force handed to the bodies is multiplied by 0.02, every value read back
+//   by 50.
+// - Modes: 0 dynamic (listed with the physics manager and read back after
+//   each step), 1 frozen, 2 kinematic (moved by the program). Releasing the
+//   bodies, and destruction, always unlist the entity.
+// - Without a physics manager, or once the manager that built the bodies is
+//   gone, the entity has no bodies and every operation on them does nothing.
+// - Main thread only, never while a step runs.
+
+#include "render/GameEntities.h"
+#include "render/PhysicsManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class PhysicsObject;
+class PhysicsJoint;
+
+// A body's state in world units (16 floats).
+struct PhysicsBodyState
+{
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Quaternion mOrientation;
+    kit::Vector mLinearVelocity{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Vector mAngularVelocity{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The entity's state record, as the owner writes it into save games.
+struct PhysicsEntityState
+{
+    int32_t mMode = 0;
+    float mBodyOffset[3] = {0.0f, 0.0f, 0.0f};
+    bool mActive = true;
+    bool mDescribedStatic = false;
+    bool mMeshCollision = false;
+    bool mKinematicRequested = false;
+    int32_t mBuildStamp = 0;
+    bool mRagdoll = false;
+    bool mResting = true;
+    int32_t mWakeFrames = 0;
+    int32_t mRestFrames = 0;
+    std::vector<PhysicsBodyState> mBodies;
+};
+
+class VxPhysXEntity : public BaseGameEntity
+{
+public:
+    using ContactCallback = std::function<void(const PhysicsContactRecord*)>;
+
+    static constexpr int32_t kModeDynamic = 0;
+    static constexpr int32_t kModeFrozen = 1;
+    static constexpr int32_t kModeKinematic = 2;
+
+    VxPhysXEntity() = default;
+    ~VxPhysXEntity() override;
+
+    void InitFunction() override;
+    void DeInitFunction() override;
+    // Moves the bodies with the entity (see the .cpp for the rules).
+    void SetPosition(const kit::Vector& position) override;
+    void SetRotationMatrix(const kit::Matrix3& rotation) override;
+    // 10000 is a contact message (the record in p1); others are dropped.
+    void MessageFunction(int32_t id, const void* p1, const void* p2);
+
+    // --- bodies ---
+    // Releases what exists and builds new bodies; false when the
+    // description has no rigid body or no geom at all. A ragdoll is made
+    // only when wanted, the model has a skeleton and the description at
+    // least two rigid bodies; physics off builds the bodies kinematic.
+    bool CreatePhysics(const PhysicsObject& description, bool ragdollWanted, bool physicsOn,
+                       const kit::Vector& position, const kit::Matrix3& rotation);
+    void ReleasePhysics();
+    void SetPhysicsMode(int32_t mode);
+    // Nothing when already active, described static or on the model mesh.
+    void EnablePhysics();
+    void DisablePhysics();
+    // After a ragdoll: the animation drives the skeleton again.
+    void ResumeSkeletalAnimation() {}
+    bool IsPhysicsActive() const { return mActive; }
+    void SetKinematic(bool on);
+    float GetTotalMass() const;
+    void PutBodiesToSleep();
+    // Threshold 0 or more reports touches from that force on; negative
+    // every first touch; disabled none.
+    void SetContactReport(bool enable, ContactCallback callback, float threshold);
+    // The bodies follow the animation (with contact reports) or simulate;
+    // a blend of 0 or more is kept for the animation's weight.
+    void SetBodiesAnimated(bool on, ContactCallback callback, float blend);
+    bool AreBodiesAnimated() const { return mBodiesAnimated; }
+
+    // Forces in world units; only in mode 0.
+    void AddForce(const kit::Vector& force, int32_t mode);
+    // Nothing for an index outside the bodies list.
+    void AddForceAtPosition(uint32_t index, const kit::Vector& position, const kit::Vector& force,
+                            int32_t mode);
+    void ApplyBuoyancy(float level, float depthFactor);
+
+    bool SaveState(PhysicsEntityState& out) const;
+    bool LoadState(const PhysicsEntityState& in);
+
+    // The physics manager's read-back after a step.
+    void PostSimulationUpdate();
+
+    // --- state ---
+    int32_t GetMode() const { return mMode; }
+    bool IsResting() const { return mResting; }
+    bool IsRagdoll() const { return mRagdoll; }
+    bool IsDescribedStatic() const { return mDescribedStatic; }
+    bool UsesMeshCollision() const { return mMeshCollision; }
+    bool IsKinematicRequested() const { return mKinematicRequested; }
+    bool HasBoneMappingFailed() const { return mBoneMappingFailed; }
+    int32_t GetRestFrames() const { return mRestFrames; }
+    int32_t GetWakeFrames() const { return mWakeFrames; }
+    int32_t GetFramesSinceEnabled() const { return mFramesSinceEnabled; }
+    const kit::Vector& GetBodyOffset() const { return mBodyOffset; }
+    int32_t GetBodyCount() const;
+    // The body of that index in the world (kNoBody outside).
+    phys::BodyId GetBody(int32_t index) const;
+    // The bone a ragdoll body maps onto; -1 for none.
+    int32_t GetBoneIndex(int32_t index) const;
+    // The manager's world while the bodies are alive; null otherwise.
+    phys::World* GetWorld() const;
+
+private:
+    struct BoneBody
+    {
+        phys::BodyId mBody = phys::kNoBody;
+        int32_t mBoneIndex = -1;
+        std::vector<const PhysicsJoint*> mJointDescriptions;
+    };
+
+    // The physics manager while the bodies belong to it.
+    PhysicsManager* GetManager() const;
+    // A bone's rest position in the world; false without it.
+    bool GetBoneWorldPosition(int32_t bone, kit::Vector& out) const;
+    void ApplyBonePoseToBodies();
+    // Forgets bodies that belong to a world that no longer exists.
+    void DropStaleBodies();
+
+    int32_t mMode = kModeDynamic;
+    kit::Vector mBodyOffset{0.0f, 0.0f, 0.0f};
+    bool mActive = true;
+    bool mDescribedStatic = false;
+    bool mMeshCollision = false;
+    bool mKinematicRequested = false;
+    int32_t mBuildStamp = 0;
+    bool mRagdoll = false;
+    bool mResting = true;
+    int32_t mFramesSinceEnabled = 0;
+    int32_t mWakeFrames = 0;
+    int32_t mRestFrames = 0;
+    int32_t mModerateFrames = 0;
+    phys::BodyId mSingleBody = phys::kNoBody;
+    std::vector<BoneBody> mBoneBodies;
+    std::vector<phys::BodyId> mBodies;
+    ContactCallback mContactCallback;
+    bool mBoneMappingFailed = false;
+    bool mBodiesAnimated = false;
+    float mAnimationBlend = -1.0f;
+    // the generation of the manager that owns the bodies
+    uint32_t mWorldGeneration = 0;
+};
+
+// The entity as a physics entity; null for any other class or null.
+VxPhysXEntity* AsPhysicsEntity(kit::Entity* entity);
