@@ -11,6 +11,7 @@
 #include "game/scene/SceneAppHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/WorldSettings.h"
+#include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -489,6 +490,24 @@ TEST_F(GenericObjectRenderTest, TheHighlightIconCutsItsCellAndFadesUnderTheCurso
     marker.Show();
     // shown again it starts transparent
     EXPECT_FALSE(marker.IsVisible());
+}
+
+TEST_F(GenericObjectRenderTest, TheHighlightIconKeepsItsShownByteAndRefusesAnEmptyRecord)
+{
+    EHighlightMarker shown;
+    shown.mShown = true;
+    EMemoryArchive out;
+    ASSERT_TRUE(shown.SerializeTo(&out));
+    EMemoryArchive in(*out.GetStream());
+    EHighlightMarker copy;
+    ASSERT_TRUE(copy.SerializeFrom(&in));
+    EXPECT_TRUE(copy.mShown);
+
+    // nothing left to read: refused, the marker as it was
+    EMemoryArchive empty;
+    EMemoryArchive nothing(*empty.GetStream());
+    EXPECT_FALSE(copy.SerializeFrom(&nothing));
+    EXPECT_TRUE(copy.mShown);
 }
 
 // --- track marks ---
