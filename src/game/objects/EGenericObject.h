@@ -59,6 +59,8 @@ class Technique;
 enum ObjectFlagBits : uint32_t
 {
     kObjectFlagUsable = 0x4,
+    // "Shootable": persons set and clear it with their role
+    kObjectFlagShootable = 0x100,
     kObjectFlagInvisible = 0x2000,
     kObjectFlagEquipmentMask = 0xff0000,
     kObjectFlagExcluded = 0x40000000,
@@ -650,6 +652,11 @@ public:
     void UpdateBurnStage();
     // Follows mCurrentPath on its own; true when the object is to go.
     bool FollowPath();
+    // ---- Map path assignment (EGenericObject_Orders.cpp)
+    // Makes the object walk the map path (null stops): direction byte for
+    // mPathForward, speed 0 for the path's own, abort byte.
+    void AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions);
+    // ---- end of map path assignment
     void RampPathSpeed();
     void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
     void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
