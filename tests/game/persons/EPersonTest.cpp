@@ -9,6 +9,7 @@
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/map/EPath.h"
+#include "game/map/EPolygon.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/PersonRole.h"
@@ -95,6 +96,11 @@ protected:
     {
         auto* path = static_cast<EPath*>(mScene->CreatePath());
         path->SetName(BLWString(name));
+        for (EPolygon* lane : {&path->GetLane(), &path->GetOppositeLane()})
+        {
+            lane->AddPoint(kit::Vector(0.0f, 0.0f, 0.0f), false);
+            lane->AddPoint(kit::Vector(500.0f, 0.0f, 0.0f), false);
+        }
         return path;
     }
     EMaterial* Material(const char* name)
@@ -346,8 +352,10 @@ TEST_F(PersonTest, EscapeEndsFollowingAndChangesNothingTheSecondTime)
 {
     RecordingMission* mission = StartMission();
     EPath* escapePath = AddPath(u"Out");
+    EPath* homePath = AddPath(u"Home");
     EPerson* person = AddPerson();
     person->mEscapePathName = BLWString(u"Out");
+    person->mPathName = BLWString(u"Home");
     person->SetFollowTarget(12);
     mission->groupChanges.clear();
 
@@ -355,26 +363,28 @@ TEST_F(PersonTest, EscapeEndsFollowingAndChangesNothingTheSecondTime)
     EXPECT_EQ(person->GetRole()->mEscapeMode, 1);
     EXPECT_EQ(person->GetFollowTarget(), -1);
     EXPECT_EQ(person->mKeepPosition, 0);
+    EXPECT_EQ(person->mCurrentPath, escapePath);
     const std::vector<std::pair<EPerson*, int32_t>> told = {{person, -1}};
     EXPECT_EQ(mission->groupChanges, told);
 
     // walking the escape path already: the second call stops before the
     // escape mode, the icon and the actions
-    person->mCurrentPath = escapePath;
     person->GetActionList().Insert(0, new HoldAction());
     person->SetEscapeMode(true, true, true);
     EXPECT_EQ(person->GetActionCount(), 1);
 
     // on another path the same call aborts the actions
     person->mCurrentPath = nullptr;
-    person->SetEscapeMode(true, true, true);
+    person->SetEscapeMode(true, true, false);
     EXPECT_EQ(person->GetActionCount(), 0);
+    EXPECT_EQ(person->mCurrentPath, nullptr);
 
-    // back to normal mode: nothing is aborted
+    // back to normal mode on the normal path: nothing is aborted
     person->GetActionList().Insert(0, new HoldAction());
     person->SetEscapeMode(false, true, true);
     EXPECT_EQ(person->GetRole()->mEscapeMode, 0);
     EXPECT_EQ(person->GetActionCount(), 1);
+    EXPECT_EQ(person->mCurrentPath, homePath);
 }
 
 TEST_F(PersonTest, TheGangstersEscapeIconFollowsItsBehaviour)
