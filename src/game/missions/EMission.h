@@ -20,6 +20,7 @@ class EArchive;
 class EFireObject;
 class EActor;
 class EGenericObject;
+class EPerson;
 class ESceneCamera;
 struct EActionInfo;
 
@@ -117,6 +118,15 @@ public:
         (void)object;
         return 0;
     }
+    // ---- Person notices (persons/EPerson.cpp)
+    // The person follows another person (its identifier) or, with -1, no
+    // one any more.
+    virtual void OnPersonGroupChanged(EPerson* person, int32_t followedId)
+    {
+        (void)person;
+        (void)followedId;
+    }
+    // ---- end of person notices
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }

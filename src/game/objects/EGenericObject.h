@@ -62,6 +62,8 @@ class Technique;
 enum ObjectFlagBits : uint32_t
 {
     kObjectFlagUsable = 0x4,
+    // "Shootable": persons set and clear it with their role
+    kObjectFlagShootable = 0x100,
     kObjectFlagInvisible = 0x2000,
     kObjectFlagEquipmentMask = 0xff0000,
     kObjectFlagExcluded = 0x40000000,

@@ -35,7 +35,7 @@ bool EGenericObject::FollowPath()
     if (mType == kActorPerson)
     {
         const auto* person = static_cast<const EPerson*>(this);
-        if (person->mVehicle != nullptr)
+        if (person->IsInVehicle())
             return false;
         EScene* scene = EScene::GetInstance();
         const int32_t carrierId = person->IsCarried() ? person->mCarrierId : mCarrierId;

@@ -15,6 +15,7 @@
 class EOpenHouse;
 class EFireObject;
 class EScreenMask;
+class EVehicle;
 
 enum PersonLifeState : int32_t
 {
@@ -69,6 +70,19 @@ public:
     void SetDefaults();
     // Only for person prototypes; see the order in the body.
     void ApplyPrototype(EPrototype* prototype);
+    // The generic initialisation, then the person's own fire object: only
+    // with a game controller, outside network shadow copies and with
+    // creation flag 0.
+    void InitInstance() override;
+    // Also not in a vehicle and not carried or led.
+    bool IsFree() const override;
+    // Animals and rescue dogs walk beside their leader at (0, -35, 0).
+    void GetAnchorOffset(kit::Vector& out) const override;
+    // The generic step, then the role's smoothing.
+    void UpdateClientState() override;
+    // Shows the escape icon (made on first use) or deletes it; while
+    // mEscapeIconSuppressed is set the icon is deleted and none is made.
+    void ShowEscapeIcon(bool on);
 
     // The role object; never null after construction.
     PersonRoleInfo* GetRole() const { return mRole.get(); }
@@ -90,20 +104,38 @@ public:
     // Stores a behaviour index in the role after a bound check by role type.
     bool SetBehaviour(int32_t behaviour);
 
-    // Moves the person into an open house, or out of its house with null.
+    // Moves the person into an open house, or out of its house with null:
+    // a squad member joins the house's squad list, any other person its
+    // other list.
     void SetHouse(EOpenHouse* house);
     // The house goes: the person keeps no link to it.
     void ForgetHouse()
     {
-        mHouse = nullptr;
+        mHouseRef = -1;
         mHouseId = -1;
     }
-    EOpenHouse* GetHouse() const { return mHouse; }
+    // The open house the person is in, looked up in the scene; null when
+    // none or when it is gone.
+    EOpenHouse* GetHouse() const;
+    // The identifier of that house; -1 none.
+    int32_t GetHouseRef() const { return mHouseRef; }
+    // The vehicle the person sits in, looked up in the scene; null when
+    // none or when it is gone.
+    EVehicle* GetVehicle() const;
+    bool IsInVehicle() const { return GetVehicle() != nullptr; }
+    void SetVehicle(const EGenericObject* vehicle)
+    {
+        mVehicleId = vehicle != nullptr ? vehicle->GetId() : -1;
+    }
+    // The medic that treats the person, looked up in the scene; null when
+    // none or when it is gone.
+    EPerson* GetMedic() const;
 
     void SetEscapeMode(bool escape, bool abortActions, bool followPath);
     bool StartEscape();
-    // The identifier of the person this one follows, -1 for none.
-    void SetFollowTarget(int32_t id) { mFollowedPersonId = id; }
+    // The identifier of the person this one follows, -1 for none; starting
+    // and stopping keep mKeepPosition (see the body).
+    void SetFollowTarget(int32_t id);
     int32_t GetFollowTarget() const { return mFollowedPersonId; }
     void SetLinkedVehicle(EGenericObject* vehicle)
     {
@@ -199,8 +231,6 @@ public:
         (void)kind;
         (void)causeId;
     }
-    // The vehicle the person sits in; null when none.
-    EGenericObject* mVehicle = nullptr;
     // ---- end of kept code
 
     // ---- Developer recording: the person's own fire object
@@ -247,6 +277,8 @@ public:
     float mIdleOffset = 0.0f;
     float mIdleTimer = 0.0f;
     float mCryDelay = -1.0f;
+    // The vehicle the person sits in, by identifier; -1 none.
+    int32_t mVehicleId = -1;
     uint8_t mBloodSpotPlaced = 0;
     uint8_t mCollapsing = 0;
     // Any gangster target, not only a vehicle; -1 none.
@@ -305,5 +337,7 @@ public:
     // ---- end of the developer key's services
 
 private:
-    EOpenHouse* mHouse = nullptr;
+    // The open house the person is in, by identifier; -1 none. It changes
+    // only through SetHouse and ForgetHouse.
+    int32_t mHouseRef = -1;
 };

@@ -77,6 +77,13 @@ PersonRoleSquad::~PersonRoleSquad() = default;
 
 PersonRoleGangster::PersonRoleGangster(EPerson* person) : PersonRoleInfo(person, kPersonRoleGangster) {}
 
+void PersonRoleGangster::SetBehaviour(int32_t behaviour)
+{
+    mBehaviour = behaviour;
+    if (mPerson != nullptr)
+        mPerson->ShowEscapeIcon(behaviour != 4 && behaviour != 5);
+}
+
 PersonRoleAnimal::PersonRoleAnimal(EPerson* person) : PersonRoleInfo(person, kPersonRoleAnimal) {}
 
 PersonRoleAnimal::~PersonRoleAnimal() = default;

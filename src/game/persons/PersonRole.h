@@ -155,6 +155,9 @@ public:
     explicit PersonRoleGangster(EPerson* person);
 
     int32_t GetBehaviour() const override { return mBehaviour; }
+    // Stores the behaviour; the person's escape icon is hidden for 4 and 5
+    // and shown for every other behaviour.
+    void SetBehaviour(int32_t behaviour);
 
     uint8_t mAlerted = 0;
     uint8_t mWarned = 0;

@@ -499,7 +499,7 @@ TEST_F(GenericObjectTest, ADestroyedOpenHouseLetsItsOccupantsOut)
     squad->SetRole(2);
     inside->SetHouse(house);
     squad->SetHouse(house);
-    EXPECT_EQ(house->mOccupantIds.size(), 2u);
+    EXPECT_EQ(house->GetOccupantCount(), 2);
     delete house; // as the editor does after its own removal
     for (EPerson* person : {inside, squad})
     {
@@ -518,7 +518,7 @@ TEST_F(GenericObjectTest, ADestroyedOccupantLeavesItsHouse)
     guest->SetHouse(house);
     delete guest;
     EXPECT_EQ(house->GetOccupantCount(), 1);
-    EXPECT_EQ(house->mOccupantIds, std::vector<int32_t>{person->GetId()});
+    EXPECT_EQ(house->GetOtherOccupants(), std::vector<int32_t>{person->GetId()});
 }
 
 TEST_F(GenericObjectTest, FireObjectsAndTheWaitingPointLeaveTheSceneWithTheirObject)
