@@ -20,6 +20,7 @@ class EArchive;
 class EFireObject;
 class EActor;
 class EGenericObject;
+class EPerson;
 class ESceneCamera;
 struct EActionInfo;
 
@@ -117,6 +118,8 @@ public:
         (void)object;
         return 0;
     }
+    // A gangster warned for the first time.
+    virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }

@@ -650,6 +650,14 @@ public:
     void UpdateBurnStage();
     // Follows mCurrentPath on its own; true when the object is to go.
     bool FollowPath();
+    // ---- Map path assignment
+    // The scene's map path of that name (none when absent) to AssignPath,
+    // without aborting actions (EGenericObject_Path.cpp).
+    void SetPathByWideName(const BLWString& name, bool forward, float speed);
+    // The path to follow, its direction, its speed (0: the path's own) and
+    // whether the actions are aborted first (EGenericObject_Orders.cpp).
+    void AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions);
+    // ---- end of map path assignment
     void RampPathSpeed();
     void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
     void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);

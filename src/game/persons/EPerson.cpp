@@ -37,41 +37,6 @@ void EPerson::ApplyPrototype(EPrototype* prototype)
     (void)prototype;
 }
 
-void EPerson::SetRole(int32_t& type, bool drowningWithoutDamage)
-{
-    (void)drowningWithoutDamage;
-    if (type == 0 || type == GetRoleType())
-        return;
-    std::unique_ptr<PersonRoleInfo> role;
-    switch (type)
-    {
-    case kPersonRoleCivilian:
-        role = std::make_unique<PersonRoleCivilian>(this, 0);
-        break;
-    case kPersonRoleSquad:
-        role = std::make_unique<PersonRoleSquad>(this, 0);
-        break;
-    case kPersonRoleGangster:
-        role = std::make_unique<PersonRoleGangster>(this);
-        break;
-    case kPersonRoleDrowning:
-        role = std::make_unique<PersonRoleInfo>(this, kPersonRoleDrowning);
-        break;
-    case kPersonRoleAnimal:
-        role = std::make_unique<PersonRoleAnimal>(this);
-        break;
-    default:
-        return;
-    }
-    mRole = std::move(role);
-}
-
-bool EPerson::SetBehaviour(int32_t behaviour)
-{
-    (void)behaviour;
-    return false;
-}
-
 void EPerson::SetHouse(EOpenHouse* house)
 {
     if (mHouse != nullptr)

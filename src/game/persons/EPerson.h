@@ -157,6 +157,19 @@ public:
     bool CanBeCommanded() const;
     // ---- end of data model and lifecycle
 
+    // ---- Roles (PersonRole.cpp)
+    // A civilian with behaviour 2 (a hostage).
+    bool IsCivilianBehaviour2() const { return IsCivilian() && mRole->GetBehaviour() == 2; }
+    // The escape icon over the person: made when on and not suppressed,
+    // else deleted (EPerson_Status.cpp).
+    void ShowEscapeIcon(bool on);
+    // Whether the person runs when its caller does not decide
+    // (EPerson_Animation.cpp).
+    bool CanRun() const;
+    // The trace box of a standing person (EPerson_Damage.cpp).
+    void SetStandingTraceBox();
+    // ---- end of roles
+
     // ---- Equipment (kept from the hose code until the equipment code
     // comes): the item's entity is made at the person's position; the fire
     // hose reads its position, rotation and direction for the nozzle end.
