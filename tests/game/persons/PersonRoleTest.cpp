@@ -2,6 +2,7 @@
 #include "../SceneTestFixture.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/map/EPath.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
@@ -168,6 +169,50 @@ TEST_F(PersonRoleTest, AReplacedOrDeletedCivilianRoleLeavesItsWaitingPoint)
     EXPECT_EQ(RoleOf<PersonRoleCivilian>(other)->GetWaitingPoint(), nullptr);
     other->SetRole(kPersonRoleGangster);
     EXPECT_EQ(other->GetRoleType(), kPersonRoleGangster);
+}
+
+TEST_F(PersonRoleTest, AWalkerLeftByItsWaitingPointWalksItsNormalPathAgain)
+{
+    auto* path = new EPath();
+    path->SetName(BLWString(u"promenade"));
+    path->GetLane().AddPoint(kit::Vector(0.0f, 0.0f, 0.0f), false);
+    path->GetOppositeLane().AddPoint(kit::Vector(0.0f, 10.0f, 0.0f), false);
+    ASSERT_EQ(mScene->AddActor(path, false), path);
+    auto* point = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+
+    struct Case
+    {
+        const char* what;
+        int32_t behaviour;
+        std::function<void(EPerson*)> state;
+        bool walks;
+    };
+    const Case cases[] = {
+        {"walker", 1, [](EPerson*) {}, true},
+        {"stroller", 0, [](EPerson*) {}, false},
+        {"injured", 1, [](EPerson* p) { p->mLifeState = kPersonInjured; }, false},
+        {"led", 1, [](EPerson* p) { p->mCarried = 1; }, false},
+        {"no path name", 1, [](EPerson* p) { p->mPathName = BLWString(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        EPerson* person = MakePerson();
+        person->mPathName = BLWString(u"promenade");
+        person->mPathForward = false;
+        person->mPathSpeed = 3.0f;
+        auto* civilian = RoleOf<PersonRoleCivilian>(person);
+        civilian->mBehaviour = c.behaviour;
+        c.state(person);
+        civilian->SetWaitingPoint(point);
+        EXPECT_EQ(person->mCurrentPath, nullptr) << c.what;
+        civilian->SetWaitingPoint(nullptr);
+        EXPECT_EQ(person->mCurrentPath, c.walks ? path : nullptr) << c.what;
+        if (c.walks)
+        {
+            EXPECT_FALSE(person->mPathForward);
+            EXPECT_EQ(person->mPathSpeed, 3.0f);
+        }
+    }
 }
 
 // ---- Role changes
