@@ -127,6 +127,8 @@ public:
         (void)followedId;
     }
     // ---- end of person notices
+    // A gangster warned for the first time.
+    virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }

@@ -668,6 +668,11 @@ public:
     void UpdateBurnStage();
     // Follows mCurrentPath on its own; true when the object is to go.
     bool FollowPath();
+    // ---- Map path assignment
+    // The scene's map path of that name (none when absent) to AssignPath,
+    // without aborting actions (EGenericObject_Path.cpp).
+    void SetPathByWideName(const BLWString& name, bool forward, float speed);
+    // ---- end of map path assignment
     void RampPathSpeed();
     void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
     void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);

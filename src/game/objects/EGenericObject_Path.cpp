@@ -28,6 +28,13 @@ bool IsFlyingFunction(int32_t type)
 
 } // namespace
 
+void EGenericObject::SetPathByWideName(const BLWString& name, bool forward, float speed)
+{
+    const EScene* scene = EScene::GetInstance();
+    AssignPath(scene != nullptr ? scene->FindPathByWideName(name.GetText()) : nullptr, forward ? 1 : 0, speed,
+               0);
+}
+
 bool EGenericObject::FollowPath()
 {
     if (mCurrentPath == nullptr || mCurrentPath->GetType() != kActorPath || IsHidden() || mPhysicsDriven)

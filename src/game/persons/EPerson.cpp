@@ -261,41 +261,6 @@ EPerson::~EPerson()
     }
 }
 
-void EPerson::SetRole(int32_t& type, bool drowningWithoutDamage)
-{
-    (void)drowningWithoutDamage;
-    if (type == 0 || type == GetRoleType())
-        return;
-    std::unique_ptr<PersonRoleInfo> role;
-    switch (type)
-    {
-    case kPersonRoleCivilian:
-        role = std::make_unique<PersonRoleCivilian>(this, 0);
-        break;
-    case kPersonRoleSquad:
-        role = std::make_unique<PersonRoleSquad>(this, 0);
-        break;
-    case kPersonRoleGangster:
-        role = std::make_unique<PersonRoleGangster>(this);
-        break;
-    case kPersonRoleDrowning:
-        role = std::make_unique<PersonRoleInfo>(this, kPersonRoleDrowning);
-        break;
-    case kPersonRoleAnimal:
-        role = std::make_unique<PersonRoleAnimal>(this);
-        break;
-    default:
-        return;
-    }
-    mRole = std::move(role);
-}
-
-bool EPerson::SetBehaviour(int32_t behaviour)
-{
-    (void)behaviour;
-    return false;
-}
-
 EOpenHouse* EPerson::GetHouse() const
 {
     const EScene* scene = EScene::GetInstance();
@@ -433,20 +398,6 @@ void EPerson::UpdateMessagePool()
     const BLString& name = mUseDefaultMessagePool != 0 ? scene->GetDefaultMessagePool() : mMessagePool;
     const MessagePool* pool = scene->GetMessagePool(name);
     mHasMessages = pool != nullptr && pool->mMessages.GetCount() > 0 ? 1 : 0;
-}
-
-void EPerson::ShowEscapeIcon(bool on)
-{
-    if (!on || mEscapeIconSuppressed != 0)
-    {
-        mEscapeIcon.reset();
-        return;
-    }
-    if (mEscapeIcon != nullptr)
-        return;
-    mEscapeIcon =
-        std::make_unique<EScreenMaskTextured>(BLWString(u"mod:Textures/escape_person.dds"), 0x200000u, -2);
-    mEscapeIcon->SetRect(0.0f, 0.0f, 16.0f, 16.0f, 255, 255, 255, 255);
 }
 
 void EPerson::HideEquipment()

@@ -80,9 +80,6 @@ public:
     void GetAnchorOffset(kit::Vector& out) const override;
     // The generic step, then the role's smoothing.
     void UpdateClientState() override;
-    // Shows the escape icon (made on first use) or deletes it; while
-    // mEscapeIconSuppressed is set the icon is deleted and none is made.
-    void ShowEscapeIcon(bool on);
 
     // The role object; never null after construction.
     PersonRoleInfo* GetRole() const { return mRole.get(); }
@@ -188,6 +185,20 @@ public:
     // by an object and not driven by physics.
     bool CanBeCommanded() const;
     // ---- end of data model and lifecycle
+
+    // ---- Roles (PersonRole.cpp)
+    // A civilian with behaviour 2 (a hostage).
+    bool IsCivilianBehaviour2() const { return IsCivilian() && mRole->GetBehaviour() == 2; }
+    // The escape icon over the person: made when on and not suppressed
+    // (16 x 16, white), else deleted; while mEscapeIconSuppressed is set it
+    // is deleted and none is made (EPerson_Status.cpp).
+    void ShowEscapeIcon(bool on);
+    // Whether the person runs when its caller does not decide
+    // (EPerson_Animation.cpp).
+    bool CanRun() const;
+    // The trace box of a standing person (EPerson_Damage.cpp).
+    void SetStandingTraceBox();
+    // ---- end of roles
 
     // ---- Equipment (kept from the hose code until the equipment code
     // comes): the item's entity is made at the person's position; the fire
