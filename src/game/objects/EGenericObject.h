@@ -38,6 +38,7 @@ class BLFile;
 class EAction;
 class EArchive;
 class EBridgeInstallPoint;
+class EForceField;
 class ECommand;
 class EOpenHouse;
 class EPrototype;
@@ -822,6 +823,12 @@ public:
     // until that code fills them.
     virtual void EnablePhysics() {}
     virtual void SetKinematic(bool on) { (void)on; }
+    // ---- Least forms that the person's update calls until the physics and
+    // animation code fill them
+    virtual void PushByForceField(const EForceField& field) { (void)field; }
+    virtual void ApplyForceToAllBodies(const kit::Vector& force) { (void)force; }
+    virtual void StartDefaultAnimation() {}
+    // ---- end of the least forms
 
 private:
     // Applies the mode to the given transform (the object's own when
