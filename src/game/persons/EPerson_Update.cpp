@@ -266,9 +266,6 @@ void EPerson::UpdateDying()
                 TakeAwayDeadAnimal();
         }
     }
-    // the removal above may have changed the mission's view of the person,
-    // not the person itself
-    mission = GetMission();
     if (mission != nullptr)
         mission->OnPersonDied(this);
 }

@@ -6,13 +6,16 @@
 
 #include "game/actions/EAction.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionPrepareAim.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/world/ECrosshair.h"
 #include "game/world/EForceField.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/CommandManager.h"
+#include "platform/kit/KitInput.h"
 #include "render/ParticleManager.h"
 
 #include <gtest/gtest.h>
@@ -555,6 +558,60 @@ TEST_F(PersonUpdateTest, DiverInWaterMovesByTheCurrent)
     EXPECT_NE(diver->GetMoveSpeed(), dry);
     diver->GetRole()->mIsDiver = 0;
     EXPECT_FLOAT_EQ(diver->GetMoveSpeed(), dry);
+}
+
+TEST_F(PersonUpdateTest, AimMarkerFollowsTheMouseWhileASelectedPersonAims)
+{
+    StartMission();
+    RecordingPerson* person = AddPerson(kit::Vector(0.0f, 0.0f, 0.0f), kPersonRoleSquad);
+    auto* aim = new EActionPrepareAim();
+    aim->Init(person);
+    person->GetActionList().Insert(0, aim);
+    kit::GetInputDeviceManager().GetMouse().SetPosition(320.0f, 240.0f);
+
+    person->mSelectionMask = 1;
+    person->Update();
+    EXPECT_EQ(person->mAiming, 0);
+    EXPECT_EQ(mScene->FindCrosshair(), nullptr);
+
+    aim->SetStage(EActionPrepareAim::kAimingStage);
+    person->Update();
+    EXPECT_EQ(person->mAiming, 1);
+    ECrosshair* marker = mScene->FindCrosshair();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->GetShown(), 1);
+    EXPECT_FLOAT_EQ(marker->GetCentre().x, 320.0f);
+    EXPECT_FLOAT_EQ(marker->GetCentre().y, 240.0f);
+
+    // not selected: aiming, but the marker is not placed
+    marker->SetShown(0);
+    person->mSelectionMask = 0;
+    person->Update();
+    EXPECT_EQ(marker->GetShown(), 0);
+}
+
+TEST_F(PersonUpdateTest, PushHelpersRefuseBehindAHeadThatCannotBeInterrupted)
+{
+    StartMission();
+    RecordingPerson* person = AddPerson(kit::Vector(0.0f, 0.0f, 0.0f));
+    auto* busy = new NamedAction("EActionNOP");
+    busy->SetInterruptible(false);
+    person->GetActionList().Insert(0, busy);
+    EXPECT_EQ(person->PushStandUpAction(4, 3.0f), nullptr);
+    EXPECT_EQ(person->PushInterruptAnimAction(5, BLString("cough"), true), nullptr);
+    EXPECT_EQ(person->GetCurrentAction(), busy);
+
+    // appended behind it
+    EXPECT_NE(person->PushInterruptAnimAction(0, BLString("cough"), true), nullptr);
+    EXPECT_EQ(person->GetActionCount(), 2);
+
+    // a ragdoll gets up, but plays no interrupting animation
+    person->GetActionList().Clear();
+    person->mPhysicsDriven = true;
+    EXPECT_EQ(person->PushInterruptAnimAction(0, BLString("cough"), true), nullptr);
+    EAction* standUp = person->PushStandUpAction(1, 3.0f);
+    ASSERT_NE(standUp, nullptr);
+    EXPECT_STREQ(standUp->GetClassName(), "EActionStandUp");
 }
 
 } // namespace
