@@ -75,6 +75,12 @@ public:
         mHasIncident = true;
     }
     void ClearCurrentIncident() { mHasIncident = false; }
+    // ---- The animal-cadaver incident's identifier (its dead animal stays);
+    // -1 while none runs
+    int32_t GetAnimalCadaverIncidentId() const { return mAnimalCadaverIncidentId; }
+    void SetAnimalCadaverIncidentId(int32_t id) { mAnimalCadaverIncidentId = id; }
+    int32_t mAnimalCadaverIncidentId = -1;
+    // ---- end of the animal-cadaver incident
 
 private:
     static EFreeplay* sController;

@@ -38,6 +38,12 @@ public:
     int32_t FindCounter(const BLString& name) const { return GetCounter(name.GetText()); }
     // Sets the value, creating the counter; answers the value.
     int32_t SetCounter(const char* name, int32_t value);
+    // ---- Person death: the counter add and the death notice
+    // Adds to the counter, creating it on first use.
+    void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
+    // Told once when a person dies.
+    virtual void OnPersonDied(EPerson* person) { (void)person; }
+    // ---- end of person death
 
     // ---- The rule object's block of a save game.
     // Here the named counters: int32 count, then each name (narrow text)

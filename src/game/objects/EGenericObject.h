@@ -903,6 +903,10 @@ public:
     // (EGenericObject_Physics.cpp).
     virtual void EnablePhysics();
     virtual void SetKinematic(bool on);
+    // ---- Least form that the person's update calls until the animation
+    // code fills it
+    virtual void StartDefaultAnimation() {}
+    // ---- end of the least form
 
 private:
     // Applies the mode to the given transform (the object's own when

@@ -13,6 +13,8 @@
 #include <vector>
 
 class EOpenHouse;
+class EAction;
+class EForceField;
 class EFireObject;
 class EScreenMask;
 class EVehicle;
@@ -247,6 +249,106 @@ public:
     // ---- Developer recording: the person's own fire object
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
     // ---- end of the developer recording
+
+    // ---- Update and death (EPerson_Update.cpp)
+    // The person's tick on the server and in single player, and on a
+    // network client; true when the object was removed this tick.
+    bool Update() override;
+    bool UpdateClient() override;
+    // The dying countdown (one unit per second, death at -30) and death with
+    // its statistics.
+    void UpdateDying();
+    // A dead atomically contaminated person contaminates the persons within
+    // 125 in the same house (or both in none).
+    void SpreadAtomicContamination();
+    // The aim marker of a selected person in the aiming stage.
+    void UpdateAimMarker();
+    // True while the healed value is still below its maximum.
+    bool Heal(float amount);
+    // The nearest person to treat within mPatientSearchRadius; null when the
+    // mission counts no injured or contaminated person.
+    EPerson* FindNearestPatient(bool strict);
+    // The nearest damaged squad vehicle within 1000.
+    EVehicle* FindNearestDamagedVehicle();
+    // The open house below the person, taken over by the person and what it
+    // carries, leads and pulls; null outside.
+    EOpenHouse* UpdateHouseFromPosition();
+    // After a map load: moves the person into the house the map reader left
+    // in mMapHouseId, which is cleared.
+    void ResolveHouse();
+    // The map reader's house identifier, waiting for ResolveHouse; -1 none.
+    int32_t mMapHouseId = -1;
+    void SetInWater(bool inWater) override;
+    void EnablePhysics() override;
+    void PushByForceField(const EForceField& field) override;
+    void SetKinematic(bool on) override;
+    using EGenericObject::LoadModel;
+    bool LoadModel(const char* modelFile) override;
+    void StartDefaultAnimation() override;
+    float GetMoveSpeed() const override;
+    void UpdateEditorIcon() override;
+    // Other persons may push this one out of the way.
+    bool CanBePushedAside() const;
+    // A gangster's partner: the person in mLinkedPersonId.
+    EPerson* GetGangsterPartner() const;
+    // A random message of the person's pool; empty without one.
+    const BLWString& GetRandomMessage() const;
+    bool HasDangerOfKind(int32_t type) const;
+    // Copies entry index; leaves the record alone outside the list.
+    void GetDanger(int32_t index, PersonDanger& out) const;
+    // Each inserts one action with the mode and sets it up; null when
+    // refused or the set-up fails.
+    EAction* PushStandUpAction(int32_t mode, float seconds);
+    EAction* PushInterruptAnimAction(int32_t mode, const BLString& animation, bool flag);
+    // The voice set of the person prototype; -1 without one.
+    int32_t GetVoiceSet() const;
+    // A dead animal in freeplay fades out over 25 seconds, except the
+    // animal-cadaver incident's own.
+    void TakeAwayDeadAnimal();
+    // ---- end of update and death
+
+    // ---- Operations of later code that the update calls; empty (or least)
+    // until their owners' code lands, each owner replacing its lines
+    virtual void UpdateDangerResponse() {}
+    virtual void UpdateEquipmentTransform() {}
+    void UpdateWeaponTransform() {}
+    void UpdateCarriedVoice(int32_t voiceSet) { (void)voiceSet; }
+    void UpdateInjury(int32_t voiceSet) { (void)voiceSet; }
+    void UpdateContamination(int32_t voiceSet) { (void)voiceSet; }
+    void UpdateWaterEffect() {}
+    void UpdateIdle() {}
+    void PlayInjuredAnimation() {}
+    void PlayIdleAnimation() {}
+    void UpdateMoveAnimation(bool walk, bool run) { (void)walk, (void)run; }
+    void SetLyingTraceBox(bool force) { (void)force; }
+    void ReleaseOnInjury() {}
+    // True when a carried person was dropped, given in dropped.
+    bool SplitStretcherTeam(EPerson** dropped, int32_t* pushValue)
+    {
+        (void)dropped, (void)pushValue;
+        return false;
+    }
+    void SetLeavesBloodSpots(bool flag) { mLeavesBloodSpots = flag; }
+    // The fire heat at a point as this person feels it.
+    float GetHeatAt(const kit::Vector& position) const
+    {
+        (void)position;
+        return 0.0f;
+    }
+    virtual void ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool collapse)
+    {
+        (void)kind, (void)amount, (void)attackerId, (void)collapse;
+    }
+    // Clears the kind; the contamination icon goes with the last kind.
+    void Decontaminate(int32_t kind)
+    {
+        if (kind < 0 || kind > 2 || mContaminated[kind] == 0)
+            return;
+        mContaminated[kind] = 0;
+        if (!IsContaminated())
+            mContaminationIcon.reset();
+    }
+    // ---- end of operations of later code
 
     // ---- The person's fields, in their order
     int32_t mLifeState = kPersonHealthy;
