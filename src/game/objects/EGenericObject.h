@@ -822,6 +822,10 @@ public:
     // until that code fills them.
     virtual void EnablePhysics() {}
     virtual void SetKinematic(bool on) { (void)on; }
+    virtual void DisablePhysics() {}
+    // The rest counter that the ragdoll entity keeps; 0 without an entity
+    // or when the prototype has no ragdoll.
+    int32_t GetRagdollRestCount() const;
 
 private:
     // Applies the mode to the given transform (the object's own when

@@ -77,7 +77,9 @@ public:
     bool IsSquad() const { return GetRoleType() == kPersonRoleSquad; }
     bool IsCivilian() const { return GetRoleType() == kPersonRoleCivilian; }
     bool IsGangster() const { return GetRoleType() == kPersonRoleGangster; }
-    bool IsDrowning() const { return GetRoleType() == kPersonRoleDrowning; }
+    // The drowning role, or an animation whose name holds "drown"
+    // (EPerson_Damage.cpp).
+    bool IsDrowning() const;
     bool IsAnimal() const { return GetRoleType() == kPersonRoleAnimal; }
     // Replaces the role when the type differs (the type may be corrected by
     // the call).
@@ -168,17 +170,64 @@ public:
     kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
     // ---- end of equipment
 
-    // ---- Damage and injury
-    // A healthy person (state 0 or below) becomes injured by the damage
-    // kind; the attacker may be null.
-    void Injure(int32_t damageKind, EGenericObject* attacker)
+    // ---- Damage and injury (EPerson_Damage.cpp)
+    // The damage rule: the resistance of the kind is taken off the amount
+    // and the rest lowers the energy; at 0 a healthy person is injured.
+    // attackerId -1: none. collapse: the injured person may play a collapse
+    // animation.
+    void ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool collapse);
+    // Exactly enough damage of the kind to injure a healthy person.
+    void Injure(int32_t kind, bool collapse, int32_t attackerId);
+    // A fatal attack by the object (may be null): injured, with the life at
+    // the end of the dying scale.
+    void InjureBy(int32_t kind, EGenericObject* attacker);
+    // Each tick while injured: life loss, healing in an ambulance, the
+    // mission's notices, dying and the cries.
+    void UpdateInjury(int32_t voiceSet);
+    // An injured, dying or dead person is healthy again.
+    void Revive();
+    // Drops the hose, the equipment, a carried person and all links.
+    void ReleaseOnInjury();
+    // The lying animation of a person whose life ran out.
+    void PlayUnconsciousAnimation();
+    // Splashes around a person in water.
+    void UpdateWaterEffect();
+    void SetLeavesBloodSpots(bool on);
+    // The trace boxes with which the mouse picks the person.
+    void SetLyingTraceBox(bool force);
+    void SetStandingTraceBox();
+    // The end of a ragdoll.
+    void SyncFromPhysics() override;
+    void DisablePhysics() override;
+    // The handles of the "injured" cries that play in the whole world.
+    static constexpr int32_t kCryHandleCount = 3;
+    static int32_t sCryHandles[kCryHandleCount];
+    // Operations of the animation, equipment and update code that injury
+    // calls; they do nothing until that code comes.
+    virtual void PlayInjuredAnimation() {}
+    virtual void PlayIdleAnimation() {}
+    // Splits a stretcher team; answers the second bearer it makes, or null.
+    virtual EPerson* SplitStretcherTeam() { return nullptr; }
+    virtual void ReleaseLedPerson() {}
+    virtual EAction* PushStandUpAction(int32_t mode, float time)
     {
-        (void)attacker;
-        if (mLifeState > kPersonHealthy)
-            return;
-        mLifeState = kPersonInjured;
-        mInjuryKind = damageKind;
+        (void)mode;
+        (void)time;
+        return nullptr;
     }
+    virtual EAction* PushInterruptAnimAction(int32_t mode, const BLString& animation, bool flag)
+    {
+        (void)mode;
+        (void)animation;
+        (void)flag;
+        return nullptr;
+    }
+
+private:
+    // The steps of becoming injured, in their order.
+    void BecomeInjured(int32_t kind, bool collapse);
+
+public:
     // ---- end of damage and injury
 
     // ---- Kept from earlier code
