@@ -20,11 +20,13 @@
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/EArchive.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class EActor;
 class EGenericObject;
 class ParticleEffect;
 
@@ -99,6 +101,29 @@ private:
     const EActionInfoWord* WordOf(int32_t index, EActionInfoKind kind) const;
 };
 
+// ---- Movement orders (EGenericObject_Orders.cpp) ----
+// One leg of a movement order as the order code hands it to the class it
+// pushes by name: a find-path or move to a point (with a speed when
+// kPointAtSpeed), a find-path towards an object with its command kind and
+// three arguments, or the house or bridge of an enter-house, leave-house or
+// cross-bridge action (kObject).
+struct EOrderLeg
+{
+    enum Form : int32_t
+    {
+        kPoint,
+        kPointAtSpeed,
+        kObject,
+    };
+    Form mForm = kPoint;
+    kit::Vector mPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    float mSpeed = 0.0f;
+    EActor* mObject = nullptr;
+    int32_t mCommandKind = 0;
+    int32_t mArgs[3] = {0, 0, 0};
+};
+// ---- end of movement orders ----
+
 // Made by its creator (loading, replay) an action carries its class name as
 // instance name; one constructed directly keeps an empty one. The saved
 // state (SerializeTo) starts with the common part: the name parameter, the
@@ -148,6 +173,32 @@ public:
 
     // The class name equals the text, ignoring case.
     bool IsClass(const char* className) const;
+
+    // ---- Movement orders (EGenericObject_Orders.cpp) ----
+    // What the order code asks of the movement classes (find-path, move,
+    // enter and leave house, cross bridge, fly-to, heli-follow); they
+    // replace these, every other class keeps the answers here.
+    // The set-up of a leg that a movement order pushed; false: the class
+    // takes no such leg (the push then takes it out again).
+    virtual bool InitOrderLeg(EGenericObject* owner, const EOrderLeg& leg)
+    {
+        (void)owner;
+        (void)leg;
+        return false;
+    }
+    // Where a queued find-path or move ends; false when the class has no
+    // such point.
+    virtual bool GetOrderTarget(kit::Vector& target) const
+    {
+        (void)target;
+        return false;
+    }
+    // The open house an enter-house action goes into; -1 for none.
+    virtual int32_t GetOrderHouseId() const { return -1; }
+    // A find-path's distance covered along its route, or the distance
+    // value a move, fly-to or heli-follow keeps; 0 here.
+    virtual float GetOrderDistance() const { return 0.0f; }
+    // ---- end of movement orders ----
 
     // --- Mirroring effects to clients ---
     // On a machine that serves a network game: gives the effect a network id

@@ -40,4 +40,28 @@ void RecordIfRecorded(EGenericObject& object, EAction& action, int32_t mode)
         WriteRecord(object.mRecordStream, action, mode, object.GetId());
 }
 
+EAction* PushByName(EGenericObject& object, int32_t mode, const char* className,
+                    const std::function<bool(EAction& action, EGenericObject* owner)>& setUp)
+{
+    EActionTypeRegistry* registry = EActionTypeRegistry::GetInstance();
+    if (registry == nullptr || className == nullptr)
+        return nullptr;
+    const uint8_t typeId = registry->FindByName(className);
+    if (typeId == 0 || !MayPush(object, mode, IsPushedDespitePhysics(typeId)))
+        return nullptr;
+    EAction* action = registry->CreateByName(className);
+    if (action == nullptr)
+        return nullptr;
+    // a refused insert has deleted the action
+    if (!object.GetActionList().Insert(mode, action))
+        return nullptr;
+    if (!setUp(*action, &object))
+    {
+        object.GetActionList().Remove(action);
+        return nullptr;
+    }
+    RecordIfRecorded(object, *action, mode);
+    return action;
+}
+
 } // namespace ActionPush

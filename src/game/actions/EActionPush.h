@@ -32,6 +32,7 @@
 #include "game/objects/EGenericObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 class EArchive;
@@ -53,6 +54,13 @@ void WriteRecord(EArchive* archive, EAction& action, int32_t mode, int32_t objec
 // Writes the action record into the object's recording archive while its
 // actions are recorded; nothing otherwise.
 void RecordIfRecorded(EGenericObject& object, EAction& action, int32_t mode);
+
+// The push of PushAction<T> for a class known only by its registered name:
+// the same refusals, then the registry's creator makes the action (an
+// unknown name, or a class that has not joined the registry, makes nothing
+// and queues nothing); the set-up receives the action and the owner.
+EAction* PushByName(EGenericObject& object, int32_t mode, const char* className,
+                    const std::function<bool(EAction& action, EGenericObject* owner)>& setUp);
 
 } // namespace ActionPush
 

@@ -27,6 +27,14 @@ public:
     // Followers vanish at the end (modes 0 and 1).
     bool mLeaveAtEnd = false;
     kit::Vector mStartPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    // ---- What objects that take the path read (AssignPath)
+    // 0 ignore, 1 stop, 2 use the route finder (ONCOLLISION_USERF); -1
+    // unset, which the first object that takes the path replaces.
+    static constexpr int32_t kCollisionUseRouter = 2;
+    int32_t mCollisionMode = kCollisionUseRouter;
+    // The speed of objects on the path that bring none of their own.
+    float mSpeed = 5.0f;
+    // ---- end of what objects read
 
 private:
     EPolygon mLane;

@@ -40,6 +40,7 @@ class EArchive;
 class EBridgeInstallPoint;
 class ECommand;
 class EOpenHouse;
+struct EOrderLeg;
 class EPrototype;
 class EPrototypeChild;
 class ERouterPath;
@@ -719,6 +720,64 @@ public:
     bool PlanPath(const kit::Vector& start, const kit::Vector& target, std::vector<Waypoint>* waypoints);
     // ---- end of the position services ----
 
+    // ---- Movement orders (EGenericObject_Orders.cpp) ----
+    // Orders queue one action per leg on the object's own action list (the
+    // movement classes are pushed by name). Queue modes are the action
+    // list's insert modes: 0 append, 1 before the head, 2 after the head, 3
+    // before the last action, 4 abort all and append, 5 replace the head.
+    //
+    // Where the unit stands to act on this object with the approach kind;
+    // the target's centre without a unit. The direction from the unit
+    // towards the target (ground plane, unit length; zero when they share a
+    // centre) goes to directionOut when given. Houses and open houses add
+    // their own kinds.
+    virtual kit::Vector GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                                 kit::Vector* directionOut) const;
+    kit::Vector GetCommandTargetPosition(const EActor* other, int32_t mode,
+                                         const kit::Vector& hint) const override;
+    // The legs to the goal (the target object may be null), with a person's
+    // way out of and into open houses; the list (when given) is emptied
+    // first. True when the route is complete.
+    bool PlanRoute(EGenericObject* target, const kit::Vector& goal, int32_t mode,
+                   std::vector<Waypoint>* waypoints);
+    // One action per leg; the legs always run in list order.
+    void QueueWaypoints(const std::vector<Waypoint>& waypoints, int32_t mode, bool useSpeed,
+                        const kit::Vector& target, float speed, bool direct);
+    // Queues what the planner gave, even when the route is not complete.
+    void GoToPosition(int32_t mode, EGenericObject* target, const kit::Vector& goal, bool direct);
+    // To the target's command target position for the approach kind; the
+    // last leg goes to the object itself.
+    void GoToObject(int32_t mode, EGenericObject* target, int32_t kind, int32_t arg1, int32_t arg2,
+                    int32_t arg3);
+    void GoToPositionIgnoringHouses(int32_t mode, const kit::Vector& goal, bool direct);
+    void GoToGroundPointAtSpeed(int32_t mode, const kit::Vector& goal, float speed, bool direct);
+    // The map path the object follows on its own (null: none). The current
+    // path again does nothing; a path with an empty lane is not taken; a
+    // speed below 0.01 takes the path's.
+    void AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions);
+    void SetPulledObject(int32_t id);
+    // -1: none. A linked person makes the router rebuild the object's
+    // volumes and look for a free place near it.
+    void SetLinkedPerson(int32_t id);
+    // The head movement action's distance; 0 for others.
+    float GetRouteDistance() const;
+
+private:
+    // The end point of the last queued find-path (or move, unless
+    // findPathOnly); false when none is queued.
+    bool FindLastQueuedTarget(bool findPathOnly, kit::Vector& target) const;
+    // The open house the first actions of the list (how many by the queue
+    // mode) leave the object in, starting from the given one.
+    EOpenHouse* ReplayQueuedHouses(EOpenHouse* house, int32_t mode) const;
+    // The generic object under the point (a trace from 50 above to 100
+    // below, this object left out); null when none.
+    EGenericObject* FindObjectUnder(const kit::Vector& point) const;
+    // The push of one leg; null when refused or the class is not there.
+    EAction* PushLeg(const char* className, int32_t mode, const EOrderLeg& leg);
+
+public:
+    // ---- end of movement orders ----
+
 protected:
     // saved (the commandable switch itself is mCommandable, above)
     CommandTable mCommands;
@@ -821,6 +880,7 @@ public:
     // Operations of the physics code that the transform code calls; empty
     // until that code fills them.
     virtual void EnablePhysics() {}
+    virtual void DisablePhysics() {}
     virtual void SetKinematic(bool on) { (void)on; }
     virtual void DisablePhysics() {}
     // The rest counter that the ragdoll entity keeps; 0 without an entity

@@ -2,6 +2,7 @@
 
 #include "game/persons/EPerson.h"
 #include "game/scene/EOpenHousePrototype.h"
+#include "ge_baselib/BLConsole.h"
 
 #include <algorithm>
 
@@ -39,4 +40,12 @@ bool EOpenHouse::AllowsJumpPad() const
     if (prototype == nullptr || prototype->GetType() != EPrototype::kTypeOpenHouse)
         return false;
     return static_cast<const EOpenHousePrototype*>(prototype)->mJumppadUsed;
+}
+
+kit::Vector EOpenHouse::GetEntrancePosition(bool inFront) const
+{
+    (void)inFront;
+    ConsolePrintf("?open house has NO entrance door! (%.0f / %.0f)", static_cast<double>(mPosition.x),
+                  static_cast<double>(mPosition.y));
+    return mPosition;
 }

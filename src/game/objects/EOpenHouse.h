@@ -61,6 +61,17 @@ public:
     bool AllowsJumpPad() const;
     // ---- end of the counters' fields
 
+    // ---- Entrance answers the movement orders ask (the doors come later;
+    // until then every house answers as one without an entrance door)
+    // True without an entrance door or with one that stands lower than 100.
+    bool HasGroundEntrance() const { return true; }
+    // The entrance door is in state 4.
+    bool IsEntranceLocked() const { return false; }
+    // The entrance door's approach point, in front of the door or inside
+    // it; without an entrance door a console line and the house's position.
+    kit::Vector GetEntrancePosition(bool inFront) const;
+    // ---- end of the entrance answers
+
 private:
     bool mUpperPartsVisible = true;
     int32_t mHouseLight = 0;

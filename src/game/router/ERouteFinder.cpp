@@ -112,3 +112,41 @@ void ERouteFinder::QueryBox(const kit::Vector& min, const kit::Vector& max, std:
             out.push_back(actor);
     }
 }
+
+bool ERouteFinder::GetNearestVolumeDistance(const EActor* object, const kit::Vector& point,
+                                            kit::Vector& offset, float* distance) const
+{
+    if (!mNearestVolumeSearch)
+        return false;
+    kit::Vector found = offset;
+    float foundDistance = 0.0f;
+    if (!mNearestVolumeSearch(object, point, found, &foundDistance))
+        return false;
+    offset = found;
+    if (distance != nullptr)
+        *distance = foundDistance;
+    return true;
+}
+
+ECollisionBox* ERouteFinder::GetCollisionObject(const EActor* object) const
+{
+    (void)object;
+    return nullptr;
+}
+
+void ERouteFinder::RebuildObject(EActor* object)
+{
+    (void)object;
+}
+
+bool ERouteFinder::FindFreePosition(EActor* object, kit::Vector& position, float radius, float margin,
+                                    int32_t flags, const EActor* ignored) const
+{
+    if (!mFreePositionSearch)
+        return false;
+    kit::Vector spot = position;
+    if (!mFreePositionSearch(object, spot, radius, margin, flags, ignored))
+        return false;
+    position = spot;
+    return true;
+}

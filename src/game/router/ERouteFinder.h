@@ -13,6 +13,7 @@
 #include <vector>
 
 class EActor;
+class ECollisionBox;
 
 class ERouteFinder : public BLSingleton<ERouteFinder>
 {
@@ -74,6 +75,32 @@ public:
     void QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
                   int32_t flags) const;
 
+    // ---- Movement orders' queries (EGenericObject_Orders.cpp) ----
+    // The collision volumes come with the collision environment; until then
+    // these answer "nothing found" unless a search is installed.
+    // The offset from the nearest point of the object's nearest collision
+    // volume to the point (volumes of kind 3 do not count), and the distance
+    // when asked; false when the object has no volume.
+    using NearestVolumeSearch = std::function<bool(const EActor* object, const kit::Vector& point,
+                                                   kit::Vector& offset, float* distance)>;
+    bool GetNearestVolumeDistance(const EActor* object, const kit::Vector& point, kit::Vector& offset,
+                                  float* distance) const;
+    void SetNearestVolumeSearch(NearestVolumeSearch search) { mNearestVolumeSearch = std::move(search); }
+    // The object's first collision volume unless it is of kind 3; null
+    // without one.
+    ECollisionBox* GetCollisionObject(const EActor* object) const;
+    // Drops the object's collision volumes and builds them again.
+    void RebuildObject(EActor* object);
+    // A position within the radius where the object fits with its clearance
+    // plus the margin, written back; false when none was found (the position
+    // then stays).
+    using FreePositionSearch = std::function<bool(EActor* object, kit::Vector& position, float radius,
+                                                  float margin, int32_t flags, const EActor* ignored)>;
+    bool FindFreePosition(EActor* object, kit::Vector& position, float radius, float margin, int32_t flags,
+                          const EActor* ignored) const;
+    void SetFreePositionSearch(FreePositionSearch search) { mFreePositionSearch = std::move(search); }
+    // ---- end of the movement orders' queries ----
+
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
@@ -83,4 +110,6 @@ private:
     BoxTest mBoxTest;
     FreeSpotSearch mFreeSpotSearch;
     CollisionTest mCollisionTest;
+    NearestVolumeSearch mNearestVolumeSearch;
+    FreePositionSearch mFreePositionSearch;
 };
