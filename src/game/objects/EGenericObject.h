@@ -882,7 +882,6 @@ public:
     virtual void EnablePhysics() {}
     virtual void DisablePhysics() {}
     virtual void SetKinematic(bool on) { (void)on; }
-    virtual void DisablePhysics() {}
     // The rest counter that the ragdoll entity keeps; 0 without an entity
     // or when the prototype has no ragdoll.
     int32_t GetRagdollRestCount() const;

@@ -331,8 +331,7 @@ void EPerson::BecomeInjured(int32_t kind, bool collapse)
     }
 
     SetCommandable(false, 0);
-    // a null path only ends the following of the current one
-    mCurrentPath = nullptr;
+    AssignPath(nullptr, 1, 0.0f, 0);
 
     if (game != nullptr && mInjuryKind != kDamageShot && mInjuryKind != kDamageDrowning && !IsAnimal())
         PlayVoice("collapse", *this, VoiceSetOf(GetPrototype()));
@@ -478,7 +477,7 @@ void EPerson::ReleaseOnInjury()
         RemoveContained(carried);
         kit::Vector place = mPosition;
         if (ERouteFinder* router = ERouteFinder::GetInstance())
-            router->FindFreeSpot(carried, place, 100.0f, 0);
+            router->FindFreePosition(carried, place, 100.0f, 0.5f, 0, nullptr);
         carried->SetPosition(place);
         carried->PlayInjuredAnimation();
     }
@@ -493,7 +492,7 @@ void EPerson::ReleaseOnInjury()
         else
         {
             if (carrier != nullptr)
-                carrier->mLinkedPersonId = -1;
+                carrier->SetLinkedPerson(-1);
             mCarried = 0;
             mCarrierPersonId = -1;
             if (IsSquad() && CanTakeOrders())
@@ -509,7 +508,7 @@ void EPerson::ReleaseOnInjury()
     {
         if (EGenericObject* pulled = scene->GetGenericObject(mPulledObjectId))
             pulled->SetCarrier(nullptr, false);
-        mPulledObjectId = -1;
+        SetPulledObject(-1);
     }
 
     if (PrototypeHasCommand(GetPrototype(), "paramedicput"))
@@ -643,8 +642,11 @@ void EPerson::DisablePhysics()
         return;
     QOR::Game* game = GetGame();
     kit::Entity* entity = GetEntity();
-    if (mLifeState == kPersonHealthy && game != nullptr)
+    if (mLifeState == kPersonHealthy)
     {
+        // on its feet again; in the editor nothing more
+        if (game == nullptr)
+            return;
         if (entity != nullptr)
             entity->UpdateEntityChangedStatus();
         if (!IsNetworkClient())

@@ -4,6 +4,7 @@
 #include "game/actions/EScriptActions.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
 #include "game/vehicles/EVehicle.h"
@@ -686,6 +687,34 @@ TEST_F(PersonDamageTest, ReviveMakesTheInjuredHealthy)
     EXPECT_EQ(person->mEnergy, 1.0f);
     EXPECT_EQ(person->animations.back(), "idle01");
     EXPECT_TRUE(person->mCommandable);
+}
+
+TEST_F(PersonDamageTest, AnInjuredCarrierSetsItsLoadDownAtAFreePlace)
+{
+    ERouteFinder::GetInstance()->SetFreePositionSearch(
+        [](EActor*, kit::Vector& position, float radius, float margin, int32_t, const EActor*)
+        {
+            EXPECT_EQ(radius, 100.0f);
+            EXPECT_EQ(margin, 0.5f);
+            position.x += 40.0f;
+            return true;
+        });
+    RecordingPerson* carrier = Make(kPersonRoleSquad);
+    carrier->SetPosition(kit::Vector(100.0f, 200.0f, 0.0f));
+    RecordingPerson* carried = Make();
+    carried->mLifeState = kPersonInjured;
+    carrier->AddContained(carried);
+    carried->SetCarrier(carrier, false);
+    ASSERT_EQ(carrier->mCarriedPersonId, carried->GetId());
+    ASSERT_EQ(carried->GetCarrierId(), carrier->GetId());
+
+    carrier->Injure(kDamageBlow, true, -1);
+
+    EXPECT_EQ(carried->GetCarrierId(), -1);
+    EXPECT_EQ(carrier->mCarriedPersonId, -1);
+    EXPECT_EQ(carried->GetPosition().x, 140.0f);
+    EXPECT_EQ(carried->GetPosition().y, 200.0f);
+    EXPECT_EQ(carried->injuredAnimations, 1);
 }
 
 TEST_F(PersonDamageTest, TraceBoxes)
