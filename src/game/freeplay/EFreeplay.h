@@ -82,6 +82,17 @@ public:
     int32_t mAnimalCadaverIncidentId = -1;
     // ---- end of the animal-cadaver incident
 
+    // ---- Person damage reports (EPerson_Damage.cpp)
+    // A hit of the kind by the attacker (may be null) on the person; the
+    // rating rules come with the freeplay core.
+    virtual void ReportHit(EGenericObject* person, EGenericObject* attacker, int32_t kind)
+    {
+        (void)person;
+        (void)attacker;
+        (void)kind;
+    }
+    // ---- end of person damage reports
+
 private:
     static EFreeplay* sController;
     int32_t mSubMode = kEndless;

@@ -248,6 +248,31 @@ public:
     // The entry-point key moved the camera to a new place.
     virtual void OnCameraEntryJump() {}
 
+    // ---- Person damage and injury hooks (EPerson_Damage.cpp)
+    // Adds the amount to the named counter, creating it on first use.
+    void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
+    // Damage of the kind lowered the person's energy.
+    virtual void OnPersonDamaged(EGenericObject* person, int32_t kind)
+    {
+        (void)person;
+        (void)kind;
+    }
+    // The person became injured.
+    virtual void OnPersonInjured(EGenericObject* person) { (void)person; }
+    // An injured person's life fell to 20, 15 or 10 % of its maximum.
+    virtual void OnPersonLifeBelow20(EGenericObject* person) { (void)person; }
+    virtual void OnPersonLifeBelow15(EGenericObject* person) { (void)person; }
+    virtual void OnPersonLifeBelow10(EGenericObject* person) { (void)person; }
+    // The person now follows the person of that identifier (-1 nobody).
+    virtual void OnPersonGroupChanged(EGenericObject* person, int32_t followedId)
+    {
+        (void)person;
+        (void)followedId;
+    }
+    // Mode 1 resets the police vehicles that hold a gangster. Nothing here.
+    virtual void ResetVehicleEquipment(int32_t mode) { (void)mode; }
+    // ---- end of person damage and injury hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

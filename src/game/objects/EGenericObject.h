@@ -907,6 +907,9 @@ public:
     // code fills it
     virtual void StartDefaultAnimation() {}
     // ---- end of the least form
+    // The rest counter that the ragdoll entity keeps; 0 without an entity
+    // or when the prototype has no ragdoll.
+    int32_t GetRagdollRestCount() const;
 
 private:
     // Applies the mode to the given transform (the object's own when

@@ -90,7 +90,9 @@ public:
     bool IsSquad() const { return GetRoleType() == kPersonRoleSquad; }
     bool IsCivilian() const { return GetRoleType() == kPersonRoleCivilian; }
     bool IsGangster() const { return GetRoleType() == kPersonRoleGangster; }
-    bool IsDrowning() const { return GetRoleType() == kPersonRoleDrowning; }
+    // The drowning role, or an animation whose name holds "drown"
+    // (EPerson_Damage.cpp).
+    bool IsDrowning() const;
     bool IsAnimal() const { return GetRoleType() == kPersonRoleAnimal; }
     // Replaces the role when the type differs (the type may be corrected by
     // the call).
@@ -198,9 +200,8 @@ public:
     // Whether the person runs when its caller does not decide
     // (EPerson_Animation.cpp).
     bool CanRun() const;
-    // The trace box of a standing person (EPerson_Damage.cpp).
-    void SetStandingTraceBox();
     // ---- end of roles
+
 
     // ---- Equipment (kept from the hose code until the equipment code
     // comes): the item's entity is made at the person's position; the fire
@@ -213,17 +214,49 @@ public:
     kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
     // ---- end of equipment
 
-    // ---- Damage and injury
-    // A healthy person (state 0 or below) becomes injured by the damage
-    // kind; the attacker may be null.
-    void Injure(int32_t damageKind, EGenericObject* attacker)
-    {
-        (void)attacker;
-        if (mLifeState > kPersonHealthy)
-            return;
-        mLifeState = kPersonInjured;
-        mInjuryKind = damageKind;
-    }
+    // ---- Damage and injury (EPerson_Damage.cpp)
+    // The damage rule: the resistance of the kind is taken off the amount
+    // and the rest lowers the energy; at 0 a healthy person is injured.
+    // attackerId -1: none. collapse: the injured person may play a collapse
+    // animation.
+    virtual void ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool collapse);
+    // Exactly enough damage of the kind to injure a healthy person.
+    void Injure(int32_t kind, bool collapse, int32_t attackerId);
+    // A fatal attack by the object (may be null): injured, with the life at
+    // the end of the dying scale.
+    void InjureBy(int32_t kind, EGenericObject* attacker);
+    // Each tick while injured: life loss, healing in an ambulance, the
+    // mission's notices, dying and the cries.
+    void UpdateInjury(int32_t voiceSet);
+    // An injured, dying or dead person is healthy again.
+    void Revive();
+    // Drops the hose, the equipment, a carried person and all links.
+    void ReleaseOnInjury();
+    // The lying animation of a person whose life ran out.
+    void PlayUnconsciousAnimation();
+    // Splashes around a person in water.
+    void UpdateWaterEffect();
+    void SetLeavesBloodSpots(bool on);
+    // The trace boxes with which the mouse picks the person.
+    void SetLyingTraceBox(bool force);
+    void SetStandingTraceBox();
+    // The end of a ragdoll.
+    void SyncFromPhysics() override;
+    void DisablePhysics() override;
+    // The handles of the "injured" cries that play in the whole world.
+    static constexpr int32_t kCryHandleCount = 3;
+    static int32_t sCryHandles[kCryHandleCount];
+    // Operations of the animation, equipment and update code that injury
+    // calls; they do nothing until that code comes.
+    virtual void PlayInjuredAnimation() {}
+    virtual void PlayIdleAnimation() {}
+    virtual void ReleaseLedPerson() {}
+
+private:
+    // The steps of becoming injured, in their order.
+    void BecomeInjured(int32_t kind, bool collapse);
+
+public:
     // ---- end of damage and injury
 
     // ---- Kept from earlier code
@@ -298,8 +331,8 @@ public:
     void GetDanger(int32_t index, PersonDanger& out) const;
     // Each inserts one action with the mode and sets it up; null when
     // refused or the set-up fails.
-    EAction* PushStandUpAction(int32_t mode, float seconds);
-    EAction* PushInterruptAnimAction(int32_t mode, const BLString& animation, bool flag);
+    virtual EAction* PushStandUpAction(int32_t mode, float seconds);
+    virtual EAction* PushInterruptAnimAction(int32_t mode, const BLString& animation, bool flag);
     // The voice set of the person prototype; -1 without one.
     int32_t GetVoiceSet() const;
     // A dead animal in freeplay fades out over 25 seconds, except the
@@ -313,31 +346,20 @@ public:
     virtual void UpdateEquipmentTransform() {}
     void UpdateWeaponTransform() {}
     void UpdateCarriedVoice(int32_t voiceSet) { (void)voiceSet; }
-    void UpdateInjury(int32_t voiceSet) { (void)voiceSet; }
     void UpdateContamination(int32_t voiceSet) { (void)voiceSet; }
-    void UpdateWaterEffect() {}
     void UpdateIdle() {}
-    void PlayInjuredAnimation() {}
-    void PlayIdleAnimation() {}
     void UpdateMoveAnimation(bool walk, bool run) { (void)walk, (void)run; }
-    void SetLyingTraceBox(bool force) { (void)force; }
-    void ReleaseOnInjury() {}
     // True when a carried person was dropped, given in dropped.
-    bool SplitStretcherTeam(EPerson** dropped, int32_t* pushValue)
+    virtual bool SplitStretcherTeam(EPerson** dropped, int32_t* pushValue)
     {
         (void)dropped, (void)pushValue;
         return false;
     }
-    void SetLeavesBloodSpots(bool flag) { mLeavesBloodSpots = flag; }
     // The fire heat at a point as this person feels it.
     float GetHeatAt(const kit::Vector& position) const
     {
         (void)position;
         return 0.0f;
-    }
-    virtual void ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool collapse)
-    {
-        (void)kind, (void)amount, (void)attackerId, (void)collapse;
     }
     // Clears the kind; the contamination icon goes with the last kind.
     void Decontaminate(int32_t kind)
@@ -430,24 +452,6 @@ public:
     int32_t mReserved2 = 0;
     // ---- end of the person's fields
 
-    // ---- What the developer key uses
-    // A fatal attack by the object (may be null): nothing for a dead
-    // person; a healthy one becomes injured by the damage kind, and the
-    // life drops to -30 so that the dying ends at the next update. The hit
-    // report and the damage itself come with the person's damage code.
-    void InjureBy(int32_t damageKind, EGenericObject* attacker)
-    {
-        (void)attacker;
-        if (mLifeState == kPersonDead)
-            return;
-        if (mLifeState <= kPersonHealthy)
-        {
-            mLifeState = kPersonInjured;
-            mInjuryKind = damageKind;
-        }
-        mLife = -30.0f;
-    }
-    // ---- end of the developer key's services
 
 private:
     // The open house the person is in, by identifier; -1 none. It changes

@@ -531,13 +531,13 @@ void EPerson::EnablePhysics()
     EGenericObject::EnablePhysics();
     if (split)
     {
-        Injure(kDamageBlow, nullptr);
+        Injure(kDamageBlow, true, -1);
         if (dropped != nullptr)
         {
             dropped->PlayAnimation(BLString("idle"), 1, 0, 0);
             dropped->mIdlePlaying = 1;
             dropped->EnablePhysics();
-            dropped->Injure(kDamageBlow, nullptr);
+            dropped->Injure(kDamageBlow, true, -1);
         }
     }
     PauseAnimations();

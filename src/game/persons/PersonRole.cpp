@@ -347,7 +347,7 @@ void EPerson::SetRole(int32_t& type, bool drowningWithoutDamage)
             }
             else
             {
-                Injure(kDamageDrowning, nullptr);
+                Injure(kDamageDrowning, true, -1);
             }
             mTerrainClass = 9;
             SetStandingTraceBox();
