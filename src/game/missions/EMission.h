@@ -248,9 +248,9 @@ public:
     // The entry-point key moved the camera to a new place.
     virtual void OnCameraEntryJump() {}
 
-    // ---- Person damage and injury hooks (EPerson_Damage.cpp)
-    // Adds the amount to the named counter, creating it on first use.
-    void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
+    // ---- Person damage and injury hooks (EPerson_Damage.cpp; the counter
+    // add is with the person death hooks, the group change with the person
+    // notices)
     // Damage of the kind lowered the person's energy.
     virtual void OnPersonDamaged(EGenericObject* person, int32_t kind)
     {
@@ -263,12 +263,6 @@ public:
     virtual void OnPersonLifeBelow20(EGenericObject* person) { (void)person; }
     virtual void OnPersonLifeBelow15(EGenericObject* person) { (void)person; }
     virtual void OnPersonLifeBelow10(EGenericObject* person) { (void)person; }
-    // The person now follows the person of that identifier (-1 nobody).
-    virtual void OnPersonGroupChanged(EGenericObject* person, int32_t followedId)
-    {
-        (void)person;
-        (void)followedId;
-    }
     // Mode 1 resets the police vehicles that hold a gangster. Nothing here.
     virtual void ResetVehicleEquipment(int32_t mode) { (void)mode; }
     // ---- end of person damage and injury hooks

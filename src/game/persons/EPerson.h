@@ -202,7 +202,6 @@ public:
     bool CanRun() const;
     // ---- end of roles
 
-
     // ---- Equipment (kept from the hose code until the equipment code
     // comes): the item's entity is made at the person's position; the fire
     // hose reads its position, rotation and direction for the nozzle end.
@@ -451,7 +450,6 @@ public:
     uint8_t mSavedKeepPosition = 0;
     int32_t mReserved2 = 0;
     // ---- end of the person's fields
-
 
 private:
     // The open house the person is in, by identifier; -1 none. It changes

@@ -37,6 +37,9 @@ public:
     }
     BLString GetCurrentAnimationName() const override { return BLString(current.c_str()); }
     void PlayInjuredAnimation() override { ++injuredAnimations; }
+    // A speed of the test's choosing instead of the role's, when set.
+    float GetMoveSpeed() const override { return moveSpeed >= 0.0f ? moveSpeed : EPerson::GetMoveSpeed(); }
+    float moveSpeed = -1.0f;
     EAction* PushStandUpAction(int32_t mode, float time) override
     {
         standUps.emplace_back(mode, time);
@@ -79,7 +82,7 @@ public:
     void OnPersonLifeBelow20(EGenericObject* person) override { log.push_back("20 " + Id(person)); }
     void OnPersonLifeBelow15(EGenericObject* person) override { log.push_back("15 " + Id(person)); }
     void OnPersonLifeBelow10(EGenericObject* person) override { log.push_back("10 " + Id(person)); }
-    void OnPersonGroupChanged(EGenericObject* person, int32_t followed) override
+    void OnPersonGroupChanged(EPerson* person, int32_t followed) override
     {
         log.push_back("group " + Id(person) + " " + std::to_string(followed));
     }
@@ -482,11 +485,15 @@ TEST_F(PersonDamageTest, InjuriesAreCountedByRole)
     };
     for (const Case& c : cases)
     {
+        RecordingPerson* person = Make(c.role);
+        // a person turned into a drowning one is injured by the role change:
+        // healthy again, it is injured here like the others
+        person->mLifeState = kPersonHealthy;
+        person->mEnergy = person->mMaxEnergy;
         for (const char* counter :
              {"Civil injuries", "Squad injuries", "Gangster injuries", "Animal injuries", "Person injuries"})
             mMission->SetCounter(counter, 0);
         mMission->log.clear();
-        RecordingPerson* person = Make(c.role);
         person->GetRole()->mIsRescueDog = c.dog ? 1 : 0;
         person->Injure(kDamageGeneral, true, -1);
         for (const auto& [counter, value] : c.expected)
@@ -728,7 +735,7 @@ TEST_F(PersonDamageTest, TraceBoxes)
     person->SetStandingTraceBox();
     EXPECT_EQ(entity->GetTraceAccuracy(), kit::kTracePolygons);
     person->mKinematic = true;
-    person->SetMoveSpeed(1.9f);
+    person->moveSpeed = 1.9f;
     person->SetStandingTraceBox();
     EXPECT_EQ(entity->GetTraceAccuracy(), kit::kTraceCustomBox);
     ASSERT_TRUE(entity->GetCustomTraceBBox(traced));

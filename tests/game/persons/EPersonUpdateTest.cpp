@@ -556,8 +556,9 @@ TEST_F(PersonUpdateTest, DiverInWaterMovesByTheCurrent)
     // facing along x, against the current
     EXPECT_NEAR(diver->GetMoveSpeed(), dry * mScene->GetCurrentFactor(kit::Vector(1.0f, 0.0f, 0.0f)), 1e-4f);
     EXPECT_NE(diver->GetMoveSpeed(), dry);
+    // no diver: the role's own speed (in water too), without the current
     diver->GetRole()->mIsDiver = 0;
-    EXPECT_FLOAT_EQ(diver->GetMoveSpeed(), dry);
+    EXPECT_FLOAT_EQ(diver->GetMoveSpeed(), diver->GetRole()->GetSpeed());
 }
 
 TEST_F(PersonUpdateTest, AimMarkerFollowsTheMouseWhileASelectedPersonAims)
