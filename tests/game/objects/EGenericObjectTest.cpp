@@ -117,7 +117,8 @@ TEST_F(GenericObjectTest, EveryKindStartsWithTheSameDefaults)
             EXPECT_EQ(id, -1);
         EXPECT_EQ(o->mContainerId, 0);
         EXPECT_EQ(o->GetBurnStage(), 1);
-        EXPECT_FLOAT_EQ(o->GetMoveSpeed(), c.moveSpeed);
+        // the stored speed (a person answers its role's speed)
+        EXPECT_FLOAT_EQ(o->EGenericObject::GetMoveSpeed(), c.moveSpeed);
         EXPECT_FLOAT_EQ(o->mPathSpeed, 5.0f);
         EXPECT_FLOAT_EQ(o->mLastFuelSum, 1e30f);
         EXPECT_FLOAT_EQ(o->mSavedFloat, 100.0f);
