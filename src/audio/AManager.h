@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 class AManager : public BLSingleton<AManager>
 {
@@ -35,6 +36,13 @@ public:
     int32_t PlaySample2D(const BLWString& url, bool loop, int32_t handle);
     const std::deque<BLWString>& GetPlayedSamples() const { return mPlayedSamples; }
 
+    // Whether the sample under the handle still plays. No output device
+    // plays anything, so the answer comes from the installed query; without
+    // one no sample plays.
+    using SampleActiveQuery = std::function<bool(int32_t handle)>;
+    bool IsSampleActive(int32_t handle) const { return mSampleActive && mSampleActive(handle); }
+    void SetSampleActiveQuery(SampleActiveQuery query) { mSampleActive = std::move(query); }
+
     // The 3-D sound listener: its place and orientation (the facing axis in
     // the first column, up in the third).
     void SetListener(const kit::Vector& position, const kit::Matrix3& orientation)
@@ -49,6 +57,7 @@ private:
     kit::Vector mListenerPosition;
     kit::Matrix3 mListenerOrientation;
     std::deque<BLWString> mPlayedSamples;
+    SampleActiveQuery mSampleActive;
     int32_t mUpdates = 0;
     int32_t mChannelStops = 0;
     bool mPaused = false;

@@ -25,6 +25,8 @@ public:
         int32_t mVoiceSet = -1;
         int32_t mGroupIndex = -1;
         kit::Vector mPosition;
+        BLString mGender;
+        int32_t mHandle = 0;
     };
 
     EVoiceTable() = default;
@@ -33,10 +35,17 @@ public:
     // A random sample of the group of the voice set, as a local 2-D sound.
     void PlayVoice2D(const char* group, int32_t voiceSet, int32_t groupIndex, const kit::Vector& position);
 
+    // A random sample of the group for the gender and voice set, as a
+    // networked 3-D sound at the position; answers the sound's handle (never
+    // 0).
+    int32_t PlayVoice3D(const char* group, const BLString& gender, int32_t voiceSet,
+                        const kit::Vector& position);
+
     int32_t GetRequestCount() const { return mRequests; }
     const Request& GetLastRequest() const { return mLast; }
 
 private:
     int32_t mRequests = 0;
+    int32_t mNextHandle = 0;
     Request mLast;
 };

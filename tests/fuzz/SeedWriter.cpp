@@ -1105,6 +1105,32 @@ void BmpSeeds()
          picture(1, 9, 1, std::string("\0\0\0\0\xff\xff\xff\0", 8), std::string("\xa5\x80\0\0", 4)));
 }
 
+// --- the person roles: the first byte picks the role (modulo 5, plus 1),
+// the source (the next factor 3), preloading and the role version ---
+void PersonRoleSeeds()
+{
+    EScene::Create();
+    ERouteFinder::Create();
+    for (int32_t type = 1; type <= 5; ++type)
+    {
+        EPerson person;
+        int32_t role = type;
+        person.SetRole(role, true);
+        person.GetRole()->mEscapeMode = 1;
+        (void)person.SetBehaviour(3);
+        const std::string name = std::to_string(type);
+        const uint8_t base = static_cast<uint8_t>(type - 1);
+        const auto map = [&](BLFile* file) { person.GetRole()->WriteMapData(file); };
+        Seed("personrole", "map-" + name, Selected(base, MapFile(map, 0)));
+        const auto save = [&](EArchive& archive) { person.GetRole()->SerializeTo(&archive); };
+        Seed("personrole", "save-" + name, Selected(base + 5, ArchiveFile(save, false)));
+        Seed("personrole", "save-preloaded-" + name, Selected(base + 5 + 15, ArchiveFile(save, true)));
+        Seed("personrole", "message-" + name, Selected(base + 10, Message(save, 0)));
+    }
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1137,6 +1163,7 @@ int main(int argc, char** argv)
     SaveBodySeeds();
     BmpSeeds();
     MapChunkSeeds();
+    PersonRoleSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -3,6 +3,10 @@
 // its table position.
 
 #include "game/actions/ActionSettings.h"
+#include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionPrepareAim.h"
+#include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 
@@ -12,7 +16,11 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     // name yet; naming one here keeps them all in the program.
     static const ConsoleVar* const sActionSettings = &k7_rf_acf;
     (void)sActionSettings;
+    RegisterAction<EActionPrepareAim>(registry);
+    RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionNOP>(registry);
+    RegisterAction<EActionStandUp>(registry);
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionWait>(registry);

@@ -765,7 +765,7 @@ void Game::RunTestDisaster(int32_t disaster)
         {
             EPerson* person = static_cast<EPerson*>(object);
             if (person->mLifeState <= 0)
-                person->Injure(0, nullptr);
+                person->Injure(0, true, -1);
         }
     }
 }

@@ -158,7 +158,7 @@ void KillPerson(EPerson& person, const KillKeys& keys)
     if (keys.shift)
         InsertKillAction(person, kDeleteOwnerClass);
     else if (keys.rightCtrl)
-        person.Injure(kInjureKind, nullptr);
+        person.Injure(kInjureKind, true, -1);
     else if (!keys.leftCtrl)
         person.InjureBy(kInjureByKind, nullptr);
     else

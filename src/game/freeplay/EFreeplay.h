@@ -75,6 +75,23 @@ public:
         mHasIncident = true;
     }
     void ClearCurrentIncident() { mHasIncident = false; }
+    // ---- The animal-cadaver incident's identifier (its dead animal stays);
+    // -1 while none runs
+    int32_t GetAnimalCadaverIncidentId() const { return mAnimalCadaverIncidentId; }
+    void SetAnimalCadaverIncidentId(int32_t id) { mAnimalCadaverIncidentId = id; }
+    int32_t mAnimalCadaverIncidentId = -1;
+    // ---- end of the animal-cadaver incident
+
+    // ---- Person damage reports (EPerson_Damage.cpp)
+    // A hit of the kind by the attacker (may be null) on the person; the
+    // rating rules come with the freeplay core.
+    virtual void ReportHit(EGenericObject* person, EGenericObject* attacker, int32_t kind)
+    {
+        (void)person;
+        (void)attacker;
+        (void)kind;
+    }
+    // ---- end of person damage reports
 
 private:
     static EFreeplay* sController;

@@ -5,7 +5,9 @@
 #include "game/world/EActor.h"
 #include "platform/kit/KitMath.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 class EWaitingPoint : public EActor
 {
@@ -42,6 +44,19 @@ public:
     float GetCatchmentRadius() const { return mCatchmentRadius; }
     // The object whose onlookers gather here, by identifier; -1 none.
     int32_t mOwnerId = -1;
+    // The persons registered at the point, by identifier; adding one twice
+    // or removing one that is absent changes nothing.
+    void AddPerson(int32_t personId)
+    {
+        if (std::find(mPersonIds.begin(), mPersonIds.end(), personId) == mPersonIds.end())
+            mPersonIds.push_back(personId);
+    }
+    void RemovePerson(int32_t personId) { std::erase(mPersonIds, personId); }
+    bool HasPerson(int32_t personId) const
+    {
+        return std::find(mPersonIds.begin(), mPersonIds.end(), personId) != mPersonIds.end();
+    }
+    int32_t GetPersonCount() const { return static_cast<int32_t>(mPersonIds.size()); }
     // Set at creation: 0.5, and a random value 0..5.
     float mSetting = 0.0f;
     float mRandomValue = 0.0f;
@@ -54,4 +69,5 @@ private:
     kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
     float mRadius = 0.0f;
     float mCatchmentRadius = 0.0f;
+    std::vector<int32_t> mPersonIds;
 };

@@ -20,6 +20,7 @@ class EArchive;
 class EFireObject;
 class EActor;
 class EGenericObject;
+class EPerson;
 class ESceneCamera;
 struct EActionInfo;
 
@@ -37,6 +38,12 @@ public:
     int32_t FindCounter(const BLString& name) const { return GetCounter(name.GetText()); }
     // Sets the value, creating the counter; answers the value.
     int32_t SetCounter(const char* name, int32_t value);
+    // ---- Person death: the counter add and the death notice
+    // Adds to the counter, creating it on first use.
+    void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
+    // Told once when a person dies.
+    virtual void OnPersonDied(EPerson* person) { (void)person; }
+    // ---- end of person death
 
     // ---- The rule object's block of a save game.
     // Here the named counters: int32 count, then each name (narrow text)
@@ -117,6 +124,17 @@ public:
         (void)object;
         return 0;
     }
+    // ---- Person notices (persons/EPerson.cpp)
+    // The person follows another person (its identifier) or, with -1, no
+    // one any more.
+    virtual void OnPersonGroupChanged(EPerson* person, int32_t followedId)
+    {
+        (void)person;
+        (void)followedId;
+    }
+    // ---- end of person notices
+    // A gangster warned for the first time.
+    virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
@@ -229,6 +247,25 @@ public:
     virtual bool UseCameraPathRotations() { return false; }
     // The entry-point key moved the camera to a new place.
     virtual void OnCameraEntryJump() {}
+
+    // ---- Person damage and injury hooks (EPerson_Damage.cpp; the counter
+    // add is with the person death hooks, the group change with the person
+    // notices)
+    // Damage of the kind lowered the person's energy.
+    virtual void OnPersonDamaged(EGenericObject* person, int32_t kind)
+    {
+        (void)person;
+        (void)kind;
+    }
+    // The person became injured.
+    virtual void OnPersonInjured(EGenericObject* person) { (void)person; }
+    // An injured person's life fell to 20, 15 or 10 % of its maximum.
+    virtual void OnPersonLifeBelow20(EGenericObject* person) { (void)person; }
+    virtual void OnPersonLifeBelow15(EGenericObject* person) { (void)person; }
+    virtual void OnPersonLifeBelow10(EGenericObject* person) { (void)person; }
+    // Mode 1 resets the police vehicles that hold a gangster. Nothing here.
+    virtual void ResetVehicleEquipment(int32_t mode) { (void)mode; }
+    // ---- end of person damage and injury hooks
 
 private:
     // saved (with the mission's save data)

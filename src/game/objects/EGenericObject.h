@@ -66,6 +66,8 @@ class Technique;
 enum ObjectFlagBits : uint32_t
 {
     kObjectFlagUsable = 0x4,
+    // "Shootable": persons set and clear it with their role
+    kObjectFlagShootable = 0x100,
     kObjectFlagInvisible = 0x2000,
     kObjectFlagEquipmentMask = 0xff0000,
     kObjectFlagExcluded = 0x40000000,
@@ -667,6 +669,11 @@ public:
     void UpdateBurnStage();
     // Follows mCurrentPath on its own; true when the object is to go.
     bool FollowPath();
+    // ---- Map path assignment
+    // The scene's map path of that name (none when absent) to AssignPath,
+    // without aborting actions (EGenericObject_Path.cpp).
+    void SetPathByWideName(const BLWString& name, bool forward, float speed);
+    // ---- end of map path assignment
     void RampPathSpeed();
     void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
     void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
@@ -929,6 +936,13 @@ public:
     // (EGenericObject_Physics.cpp).
     virtual void EnablePhysics();
     virtual void SetKinematic(bool on);
+    // ---- Least form that the person's update calls until the animation
+    // code fills it
+    virtual void StartDefaultAnimation() {}
+    // ---- end of the least form
+    // The rest counter that the ragdoll entity keeps; 0 without an entity
+    // or when the prototype has no ragdoll.
+    int32_t GetRagdollRestCount() const;
 
 private:
     // Applies the mode to the given transform (the object's own when

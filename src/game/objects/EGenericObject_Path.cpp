@@ -28,6 +28,13 @@ bool IsFlyingFunction(int32_t type)
 
 } // namespace
 
+void EGenericObject::SetPathByWideName(const BLWString& name, bool forward, float speed)
+{
+    const EScene* scene = EScene::GetInstance();
+    AssignPath(scene != nullptr ? scene->FindPathByWideName(name.GetText()) : nullptr, forward ? 1 : 0, speed,
+               0);
+}
+
 bool EGenericObject::FollowPath()
 {
     if (mCurrentPath == nullptr || mCurrentPath->GetType() != kActorPath || IsHidden() || mPhysicsDriven)
@@ -35,7 +42,7 @@ bool EGenericObject::FollowPath()
     if (mType == kActorPerson)
     {
         const auto* person = static_cast<const EPerson*>(this);
-        if (person->mVehicle != nullptr)
+        if (person->IsInVehicle())
             return false;
         EScene* scene = EScene::GetInstance();
         const int32_t carrierId = person->IsCarried() ? person->mCarrierId : mCarrierId;

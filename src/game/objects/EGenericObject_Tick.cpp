@@ -444,7 +444,7 @@ void EGenericObject::SpreadContamination()
     for (const int32_t id : ids)
     {
         EPerson* victim = scene->GetPerson(id);
-        if (victim == nullptr || victim->mVehicle != nullptr || victim->IsCarried() ||
+        if (victim == nullptr || victim->IsInVehicle() || victim->IsCarried() ||
             victim->GetCarrierId() != -1 || victim->IsContaminated() || victim->mHouseId != mHouseId)
             continue;
         if ((victim->GetPosition() - mPosition).Length() > radius)

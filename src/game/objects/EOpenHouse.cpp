@@ -2,36 +2,89 @@
 
 #include "game/persons/EPerson.h"
 #include "game/scene/EOpenHousePrototype.h"
+#include "game/scene/EScene.h"
 #include "ge_baselib/BLConsole.h"
 
 #include <algorithm>
 
-void EOpenHouse::EvictAll()
+namespace
 {
-    while (!mSquadOccupants.empty() || !mOccupants.empty())
+
+void AppendOnce(std::vector<int32_t>& list, int32_t id)
+{
+    if (std::find(list.begin(), list.end(), id) == list.end())
+        list.push_back(id);
+}
+
+void Erase(std::vector<int32_t>& list, int32_t id)
+{
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+} // namespace
+
+EOpenHouse::~EOpenHouse()
+{
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return;
+    for (const std::vector<int32_t>* list : {&mSquadOccupants, &mOtherOccupants})
     {
-        EPerson* person = !mSquadOccupants.empty() ? mSquadOccupants.front() : mOccupants.front();
-        person->SetHouse(nullptr);
+        for (int32_t id : *list)
+        {
+            EPerson* person = scene->GetPerson(id);
+            if (person != nullptr && person->GetHouseRef() == GetId())
+                person->ForgetHouse();
+        }
     }
 }
 
-void EOpenHouse::AddOccupant(EPerson* person, bool squad)
+void EOpenHouse::EvictAllOccupants()
 {
-    (squad ? mSquadOccupants : mOccupants).push_back(person);
-    mOccupantIds.push_back(person->GetId());
+    EScene* scene = EScene::GetInstance();
+    for (std::vector<int32_t>* list : {&mSquadOccupants, &mOtherOccupants})
+    {
+        while (!list->empty())
+        {
+            const int32_t id = list->front();
+            EPerson* person = scene != nullptr ? scene->GetPerson(id) : nullptr;
+            if (person != nullptr && person->GetHouseRef() == GetId())
+                person->SetHouse(nullptr);
+            // a person that is gone, or that names another house, is only
+            // dropped from the list
+            if (!list->empty() && list->front() == id)
+                list->erase(list->begin());
+        }
+    }
 }
 
-void EOpenHouse::RemoveOccupant(EPerson* person)
+void EOpenHouse::AddSquadOccupant(const EPerson* person)
 {
-    for (std::vector<EPerson*>* list : {&mSquadOccupants, &mOccupants})
-        list->erase(std::remove(list->begin(), list->end(), person), list->end());
-    mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), person->GetId()),
-                       mOccupantIds.end());
+    if (person != nullptr)
+        AppendOnce(mSquadOccupants, person->GetId());
+}
+
+void EOpenHouse::AddOtherOccupant(const EPerson* person)
+{
+    if (person != nullptr)
+        AppendOnce(mOtherOccupants, person->GetId());
+}
+
+void EOpenHouse::RemoveSquadOccupant(const EPerson* person)
+{
+    if (person != nullptr)
+        Erase(mSquadOccupants, person->GetId());
+}
+
+void EOpenHouse::RemoveOtherOccupant(const EPerson* person)
+{
+    if (person != nullptr)
+        Erase(mOtherOccupants, person->GetId());
 }
 
 void EOpenHouse::RemoveOccupant(int32_t id)
 {
-    mOccupantIds.erase(std::remove(mOccupantIds.begin(), mOccupantIds.end(), id), mOccupantIds.end());
+    Erase(mOccupantIds, id);
 }
 
 bool EOpenHouse::AllowsJumpPad() const

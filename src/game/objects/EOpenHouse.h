@@ -1,7 +1,7 @@
 #pragma once
-// An open house (actor type 8192): a house that persons enter. It keeps its
-// squad occupants and its other occupants in two lists, and their
-// identifiers in the object's occupant list.
+// An open house (actor type 8192): a house that persons enter. It keeps the
+// identifiers of its squad occupants and of its other occupants in two
+// lists; the object's own occupant list holds the other objects inside.
 
 #include "game/objects/EGenericObject.h"
 
@@ -18,17 +18,36 @@ public:
     {
     }
 
-    // Every occupant of both lists leaves the house.
-    void EvictAll();
-    void AddOccupant(EPerson* person, bool squad);
-    void RemoveOccupant(EPerson* person);
-    // Takes the identifier out of the occupant list; the rest keep their
-    // order.
-    void RemoveOccupant(int32_t id);
+    // A house that goes lets the persons of its lists go; they keep no
+    // link to it.
+    ~EOpenHouse() override;
+
+    // ---- Person occupants (persons by identifier; a person that is gone
+    // no longer resolves and is skipped)
+    // Every person of the squad list, then of the other list, leaves the
+    // house through EPerson::SetHouse; identifiers that name no person of
+    // this house are dropped.
+    void EvictAllOccupants();
+    bool HasSquadOccupants() const { return !mSquadOccupants.empty(); }
+    bool HasOtherOccupants() const { return !mOtherOccupants.empty(); }
+    // Append the person unless already present.
+    void AddSquadOccupant(const EPerson* person);
+    void AddOtherOccupant(const EPerson* person);
+    // Remove the person, keeping the order of the rest; nothing when
+    // absent.
+    void RemoveSquadOccupant(const EPerson* person);
+    void RemoveOtherOccupant(const EPerson* person);
+    const std::vector<int32_t>& GetSquadOccupants() const { return mSquadOccupants; }
+    const std::vector<int32_t>& GetOtherOccupants() const { return mOtherOccupants; }
     int32_t GetOccupantCount() const
     {
-        return static_cast<int32_t>(mSquadOccupants.size() + mOccupants.size());
+        return static_cast<int32_t>(mSquadOccupants.size() + mOtherOccupants.size());
     }
+    // ---- end of person occupants
+
+    // Takes the identifier out of the object's occupant list; the rest keep
+    // their order.
+    void RemoveOccupant(int32_t id);
 
     // The roof and upper storeys.
     void SetUpperPartsVisible(bool visible) { mUpperPartsVisible = visible; }
@@ -75,6 +94,6 @@ public:
 private:
     bool mUpperPartsVisible = true;
     int32_t mHouseLight = 0;
-    std::vector<EPerson*> mSquadOccupants;
-    std::vector<EPerson*> mOccupants;
+    std::vector<int32_t> mSquadOccupants;
+    std::vector<int32_t> mOtherOccupants;
 };

@@ -1,8 +1,22 @@
 #include "game/persons/EPerson.h"
 
+#include "game/controller/Game.h"
+#include "game/map/EPath.h"
+#include "game/missions/EMission.h"
 #include "game/objects/EOpenHouse.h"
+#include "game/scene/EMaterial.h"
+#include "game/scene/EPersonPrototype.h"
+#include "game/scene/EScene.h"
+#include "game/scene/SceneRegistries.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/EFireObject.h"
+#include "game/world/EScreenMask.h"
+#include "game/world/WorldSettings.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "platform/kit/KitGame.h"
+#include "render/GameEntities.h"
+#include "render/ParticleManager.h"
 
 // Least bodies where the person's own rules are still to come; each group
 // of the header is filled in by its own file.
@@ -19,82 +33,316 @@ bool PersonDanger::SerializeFrom(EArchive* archive)
     return true;
 }
 
+namespace
+{
+
+EMission* CurrentMission()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr ? game->GetMission() : nullptr;
+}
+
+float Random01()
+{
+    return static_cast<float>(BLRand()) / 32767.0f;
+}
+
+// The names by the person prototype's gender index.
+const char* GenderName(int32_t index)
+{
+    static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
+    return index >= 0 && index < 5 ? kNames[index] : "";
+}
+
+// The person prototype behind a prototype of the person kind; null for
+// other kinds and for a plain prototype that only carries the kind.
+const EPersonPrototype* AsPersonPrototype(const EPrototype* prototype)
+{
+    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypePerson)
+        return nullptr;
+    return dynamic_cast<const EPersonPrototype*>(prototype);
+}
+
+// Takes the entity out of the engine after clearing its link to its owner.
+void RemoveOwnedEntity(kit::Entity*& entity)
+{
+    if (entity == nullptr)
+        return;
+    if (BaseGameEntity* game = AsGameEntity(entity))
+        game->SetOwnerEntity(nullptr);
+    kit::GetGame().RemoveEntity(entity);
+    entity = nullptr;
+}
+
+} // namespace
+
 EPerson::EPerson(EPrototype* prototype, uint8_t creationFlag)
     : EGenericObject(kActorPerson, prototype, creationFlag)
 {
     mDangers.reserve(6);
     SetDefaults();
+    ApplyPrototype(prototype);
 }
 
 void EPerson::SetDefaults()
 {
+    // the generic fields with a person's meaning
+    mReplicatedByte = 1;
+    mTerrainClass = 9;
+    mContainerId = 0;
     mMoveSpeed = 4.0f;
+    mCulpritId = -1;
+    mOnlookersOnHurt = true;
+
+    mLifeState = kPersonHealthy;
+    mEnergy = 1000.0f;
+    mMaxEnergy = 1000.0f;
+    mFleeEnergyThreshold = 700.0f;
+    mLife = 1000.0f;
+    mMaxLife = 1000.0f;
+    mInjuryKind = 0;
+    for (uint8_t& contaminated : mContaminated)
+        contaminated = 0;
+    for (float& resistance : mResistance)
+        resistance = 0.0f;
+    mLifeLossRate = 2.0f;
+    mContaminationDamageRate = 2.0f;
+    mHealRate = 10.0f;
+    mLeavesBloodSpots = false;
     mRole = std::make_unique<PersonRoleCivilian>(this, 0);
+    mUseDefaultMessagePool = 1;
+    mEquipment = 0;
+    mCarried = 0;
+    mUnderTreatment = 0;
+    mTreated = 0;
+    mTreated2 = 0;
+    mMedicId = -1;
+    mSoundTimer = 0.0f;
+    // the two draws in this order
+    mSoundInterval = 5.0f + 30.0f * Random01();
+    mIdleOffset = -10.0f + 15.0f * Random01();
+    mIdleTimer = 0.0f;
+    mCryDelay = -1.0f;
+    mVehicleId = -1;
+    mHouseRef = -1;
+    mBloodSpotPlaced = 0;
+    mCollapsing = 0;
+    mLinkedVehicleId = -1;
+    mGender = "noGender";
+    mFoundByDog = 0;
+    mFleeDirection = kit::Vector(0.0f, 0.0f, 0.0f, 1.0f);
+    mFleeStrength = 0.0f;
+    mDangers.clear();
+    mFleeMode = 0;
+    mAvoidanceFlags = 2;
+    mStunned = 0;
+    mStunnedUntil = 0.0f;
+    mCarrierPersonId = -1;
+    mClassified = cheat_alwaysclassified.GetBool() ? 1 : 0;
+    mJumpCount = 0;
+    mRescueDogMark = 0;
+    mAirborneCount = 0;
+    mIdlePlaying = 0;
+    mKeepPosition = 0;
+    mUpgradeLevel = 0;
+    mEscapeIconSuppressed = 0;
+    mAiming = 0;
+    mRepairTargetId = -1;
+    mPatientId = -1;
+    mPatientSearchRadius = 1333.0f;
+    mReservedFlag = 0;
+    mLyingTraceBox = 0;
+    mHasMessages = 0;
+    mFollowedPersonId = -1;
+    mSavedKeepPosition = 0;
+    mReserved2 = 0;
 }
 
 void EPerson::ApplyPrototype(EPrototype* prototype)
 {
-    (void)prototype;
-}
-
-void EPerson::SetRole(int32_t& type, bool drowningWithoutDamage)
-{
-    (void)drowningWithoutDamage;
-    if (type == 0 || type == GetRoleType())
+    const EPersonPrototype* source = AsPersonPrototype(prototype);
+    if (source == nullptr)
         return;
-    std::unique_ptr<PersonRoleInfo> role;
-    switch (type)
+    int32_t roleType = source->mRole;
+    if (roleType == kPersonRoleGangster)
+        SetFlags(kObjectFlagShootable);
+    else
+        ClearFlags(kObjectFlagShootable);
+    if (roleType != kPersonRoleNone)
+        SetRole(roleType, false);
+    if (roleType == kPersonRoleSquad && GetRoleType() == kPersonRoleSquad)
     {
-    case kPersonRoleCivilian:
-        role = std::make_unique<PersonRoleCivilian>(this, 0);
-        break;
-    case kPersonRoleSquad:
-        role = std::make_unique<PersonRoleSquad>(this, 0);
-        break;
-    case kPersonRoleGangster:
-        role = std::make_unique<PersonRoleGangster>(this);
-        break;
-    case kPersonRoleDrowning:
-        role = std::make_unique<PersonRoleInfo>(this, kPersonRoleDrowning);
-        break;
-    case kPersonRoleAnimal:
-        role = std::make_unique<PersonRoleAnimal>(this);
-        break;
-    default:
-        return;
+        static_cast<PersonRoleSquad*>(mRole.get())->mBehaviour = source->mSquadType;
     }
-    mRole = std::move(role);
+    else if (roleType == kPersonRoleAnimal && GetRoleType() == kPersonRoleAnimal)
+    {
+        auto* animal = static_cast<PersonRoleAnimal*>(mRole.get());
+        if (animal->mBehaviour >= 7 && animal->mBehaviour <= 9)
+            ClearFlags(kObjectFlagShootable);
+        if (source->mAnimalRole >= 0 && source->mAnimalRole <= 15)
+            animal->mBehaviour = source->mAnimalRole;
+    }
+    if (roleType != kPersonRoleCivilian)
+        mUseDefaultMessagePool = 0;
+    for (int32_t k = 0; k < EPersonPrototype::kResistanceCount; ++k)
+        mResistance[k] = source->mResistances[k];
+    mGender = GenderName(source->mGender);
+    mMayDive = HasCommand(BLString("Dive"));
+    if (mFireObject != nullptr)
+        mFireObject->SetMaterial(source->mMaterial.GetText() != nullptr ? source->mMaterial.GetText() : "");
 }
 
-bool EPerson::SetBehaviour(int32_t behaviour)
+void EPerson::InitInstance()
 {
-    (void)behaviour;
-    return false;
-}
-
-void EPerson::SetHouse(EOpenHouse* house)
-{
-    if (mHouse != nullptr)
-        mHouse->RemoveOccupant(this);
-    mHouse = house;
-    mHouseId = house != nullptr ? house->GetId() : -1;
-    if (house != nullptr)
-        house->AddOccupant(this, IsSquad());
+    EGenericObject::InitInstance();
+    EScene* scene = EScene::GetInstance();
+    // the scene's two bytes that a shadow copy raises: the shadow-copy byte
+    // and the save-reading byte (a save game's reader brings the fire object
+    // back with the person's state)
+    const bool shadowCopy =
+        scene != nullptr && (scene->IsBuildingNetworkCopy() || scene->IsNetworkCopySilent() ||
+                             scene->IsReadingSaveGame() || scene->IsLoadingSaveGame());
+    // a second initialisation keeps the fire object it has
+    if (QOR::Game::GetInstance() != nullptr && scene != nullptr && !shadowCopy && mCreationFlag == 0 &&
+        mFireObject == nullptr)
+    {
+        if (EFireObject* fire = EActor::AsFireObject(scene->CreateFireObject(true)))
+        {
+            mFireObject = fire;
+            fire->SetOwner(this);
+            fire->SetHeatReceiver(this);
+            const char* material = "Standard";
+            if (const EPersonPrototype* prototype = AsPersonPrototype(GetPrototype()))
+                material = prototype->mMaterial.GetText() != nullptr ? prototype->mMaterial.GetText() : "";
+            fire->SetMaterial(material);
+            if (const EMaterial* record = fire->GetMaterialRecord())
+                mResistance[kDamageFire] = record->mHeatResistance;
+            fire->SetTransform(mPosition, mRotation);
+            fire->SetOuterRadius(50.0f);
+            fire->SetInnerRadius(50.0f);
+        }
+    }
+    mReserved2 = 0;
 }
 
 EPerson::~EPerson()
 {
-    if (mHouse != nullptr)
-        mHouse->RemoveOccupant(this);
-    RemoveEquipment();
+    EScene* scene = EScene::GetInstance();
+    // the house's list holds identifiers: leave it while it still resolves
+    if (EOpenHouse* house = !IsNetCopy() ? GetHouse() : nullptr)
+    {
+        house->RemoveSquadOccupant(this);
+        house->RemoveOtherOccupant(this);
+    }
+    if (mFireObject != nullptr)
+    {
+        // the fire object must not reach back into this person, also when
+        // it stays (a shadow copy never destroys one)
+        EFireObject* fire = mFireObject;
+        mFireObject = nullptr;
+        fire->SetOwner(nullptr);
+        fire->SetHeatReceiver(nullptr);
+        if (scene != nullptr && !IsNetCopy())
+            scene->DestroyActor(fire);
+    }
+    mRole.reset();
+    RemoveOwnedEntity(mEquipmentEntity);
+    mContaminationIcon.reset();
+    mEscapeIcon.reset();
+    mSpecialContaminationIcon.reset();
+    mLifeBarBack.reset();
+    mLifeBar.reset();
+    RemoveOwnedEntity(mWeaponEntity);
+    if (mWaterEffect != nullptr)
+    {
+        if (ParticleManager* particles = ParticleManager::GetInstance())
+            particles->DestroyEffect(mWaterEffect);
+        mWaterEffect = nullptr;
+    }
+}
+
+EOpenHouse* EPerson::GetHouse() const
+{
+    const EScene* scene = EScene::GetInstance();
+    return mHouseRef >= 0 && scene != nullptr ? scene->GetOpenHouse(mHouseRef) : nullptr;
+}
+
+EVehicle* EPerson::GetVehicle() const
+{
+    const EScene* scene = EScene::GetInstance();
+    return mVehicleId >= 0 && scene != nullptr ? scene->GetVehicle(mVehicleId) : nullptr;
+}
+
+EPerson* EPerson::GetMedic() const
+{
+    const EScene* scene = EScene::GetInstance();
+    return mMedicId >= 0 && scene != nullptr ? scene->GetPerson(mMedicId) : nullptr;
+}
+
+void EPerson::SetHouse(EOpenHouse* house)
+{
+    const int32_t newRef = house != nullptr ? house->GetId() : -1;
+    EOpenHouse* old = GetHouse();
+    if (old == house && newRef == mHouseRef)
+        return;
+    if (old != nullptr)
+    {
+        if (IsSquad())
+            old->RemoveSquadOccupant(this);
+        else
+            old->RemoveOtherOccupant(this);
+    }
+    mHouseRef = newRef;
+    if (house != nullptr)
+    {
+        if (IsSquad())
+            house->AddSquadOccupant(this);
+        else
+            house->AddOtherOccupant(this);
+        mHouseId = house->GetId();
+    }
+    else
+    {
+        mHouseId = -1;
+    }
 }
 
 void EPerson::SetEscapeMode(bool escape, bool abortActions, bool followPath)
 {
-    (void)abortActions;
-    (void)followPath;
-    if (mRole != nullptr)
-        mRole->mEscapeMode = escape ? 1 : 0;
+    const EScene* scene = EScene::GetInstance();
+    EPath* path = nullptr;
+    if (escape)
+    {
+        path = scene != nullptr ? scene->FindPathByNameString(mEscapePathName) : nullptr;
+        if (mFollowedPersonId != -1)
+            mKeepPosition = mSavedKeepPosition;
+        mFollowedPersonId = -1;
+        if (EMission* mission = CurrentMission())
+            mission->OnPersonGroupChanged(this, -1);
+    }
+    else
+    {
+        path = scene != nullptr ? scene->FindPathByNameString(mPathName) : nullptr;
+    }
+    if (mRole == nullptr)
+        return;
+    const uint8_t mode = escape ? 1 : 0;
+    if (mRole->mEscapeMode == mode && mCurrentPath != nullptr && path != nullptr &&
+        mCurrentPath->GetId() == path->GetId())
+        return;
+    mRole->mEscapeMode = mode;
+    if (IsGangster())
+    {
+        const int32_t behaviour = mRole->GetBehaviour();
+        if (behaviour == 4 || behaviour == 5)
+            ShowEscapeIcon(escape);
+        else if (behaviour != 0)
+            ShowEscapeIcon(true);
+    }
+    if (escape && abortActions)
+        ClearActions();
+    if (path != nullptr && followPath)
+        AssignPath(path, 1, 0.0f, 0);
 }
 
 bool EPerson::StartEscape()
@@ -102,24 +350,94 @@ bool EPerson::StartEscape()
     if (mRole == nullptr || mRole->mEscapeMode != 0)
         return false;
     SetEscapeMode(true, true, true);
+    if (IsGangster())
+    {
+        auto* gangster = static_cast<PersonRoleGangster*>(mRole.get());
+        if (gangster->mBehaviour == 2)
+            gangster->SetBehaviour(0);
+        else if (gangster->mBehaviour == 4)
+            gangster->SetBehaviour(1);
+    }
     return true;
+}
+
+void EPerson::SetFollowTarget(int32_t id)
+{
+    if (id != -1 && mFollowedPersonId == -1)
+    {
+        mSavedKeepPosition = mKeepPosition;
+        mKeepPosition = 1;
+    }
+    else if (id == -1 && mFollowedPersonId != -1)
+    {
+        mKeepPosition = mSavedKeepPosition;
+    }
+    mFollowedPersonId = id;
+    if (EMission* mission = CurrentMission())
+        mission->OnPersonGroupChanged(this, id);
 }
 
 void EPerson::SetUnderTreatment(bool flag)
 {
-    mUnderTreatment = flag ? 1 : 0;
+    const uint8_t value = flag ? 1 : 0;
+    if (value == mUnderTreatment)
+        return;
+    mUnderTreatment = value;
+    if (flag)
+        ClearActions();
 }
 
-void EPerson::UpdateMessagePool() {}
+void EPerson::UpdateMessagePool()
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+    {
+        mHasMessages = 0;
+        return;
+    }
+    const BLString& name = mUseDefaultMessagePool != 0 ? scene->GetDefaultMessagePool() : mMessagePool;
+    const MessagePool* pool = scene->GetMessagePool(name);
+    mHasMessages = pool != nullptr && pool->mMessages.GetCount() > 0 ? 1 : 0;
+}
 
-void EPerson::HideEquipment() {}
+void EPerson::HideEquipment()
+{
+    if (mEquipmentEntity != nullptr)
+        mEquipmentEntity->SetVisibleBitmask(0);
+}
 
-void EPerson::ShowEquipment() {}
+void EPerson::ShowEquipment()
+{
+    if (mEquipmentEntity != nullptr)
+        mEquipmentEntity->SetVisibleBitmask(1);
+}
 
 void EPerson::RemoveWeapon()
 {
-    mWeaponEntity = nullptr;
+    RemoveOwnedEntity(mWeaponEntity);
     mWeaponModelName = BLWString();
+}
+
+bool EPerson::IsFree() const
+{
+    return EGenericObject::IsFree() && !IsInVehicle() && mCarried == 0;
+}
+
+void EPerson::GetAnchorOffset(kit::Vector& out) const
+{
+    if (IsAnimal() || PrototypeHasAnimation(BLString("bark")))
+    {
+        out = kit::Vector(0.0f, -35.0f, 0.0f, 1.0f);
+        return;
+    }
+    EGenericObject::GetAnchorOffset(out);
+}
+
+void EPerson::UpdateClientState()
+{
+    EGenericObject::UpdateClientState();
+    if (mRole != nullptr)
+        mRole->NetworkSmooth();
 }
 
 bool EPerson::CanRepair() const
@@ -156,8 +474,8 @@ bool EPerson::CanUseRoadBlock() const
 
 bool EPerson::CanBeCommanded() const
 {
-    return IsSquad() && mLifeState == kPersonHealthy && mCarried == 0 && mVehicle == nullptr &&
-           mCarrierId == -1 && !mPhysicsDriven;
+    return IsSquad() && mLifeState == kPersonHealthy && mCarried == 0 && !IsInVehicle() && mCarrierId == -1 &&
+           !mPhysicsDriven;
 }
 
 void EPerson::SetEquipment(int32_t equipment)

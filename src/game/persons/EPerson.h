@@ -13,8 +13,11 @@
 #include <vector>
 
 class EOpenHouse;
+class EAction;
+class EForceField;
 class EFireObject;
 class EScreenMask;
+class EVehicle;
 
 enum PersonLifeState : int32_t
 {
@@ -69,6 +72,16 @@ public:
     void SetDefaults();
     // Only for person prototypes; see the order in the body.
     void ApplyPrototype(EPrototype* prototype);
+    // The generic initialisation, then the person's own fire object: only
+    // with a game controller, outside network shadow copies and with
+    // creation flag 0.
+    void InitInstance() override;
+    // Also not in a vehicle and not carried or led.
+    bool IsFree() const override;
+    // Animals and rescue dogs walk beside their leader at (0, -35, 0).
+    void GetAnchorOffset(kit::Vector& out) const override;
+    // The generic step, then the role's smoothing.
+    void UpdateClientState() override;
 
     // The role object; never null after construction.
     PersonRoleInfo* GetRole() const { return mRole.get(); }
@@ -77,7 +90,9 @@ public:
     bool IsSquad() const { return GetRoleType() == kPersonRoleSquad; }
     bool IsCivilian() const { return GetRoleType() == kPersonRoleCivilian; }
     bool IsGangster() const { return GetRoleType() == kPersonRoleGangster; }
-    bool IsDrowning() const { return GetRoleType() == kPersonRoleDrowning; }
+    // The drowning role, or an animation whose name holds "drown"
+    // (EPerson_Damage.cpp).
+    bool IsDrowning() const;
     bool IsAnimal() const { return GetRoleType() == kPersonRoleAnimal; }
     // Replaces the role when the type differs (the type may be corrected by
     // the call).
@@ -90,20 +105,38 @@ public:
     // Stores a behaviour index in the role after a bound check by role type.
     bool SetBehaviour(int32_t behaviour);
 
-    // Moves the person into an open house, or out of its house with null.
+    // Moves the person into an open house, or out of its house with null:
+    // a squad member joins the house's squad list, any other person its
+    // other list.
     void SetHouse(EOpenHouse* house);
     // The house goes: the person keeps no link to it.
     void ForgetHouse()
     {
-        mHouse = nullptr;
+        mHouseRef = -1;
         mHouseId = -1;
     }
-    EOpenHouse* GetHouse() const { return mHouse; }
+    // The open house the person is in, looked up in the scene; null when
+    // none or when it is gone.
+    EOpenHouse* GetHouse() const;
+    // The identifier of that house; -1 none.
+    int32_t GetHouseRef() const { return mHouseRef; }
+    // The vehicle the person sits in, looked up in the scene; null when
+    // none or when it is gone.
+    EVehicle* GetVehicle() const;
+    bool IsInVehicle() const { return GetVehicle() != nullptr; }
+    void SetVehicle(const EGenericObject* vehicle)
+    {
+        mVehicleId = vehicle != nullptr ? vehicle->GetId() : -1;
+    }
+    // The medic that treats the person, looked up in the scene; null when
+    // none or when it is gone.
+    EPerson* GetMedic() const;
 
     void SetEscapeMode(bool escape, bool abortActions, bool followPath);
     bool StartEscape();
-    // The identifier of the person this one follows, -1 for none.
-    void SetFollowTarget(int32_t id) { mFollowedPersonId = id; }
+    // The identifier of the person this one follows, -1 for none; starting
+    // and stopping keep mKeepPosition (see the body).
+    void SetFollowTarget(int32_t id);
     int32_t GetFollowTarget() const { return mFollowedPersonId; }
     void SetLinkedVehicle(EGenericObject* vehicle)
     {
@@ -157,6 +190,18 @@ public:
     bool CanBeCommanded() const;
     // ---- end of data model and lifecycle
 
+    // ---- Roles (PersonRole.cpp)
+    // A civilian with behaviour 2 (a hostage).
+    bool IsCivilianBehaviour2() const { return IsCivilian() && mRole->GetBehaviour() == 2; }
+    // The escape icon over the person: made when on and not suppressed
+    // (16 x 16, white), else deleted; while mEscapeIconSuppressed is set it
+    // is deleted and none is made (EPerson_Status.cpp).
+    void ShowEscapeIcon(bool on);
+    // Whether the person runs when its caller does not decide
+    // (EPerson_Animation.cpp).
+    bool CanRun() const;
+    // ---- end of roles
+
     // ---- Equipment (kept from the hose code until the equipment code
     // comes): the item's entity is made at the person's position; the fire
     // hose reads its position, rotation and direction for the nozzle end.
@@ -168,17 +213,49 @@ public:
     kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
     // ---- end of equipment
 
-    // ---- Damage and injury
-    // A healthy person (state 0 or below) becomes injured by the damage
-    // kind; the attacker may be null.
-    void Injure(int32_t damageKind, EGenericObject* attacker)
-    {
-        (void)attacker;
-        if (mLifeState > kPersonHealthy)
-            return;
-        mLifeState = kPersonInjured;
-        mInjuryKind = damageKind;
-    }
+    // ---- Damage and injury (EPerson_Damage.cpp)
+    // The damage rule: the resistance of the kind is taken off the amount
+    // and the rest lowers the energy; at 0 a healthy person is injured.
+    // attackerId -1: none. collapse: the injured person may play a collapse
+    // animation.
+    virtual void ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool collapse);
+    // Exactly enough damage of the kind to injure a healthy person.
+    void Injure(int32_t kind, bool collapse, int32_t attackerId);
+    // A fatal attack by the object (may be null): injured, with the life at
+    // the end of the dying scale.
+    void InjureBy(int32_t kind, EGenericObject* attacker);
+    // Each tick while injured: life loss, healing in an ambulance, the
+    // mission's notices, dying and the cries.
+    void UpdateInjury(int32_t voiceSet);
+    // An injured, dying or dead person is healthy again.
+    void Revive();
+    // Drops the hose, the equipment, a carried person and all links.
+    void ReleaseOnInjury();
+    // The lying animation of a person whose life ran out.
+    void PlayUnconsciousAnimation();
+    // Splashes around a person in water.
+    void UpdateWaterEffect();
+    void SetLeavesBloodSpots(bool on);
+    // The trace boxes with which the mouse picks the person.
+    void SetLyingTraceBox(bool force);
+    void SetStandingTraceBox();
+    // The end of a ragdoll.
+    void SyncFromPhysics() override;
+    void DisablePhysics() override;
+    // The handles of the "injured" cries that play in the whole world.
+    static constexpr int32_t kCryHandleCount = 3;
+    static int32_t sCryHandles[kCryHandleCount];
+    // Operations of the animation, equipment and update code that injury
+    // calls; they do nothing until that code comes.
+    virtual void PlayInjuredAnimation() {}
+    virtual void PlayIdleAnimation() {}
+    virtual void ReleaseLedPerson() {}
+
+private:
+    // The steps of becoming injured, in their order.
+    void BecomeInjured(int32_t kind, bool collapse);
+
+public:
     // ---- end of damage and injury
 
     // ---- Kept from earlier code
@@ -199,13 +276,100 @@ public:
         (void)kind;
         (void)causeId;
     }
-    // The vehicle the person sits in; null when none.
-    EGenericObject* mVehicle = nullptr;
     // ---- end of kept code
 
     // ---- Developer recording: the person's own fire object
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
     // ---- end of the developer recording
+
+    // ---- Update and death (EPerson_Update.cpp)
+    // The person's tick on the server and in single player, and on a
+    // network client; true when the object was removed this tick.
+    bool Update() override;
+    bool UpdateClient() override;
+    // The dying countdown (one unit per second, death at -30) and death with
+    // its statistics.
+    void UpdateDying();
+    // A dead atomically contaminated person contaminates the persons within
+    // 125 in the same house (or both in none).
+    void SpreadAtomicContamination();
+    // The aim marker of a selected person in the aiming stage.
+    void UpdateAimMarker();
+    // True while the healed value is still below its maximum.
+    bool Heal(float amount);
+    // The nearest person to treat within mPatientSearchRadius; null when the
+    // mission counts no injured or contaminated person.
+    EPerson* FindNearestPatient(bool strict);
+    // The nearest damaged squad vehicle within 1000.
+    EVehicle* FindNearestDamagedVehicle();
+    // The open house below the person, taken over by the person and what it
+    // carries, leads and pulls; null outside.
+    EOpenHouse* UpdateHouseFromPosition();
+    // After a map load: moves the person into the house the map reader left
+    // in mMapHouseId, which is cleared.
+    void ResolveHouse();
+    // The map reader's house identifier, waiting for ResolveHouse; -1 none.
+    int32_t mMapHouseId = -1;
+    void SetInWater(bool inWater) override;
+    void EnablePhysics() override;
+    void PushByForceField(const EForceField& field) override;
+    void SetKinematic(bool on) override;
+    using EGenericObject::LoadModel;
+    bool LoadModel(const char* modelFile) override;
+    void StartDefaultAnimation() override;
+    float GetMoveSpeed() const override;
+    void UpdateEditorIcon() override;
+    // Other persons may push this one out of the way.
+    bool CanBePushedAside() const;
+    // A gangster's partner: the person in mLinkedPersonId.
+    EPerson* GetGangsterPartner() const;
+    // A random message of the person's pool; empty without one.
+    const BLWString& GetRandomMessage() const;
+    bool HasDangerOfKind(int32_t type) const;
+    // Copies entry index; leaves the record alone outside the list.
+    void GetDanger(int32_t index, PersonDanger& out) const;
+    // Each inserts one action with the mode and sets it up; null when
+    // refused or the set-up fails.
+    virtual EAction* PushStandUpAction(int32_t mode, float seconds);
+    virtual EAction* PushInterruptAnimAction(int32_t mode, const BLString& animation, bool flag);
+    // The voice set of the person prototype; -1 without one.
+    int32_t GetVoiceSet() const;
+    // A dead animal in freeplay fades out over 25 seconds, except the
+    // animal-cadaver incident's own.
+    void TakeAwayDeadAnimal();
+    // ---- end of update and death
+
+    // ---- Operations of later code that the update calls; empty (or least)
+    // until their owners' code lands, each owner replacing its lines
+    virtual void UpdateDangerResponse() {}
+    virtual void UpdateEquipmentTransform() {}
+    void UpdateWeaponTransform() {}
+    void UpdateCarriedVoice(int32_t voiceSet) { (void)voiceSet; }
+    void UpdateContamination(int32_t voiceSet) { (void)voiceSet; }
+    void UpdateIdle() {}
+    void UpdateMoveAnimation(bool walk, bool run) { (void)walk, (void)run; }
+    // True when a carried person was dropped, given in dropped.
+    virtual bool SplitStretcherTeam(EPerson** dropped, int32_t* pushValue)
+    {
+        (void)dropped, (void)pushValue;
+        return false;
+    }
+    // The fire heat at a point as this person feels it.
+    float GetHeatAt(const kit::Vector& position) const
+    {
+        (void)position;
+        return 0.0f;
+    }
+    // Clears the kind; the contamination icon goes with the last kind.
+    void Decontaminate(int32_t kind)
+    {
+        if (kind < 0 || kind > 2 || mContaminated[kind] == 0)
+            return;
+        mContaminated[kind] = 0;
+        if (!IsContaminated())
+            mContaminationIcon.reset();
+    }
+    // ---- end of operations of later code
 
     // ---- The person's fields, in their order
     int32_t mLifeState = kPersonHealthy;
@@ -247,6 +411,8 @@ public:
     float mIdleOffset = 0.0f;
     float mIdleTimer = 0.0f;
     float mCryDelay = -1.0f;
+    // The vehicle the person sits in, by identifier; -1 none.
+    int32_t mVehicleId = -1;
     uint8_t mBloodSpotPlaced = 0;
     uint8_t mCollapsing = 0;
     // Any gangster target, not only a vehicle; -1 none.
@@ -285,25 +451,8 @@ public:
     int32_t mReserved2 = 0;
     // ---- end of the person's fields
 
-    // ---- What the developer key uses
-    // A fatal attack by the object (may be null): nothing for a dead
-    // person; a healthy one becomes injured by the damage kind, and the
-    // life drops to -30 so that the dying ends at the next update. The hit
-    // report and the damage itself come with the person's damage code.
-    void InjureBy(int32_t damageKind, EGenericObject* attacker)
-    {
-        (void)attacker;
-        if (mLifeState == kPersonDead)
-            return;
-        if (mLifeState <= kPersonHealthy)
-        {
-            mLifeState = kPersonInjured;
-            mInjuryKind = damageKind;
-        }
-        mLife = -30.0f;
-    }
-    // ---- end of the developer key's services
-
 private:
-    EOpenHouse* mHouse = nullptr;
+    // The open house the person is in, by identifier; -1 none. It changes
+    // only through SetHouse and ForgetHouse.
+    int32_t mHouseRef = -1;
 };

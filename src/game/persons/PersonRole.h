@@ -15,6 +15,7 @@ class EPerson;
 class EGenericObject;
 class ParticleEffect;
 class EWaterJet;
+class EWaitingPoint;
 namespace kit
 {
 class Entity;
@@ -83,6 +84,27 @@ public:
     // The behaviour index of the role's class; -1 for the drowning role.
     virtual int32_t GetBehaviour() const { return -1; }
 
+    // ---- Roles and records (PersonRole.cpp, PersonRole_Records.cpp)
+    // A civilian role with behaviour 7 (the zombie walk); with behaviour 8
+    // (the ice rink).
+    bool IsZombie() const { return mType == kPersonRoleCivilian && GetBehaviour() == 7; }
+    bool IsCivilianBehaviour8() const { return mType == kPersonRoleCivilian && GetBehaviour() == 8; }
+    // Behaviour 7, 8 or 9, whatever the role's class: the animals' flying
+    // behaviours.
+    bool IsFlyingAnimalBehaviour() const
+    {
+        const int32_t behaviour = GetBehaviour();
+        return behaviour >= 7 && behaviour <= 9;
+    }
+    // The role of the person's network copy; null without one.
+    PersonRoleInfo* GetShadowRole() const;
+    // The person's network wait counter.
+    int32_t GetPersonSendTimer() const;
+    void SetPersonSendTimer(int32_t value);
+    // The rule of the civilian, squad, gangster and drowning roles.
+    float GetBaseSpeed() const;
+    // ---- end of roles and records
+
     int32_t mType = 0;
     uint8_t mEscapeMode = 0;
     EPerson* mPerson = nullptr;
@@ -102,9 +124,19 @@ class PersonRoleCivilian : public PersonRoleInfo
 {
 public:
     PersonRoleCivilian(EPerson* person, int32_t behaviour);
+    // Leaves the waiting point the role last used.
     ~PersonRoleCivilian() override;
 
     int32_t GetBehaviour() const override { return mBehaviour; }
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
+    // The waiting point the civilian stops at, or null; null after one
+    // sends a civilian of behaviour 1 back onto its normal path.
+    void SetWaitingPoint(EWaitingPoint* point);
+    EWaitingPoint* GetWaitingPoint() const;
+    bool IsStateTwo() const { return mCivState == 2; }
 
     int32_t mBehaviour = 0;
     // The waiting point, the vehicle and the path by identifier; -1 none.
@@ -125,6 +157,10 @@ public:
     ~PersonRoleSquad() override;
 
     int32_t GetBehaviour() const override { return mBehaviour; }
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
 
     int32_t mBehaviour = 0;
     int32_t mDogState = 0;
@@ -152,9 +188,32 @@ public:
 class PersonRoleGangster : public PersonRoleInfo
 {
 public:
+    // Starts in behaviour 1, which shows the person's escape icon.
     explicit PersonRoleGangster(EPerson* person);
 
     int32_t GetBehaviour() const override { return mBehaviour; }
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
+    // Stores the behaviour; the escape icon is hidden for 4 and 5 and shown
+    // for every other one.
+    void SetBehaviour(int32_t behaviour);
+    // Whether the gangster may attack the person: negotiators only when it
+    // attacks them too.
+    bool CanTarget(const EPerson* person) const;
+    // Within half the view angle of the facing direction and nothing
+    // between the two.
+    bool CanSee(const EPerson* person) const;
+    // What the ray from the object's centre through the other's, on to
+    // twice that distance, hits first; null for none.
+    static EGenericObject* TraceBeyond(EGenericObject* object, EGenericObject* other);
+    // An alerted gangster starts to escape; false.
+    bool CheckEscapeRequest();
+    // The same, and the alert is taken; true.
+    bool TakeEscapeRequest();
+    // Tells the mission once that this gangster warned; true.
+    bool NotifyMissionOnce();
 
     uint8_t mAlerted = 0;
     uint8_t mWarned = 0;
@@ -180,6 +239,12 @@ public:
     ~PersonRoleAnimal() override;
 
     int32_t GetBehaviour() const override { return mBehaviour; }
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
+    // Rescue dogs 4; else by the behaviour (the base rule outside 0..15).
+    float GetSpeed() const override;
 
     int32_t mBehaviour = 0;
     int32_t mMoving = 0;

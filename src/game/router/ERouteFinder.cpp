@@ -96,6 +96,12 @@ bool ERouteFinder::HasCollision(EActor* object, const kit::Vector& position, con
     return mCollisionTest && mCollisionTest(object, position, rotation, mode, flags);
 }
 
+bool ERouteFinder::TraceLine(const kit::Vector& from, const kit::Vector& to, int32_t kind, int32_t flags,
+                             const std::vector<const EActor*>& ignored) const
+{
+    return mLineTrace && mLineTrace(from, to, kind, flags, ignored);
+}
+
 void ERouteFinder::QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
                             int32_t flags) const
 {

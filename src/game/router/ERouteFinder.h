@@ -70,6 +70,15 @@ public:
                       int32_t flags) const;
     void SetCollisionTest(CollisionTest test) { mCollisionTest = std::move(test); }
 
+    // Whether the segment from..to hits a collision object of the kind and
+    // flags, leaving out the ignored objects. The collision environment
+    // answers through the installed trace; without one nothing is hit.
+    using LineTrace = std::function<bool(const kit::Vector& from, const kit::Vector& to, int32_t kind,
+                                         int32_t flags, const std::vector<const EActor*>& ignored)>;
+    bool TraceLine(const kit::Vector& from, const kit::Vector& to, int32_t kind, int32_t flags,
+                   const std::vector<const EActor*>& ignored) const;
+    void SetLineTrace(LineTrace trace) { mLineTrace = std::move(trace); }
+
     // The registered objects whose boxes overlap the box min..max, in
     // registration order, into out (cleared first).
     void QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
@@ -110,6 +119,7 @@ private:
     BoxTest mBoxTest;
     FreeSpotSearch mFreeSpotSearch;
     CollisionTest mCollisionTest;
+    LineTrace mLineTrace;
     NearestVolumeSearch mNearestVolumeSearch;
     FreePositionSearch mFreePositionSearch;
 };

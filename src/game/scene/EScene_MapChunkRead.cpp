@@ -4,6 +4,7 @@
 #include "game/controller/Game.h"
 #include "game/map/ESunLight.h"
 #include "game/objects/EGenericObject.h"
+#include "game/persons/EPerson.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -676,6 +677,16 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         mCamera->SetOrientation(mCameraStartRotation);
         mCamera->SetPosition(mCameraStartPosition);
         mCamera->MarkChanged();
+    }
+    // every person enters the open house its record named
+    if (const ActorMap* persons = GetMapOfKind(kActorPerson))
+    {
+        std::vector<int32_t> ids;
+        for (const ActorMap::Node* node = persons->First(); node != nullptr; node = persons->Next(node))
+            ids.push_back(node->mKey);
+        for (const int32_t id : ids)
+            if (EPerson* person = GetPerson(id))
+                person->ResolveHouse();
     }
     if (QOR::Game::GetInstance() != nullptr)
         GroupDecalVisibility();

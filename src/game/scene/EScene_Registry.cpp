@@ -314,7 +314,7 @@ void EScene::RemoveActor(EActor* actor)
         if (EPerson* person = EActor::AsPerson(actor); person != nullptr && person->GetHouse() != nullptr)
             person->SetHouse(nullptr);
         if (EOpenHouse* house = EActor::AsOpenHouse(actor); house != nullptr && house->GetOccupantCount() > 0)
-            house->EvictAll();
+            house->EvictAllOccupants();
         RemoveFromMap(*MapOfKind(type), actor);
         RemoveFromMap(mGenericObjects, actor);
         if (!object->IsStatic())
@@ -331,6 +331,9 @@ void EScene::RemoveActor(EActor* actor)
         {
             std::vector<EActor*>& fires = fire->GetOwner()->mFireObjects;
             fires.erase(std::remove(fires.begin(), fires.end(), actor), fires.end());
+            if (EPerson* person = EActor::AsPerson(fire->GetOwner());
+                person != nullptr && person->mFireObject == fire)
+                person->mFireObject = nullptr;
         }
         RemoveFromMap(*map, actor);
         if (router != nullptr && type == kActorVirtualObject && !actor->IsHidden())

@@ -23,6 +23,8 @@ public:
     bool IsHelicopter() const { return mHelicopter; }
     bool mHelicopter = false;
     bool mDestroyed = false;
+    // Set while a unit repairs the vehicle.
+    bool mBeingRepaired = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
     // Energy; a squad vehicle at a tenth of its maximum or less is no

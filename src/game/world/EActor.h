@@ -105,6 +105,9 @@ public:
     bool IsNameChanged() const { return mNameChanged; }
     bool IsEntityRemoved() const { return mEntityRemoved; }
     void SetEntityRemoved(bool removed) { mEntityRemoved = removed; }
+    // Marked for removal: the actor is taken away at the scene's next pass.
+    bool IsPendingRemoval() const { return mPendingRemoval; }
+    void SetPendingRemoval(bool pending) { mPendingRemoval = pending; }
     int32_t GetExtra() const { return mExtra; }
     void SetExtra(int32_t extra) { mExtra = extra; }
 
@@ -214,6 +217,7 @@ protected:
     // presentation (never saved)
     bool mNameChanged = false;
     bool mEntityRemoved = false;
+    bool mPendingRemoval = false;
     EActor* mNetCopy = nullptr;
     bool mIsNetCopy = false;
     int32_t mNetState = kNetAlwaysSent;

@@ -228,9 +228,10 @@ TEST_F(GameRecordingTest, PlayingReplacesTheRecordedObjectsAndFeedsTheirActions)
 
 TEST_F(GameRecordingTest, APersonsOwnFireObjectIsRecordedAndComesBack)
 {
+    // a person made during a game makes its own fire object
     EPerson* person = Add(new EPerson(), u"Walker");
-    EFireObject* own = AddFire(nullptr);
-    person->mFireObject = own;
+    EFireObject* own = person->mFireObject;
+    ASSERT_NE(own, nullptr);
     const int32_t personId = person->GetId();
     const int32_t ownId = own->GetId();
     mGame->AddRecordedObjects(BLWString(u"walker"));
@@ -242,14 +243,19 @@ TEST_F(GameRecordingTest, APersonsOwnFireObjectIsRecordedAndComesBack)
     EXPECT_EQ(IntAt(rec, kBodyAt + 12), 0);
     EXPECT_EQ(IntAt(rec, kBodyAt + 16), ownId);
 
+    // removing the fire object unlinks it from its person
     mScene->RemoveActor(own);
-    person->mFireObject = nullptr;
+    EXPECT_EQ(person->mFireObject, nullptr);
     ASSERT_TRUE(mGame->PlayRecording(BLString("person")));
-    EXPECT_NE(mScene->GetPerson(personId), nullptr);
+    EPerson* replayed = mScene->GetPerson(personId);
+    ASSERT_NE(replayed, nullptr);
     EXPECT_NE(mScene->GetFireObject(ownId), nullptr);
-    // the replayed person is the recorded one now; it has no own fire
-    // object linked, so only the "none" identifier is written
+    // the replayed person is the recorded one now; without an own fire
+    // object linked only the "none" identifier is written
     ASSERT_EQ(mGame->GetRecordedObjectIds(), std::vector<int32_t>{personId});
+    if (replayed->mFireObject != nullptr)
+        mScene->RemoveActor(replayed->mFireObject);
+    ASSERT_EQ(replayed->mFireObject, nullptr);
     ASSERT_TRUE(mGame->BeginRecording(BLString("without")));
     mGame->StopRecording();
     EXPECT_EQ(IntAt(Bytes("without.rec"), kBodyAt + 16), -1);

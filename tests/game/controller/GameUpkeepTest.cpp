@@ -393,7 +393,23 @@ protected:
         const EScene::ActorMap* fires = mScene->GetMapOfKind(kActorFireObject);
         for (const EScene::ActorMap::Node* node = fires->First(); node != nullptr; node = fires->Next(node))
             EActor::AsFireObject(node->mValue)->SetOwner(nullptr);
+        // and the persons forget theirs, which the scene removes on its own
+        const EScene::ActorMap* persons = mScene->GetMapOfKind(kActorPerson);
+        for (const EScene::ActorMap::Node* node = persons->First(); node != nullptr;
+             node = persons->Next(node))
+            EActor::AsPerson(node->mValue)->mFireObject = nullptr;
         SceneTest::TearDown();
+    }
+
+    // A person without the fire object it makes for itself in a game, so
+    // that the test links its own.
+    EPerson* AddPerson()
+    {
+        auto* person = Add(new EPerson());
+        if (person->mFireObject != nullptr)
+            mScene->RemoveActor(person->mFireObject);
+        EXPECT_EQ(person->mFireObject, nullptr);
+        return person;
     }
 
     EFireObject* Fire(EGenericObject* owner)
@@ -417,7 +433,7 @@ protected:
 
 TEST_F(FireCursorTest, APersonsOwnFireObjectMovesTheCursorOnAndTheLastWrapsToTheFirst)
 {
-    auto* person = Add(new EPerson());
+    auto* person = AddPerson();
     auto* other = Add(new EObject());
     EFireObject* first = Fire(other);
     EFireObject* own = Fire(person);
@@ -429,7 +445,7 @@ TEST_F(FireCursorTest, APersonsOwnFireObjectMovesTheCursorOnAndTheLastWrapsToThe
     EXPECT_EQ(Cursor(), last->GetId());
 
     // the carrier of the last fire object: past the end, back to the first
-    auto* carrier = Add(new EPerson());
+    auto* carrier = AddPerson();
     last->SetOwner(carrier);
     carrier->mFireObject = last;
     Point(last);
@@ -449,7 +465,7 @@ TEST_F(FireCursorTest, APersonsOwnFireObjectMovesTheCursorOnAndTheLastWrapsToThe
 
 TEST_F(FireCursorTest, TheOnlyEntryLeavesTheCursorAtNone)
 {
-    auto* person = Add(new EPerson());
+    auto* person = AddPerson();
     EFireObject* own = Fire(person);
     person->mFireObject = own;
     Point(own);

@@ -117,7 +117,8 @@ TEST_F(GenericObjectTest, EveryKindStartsWithTheSameDefaults)
             EXPECT_EQ(id, -1);
         EXPECT_EQ(o->mContainerId, 0);
         EXPECT_EQ(o->GetBurnStage(), 1);
-        EXPECT_FLOAT_EQ(o->GetMoveSpeed(), c.moveSpeed);
+        // the stored speed (a person answers its role's speed)
+        EXPECT_FLOAT_EQ(o->EGenericObject::GetMoveSpeed(), c.moveSpeed);
         EXPECT_FLOAT_EQ(o->mPathSpeed, 5.0f);
         EXPECT_FLOAT_EQ(o->mLastFuelSum, 1e30f);
         EXPECT_FLOAT_EQ(o->mSavedFloat, 100.0f);
@@ -499,7 +500,7 @@ TEST_F(GenericObjectTest, ADestroyedOpenHouseLetsItsOccupantsOut)
     squad->SetRole(2);
     inside->SetHouse(house);
     squad->SetHouse(house);
-    EXPECT_EQ(house->mOccupantIds.size(), 2u);
+    EXPECT_EQ(house->GetOccupantCount(), 2);
     delete house; // as the editor does after its own removal
     for (EPerson* person : {inside, squad})
     {
@@ -518,7 +519,7 @@ TEST_F(GenericObjectTest, ADestroyedOccupantLeavesItsHouse)
     guest->SetHouse(house);
     delete guest;
     EXPECT_EQ(house->GetOccupantCount(), 1);
-    EXPECT_EQ(house->mOccupantIds, std::vector<int32_t>{person->GetId()});
+    EXPECT_EQ(house->GetOtherOccupants(), std::vector<int32_t>{person->GetId()});
 }
 
 TEST_F(GenericObjectTest, FireObjectsAndTheWaitingPointLeaveTheSceneWithTheirObject)

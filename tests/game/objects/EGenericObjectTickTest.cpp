@@ -373,11 +373,11 @@ TEST_F(GenericObjectTickTest, PathFollowingPushesTheRightMovesAndWaitsWhileBusy)
 
     // a person in a vehicle, a hidden or physics-driven object: nothing
     auto* seated = Add(new Probe<EPerson>());
-    seated->mVehicle = helicopter;
+    seated->SetVehicle(helicopter);
     seated->mCurrentPath = path.get();
     seated->Tick();
     EXPECT_TRUE(seated->pushes.empty());
-    seated->mVehicle = nullptr;
+    seated->SetVehicle(nullptr);
 
     // busy: only the speed ramps
     auto* busy = Add(new Probe<EObject>());

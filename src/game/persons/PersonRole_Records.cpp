@@ -1,0 +1,466 @@
+// The roles' records: their bytes in the person's map chunk, their save-game
+// records and the escape mode in the person's network delta.
+//
+// Readers take every value into locals first and change the role only once
+// the whole record arrived; a damaged record leaves the role as it was.
+
+#include "game/map/EWaitingPoint.h"
+#include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
+#include "game/scene/EScene.h"
+#include "game/world/MapRecordIO.h"
+#include "ge_baselib/BLConsole.h"
+
+namespace
+{
+
+using maprecord::ArchiveComplete;
+using maprecord::ReadByte;
+using maprecord::ReadFloat;
+using maprecord::ReadInt;
+using maprecord::WriteByte;
+using maprecord::WriteFloat;
+using maprecord::WriteInt;
+
+// The first role version whose gangster carries the fear radius.
+constexpr uint32_t kRoleFirstWithFearRadius = 257;
+// Placement of flying animals.
+constexpr int32_t kFlyingPlacement = 6;
+
+bool RoleVersionKnown(uint32_t roleVersion)
+{
+    if (roleVersion <= kPersonRoleInfoVersion)
+        return true;
+    ConsolePrintf("?Invalid person RoleInfo version.");
+    return false;
+}
+
+// The base record of the save game.
+struct BaseSaveRecord
+{
+    bool escapeMode = false;
+    int32_t waitingPointId = -1;
+    float lastStop[3] = {};
+};
+
+bool ReadBool(EArchive* archive, bool& value)
+{
+    return ArchiveComplete(archive->ReadBool(&value), 1);
+}
+
+bool ReadI32(EArchive* archive, int32_t& value)
+{
+    return ArchiveComplete(archive->ReadInt(&value), 4);
+}
+
+bool ReadF32(EArchive* archive, float& value)
+{
+    return ArchiveComplete(archive->ReadFloat(&value), 4);
+}
+
+bool ReadVec(EArchive* archive, float value[3])
+{
+    return ArchiveComplete(archive->ReadVector(value), 12);
+}
+
+bool ReadBaseSave(EArchive* archive, BaseSaveRecord& record)
+{
+    return archive != nullptr && ReadBool(archive, record.escapeMode) &&
+           ReadI32(archive, record.waitingPointId) && ReadVec(archive, record.lastStop);
+}
+
+// A link read from a save game: a network copy keeps none.
+int32_t ReadLink(int32_t id)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene != nullptr && scene->IsBuildingNetworkCopy())
+        return -1;
+    return id >= 0 ? id : -1;
+}
+
+} // namespace
+
+// ---- Base (the drowning role)
+
+bool PersonRoleInfo::SerializeTo(EArchive* archive)
+{
+    if (archive == nullptr)
+        return false;
+    archive->WriteBool(mEscapeMode != 0);
+    archive->WriteInt(mWaitingPointId);
+    const float lastStop[3] = {mLastStopPosition.x, mLastStopPosition.y, mLastStopPosition.z};
+    archive->WriteVector(lastStop);
+    return true;
+}
+
+bool PersonRoleInfo::SerializeFrom(EArchive* archive)
+{
+    BaseSaveRecord record;
+    if (!ReadBaseSave(archive, record))
+        return false;
+    mEscapeMode = record.escapeMode ? 1 : 0;
+    mWaitingPointId = record.waitingPointId;
+    mLastStopPosition = kit::Vector(record.lastStop[0], record.lastStop[1], record.lastStop[2], 1.0f);
+    return true;
+}
+
+bool PersonRoleInfo::WriteMapData(BLFile* file)
+{
+    return WriteByte(file, mEscapeMode);
+}
+
+bool PersonRoleInfo::ReadMapData(BLFile* file, uint32_t roleVersion)
+{
+    uint8_t escapeMode = 0;
+    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode))
+        return false;
+    mEscapeMode = escapeMode;
+    return true;
+}
+
+int32_t PersonRoleInfo::WriteNetworkState(EArchive* stream, int32_t mode)
+{
+    PersonRoleInfo* shadow = GetShadowRole();
+    const bool changed = shadow != nullptr && shadow->mEscapeMode != mEscapeMode;
+    if (mode == 0)
+        return changed ? 2 : 0;
+    stream->WriteBool(changed);
+    if (!changed)
+        return 0;
+    stream->WriteBool(mEscapeMode != 0);
+    shadow->mEscapeMode = mEscapeMode;
+    SetPersonSendTimer(0);
+    return 1;
+}
+
+void PersonRoleInfo::ReadNetworkState(EArchive* stream)
+{
+    bool changed = false;
+    if (!ReadBool(stream, changed) || !changed)
+        return;
+    bool escapeMode = false;
+    if (ReadBool(stream, escapeMode))
+        mEscapeMode = escapeMode ? 1 : 0;
+}
+
+// ---- Civilian
+
+bool PersonRoleCivilian::SerializeTo(EArchive* archive)
+{
+    if (!PersonRoleInfo::SerializeTo(archive))
+        return false;
+    archive->WriteInt(mBehaviour);
+    archive->WriteBool(mArrived != 0);
+    archive->WriteInt(mWaitingPointRef);
+    archive->WriteInt(mCivState);
+    archive->WriteInt(mVehicleId);
+    archive->WriteInt(mPathId);
+    archive->WriteInt(mCivState);
+    archive->WriteFloat(mElapsed);
+    archive->WriteFloat(mLimit);
+    return true;
+}
+
+bool PersonRoleCivilian::SerializeFrom(EArchive* archive)
+{
+    BaseSaveRecord base;
+    int32_t behaviour = 0;
+    bool arrived = false;
+    int32_t waitingPoint = -1;
+    int32_t civState = 0;
+    int32_t vehicle = -1;
+    int32_t path = -1;
+    float elapsed = 0.0f;
+    float limit = 0.0f;
+    if (!ReadBaseSave(archive, base) || !ReadI32(archive, behaviour) || !ReadBool(archive, arrived) ||
+        !ReadI32(archive, waitingPoint) || !ReadI32(archive, civState) || !ReadI32(archive, vehicle) ||
+        !ReadI32(archive, path) || !ReadI32(archive, civState) || !ReadF32(archive, elapsed) ||
+        !ReadF32(archive, limit))
+        return false;
+    mEscapeMode = base.escapeMode ? 1 : 0;
+    mWaitingPointId = base.waitingPointId;
+    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    mBehaviour = behaviour;
+    mArrived = arrived ? 1 : 0;
+    // the links stay identifiers, looked up in the scene when used
+    mWaitingPointRef = ReadLink(waitingPoint);
+    mCivState = civState;
+    mVehicleId = ReadLink(vehicle);
+    mPathId = ReadLink(path);
+    mElapsed = elapsed;
+    mLimit = limit;
+    return true;
+}
+
+bool PersonRoleCivilian::WriteMapData(BLFile* file)
+{
+    return PersonRoleInfo::WriteMapData(file) && WriteInt(file, mBehaviour);
+}
+
+bool PersonRoleCivilian::ReadMapData(BLFile* file, uint32_t roleVersion)
+{
+    uint8_t escapeMode = 0;
+    int32_t behaviour = 0;
+    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadInt(file, behaviour))
+        return false;
+    mEscapeMode = escapeMode;
+    mBehaviour = behaviour;
+    return true;
+}
+
+// ---- Squad
+
+bool PersonRoleSquad::SerializeTo(EArchive* archive)
+{
+    if (!PersonRoleInfo::SerializeTo(archive))
+        return false;
+    archive->WriteInt(mBehaviour);
+    archive->WriteInt(mDogState);
+    archive->WriteBool(mDogGoAhead != 0);
+    archive->WriteInt(mDogTargetId);
+    archive->WriteFloat(mBarkTimer);
+    archive->WriteMatrix3x3(mDogDirection.m);
+    archive->WriteInt(mBarkSound);
+    archive->WriteBool(mAutoExtinguish != 0);
+    const float jetTarget[3] = {mJetTarget.x, mJetTarget.y, mJetTarget.z};
+    archive->WriteVector(jetTarget);
+    archive->WriteFloat(mJetTimer);
+    archive->WriteInt(mJetTargetId);
+    archive->WriteBool(mJetActive != 0);
+    archive->WriteBool(mExtinguisherActive != 0);
+    archive->WriteBool(mHandItemsActive != 0);
+    archive->WriteFloat(mSquadParam);
+    return true;
+}
+
+bool PersonRoleSquad::SerializeFrom(EArchive* archive)
+{
+    BaseSaveRecord base;
+    int32_t behaviour = 0;
+    int32_t dogState = 0;
+    bool dogGoAhead = false;
+    int32_t dogTarget = -1;
+    float barkTimer = 0.0f;
+    float dogDirection[9] = {};
+    int32_t barkSound = -1;
+    bool autoExtinguish = false;
+    float jetTarget[3] = {};
+    float jetTimer = 0.0f;
+    int32_t jetTargetId = -1;
+    bool jetActive = false;
+    bool extinguisherActive = false;
+    bool handItemsActive = false;
+    float squadParam = 0.0f;
+    if (!ReadBaseSave(archive, base) || !ReadI32(archive, behaviour) || !ReadI32(archive, dogState) ||
+        !ReadBool(archive, dogGoAhead) || !ReadI32(archive, dogTarget) || !ReadF32(archive, barkTimer) ||
+        !ArchiveComplete(archive->ReadMatrix3x3(dogDirection), 36) || !ReadI32(archive, barkSound) ||
+        !ReadBool(archive, autoExtinguish) || !ReadVec(archive, jetTarget) || !ReadF32(archive, jetTimer) ||
+        !ReadI32(archive, jetTargetId) || !ReadBool(archive, jetActive) ||
+        !ReadBool(archive, extinguisherActive) || !ReadBool(archive, handItemsActive) ||
+        !ReadF32(archive, squadParam))
+        return false;
+    mEscapeMode = base.escapeMode ? 1 : 0;
+    mWaitingPointId = base.waitingPointId;
+    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    mBehaviour = behaviour;
+    mDogState = dogState;
+    mDogGoAhead = dogGoAhead ? 1 : 0;
+    mDogTargetId = dogTarget;
+    mBarkTimer = barkTimer;
+    for (int32_t i = 0; i < 9; ++i)
+        mDogDirection.m[i] = dogDirection[i];
+    mBarkSound = barkSound;
+    mAutoExtinguish = autoExtinguish ? 1 : 0;
+    mJetTarget = kit::Vector(jetTarget[0], jetTarget[1], jetTarget[2], 1.0f);
+    mJetTimer = jetTimer;
+    mJetTargetId = jetTargetId;
+    mJetActive = jetActive ? 1 : 0;
+    mExtinguisherActive = extinguisherActive ? 1 : 0;
+    mHandItemsActive = handItemsActive ? 1 : 0;
+    mSquadParam = squadParam;
+    return true;
+}
+
+bool PersonRoleSquad::WriteMapData(BLFile* file)
+{
+    return PersonRoleInfo::WriteMapData(file) && WriteInt(file, mBehaviour);
+}
+
+bool PersonRoleSquad::ReadMapData(BLFile* file, uint32_t roleVersion)
+{
+    uint8_t escapeMode = 0;
+    int32_t behaviour = 0;
+    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadInt(file, behaviour))
+        return false;
+    mEscapeMode = escapeMode;
+    mBehaviour = behaviour;
+    return true;
+}
+
+// ---- Gangster
+
+bool PersonRoleGangster::SerializeTo(EArchive* archive)
+{
+    if (!PersonRoleInfo::SerializeTo(archive))
+        return false;
+    archive->WriteFloat(mWarnRange);
+    archive->WriteFloat(mAttackRange);
+    archive->WriteFloat(mParamA);
+    archive->WriteFloat(mParamB);
+    archive->WriteInt(mParamC);
+    archive->WriteFloat(mViewAngle);
+    archive->WriteInt(mBehaviour);
+    archive->WriteBool(mAlerted != 0);
+    archive->WriteBool(mWarned != 0);
+    archive->WriteFloat(mThrowValue);
+    archive->WriteFloat(mShotTimer);
+    archive->WriteBool(mAttackNegotiators != 0);
+    archive->WriteFloat(mFearRadius);
+    archive->WriteInt(mPreferredTargetId);
+    archive->WriteBool(mSpreadsFear != 0);
+    return true;
+}
+
+bool PersonRoleGangster::SerializeFrom(EArchive* archive)
+{
+    BaseSaveRecord base;
+    float warnRange = 0.0f;
+    float attackRange = 0.0f;
+    float paramA = 0.0f;
+    float paramB = 0.0f;
+    int32_t paramC = 0;
+    float viewAngle = 0.0f;
+    int32_t behaviour = 0;
+    bool alerted = false;
+    bool warned = false;
+    float throwValue = 0.0f;
+    float shotTimer = 0.0f;
+    bool attackNegotiators = false;
+    float fearRadius = 0.0f;
+    int32_t preferredTarget = -1;
+    bool spreadsFear = false;
+    if (!ReadBaseSave(archive, base) || !ReadF32(archive, warnRange) || !ReadF32(archive, attackRange) ||
+        !ReadF32(archive, paramA) || !ReadF32(archive, paramB) || !ReadI32(archive, paramC) ||
+        !ReadF32(archive, viewAngle) || !ReadI32(archive, behaviour) || !ReadBool(archive, alerted) ||
+        !ReadBool(archive, warned) || !ReadF32(archive, throwValue) || !ReadF32(archive, shotTimer) ||
+        !ReadBool(archive, attackNegotiators) || !ReadF32(archive, fearRadius) ||
+        !ReadI32(archive, preferredTarget) || !ReadBool(archive, spreadsFear))
+        return false;
+    mEscapeMode = base.escapeMode ? 1 : 0;
+    mWaitingPointId = base.waitingPointId;
+    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    mWarnRange = warnRange;
+    mAttackRange = attackRange;
+    mParamA = paramA;
+    mParamB = paramB;
+    mParamC = paramC;
+    mViewAngle = viewAngle;
+    SetBehaviour(behaviour);
+    mAlerted = alerted ? 1 : 0;
+    mWarned = warned ? 1 : 0;
+    mThrowValue = throwValue;
+    mShotTimer = shotTimer;
+    mAttackNegotiators = attackNegotiators ? 1 : 0;
+    mFearRadius = fearRadius;
+    mPreferredTargetId = preferredTarget;
+    mSpreadsFear = spreadsFear ? 1 : 0;
+    return true;
+}
+
+bool PersonRoleGangster::WriteMapData(BLFile* file)
+{
+    return PersonRoleInfo::WriteMapData(file) && WriteFloat(file, mWarnRange) &&
+           WriteFloat(file, mAttackRange) && WriteFloat(file, mParamA) && WriteFloat(file, mParamB) &&
+           WriteInt(file, mParamC) && WriteFloat(file, mViewAngle) && WriteInt(file, mBehaviour) &&
+           WriteFloat(file, mFearRadius);
+}
+
+bool PersonRoleGangster::ReadMapData(BLFile* file, uint32_t roleVersion)
+{
+    uint8_t escapeMode = 0;
+    float warnRange = 0.0f;
+    float attackRange = 0.0f;
+    float paramA = 0.0f;
+    float paramB = 0.0f;
+    int32_t paramC = 0;
+    float viewAngle = 0.0f;
+    int32_t behaviour = 0;
+    float fearRadius = mFearRadius;
+    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadFloat(file, warnRange) ||
+        !ReadFloat(file, attackRange) || !ReadFloat(file, paramA) || !ReadFloat(file, paramB) ||
+        !ReadInt(file, paramC) || !ReadFloat(file, viewAngle) || !ReadInt(file, behaviour))
+        return false;
+    if (roleVersion >= kRoleFirstWithFearRadius && !ReadFloat(file, fearRadius))
+        return false;
+    mEscapeMode = escapeMode;
+    mWarnRange = warnRange;
+    mAttackRange = attackRange;
+    mParamA = paramA;
+    mParamB = paramB;
+    mParamC = paramC;
+    mViewAngle = viewAngle;
+    // a map's behaviour leaves the escape icon alone
+    mBehaviour = behaviour;
+    mFearRadius = fearRadius;
+    return true;
+}
+
+// ---- Animal
+
+bool PersonRoleAnimal::SerializeTo(EArchive* archive)
+{
+    if (!PersonRoleInfo::SerializeTo(archive))
+        return false;
+    archive->WriteInt(mMoving);
+    archive->WriteInt(mBehaviour);
+    archive->WriteFloat(mSoundTimer);
+    archive->WriteInt(mTargetId);
+    const float target[3] = {mTargetPosition.x, mTargetPosition.y, mTargetPosition.z};
+    archive->WriteVector(target);
+    return true;
+}
+
+bool PersonRoleAnimal::SerializeFrom(EArchive* archive)
+{
+    BaseSaveRecord base;
+    int32_t moving = 0;
+    int32_t behaviour = 0;
+    float soundTimer = 0.0f;
+    int32_t target = -1;
+    float targetPosition[3] = {};
+    if (!ReadBaseSave(archive, base) || !ReadI32(archive, moving) || !ReadI32(archive, behaviour) ||
+        !ReadF32(archive, soundTimer) || !ReadI32(archive, target) || !ReadVec(archive, targetPosition))
+        return false;
+    mEscapeMode = base.escapeMode ? 1 : 0;
+    mWaitingPointId = base.waitingPointId;
+    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    mMoving = moving;
+    mBehaviour = behaviour;
+    mSoundTimer = soundTimer;
+    mTargetId = target;
+    mTargetPosition = kit::Vector(targetPosition[0], targetPosition[1], targetPosition[2], 1.0f);
+    return true;
+}
+
+bool PersonRoleAnimal::WriteMapData(BLFile* file)
+{
+    return PersonRoleInfo::WriteMapData(file) && WriteInt(file, mBehaviour);
+}
+
+bool PersonRoleAnimal::ReadMapData(BLFile* file, uint32_t roleVersion)
+{
+    uint8_t escapeMode = 0;
+    int32_t behaviour = 0;
+    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadInt(file, behaviour))
+        return false;
+    mEscapeMode = escapeMode;
+    mBehaviour = behaviour >= 0 && behaviour <= 15 ? behaviour : 0;
+    if (IsFlyingAnimalBehaviour() && mPerson != nullptr)
+    {
+        mPerson->SetPlacement(kFlyingPlacement);
+        mPerson->SetTerrainClass(8);
+        mPerson->mAvoidanceFlags = 1;
+        ++mPerson->mAirborneCount;
+    }
+    return true;
+}
