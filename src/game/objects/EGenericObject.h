@@ -936,10 +936,6 @@ public:
     // (EGenericObject_Physics.cpp).
     virtual void EnablePhysics();
     virtual void SetKinematic(bool on);
-    // ---- Least form that the person's update calls until the animation
-    // code fills it
-    virtual void StartDefaultAnimation() {}
-    // ---- end of the least form
     // The rest counter that the ragdoll entity keeps; 0 without an entity
     // or when the prototype has no ragdoll.
     int32_t GetRagdollRestCount() const;

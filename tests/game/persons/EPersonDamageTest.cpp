@@ -141,6 +141,8 @@ protected:
         EXPECT_EQ(mScene->AddActor(person, false), person);
         person->SetRole(role);
         person->SetPosition(kit::Vector(0.0f, 0.0f, 0.0f));
+        // the default animation that the model load starts is not under test
+        person->animations.clear();
         mPersons.push_back(person);
         return person;
     }
