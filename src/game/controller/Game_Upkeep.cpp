@@ -4,6 +4,7 @@
 // leaves the scene.
 
 #include "game/actions/EAction.h"
+#include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
@@ -38,7 +39,8 @@ constexpr float kQuicksaveMessageSeconds = 6.0f;
 // Every action the developer key inserts aborts what the object did.
 constexpr int32_t kKillInsertMode = 4;
 constexpr const char* kDeleteOwnerClass = "EActionDeleteOwner";
-constexpr const char* kDisappearClass = "EActionDisappear";
+constexpr float kDisappearSeconds = 5.0f;
+constexpr float kDisappearDelay = 0.0f;
 // The person's damage kinds: 0 with the right Ctrl, 2 for the fatal attack.
 constexpr int32_t kInjureKind = 0;
 constexpr int32_t kInjureByKind = 2;
@@ -83,32 +85,50 @@ KillKeys ReadKillKeys()
     return keys;
 }
 
-// Inserts an action of the class, made by name, with the insert mode
-// 4: only when the object's first action, if any, may be interrupted. An
-// action whose set-up fails is taken out again; one that stays is written
-// into the object's recording. False when nothing was inserted, also while
-// the class has not joined the action registry.
-bool InsertKillAction(EGenericObject& object, const char* className)
+// Inserts the action with the insert mode 4, made only when the object's
+// first action, if any, may be interrupted (make answers the new action or
+// null), then sets it up. An action whose set-up fails is taken out again;
+// one that stays is written into the object's recording. False when nothing
+// was inserted.
+template <typename Make, typename SetUp>
+bool InsertKillAction(EGenericObject& object, Make&& make, SetUp&& setUp)
 {
     EActionList& list = object.GetActionList();
     const EAction* head = list.GetHead();
     if (head != nullptr && !head->IsInterruptible())
         return false;
-    EAction* action = EActionTypeRegistry::GetInstance()->CreateByName(className);
+    EAction* action = make();
     if (action == nullptr)
         return false;
     if (!list.Insert(kKillInsertMode, action))
         return false;
-    // FIXME: the disappearing should take 5 seconds with fading
-    // (EActionDisappear's own set-up with 5, no delay, fade on); until its
-    // class exists an action made by name has only the common set-up.
-    if (!action->Init(&object))
+    if (!setUp(*action))
     {
         list.Remove(action);
         return false;
     }
     ActionPush::RecordIfRecorded(object, *action, kKillInsertMode);
     return true;
+}
+
+// An action of the class, made by name, with the common set-up; nothing
+// while the class has not joined the action registry.
+bool InsertKillAction(EGenericObject& object, const char* className)
+{
+    return InsertKillAction(
+        object, [className] { return EActionTypeRegistry::GetInstance()->CreateByName(className); },
+        [&object](EAction& action) { return action.Init(&object); });
+}
+
+// The person fades out over 5 seconds, without a delay.
+bool InsertDisappearAction(EPerson& person)
+{
+    return InsertKillAction(
+        person, [] { return new EActionDisappear(); },
+        [&person](EAction& action) {
+            return static_cast<EActionDisappear&>(action).Init(&person, kDisappearSeconds, kDisappearDelay,
+                                                               true);
+        });
 }
 
 // The point beside the vehicle's left flank, on the ground.
@@ -162,7 +182,7 @@ void KillPerson(EPerson& person, const KillKeys& keys)
     else if (!keys.leftCtrl)
         person.InjureBy(kInjureByKind, nullptr);
     else
-        InsertKillAction(person, kDisappearClass);
+        InsertDisappearAction(person);
 }
 
 void KillObject(EGenericObject& object, const KillKeys& keys, EScene& scene)

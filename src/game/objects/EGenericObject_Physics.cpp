@@ -236,6 +236,13 @@ void EGenericObject::SetKinematic(bool on)
     physics->SetKinematic(on);
 }
 
+int32_t EGenericObject::GetRagdollRestCount() const
+{
+    // only a ragdoll entity counts its ticks at rest
+    const VxPhysXEntity* physics = AsPhysicsEntity(mEntity);
+    return physics != nullptr && physics->IsRagdoll() ? physics->GetRestFrames() : 0;
+}
+
 void EGenericObject::SyncFromPhysics()
 {
     VxPhysXEntity* physics = AsPhysicsEntity(mEntity);

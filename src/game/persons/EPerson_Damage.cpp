@@ -163,12 +163,6 @@ void LeaveFollowing(EPerson* person)
 
 } // namespace
 
-int32_t EGenericObject::GetRagdollRestCount() const
-{
-    // The physics entity keeps the counter; until it does, no ragdoll rests.
-    return 0;
-}
-
 bool EPerson::IsDrowning() const
 {
     if (GetRoleType() == kPersonRoleDrowning)

@@ -6,6 +6,7 @@
 #include "../SceneTestFixture.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/controller/SaveGameHooks.h"
 #include "game/freeplay/EFreeplay.h"
@@ -48,11 +49,6 @@ public:
 class DeleteOwnerProbe : public KillProbe
 {
     VX_ACTION_CLASS("EActionDeleteOwner")
-};
-
-class DisappearProbe : public KillProbe
-{
-    VX_ACTION_CLASS("EActionDisappear")
 };
 
 // A head that may not be interrupted.
@@ -106,13 +102,12 @@ protected:
         mGame->SetMission(new EMission());
         cheat_developerkeys.SetBool(true);
         g_probeSetUp = true;
-        // a registry of the program's classes plus the two the key makes
+        // a registry of the program's classes plus the one the key makes by
+        // name
         EActionTypeRegistry::Destroy();
         EActionTypeRegistry* registry = EActionTypeRegistry::GetInstance();
         static EActionCreatorOf<DeleteOwnerProbe> deleteOwner(DeleteOwnerProbe::StaticClassName());
-        static EActionCreatorOf<DisappearProbe> disappear(DisappearProbe::StaticClassName());
         registry->Add(&deleteOwner);
-        registry->Add(&disappear);
     }
     void TearDown() override
     {
@@ -194,6 +189,16 @@ TEST_F(KillKeyTest, TheModifiersChooseWhatHappensToEachKind)
 
         Kill();
         EXPECT_EQ(Outcome(person), c.person) << keys;
+        // the disappearing person fades out over 5 seconds, at once
+        if (std::string(c.person) == "EActionDisappear")
+        {
+            const auto* disappear = dynamic_cast<const EActionDisappear*>(person->GetActionList().GetHead());
+            ASSERT_NE(disappear, nullptr);
+            EXPECT_EQ(disappear->GetOwner(), person);
+            EXPECT_FLOAT_EQ(disappear->GetDuration(), 5.0f);
+            EXPECT_FLOAT_EQ(disappear->GetDelay(), 0.0f);
+            EXPECT_TRUE(disappear->IsFading());
+        }
         EXPECT_EQ(Outcome(vehicle, vehicle->explosions), c.vehicle) << keys;
         EXPECT_EQ(Outcome(object, object->explosions), c.object) << keys;
         mScene->Clear();

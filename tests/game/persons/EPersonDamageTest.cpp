@@ -10,6 +10,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitModel.h"
+#include "render/VxPhysXEntity.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -608,6 +609,40 @@ TEST_F(PersonDamageTest, ARagdollGetsItsBloodSpotWhenItEnds)
     still->mLifeState = kPersonInjured;
     still->DisablePhysics();
     EXPECT_EQ(BloodSpotCount(), 1u);
+}
+
+TEST_F(PersonDamageTest, ARagdollEndsAfterMoreThan500TicksAtRestEvenWhileItsBodiesStillMove)
+{
+    RecordingPerson* ragdoll = Make();
+    ragdoll->mLifeState = kPersonInjured;
+    ragdoll->mPhysicsDriven = true;
+    ragdoll->mPhysicsStatic = false;
+    ragdoll->mPhysicsSettled = false;
+    // a physics entity, as a ragdoll whose bodies have not come to rest
+    mEntities.push_back(kit::EntityClassRegistry::Create(GetGameEntityClassName(kBLEntityPhysics)));
+    VxPhysXEntity* entity = AsPhysicsEntity(mEntities.back().get());
+    ASSERT_NE(entity, nullptr);
+    ragdoll->SetEntity(entity);
+    PhysicsEntityState state;
+    state.mRagdoll = true;
+    state.mResting = false;
+    state.mRestFrames = 500;
+    ASSERT_TRUE(entity->LoadState(state));
+
+    EXPECT_EQ(ragdoll->GetRagdollRestCount(), 500);
+    ragdoll->SyncFromPhysics();
+    EXPECT_TRUE(ragdoll->mPhysicsDriven);
+    EXPECT_FALSE(ragdoll->mPhysicsSettled);
+
+    state.mRestFrames = 501;
+    ASSERT_TRUE(entity->LoadState(state));
+    ragdoll->SyncFromPhysics();
+    EXPECT_FALSE(ragdoll->mPhysicsDriven);
+
+    // a single body is no ragdoll: its counter is not one
+    state.mRagdoll = false;
+    ASSERT_TRUE(entity->LoadState(state));
+    EXPECT_EQ(ragdoll->GetRagdollRestCount(), 0);
 }
 
 TEST_F(PersonDamageTest, AnInjuryOnFootLeavesABloodSpotOnlyForBleedingKinds)
