@@ -1,5 +1,6 @@
 #include "game/controller/EPlayerInfo.h"
 
+#include "game/freeplay/EFreeplay.h"
 #include "ge_baselib/BLConsole.h"
 #include "render/GameClock.h"
 
@@ -24,6 +25,15 @@ constexpr const char* kCategoryNames[EPlayerInfo::kCategoryCount] = {
 const char* EPlayerInfo::GetCategoryName(int32_t category)
 {
     return category >= 0 && category < kCategoryCount ? kCategoryNames[category] : nullptr;
+}
+
+void EPlayerInfo::AddScore(int32_t category)
+{
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    if (freeplay == nullptr || category < 0 || category >= kCategoryCount)
+        return;
+    ++mCounters[category];
+    mScore += freeplay->GetScorePoints(category);
 }
 
 void EPlayerInfo::PrintScore() const

@@ -92,6 +92,18 @@ public:
         (void)kind;
     }
     // ---- end of person damage reports
+    // ---- Squad harm and individual scores (least forms until the freeplay
+    // core's rules come)
+    // The penalty of a squad member harming a civilian or a squad member.
+    virtual void PenaliseSquadHarm() {}
+    // The points one scoring event of the category earns (every category
+    // earns 1 until the score table is loaded).
+    int32_t GetScorePoints(int32_t category) const
+    {
+        (void)category;
+        return 1;
+    }
+    // ---- end of squad harm and individual scores
 
 private:
     static EFreeplay* sController;

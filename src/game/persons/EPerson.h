@@ -239,6 +239,10 @@ public:
     // The trace boxes with which the mouse picks the person.
     void SetLyingTraceBox(bool force);
     void SetStandingTraceBox();
+    // A squad member's attack (attacker may be null) that left this civilian
+    // or squad member injured, in freeplay: the freeplay penalty, or in a
+    // network game on the host a civil-hurt score for the attacker's player.
+    void ReportSquadAttack(EGenericObject* attacker);
     // The end of a ragdoll.
     void SyncFromPhysics() override;
     void DisablePhysics() override;

@@ -39,6 +39,8 @@ constexpr uint32_t kFlagHeld = 0x80000000u;
 constexpr uint32_t kFlagNoLifeLoss = 0x2000u;
 constexpr int32_t kAmbulanceFunction = 20;
 constexpr int32_t kDogAnimalKind = 13;
+// The score category of a squad member hurting a person.
+constexpr int32_t kCivilHurtScore = 19;
 
 QOR::Game* GetGame()
 {
@@ -344,6 +346,28 @@ void EPerson::Injure(int32_t kind, bool collapse, int32_t attackerId)
         PlayInjuredAnimation();
     }
     SetLyingTraceBox(false);
+}
+
+void EPerson::ReportSquadAttack(EGenericObject* attacker)
+{
+    if (mLifeState < kPersonInjured || (!IsCivilian() && !IsSquad()) || !IsFreeplay())
+        return;
+    if (mRole != nullptr && mRole->IsZombie())
+        return;
+    const EPerson* squad = EActor::AsPerson(attacker);
+    if (squad == nullptr || !squad->IsSquad())
+        return;
+    QOR::Game* game = GetGame();
+    if (!IsNetworkGameType(game->GetGameType()))
+    {
+        if (EFreeplay* freeplay = EFreeplay::GetController())
+            freeplay->PenaliseSquadHarm();
+    }
+    else if (IsHostGameType(game->GetGameType()))
+    {
+        if (EPlayerInfo* player = game->GetPlayerSlot(squad->GetOwner()))
+            player->AddScore(kCivilHurtScore);
+    }
 }
 
 void EPerson::InjureBy(int32_t kind, EGenericObject* attacker)

@@ -12,6 +12,7 @@
 #include "platform/kit/KitModel.h"
 #include "render/VxPhysXEntity.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -87,6 +88,7 @@ public:
     {
         log.push_back("group " + Id(person) + " " + std::to_string(followed));
     }
+    void PenaliseSquadHarm() override { log.push_back("penalty"); }
     void ResetVehicleEquipment(int32_t mode) override { log.push_back("reset " + std::to_string(mode)); }
     void ReportHit(EGenericObject* person, EGenericObject* attacker, int32_t kind) override
     {
@@ -643,6 +645,58 @@ TEST_F(PersonDamageTest, ARagdollEndsAfterMoreThan500TicksAtRestEvenWhileItsBodi
     state.mRagdoll = false;
     ASSERT_TRUE(entity->LoadState(state));
     EXPECT_EQ(ragdoll->GetRagdollRestCount(), 0);
+}
+
+TEST_F(PersonDamageTest, ASquadMemberHurtingAPersonIsPenalisedInFreeplayOrScoredOnTheHost)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t victimRole;
+        int32_t behaviour;
+        int32_t lifeState;
+        int32_t attackerRole; // 0: no attacker
+        bool freeplay;
+        int32_t gameType;
+        int32_t penalties;
+        int32_t civilHurt; // the attacker's player's category 19
+    };
+    const Case cases[] = {
+        {"civilian, alone", kPersonRoleCivilian, 0, kPersonInjured, kPersonRoleSquad, true, 0, 1, 0},
+        {"squad member", kPersonRoleSquad, 0, kPersonDying, kPersonRoleSquad, true, 0, 1, 0},
+        {"host", kPersonRoleCivilian, 0, kPersonInjured, kPersonRoleSquad, true, 3, 0, 1},
+        {"client", kPersonRoleCivilian, 0, kPersonInjured, kPersonRoleSquad, true, 4, 0, 0},
+        {"healthy", kPersonRoleCivilian, 0, kPersonHealthy, kPersonRoleSquad, true, 0, 0, 0},
+        {"zombie", kPersonRoleCivilian, 7, kPersonInjured, kPersonRoleSquad, true, 0, 0, 0},
+        {"gangster", kPersonRoleGangster, 0, kPersonInjured, kPersonRoleSquad, true, 0, 0, 0},
+        {"civilian attacker", kPersonRoleCivilian, 0, kPersonInjured, kPersonRoleCivilian, true, 0, 0, 0},
+        {"no attacker", kPersonRoleCivilian, 0, kPersonInjured, 0, true, 0, 0, 0},
+        {"no freeplay", kPersonRoleCivilian, 0, kPersonInjured, kPersonRoleSquad, false, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        mMission->log.clear();
+        mGame->SetFreeplay(c.freeplay);
+        mGame->SetGameType(c.gameType);
+        EPlayerInfo* player = mGame->GetPlayerSlot(2);
+        ASSERT_NE(player, nullptr);
+        player->ClearScore();
+        RecordingPerson* victim = Make(c.victimRole);
+        if (c.behaviour != 0)
+        {
+            ASSERT_TRUE(victim->SetBehaviour(c.behaviour)) << c.what;
+        }
+        victim->mLifeState = c.lifeState;
+        RecordingPerson* attacker = c.attackerRole != 0 ? Make(c.attackerRole) : nullptr;
+        if (attacker != nullptr)
+            attacker->SetOwner(2);
+
+        victim->ReportSquadAttack(attacker);
+        EXPECT_EQ(std::count(mMission->log.begin(), mMission->log.end(), "penalty"), c.penalties) << c.what;
+        EXPECT_EQ(player->GetCounter(19), c.civilHurt) << c.what;
+        EXPECT_DOUBLE_EQ(player->GetScore(), c.civilHurt) << c.what;
+    }
+    mGame->SetGameType(0);
 }
 
 TEST_F(PersonDamageTest, AnInjuryOnFootLeavesABloodSpotOnlyForBleedingKinds)
