@@ -117,6 +117,31 @@ public:
         (void)object;
         return 0;
     }
+    // ---- Burning and destruction hooks
+    // The object starts or stops burning.
+    virtual void OnBurningChanged(EGenericObject* object, bool burning)
+    {
+        (void)object;
+        (void)burning;
+    }
+    // Heat or harm of a kind reached the object (the culprit may be null).
+    virtual void OnObjectDamaged(EGenericObject* object, EActor* culprit, int32_t kind)
+    {
+        (void)object;
+        (void)culprit;
+        (void)kind;
+    }
+    // Asked before an object explodes; the base allows it.
+    virtual bool CanExplode(EGenericObject* object)
+    {
+        (void)object;
+        return true;
+    }
+    // The object was destroyed.
+    virtual void OnObjectDestroyed(EGenericObject* object) { (void)object; }
+    // Adds to a statistics counter, creating it on first use.
+    void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
+    // ---- end of the burning and destruction hooks
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
