@@ -78,6 +78,7 @@ void InstallSceneAppHooks()
     };
     hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
     { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
+    hooks.translucentModelTechniques = [] { return g_app != nullptr; };
     hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
     hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
     { return g_app != nullptr && g_app->IsOccluded(owner, box); };

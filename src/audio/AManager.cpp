@@ -1,5 +1,6 @@
 #include "audio/AManager.h"
 
+#include "audio/AHelper.h"
 #include "ge_baselib/BLConsole.h"
 
 namespace
@@ -31,6 +32,7 @@ bool InitAudio()
 {
     ConsolePrintf("Init Audio...");
     g_audioStarted = true;
+    AHelper::Create();
     return AManager::Create() != nullptr;
 }
 
@@ -40,5 +42,6 @@ void DestroyAudio()
         return;
     ConsolePrintf("Destroy Audio...");
     AManager::Destroy();
+    AHelper::Destroy();
     g_audioStarted = false;
 }

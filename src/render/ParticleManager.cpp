@@ -63,6 +63,7 @@ ParticleEffect* ParticleManager::CreateEffect(const char* name)
         return nullptr;
     LoadParticleEffect(name);
     mEffects.push_back(std::make_unique<ParticleEffect>(name));
+    mEffects.back()->SetDetailLevel(mDetail);
     return mEffects.back().get();
 }
 

@@ -51,6 +51,20 @@ public:
     const kit::Vector& GetPosition() const { return mPosition; }
     void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
     const kit::Matrix3& GetRotation() const { return mRotation; }
+    // Start runs the emitters from the beginning; Stop ends them (the stopped
+    // flag).
+    void Start()
+    {
+        mStopped = false;
+        mStarts += 1;
+    }
+    void Stop() { mStopped = true; }
+    bool IsStopped() const { return mStopped; }
+    int32_t GetStartCount() const { return mStarts; }
+    // The detail level the effect runs at: layers whose minimum detail lies
+    // above it do not run. The manager gives its own at creation.
+    void SetDetailLevel(int32_t level) { mDetailLevel = level; }
+    int32_t GetDetailLevel() const { return mDetailLevel; }
     // The emitters stop; the particles live on.
     void Pause() { mPaused = true; }
     void Resume() { mPaused = false; }
@@ -83,7 +97,27 @@ public:
         mLayers[static_cast<size_t>(index)] = layer;
         return true;
     }
-    void AddLayer(const ParticleLayerDescription& layer) { mLayers.push_back(layer); }
+    void AddLayer(const ParticleLayerDescription& layer)
+    {
+        mLayers.push_back(layer);
+        mLayerStates.push_back(LayerState{});
+    }
+    // A layer's run state: whether it still emits and whether particles of
+    // it are alive (set from outside while no simulation runs). False out of
+    // range.
+    bool IsLayerEmitting(int32_t index) const
+    {
+        return index >= 0 && index < GetLayerCount() && mLayerStates[static_cast<size_t>(index)].mEmitting;
+    }
+    bool HasLiveParticles(int32_t index) const
+    {
+        return index >= 0 && index < GetLayerCount() && mLayerStates[static_cast<size_t>(index)].mLive;
+    }
+    void SetLayerState(int32_t index, bool emitting, bool live)
+    {
+        if (index >= 0 && index < GetLayerCount())
+            mLayerStates[static_cast<size_t>(index)] = LayerState{emitting, live};
+    }
     // Above 0 while the effect is mirrored to the clients under that id.
     void SetNetworkId(int32_t id) { mNetworkId = id; }
     int32_t GetNetworkId() const { return mNetworkId; }
@@ -105,6 +139,15 @@ private:
     int32_t mParticles = 0;
     int32_t mNetworkId = 0;
     std::vector<ParticleLayerDescription> mLayers;
+    struct LayerState
+    {
+        bool mEmitting = true;
+        bool mLive = false;
+    };
+    std::vector<LayerState> mLayerStates;
+    bool mStopped = false;
+    int32_t mStarts = 0;
+    int32_t mDetailLevel = 1;
 };
 
 // Told of every running effect just before the manager destroys it, so that

@@ -51,4 +51,14 @@ enum MPEventId : int32_t
     kMPApplyForceEvent = 32,
     // server: a force on one body of an object at a point
     kMPApplyBodyForceEvent = 33,
+    // server: the particle effect of a particle-effect object started
+    kMPStartParticleEffectEvent = 34,
+    // server: the particle effect of a particle-effect object stopped
+    kMPStopParticleEffectEvent = 35,
+    // server: the particle effect of a particle-effect object paused
+    kMPPauseParticleEffectEvent = 96,
+    // server: the particle effect of a particle-effect object resumed
+    kMPResumeParticleEffectEvent = 97,
+    // server: a networked sound follows an object
+    kMPAttachSoundEvent = 82,
 };

@@ -99,28 +99,6 @@ ETerrainType* EGenericObject::GetCurrentTerrainType() const
     return table->GetTerrainType(mPrototype->GetTerrainTypeName(TerrainIndexOfStage(mBurnStage)));
 }
 
-// --- Render passes ---
-
-void EGenericObject::RefreshRenderEffect()
-{
-    // a unit hidden behind scenery draws over it, so that the player keeps
-    // seeing his own units
-    if (mEntity != nullptr)
-        mEntity->SetAlwaysInForeGround(mOcclusionCounter > 3);
-}
-
-void EGenericObject::CollectForRender(EntityCollection& extra)
-{
-    if (mExtraRenderPass && mEntity != nullptr && !mBoxEmpty &&
-        kit::GetMainRenderContext().GetViewFrustum().TouchesBox(kit::BoundingBox(mBoxMin, mBoxMax)))
-        extra.Add(mEntity);
-    for (EActor* actor : mFireObjects)
-    {
-        if (EFireObject* fire = EActor::AsFireObject(actor))
-            fire->CollectSmut();
-    }
-}
-
 float EGenericObject::GetAverageFireTemperature() const
 {
     if (mFireObjects.empty())
@@ -175,6 +153,7 @@ void EGenericObject::ResetNetworkState()
     ClearNameDirty();
     mCommandsChanged = 0;
     mCommandStatesChanged = 0;
+    mLightChanges.clear();
     mAnimationLooped = true;
     mAnimationImmediate = false;
 }
@@ -209,25 +188,6 @@ void EGenericObject::RemoveOverlayEntity()
         return;
     kit::GetGame().RemoveEntity(mOverlayEntity);
     mOverlayEntity = nullptr;
-}
-
-void EGenericObject::CreateLights()
-{
-    // the light sources are built with the object's lights
-}
-
-std::shared_ptr<kit::Technique> EGenericObject::BuildRenderEffect()
-{
-    // the techniques are built with the object's render effects
-    return nullptr;
-}
-
-void EGenericObject::CreateSelectionMarker()
-{
-    // the marker's shape and technique come with the render effects; until
-    // then the mesh is empty
-    if (mSelectionMarkerMesh == nullptr)
-        mSelectionMarkerMesh = std::make_shared<kit::MeshBuffer>();
 }
 
 void EGenericObject::UpdateKindMarkers()

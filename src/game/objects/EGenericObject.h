@@ -18,6 +18,8 @@
 // Main thread only.
 
 #include "game/actions/EActionList.h"
+#include "game/map/EHighlightMarker.h"
+#include "game/map/ELightSource.h"
 #include "game/objects/ChildModelState.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
@@ -29,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -48,6 +51,7 @@ class EPrototypeChild;
 class ERouterPath;
 class ETerrainType;
 class EWaitingPoint;
+class MPEvent;
 class ParticleEffect;
 struct PrototypeAnimation;
 namespace kit
@@ -215,9 +219,6 @@ public:
     // water source) by identifier, -1 for none.
     int32_t GetFirehoseId() const { return mFirehoseId; }
     void SetFirehoseId(int32_t id) { mFirehoseId = id; }
-    // The fire drone's scan highlight flag.
-    void SetScanHighlight(bool on) { mScanHighlight = on; }
-    bool IsScanHighlighted() const { return mScanHighlight; }
     // A unit of the local player's forces.
     bool IsPlayerUnit() const { return mPlayerUnit; }
     void SetPlayerUnit(bool playerUnit) { mPlayerUnit = playerUnit; }
@@ -290,14 +291,14 @@ public:
     int32_t GetCarrierId() const { return mCarrierId; }
 
     // ---- Hover and highlighting icons (shown by the cursor update)
-    // The mouse-over highlight switch.
-    void SetMouseOverHighlight(bool on) { mMouseOverHighlight = on; }
+    // The mouse-over highlight switch (EGenericObject_Render.cpp).
+    void SetMouseOverHighlight(bool on);
     bool HasMouseOverHighlight() const { return mMouseOverHighlight; }
-    // The highlighting icon over the object; -1 none. The icon's ground
-    // picture comes with the object's render code; until then only the
-    // number is kept.
-    void SetTargetHighlight(int32_t icon) { mTargetHighlightIcon = icon; }
-    void ClearTargetHighlight() { mTargetHighlightIcon = -1; }
+    // The highlighting icon over the object; -1 none. Setting makes the
+    // icon (cell 35 for -1) and shows it; clearing destroys it
+    // (EGenericObject_Render.cpp).
+    void SetTargetHighlight(int32_t icon);
+    void ClearTargetHighlight();
     int32_t GetTargetHighlight() const { return mTargetHighlightIcon; }
     // How the object answers the mouse: above 3 it may be picked through
     // whatever stands in front of it along the view ray.
@@ -537,9 +538,14 @@ public:
     // The position and rotation of the engine entity into the object
     // (EGenericObject_Physics.cpp).
     virtual void SyncFromPhysics();
-    virtual void UpdateLights(bool force) { (void)force; }
-    virtual void PauseAnimations() { mAnimationsPaused = true; }
-    virtual void ResumeAnimations() { mAnimationsPaused = false; }
+    // Off the visible cells in a game nothing happens unless forced;
+    // rebuilds the light sources when the prototype's light count changed,
+    // then every light source updates itself.
+    virtual void UpdateLights(bool force);
+    // Every control of the main and the child players paused; resume plays
+    // them on, only while an animation is current.
+    virtual void PauseAnimations();
+    virtual void ResumeAnimations();
     bool AreAnimationsPaused() const { return mAnimationsPaused; }
     // The editor's overlay model in the foreground, made from the prototype;
     // RemoveEntity takes it away again.
@@ -560,15 +566,14 @@ public:
     static kit::Vector OffMapPoint() { return kit::Vector(-65500.0f, 65500.0f, -65500.0f, 1.0f); }
     int32_t mOcclusionCounter = 0;
     kit::Vector mOcclusionPoint = OffMapPoint();
-    // Rebuilds the entity's render effect from the occlusion counter: while
-    // it is above 3 the entity draws in front of the scenery.
+    // While the occlusion counter is above 3 the entity draws in front of
+    // the scenery; the shadow casting follows the prototype's "CastShadow",
+    // then the techniques are built again (EGenericObject_Render.cpp).
     virtual void RefreshRenderEffect();
-    // Drawn in the renderer's extra pass.
-    bool mExtraRenderPass = false;
-    // Every frame: the entity joins the extra collection when the object is
-    // flagged for it and its box is in view; its fire objects collect their
-    // smut marks.
-    virtual void CollectForRender(EntityCollection& extra);
+    // Every frame while the renderer collects translucent entities: the
+    // entity joins the collection when the object is translucent and its
+    // box is in view; its fire objects collect their effects.
+    virtual void CollectForRender(EntityCollection& translucent);
     // The editor's overlay of the object (persons, vehicles and open houses
     // draw one).
     virtual void DrawEditorOverlay() {}
@@ -577,16 +582,12 @@ public:
 
     // ---- Animation playing ----
     // Plays the prototype's animation of that name with the looped and
-    // apply-at-once bytes; with the wait byte the object's update holds its
-    // action list until the animation has finished. Not yet built: nothing
-    // plays.
-    virtual void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait)
-    {
-        (void)name;
-        (void)looped;
-        (void)immediate;
-        (void)wait;
-    }
+    // apply-at-once bytes; with the wait byte (mode-0 animations only) the
+    // object's update holds its action list until the animation has
+    // finished. A person driven by physics only keeps the name; "none"
+    // pauses; an unknown name clears the current animation; the current one
+    // is not restarted; the children play along (EGenericObject_Animation.cpp).
+    virtual void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait);
     // IsAnimationFinished is with the per-frame update below.
     // ---- end of animation playing ----
 
@@ -664,7 +665,8 @@ public:
     void UpdatePulledObject(const kit::Vector& position, const kit::Matrix3& rotation);
     void UpdateLinkedPerson(const kit::Vector& position, const kit::Matrix3& rotation);
     void SpreadContamination();
-    // True when no animation runs on the main entity.
+    // True without a current animation; false while the main player or a
+    // child's plays (EGenericObject_Animation.cpp).
     virtual bool IsAnimationFinished() const;
     // The name of the animation the main entity plays; empty when none.
     virtual BLString GetCurrentAnimationName() const;
@@ -686,13 +688,43 @@ public:
     virtual EAction* PushWait(int32_t mode, float seconds);
     // Operations of the burning, sound and track code that the update calls;
     // empty until that code exists.
-    void UpdateAttachedSounds() {}
-    void LayTrackMark(const kit::Vector& direction, const kit::Vector& position)
-    {
-        (void)direction;
-        (void)position;
-    }
+    // Moves every attached sound that still plays to the object; ended ones
+    // leave the ring (EGenericObject_Lights.cpp).
+    void UpdateAttachedSounds();
+    // Lays a footprint or skid mark (EGenericObject_Render.cpp).
+    void LayTrackMark(const kit::Vector& direction, const kit::Vector& position);
     // ---- end of the per-frame update ----
+
+    // ---- Render techniques, markers and track marks (EGenericObject_Render.cpp) ----
+    using TechniqueList = std::vector<std::shared_ptr<kit::Technique>>;
+    // The list for the object's entities, with the named technique when one
+    // is given (null: the effect text and the highlights decide), applied
+    // at once. False, with nothing applied, while the object is hidden.
+    bool BuildTechniques(TechniqueList& list, const char* technique);
+    // The list on the entity and every enabled child entity that is no
+    // emitter: replacing the surfaces' techniques, or added as further
+    // passes. An empty list gives the models' own techniques back.
+    void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // Stores the effect text and builds the techniques again.
+    void SetSpecialShader(const BLString& effect);
+    // A change is stored and, unless the visibility is held, rebuilds.
+    void SetTutorialHighlight(bool on);
+    bool HasTutorialHighlight() const { return mTutorialHighlight; }
+    // The fire drone's scan highlight: stored, its technique dropped, then
+    // a rebuild.
+    void SetDroneHighlight(bool on);
+    bool HasDroneHighlight() const { return mDroneHighlight; }
+    // That pass of the drone highlight's technique (a technique has one
+    // pass here: index 0); null otherwise.
+    std::shared_ptr<kit::Technique> GetDroneTechniquePass(int32_t index) const;
+    bool IsTranslucent() const { return mTranslucent; }
+    // The prototype's "CastShadow"; on without a prototype.
+    bool PrototypeCastsShadow() const;
+    // The command-target icon; null while there is none.
+    std::unique_ptr<EHighlightMarker> mTargetHighlight;
+    // The foot of the person's last footprint.
+    bool mTrackFoot = false;
+    // ---- end of render techniques, markers and track marks ----
 
     // ---- Position services (EGenericObject_Positions.cpp) ----
     // Inside the scene's effective bounds polygon (everywhere without one).
@@ -797,8 +829,9 @@ protected:
 
 public:
     // ---- Hotkey services: blue lights and extinguish bars ----
-    // The blue lights on or off; the object keeps the switch.
-    virtual void SetBlueLights(bool on) { mBlueLightsOn = on; }
+    // The blue lights on or off; the object keeps the switch and switches
+    // its type-2 lights (EGenericObject_Lights.cpp).
+    virtual void SetBlueLights(bool on);
     bool AreBlueLightsOn() const { return mBlueLightsOn; }
     // The extinguish-bar displays go and are built again under the current
     // setting when next shown (the object keeps none of its own yet).
@@ -1086,6 +1119,86 @@ private:
     void HideParts();
     // ---- end of the model block ----
 
+public:
+    // ---- Lights, effects, sounds and animations (EGenericObject_Lights.cpp,
+    // EGenericObject_Animation.cpp) ----
+    // Light types that objects switch: 1 brake light, 2 blue light, 3
+    // headlight, 4 special light.
+    static constexpr int32_t kLightTypeBrake = 1;
+    static constexpr int32_t kLightTypeBlue = 2;
+    static constexpr int32_t kLightTypeHead = 3;
+    static constexpr int32_t kLightTypeSpecial = 4;
+
+    // Frees every light source; every remembered state goes off.
+    void DeleteLights();
+    // Switches that type's switch of every light source of the type; when
+    // one matched and this machine serves, (type, on) is queued for the next
+    // network delta.
+    void SetLightTypeState(int32_t type, uint8_t on);
+    virtual void SetBrakeLights(uint8_t on) { SetLightTypeState(kLightTypeBrake, on); }
+    void SetType3LightsState(uint8_t on) { SetLightTypeState(kLightTypeHead, on); }
+    void SetType4LightsState(uint8_t on) { SetLightTypeState(kLightTypeSpecial, on); }
+    const std::vector<std::unique_ptr<ELightSource>>& GetLights() const { return mLights; }
+    const std::vector<std::pair<uint8_t, uint8_t>>& GetLightChanges() const { return mLightChanges; }
+
+    // The particle effect of a particle-effect object (its emitter entity's);
+    // null for other objects. The operations below do nothing without one;
+    // the serving side queues each change for its clients.
+    ParticleEffect* GetParticleEffect() const;
+    void StartParticleEffect();
+    void StopParticleEffect();
+    void PauseParticleEffect();
+    void ResumeParticleEffect();
+    // True when stopped, and without an effect.
+    bool IsParticleEffectStopped() const;
+    // Stopped, no layers, or no layer at or below the effect's detail level
+    // still emitting or alive; false without an effect.
+    bool IsParticleEffectFinished() const;
+    // The birth rates, speeds or sizes of the layers: factor x the base
+    // values stored when the object was set up. Layers without a stored base
+    // stay as they are.
+    void ScaleParticleEffect(float factor);
+    void ScaleParticleSpeed(float factor);
+    void ScaleParticleSize(float factor);
+    void SetParticleDirection(float x, float y, float z);
+
+    // A sound that follows the object; a networked (even) handle is sent to
+    // the clients when serving.
+    void AttachSound(int32_t handle);
+    const std::deque<int32_t>& GetAttachedSounds() const { return mSounds; }
+
+    // Resets the player and sets it up for the entity; vegetation in a game
+    // below detail 2 plays "none"; else the pending start animation once, or
+    // the prototype's default, looped.
+    virtual void StartDefaultAnimation();
+    // The main player's time; setting it pauses the control or lets it play.
+    void SetAnimationTime(float seconds, bool keepPaused);
+    float GetAnimationTime() const;
+    void SetAnimationPosition(float position);
+    // The current sequence's length; 1 without one.
+    float GetAnimationLength() const;
+
+    // The scene's actor whose name is the link name (ignoring case), the
+    // first found; null without a link.
+    EActor* FindLinkedObject() const;
+    EActor* FindLinkedObject2() const;
+
+protected:
+    std::vector<std::unique_ptr<ELightSource>> mLights;
+    // light-type switches for the next network delta: (type, on)
+    std::vector<std::pair<uint8_t, uint8_t>> mLightChanges;
+    // attached sound handles, oldest first
+    std::deque<int32_t> mSounds;
+
+private:
+    // The layer description of every layer with a stored base, set by fn.
+    template <typename Fn>
+    void RescaleParticleLayers(Fn fn);
+    // Queues the event for the clients when serving.
+    void QueueToClients(MPEvent* event) const;
+    EActor* FindActorByLinkName(const BLWString& name) const;
+    // ---- end of lights, effects, sounds and animations ----
+
 protected:
     EPrototype* mPrototype = nullptr;
     kit::Entity* mEntity = nullptr;
@@ -1099,7 +1212,6 @@ protected:
     EPrototype* mOverlayPrototype = nullptr;
     bool mStatic = false;
     bool mRouteRegistered = true;
-    bool mScanHighlight = false;
     int32_t mFirehoseId = -1;
 
 private:

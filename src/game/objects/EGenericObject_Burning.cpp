@@ -415,6 +415,7 @@ void EGenericObject::ApplyBurnStage(int32_t stage, uint8_t force, bool reapply)
         if (stage == 1 || stage == 2 || stage == 4)
             CharAndCutFuel(stage, force);
         BuildRenderEffect();
+        StartDefaultAnimation();
         if (mEntity != nullptr && AsEmitter(mEntity) == nullptr)
             BindPhysicsBodies(mEntity);
         if (BaseGameEntity* game = AsGameEntity(mEntity))
@@ -502,6 +503,7 @@ bool EGenericObject::Explode()
     EScene* scene = EScene::GetInstance();
     if (mSelectionMask != 0 && scene != nullptr)
         scene->DeselectAll(this);
+    DeleteLights();
 
     float blastForces = 0.0f;
     const std::vector<EActor*> fires = mFireObjects;

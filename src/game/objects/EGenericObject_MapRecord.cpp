@@ -608,25 +608,3 @@ bool EGenericObject::ReadMapData(BLFile* file)
         mSavedByteD = r.savedByteD;
     return true;
 }
-
-void EGenericObject::SetLightState(int32_t id, uint8_t state)
-{
-    // the light sources take the state when they are (re)built
-    mLightStates[id] = state;
-}
-
-void EGenericObject::SwitchAllLightsOn()
-{
-    if (mPrototype == nullptr)
-        return;
-    for (const auto& light : mPrototype->GetLights())
-        SetLightState(light->mId, 1);
-}
-
-void EGenericObject::SwitchAllLightsOff()
-{
-    if (mPrototype == nullptr)
-        return;
-    for (const auto& light : mPrototype->GetLights())
-        SetLightState(light->mId, 0);
-}

@@ -236,6 +236,7 @@ bool EGenericObject::LoadModel(const char* modelFile)
             shadow->SetVisibleBitmask(0xFFFFFFFFu);
     }
 
+    StartDefaultAnimation();
     if (!emitter)
         BindPhysicsBodies(mEntity);
     // a new model shows the stage the object is in (the same-stage test of

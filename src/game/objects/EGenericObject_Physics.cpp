@@ -50,11 +50,6 @@ bool Serving()
     return QOR::Game::GetInstance() != nullptr && IsServingGameType(GameType());
 }
 
-void QueueToClients(MPEvent* event)
-{
-    QOR::Game::GetInstance()->QueueEventToClients(event);
-}
-
 EMission* ActiveMission()
 {
     QOR::Game* game = QOR::Game::GetInstance();

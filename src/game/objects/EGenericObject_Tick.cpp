@@ -220,11 +220,6 @@ void EGenericObject::RampPathSpeed()
     }
 }
 
-bool EGenericObject::IsAnimationFinished() const
-{
-    return mAnimationPlayer.GetCurrentAnimation() == nullptr || !mAnimationPlayer.IsPlaying();
-}
-
 BLString EGenericObject::GetCurrentAnimationName() const
 {
     const PrototypeAnimation* animation = mAnimationPlayer.GetCurrentAnimation();

@@ -37,6 +37,11 @@ struct SceneAppHooks
     // view goes straight to the screen.
     std::function<std::shared_ptr<kit::Texture>()> sceneRenderTargetTexture;
 
+    // Whether the renderer draws the translucent model techniques
+    // ("model_fade2cam", "model_alphablend"); without it objects keep their
+    // own look.
+    std::function<bool()> translucentModelTechniques;
+
     // The radar's marker at a world position, shown or hidden.
     std::function<void(const kit::Vector& position, bool shown)> setRadarMarker;
     // The application hides its overlays (the compass among them).

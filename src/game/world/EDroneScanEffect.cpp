@@ -471,7 +471,7 @@ EDroneScanHighlight::EDroneScanHighlight(EGenericObject* object, const kit::Vect
                          MakeTechnique("dronesign"));
     mSignObject = MakeObject(mSignMesh, 0x800000, 0);
     if (object != nullptr)
-        object->SetScanHighlight(true);
+        object->SetDroneHighlight(true);
     mHeatTimer = 0.0f;
 }
 
@@ -479,7 +479,7 @@ EDroneScanHighlight::~EDroneScanHighlight()
 {
     EScene* scene = EScene::GetInstance();
     if (EGenericObject* object = scene != nullptr ? scene->GetGenericObject(mObjectId) : nullptr)
-        object->SetScanHighlight(false);
+        object->SetDroneHighlight(false);
 }
 
 float EDroneScanHighlight::GetFactor(float rayAngle) const

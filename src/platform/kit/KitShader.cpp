@@ -71,11 +71,13 @@ void ShaderLibraryManager::ReleaseShaderLibrary(const std::string& name)
 }
 
 std::shared_ptr<Technique> ShaderLibraryManager::CreateTechnique(const std::string& effect,
-                                                                 const std::string& parameters)
+                                                                 const std::string& parameters, int32_t flags)
 {
     if (effect.empty() || mLibraries.empty())
         return nullptr;
-    return std::make_shared<Technique>(effect, parameters);
+    auto technique = std::make_shared<Technique>(effect, parameters);
+    technique->SetFlags(flags);
+    return technique;
 }
 
 ShaderLibraryManager& GetShaderLibraryManager()

@@ -27,6 +27,9 @@ public:
 
     const std::string& GetEffectName() const { return mEffect; }
     const std::string& GetParameterText() const { return mParameters; }
+    // The creation flags (2: the technique blends over what is drawn).
+    void SetFlags(int32_t flags) { mFlags = flags; }
+    int32_t GetFlags() const { return mFlags; }
 
     // A named constant of the technique's constant buffer; false for an
     // empty name.
@@ -47,6 +50,7 @@ private:
     std::map<std::string, std::array<float, 4>> mConstants;
     std::map<int32_t, std::shared_ptr<Texture>> mTextures;
     int32_t mFilterMode = 6;
+    int32_t mFlags = 0;
 };
 
 // The techniques of a model's surfaces, one entry per surface (an entry may
@@ -90,9 +94,10 @@ public:
     int32_t GetLoadedCount() const { return static_cast<int32_t>(mLibraries.size()); }
     void Clear() { mLibraries.clear(); }
 
-    // A technique of an effect of any loaded library; null when the name is
-    // empty or no library is loaded.
-    std::shared_ptr<Technique> CreateTechnique(const std::string& effect, const std::string& parameters);
+    // A technique of an effect of any loaded library with the creation
+    // flags; null when the name is empty or no library is loaded.
+    std::shared_ptr<Technique> CreateTechnique(const std::string& effect, const std::string& parameters,
+                                               int32_t flags = 0);
 
 private:
     std::vector<std::string> mLibraries;

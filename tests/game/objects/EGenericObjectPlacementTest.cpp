@@ -399,6 +399,8 @@ TEST_F(PlacementTest, GridMembersMoveBetweenCellsOnlyWhenTheyLeaveTheirCells)
     first->MoveBy(Vector(-1000, 0, 0));
     EXPECT_EQ(grid.GetCellActors(cell, cell), (std::vector<EActor*>{second, first}));
     (void)smoke;
+    // the objects go before the prototypes they point at
+    mScene->Clear();
 }
 
 TEST_F(PlacementTest, WaterAreasSetTheInWaterFlag)

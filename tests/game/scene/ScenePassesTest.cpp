@@ -551,6 +551,8 @@ TEST_F(ScenePassesTest, VisibleObjectEntitiesOfEachKind)
     EXPECT_FALSE(collection.Contains(skipped->mChildEntities[0]));
     EXPECT_FALSE(collection.Contains(invisible));
     EXPECT_FALSE(collection.Contains(far->GetEntity()));
+    // the objects go before the prototypes they point at
+    mScene->Clear();
 }
 
 // --- render lists ---
@@ -558,10 +560,10 @@ TEST_F(ScenePassesTest, VisibleObjectEntitiesOfEachKind)
 TEST_F(ScenePassesTest, RenderListsCollectFlaggedObjectsAndLiquidsInView)
 {
     auto* flagged = Place(new EObject(), 0.0f, 0.0f);
-    flagged->mExtraRenderPass = true;
+    flagged->mTranslucent = true;
     auto* unflagged = Place(new EObject(), 100.0f, 0.0f);
     auto* noEntity = Place(new EObject(), 200.0f, 0.0f, false);
-    noEntity->mExtraRenderPass = true;
+    noEntity->mTranslucent = true;
 
     auto surface = kit::MeshBufferObject::Create(std::make_shared<kit::MeshBuffer>());
     ELiquid* shown = EActor::AsLiquid(mScene->CreateLiquid());
@@ -654,6 +656,8 @@ TEST_F(ScenePassesTest, EditorOverlaysDrawOnlyInTheEditorAndObeyTheViewFlags)
     mScene->DrawEditorOverlays();
     EXPECT_EQ(path->draws.size(), 3u);
     EXPECT_EQ(point->areas, 3);
+    // the objects go before the prototypes they point at
+    mScene->Clear();
 }
 
 // --- identifier look-up ---

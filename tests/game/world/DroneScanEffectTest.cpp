@@ -354,7 +354,7 @@ TEST_F(DroneScanTest, TheFlareRisesBeforeTheRayAndFadesBehindIt)
     // the object lies at heading 90 degrees from the drone
     TestObject* object = AddObject(new TestObject(), kit::Vector(10.0f, 110.0f, 0.0f));
     EDroneScanHighlight highlight(object, kit::Vector(10.0f, 10.0f, 300.0f));
-    EXPECT_TRUE(object->IsScanHighlighted());
+    EXPECT_TRUE(object->HasDroneHighlight());
     const float degree = 3.1415927f / 180.0f;
     const struct
     {
@@ -471,8 +471,8 @@ TEST_F(DroneScanTest, StatesChooseTheGlowAndTheSign)
 
     // the highlight switches the object's scan glow off when it goes
     objectLight.reset();
-    EXPECT_FALSE(object->IsScanHighlighted());
-    EXPECT_TRUE(person->IsScanHighlighted());
+    EXPECT_FALSE(object->HasDroneHighlight());
+    EXPECT_TRUE(person->HasDroneHighlight());
 }
 
 TEST_F(DroneScanTest, ShippedSettingsLoad)
