@@ -1,5 +1,6 @@
 #include "game/controller/EPlayerInfo.h"
 
+#include "game/controller/Game.h"
 #include "ge_baselib/BLConsole.h"
 #include "render/GameClock.h"
 
@@ -75,4 +76,12 @@ void EPlayerInfo::SetCommandPosition(const kit::Vector& position)
 bool EPlayerInfo::HasRecentCommandPosition() const
 {
     return GameClock::Instance()->GetTime() - mCommandPositionTime < 1.0;
+}
+
+void EPlayerInfo::AddScore(int32_t category)
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->IsFreeplay() || category < 0 || category >= kCategoryCount)
+        return;
+    ++mCounters[category];
 }

@@ -34,6 +34,12 @@ public:
     void SetStars(int32_t stars) { mStars = stars; }
     // 0 for a category outside 0 to 20.
     int32_t GetCounter(int32_t category) const;
+    // ---- Scoring actions
+    // Counts one action of the category (0 to 20) in a freeplay game;
+    // outside freeplay nothing changes. The points and stars come with the
+    // freeplay score rules.
+    void AddScore(int32_t category);
+    // ---- end of scoring actions
 
     // The round trip to this player in milliseconds.
     float GetPing() const { return mPing; }
