@@ -1,5 +1,6 @@
 #include "game/controller/EPlayerInfo.h"
 
+#include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
 #include "ge_baselib/BLConsole.h"
 #include "render/GameClock.h"
@@ -25,15 +26,6 @@ constexpr const char* kCategoryNames[EPlayerInfo::kCategoryCount] = {
 const char* EPlayerInfo::GetCategoryName(int32_t category)
 {
     return category >= 0 && category < kCategoryCount ? kCategoryNames[category] : nullptr;
-}
-
-void EPlayerInfo::AddScore(int32_t category)
-{
-    const EFreeplay* freeplay = EFreeplay::GetController();
-    if (freeplay == nullptr || category < 0 || category >= kCategoryCount)
-        return;
-    ++mCounters[category];
-    mScore += freeplay->GetScorePoints(category);
 }
 
 void EPlayerInfo::PrintScore() const
@@ -85,4 +77,14 @@ void EPlayerInfo::SetCommandPosition(const kit::Vector& position)
 bool EPlayerInfo::HasRecentCommandPosition() const
 {
     return GameClock::Instance()->GetTime() - mCommandPositionTime < 1.0;
+}
+
+void EPlayerInfo::AddScore(int32_t category)
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->IsFreeplay() || category < 0 || category >= kCategoryCount)
+        return;
+    ++mCounters[category];
+    if (const EFreeplay* freeplay = EFreeplay::GetController())
+        mScore += freeplay->GetScorePoints(category);
 }

@@ -34,10 +34,13 @@ public:
     void SetStars(int32_t stars) { mStars = stars; }
     // 0 for a category outside 0 to 20.
     int32_t GetCounter(int32_t category) const;
-    // One scoring event of the category: its counter goes up by one and the
-    // score by the freeplay controller's points for it. Nothing without a
-    // freeplay controller or for a category outside 0 to 20.
+    // ---- Scoring actions
+    // Counts one action of the category (0 to 20) in a freeplay game and
+    // adds the freeplay controller's points for it to the score; outside
+    // freeplay nothing changes. The stars come with the freeplay score
+    // rules.
     void AddScore(int32_t category);
+    // ---- end of scoring actions
 
     // The round trip to this player in milliseconds.
     float GetPing() const { return mPing; }

@@ -409,6 +409,12 @@ public:
     int32_t GetCycleActor() const { return mCycleActor; }
     void SetCycleActor(int32_t fireObjectId) { mCycleActor = fireObjectId; }
     bool IsFreeplay() const { return mIsFreeplay; }
+    // ---- Heat handed to fire objects
+    // The factor that objects pass to their fire objects with heat.
+    float GetHeatFactor() const { return mHeatFactor; }
+    void SetHeatFactor(float factor) { mHeatFactor = factor; }
+    float mHeatFactor = 1.0f;
+    // ---- end of heat handed to fire objects
     void SetFreeplay(bool freeplay) { mIsFreeplay = freeplay; }
     void ClearFreeplay() { mIsFreeplay = false; }
     float GetTickAccumulator() const { return mTickAccumulator; }

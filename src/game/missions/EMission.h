@@ -135,6 +135,29 @@ public:
     // ---- end of person notices
     // A gangster warned for the first time.
     virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
+    // ---- Burning and destruction hooks
+    // The object starts or stops burning.
+    virtual void OnBurningChanged(EGenericObject* object, bool burning)
+    {
+        (void)object;
+        (void)burning;
+    }
+    // Heat or harm of a kind reached the object (the culprit may be null).
+    virtual void OnObjectDamaged(EGenericObject* object, EActor* culprit, int32_t kind)
+    {
+        (void)object;
+        (void)culprit;
+        (void)kind;
+    }
+    // Asked before an object explodes; the base allows it.
+    virtual bool CanExplode(EGenericObject* object)
+    {
+        (void)object;
+        return true;
+    }
+    // The object was destroyed.
+    virtual void OnObjectDestroyed(EGenericObject* object) { (void)object; }
+    // ---- end of the burning and destruction hooks
     // The object reached burn stage 2 (half burned) or 4 (burned out).
     virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
     virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }

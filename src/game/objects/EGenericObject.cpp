@@ -99,34 +99,6 @@ ETerrainType* EGenericObject::GetCurrentTerrainType() const
     return table->GetTerrainType(mPrototype->GetTerrainTypeName(TerrainIndexOfStage(mBurnStage)));
 }
 
-void EGenericObject::UpdateBurningState()
-{
-    bool burning = false;
-    for (EActor* actor : mFireObjects)
-    {
-        const EFireObject* fire = EActor::AsFireObject(actor);
-        if (fire != nullptr && fire->IsActive() && fire->IsFireBurning())
-            burning = true;
-    }
-    SetBurning(burning);
-}
-
-float EGenericObject::GetMaxFireTemperature() const
-{
-    float highest = 0.0f;
-    bool any = false;
-    for (EActor* actor : mFireObjects)
-    {
-        const EFireObject* fire = EActor::AsFireObject(actor);
-        if (fire == nullptr)
-            continue;
-        if (!any || fire->GetTemperature() > highest)
-            highest = fire->GetTemperature();
-        any = true;
-    }
-    return highest;
-}
-
 float EGenericObject::GetAverageFireTemperature() const
 {
     if (mFireObjects.empty())

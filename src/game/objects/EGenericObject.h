@@ -130,18 +130,16 @@ public:
     }
     // A person advances the water jet of the hose it holds; nothing here.
     virtual void UpdateRenderEffects() {}
-    virtual void AddHeat(int32_t kind, float amount, EActor* source)
-    {
-        (void)kind;
-        (void)source;
-        mHeatReceived += amount;
-    }
-    // The highest temperature of its fire objects; 0 without any.
+    // Heat or harm of a kind from the source (null: none); see
+    // EGenericObject_Burning.cpp for the kinds.
+    virtual void AddHeat(int32_t kind, float amount, EActor* source);
+    // The highest temperature of the active fire objects relative to their
+    // material's maximum; 0 without any.
     virtual float GetMaxFireTemperature() const;
-    // The object is warming up.
-    virtual bool IsHeating() const { return mHeating; }
-    // A blast may be refused (the fire then tries again).
-    virtual bool Explode() { return true; }
+    // An active fire object takes heat (on a client: the replicated flag).
+    virtual bool IsHeating() const;
+    // False when the running mission refuses (the fire then tries again).
+    virtual bool Explode();
     virtual void SetPathLock() { mPathLocked = true; }
     virtual void ClearPathLock() { mPathLocked = false; }
     // In the editor the scene calls it for every person and vehicle; a
@@ -171,7 +169,6 @@ public:
     void SetEntity(kit::Entity* entity) { mEntity = entity; }
     // 1 normal, 2 half burned, 4 fully burned.
     int32_t GetBurnStage() const { return mBurnStage; }
-    void SetBurnStage(int32_t stage) { mBurnStage = stage; }
     // The movement class: the object's own (not 0) or its prototype's; 0
     // without either.
     int32_t GetTerrainClass() const;
@@ -203,8 +200,6 @@ public:
     bool IsRouteRegistered() const { return mRouteRegistered; }
     void SetRouteRegistered(bool registered) { mRouteRegistered = registered; }
 
-    // Fire: the burning flag follows the object's active fire objects.
-    void UpdateBurningState();
     // Sum of the active fire objects' temperatures over the number of all
     // fire objects; 0 without any.
     float GetAverageFireTemperature() const;
@@ -391,7 +386,7 @@ public:
     bool mPathForward = true;
     kit::Vector mLastTrackPosition = kUnsetPosition;
     int32_t mCulpritId = -1;
-    bool mHeating = false;
+    mutable bool mHeating = false;
     std::shared_ptr<kit::MeshBuffer> mSelectionMarkerMesh;
     std::shared_ptr<kit::MeshBufferObject> mSelectionMarker;
     std::shared_ptr<kit::MeshBufferObject> mSelectionMarker2;
@@ -524,7 +519,6 @@ public:
     // none), whose constant "GlowColor" the drone scan sets.
     std::shared_ptr<kit::Technique> mSurfaceShader;
     bool mPlayerUnit = false;
-    float mHeatReceived = 0.0f;
 
     // --- Per-frame operations (the scene's world tick) ---
     //
@@ -701,8 +695,6 @@ public:
     virtual EAction* PushWait(int32_t mode, float seconds);
     // Operations of the burning, sound and track code that the update calls;
     // empty until that code exists.
-    virtual void OnDestroyed() {}
-    void SetFireSignal(bool on) { (void)on; }
     // Moves every attached sound that still plays to the object; ended ones
     // leave the ring (EGenericObject_Lights.cpp).
     void UpdateAttachedSounds();
@@ -956,6 +948,71 @@ private:
     void UpdateHouseMembership();
     void UpdateShadowPlacement();
     // ---- end of placement and transforms ----
+
+public:
+    // ---- Burning, burn stages and destruction (EGenericObject_Burning.cpp) ----
+    // The actor's burning byte follows the object's fire objects. A change
+    // tells the mission and, in a game, moves the statistics counter
+    // "Burning Objects" (plain objects) or "Burning Houses" (houses and open
+    // houses) by one.
+    void SetBurning(bool burning) override;
+    // SetBurning with whether an active fire object burns.
+    virtual void UpdateBurning();
+    // An active fire object burns; the inside and outside forms look only at
+    // the fire objects with and without the "Inhouse" flag. (The actor's
+    // IsBurning answers the byte that UpdateBurning keeps.)
+    bool HasBurningFireObject() const;
+    bool IsBurningInside() const;
+    bool IsBurningOutside() const;
+    bool HasActiveFireObjects() const;
+    bool HasFireObjects() const { return !mFireObjects.empty(); }
+    // Ignites every fire object with fuel above 0 that does not burn.
+    void ReigniteFireObjects();
+    // Names compare without regard to case; every match is ignited. By id:
+    // the first fire object with that fire id.
+    void IgniteFireObjectsByName(const char* name);
+    void IgniteFireObjectsByWideName(const char16_t* name);
+    void IgniteFireObjectById(int32_t fireId);
+    bool IsFireObjectBurningByName(const char* name) const;
+    bool IsFireObjectBurningByWideName(const char16_t* name) const;
+    bool IsFireObjectBurningById(int32_t fireId) const;
+    // Stage 1 intact, 2 half burned, 4 fully burned: the stage's model (an
+    // empty half or fully burned model keeps the entity and only chars it),
+    // the burned spot and the harm to an open house's occupants at 4. The
+    // same stage again does nothing unless forced; forcing also cuts the
+    // fuel (halved at 2, none at 4) or the intensity (1).
+    void SetBurnStage(int32_t stage, uint8_t force = 0);
+    // The explosion sound: below a blast-force sum of 9000
+    // "explosion0<i+1>.wav", else 05 when i > 2 and 06 otherwise, with
+    // i = int(draw / 32767 x 3).
+    static BLWString GetExplosionSound(float blastForceSum, int32_t draw);
+    // Open houses only: the "FireSignal" particle children follow the value.
+    void SetFireSignal(bool on);
+    // Destroys what the object holds (contained objects, a carried person)
+    // and tells the mission; the caller removes the object itself.
+    virtual void OnDestroyed();
+    // 1 unless the object is held as a terrain area; then the current
+    // stage's terrain speed value for the moving object's class.
+    float GetTerrainSpeedFactor(const EGenericObject* mover) const;
+    // The current stage's terrain type's value at that index; 0 without one.
+    float GetTerrainValue(int32_t index) const;
+    // In the scene grid or out of it (forced), on a change only.
+    void SetInGrid(bool inGrid);
+
+private:
+    // SetBurnStage after its same-stage test. The model re-applies the
+    // stage through it (reapply): the look only, no burned spot and no harm.
+    void ApplyBurnStage(int32_t stage, uint8_t force, bool reapply);
+    // The entity of a stage: a new kind-0 entity of the model (null keeps
+    // the present one), set up as the model loader sets up its own.
+    void SetUpStageEntity(const BLWString* model);
+    void CharAndCutFuel(int32_t stage, uint8_t force);
+    // Every child entity goes (UpdateChildModels makes the stage's again).
+    void RemoveChildEntities();
+    void InjureOpenHouseOccupants();
+
+public:
+    // ---- end of burning, burn stages and destruction ----
 
 public:
     // ---- Physics bodies, forces and blasts (EGenericObject_Physics.cpp) ----

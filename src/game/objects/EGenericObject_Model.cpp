@@ -239,8 +239,11 @@ bool EGenericObject::LoadModel(const char* modelFile)
     StartDefaultAnimation();
     if (!emitter)
         BindPhysicsBodies(mEntity);
+    // a new model shows the stage the object is in (the same-stage test of
+    // SetBurnStage would skip it); the burned spot and the harm to occupants
+    // happened when the stage was reached
     if (mBurnStage != 1 && !loadingMap)
-        SetBurnStage(mBurnStage);
+        ApplyBurnStage(mBurnStage, 0, true);
 
     if (BaseGameEntity* game = AsGameEntity(mEntity))
         game->SetCastShadows(mPrototype == nullptr || mPrototype->mCastShadow);
@@ -248,6 +251,58 @@ bool EGenericObject::LoadModel(const char* modelFile)
     if (IsEditorMode())
         SetEntityRemoved(false);
     return true;
+}
+
+void EGenericObject::SetUpStageEntity(const BLWString* model)
+{
+    if (model != nullptr)
+    {
+        DropEntity(mEntity);
+        const BLSurfaceSettings surface =
+            mPrototype != nullptr ? mPrototype->GetSurfaceSettings() : BLSurfaceSettings{};
+        kit::Entity* entity = CreateGameEntity(kBLEntityPhysics, kit::Vector(0.0f, 0.0f, 0.0f),
+                                               Narrow(*model).c_str(), nullptr, &surface);
+        if (entity == nullptr || entity->GetModelVertexCount() == 0)
+        {
+            ConsolePrintf("!Model not found: %S", Text(*model));
+            DropEntity(entity);
+            entity = CreateGameEntity(kBLEntityPhysics, kit::Vector(0.0f, 0.0f, 0.0f), kEmptyModel, nullptr,
+                                      &surface);
+        }
+        mEntity = entity;
+        // child entities hang on the new entity
+        for (auto& [id, child] : mChildModels)
+        {
+            (void)id;
+            if (BaseGameEntity* game = AsGameEntity(child.mEntity); game != nullptr && !child.mEmitter)
+                game->SetOwnerEntity(mEntity);
+        }
+    }
+    mCurrentAnimation = nullptr;
+    if (mEntity == nullptr)
+        return;
+    if (NoVisTest())
+        mEntity->SetExcludeFromVisTest(true);
+    SetOwnerWords(mEntity, this, kCategoryMain);
+    mEntity->SetPosition(mPosition);
+    mEntity->SetRotationMatrix(mRotation);
+    mEntity->SetThinkFunctionStatus(false);
+    mEntity->SetPreThinkFunctionStatus(false);
+    if (mPrototype != nullptr)
+        mPrototype->CreateAnimations(mEntity, false);
+    mEntity->SetTraceAccuracy(GetMainTraceAccuracy());
+    mEntity->SetAmbientColor(kWhite);
+    mEntity->UpdateEntityChangedStatus();
+}
+
+void EGenericObject::RemoveChildEntities()
+{
+    for (auto& [id, state] : mChildModels)
+    {
+        (void)id;
+        RemoveChildEntity(state);
+    }
+    RefreshChildEntityList();
 }
 
 int32_t EGenericObject::GetMainTraceAccuracy() const

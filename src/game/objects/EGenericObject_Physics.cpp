@@ -3,6 +3,7 @@
 // bodies, forces, force fields, blasts and the contact report.
 
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/events/MPPhysicsEvents.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
@@ -40,22 +41,6 @@ int32_t GameType()
     return game != nullptr ? game->GetGameType() : 0;
 }
 
-bool InNetworkGame()
-{
-    return QOR::Game::GetInstance() != nullptr && IsNetworkGameType(GameType());
-}
-
-bool Serving()
-{
-    return QOR::Game::GetInstance() != nullptr && IsServingGameType(GameType());
-}
-
-EMission* ActiveMission()
-{
-    QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
 SceneGrid* Grid()
 {
     EScene* scene = EScene::GetInstance();
@@ -78,7 +63,7 @@ void ReportContact(const PhysicsContactRecord* record)
         if (object != nullptr && object->mBodiesAnimated)
             object->mContactHit = true;
     }
-    if (EMission* mission = ActiveMission())
+    if (EMission* mission = RunningMission())
     {
         const phys::Contact& contact = record->mContact;
         mission->OnPhysicsContact(objects[0], objects[1], contact.mPoint * kBLFromPhysics, contact.mNormal,
@@ -172,7 +157,7 @@ void EGenericObject::EnablePhysics()
                 occupant->EnablePhysics();
         }
     }
-    if (Serving())
+    if (InServingGame())
         QueueToClients(new MPEnablePhysicsEvent(GetId(), mPosition, mRotation));
 }
 
@@ -207,7 +192,7 @@ void EGenericObject::DisablePhysics()
                 occupant->DisablePhysics();
         }
     }
-    if (Serving())
+    if (InServingGame())
         QueueToClients(new MPDisablePhysicsEvent(GetId(), mPosition, mRotation));
     if (ERouteFinder* router = ERouteFinder::GetInstance())
         router->UpdateObject(this);
@@ -255,7 +240,7 @@ void EGenericObject::SyncFromPhysics()
         // at rest the logic may move the object; the entity follows it
         if (!physics->IsResting())
         {
-            if (EMission* mission = ActiveMission())
+            if (EMission* mission = RunningMission())
                 mission->OnObjectMovingAgain(this);
             mPhysicsSettled = false;
         }
@@ -320,7 +305,7 @@ void EGenericObject::ApplyForceToAllBodies(const kit::Vector& force)
     VxPhysXEntity* physics = AsPhysicsEntity(mEntity);
     if (!mPhysicsDriven || physics == nullptr)
         return;
-    if (Serving())
+    if (InServingGame())
         QueueToClients(new MPApplyForceEvent(GetId(), force));
     physics->AddForce(force, phys::kImpulse);
 }
@@ -333,7 +318,7 @@ void EGenericObject::ApplyForce(uint32_t body, const kit::Vector& position, cons
     const size_t bodies = mPrototype != nullptr ? mPrototype->mPhysics.mBodies.size() : 0;
     if (body >= bodies)
         ConsolePrintf("?EGenericObject::ApplyForce: Parameter bodyNum out of range.");
-    if (Serving())
+    if (InServingGame())
         QueueToClients(new MPApplyBodyForceEvent(GetId(), body, position, force));
     // the entity ignores an index beyond its own bodies
     physics->AddForceAtPosition(body, position, force, phys::kImpulse);

@@ -10,6 +10,7 @@
 
 #include "game/actions/EAction.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
@@ -36,47 +37,16 @@
 namespace
 {
 
-QOR::Game* GetGame()
-{
-    return QOR::Game::GetInstance();
-}
-
-EMission* GetMission()
-{
-    QOR::Game* game = GetGame();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
-// Objects mirror the server's state here.
-bool IsReplica()
-{
-    const QOR::Game* game = GetGame();
-    return game != nullptr && IsClientReplicaGameType(game->GetGameType());
-}
-
-// The client side of a network game.
-bool IsClientSide()
-{
-    const QOR::Game* game = GetGame();
-    return game != nullptr && IsClientGameType(game->GetGameType());
-}
-
-bool IsNetworkGame()
-{
-    const QOR::Game* game = GetGame();
-    return game != nullptr && IsNetworkGameType(game->GetGameType());
-}
-
 int32_t ActingPlayer()
 {
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     return game != nullptr ? game->GetActingPlayerIndex() : 0;
 }
 
 // The seconds of the current world tick.
 float GetFrameSeconds()
 {
-    if (const QOR::Game* game = GetGame())
+    if (const QOR::Game* game = RunningGame())
         return game->GetTickStep();
     const int32_t ticks = k7_tickspersecond.GetInt();
     return 1.0f / static_cast<float>(std::max(1, ticks));
@@ -85,7 +55,7 @@ float GetFrameSeconds()
 // The network blend of a rotation towards the received one.
 kit::Matrix3 BlendRotation(const kit::Matrix3& from, const kit::Matrix3& to)
 {
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     if (game == nullptr)
         return to;
     kit::Quaternion result;
@@ -130,7 +100,7 @@ bool EGenericObject::Tick()
         registered = true;
         kit::GetProfiling().AddElement("GenericObject update");
     }
-    if (IsReplica())
+    if (InReplicaGame())
         return UpdateClient();
     return Update();
 }
@@ -190,7 +160,7 @@ bool EGenericObject::UpdateClient()
 
 bool EGenericObject::CanTakeOrders() const
 {
-    if (IsClientSide())
+    if (InClientGame())
         return mCanTakeOrders;
     const EAction* head = mActionList.GetHead();
     return head == nullptr || head->IsInterruptible();
@@ -230,7 +200,7 @@ bool EGenericObject::IsInView(bool strict) const
 {
     if (kit::GetMainRenderContext().IsSphereVisible(mPosition, GetRadius2D() + 500.0f))
         return true;
-    return !strict && IsNetworkGame() && GetNetInterest() != 0;
+    return !strict && InNetworkGame() && GetNetInterest() != 0;
 }
 
 void EGenericObject::UpdateSelectionMarker()
@@ -244,7 +214,7 @@ void EGenericObject::UpdateSelectionMarker()
                 marker->SetVisibleBitmask(0);
     };
 
-    const EMission* mission = GetMission();
+    const EMission* mission = RunningMission();
     const EScene* scene = EScene::GetInstance();
     if ((mission != nullptr && mission->GetCutsceneController().IsCutsceneRunning()) ||
         (scene != nullptr && scene->GetCurrentCameraFlight() != nullptr))
@@ -253,12 +223,12 @@ void EGenericObject::UpdateSelectionMarker()
         return;
     }
 
-    const bool network = IsNetworkGame();
+    const bool network = InNetworkGame();
     const bool own = !network || mOwner == ActingPlayer();
     int32_t mode = -1;
     if (IsSelected() && own && (mCommandable || mCommandDisableReason != 0))
     {
-        const bool idle = IsReplica() ? mCurrentActionKind == 0 : mActionList.IsEmpty();
+        const bool idle = InReplicaGame() ? mCurrentActionKind == 0 : mActionList.IsEmpty();
         mode = idle ? 0 : 1;
     }
     else if (IsCommandable() && own)
@@ -327,7 +297,7 @@ void EGenericObject::UpdateBurnStage()
                     signal = true;
             }
             const float all = static_cast<float>(active);
-            EMission* mission = GetMission();
+            EMission* mission = RunningMission();
             if (mBurnStage == 1 && fuel < all * 0.5f)
             {
                 SetBurnStage(2);
@@ -399,7 +369,7 @@ void EGenericObject::UpdateLinkedPerson(const kit::Vector& position, const kit::
     person->GetAnchorOffset(offset);
     const kit::Vector turned = rotation * offset;
     const kit::Vector target(position.x + turned.x, position.y + turned.y, position.z + turned.z, 1.0f);
-    if (IsClientSide())
+    if (InClientGame())
     {
         person->SetTransformRaw(target, rotation);
         return;
@@ -458,7 +428,7 @@ void EGenericObject::SpreadContamination()
             victim->mCulpritId = mCulpritId;
             continue;
         }
-        const QOR::Game* game = GetGame();
+        const QOR::Game* game = RunningGame();
         EFreeplay* freeplay = EFreeplay::GetController();
         EFreeplay::IncidentRecord* incident = freeplay != nullptr ? freeplay->GetCurrentIncident() : nullptr;
         if (game == nullptr || !game->IsFreeplay() || mIncidentRole != 27 || incident == nullptr ||

@@ -14,6 +14,9 @@ struct ObjectHooks
     std::function<EGenericObject*()> getInfoObject;
     // Shows and refreshes the info bar for the object (null: none).
     std::function<void(EGenericObject* object, bool refresh)> setInfoObject;
+    // The interface forgets an object that is destroyed: it is no longer
+    // followed, and a vehicle leaves the unit lists.
+    std::function<void(EGenericObject* object)> releaseObject;
 };
 
 inline ObjectHooks& GetObjectHooks()

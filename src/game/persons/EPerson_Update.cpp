@@ -13,6 +13,7 @@
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionStandUp.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EPolygon.h"
 #include "game/missions/EMission.h"
@@ -40,35 +41,6 @@
 namespace
 {
 
-QOR::Game* GetGame()
-{
-    return QOR::Game::GetInstance();
-}
-
-EMission* GetMission()
-{
-    QOR::Game* game = GetGame();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
-bool IsReplica()
-{
-    const QOR::Game* game = GetGame();
-    return game != nullptr && IsClientReplicaGameType(game->GetGameType());
-}
-
-bool IsClientSide()
-{
-    const QOR::Game* game = GetGame();
-    return game != nullptr && IsClientGameType(game->GetGameType());
-}
-
-bool IsNetworkGame()
-{
-    const QOR::Game* game = GetGame();
-    return game != nullptr && IsNetworkGameType(game->GetGameType());
-}
-
 float TicksPerSecond()
 {
     return static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
@@ -77,7 +49,7 @@ float TicksPerSecond()
 // The seconds of the current world tick.
 float GetFrameSeconds()
 {
-    if (const QOR::Game* game = GetGame())
+    if (const QOR::Game* game = RunningGame())
         return game->GetTickStep();
     return 1.0f / TicksPerSecond();
 }
@@ -179,7 +151,7 @@ bool EPerson::Update()
         return false;
     }
 
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     if (mStunned != 0 && game != nullptr && game->GetClock().GetGameTime() > mStunnedUntil)
         mStunned = 0;
     UpdateDying();
@@ -221,7 +193,7 @@ void EPerson::UpdateDying()
 {
     if (mLifeState != kPersonDying)
         return;
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     EScene* scene = EScene::GetInstance();
     if (game != nullptr && game->IsFreeplay() && !IsHidden() && scene != nullptr)
     {
@@ -304,7 +276,7 @@ void EPerson::SpreadAtomicContamination()
 
 void EPerson::UpdateAimMarker()
 {
-    if (!IsReplica())
+    if (!InReplicaGame())
     {
         mAiming = 0;
         const EAction* head = GetCurrentAction();
@@ -313,8 +285,8 @@ void EPerson::UpdateAimMarker()
     }
     if (mAiming == 0 || !IsSelected())
         return;
-    const QOR::Game* game = GetGame();
-    if (IsNetworkGame() && game != nullptr && mOwner != game->GetActingPlayerIndex())
+    const QOR::Game* game = RunningGame();
+    if (InNetworkGame() && game != nullptr && mOwner != game->GetActingPlayerIndex())
         return;
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
@@ -352,7 +324,7 @@ bool EPerson::Heal(float amount)
 
 EPerson* EPerson::FindNearestPatient(bool strict)
 {
-    const EMission* mission = GetMission();
+    const EMission* mission = RunningMission();
     if (mission == nullptr ||
         (mission->GetCounter("Injured Persons") == 0 && mission->GetCounter("Contaminated Persons") == 0))
         return nullptr;
@@ -482,8 +454,8 @@ void EPerson::SetInWater(bool inWater)
 {
     if (inWater)
     {
-        const bool crossing = IsReplica() ? IsCurrentActionKind(ActionTypeIdOf("EActionCrossBridge"))
-                                          : IsCurrentAction("EActionCrossBridge");
+        const bool crossing = InReplicaGame() ? IsCurrentActionKind(ActionTypeIdOf("EActionCrossBridge"))
+                                              : IsCurrentAction("EActionCrossBridge");
         if (crossing)
             return;
     }
@@ -491,7 +463,7 @@ void EPerson::SetInWater(bool inWater)
     mInWater = inWater;
     if (!changed)
         return;
-    if (GetGame() == nullptr)
+    if (RunningGame() == nullptr)
     {
         PlayIdleAnimation();
         return;
@@ -504,7 +476,7 @@ void EPerson::SetInWater(bool inWater)
 
 void EPerson::EnablePhysics()
 {
-    const bool network = IsNetworkGame();
+    const bool network = InNetworkGame();
     if ((network && k7_mp_nophysics.GetBool()) || IsAnimal())
         return;
     if (IsRescueDog())
@@ -514,7 +486,7 @@ void EPerson::EnablePhysics()
     }
     if (network && k7_mp_noragdolls.GetBool())
         return;
-    if (GetGame() == nullptr || IsClientSide())
+    if (RunningGame() == nullptr || InClientGame())
     {
         EGenericObject::EnablePhysics();
         return;

@@ -78,6 +78,20 @@ int32_t ReadLink(int32_t id)
     return id >= 0 ? id : -1;
 }
 
+// The escape mode and the behaviour of a civilian or squad role; both stay
+// as they were when the record is short.
+bool ReadEscapeModeAndBehaviour(BLFile* file, uint32_t roleVersion, uint8_t& escapeModeOut,
+                                int32_t& behaviourOut)
+{
+    uint8_t escapeMode = 0;
+    int32_t behaviour = 0;
+    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadInt(file, behaviour))
+        return false;
+    escapeModeOut = escapeMode;
+    behaviourOut = behaviour;
+    return true;
+}
+
 } // namespace
 
 // ---- Base (the drowning role)
@@ -199,13 +213,7 @@ bool PersonRoleCivilian::WriteMapData(BLFile* file)
 
 bool PersonRoleCivilian::ReadMapData(BLFile* file, uint32_t roleVersion)
 {
-    uint8_t escapeMode = 0;
-    int32_t behaviour = 0;
-    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadInt(file, behaviour))
-        return false;
-    mEscapeMode = escapeMode;
-    mBehaviour = behaviour;
-    return true;
+    return ReadEscapeModeAndBehaviour(file, roleVersion, mEscapeMode, mBehaviour);
 }
 
 // ---- Squad
@@ -288,13 +296,7 @@ bool PersonRoleSquad::WriteMapData(BLFile* file)
 
 bool PersonRoleSquad::ReadMapData(BLFile* file, uint32_t roleVersion)
 {
-    uint8_t escapeMode = 0;
-    int32_t behaviour = 0;
-    if (!RoleVersionKnown(roleVersion) || !ReadByte(file, escapeMode) || !ReadInt(file, behaviour))
-        return false;
-    mEscapeMode = escapeMode;
-    mBehaviour = behaviour;
-    return true;
+    return ReadEscapeModeAndBehaviour(file, roleVersion, mEscapeMode, mBehaviour);
 }
 
 // ---- Gangster

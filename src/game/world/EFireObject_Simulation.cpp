@@ -104,7 +104,7 @@ void EFireObject::Extinguish()
 void EFireObject::OwnerRecomputes()
 {
     if (mOwner != nullptr)
-        mOwner->UpdateBurningState();
+        mOwner->UpdateBurning();
 }
 
 void EFireObject::FadeBoth()

@@ -249,9 +249,11 @@ TEST_F(GenericObjectTickTest, FourFireObjectsTurnHalfBurnedBelowTwoAndBurnedOutA
     EXPECT_EQ(object->GetBurnStage(), 4);
     EXPECT_EQ(mission->events, std::vector<std::string>({"half", "out"}));
 
-    // at stage 4 the fuel counts as 0, but a drop of 0.021 is not above 0.05
+    // the stage chars the object fully; at stage 4 the fuel counts as 0, but
+    // a drop of 0.021 is not above 0.05
+    EXPECT_FLOAT_EQ(object->mCharAmount, 0.8f);
     object->UpdateBurnStage();
-    EXPECT_NEAR(object->mCharAmount, charAt21, 1e-5f);
+    EXPECT_FLOAT_EQ(object->mCharAmount, 0.8f);
     EXPECT_NEAR(object->mLastFuelSum, 0.021f, 1e-6f);
     EXPECT_EQ(mission->events.size(), 2u);
 }

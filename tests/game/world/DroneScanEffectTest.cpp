@@ -79,6 +79,14 @@ public:
     float temperature = 0.0f;
 };
 
+// A person whose warming the test sets.
+class TestPerson : public EPerson
+{
+public:
+    bool IsHeating() const override { return heating; }
+    bool heating = false;
+};
+
 class ForcingMission : public EMission
 {
 public:
@@ -383,7 +391,7 @@ TEST_F(DroneScanTest, StatesChooseTheGlowAndTheSign)
     ASSERT_TRUE(FireDroneEffects::Load());
     TestObject* object = AddObject(new TestObject(), kit::Vector(0.0f, 100.0f, 0.0f));
     object->mSurfaceShader = std::make_shared<kit::Technique>("surface", "");
-    EPerson* person = AddObject(new EPerson(), kit::Vector(100.0f, 0.0f, 0.0f));
+    TestPerson* person = AddObject(new TestPerson(), kit::Vector(100.0f, 0.0f, 0.0f));
     auto objectLight = std::make_unique<EDroneScanHighlight>(object, kit::Vector(0.0f, 0.0f, 0.0f));
     EDroneScanHighlight personLight(person, kit::Vector(0.0f, 0.0f, 0.0f));
     // far from the ray: only the minimum glow
@@ -421,7 +429,7 @@ TEST_F(DroneScanTest, StatesChooseTheGlowAndTheSign)
     EXPECT_EQ(objectLight->GetState(), EDroneScanHighlight::kWarmHigh);
 
     // a warming person shows level 2, which does not blink
-    person->mHeating = true;
+    person->heating = true;
     personLight.Update(farRay);
     EXPECT_EQ(personLight.GetState(), EDroneScanHighlight::kWarmPerson);
     EXPECT_EQ(AlphaOf(*personLight.GetSignMesh(), 3), 100);

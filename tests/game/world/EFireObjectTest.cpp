@@ -836,10 +836,28 @@ TEST_F(FireTest, ASceneOfFiresSpreadsAndBurnsOutAsTheRulesPredict)
     EXPECT_EQ(ParticleManager::GetInstance()->GetEffectCount(), 0);
 }
 
+namespace
+{
+
+// Units that keep the heat their own fire object passes on.
+template <typename Unit>
+struct HeatTaker : Unit
+{
+    void AddHeat(int32_t kind, float amount, EActor* source) override
+    {
+        (void)source;
+        if (kind == 1)
+            mHeatReceived += amount;
+    }
+    float mHeatReceived = 0.0f;
+};
+
+} // namespace
+
 TEST_F(FireTest, AUnitsOwnFirePassesItsHeatToTheUnit)
 {
-    EVehicle vehicle;
-    EPerson person;
+    HeatTaker<EVehicle> vehicle;
+    HeatTaker<EPerson> person;
     EFireObject* vehicleFire = Make(0, 0);
     vehicleFire->SetOwner(&vehicle);
     vehicleFire->SetHeatReceiver(&vehicle);
