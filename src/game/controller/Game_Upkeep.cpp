@@ -204,16 +204,6 @@ void KillObject(EGenericObject& object, const KillKeys& keys, EScene& scene)
     }
 }
 
-// The own fire object of a person or a vehicle; null for other actors.
-EActor* OwnFireObject(EActor* actor)
-{
-    if (EPerson* person = EActor::AsPerson(actor))
-        return person->mFireObject;
-    if (EVehicle* vehicle = EActor::AsVehicle(actor))
-        return vehicle->mFireObject;
-    return nullptr;
-}
-
 // The identifier of the fire-object map's entry after the identifier (the
 // identifier need not be in the map any more); -1 past the last.
 int32_t NextFireEntry(const EScene::ActorMap& fires, int32_t id)
@@ -324,7 +314,7 @@ void Game::OnActorRemoved(EActor* actor)
     // 1. the cursor steps over the fire objects that go with the actor
     if (EActor::AsPerson(actor) != nullptr || EActor::AsVehicle(actor) != nullptr)
     {
-        EActor* own = OwnFireObject(actor);
+        const EActor* own = EActor::AsGenericObject(actor)->GetOwnFireObject();
         if (own != nullptr && own == FireOfEntry(*fires, entry))
             mCycleActor = NextFireEntry(*fires, entry);
     }
