@@ -78,9 +78,12 @@ TEST_F(HouseTest, TheCannonAimsAtTheNearestExteriorFire)
         for (const Fire& f : c.fires)
         {
             fires.push_back(std::make_unique<EFireObject>());
-            // straight 3-D distance: the fire stands above and beside
-            fires.back()->SetTransform(kit::Vector(f.distance * 0.6f, 0.0f, f.distance * 0.8f),
-                                       kit::Matrix3());
+            // straight 3-D distance: the fire stands above the cannon and
+            // beside it, each on another side
+            const float side = f.distance * 0.6f;
+            const kit::Vector at = fires.size() % 2 == 1 ? kit::Vector(side, 0.0f, f.distance * 0.8f)
+                                                         : kit::Vector(0.0f, side, f.distance * 0.8f);
+            fires.back()->SetTransform(at, kit::Matrix3());
             fires.back()->SetFireBurning(f.burning);
             fires.back()->SetInHouse(f.inside);
             house.AddFire(fires.back().get());
