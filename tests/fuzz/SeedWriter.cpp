@@ -57,6 +57,7 @@
 #include "net/NetBitStream.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMath.h"
+#include "platform/kit/KitModel.h"
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
@@ -947,6 +948,9 @@ void FirehoseSeeds()
         auto* source = new EObject();
         source->SetId(2);
         scene->AddActor(source, false);
+        // the nozzle model the hose's person holds
+        kit::GetModelManager().AddModel("mod:/Models/Objects/Equipment/firehose02.MODEL",
+                                        std::make_shared<kit::Model>());
         // a hose in three segments and one that was never laid out
         EFirehose* hose = scene->AddFirehose(person, source, 4);
         for (const float x : {10.0f, 300.0f, 700.0f, 1250.0f})

@@ -133,6 +133,10 @@ public:
         (void)followedId;
     }
     // ---- end of person notices
+    // ---- Equipment and carrying notices (persons/EPerson_Equipment.cpp)
+    // A stretcher team split and left this stretcher behind.
+    virtual void OnStretcherCreated(EGenericObject* stretcher) { (void)stretcher; }
+    // ---- end of equipment and carrying notices
     // A gangster warned for the first time.
     virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
     // ---- Burning and destruction hooks

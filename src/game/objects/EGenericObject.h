@@ -1130,6 +1130,22 @@ private:
     // ---- end of the model block ----
 
 public:
+    // ---- Small helpers of the person's equipment code (ragdoll mass in
+    // EGenericObject_Physics.cpp)
+    // The summed mass of the ragdoll entity's bodies; 0 without an entity
+    // or when the prototype has no ragdoll.
+    float GetRagdollMass() const;
+    // The point the dive action keeps.
+    void SetDivePosition(const kit::Vector& position) { mDivePosition = position; }
+    // ---- end of the equipment code's helpers
+
+    // ---- Stand-ins for [5e-net]
+    // Replaces the prototype by the file's (nothing when it cannot be
+    // loaded).
+    virtual void ChangePrototype(const BLWString& file) { (void)file; }
+    // ---- end of stand-ins for [5e-net]
+
+public:
     // ---- Lights, effects, sounds and animations (EGenericObject_Lights.cpp,
     // EGenericObject_Animation.cpp) ----
     // Light types that objects switch: 1 brake light, 2 blue light, 3

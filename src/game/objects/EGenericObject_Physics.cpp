@@ -228,6 +228,12 @@ int32_t EGenericObject::GetRagdollRestCount() const
     return physics != nullptr && physics->IsRagdoll() ? physics->GetRestFrames() : 0;
 }
 
+float EGenericObject::GetRagdollMass() const
+{
+    const VxPhysXEntity* physics = AsPhysicsEntity(mEntity);
+    return physics != nullptr && physics->IsRagdoll() ? physics->GetTotalMass() : 0.0f;
+}
+
 void EGenericObject::SyncFromPhysics()
 {
     VxPhysXEntity* physics = AsPhysicsEntity(mEntity);

@@ -225,42 +225,6 @@ void EPerson::InitInstance()
     mReserved2 = 0;
 }
 
-EPerson::~EPerson()
-{
-    EScene* scene = EScene::GetInstance();
-    // the house's list holds identifiers: leave it while it still resolves
-    if (EOpenHouse* house = !IsNetCopy() ? GetHouse() : nullptr)
-    {
-        house->RemoveSquadOccupant(this);
-        house->RemoveOtherOccupant(this);
-    }
-    if (mFireObject != nullptr)
-    {
-        // the fire object must not reach back into this person, also when
-        // it stays (a shadow copy never destroys one)
-        EFireObject* fire = mFireObject;
-        mFireObject = nullptr;
-        fire->SetOwner(nullptr);
-        fire->SetHeatReceiver(nullptr);
-        if (scene != nullptr && !IsNetCopy())
-            scene->DestroyActor(fire);
-    }
-    mRole.reset();
-    RemoveOwnedEntity(mEquipmentEntity);
-    mContaminationIcon.reset();
-    mEscapeIcon.reset();
-    mSpecialContaminationIcon.reset();
-    mLifeBarBack.reset();
-    mLifeBar.reset();
-    RemoveOwnedEntity(mWeaponEntity);
-    if (mWaterEffect != nullptr)
-    {
-        if (ParticleManager* particles = ParticleManager::GetInstance())
-            particles->DestroyEffect(mWaterEffect);
-        mWaterEffect = nullptr;
-    }
-}
-
 EOpenHouse* EPerson::GetHouse() const
 {
     const EScene* scene = EScene::GetInstance();
@@ -476,19 +440,4 @@ bool EPerson::CanBeCommanded() const
 {
     return IsSquad() && mLifeState == kPersonHealthy && mCarried == 0 && !IsInVehicle() && mCarrierId == -1 &&
            !mPhysicsDriven;
-}
-
-void EPerson::SetEquipment(int32_t equipment)
-{
-    RemoveEquipment();
-    mEquipment = equipment;
-    mEquipmentEntity = CreateGameEntity(kBLEntityBaseGame, mPosition, nullptr, nullptr, nullptr);
-}
-
-void EPerson::RemoveEquipment()
-{
-    if (mEquipmentEntity != nullptr)
-        kit::GetGame().RemoveEntity(mEquipmentEntity);
-    mEquipmentEntity = nullptr;
-    mEquipment = 0;
 }

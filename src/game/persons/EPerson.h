@@ -203,16 +203,65 @@ public:
     bool CanRun() const;
     // ---- end of roles
 
-    // ---- Equipment (kept from the hose code until the equipment code
-    // comes): the item's entity is made at the person's position; the fire
-    // hose reads its position, rotation and direction for the nozzle end.
-    // Taking an item drops the one held.
+    // ---- Equipment and carrying (EPerson_Equipment.cpp)
+    // Equipment values: one bit each, 0 nothing.
+    static constexpr int32_t kEquipmentHoseNozzle = 0x100;
+    static constexpr int32_t kEquipmentCase = 0x400;
+    static constexpr int32_t kEquipmentNoModelPlaced = 0x200000;
+    // How an equipment model sits in the hands.
+    enum EquipmentHold : int32_t
+    {
+        kHoldUnlisted = 0,
+        kHoldBothHands,
+        kHoldRightHand,
+        kHoldRightHandTurned,
+        kHoldRightHandTurnedTwice,
+        kHoldPositionOnly,
+    };
+    // The model file of a value below the equipment folder (empty for the
+    // values without a model) and its hold; kHoldUnlisted for a value the
+    // table does not list. The nozzle's file depends on holding a hose.
+    static EquipmentHold LookUpEquipment(int32_t value, bool holdingHose, const char** modelFile);
+    // Takes the item: its model is made in the hands (the hose's nozzle
+    // file is chosen now); the same value again does nothing, and a person
+    // marked for removal only stores the value.
     void SetEquipment(int32_t equipment);
-    // Removes the equipment entity; the equipment becomes 0.
+    // Drops the item: its model goes and the equipment becomes 0.
     void RemoveEquipment();
     int32_t GetEquipment() const { return mEquipment; }
+    // The model of the item; the fire hose reads its position, rotation and
+    // direction for the nozzle end.
     kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
-    // ---- end of equipment
+    // The weapon model below "mod:/Models/Objects/"; a file that does not
+    // load leaves no weapon and an empty name.
+    void SetWeapon(const BLWString& modelName);
+    // Each tick: the equipment and the weapon model into the hands.
+    virtual void UpdateEquipmentTransform();
+    void UpdateWeaponTransform();
+    // The right (left) hand point: the bone "hand_r" ("hand_l") of the
+    // current animation 10 units along its first axis; else the entity's
+    // transform; else the person's. Either output may be null.
+    void GetRightHandTransform(kit::Vector* position, kit::Matrix3* rotation) const;
+    void GetLeftHandTransform(kit::Vector* position, kit::Matrix3* rotation) const;
+    // Carried or led by the carrier (which may be null), or released.
+    void SetCarried(bool carried, EGenericObject* carrier);
+    // Lets go of the person this one leads.
+    void ReleaseLedPerson();
+    // Each tick: a carried person cries "carried" now and then.
+    void UpdateCarriedVoice(int32_t voiceSet);
+    // A stretcher team ("paramedicput" in its prototype's commands) becomes
+    // a single bearer, a stretcher (pushed by push when given) and a second
+    // bearer, given in second (null when its prototype does not exist).
+    // False, and nothing changed, for any other person.
+    virtual bool SplitStretcherTeam(EPerson** second, const kit::Vector* push);
+    // The single-bearer prototype file of a stretcher team's file: the
+    // ending "injured" of the name cut, "_single.k7p" appended.
+    static BLWString SingleBearerFile(const BLWString& teamFile);
+    // A fire fighter holding the nozzle advances his water jet's time.
+    void UpdateRenderEffects() override;
+    // Flying animals 800 above the terrain, other persons on the ground.
+    void PlaceCustom(kit::Vector& position, kit::Matrix3& rotation) override;
+    // ---- end of equipment and carrying
 
     // ---- Damage and injury (EPerson_Damage.cpp)
     // The damage rule: the resistance of the kind is taken off the amount
@@ -254,7 +303,6 @@ public:
     // calls; they do nothing until that code comes.
     virtual void PlayInjuredAnimation() {}
     virtual void PlayIdleAnimation() {}
-    virtual void ReleaseLedPerson() {}
 
 private:
     // The steps of becoming injured, in their order.
@@ -369,17 +417,8 @@ public:
     // ---- Operations of later code that the update calls; empty (or least)
     // until their owners' code lands, each owner replacing its lines
     virtual void UpdateDangerResponse() {}
-    virtual void UpdateEquipmentTransform() {}
-    void UpdateWeaponTransform() {}
-    void UpdateCarriedVoice(int32_t voiceSet) { (void)voiceSet; }
     void UpdateIdle() {}
     void UpdateMoveAnimation(bool walk, bool run) { (void)walk, (void)run; }
-    // True when a carried person was dropped, given in dropped.
-    virtual bool SplitStretcherTeam(EPerson** dropped, int32_t* pushValue)
-    {
-        (void)dropped, (void)pushValue;
-        return false;
-    }
     // The fire heat at a point as this person feels it.
     float GetHeatAt(const kit::Vector& position) const
     {

@@ -1,5 +1,6 @@
 #include "platform/kit/KitAnimation.h"
 
+#include "platform/kit/KitEntity.h"
 #include "platform/kit/KitModel.h"
 
 #include <algorithm>
@@ -302,6 +303,23 @@ std::vector<Vector> AnimConfig::GetCurrentVertexPositions() const
         }
     }
     return out;
+}
+
+std::shared_ptr<VertexAnimControl> StartVertexAnimation(Entity* entity, const char* sequenceName)
+{
+    if (entity == nullptr || entity->GetModel() == nullptr || sequenceName == nullptr)
+        return nullptr;
+    const AnimSequence* sequence = entity->GetModel()->FindSequence(sequenceName);
+    if (sequence == nullptr || sequence->GetKind() != AnimKind::Vertex)
+        return nullptr;
+    std::shared_ptr<AnimConfig> config = AnimConfig::CreateVertex(entity->GetModelShared());
+    auto control = std::make_shared<VertexAnimControl>();
+    control->SetCurrentSequence(sequence);
+    control->SetFlags(kAnimFlagLoop);
+    control->Play();
+    config->AddVertexInput(control, 1.0f);
+    entity->SetAnimConfig(config);
+    return control;
 }
 
 } // namespace kit

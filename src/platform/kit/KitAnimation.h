@@ -190,4 +190,11 @@ private:
     std::vector<MorphInput> mMorphInputs;
 };
 
+class Entity;
+
+// Plays the model's vertex sequence of that name on the entity, looped, in a
+// new vertex configuration; null (and the entity unchanged) without a model
+// or without such a vertex sequence.
+std::shared_ptr<VertexAnimControl> StartVertexAnimation(Entity* entity, const char* sequenceName);
+
 } // namespace kit

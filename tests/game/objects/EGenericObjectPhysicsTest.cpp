@@ -260,6 +260,24 @@ TEST_F(ObjectPhysicsTest, APersonInABlastDropsItsActionsAndFallsEvenBelowThePush
     EXPECT_FALSE(mConsole->Has("Fehler"));
 }
 
+TEST_F(ObjectPhysicsTest, TheRagdollMassSumsTheBodiesOfARagdollOnly)
+{
+    StartGame(0);
+    EPerson* man = Place(new EPerson(Man({"Root", "Arm"})), kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(Physics(man)->IsRagdoll());
+    float sum = 0.0f;
+    for (int32_t i = 0; i < Physics(man)->GetBodyCount(); ++i)
+        sum += World().GetMass(Physics(man)->GetBody(i));
+    ASSERT_EQ(Physics(man)->GetBodyCount(), 2);
+    EXPECT_GT(sum, 0.0f);
+    EXPECT_FLOAT_EQ(man->GetRagdollMass(), sum);
+    // a rigid body is no ragdoll, and nothing without an entity
+    EObject* crate = Place(new EObject(Crate(true)), kit::Vector(300.0f, 0.0f, 0.0f));
+    EXPECT_EQ(crate->GetRagdollMass(), 0.0f);
+    EPerson bare;
+    EXPECT_EQ(bare.GetRagdollMass(), 0.0f);
+}
+
 TEST_F(ObjectPhysicsTest, ForcesScaleByAFiftiethAndABadBodyIndexIsLoggedAndIgnored)
 {
     StartGame(0);

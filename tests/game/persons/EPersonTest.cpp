@@ -21,6 +21,7 @@
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLRandom.h"
 #include "platform/kit/KitEntity.h"
+#include "platform/kit/KitModel.h"
 
 #include <memory>
 #include <utility>
@@ -663,6 +664,8 @@ TEST_F(PersonTest, EquipmentVisibilityAndWeapon)
 {
     EPerson* person = AddPerson();
     person->HideEquipment(); // nothing to hide
+    kit::GetModelManager().AddModel("mod:/Models/Objects/Equipment/firehose01.MODEL",
+                                    std::make_shared<kit::Model>());
     person->SetEquipment(256);
     ASSERT_NE(person->mEquipmentEntity, nullptr);
     person->HideEquipment();

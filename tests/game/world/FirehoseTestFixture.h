@@ -24,6 +24,10 @@ protected:
         ASSERT_TRUE(GameEntityClassesRegistered());
         kit::GetModelManager().AddModel(EFirehose::kSourceConnectorModel, mSourceModel);
         kit::GetModelManager().AddModel(EFirehose::kJointConnectorModel, mJointModel);
+        // the nozzle the person holds: without and with a hose
+        for (const char* nozzle : {"mod:/Models/Objects/Equipment/firehose01.MODEL",
+                                   "mod:/Models/Objects/Equipment/firehose02.MODEL"})
+            kit::GetModelManager().AddModel(nozzle, mNozzleModel);
         InstallFlatGround(0.0f);
         EFirehose::SetIdCounter(0);
         EFirehose::SetTextureV(0.0f);
@@ -66,4 +70,5 @@ protected:
 
     std::shared_ptr<kit::Model> mSourceModel = std::make_shared<kit::Model>();
     std::shared_ptr<kit::Model> mJointModel = std::make_shared<kit::Model>();
+    std::shared_ptr<kit::Model> mNozzleModel = std::make_shared<kit::Model>();
 };
