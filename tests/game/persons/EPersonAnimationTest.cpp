@@ -207,6 +207,7 @@ protected:
         mScene->GetGrid().RemoveActor(&object, true);
         mScene->GetGrid().InsertActor(&object);
     }
+
 public:
     void GiveWeapon(AnimPerson& person) { person.mWeaponEntity = &mWeapon; }
 
