@@ -200,6 +200,21 @@ public:
     virtual float GetOrderDistance() const { return 0.0f; }
     // ---- end of movement orders ----
 
+    // ---- Person actions pushed by name (EPerson_Animation.cpp) ----
+    // The set-up of an action that a person pushes by class name towards an
+    // object: the turn-to (the object), the treatment (the patient and its
+    // two values), the repair (the vehicle). The classes replace it; false:
+    // the class takes no such set-up (the push then takes it out again).
+    virtual bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1, int32_t value2)
+    {
+        (void)owner;
+        (void)object;
+        (void)value1;
+        (void)value2;
+        return false;
+    }
+    // ---- end of person actions pushed by name ----
+
     // --- Mirroring effects to clients ---
     // On a machine that serves a network game: gives the effect a network id
     // when it has none and queues MPRunParticleEffectEvent with its name and

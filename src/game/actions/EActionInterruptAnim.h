@@ -21,11 +21,20 @@ class EActionInterruptAnim : public EAction
         mFlag = flag;
         return true;
     }
+    // With a duration in seconds; 0 lasts until the animation has finished.
+    bool Init(EGenericObject* owner, const BLString& animation, float duration, bool flag)
+    {
+        Init(owner, animation, flag);
+        mDuration = duration;
+        return true;
+    }
     int32_t Update() override { return kActionDone; }
     const BLString& GetAnimation() const { return mAnimation; }
     bool GetFlag() const { return mFlag; }
+    float GetDuration() const { return mDuration; }
 
 private:
     BLString mAnimation;
     bool mFlag = false;
+    float mDuration = 0.0f;
 };

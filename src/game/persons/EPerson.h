@@ -299,10 +299,6 @@ public:
     // The handles of the "injured" cries that play in the whole world.
     static constexpr int32_t kCryHandleCount = 3;
     static int32_t sCryHandles[kCryHandleCount];
-    // Operations of the animation, equipment and update code that injury
-    // calls; they do nothing until that code comes.
-    virtual void PlayInjuredAnimation() {}
-    virtual void PlayIdleAnimation() {}
 
 private:
     // The steps of becoming injured, in their order.
@@ -414,11 +410,36 @@ public:
     void CountDeath(EMission& mission) const;
     // ---- end of update and death
 
+    // ---- Animations (EPerson_Animation.cpp)
+    // Every animation a person starts ends the collapse and the idle
+    // animation's mark; then the generic operation.
+    void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait) override;
+    // Walking or running by the equipment, the weapon, what the person
+    // carries, drags or leads, the water and the role; walk wins over run,
+    // neither lets CanRun decide, and nobody runs in water.
+    void UpdateMoveAnimation(bool walk, bool run);
+    // The standing animation; the injured, dying and dead lie instead.
+    virtual void PlayIdleAnimation();
+    // The lying animation of an injured person by role; the dying and the
+    // dead play the unconscious one, a collapse goes on.
+    virtual void PlayInjuredAnimation();
+    // Each tick: random idle variations after a minute of standing, and an
+    // idle helper's own look-out for patients and damaged vehicles.
+    void UpdateIdle();
+    // The person prototype's gender setting is 1.
+    bool IsFemale() const;
+
+private:
+    // The rules for a person without a listed equipment value.
+    void PlayMoveByRules(bool running);
+    void PlayIdleByRules();
+
+public:
+    // ---- end of animations
+
     // ---- Operations of later code that the update calls; empty (or least)
     // until their owners' code lands, each owner replacing its lines
     virtual void UpdateDangerResponse() {}
-    void UpdateIdle() {}
-    void UpdateMoveAnimation(bool walk, bool run) { (void)walk, (void)run; }
     // The fire heat at a point as this person feels it.
     float GetHeatAt(const kit::Vector& position) const
     {

@@ -245,6 +245,9 @@ public:
     bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
     // Rescue dogs 4; else by the behaviour (the base rule outside 0..15).
     float GetSpeed() const override;
+    // The sound an injured animal makes; the animal behaviours bring the
+    // sounds.
+    void PlayInjuredSound() {}
 
     int32_t mBehaviour = 0;
     int32_t mMoving = 0;
