@@ -215,6 +215,21 @@ public:
     }
     // ---- end of person actions pushed by name ----
 
+    // ---- Turning (pushed by name) ----
+    // The turn-to's set-up towards the point (x, y, z) with the time of a
+    // half turn (0 turns at once); every other class answers false (the
+    // push then takes it out again).
+    virtual bool InitToPoint(EGenericObject* owner, float x, float y, float z, float halfTurnTime)
+    {
+        (void)owner;
+        (void)x;
+        (void)y;
+        (void)z;
+        (void)halfTurnTime;
+        return false;
+    }
+    // ---- end of turning ----
+
     // --- Mirroring effects to clients ---
     // On a machine that serves a network game: gives the effect a network id
     // when it has none and queues MPRunParticleEffectEvent with its name and

@@ -45,6 +45,16 @@ public:
     virtual void OnPersonDied(EPerson* person) { (void)person; }
     // ---- end of person death
 
+    // ---- Dangers: a danger report of the type reached the person (the
+    // source may be null); told before the person decides what to do.
+    virtual void OnPersonEndangered(EPerson* person, EActor* source, int32_t type)
+    {
+        (void)person;
+        (void)source;
+        (void)type;
+    }
+    // ---- end of dangers
+
     // ---- The rule object's block of a save game.
     // Here the named counters: int32 count, then each name (narrow text)
     // and value (int32). The reader replaces the counters only when the

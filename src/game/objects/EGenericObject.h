@@ -797,6 +797,9 @@ public:
                     int32_t arg3);
     void GoToPositionIgnoringHouses(int32_t mode, const kit::Vector& goal, bool direct);
     void GoToGroundPointAtSpeed(int32_t mode, const kit::Vector& goal, float speed, bool direct);
+    // GoToPosition to the goal with the object under it (a vertical trace
+    // from 50 above to 100 below) as the target.
+    void GoToGroundPoint(int32_t mode, const kit::Vector& goal, bool direct);
     // The map path the object follows on its own (null: none). The current
     // path again does nothing; a path with an empty lane is not taken; a
     // speed below 0.01 takes the path's.
@@ -1060,10 +1063,10 @@ public:
 
     // Moves the child entities and the fire objects to the object (rebuilds
     // the fire objects when the prototype's fire count changed).
-    void UpdateAttachments();
+    virtual void UpdateAttachments();
     // Makes, moves and removes the child entities; in a game spawns the
     // prototype's separate-object children once.
-    void UpdateChildModels();
+    virtual void UpdateChildModels();
     // The child id whose entity it is; 0 when none.
     int32_t GetChildIdByEntity(const kit::Entity* entity) const;
     // Hide parks the object at the hidden place in a game and remembers

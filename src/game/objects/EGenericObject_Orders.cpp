@@ -652,6 +652,11 @@ void EGenericObject::GoToGroundPointAtSpeed(int32_t mode, const kit::Vector& goa
         QueueWaypoints(legs, mode, true, goal, speed, direct);
 }
 
+void EGenericObject::GoToGroundPoint(int32_t mode, const kit::Vector& goal, bool direct)
+{
+    GoToPosition(mode, FindObjectUnder(goal), goal, direct);
+}
+
 void EGenericObject::AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions)
 {
     if (path == mCurrentPath)

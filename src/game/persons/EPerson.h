@@ -437,16 +437,42 @@ private:
 public:
     // ---- end of animations
 
-    // ---- Operations of later code that the update calls; empty (or least)
-    // until their owners' code lands, each owner replacing its lines
-    virtual void UpdateDangerResponse() {}
-    // The fire heat at a point as this person feels it.
-    float GetHeatAt(const kit::Vector& position) const
-    {
-        (void)position;
-        return 0.0f;
-    }
-    // ---- end of operations of later code
+    // ---- Dangers (EPerson_Danger.cpp)
+    // A danger report (danger types: 0 harm, 1 fire heat, 2 shot, 3 blow, 4
+    // halt order, 5 moving vehicle, 6/7/8/10 no record, 9 other, 11 gangster
+    // threat); source may be null. It may hurt at once, is kept as a record
+    // for the next response and may start a flight or a turn.
+    virtual void OnDanger(int32_t type, float amount, EActor* source);
+    // The person's heat operation is its danger report.
+    void AddHeat(int32_t kind, float amount, EActor* source) override { OnDanger(kind, amount, source); }
+    // In the tick whose fire step is 0: the records' heat as fire damage,
+    // the flee vector, the flight and its end.
+    virtual void UpdateDangerResponse();
+    // The fire heat at a point as this person feels it; 0 without the
+    // person's own fire object.
+    float GetHeatAt(const kit::Vector& position) const;
+    // On a client the replicated answer; else a heat record above 0.
+    bool IsHeating() const override;
+    int32_t GetDangerCount() const { return static_cast<int32_t>(mDangers.size()); }
+    void ResetFlee();
+    void UpdateStunned();
+    // After a map start: wait a moment, then walk the escape path or the
+    // normal path by name.
+    void StartDefaultPath();
+    // The generic operations, then the own fire object follows the person.
+    void UpdateAttachments() override;
+    void UpdateChildModels() override;
+    // The most 75-unit steps a flight target moves on while the router
+    // reports a collision there; the last point tried is then taken.
+    static constexpr int32_t kFleeTargetSteps = 16;
+
+private:
+    // The end of a flight: calm again, then back to the escape path, the
+    // followed person or a look back and the map path.
+    void EndFlight();
+
+public:
+    // ---- end of dangers
 
     // ---- The person's fields, in their order
     int32_t mLifeState = kPersonHealthy;

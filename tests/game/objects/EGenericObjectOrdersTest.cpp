@@ -8,6 +8,7 @@
 #include "game/actions/EAction.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/OrderLegTestActions.h"
 #include "game/map/EPath.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EObject.h"
@@ -31,52 +32,8 @@ namespace
 
 using Waypoint = EGenericObject::Waypoint;
 
-// Records the leg it was pushed with and answers the order code's queries
-// from it.
-class OrderLegAction : public EAction
-{
-public:
-    bool InitOrderLeg(EGenericObject* owner, const EOrderLeg& leg) override
-    {
-        Init(owner);
-        mLeg = leg;
-        return true;
-    }
-    bool GetOrderTarget(kit::Vector& target) const override
-    {
-        if (mLeg.mForm == EOrderLeg::kObject)
-            return false;
-        target = mLeg.mPoint;
-        return true;
-    }
-    int32_t GetOrderHouseId() const override { return mLeg.mObject != nullptr ? mLeg.mObject->GetId() : -1; }
-    float GetOrderDistance() const override { return mDistance; }
-    int32_t Update() override { return kActionRunning; }
+using namespace ordertest;
 
-    EOrderLeg mLeg;
-    float mDistance = 0.0f;
-};
-
-class TestFindPath final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionFindPath")
-};
-class TestMove final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionMove")
-};
-class TestEnterHouse final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionEnterHouse")
-};
-class TestLeaveHouse final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionLeaveHouse")
-};
-class TestCrossBridge final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionCrossBridge")
-};
 // Any other class: its answers must not count.
 class TestOther final : public OrderLegAction
 {

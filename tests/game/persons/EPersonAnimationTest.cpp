@@ -7,6 +7,7 @@
 #include "game/actions/EAction.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/OrderLegTestActions.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -65,10 +66,6 @@ public:
     int32_t value1 = -1;
     int32_t value2 = -1;
 };
-class TestTurnTo final : public TargetAction
-{
-    VX_ACTION_CLASS("EActionTurnTo")
-};
 class TestTreatPerson final : public TargetAction
 {
     VX_ACTION_CLASS("EActionTreatPerson")
@@ -82,27 +79,6 @@ class TestUnloadPerson final : public EAction
     VX_ACTION_CLASS("EActionUnloadPerson")
     int32_t Update() override { return kActionRunning; }
 };
-// The legs of the walk.
-class LegAction : public EAction
-{
-public:
-    bool InitOrderLeg(EGenericObject* owner, const EOrderLeg& leg) override
-    {
-        (void)leg;
-        Init(owner);
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-};
-class TestFindPath final : public LegAction
-{
-    VX_ACTION_CLASS("EActionFindPath")
-};
-class TestMove final : public LegAction
-{
-    VX_ACTION_CLASS("EActionMove")
-};
-
 class TestMission : public EMission
 {
 };
@@ -154,12 +130,10 @@ protected:
     {
         SceneTest::SetUp();
         EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
-        RegisterAction<TestTurnTo>(registry);
+        ordertest::RegisterOrderTestActions(registry);
         RegisterAction<TestTreatPerson>(registry);
         RegisterAction<TestRepair>(registry);
         RegisterAction<TestUnloadPerson>(registry);
-        RegisterAction<TestFindPath>(registry);
-        RegisterAction<TestMove>(registry);
         ECommandManager::Create();
         for (const char* name : {"SendDog", "Repair", "Heal"})
             new ECommand(name);
@@ -801,9 +775,9 @@ protected:
         const int32_t n = list.GetCount();
         EXPECT_EQ(classes[classes.size() - 2], "EActionTurnTo");
         EXPECT_EQ(classes.back(), work);
-        const auto* turn = static_cast<const TargetAction*>(list.GetAt(n - 2));
+        const auto* turn = static_cast<const ordertest::TestTurnTo*>(list.GetAt(n - 2));
         const auto* action = static_cast<const TargetAction*>(list.GetAt(n - 1));
-        EXPECT_EQ(turn->targetId, target.GetId());
+        EXPECT_EQ(turn->mTargetId, target.GetId());
         EXPECT_EQ(action->targetId, target.GetId());
         EXPECT_EQ(action->value1, v1);
         EXPECT_EQ(action->value2, v2);

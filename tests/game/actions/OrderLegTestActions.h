@@ -1,0 +1,99 @@
+#pragma once
+// Action classes under the movement and turning classes' registered names,
+// shared by every test that lets the order code or a person push them: the
+// registry keeps the first creator of a name for the whole test program, so
+// all tests must register these same classes. Each records what it was set
+// up with and answers the order code's queries from it.
+
+#include "game/actions/EAction.h"
+#include "game/actions/EActionTypeRegistry.h"
+#include "game/objects/EGenericObject.h"
+
+namespace ordertest
+{
+
+// Records the leg it was pushed with and answers the order code's queries
+// from it.
+class OrderLegAction : public EAction
+{
+public:
+    bool InitOrderLeg(EGenericObject* owner, const EOrderLeg& leg) override
+    {
+        Init(owner);
+        mLeg = leg;
+        return true;
+    }
+    bool GetOrderTarget(kit::Vector& target) const override
+    {
+        if (mLeg.mForm == EOrderLeg::kObject)
+            return false;
+        target = mLeg.mPoint;
+        return true;
+    }
+    int32_t GetOrderHouseId() const override { return mLeg.mObject != nullptr ? mLeg.mObject->GetId() : -1; }
+    float GetOrderDistance() const override { return mDistance; }
+    int32_t Update() override { return kActionRunning; }
+
+    EOrderLeg mLeg;
+    float mDistance = 0.0f;
+};
+
+class TestFindPath final : public OrderLegAction
+{
+    VX_ACTION_CLASS("EActionFindPath")
+};
+class TestMove final : public OrderLegAction
+{
+    VX_ACTION_CLASS("EActionMove")
+};
+class TestEnterHouse final : public OrderLegAction
+{
+    VX_ACTION_CLASS("EActionEnterHouse")
+};
+class TestLeaveHouse final : public OrderLegAction
+{
+    VX_ACTION_CLASS("EActionLeaveHouse")
+};
+class TestCrossBridge final : public OrderLegAction
+{
+    VX_ACTION_CLASS("EActionCrossBridge")
+};
+// A turn towards a point (the point and the half-turn time it was given) or
+// towards an object (its identifier).
+class TestTurnTo final : public EAction
+{
+    VX_ACTION_CLASS("EActionTurnTo")
+    bool InitToPoint(EGenericObject* owner, float x, float y, float z, float halfTurnTime) override
+    {
+        Init(owner);
+        mPoint = kit::Vector(x, y, z);
+        mTurnTime = halfTurnTime;
+        return true;
+    }
+    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1, int32_t value2) override
+    {
+        (void)value1;
+        (void)value2;
+        Init(owner);
+        mTargetId = object != nullptr ? object->GetId() : -1;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    kit::Vector mPoint{0.0f, 0.0f, 0.0f};
+    float mTurnTime = -1.0f;
+    int32_t mTargetId = -1;
+};
+
+// Registers every class above (again: the same creators keep their ids).
+inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
+{
+    RegisterAction<TestFindPath>(registry);
+    RegisterAction<TestMove>(registry);
+    RegisterAction<TestEnterHouse>(registry);
+    RegisterAction<TestLeaveHouse>(registry);
+    RegisterAction<TestCrossBridge>(registry);
+    RegisterAction<TestTurnTo>(registry);
+}
+
+} // namespace ordertest
