@@ -934,6 +934,21 @@ void ObjectRecordSeeds()
     };
     Seed("objectrecord", "map", Selected(0, MapFile(mapFile, 0)));
     Seed("objectrecord", "map-compressed", Selected(0, MapFile(mapFile, BLFF_COMPRESSED)));
+    named.mContainedIds = {12};
+    const auto save = [&](EArchive* archive)
+    {
+        plain.SerializeTo(archive);
+        named.SerializeTo(archive);
+    };
+    const auto archived = [&](EArchive& archive)
+    {
+        archive.SetVersion(EScene::kSaveBodyVersion);
+        save(&archive);
+    };
+    Seed("objectrecord", "save", Selected(1, ArchiveFile(archived, false)));
+    Seed("objectrecord", "save-packed-preloaded", Selected(1 + 3, ArchiveFile(archived, true)));
+    const auto message = [&](EMemoryArchive& archive) { save(&archive); };
+    Seed("objectrecord", "message", Selected(2, Message(message, EScene::kSaveBodyVersion)));
 }
 
 void FirehoseSeeds()

@@ -1,7 +1,9 @@
-// The generic object's map record (ReadMapData), read from a map file.
-// The first byte is the selector of the other record targets and is not
-// used. Records are read one after another into the same object until one
-// fails; then the object moves its attachments. The scene, the route finder,
+// The generic object's map record (ReadMapData), read from a map file, and
+// its save-game record (SerializeFrom), read from an archive file or a
+// received message. The first byte picks the reader: its value modulo 3 is
+// the source (0 map file, 1 archive file, 2 message), bit value 3 preloads
+// the archive file. Records are read one after another into the same
+// object until one fails; then the object moves its attachments. The scene, the route finder,
 // the particle manager and a prototype manager exist; the manager knows one
 // prototype, the dummy of plain objects, so that records that name a missing
 // prototype are read to the end.
@@ -43,14 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)world;
+    const uint8_t selector = data[0];
     ++data;
     --size;
+    const int source = selector % 3;
+    const bool preload = selector / 3 % 2 != 0;
     {
         EObject object;
-        vxfuzz::ReadRecords(
-            {[&](BLFile* file) { return object.ReadMapData(file); }, [](EArchive*) { return false; }}, 0,
-            false, -1, data, size, kMaxRecords);
+        vxfuzz::ReadRecords({[&](BLFile* file) { return object.ReadMapData(file); },
+                             [&](EArchive* archive) { return object.SerializeFrom(archive); }},
+                            source, preload, EScene::kSaveBodyVersion, data, size, kMaxRecords);
         object.UpdateAttachments();
+        // the save record's reader puts the object into the scene grid, which
+        // the scene's removal would take it out of again
+        EScene::GetInstance()->GetGrid().RemoveActor(&object, true);
     }
     return 0;
 }

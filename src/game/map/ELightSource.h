@@ -8,19 +8,34 @@
 //
 // So far it keeps its state only: nothing is drawn, and the per-frame update
 // counts itself. Its owner (EGenericObject) owns it. Main thread only.
+//
+// Save record (SerializeTo): the switch, the definition (a flag, then its
+// record), the intensities, the lamp and switch states, the placement, the
+// day and night times, the flashing phase and the values the drawing keeps,
+// then the owner's identifier; see ELightSource.cpp for the order. Values
+// that this form does not use yet are carried from the record unchanged.
 
 #include "platform/kit/KitMath.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class EActor;
+class EArchive;
 struct PrototypeLight;
 
 class ELightSource
 {
 public:
-    // The description stays the prototype's; its id and type are copied.
+    // The light keeps a copy of the description (its definition).
     ELightSource(EActor* owner, const PrototypeLight& description);
+    // An empty light for loading: no definition until its record gives one.
+    explicit ELightSource(EActor* owner);
+    ~ELightSource();
+    ELightSource(const ELightSource&) = delete;
+    ELightSource& operator=(const ELightSource&) = delete;
 
     EActor* GetOwner() const { return mOwner; }
     int32_t GetLightId() const { return mLightId; }
@@ -49,6 +64,16 @@ public:
     void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
     const kit::Matrix3& GetRotation() const { return mRotation; }
 
+    // The light's own definition; null without one.
+    const PrototypeLight* GetDefinition() const { return mDefinition.get(); }
+
+    // ---- Save record (ELightSource.cpp) ----
+    bool SerializeTo(EArchive* archive) const;
+    // False, with the light unchanged, for a record cut short or a count
+    // that the archive cannot hold.
+    bool SerializeFrom(EArchive* archive);
+    // ---- end of the save record ----
+
     // Flashing and intensity, once per frame.
     void Update() { ++mUpdates; }
     int32_t GetUpdateCount() const { return mUpdates; }
@@ -69,4 +94,33 @@ private:
     kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Matrix3 mRotation;
     int32_t mUpdates = 0;
+    std::unique_ptr<PrototypeLight> mDefinition;
+
+    // Values the save record carries that nothing here uses yet.
+    struct CarriedValues
+    {
+        int32_t mBaseIntensity = 0;
+        int32_t mIntensity = 0;
+        float mCoronaVisibility = 0.0f;
+        kit::Vector mCoronaOffset{0.0f, 0.0f, 0.0f, 1.0f};
+        kit::Vector mCachedOffset{0.0f, 0.0f, 0.0f, 1.0f};
+        kit::Matrix3 mBillboardRotation;
+        kit::Vector mReservedA[2] = {{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f},
+                                     {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f}};
+        int32_t mLastSunFactor = 0;
+        int32_t mMorningSeconds = 0;
+        int32_t mEveningSeconds = 0;
+        float mFlickerTimer = 60.0f;
+        bool mOn = false;
+        bool mRandomStart = false;
+        std::vector<std::array<kit::Vector, 2>> mPolygonBounds;
+        kit::Vector mReservedB[2] = {{3.4028235e38f, 3.4028235e38f, 3.4028235e38f, 1.0f},
+                                     {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, 1.0f}};
+        kit::Vector mGlowOffset{0.0f, 0.0f, 0.0f, 1.0f};
+        bool mOwnerFlag = false;
+        uint32_t mCachedColor = 0xFFFFFFFFu;
+        float mRadii[3] = {1.0f, 1.0f, 1.0f};
+        float mEngineIntensity = 0.0f;
+    };
+    CarriedValues mCarried;
 };

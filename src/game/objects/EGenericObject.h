@@ -1228,6 +1228,35 @@ private:
     EActor* FindActorByLinkName(const BLWString& name) const;
     // ---- end of lights, effects, sounds and animations ----
 
+public:
+    // ---- Save state (EGenericObject_Save.cpp) ----
+    // The save-game record after the actor's: the running state, the action
+    // list, the command table, fire objects, child models, lights, links to
+    // other actors by identifier (-1 none) and the physics entity's state.
+    // While the scene builds a network shadow copy the links read back empty
+    // (identifier fields keep their values), light records and the particle
+    // block are left out and the model is not loaded.
+    bool SerializeTo(EArchive* archive) override;
+    // Reads the whole record before it changes the object's own fields: a
+    // short or damaged record, a count the archive cannot hold or a fire
+    // object that is missing or owned by another object fails and leaves
+    // them as they were (the action list's own record is read in place and
+    // taken back; the actor part is the actor's). A
+    // prototype that cannot be found takes the dummy of the object's kind
+    // and keeps the saved file in mMissingPrototypeFile.
+    bool SerializeFrom(EArchive* archive) override;
+
+private:
+    struct SaveRecord;
+    bool ReadSaveRecord(EArchive* archive, SaveRecord& r);
+    // The fire objects named by the record, checked; false when one is
+    // missing or owned by another object.
+    bool ResolveSavedFireObjects(SaveRecord& r) const;
+    void ApplySaveRecord(SaveRecord& r);
+    // The model of the stored burn stage, without the stage's side effects.
+    void LoadBurnStageModel();
+    // ---- end of the save state ----
+
 protected:
     EPrototype* mPrototype = nullptr;
     kit::Entity* mEntity = nullptr;

@@ -123,14 +123,18 @@ void EGenericObject::UpdateLights(bool force)
     if (mLightStates.size() != mPrototype->GetLights().size())
         CreateLights();
     for (const auto& source : mLights)
-        source->Update();
+    {
+        if (source != nullptr)
+            source->Update();
+    }
 }
 
 void EGenericObject::SetLightState(int32_t id, uint8_t state)
 {
     for (const auto& source : mLights)
     {
-        if (source->GetLightId() == id)
+        // a shadow copy keeps empty entries
+        if (source != nullptr && source->GetLightId() == id)
             source->SetEnabled(state != 0);
     }
     mLightStates[id] = state;
@@ -157,7 +161,7 @@ void EGenericObject::SetLightTypeState(int32_t type, uint8_t on)
     bool matched = false;
     for (const auto& source : mLights)
     {
-        if (source->GetLightType() != type)
+        if (source == nullptr || source->GetLightType() != type)
             continue;
         source->SetTypeSwitch(type, on != 0);
         matched = true;

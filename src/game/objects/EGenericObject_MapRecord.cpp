@@ -7,6 +7,7 @@
 
 #include "game/commands/ECommand.h"
 #include "game/objects/EGenericObject.h"
+#include "game/objects/PrototypeLookup.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
@@ -260,36 +261,6 @@ bool ParseRecord(BLFile* file, int32_t version, ObjectMapRecord& r)
     return true;
 }
 
-// The legacy extension ".j6p" becomes ".k7p".
-BLWString WithCurrentExtension(const BLWString& file)
-{
-    const int32_t n = file.Length();
-    if (n >= 4 && file.Right(4).EqualsNoCase(u".j6p"))
-        return file.Left(n - 4) + BLWString(u".k7p");
-    return file;
-}
-
-// A prototype path of a map is taken only as a "base:" or "mod:" device
-// path that stays inside its device's tree.
-bool IsAcceptedPrototypePath(const BLWString& file)
-{
-    const BLWString device = BLFileSystem::DeviceNameOf(file);
-    if (!device.EqualsNoCase(u"base") && !device.EqualsNoCase(u"mod"))
-        return false;
-    BLFileSystem* fs = BLFileSystem::GetInstance();
-    FSDevice* owner = fs != nullptr ? fs->GetDevice(device) : nullptr;
-    if (owner == nullptr)
-        return false;
-    const BLWString path = file.Mid(device.Length() + 1, file.Length() - device.Length() - 1);
-    return owner->Admits(path);
-}
-
-EPrototype* FindPrototype(const BLWString& file)
-{
-    EPrototypeManager* manager = EPrototypeManager::GetInstance();
-    return manager != nullptr ? manager->GetPrototype(file) : nullptr;
-}
-
 } // namespace
 
 bool EGenericObject::WriteMapData(BLFile* file)
@@ -432,38 +403,13 @@ bool EGenericObject::ReadMapData(BLFile* file)
     BLWString missing;
     if (version >= kFirstWithPrototype)
     {
-        const BLWString requested = WithCurrentExtension(r.file);
-        prototype = IsAcceptedPrototypePath(requested) ? FindPrototype(requested) : nullptr;
+        const BLWString requested = protolookup::WithCurrentExtension(r.file);
+        prototype = protolookup::FindAcceptedPrototype(requested);
         if (prototype == nullptr)
         {
-            const char* folder = "Objects";
-            const char* suffix = "";
-            switch (r.kind)
-            {
-            case EPrototype::kTypePerson:
-                folder = "Persons";
-                break;
-            case EPrototype::kTypeHouse:
-                folder = "Houses";
-                break;
-            case EPrototype::kTypeVehicle:
-                folder = "Vehicles";
-                break;
-            case EPrototype::kTypeOpenHouse:
-                folder = "OpenHouses";
-                suffix = "_floor";
-                break;
-            default:
-                break;
-            }
-            const BLString dummy =
-                BLString::Formatted("mod:Prototypes/%s/Dummy/missing%s.k7p", folder, suffix);
-            prototype = FindPrototype(BLWString(dummy.GetText()));
+            prototype = protolookup::FindDummyPrototype(r.kind);
             if (prototype == nullptr)
             {
-                ConsolePrintf("Couldn't load dummy prototype mod:Prototypes/%s/Dummy/missing%s.k7p. Missing "
-                              "directories?",
-                              folder, suffix);
                 restoreActor();
                 return false;
             }

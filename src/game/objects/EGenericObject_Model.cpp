@@ -225,8 +225,11 @@ bool EGenericObject::LoadModel(const char* modelFile)
     }
     UpdateChildModels();
 
+    // while a map or a save game is read, the records bring the fire objects
+    // and the burn stage
     const EScene* scene = EScene::GetInstance();
-    const bool loadingMap = scene != nullptr && scene->IsLoadingMap();
+    const bool loadingMap = scene != nullptr && (scene->IsLoadingMap() || scene->IsReadingSaveGame() ||
+                                                 scene->IsLoadingSaveGame());
     if (!loadingMap && mPrototype != nullptr)
         RebuildFireObjects();
 

@@ -275,8 +275,9 @@ void EGenericObject::UpdateBurnStage()
         float temperature = 0.0f;
         for (const EActor* actor : mFireObjects)
         {
+            // empty entries (a shadow copy's, a fire object never made) are passed by
             const auto* fire = static_cast<const EFireObject*>(actor);
-            if (!fire->IsActive())
+            if (fire == nullptr || !fire->IsActive())
                 continue;
             ++active;
             if (fire->IsFireBurning())
@@ -290,7 +291,7 @@ void EGenericObject::UpdateBurnStage()
             for (const EActor* actor : mFireObjects)
             {
                 const auto* fire = static_cast<const EFireObject*>(actor);
-                if (!fire->IsActive())
+                if (fire == nullptr || !fire->IsActive())
                     continue;
                 fuel += fire->GetFuel();
                 if (fire->IsInHouse() && fire->IsFireBurning())

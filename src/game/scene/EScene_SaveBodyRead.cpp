@@ -304,7 +304,13 @@ bool EScene::ReadSaveBodyActors(EArchive* archive)
 bool EScene::ReadSaveBodyRegistries(EArchive* archive)
 {
     // selections: identifiers that name no object are passed over; the
-    // object's selection bit follows its list
+    // object's selection bit follows its list (the bits the objects' own
+    // records brought back go first)
+    for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr; node = mGenericObjects.Next(node))
+    {
+        if (EGenericObject* object = EActor::AsGenericObject(node->mValue))
+            object->mSelectionMask = 0;
+    }
     for (int32_t slot = 0; slot < kPlayerSlots; ++slot)
     {
         uint32_t count = 0;
