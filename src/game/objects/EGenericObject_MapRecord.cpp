@@ -269,9 +269,11 @@ BLWString WithCurrentExtension(const BLWString& file)
     return file;
 }
 
+} // namespace
+
 // A prototype path of a map is taken only as a "base:" or "mod:" device
 // path that stays inside its device's tree.
-bool IsAcceptedPrototypePath(const BLWString& file)
+bool EGenericObject::IsAcceptedPrototypePath(const BLWString& file)
 {
     const BLWString device = BLFileSystem::DeviceNameOf(file);
     if (!device.EqualsNoCase(u"base") && !device.EqualsNoCase(u"mod"))
@@ -283,6 +285,9 @@ bool IsAcceptedPrototypePath(const BLWString& file)
     const BLWString path = file.Mid(device.Length() + 1, file.Length() - device.Length() - 1);
     return owner->Admits(path);
 }
+
+namespace
+{
 
 EPrototype* FindPrototype(const BLWString& file)
 {
