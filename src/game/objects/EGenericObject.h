@@ -874,6 +874,11 @@ public:
     void ReleaseFireObjectsAndChildren();
     // Every child model loses its entity; the child-model map is emptied.
     void ReleaseChildEntities();
+    // Another model for the object: the child entities and fire objects
+    // go, the model is loaded into a new entity (with the prototype's
+    // animations) and the default animation starts.
+    void ReplaceModel(const char* modelFile);
+    void ReplaceModelW(const char16_t* modelFile);
     // The lamp value (0 off, 1 green, 2 yellow, 3 red) into every light of
     // types 5 to 7.
     void SetTrafficLamps(int32_t lamp);

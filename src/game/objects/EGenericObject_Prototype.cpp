@@ -74,6 +74,23 @@ void EGenericObject::DestroyEntity(uint8_t keepIcon)
     ReleaseFireObjectsAndChildren();
 }
 
+void EGenericObject::ReplaceModel(const char* modelFile)
+{
+    ReleaseFireObjectsAndChildren();
+    // the loader sets the prototype's animations up on the new entity
+    LoadModel(modelFile);
+    mCurrentAnimation = nullptr;
+    StartDefaultAnimation();
+}
+
+void EGenericObject::ReplaceModelW(const char16_t* modelFile)
+{
+    ReleaseFireObjectsAndChildren();
+    LoadModel(modelFile);
+    mCurrentAnimation = nullptr;
+    StartDefaultAnimation();
+}
+
 void EGenericObject::ReleaseFireObjectsAndChildren()
 {
     ReleaseChildEntities();

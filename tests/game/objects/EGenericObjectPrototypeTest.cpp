@@ -290,4 +290,28 @@ TEST_F(ObjectPrototypeTest, DestroyEntityTearsDownAndKeepsTheHighlightWhenAsked)
     }
 }
 
+TEST_F(ObjectPrototypeTest, AReplacedModelDropsTheChildrenAndKeepsThePrototype)
+{
+    for (const bool wide : {false, true})
+    {
+        SCOPED_TRACE(wide);
+        EObject* crate = MakeCrate();
+        kit::Entity* old = crate->GetEntity();
+        if (wide)
+            crate->ReplaceModelW(u"mod:Models/Objects/lamp.model");
+        else
+            crate->ReplaceModel("mod:Models/Objects/lamp.model");
+        EXPECT_EQ(crate->GetPrototype(), mCrate.get());
+        EXPECT_TRUE(old->IsRemoved());
+        ASSERT_NE(crate->GetEntity(), nullptr);
+        EXPECT_NE(crate->GetEntity()->GetModel()->GetFileName().find("lamp"), std::string::npos);
+        EXPECT_TRUE(crate->GetChildModels().empty());
+        // the prototype's fire objects anew, the old one out of the scene
+        // (one crate per round)
+        ASSERT_EQ(crate->mFireObjects.size(), 1u);
+        EXPECT_EQ(FireObjectsInScene(), wide ? 2 : 1);
+        EXPECT_TRUE(crate->HasCommand(BLString("MoveTo")));
+    }
+}
+
 } // namespace
