@@ -206,6 +206,14 @@ public:
     int32_t GetVersion() const { return mVersion; }
     void SetVersion(int32_t version) { mVersion = version; }
     bool IsCreated() const { return mCreated; }
+    // A reader that finds the content damaged (a value that cannot be read,
+    // a count or an index it refuses) marks the archive, so that whoever
+    // reads a chain of records from it (a network message holds one delta
+    // per object) stops there and drops the rest. Only that caller clears
+    // the mark.
+    void MarkReadFailed() { mReadFailed = true; }
+    bool HasReadFailed() const { return mReadFailed; }
+    void ClearReadFailed() { mReadFailed = false; }
     const BLWString& GetPath() const { return mPath; }
 
 protected:
@@ -223,6 +231,7 @@ protected:
     int32_t mParticleBufferSize = 0;
     bool mCreated = false;
     int32_t mVersion = 0;
+    bool mReadFailed = false;
 
 private:
     // The type code of a typed file before a value.

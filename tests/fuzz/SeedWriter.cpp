@@ -10,11 +10,14 @@
 #include "SaveBodyParts.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionList.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPPrototypeEvents.h"
 #include "game/events/MPSceneEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSpotEvents.h"
@@ -571,6 +574,13 @@ void MPEventSeeds()
     std::vector<std::unique_ptr<MPEvent>> clock;
     clock.push_back(std::make_unique<MPUpdateSceneTimeEvent>(23, 59, 30));
     Seed("mpevents", "scene-time", events(std::move(clock)));
+    // the same prototype twice: the second time as its table index
+    std::vector<std::unique_ptr<MPEvent>> changes;
+    changes.push_back(
+        std::make_unique<MPChangePrototypeEvent>(7, BLWString(u"mod:Prototypes/Objects/Test/hydrant.k7p")));
+    changes.push_back(
+        std::make_unique<MPChangePrototypeEvent>(8, BLWString(u"mod:Prototypes/Objects/Test/hydrant.k7p")));
+    Seed("mpevents", "prototype-change", events(std::move(changes)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind
@@ -951,6 +961,59 @@ void ObjectRecordSeeds()
     Seed("objectrecord", "message", Selected(2, Message(message, EScene::kSaveBodyVersion)));
 }
 
+// --- the generic object's network delta: deltas one after another, as a
+// server object writes them against its last-sent copy ---
+
+class SeedCommand : public ECommand
+{
+public:
+    SeedCommand(const char* name, int32_t group) : ECommand(name) { mGroup = group; }
+};
+
+void ObjectDeltaSeeds()
+{
+    EScene::Create();
+    ECommandManager::Create();
+    new SeedCommand("MoveTo", 0);
+    new SeedCommand("Extinguish", 3);
+    new SeedCommand("Cool", 3);
+    {
+        EGenericObject object(kActorObject);
+        EGenericObject copy(kActorObject);
+        object.SetNetCopy(&copy);
+        const auto deltas = [&](EMemoryArchive& archive)
+        {
+            EArchiveStringTable::Create()->Clear();
+            // movement, a route window, the command table, ids and lamps
+            object.SetName(BLWString(u"crate"));
+            object.SetPosition(kit::Vector(600.0f, 100.0f, 0.0f));
+            object.mReplicatedSpeed = 4.0f;
+            ERouterPath& route = *object.GetRouterPath();
+            route.SetType(ERouterPath::kTypePolyline);
+            for (int i = 0; i < 4; ++i)
+                route.AppendPoint(kit::Vector(1000.0f * static_cast<float>(i), 0.0f, 0.0f), 0.0f,
+                                  i == 0 ? 0 : 1);
+            for (const char* name : {"MoveTo", "Extinguish", "Cool"})
+                object.AssignCommand(BLString(name), 1);
+            object.mContainedIds = {4, 5};
+            object.mTrafficState = 3;
+            object.NetWriteDelta(&archive, 1);
+            // a stop noted, a command switched off, the lights' switches
+            object.mReplicatedSpeed = 0.0f;
+            object.SetCommandEnabled(BLString("Cool"), 0);
+            object.SetLightTypeState(2, 1);
+            object.mHeatBarTime = 0;
+            object.NetWriteDelta(&archive, 1);
+            // the stop itself
+            object.NetWriteDelta(&archive, 1);
+        };
+        Seed("objectdelta", "deltas", Message(deltas, 0));
+        object.SetNetCopy(nullptr);
+    }
+    ECommandManager::Destroy();
+    EScene::Destroy();
+}
+
 void FirehoseSeeds()
 {
     (void)GameEntityClassesRegistered();
@@ -1178,6 +1241,7 @@ int main(int argc, char** argv)
     WorldActorSeeds();
     FireObjectSeeds();
     ObjectRecordSeeds();
+    ObjectDeltaSeeds();
     FirehoseSeeds();
     SaveBodySeeds();
     BmpSeeds();

@@ -11,6 +11,7 @@
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/events/MPPrototypeEvents.h"
 #include "game/events/MPSceneEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSpotEvents.h"
@@ -58,6 +59,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPAddBloodspotEvent>();
     case kMPUpdateSceneTimeEvent:
         return std::make_unique<MPUpdateSceneTimeEvent>();
+    case kMPChangePrototypeEvent:
+        return std::make_unique<MPChangePrototypeEvent>();
     default:
         return nullptr;
     }

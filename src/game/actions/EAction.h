@@ -230,6 +230,12 @@ public:
     }
     // ---- end of turning ----
 
+    // ---- Use progress (the network delta of the used object) ----
+    // How far an object's use has come, 0 to 1, for the object whose user
+    // runs it (EActionUse replaces it); -1 here.
+    virtual float GetUseProgress() const { return -1.0f; }
+    // ---- end of use progress ----
+
     // --- Mirroring effects to clients ---
     // On a machine that serves a network game: gives the effect a network id
     // when it has none and queues MPRunParticleEffectEvent with its name and

@@ -61,4 +61,6 @@ enum MPEventId : int32_t
     kMPResumeParticleEffectEvent = 97,
     // server: a networked sound follows an object
     kMPAttachSoundEvent = 82,
+    // server: an object takes another prototype
+    kMPChangePrototypeEvent = 74,
 };

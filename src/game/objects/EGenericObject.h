@@ -848,6 +848,54 @@ public:
     virtual void DropExtinguishBars() {}
     bool mBlueLightsOn = false;
     // ---- end of the hotkey services ----
+
+    // ---- Network delta and prototype changes (EGenericObject_Net.cpp,
+    // EGenericObject_Prototype.cpp) ----
+    // The delta after the actor's part, compared with the last-sent copy
+    // (GetNetCopy; without one every item reads unchanged): see
+    // EGenericObject_Net.cpp for the items. Mode 0 writes nothing and answers
+    // the highest priority pending (0 none, 1 minor, 2 send now); mode 1
+    // writes every item behind its changed bit, brings the copy up to date,
+    // clears the change markers and answers 1 when anything was written.
+    // Other modes write the same bits without touching the copy or the
+    // markers. Each item written resets the rounds waited.
+    int32_t NetWriteDelta(EArchive* stream, int32_t mode) override;
+    // Applies a delta on a client. A damaged one (a value that cannot be
+    // read, a refused count) marks the stream failed and stops there.
+    void NetReadDelta(EArchive* stream) override;
+    // The object takes the prototype of that file: a file that is no
+    // "base:" or "mod:" device path, or that the prototype manager cannot
+    // load, changes nothing and sends nothing. A serving machine sends the
+    // change to its clients for an object with an identifier.
+    virtual void ChangePrototype(const BLWString& file);
+    // Tears the engine side down: the entity, the target highlight (unless
+    // kept), the lights switched off, the ground shadow hidden, the child
+    // entities and the fire objects released.
+    virtual void DestroyEntity(uint8_t keepIcon);
+    // The child entities, then every fire object leaves the scene (deleted
+    // in the editor); the fire-object list is emptied.
+    void ReleaseFireObjectsAndChildren();
+    // Every child model loses its entity; the child-model map is emptied.
+    void ReleaseChildEntities();
+    // Another model for the object: the child entities and fire objects
+    // go, the model is loaded into a new entity (with the prototype's
+    // animations) and the default animation starts.
+    void ReplaceModel(const char* modelFile);
+    void ReplaceModelW(const char16_t* modelFile);
+    // The lamp value (0 off, 1 green, 2 yellow, 3 red) into every light of
+    // types 5 to 7.
+    void SetTrafficLamps(int32_t lamp);
+
+private:
+    // The route window due in this write: the first node index and the last
+    // (inclusive); false when nothing is due.
+    bool FindDueRouteNodes(const EGenericObject* copy, int32_t& first, int32_t& last,
+                           float& sentDistance) const;
+    // The use progress of the person named by mUserId; -1 without one.
+    float ComputeUseProgress() const;
+
+public:
+    // ---- end of the network delta and prototype changes ----
     // ---- Placement and transforms (EGenericObject_Placement.cpp,
     // EGenericObject_Transform.cpp) ----
     // The logical transform is what the game logic sets; the entity draws
@@ -1127,7 +1175,6 @@ private:
     void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
     // mChildEntities from the entries.
     void RefreshChildEntityList();
-    void ReleaseChildModels();
     // What Hide and HideKeepPosition share.
     void HideParts();
     // ---- end of the model block ----
@@ -1141,12 +1188,6 @@ public:
     // The point the dive action keeps.
     void SetDivePosition(const kit::Vector& position) { mDivePosition = position; }
     // ---- end of the equipment code's helpers
-
-    // ---- Stand-ins for [5e-net]
-    // Replaces the prototype by the file's (nothing when it cannot be
-    // loaded).
-    virtual void ChangePrototype(const BLWString& file) { (void)file; }
-    // ---- end of stand-ins for [5e-net]
 
 public:
     // ---- Lights, effects, sounds and animations (EGenericObject_Lights.cpp,

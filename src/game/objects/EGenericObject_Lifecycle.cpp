@@ -154,7 +154,7 @@ EGenericObject::~EGenericObject()
     mDroneHighlightTechnique.reset();
     BuildRenderEffect();
 
-    ReleaseChildModels();
+    ReleaseChildEntities();
     if (mEntity != nullptr)
     {
         if (BaseGameEntity* entity = AsGameEntity(mEntity))

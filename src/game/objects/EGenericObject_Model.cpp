@@ -611,7 +611,7 @@ void EGenericObject::RefreshChildEntityList()
     }
 }
 
-void EGenericObject::ReleaseChildModels()
+void EGenericObject::ReleaseChildEntities()
 {
     for (auto& [id, state] : mChildModels)
     {

@@ -336,16 +336,22 @@ int32_t EActor::NetWriteDelta(EArchive* stream, int32_t mode)
 
 void EActor::NetReadDelta(EArchive* stream)
 {
+    // A value that cannot be read marks the stream failed and ends the read:
+    // the message's reader drops the rest of the message.
+    const auto fail = [stream]() { stream->MarkReadFailed(); };
     bool changed = false;
-    stream->ReadBool(&changed);
-    if (changed)
-        EArchiveStringTable::Create()->ReadString(stream, &mName);
+    if (stream->ReadBool(&changed) <= 0)
+        return fail();
+    if (changed && !EArchiveStringTable::Create()->ReadString(stream, &mName))
+        return fail();
     changed = false;
-    stream->ReadBool(&changed);
+    if (stream->ReadBool(&changed) <= 0)
+        return fail();
     if (changed)
     {
         bool hidden = false;
-        stream->ReadBool(&hidden);
+        if (stream->ReadBool(&hidden) <= 0)
+            return fail();
         if (mNetCopy != nullptr)
             mNetCopy->mHidden = hidden;
         if (hidden)
@@ -354,9 +360,10 @@ void EActor::NetReadDelta(EArchive* stream)
             Show();
     }
     changed = false;
-    stream->ReadBool(&changed);
-    if (changed)
-        stream->ReadBool(&mBurning);
+    if (stream->ReadBool(&changed) <= 0)
+        return fail();
+    if (changed && stream->ReadBool(&mBurning) <= 0)
+        return fail();
 }
 
 void EActor::SetName(const BLWString& name)

@@ -12,7 +12,10 @@
 //   in map files and in save games alike.
 // - Network deltas: mode 0 only reports (2 when something of the base
 //   changed), mode 1 writes the full delta and brings the copy up to date;
-//   any other mode writes the change flags without touching the copy.
+//   any other mode writes the change flags without touching the copy. A
+//   reader that meets a damaged delta marks the stream
+//   (EArchive::MarkReadFailed) and stops; the message's reader then drops
+//   the rest of the message.
 // Main thread only.
 
 #include "game/world/EActorTypes.h"
