@@ -90,6 +90,18 @@ public:
     EGenericObject(int32_t type, EPrototype* prototype, uint8_t creationFlag = 0);
     ~EGenericObject() override;
 
+    // ---- Stand-ins for [5e-save]
+    bool SerializeTo(EArchive* archive) override { return EActor::SerializeTo(archive); }
+    bool SerializeFrom(EArchive* archive) override { return EActor::SerializeFrom(archive); }
+    // ---- Stand-ins for [5e-net]
+    int32_t NetWriteDelta(EArchive* stream, int32_t mode) override
+    {
+        return EActor::NetWriteDelta(stream, mode);
+    }
+    void NetReadDelta(EArchive* stream) override { EActor::NetReadDelta(stream); }
+    virtual void ChangePrototype(const BLWString& file) { (void)file; }
+    // ---- end of stand-ins
+
     // --- Overridable operations, in their order ---
     void InitInstance() override;
     // GetRadius, GetRadius2D and GetCenter read the actor box, from which

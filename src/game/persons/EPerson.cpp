@@ -18,21 +18,6 @@
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
-// Least bodies where the person's own rules are still to come; each group
-// of the header is filled in by its own file.
-
-bool PersonDanger::SerializeTo(EArchive* archive)
-{
-    (void)archive;
-    return true;
-}
-
-bool PersonDanger::SerializeFrom(EArchive* archive)
-{
-    (void)archive;
-    return true;
-}
-
 namespace
 {
 
@@ -240,8 +225,11 @@ EPerson::~EPerson()
         // it stays (a shadow copy never destroys one)
         EFireObject* fire = mFireObject;
         mFireObject = nullptr;
-        fire->SetOwner(nullptr);
-        fire->SetHeatReceiver(nullptr);
+        // a shadow copy may name the person's fire object without owning it
+        if (fire->GetOwner() == this)
+            fire->SetOwner(nullptr);
+        if (fire->GetHeatReceiver() == this)
+            fire->SetHeatReceiver(nullptr);
         if (scene != nullptr && !IsNetCopy())
             scene->DestroyActor(fire);
     }
