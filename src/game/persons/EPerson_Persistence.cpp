@@ -306,7 +306,9 @@ bool EPerson::GetInjuredVariantFile(const BLWString& file, BLWString& out)
     const int32_t n = parts.mName.Length();
     if (n >= 7 && parts.mName.Right(7).EqualsNoCase(u"injured"))
         return false;
-    const BLWString variant = parts.mDevice + parts.mDirectory + parts.mName + BLWString(u"injured.k7p");
+    // a path without a folder keeps its device in the name part
+    const BLWString device = parts.mDirectory.IsEmpty() ? BLWString() : parts.mDevice;
+    const BLWString variant = device + parts.mDirectory + parts.mName + BLWString(u"injured.k7p");
     if (!IsAcceptedPrototypePath(variant))
         return false;
     out = variant;

@@ -609,6 +609,8 @@ TEST_F(PersonPersistenceTest, ACarryingParamedicMovesToTheStretcherPrototype)
     BLWString out(u"unchanged");
     EXPECT_TRUE(EPerson::GetInjuredVariantFile(BLWString(u"base:Prototypes/Persons/doc.k7p"), out));
     EXPECT_STREQ(out.ToNarrow().GetText(), "base:Prototypes/Persons/docinjured.k7p");
+    EXPECT_TRUE(EPerson::GetInjuredVariantFile(BLWString(u"mod:doc.k7p"), out));
+    EXPECT_STREQ(out.ToNarrow().GetText(), "mod:docinjured.k7p");
     for (const char16_t* refused : {u"mod:Prototypes/MEDICSINJURED.k7p", u"local:medics.k7p", u"medics.k7p",
                                     u"mod:../../outside/medics.k7p"})
     {
