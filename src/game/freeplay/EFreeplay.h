@@ -3,11 +3,14 @@
 // far it keeps its sub-mode; the scheduler, scoring and observers come with
 // the freeplay core. Main thread only.
 
+#include "game/freeplay/EFreeplayEvent.h"
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The freeplay's debug switch: with it on, the quicksave key works in
@@ -105,6 +108,21 @@ public:
     }
     // ---- end of squad harm and individual scores
 
+    // ---- The incidents (least form until the freeplay core's scheduler)
+    // The controller owns one instance of each incident class.
+    void AddEvent(std::unique_ptr<EFreeplayEvent> event) { mEvents.push_back(std::move(event)); }
+    // The incident with that running number; null for none (and for -1).
+    EFreeplayEvent* FindEventByNumber(int32_t number) const
+    {
+        if (number < 0)
+            return nullptr;
+        for (const auto& event : mEvents)
+            if (event->GetRunningNumber() == number)
+                return event.get();
+        return nullptr;
+    }
+    // ---- end of the incidents
+
 private:
     static EFreeplay* sController;
     int32_t mSubMode = kEndless;
@@ -114,4 +132,5 @@ private:
     std::vector<IncidentEntry> mIncidentEntries;
     IncidentRecord mCurrentIncident;
     bool mHasIncident = false;
+    std::vector<std::unique_ptr<EFreeplayEvent>> mEvents;
 };

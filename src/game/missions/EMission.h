@@ -290,6 +290,21 @@ public:
     virtual void ResetVehicleEquipment(int32_t mode) { (void)mode; }
     // ---- end of person damage and injury hooks
 
+    // ---- Person contamination hooks (EPerson_Contamination.cpp)
+    // The person got contaminated with the kind.
+    virtual void OnPersonContaminated(EPerson* person, int32_t kind)
+    {
+        (void)person;
+        (void)kind;
+    }
+    // The person's last contamination, of the kind, was removed.
+    virtual void OnPersonDecontaminated(EPerson* person, int32_t kind)
+    {
+        (void)person;
+        (void)kind;
+    }
+    // ---- end of person contamination hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

@@ -18,6 +18,7 @@ class EForceField;
 class EFireObject;
 class EScreenMask;
 class EVehicle;
+class EMission;
 
 enum PersonLifeState : int32_t
 {
@@ -273,14 +274,34 @@ public:
     int32_t mInsideCount = 0;
     // The entities attached to the person; not owned here yet.
     kit::Entity* mAttachmentEntities[2] = {};
-    // A chance exposure to contamination of the kind by the cause (-1
-    // none); the exposure rules come with the contamination code.
-    virtual void TryContaminate(int32_t kind, int32_t causeId)
-    {
-        (void)kind;
-        (void)causeId;
-    }
     // ---- end of kept code
+
+    // ---- Contamination (EPerson_Contamination.cpp)
+    // Contaminates with the kind (0 atomic, 1 chemical, 2 biological) at
+    // once; the icon shows the latest kind. Other kinds are refused.
+    void Contaminate(int32_t kind);
+    // Removes the kind; the last kind removed takes the icon, tells the
+    // mission and sends a freeplay walker back onto its path.
+    void Decontaminate(int32_t kind);
+    // A chance exposure: the resistance of damage kind 5 + kind is the
+    // chance to stay clean (1 or more: immune); animals and rescue dogs are
+    // never contaminated. A cause (-1 none) becomes the culprit.
+    virtual void TryContaminate(int32_t kind, int32_t causeId);
+    // Each tick of a living contaminated person: the atomic spread, leaving
+    // a freeplay path, the damage of the first kind and the cough.
+    void UpdateContamination(int32_t voiceSet);
+    // The special icon: made once when on, deleted when off.
+    void ShowSpecialContaminationIcon(bool on);
+    // The generic destruction, then a contaminated person's death is booked
+    // with the mission (once; the dead were booked when they died).
+    void OnDestroyed() override;
+
+private:
+    // Set once the destruction booked the death.
+    bool mDestroyedDeathBooked = false;
+
+public:
+    // ---- end of contamination
 
     // ---- Developer recording: the person's own fire object
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
@@ -341,6 +362,8 @@ public:
     // A dead animal in freeplay fades out over 25 seconds, except the
     // animal-cadaver incident's own.
     void TakeAwayDeadAnimal();
+    // Adds the person's death to the mission's counters by role.
+    void CountDeath(EMission& mission) const;
     // ---- end of update and death
 
     // ---- Operations of later code that the update calls; empty (or least)
@@ -349,7 +372,6 @@ public:
     virtual void UpdateEquipmentTransform() {}
     void UpdateWeaponTransform() {}
     void UpdateCarriedVoice(int32_t voiceSet) { (void)voiceSet; }
-    void UpdateContamination(int32_t voiceSet) { (void)voiceSet; }
     void UpdateIdle() {}
     void UpdateMoveAnimation(bool walk, bool run) { (void)walk, (void)run; }
     // True when a carried person was dropped, given in dropped.
@@ -363,15 +385,6 @@ public:
     {
         (void)position;
         return 0.0f;
-    }
-    // Clears the kind; the contamination icon goes with the last kind.
-    void Decontaminate(int32_t kind)
-    {
-        if (kind < 0 || kind > 2 || mContaminated[kind] == 0)
-            return;
-        mContaminated[kind] = 0;
-        if (!IsContaminated())
-            mContaminationIcon.reset();
     }
     // ---- end of operations of later code
 

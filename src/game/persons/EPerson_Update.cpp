@@ -221,25 +221,28 @@ void EPerson::UpdateDying()
     EMission* mission = game != nullptr ? game->GetMission() : nullptr;
     if (mission != nullptr && mRole != nullptr)
     {
-        if (IsRescueDog())
-        {
-            mission->AddToCounter("Animal deaths", 1);
-        }
-        else
-        {
-            static const char* const kCounters[] = {nullptr,           "Civil deaths", "Squad deaths",
-                                                    "Gangster deaths", "Civil deaths", "Animal deaths"};
-            const int32_t type = GetRoleType();
-            if (type >= 1 && type <= 5)
-                mission->AddToCounter(kCounters[type], 1);
-            if (!IsAnimal())
-                mission->AddToCounter("Person deaths", 1);
-            else if (game->IsFreeplay())
-                TakeAwayDeadAnimal();
-        }
+        CountDeath(*mission);
+        if (!IsRescueDog() && IsAnimal() && game->IsFreeplay())
+            TakeAwayDeadAnimal();
     }
     if (mission != nullptr)
         mission->OnPersonDied(this);
+}
+
+void EPerson::CountDeath(EMission& mission) const
+{
+    if (IsRescueDog())
+    {
+        mission.AddToCounter("Animal deaths", 1);
+        return;
+    }
+    static const char* const kCounters[] = {nullptr,           "Civil deaths", "Squad deaths",
+                                            "Gangster deaths", "Civil deaths", "Animal deaths"};
+    const int32_t type = GetRoleType();
+    if (type >= 1 && type <= 5)
+        mission.AddToCounter(kCounters[type], 1);
+    if (!IsAnimal())
+        mission.AddToCounter("Person deaths", 1);
 }
 
 void EPerson::TakeAwayDeadAnimal()

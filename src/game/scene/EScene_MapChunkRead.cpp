@@ -270,7 +270,9 @@ bool ReadMapActor(EScene& scene, BLFile* file, int32_t type, bool keep)
 }
 
 // A generic object: made empty for its type, read (its reader sets the
-// prototype), then registered; one that cannot be read fails the load.
+// prototype; the readers of houses, plain objects and persons register the
+// object themselves, and the scene then hands back the same object), then
+// registered; one that cannot be read fails the load.
 bool ReadMapObject(EScene& scene, BLFile* file, int32_t type)
 {
     EActor* actor = scene.CreateActor(type, -1, 0, false);

@@ -113,7 +113,8 @@ protected:
     std::string Write(EGenericObject& object)
     {
         BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("out.bin"), BLFM_WRITE, false, 0);
-        EXPECT_TRUE(object.WriteMapData(out));
+        // the generic record alone, whatever the kind adds to it
+        EXPECT_TRUE(object.EGenericObject::WriteMapData(out));
         BLFileSystem::GetInstance()->Close(out);
         return ReadFile("out.bin");
     }
@@ -123,7 +124,7 @@ protected:
     {
         WriteFile("in.bin", bytes);
         BLFile* in = BLFileSystem::GetInstance()->Open(OsPath("in.bin"), BLFM_READ, false, 0);
-        const bool ok = object.ReadMapData(in);
+        const bool ok = object.EGenericObject::ReadMapData(in);
         if (left != nullptr)
             *left = in->GetBytesLeft();
         BLFileSystem::GetInstance()->Close(in);

@@ -494,6 +494,36 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     EXPECT_FALSE(EMusicManager::GetInstance()->IsPaused());
 }
 
+TEST_F(SaveBodyTest, HousesPlainObjectsAndPersonsComeBackAsTheirOwnClasses)
+{
+    Populate();
+    const EScene::ActorMap* houses = mScene->GetMapOfKind(kActorHouse);
+    ASSERT_EQ(houses->GetCount(), 1);
+    const int32_t houseId = houses->First()->mKey;
+    mScene->GetActor(houseId)->SetName(BLWString(u"Old mill"));
+    mPlain->SetName(BLWString(u"Barrel"));
+    const int32_t plainId = mPlain->GetId();
+    const int32_t personId = mPerson->GetId();
+    const std::string bytes = WriteBody();
+    mScene->Reset();
+
+    ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    EHouse* house = EActor::AsHouse(mScene->GetActor(houseId));
+    EObject* plain = EActor::AsObject(mScene->GetActor(plainId));
+    EPerson* person = EActor::AsPerson(mScene->GetActor(personId));
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(house->GetNameA(), "Old mill");
+    EXPECT_EQ(plain->GetNameA(), "Barrel");
+    EXPECT_EQ(person->GetNameA(), "Paramedic");
+    // each in its kind's list and among the generic objects, once
+    EXPECT_EQ(mScene->GetMapOfKind(kActorHouse)->FindValue(houseId), house);
+    EXPECT_EQ(mScene->GetMapOfKind(kActorObject)->FindValue(plainId), plain);
+    EXPECT_EQ(mScene->GetMapOfKind(kActorPerson)->FindValue(personId), person);
+    EXPECT_EQ(mScene->GetGenericObject(houseId), house);
+}
+
 TEST_F(SaveBodyTest, TheScoringValuesAreStoredInTheirOwnOrder)
 {
     StartGame(0);

@@ -1,0 +1,191 @@
+// The sample map under data/: a house, a plain object and a person on an
+// empty terrain, with the house's prototype and model. The generator below
+// makes them with the program's own writers (the prototype writer, the
+// scene's map chunk, the conditions chunk in the map container); the test
+// loads the committed map through the game controller.
+//
+// To regenerate them after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='SampleHouseMap*'
+
+#include "KindTestFixture.h"
+#include "game/controller/Game.h"
+#include "game/objects/EHouse.h"
+#include "game/objects/EObject.h"
+#include "game/persons/EPerson.h"
+#include "game/world/Conditions.h"
+#include "game/world/EPrototypeFireChild.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+struct SampleFile
+{
+    std::string mod;
+    std::string repo;
+};
+
+// What the generator writes.
+const SampleFile kMade[] = {
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
+    {"Maps/Samples/houses.k7m", "data/data/maps/samples/houses.k7m"},
+};
+// The committed samples the map uses besides.
+const SampleFile kUsed[] = {
+    {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
+    {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+};
+
+constexpr const char16_t* kMapPath = u"mod:Maps/Samples/houses.k7m";
+constexpr int32_t kHouseId = 100;
+constexpr int32_t kCrateId = 200;
+constexpr int32_t kPersonId = 300;
+
+std::string Int(int32_t value)
+{
+    return RecordBytes().Int(value).Str();
+}
+
+class SampleHouseMapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        for (const char* folder : {"Prototypes/Houses/Samples", "Maps/Samples"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        for (const SampleFile& file : kUsed)
+            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+        // the samples come from the manager's scan, which lets go of the
+        // test's own prototypes
+        EPrototypeManager::GetInstance()->ScanPrototypes();
+        (void)mHouse.release();
+        (void)mBarrel.release();
+        mKnown.clear();
+        mKnownTypes.clear();
+    }
+
+    void TearDown() override
+    {
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        KindTest::TearDown();
+    }
+
+    void MakeHousePrototype()
+    {
+        WriteData("Models/Houses/house.model", prototest::BoxGltf(150.0f, 150.0f, 100.0f));
+        EPrototype house(EPrototype::kTypeHouse, BLWString(u""), BLWString(u"Sample house"),
+                         Mod("Prototypes/Houses/Samples/house.k7p"));
+        house.mModelName = BLWString(u"mod:Models/Houses/house.model");
+        house.mCollision = true;
+        house.AddCommand(BLString("Extinguish"));
+        auto roof = std::make_unique<EPrototypeFireChild>(BLWString(u"Roof"), kit::Vector(0, 0, 200), 40.0f,
+                                                          150.0f, BLString("Wood"));
+        roof->mId = 1;
+        house.AddFireChild(std::move(roof));
+        auto hall = std::make_unique<EPrototypeFireChild>(BLWString(u"Hall"), kit::Vector(0, 0, 50), 40.0f,
+                                                          120.0f, BLString("Wood"));
+        hall->mId = 2;
+        hall->mInHouse = true;
+        house.AddFireChild(std::move(hall));
+        ASSERT_TRUE(house.Save());
+    }
+
+    // The scene's objects written as a map file: the container's tag and
+    // version, the scene chunk, the conditions chunk, the shadow values.
+    void MakeMap()
+    {
+        EPrototypeManager* manager = EPrototypeManager::GetInstance();
+        manager->ScanPrototypes();
+        struct Placed
+        {
+            const char16_t* prototype;
+            int32_t id;
+            const char16_t* name;
+            kit::Vector position;
+        };
+        const Placed placed[] = {
+            {u"mod:Prototypes/Houses/Samples/house.k7p", kHouseId, u"Sample house",
+             kit::Vector(2000, 2000, 0)},
+            {u"mod:Prototypes/Objects/Samples/crate.k7p", kCrateId, u"Crate", kit::Vector(2300, 2000, 0)},
+            {u"mod:Prototypes/Persons/Samples/civilian.k7p", kPersonId, u"Walker",
+             kit::Vector(2300, 2200, 0)},
+        };
+        for (const Placed& p : placed)
+        {
+            EPrototype* prototype = manager->GetPrototype(BLWString(p.prototype));
+            ASSERT_NE(prototype, nullptr) << U(BLWString(p.prototype));
+            EActor* actor = mScene->CreateObject(prototype, p.id);
+            ASSERT_NE(actor, nullptr);
+            ASSERT_EQ(actor->GetId(), p.id);
+            actor->SetName(BLWString(p.name));
+            EActor::AsGenericObject(actor)->SetPosition(p.position);
+        }
+        BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
+        ASSERT_TRUE(mScene->SaveMap(out));
+        BLFileSystem::GetInstance()->Close(out);
+        Conditions conditions;
+        out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
+        ASSERT_TRUE(conditions.WriteMapChunk(out));
+        BLFileSystem::GetInstance()->Close(out);
+        WriteData("Maps/Samples/houses.k7m",
+                  "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
+        mScene->Clear();
+    }
+};
+
+TEST_F(SampleHouseMapTest, TheGeneratorWritesTheSamplesWhenAsked)
+{
+    if (std::getenv("VX_WRITE_SAMPLES") == nullptr)
+        GTEST_SKIP() << "regenerate with VX_WRITE_SAMPLES=1";
+    MakeHousePrototype();
+    MakeMap();
+    for (const SampleFile& file : kMade)
+    {
+        const std::string made = ReadData(file.mod);
+        ASSERT_FALSE(made.empty()) << file.mod;
+        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
+        std::filesystem::create_directories(committed.parent_path());
+        std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
+    }
+}
+
+TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
+{
+    for (const SampleFile& file : kMade)
+        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    EPrototypeManager::GetInstance()->ScanPrototypes();
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    mConsole->Forget();
+    ASSERT_TRUE(game->LoadMap(BLWString(kMapPath)));
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+
+    EHouse* house = EActor::AsHouse(mScene->GetActor(kHouseId));
+    EObject* crate = EActor::AsObject(mScene->GetActor(kCrateId));
+    EPerson* person = EActor::AsPerson(mScene->GetActor(kPersonId));
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(person, nullptr);
+    // their own prototypes, not the dummies
+    EXPECT_EQ(house->GetPrototypeFileA(), "mod:Prototypes/Houses/Samples/house.k7p");
+    EXPECT_EQ(crate->GetPrototypeFileA(), "mod:Prototypes/Objects/Samples/crate.k7p");
+    EXPECT_EQ(person->GetPrototypeFileA(), "mod:Prototypes/Persons/Samples/civilian.k7p");
+    EXPECT_TRUE(house->mMissingPrototypeFile.IsEmpty());
+    EXPECT_EQ(house->GetNameA(), "Sample house");
+    EXPECT_FLOAT_EQ(person->GetPosition().y, 2200.0f);
+    EXPECT_NE(house->GetEntity(), nullptr);
+    EXPECT_NE(crate->GetEntity(), nullptr);
+}
+
+} // namespace
