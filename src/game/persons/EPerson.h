@@ -421,13 +421,6 @@ public:
 
     // ---- Stand-ins for [6b-equip]
     void SetWeapon(const BLWString& name) { mWeaponModelName = name; }
-    // ---- Stand-ins for [6b-contam]
-    void Contaminate(int32_t kind)
-    {
-        if (kind >= 0 && kind <= 2)
-            mContaminated[kind] = 1;
-    }
-    void ShowSpecialContaminationIcon(bool on) { (void)on; }
     // ---- end of stand-ins
 
     // ---- The person's fields, in their order
