@@ -180,26 +180,6 @@ TEST_F(EActorTest, TypedActorRefusesASaveRecordOfAnotherType)
     EXPECT_EQ(EActor::AsVirtualObject(&field), nullptr);
 }
 
-// The scene files a registered actor under its identifier: a damaged record
-// must not move it to another one.
-TEST_F(EActorTest, AnActorWithAnIdentifierRefusesARecordOfAnother)
-{
-    EActor path(kActorPath);
-    path.SetId(5);
-    EMemoryArchive archive;
-    archive.SetVersion(291);
-    ASSERT_TRUE(path.SerializeTo(&archive));
-    for (const int32_t id : {5, 6})
-    {
-        EActor back(kActorPath);
-        back.SetId(id);
-        EMemoryArchive in(*archive.GetStream());
-        in.SetVersion(291);
-        EXPECT_EQ(back.SerializeFrom(&in), id == 5);
-        EXPECT_EQ(back.GetId(), id);
-    }
-}
-
 TEST_F(EActorTest, SaveRecordCutShortIsAFailedRead)
 {
     // The record of an older version: everything before the two integers

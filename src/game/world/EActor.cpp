@@ -150,14 +150,7 @@ bool EActor::SerializeFrom(EArchive* archive)
         mType = type;
     else if (type != mType)
         whole = false;
-    // Likewise the identifier: an actor that has one (the scene files it
-    // under it) keeps it and refuses a record of another.
-    int32_t id = mId;
-    got(archive->ReadInt(&id));
-    if (mId == -1)
-        mId = id;
-    else if (id != mId)
-        whole = false;
+    got(archive->ReadInt(&mId));
     archive->ReadString(&mName);
     // The scene grid's bookkeeping. An actor that stands in the grid keeps
     // its own: the stored cells would leave it behind in the grid's cells

@@ -50,6 +50,9 @@ protected:
         PrototypeTest::SetUp();
         NetInstallBitStreamFactory();
         WriteData("Models/Objects/person.model", prototest::BoxGltf(20.0f, 20.0f, 90.0f));
+        // the weapon models the tests name, below the weapon folder
+        for (const char* weapon : {"pistol.model", "Weapons/pistol.model", "Weapons/rifle.model"})
+            WriteData(std::string("Models/Objects/") + weapon, prototest::BoxGltf(2.0f, 10.0f, 2.0f));
         mMedics = MakePrototype(kMedicsFile, u"medics");
         mMedicsInjured = MakePrototype(kMedicsInjuredFile, u"medicsInjured");
         EPrototypeManager::GetInstance()->ScanPrototypes();
