@@ -18,21 +18,6 @@
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
-// Least bodies where the person's own rules are still to come; each group
-// of the header is filled in by its own file.
-
-bool PersonDanger::SerializeTo(EArchive* archive)
-{
-    (void)archive;
-    return true;
-}
-
-bool PersonDanger::SerializeFrom(EArchive* archive)
-{
-    (void)archive;
-    return true;
-}
-
 namespace
 {
 
@@ -52,26 +37,6 @@ const char* GenderName(int32_t index)
 {
     static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
     return index >= 0 && index < 5 ? kNames[index] : "";
-}
-
-// The person prototype behind a prototype of the person kind; null for
-// other kinds and for a plain prototype that only carries the kind.
-const EPersonPrototype* AsPersonPrototype(const EPrototype* prototype)
-{
-    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypePerson)
-        return nullptr;
-    return dynamic_cast<const EPersonPrototype*>(prototype);
-}
-
-// Takes the entity out of the engine after clearing its link to its owner.
-void RemoveOwnedEntity(kit::Entity*& entity)
-{
-    if (entity == nullptr)
-        return;
-    if (BaseGameEntity* game = AsGameEntity(entity))
-        game->SetOwnerEntity(nullptr);
-    kit::GetGame().RemoveEntity(entity);
-    entity = nullptr;
 }
 
 } // namespace
@@ -378,7 +343,7 @@ void EPerson::ShowEquipment()
 
 void EPerson::RemoveWeapon()
 {
-    RemoveOwnedEntity(mWeaponEntity);
+    ReleaseHeldEntity(mWeaponEntity);
     mWeaponModelName = BLWString();
 }
 

@@ -235,6 +235,9 @@ public:
     // The weapon model below "mod:/Models/Objects/"; a file that does not
     // load leaves no weapon and an empty name.
     void SetWeapon(const BLWString& modelName);
+    // Takes a held model entity out of the engine after it forgets the
+    // person (user data and owner); null afterwards.
+    static void ReleaseHeldEntity(kit::Entity*& entity);
     // Each tick: the equipment and the weapon model into the hands.
     virtual void UpdateEquipmentTransform();
     void UpdateWeaponTransform();
@@ -473,6 +476,37 @@ private:
 
 public:
     // ---- end of dangers
+
+    // ---- Persistence (EPerson_Persistence.cpp)
+    // The map chunk "Person" (version 269) after the generic chunk. Reading
+    // refuses newer versions, damaged counts and lengths, an unknown role
+    // type and an identifier the scene holds for another actor; the house
+    // identifier waits in mMapHouseId for ResolveHouse. A failed read leaves
+    // a person that its loader discards.
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file) override;
+    // The save-game state after the generic one; also the network shadow
+    // copy's (the scene's copy flag set), which takes no icons, engine
+    // entities or mission notices of its own.
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    // The person's delta after the generic one against the shadow copy:
+    // mode 0 answers 0, 1 or 2; the writing modes answer 1 when anything
+    // changed. A damaged delta ends the read where it broke.
+    int32_t NetWriteDelta(EArchive* stream, int32_t mode) override;
+    void NetReadDelta(EArchive* stream) override;
+    // The stretcher-carrying variant of a prototype file: the same device,
+    // folder and name followed by "injured.k7p"; false (out untouched) when
+    // the name part already ends with "injured" (any case) or the file is no
+    // "base:" or "mod:" path inside its tree.
+    static bool GetInjuredVariantFile(const BLWString& file, BLWString& out);
+    // A weapon model name that stays below the weapon folder: not empty, no
+    // device, no leading separator and no ".." part.
+    static bool IsAcceptedWeaponName(const BLWString& name);
+    // In a shadow copy: the identifier of the person's own fire object last
+    // sent (the copy holds no fire object); -1 none.
+    int32_t mSentFireObjectId = -1;
+    // ---- end of persistence
 
     // ---- The person's fields, in their order
     int32_t mLifeState = kPersonHealthy;

@@ -94,13 +94,6 @@ bool PrototypeHasCommand(const EPrototype* prototype, const char* name)
     return false;
 }
 
-const EPersonPrototype* AsPersonPrototype(const EPrototype* prototype)
-{
-    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypePerson)
-        return nullptr;
-    return static_cast<const EPersonPrototype*>(prototype);
-}
-
 int32_t VoiceSetOf(const EPrototype* prototype)
 {
     const EPersonPrototype* person = AsPersonPrototype(prototype);

@@ -120,17 +120,6 @@ void RemoveHeldEntity(kit::Entity*& entity)
     entity = nullptr;
 }
 
-// The same after the entity forgets its owner (the person goes).
-void ReleaseHeldEntity(kit::Entity*& entity)
-{
-    if (entity == nullptr)
-        return;
-    entity->SetUserData(nullptr);
-    if (BaseGameEntity* game = AsGameEntity(entity))
-        game->SetOwnerEntity(nullptr);
-    RemoveHeldEntity(entity);
-}
-
 std::string Narrow(const BLWString& text)
 {
     const BLString narrow = text.ToNarrow();
@@ -512,8 +501,11 @@ EPerson::~EPerson()
         // it stays (a shadow copy never destroys one)
         EFireObject* fire = mFireObject;
         mFireObject = nullptr;
-        fire->SetOwner(nullptr);
-        fire->SetHeatReceiver(nullptr);
+        // a shadow copy may name the person's fire object without owning it
+        if (fire->GetOwner() == this)
+            fire->SetOwner(nullptr);
+        if (fire->GetHeatReceiver() == this)
+            fire->SetHeatReceiver(nullptr);
         if (scene != nullptr && !IsNetCopy())
             scene->DestroyActor(fire);
     }
@@ -532,4 +524,14 @@ EPerson::~EPerson()
         mWaterEffect = nullptr;
     }
     mDangers.clear();
+}
+
+void EPerson::ReleaseHeldEntity(kit::Entity*& entity)
+{
+    if (entity == nullptr)
+        return;
+    entity->SetUserData(nullptr);
+    if (BaseGameEntity* game = AsGameEntity(entity))
+        game->SetOwnerEntity(nullptr);
+    RemoveHeldEntity(entity);
 }

@@ -34,3 +34,12 @@ public:
 private:
     void SetPersonTerrainTypes();
 };
+
+// The person prototype behind a prototype of the person kind; null for
+// other kinds and for a plain prototype that only carries the kind.
+inline const EPersonPrototype* AsPersonPrototype(const EPrototype* prototype)
+{
+    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypePerson)
+        return nullptr;
+    return dynamic_cast<const EPersonPrototype*>(prototype);
+}

@@ -70,7 +70,8 @@ class TestTurnTo final : public EAction
         mTurnTime = halfTurnTime;
         return true;
     }
-    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1, int32_t value2) override
+    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1,
+                        int32_t value2) override
     {
         (void)value1;
         (void)value2;

@@ -90,7 +90,7 @@ std::string BoxGltf(float halfX, float halfY, float halfZ)
     return o.str();
 }
 
-std::string PersonGltf()
+std::string PersonGltf(const char* sequence)
 {
     Builder b;
     std::vector<float> v;
@@ -107,7 +107,7 @@ std::string PersonGltf()
     }
     const int jnt = b.Joints(joints);
     const int wgt = b.Floats(weights, "VEC4", false);
-    const std::string anims = Lifts(b, 1, {{"wave", 2.0f}});
+    const std::string anims = Lifts(b, 1, {{sequence, 2.0f}});
     std::ostringstream o;
     o << kAsset << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << pos
       << ",\"JOINTS_0\":" << jnt << ",\"WEIGHTS_0\":" << wgt << "},\"indices\":" << ind << "}]}],"

@@ -11,9 +11,9 @@ namespace prototest
 
 // A box of 12 triangles from -half to +half on each axis.
 std::string BoxGltf(float halfX, float halfY, float halfZ);
-// A bar 20 high skinned to the bones "Root" and "Arm" (10 up), with the
-// sequence "wave".
-std::string PersonGltf();
+// A bar 20 high skinned to the bones "Root" and "Arm" (10 up), with one
+// sequence of the name.
+std::string PersonGltf(const char* sequence = "wave");
 // Only the two bones (the second named armBone) and the sequences "idle",
 // "walk" and "run".
 std::string AdultSetGltf(const char* armBone);
