@@ -63,6 +63,38 @@ constexpr int32_t kFirstWithHouse = 269;
 
 constexpr int32_t kContaminationKinds = 3;
 constexpr int32_t kResistanceKinds = 8;
+
+// The chunk's life, damage and path fields, read whole before the person
+// takes them (both layouts hold the same fields).
+struct ChunkLifeFields
+{
+    int32_t lifeState = 0;
+    float energy = 0.0f;
+    float life = 0.0f;
+    int32_t injuryKind = 0;
+    uint8_t contaminated[kContaminationKinds] = {};
+    float resistance[kResistanceKinds] = {};
+    float rates[3] = {};
+    uint8_t bloodSpots = 0;
+    BLWString pathName;
+    BLWString escapePathName;
+
+    void ApplyTo(EPerson& person) const
+    {
+        person.mLifeState = lifeState;
+        person.mEnergy = energy;
+        person.mLife = life;
+        person.mInjuryKind = injuryKind;
+        std::copy(std::begin(contaminated), std::end(contaminated), person.mContaminated);
+        std::copy(std::begin(resistance), std::end(resistance), person.mResistance);
+        person.mLifeLossRate = rates[0];
+        person.mContaminationDamageRate = rates[1];
+        person.mHealRate = rates[2];
+        person.mLeavesBloodSpots = bloodSpots != 0;
+        person.mPathName = pathName;
+        person.mEscapePathName = escapePathName;
+    }
+};
 // A contamination pair: index and byte; a resistance pair: index and float.
 constexpr int64_t kContaminationPairBytes = 5;
 constexpr int64_t kResistancePairBytes = 8;
@@ -368,45 +400,25 @@ bool EPerson::ReadMapData(BLFile* file)
     // 5. the older layout; its role data is dropped
     if (v == kOldLayoutVersion)
     {
-        int32_t lifeState = 0;
-        float energy = 0.0f;
-        float life = 0.0f;
-        int32_t injuryKind = 0;
-        uint8_t contaminated[kContaminationKinds] = {};
-        float resistance[kResistanceKinds] = {};
-        float rates[3] = {};
-        uint8_t bloodSpots = 0;
-        BLWString pathName;
-        BLWString escapePathName;
+        ChunkLifeFields f;
         int32_t roleType = 0;
-        bool ok = ReadInt(file, lifeState) && ReadFloat(file, energy) && ReadFloat(file, life) &&
-                  ReadInt(file, injuryKind);
-        for (uint8_t& value : contaminated)
+        bool ok = ReadInt(file, f.lifeState) && ReadFloat(file, f.energy) && ReadFloat(file, f.life) &&
+                  ReadInt(file, f.injuryKind);
+        for (uint8_t& value : f.contaminated)
             ok = ok && ReadByte(file, value);
         ok = ok && SkipBytes(file, 3);
-        for (float& value : resistance)
+        for (float& value : f.resistance)
             ok = ok && ReadFloat(file, value);
-        for (float& value : rates)
+        for (float& value : f.rates)
             ok = ok && ReadFloat(file, value);
-        ok = ok && ReadByte(file, bloodSpots) && ReadPathName(file, false, pathName) &&
-             ReadPathName(file, false, escapePathName) && ReadInt(file, roleType);
+        ok = ok && ReadByte(file, f.bloodSpots) && ReadPathName(file, false, f.pathName) &&
+             ReadPathName(file, false, f.escapePathName) && ReadInt(file, roleType);
         const int64_t roleBytes = roleType == kPersonRoleCivilian || roleType == kPersonRoleSquad ? 16
                                   : roleType == kPersonRoleGangster                               ? 40
                                                                                                   : 12;
         if (!ok || !SkipBytes(file, roleBytes))
             return false;
-        mLifeState = lifeState;
-        mEnergy = energy;
-        mLife = life;
-        mInjuryKind = injuryKind;
-        std::copy(std::begin(contaminated), std::end(contaminated), mContaminated);
-        std::copy(std::begin(resistance), std::end(resistance), mResistance);
-        mLifeLossRate = rates[0];
-        mContaminationDamageRate = rates[1];
-        mHealRate = rates[2];
-        mLeavesBloodSpots = bloodSpots != 0;
-        mPathName = pathName;
-        mEscapePathName = escapePathName;
+        f.ApplyTo(*this);
     }
 
     // 6. the model
@@ -415,16 +427,11 @@ bool EPerson::ReadMapData(BLFile* file)
     // 7. the fields of 259 and later, with the role
     if (v >= kFirstWithFields)
     {
-        int32_t lifeState = 0;
-        float energy = 0.0f;
-        float life = 0.0f;
-        int32_t injuryKind = 0;
-        uint8_t contaminated[kContaminationKinds];
-        std::copy(std::begin(mContaminated), std::end(mContaminated), contaminated);
-        float resistance[kResistanceKinds];
-        std::copy(std::begin(mResistance), std::end(mResistance), resistance);
-        if (!ReadInt(file, lifeState) || !ReadFloat(file, energy) || !ReadFloat(file, life) ||
-            !ReadInt(file, injuryKind))
+        ChunkLifeFields f;
+        std::copy(std::begin(mContaminated), std::end(mContaminated), f.contaminated);
+        std::copy(std::begin(mResistance), std::end(mResistance), f.resistance);
+        if (!ReadInt(file, f.lifeState) || !ReadFloat(file, f.energy) || !ReadFloat(file, f.life) ||
+            !ReadInt(file, f.injuryKind))
             return false;
         // pairs whose index the reader does not know are read and dropped
         uint32_t count = 0;
@@ -440,7 +447,7 @@ bool EPerson::ReadMapData(BLFile* file)
                 if (!ReadU32(file, index) || !ReadByte(file, value))
                     return false;
                 if (block == 0 && index < static_cast<uint32_t>(kContaminationKinds))
-                    contaminated[index] = value;
+                    f.contaminated[index] = value;
             }
         }
         if (!ReadPairCount(file, kResistancePairBytes, 1, count))
@@ -452,18 +459,14 @@ bool EPerson::ReadMapData(BLFile* file)
             if (!ReadU32(file, index) || !ReadFloat(file, value))
                 return false;
             if (index < static_cast<uint32_t>(kResistanceKinds))
-                resistance[index] = value;
+                f.resistance[index] = value;
         }
-        float rates[3] = {};
-        uint8_t bloodSpots = 0;
-        BLWString pathName;
-        BLWString escapePathName;
         uint32_t roleVersion = 0;
         int32_t roleType = 0;
         const bool widePaths = v >= kFirstWithWidePaths;
-        if (!ReadFloat(file, rates[0]) || !ReadFloat(file, rates[1]) || !ReadFloat(file, rates[2]) ||
-            !ReadByte(file, bloodSpots) || !ReadPathName(file, widePaths, pathName) ||
-            !ReadPathName(file, widePaths, escapePathName) ||
+        if (!ReadFloat(file, f.rates[0]) || !ReadFloat(file, f.rates[1]) || !ReadFloat(file, f.rates[2]) ||
+            !ReadByte(file, f.bloodSpots) || !ReadPathName(file, widePaths, f.pathName) ||
+            !ReadPathName(file, widePaths, f.escapePathName) ||
             (v >= kFirstWithRoleVersion && !ReadU32(file, roleVersion)) || !ReadInt(file, roleType))
             return false;
         if (roleType < kPersonRoleCivilian || roleType > kPersonRoleAnimal)
@@ -471,18 +474,7 @@ bool EPerson::ReadMapData(BLFile* file)
             ConsolePrintf("?Invalid person role type %d.", roleType);
             return false;
         }
-        mLifeState = lifeState;
-        mEnergy = energy;
-        mLife = life;
-        mInjuryKind = injuryKind;
-        std::copy(std::begin(contaminated), std::end(contaminated), mContaminated);
-        std::copy(std::begin(resistance), std::end(resistance), mResistance);
-        mLifeLossRate = rates[0];
-        mContaminationDamageRate = rates[1];
-        mHealRate = rates[2];
-        mLeavesBloodSpots = bloodSpots != 0;
-        mPathName = pathName;
-        mEscapePathName = escapePathName;
+        f.ApplyTo(*this);
 
         SetRole(roleType, true);
         if (GetRoleType() != roleType)
