@@ -23,6 +23,7 @@
 #include "game/world/EFireObject.h"
 #include "game/world/EGroundSpots.h"
 #include "game/world/MapRecordIO.h"
+#include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLSplitPath.h"
@@ -178,39 +179,17 @@ bool ReadVec(EArchive* archive, kit::Vector& value)
 }
 
 // A whole text, an empty one included; false (value unchanged) for one that
-// could not be read. The memory archive's own reader tells the two apart.
-bool ReadText(EArchive* archive, BLWString& value)
+// could not be read.
+template <typename String>
+bool ReadText(EArchive* archive, String& value)
 {
-    if (auto* memory = dynamic_cast<EMemoryArchive*>(archive))
-    {
-        char16_t* text = nullptr;
-        if (memory->ReadWideText(&text) < 0 || text == nullptr)
-            return false;
-        value = BLWString(text);
-        kit::HeapFree(text);
-        return true;
-    }
-    return archive->ReadStringChecked(&value);
-}
-
-bool ReadText(EArchive* archive, BLString& value)
-{
-    if (auto* memory = dynamic_cast<EMemoryArchive*>(archive))
-    {
-        char* text = nullptr;
-        if (memory->ReadText(&text) < 0 || text == nullptr)
-            return false;
-        value = BLString(text);
-        kit::HeapFree(text);
-        return true;
-    }
-    return archive->ReadStringChecked(&value);
-}
-
-void WriteVec(EArchive* archive, const kit::Vector& value)
-{
-    const float xyz[3] = {value.x, value.y, value.z};
-    archive->WriteVector(xyz);
+    String read;
+    saverecord::Reader reader(archive);
+    reader.Text(read);
+    if (!reader.Ok())
+        return false;
+    value = read;
+    return true;
 }
 
 // Whether count records of at least minBytes each fit what the archive
@@ -276,7 +255,7 @@ bool PersonDanger::SerializeTo(EArchive* archive)
     if (archive == nullptr)
         return false;
     archive->WriteFloat(mStrength);
-    WriteVec(archive, mDirection);
+    saverecord::WriteVector(archive, mDirection);
     archive->WriteInt(mType);
     archive->WriteInt(mSourceId);
     return true;
@@ -634,7 +613,7 @@ bool EPerson::SerializeTo(EArchive* archive)
     archive->WriteBool(mBloodSpotPlaced != 0);
     archive->WriteInt(mLinkedVehicleId);
     archive->WriteString(mGender);
-    WriteVec(archive, mFleeDirection);
+    saverecord::WriteVector(archive, mFleeDirection);
     archive->WriteFloat(mFleeStrength);
     archive->WriteInt(static_cast<int32_t>(mDangers.size()));
     for (PersonDanger& danger : mDangers)
