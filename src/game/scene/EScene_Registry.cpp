@@ -392,6 +392,14 @@ void EScene::Clear()
 {
     const bool editor = IsEditorMode();
     ClearFireHoses();
+    // An object's waiting point is an actor of its own, removed with all the
+    // others below: the object lets go of it first, so that neither order of
+    // the two leaves the object's destructor a point already deleted.
+    for (ActorMap::Node* node = mActors.First(); node != nullptr; node = mActors.Next(node))
+    {
+        if (EGenericObject* object = EActor::AsGenericObject(node->mValue))
+            object->mWaitingPoint = nullptr;
+    }
     while (ActorMap::Node* first = mActors.First())
     {
         EActor* actor = first->mValue;

@@ -288,7 +288,18 @@ bool EScene::ReadSaveBodyActors(EArchive* archive)
             ConsolePrintf("node->GetElement()->SerializeFrom failed (ID = %d)", id);
             return false;
         }
-        if (!actor->SerializeFrom(archive))
+        const bool read = actor->SerializeFrom(archive);
+        // the record carries its own identifier: one naming another actor
+        // would leave this one in the lists under an identifier it no
+        // longer has, so it keeps the one it is filed under and the read
+        // fails
+        if (actor->GetId() != id)
+        {
+            ConsolePrintf("?Save game: the state filed under actor ID %d names ID %d", id, actor->GetId());
+            actor->SetId(id);
+            return false;
+        }
+        if (!read)
         {
             ConsolePrintf("node->GetElement()->SerializeFrom failed (name = %S, ID = %d)",
                           actor->GetName().GetText(), id);

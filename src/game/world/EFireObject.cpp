@@ -1016,50 +1016,75 @@ int32_t EFireObject::NetWriteDelta(EArchive* stream, int32_t mode)
 void EFireObject::NetReadDelta(EArchive* stream)
 {
     EActor::NetReadDelta(stream);
+    if (stream->HasReadFailed())
+        return;
+    // A value that cannot be read marks the stream failed and ends the read;
+    // each item takes effect only once it arrived whole.
+    const auto fail = [stream]() { stream->MarkReadFailed(); };
+    const auto readChanged = [stream](bool& changed)
+    {
+        changed = false;
+        return stream->ReadBool(&changed) > 0;
+    };
     bool changed = false;
-    stream->ReadBool(&changed);
+    if (!readChanged(changed))
+        return fail();
     if (changed)
-        stream->ReadFloat(&mTemperature);
-    changed = false;
-    stream->ReadBool(&changed);
+    {
+        float value = 0.0f;
+        if (stream->ReadFloat(&value) <= 0)
+            return fail();
+        mTemperature = value;
+    }
+    if (!readChanged(changed))
+        return fail();
     if (changed)
-        stream->ReadFloat(&mFuel);
-    changed = false;
-    stream->ReadBool(&changed);
+    {
+        float value = 0.0f;
+        if (stream->ReadFloat(&value) <= 0)
+            return fail();
+        mFuel = value;
+    }
+    if (!readChanged(changed))
+        return fail();
     if (changed)
     {
         uint8_t burning = 0;
-        stream->ReadUChar(&burning);
+        if (stream->ReadUChar(&burning) <= 0)
+            return fail();
         SetFireBurning(burning != 0);
         if (burning != 0 && !mRegistered)
             Register();
     }
-    changed = false;
-    stream->ReadBool(&changed);
+    if (!readChanged(changed))
+        return fail();
     if (changed)
     {
         uint8_t active = 0;
-        stream->ReadUChar(&active);
+        if (stream->ReadUChar(&active) <= 0)
+            return fail();
         mActive = active != 0;
         if (!mActive)
             FadeBoth();
     }
-    changed = false;
-    stream->ReadBool(&changed);
+    if (!readChanged(changed))
+        return fail();
     if (changed)
     {
         float smut = 0.0f;
-        stream->ReadFloat(&smut);
+        if (stream->ReadFloat(&smut) <= 0)
+            return fail();
         if (auto* sent = static_cast<EFireObject*>(EActor::AsFireObject(GetNetCopy())))
             sent->mSmutIntensity = smut;
         SetIntensity(smut);
     }
-    changed = false;
-    stream->ReadBool(&changed);
+    if (!readChanged(changed))
+        return fail();
     if (changed)
     {
         BLString name;
-        EArchiveStringTable::Create()->ReadString(stream, &name);
+        if (!EArchiveStringTable::Create()->ReadString(stream, &name))
+            return fail();
         SetMaterial(name.GetText());
     }
 }

@@ -737,6 +737,39 @@ TEST_F(SaveBodyTest, DirectoryAndStateFailures)
              a.WriteInt(5);
          },
          "node->GetElement()->SerializeFrom failed (name = Unnamed, ID = 5)"},
+        // the record under 5 carries identifier 6, the one of the other
+        // actor: a read that took it would leave two actors named 6
+        {"a state naming another actor's identifier",
+         [](EArchive& a)
+         {
+             a.WriteCount(2);
+             a.WriteInt(5);
+             a.WriteInt(kActorObject);
+             a.WriteBool(false);
+             a.WriteInt(6);
+             a.WriteInt(kActorObject);
+             a.WriteBool(false);
+             a.WriteCount(0);
+             a.WriteInt(5);
+             EObject object;
+             object.SetId(6);
+             object.SerializeTo(&a);
+         },
+         "?Save game: the state filed under actor ID 5 names ID 6"},
+        {"a state naming an identifier of no actor",
+         [](EArchive& a)
+         {
+             a.WriteCount(1);
+             a.WriteInt(5);
+             a.WriteInt(kActorObject);
+             a.WriteBool(false);
+             a.WriteCount(0);
+             a.WriteInt(5);
+             EObject object;
+             object.SetId(9);
+             object.SerializeTo(&a);
+         },
+         "?Save game: the state filed under actor ID 5 names ID 9"},
     };
     for (const Case& c : cases)
     {
@@ -744,6 +777,12 @@ TEST_F(SaveBodyTest, DirectoryAndStateFailures)
         EXPECT_FALSE(ReadBody(HandBody(c.write))) << c.what;
         EXPECT_TRUE(mConsole->Has(c.line)) << c.what << ": " << Lines();
         EXPECT_FALSE(mScene->IsLoadingSaveGame());
+        // every actor stays filed under its own identifier
+        const EScene::ActorMap& actors = mScene->GetActors();
+        for (EScene::ActorMap::Node* node = actors.First(); node != nullptr; node = actors.Next(node))
+        {
+            EXPECT_EQ(node->mValue->GetId(), node->mKey) << c.what;
+        }
         // what was read stays for the caller's recovery, and goes cleanly
         mScene->Clear();
     }

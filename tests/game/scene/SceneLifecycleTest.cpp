@@ -5,6 +5,8 @@
 #include "../SceneTestFixture.h"
 #include "audio/EMusicManager.h"
 #include "game/map/ESunLight.h"
+#include "game/map/EWaitingPoint.h"
+#include "game/objects/EObject.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/world/EActor.h"
 #include "game/world/ESceneCamera.h"
@@ -96,6 +98,52 @@ TEST_F(SceneLifecycleTest, ClearInTheEditorDeletesTheActorsRemoveKept)
     // under the sanitizers, an actor that stays alive is reported as a leak
     mScene->Clear();
     ExpectEmpty();
+}
+
+// An object's waiting point is an actor of its own; the clear takes actors
+// by identifier, so the point may go before or after its object.
+TEST_F(SceneLifecycleTest, ClearTakesObjectsAndTheirWaitingPointsInEitherOrder)
+{
+    for (const bool editor : {false, true})
+    {
+        if (editor)
+            EnterEditor();
+        // the point below its object's identifier, then one above
+        auto* lower = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+        ASSERT_NE(lower, nullptr);
+        auto* first = new EObject();
+        ASSERT_EQ(mScene->AddActor(first, false), first);
+        ASSERT_LT(lower->GetId(), first->GetId());
+        auto* second = new EObject();
+        ASSERT_EQ(mScene->AddActor(second, false), second);
+        auto* higher = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+        ASSERT_NE(higher, nullptr);
+        ASSERT_GT(higher->GetId(), second->GetId());
+        for (auto [object, point] : {std::pair{first, lower}, std::pair{second, higher}})
+        {
+            object->mWaitingPoint = point;
+            point->mOwnerId = object->GetId();
+        }
+        // under the sanitizers, a point touched after it went is reported
+        mScene->Clear();
+        ExpectEmpty();
+        EXPECT_EQ(mScene->GetMapOfKind(kActorWaitingPoint)->GetCount(), 0) << editor;
+    }
+}
+
+// In a running scene an object that goes still takes its point along.
+TEST_F(SceneLifecycleTest, AnObjectThatGoesTakesItsWaitingPointAlong)
+{
+    StartGame(0);
+    auto* object = new EObject();
+    ASSERT_EQ(mScene->AddActor(object, false), object);
+    EWaitingPoint* point = object->CreateWaitingPoint();
+    ASSERT_NE(point, nullptr);
+    const int32_t pointId = point->GetId();
+    ASSERT_EQ(mScene->GetWaitingPoint(pointId), point);
+    mScene->RemoveActor(object);
+    EXPECT_EQ(mScene->GetWaitingPoint(pointId), nullptr);
+    EXPECT_EQ(mScene->GetActors().GetCount(), 0);
 }
 
 TEST_F(SceneLifecycleTest, ResetRestartsIdentifiersAndTheClockAndLoadsTheEditorsDefaultMap)

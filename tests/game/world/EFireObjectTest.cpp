@@ -730,6 +730,50 @@ TEST_F(FireTest, DeltasAreSentByThresholdAndQueriesRankThem)
     mScene->RemoveActor(fire);
 }
 
+TEST_F(FireTest, ADamagedDeltaMarksTheStreamAndStops)
+{
+    EActor* actor = mScene->CreateFireObject(false);
+    auto* fire = static_cast<EFireObject*>(actor);
+    fire->SetFuel(100.0f);
+    mScene->MakeNetworkCopy(fire);
+    ASSERT_NE(mScene->AddMaterial("Wood"), nullptr);
+    fire->SetMaterial("Wood");
+    fire->SetFuel(0.0f);
+    fire->SetTemperature(400.0f);
+    EMemoryArchive out;
+    ASSERT_EQ(fire->NetWriteDelta(&out, 1), 1);
+    const int32_t total = out.GetSize();
+    std::vector<uint8_t> bytes(static_cast<size_t>((total + 7) / 8));
+    out.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
+
+    // every cut short of the whole delta fails; what arrived whole is taken
+    bool sawTemperatureOnly = false;
+    for (int32_t cut = 0; cut <= total; ++cut)
+    {
+        SCOPED_TRACE(cut);
+        EFireObject receiver;
+        receiver.SetTemperature(20.0f);
+        receiver.SetFuel(100.0f);
+        EMemoryArchive in;
+        in.AppendBits(bytes.data(), cut);
+        receiver.NetReadDelta(&in);
+        EXPECT_EQ(in.HasReadFailed(), cut < total);
+        const bool temperature = receiver.GetTemperature() == 400.0f;
+        const bool fuel = receiver.GetFuel() == 0.0f;
+        // the items arrive in order: no later one without the earlier
+        EXPECT_TRUE(temperature || !fuel);
+        sawTemperatureOnly = sawTemperatureOnly || (temperature && !fuel);
+        if (cut == total)
+        {
+            EXPECT_TRUE(temperature && fuel);
+            EXPECT_EQ(receiver.GetMaterialRecord(), fire->GetMaterialRecord());
+            EXPECT_NE(receiver.GetMaterialRecord(), nullptr);
+        }
+    }
+    EXPECT_TRUE(sawTemperatureOnly);
+    mScene->RemoveActor(fire);
+}
+
 TEST_F(FireTest, EditorUndoSwapsTheFiresPlacement)
 {
     EnterEditor();
