@@ -1293,6 +1293,8 @@ private:
     // The fire objects named by the record, checked; false when one is
     // missing or owned by another object.
     bool ResolveSavedFireObjects(SaveRecord& r) const;
+    // False when the saved waiting point is another object's.
+    bool SavedWaitingPointIsFree(const SaveRecord& r) const;
     void ApplySaveRecord(SaveRecord& r);
     // The model of the stored burn stage, without the stage's side effects.
     void LoadBurnStageModel();

@@ -831,6 +831,20 @@ bool EGenericObject::ReadSaveRecord(EArchive* archive, SaveRecord& r)
     return in.Ok();
 }
 
+bool EGenericObject::SavedWaitingPointIsFree(const SaveRecord& r) const
+{
+    // two objects sharing a point would leave the other one dangling when
+    // the first takes the point along
+    const EScene* scene = EScene::GetInstance();
+    const EWaitingPoint* point =
+        !r.copying && scene != nullptr ? scene->GetWaitingPoint(r.waitingPointId) : nullptr;
+    if (point == nullptr || point->mOwnerId == -1 || point->mOwnerId == mId)
+        return true;
+    ConsolePrintf("?Object %d: waiting point %d belongs to object %d", mId, r.waitingPointId,
+                  point->mOwnerId);
+    return false;
+}
+
 bool EGenericObject::ResolveSavedFireObjects(SaveRecord& r) const
 {
     r.resolvedFireObjects.assign(r.fireObjects.size(), nullptr);
@@ -1116,7 +1130,7 @@ bool EGenericObject::SerializeFrom(EArchive* archive)
     if (archive == nullptr || !EActor::SerializeFrom(archive))
         return false;
     SaveRecord r;
-    bool ok = ReadSaveRecord(archive, r) && ResolveSavedFireObjects(r);
+    bool ok = ReadSaveRecord(archive, r) && ResolveSavedFireObjects(r) && SavedWaitingPointIsFree(r);
     if (!ok)
     {
         // the actions the record brought go again

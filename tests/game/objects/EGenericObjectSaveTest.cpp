@@ -617,6 +617,33 @@ TEST_F(ObjectSaveTest, FireObjectsMissingOrOwnedElsewhereFailTheRead)
     EXPECT_TRUE(back->mFireObjects.empty());
 }
 
+TEST_F(ObjectSaveTest, AWaitingPointOfAnotherObjectFailsTheRead)
+{
+    EWaitingPoint* point = EActor::AsWaitingPoint(mScene->CreateWaitingPoint());
+    ASSERT_NE(point, nullptr);
+    TableObject* object = Original(mCrate.get(), 530);
+    object->mWaitingPoint = point;
+    const std::string bytes = Save(*object);
+    object->mWaitingPoint = nullptr;
+    Detach(*object);
+
+    struct Case
+    {
+        int32_t owner;
+        bool loads;
+    };
+    TableObject* back = Blank(530);
+    for (const Case& c : {Case{531, false}, Case{-1, true}, Case{530, true}})
+    {
+        point->mOwnerId = c.owner;
+        mConsole->Forget();
+        EXPECT_EQ(Load(*back, bytes), c.loads) << c.owner;
+        EXPECT_EQ(back->mWaitingPoint, c.loads ? point : nullptr) << c.owner;
+        EXPECT_EQ(mConsole->Has("belongs to object 531"), !c.loads) << c.owner;
+        back->mWaitingPoint = nullptr;
+    }
+}
+
 TEST_F(ObjectSaveTest, AFireObjectOutsideThePrototypesListIsKeptWithoutItsSetUp)
 {
     TableObject* object = Original(mCrate.get(), 530);
