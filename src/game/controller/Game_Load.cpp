@@ -209,10 +209,10 @@ bool Game::LoadMap(const BLWString& path)
     files->Close(file);
 
     // a client receives the objects' running state from the server
-    if (!IsClientGameType(mGameType) && hooks.postLoadPass)
+    if (!IsClientGameType(mGameType))
     {
-        hooks.postLoadPass(0);
-        hooks.postLoadPass(1);
+        scene->StartPathMovement();
+        scene->PlaceVehiclesAtStart();
     }
 
     const BLWSplitPath split(path);

@@ -93,10 +93,6 @@ struct SessionHooks
     // The info bar's portraits, the music list, the campaign data and the
     // awards are read again.
     std::function<void()> reloadModTables;
-
-    // ---- The objects' start passes after a map was read: pass 0 over every
-    // person and vehicle, pass 1 over every vehicle.
-    std::function<void(int32_t pass)> postLoadPass;
 };
 
 inline SessionHooks& GetSessionHooks()

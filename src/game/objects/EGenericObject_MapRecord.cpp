@@ -533,21 +533,29 @@ bool EGenericObject::ReadMapData(BLFile* file)
         mLinkName2 = r.linkName2;
     }
 
-    for (EActor* actor : mFireObjects)
+    // An object read from a map has no fire objects yet (the model loading
+    // leaves them to this record while a map loads): they are made here from
+    // the prototype, with the stored states, before the object registers.
+    if (mPrototype != nullptr && mPrototype->GetFireChildren().size() != mFireObjects.size())
+        RebuildFireObjects();
+    else
     {
-        EFireObject* fire = EActor::AsFireObject(actor);
-        if (fire == nullptr)
-            continue;
-        const EPrototypeFireChild* d =
-            mPrototype != nullptr ? mPrototype->FindFireChildById(fire->GetFireChildId()) : nullptr;
-        if (d != nullptr)
-            fire->SetTransform(mRotation * d->mPosition + mPosition, mRotation);
-        const auto state = mFireStates.find(fire->GetFireChildId());
-        if (state != mFireStates.end())
+        for (EActor* actor : mFireObjects)
         {
-            fire->SetActive(state->second.first);
-            if (state->second.first && state->second.second)
-                fire->Ignite();
+            EFireObject* fire = EActor::AsFireObject(actor);
+            if (fire == nullptr)
+                continue;
+            const EPrototypeFireChild* d =
+                mPrototype != nullptr ? mPrototype->FindFireChildById(fire->GetFireChildId()) : nullptr;
+            if (d != nullptr)
+                fire->SetTransform(mRotation * d->mPosition + mPosition, mRotation);
+            const auto state = mFireStates.find(fire->GetFireChildId());
+            if (state != mFireStates.end())
+            {
+                fire->SetActive(state->second.first);
+                if (state->second.first && state->second.second)
+                    fire->Ignite();
+            }
         }
     }
     if (version >= kFirstWithSavedByte)

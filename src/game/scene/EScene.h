@@ -413,6 +413,14 @@ public:
     // The radar's bounds from the terrain's sector counts (16 each way).
     void UpdateRadarBounds(int32_t sectorsX = 16, int32_t sectorsY = 16) const;
 
+    // ---- Map start: the game controller calls these once a map was read.
+    // Every person starts the path it was given in the editor, then every
+    // vehicle; both in identifier order.
+    void StartPathMovement();
+    // Every vehicle takes its start placement, in identifier order.
+    void PlaceVehiclesAtStart();
+    // ---- end of the map start
+
     // Boundaries: the outer one is GetMapBoundary.
     EPolygon& GetMapInnerBoundary() { return mMapInnerBoundary; }
     void SetBoundsEnabled(bool enabled) { mBoundsEnabled = enabled; }

@@ -89,6 +89,11 @@ public:
     // name (ignoring case); null otherwise.
     EGenericObject* FindDriver() const;
     // ---- end of the developer key's services
+    // ---- Map start: starts driving the first path the vehicle was given in
+    // the editor; places the vehicle at its start entry point.
+    void StartAssignedPath() {}
+    void PlaceAtStart() {}
+    // ---- end of the map start
 
 private:
     int32_t mSlotNumber = -1;

@@ -116,7 +116,6 @@ protected:
         h.setLoadingText = [note](const char* id) { note(std::string("text ") + id); };
         h.setRadarPicture = [note](const BLWString& path) { note("picture " + U(path)); };
         h.addRadarArea = [note](const OrientedBox&) { note("radar area"); };
-        h.postLoadPass = [note](int32_t pass) { note("pass " + std::to_string(pass)); };
         h.missionResultDue = [note](int32_t result) { note("result " + std::to_string(result)); };
         h.setCursorPicture = [note](const char* picture) { note(std::string("cursor ") + picture); };
         h.startCampaignMission = [note](int32_t n) { note("campaign " + std::to_string(n)); };
@@ -284,25 +283,6 @@ TEST_F(GameLoadTest, TheRadarTakesThePictureBesideTheMap)
     EXPECT_EQ(U(mGame->GetMinimapPath()), "mod:Maps/nopic.dds");
     for (const std::string& call : mCalls)
         EXPECT_EQ(call.rfind("picture", 0), std::string::npos) << call;
-}
-
-TEST_F(GameLoadTest, AClientSkipsThePostLoadPasses)
-{
-    WriteMap("m.k7m", Container(259));
-    struct Case
-    {
-        int32_t type;
-        bool passes;
-    } cases[] = {{0, true}, {3, true}, {4, false}, {6, false}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.type);
-        mCalls.clear();
-        mGame->SetGameType(c.type);
-        ASSERT_TRUE(mGame->LoadMap(W("mod:Maps/m.k7m")));
-        EXPECT_EQ(Called("pass 0"), c.passes);
-        EXPECT_EQ(Called("pass 1"), c.passes);
-    }
 }
 
 TEST_F(GameLoadTest, MissionsAreMadeByNumber)

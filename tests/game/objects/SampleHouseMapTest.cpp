@@ -9,15 +9,18 @@
 
 #include "KindTestFixture.h"
 #include "game/controller/Game.h"
+#include "game/missions/EMission.h"
 #include "game/objects/EHouse.h"
 #include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/world/Conditions.h"
+#include "game/world/EFireObject.h"
 #include "game/world/EPrototypeFireChild.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace
 {
@@ -131,6 +134,16 @@ protected:
             actor->SetName(BLWString(p.name));
             EActor::AsGenericObject(actor)->SetPosition(p.position);
         }
+        // the house's record stores its fire states: the roof burns, the
+        // hall is switched off
+        for (EActor* actor : EActor::AsGenericObject(mScene->GetActor(kHouseId))->mFireObjects)
+        {
+            EFireObject* fire = EActor::AsFireObject(actor);
+            ASSERT_NE(fire, nullptr);
+            const bool roof = fire->GetFireChildId() == 1;
+            fire->SetActive(roof);
+            fire->SetFireBurning(roof);
+        }
         BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
         ASSERT_TRUE(mScene->SaveMap(out));
         BLFileSystem::GetInstance()->Close(out);
@@ -167,6 +180,8 @@ TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
     EPrototypeManager::GetInstance()->ScanPrototypes();
     QOR::Game* game = QOR::Game::Create();
     game->SetGameType(0);
+    // a running mission lets stored fires burn again
+    game->SetMission(new EMission());
     mConsole->Forget();
     ASSERT_TRUE(game->LoadMap(BLWString(kMapPath)));
     EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
@@ -186,6 +201,39 @@ TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
     EXPECT_FLOAT_EQ(person->GetPosition().y, 2200.0f);
     EXPECT_NE(house->GetEntity(), nullptr);
     EXPECT_NE(crate->GetEntity(), nullptr);
+
+    // the house has its prototype's fire objects, with the states its record
+    // stored; the active one stands at its description's point
+    ASSERT_EQ(house->mFireObjects.size(), 2u);
+    EFireObject* roof = nullptr;
+    EFireObject* hall = nullptr;
+    for (EActor* actor : house->mFireObjects)
+    {
+        EFireObject* fire = EActor::AsFireObject(actor);
+        ASSERT_NE(fire, nullptr);
+        EXPECT_EQ(mScene->GetFireObject(fire->GetId()), fire);
+        EXPECT_EQ(fire->GetOwner(), house);
+        (fire->GetFireChildId() == 1 ? roof : hall) = fire;
+    }
+    ASSERT_NE(roof, nullptr);
+    ASSERT_NE(hall, nullptr);
+    EXPECT_TRUE(roof->IsActive());
+    EXPECT_TRUE(roof->IsFireBurning());
+    EXPECT_TRUE(roof->IsRegistered());
+    EXPECT_FALSE(hall->IsActive());
+    EXPECT_FALSE(hall->IsFireBurning());
+    EXPECT_TRUE(hall->IsInHouse());
+    EXPECT_FLOAT_EQ(roof->GetPosition().x, 2000.0f);
+    EXPECT_FLOAT_EQ(roof->GetPosition().z, 200.0f);
+    // the water cannon aims at the burning roof, not at the house's own point
+    const kit::Vector aim = house->GetCommandTargetPosition(crate, 26, nullptr);
+    EXPECT_FLOAT_EQ(aim.x, roof->GetPosition().x);
+    EXPECT_FLOAT_EQ(aim.z, 200.0f);
+    // written again, the record keeps the same states
+    house->mFireStates.clear();
+    ASSERT_FALSE(WriteRecord(*house).empty());
+    const std::map<int32_t, std::pair<bool, bool>> stored = {{1, {true, true}}, {2, {false, false}}};
+    EXPECT_EQ(house->mFireStates, stored);
 }
 
 } // namespace
