@@ -567,7 +567,7 @@ bool EPerson::ReadMapData(BLFile* file)
                 progress->GetUnitLevel(unit->mId.GetText() != nullptr ? unit->mId.GetText() : u"");
     }
 
-    // 18.
+    // 18. onlookers gather when the person is hurt
     mOnlookersOnHurt = true;
     if (mLifeState != kPersonHealthy)
         SetLyingTraceBox(false);
@@ -664,13 +664,11 @@ bool EPerson::SerializeFrom(EArchive* archive)
     int32_t reserved2 = 0;
     if (!ReadI32(archive, heldEquipment) || !ReadI32(archive, reserved2))
         return false;
-    // 3
     if (!EGenericObject::SerializeFrom(archive))
         return false;
     mReserved2 = reserved2;
     mEquipment = 0;
 
-    // 4-11
     {
         int32_t lifeState = 0;
         float values[4] = {};
@@ -719,7 +717,7 @@ bool EPerson::SerializeFrom(EArchive* archive)
     if (GetRoleType() != roleType || !mRole->SerializeFrom(archive))
         return false;
 
-    // 13-42 into locals
+    // the rest into locals
     int32_t fireId = -1;
     BLWString pathName;
     BLWString escapePathName;
@@ -853,7 +851,7 @@ bool EPerson::SerializeFrom(EArchive* archive)
     mGender = gender;
     mFleeDirection = fleeDirection;
     mFleeStrength = fleeStrength;
-    // 6.
+    // 6. the dangers and the avoidance flags
     mDangers = std::move(dangers);
     mAvoidanceFlags = avoidanceFlags;
     mFleeMode = fleeMode;
@@ -900,7 +898,7 @@ bool EPerson::SerializeFrom(EArchive* archive)
     mKeepPosition = flags3[0];
     mEscapeIconSuppressed = flags3[1];
     mHasMessages = flags3[2];
-    // 9.
+    // 9. a suppressed escape icon goes
     if (mEscapeIconSuppressed != 0)
         mEscapeIcon.reset();
     mFollowedPersonId = followedPersonId;
@@ -1032,12 +1030,9 @@ int32_t EPerson::NetWriteDelta(EArchive* stream, int32_t mode)
         sent();
     };
 
-    // 1-2
     modeOneInt(vehicle, mVehicleId, has ? &copy->mVehicleId : nullptr);
     flag(carried, mCarried, has ? &copy->mCarried : nullptr);
-    // 3
     result = std::max(result, EGenericObject::NetWriteDelta(stream, mode));
-    // 4
     stream->WriteBool(lifeState);
     if (lifeState)
     {
@@ -1048,16 +1043,12 @@ int32_t EPerson::NetWriteDelta(EArchive* stream, int32_t mode)
         }
         sent();
     }
-    // 5-8
     flag(underTreatment, mUnderTreatment, has ? &copy->mUnderTreatment : nullptr);
     flag(treated, mTreated, has ? &copy->mTreated : nullptr);
     flag(treated2, mTreated2, has ? &copy->mTreated2 : nullptr);
     flag(classified, mClassified, has ? &copy->mClassified : nullptr);
-    // 9
     modeOneInt(equipment, mEquipment, has ? &copy->mEquipment : nullptr);
-    // 10
     flag(idle, mIdlePlaying, has ? &copy->mIdlePlaying : nullptr);
-    // 11
     stream->WriteBool(weapon);
     if (weapon)
     {
@@ -1065,7 +1056,6 @@ int32_t EPerson::NetWriteDelta(EArchive* stream, int32_t mode)
         copy->mWeaponModelName = mWeaponModelName;
         sent();
     }
-    // 12
     stream->WriteBool(contaminationChanged);
     if (contaminationChanged)
     {
@@ -1079,13 +1069,10 @@ int32_t EPerson::NetWriteDelta(EArchive* stream, int32_t mode)
         }
         sent();
     }
-    // 13-14
     modeOneInt(fleeMode, mFleeMode, has ? &copy->mFleeMode : nullptr);
     modeOneInt(injuryKind, mInjuryKind, has ? &copy->mInjuryKind : nullptr);
-    // 15-16
     level5(energyLevel, mEnergy, has ? &copy->mEnergy : nullptr);
     level5(lifeLevel, mLife, has ? &copy->mLife : nullptr);
-    // 17
     stream->WriteBool(roleType);
     if (roleType)
     {
@@ -1099,15 +1086,12 @@ int32_t EPerson::NetWriteDelta(EArchive* stream, int32_t mode)
         }
         sent();
     }
-    // 18-19
     plainInt(repairTarget, mRepairTargetId, has ? &copy->mRepairTargetId : nullptr);
     plainInt(patient, mPatientId, has ? &copy->mPatientId : nullptr);
-    // 20
     modeOneInt(fireObject, fireId, has ? &copy->mSentFireObjectId : nullptr);
-    // 21-22
     flag(aiming, mAiming, has ? &copy->mAiming : nullptr);
     plainInt(followed, mFollowedPersonId, has ? &copy->mFollowedPersonId : nullptr);
-    // 23, the role's state last
+    // the role's state last
     if (mRole != nullptr)
         result = std::max(result, mRole->WriteNetworkState(stream, mode));
     else
@@ -1154,7 +1138,6 @@ void EPerson::NetReadDelta(EArchive* stream)
             return;
         mVehicleId = id >= 0 ? id : -1;
     }
-    // 2-3
     if (!storeFlag(mCarried))
         return;
     EGenericObject::NetReadDelta(stream);
@@ -1168,7 +1151,6 @@ void EPerson::NetReadDelta(EArchive* stream)
             return;
         mLifeState = state;
     }
-    // 5-8
     if (!storeFlag(mUnderTreatment) || !storeFlag(mTreated) || !storeFlag(mTreated2) ||
         !storeFlag(mClassified))
         return;
@@ -1245,7 +1227,6 @@ void EPerson::NetReadDelta(EArchive* stream)
                 Decontaminate(k);
         }
     }
-    // 13-16
     if (!storeInt(mFleeMode) || !storeInt(mInjuryKind) || !storeFloat(mEnergy) || !storeFloat(mLife))
         return;
     // 17. the role type
@@ -1258,7 +1239,6 @@ void EPerson::NetReadDelta(EArchive* stream)
             return;
         SetRole(static_cast<int32_t>(type));
     }
-    // 18-19
     if (!storeInt(mRepairTargetId) || !storeInt(mPatientId))
         return;
     // 20. the fire object by identifier
@@ -1280,10 +1260,8 @@ void EPerson::NetReadDelta(EArchive* stream)
         }
         mFireObject = fire;
     }
-    // 21-22
     if (!storeFlag(mAiming) || !storeInt(mFollowedPersonId))
         return;
-    // 23
     if (mRole != nullptr)
         mRole->ReadNetworkState(stream);
 }
