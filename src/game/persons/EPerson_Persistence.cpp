@@ -45,6 +45,9 @@ namespace
 
 using maprecord::ArchiveComplete;
 using maprecord::BytesLeft;
+using maprecord::ReadBool;
+using maprecord::ReadFloat;
+using maprecord::ReadInt;
 
 constexpr int32_t kPersonMapVersion = 269;
 // The first chunk version of each field group.
@@ -140,11 +143,6 @@ bool ReadPathName(BLFile* file, bool wide, BLWString& name)
 
 // ---- Archive values
 
-bool ReadBool(EArchive* archive, bool& value)
-{
-    return ArchiveComplete(archive->ReadBool(&value), 1);
-}
-
 bool ReadFlag(EArchive* archive, uint8_t& value)
 {
     bool read = false;
@@ -152,16 +150,6 @@ bool ReadFlag(EArchive* archive, uint8_t& value)
         return false;
     value = read ? 1 : 0;
     return true;
-}
-
-bool ReadI32(EArchive* archive, int32_t& value)
-{
-    return ArchiveComplete(archive->ReadInt(&value), 4);
-}
-
-bool ReadF32(EArchive* archive, float& value)
-{
-    return ArchiveComplete(archive->ReadFloat(&value), 4);
 }
 
 bool ReadByteValue(EArchive* archive, uint8_t& value)
@@ -172,7 +160,7 @@ bool ReadByteValue(EArchive* archive, uint8_t& value)
 bool ReadVec(EArchive* archive, kit::Vector& value)
 {
     float xyz[3] = {value.x, value.y, value.z};
-    if (!ArchiveComplete(archive->ReadVector(xyz), 12))
+    if (!maprecord::ReadVector(archive, xyz))
         return false;
     value = kit::Vector(xyz[0], xyz[1], xyz[2], value.w);
     return true;
@@ -267,8 +255,8 @@ bool PersonDanger::SerializeFrom(EArchive* archive)
     kit::Vector direction = mDirection;
     int32_t type = 0;
     int32_t source = -1;
-    if (archive == nullptr || !ReadF32(archive, strength) || !ReadVec(archive, direction) ||
-        !ReadI32(archive, type) || !ReadI32(archive, source))
+    if (archive == nullptr || !ReadFloat(archive, strength) || !ReadVec(archive, direction) ||
+        !ReadInt(archive, type) || !ReadInt(archive, source))
         return false;
     mStrength = strength;
     mDirection = direction;
@@ -662,7 +650,7 @@ bool EPerson::SerializeFrom(EArchive* archive)
     // 1-2, the equipment held until the end
     int32_t heldEquipment = 0;
     int32_t reserved2 = 0;
-    if (!ReadI32(archive, heldEquipment) || !ReadI32(archive, reserved2))
+    if (!ReadInt(archive, heldEquipment) || !ReadInt(archive, reserved2))
         return false;
     if (!EGenericObject::SerializeFrom(archive))
         return false;
@@ -677,16 +665,16 @@ bool EPerson::SerializeFrom(EArchive* archive)
         float resistance[kResistanceKinds] = {};
         float rates[3] = {};
         bool bloodSpots = false;
-        bool ok = ReadI32(archive, lifeState);
+        bool ok = ReadInt(archive, lifeState);
         for (float& value : values)
-            ok = ok && ReadF32(archive, value);
-        ok = ok && ReadI32(archive, injuryKind);
+            ok = ok && ReadFloat(archive, value);
+        ok = ok && ReadInt(archive, injuryKind);
         for (uint8_t& value : contaminated)
             ok = ok && ReadFlag(archive, value);
         for (float& value : resistance)
-            ok = ok && ReadF32(archive, value);
+            ok = ok && ReadFloat(archive, value);
         for (float& value : rates)
-            ok = ok && ReadF32(archive, value);
+            ok = ok && ReadFloat(archive, value);
         ok = ok && ReadBool(archive, bloodSpots);
         if (!ok)
             return false;
@@ -706,7 +694,7 @@ bool EPerson::SerializeFrom(EArchive* archive)
 
     // 11-12, the role under the scene's restoring flag
     int32_t roleType = 0;
-    if (!ReadI32(archive, roleType))
+    if (!ReadInt(archive, roleType))
         return false;
     if (roleType < kPersonRoleCivilian || roleType > kPersonRoleAnimal)
     {
@@ -733,12 +721,13 @@ bool EPerson::SerializeFrom(EArchive* archive)
     kit::Vector fleeDirection = mFleeDirection;
     float fleeStrength = 0.0f;
     int32_t dangerCount = 0;
-    if (!ReadI32(archive, fireId) || !ReadText(archive, pathName) || !ReadText(archive, escapePathName) ||
-        !ReadFlag(archive, carried) || !ReadFlag(archive, underTreatment) || !ReadF32(archive, soundTimer) ||
-        !ReadF32(archive, soundInterval) || !ReadI32(archive, vehicleId) || !ReadI32(archive, houseId) ||
-        !ReadFlag(archive, bloodSpotPlaced) || !ReadI32(archive, linkedVehicleId) ||
-        !ReadText(archive, gender) || !ReadVec(archive, fleeDirection) || !ReadF32(archive, fleeStrength) ||
-        !ReadI32(archive, dangerCount))
+    if (!ReadInt(archive, fireId) || !ReadText(archive, pathName) || !ReadText(archive, escapePathName) ||
+        !ReadFlag(archive, carried) || !ReadFlag(archive, underTreatment) ||
+        !ReadFloat(archive, soundTimer) || !ReadFloat(archive, soundInterval) ||
+        !ReadInt(archive, vehicleId) || !ReadInt(archive, houseId) || !ReadFlag(archive, bloodSpotPlaced) ||
+        !ReadInt(archive, linkedVehicleId) || !ReadText(archive, gender) ||
+        !ReadVec(archive, fleeDirection) || !ReadFloat(archive, fleeStrength) ||
+        !ReadInt(archive, dangerCount))
         return false;
     if (!CountFits(archive, dangerCount, kDangerBytes))
     {
@@ -776,19 +765,19 @@ bool EPerson::SerializeFrom(EArchive* archive)
     uint8_t flags3[3] = {};
     int32_t followedPersonId = -1;
     bool specialIcon = false;
-    bool ok = ReadI32(archive, avoidanceFlags) && ReadI32(archive, fleeMode) &&
-              ReadFlag(archive, useDefaultPool) && ReadText(archive, messagePool) &&
-              ReadFlag(archive, foundByDog) && ReadFlag(archive, collapsing) && ReadText(archive, weapon) &&
-              ReadFlag(archive, stunned) && ReadF32(archive, stunnedUntil) && ReadFlag(archive, classified) &&
-              ReadI32(archive, carrierPersonId) && ReadF32(archive, idleOffset);
+    bool ok =
+        ReadInt(archive, avoidanceFlags) && ReadInt(archive, fleeMode) && ReadFlag(archive, useDefaultPool) &&
+        ReadText(archive, messagePool) && ReadFlag(archive, foundByDog) && ReadFlag(archive, collapsing) &&
+        ReadText(archive, weapon) && ReadFlag(archive, stunned) && ReadFloat(archive, stunnedUntil) &&
+        ReadFlag(archive, classified) && ReadInt(archive, carrierPersonId) && ReadFloat(archive, idleOffset);
     for (uint8_t& value : flags4)
         ok = ok && ReadFlag(archive, value);
-    ok = ok && ReadF32(archive, idleTimer) && ReadF32(archive, fleeEnergyThreshold) &&
-         ReadI32(archive, upgradeLevel) && ReadI32(archive, culpritId) && ReadFlag(archive, reservedFlag) &&
-         ReadI32(archive, jumpCount) && ReadI32(archive, airborneCount);
+    ok = ok && ReadFloat(archive, idleTimer) && ReadFloat(archive, fleeEnergyThreshold) &&
+         ReadInt(archive, upgradeLevel) && ReadInt(archive, culpritId) && ReadFlag(archive, reservedFlag) &&
+         ReadInt(archive, jumpCount) && ReadInt(archive, airborneCount);
     for (uint8_t& value : flags3)
         ok = ok && ReadFlag(archive, value);
-    ok = ok && ReadI32(archive, followedPersonId) && ReadBool(archive, specialIcon);
+    ok = ok && ReadInt(archive, followedPersonId) && ReadBool(archive, specialIcon);
     if (!ok)
         return false;
 
@@ -1119,13 +1108,13 @@ void EPerson::NetReadDelta(EArchive* stream)
     {
         if (!item())
             return false;
-        return !changed || ReadI32(stream, field);
+        return !changed || ReadInt(stream, field);
     };
     const auto storeFloat = [&](float& field)
     {
         if (!item())
             return false;
-        return !changed || ReadF32(stream, field);
+        return !changed || ReadFloat(stream, field);
     };
 
     // 1. the vehicle
@@ -1134,7 +1123,7 @@ void EPerson::NetReadDelta(EArchive* stream)
     if (changed)
     {
         int32_t id = -1;
-        if (!ReadI32(stream, id))
+        if (!ReadInt(stream, id))
             return;
         mVehicleId = id >= 0 ? id : -1;
     }
@@ -1160,7 +1149,7 @@ void EPerson::NetReadDelta(EArchive* stream)
     if (changed)
     {
         int32_t equipment = 0;
-        if (!ReadI32(stream, equipment))
+        if (!ReadInt(stream, equipment))
             return;
         SetEquipment(equipment);
     }
@@ -1247,7 +1236,7 @@ void EPerson::NetReadDelta(EArchive* stream)
     if (changed)
     {
         int32_t id = -1;
-        if (!ReadI32(stream, id))
+        if (!ReadInt(stream, id))
             return;
         EFireObject* fire = id >= 0 && scene != nullptr ? scene->GetFireObject(id) : nullptr;
         // a fire object given up keeps no link back to this person

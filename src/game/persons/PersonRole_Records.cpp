@@ -15,9 +15,11 @@ namespace
 {
 
 using maprecord::ArchiveComplete;
+using maprecord::ReadBool;
 using maprecord::ReadByte;
 using maprecord::ReadFloat;
 using maprecord::ReadInt;
+using maprecord::ReadVector;
 using maprecord::WriteByte;
 using maprecord::WriteFloat;
 using maprecord::WriteInt;
@@ -43,30 +45,18 @@ struct BaseSaveRecord
     float lastStop[3] = {};
 };
 
-bool ReadBool(EArchive* archive, bool& value)
-{
-    return ArchiveComplete(archive->ReadBool(&value), 1);
-}
-
-bool ReadI32(EArchive* archive, int32_t& value)
-{
-    return ArchiveComplete(archive->ReadInt(&value), 4);
-}
-
-bool ReadF32(EArchive* archive, float& value)
-{
-    return ArchiveComplete(archive->ReadFloat(&value), 4);
-}
-
-bool ReadVec(EArchive* archive, float value[3])
-{
-    return ArchiveComplete(archive->ReadVector(value), 12);
-}
-
 bool ReadBaseSave(EArchive* archive, BaseSaveRecord& record)
 {
     return archive != nullptr && ReadBool(archive, record.escapeMode) &&
-           ReadI32(archive, record.waitingPointId) && ReadVec(archive, record.lastStop);
+           ReadInt(archive, record.waitingPointId) && ReadVector(archive, record.lastStop);
+}
+
+// The base record's values into the role.
+void ApplyBaseSave(PersonRoleInfo& role, const BaseSaveRecord& base)
+{
+    role.mEscapeMode = base.escapeMode ? 1 : 0;
+    role.mWaitingPointId = base.waitingPointId;
+    role.mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
 }
 
 // A link read from a save game: a network copy keeps none.
@@ -112,9 +102,7 @@ bool PersonRoleInfo::SerializeFrom(EArchive* archive)
     BaseSaveRecord record;
     if (!ReadBaseSave(archive, record))
         return false;
-    mEscapeMode = record.escapeMode ? 1 : 0;
-    mWaitingPointId = record.waitingPointId;
-    mLastStopPosition = kit::Vector(record.lastStop[0], record.lastStop[1], record.lastStop[2], 1.0f);
+    ApplyBaseSave(*this, record);
     return true;
 }
 
@@ -186,14 +174,12 @@ bool PersonRoleCivilian::SerializeFrom(EArchive* archive)
     int32_t path = -1;
     float elapsed = 0.0f;
     float limit = 0.0f;
-    if (!ReadBaseSave(archive, base) || !ReadI32(archive, behaviour) || !ReadBool(archive, arrived) ||
-        !ReadI32(archive, waitingPoint) || !ReadI32(archive, civState) || !ReadI32(archive, vehicle) ||
-        !ReadI32(archive, path) || !ReadI32(archive, civState) || !ReadF32(archive, elapsed) ||
-        !ReadF32(archive, limit))
+    if (!ReadBaseSave(archive, base) || !ReadInt(archive, behaviour) || !ReadBool(archive, arrived) ||
+        !ReadInt(archive, waitingPoint) || !ReadInt(archive, civState) || !ReadInt(archive, vehicle) ||
+        !ReadInt(archive, path) || !ReadInt(archive, civState) || !ReadFloat(archive, elapsed) ||
+        !ReadFloat(archive, limit))
         return false;
-    mEscapeMode = base.escapeMode ? 1 : 0;
-    mWaitingPointId = base.waitingPointId;
-    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    ApplyBaseSave(*this, base);
     mBehaviour = behaviour;
     mArrived = arrived ? 1 : 0;
     // the links stay identifiers, looked up in the scene when used
@@ -259,17 +245,15 @@ bool PersonRoleSquad::SerializeFrom(EArchive* archive)
     bool extinguisherActive = false;
     bool handItemsActive = false;
     float squadParam = 0.0f;
-    if (!ReadBaseSave(archive, base) || !ReadI32(archive, behaviour) || !ReadI32(archive, dogState) ||
-        !ReadBool(archive, dogGoAhead) || !ReadI32(archive, dogTarget) || !ReadF32(archive, barkTimer) ||
-        !ArchiveComplete(archive->ReadMatrix3x3(dogDirection), 36) || !ReadI32(archive, barkSound) ||
-        !ReadBool(archive, autoExtinguish) || !ReadVec(archive, jetTarget) || !ReadF32(archive, jetTimer) ||
-        !ReadI32(archive, jetTargetId) || !ReadBool(archive, jetActive) ||
+    if (!ReadBaseSave(archive, base) || !ReadInt(archive, behaviour) || !ReadInt(archive, dogState) ||
+        !ReadBool(archive, dogGoAhead) || !ReadInt(archive, dogTarget) || !ReadFloat(archive, barkTimer) ||
+        !ArchiveComplete(archive->ReadMatrix3x3(dogDirection), 36) || !ReadInt(archive, barkSound) ||
+        !ReadBool(archive, autoExtinguish) || !ReadVector(archive, jetTarget) ||
+        !ReadFloat(archive, jetTimer) || !ReadInt(archive, jetTargetId) || !ReadBool(archive, jetActive) ||
         !ReadBool(archive, extinguisherActive) || !ReadBool(archive, handItemsActive) ||
-        !ReadF32(archive, squadParam))
+        !ReadFloat(archive, squadParam))
         return false;
-    mEscapeMode = base.escapeMode ? 1 : 0;
-    mWaitingPointId = base.waitingPointId;
-    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    ApplyBaseSave(*this, base);
     mBehaviour = behaviour;
     mDogState = dogState;
     mDogGoAhead = dogGoAhead ? 1 : 0;
@@ -341,16 +325,14 @@ bool PersonRoleGangster::SerializeFrom(EArchive* archive)
     float fearRadius = 0.0f;
     int32_t preferredTarget = -1;
     bool spreadsFear = false;
-    if (!ReadBaseSave(archive, base) || !ReadF32(archive, warnRange) || !ReadF32(archive, attackRange) ||
-        !ReadF32(archive, paramA) || !ReadF32(archive, paramB) || !ReadI32(archive, paramC) ||
-        !ReadF32(archive, viewAngle) || !ReadI32(archive, behaviour) || !ReadBool(archive, alerted) ||
-        !ReadBool(archive, warned) || !ReadF32(archive, throwValue) || !ReadF32(archive, shotTimer) ||
-        !ReadBool(archive, attackNegotiators) || !ReadF32(archive, fearRadius) ||
-        !ReadI32(archive, preferredTarget) || !ReadBool(archive, spreadsFear))
+    if (!ReadBaseSave(archive, base) || !ReadFloat(archive, warnRange) || !ReadFloat(archive, attackRange) ||
+        !ReadFloat(archive, paramA) || !ReadFloat(archive, paramB) || !ReadInt(archive, paramC) ||
+        !ReadFloat(archive, viewAngle) || !ReadInt(archive, behaviour) || !ReadBool(archive, alerted) ||
+        !ReadBool(archive, warned) || !ReadFloat(archive, throwValue) || !ReadFloat(archive, shotTimer) ||
+        !ReadBool(archive, attackNegotiators) || !ReadFloat(archive, fearRadius) ||
+        !ReadInt(archive, preferredTarget) || !ReadBool(archive, spreadsFear))
         return false;
-    mEscapeMode = base.escapeMode ? 1 : 0;
-    mWaitingPointId = base.waitingPointId;
-    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    ApplyBaseSave(*this, base);
     mWarnRange = warnRange;
     mAttackRange = attackRange;
     mParamA = paramA;
@@ -430,12 +412,10 @@ bool PersonRoleAnimal::SerializeFrom(EArchive* archive)
     float soundTimer = 0.0f;
     int32_t target = -1;
     float targetPosition[3] = {};
-    if (!ReadBaseSave(archive, base) || !ReadI32(archive, moving) || !ReadI32(archive, behaviour) ||
-        !ReadF32(archive, soundTimer) || !ReadI32(archive, target) || !ReadVec(archive, targetPosition))
+    if (!ReadBaseSave(archive, base) || !ReadInt(archive, moving) || !ReadInt(archive, behaviour) ||
+        !ReadFloat(archive, soundTimer) || !ReadInt(archive, target) || !ReadVector(archive, targetPosition))
         return false;
-    mEscapeMode = base.escapeMode ? 1 : 0;
-    mWaitingPointId = base.waitingPointId;
-    mLastStopPosition = kit::Vector(base.lastStop[0], base.lastStop[1], base.lastStop[2], 1.0f);
+    ApplyBaseSave(*this, base);
     mMoving = moving;
     mBehaviour = behaviour;
     mSoundTimer = soundTimer;

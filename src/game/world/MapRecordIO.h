@@ -150,6 +150,24 @@ inline bool ArchiveComplete(int32_t result, int32_t bytes)
     return result == bytes || result == 8 * bytes;
 }
 
+// One archive value that must arrive whole.
+inline bool ReadBool(EArchive* archive, bool& value)
+{
+    return ArchiveComplete(archive->ReadBool(&value), 1);
+}
+inline bool ReadInt(EArchive* archive, int32_t& value)
+{
+    return ArchiveComplete(archive->ReadInt(&value), 4);
+}
+inline bool ReadFloat(EArchive* archive, float& value)
+{
+    return ArchiveComplete(archive->ReadFloat(&value), 4);
+}
+inline bool ReadVector(EArchive* archive, float value[3])
+{
+    return ArchiveComplete(archive->ReadVector(value), 12);
+}
+
 // The next block of a save record when it holds exactly `bytes` bytes; false
 // (out empty) for a block of another length. The archive allocates only what
 // its stream holds. A file archive answers bytes and a memory archive bits,
