@@ -66,3 +66,8 @@ private:
 int BLRand();
 void BLSRand(uint32_t seed);
 inline constexpr int kBLRandMax = 0x7FFF;
+// One draw of the 15-bit generator as a fraction from 0 to 1 (rand() / 32767).
+inline float BLRand01()
+{
+    return static_cast<float>(BLRand()) / static_cast<float>(kBLRandMax);
+}

@@ -4,6 +4,9 @@
 // pointers are null and the answers false.
 
 #include "game/controller/Game.h"
+#include "ge_baselib/ConfigManager.h"
+
+#include <algorithm>
 
 inline QOR::Game* RunningGame()
 {
@@ -41,4 +44,41 @@ inline bool InServingGame()
 {
     const QOR::Game* game = RunningGame();
     return game != nullptr && IsServingGameType(game->GetGameType());
+}
+
+// The acting player's index; 0 without a controller.
+inline int32_t ActingPlayerIndex()
+{
+    const QOR::Game* game = RunningGame();
+    return game != nullptr ? game->GetActingPlayerIndex() : 0;
+}
+
+// World ticks per second (at least 1).
+inline float TicksPerSecond()
+{
+    return static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
+}
+
+// The seconds of the current world tick.
+inline float TickSeconds()
+{
+    if (const QOR::Game* game = RunningGame())
+        return game->GetTickStep();
+    return 1.0f / TicksPerSecond();
+}
+
+// The "k7_detaillevel" setting; 2 when it does not exist.
+inline int32_t DetailLevel()
+{
+    ConfigManager* config = ConfigManager::GetInstance();
+    ConsoleVar* level = config != nullptr ? config->FindVar("k7_detaillevel") : nullptr;
+    return level != nullptr ? level->GetInt() : 2;
+}
+
+// The "k7_novistest" setting: entities skip the visibility test.
+inline bool NoVisTest()
+{
+    ConfigManager* config = ConfigManager::GetExisting();
+    const ConsoleVar* var = config != nullptr ? config->FindVar("k7_novistest") : nullptr;
+    return var != nullptr && var->GetBool();
 }

@@ -1,18 +1,7 @@
 #include "game/missions/EMission.h"
 
-#include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "ge_baselib/EArchive.h"
-
-namespace
-{
-
-EMission* CurrentMission()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
-} // namespace
 
 int32_t EMission::GetCounter(const char* name) const
 {
@@ -65,24 +54,24 @@ bool EMission::SerializeFrom(EArchive* archive)
 
 int32_t MissionOnActionStart(const char* className, const EActionInfo& info)
 {
-    EMission* mission = CurrentMission();
+    EMission* mission = RunningMission();
     return mission != nullptr ? mission->OnActionStart(className, info) : 0;
 }
 
 int32_t MissionOnActionFinished(const char* className, const EActionInfo& info)
 {
-    EMission* mission = CurrentMission();
+    EMission* mission = RunningMission();
     return mission != nullptr ? mission->OnActionFinished(className, info) : 0;
 }
 
 int32_t MissionOnActionAborted(const char* className, const EActionInfo& info)
 {
-    EMission* mission = CurrentMission();
+    EMission* mission = RunningMission();
     return mission != nullptr ? mission->OnActionAborted(className, info) : 0;
 }
 
 int32_t MissionOnTag(EGenericObject* owner, const char* tag)
 {
-    EMission* mission = CurrentMission();
+    EMission* mission = RunningMission();
     return mission != nullptr ? mission->OnTag(owner, tag) : 1;
 }

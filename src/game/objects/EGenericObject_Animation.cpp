@@ -2,6 +2,7 @@
 // pausing and the queries; and the objects linked to it by name.
 
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
@@ -12,13 +13,6 @@
 
 namespace
 {
-
-int32_t DetailLevel()
-{
-    ConfigManager* config = ConfigManager::GetInstance();
-    ConsoleVar* level = config != nullptr ? config->FindVar("k7_detaillevel") : nullptr;
-    return level != nullptr ? level->GetInt() : 2;
-}
 
 // "run..." or "walk...", ignoring case.
 bool IsWalkOrRun(const BLString& name)

@@ -5,6 +5,7 @@
 
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/ObjectHooks.h"
@@ -46,24 +47,6 @@ constexpr float kHeavyExplosion = 9000.0f;
 constexpr float kBurnedSpotLifetime = 180.0f;
 // Score category of a vehicle destroyed inside another object.
 constexpr int32_t kScoreDestroyedVehicle = 9;
-
-QOR::Game* GetGame()
-{
-    return QOR::Game::GetInstance();
-}
-
-EMission* GetMission()
-{
-    QOR::Game* game = GetGame();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
-int32_t DetailLevel()
-{
-    ConfigManager* config = ConfigManager::GetInstance();
-    ConsoleVar* level = config != nullptr ? config->FindVar("k7_detaillevel") : nullptr;
-    return level != nullptr ? level->GetInt() : 2;
-}
 
 // The statistics counter of a burning object of the type; null for types
 // that keep none.
@@ -117,13 +100,13 @@ void EGenericObject::SetBurning(bool burning)
 {
     if (burning == mBurning)
         return;
-    if (EMission* mission = GetMission())
+    if (EMission* mission = RunningMission())
         mission->OnBurningChanged(this, burning);
     mBurning = burning;
     if (!burning)
         mAverageFireTemperature = 0.0f;
     const char* counter = BurningCounter(mType);
-    EMission* mission = GetMission();
+    EMission* mission = RunningMission();
     if (counter != nullptr && mission != nullptr)
         mission->AddToCounter(counter, burning ? 1 : -1);
 }
@@ -184,12 +167,12 @@ void EGenericObject::AddHeat(int32_t kind, float amount, EActor* source)
     if (kind != kHeatAllFires && kind != kHeatOutsideFires && kind != kHeatInsideFires &&
         !IsInsideMapBounds())
         return;
-    if (EMission* mission = GetMission())
+    if (EMission* mission = RunningMission())
         mission->OnObjectDamaged(this, source, kind);
     if (amount < 0.0f && IsBurning())
         mHeatBarTime = kHeatBarSeconds;
 
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     const float factor = game != nullptr ? game->GetHeatFactor() : 1.0f;
     switch (kind)
     {
@@ -243,7 +226,7 @@ float EGenericObject::GetMaxFireTemperature() const
 
 bool EGenericObject::IsHeating() const
 {
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     if (game != nullptr && IsClientReplicaGameType(game->GetGameType()))
         return mHeating;
     mHeating = false;
@@ -497,7 +480,7 @@ BLWString EGenericObject::GetExplosionSound(float blastForceSum, int32_t draw)
 
 bool EGenericObject::Explode()
 {
-    EMission* mission = GetMission();
+    EMission* mission = RunningMission();
     if (mission != nullptr && !mission->CanExplode(this))
         return false;
     EScene* scene = EScene::GetInstance();
@@ -522,7 +505,7 @@ bool EGenericObject::Explode()
     }
 
     SetBurnStage(4, 0);
-    if ((mission = GetMission()) != nullptr)
+    if ((mission = RunningMission()) != nullptr)
         mission->OnObjectBurnedOut(this);
 
     const BLWString sound = GetExplosionSound(blastForces, BLRand());
@@ -556,7 +539,7 @@ void EGenericObject::OnDestroyed()
         release(this);
 
     EScene* scene = EScene::GetInstance();
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     // each removal unloads the object from this one: walk a copy
     const std::vector<int32_t> contained = mContainedIds;
     for (int32_t id : contained)
@@ -587,7 +570,7 @@ void EGenericObject::OnDestroyed()
         }
     }
 
-    if (EMission* mission = GetMission())
+    if (EMission* mission = RunningMission())
         mission->OnObjectDestroyed(this);
     if (mType == kActorVehicle && scene != nullptr)
         scene->ReleaseVehicleSlot(static_cast<EVehicle*>(this), false);

@@ -1,6 +1,7 @@
 // The generic object's flag word, selection, ownership and small queries.
 
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
@@ -26,12 +27,6 @@ constexpr uint32_t kVisibleAll = 0xFFFFFFFFu;
 bool IsPlayerBit(int32_t player)
 {
     return player >= 0 && player < EScene::kPlayerSlots;
-}
-
-int32_t ActingPlayer()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetActingPlayerIndex() : 0;
 }
 
 } // namespace
@@ -120,7 +115,7 @@ void EGenericObject::Select(int32_t player)
 
 void EGenericObject::SelectLocal()
 {
-    Select(ActingPlayer());
+    Select(ActingPlayerIndex());
 }
 
 bool EGenericObject::IsSelectedBy(int32_t player) const
@@ -130,7 +125,7 @@ bool EGenericObject::IsSelectedBy(int32_t player) const
 
 bool EGenericObject::IsSelected() const
 {
-    return IsSelectedBy(ActingPlayer());
+    return IsSelectedBy(ActingPlayerIndex());
 }
 
 void EGenericObject::Deselect(int32_t player)
@@ -146,7 +141,7 @@ void EGenericObject::Deselect(int32_t player)
 
 void EGenericObject::DeselectLocal()
 {
-    const int32_t player = ActingPlayer();
+    const int32_t player = ActingPlayerIndex();
     if (IsPlayerBit(player))
         mSelectionMask &= ~(1u << player);
     UpdateCommandStates(false);

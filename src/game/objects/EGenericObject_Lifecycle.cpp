@@ -1,6 +1,7 @@
 // The generic object's construction, InitInstance and destruction.
 
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/ObjectHooks.h"
@@ -26,13 +27,6 @@ namespace
 // The draw order of the selection markers: under the units, after the
 // ground.
 constexpr int32_t kSelectionMarkerOrder = 0x800000;
-
-int32_t DetailLevel()
-{
-    ConfigManager* config = ConfigManager::GetInstance();
-    ConsoleVar* level = config != nullptr ? config->FindVar("k7_detaillevel") : nullptr;
-    return level != nullptr ? level->GetInt() : 2;
-}
 
 bool ReadingSaveGame()
 {

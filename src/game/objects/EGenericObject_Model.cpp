@@ -2,6 +2,7 @@
 // its prototype gives it, the overlay entity, and hiding and showing.
 
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/events/MPObjectChildEvents.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EGenericObject.h"
@@ -46,13 +47,6 @@ bool InGame()
     return QOR::Game::GetInstance() != nullptr;
 }
 
-bool NoVisTest()
-{
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar("k7_novistest") : nullptr;
-    return var != nullptr && var->GetBool();
-}
-
 std::string Narrow(const BLWString& text)
 {
     const BLString narrow = text.ToNarrow();
@@ -77,18 +71,6 @@ std::string WithModelSuffix(const char* file)
         has = (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == kSuffix[k];
     }
     return has ? name : name + kSuffix;
-}
-
-bool HasCommandNoCase(const EPrototype* prototype, const char* name)
-{
-    if (prototype == nullptr)
-        return false;
-    for (const BLString& command : prototype->GetCommands())
-    {
-        if (command.EqualsNoCase(name))
-            return true;
-    }
-    return false;
 }
 
 // Removes an entity that the object made and forgets its owner first.
@@ -585,7 +567,8 @@ void EGenericObject::UpdateChildEntry(const EPrototypeChild& child, ChildModelSt
             ConsolePrintf("?Could not load child model %s", Narrow(modelName).c_str());
             return;
         }
-        SetOwnerWords(state.mEntity, this, HasCommandNoCase(mPrototype, "fly") ? kCategoryFlyingChild : 0);
+        SetOwnerWords(state.mEntity, this,
+                      PrototypeListsCommand(mPrototype, "fly") ? kCategoryFlyingChild : 0);
         state.mEntity->SetTraceAccuracy(IsEditorMode() || mType != kActorObject ||
                                                 (mPrototype != nullptr && mPrototype->mCollision)
                                             ? kit::kTracePolygons

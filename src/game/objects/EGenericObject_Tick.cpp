@@ -37,21 +37,6 @@
 namespace
 {
 
-int32_t ActingPlayer()
-{
-    const QOR::Game* game = RunningGame();
-    return game != nullptr ? game->GetActingPlayerIndex() : 0;
-}
-
-// The seconds of the current world tick.
-float GetFrameSeconds()
-{
-    if (const QOR::Game* game = RunningGame())
-        return game->GetTickStep();
-    const int32_t ticks = k7_tickspersecond.GetInt();
-    return 1.0f / static_cast<float>(std::max(1, ticks));
-}
-
 // The network blend of a rotation towards the received one.
 kit::Matrix3 BlendRotation(const kit::Matrix3& from, const kit::Matrix3& to)
 {
@@ -224,7 +209,7 @@ void EGenericObject::UpdateSelectionMarker()
     }
 
     const bool network = InNetworkGame();
-    const bool own = !network || mOwner == ActingPlayer();
+    const bool own = !network || mOwner == ActingPlayerIndex();
     int32_t mode = -1;
     if (IsSelected() && own && (mCommandable || mCommandDisableReason != 0))
     {
@@ -451,7 +436,7 @@ EAction* EGenericObject::PushWait(int32_t mode, float seconds)
 void EGenericObject::UpdateClientState()
 {
     EActor::UpdateClientState();
-    const float frameTime = GetFrameSeconds();
+    const float frameTime = TickSeconds();
 
     if (IsFree())
     {

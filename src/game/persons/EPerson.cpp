@@ -1,6 +1,7 @@
 #include "game/persons/EPerson.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/map/EPath.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EOpenHouse.h"
@@ -17,29 +18,6 @@
 #include "platform/kit/KitGame.h"
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
-
-namespace
-{
-
-EMission* CurrentMission()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
-float Random01()
-{
-    return static_cast<float>(BLRand()) / 32767.0f;
-}
-
-// The names by the person prototype's gender index.
-const char* GenderName(int32_t index)
-{
-    static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
-    return index >= 0 && index < 5 ? kNames[index] : "";
-}
-
-} // namespace
 
 EPerson::EPerson(EPrototype* prototype, uint8_t creationFlag)
     : EGenericObject(kActorPerson, prototype, creationFlag)
@@ -84,8 +62,8 @@ void EPerson::SetDefaults()
     mMedicId = -1;
     mSoundTimer = 0.0f;
     // the two draws in this order
-    mSoundInterval = 5.0f + 30.0f * Random01();
-    mIdleOffset = -10.0f + 15.0f * Random01();
+    mSoundInterval = 5.0f + 30.0f * BLRand01();
+    mIdleOffset = -10.0f + 15.0f * BLRand01();
     mIdleTimer = 0.0f;
     mCryDelay = -1.0f;
     mVehicleId = -1;
@@ -151,7 +129,7 @@ void EPerson::ApplyPrototype(EPrototype* prototype)
         mUseDefaultMessagePool = 0;
     for (int32_t k = 0; k < EPersonPrototype::kResistanceCount; ++k)
         mResistance[k] = source->mResistances[k];
-    mGender = GenderName(source->mGender);
+    mGender = PersonGenderName(source->mGender);
     mMayDive = HasCommand(BLString("Dive"));
     if (mFireObject != nullptr)
         mFireObject->SetMaterial(source->mMaterial.GetText() != nullptr ? source->mMaterial.GetText() : "");
@@ -246,7 +224,7 @@ void EPerson::SetEscapeMode(bool escape, bool abortActions, bool followPath)
         if (mFollowedPersonId != -1)
             mKeepPosition = mSavedKeepPosition;
         mFollowedPersonId = -1;
-        if (EMission* mission = CurrentMission())
+        if (EMission* mission = RunningMission())
             mission->OnPersonGroupChanged(this, -1);
     }
     else
@@ -302,7 +280,7 @@ void EPerson::SetFollowTarget(int32_t id)
         mKeepPosition = mSavedKeepPosition;
     }
     mFollowedPersonId = id;
-    if (EMission* mission = CurrentMission())
+    if (EMission* mission = RunningMission())
         mission->OnPersonGroupChanged(this, id);
 }
 

@@ -31,29 +31,6 @@ constexpr float kHelpSearchInterval = 5.0f;
 constexpr int32_t kHelpApproachKind = 20;
 constexpr int32_t kHelpApproachValues[3] = {0, 50, 200};
 
-float Random01()
-{
-    return static_cast<float>(BLRand()) / static_cast<float>(kBLRandMax);
-}
-
-// The seconds of the current world tick.
-float GetFrameSeconds()
-{
-    if (const QOR::Game* game = RunningGame())
-        return game->GetTickStep();
-    return 1.0f / static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
-}
-
-// The prototype's command list holds the name, ignoring case.
-bool PrototypeListsCommand(const EPrototype* prototype, const char* name)
-{
-    if (prototype == nullptr)
-        return false;
-    const BLString wanted(name);
-    return std::any_of(prototype->GetCommands().begin(), prototype->GetCommands().end(),
-                       [&wanted](const BLString& command) { return command.EqualsNoCase(wanted); });
-}
-
 EPerson* FindPerson(int32_t id)
 {
     EScene* scene = EScene::GetInstance();
@@ -459,11 +436,11 @@ void EPerson::UpdateIdle()
     if (mPhysicsDriven || IsHidden())
         return;
 
-    const float dt = GetFrameSeconds();
+    const float dt = TickSeconds();
     mIdleOffset += dt;
     mIdleTimer += dt;
 
-    if (mEquipment == 0 && mIdleOffset > kIdleVariationDelay && Random01() <= kIdleVariationChance)
+    if (mEquipment == 0 && mIdleOffset > kIdleVariationDelay && BLRand01() <= kIdleVariationChance)
     {
         mIdlePlaying = 1;
         if (IsPlacedOnlooker(*this))
@@ -481,7 +458,7 @@ void EPerson::UpdateIdle()
                 name.Append("_f");
             PushInterruptAnimAction(1, name, true);
         }
-        mIdleOffset = 10.0f * Random01() - 5.0f;
+        mIdleOffset = 10.0f * BLRand01() - 5.0f;
     }
 
     const bool selected = IsSelected();

@@ -45,16 +45,6 @@ bool IsValidKind(int32_t kind)
     return kind >= kContaminationAtomic && kind <= kContaminationBiological;
 }
 
-float Random()
-{
-    return static_cast<float>(BLRand()) / 32767.0f;
-}
-
-float TicksPerSecond()
-{
-    return static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
-}
-
 std::unique_ptr<EScreenMask> MakeIcon(const char16_t* texture)
 {
     auto icon = std::make_unique<EScreenMaskTextured>(BLWString(texture), kIconRenderHook, kIconOrder);
@@ -103,7 +93,7 @@ void EPerson::TryContaminate(int32_t kind, int32_t causeId)
     if (!IsValidKind(kind) || mContaminated[kind] != 0)
         return;
     const float resistance = mResistance[kFirstContaminationDamage + kind];
-    if (resistance < 1.0f && Random() > resistance)
+    if (resistance < 1.0f && BLRand01() > resistance)
     {
         Contaminate(kind);
         // unlike an attacker of damage, a later cause replaces an earlier one
@@ -154,7 +144,7 @@ void EPerson::UpdateContamination(int32_t voiceSet)
     if (EVoiceTable* voices = EVoiceTable::GetInstance())
         voices->PlayVoice3D("contamination", mGender, voiceSet, mPosition);
     mSoundTimer = 0.0f;
-    mSoundInterval = 10.0f + 20.0f * Random();
+    mSoundInterval = 10.0f + 20.0f * BLRand01();
 
     // before a waiting head, after a walking one; any other head keeps the
     // person busy

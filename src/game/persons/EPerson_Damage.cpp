@@ -5,6 +5,7 @@
 #include "audio/AManager.h"
 #include "audio/EVoiceTable.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EPolygon.h"
 #include "game/missions/EMission.h"
@@ -42,56 +43,27 @@ constexpr int32_t kDogAnimalKind = 13;
 // The score category of a squad member hurting a person.
 constexpr int32_t kCivilHurtScore = 19;
 
-QOR::Game* GetGame()
-{
-    return QOR::Game::GetInstance();
-}
-
-EMission* GetMission()
-{
-    QOR::Game* game = GetGame();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
 bool IsNetworkClient()
 {
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     return game != nullptr && IsClientGameType(game->GetGameType());
 }
 
 bool IsNetworkGame()
 {
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     return game != nullptr && IsNetworkGameType(game->GetGameType());
 }
 
 bool IsFreeplay()
 {
-    const QOR::Game* game = GetGame();
+    const QOR::Game* game = RunningGame();
     return game != nullptr && game->IsFreeplay();
 }
 
 float TickRate()
 {
     return static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
-}
-
-float Random()
-{
-    return static_cast<float>(BLRand()) / 32767.0f;
-}
-
-bool PrototypeHasCommand(const EPrototype* prototype, const char* name)
-{
-    if (prototype == nullptr)
-        return false;
-    const BLString wanted(name);
-    for (const BLString& command : prototype->GetCommands())
-    {
-        if (command.EqualsNoCase(wanted))
-            return true;
-    }
-    return false;
 }
 
 int32_t VoiceSetOf(const EPrototype* prototype)
@@ -150,7 +122,7 @@ void LeaveFollowing(EPerson* person)
     if (person->mFollowedPersonId != -1)
         person->mKeepPosition = person->mSavedKeepPosition;
     person->mFollowedPersonId = -1;
-    if (EMission* mission = GetMission())
+    if (EMission* mission = RunningMission())
         mission->OnPersonGroupChanged(person, -1);
     if (IsWalkingAction(person->GetCurrentAction()))
         person->GetActionList().Clear();
@@ -168,7 +140,7 @@ bool EPerson::IsDrowning() const
 
 void EPerson::ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool collapse)
 {
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     // an unknown kind has no resistance to index
     if (kind < 0 || kind >= kResistanceCount)
         return;
@@ -211,7 +183,7 @@ void EPerson::ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool c
                 PlayVoice("shot", *this, VoiceSetOf(GetPrototype()));
             }
             const EAction* head = GetCurrentAction();
-            if (PrototypeHasCommand(GetPrototype(), "becomeshot") &&
+            if (PrototypeListsCommand(GetPrototype(), "becomeshot") &&
                 (head == nullptr || std::strcmp(head->GetClassName(), "EActionInterruptAnim") != 0))
                 PushInterruptAnimAction(1, BLString("becomeshot"), false);
         }
@@ -223,13 +195,13 @@ void EPerson::ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool c
 
     if (mLifeState == kPersonInjured && IsAnimal())
         mLifeLossRate = mMaxLife;
-    if (EMission* mission = GetMission())
+    if (EMission* mission = RunningMission())
         mission->OnPersonDamaged(this, kind);
 }
 
 void EPerson::BecomeInjured(int32_t kind, bool collapse)
 {
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     EScene* scene = EScene::GetInstance();
     mEnergy = 0.0f;
     mLifeState = kPersonInjured;
@@ -239,7 +211,7 @@ void EPerson::BecomeInjured(int32_t kind, bool collapse)
         carrier->GetActionList().Clear();
     mEscapeIcon.reset();
 
-    EMission* mission = GetMission();
+    EMission* mission = RunningMission();
     if (mission != nullptr && mRole != nullptr)
     {
         const int32_t role = GetRoleType();
@@ -306,7 +278,7 @@ void EPerson::BecomeInjured(int32_t kind, bool collapse)
     }
     else
     {
-        if (collapse && PrototypeHasCommand(GetPrototype(), "becomeunconsc"))
+        if (collapse && PrototypeListsCommand(GetPrototype(), "becomeunconsc"))
         {
             PlayAnimation(BLString((BLRand() & 1) != 0 ? "becomeunconsc2" : "becomeunconsc"), 1, 0, 0);
             mCollapsing = 1;
@@ -350,7 +322,7 @@ void EPerson::ReportSquadAttack(EGenericObject* attacker)
     const EPerson* squad = EActor::AsPerson(attacker);
     if (squad == nullptr || !squad->IsSquad())
         return;
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     if (!IsNetworkGameType(game->GetGameType()))
     {
         if (EFreeplay* freeplay = EFreeplay::GetController())
@@ -402,7 +374,7 @@ void EPerson::UpdateInjury(int32_t voiceSet)
     {
         const float old = mLife;
         mLife -= mLifeLossRate / TickRate();
-        EMission* mission = GetMission();
+        EMission* mission = RunningMission();
         const auto crossed = [&](float fraction)
         {
             const float mark = fraction * mMaxLife;
@@ -441,7 +413,7 @@ void EPerson::UpdateInjury(int32_t voiceSet)
     {
         PlayVoice("treated", *this, voiceSet);
         mSoundTimer = 0.0f;
-        mSoundInterval = 30.0f + 10.0f * Random();
+        mSoundInterval = 30.0f + 10.0f * BLRand01();
         return;
     }
     if (IsInVehicle() || mInWater || IsAnimal())
@@ -453,7 +425,7 @@ void EPerson::UpdateInjury(int32_t voiceSet)
             continue;
         handle = PlayVoice("injured", *this, voiceSet);
         mSoundTimer = 0.0f;
-        mSoundInterval = 30.0f + 20.0f * Random();
+        mSoundInterval = 30.0f + 20.0f * BLRand01();
         return;
     }
 }
@@ -474,7 +446,7 @@ void EPerson::Revive()
 
 void EPerson::ReleaseOnInjury()
 {
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     EScene* scene = EScene::GetInstance();
     if (game != nullptr && GetFirehoseId() != -1 && scene != nullptr)
         scene->RemoveFirehose(GetFirehoseId());
@@ -522,7 +494,7 @@ void EPerson::ReleaseOnInjury()
         SetPulledObject(-1);
     }
 
-    if (PrototypeHasCommand(GetPrototype(), "paramedicput"))
+    if (PrototypeListsCommand(GetPrototype(), "paramedicput"))
     {
         EPerson* bearer = nullptr;
         if (SplitStretcherTeam(&bearer, nullptr) && bearer != nullptr)
@@ -590,7 +562,7 @@ void EPerson::UpdateWaterEffect()
 void EPerson::SetLeavesBloodSpots(bool on)
 {
     mLeavesBloodSpots = on;
-    if (on && GetGame() == nullptr && mLifeState >= kPersonInjured && mInjuryKind >= kDamageFire &&
+    if (on && RunningGame() == nullptr && mLifeState >= kPersonInjured && mInjuryKind >= kDamageFire &&
         mInjuryKind <= kDamageBlow)
         PlaceBloodSpot(this, 32.0f, true);
 }
@@ -652,7 +624,7 @@ void EPerson::DisablePhysics()
     EGenericObject::DisablePhysics();
     if (!wasDriven)
         return;
-    QOR::Game* game = GetGame();
+    QOR::Game* game = RunningGame();
     kit::Entity* entity = GetEntity();
     if (mLifeState == kPersonHealthy)
     {

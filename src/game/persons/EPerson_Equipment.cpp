@@ -4,6 +4,7 @@
 
 #include "audio/EVoiceTable.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/map/EWaterJet.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EOpenHouse.h"
@@ -88,13 +89,6 @@ const EquipmentEntry* FindEquipment(int32_t value)
     return nullptr;
 }
 
-bool NoVisTest()
-{
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar("k7_novistest") : nullptr;
-    return var != nullptr && var->GetBool();
-}
-
 // A model in the person's hands: a plain game entity at the origin that
 // names the person as its owner.
 kit::Entity* CreateHeldEntity(EPerson* person, const std::string& modelFile)
@@ -141,29 +135,6 @@ bool HandsFrame(const kit::Vector& left, const kit::Vector& right, kit::Matrix3&
     const kit::Vector t = d.Cross(s).Normalized();
     frame = kit::Matrix3::FromColumns(d, s, t);
     return true;
-}
-
-float Random01()
-{
-    return static_cast<float>(BLRand()) / 32767.0f;
-}
-
-EMission* CurrentMission()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr ? game->GetMission() : nullptr;
-}
-
-bool PrototypeListsCommand(const EPrototype* prototype, const char* name)
-{
-    if (prototype == nullptr)
-        return false;
-    for (const BLString& command : prototype->GetCommands())
-    {
-        if (command.EqualsNoCase(name))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -379,7 +350,7 @@ void EPerson::UpdateCarriedVoice(int32_t voiceSet)
     if (EVoiceTable* voices = EVoiceTable::GetInstance())
         voices->PlayVoice3D("carried", mGender, voiceSet, mPosition);
     mSoundTimer = 0.0f;
-    mSoundInterval = 10.0f + 20.0f * Random01();
+    mSoundInterval = 10.0f + 20.0f * BLRand01();
 }
 
 BLWString EPerson::SingleBearerFile(const BLWString& teamFile)
@@ -436,7 +407,7 @@ bool EPerson::SplitStretcherTeam(EPerson** second, const kit::Vector* push)
         stretcher->SetPosition(place);
         stretcher->SetRotation(rotation);
         stretcher->SetHeightOffset(mHeightOffset);
-        if (EMission* mission = CurrentMission())
+        if (EMission* mission = RunningMission())
             mission->OnStretcherCreated(stretcher);
     }
 

@@ -206,13 +206,6 @@ bool MakingShadowCopy()
     return scene != nullptr && scene->IsBuildingNetworkCopy();
 }
 
-// The names by the person prototype's gender index.
-const char* GenderName(int32_t index)
-{
-    static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
-    return index >= 0 && index < 5 ? kNames[index] : "";
-}
-
 // A new role of the type for the person, nothing else changed; null for a
 // type outside 1..5.
 std::unique_ptr<PersonRoleInfo> MakeRole(EPerson* person, int32_t type)
@@ -503,7 +496,7 @@ bool EPerson::ReadMapData(BLFile* file)
     if (GetPrototype() == nullptr)
         mGender = "noGender";
     else if (const EPersonPrototype* source = AsPersonPrototype(GetPrototype()))
-        mGender = GenderName(source->mGender);
+        mGender = PersonGenderName(source->mGender);
 
     // 13. a blood spot under a person injured in the map
     EScene* scene = Scene();

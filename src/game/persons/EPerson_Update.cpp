@@ -41,19 +41,6 @@
 namespace
 {
 
-float TicksPerSecond()
-{
-    return static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
-}
-
-// The seconds of the current world tick.
-float GetFrameSeconds()
-{
-    if (const QOR::Game* game = RunningGame())
-        return game->GetTickStep();
-    return 1.0f / TicksPerSecond();
-}
-
 float Distance3(const kit::Vector& a, const kit::Vector& b)
 {
     return (a - b).Length();
@@ -115,7 +102,7 @@ bool EPerson::Update()
         kit::GetProfiling().AddElement("Person role update");
     }
 
-    const float dt = GetFrameSeconds();
+    const float dt = TickSeconds();
     mSoundTimer += dt;
     if (mCryDelay != -1.0f)
         mCryDelay += dt;

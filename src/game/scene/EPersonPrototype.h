@@ -43,3 +43,10 @@ inline const EPersonPrototype* AsPersonPrototype(const EPrototype* prototype)
         return nullptr;
     return dynamic_cast<const EPersonPrototype*>(prototype);
 }
+
+// The gender names by the person prototype's gender index; empty outside.
+inline const char* PersonGenderName(int32_t index)
+{
+    static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
+    return index >= 0 && index < 5 ? kNames[index] : "";
+}

@@ -219,6 +219,12 @@ void EPrototype::AddCommand(const BLString& name)
     mCommands.push_back(name);
 }
 
+bool EPrototype::ListsCommand(const char* name) const
+{
+    return std::any_of(mCommands.begin(), mCommands.end(),
+                       [name](const BLString& command) { return command.EqualsNoCase(name); });
+}
+
 bool EPrototype::RemoveCommand(const BLString& name)
 {
     const auto found = std::find_if(mCommands.begin(), mCommands.end(),

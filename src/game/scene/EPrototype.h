@@ -166,6 +166,8 @@ public:
     void AddCommand(const BLString& name);
     bool RemoveCommand(const BLString& name);
     const std::vector<BLString>& GetCommands() const { return mCommands; }
+    // The command list holds the name, ignoring case.
+    bool ListsCommand(const char* name) const;
 
     // Children.
     EPrototypeChild* AddChild(EPrototype* prototype);
@@ -292,3 +294,9 @@ protected:
     // The last Load read the file.
     bool mRead = false;
 };
+
+// The prototype (null: none) lists the command, ignoring case.
+inline bool PrototypeListsCommand(const EPrototype* prototype, const char* name)
+{
+    return prototype != nullptr && prototype->ListsCommand(name);
+}
