@@ -258,7 +258,8 @@ bool EGenericObject::IsBlueLightOn() const
 {
     for (const auto& light : mLights)
     {
-        if (light != nullptr && light->GetLightType() == kLightTypeBlue && light->GetTypeSwitch(kLightTypeBlue))
+        if (light != nullptr && light->GetLightType() == kLightTypeBlue &&
+            light->GetTypeSwitch(kLightTypeBlue))
             return true;
     }
     return false;
@@ -268,7 +269,8 @@ bool EGenericObject::IsBrakeLightOn() const
 {
     for (const auto& light : mLights)
     {
-        if (light != nullptr && light->GetLightType() == kLightTypeBrake && light->GetTypeSwitch(kLightTypeBrake))
+        if (light != nullptr && light->GetLightType() == kLightTypeBrake &&
+            light->GetTypeSwitch(kLightTypeBrake))
             return true;
     }
     return false;
