@@ -332,6 +332,14 @@ TEST_F(VehicleFactoryTest, DeinitReleasesThenEmptiesThePartListWithoutDeletingPa
     equipment.Deinit();
     EXPECT_EQ(mLog.releases, 1);
     EXPECT_TRUE(equipment.mParts.empty());
+
+    // the destructor: the class's Release, then the base frees the nodes
+    // and leaves the parts (on the stack here) alone
+    auto owned = std::make_unique<RecordingEquipment>(&vehicle, 6, &mLog);
+    owned->mParts.push_back(&parts[0]);
+    owned.reset();
+    EXPECT_EQ(mLog.releases, 2);
+    EXPECT_EQ(mLog.destroyed, 1);
 }
 
 TEST_F(VehicleFactoryTest, LandedUpToFifteenUnitsAboveTheGround)
