@@ -17,6 +17,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/sound/EGameSound.h"
+#include "game/vehicles/VehicleFunctionFactory.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
@@ -198,6 +199,7 @@ constexpr ExitHolder kExitHolders[] = {
     {"spawn-point registry", SpawnPointRegistry::DestroyAtExit},
     {"supervisor player", SupervisorPlayer::DestroyAtExit},
     {"action type registry", EActionTypeRegistry::DestroyAtExit},
+    {"vehicle equipment factory", VehicleFunctionFactory::DestroyAtExit},
     {"archive string table", EArchiveStringTable::DestroyAtExit},
     {"game sound front end", EGameSound::DestroyAtExit},
     {"weather-state machine", EWeatherStateMachine::DestroyAtExit},

@@ -18,6 +18,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/sound/EGameSound.h"
+#include "game/vehicles/VehicleFunctionFactory.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
@@ -159,6 +160,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {SpawnPointRegistry::DestroyAtExit, "spawn-point registry"},
         {SupervisorPlayer::DestroyAtExit, "supervisor player"},
         {EActionTypeRegistry::DestroyAtExit, "action type registry"},
+        {VehicleFunctionFactory::DestroyAtExit, "vehicle equipment factory"},
         {EArchiveStringTable::DestroyAtExit, "archive string table"},
         {EGameSound::DestroyAtExit, "game sound front end"},
         {EWeatherStateMachine::DestroyAtExit, "weather-state machine"},

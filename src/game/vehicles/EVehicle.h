@@ -74,6 +74,15 @@ public:
     void ChangePrototype(const BLWString& file) override;
     // After an edit in the vehicle's property panel.
     void ApplyEditorChanges();
+    // The equipment's part of the save record: the type word, then the
+    // equipment's own record; false fails the vehicle's save or load. The
+    // read applies the type through the factory and, on a save read, takes
+    // out again what the equipment's Init registered.
+    bool SerializeEquipmentTo(EArchive* archive);
+    bool SerializeEquipmentFrom(EArchive* archive);
+    // In a running game, for a prototype of a type other than 0: the unit
+    // catalogue's speed figure / 9.
+    void TakeCatalogueSpeed();
     // ---- end of equipment ----
 
     // ---- Seats, transport places, the enclosed person and the crew

@@ -1,8 +1,15 @@
-// The base of every vehicle equipment: it does nothing.
+// The base of every vehicle equipment: it does nothing. A subclass's
+// destructor runs its own Release first; this one then frees the part list's
+// nodes, not the parts, which Release destroyed.
 
 #include "game/vehicles/EVehicleFunction.h"
 
+#include "game/objects/EObject.h"
+#include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
+
+#include <algorithm>
+#include <utility>
 
 EVehicleFunction::EVehicleFunction(EVehicle* vehicle, int32_t type) : mType(type), mVehicle(vehicle) {}
 
@@ -81,10 +88,50 @@ void EVehicleFunction::InterpolateNetworkState() {}
 
 bool EVehicleFunction::IsLanded() const
 {
-    return false;
+    EScene* scene = EScene::GetInstance();
+    if (mVehicle == nullptr || scene == nullptr)
+        return false;
+    const float ground = scene->GetGrid().GetGroundHeight(mVehicle->GetPosition());
+    return ground >= mVehicle->GetBoxMin().z - kLandedHeight;
 }
 
 EWaitingPoint* EVehicleFunction::FindWaitingPoint() const
 {
     return nullptr;
+}
+
+void EVehicleFunction::NoteActorsMadeOnLoad(std::vector<int32_t> ids, int32_t idCounterBefore)
+{
+    mActorsMadeOnLoad = std::move(ids);
+    mIdCounterBeforeLoad = idCounterBefore;
+}
+
+void EVehicleFunction::KeepActorMadeOnLoad(int32_t id)
+{
+    mActorsMadeOnLoad.erase(std::remove(mActorsMadeOnLoad.begin(), mActorsMadeOnLoad.end(), id),
+                            mActorsMadeOnLoad.end());
+}
+
+void EVehicleFunction::DiscardActorsMadeOnLoad()
+{
+    std::vector<int32_t> ids = std::move(mActorsMadeOnLoad);
+    mActorsMadeOnLoad.clear();
+    const int32_t counter = mIdCounterBeforeLoad;
+    mIdCounterBeforeLoad = -1;
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return;
+    for (int32_t id : ids)
+    {
+        EActor* actor = scene->GetActor(id);
+        if (actor == nullptr)
+            continue;
+        // a part of the list that leaves the scene leaves the list too
+        mParts.remove_if([actor](const EObject* part) { return static_cast<const EActor*>(part) == actor; });
+        scene->RemoveActor(actor);
+    }
+    // the counter goes back to what the save stored; identifiers still taken
+    // are skipped when it hands out the next ones
+    if (counter >= 0 && counter < scene->GetNextActorId())
+        scene->SetNextActorId(counter);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class BLFile;
 class EObject;
@@ -55,10 +56,28 @@ public:
     virtual void ReadNetworkState(EArchive* stream);
     virtual void InterpolateNetworkState();
 
-    // At most 15 units above the ground.
+    // The ground under the vehicle's position lies at most 15 units below
+    // the bottom of its box.
+    static constexpr float kLandedHeight = 15.0f;
     bool IsLanded() const;
     // The landing stage at which a boat lies.
     EWaitingPoint* FindWaitingPoint() const;
+
+    // ---- Equipment on a save read ----
+    // Init runs when the save read applies the type, before the record; the
+    // actors it registered then are not the saved ones, which the save
+    // brings back itself. The factory notes them here; once the record is
+    // read (EVehicle::SerializeEquipmentFrom) they leave the scene, except
+    // those the class's record kept.
+    void NoteActorsMadeOnLoad(std::vector<int32_t> ids, int32_t idCounterBefore);
+    const std::vector<int32_t>& GetActorsMadeOnLoad() const { return mActorsMadeOnLoad; }
+    // A class whose record keeps an actor that Init made takes it off the
+    // list.
+    void KeepActorMadeOnLoad(int32_t id);
+    // Removes the listed actors from the scene and gives their identifiers
+    // back to the counter.
+    void DiscardActorsMadeOnLoad();
+    // ---- end of equipment on a save read ----
 
     int32_t GetType() const { return mType; }
     EVehicle* GetVehicle() const { return mVehicle; }
@@ -68,4 +87,8 @@ public:
     EVehicle* const mVehicle;
     // Parts a subclass made in Init; the subclass's Release destroys them.
     std::list<EObject*> mParts;
+
+private:
+    std::vector<int32_t> mActorsMadeOnLoad;
+    int32_t mIdCounterBeforeLoad = -1;
 };
