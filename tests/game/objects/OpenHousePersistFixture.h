@@ -106,7 +106,8 @@ protected:
     // The full prototype has every door; the small one only the entrance.
     std::unique_ptr<EOpenHousePrototype> MakeHousePrototype(const char* file, bool full)
     {
-        auto house = std::make_unique<EOpenHousePrototype>(BLWString(u""), BLWString(u"Home"), BLWString(file));
+        auto house =
+            std::make_unique<EOpenHousePrototype>(BLWString(u""), BLWString(u"Home"), BLWString(file));
         house->mModelName = BLWString(u"mod:Models/Objects/crate.model");
         EPrototypeChild ceiling(mPart.get());
         ceiling.mId = 3;

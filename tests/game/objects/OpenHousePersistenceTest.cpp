@@ -169,6 +169,34 @@ TEST_F(OpenHousePersistTest, UnderTheRuleFlagAnInaccessibleHouseIsReported)
     }
 }
 
+TEST_F(OpenHousePersistTest, TheSceneCarriesAnOpenHouseThroughItsMapChunk)
+{
+    EActor* original = mScene->CreateObject(mOpenHouse.get(), 300);
+    ASSERT_NE(original, nullptr);
+    ASSERT_EQ(original->GetType(), kActorOpenHouse);
+    EActor::AsGenericObject(original)->SetFlagWord(kLockedTrait | kAccessible);
+    EActor::AsGenericObject(original)->SetPosition(kit::Vector(900.0f, 800.0f, 0.0f));
+    // the map's reader lets go of prototypes no object uses: the test's own
+    // stay in use
+    EActor* small = mScene->CreateObject(mSmallHouse.get(), 301);
+    ASSERT_NE(small, nullptr);
+    EActor::AsGenericObject(small)->SetFlagWord(kAccessible);
+    ASSERT_NE(mScene->CreateObject(mHouse.get(), 302), nullptr);
+    ASSERT_NE(mScene->CreateObject(mBarrel.get(), 303), nullptr);
+    mConsole->Forget();
+    ASSERT_TRUE(MapRoundTrip());
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+    // made by the scene's factory for the kind, filed in its list
+    EOpenHouse* house = mScene->GetOpenHouse(300);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(mScene->GetActor(300), house);
+    EXPECT_EQ(mScene->GetGenericObject(300), house);
+    EXPECT_EQ(house->GetPrototype(), mOpenHouse.get());
+    EXPECT_EQ(house->GetFlags(), kLockedTrait | kAccessible);
+    EXPECT_FLOAT_EQ(house->GetPosition().x, 900.0f);
+    EXPECT_NE(house->GetEntity(), nullptr);
+}
+
 // ---- Save state
 
 // The state a save test gives a house: door 5 swung open, door 6 (open by
@@ -503,8 +531,8 @@ TEST_F(OpenHouseDeltaTest, TheCheckAnswersByTheBlock)
     };
     const Case cases[] = {
         {"a door changed", [](EOpenHouse& h, int32_t on) { h.mDoorsChanged = static_cast<uint8_t>(on); }, 1},
-        {"the interior forced", [](EOpenHouse& h, int32_t on) { h.mInteriorForced = static_cast<uint8_t>(on); },
-         2},
+        {"the interior forced",
+         [](EOpenHouse& h, int32_t on) { h.mInteriorForced = static_cast<uint8_t>(on); }, 2},
         {"the ladder", [](EOpenHouse& h, int32_t on) { h.mLadderInstalled = static_cast<uint8_t>(on); }, 1},
         {"the basket", [](EOpenHouse& h, int32_t on) { h.mBasketAtHouse = static_cast<uint8_t>(on); }, 1},
         {"the jump pad's state", [](EOpenHouse& h, int32_t on) { h.mJumpPadState = 2 * on; }, 2},
