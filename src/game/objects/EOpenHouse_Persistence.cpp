@@ -164,7 +164,10 @@ bool EOpenHouse::ReadMapData(BLFile* file)
         return false;
     int32_t word = 0;
     if (!maprecord::ReadInt(file, word))
+    {
+        ConsolePrintf("?Open house record ends early");
         return false;
+    }
     if (static_cast<uint32_t>(word) > kMapVersion)
     {
         ConsolePrintf("?Invalid open house version");
