@@ -116,10 +116,8 @@ TEST_F(OpenHousePersistTest, VersionWordsUpTo257CarryNothingMoreAndLaterOnesAreR
         else
         {
             EXPECT_EQ(mScene->GetActor(300), nullptr);
-            if (c.tail.size() == 4)
-            {
-                EXPECT_TRUE(mConsole->Has("?Invalid open house version"));
-            }
+            EXPECT_TRUE(mConsole->Has(c.tail.size() == 4 ? "?Invalid open house version"
+                                                         : "?Open house record ends early"));
             delete house;
         }
         mScene->Clear();
