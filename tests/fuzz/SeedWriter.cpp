@@ -23,6 +23,7 @@
 #include "game/events/MPSpotEvents.h"
 #include "game/map/EPolygon.h"
 #include "game/objects/EObject.h"
+#include "game/objects/EOpenHouse.h"
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -1213,6 +1214,80 @@ void PersonRoleSeeds()
     EScene::Destroy();
 }
 
+// --- the open house: the first byte's value modulo 4 picks the source (0
+// map file, 1 archive file, 2 message, 3 deltas), bit value 4 preloads the
+// archive file ---
+void OpenHouseSeeds()
+{
+    EScene::Create();
+    ERouteFinder::Create();
+    {
+        EOpenHousePrototype prototype(BLWString(u"Samples"), BLWString(u"Home"),
+                                      BLWString(u"mod:Prototypes/OpenHouses/Samples/home_floor.k7p"));
+        EOpenHouse house(&prototype);
+        house.SetId(40);
+        house.SetName(BLWString(u"shed"));
+        house.SetPosition(kit::Vector(300.0f, 400.0f, 0.0f));
+        house.SetFlagWord(0x2 | 0x40);
+        const auto mapFile = [&](BLFile* file) { house.WriteMapData(file); };
+        Seed("openhouse", "map", Selected(0, MapFile(mapFile, 0)));
+
+        // parts, door states with their swings, occupants and equipment
+        house.mWallModels[4].mId = 4;
+        for (int32_t id : {5, 6})
+        {
+            house.mDoorModels[id].mId = id;
+            EOpenHouse::DoorState state;
+            state.mId = id;
+            state.mState = id == 5 ? EOpenHouse::kDoorOpen : EOpenHouse::kDoorClosed;
+            state.mSwing.Open(1.0f);
+            house.GetDoorStates().emplace(id, state);
+        }
+        house.mSquadOccupants = {12};
+        house.mOtherOccupants = {13, 14};
+        house.mInteriorForced = 1;
+        house.mJumpPadState = 2;
+        house.mJumpPadId = 15;
+        house.mLadderVehicleId = 16;
+        const auto save = [&](EArchive* archive) { house.SerializeTo(archive); };
+        const auto archived = [&](EArchive& archive)
+        {
+            archive.SetVersion(EScene::kSaveBodyVersion);
+            save(&archive);
+        };
+        Seed("openhouse", "save", Selected(1, ArchiveFile(archived, false)));
+        Seed("openhouse", "save-preloaded", Selected(1 + 4, ArchiveFile(archived, true)));
+        const auto message = [&](EMemoryArchive& archive) { save(&archive); };
+        Seed("openhouse", "message", Selected(2, Message(message, EScene::kSaveBodyVersion)));
+
+        // deltas against the last-sent copy: the doors, then a door broken
+        // away, the basket and the light
+        EOpenHouse copy(&prototype);
+        for (int32_t id : {5, 6})
+        {
+            EOpenHouse::DoorState state;
+            state.mId = id;
+            copy.GetDoorStates().emplace(id, state);
+        }
+        house.SetNetCopy(&copy);
+        const auto deltas = [&](EMemoryArchive& archive)
+        {
+            EArchiveStringTable::Create()->Clear();
+            house.mDoorsChanged = 1;
+            house.NetWriteDelta(&archive, 1);
+            house.GetDoorStates().at(6).mState = EOpenHouse::kDoorAlwaysOpen;
+            house.mDoorsChanged = 1;
+            house.mBasketAtHouse = 1;
+            house.mHouseLightMode = 2;
+            house.NetWriteDelta(&archive, 1);
+        };
+        Seed("openhouse", "deltas", Selected(3, Message(deltas, 0)));
+        house.SetNetCopy(nullptr);
+    }
+    ERouteFinder::Destroy();
+    EScene::Destroy();
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1247,6 +1322,7 @@ int main(int argc, char** argv)
     BmpSeeds();
     MapChunkSeeds();
     PersonRoleSeeds();
+    OpenHouseSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

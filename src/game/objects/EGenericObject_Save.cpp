@@ -11,6 +11,7 @@
 #include "game/map/EPath.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
+#include "game/objects/ChildModelStateRecord.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/PrototypeLookup.h"
 #include "game/router/ERouterPath.h"
@@ -48,7 +49,7 @@ constexpr int64_t kIdBytes = 4;
 constexpr int64_t kGroupBytes = 8;
 constexpr int64_t kCommandBytes = 5;
 constexpr int64_t kFireObjectBytes = 8;
-constexpr int64_t kChildModelBytes = 4 + 4 + 1 + 36 + 12 + 4 + 1 + 1;
+constexpr int64_t kChildModelBytes = 4 + childmodelrecord::kBytes;
 constexpr int64_t kLightBytes = 2;
 constexpr int64_t kLightStateBytes = 5;
 constexpr int64_t kBodyBytes = 12 + 16 + 12 + 12;
@@ -418,13 +419,7 @@ bool EGenericObject::SerializeTo(EArchive* archive)
     for (const auto& [key, state] : mChildModels)
     {
         archive->WriteInt(key);
-        archive->WriteInt(state.mId);
-        archive->WriteBool(state.mEnabled);
-        archive->WriteMatrix3x3(state.mLocalRotation.m);
-        WriteVector(archive, state.mLocalPosition);
-        archive->WriteInt(state.mStageMask);
-        archive->WriteBool(state.mEmitter);
-        archive->WriteBool(state.mVisible);
+        childmodelrecord::Write(archive, state);
     }
 
     archive->WriteCount(static_cast<uint32_t>(mLights.size()));
@@ -672,13 +667,7 @@ bool EGenericObject::ReadSaveRecord(EArchive* archive, SaveRecord& r)
         int32_t key = 0;
         ChildModelState state;
         in.Int(key);
-        in.Int(state.mId);
-        in.Bool(state.mEnabled);
-        in.Matrix(state.mLocalRotation);
-        in.Vector(state.mLocalPosition);
-        in.Int(state.mStageMask);
-        in.Bool(state.mEmitter);
-        in.Bool(state.mVisible);
+        childmodelrecord::Read(in, state);
         r.childModels.emplace_back(key, std::move(state));
     }
 

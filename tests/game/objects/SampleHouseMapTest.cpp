@@ -1,5 +1,6 @@
-// The sample map under data/: a house, a plain object and a person on an
-// empty terrain, with the house's prototype and model. The generator below
+// The sample map under data/: a house, a plain object, a person and an open
+// house (the sample shed, its entrance locked) on an empty terrain, with the
+// house's prototype and model. The generator below
 // makes them with the program's own writers (the prototype writer, the
 // scene's map chunk, the conditions chunk in the map container); the test
 // loads the committed map through the game controller.
@@ -12,7 +13,9 @@
 #include "game/missions/EMission.h"
 #include "game/objects/EHouse.h"
 #include "game/objects/EObject.h"
+#include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/scene/EOpenHousePrototype.h"
 #include "game/world/Conditions.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EPrototypeFireChild.h"
@@ -46,12 +49,24 @@ const SampleFile kUsed[] = {
     {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Prototypes/OpenHouses/Samples/shed_floor.k7p",
+     "data/data/prototypes/openhouses/samples/shed_floor.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
+     "data/data/prototypes/openhouses/samples/shed_ceiling.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_wall.k7p", "data/data/prototypes/openhouses/samples/shed_wall.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Models/OpenHouses/shed.model", "data/data/models/openhouses/shed.model"},
+    {"Models/OpenHouses/panel.model", "data/data/models/openhouses/panel.model"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
 };
 
 constexpr const char16_t* kMapPath = u"mod:Maps/Samples/houses.k7m";
 constexpr int32_t kHouseId = 100;
 constexpr int32_t kCrateId = 200;
 constexpr int32_t kPersonId = 300;
+constexpr int32_t kShedId = 400;
+// the open house's traits: its entrance locked, and accessible
+constexpr uint32_t kShedFlags = 0x2 | 0x40;
 
 std::string Int(int32_t value)
 {
@@ -64,7 +79,8 @@ protected:
     void SetUp() override
     {
         KindTest::SetUp();
-        for (const char* folder : {"Prototypes/Houses/Samples", "Maps/Samples"})
+        for (const char* folder : {"Prototypes/Houses/Samples", "Prototypes/OpenHouses/Samples",
+                                   "Prototypes/Vehicles/Samples", "Maps/Samples"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         for (const SampleFile& file : kUsed)
             WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
@@ -123,6 +139,8 @@ protected:
             {u"mod:Prototypes/Objects/Samples/crate.k7p", kCrateId, u"Crate", kit::Vector(2300, 2000, 0)},
             {u"mod:Prototypes/Persons/Samples/civilian.k7p", kPersonId, u"Walker",
              kit::Vector(2300, 2200, 0)},
+            {u"mod:Prototypes/OpenHouses/Samples/shed_floor.k7p", kShedId, u"Sample shed",
+             kit::Vector(2600, 2600, 0)},
         };
         for (const Placed& p : placed)
         {
@@ -134,6 +152,7 @@ protected:
             actor->SetName(BLWString(p.name));
             EActor::AsGenericObject(actor)->SetPosition(p.position);
         }
+        EActor::AsGenericObject(mScene->GetActor(kShedId))->SetFlagWord(kShedFlags);
         // the house's record stores its fire states: the roof burns, the
         // hall is switched off
         for (EActor* actor : EActor::AsGenericObject(mScene->GetActor(kHouseId))->mFireObjects)
@@ -201,6 +220,23 @@ TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
     EXPECT_FLOAT_EQ(person->GetPosition().y, 2200.0f);
     EXPECT_NE(house->GetEntity(), nullptr);
     EXPECT_NE(crate->GetEntity(), nullptr);
+
+    // the open house, from its own prototype, with its traits
+    EOpenHouse* shed = mScene->GetOpenHouse(kShedId);
+    ASSERT_NE(shed, nullptr);
+    EXPECT_EQ(shed->GetPrototypeFileA(), "mod:Prototypes/OpenHouses/Samples/shed_floor.k7p");
+    EXPECT_EQ(shed->GetFlags(), kShedFlags);
+    EXPECT_FLOAT_EQ(shed->GetPosition().x, 2600.0f);
+    EXPECT_NE(shed->GetEntity(), nullptr);
+    // its entrance door, once the house has a state for it, is locked
+    ASSERT_NE(shed->GetHousePrototype(), nullptr);
+    const EPrototypeDoor* entrance = shed->GetHousePrototype()->FindEntranceDoor();
+    ASSERT_NE(entrance, nullptr);
+    const auto state = shed->GetDoorStates().find(entrance->mId);
+    if (state != shed->GetDoorStates().end())
+    {
+        EXPECT_EQ(state->second.mState, EOpenHouse::kDoorLocked);
+    }
 
     // the house has its prototype's fire objects, with the states its record
     // stored; the active one stands at its description's point
