@@ -20,6 +20,7 @@ namespace
 constexpr int32_t kHoseConnectorType = 200;
 // A vehicle's speed value is the catalogue's speed figure divided by this.
 constexpr float kCatalogueSpeedDivisor = 9.0f;
+constexpr float kDefaultVehicleSpeed = 15.0f;
 
 bool IsCivilType(int32_t type)
 {
@@ -179,7 +180,11 @@ void EVehicle::TakeCatalogueSpeed()
     const UnitCatalogue* catalogue = UnitCatalogue::GetInstance();
     if (catalogue == nullptr)
         return;
-    SetMoveSpeed(catalogue->GetVehicleSpeed(mPrototype->GetFileName()) / kCatalogueSpeedDivisor);
+    // A prototype the catalogue does not know keeps the plain vehicle speed.
+    if (catalogue->FindVehicleByPrototype(mPrototype->GetFileName()) == nullptr)
+        SetMoveSpeed(kDefaultVehicleSpeed);
+    else
+        SetMoveSpeed(catalogue->GetVehicleSpeed(mPrototype->GetFileName()) / kCatalogueSpeedDivisor);
 }
 
 void EVehicle::ChangePrototype(const BLWString& file)

@@ -834,17 +834,17 @@ TEST_F(VehiclePrototypeChangeTest, TheNewPrototypesTypeAndCatalogueSpeedAreAppli
     EXPECT_EQ(mLog.inits, 1);
 }
 
-TEST_F(VehiclePrototypeChangeTest, APrototypeTheCatalogueDoesNotKnowTakesItsFifteenDividedByNine)
+TEST_F(VehiclePrototypeChangeTest, APrototypeTheCatalogueDoesNotKnowKeepsFifteen)
 {
     QOR::Game::Create()->SetGameType(kSinglePlayer);
     EVehiclePrototype unlisted(BLWString(u""), BLWString(u"EKW"), Mod("Prototypes/Vehicles/Test/ekw.k7p"));
     unlisted.mTaskType = 3;
     Know("mod:Prototypes/Vehicles/Test/ekw.k7p", &unlisted);
     EVehicle vehicle(mCar.get());
-    vehicle.SetMoveSpeed(15.0f);
+    vehicle.SetMoveSpeed(40.0f);
     vehicle.ChangePrototype(Mod("Prototypes/Vehicles/Test/ekw.k7p"));
     EXPECT_EQ(vehicle.GetFunctionType(), 3);
-    EXPECT_FLOAT_EQ(vehicle.GetMoveSpeed(), 15.0f / 9.0f);
+    EXPECT_FLOAT_EQ(vehicle.GetMoveSpeed(), 15.0f);
 }
 
 TEST_F(VehiclePrototypeChangeTest, WithoutARunningGameTheSpeedStaysAndNothingIsInitialised)
