@@ -332,19 +332,26 @@ TEST_F(ESceneRegistryTest, ServingGameQueuesCreateAndRemoveEvents)
     EActor* fire = mScene->CreateFireObject(true);
     mScene->RemoveActor(fire);
 
+    // the truck, its companion fire object, the other fire object made and
+    // removed
     MPEventQueue& queue = game->GetEventsToClients();
-    ASSERT_EQ(queue.GetCount(), 3);
+    ASSERT_EQ(queue.GetCount(), 4);
     auto* create = static_cast<MPCreateObjectEvent*>(queue.GetAt(0));
     ASSERT_EQ(create->GetWireId(), kMPCreateObjectEvent);
     EXPECT_EQ(create->mId, truck->GetId());
     EXPECT_EQ(create->mPrototypeFile, "mod:Prototypes/Vehicles/truck.k7p");
-    auto* createActor = static_cast<MPCreateActorEvent*>(queue.GetAt(1));
-    ASSERT_EQ(createActor->GetWireId(), kMPCreateActorEvent);
-    EXPECT_EQ(createActor->mType, kActorFireObject);
-    EXPECT_EQ(createActor->mId, 1000002);
-    EXPECT_TRUE(createActor->mOffset);
-    ASSERT_EQ(queue.GetAt(2)->GetWireId(), kMPRemoveObjectEvent);
-    EXPECT_EQ(static_cast<MPRemoveObjectEvent*>(queue.GetAt(2))->mId, 1000002);
+    ASSERT_NE(EActor::AsVehicle(truck)->mFireObject, nullptr);
+    const int32_t companionId = EActor::AsVehicle(truck)->mFireObject->GetId();
+    for (int32_t i : {1, 2})
+    {
+        auto* createActor = static_cast<MPCreateActorEvent*>(queue.GetAt(i));
+        ASSERT_EQ(createActor->GetWireId(), kMPCreateActorEvent);
+        EXPECT_EQ(createActor->mType, kActorFireObject);
+        EXPECT_EQ(createActor->mId, companionId + i - 1);
+        EXPECT_TRUE(createActor->mOffset);
+    }
+    ASSERT_EQ(queue.GetAt(3)->GetWireId(), kMPRemoveObjectEvent);
+    EXPECT_EQ(static_cast<MPRemoveObjectEvent*>(queue.GetAt(3))->mId, companionId + 1);
 
     // on the host the vehicle is always sent and has its last-sent copy
     EXPECT_TRUE(mScene->GetNetworkQueue().Contains(truck));

@@ -237,8 +237,8 @@ void Game::UpdateCursor()
     // an unselected unit under the cursor
     if (underIsUnit && !under->IsSelected())
     {
-        const bool wreck = under->GetType() == kActorVehicle && (static_cast<EVehicle*>(under)->mWrecked ||
-                                                                 static_cast<EVehicle*>(under)->mDestroyed);
+        const bool wreck =
+            under->GetType() == kActorVehicle && static_cast<EVehicle*>(under)->mDestroyed != 0;
         if (!wreck)
         {
             SetCursorImage(kCursorSingle, under->GetId());

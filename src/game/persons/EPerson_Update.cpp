@@ -385,7 +385,7 @@ EVehicle* EPerson::FindNearestDamagedVehicle()
         if (v == nullptr || v->IsHidden() ||
             (v->GetFlags() & (kObjectFlagInvisible | kExcludedOrBlocked)) != 0)
             continue;
-        if (v->mDestroyed || v->mBeingRepaired || v->IsCivilVehicle())
+        if (v->mDestroyed != 0 || v->mRepairing != 0 || v->IsCivilVehicle())
             continue;
         if (!(v->mEnergy < v->mMaxEnergy) || !(v->mEnergy > 0.1f * v->mMaxEnergy))
             continue;

@@ -141,8 +141,9 @@ void EScene::UpdateOcclusion()
             EVehicle* vehicle = EActor::AsVehicle(node->mValue);
             if (vehicle == nullptr || (vehicle->GetEntity() != nullptr && !vehicle->IsOnVisibleCell()))
                 continue;
-            const bool takesPart = !vehicle->IsCivilVehicle() && !vehicle->mWrecked && vehicle->mSelectable &&
-                                   vehicle->mEnergy > 0.1f * vehicle->mMaxEnergy && !cutscene;
+            const bool takesPart = !vehicle->IsCivilVehicle() && vehicle->mDestroyed == 0 &&
+                                   vehicle->mSelectable && vehicle->mEnergy > 0.1f * vehicle->mMaxEnergy &&
+                                   !cutscene;
             if (takesPart)
                 MarkOcclusion(vehicle, hooks);
             else

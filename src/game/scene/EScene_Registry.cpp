@@ -336,6 +336,9 @@ void EScene::RemoveActor(EActor* actor)
             if (EPerson* person = EActor::AsPerson(fire->GetOwner());
                 person != nullptr && person->mFireObject == fire)
                 person->mFireObject = nullptr;
+            if (EVehicle* vehicle = EActor::AsVehicle(fire->GetOwner());
+                vehicle != nullptr && vehicle->mFireObject == fire)
+                vehicle->mFireObject = nullptr;
         }
         RemoveFromMap(*map, actor);
         if (router != nullptr && type == kActorVirtualObject && !actor->IsHidden())

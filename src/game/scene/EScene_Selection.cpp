@@ -67,7 +67,7 @@ bool IsSelectableInGame(EGenericObject* object)
     if (EActor::AsPerson(object) != nullptr)
         return true;
     const EVehicle* vehicle = EActor::AsVehicle(object);
-    return vehicle != nullptr && !vehicle->mWrecked;
+    return vehicle != nullptr && vehicle->mDestroyed == 0;
 }
 
 // A squad person or squad vehicle, which the mission may refuse.

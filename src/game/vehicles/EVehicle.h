@@ -18,6 +18,7 @@
 class EFireObject;
 class EPerson;
 class EScreenMask;
+class EWaterJet;
 class ParticleEffect;
 
 class EVehicle : public EGenericObject
@@ -54,6 +55,31 @@ public:
     void EnablePhysics() override;
     // The water jet of the ladder or cannon of squad types 6, 8, 10, 11.
     virtual void UpdateWaterJet();
+    // The per-frame render step of the generic object: the water jet.
+    void UpdateRenderEffects() override { UpdateWaterJet(); }
+
+    // Steps of the update that later vehicle code fills; empty here.
+    // Trains and coupled wagons: the wagons follow, the engine sounds.
+    virtual void UpdateTrain();
+    // Damage and car fire: the car fire grows and may explode the vehicle;
+    // its effect follows the vehicle; repair raises the energy; damage
+    // collected in a frame is applied once.
+    virtual void UpdateCarFire();
+    virtual void UpdateCarFireEffect();
+    virtual void UpdateRepair();
+    virtual void ApplyDamage(float amount);
+    // Lights and siren: a squad vehicle without orders flashes both
+    // blinkers; the siren sample plays while its time runs.
+    virtual void UpdateHazardLights();
+    virtual void UpdateSiren();
+
+private:
+    // Gives the companion fire object its size once the vehicle has one.
+    void SizeFireObject();
+    // The water jet of the equipment of a squad vehicle, null without one.
+    EWaterJet* GetEquipmentWaterJet() const;
+
+public:
     // ---- end of construction, update and physics ----
 
     // ---- Equipment (EVehicle_Equipment.cpp) ----
@@ -202,8 +228,6 @@ public:
 
     // ---- Kept from earlier code: what the landed readers use until the
     // vehicle Parts that own them land.
-    // Set while a unit repairs the vehicle.
-    bool mBeingRepaired = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
     // The entities of the two door lists and of the equipment parts; not
@@ -211,9 +235,6 @@ public:
     std::vector<kit::Entity*> mDoorEntities[2];
     std::vector<kit::Entity*> mEquipmentEntities;
 
-    // Set when the vehicle exploded or was turned into a wreck: it cannot
-    // be selected any more.
-    bool mWrecked = false;
     // While set, the vehicle's open door parts keep turning by their open
     // angle every update.
     bool mSpin = false;

@@ -108,7 +108,8 @@ protected:
         mBarrelFire = AddFire(mBarrel);
         mSecondBarrel = Add(new EObject(), u"barrel");
         mVehicle = Add(new EVehicle(), u"Truck");
-        mVehicle->mFireObject = AddFire(nullptr);
+        // a vehicle made during a game makes its own fire object
+        ASSERT_NE(mVehicle->mFireObject, nullptr);
         mBarrel->SetTransformRaw(kit::Vector{10.0f, 20.0f, 0.0f, 1.0f}, kit::Matrix3::Identity());
         ASSERT_TRUE(Run("k7_recordobj Barrel"));
         ASSERT_TRUE(Run("k7_recordobj Truck"));

@@ -98,7 +98,8 @@ TEST_F(GenericObjectTest, EveryKindStartsWithTheSameDefaults)
         {"object", [] { return new EObject(); }, kActorObject, 10.0f},
         {"house", [] { return new EHouse(); }, kActorHouse, 10.0f},
         {"open house", [] { return new EOpenHouse(); }, kActorOpenHouse, 10.0f},
-        {"vehicle", [] { return new EVehicle(); }, kActorVehicle, 10.0f},
+        // a vehicle sets its own speed
+        {"vehicle", [] { return new EVehicle(); }, kActorVehicle, 15.0f},
         {"person", [] { return new EPerson(); }, kActorPerson, 4.0f},
         {"by type", [] { return new EGenericObject(kActorObject, uint8_t{3}); }, kActorObject, 10.0f},
     };

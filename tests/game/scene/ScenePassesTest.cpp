@@ -210,7 +210,7 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
          [](ScenePassesTest& t)
          {
              auto* v = t.SquadVehicle();
-             v->mWrecked = true;
+             v->mDestroyed = 1;
              return v;
          },
          false},

@@ -172,7 +172,7 @@ TEST_F(SelectionTest, InGameOnlyShownSelectablePersonsAndVehiclesJoin)
          [](SelectionTest& t)
          {
              EVehicle* v = t.MakeVehicle(3);
-             v->mWrecked = true;
+             v->mDestroyed = 1;
              return v;
          },
          false},
