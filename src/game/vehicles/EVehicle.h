@@ -24,6 +24,8 @@ class ParticleEffect;
 class EVehicle : public EGenericObject
 {
 public:
+    // The speed of a vehicle the unit catalogue does not set.
+    static constexpr float kDefaultVehicleSpeed = 15.0f;
     // A coupled wagon: its object identifier and its offset.
     struct Wagon
     {
