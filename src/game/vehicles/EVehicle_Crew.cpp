@@ -24,13 +24,12 @@ constexpr const char16_t* kRescueDogPrototype = u"mod:Prototypes/Persons/Ambulan
 
 constexpr uint32_t kCrewCreationFlag = 256;
 
-// Starting equipment bits (the person's equipment kinds).
-constexpr int32_t kEquipmentMedicCase = 0x400;
-constexpr int32_t kEquipmentPistol = 0x80;
-constexpr int32_t kEquipmentToolbox = 0x2000;
-constexpr int32_t kEquipmentScoutKit = 0x20000;
-constexpr int32_t kEquipmentFireAxe = 0x200000;
-constexpr int32_t kEquipmentRoadBlock = 0x1000;
+// Starting equipment values not named by the person (its equipment table:
+// rifle, road-block scoop, tool bag, scout laptop, flash grenade).
+constexpr int32_t kEquipmentRifle = 0x80;
+constexpr int32_t kEquipmentScoop = 0x1000;
+constexpr int32_t kEquipmentToolBag = 0x2000;
+constexpr int32_t kEquipmentScoutLaptop = 0x20000;
 constexpr int32_t kEquipmentFlashGrenade = 0x800000;
 
 std::u16string Text(const BLWString& text)
@@ -74,17 +73,17 @@ BLWString EVehicle::UpgradedCrewFile(const BLWString& file)
 int32_t EVehicle::CrewStartingEquipment(const EPerson& person)
 {
     if (person.CanHeal())
-        return kEquipmentMedicCase;
+        return EPerson::kEquipmentCase;
     if (person.CanAimedShot())
-        return kEquipmentPistol;
+        return kEquipmentRifle;
     if (person.CanRepair())
-        return kEquipmentToolbox;
+        return kEquipmentToolBag;
     if (person.HasCommand(BLString("ScoutHouse")))
-        return kEquipmentScoutKit;
+        return kEquipmentScoutLaptop;
     if (person.IsFireFighter())
-        return kEquipmentFireAxe;
+        return EPerson::kEquipmentNoModelPlaced;
     if (person.CanUseRoadBlock())
-        return kEquipmentRoadBlock;
+        return kEquipmentScoop;
     if (person.CanGetFlashgrenade())
         return kEquipmentFlashGrenade;
     return 0;
