@@ -304,7 +304,7 @@ void CountVehicle(const EVehicle& vehicle, Counts& c)
     default:
         break;
     }
-    if (vehicle.mHasLink && vehicle.HasLinkedObjectName())
+    if (vehicle.HasLinkedObjectName())
         ++c[kCarWithEnclosedPerson];
     if (!civil && vehicle.mEnergy > vehicle.mMaxEnergy * 0.1f && vehicle.mEnergy < vehicle.mMaxEnergy)
         ++c[kRepairableCars];

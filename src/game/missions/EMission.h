@@ -10,17 +10,20 @@
 #include "game/missions/MissionVariables.h"
 #include "game/missions/ObjectiveRegistry.h"
 #include "ge_baselib/BLString.h"
+#include "ge_baselib/BLWString.h"
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class EArchive;
 class EFireObject;
 class EActor;
 class EGenericObject;
 class EPerson;
+class EVehicle;
 class ESceneCamera;
 struct EActionInfo;
 
@@ -318,6 +321,15 @@ public:
         (void)kind;
     }
     // ---- end of person contamination hooks
+
+    // ---- Vehicle seat and crew hooks (EVehicle_Seats.cpp, EVehicle_Crew.cpp)
+    // Told before the person is put into one of the vehicle's transport places.
+    virtual void OnPersonTransported(EVehicle* vehicle, EPerson* person) { (void)vehicle, (void)person; }
+    // The vehicle's crew (personnel unit names) before it is made; may change it.
+    virtual void OnCrewList(EVehicle* vehicle, std::vector<BLWString>& crew) { (void)vehicle, (void)crew; }
+    // A crew member of the vehicle was made and seated.
+    virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
+    // ---- end of vehicle seat and crew hooks
 
 private:
     // saved (with the mission's save data)

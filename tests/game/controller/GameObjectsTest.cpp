@@ -465,8 +465,12 @@ const CounterCase kCounterCases[] = {
          fullLadder->mLadderPlaces[0] = 5;
          fullLadder->mLadderPlaces[1] = 6;
          EVehicle* linked = MakeVehicle(As(t), 26);
-         linked->mHasLink = true;
-         linked->mLinkName = BLWString(u"driver");
+         linked->SetFlags(EVehicle::kPersonEnclosedFlag);
+         linked->mDriverName = BLWString(u"driver");
+         // the generic link name does not name an enclosed person
+         EVehicle* genericLink = MakeVehicle(As(t), 26);
+         genericLink->mHasLink = true;
+         genericLink->mLinkName = BLWString(u"driver");
          EVehicle* destroyed = MakeVehicle(As(t), 13);
          destroyed->mDestroyed = true;
      },
