@@ -30,7 +30,7 @@ std::string N(const BLWString& text)
 
 // The common set-up fills a seat count of 0 from the prototype and leaves a
 // count that is already set (the vehicle's own value) as it is.
-TEST_F(VehicleSeatsTest, DISABLED_ThePrototypeSeatCountFillsOnlyAZeroCount)
+TEST_F(VehicleSeatsTest, ThePrototypeSeatCountFillsOnlyAZeroCount)
 {
     EVehiclePrototype* prototype =
         VehiclePrototype("mod:Prototypes/Vehicles/Police/three.k7p", u"Three seats");
