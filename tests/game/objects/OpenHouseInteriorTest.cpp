@@ -16,6 +16,7 @@
 #include "platform/kit/KitModel.h"
 #include "support/VxTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -233,6 +234,23 @@ TEST_F(OpenHouseInteriorTest, TheInteriorViewRule)
     }
 }
 
+TEST_F(OpenHouseInteriorTest, ALocalGameAfterANetworkGameKeepsTheMultiplayerRules)
+{
+    // a network game switches the single-player rules off; a local game
+    // set afterwards does not bring them back
+    StartGame(3)->SetGameType(0);
+    EOpenHouse* house = AddHouse(MakeHousePrototype(300.0f));
+    AddPerson(kCivilian, kPersonInjured)->SetHouse(house);
+    EPerson* member = AddPerson(kSquad, kPersonHealthy, 3);
+    member->SetHouse(house);
+    EXPECT_FALSE(house->ShouldShowInterior(0));
+    house->SetFlags(64);
+    EXPECT_TRUE(house->ShouldShowInterior(0));
+    member->SetHouse(nullptr);
+    // the injured civilian counts under these rules
+    EXPECT_TRUE(house->ShouldShowInterior(0));
+}
+
 TEST_F(OpenHouseInteriorTest, WhileAClientsCommandRunsTheRuleAnswersForThatClient)
 {
     QOR::Game* game = StartGame(3);
@@ -323,6 +341,24 @@ TEST_F(OpenHouseInteriorTest, ExtinguishingKeepsTheViewForFiveFrames)
     }
     // the fifth frame counts the view down to 0 and closes it
     EXPECT_EQ(frames, 5);
+}
+
+TEST_F(OpenHouseInteriorTest, AClientClosesTheViewInItsOwnUpdate)
+{
+    StartGame(6);
+    EOpenHouse* house = AddHouse(MakeHousePrototype(300.0f));
+    house->mWallModels.emplace(30, HiddenPart(30));
+    house->SetFlags(64);
+    house->mBasketAtHouse = 1;
+    house->UpdateEntrance();
+    ASSERT_TRUE(house->IsInteriorShown());
+    EXPECT_FALSE(house->Tick());
+    EXPECT_TRUE(house->IsInteriorShown());
+    // the replicated basket goes down
+    house->mBasketAtHouse = 0;
+    EXPECT_FALSE(house->Tick());
+    EXPECT_FALSE(house->IsInteriorShown());
+    EXPECT_TRUE(Shown(house->mWallModels.at(30)));
 }
 
 // ---- The upper part ----
@@ -477,6 +513,31 @@ TEST_F(OpenHouseInteriorTest, TheJumpPadEscapeSkipsBusyHeldAndFallingPersons)
 }
 
 // ---- Target points ----
+
+TEST_F(OpenHouseInteriorTest, TheJumpPadTargetFollowsTheHouse)
+{
+    EOpenHousePrototype* prototype = MakeHousePrototype(300.0f);
+    const float position[4] = {0.0f, 300.0f, 40.0f, 1.0f};
+    const float matrix[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    prototype->SetJumppadTarget(position, matrix);
+    EOpenHouse* house = AddHouse(prototype, Vector(1000.0f, 0.0f, 0.0f));
+    const kit::Matrix3 turn = kit::Matrix3::FromAxisAngle(Vector(0.0f, 0.0f, 1.0f), kit::kPi / 2.0f);
+    house->SetRotation(turn);
+    EXPECT_TRUE(house->HasJumpPadTarget());
+    const Vector target = house->GetJumpPadTargetPosition();
+    EXPECT_NEAR(target.x, 700.0f, 1e-3f);
+    EXPECT_NEAR(target.y, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(target.z, GroundAt(*mScene, Vector(700.0f, 0.0f, 40.0f)));
+    kit::Matrix3 own;
+    std::copy(std::begin(matrix), std::end(matrix), std::begin(own.m));
+    EXPECT_TRUE(house->GetJumpPadTargetRotation().IsNear(own * turn, 1e-5f));
+
+    // without an open-house prototype: the origin and no turn
+    EOpenHouse* bare = AddHouse(nullptr, Vector(1000.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(bare->HasJumpPadTarget());
+    EXPECT_FLOAT_EQ(bare->GetJumpPadTargetPosition().x, 0.0f);
+    EXPECT_TRUE(bare->GetJumpPadTargetRotation().IsNear(kit::Matrix3(), 0.0f));
+}
 
 // Every kit trace from a point inside the box is blocked by it.
 kit::Entity* AddBlocker(const kit::BoundingBox& box)
