@@ -249,11 +249,12 @@ void CountOpenHouse(const EOpenHouse& house, int32_t actingPlayer, Counts& c)
     CountHouse(house, c);
     if (!IsShown(house))
         return;
-    if (!house.IsClosedFor(actingPlayer) && (house.GetFlags() & kFlagAccessible) != 0)
+    // open for the acting player: its interior shows for that player
+    if (house.ShouldShowInterior(actingPlayer) && (house.GetFlags() & kFlagAccessible) != 0)
         ++c[kAccessibleHouses];
-    if (house.IsLocked())
+    if (house.IsEntranceLocked())
         ++c[kLockedHouses];
-    if (house.AllowsJumpPad())
+    if (house.HasJumpPadTarget())
         ++c[kHousesForJumppad];
 }
 

@@ -155,6 +155,9 @@ public:
     // 0 off; 1 and 2 show one of the two light dummies.
     void SetHouseLightMode(int32_t mode);
     int32_t GetHouseLightMode() const { return mHouseLightMode; }
+    // Target kind 18: where a turntable ladder parks to reach the entrance
+    // window.
+    kit::Vector GetWindowParkingPoint(const EActor* unit, kit::Vector* directionOut) const;
     // ---- end of interior view, occupants, target points and lights ----
 
     // ---- Persistence and replication (EOpenHouse_Persistence.cpp) ----
@@ -169,31 +172,6 @@ public:
     // Takes the identifier out of the object's occupant list; the rest keep
     // their order.
     void RemoveOccupant(int32_t id);
-
-    // ---- Kept from earlier code: what the scene tick, the render passes
-    // and the object counters read; [5f-interior] moves these readers to
-    // the fields and operations above and drops this block.
-    void SetUpperPartsVisible(bool visible) { mUpperPartsVisible = visible; }
-    bool AreUpperPartsVisible() const { return mUpperPartsVisible; }
-    bool HasNarrowEntrance() const { return mEntranceWidth < 100.0f; }
-    float mEntranceWidth = 0.0f;
-    void SetHouseLight(int32_t mode) { mHouseLight = mode; }
-    int32_t GetHouseLight() const { return mHouseLight; }
-    uint8_t mLadderTarget = 0;
-    int32_t mRescueValue = 0;
-    std::vector<kit::Entity*> mDoorEntities;
-    kit::Entity* mRoofEntity = nullptr;
-    bool IsClosedFor(int32_t player) const
-    {
-        return player >= 0 && player < 32 && (mClosedMask & (1u << player)) != 0;
-    }
-    uint32_t mClosedMask = 0;
-    int32_t mEntryKind = 0;
-    bool IsLocked() const { return mEntryKind == 4; }
-    bool AllowsJumpPad() const;
-    bool mUpperPartsVisible = true;
-    int32_t mHouseLight = 0;
-    // ---- end of the kept block
 
     // ---- Fields, in order ----
     ChildModelMap mWallModels;
