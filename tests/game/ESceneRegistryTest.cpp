@@ -159,9 +159,9 @@ TEST_F(ESceneRegistryTest, TakenIdentifierFromASelfRegisteringReader)
 TEST_F(ESceneRegistryTest, KindMaps)
 {
     auto* civil = new EVehicle();
-    civil->mFunctionType = 26;
+    civil->SetFunctionType(26);
     auto* squad = new EVehicle();
-    squad->mFunctionType = 5;
+    squad->SetFunctionType(5);
     mScene->AddActor(civil, false);
     mScene->AddActor(squad, false);
     EXPECT_NE(mScene->GetVehicle(civil->GetId()), nullptr);

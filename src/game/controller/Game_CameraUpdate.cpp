@@ -95,11 +95,11 @@ bool VehicleFitsPoint(const EVehicle& vehicle, const ESpawnPoint& point)
     case ESpawnPoint::kKindAir:
         return helicopter;
     case ESpawnPoint::kKindWater:
-        return !helicopter && (vehicle.mFunctionType == 10 || vehicle.mFunctionType == 12);
+        return !helicopter && (vehicle.GetFunctionType() == 10 || vehicle.GetFunctionType() == 12);
     default:
-        return !helicopter && vehicle.mFunctionType != 10 && vehicle.mFunctionType != 12 &&
+        return !helicopter && vehicle.GetFunctionType() != 10 && vehicle.GetFunctionType() != 12 &&
                (point.mFunctionType == ESpawnPoint::kAnyFunctionType ||
-                vehicle.mFunctionType == point.mFunctionType);
+                vehicle.GetFunctionType() == point.mFunctionType);
     }
 }
 

@@ -199,8 +199,8 @@ bool IsLookAlike(const EGenericObject& clicked, const EGenericObject& other)
         (other.mFlags & kObjectFlagExcluded) != 0 || !other.IsOnVisibleCell())
         return false;
     if (clicked.GetType() == kActorVehicle)
-        return static_cast<const EVehicle&>(other).mFunctionType ==
-               static_cast<const EVehicle&>(clicked).mFunctionType;
+        return static_cast<const EVehicle&>(other).GetFunctionType() ==
+               static_cast<const EVehicle&>(clicked).GetFunctionType();
     const auto& person = static_cast<const EPerson&>(clicked);
     const auto& candidate = static_cast<const EPerson&>(other);
     if (candidate.GetRoleType() != person.GetRoleType())

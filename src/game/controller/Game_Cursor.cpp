@@ -82,7 +82,7 @@ int32_t IconFor(const ECommand* command, const EGenericObject& object)
     const int32_t icon = command->GetIcon();
     if ((icon == kIconSkipsFunctionType7A || icon == kIconSkipsFunctionType7B) &&
         object.GetType() == kActorVehicle &&
-        static_cast<const EVehicle&>(object).mFunctionType == kVehicleFunctionType7)
+        static_cast<const EVehicle&>(object).GetFunctionType() == kVehicleFunctionType7)
         return -1;
     if (icon == kIconPersonCare && object.GetType() == kActorPerson &&
         static_cast<const EPerson&>(object).mLifeState == kPersonDead)

@@ -281,7 +281,7 @@ void CountVehicle(const EVehicle& vehicle, Counts& c)
     if (!IsShown(vehicle) || vehicle.mDestroyed)
         return;
     const bool cargoEmpty = vehicle.mCargoId == -1;
-    switch (vehicle.mFunctionType)
+    switch (vehicle.GetFunctionType())
     {
     case 13:
         c[kFreeTFMB] += !vehicle.mRampDown;

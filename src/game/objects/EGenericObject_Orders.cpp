@@ -92,7 +92,7 @@ float PersonStepBack(const EActor* unit)
 // counts type 6.
 float VehicleStepBack(const EActor* unit, bool withLongRange)
 {
-    switch (static_cast<const EVehicle*>(unit)->mFunctionType)
+    switch (static_cast<const EVehicle*>(unit)->GetFunctionType())
     {
     case 8:
         return 650.0f;
@@ -198,7 +198,7 @@ kit::Vector EGenericObject::GetCommandTargetPosition(const EActor* unit, int32_t
     {
     case kApproachLongRange:
         if (unit->GetType() == kActorVehicle &&
-            static_cast<const EVehicle*>(unit)->mFunctionType == kFunctionLongRange)
+            static_cast<const EVehicle*>(unit)->GetFunctionType() == kFunctionLongRange)
             stepBack(5000.0f);
         else
             stepBack(UnitStepBack(unit, true));

@@ -112,7 +112,7 @@ bool EGenericObject::FollowPath()
         }
     }
 
-    if (mType == kActorVehicle && IsFlyingFunction(static_cast<EVehicle*>(this)->mFunctionType))
+    if (mType == kActorVehicle && IsFlyingFunction(static_cast<EVehicle*>(this)->GetFunctionType()))
     {
         PushFlyToAlongPath(0, mCurrentPath, mPathForward);
         return false;

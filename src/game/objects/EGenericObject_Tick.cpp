@@ -468,7 +468,7 @@ void EGenericObject::UpdateClientState()
                     point.z = mPosition.z;
                 const kit::Matrix3 turn = TurnAboutVertical(heading);
                 const bool vehicle = mType == kActorVehicle;
-                const int32_t function = vehicle ? static_cast<EVehicle*>(this)->mFunctionType : 0;
+                const int32_t function = vehicle ? static_cast<EVehicle*>(this)->GetFunctionType() : 0;
                 if (vehicle && (function == 303 || function == 411))
                     mHeightOffset = routeHeight;
                 if (mRouteUpdateCount > 0)

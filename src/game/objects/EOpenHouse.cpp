@@ -89,16 +89,75 @@ void EOpenHouse::RemoveOccupant(int32_t id)
 
 bool EOpenHouse::AllowsJumpPad() const
 {
-    const EPrototype* prototype = GetPrototype();
-    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypeOpenHouse)
-        return false;
-    return static_cast<const EOpenHousePrototype*>(prototype)->mJumppadUsed;
+    return HasJumpPadTarget();
 }
 
-kit::Vector EOpenHouse::GetEntrancePosition(bool inFront) const
+const EOpenHousePrototype* EOpenHouse::GetHousePrototype() const
 {
-    (void)inFront;
-    ConsolePrintf("?open house has NO entrance door! (%.0f / %.0f)", static_cast<double>(mPosition.x),
-                  static_cast<double>(mPosition.y));
-    return mPosition;
+    const EPrototype* prototype = GetPrototype();
+    if (prototype == nullptr || prototype->GetType() != EPrototype::kTypeOpenHouse)
+        return nullptr;
+    return static_cast<const EOpenHousePrototype*>(prototype);
+}
+
+kit::Vector EOpenHouse::GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                                 kit::Vector* directionOut) const
+{
+    return EGenericObject::GetCommandTargetPosition(unit, kind, directionOut);
+}
+
+bool EOpenHouse::Update()
+{
+    return EGenericObject::Update();
+}
+
+bool EOpenHouse::UpdateClient()
+{
+    return EGenericObject::UpdateClient();
+}
+
+bool EOpenHouse::HasJumpPadTarget() const
+{
+    const EOpenHousePrototype* prototype = GetHousePrototype();
+    return prototype != nullptr && prototype->mJumppadUsed;
+}
+
+kit::Vector EOpenHouse::GetJumpPadTargetPosition() const
+{
+    return kit::Vector{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+kit::Matrix3 EOpenHouse::GetJumpPadTargetRotation() const
+{
+    return kit::Matrix3{};
+}
+
+void EOpenHouse::EvacuateByJumpPad(EGenericObject*) {}
+
+bool EOpenHouse::ShouldShowInterior(int32_t) const
+{
+    return mInteriorForced != 0 || mBasketAtHouse != 0;
+}
+
+bool EOpenHouse::IsInteriorShown() const
+{
+    return mInteriorShown != 0;
+}
+
+void EOpenHouse::UpdateEntrance() {}
+
+void EOpenHouse::OpenInterior(bool) {}
+
+void EOpenHouse::CloseEntrance(bool) {}
+
+void EOpenHouse::SetInteriorForced(bool forced, bool, bool)
+{
+    mInteriorForced = forced ? 1 : 0;
+}
+
+void EOpenHouse::ShowUpperPart(bool) {}
+
+void EOpenHouse::SetHouseLightMode(int32_t mode)
+{
+    mHouseLightMode = mode;
 }

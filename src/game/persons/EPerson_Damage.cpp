@@ -391,7 +391,7 @@ void EPerson::UpdateInjury(int32_t voiceSet)
         }
     }
 
-    if (vehicle != nullptr && vehicle->mFunctionType == kAmbulanceFunction)
+    if (vehicle != nullptr && vehicle->GetFunctionType() == kAmbulanceFunction)
         mLife = std::min(mMaxLife, mLife + mHealRate / TickRate() * 0.5f);
 
     if (mLife <= 0.0f)

@@ -33,8 +33,9 @@
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitProfiling.h"
 
+#include "ge_baselib/BLRandom.h"
 #include <algorithm>
-#include <cstdlib>
+
 #include <strings.h>
 #include <vector>
 
@@ -557,7 +558,7 @@ void EPerson::StartDefaultAnimation()
     if (idle)
         mIdlePlaying = 1;
     if (mAnimationPlayer.GetCurrentAnimation() != nullptr)
-        mAnimationPlayer.SetPosition(static_cast<float>(std::rand()) / 32767.0f);
+        mAnimationPlayer.SetPosition(BLRand01());
 }
 
 float EPerson::GetMoveSpeed() const
@@ -636,7 +637,7 @@ const BLWString& EPerson::GetRandomMessage() const
     const MessagePool* pool = scene->GetMessagePool(name);
     if (pool == nullptr || pool->mMessages.GetCount() <= 0)
         return EmptyText();
-    int32_t index = std::rand() % pool->mMessages.GetCount();
+    int32_t index = BLRand() % pool->mMessages.GetCount();
     for (const BLWString& message : pool->mMessages)
     {
         if (index-- == 0)

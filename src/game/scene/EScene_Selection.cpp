@@ -124,7 +124,7 @@ void PlaySelectAcknowledgement(EGenericObject* object)
         voices->PlayVoice2D(kSelectVoice, gender, vehiclePrototype != nullptr ? vehiclePrototype->mSound : -1,
                             vehicle->GetWorldPosition());
     }
-    if (vehicle->mFunctionType == kFunctionSatellite)
+    if (vehicle->GetFunctionType() == kFunctionSatellite)
     {
         if (EGameSound* sound = EGameSound::GetInstance())
             sound->PlaySample2DLocal(BLWString(kSatelliteSound), false);

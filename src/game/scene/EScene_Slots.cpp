@@ -60,7 +60,7 @@ bool EScene::AssignVehicleSlot(EVehicle* vehicle)
         (game->IsFreeplay() || IsNetworkGameType(game->GetGameType())) && FreeplayNumbersPerKind();
     if (perKind)
     {
-        const int32_t kind = VehicleSlotKind(vehicle->mFunctionType);
+        const int32_t kind = VehicleSlotKind(vehicle->GetFunctionType());
         if (kind < 0)
             return false;
         BLList<int32_t>& free = mFreeVehicleSlots[kind];
@@ -104,7 +104,7 @@ bool EScene::ReleaseVehicleSlot(EVehicle* vehicle, bool wasLast)
     // its numbers back to the common list
     if (game->IsFreeplay() && FreeplayNumbersPerKind())
     {
-        const int32_t kind = VehicleSlotKind(vehicle->mFunctionType);
+        const int32_t kind = VehicleSlotKind(vehicle->GetFunctionType());
         if (kind >= 0)
         {
             mFreeVehicleSlots[kind].PushBack(number);

@@ -676,7 +676,7 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
     {
         if (EVehicle* vehicle = EActor::AsVehicle(object))
         {
-            switch (vehicle->mFunctionType)
+            switch (vehicle->GetFunctionType())
             {
             case 2:
                 if (vehicle->mPontoonState[0] == 0 && vehicle->mPontoonState[1] == 0)

@@ -1,44 +1,207 @@
 #pragma once
-// A vehicle with its seats, equipment and special function.
+// A vehicle (actor type 8): fire engines, police cars, ambulances,
+// technical-rescue trucks, helicopters, boats, drones, trains and the civil
+// traffic. It adds to the generic object seats and transport places (object
+// identifiers, 0 free), a name link to one enclosed person, energy, damage,
+// car fire, wreck and explosion, siren, lights and base-slot number, coupled
+// wagons, door/wheel/superstructure parts, and exactly one equipment object
+// chosen by its function type.
 
 #include "game/objects/EGenericObject.h"
+#include "game/vehicles/EVehicleFunction.h"
+#include "game/world/EDoorAnimator.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class EFireObject;
+class EPerson;
+class EScreenMask;
+class ParticleEffect;
 
 class EVehicle : public EGenericObject
 {
 public:
-    // Null: by type.
-    explicit EVehicle(EPrototype* prototype = nullptr, uint8_t creationFlag = 0)
-        : EGenericObject(kActorVehicle, prototype, creationFlag)
+    // A coupled wagon: its object identifier and its offset.
+    struct Wagon
     {
-    }
+        int32_t mId = -1;
+        kit::Vector mOffset{0.0f, 0.0f, 0.0f, 1.0f};
+    };
+    // A door animation of the model: set, index in the set, speed.
+    struct DoorSequence
+    {
+        int32_t mSet = -1;
+        int32_t mIndex = -1;
+        float mSpeed = 1.0f;
+    };
 
-    // Function type 0 and 25 to 29: traffic, not the player's forces.
-    bool IsCivilVehicle() const { return mFunctionType == 0 || (mFunctionType >= 25 && mFunctionType <= 29); }
-    // The function type of the vehicle's special function.
-    int32_t mFunctionType = 0;
-    bool IsHelicopter() const { return mHelicopter; }
-    bool mHelicopter = false;
-    bool mDestroyed = false;
+    // ---- Construction, update and physics (EVehicle.cpp) ----
+    // Null: the empty vehicle of the map loader.
+    explicit EVehicle(EPrototype* prototype = nullptr, uint8_t creationFlag = 0);
+    ~EVehicle() override;
+    // The common member set-up of both constructors.
+    virtual void InitVehicle();
+    // The base, then the companion fire object in a running game.
+    void InitInstance() override;
+    // After a save game was read: the base, then the equipment's OnLoaded.
+    void AfterLoad() override;
+    bool Update() override;
+    // The catch-up update of a replica (the generic client update).
+    bool UpdateClient() override;
+    void SyncFromPhysics() override;
+    void EnablePhysics() override;
+    // The water jet of the ladder or cannon of squad types 6, 8, 10, 11.
+    virtual void UpdateWaterJet();
+    // ---- end of construction, update and physics ----
+
+    // ---- Equipment (EVehicle_Equipment.cpp) ----
+    // Replaces the equipment by the class of the type's table entry; a type
+    // without a class keeps the object and only takes the number.
+    void SetFunctionType(int32_t type);
+    // The equipment's type number; 0 without equipment.
+    int32_t GetFunctionType() const;
+    EVehicleFunction* GetEquipment() const { return mEquipment.get(); }
+    // Type 0 or 25 to 29; false without equipment.
+    bool IsCivilVehicle() const;
+    // Type 16, 22, 29, 102 or 301; false without equipment.
+    bool IsHelicopter() const;
+    // Type 200 only: one of the four hose connectors is free and present.
+    bool HasFreeHoseConnector() const;
+    int32_t GetNumUsedHoseConnectors() const;
+    void SetAutoCannon(bool on);
+    void ChangePrototype(const BLWString& file) override;
+    // After an edit in the vehicle's property panel.
+    void ApplyEditorChanges();
+    // ---- end of equipment ----
+
+    // ---- Seats, transport places, the enclosed person and the crew
+    // (EVehicle_Seats.cpp, EVehicle_Crew.cpp, EVehicle_Driver.cpp) ----
+    bool AddPassenger(EPerson* person);
+    bool RemovePassenger(EPerson* person);
+    int32_t GetSeatIndex(const EPerson* person) const;
+    int32_t GetNumPassengers() const;
+    int32_t GetNumFreeSeats() const;
+    bool AddTransported(EPerson* person);
+    bool RemoveTransported(EPerson* person);
+    int32_t GetNumTransported() const;
+    int32_t GetFreeTransportPlaces() const;
+    void SetNumSeats(int32_t count, bool clear);
+    void SetNumTransportPlaces(int32_t count, bool clear);
+    bool HasDogInTransport() const;
+    int32_t GetNumWagons() const { return static_cast<int32_t>(mWagons.size()); }
+    // Flag bit 0 ("PersonEnclosed") and a driver name.
+    bool HasLinkedObjectName() const;
+    // With flag bit 0 set and a driver name, the first generic object of the
+    // scene of that name (ignoring case); null otherwise.
+    EGenericObject* FindDriver() const;
+    void CreateCrew();
+    // ---- end of seats, places and crew ----
+
+    // ---- Lights (EVehicle_Lights.cpp)
+    // Switches every light source off, or back on.
+    void SetLightsOff(bool off);
+    // ---- end of lights
+
+    // ---- Map start: starts driving the first path the vehicle was given in
+    // the editor; places the vehicle at its start entry point.
+    void StartAssignedPath() {}
+    void PlaceAtStart() {}
+    // ---- end of the map start
+
+    EFireObject* GetOwnFireObject() const override { return mFireObject; }
+
+    // ---- Fields, in order ----
+    ChildModelMap mDoorParts;
+    ChildModelMap mWheelParts;
+    ChildModelMap mSuperstructureParts;
+    // object identifiers, 0 free
+    std::vector<int32_t> mSeats;
+    int32_t mNumSeats = 0;
+    std::vector<int32_t> mTransportPlaces;
+    int32_t mNumTransportPlaces = 0;
+    std::vector<Wagon> mWagons;
+    int32_t mTrainSound = -1;
+    // the companion fire object; the scene owns it
+    EFireObject* mFireObject = nullptr;
+    float mEnergy = 5000.0f;
+    float mMaxEnergy = 5000.0f;
+    uint8_t mRepairing = 0;
+    float mShotResistance = 0.0f;
+    uint8_t mDestroyed = 0;
+    // the enclosed person's name ("EnclosedPerson")
+    BLWString mDriverName;
+    std::map<int32_t, EDoorAnimator> mDoorMovers;
+    std::map<int32_t, DoorSequence> mDoorOpenAnims;
+    std::map<int32_t, DoorSequence> mDoorCloseAnims;
+    std::map<int32_t, DoorSequence> mDoorClosedAnims;
+    uint8_t mRocking = 0;
+    float mRockTime = 0.0f;
+    BLWString mStandardPath;
+    BLWString mEscapePath;
+    std::unique_ptr<EVehicleFunction> mEquipment;
+    // all light sources off ("Parking")
+    uint8_t mLightsOff = 1;
+    uint8_t mCarFireActive = 0;
+    uint8_t mDefect = 0;
+    ParticleEffect* mCarFireEffect = nullptr;
+    ParticleEffect* mExplosionEffect = nullptr;
+    BLString mCarFireEffectName;
+    BLString mExplosionEffectName;
+    float mHopBaseZ = 0.0f;
+    float mHopTime = 0.0f;
+    uint8_t mHopping = 0;
+    int32_t mSirenSound = -1;
+    float mSirenTime = 0.0f;
+    // damage collected in this frame, applied in Update
+    float mPendingDamage = 0.0f;
+    kit::Matrix3 mWheelSpinPosY;
+    kit::Matrix3 mWheelSpinNegY;
+    std::map<const kit::Entity*, uint8_t> mWheelKinds;
+    EScreenMask* mEnergyBar = nullptr;
+    EScreenMask* mEnergyBarFrame = nullptr;
+    uint8_t mKind10Hit = 0;
+    // placed by a freeplay incident: the vehicle checks treat it as
+    // destroyed
+    uint8_t mIncidentVehicle = 0;
+    float mBrakeLightTime = 0.0f;
+    uint8_t mHazardLights = 0;
+    float mFireIntensity = 0.0f;
+    float mSmoke = 1.5f;
+    std::vector<float> mEmitterRates;
+    // empty: the siren sample by type
+    BLWString mSirenSoundFile;
+    // 1 to 50 for squad vehicles, -1 none
+    int32_t mBaseSlot = -1;
+    // tens digit, units digit, voice icon, frame
+    EScreenMask* mNumberIcons[4] = {nullptr, nullptr, nullptr, nullptr};
+    kit::Vector mHomePosition{0.0f, 0.0f, 0.0f, 1.0f};
+    kit::Matrix3 mHomeRotation;
+    // the object the vehicle starts from, by identifier (-1 none)
+    int32_t mStartObjectId = -1;
+    float mStartDelay = 0.0f;
+    float mReturnDelay = 0.0f;
+    uint8_t mStayAtStart = 0;
+    // ---- end of the fields ----
+
+    // The base slot number shown in the interface: 1 to 50, -1 none.
+    int32_t GetSlotNumber() const { return mBaseSlot; }
+    void SetSlotNumber(int32_t number) { mBaseSlot = number; }
+    bool IsDefect() const { return mDefect != 0; }
+    void SetDefect(bool defect) { mDefect = defect ? 1 : 0; }
+
+    // ---- Kept from earlier code: what the landed readers use until the
+    // vehicle Parts that own them land.
     // Set while a unit repairs the vehicle.
     bool mBeingRepaired = false;
     // A helicopter stands on the ground.
     bool mLanded = true;
-    // Energy; a squad vehicle at a tenth of its maximum or less is no
-    // longer marked when hidden behind scenery.
-    float mEnergy = 100.0f;
-    float mMaxEnergy = 100.0f;
     // The entities of the two door lists and of the equipment parts; not
     // owned here yet.
     std::vector<kit::Entity*> mDoorEntities[2];
     std::vector<kit::Entity*> mEquipmentEntities;
 
-    // The base slot number shown in the interface: 1 to 50, -1 none.
-    int32_t GetSlotNumber() const { return mSlotNumber; }
-    void SetSlotNumber(int32_t number) { mSlotNumber = number; }
     // Set when the vehicle exploded or was turned into a wreck: it cannot
     // be selected any more.
     bool mWrecked = false;
@@ -60,41 +223,18 @@ public:
     bool mRampDown = false;
     bool IsReadyToLoad() const { return mRampDown; }
 
-    // A breakdown: the vehicle stands defect until it is repaired.
-    void SetDefect(bool defect) { mDefect = defect; }
-    bool IsDefect() const { return mDefect; }
     // ---- What the object counters read of a vehicle
     // Clear while the vehicle still rolls; should-move is set while it has
     // somewhere to go; a defective vehicle smokes.
     bool mAtRest = true;
     bool mShouldMove = false;
-    bool mDefect = false;
     // The object in the cargo slot, -1 when empty.
     int32_t mCargoId = -1;
     // The hose connectors of a distributor that no hose uses.
     int32_t mFreeHoseConnectors = 0;
-    bool HasFreeHoseConnector() const { return mFreeHoseConnectors > 0; }
     // Who stands on the turntable ladder's two places; -1 free.
     int32_t mLadderPlaces[2] = {-1, -1};
-    bool HasLinkedObjectName() const { return !mLinkName.IsEmpty(); }
     // ---- end of the counters' fields
 
-    // ---- The vehicle's own fire object (the scene owns it); null none
-    EFireObject* mFireObject = nullptr;
-    EFireObject* GetOwnFireObject() const override { return mFireObject; }
-    // ---- end of the own fire object
-    // ---- What the developer key and the fire cursor use
-    // The enclosed person: with the link flag (object flag bit 0) set and
-    // a linked-object name, the first generic object of the scene of that
-    // name (ignoring case); null otherwise.
-    EGenericObject* FindDriver() const;
-    // ---- end of the developer key's services
-    // ---- Map start: starts driving the first path the vehicle was given in
-    // the editor; places the vehicle at its start entry point.
-    void StartAssignedPath() {}
-    void PlaceAtStart() {}
-    // ---- end of the map start
-
-private:
-    int32_t mSlotNumber = -1;
+    // ---- end of the kept block
 };

@@ -18,3 +18,8 @@ EGenericObject* EVehicle::FindDriver() const
     }
     return nullptr;
 }
+
+bool EVehicle::HasLinkedObjectName() const
+{
+    return !mLinkName.IsEmpty();
+}

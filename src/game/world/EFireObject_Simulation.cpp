@@ -364,7 +364,7 @@ bool EFireObject::HeatsNeighbour(const EFireObject& other) const
         const auto* vehicle = static_cast<const EVehicle*>(receiver);
         if (mInHouse || vehicle->mDestroyed)
             return false;
-        return !(IsHelicopterFunction(vehicle->mFunctionType) && !vehicle->mLanded);
+        return !(IsHelicopterFunction(vehicle->GetFunctionType()) && !vehicle->mLanded);
     }
     if (receiver != nullptr && receiver->GetType() == kActorPerson)
     {

@@ -70,7 +70,7 @@ bool SamePoint(const kit::Vector& a, const kit::Vector& b)
 bool IsHoseConnectorVehicle(EGenericObject* object)
 {
     const EVehicle* vehicle = EActor::AsVehicle(object);
-    return vehicle != nullptr && vehicle->mFunctionType == EFirehose::kHoseConnectorFunction;
+    return vehicle != nullptr && vehicle->GetFunctionType() == EFirehose::kHoseConnectorFunction;
 }
 
 void ToFloats(const kit::Vector& v, float out[3])

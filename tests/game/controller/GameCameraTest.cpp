@@ -84,7 +84,7 @@ protected:
     EVehicle* AddVehicle(const kit::Vector& at, bool commandable = true)
     {
         auto* vehicle = new EVehicle();
-        vehicle->mFunctionType = 1;
+        vehicle->SetFunctionType(1);
         vehicle->mCommandable = commandable;
         vehicle->ExtendBoundingBox(at);
         mScene->AddActor(vehicle, false);

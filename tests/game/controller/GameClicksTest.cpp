@@ -159,7 +159,7 @@ protected:
     EVehicle* MakeVehicle(const kit::Vector& position, int32_t functionType = 6, float half = 50.0f)
     {
         EVehicle* vehicle = Add(new EVehicle(mVehiclePrototype.get()));
-        vehicle->mFunctionType = functionType;
+        vehicle->SetFunctionType(functionType);
         vehicle->mCommandable = true;
         Place(vehicle, position, half);
         return vehicle;

@@ -325,7 +325,7 @@ TEST_F(GameLoadTest, AStartedMissionRunsFramesTicksAndCountsItsWorld)
     auto* mission = static_cast<FakeMission*>(mGame->GetMission());
     ASSERT_NE(mission, nullptr);
     auto* vehicle = new EVehicle();
-    vehicle->mFunctionType = 5;
+    vehicle->SetFunctionType(5);
     ASSERT_EQ(mScene->AddActor(vehicle, false), vehicle);
     auto* house = new EHouse();
     house->SetName(W("house"));

@@ -254,7 +254,7 @@ public:
 EVehicle* MakeVehicle(GameCounterTest& t, int32_t function)
 {
     EVehicle* vehicle = t.Make<EVehicle>();
-    vehicle->mFunctionType = function;
+    vehicle->SetFunctionType(function);
     return vehicle;
 }
 
@@ -329,8 +329,8 @@ const CounterCase kCounterCases[] = {
          vehicle->SetBurning(true);
          vehicle->mAtRest = false;
          vehicle->mShouldMove = true;
-         vehicle->mEnergy = 50.0f;
-         MakeVehicle(As(t), 26)->mEnergy = 50.0f; // civil: not repairable
+         vehicle->mEnergy = vehicle->mMaxEnergy / 2.0f;
+         MakeVehicle(As(t), 26)->mEnergy = 2500.0f; // civil: not repairable
      },
      {{"Vehicles", 2},
       {"Squad Vehicles", 1},

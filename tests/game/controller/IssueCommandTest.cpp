@@ -208,7 +208,7 @@ protected:
     {
         auto* vehicle = new EVehicle(mVehiclePrototype.get());
         // the scene files service vehicles by their function when they join
-        vehicle->mFunctionType = functionType;
+        vehicle->SetFunctionType(functionType);
         vehicle->mCommandable = true;
         return Add(vehicle, x, y);
     }

@@ -265,9 +265,9 @@ TEST_F(ObjectFlagsTest, OwnerSquadUnitsAndVisibleCells)
     EPerson fireman;
     fireman.SetRole(2);
     EVehicle police;
-    police.mFunctionType = 6;
+    police.SetFunctionType(6);
     EVehicle bus;
-    bus.mFunctionType = 26;
+    bus.SetFunctionType(26);
     EXPECT_FALSE(object.IsSquadUnit());
     EXPECT_FALSE(civilian.IsSquadUnit());
     EXPECT_TRUE(fireman.IsSquadUnit());

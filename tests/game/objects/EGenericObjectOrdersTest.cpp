@@ -229,7 +229,7 @@ TEST_F(GenericObjectOrdersTest, TheStandingPointStepsBackByKindAndUnit)
         else if (c.unitType == kActorVehicle)
         {
             auto* vehicle = AddAt<EVehicle>(unitAt, 20.0f);
-            vehicle->mFunctionType = c.detail;
+            vehicle->SetFunctionType(c.detail);
             unit = vehicle;
         }
         else

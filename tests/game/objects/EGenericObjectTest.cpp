@@ -320,7 +320,7 @@ TEST_F(GenericObjectTest, SelectionMarkersOnlyForSquadUnitsInAGame)
          []
          {
              auto* v = new EVehicle();
-             v->mFunctionType = 5;
+             v->SetFunctionType(5);
              return v;
          },
          true},
@@ -328,7 +328,7 @@ TEST_F(GenericObjectTest, SelectionMarkersOnlyForSquadUnitsInAGame)
          []
          {
              auto* v = new EVehicle();
-             v->mFunctionType = 27;
+             v->SetFunctionType(27);
              return v;
          },
          false},

@@ -359,7 +359,7 @@ TEST_F(GenericObjectTickTest, PathFollowingPushesTheRightMovesAndWaitsWhileBusy)
 
     // a flying unit flies
     auto* helicopter = Add(new Probe<EVehicle>());
-    helicopter->mFunctionType = 22;
+    helicopter->SetFunctionType(22);
     helicopter->SetPosition(kit::Vector(0.0f, 0.0f, 0.0f));
     helicopter->mCurrentPath = path.get();
     helicopter->Tick();

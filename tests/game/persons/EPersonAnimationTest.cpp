@@ -758,8 +758,8 @@ protected:
     {
         auto* vehicle = new EVehicle();
         EXPECT_EQ(mScene->AddActor(vehicle, false), vehicle);
-        vehicle->mFunctionType = 1;
-        vehicle->mEnergy = 50.0f;
+        vehicle->SetFunctionType(1);
+        vehicle->mEnergy = vehicle->mMaxEnergy / 2.0f;
         Place(*vehicle, kit::Vector(x, 0.0f, 0.0f));
         return vehicle;
     }

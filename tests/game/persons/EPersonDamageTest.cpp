@@ -378,7 +378,7 @@ TEST_F(PersonDamageTest, AnAmbulanceHealsFivePerSecondEvenThoughTheLossIsSkipped
     auto* ambulance = new EVehicle();
     ambulance->SetName(BLWString(u"ambulance"));
     ASSERT_EQ(mScene->AddActor(ambulance, false), ambulance);
-    ambulance->mFunctionType = 20;
+    ambulance->SetFunctionType(20);
     RecordingPerson* person = Make();
     person->mLifeState = kPersonInjured;
     person->mLife = 500.0f;
@@ -392,7 +392,7 @@ TEST_F(PersonDamageTest, AnAmbulanceHealsFivePerSecondEvenThoughTheLossIsSkipped
     EXPECT_EQ(person->mLife, 1000.0f);
 
     // a civil vehicle heals nothing and the loss goes on
-    ambulance->mFunctionType = 0;
+    ambulance->SetFunctionType(0);
     person->mLife = 500.0f;
     for (int i = 0; i < 20; ++i)
         person->UpdateInjury(0);

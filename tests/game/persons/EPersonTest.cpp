@@ -174,6 +174,25 @@ TEST_F(PersonTest, TheSoundIntervalIsDrawnBeforeTheIdleOffset)
     EXPECT_TRUE(found);
 }
 
+TEST_F(PersonTest, RandomMessagesComeFromTheGamesGenerator)
+{
+    mScene->CreateMessagePool(BLString("Crowd"));
+    const char16_t* texts[] = {u"Help!", u"Fire!", u"Run!"};
+    for (const char16_t* text : texts)
+        mScene->AddMessage(BLString("Crowd"), BLWString(text));
+    mScene->SetDefaultMessagePool(BLString("Crowd"));
+    EPerson person;
+    // the same seed gives the same pick: replays and network games draw
+    // from the seeded generator, never from the C library's
+    for (uint32_t seed : {1u, 7u, 4711u, 90210u})
+    {
+        BLSRand(seed);
+        const int32_t expected = BLRand() % 3;
+        BLSRand(seed);
+        EXPECT_EQ(person.GetRandomMessage(), BLWString(texts[expected])) << seed;
+    }
+}
+
 TEST_F(PersonTest, ApplyPrototypeTakesTheRoleFlagsAndValues)
 {
     auto gangster = MakePrototype(kPersonRoleGangster);

@@ -239,7 +239,7 @@ protected:
         ASSERT_EQ(mScene->AddActor(mPlain, false), mPlain);
         ASSERT_TRUE(mPlain->IsStatic());
         mVehicle = new EVehicle();
-        mVehicle->mFunctionType = 1;
+        mVehicle->SetFunctionType(1);
         mVehicle->SetPlayerUnit(true);
         ASSERT_EQ(mScene->AddActor(mVehicle, false), mVehicle);
         ASSERT_NE(mScene->CreateDecal(), nullptr);
@@ -260,7 +260,7 @@ protected:
         for (int i = 0; i < 3; ++i)
         {
             others.push_back(std::make_unique<EVehicle>());
-            others.back()->mFunctionType = 1;
+            others.back()->SetFunctionType(1);
             others.back()->SetPlayerUnit(true);
             ASSERT_TRUE(mScene->AssignVehicleSlot(others.back().get()));
         }

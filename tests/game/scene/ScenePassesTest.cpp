@@ -119,7 +119,7 @@ public:
     RecordingVehicle* SquadVehicle(float x = 0.0f, float y = 0.0f)
     {
         auto* vehicle = Place(new RecordingVehicle(), x, y);
-        vehicle->mFunctionType = 1;
+        vehicle->SetFunctionType(1);
         return vehicle;
     }
     RecordingPerson* SquadPerson(float x = 0.0f, float y = 0.0f)
@@ -186,7 +186,7 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
          [](ScenePassesTest& t)
          {
              auto* v = t.SquadVehicle();
-             v->mEnergy = 10.01f;
+             v->mEnergy = v->mMaxEnergy * 0.1001f;
              return v;
          },
          true},
@@ -194,7 +194,7 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
          [](ScenePassesTest& t)
          {
              auto* v = t.SquadVehicle();
-             v->mEnergy = 10.0f;
+             v->mEnergy = v->mMaxEnergy * 0.1f;
              return v;
          },
          false},
@@ -202,7 +202,7 @@ TEST_F(ScenePassesTest, UnitsThatTakeNoPartLoseTheirMark)
          [](ScenePassesTest& t)
          {
              auto* v = t.SquadVehicle();
-             v->mFunctionType = 0;
+             v->SetFunctionType(0);
              return v;
          },
          false},
@@ -324,7 +324,7 @@ TEST_F(ScenePassesTest, OcclusionLeavesCountersAloneWithoutQueriesOrOffTheVisibl
     away->mOcclusionCounter = 4;
     mHidden[away] = true;
     RecordingVehicle* bare = Place(new RecordingVehicle(), 5000.0f, 5000.0f, false);
-    bare->mFunctionType = 1;
+    bare->SetFunctionType(1);
     bare->mOcclusionCounter = 4;
     mScene->UpdateOcclusion();
     EXPECT_EQ(away->mOcclusionCounter, 4);

@@ -80,7 +80,7 @@ public:
     EVehicle* MakeVehicle(int32_t functionType, int32_t slot = -1)
     {
         EVehicle* vehicle = Add(new EVehicle(mVehiclePrototype.get()));
-        vehicle->mFunctionType = functionType;
+        vehicle->SetFunctionType(functionType);
         vehicle->SetSlotNumber(slot);
         vehicle->mCommandable = true;
         return vehicle;

@@ -16,7 +16,7 @@ protected:
     EVehicle* Vehicle(int32_t functionType, int32_t slot = -1)
     {
         auto vehicle = std::make_unique<EVehicle>();
-        vehicle->mFunctionType = functionType;
+        vehicle->SetFunctionType(functionType);
         vehicle->SetPlayerUnit(true);
         vehicle->SetSlotNumber(slot);
         mVehicles.push_back(std::move(vehicle));

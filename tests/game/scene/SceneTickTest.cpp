@@ -550,7 +550,7 @@ TEST_F(SceneTickTest, ASelectedPontoonHighlightsFreeBridgeInstallPoints)
     auto* installed = static_cast<EBridgeInstallPoint*>(mScene->CreateBridgeInstallPoint());
     installed->MarkInstalled();
     EVehicle* pontoon = Add(new EVehicle());
-    pontoon->mFunctionType = 2;
+    pontoon->SetFunctionType(2);
 
     mScene->Tick();
     EXPECT_FALSE(free->AreMarkersShown());
@@ -581,9 +581,9 @@ TEST_F(SceneTickTest, BoatsHighlightTheWaitingPointsOfTheirKind)
     other->mKind = 3;
     other->SetHighlight(true, true);
     EVehicle* fireBoat = Add(new EVehicle());
-    fireBoat->mFunctionType = 12;
+    fireBoat->SetFunctionType(12);
     EVehicle* transporter = Add(new EVehicle());
-    transporter->mFunctionType = 13;
+    transporter->SetFunctionType(13);
     transporter->mRampDown = true;
 
     struct Case
@@ -645,7 +645,7 @@ TEST_F(SceneTickTest, OpenHouseLightsGoOutUnlessSkipped)
     EOpenHouse* waiting = addHouse(200.0f, 0, 0, 2);
     EOpenHouse* calm = addHouse(200.0f, 0, 0, 0);
     EVehicle* ladder = Add(new EVehicle());
-    ladder->mFunctionType = 6;
+    ladder->SetFunctionType(6);
     ladder->mLadderTargetId = aimedAt->GetId();
     EPerson* rescuer = Add(new EPerson());
     rescuer->GetRole()->mType = 8;
@@ -886,7 +886,7 @@ TEST_F(SceneTickTest, TheOcclusionPassRunsInGameWhileSwitchedOn)
         kit::Vector(1000.0f, 1000.0f, 0.0f), kit::Vector(-1000.0f, 1000.0f, 0.0f)));
     kit::Entity entity;
     EVehicle* vehicle = new EVehicle();
-    vehicle->mFunctionType = 1;
+    vehicle->SetFunctionType(1);
     vehicle->SetPosition(kit::Vector(100.0f, 100.0f, 0.0f));
     vehicle->ExtendBoundingBox(kit::Vector(50.0f, 50.0f, 0.0f), kit::Vector(150.0f, 150.0f, 100.0f));
     vehicle->SetEntity(&entity);

@@ -242,7 +242,7 @@ TEST_F(EFirehoseTest, TheStartPointComesFromTheSourceKind)
 {
     // a hose-connector vehicle turned to face +y, its box 300 long along x
     auto* vehicle = new EVehicle();
-    vehicle->mFunctionType = EFirehose::kHoseConnectorFunction;
+    vehicle->SetFunctionType(EFirehose::kHoseConnectorFunction);
     vehicle->SetPosition(kit::Vector(1000.0f, 0.0f, kHoseGround));
     vehicle->SetRotation(kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
     vehicle->ExtendBoundingBox(850.0f, -100.0f, 0.0f);

@@ -1,0 +1,8 @@
+// The vehicle's lights.
+
+#include "game/vehicles/EVehicle.h"
+
+void EVehicle::SetLightsOff(bool off)
+{
+    mLightsOff = off ? 1 : 0;
+}
