@@ -302,7 +302,7 @@ TEST_F(PersonStatusDisplayTest, TheEscapeIconHangsOverThePersonOrItsCivilVehicle
     // in a civil vehicle 500 ahead and to the left, the person hidden
     auto* car = new EVehicle();
     ASSERT_EQ(mScene->AddActor(car, false), car);
-    car->mFunctionType = 0;
+    car->SetFunctionType(0);
     car->SetPosition(kit::Vector(500.0f, 100.0f, 0.0f));
     car->ExtendBoundingBox(kit::Vector(400.0f, 50.0f, 0.0f), kit::Vector(600.0f, 150.0f, 120.0f));
     person->SetVehicle(car);
@@ -313,7 +313,7 @@ TEST_F(PersonStatusDisplayTest, TheEscapeIconHangsOverThePersonOrItsCivilVehicle
     EXPECT_NEAR(RectOf(*person->mEscapeIcon).y, 384.0f * (1.0f - 120.0f / 500.0f / 0.75f) - 20.0f, 1e-3f);
 
     // a squad vehicle does not show it
-    car->mFunctionType = 6;
+    car->SetFunctionType(6);
     person->UpdateStatusDisplay();
     EXPECT_FALSE(Shown(person->mEscapeIcon));
 
