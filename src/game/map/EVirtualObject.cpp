@@ -3,6 +3,19 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/ETerrainTable.h"
 
+#include <utility>
+
+namespace
+{
+
+EVirtualObject::InsideSearch& InsideSearchSlot()
+{
+    static EVirtualObject::InsideSearch search;
+    return search;
+}
+
+} // namespace
+
 ETerrainType* EVirtualObject::GetTerrainType() const
 {
     const ETerrainTable* table = ETerrainTable::GetInstance();
@@ -22,4 +35,16 @@ void EVirtualObject::UpdateRouter()
         return;
     router->RemoveVirtualObject(this);
     router->AddVirtualObject(this);
+}
+
+void EVirtualObject::SetInsideSearch(InsideSearch search)
+{
+    InsideSearchSlot() = std::move(search);
+}
+
+void EVirtualObject::CollectInside(int32_t typeMask)
+{
+    mInside.clear();
+    if (const InsideSearch& search = InsideSearchSlot())
+        search(*this, typeMask, mInside);
 }

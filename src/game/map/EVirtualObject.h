@@ -6,6 +6,10 @@
 #include "game/world/EActor.h"
 #include "ge_baselib/BLString.h"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 class ETerrainType;
 
 class EVirtualObject : public EActor
@@ -38,9 +42,21 @@ public:
     void SetMeshVisible(bool visible) { mMeshVisible = visible; }
     bool IsMeshVisible() const { return mMeshVisible; }
 
+    // What stands in the area: CollectInside fills the list with the actors
+    // of the type mask that are inside (hidden ones left out), and callers
+    // read it. Finding them takes the area's volume in the scene grid, which
+    // comes with the volume rebuild; until then the search is installed
+    // (null: nothing is found).
+    using InsideSearch =
+        std::function<void(const EVirtualObject& area, int32_t typeMask, std::vector<EActor*>& out)>;
+    static void SetInsideSearch(InsideSearch search);
+    void CollectInside(int32_t typeMask);
+    const std::vector<EActor*>& GetInside() const { return mInside; }
+
 private:
     EPolygon mPolygon;
     BLString mTerrainName;
     float mHeight = 512.0f;
     bool mMeshVisible = false;
+    std::vector<EActor*> mInside;
 };

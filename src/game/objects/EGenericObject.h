@@ -50,6 +50,7 @@ class EPrototype;
 class EPrototypeChild;
 class ERouterPath;
 class ETerrainType;
+class EVirtualObject;
 class EWaitingPoint;
 class MPEvent;
 class ParticleEffect;
@@ -458,7 +459,7 @@ public:
     kit::Vector mPullOffset{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Matrix3 mPullRotation;
     std::vector<int32_t> mForceFieldIds;
-    EActor* mTrafficArea = nullptr;
+    EVirtualObject* mTrafficArea = nullptr;
     float mTrafficTimer = 0.0f;
     float mTrafficDuration = 0.0f;
     // the traffic controller the light is bound to, -1 none
@@ -883,9 +884,6 @@ public:
     // animations) and the default animation starts.
     void ReplaceModel(const char* modelFile);
     void ReplaceModelW(const char16_t* modelFile);
-    // The lamp value (0 off, 1 green, 2 yellow, 3 red) into every light of
-    // types 5 to 7.
-    void SetTrafficLamps(int32_t lamp);
 
 private:
     // The route window due in this write: the first node index and the last
@@ -1269,6 +1267,66 @@ private:
     void QueueToClients(MPEvent* event) const;
     EActor* FindActorByLinkName(const BLWString& name) const;
     // ---- end of lights, effects, sounds and animations ----
+
+public:
+    // ---- Traffic lights (EGenericObject_TrafficLight.cpp) ----
+    // An object named "traffic_<group>_<index>_<seconds>" is a traffic light
+    // in a game. It rules the virtual object "traffic_<group>_<index>",
+    // switching its terrain between "Road" and "TLRed"; the lights of one
+    // group (the scene's traffic-light group) turn green one after another.
+    // Group 0 is a lone light that blinks yellow and rules no area.
+    // States (mTrafficState): 0 green, 1 yellow, 2 red, 3 blinking. Lamp
+    // values: 0 off, 1 green, 2 yellow, 3 red.
+    static constexpr float kTrafficBlinkSeconds = 0.85f;
+    static constexpr float kTrafficYellowSeconds = 1.5f;
+    static constexpr const char* kTrafficTerrainOpen = "Road";
+    static constexpr const char* kTrafficTerrainClosed = "TLRed";
+
+    // After a map was loaded, in a game only: sets the light up from its
+    // name (lower-cased); a name without the prefix and three integers
+    // leaves the object as it is. A missing area is logged; such a light
+    // keeps its start lamps. The light joins its group under its index
+    // unless the index is taken; the first light makes the group, with the
+    // turn at index 1. Only plain objects can join a group.
+    void InitTrafficLight();
+    // One step of the light's timer and phase: the scene's tick runs the
+    // group's current light (every light while it blinks), the object's
+    // update a lone blinking light. Network clients only blink.
+    void UpdateTrafficLight();
+    // Clients: the timer runs, and only the blinking changes here; the
+    // other states come with the server's delta.
+    void UpdateTrafficBlink();
+    // state 0, lamps 1, area "Road", timer = duration
+    void SetTrafficGreen();
+    // state 2, lamps 3, area "TLRed", timer = duration
+    void SetTrafficRed();
+    // state 3, lamps 2, blink on, timer 0.85, area "Road"
+    void SetTrafficBlinking();
+    // The lamp value into every light of types 5 to 7.
+    void SetTrafficLamps(int32_t lamp);
+    bool IsTrafficLight() const { return mTrafficArea != nullptr; }
+    // Every light of the object's group blinks, or all turn red and the one
+    // at index 1 green with the turn back at 1; with setUsable, flag 0x4 is
+    // set on each while blinking and cleared otherwise.
+    void SwitchTrafficLightGroup(bool blinking, bool setUsable);
+
+    // Light-type queries and setters on the light sources.
+    // A light of type 2 with its type-2 switch on.
+    bool IsBlueLightOn() const;
+    // A light of type 1 with its type-1 switch on.
+    bool IsBrakeLightOn() const;
+    // The type-4 switch of the first type-4 light; false without one.
+    bool GetType4LightState() const;
+    // The value into every light of types 8 and 9 (the blinkers).
+    void SetType8And9LightValue(int32_t value);
+    // That value of the first light of type 8 or 9; 0 without one.
+    int32_t GetType8And9LightValue() const;
+
+private:
+    // The area's terrain, then the route finder's refresh of it; nothing
+    // without an area.
+    void SetTrafficAreaTerrain(const char* terrain);
+    // ---- end of traffic lights ----
 
 public:
     // ---- Save state (EGenericObject_Save.cpp) ----

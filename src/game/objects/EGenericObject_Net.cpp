@@ -736,16 +736,6 @@ int32_t EGenericObject::NetWriteDelta(EArchive* stream, int32_t mode)
 
 // ---- Reading ----
 
-void EGenericObject::SetTrafficLamps(int32_t lamp)
-{
-    for (const auto& light : mLights)
-    {
-        const int32_t type = light != nullptr ? light->GetLightType() : 0;
-        if (type >= 5 && type <= 7)
-            light->SetLamp(lamp);
-    }
-}
-
 void EGenericObject::NetReadDelta(EArchive* stream)
 {
     EActor::NetReadDelta(stream);

@@ -13,7 +13,6 @@
 #include "game/controller/GameQueries.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
-#include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouterPath.h"
@@ -116,8 +115,8 @@ bool EGenericObject::Update()
     UpdateLinkedPerson(position, rotation);
 
     // a lone blinking traffic light steps on its own
-    if (mTrafficState == 3 && mTrafficGroup == 0 && mType == kActorObject)
-        static_cast<EObject*>(this)->UpdateTrafficLight();
+    if (mTrafficState == 3 && mTrafficGroup == 0)
+        UpdateTrafficLight();
 
     SpreadContamination();
     mCanTakeOrders = CanTakeOrders();

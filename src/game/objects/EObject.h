@@ -19,12 +19,6 @@ public:
     // The smoke goes first.
     ~EObject() override;
 
-    // A traffic light's mode; in mode 3 the whole group steps together.
-    int32_t mTrafficMode = 0;
-    // One phase step of a traffic light.
-    virtual void UpdateTrafficLight() { mTrafficUpdates += 1; }
-    int32_t GetTrafficUpdateCount() const { return mTrafficUpdates; }
-
     // The generic record, then the version word 257. Reading takes the
     // generic record, skips the legacy text of versions below 257, loads the
     // model and registers the object with the scene; false when any of it
@@ -64,6 +58,5 @@ private:
     // holds the effect, for instance after it removed every effect.
     bool SmokeAlive();
 
-    int32_t mTrafficUpdates = 0;
     ParticleEffect* mSmoke = nullptr;
 };

@@ -65,6 +65,14 @@ bool ERouteFinder::UpdateObject(EActor* object)
     return true;
 }
 
+bool ERouteFinder::UpdateObjectTerrain(EActor* object)
+{
+    if (object == nullptr || !Contains(object))
+        return false;
+    ++mTerrainUpdates;
+    return true;
+}
+
 bool ERouteFinder::Contains(const EActor* actor) const
 {
     for (const std::vector<EActor*>* list : {&mObjects, &mVirtualObjects, &mStreets})

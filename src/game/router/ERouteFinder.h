@@ -41,6 +41,12 @@ public:
     // environment; until then only the count of updates is kept.
     bool UpdateObject(EActor* object);
     int32_t GetObjectUpdateCount() const { return mObjectUpdates; }
+    // Each collision volume of the object (an obstacle or a virtual object)
+    // takes the speed values of the object's terrain type again. The volumes
+    // come with the collision environment; until then only the count of
+    // refreshes is kept, and nothing for an object the finder does not hold.
+    bool UpdateObjectTerrain(EActor* object);
+    int32_t GetTerrainUpdateCount() const { return mTerrainUpdates; }
 
     // Whether an oriented box (half extents, centre, rotation) hits
     // something of the collision environment for the movement class and
@@ -113,6 +119,7 @@ public:
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
+    int32_t mTerrainUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;

@@ -565,6 +565,9 @@ public:
     TrafficLightGroup* GetOrCreateTrafficLightGroup(int32_t group, const BLMapTree<int32_t, EObject*>& lights,
                                                     int32_t currentLight);
     TrafficLightGroupMap& GetTrafficLightGroups() { return mTrafficLightGroups; }
+    // Takes the light out of every group that holds it, so that no tick
+    // reaches a light that left the scene; its group stays.
+    void RemoveTrafficLight(const EActor* light);
 
     // A name that is taken hands back the pool filed under it.
     MessagePool* CreateMessagePool(const BLString& name);

@@ -680,6 +680,19 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         mCamera->SetPosition(mCameraStartPosition);
         mCamera->MarkChanged();
     }
+    // in a game, plain objects named as traffic lights set themselves up
+    if (QOR::Game::GetInstance() != nullptr)
+    {
+        if (const ActorMap* objects = GetMapOfKind(kActorObject))
+        {
+            std::vector<int32_t> ids;
+            for (const ActorMap::Node* node = objects->First(); node != nullptr; node = objects->Next(node))
+                ids.push_back(node->mKey);
+            for (const int32_t id : ids)
+                if (EGenericObject* object = GetGenericObject(id))
+                    object->InitTrafficLight();
+        }
+    }
     // every person enters the open house its record named
     if (const ActorMap* persons = GetMapOfKind(kActorPerson))
     {

@@ -5,10 +5,13 @@
 
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
+#include "game/objects/EObject.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLConsole.h"
+
+#include <vector>
 
 TrafficLightGroup* EScene::GetOrCreateTrafficLightGroup(int32_t group,
                                                         const BLMapTree<int32_t, EObject*>& lights,
@@ -21,6 +24,25 @@ TrafficLightGroup* EScene::GetOrCreateTrafficLightGroup(int32_t group,
     value.mCurrentLight = currentLight;
     TrafficLightGroupMap::Node* node = mTrafficLightGroups.Insert(group, value);
     return node != nullptr ? &node->mValue : nullptr;
+}
+
+void EScene::RemoveTrafficLight(const EActor* light)
+{
+    if (light == nullptr)
+        return;
+    for (TrafficLightGroupMap::Node* node = mTrafficLightGroups.First(); node != nullptr;
+         node = mTrafficLightGroups.Next(node))
+    {
+        BLMapTree<int32_t, EObject*>& lights = node->mValue.mLights;
+        std::vector<int32_t> keys;
+        for (auto* entry = lights.First(); entry != nullptr; entry = lights.Next(entry))
+        {
+            if (static_cast<const EActor*>(entry->mValue) == light)
+                keys.push_back(entry->mKey);
+        }
+        for (const int32_t key : keys)
+            lights.Remove(key);
+    }
 }
 
 MessagePool* EScene::CreateMessagePool(const BLString& name)

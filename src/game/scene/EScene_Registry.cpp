@@ -290,6 +290,8 @@ void EScene::RemoveActor(EActor* actor)
 
     if (object != nullptr)
         RemoveFromAllGroups(actor->GetId());
+    if (type == kActorObject)
+        RemoveTrafficLight(actor);
 
     if (QOR::Game* game = QOR::Game::GetInstance())
     {

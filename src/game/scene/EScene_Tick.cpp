@@ -646,7 +646,7 @@ void EScene::UpdateTrafficLights()
         EObject* light = group.mLights.FindValue(group.mCurrentLight);
         if (light == nullptr)
             continue;
-        if (light->mTrafficMode != 3)
+        if (light->mTrafficState != 3)
         {
             light->UpdateTrafficLight();
             continue;

@@ -10,6 +10,7 @@
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/map/ELightSource.h"
+#include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EObject.h"
 #include "game/router/ERouterPath.h"
@@ -247,7 +248,7 @@ size_t FindSecond(const std::string& bytes, const std::string& pattern)
 TEST_F(ObjectSaveTest, ARecordWithEveryKindOfLinkComesBack)
 {
     EActor* path = mScene->CreatePath();
-    EActor* area = mScene->CreateVirtualObject();
+    auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
     EActor* bridge = mScene->CreateBridgeInstallPoint();
     EActor* waiting = mScene->CreateWaitingPoint();
     EActor* field = mScene->CreateActor(kActorForceField, -1, 0, false);

@@ -237,3 +237,56 @@ TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(SampleHouseMapTest, PlainObjectsNamedAsTrafficLightsSetThemselvesUpAfterLoadingInAGame)
+{
+    EPrototype* crate = EPrototypeManager::GetInstance()->GetPrototype(
+        BLWString(u"mod:Prototypes/Objects/Samples/crate.k7p"));
+    ASSERT_NE(crate, nullptr);
+    const char16_t* names[] = {u"traffic_1_1_10", u"TRAFFIC_1_2_10", u"Crate"};
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        EActor* actor = mScene->CreateObject(crate, kCrateId + 10 * k);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_EQ(actor->GetId(), kCrateId + 10 * k);
+        actor->SetName(BLWString(names[k]));
+    }
+    // (virtual objects have no map record yet: the lights find no area)
+    BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
+    ASSERT_TRUE(mScene->SaveMap(out));
+    BLFileSystem::GetInstance()->Close(out);
+    Conditions conditions;
+    out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
+    ASSERT_TRUE(conditions.WriteMapChunk(out));
+    BLFileSystem::GetInstance()->Close(out);
+    WriteData("Maps/Samples/traffic.k7m",
+              "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
+    mScene->Clear();
+
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    mConsole->Forget();
+    ASSERT_TRUE(game->LoadMap(BLWString(u"mod:Maps/Samples/traffic.k7m")));
+    EObject* first = EActor::AsObject(mScene->GetActor(kCrateId));
+    EObject* second = EActor::AsObject(mScene->GetActor(kCrateId + 10));
+    EObject* plain = EActor::AsObject(mScene->GetActor(kCrateId + 20));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(first->mTrafficState, 0);
+    EXPECT_FLOAT_EQ(first->mTrafficDuration, 10.0f);
+    EXPECT_EQ(second->mTrafficState, 2);
+    EXPECT_EQ(second->mTrafficIndex, 2);
+    EXPECT_TRUE(mConsole->Has("No virtual object with name traffic_1_1 found for traffic light"));
+    EXPECT_TRUE(mConsole->Has("No virtual object with name traffic_1_2 found for traffic light"));
+    EXPECT_EQ(plain->mTrafficGroup, -1);
+    auto* group = mScene->GetTrafficLightGroups().Find(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->mValue.mLights.GetCount(), 2);
+    EXPECT_EQ(group->mValue.mLights.FindValue(1), first);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The sample prototypes the program ships under data/: a plain object, a
-// person, a vehicle with a door and a wheel, an open house with its ceiling
-// and wall, their models, the placeholder model and the adult sequence set.
+// traffic light, a person, a vehicle with a door and a wheel, an open house
+// with its ceiling and wall, their models, the placeholder model and the
+// adult sequence set.
 // The writer below makes them; the tests check that the committed files are
 // what it makes and that each one reads and rewrites byte for byte.
 //
@@ -41,11 +42,13 @@ const SampleFile kPrototypes[] = {
     {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
      "data/data/prototypes/openhouses/samples/shed_ceiling.k7p"},
     {"Prototypes/OpenHouses/Samples/shed_wall.k7p", "data/data/prototypes/openhouses/samples/shed_wall.k7p"},
+    {"Prototypes/Objects/Samples/trafficlight.k7p", "data/data/prototypes/objects/samples/trafficlight.k7p"},
 };
 const SampleFile kOtherFiles[] = {
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Models/Objects/trafficlight.model", "data/data/models/objects/trafficlight.model"},
     {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
@@ -85,6 +88,7 @@ protected:
     {
         WriteData("Models/Objects/crate.model", prototest::BoxGltf(25.0f, 25.0f, 25.0f));
         WriteData("Models/Objects/Misc/empty.MODEL", prototest::BoxGltf(0.5f, 0.5f, 0.5f));
+        WriteData("Models/Objects/trafficlight.model", prototest::BoxGltf(10.0f, 10.0f, 150.0f));
         WriteData("Models/Persons/civilian.model", prototest::PersonGltf());
         WriteData("Models/Persons/adult_anim.anim", prototest::AdultSetGltf("Arm"));
         WriteData("Models/Vehicles/van.model", prototest::BoxGltf(200.0f, 90.0f, 100.0f));
@@ -207,6 +211,23 @@ protected:
         shed->AddDoor(shedDoor);
         // saving the shed saves its roof and wall too
         ASSERT_TRUE(shed->Save());
+
+        // a traffic light: green, yellow and red lamps (light types 5 to 7)
+        // from the top down
+        EPrototype* signal = Make<EPrototype>(0, none, BLWString(u"Traffic light"),
+                                              Mod("Prototypes/Objects/Samples/trafficlight.k7p"));
+        signal->mModelName = BLWString(u"mod:Models/Objects/trafficlight.model");
+        const uint32_t colours[] = {0xFF00FF40u, 0xFFFFC000u, 0xFFFF2000u};
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            PrototypeLight* lamp = signal->AddLight(nullptr);
+            lamp->mLightType = 5 + k;
+            lamp->mOffset = kit::Vector(0.0f, -12.0f, 280.0f - 30.0f * static_cast<float>(k));
+            lamp->mColor = colours[k];
+            lamp->mCoronaSize = 24.0f;
+            lamp->mRadiate = false;
+        }
+        ASSERT_TRUE(signal->Save());
     }
 
     std::vector<std::unique_ptr<EPrototype>> mOwned;
@@ -255,7 +276,7 @@ TEST_F(PrototypeSamplesTest, CommittedSamplesReadAndRewriteByteForByte)
 {
     for (const SampleFile& file : AllSamples())
         WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
-    const int32_t types[] = {0, 1, 3, 4, 4, 5, 6, 6};
+    const int32_t types[] = {0, 1, 3, 4, 4, 5, 6, 6, 0};
     std::vector<std::unique_ptr<EPrototype>> loaded;
     for (size_t k = 0; k < std::size(kPrototypes); ++k)
     {
@@ -275,6 +296,9 @@ TEST_F(PrototypeSamplesTest, CommittedSamplesReadAndRewriteByteForByte)
     const auto& shed = static_cast<EOpenHousePrototype&>(*loaded[5]);
     EXPECT_NE(shed.mCeiling, nullptr);
     EXPECT_NE(shed.FindEntranceDoor(), nullptr);
+    ASSERT_EQ(loaded[8]->GetLights().size(), 3u);
+    for (int32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(loaded[8]->GetLights()[static_cast<size_t>(k)]->mLightType, 5 + k);
     for (auto& prototype : loaded)
         prototype->ResolveChildren();
     EXPECT_EQ(van.mDoors.size(), 1u);
@@ -296,7 +320,7 @@ TEST_F(PrototypeSamplesTest, TheManagersScanFindsEverySampleUnderItsType)
     EPrototypeManager* manager = EPrototypeManager::GetInstance();
     ASSERT_NE(manager, nullptr);
     manager->ScanPrototypes();
-    const int32_t types[] = {0, 1, 3, 4, 4, 5, 6, 6};
+    const int32_t types[] = {0, 1, 3, 4, 4, 5, 6, 6, 0};
     for (size_t k = 0; k < std::size(kPrototypes); ++k)
     {
         SCOPED_TRACE(kPrototypes[k].mod);

@@ -284,7 +284,15 @@ TEST_F(SpecTablesTest, ShippedSamplesLoad)
     EXPECT_FALSE(mScene->GetMissionInfos().IsEmpty());
     ETerrainTable* table = ETerrainTable::Create();
     ASSERT_TRUE(table->Load("mod:Specs/terrain.xml"));
-    for (const char* name : {"Barricade", "Barricade No Shootblocker", "Street", "Water"})
+    for (const char* name :
+         {"Barricade", "Barricade No Shootblocker", "Street", "Water", "Road", "TLRed", "Road Block"})
         EXPECT_NE(table->GetTerrainType(name), nullptr) << name;
     EXPECT_TRUE(table->GetTerrainType("Water")->IsWater());
+    // a red traffic light closes its area to vehicles, not to persons
+    for (const char* name : {"TLRed", "Road Block"})
+    {
+        EXPECT_FLOAT_EQ(table->GetTerrainType(name)->GetValue(kTerrainCar), 0.0f) << name;
+        EXPECT_FLOAT_EQ(table->GetTerrainType(name)->GetValue(kTerrainCivilian), 1.0f) << name;
+    }
+    EXPECT_FLOAT_EQ(table->GetTerrainType("Road")->GetValue(kTerrainCar), 1.0f);
 }
