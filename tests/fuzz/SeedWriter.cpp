@@ -15,6 +15,7 @@
 #include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPHoseEvents.h"
+#include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPPrototypeEvents.h"
@@ -582,6 +583,10 @@ void MPEventSeeds()
     changes.push_back(
         std::make_unique<MPChangePrototypeEvent>(8, BLWString(u"mod:Prototypes/Objects/Test/hydrant.k7p")));
     Seed("mpevents", "prototype-change", events(std::move(changes)));
+    std::vector<std::unique_ptr<MPEvent>> sounds;
+    sounds.push_back(std::make_unique<MPAttachSoundEvent>(7, 6));
+    sounds.push_back(std::make_unique<MPUnattachSoundEvent>(7, 6));
+    Seed("mpevents", "attached-sounds", events(std::move(sounds)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -237,6 +237,10 @@ public:
     // cutscene runs.
     ECutsceneController& GetCutsceneController() { return mCutscene; }
     const ECutsceneController& GetCutsceneController() const { return mCutscene; }
+    // The icon display switch: while it is off the icons over persons stay
+    // hidden.
+    void SetIconDisplayOff(bool off) { mIconDisplayOff = off; }
+    bool IsIconDisplayOff() const { return mIconDisplayOff; }
     // Selection and camera hooks. MaySelect is asked before the player's
     // squad person or squad vehicle joins a selection; the base allows it.
     virtual bool MaySelect(EGenericObject* object)
@@ -343,6 +347,8 @@ private:
     int32_t mBudget = 0;
 
     ECutsceneController mCutscene;
+    // presentation
+    bool mIconDisplayOff = false;
 };
 
 // Action hooks of the current mission (the game controller's). The action

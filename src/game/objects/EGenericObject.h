@@ -536,8 +536,9 @@ public:
     virtual bool Update();
     virtual bool UpdateClient();
     // ---- end of the object tick
-    // The status symbols shown above the object.
-    virtual void UpdateDisplay(float dt) { (void)dt; }
+    // The status symbols shown above the object: the heat bar here, the
+    // status display for persons (EGenericObject_Display.cpp).
+    virtual void UpdateDisplay(float dt);
     // The position and rotation of the engine entity into the object
     // (EGenericObject_Physics.cpp).
     virtual void SyncFromPhysics();
@@ -844,9 +845,9 @@ public:
     // its type-2 lights (EGenericObject_Lights.cpp).
     virtual void SetBlueLights(bool on);
     bool AreBlueLightsOn() const { return mBlueLightsOn; }
-    // The extinguish-bar displays go and are built again under the current
-    // setting when next shown (the object keeps none of its own yet).
-    virtual void DropExtinguishBars() {}
+    // The heat bar's masks go and are built again under the current
+    // setting when next shown (EGenericObject_Display.cpp).
+    virtual void DropExtinguishBars();
     bool mBlueLightsOn = false;
     // ---- end of the hotkey services ----
 
@@ -1357,6 +1358,42 @@ private:
     // The model of the stored burn stage, without the stage's side effects.
     void LoadBurnStageModel();
     // ---- end of the save state ----
+
+public:
+    // ---- Heat bar and small services (EGenericObject_Display.cpp) ----
+    // The heat bar over a heated object, after the target highlight: hidden
+    // during cutscenes and camera flights, without heat-bar time, with an
+    // average temperature below 1 and while the average maximum is 0 or
+    // less. Its masks are made only while "e_extinguish_bars" is on; masks
+    // made before are still shown and hidden.
+    void UpdateHeatBar();
+    // Games only: the command-target highlight follows the object on the
+    // screen while the game's icon time is above 0 and takes it as its
+    // display time; otherwise it is switched off, and once off with no
+    // display time left it is destroyed.
+    void UpdateTargetHighlight();
+    // The action type registry's id of the name against the replicated kind
+    // of the head action.
+    bool IsCurrentActionKindNamed(const char* className) const;
+    // The head action's class, ignoring case; false without actions.
+    bool IsHeadActionNamed(const char* className) const { return IsCurrentAction(className); }
+    // On a network client no replicated head action; else an empty list.
+    bool HasNoActions() const;
+    // The object spreads contamination of the kind within the radius; a
+    // culprit of 0 or more becomes the object's culprit.
+    void SetContaminationSource(int32_t kind, float radius, int32_t culpritId);
+    void ClearContaminationSource() { mContaminationSource = false; }
+    // Every attached sound is stopped through the game sound front end, in
+    // ring order; the ring is emptied.
+    void StopAttachedSounds();
+    // The handle leaves the ring when it is there; a networked (even) handle
+    // is sent to the clients when serving.
+    void DetachSound(int32_t handle);
+
+    // presentation (never saved): the heat bar's fill and back
+    std::unique_ptr<EScreenMask> mHeatBar;
+    std::unique_ptr<EScreenMask> mHeatBarBack;
+    // ---- end of the heat bar and small services ----
 
 protected:
     EPrototype* mPrototype = nullptr;
