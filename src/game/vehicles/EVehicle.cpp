@@ -184,7 +184,8 @@ void EVehicle::InitVehicle()
     mMaxEnergy = kVehicleEnergy;
     mShotResistance = prototype != nullptr ? prototype->mShotResistance : 0.0f;
     mDestroyed = 0;
-    mFireObject = nullptr;
+    // a new vehicle has no fire object yet; one that runs the set-up again
+    // keeps its companion linked, so that the destructor still removes it
     mRocking = 0;
 
     // 5. a new vehicle starts with every light off

@@ -153,11 +153,12 @@ TEST_F(OpenHousePersistTest, UnderTheRuleFlagAnInaccessibleHouseIsReported)
         mScene->Clear();
         QOR::Game::Destroy();
         mGame = QOR::Game::Create();
-        // a network game type clears the flag for good
-        if (!c.ruleFlag)
+        // the rule flag is set once the single-player rules are off, which
+        // a network game type does for good
+        if (c.ruleFlag)
             mGame->SetGameType(3);
         mGame->SetGameType(0);
-        ASSERT_EQ(mGame->HasSinglePlayerRules(), c.ruleFlag);
+        ASSERT_EQ(!mGame->HasSinglePlayerRules(), c.ruleFlag);
         mConsole->Forget();
 
         auto* house = new RebuildingHouse();

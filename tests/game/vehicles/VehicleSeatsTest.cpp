@@ -323,7 +323,8 @@ TEST_F(VehicleCrewTest, TheUnitIsTheFirstWordOfThePrototypeNameAndAMissingMember
 TEST_F(VehicleCrewTest, AnUnknownUnitGetsNoCrewAndANameWithoutBlankIsTheUnit)
 {
     mCatalogue->ScanUnits();
-    const int32_t actors = mScene->GetActors().GetCount();
+    // (each vehicle brings its companion fire object: count generic objects)
+    const int32_t actors = mScene->GetGenericObjects().GetCount();
     // "Squad" is no unit; the whole name "STWX" neither
     for (const char16_t* name : {u"Squad STW", u"STWX", u""})
     {
@@ -332,7 +333,7 @@ TEST_F(VehicleCrewTest, AnUnknownUnitGetsNoCrewAndANameWithoutBlankIsTheUnit)
         EXPECT_EQ(vehicle->GetNumPassengers(), 0);
     }
     EXPECT_EQ(mMission->mCrewVehicle, nullptr);
-    EXPECT_EQ(mScene->GetActors().GetCount(), actors + 3);
+    EXPECT_EQ(mScene->GetGenericObjects().GetCount(), actors + 3);
 
     EVehicle* sw = Vehicle(u"SW");
     sw->CreateCrew();
