@@ -1157,6 +1157,15 @@ protected:
     // enabled).
     void UpdateChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
                          bool newEnabled);
+    // The body of UpdateAttachments over one list and its entries: in a game
+    // the entries' entities follow the object (with "k7_fastchildupdate"
+    // each entry is updated in full), in the editor UpdateChildList runs.
+    void MoveChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
+                       bool newEnabled);
+    static ChildModelState NewChildState(int32_t id, bool enabled);
+    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
+    void RemoveChildEntity(ChildModelState& state);
+    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
 
 private:
     // 7 (polygons), 2 (custom box) or 0 by kind, editor and prototype.
@@ -1166,13 +1175,9 @@ private:
     void RebuildFireObjects();
     // Each fire object at the object's transform of its description.
     void PlaceFireObjects();
-    static ChildModelState NewChildState(int32_t id, bool enabled);
     void SpawnSeparateChild(const EPrototypeChild& child);
     // Enabled, and the burn stage is one of the description's.
     bool IsChildShown(const EPrototypeChild& child, const ChildModelState& state) const;
-    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
-    void RemoveChildEntity(ChildModelState& state);
-    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
     // mChildEntities from the entries.
     void RefreshChildEntityList();
     // What Hide and HideKeepPosition share.
