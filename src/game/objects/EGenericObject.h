@@ -710,8 +710,12 @@ public:
     bool BuildTechniques(TechniqueList& list, const char* technique);
     // The list on the entity and every enabled child entity that is no
     // emitter: replacing the surfaces' techniques, or added as further
-    // passes. An empty list gives the models' own techniques back.
-    void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // passes. An empty list gives the models' own techniques back. Kinds
+    // with parts of their own add them.
+    virtual void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // The same on one entity (none: nothing).
+    static void ApplyTechniquesToEntity(kit::Entity* entity, const TechniqueList& list,
+                                        bool additionalPasses);
     // Stores the effect text and builds the techniques again.
     void SetSpecialShader(const BLString& effect);
     // A change is stored and, unless the visibility is held, rebuilds.

@@ -73,6 +73,8 @@ public:
     void UpdateChildModels() override;
     void DestroyEntity(uint8_t keepIcon) override;
     kit::Vector GetChildPosition(int32_t id) const override;
+    // The generic entities, then every wall and door model and the ceiling.
+    void ApplyTechniques(const TechniqueList& list, bool additionalPasses) override;
     // The generic child id of the entity, else the door's, else the wall's;
     // 0 when none.
     virtual int32_t GetPartIdByEntity(const kit::Entity* entity) const;

@@ -322,6 +322,22 @@ kit::Vector EOpenHouse::GetChildPosition(int32_t id) const
     return EGenericObject::GetChildPosition(id);
 }
 
+void EOpenHouse::ApplyTechniques(const TechniqueList& list, bool additionalPasses)
+{
+    EGenericObject::ApplyTechniques(list, additionalPasses);
+    for (ChildModelMap* parts : {&mWallModels, &mDoorModels})
+    {
+        for (auto& [id, part] : *parts)
+        {
+            (void)id;
+            if (!part.mEmitter)
+                ApplyTechniquesToEntity(part.mEntity, list, additionalPasses);
+        }
+    }
+    if (!mCeilingModel.mEmitter)
+        ApplyTechniquesToEntity(mCeilingModel.mEntity, list, additionalPasses);
+}
+
 int32_t EOpenHouse::GetPartIdByEntity(const kit::Entity* entity) const
 {
     if (const int32_t id = GetChildIdByEntity(entity); id != 0)

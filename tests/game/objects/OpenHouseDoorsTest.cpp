@@ -457,6 +457,23 @@ TEST_F(OpenHouseDoorsTest, HidingAndShowingTakeTheWallsAndDoors)
     EXPECT_EQ(DoorEntity(*house, 1)->GetVisibleBitmask(), 0u);
 }
 
+TEST_F(OpenHouseDoorsTest, TheRenderTechniquesReachEveryPart)
+{
+    EOpenHouse* house = MakeHouse(MakeHousePrototype({{.id = 1}}));
+    std::vector<kit::Entity*> parts = {DoorEntity(*house, 1), house->mCeilingModel.mEntity};
+    for (const auto& [id, wall] : house->mWallModels)
+        parts.push_back(wall.mEntity);
+    house->SetMouseOverHighlight(true);
+    for (kit::Entity* part : parts)
+    {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->HasOwnShaderSet());
+    }
+    house->SetMouseOverHighlight(false);
+    for (kit::Entity* part : parts)
+        EXPECT_FALSE(part->HasOwnShaderSet());
+}
+
 TEST_F(OpenHouseDoorsTest, FreedPartsTakeTheirDoorStatesAlong)
 {
     EOpenHouse* house = MakeHouse(
