@@ -27,6 +27,7 @@ void RemoveFrom(std::vector<EActor*>& list, EActor* actor)
 
 void ERouteFinder::AddObject(EActor* object)
 {
+    ++mObjectAdds;
     AddOnce(mObjects, object);
 }
 

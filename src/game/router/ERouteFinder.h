@@ -30,6 +30,8 @@ public:
     // keeps who is in them.
     void AddObject(EActor* object);
     void RemoveObject(EActor* object);
+    // How often AddObject was asked to register an object.
+    int32_t GetObjectAddCount() const { return mObjectAdds; }
     void AddVirtualObject(EActor* area);
     void RemoveVirtualObject(EActor* area);
     // rebuild: connect the street to the network at once
@@ -120,6 +122,7 @@ private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
     int32_t mTerrainUpdates = 0;
+    int32_t mObjectAdds = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
