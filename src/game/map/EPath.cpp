@@ -209,7 +209,6 @@ void EPath::UpdateWidths(bool force)
 {
     if (mCentreLine.GetChangeCounter() == mLastCentreChange && !force)
         return;
-    RebuildLanes();
     const std::vector<const EPolygonPoint*> points = PointsOf(mCentreLine);
     const size_t count = points.size();
     const size_t withSegment = IsLoop() ? count : count > 0 ? count - 1 : 0;
@@ -219,8 +218,12 @@ void EPath::UpdateWidths(bool force)
             continue;
         const float* before = i > 0 ? FindWidth(points[i - 1]) : nullptr;
         const float* after = i + 1 < count ? FindWidth(points[i + 1]) : nullptr;
-        SetWidth(points[i], before != nullptr ? *before : after != nullptr ? *after : kDefaultWidth);
+        // one rebuild at the end leaves the lanes as one per width would
+        mWidths.Insert(points[i]->mId, before != nullptr  ? *before
+                                       : after != nullptr ? *after
+                                                          : kDefaultWidth);
     }
+    RebuildLanes();
     mLastCentreChange = mCentreLine.GetChangeCounter();
 }
 

@@ -57,6 +57,9 @@ public:
     static constexpr float kDefaultWidth = 200.0f;
     // In game, longer centre segments are split when the map is read.
     static constexpr float kSplitLength = 4000.0f;
+    // The split stops once the centre line has this many points (only a
+    // damaged record gets there: 4096 points of 4000 span 16 million units).
+    static constexpr int32_t kMaxSplitPoints = 4096;
 
     EPath();
     ~EPath() override;

@@ -28,6 +28,7 @@
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/EArchive.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace maprecord;
@@ -141,7 +142,10 @@ bool EPath::SplitLongSegments()
     {
         const kit::Vector a = node->mItem->GetPosition();
         const kit::Vector b = node->mNext->mItem->GetPosition();
-        if ((b - a).Length() > kSplitLength)
+        // a damaged record must not split without end: an endless segment
+        // stays, and the line grows to a bounded number of points
+        const float length = (b - a).Length();
+        if (std::isfinite(length) && length > kSplitLength && mCentreLine.GetPointCount() < kMaxSplitPoints)
         {
             // the same segment is looked at again, now half as long
             if (mCentreLine.InsertPointAfter(node->mItem, (a + b) * 0.5f) == nullptr)

@@ -3,9 +3,11 @@
 #include "game/SceneTestFixture.h"
 #include "game/router/ERouterPath.h"
 #include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
 #include "ge_baselib/EArchive.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,23 @@ TEST_F(PathTest, InGameLongSegmentsAreSplitWhenReadAndTheEditorKeepsThem)
     for (const EPolygonPoint* point : game.GetCentreLine().GetPoints())
         EXPECT_FLOAT_EQ(game.GetWidth(point), 70.0f);
     EXPECT_EQ(game.GetLane().GetPointCount(), 5);
+
+    // a damaged record never splits without end
+    const float endless = std::numeric_limits<float>::infinity();
+    for (const float far : {1e30f, endless})
+    {
+        const std::string bytes =
+            ActorPart() + RecordBytes().Int(263).Str() +
+            PolygonRecord({{0, 0, 0}, {far, 0, 0}, {far, 5000, 0}}) +
+            RecordBytes().Int(0).Float(10).Float(10).Float(5).Byte(1).Float(200).Int(2).Str();
+        EPath damaged;
+        ASSERT_TRUE(Read(damaged, bytes)) << far;
+        EXPECT_LE(damaged.GetCentreLine().GetPointCount(), EPath::kMaxSplitPoints) << far;
+        if (far == endless)
+        {
+            EXPECT_EQ(damaged.GetCentreLine().GetPointCount(), 3);
+        }
+    }
 }
 
 TEST_F(PathTest, RoutesUseCornerDistancesOfAtMostFourTenthsOfTheSegment)
@@ -486,4 +505,46 @@ TEST_F(PathTest, ARefusedCentreLineOrACutRecordFailsTheRead)
         EPath cutPath;
         EXPECT_FALSE(Load(cutPath, saved.substr(0, cut))) << cut;
     }
+}
+
+TEST_F(PathTest, TheLongestQueueCountsStandingCivilCarsOnTheTravelLane)
+{
+    EPath* path = AddPath(u"Jam", {{0, 0, 0}, {4000, 0, 0}});
+    EPath* other = AddPath(u"Elsewhere", {{0, 500, 0}, {4000, 500, 0}});
+    struct Car
+    {
+        float x;
+        int32_t type;
+        uint8_t lightsOff;
+        EPath* path;
+    };
+    // three cars nose to tail, one alone further on; a parked car, a police
+    // car and a car of another path stand among them
+    const Car cars[] = {{1000, 0, 0, path}, {1300, 25, 0, path}, {1600, 0, 0, path}, {3000, 0, 0, path},
+                        {2000, 0, 1, path}, {2300, 5, 0, path},  {2600, 0, 0, other}};
+    auto place = [&](const Car& c)
+    {
+        auto* car = new EVehicle();
+        EXPECT_EQ(mScene->AddActor(car, false), car);
+        car->SetFunctionType(c.type);
+        car->mLightsOff = c.lightsOff;
+        car->mCurrentPath = c.path;
+        car->SetPosition(kit::Vector(c.x, -100, 0));
+        // (a car without a prototype keeps out of the grid on its own)
+        car->ExtendBoundingBox(kit::Vector(c.x - 50, -150, 0), kit::Vector(c.x + 50, -50, 50));
+        mScene->GetGrid().InsertActor(car);
+        return car;
+    };
+    kit::Vector head(0, 0, 0);
+    place(cars[6]);
+    EXPECT_EQ(path->FindLongestQueue(&head), 0);
+    // a single car is its own queue; on a "Forward" path it is the head
+    place(cars[3]);
+    EXPECT_EQ(path->FindLongestQueue(&head), 1);
+    EXPECT_FLOAT_EQ(head.x, 3000.0f);
+    for (int k : {0, 1, 2, 4, 5})
+        place(cars[k]);
+    EXPECT_EQ(path->FindLongestQueue(&head), 3);
+    EXPECT_FLOAT_EQ(head.x, 1600.0f);
+    EXPECT_EQ(path->FindLongestQueue(nullptr), 3);
 }
