@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -547,4 +548,34 @@ TEST_F(PathTest, TheLongestQueueCountsStandingCivilCarsOnTheTravelLane)
     EXPECT_EQ(path->FindLongestQueue(&head), 3);
     EXPECT_FLOAT_EQ(head.x, 1600.0f);
     EXPECT_EQ(path->FindLongestQueue(nullptr), 3);
+}
+
+TEST_F(PathTest, DamagedRecordsNeverCrashInGame)
+{
+    StartGame(0);
+    EPath source;
+    source.SetName(BLWString(u"Ring"));
+    Lay(source, {{0, 0, 0}, {9000, 0, 0}, {9000, 500, 0}}, 90.0f);
+    source.SetKind(kPathLoop);
+    const std::string valid = MapRecordOf(source);
+    std::mt19937 rng(8102);
+    for (int round = 0; round < 200; ++round)
+    {
+        std::string bytes = valid;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits && !bytes.empty(); ++e)
+        {
+            if (rng() % 3 == 0)
+                bytes.resize(rng() % (bytes.size() + 1));
+            else
+                bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        }
+        EPath path;
+        if (Read(path, bytes))
+        {
+            ERouterPath route;
+            path.BuildRouteFromPosition(route, kit::Vector(100, 100, 0), true);
+            EXPECT_LE(path.GetCentreLine().GetPointCount(), EPath::kMaxSplitPoints + 3) << round;
+        }
+    }
 }

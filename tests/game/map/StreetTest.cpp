@@ -4,6 +4,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "ge_baselib/EArchive.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -302,4 +303,28 @@ TEST_F(StreetTest, ARefusedCentreLineOrACutRecordFailsAndIsNotHandedOver)
         EXPECT_FALSE(Load(cutStreet, saved.substr(0, cut))) << cut;
     }
     EXPECT_TRUE(mUpdates.empty());
+}
+
+TEST_F(StreetTest, DamagedRecordsNeverCrash)
+{
+    EStreet source;
+    Lay(source, kBend, 90.0f);
+    source.SetTerrainType(BLString("Water"));
+    const std::string valid = MapRecordOf(source);
+    std::mt19937 rng(8103);
+    for (int round = 0; round < 200; ++round)
+    {
+        std::string bytes = valid;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits && !bytes.empty(); ++e)
+        {
+            if (rng() % 3 == 0)
+                bytes.resize(rng() % (bytes.size() + 1));
+            else
+                bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        }
+        EStreet street;
+        if (Read(street, bytes))
+            street.DebugDraw(true);
+    }
 }
