@@ -347,6 +347,15 @@ public:
     virtual EFireObject* GetOwnFireObject() const { return nullptr; }
     // ---- end of the developer recording ----
 
+protected:
+    // The fire object a person or a vehicle carries: made by the scene in a
+    // running game for an object of creation flag 0 that has none yet,
+    // linked both ways, of the material given and placed at the object.
+    // None while the scene restores actors (a network copy or a save game
+    // brings it back with the object's record). Null when none is made.
+    EFireObject* MakeOwnFireObject(const char* material);
+
+public:
     // --- Fields ---
     // Saved, replicated and read by the kinds, actions, commands and
     // missions; see the constructors for the defaults.

@@ -610,3 +610,19 @@ void EGenericObject::SetInGrid(bool inGrid)
     else
         scene->GetGrid().RemoveActor(this, true);
 }
+
+EFireObject* EGenericObject::MakeOwnFireObject(const char* material)
+{
+    EScene* scene = EScene::GetInstance();
+    if (RunningGame() == nullptr || scene == nullptr || scene->IsRestoringActors() || mCreationFlag != 0 ||
+        GetOwnFireObject() != nullptr)
+        return nullptr;
+    EFireObject* fire = EActor::AsFireObject(scene->CreateFireObject(true));
+    if (fire == nullptr)
+        return nullptr;
+    fire->SetOwner(this);
+    fire->SetHeatReceiver(this);
+    fire->SetMaterial(material != nullptr ? material : "");
+    fire->SetTransform(mPosition, mRotation);
+    return fire;
+}

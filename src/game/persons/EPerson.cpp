@@ -138,32 +138,16 @@ void EPerson::ApplyPrototype(EPrototype* prototype)
 void EPerson::InitInstance()
 {
     EGenericObject::InitInstance();
-    EScene* scene = EScene::GetInstance();
-    // the scene's two bytes that a shadow copy raises: the shadow-copy byte
-    // and the save-reading byte (a save game's reader brings the fire object
-    // back with the person's state)
-    const bool shadowCopy =
-        scene != nullptr && (scene->IsBuildingNetworkCopy() || scene->IsNetworkCopySilent() ||
-                             scene->IsReadingSaveGame() || scene->IsLoadingSaveGame());
-    // a second initialisation keeps the fire object it has
-    if (QOR::Game::GetInstance() != nullptr && scene != nullptr && !shadowCopy && mCreationFlag == 0 &&
-        mFireObject == nullptr)
+    const char* material = "Standard";
+    if (const EPersonPrototype* prototype = AsPersonPrototype(GetPrototype()))
+        material = prototype->mMaterial.GetText() != nullptr ? prototype->mMaterial.GetText() : "";
+    if (EFireObject* fire = MakeOwnFireObject(material))
     {
-        if (EFireObject* fire = EActor::AsFireObject(scene->CreateFireObject(true)))
-        {
-            mFireObject = fire;
-            fire->SetOwner(this);
-            fire->SetHeatReceiver(this);
-            const char* material = "Standard";
-            if (const EPersonPrototype* prototype = AsPersonPrototype(GetPrototype()))
-                material = prototype->mMaterial.GetText() != nullptr ? prototype->mMaterial.GetText() : "";
-            fire->SetMaterial(material);
-            if (const EMaterial* record = fire->GetMaterialRecord())
-                mResistance[kDamageFire] = record->mHeatResistance;
-            fire->SetTransform(mPosition, mRotation);
-            fire->SetOuterRadius(50.0f);
-            fire->SetInnerRadius(50.0f);
-        }
+        mFireObject = fire;
+        if (const EMaterial* record = fire->GetMaterialRecord())
+            mResistance[kDamageFire] = record->mHeatResistance;
+        fire->SetOuterRadius(50.0f);
+        fire->SetInnerRadius(50.0f);
     }
     mReserved2 = 0;
 }

@@ -195,6 +195,12 @@ public:
     // Set while a save game's body is read; a network copy reads the same
     // way, so both count.
     bool IsReadingSaveGame() const { return mReadingSaveGame || mBuildingNetworkCopy; }
+    // Actors come back from records now: a network copy is built, or a save
+    // game is read or loaded.
+    bool IsRestoringActors() const
+    {
+        return mBuildingNetworkCopy || mNetworkCopySilent || IsReadingSaveGame() || IsLoadingSaveGame();
+    }
     void SetReadingSaveGame(bool reading) { mReadingSaveGame = reading; }
 
     // The fixed tables; an append answers the index, -1 when full.

@@ -242,28 +242,15 @@ void EVehicle::InitInstance()
 {
     EGenericObject::InitInstance();
 
-    EScene* scene = EScene::GetInstance();
-    // A network copy and a save game bring the fire object back with the
-    // vehicle's record; an instance initialised again keeps the one it has.
-    const bool restoring =
-        scene != nullptr && (scene->IsBuildingNetworkCopy() || scene->IsNetworkCopySilent() ||
-                             scene->IsReadingSaveGame() || scene->IsLoadingSaveGame());
-    if (RunningGame() == nullptr || scene == nullptr || restoring || mCreationFlag != 0 ||
-        mFireObject != nullptr)
-        return;
-
-    EFireObject* fire = EActor::AsFireObject(scene->CreateFireObject(true));
+    // the prototype's fire material, "Standard" without prototype
+    const EVehiclePrototype* prototype = VehiclePrototypeOf(mPrototype);
+    const char* material = prototype == nullptr                        ? "Standard"
+                           : prototype->mMaterial.GetText() != nullptr ? prototype->mMaterial.GetText()
+                                                                       : "";
+    EFireObject* fire = MakeOwnFireObject(material);
     if (fire == nullptr)
         return;
     mFireObject = fire;
-    fire->SetOwner(this);
-    fire->SetHeatReceiver(this);
-    const EVehiclePrototype* prototype = VehiclePrototypeOf(mPrototype);
-    if (prototype != nullptr)
-        fire->SetMaterial(prototype->mMaterial.GetText() != nullptr ? prototype->mMaterial.GetText() : "");
-    else
-        fire->SetMaterial("Standard");
-    fire->SetTransform(mPosition, mRotation);
     // inner radius 0: the first update sizes it
     fire->SetInnerRadius(0.0f);
 }
