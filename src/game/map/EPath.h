@@ -35,6 +35,12 @@ public:
     // The speed of objects on the path that bring none of their own.
     float mSpeed = 5.0f;
     // ---- end of what objects read
+    // ---- Stand-ins for [8a-lines]
+    // 0 "Forward", 1 "Backward", 2 "Loop", 3 "PingPong".
+    int32_t mKind = 0;
+    // Marked by a vehicle spawn point that sends its spawns along.
+    bool mPreferred = false;
+    // ---- end of stand-ins for [8a-lines]
 
 private:
     EPolygon mLane;

@@ -116,10 +116,19 @@ public:
     void SetFreePositionSearch(FreePositionSearch search) { mFreePositionSearch = std::move(search); }
     // ---- end of the movement orders' queries ----
 
+    // ---- Virtual objects' hand-over (EVirtualObject) ----
+    // The area's volume and terrain changed: its collision volume is built
+    // again from the outline. The volumes come with the collision
+    // environment; until then the area is held and the updates counted.
+    void UpdateVirtualObject(EActor* area);
+    int32_t GetVirtualObjectUpdateCount() const { return mVirtualObjectUpdates; }
+    // ---- end of the virtual objects' hand-over ----
+
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
     int32_t mTerrainUpdates = 0;
+    int32_t mVirtualObjectUpdates = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;

@@ -29,11 +29,8 @@ bool HasNoMapRecord(int32_t type)
     switch (type)
     {
     case kActorLiquid:
-    case kActorVirtualObject:
     case kActorPath:
-    case kActorTrigger:
     case kActorStreet:
-    case kActorSpawnPoint:
     case kActorWaitingPoint:
     case kActorStoppingPoint:
     case kActorStartEntryPoint:
