@@ -9,6 +9,7 @@
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPHoseEvents.h"
+#include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPPrototypeEvents.h"
@@ -61,6 +62,10 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPUpdateSceneTimeEvent>();
     case kMPChangePrototypeEvent:
         return std::make_unique<MPChangePrototypeEvent>();
+    case kMPAttachSoundEvent:
+        return std::make_unique<MPAttachSoundEvent>();
+    case kMPUnattachSoundEvent:
+        return std::make_unique<MPUnattachSoundEvent>();
     default:
         return nullptr;
     }

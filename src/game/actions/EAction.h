@@ -230,6 +230,19 @@ public:
     }
     // ---- end of turning ----
 
+    // ---- Leaving an open house by jump pad (pushed by name) ----
+    // The set-up of the leave-by-jump-pad action: the person, the open house
+    // it leaves and the jump pad it jumps onto. Every other class answers
+    // false (the push then takes it out again).
+    virtual bool InitLeaveByJumpPad(EGenericObject* owner, EGenericObject* house, EGenericObject* jumpPad)
+    {
+        (void)owner;
+        (void)house;
+        (void)jumpPad;
+        return false;
+    }
+    // ---- end of leaving by jump pad ----
+
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user
     // runs it (EActionUse replaces it); -1 here.

@@ -39,6 +39,14 @@ inline bool InNetworkGame()
     return game != nullptr && IsNetworkGameType(game->GetGameType());
 }
 
+// The multiplayer rules hold: a network game, or a game whose
+// single-player rules were switched off (mission scripts may do so).
+inline bool MultiplayerRulesApply()
+{
+    const QOR::Game* game = RunningGame();
+    return game != nullptr && (IsNetworkGameType(game->GetGameType()) || !game->HasSinglePlayerRules());
+}
+
 // This machine serves the game (single player serves itself).
 inline bool InServingGame()
 {

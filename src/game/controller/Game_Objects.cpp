@@ -249,11 +249,12 @@ void CountOpenHouse(const EOpenHouse& house, int32_t actingPlayer, Counts& c)
     CountHouse(house, c);
     if (!IsShown(house))
         return;
-    if (!house.IsClosedFor(actingPlayer) && (house.GetFlags() & kFlagAccessible) != 0)
+    // open for the acting player: its interior shows for that player
+    if (house.ShouldShowInterior(actingPlayer) && (house.GetFlags() & kFlagAccessible) != 0)
         ++c[kAccessibleHouses];
-    if (house.IsLocked())
+    if (house.IsEntranceLocked())
         ++c[kLockedHouses];
-    if (house.AllowsJumpPad())
+    if (house.HasJumpPadTarget())
         ++c[kHousesForJumppad];
 }
 
@@ -304,7 +305,7 @@ void CountVehicle(const EVehicle& vehicle, Counts& c)
     default:
         break;
     }
-    if (vehicle.mHasLink && vehicle.HasLinkedObjectName())
+    if (vehicle.HasLinkedObjectName())
         ++c[kCarWithEnclosedPerson];
     if (!civil && vehicle.mEnergy > vehicle.mMaxEnergy * 0.1f && vehicle.mEnergy < vehicle.mMaxEnergy)
         ++c[kRepairableCars];

@@ -54,9 +54,6 @@ constexpr float kSetDownMargin = 0.5f;
 constexpr float kBloodSpotSize = 32.0f;
 constexpr float kBloodSpotTime = 60.0f;
 
-// The link flag of a vehicle that holds an enclosed person.
-constexpr uint32_t kPersonEnclosedFlag = 1;
-
 // A quicksave runs: the key is ignored until it has ended.
 bool g_quicksaveRunning = false;
 
@@ -169,8 +166,8 @@ void SetDownEnclosedPerson(EVehicle& vehicle, EScene& scene)
             scene.AddBloodSpot(spot);
         }
     }
-    vehicle.mLinkName = BLWString();
-    vehicle.ClearFlags(kPersonEnclosedFlag);
+    vehicle.mDriverName = BLWString();
+    vehicle.ClearFlags(EVehicle::kPersonEnclosedFlag);
 }
 
 void KillPerson(EPerson& person, const KillKeys& keys)

@@ -61,6 +61,8 @@ enum MPEventId : int32_t
     kMPResumeParticleEffectEvent = 97,
     // server: a networked sound follows an object
     kMPAttachSoundEvent = 82,
+    // server: a networked sound no longer follows an object
+    kMPUnattachSoundEvent = 83,
     // server: an object takes another prototype
     kMPChangePrototypeEvent = 74,
 };

@@ -77,3 +77,26 @@ bool MPAttachSoundEvent::Read(EMemoryArchive* archive)
     mHandle = handle;
     return true;
 }
+
+void MPUnattachSoundEvent::Execute()
+{
+    if (EGenericObject* object = FindObject(mObjectId))
+        object->DetachSound(mHandle);
+}
+
+bool MPUnattachSoundEvent::Write(EMemoryArchive* archive)
+{
+    return archive->WriteInt(mObjectId) > 0 && archive->WriteInt(mHandle) > 0;
+}
+
+bool MPUnattachSoundEvent::Read(EMemoryArchive* archive)
+{
+    // a damaged event leaves the fields as they were
+    int32_t id = -1;
+    int32_t handle = 0;
+    if (archive->ReadInt(&id) <= 0 || archive->ReadInt(&handle) <= 0)
+        return false;
+    mObjectId = id;
+    mHandle = handle;
+    return true;
+}

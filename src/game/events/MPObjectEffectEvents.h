@@ -9,7 +9,7 @@
 // MPPauseParticleEffectEvent (96), MPResumeParticleEffectEvent (97)
 //   int32  object id
 //
-// MPAttachSoundEvent (82)
+// MPAttachSoundEvent (82), MPUnattachSoundEvent (83)
 //   int32  object id
 //   int32  sound handle
 
@@ -97,6 +97,25 @@ public:
     }
     const char* GetName() const override { return "MPAttachSoundEvent"; }
     // EGenericObject::AttachSound on the object the scene knows.
+    void Execute() override;
+    bool Write(EMemoryArchive* archive) override;
+    bool Read(EMemoryArchive* archive) override;
+
+    int32_t mObjectId = -1;
+    int32_t mHandle = 0;
+};
+
+class MPUnattachSoundEvent : public MPEvent
+{
+public:
+    MPUnattachSoundEvent(int32_t objectId = -1, int32_t handle = 0)
+        : MPEvent(kMPUnattachSoundEvent), mObjectId(objectId), mHandle(handle)
+    {
+    }
+    const char* GetName() const override { return "MPUnattachSoundEvent"; }
+    // EGenericObject::DetachSound on the object the scene knows, of any
+    // kind: a sound attached to a person or a plain object is let go on the
+    // clients too.
     void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;

@@ -62,7 +62,7 @@ bool StartsWithNoCase(const BLWString& text, const char16_t* prefix)
 // travel lane.
 const EPolygon& SpawnLane(const EPath& path)
 {
-    return path.mKind == 1 ? path.GetOppositeLane() : path.GetLane();
+    return path.GetKind() == kPathBackward ? path.GetOppositeLane() : path.GetLane();
 }
 
 // The point after the given one in the lane; null for the last.

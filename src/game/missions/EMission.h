@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class EArchive;
 class EFireObject;
@@ -266,6 +267,10 @@ public:
     // cutscene runs.
     ECutsceneController& GetCutsceneController() { return mCutscene; }
     const ECutsceneController& GetCutsceneController() const { return mCutscene; }
+    // The icon display switch: while it is off the icons over persons stay
+    // hidden.
+    void SetIconDisplayOff(bool off) { mIconDisplayOff = off; }
+    bool IsIconDisplayOff() const { return mIconDisplayOff; }
     // Selection and camera hooks. MaySelect is asked before the player's
     // squad person or squad vehicle joins a selection; the base allows it.
     virtual bool MaySelect(EGenericObject* object)
@@ -351,6 +356,15 @@ public:
     }
     // ---- end of person contamination hooks
 
+    // ---- Vehicle seat and crew hooks (EVehicle_Seats.cpp, EVehicle_Crew.cpp)
+    // Told before the person is put into one of the vehicle's transport places.
+    virtual void OnPersonTransported(EVehicle* vehicle, EPerson* person) { (void)vehicle, (void)person; }
+    // The vehicle's crew (personnel unit names) before it is made; may change it.
+    virtual void OnCrewList(EVehicle* vehicle, std::vector<BLWString>& crew) { (void)vehicle, (void)crew; }
+    // A crew member of the vehicle was made and seated.
+    virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
+    // ---- end of vehicle seat and crew hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
@@ -363,6 +377,8 @@ private:
     int32_t mBudget = 0;
 
     ECutsceneController mCutscene;
+    // presentation
+    bool mIconDisplayOff = false;
 };
 
 // Action hooks of the current mission (the game controller's). The action

@@ -536,8 +536,9 @@ public:
     virtual bool Update();
     virtual bool UpdateClient();
     // ---- end of the object tick
-    // The status symbols shown above the object.
-    virtual void UpdateDisplay(float dt) { (void)dt; }
+    // The status symbols shown above the object: the heat bar here, the
+    // status display for persons (EGenericObject_Display.cpp).
+    virtual void UpdateDisplay(float dt);
     // The position and rotation of the engine entity into the object
     // (EGenericObject_Physics.cpp).
     virtual void SyncFromPhysics();
@@ -711,8 +712,12 @@ public:
     bool BuildTechniques(TechniqueList& list, const char* technique);
     // The list on the entity and every enabled child entity that is no
     // emitter: replacing the surfaces' techniques, or added as further
-    // passes. An empty list gives the models' own techniques back.
-    void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // passes. An empty list gives the models' own techniques back. Kinds
+    // with parts of their own add them.
+    virtual void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // The same on one entity (none: nothing).
+    static void ApplyTechniquesToEntity(kit::Entity* entity, const TechniqueList& list,
+                                        bool additionalPasses);
     // Stores the effect text and builds the techniques again.
     void SetSpecialShader(const BLString& effect);
     // A change is stored and, unless the visibility is held, rebuilds.
@@ -844,9 +849,9 @@ public:
     // its type-2 lights (EGenericObject_Lights.cpp).
     virtual void SetBlueLights(bool on);
     bool AreBlueLightsOn() const { return mBlueLightsOn; }
-    // The extinguish-bar displays go and are built again under the current
-    // setting when next shown (the object keeps none of its own yet).
-    virtual void DropExtinguishBars() {}
+    // The heat bar's masks go and are built again under the current
+    // setting when next shown (EGenericObject_Display.cpp).
+    virtual void DropExtinguishBars();
     bool mBlueLightsOn = false;
     // ---- end of the hotkey services ----
 
@@ -1155,6 +1160,15 @@ protected:
     // enabled).
     void UpdateChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
                          bool newEnabled);
+    // The body of UpdateAttachments over one list and its entries: in a game
+    // the entries' entities follow the object (with "k7_fastchildupdate"
+    // each entry is updated in full), in the editor UpdateChildList runs.
+    void MoveChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
+                       bool newEnabled);
+    static ChildModelState NewChildState(int32_t id, bool enabled);
+    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
+    void RemoveChildEntity(ChildModelState& state);
+    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
 
 private:
     // 7 (polygons), 2 (custom box) or 0 by kind, editor and prototype.
@@ -1164,13 +1178,9 @@ private:
     void RebuildFireObjects();
     // Each fire object at the object's transform of its description.
     void PlaceFireObjects();
-    static ChildModelState NewChildState(int32_t id, bool enabled);
     void SpawnSeparateChild(const EPrototypeChild& child);
     // Enabled, and the burn stage is one of the description's.
     bool IsChildShown(const EPrototypeChild& child, const ChildModelState& state) const;
-    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
-    void RemoveChildEntity(ChildModelState& state);
-    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
     // mChildEntities from the entries.
     void RefreshChildEntityList();
     // What Hide and HideKeepPosition share.
@@ -1357,6 +1367,42 @@ private:
     // The model of the stored burn stage, without the stage's side effects.
     void LoadBurnStageModel();
     // ---- end of the save state ----
+
+public:
+    // ---- Heat bar and small services (EGenericObject_Display.cpp) ----
+    // The heat bar over a heated object, after the target highlight: hidden
+    // during cutscenes and camera flights, without heat-bar time, with an
+    // average temperature below 1 and while the average maximum is 0 or
+    // less. Its masks are made only while "e_extinguish_bars" is on; masks
+    // made before are still shown and hidden.
+    void UpdateHeatBar();
+    // Games only: the command-target highlight follows the object on the
+    // screen while the game's icon time is above 0 and takes it as its
+    // display time; otherwise it is switched off, and once off with no
+    // display time left it is destroyed.
+    void UpdateTargetHighlight();
+    // The action type registry's id of the name against the replicated kind
+    // of the head action.
+    bool IsCurrentActionKindNamed(const char* className) const;
+    // The head action's class, ignoring case; false without actions.
+    bool IsHeadActionNamed(const char* className) const { return IsCurrentAction(className); }
+    // On a network client no replicated head action; else an empty list.
+    bool HasNoActions() const;
+    // The object spreads contamination of the kind within the radius; a
+    // culprit of 0 or more becomes the object's culprit.
+    void SetContaminationSource(int32_t kind, float radius, int32_t culpritId);
+    void ClearContaminationSource() { mContaminationSource = false; }
+    // Every attached sound is stopped through the game sound front end, in
+    // ring order; the ring is emptied.
+    void StopAttachedSounds();
+    // The handle leaves the ring when it is there; a networked (even) handle
+    // is sent to the clients when serving.
+    void DetachSound(int32_t handle);
+
+    // presentation (never saved): the heat bar's fill and back
+    std::unique_ptr<EScreenMask> mHeatBar;
+    std::unique_ptr<EScreenMask> mHeatBarBack;
+    // ---- end of the heat bar and small services ----
 
 protected:
     EPrototype* mPrototype = nullptr;

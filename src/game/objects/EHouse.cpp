@@ -26,20 +26,19 @@ bool EHouse::ReadMapData(BLFile* file)
     return RegisterSelf();
 }
 
-kit::Vector EHouse::GetCommandTargetPosition(const EActor* unit, int32_t kind,
-                                             kit::Vector* directionOut) const
+bool EHouse::FindCannonAimPoint(const EGenericObject& building, const EActor* unit, kit::Vector& point)
 {
     const int32_t unitType = unit != nullptr ? unit->GetType() : 0;
     const bool acting = unitType == kActorObject || unitType == kActorVehicle || unitType == kActorPerson;
-    if (kind != kCannonAimKind || !acting || mFireObjects.empty())
-        return EGenericObject::GetCommandTargetPosition(unit, kind, directionOut);
+    if (!acting || building.mFireObjects.empty())
+        return false;
 
     const kit::Vector from = static_cast<const EGenericObject*>(unit)->GetPosition();
     float nearestBurning = 1e30f;
     float nearestCold = 1e30f;
     const EFireObject* burning = nullptr;
     const EFireObject* cold = nullptr;
-    for (EActor* actor : mFireObjects)
+    for (EActor* actor : building.mFireObjects)
     {
         const EFireObject* fire = EActor::AsFireObject(actor);
         if (fire == nullptr || fire->IsInHouse())
@@ -62,9 +61,24 @@ kit::Vector EHouse::GetCommandTargetPosition(const EActor* unit, int32_t kind,
         }
     }
     if (burning != nullptr && nearestBurning < kCannonAimRange)
-        return burning->GetPosition();
+    {
+        point = burning->GetPosition();
+        return true;
+    }
     if (cold != nullptr && nearestCold < kCannonAimRange)
-        return cold->GetPosition();
+    {
+        point = cold->GetPosition();
+        return true;
+    }
+    return false;
+}
+
+kit::Vector EHouse::GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                             kit::Vector* directionOut) const
+{
+    kit::Vector point;
+    if (kind == kCannonAimKind && FindCannonAimPoint(*this, unit, point))
+        return point;
     return EGenericObject::GetCommandTargetPosition(unit, kind, directionOut);
 }
 

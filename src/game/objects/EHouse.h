@@ -36,6 +36,10 @@ public:
     using EGenericObject::GetCommandTargetPosition;
     kit::Vector GetCommandTargetPosition(const EActor* unit, int32_t kind,
                                          kit::Vector* directionOut) const override;
+    // The cannon's aim point at a building (a house, or an open house that
+    // aims alike): false for no acting object, vehicle or person, or no fire
+    // object in range.
+    static bool FindCannonAimPoint(const EGenericObject& building, const EActor* unit, kit::Vector& point);
 
     // ---- Save state and network delta: the generic object's
     bool SerializeTo(EArchive* archive) override;

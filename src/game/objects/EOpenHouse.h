@@ -12,6 +12,7 @@
 
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EObject.h"
+#include "game/scene/PrototypeAnimation.h"
 #include "game/world/EDoorAnimator.h"
 
 #include <map>
@@ -48,6 +49,8 @@ public:
         int32_t mIndex = -1;
         BLString mName;
         float mSpeed = 1.0f;
+        // what the door model's animation player plays
+        PrototypeAnimation mAnimation;
     };
 
     // Null: by type.
@@ -70,6 +73,8 @@ public:
     void UpdateChildModels() override;
     void DestroyEntity(uint8_t keepIcon) override;
     kit::Vector GetChildPosition(int32_t id) const override;
+    // The generic entities, then every wall and door model and the ceiling.
+    void ApplyTechniques(const TechniqueList& list, bool additionalPasses) override;
     // The generic child id of the entity, else the door's, else the wall's;
     // 0 when none.
     virtual int32_t GetPartIdByEntity(const kit::Entity* entity) const;
@@ -111,6 +116,24 @@ public:
     void DebugDraw();
     const std::map<int32_t, DoorState>& GetDoorStates() const { return mDoorStates; }
     std::map<int32_t, DoorState>& GetDoorStates() { return mDoorStates; }
+    // The prototype door's starting state by its action type: 0 closed, 16
+    // open, 17 locked, 18 always open; any other type starts closed.
+    static int32_t GetStartingDoorState(int32_t actionType);
+
+private:
+    // The parts are being built for the scene's network shadow copy.
+    bool IsBuildingShadowCopy() const;
+    // The door itself, or every prototype door of its group.
+    std::vector<EPrototypeDoor*> GetHandledDoors(const EPrototypeDoor& door) const;
+    // The first "open", "close" and "closed" sequences of the model.
+    void CollectDoorSequences(const kit::Entity* entity);
+    void PlayDoorSequence(ChildModelState& model, const std::string& word);
+    // Each door state's swing takes its model's entity and poses it.
+    void PoseDoorSwings();
+    // Hide and Show of the walls and doors.
+    void SetPartsShown(bool shown);
+
+public:
     // ---- end of parts, doors and entrance ----
 
     // ---- Interior view, occupants, target points and lights
@@ -155,6 +178,9 @@ public:
     // 0 off; 1 and 2 show one of the two light dummies.
     void SetHouseLightMode(int32_t mode);
     int32_t GetHouseLightMode() const { return mHouseLightMode; }
+    // Target kind 18: where a turntable ladder parks to reach the entrance
+    // window.
+    kit::Vector GetWindowParkingPoint(const EActor* unit, kit::Vector* directionOut) const;
     // ---- end of interior view, occupants, target points and lights ----
 
     // ---- Persistence and replication (EOpenHouse_Persistence.cpp) ----
@@ -169,31 +195,6 @@ public:
     // Takes the identifier out of the object's occupant list; the rest keep
     // their order.
     void RemoveOccupant(int32_t id);
-
-    // ---- Kept from earlier code: what the scene tick, the render passes
-    // and the object counters read; [5f-interior] moves these readers to
-    // the fields and operations above and drops this block.
-    void SetUpperPartsVisible(bool visible) { mUpperPartsVisible = visible; }
-    bool AreUpperPartsVisible() const { return mUpperPartsVisible; }
-    bool HasNarrowEntrance() const { return mEntranceWidth < 100.0f; }
-    float mEntranceWidth = 0.0f;
-    void SetHouseLight(int32_t mode) { mHouseLight = mode; }
-    int32_t GetHouseLight() const { return mHouseLight; }
-    uint8_t mLadderTarget = 0;
-    int32_t mRescueValue = 0;
-    std::vector<kit::Entity*> mDoorEntities;
-    kit::Entity* mRoofEntity = nullptr;
-    bool IsClosedFor(int32_t player) const
-    {
-        return player >= 0 && player < 32 && (mClosedMask & (1u << player)) != 0;
-    }
-    uint32_t mClosedMask = 0;
-    int32_t mEntryKind = 0;
-    bool IsLocked() const { return mEntryKind == 4; }
-    bool AllowsJumpPad() const;
-    bool mUpperPartsVisible = true;
-    int32_t mHouseLight = 0;
-    // ---- end of the kept block
 
     // ---- Fields, in order ----
     ChildModelMap mWallModels;

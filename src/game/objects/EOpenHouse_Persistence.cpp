@@ -197,8 +197,9 @@ bool EOpenHouse::ReadMapData(BLFile* file)
         }
     }
 
+    // the rule flag: the single-player rules are off
     const QOR::Game* game = RunningGame();
-    if (game != nullptr && game->HasSinglePlayerRules() && (mFlags & kFlagAccessible) == 0 &&
+    if (game != nullptr && !game->HasSinglePlayerRules() && (mFlags & kFlagAccessible) == 0 &&
         !IsEntranceLocked())
         ConsolePrintf("?Inaccessible open house at (%.0f / %.0f)", static_cast<double>(mPosition.x),
                       static_cast<double>(mPosition.y));

@@ -477,6 +477,31 @@ private:
 public:
     // ---- end of dangers
 
+    // ---- Status display (EPerson_StatusDisplay.cpp)
+    // The world tick's display step is the status display.
+    void UpdateDisplay(float dt) override;
+    // Each frame: the heat bar (with the target highlight), then the escape,
+    // contamination and special icons and the life bar of a classified
+    // person above it.
+    void UpdateStatusDisplay();
+    // The escape icon over the box top of the vehicle the person sits in,
+    // else over its own box; hidden when that point does not project.
+    // Nothing without the icon.
+    void PlaceEscapeIcon();
+    // The special contamination icon over a person that sits in no vehicle
+    // and is not carried; hidden otherwise. Nothing without the icon.
+    void PlaceSpecialIcon();
+    // The generic hide; in a game the life bar is hidden too.
+    void Hide() override;
+    // The point the icons and the life bar hang from, in GUI units: x from
+    // the centre, y the higher on the screen of the centre and the four top
+    // corners of the model box. False when the centre does not project.
+    bool GetStatusAnchor(float& x, float& y) const;
+    // The life bar's fill fraction (0..1 of its 14 units) and colour for the
+    // person's state.
+    void GetLifeBarFill(float& fraction, uint8_t& red, uint8_t& green, uint8_t& blue) const;
+    // ---- end of status display
+
     // ---- Persistence (EPerson_Persistence.cpp)
     // The map chunk "Person" (version 269) after the generic chunk. Reading
     // refuses newer versions, damaged counts and lengths, an unknown role

@@ -30,6 +30,8 @@ public:
     // keeps who is in them.
     void AddObject(EActor* object);
     void RemoveObject(EActor* object);
+    // How often AddObject was asked to register an object.
+    int32_t GetObjectAddCount() const { return mObjectAdds; }
     void AddVirtualObject(EActor* area);
     void RemoveVirtualObject(EActor* area);
     // rebuild: connect the street to the network at once
@@ -124,11 +126,31 @@ public:
     int32_t GetVirtualObjectUpdateCount() const { return mVirtualObjectUpdates; }
     // ---- end of the virtual objects' hand-over ----
 
+    // ---- Lanes and street networks (paths and streets) ----
+    // The lane-side flag that every path builds its lanes by: clear by
+    // default, set at the finder's reset when the running mission asks for
+    // the other side.
+    bool GetLaneSide() const { return mLaneSide; }
+    void SetLaneSide(bool side) { mLaneSide = side; }
+    // The flag byte kept for a street network (0 car streets, 1 water
+    // streets); 0 for any other type.
+    uint8_t GetStreetTypeFlag(int32_t streetType) const;
+    void SetStreetTypeFlag(int32_t streetType, uint8_t flag);
+    // Moves the street into the network of its street type, removing it from
+    // the other; updateNow rebuilds the network at once. The networks come
+    // with the street searches; until then the installed handler (if any)
+    // is told.
+    using StreetUpdate = std::function<void(EActor* street, bool updateNow)>;
+    void UpdateStreet(EActor* street, bool updateNow);
+    void SetStreetUpdate(StreetUpdate update) { mStreetUpdate = std::move(update); }
+    // ---- end of lanes and street networks ----
+
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
     int32_t mTerrainUpdates = 0;
     int32_t mVirtualObjectUpdates = 0;
+    int32_t mObjectAdds = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
@@ -138,4 +160,8 @@ private:
     LineTrace mLineTrace;
     NearestVolumeSearch mNearestVolumeSearch;
     FreePositionSearch mFreePositionSearch;
+    // lanes and street networks
+    bool mLaneSide = false;
+    uint8_t mStreetTypeFlags[2] = {0, 0};
+    StreetUpdate mStreetUpdate;
 };

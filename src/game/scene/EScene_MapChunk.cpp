@@ -29,8 +29,6 @@ bool HasNoMapRecord(int32_t type)
     switch (type)
     {
     case kActorLiquid:
-    case kActorPath:
-    case kActorStreet:
     case kActorWaitingPoint:
     case kActorStoppingPoint:
     case kActorStartEntryPoint:
@@ -82,9 +80,9 @@ using maprecord::WriteInt;
 
 // The kinds whose map record does not exist yet, in the order of their
 // lists.
-constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid,       kActorVirtualObject, kActorPath,
-                                           kActorTrigger,      kActorStreet,        kActorSpawnPoint,
-                                           kActorWaitingPoint, kActorStoppingPoint, kActorStartEntryPoint};
+constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid,         kActorVirtualObject, kActorTrigger,
+                                           kActorSpawnPoint,     kActorWaitingPoint,  kActorStoppingPoint,
+                                           kActorStartEntryPoint};
 
 // Count, then each actor's own chunk in identifier order.
 bool WriteActorList(BLFile* file, const EScene::ActorMap* map)

@@ -236,8 +236,15 @@ bool EScene::CollectVisibleObjectEntities(EntityCollection* collection)
             const auto* house = static_cast<const EOpenHouse*>(actor);
             AddVisible(collection, house->GetEntity());
             AddVisible(collection, house->mChildEntities);
-            AddVisible(collection, house->mDoorEntities);
-            AddVisible(collection, house->mRoofEntity);
+            for (const auto* parts : {&house->mWallModels, &house->mDoorModels})
+            {
+                for (const auto& [id, part] : *parts)
+                {
+                    (void)id;
+                    AddVisible(collection, part.mEntity);
+                }
+            }
+            AddVisible(collection, house->mCeilingModel.mEntity);
             break;
         }
         default:
@@ -298,7 +305,7 @@ void EScene::DrawEditorOverlays()
     for (ActorMap::Node* node = mPaths.First(); node != nullptr; node = mPaths.Next(node))
     {
         if (EPath* path = EActor::AsPath(node->mValue))
-            path->DrawDebug(false);
+            path->DebugDraw(false);
     }
 }
 

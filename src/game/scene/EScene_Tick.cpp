@@ -508,7 +508,7 @@ void EScene::UpdateEditorObjects(uint32_t flags)
                     if (prototype != nullptr && prototype->GetType() == EPrototype::kTypeOpenHouse)
                     {
                         if (EOpenHouse* house = EActor::AsOpenHouse(object))
-                            house->SetUpperPartsVisible((flags & kFilterUpperParts) == 0);
+                            house->ShowUpperPart((flags & kFilterUpperParts) == 0);
                     }
                     if ((flags & kFilterPauseAnimations) != 0)
                         object->PauseAnimations();
@@ -718,27 +718,29 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
                 radarMarker(point, show);
             });
 
-    // 4. open houses switch their light off unless a rescuer is selected
-    // and the house waits for no rescue
+    // 4. open houses with their entrance up a floor switch their light off,
+    // except a house the selected ladder stands at, an accessible house
+    // without a ladder while a ladder is selected, and a house without a
+    // jump pad while a rescuer is selected
     if (!multiple)
     {
         WalkMap(mOpenHouses,
                 [ladder, ladderVehicle, rescuer](EActor* actor)
                 {
                     auto* house = static_cast<EOpenHouse*>(actor);
-                    if (house->HasNarrowEntrance())
+                    if (house->HasGroundEntrance())
                         return;
                     if (ladder)
                     {
                         const bool aimedAt =
                             ladderVehicle != nullptr && ladderVehicle->mLadderTargetId == house->GetId();
-                        if (house->mLadderTarget != 0 && aimedAt)
+                        if (house->mLadderInstalled != 0 && aimedAt)
                             return;
-                        if (house->mLadderTarget == 0 && (house->mFlags & (1u << 6)) != 0)
+                        if (house->mLadderInstalled == 0 && (house->mFlags & (1u << 6)) != 0)
                             return;
                     }
-                    if (!(rescuer && house->mRescueValue == 0))
-                        house->SetHouseLight(0);
+                    if (!(rescuer && house->mJumpPadState == 0))
+                        house->SetHouseLightMode(0);
                 });
     }
 

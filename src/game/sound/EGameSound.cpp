@@ -1,5 +1,6 @@
 #include "game/sound/EGameSound.h"
 
+#include "audio/AHelper.h"
 #include "audio/AManager.h"
 #include "game/controller/Game.h"
 
@@ -163,5 +164,7 @@ bool EGameSound::ReplaySample3DLocalAt(int32_t handle, const kit::Vector& point,
 
 void EGameSound::StopSampleLocal(int32_t handle)
 {
-    (void)handle;
+    // the sample's channel ends; the sample itself goes nowhere yet
+    if (AHelper* channels = AHelper::GetInstance())
+        channels->EndSample(handle);
 }

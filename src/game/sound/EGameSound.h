@@ -6,7 +6,8 @@
 //
 // For now only the 2-D plays reach the audio manager (which keeps a log of
 // them while no output device exists); the other calls take their handle and
-// answer it, but the sample goes nowhere, and a stop does nothing. The
+// answer it, but the sample goes nowhere, and a stop only ends the handle's
+// channel in the audio layer (AHelper). The
 // events that mirror the networked calls to the clients are not sent yet
 // either; the network's sound events bring them. The guards that need no
 // audio layer are in place: without a game controller the networked calls

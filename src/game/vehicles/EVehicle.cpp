@@ -5,7 +5,6 @@
 
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
-#include "game/controller/UnitCatalogue.h"
 #include "game/map/EWaterJet.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
@@ -25,10 +24,6 @@
 namespace
 {
 
-// The speed of a vehicle the unit catalogue does not set.
-constexpr float kDefaultSpeed = 15.0f;
-// The catalogue's speed figure per unit of the vehicle's speed.
-constexpr float kCatalogueSpeedDivisor = 9.0f;
 // The companion fire object's radii per unit of the vehicle's 2-D radius.
 constexpr float kFireOuterRadiusFactor = 3.2f;
 constexpr float kFireInnerRadiusFactor = 0.9f;
@@ -41,18 +36,6 @@ const EVehiclePrototype* VehiclePrototypeOf(const EPrototype* prototype)
     if (prototype == nullptr || prototype->GetType() != EPrototype::kTypeVehicle)
         return nullptr;
     return dynamic_cast<const EVehiclePrototype*>(prototype);
-}
-
-// The speed of a vehicle of the prototype: in a running game a squad type
-// takes the catalogue's figure / 9, when the catalogue knows the prototype.
-float SpeedFor(const EVehiclePrototype* prototype)
-{
-    if (prototype == nullptr || prototype->mTaskType == 0 || RunningGame() == nullptr)
-        return kDefaultSpeed;
-    const UnitCatalogue* catalogue = UnitCatalogue::GetInstance();
-    if (catalogue == nullptr || catalogue->FindVehicleByPrototype(prototype->GetFileName()) == nullptr)
-        return kDefaultSpeed;
-    return catalogue->GetVehicleSpeed(prototype->GetFileName()) / kCatalogueSpeedDivisor;
 }
 
 void ReturnEffect(ParticleEffect*& effect)
@@ -179,7 +162,7 @@ void EVehicle::InitVehicle()
     // 1. siren, slot and speed
     mSirenSoundFile = BLWString();
     SetPlayerUnit(true);
-    SetMoveSpeed(kDefaultSpeed);
+    SetMoveSpeed(kDefaultVehicleSpeed);
     mBaseSlot = -1;
 
     // 2. the prototype fills only counts the map left at 0
@@ -201,7 +184,8 @@ void EVehicle::InitVehicle()
     mMaxEnergy = kVehicleEnergy;
     mShotResistance = prototype != nullptr ? prototype->mShotResistance : 0.0f;
     mDestroyed = 0;
-    mFireObject = nullptr;
+    // a new vehicle has no fire object yet; one that runs the set-up again
+    // keeps its companion linked, so that the destructor still removes it
     mRocking = 0;
 
     // 5. a new vehicle starts with every light off
@@ -243,8 +227,7 @@ void EVehicle::InitVehicle()
     mTrainSound = -1;
 
     // 9. a squad vehicle in a running game drives at its catalogue speed
-    if (prototype != nullptr && prototype->mTaskType != 0 && RunningGame() != nullptr)
-        SetMoveSpeed(SpeedFor(prototype));
+    TakeCatalogueSpeed();
 
     // 10. start object and home
     mStartObjectId = -1;

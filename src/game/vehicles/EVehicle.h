@@ -24,6 +24,8 @@ class ParticleEffect;
 class EVehicle : public EGenericObject
 {
 public:
+    // The speed of a vehicle the unit catalogue does not set.
+    static constexpr float kDefaultVehicleSpeed = 15.0f;
     // A coupled wagon: its object identifier and its offset.
     struct Wagon
     {
@@ -126,12 +128,27 @@ public:
     void SetNumTransportPlaces(int32_t count, bool clear);
     bool HasDogInTransport() const;
     int32_t GetNumWagons() const { return static_cast<int32_t>(mWagons.size()); }
+    // Object flag bit 0 ("PersonEnclosed"): a person sits enclosed in the
+    // vehicle, named by mDriverName.
+    static constexpr uint32_t kPersonEnclosedFlag = 1;
     // Flag bit 0 ("PersonEnclosed") and a driver name.
     bool HasLinkedObjectName() const;
     // With flag bit 0 set and a driver name, the first generic object of the
     // scene of that name (ignoring case); null otherwise.
     EGenericObject* FindDriver() const;
+    // The crew persons (and drones, and a rescue dog) of the vehicle's unit
+    // in the unit catalogue; nothing for a unit the catalogue does not know.
     void CreateCrew();
+    // The unit a prototype name stands for: the name up to its first blank.
+    static BLWString CrewUnitName(const BLWString& prototypeName);
+    // The second try for a crew prototype file that does not exist:
+    // "_upgraded2" before ".k7p", or before a "_m"/"_f" right in front of
+    // it; empty for a name without ".k7p".
+    static BLWString UpgradedCrewFile(const BLWString& file);
+    // The starting equipment of a new crew member: the first that applies
+    // of healer, marksman, mechanic, scout, fire fighter, road block,
+    // flash grenade; 0 for none.
+    static int32_t CrewStartingEquipment(const EPerson& person);
     // ---- end of seats, places and crew ----
 
     // ---- Lights (EVehicle_Lights.cpp)

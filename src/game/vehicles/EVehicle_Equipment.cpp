@@ -20,7 +20,6 @@ namespace
 constexpr int32_t kHoseConnectorType = 200;
 // A vehicle's speed value is the catalogue's speed figure divided by this.
 constexpr float kCatalogueSpeedDivisor = 9.0f;
-constexpr float kDefaultVehicleSpeed = 15.0f;
 
 bool IsCivilType(int32_t type)
 {

@@ -86,6 +86,26 @@ class TestTurnTo final : public EAction
     int32_t mTargetId = -1;
 };
 
+// Leaving an open house by jump pad: records the house and the jump pad of
+// its set-up and refuses without either.
+class TestLeaveHouseByJumppad final : public EAction
+{
+    VX_ACTION_CLASS("EActionLeaveHouseByJumppad")
+    bool InitLeaveByJumpPad(EGenericObject* owner, EGenericObject* house, EGenericObject* jumpPad) override
+    {
+        if (house == nullptr || jumpPad == nullptr)
+            return false;
+        Init(owner);
+        mHouseId = house->GetId();
+        mJumpPadId = jumpPad->GetId();
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mHouseId = -1;
+    int32_t mJumpPadId = -1;
+};
+
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
@@ -95,6 +115,7 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestLeaveHouse>(registry);
     RegisterAction<TestCrossBridge>(registry);
     RegisterAction<TestTurnTo>(registry);
+    RegisterAction<TestLeaveHouseByJumppad>(registry);
 }
 
 } // namespace ordertest

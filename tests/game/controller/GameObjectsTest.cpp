@@ -7,6 +7,8 @@
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/scene/EOpenHousePrototype.h"
+#include "game/scene/EPrototypeChild.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 
@@ -300,14 +302,20 @@ const CounterCase kCounterCases[] = {
     {"OpenHouseIsAHouse",
      [](GameObjectsTest& t, EScene&)
      {
+         // open: its interior shows for the acting player
          EOpenHouse* open = As(t).Make<EOpenHouse>();
          open->SetFlags(0x40);
-         open->mEntryKind = 4;
+         open->mInteriorForced = 1;
          EOpenHouse* closed = As(t).Make<EOpenHouse>();
          closed->SetFlags(0x40);
-         closed->mClosedMask = 1; // the acting player is 0
+         // open, but not accessible
+         As(t).Make<EOpenHouse>()->mInteriorForced = 1;
      },
-     {{"Houses", 2}, {"Accessible Houses", 1}, {"Locked Houses", 1}, {"Accessible Objects", 2}}},
+     {{"Houses", 3},
+      {"Accessible Houses", 1},
+      {"Locked Houses", 0},
+      {"Houses for jumppad", 0},
+      {"Accessible Objects", 2}}},
     {"BurntVehicle",
      [](GameObjectsTest& t, EScene&)
      {
@@ -465,8 +473,12 @@ const CounterCase kCounterCases[] = {
          fullLadder->mLadderPlaces[0] = 5;
          fullLadder->mLadderPlaces[1] = 6;
          EVehicle* linked = MakeVehicle(As(t), 26);
-         linked->mHasLink = true;
-         linked->mLinkName = BLWString(u"driver");
+         linked->SetFlags(EVehicle::kPersonEnclosedFlag);
+         linked->mDriverName = BLWString(u"driver");
+         // the generic link name does not name an enclosed person
+         EVehicle* genericLink = MakeVehicle(As(t), 26);
+         genericLink->mHasLink = true;
+         genericLink->mLinkName = BLWString(u"driver");
          EVehicle* destroyed = MakeVehicle(As(t), 13);
          destroyed->mDestroyed = true;
      },
@@ -496,6 +508,30 @@ const CounterCase kCounterCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameCounterTest, ::testing::ValuesIn(kCounterCases),
                          [](const ::testing::TestParamInfo<CounterCase>& info) { return info.param.name; });
+
+TEST_F(GameObjectsTest, OpenHousesCountTheirLockedEntranceAndJumpPadTarget)
+{
+    EOpenHousePrototype prototype(BLWString(u""), BLWString(u"House"), BLWString(u"house.k7p"));
+    EPrototypeDoor door;
+    door.mId = 1;
+    door.mEntrance = true;
+    door.mActionType = 17; // "Locked"
+    prototype.AddDoor(door);
+    const float position[4] = {0.0f, 300.0f, 0.0f, 1.0f};
+    const float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    prototype.SetJumppadTarget(position, matrix);
+    auto* house = new EOpenHouse(&prototype);
+    ASSERT_EQ(mScene->AddActor(house, false), house);
+    auto* hidden = new EOpenHouse(&prototype);
+    ASSERT_EQ(mScene->AddActor(hidden, false), hidden);
+    hidden->Hide();
+
+    mGame->UpdateObjects();
+    EXPECT_EQ(Counter("Houses"), 2);
+    EXPECT_EQ(Counter("Houses for jumppad"), 1);
+    EXPECT_EQ(Counter("Locked Houses"), house->IsEntranceLocked() ? 1 : 0);
+    mScene->Clear();
+}
 
 TEST_F(GameObjectsTest, EveryCounterIsHandedOverInEveryPass)
 {

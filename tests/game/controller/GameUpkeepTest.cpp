@@ -311,7 +311,7 @@ protected:
         EXPECT_GT(mVehicle->GetRadius2D(), 1.0f);
         // the edge point lies the vehicle's 2-D radius to its left
         mEdgeY = 2000.0f + mVehicle->GetRadius2D();
-        mVehicle->mLinkName = BLWString(u"Driver");
+        mVehicle->mDriverName = BLWString(u"Driver");
         mVehicle->SetFlags(1);
         mDriver = Person();
         mDriver->SetName(BLWString(u"driver"));
@@ -349,7 +349,7 @@ TEST_F(EnclosedPersonTest, ThePersonIsSetDownAtTheFreePlaceTheRouterFinds)
     EXPECT_FLOAT_EQ(mDriver->GetPosition().y, mEdgeY);
     EXPECT_FALSE(mConsole->Has("No free position"));
     EXPECT_TRUE(mScene->GetBloodSpots().empty());
-    EXPECT_TRUE(mVehicle->mLinkName.IsEmpty());
+    EXPECT_TRUE(mVehicle->mDriverName.IsEmpty());
     EXPECT_FALSE(mVehicle->HasFlags(1));
     EXPECT_EQ(Outcome(mVehicle), "EActionDeleteOwner");
 }
@@ -377,7 +377,7 @@ TEST_F(EnclosedPersonTest, WithoutAFreePlaceThePersonStaysAtTheEdgeAndBleeds)
     EXPECT_FLOAT_EQ(spot.mTargetSize, 32.0f * 2.5f);
     EXPECT_FLOAT_EQ(spot.mLifetime, 60.0f);
     EXPECT_FLOAT_EQ(spot.mPosition.y, mEdgeY);
-    EXPECT_TRUE(mVehicle->mLinkName.IsEmpty());
+    EXPECT_TRUE(mVehicle->mDriverName.IsEmpty());
     EXPECT_FALSE(mVehicle->HasFlags(1));
 }
 

@@ -108,7 +108,7 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     EXPECT_FLOAT_EQ(mCatalogue->GetVehicleSpeed(u"mod:Prototypes/Vehicles/Samples/van.k7p"), 100.0f);
     EXPECT_FLOAT_EQ(mCatalogue->GetVehicleSpeed(u"nothing.k7p"), 15.0f);
     EXPECT_EQ(N(UnitCatalogue::GetDefaultSettings(mCatalogue->FindPersonnel(u"PO")).mFirst),
-              "mod:Prototypes/Persons/Samples/civilian.k7p");
+              "mod:Prototypes/Persons/Police/officer.k7p");
     EXPECT_EQ(UnitCatalogue::GetDepartmentIndex(u"fire dept"), 0);
     EXPECT_EQ(UnitCatalogue::GetDepartmentIndex(u"Fire Department"), -1);
     EXPECT_EQ(mCatalogue->GetPersonnelOfDepartment(u"AMBULANCE").size(), 1u);

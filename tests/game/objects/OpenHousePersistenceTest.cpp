@@ -141,6 +141,7 @@ TEST_F(OpenHousePersistTest, UnderTheRuleFlagAnInaccessibleHouseIsReported)
     const Case cases[] = {
         {"neither accessible nor locked", true, 0, true},
         {"accessible", true, kAccessible, false},
+        {"locked", true, kLockedTrait, false},
         {"without the rule flag", false, 0, false},
     };
     for (const Case& c : cases)
@@ -153,11 +154,12 @@ TEST_F(OpenHousePersistTest, UnderTheRuleFlagAnInaccessibleHouseIsReported)
         mScene->Clear();
         QOR::Game::Destroy();
         mGame = QOR::Game::Create();
-        // a network game type clears the flag for good
-        if (!c.ruleFlag)
+        // the rule flag is set once the single-player rules are off, which
+        // a network game type does for good
+        if (c.ruleFlag)
             mGame->SetGameType(3);
         mGame->SetGameType(0);
-        ASSERT_EQ(mGame->HasSinglePlayerRules(), c.ruleFlag);
+        ASSERT_EQ(!mGame->HasSinglePlayerRules(), c.ruleFlag);
         mConsole->Forget();
 
         auto* house = new RebuildingHouse();

@@ -50,7 +50,7 @@ using RecordingOpenHouse = Recording<EOpenHouse>;
 class RecordingPath : public EPath
 {
 public:
-    void DrawDebug(bool highlight) override { draws.push_back(highlight); }
+    void DebugDraw(bool selected) override { draws.push_back(selected); }
     std::vector<bool> draws;
 };
 
@@ -530,19 +530,32 @@ TEST_F(ScenePassesTest, VisibleObjectEntitiesOfEachKind)
     person->mAttachmentEntities[1] = NewEntity();
     auto* openHouse = Place(new EOpenHouse(), -200.0f, 0.0f);
     openHouse->mChildEntities = {NewEntity()};
-    openHouse->mDoorEntities = {NewEntity()};
-    openHouse->mRoofEntity = NewEntity();
+    openHouse->mWallModels[4].mEntity = NewEntity();
+    openHouse->mDoorModels[5].mEntity = NewEntity();
+    openHouse->mDoorModels[6].mEntity = nullptr;
+    openHouse->mCeilingModel.mEntity = NewEntity();
     auto* far = Place(new EObject(), 8000.0f, 8000.0f);
 
     ASSERT_TRUE(mScene->CollectVisibleObjectEntities(&collection));
 
     const std::vector<kit::Entity*> expected = {
-        object->GetEntity(),          object->mChildEntities[0],      house->GetEntity(),
-        vehicle->GetEntity(),         vehicle->mChildEntities[0],     vehicle->mDoorEntities[0][0],
-        vehicle->mDoorEntities[1][0], vehicle->mDoorEntities[1][1],   vehicle->mEquipmentEntities[0],
-        person->GetEntity(),          person->mAttachmentEntities[0], person->mAttachmentEntities[1],
-        openHouse->GetEntity(),       openHouse->mChildEntities[0],   openHouse->mDoorEntities[0],
-        openHouse->mRoofEntity,
+        object->GetEntity(),
+        object->mChildEntities[0],
+        house->GetEntity(),
+        vehicle->GetEntity(),
+        vehicle->mChildEntities[0],
+        vehicle->mDoorEntities[0][0],
+        vehicle->mDoorEntities[1][0],
+        vehicle->mDoorEntities[1][1],
+        vehicle->mEquipmentEntities[0],
+        person->GetEntity(),
+        person->mAttachmentEntities[0],
+        person->mAttachmentEntities[1],
+        openHouse->GetEntity(),
+        openHouse->mChildEntities[0],
+        openHouse->mWallModels[4].mEntity,
+        openHouse->mDoorModels[5].mEntity,
+        openHouse->mCeilingModel.mEntity,
     };
     EXPECT_EQ(collection.GetCount(), static_cast<int32_t>(expected.size()));
     for (kit::Entity* entity : expected)

@@ -13,7 +13,9 @@
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeChild.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EBridgeInstallPoint.h"
@@ -630,51 +632,69 @@ TEST_F(SceneTickTest, OpenHouseLightsGoOutUnlessSkipped)
 {
     QOR::Game* game = StartGame(0);
     const int32_t slot = game->GetActingPlayerIndex();
-    auto addHouse = [this](float entrance, uint8_t ladderTarget, uint32_t flags, int32_t rescue)
+    // the entrance up a floor (200) or on the ground (50)
+    auto makePrototype = [](float entranceHeight, const char16_t* path)
     {
-        EOpenHouse* house = Add(new EOpenHouse());
-        house->mEntranceWidth = entrance;
-        house->mLadderTarget = ladderTarget;
+        auto prototype =
+            std::make_unique<EOpenHousePrototype>(BLWString(u""), BLWString(u"House"), BLWString(path));
+        EPrototypeDoor door;
+        door.mId = 1;
+        door.mEntrance = true;
+        door.SetPosition(kit::Vector(100.0f, 0.0f, entranceHeight));
+        prototype->AddDoor(door);
+        return prototype;
+    };
+    const auto upstairs = makePrototype(200.0f, u"upstairs.k7p");
+    const auto ground = makePrototype(50.0f, u"ground.k7p");
+    auto addHouse = [this](EPrototype* prototype, uint8_t ladderInstalled, uint32_t flags, int32_t jumpPad)
+    {
+        EOpenHouse* house = Add(new EOpenHouse(prototype));
+        house->mLadderInstalled = ladderInstalled;
         house->mFlags = flags;
-        house->mRescueValue = rescue;
-        house->SetHouseLight(1);
+        house->mJumpPadState = jumpPad;
+        house->SetHouseLightMode(1);
         return house;
     };
-    EOpenHouse* narrow = addHouse(50.0f, 0, 0, 0);
-    EOpenHouse* aimedAt = addHouse(200.0f, 1, 0, 0);
-    EOpenHouse* bit6 = addHouse(200.0f, 0, 1u << 6, 0);
-    EOpenHouse* waiting = addHouse(200.0f, 0, 0, 2);
-    EOpenHouse* calm = addHouse(200.0f, 0, 0, 0);
+    EOpenHouse* narrow = addHouse(ground.get(), 0, 0, 0);
+    EOpenHouse* aimedAt = addHouse(upstairs.get(), 1, 0, 0);
+    EOpenHouse* bit6 = addHouse(upstairs.get(), 0, 1u << 6, 0);
+    EOpenHouse* waiting = addHouse(upstairs.get(), 0, 0, 2);
+    EOpenHouse* calm = addHouse(upstairs.get(), 0, 0, 0);
     EVehicle* ladder = Add(new EVehicle());
     ladder->SetFunctionType(6);
     ladder->mLadderTargetId = aimedAt->GetId();
     EPerson* rescuer = Add(new EPerson());
     rescuer->GetRole()->mType = 8;
+    // a house with a ground entrance is never visited: its light stays
+    auto lightOf = [](EOpenHouse* house, int32_t visited)
+    { return house->HasGroundEntrance() ? 1 : visited; };
 
     // the ladder alone: the aimed-at house and the bit-6 house keep their
     // light, the narrow one is never touched
     mScene->AddToSelectionOf(slot, ladder, false);
     mScene->Tick();
-    EXPECT_EQ(narrow->GetHouseLight(), 1);
-    EXPECT_EQ(aimedAt->GetHouseLight(), 1);
-    EXPECT_EQ(bit6->GetHouseLight(), 1);
-    EXPECT_EQ(waiting->GetHouseLight(), 0);
-    EXPECT_EQ(calm->GetHouseLight(), 0);
+    EXPECT_EQ(narrow->GetHouseLightMode(), 1);
+    EXPECT_EQ(aimedAt->GetHouseLightMode(), 1);
+    EXPECT_EQ(bit6->GetHouseLightMode(), 1);
+    EXPECT_EQ(waiting->GetHouseLightMode(), lightOf(waiting, 0));
+    EXPECT_EQ(calm->GetHouseLightMode(), lightOf(calm, 0));
 
     // two selected: no house is visited
     for (EOpenHouse* house : {aimedAt, bit6, waiting, calm})
-        house->SetHouseLight(1);
+        house->SetHouseLightMode(1);
     mScene->AddToSelectionOf(slot, rescuer, false);
     mScene->Tick();
-    EXPECT_EQ(calm->GetHouseLight(), 1);
+    EXPECT_EQ(calm->GetHouseLightMode(), 1);
 
-    // the rescuer alone keeps the light of houses that wait for no rescue
+    // the rescuer alone keeps the light of houses without a jump pad
     mScene->ClearSelectionOf(slot, false);
     mScene->AddToSelectionOf(slot, rescuer, false);
     mScene->Tick();
-    EXPECT_EQ(calm->GetHouseLight(), 1);
-    EXPECT_EQ(waiting->GetHouseLight(), 0);
-    EXPECT_EQ(aimedAt->GetHouseLight(), 1);
+    EXPECT_EQ(calm->GetHouseLightMode(), 1);
+    EXPECT_EQ(waiting->GetHouseLightMode(), lightOf(waiting, 0));
+    EXPECT_EQ(aimedAt->GetHouseLightMode(), 1);
+    // the houses go before their prototypes
+    mScene->Clear();
 }
 
 TEST_F(SceneTickTest, EditorTriggersMarkTheFirstObjectThatPassesTheirFilter)

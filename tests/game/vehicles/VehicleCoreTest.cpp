@@ -121,7 +121,8 @@ TEST_F(VehicleCoreTest, TheSetUpResetsTheRunningStateAndTakesTheHome)
     EXPECT_EQ(vehicle.mStartObjectId, -1);
     EXPECT_EQ(vehicle.mStayAtStart, 0);
     EXPECT_FLOAT_EQ(vehicle.mStartDelay, 0.0f);
-    EXPECT_EQ(vehicle.mLightsOff, 1);
+    // the set-up parks the lights, then the squad type switches them on
+    EXPECT_EQ(vehicle.mLightsOff, 0);
     EXPECT_FLOAT_EQ(vehicle.mHomePosition.x, 10.0f);
     EXPECT_FLOAT_EQ(vehicle.mHomePosition.y, 20.0f);
     EXPECT_FLOAT_EQ(vehicle.mHomePosition.z, 30.0f);

@@ -1,0 +1,162 @@
+// The sample vehicles the program ships under data/: a civil car and a
+// police squad car whose unit in the sample catalogue has a crew, the crew's
+// police officer and the rescue dog. The writer below makes them; the tests
+// check that the committed files are what it makes and that the squad car
+// gets its crew from the sample catalogue.
+//
+// To regenerate them after an intended change of the format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='VehicleSamples*'
+
+#include "VehicleSeatsFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+
+struct SampleFile
+{
+    std::string mod;
+    std::string repo;
+};
+
+const SampleFile kSamples[] = {
+    {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
+    {"Prototypes/Persons/Police/officer.k7p", "data/data/prototypes/persons/police/officer.k7p"},
+    {"Prototypes/Persons/Ambulance/rescuedog.k7p", "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
+};
+
+class VehicleSamplesTest : public seatstest::VehicleSeatsTest
+{
+protected:
+    void WriteSamples()
+    {
+        for (const char* folder : {"Prototypes/Vehicles/Civil", "Prototypes/Vehicles/Police",
+                                   "Prototypes/Persons/Police", "Prototypes/Persons/Ambulance"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        const BLWString none(u"");
+
+        EVehiclePrototype civil(none, BLWString(u"Civil car"), Mod("Prototypes/Vehicles/Civil/civilcar.k7p"));
+        civil.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        civil.mMaterial = BLString("Metal");
+        civil.mTaskType = 0;
+        civil.mPassengerCount = 4;
+        ASSERT_TRUE(civil.Save());
+
+        EVehiclePrototype squad(none, BLWString(u"STW Squad car"), Mod("Prototypes/Vehicles/Police/stw.k7p"));
+        squad.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        squad.mMaterial = BLString("Metal");
+        // "Police StW"
+        squad.mTaskType = 17;
+        squad.mPassengerCount = 3;
+        squad.mTransportCount = 1;
+        ASSERT_TRUE(squad.Save());
+
+        EPersonPrototype officer(none, BLWString(u"Police officer"),
+                                 Mod("Prototypes/Persons/Police/officer.k7p"));
+        officer.mModelName = BLWString(u"mod:Models/Persons/civilian.model");
+        officer.mMaterial = BLString("Standard");
+        officer.mRole = kPersonRoleSquad;
+        officer.SetDefaultAnimation(BLString("idle"));
+        officer.AddCommand(BLString("AimedShot"));
+        officer.AddCommand(BLString("UseRoadBlock"));
+        ASSERT_TRUE(officer.Save());
+
+        EPersonPrototype dog(none, BLWString(u"Rescue dog"),
+                             Mod("Prototypes/Persons/Ambulance/rescuedog.k7p"));
+        dog.mModelName = BLWString(u"mod:Models/Persons/civilian.model");
+        dog.mMaterial = BLString("Standard");
+        dog.mRole = kPersonRoleSquad;
+        // "Animal"
+        dog.mGender = 3;
+        dog.SetDefaultAnimation(BLString("idle"));
+        PrototypeAnimation bark;
+        bark.mName = BLString("bark");
+        bark.mMode = 1;
+        bark.mSpeed = 1.0f;
+        dog.InsertAnimation(bark);
+        dog.AddCommand(BLString("bark"));
+        ASSERT_TRUE(dog.Save());
+    }
+
+    // The committed samples and the sample unit catalogue in the test's
+    // data folder.
+    void CopyCommitted() const
+    {
+        for (const SampleFile& file : kSamples)
+            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+        const std::filesystem::path units = vxtest::SourceDir() / "data/data/Units";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(units))
+        {
+            if (entry.is_regular_file())
+                WriteData("Units/" + std::filesystem::relative(entry.path(), units).string(),
+                          vxtest::ReadFileBytes(entry.path()));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(VehicleSamplesTest, TheWriterMakesTheCommittedFiles)
+{
+    WriteSamples();
+    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
+    for (const SampleFile& file : kSamples)
+    {
+        SCOPED_TRACE(file.repo);
+        const std::string made = ReadData(file.mod);
+        ASSERT_FALSE(made.empty());
+        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
+        if (regenerate)
+        {
+            std::filesystem::create_directories(committed.parent_path());
+            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
+        }
+        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
+    }
+}
+
+TEST_F(VehicleSamplesTest, TheSampleSquadCarGetsItsCrewAndTheCivilCarNone)
+{
+    CopyCommitted();
+    EPrototypeManager* manager = EPrototypeManager::GetInstance();
+    manager->ScanPrototypes();
+    mCatalogue->ScanUnits();
+    mConsole->Forget();
+
+    EPrototype* squadPrototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Police/stw.k7p"));
+    EPrototype* civilPrototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Civil/civilcar.k7p"));
+    ASSERT_NE(squadPrototype, nullptr);
+    ASSERT_NE(civilPrototype, nullptr);
+    EXPECT_EQ(mCatalogue->FindVehicleByPrototype(Mod("Prototypes/Vehicles/Police/stw.k7p")),
+              mCatalogue->FindVehicle(u"STW"));
+
+    EVehicle* squad = AddVehicle(squadPrototype);
+    squad->SetNumSeats(3, true);
+    squad->CreateCrew();
+    ASSERT_EQ(squad->GetNumPassengers(), 1);
+    const EPerson* officer = mScene->GetPerson(squad->mSeats[0]);
+    ASSERT_NE(officer, nullptr);
+    EXPECT_TRUE(
+        officer->GetPrototype()->GetFileName().EqualsNoCase(Mod("Prototypes/Persons/Police/officer.k7p")));
+    EXPECT_TRUE(officer->IsSquad());
+    // a marksman first
+    EXPECT_EQ(officer->GetEquipment(), 0x80);
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+
+    EVehicle* civil = AddVehicle(civilPrototype);
+    civil->SetNumSeats(4, true);
+    const int32_t actors = mScene->GetActors().GetCount();
+    civil->CreateCrew();
+    EXPECT_EQ(civil->GetNumPassengers(), 0);
+    EXPECT_EQ(mScene->GetActors().GetCount(), actors);
+
+    // the sample dog counts as a dog in transport
+    EPerson* dog = AddPerson(manager->GetPrototype(Mod("Prototypes/Persons/Ambulance/rescuedog.k7p")));
+    ASSERT_NE(dog, nullptr);
+    squad->SetNumTransportPlaces(1, true);
+    ASSERT_TRUE(squad->AddTransported(dog));
+    EXPECT_TRUE(squad->HasDogInTransport());
+}
