@@ -522,7 +522,7 @@ void Game::JumpToEntryPoint(float value)
         for (auto* node = points->First(); node != nullptr; node = points->Next(node))
         {
             const auto* point = dynamic_cast<const ESpawnPoint*>(node->mValue);
-            if (point == nullptr || !point->mEnabled)
+            if (point == nullptr || !point->IsActive())
                 continue;
             if (firstEnabled == nullptr)
                 firstEnabled = point;

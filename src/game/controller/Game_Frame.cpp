@@ -307,7 +307,7 @@ void Game::UpdateSpawnPoints()
     for (int32_t id : ids)
     {
         if (ESpawnPoint* point = scene->GetSpawnPoint(id))
-            point->Update();
+            point->Tick();
     }
 }
 

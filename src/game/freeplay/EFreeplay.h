@@ -17,6 +17,8 @@
 // freeplay too.
 extern ConsoleVar k7_fp_debug;
 
+class ESpawnPoint;
+
 class EFreeplay : public EMission
 {
 public:
@@ -122,6 +124,19 @@ public:
         return nullptr;
     }
     // ---- end of the incidents
+
+    // ---- Spawn points (least forms until the freeplay core's population
+    // rules)
+    // Whether the population forbids a spawn of the category (0 person, 1
+    // vehicle, 2 object): never so far.
+    virtual bool IsSpawnSuppressed(int32_t category)
+    {
+        (void)category;
+        return false;
+    }
+    // A spawn point found its spawn position blocked.
+    virtual void OnSpawnBlocked(ESpawnPoint* point) { (void)point; }
+    // ---- end of spawn points
 
 private:
     static EFreeplay* sController;

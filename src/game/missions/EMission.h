@@ -23,8 +23,10 @@ class EFireObject;
 class EActor;
 class EGenericObject;
 class EPerson;
-class EVehicle;
+class EPrototype;
 class ESceneCamera;
+class ESpawnPoint;
+class EVehicle;
 struct EActionInfo;
 
 class EMission
@@ -46,6 +48,34 @@ public:
     void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
     // Told once when a person dies.
     virtual void OnPersonDied(EPerson* person) { (void)person; }
+    // ---- Spawn points (ESpawnPoint)
+    // Before a spawn: true makes the class written back the new object's
+    // terrain class (20 counts as none).
+    virtual bool OverrideSpawnTerrainClass(ESpawnPoint* point, EPrototype* prototype, int32_t& terrainClass)
+    {
+        (void)point;
+        (void)prototype;
+        (void)terrainClass;
+        return false;
+    }
+    // After a spawn; the path name is null without a path.
+    virtual void OnPersonSpawned(EPerson* person, const BLWString* pathName)
+    {
+        (void)person;
+        (void)pathName;
+    }
+    virtual void OnVehicleSpawned(EVehicle* vehicle, const BLWString* pathName)
+    {
+        (void)vehicle;
+        (void)pathName;
+    }
+    virtual void OnObjectSpawned(EGenericObject* object, ESpawnPoint* point, const BLWString* pathName)
+    {
+        (void)object;
+        (void)point;
+        (void)pathName;
+    }
+    // ---- end of spawn points
     // ---- end of person death
 
     // ---- Dangers: a danger report of the type reached the person (the

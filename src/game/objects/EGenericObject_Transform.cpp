@@ -274,7 +274,7 @@ void EGenericObject::CheckVirtualAreas()
         const EVirtualObject* area = EActor::AsVirtualObject(actor);
         if (area == nullptr || !area->IsWater())
             continue;
-        const EPolygon& polygon = area->GetPolygon();
+        const EPolygon& polygon = area->GetOutline();
         if (polygon.IsPointInside(mPosition.x, mPosition.y) && polygon.GetBoundsMin().z <= mPosition.z &&
             mPosition.z <= area->GetHeight() + polygon.GetBoundsMax().z + 10.0f)
         {

@@ -66,6 +66,16 @@ bool ERouteFinder::UpdateObject(EActor* object)
     return true;
 }
 
+// ---- Virtual objects' hand-over
+void ERouteFinder::UpdateVirtualObject(EActor* area)
+{
+    if (area == nullptr)
+        return;
+    AddOnce(mVirtualObjects, area);
+    ++mVirtualObjectUpdates;
+}
+// ---- end of the virtual objects' hand-over
+
 bool ERouteFinder::UpdateObjectTerrain(EActor* object)
 {
     if (object == nullptr || !Contains(object))

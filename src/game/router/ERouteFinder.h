@@ -118,6 +118,14 @@ public:
     void SetFreePositionSearch(FreePositionSearch search) { mFreePositionSearch = std::move(search); }
     // ---- end of the movement orders' queries ----
 
+    // ---- Virtual objects' hand-over (EVirtualObject) ----
+    // The area's volume and terrain changed: its collision volume is built
+    // again from the outline. The volumes come with the collision
+    // environment; until then the area is held and the updates counted.
+    void UpdateVirtualObject(EActor* area);
+    int32_t GetVirtualObjectUpdateCount() const { return mVirtualObjectUpdates; }
+    // ---- end of the virtual objects' hand-over ----
+
     // ---- Lanes and street networks (paths and streets) ----
     // The lane-side flag that every path builds its lanes by: clear by
     // default, set at the finder's reset when the running mission asks for
@@ -141,6 +149,7 @@ private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
     int32_t mTerrainUpdates = 0;
+    int32_t mVirtualObjectUpdates = 0;
     int32_t mObjectAdds = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;

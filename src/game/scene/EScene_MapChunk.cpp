@@ -29,9 +29,6 @@ bool HasNoMapRecord(int32_t type)
     switch (type)
     {
     case kActorLiquid:
-    case kActorVirtualObject:
-    case kActorTrigger:
-    case kActorSpawnPoint:
     case kActorWaitingPoint:
     case kActorStoppingPoint:
     case kActorStartEntryPoint:

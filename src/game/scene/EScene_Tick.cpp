@@ -369,9 +369,9 @@ void EScene::UpdateEditorDisplay(uint32_t flags)
             });
     WalkMap(mDecals, [groundMode](EActor* actor) { static_cast<EDecal*>(actor)->SetVisible(groundMode); });
     WalkMap(mVirtualObjects, [flags](EActor* actor)
-            { static_cast<EVirtualObject*>(actor)->SetMeshVisible((flags & kFilterVirtualObjects) == 0); });
+            { static_cast<EVirtualObject*>(actor)->SetActive((flags & kFilterVirtualObjects) == 0); });
     WalkMap(mTriggers, [flags](EActor* actor)
-            { static_cast<ETrigger*>(actor)->SetEditorVisible((flags & kFilterTriggers) == 0); });
+            { static_cast<ETrigger*>(actor)->SetMeshVisible((flags & kFilterTriggers) == 0); });
     WalkMap(mWaitingPoints, [flags](EActor* actor)
             { static_cast<EWaitingPoint*>(actor)->SetEditorVisible((flags & kFilterWaitingPoints) == 0); });
     WalkMap(mStartEntryPoints,
@@ -768,11 +768,12 @@ void EScene::UpdateEditorTriggers()
             [](EActor* actor)
             {
                 auto* trigger = static_cast<ETrigger*>(actor);
-                if (!trigger->mEditorTest)
+                if (!trigger->IsMeshVisible())
                     return;
-                for (EGenericObject* object : trigger->Test(kTriggerTestMask))
+                trigger->Test(kTriggerTestMask);
+                for (EActor* found : trigger->GetInside())
                 {
-                    if (!trigger->PassesFilter(object))
+                    if (!trigger->PassesFilter(EActor::AsGenericObject(found)))
                         continue;
                     if (!trigger->IsBoxEmpty())
                         kit::GetRenderer().DrawBoundingBox(

@@ -79,6 +79,12 @@ struct EditorHooks
 
     // The editor's current object (the one it edits now), or null.
     std::function<EActor*()> currentObject;
+
+    // ---- Virtual objects
+    // The virtual object selected in the virtual-object editor, or null;
+    // the editor refuses to hide it.
+    std::function<EActor*()> selectedVirtualObject;
+    // ---- end of virtual objects
 };
 
 inline EditorHooks& GetEditorHooks()

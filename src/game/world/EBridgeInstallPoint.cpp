@@ -269,7 +269,7 @@ void EBridgeInstallPoint::PlaceBarricades()
         for (const kit::Vector& point : outlines[i])
             outline.AddPoint(point.x, point.y, point.z, false);
         auto* barricade = new EVirtualObject();
-        barricade->SetPolygon(outline);
+        barricade->SetOutline(outline);
         barricade->SetTerrainType(BLString("Barricade"));
         // an automatic identifier is always free: the scene takes it
         scene->AddActor(barricade, false);

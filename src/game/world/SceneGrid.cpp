@@ -140,7 +140,7 @@ void SceneGrid::InsertActor(EActor* actor)
         top = PolygonTop(liquid->GetPolygon());
     if (area != nullptr)
     {
-        top = PolygonTop(area->GetPolygon());
+        top = PolygonTop(area->GetOutline());
         terrain = area->GetTerrainType();
     }
     const bool virtualFloor = terrain != nullptr && terrain->GetValue(kTerrainVirtualFloor) > 0.0f;
@@ -160,16 +160,16 @@ void SceneGrid::InsertActor(EActor* actor)
             }
             else if (area != nullptr)
             {
-                if (!area->GetPolygon().IsPointInside(x, y))
+                if (!area->GetOutline().IsPointInside(x, y))
                     continue;
-                if (area->mMarker1 != 0)
+                if (area->mFootprints)
                     corner.flags |= kCornerMarker1;
-                if (area->mMarker2 != 0)
+                if (area->mSnowEffects)
                     corner.flags |= kCornerMarker2;
                 if (virtualFloor)
                 {
                     const float t = area->GetHeight();
-                    const float d = area->GetPolygon().GetDistance(kit::Vector(x, y, 0.0f), true, nullptr);
+                    const float d = area->GetOutline().GetDistance(kit::Vector(x, y, 0.0f), true, nullptr);
                     const float D = k7_smooth_Camfloor_dist.GetFloat();
                     corner.secondLayer = top + (D > d ? d * t / D : t);
                 }
@@ -215,9 +215,9 @@ bool SceneGrid::RemoveActor(EActor* actor, bool forced)
             Corner& corner = CornerAt(column, row);
             if (area != nullptr)
             {
-                if (area->mMarker1 != 0)
+                if (area->mFootprints)
                     corner.flags &= static_cast<uint8_t>(~kCornerMarker1);
-                if (area->mMarker2 != 0)
+                if (area->mSnowEffects)
                     corner.flags &= static_cast<uint8_t>(~kCornerMarker2);
                 if (virtualFloor)
                     corner.secondLayer = kNoHeight;

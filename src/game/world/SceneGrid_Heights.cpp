@@ -214,7 +214,7 @@ void SceneGrid::MarkWater()
                 if (!IsWaterVirtualObject(actor))
                     continue;
                 const auto* area = static_cast<const EVirtualObject*>(actor);
-                if (area->GetPolygon().IsPointInside(CornerCoord(column), CornerCoord(row)))
+                if (area->GetOutline().IsPointInside(CornerCoord(column), CornerCoord(row)))
                     CornerAt(column, row).flags |= kCornerWater;
             }
         }
@@ -265,7 +265,7 @@ bool SceneGrid::IsInWater(float x, float y, float z, bool ignoreHeight)
         if (!IsWaterVirtualObject(actor))
             continue;
         const auto* area = static_cast<const EVirtualObject*>(actor);
-        if (area->GetPolygon().GetPointCount() == 0 || !area->GetPolygon().IsPointInside(x, y))
+        if (area->GetOutline().GetPointCount() == 0 || !area->GetOutline().IsPointInside(x, y))
             continue;
         if (ignoreHeight || (z > area->GetBoxMin().z && z < area->GetBoxMax().z))
         {

@@ -93,7 +93,7 @@ protected:
     ESpawnPoint* AddSpawnPoint(const kit::Vector& at, int32_t kind = ESpawnPoint::kKindRoad)
     {
         auto* point = new ESpawnPoint();
-        point->SetPosition(at);
+        point->SetPositionRaw(at);
         point->mKind = kind;
         point->mRadius = 300.0f;
         mScene->AddActor(point, false);
@@ -518,7 +518,7 @@ TEST_F(GameCameraTest, EntryPointAirKindAndFreeplayFallback)
     EXPECT_NEAR(after.z, offset.z + 2000.0f, 1.0f);
 
     // A disabled point is never taken.
-    air->mEnabled = false;
+    air->SetActive(false, false);
     PlaceCamera(kit::Vector(0.0f, 0.0f, 0.0f), 40.0f, 0.0f, 2500.0f);
     mGame->JumpToEntryPoint(-1.0f);
     EXPECT_NEAR(mCamera->GetLookAtPoint().x, 0.0f, 1.0f);

@@ -415,7 +415,7 @@ TEST_F(PlacementTest, WaterAreasSetTheInWaterFlag)
     const auto makeArea = [this](const char* terrain, float x0)
     {
         auto* area = new EVirtualObject();
-        EPolygon& polygon = area->GetPolygon();
+        EPolygon& polygon = area->GetOutline();
         polygon.AddPoint(x0, 0.0f, 0.0f, false);
         polygon.AddPoint(x0 + 400.0f, 0.0f, 0.0f, false);
         polygon.AddPoint(x0 + 400.0f, 400.0f, 0.0f, false);

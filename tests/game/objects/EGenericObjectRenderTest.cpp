@@ -520,14 +520,14 @@ protected:
         GenericObjectRenderTest::SetUp();
         // ground that takes tracks from x -2000 to 2000
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
-        EPolygon& polygon = area->GetPolygon();
+        EPolygon& polygon = area->GetOutline();
         polygon.AddPoint(-2000.0f, -500.0f, 0.0f, false);
         polygon.AddPoint(2000.0f, -500.0f, 0.0f, false);
         polygon.AddPoint(2000.0f, 500.0f, 0.0f, false);
         polygon.AddPoint(-2000.0f, 500.0f, 0.0f, false);
         area->ExtendBoundingBox(-2000.0f, -500.0f, -100.0f);
         area->ExtendBoundingBox(2000.0f, 500.0f, 100.0f);
-        area->mMarker1 = 1;
+        area->mFootprints = true;
         mScene->GetGrid().InsertActor(area);
     }
 

@@ -14,11 +14,13 @@
 #include "game/vehicles/EVehicle.h"
 #include "support/VxTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,6 +37,9 @@ protected:
     void SetUp() override
     {
         PrototypeTest::SetUp();
+        // the phases count world ticks at the normal speed, whatever a test
+        // before left paused
+        k7_gamespeed.SetFloat(1.0f);
         ERouteFinder::Create();
         // green, yellow and red lamps and a blue light that the lamps leave
         for (int32_t type : {5, 6, 7, 2})
@@ -43,22 +48,11 @@ protected:
             light->mLightType = type;
             light->mBurnStatus = 7;
         }
-        // the double of what stands in an area
-        EVirtualObject::SetInsideSearch(
-            [this](const EVirtualObject& area, int32_t mask, std::vector<EActor*>& out)
-            {
-                mMasks.push_back(mask);
-                const auto found = mInside.find(&area);
-                if (found != mInside.end())
-                    out = found->second;
-            });
     }
 
     void TearDown() override
     {
-        EVirtualObject::SetInsideSearch(nullptr);
         mScene->Clear();
-        mStanding.clear();
         // the sample's persistent entity leaves the kit before the kit clears
         mSample.reset();
         QOR::Game::Destroy();
@@ -86,6 +80,14 @@ protected:
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         area->SetName(BLWString(name));
         area->SetTerrainType(BLString("Street"));
+        // the square -200 ... 200 up to 512
+        EPolygon outline;
+        outline.SetRecordUndo(false);
+        for (const auto& [x, y] :
+             {std::pair{-200.0f, -200.0f}, {200.0f, -200.0f}, {200.0f, 200.0f}, {-200.0f, 200.0f}})
+            outline.AddPoint(x, y, 0.0f, false);
+        area->SetOutline(outline);
+        area->UpdateRouter();
         return area;
     }
     // The set-up of a light with its area.
@@ -117,8 +119,8 @@ protected:
     }
     static std::string Terrain(const EVirtualObject* area)
     {
-        return area != nullptr && area->GetTerrainTypeName().GetText() != nullptr
-                   ? area->GetTerrainTypeName().GetText()
+        return area != nullptr && area->GetTerrainName().GetText() != nullptr
+                   ? area->GetTerrainName().GetText()
                    : "";
     }
     TrafficLightGroup* Group(int32_t number)
@@ -160,9 +162,28 @@ protected:
 
     EPrototype mPrototype{EPrototype::kTypeObject, BLWString(u""), BLWString(u"signal"),
                           BLWString(u"mod:Prototypes/Objects/signal.k7p")};
-    std::map<const EVirtualObject*, std::vector<EActor*>> mInside;
-    std::vector<int32_t> mMasks;
-    std::vector<std::unique_ptr<EGenericObject>> mStanding;
+    // An object of the scene whose box stands in the areas' square (at x
+    // 0) or far off it (x 5000), in the scene grid.
+    template <typename T>
+    T* Stand(T* object, float x)
+    {
+        EXPECT_EQ(mScene->AddActor(object, false), object);
+        MoveBox(object, x);
+        return object;
+    }
+    void MoveBox(EActor* object, float x)
+    {
+        mScene->GetGrid().RemoveActor(object, true);
+        object->ResetBoundingBox();
+        object->ExtendBoundingBox(x - 20.0f, -20.0f, 0.0f);
+        object->ExtendBoundingBox(x + 20.0f, 20.0f, 100.0f);
+        mScene->GetGrid().InsertActor(object);
+    }
+    static bool Holds(const EVirtualObject* area, const EActor* actor)
+    {
+        const std::vector<EActor*> inside = area->GetInside();
+        return std::find(inside.begin(), inside.end(), actor) != inside.end();
+    }
     std::unique_ptr<EPrototype> mSample;
 };
 
@@ -245,6 +266,8 @@ TEST_F(TrafficLightTest, TwoLightsOfTenSecondsHandOverAfterTheYellowPhase)
     EVirtualObject* secondArea = mScene->FindVirtualObjectByName("traffic_1_2");
     ASSERT_TRUE(first->IsTrafficLight());
     ASSERT_TRUE(second->IsTrafficLight());
+    // a person in the areas' square keeps no light green
+    EPerson* walker = Stand(new EPerson(), 0.0f);
 
     // index 1 starts green and opens its area, the other red and closed
     EXPECT_EQ(first->mTrafficState, kGreen);
@@ -284,7 +307,8 @@ TEST_F(TrafficLightTest, TwoLightsOfTenSecondsHandOverAfterTheYellowPhase)
     EXPECT_EQ(Terrain(firstArea), "Road");
     EXPECT_EQ(Terrain(secondArea), "TLRed");
     EXPECT_EQ(group->mCurrentLight, 1);
-    EXPECT_EQ(mMasks, std::vector<int32_t>({26, 26}));
+    // it asked about what stands in its area when its green ran out
+    EXPECT_TRUE(Holds(firstArea, walker));
 }
 
 TEST_F(TrafficLightTest, AVehicleInTheAreaHoldsGreenButPersonsAndObjectsDoNot)
@@ -293,27 +317,24 @@ TEST_F(TrafficLightTest, AVehicleInTheAreaHoldsGreenButPersonsAndObjectsDoNot)
     EObject* light = LightWithArea(u"traffic_2_1_10", u"traffic_2_1");
     LightWithArea(u"traffic_2_2_10", u"traffic_2_2");
     const EVirtualObject* area = mScene->FindVirtualObjectByName("traffic_2_1");
-    mStanding.push_back(std::make_unique<EVehicle>());
-    mStanding.push_back(std::make_unique<EPerson>());
-    mStanding.push_back(std::make_unique<EObject>());
-    EGenericObject* vehicle = mStanding[0].get();
-    EGenericObject* person = mStanding[1].get();
-    EGenericObject* crate = mStanding[2].get();
-    mInside[area] = {person, vehicle, crate};
+    EVehicle* vehicle = Stand(new EVehicle(), 0.0f);
+    EPerson* person = Stand(new EPerson(), 0.0f);
+    EObject* crate = Stand(new EObject(), 0.0f);
 
     Run(25.0f);
     EXPECT_EQ(light->mTrafficState, kGreen);
     EXPECT_EQ(Terrain(area), "Road");
-    // it asked in every update since its time ran out
-    EXPECT_GT(mMasks.size(), static_cast<size_t>(10.0f / Step()));
+    // it asked in its updates since its time ran out
+    EXPECT_TRUE(Holds(area, vehicle));
 
     // the vehicle leaves: yellow in the first update after
-    mInside[area] = {person, crate};
-    const size_t asked = mMasks.size();
+    MoveBox(vehicle, 5000.0f);
     mScene->Tick();
+    EXPECT_TRUE(Holds(area, person));
+    EXPECT_TRUE(Holds(area, crate));
+    EXPECT_FALSE(Holds(area, vehicle));
     EXPECT_EQ(light->mTrafficState, kYellow);
     EXPECT_EQ(Terrain(area), "TLRed");
-    EXPECT_EQ(mMasks.size(), asked + 1);
     EXPECT_FLOAT_EQ(light->mTrafficTimer, 1.5f);
 }
 
@@ -373,13 +394,15 @@ TEST_F(TrafficLightTest, AClientOnlyBlinks)
     Start(6);
     EObject* first = LightWithArea(u"traffic_5_1_10", u"traffic_5_1");
     EObject* second = LightWithArea(u"traffic_5_2_10", u"traffic_5_2");
+    Stand(new EPerson(), 0.0f);
     const int32_t refreshes = TerrainRefreshes();
     Run(15.0f);
     EXPECT_EQ(first->mTrafficState, kGreen);
     EXPECT_EQ(Lamp(*first), 1);
     EXPECT_EQ(second->mTrafficState, kRed);
     EXPECT_EQ(TerrainRefreshes(), refreshes);
-    EXPECT_TRUE(mMasks.empty());
+    // it never asked what stands in its area
+    EXPECT_TRUE(mScene->FindVirtualObjectByName("traffic_5_1")->GetInside().empty());
 
     // the server's delta made it blink: the blinking runs here
     first->mTrafficState = kBlinking;

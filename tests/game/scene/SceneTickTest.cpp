@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern ConsoleVar k7_showmousepos;
@@ -701,13 +702,25 @@ TEST_F(SceneTickTest, EditorTriggersMarkTheFirstObjectThatPassesTheirFilter)
     EnterEditorWithFlags(0);
     auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
     trigger->SetName(BLWString(u"gate"));
-    trigger->ExtendBoundingBox(kit::Vector(0, 0, 0));
-    trigger->ExtendBoundingBox(kit::Vector(100, 100, 100));
-    trigger->mEditorTest = true;
+    EPolygon outline;
+    outline.SetRecordUndo(false);
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}})
+        outline.AddPoint(x, y, 0.0f, false);
+    trigger->SetOutline(outline);
+    trigger->SetHeight(100.0f);
+    trigger->RebuildVolume();
+    // persons standing in the grid with boxes of 20 around their feet
+    const auto standAt = [this](EPerson* person, float x, float y)
+    {
+        person->ResetBoundingBox();
+        person->ExtendBoundingBox(x - 10.0f, y - 10.0f, 0.0f);
+        person->ExtendBoundingBox(x + 10.0f, y + 10.0f, 80.0f);
+        mScene->GetGrid().InsertActor(person);
+    };
     EPerson* inside = Add(new EPerson(), u"visitor");
-    inside->SetPosition(kit::Vector(50, 50, 0));
+    standAt(inside, 50.0f, 50.0f);
     EPerson* outside = Add(new EPerson(), u"gate");
-    outside->SetPosition(kit::Vector(500, 50, 0));
+    standAt(outside, 500.0f, 50.0f);
 
     struct Case
     {
@@ -725,7 +738,7 @@ TEST_F(SceneTickTest, EditorTriggersMarkTheFirstObjectThatPassesTheirFilter)
     const uint32_t highlight = BLColor(uint8_t(100), uint8_t(255), uint8_t(255), uint8_t(255)).ToRGBA();
     for (const Case& c : cases)
     {
-        trigger->mMode = c.mode;
+        trigger->mDetectFlags = c.mode;
         trigger->mTargetName = BLWString(c.target);
         kit::GetRenderer().UpdateScreen();
         mScene->Tick();
@@ -735,9 +748,9 @@ TEST_F(SceneTickTest, EditorTriggersMarkTheFirstObjectThatPassesTheirFilter)
         EXPECT_EQ(found, c.marked) << c.mode;
     }
 
-    // a trigger without its editor test draws nothing
-    trigger->mMode = 4;
-    trigger->mEditorTest = false;
+    // a trigger whose mesh the editor hides draws nothing
+    trigger->mDetectFlags = 4;
+    mFlags = 1u << 10;
     kit::GetRenderer().UpdateScreen();
     mScene->Tick();
     EXPECT_TRUE(Frame().boxes.empty());
@@ -814,6 +827,10 @@ TEST_F(SceneTickTest, EditorDisplayOfSimpleActorsFollowsTheModeAndTheFilters)
     GetEditorHooks().mode = [&mode] { return mode; };
     auto* polygon = static_cast<EDetailPolygon*>(mScene->CreateDetailPolygon());
     auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+    // a triangle: fewer points never make a virtual object active
+    area->GetOutline().SetRecordUndo(false);
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {0.0f, 100.0f}})
+        area->GetOutline().AddPoint(x, y, 0.0f, false);
     auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
     auto* waiting = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     auto* entry = static_cast<EStartEntryPoint*>(mScene->CreateStartEntryPoint());
@@ -838,8 +855,8 @@ TEST_F(SceneTickTest, EditorDisplayOfSimpleActorsFollowsTheModeAndTheFilters)
         mFlags = c.flags;
         mScene->Tick();
         EXPECT_EQ(polygon->IsVisible(), c.polygon) << c.mode << " " << c.flags;
-        EXPECT_EQ(area->IsMeshVisible(), c.area) << c.flags;
-        EXPECT_EQ(trigger->IsEditorVisible(), c.trigger) << c.flags;
+        EXPECT_EQ(area->IsActive(), c.area) << c.flags;
+        EXPECT_EQ(trigger->IsMeshVisible(), c.trigger) << c.flags;
         EXPECT_EQ(waiting->IsEditorVisible(), c.waiting) << c.flags;
         EXPECT_TRUE(entry->IsEditorVisible());
     }

@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(table->Load(FSDevice::ToOsPath(PathOf("terrain.xml")).c_str()));
         auto* lake = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         lake->SetTerrainType(BLString("Water"));
-        EPolygon& outline = lake->GetPolygon();
+        EPolygon& outline = lake->GetOutline();
         outline.SetRecordUndo(false);
         outline.AddPoint(255.9f, -1000.0f, 0.0f, false);
         outline.AddPoint(3000.0f, -1000.0f, 0.0f, false);
@@ -252,6 +252,9 @@ TEST_F(EBridgeInstallPointTest, BarricadesOnAndOff)
     EXPECT_EQ(point->GetGapBarricade(), nullptr);
     point->SetBarricades(false);
 
+    // the terrain table knows the barricades' type
+    mDir.Write("terrain.xml", "<terrains><terrain name=\"Barricade\"/></terrains>");
+    ASSERT_TRUE(ETerrainTable::Create()->Load(FSDevice::ToOsPath(PathOf("terrain.xml")).c_str()));
     StartGame(0);
     point->SetBarricades(true);
     EVirtualObject* gap = point->GetGapBarricade();
@@ -259,19 +262,19 @@ TEST_F(EBridgeInstallPointTest, BarricadesOnAndOff)
     ASSERT_NE(gap, nullptr);
     ASSERT_NE(approach, nullptr);
     EXPECT_EQ(mScene->GetVirtualObject(gap->GetId()), gap);
-    EXPECT_EQ(gap->GetTerrainTypeName(), "Barricade");
+    EXPECT_EQ(gap->GetTerrainName(), "Barricade");
     EXPECT_TRUE(ERouteFinder::GetInstance()->Contains(approach));
     // the gap widened by 1.3, 256 + the half height below the centre
-    ASSERT_EQ(gap->GetPolygon().GetPointCount(), 4);
-    const EPolygonPoint* p1 = gap->GetPolygon().GetPoint(0);
+    ASSERT_EQ(gap->GetOutline().GetPointCount(), 4);
+    const EPolygonPoint* p1 = gap->GetOutline().GetPoint(0);
     EXPECT_FLOAT_EQ(p1->x, -100.0f);
     EXPECT_FLOAT_EQ(p1->y, -260.0f);
     EXPECT_FLOAT_EQ(p1->z, 34.0f);
     // the approach: P3, P4, then 650 further along y
-    ASSERT_EQ(approach->GetPolygon().GetPointCount(), 4);
-    EXPECT_FLOAT_EQ(approach->GetPolygon().GetPoint(0)->x, 100.0f);
-    EXPECT_FLOAT_EQ(approach->GetPolygon().GetPoint(0)->y, 260.0f);
-    EXPECT_FLOAT_EQ(approach->GetPolygon().GetPoint(2)->y, 910.0f);
+    ASSERT_EQ(approach->GetOutline().GetPointCount(), 4);
+    EXPECT_FLOAT_EQ(approach->GetOutline().GetPoint(0)->x, 100.0f);
+    EXPECT_FLOAT_EQ(approach->GetOutline().GetPoint(0)->y, 260.0f);
+    EXPECT_FLOAT_EQ(approach->GetOutline().GetPoint(2)->y, 910.0f);
 
     const int32_t approachId = approach->GetId();
     point->SetBarricades(false);

@@ -105,7 +105,7 @@ protected:
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         area->SetName(BLWString(name));
         area->SetTerrainType(BLString(terrain));
-        Rectangle(area->GetPolygon(), x0, y0, x1, y1, 0.0f);
+        Rectangle(area->GetOutline(), x0, y0, x1, y1, 0.0f);
         area->ExtendBoundingBox(x0, y0, z0);
         area->ExtendBoundingBox(x1, y1, z1);
         mGrid->InsertActor(area);
@@ -495,7 +495,7 @@ TEST_F(SceneGridTest, VirtualFloorRaisesTheSecondLayerFromItsEdge)
 {
     MakeTerrainTable();
     EVirtualObject* floor = AddArea("Deck", "Floor", -2000, -2000, 2000, 2000);
-    floor->mMarker1 = 1;
+    floor->mFootprints = true;
     mGrid->RemoveActor(floor, true);
     floor->SetHeight(600.0f);
     mGrid->InsertActor(floor);
