@@ -269,8 +269,8 @@ public:
         (void)value;
         return false;
     }
-    virtual bool InitFightPerson(EGenericObject* owner, EGenericObject* opponent, int32_t value1, float value2,
-                                 int32_t value3)
+    virtual bool InitFightPerson(EGenericObject* owner, EGenericObject* opponent, int32_t value1,
+                                 float value2, int32_t value3)
     {
         (void)owner;
         (void)opponent;

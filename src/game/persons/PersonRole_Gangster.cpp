@@ -119,7 +119,8 @@ void PushShoot(EPerson& gangster, int32_t mode, EGenericObject* target, float po
 
 void PushEquipWeapon(EPerson& gangster)
 {
-    ActionPush::PushByName(gangster, 4, "EActionEquipWeapon", [](EAction& action, EGenericObject* owner)
+    ActionPush::PushByName(gangster, 4, "EActionEquipWeapon",
+                           [](EAction& action, EGenericObject* owner)
                            { return action.InitEquipWeapon(owner, kWeaponKindGun); });
 }
 
@@ -130,13 +131,15 @@ void PushWait(EPerson& gangster, float seconds)
 
 void PushTurnTowards(EPerson& gangster, EGenericObject* target)
 {
-    ActionPush::PushByName(gangster, 4, "EActionTurnTo", [target](EAction& action, EGenericObject* owner)
+    ActionPush::PushByName(gangster, 4, "EActionTurnTo",
+                           [target](EAction& action, EGenericObject* owner)
                            { return action.InitWithObject(owner, target, 0, 0); });
 }
 
 void PushThrow(EPerson& gangster, const char* className, const kit::Vector& at, float value)
 {
-    ActionPush::PushByName(gangster, 0, className, [&at, value](EAction& action, EGenericObject* owner)
+    ActionPush::PushByName(gangster, 0, className,
+                           [&at, value](EAction& action, EGenericObject* owner)
                            { return action.InitThrow(owner, at, value); });
 }
 
@@ -267,7 +270,8 @@ void PersonRoleGangster::ResumePath(bool normalPathOnly)
 {
     if (mPerson == nullptr)
         return;
-    const BLWString& name = mEscapeMode != 0 && !normalPathOnly ? mPerson->mEscapePathName : mPerson->mPathName;
+    const BLWString& name =
+        mEscapeMode != 0 && !normalPathOnly ? mPerson->mEscapePathName : mPerson->mPathName;
     mPerson->SetPathByWideName(name, true, 0.0f);
 }
 
@@ -276,7 +280,8 @@ void PersonRoleGangster::ResumePath(bool normalPathOnly)
 bool PersonRoleGangster::AcceptsShotPerson(EPerson& candidate, float range) const
 {
     EPerson& gangster = *mPerson;
-    if (!IsStanding(candidate) || Distance3(candidate.GetPosition(), gangster.GetPosition()) > range - 10.0f ||
+    if (!IsStanding(candidate) ||
+        Distance3(candidate.GetPosition(), gangster.GetPosition()) > range - 10.0f ||
         candidate.GetHouseRef() != gangster.GetHouseRef())
         return false;
     const bool preferred = candidate.GetId() == mPreferredTargetId;
@@ -296,7 +301,8 @@ bool PersonRoleGangster::AcceptsShotPerson(EPerson& candidate, float range) cons
     case 11:
         if (candidate.IsAnimal() || (mPreferredTargetId != -1 && !preferred))
             return false;
-        return CanSee(&candidate) && CanTarget(&candidate) && TraceBeyond(&gangster, &candidate) == &candidate;
+        return CanSee(&candidate) && CanTarget(&candidate) &&
+               TraceBeyond(&gangster, &candidate) == &candidate;
     case 12:
         return !candidate.IsGangster() && MissionAllowsTarget(candidate) && ClearSight(gangster, candidate) &&
                CanTarget(&candidate) && TraceBeyond(&gangster, &candidate) == &candidate;
@@ -349,7 +355,8 @@ bool PersonRoleGangster::UpdateShootingBehaviour()
     if (checksLineOfFire && HeadIs(gangster, "EActionShoot") && mShotTimer <= 0.0f)
     {
         EScene* scene = EScene::GetInstance();
-        EGenericObject* target = scene != nullptr ? EActor::AsGenericObject(scene->GetActor(gangster.mLinkedVehicleId)) : nullptr;
+        EGenericObject* target =
+            scene != nullptr ? EActor::AsGenericObject(scene->GetActor(gangster.mLinkedVehicleId)) : nullptr;
         if (target != nullptr && TraceBeyond(&gangster, target) != target)
         {
             gangster.ClearActions();
@@ -382,7 +389,8 @@ bool PersonRoleGangster::UpdateShootingBehaviour()
         {
             if (!AcceptsShotVehicle(*vehicle, range))
                 continue;
-            score = behaviour == 0 && vehicle->GetId() == mPreferredTargetId ? 0.0f : gangster.GetDistance(vehicle);
+            score = behaviour == 0 && vehicle->GetId() == mPreferredTargetId ? 0.0f
+                                                                             : gangster.GetDistance(vehicle);
         }
         else
             continue;
@@ -593,8 +601,8 @@ bool PersonRoleGangster::OnShotAt(EGenericObject* shooter)
     if (squad == nullptr || !squad->IsSquad() || mPerson == nullptr)
         return true;
     EPerson& gangster = *mPerson;
-    const bool able = gangster.mLifeState <= kPersonHealthy && !gangster.IsInVehicle() && gangster.mCarried == 0 &&
-                      gangster.mStunned == 0 && !gangster.IsPhysicsDriven();
+    const bool able = gangster.mLifeState <= kPersonHealthy && !gangster.IsInVehicle() &&
+                      gangster.mCarried == 0 && gangster.mStunned == 0 && !gangster.IsPhysicsDriven();
     if (mBehaviour == 4 && mAlerted == 0 && able)
     {
         OrderShot(gangster, squad, false);
@@ -603,7 +611,8 @@ bool PersonRoleGangster::OnShotAt(EGenericObject* shooter)
     else if (!CanSee(squad) && !gangster.IsPhysicsDriven())
     {
         const kit::Vector at = squad->GetPosition();
-        ActionPush::PushByName(gangster, 4, "EActionTurnTo", [&at](EAction& action, EGenericObject* owner)
+        ActionPush::PushByName(gangster, 4, "EActionTurnTo",
+                               [&at](EAction& action, EGenericObject* owner)
                                { return action.InitToPoint(owner, at.x, at.y, at.z, 1.0f); });
     }
     mAlerted = 1;
@@ -615,9 +624,9 @@ bool PersonRoleGangster::OnShotAt(EGenericObject* shooter)
 bool PersonRoleGangster::UpdateStoneThrower()
 {
     EPerson& gangster = *mPerson;
-    if (gangster.mFleeMode != 0 || HeadIs(gangster, "EActionSwitchAnim") || HeadIs(gangster, "EActionThrowStone") ||
-        HeadIs(gangster, "EActionTurnTo") || HeadIs(gangster, "EActionDrop") || HeadIs(gangster, "EActionWait") ||
-        HeadIsFistFightNop(gangster))
+    if (gangster.mFleeMode != 0 || HeadIs(gangster, "EActionSwitchAnim") ||
+        HeadIs(gangster, "EActionThrowStone") || HeadIs(gangster, "EActionTurnTo") ||
+        HeadIs(gangster, "EActionDrop") || HeadIs(gangster, "EActionWait") || HeadIsFistFightNop(gangster))
         return true;
 
     bool handled = false;
@@ -631,7 +640,8 @@ bool PersonRoleGangster::UpdateStoneThrower()
         const bool preferred = target->GetId() == mPreferredTargetId;
         if (Distance3(target->GetPosition(), gangster.GetPosition()) > kThrowReach)
             continue;
-        if (person != nullptr && (!IsStanding(*person) || !(person->IsSquad() || preferred) || !CanSee(person)))
+        if (person != nullptr &&
+            (!IsStanding(*person) || !(person->IsSquad() || preferred) || !CanSee(person)))
             continue;
         if (vehicle != nullptr && (vehicle->mDestroyed != 0 || IsDroneType(vehicle->GetFunctionType()) ||
                                    (vehicle->IsCivilVehicle() && !preferred) || !CanSee(vehicle)))
@@ -691,10 +701,10 @@ bool PersonRoleGangster::UpdateMolotovThrower()
 bool PersonRoleGangster::UpdateFistFighter()
 {
     EPerson& gangster = *mPerson;
-    if (gangster.mFleeMode != 0 || HeadIs(gangster, "EActionSwitchAnim") || HeadIs(gangster, "EActionTurnTo") ||
-        HeadIs(gangster, "EActionDrop") || HeadIs(gangster, "EActionMove") ||
-        HeadIs(gangster, "EActionFightPerson") || HeadIs(gangster, "EActionFindPath") || gangster.mStunned != 0 ||
-        HeadIsFistFightNop(gangster))
+    if (gangster.mFleeMode != 0 || HeadIs(gangster, "EActionSwitchAnim") ||
+        HeadIs(gangster, "EActionTurnTo") || HeadIs(gangster, "EActionDrop") ||
+        HeadIs(gangster, "EActionMove") || HeadIs(gangster, "EActionFightPerson") ||
+        HeadIs(gangster, "EActionFindPath") || gangster.mStunned != 0 || HeadIsFistFightNop(gangster))
         return true;
 
     float reach = kFistFightReach;
@@ -731,7 +741,8 @@ bool PersonRoleGangster::UpdateFistFighter()
     if (gangster.GetDistance(winner) > kFistFightGap)
         gangster.GoToObject(4, winner, kFistFightApproachKind, 0, 50, 200);
     else
-        ActionPush::PushByName(gangster, 4, "EActionFightPerson", [winner](EAction& action, EGenericObject* owner)
+        ActionPush::PushByName(gangster, 4, "EActionFightPerson",
+                               [winner](EAction& action, EGenericObject* owner)
                                { return action.InitFightPerson(owner, winner, 0, 1.0f, 1); });
     return true;
 }

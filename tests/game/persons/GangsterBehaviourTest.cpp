@@ -7,10 +7,15 @@
 #include "game/persons/GangsterTestFixture.h"
 
 #include "game/router/ERouteFinder.h"
+#include "platform/kit/KitCollision.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitModel.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,7 +84,8 @@ TEST_F(GangsterTest, NegotiatorsAreNoTargetsUnlessAllowed)
             GangPerson* gangster = AddGangster(behaviour);
             Arm(gangster);
             Role(gangster)->mAttackNegotiators = allow;
-            GangPerson* negotiator = AddPerson(kit::Vector(200.0f, 0.0f, 0.0f), kPersonRoleSquad, -1, {"Negotiate"});
+            GangPerson* negotiator =
+                AddPerson(kit::Vector(200.0f, 0.0f, 0.0f), kPersonRoleSquad, -1, {"Negotiate"});
             gangster->GetRole()->UpdateBehaviour();
             EXPECT_EQ(gangster->mLinkedVehicleId, allow != 0 ? negotiator->GetId() : -1)
                 << behaviour << " " << int{allow};
@@ -100,9 +106,9 @@ TEST_F(GangsterTest, ThePreferredTargetWinsButMustBeSeen)
     // nothing may stand between them
     gangster->ClearActions();
     const kit::Vector hidden = preferred->GetCenter();
-    ERouteFinder::GetInstance()->SetLineTrace(
-        [hidden](const kit::Vector&, const kit::Vector& to, int32_t, int32_t, const std::vector<const EActor*>&)
-        { return to.x == hidden.x && to.y == hidden.y; });
+    ERouteFinder::GetInstance()->SetLineTrace([hidden](const kit::Vector&, const kit::Vector& to, int32_t,
+                                                       int32_t, const std::vector<const EActor*>&)
+                                              { return to.x == hidden.x && to.y == hidden.y; });
     gangster->GetRole()->UpdateBehaviour();
     EXPECT_EQ(ShotTargetAt(*gangster, 0), near->GetId());
 }
@@ -119,9 +125,9 @@ TEST_F(GangsterTest, VehicleRulesByBehaviour)
         bool shot;
     };
     const Case cases[] = {
-        {0, 25, 400.0f, false, true},   {1, 25, 400.0f, false, false}, {3, 25, 400.0f, false, false},
+        {0, 25, 400.0f, false, true},   {1, 25, 400.0f, false, false},  {3, 25, 400.0f, false, false},
         {1, 200, 400.0f, false, true},  {1, 200, 240.0f, false, false}, {3, 200, 240.0f, false, true},
-        {0, 303, 400.0f, false, false}, {0, 303, 400.0f, true, true},  {1, 303, 400.0f, true, false},
+        {0, 303, 400.0f, false, false}, {0, 303, 400.0f, true, true},   {1, 303, 400.0f, true, false},
         {0, 200, 880.0f, false, true},  {0, 200, 895.0f, false, false},
     };
     for (const Case& c : cases)
@@ -192,6 +198,100 @@ TEST_F(GangsterTest, ItActsOnlyWhenAble)
     EXPECT_TRUE(gangster->HasActions());
 }
 
+// Gives the object a traced entity: a box of the half size around its
+// position.
+void GiveTracedEntity(EGenericObject& object, float half)
+{
+    kit::Entity* entity = kit::GetGame().CreateEntity("BaseGameEntity_cl", object.GetPosition(), nullptr, "");
+    ASSERT_NE(entity, nullptr);
+    auto model = std::make_shared<kit::Model>();
+    model->SetCollisionBoundingBox(
+        kit::BoundingBox(kit::Vector(-half, -half, 0.0f), kit::Vector(half, half, 180.0f)));
+    entity->SetModel(model);
+    entity->SetTraceAccuracy(kit::kTraceBox);
+    object.SetEntity(entity);
+}
+
+TEST_F(GangsterTest, MarksmenNeedAFreeLineOfFire)
+{
+    struct Case
+    {
+        int32_t behaviour;
+        bool preferred;
+        bool blocked;
+        bool shot;
+    };
+    const Case cases[] = {
+        {8, false, false, true}, {8, false, true, false},  {10, false, false, false}, {10, true, false, true},
+        {10, true, true, false}, {11, false, false, true}, {11, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        mScene->Clear();
+        kit::GetGame().Clear();
+        GangPerson* gangster = AddGangster(c.behaviour);
+        Arm(gangster);
+        GiveTracedEntity(*gangster, 10.0f);
+        GangPerson* squad = AddPerson(kit::Vector(400.0f, 0.0f, 0.0f), kPersonRoleSquad);
+        GiveTracedEntity(*squad, 10.0f);
+        if (c.preferred)
+            Role(gangster)->mPreferredTargetId = squad->GetId();
+        if (c.blocked)
+        {
+            // an animal: no target of any of the three
+            GangPerson* between = AddPerson(kit::Vector(200.0f, 0.0f, 0.0f), kPersonRoleAnimal);
+            GiveTracedEntity(*between, 10.0f);
+        }
+        gangster->GetRole()->UpdateBehaviour();
+        EXPECT_EQ(gangster->mLinkedVehicleId, c.shot ? squad->GetId() : -1)
+            << c.behaviour << " " << c.preferred << " " << c.blocked;
+    }
+    mScene->Clear();
+    kit::GetGame().Clear();
+}
+
+TEST_F(GangsterTest, AShotWhoseLineOfFireClosedEndsOnceItsTimeIsUp)
+{
+    GangPerson* gangster = AddGangster(8);
+    Arm(gangster);
+    GiveTracedEntity(*gangster, 10.0f);
+    GangPerson* squad = AddPerson(kit::Vector(400.0f, 0.0f, 0.0f), kPersonRoleSquad);
+    GiveTracedEntity(*squad, 10.0f);
+    gangster->GetRole()->UpdateBehaviour();
+    ASSERT_EQ(gangster->mLinkedVehicleId, squad->GetId());
+    GangPerson* between = AddPerson(kit::Vector(200.0f, 0.0f, 0.0f), kPersonRoleGangster);
+    GiveTracedEntity(*between, 10.0f);
+    // while the timer runs the shot goes on
+    gangster->GetRole()->UpdateBehaviour();
+    EXPECT_EQ(Actions(*gangster), (Names{"EActionShoot", "EActionWait"}));
+    Role(gangster)->mShotTimer = 0.0f;
+    gangster->GetRole()->UpdateBehaviour();
+    EXPECT_EQ(Role(gangster)->mShotTimer, 0.0f);
+    EXPECT_FALSE(gangster->HasActions());
+    mScene->Clear();
+    kit::GetGame().Clear();
+}
+
+TEST_F(GangsterTest, TheRampageSparesGangstersAndWhomTheMissionForbids)
+{
+    GangPerson* gangster = AddGangster(12);
+    Arm(gangster);
+    GiveTracedEntity(*gangster, 10.0f);
+    GangPerson* other = AddPerson(kit::Vector(100.0f, 100.0f, 0.0f), kPersonRoleGangster);
+    GiveTracedEntity(*other, 10.0f);
+    GangPerson* civilian = AddPerson(kit::Vector(400.0f, 0.0f, 0.0f), kPersonRoleCivilian, 0);
+    GiveTracedEntity(*civilian, 10.0f);
+    mMission->forbidden = true;
+    mMission->forbiddenId = civilian->GetId();
+    gangster->GetRole()->UpdateBehaviour();
+    EXPECT_EQ(gangster->mLinkedVehicleId, -1);
+    mMission->forbidden = false;
+    gangster->GetRole()->UpdateBehaviour();
+    EXPECT_EQ(gangster->mLinkedVehicleId, civilian->GetId());
+    mScene->Clear();
+    kit::GetGame().Clear();
+}
+
 // ---- The hostage guard
 
 TEST_F(GangsterTest, TheHostageGuardShootsAHostageWhenATargetComes)
@@ -255,7 +355,8 @@ TEST_F(GangsterTest, ObserversShootEveryHostageInRange)
     AddPerson(kit::Vector(40.0f, 0.0f, 0.0f), kPersonRoleCivilian, 0);
     EXPECT_TRUE(Role(gangster)->ShootHostages(500.0f));
     const Names actions = Actions(*gangster);
-    ASSERT_EQ(actions, (Names{"EActionEquipWeapon", "EActionShoot", "EActionWait", "EActionShoot", "EActionWait"}));
+    ASSERT_EQ(actions,
+              (Names{"EActionEquipWeapon", "EActionShoot", "EActionWait", "EActionShoot", "EActionWait"}));
     std::vector<int32_t> shot{ShotTargetAt(*gangster, 1), ShotTargetAt(*gangster, 3)};
     std::sort(shot.begin(), shot.end());
     EXPECT_EQ(shot, (std::vector<int32_t>{first->GetId(), second->GetId()}));
@@ -395,8 +496,11 @@ TEST_F(GangsterTest, TheFistFightersReachComesFromTheMissionButTheBestStartsAt75
         float distance;
         bool found;
     };
-    const Case cases[] = {{-1.0f, 740.0f, true}, {-1.0f, 760.0f, false}, {200.0f, 300.0f, false},
-                          {1000.0f, 800.0f, false}, {1000.0f, 700.0f, true}};
+    const Case cases[] = {{-1.0f, 740.0f, true},
+                          {-1.0f, 760.0f, false},
+                          {200.0f, 300.0f, false},
+                          {1000.0f, 800.0f, false},
+                          {1000.0f, 700.0f, true}};
     for (const Case& c : cases)
     {
         mScene->Clear();
@@ -404,7 +508,8 @@ TEST_F(GangsterTest, TheFistFightersReachComesFromTheMissionButTheBestStartsAt75
         GangPerson* gangster = AddGangster(7);
         GangPerson* squad = AddPerson(kit::Vector(c.distance, 0.0f, 0.0f), kPersonRoleSquad);
         gangster->GetRole()->UpdateBehaviour();
-        EXPECT_EQ(gangster->mLinkedVehicleId, c.found ? squad->GetId() : -1) << c.missionReach << " " << c.distance;
+        EXPECT_EQ(gangster->mLinkedVehicleId, c.found ? squad->GetId() : -1)
+            << c.missionReach << " " << c.distance;
     }
 }
 
