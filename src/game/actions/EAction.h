@@ -243,6 +243,44 @@ public:
     }
     // ---- end of leaving by jump pad ----
 
+    // ---- Gangster actions pushed by name (PersonRole_Gangster.cpp) ----
+    // The set-ups of the actions a gangster pushes by class name: the shot
+    // at a target with its power (-1: the class's own), the weapon drawn
+    // (its kind), a throw at a point with its value (the stone's strength,
+    // the molotov's 4000) and the fist fight with its three values. Every
+    // other class answers false (the push then takes it out again).
+    virtual bool InitShoot(EGenericObject* owner, EGenericObject* target, float power)
+    {
+        (void)owner;
+        (void)target;
+        (void)power;
+        return false;
+    }
+    virtual bool InitEquipWeapon(EGenericObject* owner, int32_t weaponKind)
+    {
+        (void)owner;
+        (void)weaponKind;
+        return false;
+    }
+    virtual bool InitThrow(EGenericObject* owner, const kit::Vector& target, float value)
+    {
+        (void)owner;
+        (void)target;
+        (void)value;
+        return false;
+    }
+    virtual bool InitFightPerson(EGenericObject* owner, EGenericObject* opponent, int32_t value1,
+                                 float value2, int32_t value3)
+    {
+        (void)owner;
+        (void)opponent;
+        (void)value1;
+        (void)value2;
+        (void)value3;
+        return false;
+    }
+    // ---- end of gangster actions ----
+
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user
     // runs it (EActionUse replaces it); -1 here.

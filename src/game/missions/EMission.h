@@ -182,6 +182,17 @@ public:
     // ---- end of equipment and carrying notices
     // A gangster warned for the first time.
     virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
+    // ---- Gangster questions (PersonRole_Gangster.cpp asks them) ----
+    // Whether a shooter may choose the person as its target.
+    virtual bool CanTarget(EPerson* person)
+    {
+        (void)person;
+        return true;
+    }
+    // The reach a fighter looks for victims within; -1 leaves the caller's
+    // own.
+    virtual float GetShootRange() { return -1.0f; }
+    // ---- end of gangster questions ----
     // ---- Burning and destruction hooks
     // The object starts or stops burning.
     virtual void OnBurningChanged(EGenericObject* object, bool burning)

@@ -196,7 +196,7 @@ bool PersonRoleGangster::CanTarget(const EPerson* person) const
     return person != nullptr && (mAttackNegotiators != 0 || !person->HasCommand(BLString("Negotiate")));
 }
 
-bool PersonRoleGangster::CanSee(const EPerson* person) const
+bool PersonRoleGangster::CanSee(const EGenericObject* person) const
 {
     if (mPerson == nullptr || person == nullptr)
         return false;

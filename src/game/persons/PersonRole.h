@@ -8,6 +8,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <vector>
 
 class BLFile;
 class EArchive;
@@ -16,6 +17,7 @@ class EGenericObject;
 class ParticleEffect;
 class EWaterJet;
 class EWaitingPoint;
+class EVehicle;
 namespace kit
 {
 class Entity;
@@ -203,8 +205,8 @@ public:
     // attacks them too.
     bool CanTarget(const EPerson* person) const;
     // Within half the view angle of the facing direction and nothing
-    // between the two.
-    bool CanSee(const EPerson* person) const;
+    // between the two (a person or a vehicle).
+    bool CanSee(const EGenericObject* object) const;
     // What the ray from the object's centre through the other's, on to
     // twice that distance, hits first; null for none.
     static EGenericObject* TraceBeyond(EGenericObject* object, EGenericObject* other);
@@ -214,6 +216,44 @@ public:
     bool TakeEscapeRequest();
     // Tells the mission once that this gangster warned; true.
     bool NotifyMissionOnce();
+
+    // ---- Gangster behaviours (PersonRole_Gangster.cpp)
+    // The behaviour of the tick: the active operation while actions are
+    // queued, else the idle variant; the waiting-point stop in escape mode
+    // and the fear among civilians around. False when the gangster cannot
+    // act.
+    void UpdateBehaviour() override;
+    // A hidden gangster (behaviour 4) shoots the asker; alerted; true.
+    bool OnQuestioned(EGenericObject* asker) override;
+    // A squad shooter alerts the gangster: a hidden, able one returns fire,
+    // one that cannot see the shooter turns towards it; true.
+    bool OnShotAt(EGenericObject* shooter) override;
+    // Shoots every hostage within range with the power (the weapon drawn
+    // first when needed); true.
+    bool ShootHostages(float power);
+    // Shoots the first hostage of the list within range; true.
+    bool ShootHostage(const std::vector<EPerson*>& hostages);
+    // The behaviours; true when busy or when they gave an order.
+    bool RunActiveBehaviour();
+    bool RunIdleBehaviour();
+    bool UpdateShootingBehaviour();
+    bool UpdateHostageGuard();
+    bool UpdateHiding();
+    bool UpdateStoneThrower();
+    bool UpdateMolotovThrower();
+    bool UpdateFistFighter();
+    // Danger type 11 for the civilians within the fear radius but hostages.
+    void SpreadFear();
+
+private:
+    // The shooting behaviours' candidate filters and the common search.
+    bool AcceptsShotPerson(EPerson& candidate, float range) const;
+    bool AcceptsShotVehicle(EVehicle& candidate, float range) const;
+    // Resumes the map path of the current mode (the normal one when asked).
+    void ResumePath(bool normalPathOnly);
+
+public:
+    // ---- end of gangster behaviours
 
     uint8_t mAlerted = 0;
     uint8_t mWarned = 0;

@@ -106,6 +106,82 @@ class TestLeaveHouseByJumppad final : public EAction
     int32_t mJumpPadId = -1;
 };
 
+// ---- Gangster actions (the gangster behaviour tests)
+// Each records the set-up it was pushed with.
+class TestShoot final : public EAction
+{
+    VX_ACTION_CLASS("EActionShoot")
+    bool InitShoot(EGenericObject* owner, EGenericObject* target, float power) override
+    {
+        Init(owner);
+        mTargetId = target != nullptr ? target->GetId() : -1;
+        mPower = power;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mTargetId = -1;
+    float mPower = 0.0f;
+};
+class TestEquipWeapon final : public EAction
+{
+    VX_ACTION_CLASS("EActionEquipWeapon")
+    bool InitEquipWeapon(EGenericObject* owner, int32_t weaponKind) override
+    {
+        Init(owner);
+        mWeaponKind = weaponKind;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mWeaponKind = -1;
+};
+// A throw at a point with its value.
+class TestThrowAction : public EAction
+{
+public:
+    bool InitThrow(EGenericObject* owner, const kit::Vector& target, float value) override
+    {
+        Init(owner);
+        mTarget = target;
+        mValue = value;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    kit::Vector mTarget{0.0f, 0.0f, 0.0f};
+    float mValue = 0.0f;
+};
+class TestThrowStone final : public TestThrowAction
+{
+    VX_ACTION_CLASS("EActionThrowStone")
+};
+class TestThrowMolotov final : public TestThrowAction
+{
+    VX_ACTION_CLASS("EActionThrowMolotov")
+};
+class TestFightPerson final : public EAction
+{
+    VX_ACTION_CLASS("EActionFightPerson")
+    bool InitFightPerson(EGenericObject* owner, EGenericObject* opponent, int32_t value1, float value2,
+                         int32_t value3) override
+    {
+        Init(owner);
+        mOpponentId = opponent != nullptr ? opponent->GetId() : -1;
+        mValue1 = value1;
+        mValue2 = value2;
+        mValue3 = value3;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mOpponentId = -1;
+    int32_t mValue1 = 0;
+    float mValue2 = 0.0f;
+    int32_t mValue3 = 0;
+};
+// ---- end of gangster actions
+
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
@@ -116,6 +192,11 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestCrossBridge>(registry);
     RegisterAction<TestTurnTo>(registry);
     RegisterAction<TestLeaveHouseByJumppad>(registry);
+    RegisterAction<TestShoot>(registry);
+    RegisterAction<TestEquipWeapon>(registry);
+    RegisterAction<TestThrowStone>(registry);
+    RegisterAction<TestThrowMolotov>(registry);
+    RegisterAction<TestFightPerson>(registry);
 }
 
 } // namespace ordertest
