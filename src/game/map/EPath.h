@@ -36,6 +36,12 @@ public:
     float mSpeed = 5.0f;
     // ---- end of what objects read
 
+    // ---- Stand-ins for [8a-lines]
+    float GetDistanceToLane(const kit::Vector& position, int32_t selector, kit::Vector* directionOut,
+                            EPolygon::PointNode** nextNodeOut) const;
+    static EPath* FindNearestPath(const char* text, const kit::Vector& position, bool prefix);
+    // ---- end of stand-ins for [8a-lines]
+
 private:
     EPolygon mLane;
     EPolygon mOppositeLane;
