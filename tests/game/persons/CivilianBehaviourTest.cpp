@@ -11,10 +11,12 @@
 #include "game/actions/EScriptActions.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EPath.h"
+#include "game/map/EStoppingPoint.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLRandom.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -488,6 +490,77 @@ TEST_F(CivilianBehaviourTest, ACallerForHelpReplansOnlyWhileWalkingOrIdle)
     }
     EXPECT_GT(waves, 15);
     EXPECT_LT(waves, 70);
+}
+
+} // namespace
+
+namespace
+{
+
+// A delivery vehicle's function that stands at a stopping point or drives.
+class DeliveryFunction : public EVehicleFunction
+{
+public:
+    explicit DeliveryFunction(EVehicle* vehicle) : EVehicleFunction(vehicle, 0) {}
+    EStoppingPoint* GetCurrentStoppingPoint() const override { return mStop; }
+    EStoppingPoint* mStop = nullptr;
+};
+
+TEST_F(CivilianBehaviourTest, ADeliveryPersonWalksItsRoundAndReturns)
+{
+    auto* vehicle = new EVehicle();
+    ASSERT_EQ(mScene->AddActor(vehicle, false), vehicle);
+    Place(*vehicle, kit::Vector(300.0f, 0.0f, 0.0f));
+    auto function = std::make_unique<DeliveryFunction>(vehicle);
+    DeliveryFunction* delivery = function.get();
+    vehicle->mEquipment = std::move(function);
+    auto* path = new EPath();
+    ASSERT_EQ(mScene->AddActor(path, false), path);
+    path->GetLane().AddPoint(kit::Vector(0.0f, 0.0f, 0.0f), false);
+    path->GetOppositeLane().AddPoint(kit::Vector(0.0f, 10.0f, 0.0f), false);
+    auto* stop = new EStoppingPoint();
+    ASSERT_EQ(mScene->AddActor(stop, false), stop);
+    stop->mPathId = path->GetId();
+
+    EPerson* person = AddCivilian(5, kOrigin);
+    PersonRoleCivilian& role = Civil(*person);
+    role.mVehicleId = vehicle->GetId();
+
+    // no stopping point yet: state 0 stays
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 0);
+    EXPECT_FALSE(person->HasActions());
+
+    delivery->mStop = stop;
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 1);
+    EXPECT_EQ(role.mPathId, path->GetId());
+    ASSERT_EQ(Classes(*person), Names{"EActionWait"});
+    EXPECT_FLOAT_EQ(Find<EActionWait>(*person, "EActionWait")->GetDuration(), 30.0f);
+
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 1);
+    person->ClearActions();
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 2);
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 3);
+    EXPECT_EQ(person->mCurrentPath, path);
+    EXPECT_FALSE(person->mPathForward);
+
+    person->ClearActions();
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 0);
+    const auto* enter = Find<ObjectTestAction>(*person, "EActionEnterCar");
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->mTargetId, vehicle->GetId());
+
+    // a destroyed vehicle ends the round
+    person->ClearActions();
+    vehicle->mDestroyed = 1;
+    role.UpdateDelivery();
+    EXPECT_EQ(role.mCivState, 0);
+    EXPECT_FALSE(person->HasActions());
 }
 
 } // namespace
