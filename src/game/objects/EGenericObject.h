@@ -712,8 +712,12 @@ public:
     bool BuildTechniques(TechniqueList& list, const char* technique);
     // The list on the entity and every enabled child entity that is no
     // emitter: replacing the surfaces' techniques, or added as further
-    // passes. An empty list gives the models' own techniques back.
-    void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // passes. An empty list gives the models' own techniques back. Kinds
+    // with parts of their own add them.
+    virtual void ApplyTechniques(const TechniqueList& list, bool additionalPasses);
+    // The same on one entity (none: nothing).
+    static void ApplyTechniquesToEntity(kit::Entity* entity, const TechniqueList& list,
+                                        bool additionalPasses);
     // Stores the effect text and builds the techniques again.
     void SetSpecialShader(const BLString& effect);
     // A change is stored and, unless the visibility is held, rebuilds.
@@ -1156,6 +1160,15 @@ protected:
     // enabled).
     void UpdateChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
                          bool newEnabled);
+    // The body of UpdateAttachments over one list and its entries: in a game
+    // the entries' entities follow the object (with "k7_fastchildupdate"
+    // each entry is updated in full), in the editor UpdateChildList runs.
+    void MoveChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list, ChildModelMap& entries,
+                       bool newEnabled);
+    static ChildModelState NewChildState(int32_t id, bool enabled);
+    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
+    void RemoveChildEntity(ChildModelState& state);
+    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
 
 private:
     // 7 (polygons), 2 (custom box) or 0 by kind, editor and prototype.
@@ -1165,13 +1178,9 @@ private:
     void RebuildFireObjects();
     // Each fire object at the object's transform of its description.
     void PlaceFireObjects();
-    static ChildModelState NewChildState(int32_t id, bool enabled);
     void SpawnSeparateChild(const EPrototypeChild& child);
     // Enabled, and the burn stage is one of the description's.
     bool IsChildShown(const EPrototypeChild& child, const ChildModelState& state) const;
-    void MoveChildEntity(const EPrototypeChild& child, ChildModelState& state);
-    void RemoveChildEntity(ChildModelState& state);
-    void UpdateChildEntry(const EPrototypeChild& child, ChildModelState& state);
     // mChildEntities from the entries.
     void RefreshChildEntityList();
     // What Hide and HideKeepPosition share.

@@ -611,33 +611,38 @@ void EGenericObject::UpdateAttachments()
         return;
     if (mPrototype != nullptr)
     {
-        const auto& list = mPrototype->GetChildren();
-        if (!InGame())
-            UpdateChildList(list, mChildModels, false);
-        else
-        {
-            const bool fast = k7_fastchildupdate.GetBool();
-            for (auto& [id, state] : mChildModels)
-            {
-                const EPrototypeChild* child = FindChild(list, id);
-                if (child == nullptr || (child->mInstantiate && !fast))
-                    continue;
-                if (fast)
-                    UpdateChildEntry(*child, state);
-                else if (state.mEntity != nullptr)
-                {
-                    if (IsChildShown(*child, state))
-                        MoveChildEntity(*child, state);
-                    else
-                        RemoveChildEntity(state);
-                }
-            }
-            RefreshChildEntityList();
-        }
+        MoveChildList(mPrototype->GetChildren(), mChildModels, false);
         if (mPrototype->GetFireChildren().size() != mFireObjects.size())
             RebuildFireObjects();
     }
     PlaceFireObjects();
+}
+
+void EGenericObject::MoveChildList(const std::vector<std::unique_ptr<EPrototypeChild>>& list,
+                                   ChildModelMap& entries, bool newEnabled)
+{
+    if (!InGame())
+    {
+        UpdateChildList(list, entries, newEnabled);
+        return;
+    }
+    const bool fast = k7_fastchildupdate.GetBool();
+    for (auto& [id, state] : entries)
+    {
+        const EPrototypeChild* child = FindChild(list, id);
+        if (child == nullptr || (child->mInstantiate && !fast))
+            continue;
+        if (fast)
+            UpdateChildEntry(*child, state);
+        else if (state.mEntity != nullptr)
+        {
+            if (IsChildShown(*child, state))
+                MoveChildEntity(*child, state);
+            else
+                RemoveChildEntity(state);
+        }
+    }
+    RefreshChildEntityList();
 }
 
 int32_t EGenericObject::GetChildIdByEntity(const kit::Entity* entity) const

@@ -60,10 +60,10 @@ bool EGenericObject::FollowPath()
     }
 
     auto* path = static_cast<EPath*>(mCurrentPath);
-    const bool swapped = path->mMode == 1;
+    const bool swapped = path->mKind == 1;
     const bool forwardLane = swapped ? !mPathForward : mPathForward;
     const EPolygon& lane = forwardLane ? path->GetLane() : path->GetOppositeLane();
-    const float arrival = path->mMode == 0 || path->mMode == 1 ? 100.0f : path->mWidth + 10.0f;
+    const float arrival = path->mKind == 0 || path->mKind == 1 ? 100.0f : path->mBezierOffset + 10.0f;
     const EPolygonPoint* first = lane.GetPoint(0);
     if (first != nullptr)
     {
@@ -81,7 +81,8 @@ bool EGenericObject::FollowPath()
                 return true;
             case 2:
             {
-                kit::Vector spot = path->mStartPoint;
+                kit::Vector spot;
+                path->GetLaneStart(&spot);
                 if (ERouteFinder* finder = ERouteFinder::GetInstance())
                     finder->FindFreeSpot(this, spot, 50.0f, 0);
                 SetPosition(spot);
@@ -93,9 +94,9 @@ bool EGenericObject::FollowPath()
             default:
                 if (mCurrentPath != path)
                     break;
-                if (path->mMode == 0 || path->mMode == 1)
+                if (path->mKind == 0 || path->mKind == 1)
                 {
-                    if (path->mLeaveAtEnd)
+                    if (path->mDeleteAtEnd)
                     {
                         OnDestroyed();
                         return true;
@@ -103,7 +104,7 @@ bool EGenericObject::FollowPath()
                     mCurrentPath = nullptr;
                     return false;
                 }
-                if (path->mMode == 3)
+                if (path->mKind == 3)
                     mPathForward = !mPathForward;
                 break;
             }

@@ -225,6 +225,12 @@ bool EGenericObject::PrototypeCastsShadow() const
     return mPrototype == nullptr || mPrototype->mCastShadow;
 }
 
+void EGenericObject::ApplyTechniquesToEntity(kit::Entity* entity, const TechniqueList& list,
+                                             bool additionalPasses)
+{
+    ApplyToEntity(entity, list, additionalPasses);
+}
+
 void EGenericObject::ApplyTechniques(const TechniqueList& list, bool additionalPasses)
 {
     ApplyToEntity(mEntity, list, additionalPasses);

@@ -12,6 +12,7 @@
 
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EObject.h"
+#include "game/scene/PrototypeAnimation.h"
 #include "game/world/EDoorAnimator.h"
 
 #include <map>
@@ -48,6 +49,8 @@ public:
         int32_t mIndex = -1;
         BLString mName;
         float mSpeed = 1.0f;
+        // what the door model's animation player plays
+        PrototypeAnimation mAnimation;
     };
 
     // Null: by type.
@@ -70,6 +73,8 @@ public:
     void UpdateChildModels() override;
     void DestroyEntity(uint8_t keepIcon) override;
     kit::Vector GetChildPosition(int32_t id) const override;
+    // The generic entities, then every wall and door model and the ceiling.
+    void ApplyTechniques(const TechniqueList& list, bool additionalPasses) override;
     // The generic child id of the entity, else the door's, else the wall's;
     // 0 when none.
     virtual int32_t GetPartIdByEntity(const kit::Entity* entity) const;
@@ -111,6 +116,24 @@ public:
     void DebugDraw();
     const std::map<int32_t, DoorState>& GetDoorStates() const { return mDoorStates; }
     std::map<int32_t, DoorState>& GetDoorStates() { return mDoorStates; }
+    // The prototype door's starting state by its action type: 0 closed, 16
+    // open, 17 locked, 18 always open; any other type starts closed.
+    static int32_t GetStartingDoorState(int32_t actionType);
+
+private:
+    // The parts are being built for the scene's network shadow copy.
+    bool IsBuildingShadowCopy() const;
+    // The door itself, or every prototype door of its group.
+    std::vector<EPrototypeDoor*> GetHandledDoors(const EPrototypeDoor& door) const;
+    // The first "open", "close" and "closed" sequences of the model.
+    void CollectDoorSequences(const kit::Entity* entity);
+    void PlayDoorSequence(ChildModelState& model, const std::string& word);
+    // Each door state's swing takes its model's entity and poses it.
+    void PoseDoorSwings();
+    // Hide and Show of the walls and doors.
+    void SetPartsShown(bool shown);
+
+public:
     // ---- end of parts, doors and entrance ----
 
     // ---- Interior view, occupants, target points and lights

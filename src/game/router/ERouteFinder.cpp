@@ -27,6 +27,7 @@ void RemoveFrom(std::vector<EActor*>& list, EActor* actor)
 
 void ERouteFinder::AddObject(EActor* object)
 {
+    ++mObjectAdds;
     AddOnce(mObjects, object);
 }
 
@@ -164,3 +165,24 @@ bool ERouteFinder::FindFreePosition(EActor* object, kit::Vector& position, float
     position = spot;
     return true;
 }
+
+// ---- Lanes and street networks (paths and streets) ----
+
+uint8_t ERouteFinder::GetStreetTypeFlag(int32_t streetType) const
+{
+    return streetType >= 0 && streetType < 2 ? mStreetTypeFlags[streetType] : 0;
+}
+
+void ERouteFinder::SetStreetTypeFlag(int32_t streetType, uint8_t flag)
+{
+    if (streetType >= 0 && streetType < 2)
+        mStreetTypeFlags[streetType] = flag;
+}
+
+void ERouteFinder::UpdateStreet(EActor* street, bool updateNow)
+{
+    if (street != nullptr && mStreetUpdate)
+        mStreetUpdate(street, updateNow);
+}
+
+// ---- end of lanes and street networks ----

@@ -30,6 +30,8 @@ public:
     // keeps who is in them.
     void AddObject(EActor* object);
     void RemoveObject(EActor* object);
+    // How often AddObject was asked to register an object.
+    int32_t GetObjectAddCount() const { return mObjectAdds; }
     void AddVirtualObject(EActor* area);
     void RemoveVirtualObject(EActor* area);
     // rebuild: connect the street to the network at once
@@ -116,10 +118,30 @@ public:
     void SetFreePositionSearch(FreePositionSearch search) { mFreePositionSearch = std::move(search); }
     // ---- end of the movement orders' queries ----
 
+    // ---- Lanes and street networks (paths and streets) ----
+    // The lane-side flag that every path builds its lanes by: clear by
+    // default, set at the finder's reset when the running mission asks for
+    // the other side.
+    bool GetLaneSide() const { return mLaneSide; }
+    void SetLaneSide(bool side) { mLaneSide = side; }
+    // The flag byte kept for a street network (0 car streets, 1 water
+    // streets); 0 for any other type.
+    uint8_t GetStreetTypeFlag(int32_t streetType) const;
+    void SetStreetTypeFlag(int32_t streetType, uint8_t flag);
+    // Moves the street into the network of its street type, removing it from
+    // the other; updateNow rebuilds the network at once. The networks come
+    // with the street searches; until then the installed handler (if any)
+    // is told.
+    using StreetUpdate = std::function<void(EActor* street, bool updateNow)>;
+    void UpdateStreet(EActor* street, bool updateNow);
+    void SetStreetUpdate(StreetUpdate update) { mStreetUpdate = std::move(update); }
+    // ---- end of lanes and street networks ----
+
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
     int32_t mTerrainUpdates = 0;
+    int32_t mObjectAdds = 0;
     std::vector<EActor*> mObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
@@ -129,4 +151,8 @@ private:
     LineTrace mLineTrace;
     NearestVolumeSearch mNearestVolumeSearch;
     FreePositionSearch mFreePositionSearch;
+    // lanes and street networks
+    bool mLaneSide = false;
+    uint8_t mStreetTypeFlags[2] = {0, 0};
+    StreetUpdate mStreetUpdate;
 };

@@ -30,9 +30,7 @@ bool HasNoMapRecord(int32_t type)
     {
     case kActorLiquid:
     case kActorVirtualObject:
-    case kActorPath:
     case kActorTrigger:
-    case kActorStreet:
     case kActorSpawnPoint:
     case kActorWaitingPoint:
     case kActorStoppingPoint:
@@ -85,9 +83,9 @@ using maprecord::WriteInt;
 
 // The kinds whose map record does not exist yet, in the order of their
 // lists.
-constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid,       kActorVirtualObject, kActorPath,
-                                           kActorTrigger,      kActorStreet,        kActorSpawnPoint,
-                                           kActorWaitingPoint, kActorStoppingPoint, kActorStartEntryPoint};
+constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid,         kActorVirtualObject, kActorTrigger,
+                                           kActorSpawnPoint,     kActorWaitingPoint,  kActorStoppingPoint,
+                                           kActorStartEntryPoint};
 
 // Count, then each actor's own chunk in identifier order.
 bool WriteActorList(BLFile* file, const EScene::ActorMap* map)

@@ -305,7 +305,7 @@ void EScene::DrawEditorOverlays()
     for (ActorMap::Node* node = mPaths.First(); node != nullptr; node = mPaths.Next(node))
     {
         if (EPath* path = EActor::AsPath(node->mValue))
-            path->DrawDebug(false);
+            path->DebugDraw(false);
     }
 }
 

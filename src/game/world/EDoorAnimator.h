@@ -61,6 +61,9 @@ public:
     float GetCloseTime() const { return mCloseTime; }
     float GetElapsed() const { return mElapsed; }
     kit::Entity* GetEntity() const { return mEntity; }
+    // The part's entity was made again or removed: the swing poses the new
+    // one; null leaves the part unmoved.
+    void SetEntity(kit::Entity* entity) { mEntity = entity; }
 
     // s(t) = t^2 (3 - 2t).
     static float SmoothStep(float t) { return t * t * (3.0f - 2.0f * t); }

@@ -140,8 +140,8 @@ protected:
                                            const kit::Vector& oppositeStart)
     {
         auto path = std::make_unique<EPath>();
-        path->mMode = mode;
-        path->mWidth = 40.0f;
+        path->mKind = mode;
+        path->mBezierOffset = 40.0f;
         path->GetLane().AddPoint(laneStart, false);
         path->GetOppositeLane().AddPoint(oppositeStart, false);
         return path;
@@ -321,8 +321,7 @@ TEST_F(GenericObjectTickTest, PathModesAtTheEndFollowTheMissionsAnswer)
         // the forward lane starts 60 away (inside 100 and inside 40 + 10 + ...)
         std::unique_ptr<EPath> path =
             MakePath(c.mode, kit::Vector(30.0f, 0.0f, 500.0f), kit::Vector(5000.0f, 0.0f, 0.0f));
-        path->mLeaveAtEnd = c.leaveAtEnd;
-        path->mStartPoint = kit::Vector(900.0f, 900.0f, 0.0f);
+        path->mDeleteAtEnd = c.leaveAtEnd;
         auto* object = Add(new Probe<EObject>());
         object->SetPosition(kit::Vector(0.0f, 0.0f, 0.0f));
         // mode 1 swaps the lanes
@@ -337,7 +336,8 @@ TEST_F(GenericObjectTickTest, PathModesAtTheEndFollowTheMissionsAnswer)
         EXPECT_EQ(static_cast<int>(object->pushes.size()), c.pushes);
         if (c.answer == 2)
         {
-            EXPECT_FLOAT_EQ(object->GetPosition().x, 900.0f);
+            // back to the start of the lane in use
+            EXPECT_FLOAT_EQ(object->GetPosition().x, 30.0f);
         }
         object->mCurrentPath = nullptr;
         mScene->RemoveActor(object);

@@ -141,6 +141,7 @@ TEST_F(OpenHousePersistTest, UnderTheRuleFlagAnInaccessibleHouseIsReported)
     const Case cases[] = {
         {"neither accessible nor locked", true, 0, true},
         {"accessible", true, kAccessible, false},
+        {"locked", true, kLockedTrait, false},
         {"without the rule flag", false, 0, false},
     };
     for (const Case& c : cases)

@@ -5,6 +5,8 @@
 #include "../world/FirehoseTestFixture.h"
 #include "audio/EMusicManager.h"
 #include "game/controller/SessionHooks.h"
+#include "game/map/EPath.h"
+#include "game/map/EStreet.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/MissionFactory.h"
 #include "game/objects/EHouse.h"
@@ -522,6 +524,40 @@ TEST_F(SaveBodyTest, HousesPlainObjectsAndPersonsComeBackAsTheirOwnClasses)
     EXPECT_EQ(mScene->GetMapOfKind(kActorObject)->FindValue(plainId), plain);
     EXPECT_EQ(mScene->GetMapOfKind(kActorPerson)->FindValue(personId), person);
     EXPECT_EQ(mScene->GetGenericObject(houseId), house);
+}
+
+TEST_F(SaveBodyTest, PathsAndStreetsComeBackWithTheirLines)
+{
+    Populate();
+    auto* path = static_cast<EPath*>(mScene->CreatePath());
+    ASSERT_NE(path, nullptr);
+    path->GetCentreLine().AddPoint(0.0f, 0.0f, 0.0f, false);
+    path->GetCentreLine().AddPoint(1000.0f, 0.0f, 0.0f, false);
+    path->SetKind(kPathPingPong);
+    path->mPreferred = true;
+    auto* street = static_cast<EStreet*>(mScene->CreateActor(kActorStreet, -1, 0, false));
+    ASSERT_EQ(mScene->AddActor(street, false), street);
+    street->GetCentreLine().AddPoint(0.0f, 500.0f, 0.0f, false);
+    street->GetCentreLine().AddPoint(1000.0f, 500.0f, 0.0f, false);
+    street->UpdateWidths();
+    street->SetStreetType(EStreet::kWaterStreet);
+    const int32_t pathId = path->GetId();
+    const int32_t streetId = street->GetId();
+    const std::string bytes = WriteBody();
+    mScene->Reset();
+
+    ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    EPath* pathBack = EActor::AsPath(mScene->GetActor(pathId));
+    EStreet* streetBack = EActor::AsStreet(mScene->GetActor(streetId));
+    ASSERT_NE(pathBack, nullptr);
+    ASSERT_NE(streetBack, nullptr);
+    EXPECT_EQ(pathBack->GetKind(), kPathPingPong);
+    EXPECT_TRUE(pathBack->mPreferred);
+    EXPECT_FLOAT_EQ(pathBack->GetWidth(pathBack->GetCentreLine().GetPoint(0)), 200.0f);
+    EXPECT_EQ(pathBack->GetLane().GetPointCount(), 2);
+    EXPECT_EQ(streetBack->GetStreetType(), EStreet::kWaterStreet);
+    EXPECT_EQ(streetBack->GetSideA().GetPointCount(), 2);
+    EXPECT_EQ(mScene->GetMapOfKind(kActorPath)->FindValue(pathId), pathBack);
 }
 
 TEST_F(SaveBodyTest, TheScoringValuesAreStoredInTheirOwnOrder)

@@ -50,7 +50,7 @@ using RecordingOpenHouse = Recording<EOpenHouse>;
 class RecordingPath : public EPath
 {
 public:
-    void DrawDebug(bool highlight) override { draws.push_back(highlight); }
+    void DebugDraw(bool selected) override { draws.push_back(selected); }
     std::vector<bool> draws;
 };
 

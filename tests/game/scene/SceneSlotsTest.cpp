@@ -16,6 +16,8 @@ protected:
     EVehicle* Vehicle(int32_t functionType, int32_t slot = -1)
     {
         auto vehicle = std::make_unique<EVehicle>();
+        // a held number keeps the type change from asking for one
+        vehicle->SetSlotNumber(0);
         vehicle->SetFunctionType(functionType);
         vehicle->SetPlayerUnit(true);
         vehicle->SetSlotNumber(slot);
