@@ -155,12 +155,6 @@ public:
     bool mPreferred = false;
     // ---- end of what objects read
 
-    // ---- Stand-ins for [8a-lines]
-    float GetDistanceToLane(const kit::Vector& position, int32_t selector, kit::Vector* directionOut,
-                            EPolygon::PointNode** nextNodeOut) const;
-    static EPath* FindNearestPath(const char* text, const kit::Vector& position, bool prefix);
-    // ---- end of stand-ins for [8a-lines]
-
 private:
     bool IsLoop() const { return mKind == kPathLoop; }
     // The stored width of a point, or null.
