@@ -1292,91 +1292,92 @@ void OpenHouseSeeds()
         house.SetNetCopy(nullptr);
     }
     ERouteFinder::Destroy();
-    // --- paths and streets: the first byte picks the element (modulo 2), the
-    // source (the quotient modulo 3) and the archive version and preloading (the
-    // next bit) ---
+}
 
-    uint8_t LinesSelector(int kind, int source, bool flag)
-    {
-        return static_cast<uint8_t>(kind + 2 * source + 6 * (flag ? 1 : 0));
-    }
+// --- paths and streets: the first byte picks the element (modulo 2), the
+// source (the quotient modulo 3) and the archive version and preloading (the
+// next bit) ---
 
-    template <typename T>
-    void LineSeeds(const std::string& name, int kind, T& element)
-    {
-        const auto map = [&](BLFile* file) { element.WriteMapData(file); };
-        Seed("lines", name + "-map", Selected(LinesSelector(kind, 0, false), MapFile(map, 0)));
-        Seed("lines", name + "-map-compressed",
-             Selected(LinesSelector(kind, 0, false), MapFile(map, BLFF_COMPRESSED)));
-        const auto save = [&](EArchive& archive)
-        {
-            archive.SetVersion(kActorSaveFirstWithNetRounds);
-            element.SerializeTo(&archive);
-        };
-        Seed("lines", name + "-save-preloaded",
-             Selected(LinesSelector(kind, 1, true), ArchiveFile(save, true)));
-        const auto message = [&](EMemoryArchive& archive) { element.SerializeTo(&archive); };
-        Seed("lines", name + "-copy",
-             Selected(LinesSelector(kind, 2, true), Message(message, kActorSaveFirstWithNetRounds)));
-    }
+uint8_t LinesSelector(int kind, int source, bool flag)
+{
+    return static_cast<uint8_t>(kind + 2 * source + 6 * (flag ? 1 : 0));
+}
 
-    void LinesSeeds()
+template <typename T>
+void LineSeeds(const std::string& name, int kind, T& element)
+{
+    const auto map = [&](BLFile* file) { element.WriteMapData(file); };
+    Seed("lines", name + "-map", Selected(LinesSelector(kind, 0, false), MapFile(map, 0)));
+    Seed("lines", name + "-map-compressed",
+         Selected(LinesSelector(kind, 0, false), MapFile(map, BLFF_COMPRESSED)));
+    const auto save = [&](EArchive& archive)
     {
-        EScene::Create();
-        EPath path;
-        path.SetName(BLWString(u"Ring"));
-        path.GetCentreLine().SetRecordUndo(false);
-        path.GetCentreLine().AddPoint(0.0f, 0.0f, 0.0f, false);
-        path.GetCentreLine().AddPoint(9000.0f, 0.0f, 0.0f, false);
-        path.GetCentreLine().AddPoint(9000.0f, 500.0f, 0.0f, false);
-        path.SetKind(kPathLoop);
-        LineSeeds("path", 0, path);
-        EStreet street;
-        street.GetCentreLine().SetRecordUndo(false);
-        street.GetCentreLine().AddPoint(0.0f, 0.0f, 0.0f, false);
-        street.GetCentreLine().AddPoint(1000.0f, 0.0f, 0.0f, false);
-        street.GetCentreLine().AddPoint(1000.0f, 1000.0f, 0.0f, false);
-        street.UpdateWidths();
-        LineSeeds("street", 1, street);
-        EScene::Destroy();
-    }
+        archive.SetVersion(kActorSaveFirstWithNetRounds);
+        element.SerializeTo(&archive);
+    };
+    Seed("lines", name + "-save-preloaded", Selected(LinesSelector(kind, 1, true), ArchiveFile(save, true)));
+    const auto message = [&](EMemoryArchive& archive) { element.SerializeTo(&archive); };
+    Seed("lines", name + "-copy",
+         Selected(LinesSelector(kind, 2, true), Message(message, kActorSaveFirstWithNetRounds)));
+}
 
-    int main(int argc, char** argv)
+void LinesSeeds()
+{
+    EScene::Create();
+    EPath path;
+    path.SetName(BLWString(u"Ring"));
+    path.GetCentreLine().SetRecordUndo(false);
+    path.GetCentreLine().AddPoint(0.0f, 0.0f, 0.0f, false);
+    path.GetCentreLine().AddPoint(9000.0f, 0.0f, 0.0f, false);
+    path.GetCentreLine().AddPoint(9000.0f, 500.0f, 0.0f, false);
+    path.SetKind(kPathLoop);
+    LineSeeds("path", 0, path);
+    EStreet street;
+    street.GetCentreLine().SetRecordUndo(false);
+    street.GetCentreLine().AddPoint(0.0f, 0.0f, 0.0f, false);
+    street.GetCentreLine().AddPoint(1000.0f, 0.0f, 0.0f, false);
+    street.GetCentreLine().AddPoint(1000.0f, 1000.0f, 0.0f, false);
+    street.UpdateWidths();
+    LineSeeds("street", 1, street);
+    EScene::Destroy();
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
     {
-        if (argc != 2)
-        {
-            std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-            return 2;
-        }
-        g_corpus = fs::absolute(argv[1]);
-        vxfuzz::Start();
-        XmlSeeds();
-        BinaryXmlSeeds();
-        ArchiveSeeds();
-        BLFileSeeds();
-        SysUtilsSeeds();
-        FileStreamSeeds();
-        DeviceUrlSeeds();
-        BitStreamSeeds();
-        PolygonSeeds();
-        ActionListSeeds();
-        RouterPolygonSeeds();
-        RouterPathSeeds();
-        SceneGridSeeds();
-        ActorSeeds();
-        MPEventSeeds();
-        PrototypeSeeds();
-        WorldActorSeeds();
-        FireObjectSeeds();
-        ObjectRecordSeeds();
-        ObjectDeltaSeeds();
-        FirehoseSeeds();
-        SaveBodySeeds();
-        BmpSeeds();
-        MapChunkSeeds();
-        PersonRoleSeeds();
-        OpenHouseSeeds();
-        LinesSeeds();
-        std::printf("seeds written to %s\n", g_corpus.c_str());
-        return 0;
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
     }
+    g_corpus = fs::absolute(argv[1]);
+    vxfuzz::Start();
+    XmlSeeds();
+    BinaryXmlSeeds();
+    ArchiveSeeds();
+    BLFileSeeds();
+    SysUtilsSeeds();
+    FileStreamSeeds();
+    DeviceUrlSeeds();
+    BitStreamSeeds();
+    PolygonSeeds();
+    ActionListSeeds();
+    RouterPolygonSeeds();
+    RouterPathSeeds();
+    SceneGridSeeds();
+    ActorSeeds();
+    MPEventSeeds();
+    PrototypeSeeds();
+    WorldActorSeeds();
+    FireObjectSeeds();
+    ObjectRecordSeeds();
+    ObjectDeltaSeeds();
+    FirehoseSeeds();
+    SaveBodySeeds();
+    BmpSeeds();
+    MapChunkSeeds();
+    PersonRoleSeeds();
+    OpenHouseSeeds();
+    LinesSeeds();
+    std::printf("seeds written to %s\n", g_corpus.c_str());
+    return 0;
+}
