@@ -28,6 +28,7 @@
 
 class EActor;
 class EGenericObject;
+class EWaitingPoint;
 class ParticleEffect;
 
 enum ActionResult : int32_t
@@ -229,6 +230,17 @@ public:
         return false;
     }
     // ---- end of turning ----
+
+    // ---- Seat check (pushed by name) ----
+    // The seat check's set-up with the waiting point the person sits at;
+    // every other class answers false (the push then takes it out again).
+    virtual bool InitWithWaitingPoint(EGenericObject* owner, EWaitingPoint* point)
+    {
+        (void)owner;
+        (void)point;
+        return false;
+    }
+    // ---- end of the seat check ----
 
     // ---- Leaving an open house by jump pad (pushed by name) ----
     // The set-up of the leave-by-jump-pad action: the person, the open house

@@ -54,6 +54,11 @@ public:
     }
     const BLWString& GetMapName() const { return mMapName; }
 
+    // ---- The ice-rink skating time of the current settings (seconds)
+    float GetSkatingTime() const { return mSkatingTime; }
+    void SetSkatingTime(float seconds) { mSkatingTime = seconds; }
+    // ---- end of the skating time
+
     // ---- Hotkey services: the base keys' block and the incident entries ----
     // While set, the base keys (F1 to F4) open no order menu.
     bool BlocksBaseKeys() const { return mBlocksBaseKeys; }
@@ -148,4 +153,6 @@ private:
     IncidentRecord mCurrentIncident;
     bool mHasIncident = false;
     std::vector<std::unique_ptr<EFreeplayEvent>> mEvents;
+    // the skating time of the current settings
+    float mSkatingTime = 920.0f;
 };

@@ -10,4 +10,9 @@ public:
     // The editor's display of the area in which vehicles stop; the area
     // comes with the stopping point's own data.
     virtual void DrawArea() {}
+
+    // ---- The path the stopping point names (read by delivery persons)
+    // By identifier; -1 none. The delivery person walks it backward.
+    int32_t mPathId = -1;
+    // ---- end of the named path
 };

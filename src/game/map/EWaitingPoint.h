@@ -61,6 +61,18 @@ public:
     float mSetting = 0.0f;
     float mRandomValue = 0.0f;
 
+    // ---- What stopping persons read (civilian behaviours)
+    // The way persons at the point look (a unit vector).
+    kit::Vector mDirection{1.0f, 0.0f, 0.0f, 0.0f};
+    // The chance (0..1) that a passing person stops.
+    float mProbability = 0.0f;
+    // A stop lasts the minimum wait plus up to the variance, in seconds.
+    float mMinWait = 0.0f;
+    float mWaitVariance = 0.0f;
+    // Kind 8: persons may sit here.
+    uint8_t mSeating = 0;
+    // ---- end of what stopping persons read
+
 private:
     bool mActive = true;
     bool mEditorVisible = false;

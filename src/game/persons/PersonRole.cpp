@@ -103,11 +103,6 @@ float PersonRoleInfo::GetSpeed() const
     return GetBaseSpeed();
 }
 
-void PersonRoleInfo::StopAtWaitingPoint(int32_t key)
-{
-    (void)key;
-}
-
 PersonRoleInfo* PersonRoleInfo::GetShadowRole() const
 {
     if (mPerson == nullptr)

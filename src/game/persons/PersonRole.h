@@ -71,8 +71,12 @@ public:
     virtual int32_t WriteNetworkState(EArchive* stream, int32_t mode);
     virtual void ReadNetworkState(EArchive* stream);
     virtual void NetworkSmooth() {}
-    // Leaves the waiting point the role last used.
-    virtual void StopAtWaitingPoint(int32_t key);
+    // ---- Waiting-point stop (PersonRole_Civilian.cpp)
+    // The person stops a while at a waiting point it walks through: kind
+    // key 0 (strollers, kinds 0, 8 and 9) or 5 (fleeing gangsters, every
+    // kind). False when the person may not stop now.
+    virtual bool StopAtWaitingPoint(int32_t key);
+    // ---- end of the waiting-point stop
 
     int32_t GetType() const { return mType; }
     bool IsRescueDog() const { return mIsRescueDog != 0; }
@@ -139,6 +143,24 @@ public:
     void SetWaitingPoint(EWaitingPoint* point);
     EWaitingPoint* GetWaitingPoint() const;
     bool IsStateTwo() const { return mCivState == 2; }
+
+    // ---- Civilian behaviours (PersonRole_Civilian.cpp)
+    // Nothing while a wait heads the person's actions; else the behaviour
+    // of the index (hostages, 2, and indices outside 0..8 do nothing).
+    void UpdateBehaviour() override;
+    void UpdateGazer();
+    // Finds the onlooker's point, or turns it in place; false: none.
+    bool FindGazerPoint();
+    // The onlooker leaves its bound point.
+    void ReleaseWaitingPoint();
+    void UpdateTaxiCustomer();
+    void UpdateBusPassenger();
+    void UpdateDelivery();
+    void UpdateWaveHelp();
+    // True when a new victim was chosen.
+    bool UpdateZombie();
+    void UpdateIceSkater();
+    // ---- end of civilian behaviours
 
     int32_t mBehaviour = 0;
     // The waiting point, the vehicle and the path by identifier; -1 none.

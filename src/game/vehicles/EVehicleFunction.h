@@ -15,6 +15,7 @@
 
 class BLFile;
 class EObject;
+class EStoppingPoint;
 class EVehicle;
 class EWaitingPoint;
 
@@ -62,6 +63,12 @@ public:
     bool IsLanded() const;
     // The landing stage at which a boat lies.
     EWaitingPoint* FindWaitingPoint() const;
+
+    // ---- Delivery (read by the delivery person)
+    // The stopping point where the vehicle stands now; null here and while
+    // a delivery vehicle drives.
+    virtual EStoppingPoint* GetCurrentStoppingPoint() const { return nullptr; }
+    // ---- end of delivery
 
     // ---- Equipment on a save read ----
     // Init runs when the save read applies the type, before the record; the

@@ -181,10 +181,67 @@ class TestFightPerson final : public EAction
     int32_t mValue3 = 0;
 };
 // ---- end of gangster actions
+// ---- Civilian behaviours' actions
+// An action towards an object: records its identifier and the two values.
+class ObjectTestAction : public EAction
+{
+public:
+    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1,
+                        int32_t value2) override
+    {
+        Init(owner);
+        mTargetId = object != nullptr ? object->GetId() : -1;
+        mValue1 = value1;
+        mValue2 = value2;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mTargetId = -1;
+    int32_t mValue1 = 0;
+    int32_t mValue2 = 0;
+};
+class TestLeaveCar final : public ObjectTestAction
+{
+    VX_ACTION_CLASS("EActionLeaveCar")
+};
+class TestEnterCar final : public ObjectTestAction
+{
+    VX_ACTION_CLASS("EActionEnterCar")
+};
+class TestZombieBite final : public ObjectTestAction
+{
+    VX_ACTION_CLASS("EActionZombieBite")
+};
+// The seat check: records the waiting point.
+class TestCheckSeat final : public EAction
+{
+    VX_ACTION_CLASS("EActionCheckSeat")
+    bool InitWithWaitingPoint(EGenericObject* owner, EWaitingPoint* point) override
+    {
+        Init(owner);
+        mPoint = point;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    EWaitingPoint* mPoint = nullptr;
+};
+class TestDeleteOwner final : public EAction
+{
+    VX_ACTION_CLASS("EActionDeleteOwner")
+    int32_t Update() override { return kActionRunning; }
+};
+// ---- end of the civilian behaviours' actions
 
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
+    RegisterAction<TestLeaveCar>(registry);
+    RegisterAction<TestEnterCar>(registry);
+    RegisterAction<TestZombieBite>(registry);
+    RegisterAction<TestCheckSeat>(registry);
+    RegisterAction<TestDeleteOwner>(registry);
     RegisterAction<TestFindPath>(registry);
     RegisterAction<TestMove>(registry);
     RegisterAction<TestEnterHouse>(registry);
