@@ -60,7 +60,7 @@ void EGenericObject::InitTrafficLight()
     int32_t duration = 0;
     if (std::sscanf(text, "traffic_%i_%i_%i", &group, &index, &duration) != 3)
         return;
-    // 3.
+    // 3. the light's own values
     mTrafficDuration = static_cast<float>(duration);
     mTrafficGroup = group;
     mTrafficIndex = index;
@@ -86,7 +86,7 @@ void EGenericObject::InitTrafficLight()
         SetTrafficAreaTerrain(first ? kTrafficTerrainOpen : kTrafficTerrainClosed);
     else
         ConsolePrintf("No virtual object with name %S found for traffic light", areaName.ToWide().GetText());
-    // 7.
+    // 7. the first phase lasts the light's duration
     mTrafficTimer = mTrafficDuration;
     // 8. the group; the scene's groups hold plain objects
     EObject* self = EActor::AsObject(this);
@@ -111,14 +111,14 @@ void EGenericObject::UpdateTrafficLight()
         UpdateTrafficBlink();
         return;
     }
-    // 2.
+    // 2. a light without its area never changes phase
     if (mTrafficArea == nullptr && mTrafficState != kStateBlinking)
         return;
-    // 3.
+    // 3. the phase runs down by the tick's time
     mTrafficTimer -= TickSeconds();
     if (mTrafficTimer >= 0.0f)
         return;
-    // 4.
+    // 4. the phase is over: step to the next one
     switch (mTrafficState)
     {
     case kStateGreen:

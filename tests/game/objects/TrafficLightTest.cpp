@@ -137,25 +137,27 @@ protected:
         for (int i = 0; i < ticks; ++i)
             mScene->Tick();
     }
-    // World ticks until the condition holds; the seconds they took, or -1
-    // past the limit.
-    float Until(const std::function<bool()>& condition, float limit)
+    // World ticks until the condition holds; how many ran, or -1 past the
+    // limit (in simulated seconds).
+    int Until(const std::function<bool()>& condition, float limit)
     {
-        float elapsed = 0.0f;
+        int ticks = 0;
         while (!condition())
         {
-            if (elapsed > limit)
-                return -1.0f;
+            if (static_cast<float>(ticks) * Step() > limit)
+                return -1;
             mScene->Tick();
-            elapsed += Step();
+            ++ticks;
         }
-        return elapsed;
+        return ticks;
     }
-    // A phase of that many seconds ends within one tick after them.
-    void ExpectPhase(float elapsed, float seconds) const
+    // A phase of that many simulated seconds ends within one tick after
+    // them.
+    void ExpectPhase(int ticks, float seconds) const
     {
-        EXPECT_GE(elapsed, seconds - 1e-3f);
-        EXPECT_LE(elapsed, seconds + Step() + 1e-3f);
+        const int least = static_cast<int>(std::ceil(seconds / Step() - 1e-4f));
+        EXPECT_GE(ticks, least);
+        EXPECT_LE(ticks, least + 1);
     }
 
     int32_t TerrainRefreshes() const { return ERouteFinder::GetInstance()->GetTerrainUpdateCount(); }
@@ -209,22 +211,22 @@ TEST_F(TrafficLightTest, GroupZeroBlinksInAnyLetterCaseAndRulesNoArea)
 
         // the object's own update runs a lone blinking light: off after
         // 0.85 s, on again after another 0.85 s
-        float elapsed = 0.0f;
-        while (Lamp(*light) == 2 && elapsed < 2.0f)
+        int ticks = 0;
+        while (Lamp(*light) == 2 && static_cast<float>(ticks) * Step() < 2.0f)
         {
             ASSERT_FALSE(light->Tick());
-            elapsed += Step();
+            ++ticks;
         }
-        ExpectPhase(elapsed, 0.85f);
+        ExpectPhase(ticks, 0.85f);
         EXPECT_EQ(Lamp(*light), 0);
         EXPECT_FALSE(light->mTrafficBlinkOn);
-        elapsed = 0.0f;
-        while (Lamp(*light) == 0 && elapsed < 2.0f)
+        ticks = 0;
+        while (Lamp(*light) == 0 && static_cast<float>(ticks) * Step() < 2.0f)
         {
             ASSERT_FALSE(light->Tick());
-            elapsed += Step();
+            ++ticks;
         }
-        ExpectPhase(elapsed, 0.85f);
+        ExpectPhase(ticks, 0.85f);
         EXPECT_EQ(Lamp(*light), 2);
         EXPECT_EQ(Terrain(area), "Street");
         EXPECT_EQ(TerrainRefreshes(), refreshes);
