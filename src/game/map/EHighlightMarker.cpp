@@ -49,15 +49,13 @@ EHighlightMarker::~EHighlightMarker()
         renderer->Unregister(this, mTexture);
 }
 
-int32_t EHighlightMarker::FillVertices(uint8_t* vertices, int32_t kind, int32_t extra,
+int32_t EHighlightMarker::FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
                                        int32_t* primitiveCount)
 {
     (void)kind;
     (void)extra;
     if (primitiveCount != nullptr)
         *primitiveCount = 0;
-    if (vertices == nullptr)
-        return 0;
     float alpha = mAlpha;
     const kit::Mouse& mouse = kit::GetInputDeviceManager().GetMouse();
     const int32_t dx = static_cast<int32_t>(mouse.GetX()) - static_cast<int32_t>(mScreenX);
@@ -72,6 +70,7 @@ int32_t EHighlightMarker::FillVertices(uint8_t* vertices, int32_t kind, int32_t 
     const uint8_t colour[4] = {255, 255, 255, static_cast<uint8_t>(static_cast<int32_t>(alpha * 255.0f))};
     const float column = static_cast<float>(mFrame % kAtlasColumns);
     const float row = static_cast<float>(mFrame / kAtlasColumns);
+    uint8_t* vertices = out.Append(6);
     static constexpr float kCorners[6][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int32_t k = 0; k < 6; ++k)
     {

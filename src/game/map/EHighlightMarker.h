@@ -12,7 +12,7 @@
 
 class EArchive;
 
-class EHighlightMarker : public IBatchedMesh
+class EHighlightMarker : public EIconItem
 {
 public:
     static constexpr int32_t kVertexBytes = 24;
@@ -37,13 +37,14 @@ public:
     }
     void Hide() { mShown = false; }
 
-    // IBatchedMesh
-    int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) override;
+    // EIconItem
+    int32_t FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                         int32_t* primitiveCount) override;
     bool IsVisible() override;
     kit::VertexLayout GetVertexDescriptor() const override;
     int32_t GetRenderOrder() const override { return kRenderOrder; }
     int32_t GetRenderSubOrder() const override { return kRenderSubOrder; }
-    int32_t GetFilterMask() const override { return 1; }
+    int32_t OnBatchDrawn() const override { return 1; }
     BLString GetEffectParameters() const override { return BLString(); }
     int32_t GetMaxVertexCount(int32_t kind) const override
     {

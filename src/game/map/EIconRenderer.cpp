@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -24,8 +25,8 @@ EIconRenderer::~EIconRenderer()
     Clear();
 }
 
-void EIconRenderer::Register(IBatchedMesh* item, const BLString& texture, const BLString& effect,
-                             int32_t kind, int32_t extra)
+void EIconRenderer::Register(EIconItem* item, const BLString& texture, const BLString& effect, int32_t kind,
+                             int32_t extra)
 {
     if (item == nullptr || texture.IsEmpty())
         return;
@@ -58,7 +59,7 @@ void EIconRenderer::Register(IBatchedMesh* item, const BLString& texture, const 
     group->kinds.push_back(kind);
 }
 
-void EIconRenderer::Unregister(IBatchedMesh* item, const BLString& texture)
+void EIconRenderer::Unregister(EIconItem* item, const BLString& texture)
 {
     Group* group = mGroups.FindValue(texture);
     if (group == nullptr)
@@ -92,10 +93,24 @@ void EIconRenderer::RenderGroup(Group& group)
             estimate += std::max(group.items[k]->GetMaxVertexCount(group.kind), 0);
         }
     }
-    kit::MeshBuffer& buffer = *group.buffer;
-    if (estimate > group.capacity)
+
+    // The items write into a growing store first: an item may write more
+    // than its estimate, and the buffer is then sized to what was written.
+    EIconVertexWriter out(group.layout.stride);
+    int32_t triangles = 0;
+    for (size_t k : visible)
     {
-        const int64_t grown = 2 * estimate;
+        int32_t itemTriangles = 0;
+        group.items[k]->FillVertices(out, group.kinds[k], group.extras[k], &itemTriangles);
+        triangles += std::max(itemTriangles, 0);
+    }
+    const int32_t written = out.GetCount();
+
+    kit::MeshBuffer& buffer = *group.buffer;
+    const int64_t needed = std::max<int64_t>(estimate, written);
+    if (needed > group.capacity)
+    {
+        const int64_t grown = std::max<int64_t>(2 * estimate, written);
         if (grown > kit::MeshBuffer::kMaxVertices ||
             !buffer.AllocateVertices(group.layout, static_cast<int32_t>(grown)))
         {
@@ -107,28 +122,13 @@ void EIconRenderer::RenderGroup(Group& group)
         group.capacity = static_cast<int32_t>(grown);
     }
 
-    int32_t written = 0;
-    int32_t triangles = 0;
-    if (!visible.empty() && group.capacity > 0)
+    if (written > 0)
     {
         uint8_t* vertices = buffer.LockVertices(0, group.capacity);
         if (vertices != nullptr)
         {
-            const int32_t stride = group.layout.stride;
-            for (size_t k : visible)
-            {
-                // an item writes at most its own estimate; the sum of the
-                // estimates fits in the buffer
-                const int32_t room = group.capacity - written;
-                if (group.items[k]->GetMaxVertexCount(group.kinds[k]) > room)
-                    break;
-                int32_t itemTriangles = 0;
-                const int32_t count =
-                    group.items[k]->FillVertices(vertices + static_cast<size_t>(written) * stride,
-                                                 group.kinds[k], group.extras[k], &itemTriangles);
-                written += std::clamp(count, 0, room);
-                triangles += std::max(itemTriangles, 0);
-            }
+            std::memcpy(vertices, out.GetData(),
+                        static_cast<size_t>(written) * static_cast<size_t>(out.GetStride()));
             buffer.UnlockVertices();
         }
     }
@@ -140,9 +140,9 @@ void EIconRenderer::RenderGroup(Group& group)
         return;
     }
     group.object->SetVisibleBitmask(0xFFFFFFFFu);
-    IBatchedMesh* first = group.items.front();
+    EIconItem* first = group.items.front();
     group.object->SetOrder(first->GetRenderOrder(), first->GetRenderSubOrder());
-    first->GetFilterMask();
+    first->OnBatchDrawn();
 }
 
 void EIconRenderer::Clear()

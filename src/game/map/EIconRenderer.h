@@ -16,15 +16,43 @@
 #include <memory>
 #include <vector>
 
-// What the renderer asks of an item.
-class IBatchedMesh
+// Where an item writes its vertices: a store that grows as it is written,
+// so an item that writes more than its estimate never runs past the end.
+// The renderer sizes its mesh buffer to what was written before drawing.
+class EIconVertexWriter
 {
 public:
-    virtual ~IBatchedMesh() = default;
-    // Writes the item's vertices for one registration at `vertices` and
-    // sets the number of triangles; answers the number of vertices written,
-    // never more than GetMaxVertexCount(kind).
-    virtual int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) = 0;
+    explicit EIconVertexWriter(int32_t stride) : mStride(stride > 0 ? stride : 1) {}
+
+    // Room for `count` more vertices at the end of the store, zeroed; valid
+    // until the next Append. Null for a count of 0 or less.
+    uint8_t* Append(int32_t count)
+    {
+        if (count <= 0)
+            return nullptr;
+        const size_t at = mBytes.size();
+        mBytes.resize(at + static_cast<size_t>(count) * static_cast<size_t>(mStride), 0);
+        return mBytes.data() + at;
+    }
+    int32_t GetCount() const { return static_cast<int32_t>(mBytes.size() / static_cast<size_t>(mStride)); }
+    int32_t GetStride() const { return mStride; }
+    const uint8_t* GetData() const { return mBytes.data(); }
+    void Reset() { mBytes.clear(); }
+
+private:
+    int32_t mStride;
+    std::vector<uint8_t> mBytes;
+};
+
+// What the renderer asks of an item.
+class EIconItem
+{
+public:
+    virtual ~EIconItem() = default;
+    // Appends the item's vertices for one registration to `out` and sets
+    // the number of triangles; answers the number of vertices appended.
+    virtual int32_t FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                                 int32_t* primitiveCount) = 0;
     // Whether the item draws this frame.
     virtual bool IsVisible() = 0;
     // The vertex layout of the item's group.
@@ -32,11 +60,12 @@ public:
     // The render stage and sort key of the group.
     virtual int32_t GetRenderOrder() const = 0;
     virtual int32_t GetRenderSubOrder() const = 0;
-    // Asked after the group's order was set; the answer is not used.
-    virtual int32_t GetFilterMask() const = 0;
+    // Told after the group's order was set; the answer is not used.
+    virtual int32_t OnBatchDrawn() const = 0;
     // The parameter text for the group's technique; empty for none.
     virtual BLString GetEffectParameters() const = 0;
-    // An upper estimate of what FillVertices writes.
+    // An upper estimate of what FillVertices writes for most items; the
+    // buffer is sized from the sum of the estimates.
     virtual int32_t GetMaxVertexCount(int32_t kind) const = 0;
 };
 
@@ -57,11 +86,11 @@ public:
     // object at the origin. Later items of the name share that group,
     // whatever effect or kind they give. A null item or an empty texture
     // name registers nothing.
-    void Register(IBatchedMesh* item, const BLString& texture, const BLString& effect, int32_t kind,
+    void Register(EIconItem* item, const BLString& texture, const BLString& effect, int32_t kind,
                   int32_t extra);
     // Removes the item's first entry from the group of the texture; the
     // group stays, also when empty. Unknown texture or item: nothing.
-    void Unregister(IBatchedMesh* item, const BLString& texture);
+    void Unregister(EIconItem* item, const BLString& texture);
 
     // Once per frame; nothing while disabled. Per group in texture order:
     // the visible items in registration order fill the buffer, which grows
@@ -79,7 +108,7 @@ public:
     // For the tests and the debug views: the group of a texture, or null.
     struct Group
     {
-        std::vector<IBatchedMesh*> items;
+        std::vector<EIconItem*> items;
         std::vector<int32_t> extras;
         std::vector<int32_t> kinds;
         std::shared_ptr<kit::MeshBuffer> buffer;

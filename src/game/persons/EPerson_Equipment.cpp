@@ -435,10 +435,7 @@ void EPerson::UpdateRenderEffects()
         return;
     const auto* squad = static_cast<const PersonRoleSquad*>(mRole.get());
     if (squad->mJet != nullptr)
-    {
-        const ICoreTime* time = GetCoreTimeSource();
-        squad->mJet->UpdateTime(time != nullptr ? time->GetFrameDelta() : 0.0f);
-    }
+        squad->mJet->UpdateShaderTime();
 }
 
 void EPerson::PlaceCustom(kit::Vector& position, kit::Matrix3& rotation)

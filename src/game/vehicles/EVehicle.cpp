@@ -371,9 +371,7 @@ void EVehicle::UpdateWaterJet()
     EWaterJet* jet = GetEquipmentWaterJet();
     if (jet == nullptr)
         return;
-    const ICoreTime* time = GetCoreTimeSource();
-    const float frame = time != nullptr ? time->GetFrameDelta() : 0.0f;
-    jet->UpdateTime(frame * k7_gamespeed.GetFloat());
+    jet->UpdateShaderTime();
 }
 
 void EVehicle::UpdateTrain() {}

@@ -87,14 +87,15 @@ bool EBurnedSpot::Update()
     }
 }
 
-int32_t EBurnedSpot::FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount)
+int32_t EBurnedSpot::FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                                  int32_t* primitiveCount)
 {
     (void)kind;
     (void)extra;
     const kit::Vector u = mOrientation * kit::Vector(0.0f, mSize, 0.0f);
     const kit::Vector v = mOrientation * kit::Vector(mSize, 0.0f, 0.0f);
     const uint8_t colour[4] = {255, 255, 255, AlphaByte(mAlpha)};
-    return FillSquare(vertices, kBurnedOffsets, mPosition, u, v, 2.0f, colour, primitiveCount);
+    return FillSquare(out, kBurnedOffsets, mPosition, u, v, 2.0f, colour, primitiveCount);
 }
 
 bool EBurnedSpot::IsVisible()

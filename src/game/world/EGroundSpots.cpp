@@ -69,15 +69,16 @@ void SurfaceAt(SceneGrid& grid, float x, float y, kit::Vector& normal, kit::Vect
     tangent = TangentFromNormal(normal);
 }
 
-int32_t FillSquare(uint8_t* vertices, const VertexOffsets& at, const kit::Vector& centre,
+int32_t FillSquare(EIconVertexWriter& out, const VertexOffsets& at, const kit::Vector& centre,
                    const kit::Vector& u, const kit::Vector& v, float lift, const uint8_t colour[4],
                    int32_t* primitiveCount)
 {
     if (primitiveCount != nullptr)
         *primitiveCount = 0;
     SceneGrid* grid = Grid();
-    if (grid == nullptr || vertices == nullptr)
+    if (grid == nullptr)
         return 0;
+    uint8_t* vertices = out.Append(6);
     kit::Vector corners[4] = {centre - u - v, centre - u + v, centre + u - v, centre + u + v};
     const float uvs[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
     // On something other than the terrain (a roof, a bridge) the spot lies
@@ -169,7 +170,7 @@ int32_t GroundSpotFilterMask()
     return upscale && upscale(width, height) ? 0x10000000 : 1;
 }
 
-void GroundSpotRegistration::Register(IBatchedMesh* item, const BLString& texture)
+void GroundSpotRegistration::Register(EIconItem* item, const BLString& texture)
 {
     if (mItem != nullptr)
     {
@@ -314,14 +315,14 @@ bool EBloodSpot::Update()
     }
 }
 
-int32_t EBloodSpot::FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount)
+int32_t EBloodSpot::FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra, int32_t* primitiveCount)
 {
     (void)kind;
     (void)extra;
     const kit::Vector u = kit::Vector(mAxisU.x, mAxisU.y, 0.0f) * mSize;
     const kit::Vector v = kit::Vector(mAxisV.x, mAxisV.y, 0.0f) * mSize;
     const uint8_t colour[4] = {255, 255, 255, AlphaByte(mAlpha)};
-    return FillSquare(vertices, kBloodOffsets, mPosition, u, v, 0.4f, colour, primitiveCount);
+    return FillSquare(out, kBloodOffsets, mPosition, u, v, 0.4f, colour, primitiveCount);
 }
 
 bool EBloodSpot::IsVisible()

@@ -49,16 +49,16 @@ public:
 
     // Registers the item under the texture; a registration under another
     // texture is given up first, one under the same texture kept.
-    void Register(IBatchedMesh* item, const BLString& texture);
+    void Register(EIconItem* item, const BLString& texture);
     void Unregister();
     bool IsRegistered() const { return mItem != nullptr; }
 
 private:
-    IBatchedMesh* mItem = nullptr;
+    EIconItem* mItem = nullptr;
     BLString mTexture;
 };
 
-class EBloodSpot : public IBatchedMesh
+class EBloodSpot : public EIconItem
 {
 public:
     static constexpr int32_t kRenderSubOrder = -2;
@@ -83,13 +83,14 @@ public:
     // Small, transparent and growing again.
     void Reset();
 
-    // IBatchedMesh
-    int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) override;
+    // EIconItem
+    int32_t FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                         int32_t* primitiveCount) override;
     bool IsVisible() override;
     kit::VertexLayout GetVertexDescriptor() const override;
     int32_t GetRenderOrder() const override { return kGroundSpotRenderOrder; }
     int32_t GetRenderSubOrder() const override { return kRenderSubOrder; }
-    int32_t GetFilterMask() const override { return GroundSpotFilterMask(); }
+    int32_t OnBatchDrawn() const override { return GroundSpotFilterMask(); }
     BLString GetEffectParameters() const override { return BLString(); }
     int32_t GetMaxVertexCount(int32_t kind) const override
     {
@@ -126,7 +127,7 @@ private:
     GroundSpotRegistration mRegistration;
 };
 
-class EBurnedSpot : public IBatchedMesh
+class EBurnedSpot : public EIconItem
 {
 public:
     static constexpr int32_t kRenderSubOrder = -1;
@@ -146,13 +147,14 @@ public:
     // its owner is no longer burned out.
     bool Update();
 
-    // IBatchedMesh
-    int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) override;
+    // EIconItem
+    int32_t FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                         int32_t* primitiveCount) override;
     bool IsVisible() override;
     kit::VertexLayout GetVertexDescriptor() const override;
     int32_t GetRenderOrder() const override { return kGroundSpotRenderOrder; }
     int32_t GetRenderSubOrder() const override { return kRenderSubOrder; }
-    int32_t GetFilterMask() const override { return GroundSpotFilterMask(); }
+    int32_t OnBatchDrawn() const override { return GroundSpotFilterMask(); }
     // "gScreenResolution=<w>,<h>;" with the 3D view's resolution when the
     // application renders into a smaller target; else empty.
     BLString GetEffectParameters() const override;
@@ -185,7 +187,7 @@ private:
     GroundSpotRegistration mRegistration;
 };
 
-class ETrackPrint : public IBatchedMesh
+class ETrackPrint : public EIconItem
 {
 public:
     static constexpr int32_t kRenderSubOrder = -3;
@@ -208,14 +210,15 @@ public:
     // lifetime has run out.
     uint8_t ComputeShade() const;
 
-    // IBatchedMesh
-    int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) override;
+    // EIconItem
+    int32_t FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                         int32_t* primitiveCount) override;
     // A print read from a save game has no strip and is never drawn.
     bool IsVisible() override;
     kit::VertexLayout GetVertexDescriptor() const override;
     int32_t GetRenderOrder() const override { return kGroundSpotRenderOrder; }
     int32_t GetRenderSubOrder() const override { return kRenderSubOrder; }
-    int32_t GetFilterMask() const override { return GroundSpotFilterMask(); }
+    int32_t OnBatchDrawn() const override { return GroundSpotFilterMask(); }
     BLString GetEffectParameters() const override { return BLString(); }
     int32_t GetMaxVertexCount(int32_t kind) const override
     {

@@ -37,7 +37,7 @@ void WriteVertex(uint8_t* out, const VertexOffsets& at, const kit::Vector& posit
 void SurfaceAt(SceneGrid& grid, float x, float y, kit::Vector& normal, kit::Vector& tangent);
 // The square centre -+ u -+ v as two triangles, `lift` above the ground
 // (see EBloodSpot); 6 vertices and 2 triangles, or 0 without a scene.
-int32_t FillSquare(uint8_t* vertices, const VertexOffsets& at, const kit::Vector& centre,
+int32_t FillSquare(EIconVertexWriter& out, const VertexOffsets& at, const kit::Vector& centre,
                    const kit::Vector& u, const kit::Vector& v, float lift, const uint8_t colour[4],
                    int32_t* primitiveCount);
 // alpha 0 ... 1 as a byte, truncated.

@@ -60,14 +60,15 @@ bool ETrackPrint::Update()
     return true;
 }
 
-int32_t ETrackPrint::FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount)
+int32_t ETrackPrint::FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                                  int32_t* primitiveCount)
 {
     (void)kind;
     (void)extra;
     if (primitiveCount != nullptr)
         *primitiveCount = 0;
     SceneGrid* grid = Grid();
-    if (grid == nullptr || vertices == nullptr || !mHasStrip)
+    if (grid == nullptr || !mHasStrip)
         return 0;
     kit::Vector direction = mEndPoint - mStartPoint;
     direction.z = 0.0f;
@@ -83,6 +84,7 @@ int32_t ETrackPrint::FillVertices(uint8_t* vertices, int32_t kind, int32_t extra
     const float offset = mAlternate ? 0.0f : 0.5f;
     const float uvs[4][2] = {{0.0f, offset}, {1.0f, offset}, {0.0f, offset + 1.0f}, {1.0f, offset + 1.0f}};
     static constexpr int32_t kOrder[6] = {0, 1, 2, 3, 2, 1};
+    uint8_t* vertices = out.Append(6);
     for (int32_t k = 0; k < 6; ++k)
     {
         const kit::Vector& corner = corners[kOrder[k]];

@@ -12,14 +12,16 @@ namespace
 
 // An item that writes `count` vertices of 16 bytes, each holding its tag
 // and the vertex index, and records what the renderer asked.
-class RecordingItem : public IBatchedMesh
+class RecordingItem : public EIconItem
 {
 public:
     RecordingItem(int32_t tag, int32_t count) : mTag(tag), mCount(count) {}
 
-    int32_t FillVertices(uint8_t* vertices, int32_t kind, int32_t extra, int32_t* primitiveCount) override
+    int32_t FillVertices(EIconVertexWriter& out, int32_t kind, int32_t extra,
+                         int32_t* primitiveCount) override
     {
         mFills.push_back({kind, extra});
+        uint8_t* vertices = out.Append(mCount);
         for (int32_t k = 0; k < mCount; ++k)
         {
             const int32_t words[4] = {mTag, k, 0, 0};
@@ -38,7 +40,7 @@ public:
     }
     int32_t GetRenderOrder() const override { return mOrder; }
     int32_t GetRenderSubOrder() const override { return mSubOrder; }
-    int32_t GetFilterMask() const override
+    int32_t OnBatchDrawn() const override
     {
         ++mFilterAsked;
         return 1;
@@ -103,7 +105,7 @@ TEST_F(IconRendererTest, TheFirstItemOfATextureMakesItsGroup)
     const EIconRenderer::Group* group = mRenderer.FindGroup(mBlood);
     ASSERT_NE(group, nullptr);
     // texture names compare ignoring case; the first registration decides
-    EXPECT_EQ(group->items, (std::vector<IBatchedMesh*>{&first, &second}));
+    EXPECT_EQ(group->items, (std::vector<EIconItem*>{&first, &second}));
     EXPECT_EQ(group->kinds, (std::vector<int32_t>{4, 7}));
     EXPECT_EQ(group->extras, (std::vector<int32_t>{-1, 9}));
     EXPECT_EQ(group->kind, 4);
@@ -185,13 +187,31 @@ TEST_F(IconRendererTest, TheBufferGrowsToTwiceTheEstimate)
     EXPECT_EQ(TagAt(group, 3), 2);
     EXPECT_EQ(group.buffer->GetCurrentPrimitiveCount(), 2);
 
-    // an estimate no buffer can take draws nothing and writes nothing
+    // an estimate no buffer can take draws nothing and keeps the buffer
     b.mEstimate = kit::MeshBuffer::kMaxVertices;
-    a.mFills.clear();
     mRenderer.Render();
-    EXPECT_TRUE(a.mFills.empty());
     EXPECT_EQ(group.object->GetVisibleBitmask(), 0u);
+    EXPECT_EQ(group.buffer->GetCurrentPrimitiveCount(), 0);
     EXPECT_EQ(group.capacity, 36000);
+}
+
+TEST_F(IconRendererTest, ItemsWritingBeyondTheirEstimateGrowTheBuffer)
+{
+    // each item claims 3 and writes 9000: the buffer takes all 18000
+    RecordingItem a(1, 9000);
+    a.mEstimate = 3;
+    RecordingItem b(2, 9000);
+    b.mEstimate = 3;
+    mRenderer.Register(&a, mSoot, BLString("dirtspot"), 0, -1);
+    mRenderer.Register(&b, mSoot, BLString("dirtspot"), 0, -1);
+    mRenderer.SetEnabled(true);
+    mRenderer.Render();
+    const EIconRenderer::Group& group = *mRenderer.FindGroup(mSoot);
+    EXPECT_EQ(group.capacity, 18000);
+    EXPECT_EQ(TagAt(group, 8999), 1);
+    EXPECT_EQ(TagAt(group, 9000), 2);
+    EXPECT_EQ(TagAt(group, 17999), 2);
+    EXPECT_EQ(group.buffer->GetCurrentPrimitiveCount(), 6000);
 }
 
 TEST_F(IconRendererTest, UnregisterTakesTheFirstEntryAndKeepsTheGroup)
@@ -207,7 +227,7 @@ TEST_F(IconRendererTest, UnregisterTakesTheFirstEntryAndKeepsTheGroup)
     mRenderer.Unregister(&stranger, mBlood);
     mRenderer.Unregister(&a, BLString("Blood.DDS"));
     const EIconRenderer::Group& group = *mRenderer.FindGroup(mBlood);
-    EXPECT_EQ(group.items, (std::vector<IBatchedMesh*>{&b, &a}));
+    EXPECT_EQ(group.items, (std::vector<EIconItem*>{&b, &a}));
     EXPECT_EQ(group.extras, (std::vector<int32_t>{2, 3}));
     mRenderer.Unregister(&a, mBlood);
     mRenderer.Unregister(&b, mBlood);

@@ -431,7 +431,7 @@ TEST_F(GenericObjectRenderTest, TheTargetIconIsMadeShownAndDestroyed)
     EXPECT_EQ(object->GetTargetHighlight(), -1);
     const EIconRenderer::Group* group = mScene->GetIconRenderer()->FindGroup(marker->mTexture);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->items, std::vector<IBatchedMesh*>{marker});
+    EXPECT_EQ(group->items, std::vector<EIconItem*>{marker});
 
     // a second icon reuses the marker
     object->SetTargetHighlight(7);
@@ -464,9 +464,11 @@ TEST_F(GenericObjectRenderTest, TheHighlightIconCutsItsCellAndFadesUnderTheCurso
     for (const Case& c : {Case{560.0f, 178}, Case{500.0f, 63}, Case{900.0f, 255}})
     {
         mouse.SetPosition(c.cursorX, 300.0f);
-        uint8_t vertices[6 * 24];
+        EIconVertexWriter out(marker.GetVertexDescriptor().stride);
         int32_t triangles = 0;
-        ASSERT_EQ(marker.FillVertices(vertices, 0, -1, &triangles), 6);
+        ASSERT_EQ(marker.FillVertices(out, 0, -1, &triangles), 6);
+        ASSERT_EQ(out.GetCount(), 6);
+        const uint8_t* vertices = out.GetData();
         EXPECT_EQ(triangles, 2);
         EXPECT_EQ(vertices[12 + 3], c.alpha) << c.cursorX;
         float uv[2];

@@ -90,10 +90,11 @@ public:
 class CountingJet : public EWaterJet
 {
 public:
-    void UpdateTime(float frameSeconds) override
+    CountingJet() : EWaterJet(nullptr) {}
+    void UpdateShaderTime() override
     {
         ++mSteps;
-        EWaterJet::UpdateTime(frameSeconds);
+        EWaterJet::UpdateShaderTime();
     }
     int32_t mSteps = 0;
 };
@@ -735,7 +736,7 @@ TEST_F(PersonEquipmentTest, TheNozzleHolderAdvancesHisJet)
     ASSERT_TRUE(person->IsFireFighter());
     auto* squad = static_cast<PersonRoleSquad*>(person->GetRole());
     CountingJet jet;
-    jet.mVisible = 1;
+    jet.SetActive(true);
     squad->mJet = &jet;
 
     person->mEquipment = 0x1;
@@ -744,7 +745,7 @@ TEST_F(PersonEquipmentTest, TheNozzleHolderAdvancesHisJet)
     person->mEquipment = EPerson::kEquipmentHoseNozzle;
     person->UpdateRenderEffects();
     EXPECT_EQ(jet.mSteps, 1);
-    EXPECT_FLOAT_EQ(jet.mShaderTime, 0.25f);
+    EXPECT_FLOAT_EQ(jet.GetShaderTime(), 0.25f);
     squad->mJet = nullptr;
     person->mEquipment = 0;
     mScene->DestroyActor(person);

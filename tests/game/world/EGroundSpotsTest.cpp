@@ -57,16 +57,17 @@ Vertex ReadVertex(const uint8_t* bytes, const kit::VertexLayout& layout, int32_t
 }
 
 // The six vertices a spot writes, with their layout.
-std::vector<Vertex> Fill(IBatchedMesh& spot, int32_t* triangles = nullptr)
+std::vector<Vertex> Fill(EIconItem& spot, int32_t* triangles = nullptr)
 {
-    std::vector<uint8_t> bytes(6 * kGroundSpotVertexBytes, 0xCD);
+    EIconVertexWriter writer(spot.GetVertexDescriptor().stride);
     int32_t primitives = -1;
-    const int32_t count = spot.FillVertices(bytes.data(), 0, -1, &primitives);
+    const int32_t count = spot.FillVertices(writer, 0, -1, &primitives);
+    EXPECT_EQ(count, writer.GetCount());
     if (triangles != nullptr)
         *triangles = primitives;
     std::vector<Vertex> out;
     for (int32_t k = 0; k < count; ++k)
-        out.push_back(ReadVertex(bytes.data(), spot.GetVertexDescriptor(), k));
+        out.push_back(ReadVertex(writer.GetData(), spot.GetVertexDescriptor(), k));
     return out;
 }
 
@@ -122,7 +123,7 @@ protected:
     {
         return mScene->GetIconRenderer()->FindGroup(texture);
     }
-    static int32_t Count(const EIconRenderer::Group* group, const IBatchedMesh* item)
+    static int32_t Count(const EIconRenderer::Group* group, const EIconItem* item)
     {
         return group == nullptr
                    ? 0
@@ -435,7 +436,7 @@ TEST_F(GroundSpotsTest, BurnedSpotEffectParametersFollowTheUpscaleTarget)
 {
     EBurnedSpot spot;
     EXPECT_TRUE(spot.GetEffectParameters().IsEmpty());
-    EXPECT_EQ(spot.GetFilterMask(), 1);
+    EXPECT_EQ(spot.OnBatchDrawn(), 1);
     GetSceneAppHooks().upscaleResolution = [](int32_t& width, int32_t& height)
     {
         width = 960;
@@ -443,7 +444,7 @@ TEST_F(GroundSpotsTest, BurnedSpotEffectParametersFollowTheUpscaleTarget)
         return true;
     };
     EXPECT_STREQ(spot.GetEffectParameters().GetText(), "gScreenResolution=960,540;");
-    EXPECT_EQ(spot.GetFilterMask(), 0x10000000);
+    EXPECT_EQ(spot.OnBatchDrawn(), 0x10000000);
     spot.Place(nullptr, kit::Vector(500, 0, 0), 10.0f, 180.0f, false);
     EXPECT_EQ(GroupOf(spot.mTexture)->buffer->GetDefaultTechnique()->GetParameterText(),
               "gScreenResolution=960,540;");
@@ -637,7 +638,7 @@ TEST_F(GroundSpotsTest, VertexLayoutsAndRenderOrders)
     struct Row
     {
         const char* what;
-        IBatchedMesh* spot;
+        EIconItem* spot;
         int32_t colour, texCoord, normal, tangent, subOrder;
     };
     const Row rows[] = {{"blood", &blood, 12, 16, 24, 36, -2},
@@ -750,9 +751,10 @@ TEST_F(GroundSpotsTest, SaveRecordsRoundTrip)
     EXPECT_EQ(Count(GroupOf(BLString("skidmarks.dds")), &printCopy), 1);
     // a loaded print has no strip: it draws nothing, and still runs out
     EXPECT_FALSE(printCopy.IsVisible());
-    std::vector<uint8_t> bytes(6 * kGroundSpotVertexBytes);
+    EIconVertexWriter writer(kGroundSpotVertexBytes);
     int32_t triangles = -1;
-    EXPECT_EQ(printCopy.FillVertices(bytes.data(), 0, -1, &triangles), 0);
+    EXPECT_EQ(printCopy.FillVertices(writer, 0, -1, &triangles), 0);
+    EXPECT_EQ(writer.GetCount(), 0);
     EXPECT_EQ(triangles, 0);
     EXPECT_NEAR(printCopy.mShade, 178, 1);
     int32_t updates = 0;
@@ -852,7 +854,7 @@ TEST_F(GroundSpotsTest, EveryTextureOfTheSpotsIsInTheSampleData)
             bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
             return file.good() || file.eof();
         });
-    std::vector<std::unique_ptr<IBatchedMesh>> spots;
+    std::vector<std::unique_ptr<EIconItem>> spots;
     std::vector<BLString> textures;
     // blood spots draw their texture when made: enough of them draw all three
     BLSRand(11);
