@@ -349,9 +349,8 @@ void EVehicle::EnablePhysics()
 EWaterJet* EVehicle::GetEquipmentWaterJet() const
 {
     // The turntable ladder (type 6) and the water cannons (types 8, 10 and
-    // 11) hand their jet out here once their classes exist; until then no
-    // equipment has one.
-    return nullptr;
+    // 11) hand their jet out.
+    return mEquipment != nullptr ? mEquipment->GetWaterJet() : nullptr;
 }
 
 void EVehicle::UpdateWaterJet()

@@ -18,6 +18,7 @@ class EObject;
 class EStoppingPoint;
 class EVehicle;
 class EWaitingPoint;
+class EWaterJet;
 
 class EVehicleFunction : public ISerializable
 {
@@ -63,6 +64,14 @@ public:
     bool IsLanded() const;
     // The landing stage at which a boat lies.
     EWaitingPoint* FindWaitingPoint() const;
+
+    // ---- Water cannons (the ladder's basket cannon and the cannons)
+    // The equipment's water jet; null for equipment without one.
+    virtual EWaterJet* GetWaterJet() const { return nullptr; }
+    // Switches the automatic aiming of the equipment's cannon; nothing for
+    // equipment without one.
+    virtual void SetAutoCannon(bool on) { (void)on; }
+    // ---- end of water cannons
 
     // ---- Delivery (read by the delivery person)
     // The stopping point where the vehicle stands now; null here and while

@@ -167,10 +167,24 @@ int32_t EVehicle::GetNumUsedHoseConnectors() const
     return 0;
 }
 
-// FIXME: types 6 (the ladder's basket cannon) and 8, 10, 11 (the cannons)
-// switch their equipment's automatic aiming; those classes have not landed,
-// so every type is left unchanged for now.
-void EVehicle::SetAutoCannon(bool) {}
+// Types 6 (the ladder's basket cannon) and 8, 10, 11 (the cannons) switch
+// their equipment's automatic aiming; other types stay unchanged.
+void EVehicle::SetAutoCannon(bool on)
+{
+    if (mEquipment == nullptr)
+        return;
+    switch (GetFunctionType())
+    {
+    case 6:
+    case 8:
+    case 10:
+    case 11:
+        mEquipment->SetAutoCannon(on);
+        break;
+    default:
+        break;
+    }
+}
 
 void EVehicle::TakeCatalogueSpeed()
 {
