@@ -80,8 +80,7 @@ using maprecord::WriteInt;
 
 // The kinds whose map record does not exist yet, in the order of their
 // lists.
-constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid,         kActorVirtualObject, kActorTrigger,
-                                           kActorSpawnPoint,     kActorWaitingPoint,  kActorStoppingPoint,
+constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid, kActorWaitingPoint, kActorStoppingPoint,
                                            kActorStartEntryPoint};
 
 // Count, then each actor's own chunk in identifier order.

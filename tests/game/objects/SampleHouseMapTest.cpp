@@ -290,7 +290,6 @@ TEST_F(SampleHouseMapTest, PlainObjectsNamedAsTrafficLightsSetThemselvesUpAfterL
         ASSERT_EQ(actor->GetId(), kCrateId + 10 * k);
         actor->SetName(BLWString(names[k]));
     }
-    // (virtual objects have no map record yet: the lights find no area)
     BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
     ASSERT_TRUE(mScene->SaveMap(out));
     BLFileSystem::GetInstance()->Close(out);

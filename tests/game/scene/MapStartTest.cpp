@@ -87,8 +87,7 @@ protected:
         mScene->Clear();
     }
 
-    // A map path "walk" with both lanes. Paths have no map record yet, so
-    // the tests add it to the loaded scene.
+    // A map path "walk" with both lanes, added to the loaded scene.
     EPath* AddPath()
     {
         auto* path = new EPath();
