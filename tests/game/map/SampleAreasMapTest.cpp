@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
@@ -40,13 +39,6 @@ const SampleFile kUsed[] = {
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
 };
-
-std::string Int(int32_t value)
-{
-    uint8_t bytes[4];
-    BLPutLE32(bytes, static_cast<uint32_t>(value));
-    return std::string(reinterpret_cast<const char*>(bytes), 4);
-}
 
 class SampleAreasMapTest : public KindTest
 {
@@ -122,16 +114,7 @@ protected:
         spawn->AddEntry(crate, 1.0f);
         spawn->SetStandardPath(road);
 
-        BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(mScene->SaveMap(out));
-        BLFileSystem::GetInstance()->Close(out);
-        Conditions conditions;
-        out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(conditions.WriteMapChunk(out));
-        BLFileSystem::GetInstance()->Close(out);
-        WriteData(kMapFile,
-                  "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
-        mScene->Clear();
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 };
 
@@ -140,11 +123,7 @@ TEST_F(SampleAreasMapTest, TheGeneratorWritesTheSampleWhenAsked)
     if (std::getenv("VX_WRITE_SAMPLES") == nullptr)
         GTEST_SKIP() << "regenerate with VX_WRITE_SAMPLES=1";
     MakeMap();
-    const std::string made = ReadData(kMapFile);
-    ASSERT_FALSE(made.empty());
-    const std::filesystem::path committed = vxtest::SourceDir() / kRepoFile;
-    std::filesystem::create_directories(committed.parent_path());
-    std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
+    CommitSample(kMapFile, kRepoFile);
 }
 
 TEST_F(SampleAreasMapTest, TheCommittedMapLoadsItsTriggerAreaAndSpawnPoint)

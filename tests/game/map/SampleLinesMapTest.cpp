@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -23,13 +22,6 @@ namespace
 
 constexpr const char* kMapFile = "Maps/Samples/lines.k7m";
 constexpr const char* kRepoFile = "data/data/maps/samples/lines.k7m";
-
-std::string Int(int32_t value)
-{
-    uint8_t bytes[4];
-    BLPutLE32(bytes, static_cast<uint32_t>(value));
-    return std::string(reinterpret_cast<const char*>(bytes), 4);
-}
 
 EStreet* OnlyStreet(EScene& scene)
 {
@@ -90,16 +82,7 @@ protected:
         street->SetWidth(street->GetCentreLine().GetPoint(0), 300.0f, false);
         street->SetTerrainType(BLString("Street"));
 
-        BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(mScene->SaveMap(out));
-        BLFileSystem::GetInstance()->Close(out);
-        Conditions conditions;
-        out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(conditions.WriteMapChunk(out));
-        BLFileSystem::GetInstance()->Close(out);
-        WriteData(kMapFile,
-                  "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
-        mScene->Clear();
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
     std::vector<EActor*> mHandedOver;
@@ -110,11 +93,7 @@ TEST_F(SampleLinesMapTest, TheGeneratorWritesTheSampleWhenAsked)
     if (std::getenv("VX_WRITE_SAMPLES") == nullptr)
         GTEST_SKIP() << "regenerate with VX_WRITE_SAMPLES=1";
     MakeMap();
-    const std::string made = ReadData(kMapFile);
-    ASSERT_FALSE(made.empty());
-    const std::filesystem::path committed = vxtest::SourceDir() / kRepoFile;
-    std::filesystem::create_directories(committed.parent_path());
-    std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
+    CommitSample(kMapFile, kRepoFile);
 }
 
 TEST_F(SampleLinesMapTest, TheCommittedMapLoadsItsPathAndStreet)

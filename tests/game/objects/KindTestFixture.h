@@ -9,7 +9,11 @@
 #include "../scene/PrototypeTestModels.h"
 #include "game/objects/EGenericObject.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/world/Conditions.h"
 #include "game/world/MapRecordIO.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -87,6 +91,40 @@ protected:
         const bool loaded = mScene->LoadMap(in);
         BLFileSystem::GetInstance()->Close(in);
         return loaded;
+    }
+
+    // The scene as it is written as a map file at the "mod:" path: the
+    // container's tag and version, the scene chunk, the conditions chunk and
+    // the shadow values; then the scene is emptied. False when a chunk could
+    // not be written.
+    bool WriteSceneAsMap(const std::string& file)
+    {
+        BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
+        const bool saved = mScene->SaveMap(out);
+        BLFileSystem::GetInstance()->Close(out);
+        Conditions conditions;
+        out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
+        const bool written = conditions.WriteMapChunk(out);
+        BLFileSystem::GetInstance()->Close(out);
+        if (!saved || !written)
+            return false;
+        const RecordBytes header = RecordBytes().Int(259);
+        const RecordBytes shadow = RecordBytes().Int(64).Int(64);
+        WriteData(file,
+                  "QORM" + header.Str() + ReadFile("chunk.bin") + ReadFile("conditions.bin") + shadow.Str());
+        mScene->Clear();
+        return true;
+    }
+
+    // Copies a file the generator made on the "mod:" device over the
+    // committed sample in the repository.
+    void CommitSample(const std::string& file, const std::string& repoFile)
+    {
+        const std::string made = ReadData(file);
+        ASSERT_FALSE(made.empty()) << file;
+        const std::filesystem::path committed = vxtest::SourceDir() / repoFile;
+        std::filesystem::create_directories(committed.parent_path());
+        std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
     }
 
     // The version word's table for a kind T made from the prototype: the

@@ -22,7 +22,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace
@@ -67,11 +66,6 @@ constexpr int32_t kPersonId = 300;
 constexpr int32_t kShedId = 400;
 // the open house's traits: its entrance locked, and accessible
 constexpr uint32_t kShedFlags = 0x2 | 0x40;
-
-std::string Int(int32_t value)
-{
-    return RecordBytes().Int(value).Str();
-}
 
 class SampleHouseMapTest : public KindTest
 {
@@ -163,16 +157,7 @@ protected:
             fire->SetActive(roof);
             fire->SetFireBurning(roof);
         }
-        BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(mScene->SaveMap(out));
-        BLFileSystem::GetInstance()->Close(out);
-        Conditions conditions;
-        out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(conditions.WriteMapChunk(out));
-        BLFileSystem::GetInstance()->Close(out);
-        WriteData("Maps/Samples/houses.k7m",
-                  "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
-        mScene->Clear();
+        ASSERT_TRUE(WriteSceneAsMap("Maps/Samples/houses.k7m"));
     }
 };
 
@@ -183,13 +168,7 @@ TEST_F(SampleHouseMapTest, TheGeneratorWritesTheSamplesWhenAsked)
     MakeHousePrototype();
     MakeMap();
     for (const SampleFile& file : kMade)
-    {
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty()) << file.mod;
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        std::filesystem::create_directories(committed.parent_path());
-        std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-    }
+        CommitSample(file.mod, file.repo);
 }
 
 TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
@@ -290,16 +269,7 @@ TEST_F(SampleHouseMapTest, PlainObjectsNamedAsTrafficLightsSetThemselvesUpAfterL
         ASSERT_EQ(actor->GetId(), kCrateId + 10 * k);
         actor->SetName(BLWString(names[k]));
     }
-    BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
-    ASSERT_TRUE(mScene->SaveMap(out));
-    BLFileSystem::GetInstance()->Close(out);
-    Conditions conditions;
-    out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
-    ASSERT_TRUE(conditions.WriteMapChunk(out));
-    BLFileSystem::GetInstance()->Close(out);
-    WriteData("Maps/Samples/traffic.k7m",
-              "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
-    mScene->Clear();
+    ASSERT_TRUE(WriteSceneAsMap("Maps/Samples/traffic.k7m"));
 
     QOR::Game* game = QOR::Game::Create();
     game->SetGameType(0);

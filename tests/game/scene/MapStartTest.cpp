@@ -26,11 +26,6 @@ const char* const kUsed[][2] = {
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
 };
 
-std::string Int(int32_t value)
-{
-    return RecordBytes().Int(value).Str();
-}
-
 class MapStartTest : public KindTest
 {
 protected:
@@ -75,16 +70,7 @@ protected:
             if (p.walk)
                 person->mPathName = BLWString(u"walk");
         }
-        BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(mScene->SaveMap(out));
-        BLFileSystem::GetInstance()->Close(out);
-        Conditions conditions;
-        out = BLFileSystem::GetInstance()->Open(OsPath("conditions.bin"), BLFM_WRITE, false, 0);
-        ASSERT_TRUE(conditions.WriteMapChunk(out));
-        BLFileSystem::GetInstance()->Close(out);
-        WriteData("Maps/start.k7m",
-                  "QORM" + Int(259) + ReadFile("chunk.bin") + ReadFile("conditions.bin") + Int(64) + Int(64));
-        mScene->Clear();
+        ASSERT_TRUE(WriteSceneAsMap("Maps/start.k7m"));
     }
 
     // A map path "walk" with both lanes, added to the loaded scene.
