@@ -73,7 +73,9 @@ public:
 class AreaDouble : public ECollisionObject
 {
 public:
-    explicit AreaDouble(const std::vector<kit::Vector>& points)
+    explicit AreaDouble(const std::vector<kit::Vector>& points) { SetPoints(points); }
+    // A new outline (as when the area is edited); the grid is not told.
+    void SetPoints(const std::vector<kit::Vector>& points)
     {
         mFootprint.SetVertices(points);
         mMin = mMax = points.front();
@@ -258,7 +260,8 @@ TEST_F(VolumeGridTest, AnAreaVolumeIsListedWhereItsOutlineTouchesTheCellOutsideT
     // from x 63.9 across the line x = 64: the side of the tested square is
     // 63.875, so cell (256, 256) is not touched, cell (257, 256) is
     AreaDouble edge(Rect(63.9f, 20.0f, 100.0f, 30.0f));
-    // a strip through three cells: every side test but the corner
+    // a strip through three cells: no corner inside, listed by the sides
+    // that cross it
     AreaDouble strip(Rect(-10.0f, 20.0f, 100.0f, 30.0f));
     // a big area: the corner of cell (256, 256) lies inside
     AreaDouble big(Rect(-10.0f, -10.0f, 50.0f, 50.0f));
@@ -302,16 +305,14 @@ TEST_F(VolumeGridTest, AnUpdateOfAnAreaVolumeListsItInEveryCellOfItsNewRange)
     mGrid->UpdateVolume(&area);
     EXPECT_EQ(Listings(&area), shaped);
 
-    // a bigger range (the area's bounds grew): every cell of it
-    AreaDouble grown({kit::Vector(2.0f, 2.0f, 0.0f), kit::Vector(250.0f, 180.0f, 0.0f),
-                      kit::Vector(180.0f, 250.0f, 0.0f)});
-    grown.mCellMinX = area.mCellMinX;
-    grown.mCellMinY = area.mCellMinY;
-    grown.mCellMaxX = area.mCellMaxX;
-    grown.mCellMaxY = area.mCellMaxY;
-    mGrid->ClearCells();
-    mGrid->UpdateVolume(&grown);
-    EXPECT_EQ(Listings(&grown), 16);
+    // the outline grows into a fourth column and row: the update lists the
+    // area in every cell of the new range, without the outline test
+    area.SetPoints({kit::Vector(2.0f, 2.0f, 0.0f), kit::Vector(250.0f, 180.0f, 0.0f),
+                    kit::Vector(180.0f, 250.0f, 0.0f)});
+    mGrid->UpdateVolume(&area);
+    EXPECT_EQ(area.mCellMaxX, 259);
+    EXPECT_EQ(area.mCellMaxY, 259);
+    EXPECT_EQ(Listings(&area), 16);
 }
 
 // ---- The queries ----
