@@ -1,0 +1,159 @@
+#pragma once
+// EVolumeGrid: the uniform grid over the ground plane through which the
+// collision environment finds the volumes near a point, a box or a segment.
+//
+// - 513 x 513 cells of 64 units from -16384 on both axes; positions outside
+//   fall into the border cells.
+// - Every cell lists the volumes whose bounding range reaches into it, each
+//   once per cell (an area volume outside the editor: only the cells its
+//   outline touches). The volume stores the range it is listed under; the
+//   grid writes it and reads it back on update and removal.
+// - The lists refer to volumes, they never own them; the environment does.
+// - Each query visits a volume at most once, by the volume's query mark.
+//   Queries use static scratch storage and the marks on the volumes: they
+//   are not re-entrant. Main thread only.
+
+#include "ge_baselib/BLArray.h"
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class ECollisionBox;
+class ECollisionObject;
+class EGenericObject;
+
+// The volumes a query found, each once, ordered by address.
+using EVolumeSet = std::set<ECollisionObject*>;
+
+// Query flags: each bit leaves a class of volumes out. Which query honours
+// which bit is said at the queries.
+enum VolumeQueryFlags : uint32_t
+{
+    // every volume of a kind other than 0 (static)
+    kQuerySkipNonStatic = 0x1,
+    // kind-2 volumes (kinematic or without collision) except those of a
+    // drowning person
+    kQuerySkipKinematic = 0x2,
+    // volumes of objects that are road blocks
+    kQuerySkipRoadBlocks = 0x4,
+    // water areas: virtual objects closed to cars and open to boats, ships
+    // or divers
+    kQuerySkipWater = 0x8,
+    // persons that give way
+    kQuerySkipGiveWay = 0x10,
+    // no-flight mode: only flying helicopters and no-flight zones count
+    kQueryNoFlight = 0x20,
+    // objects with the Bulldozable flag
+    kQuerySkipBulldozable = 0x800,
+    // persons that carry the moving object
+    kQuerySkipCarriers = 0x10000,
+    // persons linked to the moving object
+    kQuerySkipLinked = 0x100000,
+};
+
+// The cell range a volume or a box is listed under (inclusive).
+struct VolumeCellRange
+{
+    int32_t minColumn = 0;
+    int32_t minRow = 0;
+    int32_t maxColumn = 0;
+    int32_t maxRow = 0;
+
+    bool operator==(const VolumeCellRange& other) const = default;
+};
+
+class EVolumeGrid
+{
+public:
+    using CellList = BLVector<ECollisionObject*>;
+
+    // 513 x 513 empty cells of 64 units from -16384.
+    EVolumeGrid();
+    // Releases the cell lists; the volumes belong to the environment.
+    ~EVolumeGrid();
+    EVolumeGrid(const EVolumeGrid&) = delete;
+    EVolumeGrid& operator=(const EVolumeGrid&) = delete;
+
+    // ---- Geometry ----
+    // Column of an x coordinate: truncated toward zero, offset by the half
+    // extent, shifted right with sign by the cell shift, clamped to the grid.
+    // Rows alike with y.
+    int32_t GetColumn(float x) const;
+    int32_t GetRow(float y) const;
+    // The cell containing the point: column + row x columns.
+    int32_t GetCellIndex(float x, float y) const;
+    // The cells of the box's two corners (x and y only).
+    VolumeCellRange GetCellRange(const kit::Vector& minimum, const kit::Vector& maximum) const;
+
+    int32_t GetColumns() const { return mColumns; }
+    int32_t GetRows() const { return mRows; }
+    const CellList& GetCell(int32_t column, int32_t row) const { return mCells[CellAt(column, row)]; }
+
+    // ---- Entering, moving and leaving ----
+    // Lists the volume in every cell of its bounding range and stores the
+    // range in it.
+    void AddVolume(ECollisionObject* volume);
+    // An area volume: in the editor as AddVolume; otherwise only the cells
+    // of the range whose lower-left corner lies inside the volume's outline
+    // or one of whose sides crosses it.
+    void AddShapedVolume(ECollisionObject* volume);
+    // Moves the volume to the cells of its current bounding range; nothing
+    // when the range did not change. The outline test of AddShapedVolume is
+    // not repeated.
+    void UpdateVolume(ECollisionObject* volume);
+    // Takes the first occurrence of the volume out of every cell of its
+    // stored range; the other volumes keep their order.
+    void RemoveVolume(ECollisionObject* volume);
+    // Empties every cell list; the storage stays for the next map.
+    void ClearCells();
+
+    // ---- Queries (EVolumeGrid_Queries.cpp) ----
+    // Whether the box placed for the moving object (or none) meets a volume
+    // that blocks it: of movement class movementClass when useClass is set,
+    // else of the mover's own class. True at the first hit. Honours the
+    // flags 0x2, 0x4, 0x8, 0x10, 0x20, 0x800, 0x10000 and 0x100000.
+    bool TestVolume(EGenericObject* mover, ECollisionBox& volume, uint32_t flags, bool useClass,
+                    int32_t movementClass);
+    // As TestVolume, but every blocking volume hit goes into the set; a
+    // person jumping on a pad passes through jump pads. Honours the flags of
+    // TestVolume except 0x10000. True when the set grew (or the mover is a
+    // boat that is no more than half in water).
+    bool CollectVolumes(EGenericObject* mover, ECollisionBox& volume, EVolumeSet& found, uint32_t flags,
+                        bool useClass, int32_t movementClass);
+    // Every volume listed in the cells of the box that survives the flags
+    // 0x1, 0x2, 0x4, 0x8, 0x10, 0x20 and 0x800; no overlap test.
+    void QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found, uint32_t flags);
+    // Every volume listed in the cells along the segment, one cell per step
+    // (a segment through a cell corner misses the two side cells); with 0x2
+    // no kind-2 volume. No overlap test.
+    void QuerySegment(const kit::Vector& start, const kit::Vector& end, EVolumeSet& found, uint32_t flags);
+
+    // The number of the last query.
+    int32_t GetQueryCounter() const { return mQueryCounter; }
+    // For the tests: sets the number of the last query.
+    void SetQueryCounter(int32_t value) { mQueryCounter = value; }
+
+private:
+    int32_t CellAt(int32_t column, int32_t row) const { return column + row * mColumns; }
+    // Appends the volume to every cell of the range.
+    void ListInRange(ECollisionObject* volume, const VolumeCellRange& range);
+    // The number of a new query. Before the counter would pass INT32_MAX
+    // every listed volume's mark goes back to 0 and counting starts again
+    // at 1, so that no stale mark ever equals a new number.
+    int32_t NextQueryMark();
+    // Whether the volume was visited by the current query; marks it.
+    static bool Visit(ECollisionObject* volume, int32_t mark);
+    // The scan shared by TestVolume and CollectVolumes; found is null for
+    // the test.
+    bool Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet* found, uint32_t flags, bool useClass,
+              int32_t movementClass, std::vector<uint8_t>& marks);
+
+    int32_t mColumns = 513;
+    int32_t mRows = 513;
+    int32_t mHalfExtent = 16384;
+    int32_t mCellShift = 6;
+    std::vector<CellList> mCells;
+    int32_t mQueryCounter = 0;
+};
