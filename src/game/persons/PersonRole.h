@@ -307,10 +307,35 @@ public:
     bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
     // Rescue dogs 4; else by the behaviour (the base rule outside 0..15).
     float GetSpeed() const override;
-    // The sound an injured animal makes; the animal behaviours bring the
-    // sounds.
-    void PlayInjuredSound() {}
 
+    // ---- Animal behaviours (PersonRole_Animal.cpp)
+    // By the behaviour: ground animals rest, stroll and make their sounds;
+    // the quiet grazer roams without sounds; flying birds switch between
+    // flying and gliding and call; the wolf hunts persons near its path;
+    // the polar bear turns on whoever hurts it and hunts squad members and
+    // civilians near it. Behaviours 0, 4, 14 and 15 do nothing.
+    void UpdateBehaviour() override;
+    // The sound an injured animal makes, once at its position, even while
+    // sounds are muted; nothing for animals without one.
+    void PlayInjuredSound();
+    // One roaming step of a ground animal: a rest of 0 to 14 s, or a walk to
+    // a free, reachable, fire-free point within 500 in x and y inside the
+    // map's outer boundary. False when the animal is busy or nothing was
+    // ordered.
+    bool Roam();
+
+private:
+    void UpdateGroundAnimal();
+    void UpdateQuietGrazer();
+    void UpdateFlyingBird();
+    void UpdateWolf();
+    void UpdatePolarBear();
+    // Counts the sound countdown down by a tick; true when it ran out and a
+    // sound may play now (never while muted: the countdown then waits).
+    bool SoundDue();
+    // ---- end of animal behaviours
+
+public:
     int32_t mBehaviour = 0;
     int32_t mMoving = 0;
     float mSoundTimer = 5.0f;

@@ -98,6 +98,13 @@ bool ERouteFinder::TestBox(const kit::Vector& halfExtents, const kit::Vector& ce
     return mBoxTest && mBoxTest(halfExtents, centre, rotation, movementClass, flags);
 }
 
+float ERouteFinder::GetSpeedFactor(int32_t movementClass, const kit::Vector& position) const
+{
+    if (!mSpeedFactorQuery)
+        return 1.0f;
+    return std::min(mSpeedFactorQuery(movementClass, position), 1.0f);
+}
+
 bool ERouteFinder::FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const
 {
     if (!mFreeSpotSearch)

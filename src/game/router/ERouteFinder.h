@@ -69,6 +69,13 @@ public:
     bool FindFreeSpot(EActor* object, kit::Vector& position, float radius, int32_t flags) const;
     void SetFreeSpotSearch(FreeSpotSearch search) { mFreeSpotSearch = std::move(search); }
 
+    // The speed factor of the speed areas at the position for the movement
+    // class, at most 1; 0 or less where the class cannot move. The areas
+    // answer through the installed query; without one nothing slows down.
+    using SpeedFactorQuery = std::function<float(int32_t movementClass, const kit::Vector& position)>;
+    float GetSpeedFactor(int32_t movementClass, const kit::Vector& position) const;
+    void SetSpeedFactorQuery(SpeedFactorQuery query) { mSpeedFactorQuery = std::move(query); }
+
     // Whether the object's collision volumes, placed at the position with
     // the rotation, would collide. The environment answers through the
     // installed test; without one nothing collides.
@@ -156,6 +163,7 @@ private:
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;
     FreeSpotSearch mFreeSpotSearch;
+    SpeedFactorQuery mSpeedFactorQuery;
     CollisionTest mCollisionTest;
     LineTrace mLineTrace;
     NearestVolumeSearch mNearestVolumeSearch;

@@ -160,9 +160,10 @@ class TestThrowMolotov final : public TestThrowAction
 {
     VX_ACTION_CLASS("EActionThrowMolotov")
 };
-class TestFightPerson final : public EAction
+// A fight against a person: records the opponent and the three values.
+class FightTestAction : public EAction
 {
-    VX_ACTION_CLASS("EActionFightPerson")
+public:
     bool InitFightPerson(EGenericObject* owner, EGenericObject* opponent, int32_t value1, float value2,
                          int32_t value3) override
     {
@@ -179,6 +180,10 @@ class TestFightPerson final : public EAction
     int32_t mValue1 = 0;
     float mValue2 = 0.0f;
     int32_t mValue3 = 0;
+};
+class TestFightPerson final : public FightTestAction
+{
+    VX_ACTION_CLASS("EActionFightPerson")
 };
 // ---- end of gangster actions
 // ---- Civilian behaviours' actions
@@ -233,6 +238,16 @@ class TestDeleteOwner final : public EAction
     int32_t Update() override { return kActionRunning; }
 };
 // ---- end of the civilian behaviours' actions
+// ---- Animal behaviours' actions
+class TestWolfAttack final : public ObjectTestAction
+{
+    VX_ACTION_CLASS("EActionWolfAttack")
+};
+class TestFistFight final : public FightTestAction
+{
+    VX_ACTION_CLASS("EActionFistFight")
+};
+// ---- end of the animal behaviours' actions
 
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
@@ -242,6 +257,8 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestZombieBite>(registry);
     RegisterAction<TestCheckSeat>(registry);
     RegisterAction<TestDeleteOwner>(registry);
+    RegisterAction<TestWolfAttack>(registry);
+    RegisterAction<TestFistFight>(registry);
     RegisterAction<TestFindPath>(registry);
     RegisterAction<TestMove>(registry);
     RegisterAction<TestEnterHouse>(registry);
