@@ -69,6 +69,14 @@ void InstallSceneAppHooks()
         if (g_app != nullptr)
             g_app->ApplySunSettings(intensity);
     };
+    hooks.timeOfDay = [](const float* dayFraction, const kit::Vector& sunVector,
+                         const kit::Vector& lightDirection, const int32_t* hours, const int32_t* minutes,
+                         const int32_t* seconds)
+    {
+        if (g_app != nullptr && g_app->GetTimeOfDay() != nullptr)
+            g_app->GetTimeOfDay()->SetTimeOfDay(dayFraction, sunVector, lightDirection, hours, minutes,
+                                                seconds);
+    };
     hooks.upscaleResolution = [](int32_t& width, int32_t& height)
     {
         if (g_app == nullptr || g_app->GetUpscaleTechnique() == nullptr)

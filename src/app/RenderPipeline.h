@@ -152,6 +152,12 @@ struct RendererNode
 struct GameTimeOfDay
 {
     float dayTime = 0.5f;
+    // What the scene's sun handed over last (SetTimeOfDay).
+    kit::Vector sunVector;
+    kit::Vector lightDirection;
+    int32_t hours = 12;
+    int32_t minutes = 0;
+    int32_t seconds = 0;
     uint32_t fogColor = 0xFFFFFFFFu;
     float fogStart = 0.0f;
     float fogEnd = 0.0f;
@@ -159,6 +165,19 @@ struct GameTimeOfDay
     uint32_t GetSunColor() const { return 0xFFFFFFFFu; }
     float GetSunCurveIntensity() const { return 1.0f; }
     uint32_t GetAmbientColor() const { return 0xFF808080u; }
+
+    // The sun's hand-over: keeps the values and moves the day time.
+    void SetTimeOfDay(const float* dayFraction, const kit::Vector& sun, const kit::Vector& direction,
+                      const int32_t* clockHours, const int32_t* clockMinutes, const int32_t* clockSeconds)
+    {
+        if (dayFraction != nullptr)
+            dayTime = *dayFraction;
+        sunVector = sun;
+        lightDirection = direction;
+        hours = clockHours != nullptr ? *clockHours : hours;
+        minutes = clockMinutes != nullptr ? *clockMinutes : minutes;
+        seconds = clockSeconds != nullptr ? *clockSeconds : seconds;
+    }
 };
 
 // The sun colour and intensity of a frame: the curve colour pulled towards

@@ -18,11 +18,47 @@ std::string TextOf(const BLString& text)
 
 } // namespace
 
-EIconRenderer::EIconRenderer() = default;
+EIconRenderer::EIconRenderer()
+{
+    kit::DeviceCallbacks& callbacks = kit::GetDeviceCallbacks();
+    callbacks.onReleaseResources.RegisterCallback(this);
+    callbacks.onRestoreResources.RegisterCallback(this);
+}
 
 EIconRenderer::~EIconRenderer()
 {
+    kit::DeviceCallbacks& callbacks = kit::GetDeviceCallbacks();
+    callbacks.onReleaseResources.DeregisterCallback(this);
+    callbacks.onRestoreResources.DeregisterCallback(this);
     Clear();
+}
+
+void EIconRenderer::OnHandleCallback(kit::Callback& callback)
+{
+    kit::DeviceCallbacks& callbacks = kit::GetDeviceCallbacks();
+    if (&callback == &callbacks.onReleaseResources)
+    {
+        for (auto* node = mGroups.First(); node != nullptr; node = mGroups.Next(node))
+        {
+            Group& group = *node->mValue;
+            group.savedCapacity = group.capacity;
+            group.buffer->AllocateVertices(group.layout, 0);
+            group.buffer->SetPrimitiveCount(0);
+            group.capacity = 0;
+        }
+    }
+    else if (&callback == &callbacks.onRestoreResources)
+    {
+        for (auto* node = mGroups.First(); node != nullptr; node = mGroups.Next(node))
+        {
+            Group& group = *node->mValue;
+            // a render while the device was away may have made room already
+            if (group.savedCapacity > group.capacity &&
+                group.buffer->AllocateVertices(group.layout, group.savedCapacity))
+                group.capacity = group.savedCapacity;
+        }
+        Render();
+    }
 }
 
 void EIconRenderer::Register(EIconItem* item, const BLString& texture, const BLString& effect, int32_t kind,

@@ -1,15 +1,19 @@
 #pragma once
-// The icon renderer: small things drawn as quads rebuilt every frame (ground
-// spots, and later icons and light glows) are gathered by texture, and each
-// texture's items are written into one mesh buffer per frame, so that a
-// texture costs one draw. The scene creates one, renders it once per frame
-// and clears it when it is emptied.
+// The icon renderer: small things drawn as quads and polygons rebuilt every
+// frame (ground spots, the highlight icon, the coronas, glows and lit
+// windows of lights) are gathered by texture, and each texture's items are
+// written into one mesh buffer per frame, so that a texture costs one draw.
+// The scene creates one, renders it once per frame and clears it when it is
+// emptied; it draws nothing until a map has been loaded.
 //
 // Items stay the caller's: an item registers under a texture name and must
-// unregister before it is destroyed. Main thread only.
+// unregister before it is destroyed; it stays registered while invisible.
+// A group lives from the first registration of its texture until Clear.
+// Main thread only.
 
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLString.h"
+#include "platform/kit/KitDeviceCallbacks.h"
 #include "platform/kit/KitMeshBuffer.h"
 
 #include <cstdint>
@@ -69,13 +73,14 @@ public:
     virtual int32_t GetMaxVertexCount(int32_t kind) const = 0;
 };
 
-class EIconRenderer
+class EIconRenderer : public kit::CallbackHandler
 {
 public:
     static constexpr int32_t kInitialCapacity = 16000;
 
+    // Registers with the device's release and restore callbacks.
     EIconRenderer();
-    ~EIconRenderer();
+    ~EIconRenderer() override;
     EIconRenderer(const EIconRenderer&) = delete;
     EIconRenderer& operator=(const EIconRenderer&) = delete;
 
@@ -101,6 +106,11 @@ public:
     // Destroys every group; the items are not told.
     void Clear();
 
+    // The device callbacks: on release every group keeps its capacity and
+    // frees its vertices; on restore it gets that capacity back and the
+    // icons are rendered at once.
+    void OnHandleCallback(kit::Callback& callback) override;
+
     // False until a map has been loaded.
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool IsEnabled() const { return mEnabled; }
@@ -116,6 +126,8 @@ public:
         kit::VertexLayout layout;
         int32_t kind = 0;
         int32_t capacity = 0;
+        // the capacity kept while the device has released its resources
+        int32_t savedCapacity = 0;
     };
     const Group* FindGroup(const BLString& texture) const;
     int32_t GetGroupCount() const { return mGroups.GetCount(); }

@@ -118,7 +118,7 @@ void EScene::AdvanceClock(float dt)
 void EScene::ApplyTimeOfDay()
 {
     if (mSun)
-        mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds, mSecondFraction);
+        mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds);
     const EditorHooks& editor = GetEditorHooks();
     if (IsEditorMode() && editor.onTimeOfDay)
         editor.onTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds);

@@ -82,7 +82,7 @@ void EScene::Reset()
     mTimeOfDay = SceneTime{12, 0, 0};
     mTimeSpeed = 1;
     if (mSun)
-        mSun->SetTimeOfDay(12, 0, 0, mSecondFraction);
+        mSun->SetTimeOfDay(12, 0, 0);
     const EditorHooks& editor = GetEditorHooks();
     if (IsEditorMode())
     {

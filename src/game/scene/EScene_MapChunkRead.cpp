@@ -673,7 +673,7 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
     }
 
     if (mSun)
-        mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds, mSecondFraction);
+        mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds);
     if (mCamera)
     {
         mCamera->SetOrientation(mCameraStartRotation);
@@ -736,6 +736,9 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         return false;
     if (version >= 293 && !ReadMapActorList(*this, file, kActorStartEntryPoint))
         return false;
+    // the icons are drawn once a map is there, in the game and the editor
+    if (mIconRenderer)
+        mIconRenderer->SetEnabled(true);
     progress.Set(1.0f);
     return true;
 }

@@ -457,7 +457,7 @@ bool EScene::ReadSaveBodyEnvironment(EArchive* archive)
     if (!parts.sun.read(archive))
         return Fail("mSun->SerializeFrom failed");
     if (mSun)
-        mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds, mSecondFraction);
+        mSun->SetTimeOfDay(mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds);
 
     float render[7] = {};
     bool bloom = false;

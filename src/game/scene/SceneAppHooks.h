@@ -23,6 +23,14 @@ struct SceneAppHooks
     std::function<void(float saturation, float contrast, float brightness)> setToneMapping;
     std::function<void(bool active, float bias, float exponent, float scale, float blurOffset)> setBloom;
     std::function<void(float intensity)> setSunIntensity;
+    // The application's time-of-day handler, told by the sun whenever it
+    // takes a clock: the day fraction (0 midnight, 0.5 noon), the sun's
+    // position, the direction of its light and the clock. The handler keeps
+    // them and drives the sky and the sunlight; the sun uses nothing of it.
+    std::function<void(const float* dayFraction, const kit::Vector& sunVector,
+                       const kit::Vector& lightDirection, const int32_t* hours, const int32_t* minutes,
+                       const int32_t* seconds)>
+        timeOfDay;
     // The in-game radar's world extent.
     std::function<void(float xMax, float yMax, float xMin, float yMin)> setRadarWorldBounds;
     // The loading page's progress bar, 0 to 1.

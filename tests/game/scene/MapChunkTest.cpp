@@ -521,7 +521,10 @@ TEST_F(MapChunkTest, InGameTheEditorOnlyListsAreSkippedAndProgressIsReported)
     GetEditorHooks() = EditorHooks();
     StartGame(0);
     bool atEnd = false;
+    // the icons wait for a map
+    EXPECT_FALSE(mScene->GetIconRenderer()->IsEnabled());
     ASSERT_TRUE(Load(bytes, &atEnd));
+    EXPECT_TRUE(mScene->GetIconRenderer()->IsEnabled());
     EXPECT_TRUE(atEnd);
     EXPECT_EQ(CountOf(kActorDecal), 0);
     EXPECT_EQ(CountOf(kActorDetailPolygon), 0);

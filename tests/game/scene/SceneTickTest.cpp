@@ -535,12 +535,15 @@ TEST_F(SceneTickTest, AutosaveRunsOnlyWhenOnAndAtMostEvery600Seconds)
 TEST_F(SceneTickTest, TheFirstTickHandsTheTimeToTheSunOnce)
 {
     mScene->SetTimeOfDay(6, 30, 0);
-    const int32_t before = mScene->GetSun()->GetUpdateCount();
+    std::vector<int32_t> told;
+    GetSceneAppHooks().timeOfDay = [&told](const float*, const kit::Vector&, const kit::Vector&,
+                                           const int32_t* hours, const int32_t*, const int32_t*)
+    { told.push_back(*hours); };
     mScene->Tick();
-    EXPECT_EQ(mScene->GetSun()->GetUpdateCount(), before + 1);
+    EXPECT_EQ(told, (std::vector<int32_t>{6}));
     EXPECT_EQ(mScene->GetSun()->GetHours(), 6);
     mScene->Tick();
-    EXPECT_EQ(mScene->GetSun()->GetUpdateCount(), before + 1);
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(SceneTickTest, ASelectedPontoonHighlightsFreeBridgeInstallPoints)
