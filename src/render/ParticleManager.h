@@ -71,12 +71,14 @@ public:
     bool IsPaused() const { return mPaused; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool IsEnabled() const { return mEnabled; }
-    // An effect whose emitters ran out; a restart runs it again.
+    // An effect whose emitters ran out; a restart runs it again, stopped or
+    // not.
     void SetFinished(bool finished) { mFinished = finished; }
     bool IsFinished() const { return mFinished; }
     void Restart()
     {
         mFinished = false;
+        mStopped = false;
         mRestarts += 1;
     }
     int32_t GetRestartCount() const { return mRestarts; }

@@ -96,9 +96,17 @@ public:
     kit::MeshBufferObject* GetMeshObject() const { return mMeshObject.get(); }
 
 private:
-    // The path's height at horizontal distance d from the nozzle.
+    // The path's height at horizontal distance d from the nozzle: a parabola
+    // that leaves the nozzle at the elevation and has dropped by `drop` below
+    // that line at distance `reach`; a straight line without reach.
     float HeightAt(float d, float reach, float tanElevation, float drop) const;
-    void WalkPath(float reach, float distance);
+    // Walks the path in steps of `step` (50 units on the ground) out to the
+    // reach, tracing each step, and fills the points and the hit object.
+    void WalkPath(const kit::Vector& step, float reach, float distance, float tanElevation, float drop);
+    // Whether a traced hit on the object ends the path: never the owner, an
+    // object it holds, or an object drawn with the owner's entities.
+    bool StopsPath(const EGenericObject* object) const;
+    void AppendPoint(const kit::Vector& point);
     void PlaceEffects(float reach, float distance);
     void BuildMesh();
     void StopEffects();

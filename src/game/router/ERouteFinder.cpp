@@ -128,6 +128,22 @@ bool ERouteFinder::TraceLine(const kit::Vector& from, const kit::Vector& to, int
     return mLineTrace && mLineTrace(from, to, kind, flags, ignored);
 }
 
+bool ERouteFinder::TraceLine(const kit::Vector& from, const kit::Vector& to, int32_t column, int32_t typeMask,
+                             EActor*& hitActor, kit::Vector& hitPoint, const EActor* ignoredA,
+                             const EActor* ignoredB) const
+{
+    hitActor = nullptr;
+    if (!mHitTrace)
+        return false;
+    EActor* actor = nullptr;
+    kit::Vector point = hitPoint;
+    if (!mHitTrace(from, to, column, typeMask, ignoredA, ignoredB, actor, point))
+        return false;
+    hitActor = actor;
+    hitPoint = point;
+    return true;
+}
+
 void ERouteFinder::QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
                             int32_t flags) const
 {

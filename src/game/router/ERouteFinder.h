@@ -93,6 +93,19 @@ public:
     bool TraceLine(const kit::Vector& from, const kit::Vector& to, int32_t kind, int32_t flags,
                    const std::vector<const EActor*>& ignored) const;
     void SetLineTrace(LineTrace trace) { mLineTrace = std::move(trace); }
+    // The nearest hit of the segment from..to on a collision volume of an
+    // actor whose type is in the mask and that is solid in the terrain
+    // column, leaving out up to two actors: true, with the hit point and the
+    // actor (null for a volume without one). On a miss the actor comes out
+    // null and the point stays. The collision environment answers through
+    // the installed trace; without one nothing is hit.
+    using HitTrace = std::function<bool(const kit::Vector& from, const kit::Vector& to, int32_t column,
+                                        int32_t typeMask, const EActor* ignoredA, const EActor* ignoredB,
+                                        EActor*& hitActor, kit::Vector& hitPoint)>;
+    bool TraceLine(const kit::Vector& from, const kit::Vector& to, int32_t column, int32_t typeMask,
+                   EActor*& hitActor, kit::Vector& hitPoint, const EActor* ignoredA = nullptr,
+                   const EActor* ignoredB = nullptr) const;
+    void SetHitTrace(HitTrace trace) { mHitTrace = std::move(trace); }
 
     // The registered objects whose boxes overlap the box min..max, in
     // registration order, into out (cleared first).
@@ -166,6 +179,7 @@ private:
     SpeedFactorQuery mSpeedFactorQuery;
     CollisionTest mCollisionTest;
     LineTrace mLineTrace;
+    HitTrace mHitTrace;
     NearestVolumeSearch mNearestVolumeSearch;
     FreePositionSearch mFreePositionSearch;
     // lanes and street networks
