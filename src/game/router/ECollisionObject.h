@@ -32,6 +32,7 @@
 class EActor;
 class EVirtualObject;
 class ETerrainType;
+class IRouterDebugDraw;
 
 class ECollisionObject : public ISerializable
 {
@@ -66,7 +67,8 @@ public:
     // Copies the controller's tick counter into the stamp (0 without one).
     virtual void Touch();
     virtual uint32_t GetStamp() const { return mStamp; }
-    virtual void DebugDraw(bool highlighted);
+    // Through the kit's renderer unless another drawer is given.
+    virtual void DebugDraw(bool highlighted, IRouterDebugDraw* draw = nullptr);
 
     // Speed values from the given terrain type, or, without one, from the
     // owner (see the constructor); no terrain leaves zeros and no name.
@@ -82,6 +84,8 @@ public:
     bool IgnoresOwner() const { return mIgnoreOwner; }
     const BLString& GetTerrainName() const { return mTerrainName; }
     const std::array<float, kMovementClasses>& GetSpeedValues() const { return mSpeedValues; }
+    // The outline as it stands (a box's may be stale; see GetFootprint).
+    const ERouterPolygon& GetOutline() const { return mFootprint; }
 
     // The outline's distance from the segment (0 when an end lies inside;
     // 1e30 without an outline).
@@ -106,6 +110,10 @@ public:
 
 protected:
     static int32_t NextId();
+    // The base record's values, taken only when all of them arrived; the
+    // base's failure line otherwise.
+    bool ReadBaseRecord(EArchive* archive);
+    bool ReadBaseValues(EArchive* archive);
 
     uint32_t mStamp = 0;
     int32_t mId = 0;
@@ -134,7 +142,7 @@ public:
     bool ContainsPoint(const kit::Vector& point) const override;
     kit::Vector GetBoundsMin() const override { return mMin; }
     kit::Vector GetBoundsMax() const override { return mMax; }
-    void DebugDraw(bool highlighted) override;
+    void DebugDraw(bool highlighted, IRouterDebugDraw* draw = nullptr) override;
 
     // All eight corners of the box inside the prism.
     bool ContainsBox(const OrientedBox& box) const;
@@ -164,10 +172,12 @@ public:
     bool ContainsPoint(const kit::Vector& point) const override;
     kit::Vector GetBoundsMin() const override;
     kit::Vector GetBoundsMax() const override;
-    void DebugDraw(bool highlighted) override;
+    void DebugDraw(bool highlighted, IRouterDebugDraw* draw = nullptr) override;
 
-    // Overlap with another volume (a prism by the test mode).
-    bool Intersects(ECollisionObject& other);
+    // Overlap with another volume: the box test against a box, the test mode
+    // against a prism (0 corners, then the centre; 1 also the prism's outline
+    // points first; any other value never).
+    bool Intersects(const ECollisionObject& other) const;
     void RebuildFootprint();
 
     // Placement from the owner's position and rotation.
@@ -209,5 +219,6 @@ protected:
     bool mFixedRotation = false;
 };
 
-// The debug drawing's visibility test of a segment on the screen.
-bool IsSegmentVisible(const kit::Vector& a, const kit::Vector& b);
+// The debug drawing's visibility test of a segment on the screen (through
+// the kit's renderer unless another drawer is given).
+bool IsSegmentVisible(const kit::Vector& a, const kit::Vector& b, const IRouterDebugDraw* draw = nullptr);

@@ -199,6 +199,11 @@ bool ERouteFinder::FindFreePosition(EActor* object, kit::Vector& position, float
     return true;
 }
 
+EActor* ERouteFinder::FindContainmentAt(const kit::Vector& point) const
+{
+    return mContainmentLookup ? mContainmentLookup(point) : nullptr;
+}
+
 // ---- Lanes and street networks (paths and streets) ----
 
 uint8_t ERouteFinder::GetStreetTypeFlag(int32_t streetType) const

@@ -136,6 +136,12 @@ public:
     bool FindFreePosition(EActor* object, kit::Vector& position, float radius, float margin, int32_t flags,
                           const EActor* ignored) const;
     void SetFreePositionSearch(FreePositionSearch search) { mFreePositionSearch = std::move(search); }
+    // The object whose containment volume holds the point in x and y; null
+    // when none does. The collision environment answers through the
+    // installed look-up; without one no object holds the point.
+    using ContainmentLookup = std::function<EActor*(const kit::Vector& point)>;
+    EActor* FindContainmentAt(const kit::Vector& point) const;
+    void SetContainmentLookup(ContainmentLookup lookup) { mContainmentLookup = std::move(lookup); }
     // ---- end of the movement orders' queries ----
 
     // ---- Virtual objects' hand-over (EVirtualObject) ----
@@ -182,6 +188,7 @@ private:
     HitTrace mHitTrace;
     NearestVolumeSearch mNearestVolumeSearch;
     FreePositionSearch mFreePositionSearch;
+    ContainmentLookup mContainmentLookup;
     // lanes and street networks
     bool mLaneSide = false;
     uint8_t mStreetTypeFlags[2] = {0, 0};

@@ -1,6 +1,7 @@
 #include "game/router/ERouterPolygon.h"
 
 #include "game/world/MapRecordIO.h"
+#include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLLinePlane.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/EArchive.h"
@@ -319,7 +320,9 @@ bool ERouterPolygon::SerializeFrom(EArchive* archive)
     if (archive == nullptr)
         return false;
     int32_t count = 0;
-    if (!ArchiveComplete(archive->ReadInt(&count), 4) || count < 0)
+    // Each corner takes a vector and an avoidance distance: a count the
+    // archive cannot hold is refused before anything is gathered.
+    if (!ArchiveComplete(archive->ReadInt(&count), 4) || !saverecord::CountFits(archive, count, 16))
         return false;
     // Corners and distances are gathered as they arrive, never reserved from
     // a count, so a damaged count allocates no more than the archive holds.

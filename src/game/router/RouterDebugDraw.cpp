@@ -3,6 +3,11 @@
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitRenderer.h"
 
+void IRouterDebugDraw::GetScreenSize(int32_t& width, int32_t& height) const
+{
+    kit::GetMainRenderContext().GetSize(width, height);
+}
+
 void KitRouterDebugDraw::DrawLine(const kit::Vector& start, const kit::Vector& end, uint32_t color,
                                   float width)
 {

@@ -19,6 +19,9 @@ public:
     // Screen pixels of a world point; false behind the camera.
     virtual bool Project2D(const kit::Vector& world, float& x, float& y) const = 0;
     virtual kit::Vector GetCameraPosition() const = 0;
+    // The screen in pixels; the kit's main render context unless a drawer
+    // says otherwise.
+    virtual void GetScreenSize(int32_t& width, int32_t& height) const;
 };
 
 // Over the kit's renderer and main render context.

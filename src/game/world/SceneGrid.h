@@ -27,18 +27,9 @@
 
 class BLFile;
 class EArchive;
+class ECollisionBox;
 class EGenericObject;
 class EScene;
-
-// The router's collision box: upright, half extents and centre in world
-// units, turned about the vertical axis. The route finder's volumes are
-// tested against it.
-struct ECollisionBox
-{
-    kit::Vector centre{0.0f, 0.0f, 0.0f};
-    kit::Vector halfExtents{0.0f, 0.0f, 0.0f};
-    kit::Matrix3 rotation;
-};
 
 // The route finder's collision volumes of an object, as the area map asks
 // for them. The route finder's environment answers; until it keeps volumes
@@ -48,7 +39,8 @@ class IRouteVolumeQuery
 public:
     virtual ~IRouteVolumeQuery() = default;
     virtual int32_t GetVolumeCount(const EGenericObject* object) const = 0;
-    // Whether volume index of the object intersects the box.
+    // Whether volume index of the object intersects the box
+    // (ECollisionBox::Intersects).
     virtual bool VolumeIntersects(const EGenericObject* object, int32_t index,
                                   const ECollisionBox& box) const = 0;
 };

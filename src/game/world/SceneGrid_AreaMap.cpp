@@ -4,6 +4,7 @@
 #include "game/map/EPolygon.h"
 #include "game/map/EVirtualObject.h"
 #include "game/objects/EGenericObject.h"
+#include "game/router/ECollisionObject.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
@@ -152,10 +153,13 @@ bool SceneGrid::BuildAreaMap()
                     const IRouteVolumeQuery* volumes = mVolumeQuery;
                     if (volumes == nullptr)
                         continue;
-                    ECollisionBox box;
+                    // an upright box of one cell around the corner, as tall
+                    // as the object
                     const float halfHeight = (actor->GetBoxMax().z - actor->GetBoxMin().z) * 0.5f;
-                    box.halfExtents = kit::Vector(64.0f, 64.0f, halfHeight);
-                    box.centre = kit::Vector(x, y, actor->GetCenter().z);
+                    const ECollisionBox box(kit::Vector(64.0f, 64.0f, halfHeight, 1.0f),
+                                            kit::Vector(x, y, actor->GetCenter().z, 1.0f),
+                                            kit::Matrix3::Identity(), kit::Vector(0.0f, 0.0f, 0.0f, 1.0f),
+                                            kit::Matrix3::Identity(), nullptr, false);
                     const int32_t count = volumes->GetVolumeCount(object);
                     for (int32_t index = 0; index < count; ++index)
                     {
