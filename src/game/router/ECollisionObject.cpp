@@ -185,6 +185,15 @@ void ECollisionObject::OnLoaded()
     UpdateKind();
 }
 
+bool OwnerHasCollisionFlag(const EActor* owner)
+{
+    const EGenericObject* object = EActor::AsGenericObject(const_cast<EActor*>(owner));
+    if (object == nullptr)
+        return true;
+    const EPrototype* prototype = object->GetPrototype();
+    return prototype == nullptr || prototype->mCollision;
+}
+
 void ECollisionObject::UpdateKind()
 {
     mKind = 0;
@@ -193,10 +202,8 @@ void ECollisionObject::UpdateKind()
     const int32_t type = mOwner->GetType();
     if (type == kActorVehicle || type == kActorPerson)
     {
-        // generic objects keep no switch that takes them out of the router's
-        // collisions, so only the kinematic flag counts here
         const auto* object = static_cast<const EGenericObject*>(mOwner);
-        mKind = object->mKinematic ? 2 : 1;
+        mKind = object->mKinematic || !OwnerHasCollisionFlag(mOwner) ? 2 : 1;
     }
     else if (type == kActorVirtualObject)
     {

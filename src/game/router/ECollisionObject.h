@@ -219,6 +219,11 @@ protected:
     bool mFixedRotation = false;
 };
 
+// The owner's collision flag: a generic object whose prototype says no
+// "Collision" never blocks route queries and counts as without collision;
+// other owners, or none, have it.
+bool OwnerHasCollisionFlag(const EActor* owner);
+
 // The debug drawing's visibility test of a segment on the screen (through
 // the kit's renderer unless another drawer is given).
 bool IsSegmentVisible(const kit::Vector& a, const kit::Vector& b, const IRouterDebugDraw* draw = nullptr);

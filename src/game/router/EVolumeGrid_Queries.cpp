@@ -26,17 +26,6 @@ constexpr int32_t kClassDiver = 7;
 // Object flag Bulldozable.
 constexpr uint32_t kBulldozableFlag = 0x8;
 
-// The owner's collision flag: a generic object whose prototype says no
-// "Collision" never blocks a route query. Other owners, or none, count.
-bool HasCollisionFlag(EActor* owner)
-{
-    EGenericObject* object = EActor::AsGenericObject(owner);
-    if (object == nullptr)
-        return true;
-    const EPrototype* prototype = object->GetPrototype();
-    return prototype == nullptr || prototype->mCollision;
-}
-
 // A helicopter whose bottom is more than 15 units above the ground.
 bool IsFlyingHelicopter(EActor* owner)
 {
@@ -72,7 +61,7 @@ bool SkippedAsKinematic(const ECollisionObject& volume)
 // The owner is a generic object whose collision flag is off.
 bool OwnerWithoutCollision(EActor* owner)
 {
-    return owner != nullptr && IsGenericActorType(owner->GetType()) && !HasCollisionFlag(owner);
+    return owner != nullptr && IsGenericActorType(owner->GetType()) && !OwnerHasCollisionFlag(owner);
 }
 
 // A plain object (actor type 2), or null.

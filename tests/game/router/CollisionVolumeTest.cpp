@@ -11,6 +11,7 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/RouterDebugDraw.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/vehicles/EVehicle.h"
@@ -226,6 +227,17 @@ TEST_F(CollisionVolumeTest, KindFollowsTheOwnerTypeAndItsKinematicFlag)
         EXPECT_EQ(box.GetOwner(), c.owner) << c.name;
     }
     EXPECT_EQ(ECollisionVObject(area).GetKind(), 3);
+
+    // a unit whose prototype has no collision counts as without collision
+    EPersonPrototype ghostly(BLWString(), BLWString(u"ghost"), BLWString(u"ghost.k7p"));
+    ghostly.mCollision = false;
+    EPerson ghost(&ghostly);
+    EXPECT_FALSE(OwnerHasCollisionFlag(&ghost));
+    EXPECT_TRUE(OwnerHasCollisionFlag(&person));
+    EXPECT_EQ(
+        ECollisionBox(Vector(1, 1, 1), Vector(0, 0, 0), Matrix3(), Vector(0, 0, 0), Matrix3(), &ghost, false)
+            .GetKind(),
+        2);
 
     // the kind is computed again when asked
     ECollisionBox box(Vector(1, 1, 1), Vector(0, 0, 0), Matrix3(), Vector(0, 0, 0), Matrix3(), &vehicle,
