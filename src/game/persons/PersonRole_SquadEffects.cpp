@@ -451,12 +451,13 @@ void PersonRoleSquad::RestartEffectsAfterLoad(bool jetOn, bool extinguisherOn, b
         mHandItemsActive = handItemsOn ? 1 : 0;
         return;
     }
-    if (mBarkSound > 0)
+    // the bark plays again on this machine (without a sound front end the
+    // handle stays as it was read)
+    EGameSound* sound = EGameSound::GetInstance();
+    if (mBarkSound > 0 && sound != nullptr)
     {
-        EGameSound* sound = EGameSound::GetInstance();
         const kit::Vector at = mPerson != nullptr ? mPerson->GetPosition() : kit::Vector();
-        mBarkSound =
-            sound != nullptr ? sound->PlaySample3DLocal(BLWString(kBarkSample), at.x, at.y, at.z, false) : -1;
+        mBarkSound = sound->PlaySample3DLocal(BLWString(kBarkSample), at.x, at.y, at.z, false);
     }
     if (jetOn)
         SetJetTarget(mJetTarget, mJetTargetId);
