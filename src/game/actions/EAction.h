@@ -231,6 +231,26 @@ public:
     }
     // ---- end of turning ----
 
+    // ---- Squad actions pushed by name (PersonRole_Squad.cpp) ----
+    // The extinguish action's set-up: the burning target and the class's
+    // value (12.5 with the extinguisher, 20.0 with a hose); the rescue dog's
+    // dig with its value. Every other class answers false (the push then
+    // takes it out again).
+    virtual bool InitExtinguish(EGenericObject* owner, EGenericObject* target, float value)
+    {
+        (void)owner;
+        (void)target;
+        (void)value;
+        return false;
+    }
+    virtual bool InitDogDig(EGenericObject* owner, float value)
+    {
+        (void)owner;
+        (void)value;
+        return false;
+    }
+    // ---- end of squad actions ----
+
     // ---- Seat check (pushed by name) ----
     // The seat check's set-up with the waiting point the person sits at;
     // every other class answers false (the push then takes it out again).

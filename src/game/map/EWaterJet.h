@@ -70,8 +70,9 @@ public:
     const kit::Matrix3& GetRotation() const { return mRotation; }
     float GetElevation() const { return mElevation; }
     // What the last recomputation hit; null for nothing. Valid for this
-    // frame only (the object may go away before the next).
-    EGenericObject* GetHitObject() const { return mHitObject; }
+    // frame only (the object may go away before the next). Virtual so that
+    // the owners' tests can name what a stream hits.
+    virtual EGenericObject* GetHitObject() const { return mHitObject; }
     bool IsOutOfReach() const { return mOutOfReach; }
     int32_t GetPointCount() const { return mPointCount; }
     const kit::Vector& GetPoint(int32_t index) const { return mPoints[static_cast<size_t>(index)]; }

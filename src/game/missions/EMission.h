@@ -180,6 +180,12 @@ public:
     // A stretcher team split and left this stretcher behind.
     virtual void OnStretcherCreated(EGenericObject* stretcher) { (void)stretcher; }
     // ---- end of equipment and carrying notices
+    // ---- Rescue dog notices (persons/PersonRole_Squad.cpp)
+    // A rescue dog reached a buried person: it is visible again.
+    virtual void OnDogFound(EGenericObject* object) { (void)object; }
+    // A rescue dog found a person and barks at it.
+    virtual void OnDogBark(EGenericObject* dog, EGenericObject* person) { (void)dog, (void)person; }
+    // ---- end of rescue dog notices
     // A gangster warned for the first time.
     virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
     // ---- Gangster questions (PersonRole_Gangster.cpp asks them) ----

@@ -321,6 +321,9 @@ public:
     bool HasAction(const char* className) const { return FindAction(className) != nullptr; }
     bool IsCurrentAction(const char* className) const;
     bool IsWaiting() const { return IsCurrentAction("EActionWait"); }
+    // Some queued action is an "EActionTag" with this tag text, ignoring
+    // case (EGenericObject_Tags.cpp).
+    bool HasTagAction(const char* tag) const;
     // Network client: the replicated type id of the head action.
     bool IsCurrentActionKind(int32_t kind) const { return mCurrentActionKind == kind; }
     bool HasNoCurrentActionKind() const { return mCurrentActionKind == 0; }

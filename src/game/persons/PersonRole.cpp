@@ -170,8 +170,6 @@ PersonRoleSquad::PersonRoleSquad(EPerson* person, int32_t behaviour)
 {
 }
 
-PersonRoleSquad::~PersonRoleSquad() = default;
-
 // ---- Gangster
 
 PersonRoleGangster::PersonRoleGangster(EPerson* person) : PersonRoleInfo(person, kPersonRoleGangster)

@@ -186,6 +186,63 @@ public:
     bool WriteMapData(BLFile* file) override;
     bool ReadMapData(BLFile* file, uint32_t roleVersion) override;
 
+    // ---- Squad behaviours (PersonRole_Squad.cpp)
+    // The rescue dog's states, automatic extinguishing of an idle unit with
+    // a hose or the extinguisher, then the effects and the followers.
+    void UpdateBehaviour() override;
+    // The effects only (a network client's update).
+    bool UpdateEffects() override;
+    // The next dog state after a search: 4 when a victim lies within 100,
+    // else 3 (the nearest one is remembered as the target).
+    int32_t FindVictim();
+    // Digs towards the remembered target, takes the go-ahead step, or walks
+    // to a random point 200 to 600 away inside the play area.
+    void Roam();
+    // Pushes an extinguish action at the nearest burning object in reach.
+    void AutoExtinguish();
+    // A leader gathers the civilians around it and lets go of those that
+    // do something else.
+    void GatherFollowers();
+    // No reaction to a squad shooter (false); a unit with "Shoot" that is
+    // free returns fire, drawing its weapon first when unarmed; true.
+    bool OnShotAt(EGenericObject* shooter) override;
+    // How many random points the dog's roaming tries before it gives up.
+    static constexpr int32_t kRoamAttempts = 64;
+
+private:
+    void UpdateDog();
+
+public:
+    // ---- end of squad behaviours
+
+    // ---- Squad effects (PersonRole_SquadEffects.cpp)
+    // The water jet towards the point; the timer starts again at 20 only
+    // for a new target or point.
+    void SetJetTarget(const kit::Vector& point, int32_t targetId);
+    void StopJet();
+    // Each tick while the jet is on: turns the person, places the stream
+    // and counts hits on other objects. The object hit, or null.
+    EGenericObject* UpdateJet();
+    bool IsJetActive() const { return mJetActive != 0; }
+    void StartExtinguisherEffect();
+    void StopExtinguisherEffect();
+    void UpdateExtinguisherEffect();
+    bool IsExtinguisherActive() const { return mExtinguisherActive != 0; }
+    // The defibrillator paddles in both hands with their looping sound.
+    void ShowHandItems();
+    void UpdateHandItems();
+    void RemoveHandItems();
+    // Where the stream or the spray leaves: 15 along the held equipment's
+    // own x axis, else the right hand.
+    kit::Vector GetNozzlePoint() const;
+    int32_t WriteNetworkState(EArchive* stream, int32_t mode) override;
+    void ReadNetworkState(EArchive* stream) override;
+    void NetworkSmooth() override;
+    // After the save record was read: the bark and the effects start again
+    // (a network shadow copy only keeps the switches).
+    void RestartEffectsAfterLoad(bool jetOn, bool extinguisherOn, bool handItemsOn);
+    // ---- end of squad effects
+
     int32_t mBehaviour = 0;
     int32_t mDogState = 0;
     uint8_t mDogGoAhead = 0;

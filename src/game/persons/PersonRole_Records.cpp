@@ -266,10 +266,9 @@ bool PersonRoleSquad::SerializeFrom(EArchive* archive)
     mJetTarget = kit::Vector(jetTarget[0], jetTarget[1], jetTarget[2], 1.0f);
     mJetTimer = jetTimer;
     mJetTargetId = jetTargetId;
-    mJetActive = jetActive ? 1 : 0;
-    mExtinguisherActive = extinguisherActive ? 1 : 0;
-    mHandItemsActive = handItemsActive ? 1 : 0;
     mSquadParam = squadParam;
+    // the bark, the jet, the spray and the paddles start again
+    RestartEffectsAfterLoad(jetActive, extinguisherActive, handItemsActive);
     return true;
 }
 

@@ -248,6 +248,38 @@ class TestFistFight final : public FightTestAction
     VX_ACTION_CLASS("EActionFistFight")
 };
 // ---- end of the animal behaviours' actions
+// ---- Squad behaviours' actions
+// The extinguish action: records its target and value.
+class TestExtinguish final : public EAction
+{
+    VX_ACTION_CLASS("EActionExtinguish")
+    bool InitExtinguish(EGenericObject* owner, EGenericObject* target, float value) override
+    {
+        Init(owner);
+        mTargetId = target != nullptr ? target->GetId() : -1;
+        mValue = value;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mTargetId = -1;
+    float mValue = 0.0f;
+};
+// The rescue dog's dig: records its value.
+class TestDogDig final : public EAction
+{
+    VX_ACTION_CLASS("EActionDogDig")
+    bool InitDogDig(EGenericObject* owner, float value) override
+    {
+        Init(owner);
+        mValue = value;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    float mValue = 0.0f;
+};
+// ---- end of the squad behaviours' actions
 
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
@@ -271,6 +303,8 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestThrowStone>(registry);
     RegisterAction<TestThrowMolotov>(registry);
     RegisterAction<TestFightPerson>(registry);
+    RegisterAction<TestExtinguish>(registry);
+    RegisterAction<TestDogDig>(registry);
 }
 
 } // namespace ordertest

@@ -47,12 +47,12 @@ struct SampleFile
     std::string repo;
 };
 
-const char* const kEquipmentModels[] = {"fireextinguisher", "jawsoflife",   "chainsaw",      "jumppad01",
-                                        "roadblock",        "flashgrenade", "gun",           "rifle",
-                                        "firehose01",       "firehose02",   "fireaxe",       "vxcase",
-                                        "starterflag",      "scoop",        "thwbag",        "megaphone",
-                                        "jackhammer",       "bottle",       "scoutlaptop01", "dealerbag",
-                                        "tvcamera",         "stretcher",    "barriertape_01"};
+const char* const kEquipmentModels[] = {
+    "fireextinguisher", "jawsoflife", "chainsaw",       "jumppad01",     "roadblock",
+    "flashgrenade",     "gun",        "rifle",          "firehose01",    "firehose02",
+    "fireaxe",          "vxcase",     "starterflag",    "scoop",         "thwbag",
+    "megaphone",        "jackhammer", "bottle",         "scoutlaptop01", "dealerbag",
+    "tvcamera",         "stretcher",  "barriertape_01", "defib"};
 
 const SampleFile kPrototypeSamples[] = {
     {"Prototypes/Objects/Equipment/stretcher.k7p", "data/data/prototypes/objects/equipment/stretcher.k7p"},

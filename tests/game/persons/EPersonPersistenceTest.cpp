@@ -856,7 +856,8 @@ TEST_F(PersonDeltaTest, ModeOneItemsAndTheRolesStateLast)
     EXPECT_EQ(Copy()->GetTerrainClass(), 9);
     mScene->MakeNetworkCopy(mServer);
 
-    // only the escape mode changed: every bit is 0 but the role's two last
+    // only the escape mode changed: every bit is 0 but the role's two, which
+    // the squad role's six unchanged items follow
     mServer->GetRole()->mEscapeMode = 1;
     EXPECT_EQ(mServer->NetWriteDelta(&probe, 0), 2);
     EMemoryArchive out;
@@ -868,7 +869,7 @@ TEST_F(PersonDeltaTest, ModeOneItemsAndTheRolesStateLast)
     {
         bool bit = false;
         ASSERT_EQ(in.ReadBool(&bit), 1);
-        EXPECT_EQ(bit, k >= bits - 2) << k;
+        EXPECT_EQ(bit, k == bits - 8 || k == bits - 7) << k;
     }
     EXPECT_EQ(Copy()->GetRole()->mEscapeMode, 1);
 }

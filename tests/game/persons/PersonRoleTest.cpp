@@ -746,7 +746,9 @@ TEST_F(PersonRoleTest, SaveRecordsRoundTripForEveryRole)
         EXPECT_EQ(read->mBarkTimer, 1.5f);
         for (int32_t i = 0; i < 9; ++i)
             EXPECT_EQ(read->mDogDirection.m[i], static_cast<float>(i));
-        EXPECT_EQ(read->mBarkSound, 12);
+        // a running bark starts again on this machine: a new local handle
+        EXPECT_NE(read->mBarkSound, 12);
+        EXPECT_EQ(read->mBarkSound % 2, 1);
         EXPECT_EQ(read->mAutoExtinguish, 0);
         EXPECT_EQ(read->mJetTarget.y, 5.0f);
         EXPECT_EQ(read->mJetTimer, 7.0f);
