@@ -293,6 +293,19 @@ public:
     }
     // ---- end of gangster actions ----
 
+    // ---- Extinguishing (pushed by name) ----
+    // The extinguish action's set-up: the burning object and the cooling
+    // value it hands out (the water cannons' automatic aiming). Every other
+    // class answers false (the push then takes it out again).
+    virtual bool InitExtinguish(EGenericObject* owner, EGenericObject* target, float coolingPower)
+    {
+        (void)owner;
+        (void)target;
+        (void)coolingPower;
+        return false;
+    }
+    // ---- end of extinguishing ----
+
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user
     // runs it (EActionUse replaces it); -1 here.

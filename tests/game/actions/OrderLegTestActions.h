@@ -234,6 +234,26 @@ class TestDeleteOwner final : public EAction
 };
 // ---- end of the civilian behaviours' actions
 
+// ---- The water cannons' action
+// The extinguish action a cannon's automatic aiming queues: records the
+// burning object and the cooling value.
+class TestExtinguish final : public EAction
+{
+    VX_ACTION_CLASS("EActionExtinguish")
+    bool InitExtinguish(EGenericObject* owner, EGenericObject* target, float coolingPower) override
+    {
+        Init(owner);
+        mTargetId = target != nullptr ? target->GetId() : -1;
+        mCoolingPower = coolingPower;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mTargetId = -1;
+    float mCoolingPower = 0.0f;
+};
+// ---- end of the water cannons' action
+
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
@@ -254,6 +274,7 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestThrowStone>(registry);
     RegisterAction<TestThrowMolotov>(registry);
     RegisterAction<TestFightPerson>(registry);
+    RegisterAction<TestExtinguish>(registry);
 }
 
 } // namespace ordertest
