@@ -5,7 +5,7 @@
 // vehicle of each gets its cannon from them.
 //
 // To regenerate them after an intended change of the format:
-//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='CannonSamples*'
+//   VX_SOURCE_DIR=$PWD VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='CannonSamples*'
 
 #include "CannonTestFixture.h"
 
@@ -50,6 +50,8 @@ protected:
         tanker.mTaskType = 8;
         tanker.mPassengerCount = 2;
         EPrototypeChild* cannon = tanker.AddChild(&part);
+        // a fixed id: the process-wide counter depends on the tests run before
+        cannon->mId = 1;
         cannon->mName = BLWString(u"cannon");
         cannon->SetPosition(kit::Vector(60.0f, 0.0f, 110.0f));
         ASSERT_TRUE(tanker.Save());
@@ -62,6 +64,7 @@ protected:
         thrower.mTaskType = 18;
         thrower.mPassengerCount = 2;
         EPrototypeChild* turret = thrower.AddChild(&part);
+        turret->mId = 1;
         turret->mName = BLWString(u"cannon");
         turret->SetPosition(kit::Vector(40.0f, 0.0f, 115.0f));
         ASSERT_TRUE(thrower.Save());
