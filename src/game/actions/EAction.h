@@ -231,11 +231,11 @@ public:
     }
     // ---- end of turning ----
 
-    // ---- Squad actions pushed by name (PersonRole_Squad.cpp) ----
-    // The extinguish action's set-up: the burning target and the class's
-    // value (12.5 with the extinguisher, 20.0 with a hose); the rescue dog's
-    // dig with its value. Every other class answers false (the push then
-    // takes it out again).
+    // ---- Squad and water-cannon actions pushed by name ----
+    // The extinguish action's set-up: the burning target and the cooling
+    // value (12.5 with the extinguisher, 20.0 with a hose, the cannon's own
+    // for a water cannon); the rescue dog's dig with its value. Every other
+    // class answers false (the push then takes it out again).
     virtual bool InitExtinguish(EGenericObject* owner, EGenericObject* target, float value)
     {
         (void)owner;

@@ -2,14 +2,20 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFCannon.h"
+#include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVehicleFunction.h"
 
 #include <utility>
 
-void RegisterVehicleFunctionClasses(VehicleFunctionFactory&)
+void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
     // One line per equipment class, for each of its types:
     //   factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
+    factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
+    factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
+    factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
+    factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()

@@ -248,8 +248,8 @@ class TestFistFight final : public FightTestAction
     VX_ACTION_CLASS("EActionFistFight")
 };
 // ---- end of the animal behaviours' actions
-// ---- Squad behaviours' actions
-// The extinguish action: records its target and value.
+// ---- Squad behaviours' and water cannons' actions
+// The extinguish action: records its target and cooling value.
 class TestExtinguish final : public EAction
 {
     VX_ACTION_CLASS("EActionExtinguish")
