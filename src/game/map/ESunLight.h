@@ -20,6 +20,13 @@ public:
     int32_t GetSeconds() const { return mSeconds; }
     int32_t GetUpdateCount() const { return mUpdates; }
 
+    // ---- Stand-ins for [8b-icon]
+    // The brightness multipliers (0 to 255) of lights that shine at night
+    // and of lights that stay bright by day; here the noon values.
+    int32_t GetNightLightFactor() const { return 51; }
+    int32_t GetDayLightFactor() const { return 255; }
+    // ---- end of stand-ins
+
 private:
     int32_t mHours = 12;
     int32_t mMinutes = 0;
