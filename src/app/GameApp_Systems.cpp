@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AppSettings.h"
+#include "app/RenderSettings.h"
 #include "audio/AManager.h"
 #include "audio/EMusicManager.h"
 #include "audio/MicrophoneCalibration.h"
@@ -90,6 +91,7 @@ void InstallSceneAppHooks()
     hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
     hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
     { return g_app != nullptr && g_app->IsOccluded(owner, box); };
+    hooks.lightingDetail = [] { return static_cast<int32_t>(start_lightingdetail.GetInt()); };
 }
 
 // The game speed reaches the application's animation speed, and the

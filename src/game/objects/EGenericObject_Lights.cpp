@@ -21,9 +21,10 @@
 namespace
 {
 
-// The flashing counters' periods.
-constexpr int32_t kFlashPeriod1 = 7;
-constexpr int32_t kFlashPeriod2 = 19;
+// Night ends in the morning hour and begins in the evening hour, each at
+// a random minute.
+constexpr int32_t kMorningHour = 7;
+constexpr int32_t kEveningHour = 19;
 
 bool IsServing()
 {
@@ -79,10 +80,11 @@ void EGenericObject::CreateLights()
     if (count == 0)
         return;
 
-    // one set of flashing values per rebuild, shared by every light
-    const int32_t start1 = BLRand() % 60;
-    const int32_t start2 = BLRand() % 60;
-    const float timeOffset = mType == kActorVehicle ? static_cast<float>(BLRand()) / 32767.0f : 0.0f;
+    // one set of night times and one flashing phase per rebuild, shared by
+    // every light
+    const int32_t morningMinute = BLRand() % 60;
+    const int32_t eveningMinute = BLRand() % 60;
+    const float flashPhase = mType == kActorVehicle ? static_cast<float>(BLRand()) / 32767.0f : 0.0f;
     mLights.reserve(static_cast<size_t>(count));
     for (const auto& light : lights)
     {
@@ -91,7 +93,9 @@ void EGenericObject::CreateLights()
         if (IsEditorMode())
             LogMissingLightmap(*light, *mPrototype);
         auto source = std::make_unique<ELightSource>(this, *light);
-        source->SetFlashing(kFlashPeriod1, start1, kFlashPeriod2, start2, timeOffset);
+        source->SetMorningTime(kMorningHour, morningMinute, 0);
+        source->SetEveningTime(kEveningHour, eveningMinute, 0);
+        source->SetFlashPhase(flashPhase);
         const auto state = mLightStates.find(light->mId);
         if (state != mLightStates.end() && state->second == 0)
             source->SetEnabled(false);

@@ -307,8 +307,9 @@ PrototypeLight::PrototypeLight(const PrototypeLight& other)
       mOffset(other.mOffset), mLightMap(other.mLightMap), mCoronaTexture(other.mCoronaTexture),
       mCapIntensity(other.mCapIntensity), mIntensityLimit(other.mIntensityLimit),
       mLightType(other.mLightType), mLightVisibility(other.mLightVisibility), mPolygon(other.mPolygon),
-      mBurnStatus(other.mBurnStatus), mBrightLight(other.mBrightLight), mDarkLight(other.mDarkLight),
-      mVisionLight(other.mVisionLight), mVisionLightIntensity(other.mVisionLightIntensity)
+      mPolygonRevision(other.mPolygonRevision), mBurnStatus(other.mBurnStatus),
+      mBrightLight(other.mBrightLight), mDarkLight(other.mDarkLight), mVisionLight(other.mVisionLight),
+      mVisionLightIntensity(other.mVisionLightIntensity)
 {
     for (int32_t k = 0; k < 4; ++k)
         mPoints[k] = other.mPoints[k];

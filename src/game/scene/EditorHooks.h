@@ -42,6 +42,10 @@ struct EditorHooks
     // neighbours their heat reaches.
     std::function<bool()> showFireChains;
 
+    // The position of the editor's own free camera while it is in use;
+    // false when the main camera is the one to look through.
+    std::function<bool(kit::Vector& position)> freeCameraPosition;
+
     // The editor's lock counter: above 0 its edge scrolling leaves the camera
     // alone.
     std::function<int32_t()> lockCounter;

@@ -1,6 +1,8 @@
 #pragma once
 // The lights of a prototype: light sources with corona, flashing, light
 // map, lit polygons and a vision light. Objects switch and draw them by id.
+// A light source restored from a save game keeps a copy of its own, stored
+// in the record below.
 
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitMath.h"
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class EArchive;
 
 struct PrototypeLitPolygon
 {
@@ -23,6 +27,18 @@ struct PrototypeLight
     // Every field, lit polygons included.
     PrototypeLight(const PrototypeLight& other);
     PrototypeLight& operator=(const PrototypeLight&) = delete;
+
+    // ---- Save record (PrototypeLight.cpp) ----
+    // Id, flags, flashing, corona size, colour, offset, the four glow
+    // points, textures, cap and limit, type and visibility, the lit
+    // polygons, bright and dark light. The vision light values, the burn
+    // status and the polygon revision are not stored: a read light keeps
+    // their defaults and revision 0.
+    bool SerializeTo(EArchive* archive) const;
+    // False, with the light unchanged, for a record cut short or a count of
+    // polygons or points that the archive cannot hold.
+    bool SerializeFrom(EArchive* archive);
+    // ---- end of the save record ----
 
     int32_t mId = 1;
     bool mRadiate = true;
@@ -44,6 +60,9 @@ struct PrototypeLight
     int32_t mLightVisibility = 0;
     bool mPolygon = false;
     std::vector<std::unique_ptr<PrototypeLitPolygon>> mLitPolygons;
+    // Raised by the editor whenever the lit polygons change; light sources
+    // rebuild their polygon textures when it moves.
+    int32_t mPolygonRevision = 0;
     int32_t mBurnStatus = 3;
     bool mBrightLight = false;
     bool mDarkLight = false;

@@ -59,6 +59,10 @@ struct SceneAppHooks
     // (false for a box outside the view).
     std::function<bool()> hasOcclusionQueries;
     std::function<bool(const void* owner, const kit::BoundingBox& box)> isOccluded;
+    // The lighting detail the game was started with ("start_lightingdetail",
+    // 1 to 5); light sources make engine point lights only at high detail.
+    // Without an answer the detail is 0.
+    std::function<int32_t()> lightingDetail;
 
     // The game's start with a start map name (empty: no map): the game
     // controller and the in-game interface are made. Without it the save

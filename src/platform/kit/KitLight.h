@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kit
@@ -42,6 +43,21 @@ public:
     uint32_t GetColor() const { return mColor; }
     void SetEnabled(bool on) { mEnabled = on; }
     bool IsEnabled() const { return mEnabled; }
+    void SetRotationMatrix(const Matrix3& rotation) { mRotation = rotation; }
+    const Matrix3& GetRotationMatrix() const { return mRotation; }
+    // The light's own corona, lens flares and shadows; all on for a new
+    // light.
+    void SetCorona(bool on) { mCorona = on; }
+    bool HasCorona() const { return mCorona; }
+    void SetLensFlares(bool on) { mLensFlares = on; }
+    bool HasLensFlares() const { return mLensFlares; }
+    void SetCastShadows(bool on) { mCastShadows = on; }
+    bool CastsShadows() const { return mCastShadows; }
+    // Fall-off: mode 0 linear over the radius, 1 read from the texture.
+    void SetAttenuation(int32_t mode) { mAttenuation = mode; }
+    int32_t GetAttenuation() const { return mAttenuation; }
+    void SetAttenuationTexture(const std::string& name) { mAttenuationTexture = name; }
+    const std::string& GetAttenuationTexture() const { return mAttenuationTexture; }
     // Follows the entity's position plus the offset; null detaches.
     void AttachToEntity(Entity* entity, const Vector& offset);
     Entity* GetAttachedEntity() const { return mAttached; }
@@ -59,6 +75,12 @@ private:
     float mIntensity = 1.0f;
     uint32_t mColor = 0xFFFFFFFFu;
     bool mEnabled = true;
+    Matrix3 mRotation;
+    bool mCorona = true;
+    bool mLensFlares = true;
+    bool mCastShadows = true;
+    int32_t mAttenuation = 0;
+    std::string mAttenuationTexture;
     Entity* mAttached = nullptr;
 };
 

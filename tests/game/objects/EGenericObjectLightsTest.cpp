@@ -14,6 +14,7 @@
 #include "render/GameEntities.h"
 #include "support/VxTest.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -146,36 +147,28 @@ TEST_F(ObjectLightsTest, FlashingValuesAreDrawnOncePerRebuildInOrder)
     } kCases[] = {{kActorObject, false}, {kActorVehicle, true}};
     for (const auto& c : kCases)
     {
+        // the object draws the two minutes and, for a vehicle, the phase;
+        // then each light draws its flicker time
         BLSRand(1234);
         const int32_t s1 = BLRand() % 60;
         const int32_t s2 = BLRand() % 60;
-        const float t = static_cast<float>(BLRand()) / 32767.0f;
-        const int32_t next = c.withOffset ? BLRand() : 0;
+        const float t = c.withOffset ? static_cast<float>(BLRand()) / 32767.0f : 0.0f;
+        const float flicker1 = static_cast<float>(BLRand() % 100 + 60);
+        const float flicker2 = static_cast<float>(BLRand() % 100 + 60);
+        const int32_t next = BLRand();
 
         BLSRand(1234);
         EGenericObject* object = MakeObject(c.type);
+        ASSERT_EQ(object->GetLights().size(), 2u);
         for (const auto& source : object->GetLights())
         {
-            EXPECT_EQ(source->GetPeriod1(), 7);
-            EXPECT_EQ(source->GetStart1(), s1);
-            EXPECT_EQ(source->GetPeriod2(), 19);
-            EXPECT_EQ(source->GetStart2(), s2);
-            EXPECT_FLOAT_EQ(source->GetTimeOffset(), c.withOffset ? t : 0.0f) << c.type;
+            EXPECT_EQ(source->GetMorningTime(), (std::array<int32_t, 3>{7, s1, 0}));
+            EXPECT_EQ(source->GetEveningTime(), (std::array<int32_t, 3>{19, s2, 0}));
+            EXPECT_FLOAT_EQ(source->GetFlashPhase(), t) << c.type;
         }
-        // a vehicle draws three numbers, other objects two
-        if (c.withOffset)
-            EXPECT_EQ(BLRand(), next);
-        else
-        {
-            BLSRand(1234);
-            BLRand();
-            BLRand();
-            const int32_t third = BLRand();
-            BLSRand(1234);
-            mObjects.pop_back();
-            MakeObject(c.type);
-            EXPECT_EQ(BLRand(), third);
-        }
+        EXPECT_FLOAT_EQ(object->GetLights()[0]->GetFlickerTimer(), flicker1);
+        EXPECT_FLOAT_EQ(object->GetLights()[1]->GetFlickerTimer(), flicker2);
+        EXPECT_EQ(BLRand(), next) << c.type;
     }
 }
 
@@ -220,13 +213,17 @@ TEST_F(ObjectLightsTest, UpdateLightsRebuildsAfterAPrototypeChangeAndSkipsHidden
     EGenericObject* object = MakeObject();
     object->UpdateLights(false);
     ASSERT_EQ(object->GetLights().size(), 1u);
-    EXPECT_EQ(object->GetLights()[0]->GetUpdateCount(), 1);
+    // a standard light that always shines comes on at its first update
+    EXPECT_TRUE(object->GetLights()[0]->IsOn());
+    const ELightSource* first = object->GetLights()[0].get();
 
     // a light added to the prototype: rebuilt before the update
     AddLight(0, 1);
     object->UpdateLights(false);
     ASSERT_EQ(object->GetLights().size(), 2u);
-    EXPECT_EQ(object->GetLights()[0]->GetUpdateCount(), 1);
+    EXPECT_NE(object->GetLights()[0].get(), first);
+    EXPECT_TRUE(object->GetLights()[0]->IsOn());
+    EXPECT_TRUE(object->GetLights()[1]->IsOn());
 
     // in a game an object with an entity off the visible cells waits for
     // a forced update
@@ -234,10 +231,12 @@ TEST_F(ObjectLightsTest, UpdateLightsRebuildsAfterAPrototypeChangeAndSkipsHidden
     auto entity = std::make_unique<kit::Entity>();
     object->SetEntity(entity.get());
     object->Hide();
+    // fresh lights are dark until their first update
+    object->CreateLights();
     object->UpdateLights(false);
-    EXPECT_EQ(object->GetLights()[0]->GetUpdateCount(), 1);
+    EXPECT_FALSE(object->GetLights()[0]->IsOn());
     object->UpdateLights(true);
-    EXPECT_EQ(object->GetLights()[0]->GetUpdateCount(), 2);
+    EXPECT_TRUE(object->GetLights()[0]->IsOn());
     object->SetEntity(nullptr);
 }
 

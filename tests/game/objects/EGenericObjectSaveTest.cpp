@@ -351,7 +351,7 @@ TEST_F(ObjectSaveTest, ARecordWithEveryKindOfLinkComesBack)
     ASSERT_NE(head.GetDefinition(), nullptr);
     ASSERT_EQ(head.GetDefinition()->mLitPolygons.size(), 1u);
     EXPECT_FLOAT_EQ(head.GetDefinition()->mLitPolygons[0]->mPoints[1].y, 5.0f);
-    EXPECT_EQ(head.GetStart1(), object->GetLights()[1]->GetStart1());
+    EXPECT_EQ(head.GetMorningTime(), object->GetLights()[1]->GetMorningTime());
     EXPECT_EQ(back->mLightStates.at(4), 0);
     // values of every kind
     EXPECT_STREQ(back->mSavedTextA.GetText(), "alpha");
