@@ -67,12 +67,10 @@ public:
     int32_t mNightLightFactor = 0;
     int32_t mDayLightFactor = 0;
 
-    // ---- Stand-ins for [8b-icon]
-    // The brightness multipliers (0 to 255) of lights that shine at night
-    // and of lights that stay bright by day; here the noon values.
-    int32_t GetNightLightFactor() const { return 51; }
-    int32_t GetDayLightFactor() const { return 255; }
-    // ---- end of stand-ins
+    // The brightness multipliers of lights that shine at night and of
+    // lights that stay bright by day.
+    int32_t GetNightLightFactor() const { return mNightLightFactor; }
+    int32_t GetDayLightFactor() const { return mDayLightFactor; }
 
 private:
     // presentation (never saved): the clock handed to the handler
