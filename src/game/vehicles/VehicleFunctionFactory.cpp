@@ -2,14 +2,22 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFDecontamination.h"
+#include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFMovingPart.h"
+#include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVehicleFunction.h"
 
 #include <utility>
 
-void RegisterVehicleFunctionClasses(VehicleFunctionFactory&)
+void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
     // One line per equipment class, for each of its types:
     //   factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
+    factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
+    factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
+    factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
+    factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()
