@@ -142,7 +142,8 @@ void EVFDecontamination::LetPassengersOut()
                                    [vehicle](EAction& action, EGenericObject* owner)
                                    { return action.InitWithObject(owner, vehicle, -1, -1); });
         }
-        const EFreeplay::IncidentRecord* incident = freeplay != nullptr ? freeplay->GetCurrentIncident() : nullptr;
+        const EFreeplay::IncidentRecord* incident =
+            freeplay != nullptr ? freeplay->GetCurrentIncident() : nullptr;
         if (person->mCulpritId >= 0 && incident != nullptr && person->mCulpritId == incident->mId)
             person->mCulpritId = -1;
         if (game != nullptr && game->IsHost())
@@ -225,7 +226,8 @@ void EVFDecontamination::DrawBar(float x, float y)
     mFrame->SetRect(x - kFrameHalfWidth, y - kFrameHalfHeight, x + kFrameHalfWidth, y + kFrameHalfHeight, 130,
                     130, 235, 255);
     const float length = kBarLength * std::min(mProgress / kDuration, 1.0f);
-    mBar->SetRect(x - kBarStart, y - kBarHalfHeight, x - kBarStart + length, y + kBarHalfHeight, 0, 0, 220, 255);
+    mBar->SetRect(x - kBarStart, y - kBarHalfHeight, x - kBarStart + length, y + kBarHalfHeight, 0, 0, 220,
+                  255);
     mFrame->Show();
     mBar->Show();
 }

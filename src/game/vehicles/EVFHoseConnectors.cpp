@@ -19,7 +19,7 @@ namespace
 {
 
 constexpr const char16_t* kChildNames[EVFHoseConnectors::kConnectorCount] = {u"connector0", u"connector1",
-                                                                            u"connector2", u"connector3"};
+                                                                             u"connector2", u"connector3"};
 
 bool IsSlot(int32_t index)
 {

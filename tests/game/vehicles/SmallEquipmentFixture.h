@@ -95,7 +95,8 @@ protected:
         return mPrototypes.back().get();
     }
     static EPrototypeChild* AddChild(EPrototype* owner, EPrototype* part, const char16_t* name,
-                                     const kit::Vector& position, const kit::Matrix3& rotation = kit::Matrix3())
+                                     const kit::Vector& position,
+                                     const kit::Matrix3& rotation = kit::Matrix3())
     {
         EPrototypeChild* child = owner->AddChild(part);
         child->mName = BLWString(name);
@@ -145,8 +146,8 @@ protected:
     void MakeRig(const std::vector<const char*>& names)
     {
         auto model = std::make_shared<kit::Model>();
-        EXPECT_TRUE(model->SetGeometry("rig", {kit::Vector(0, 0, 0), kit::Vector(1, 0, 0), kit::Vector(0, 1, 0)},
-                                       {0, 1, 2}, {}));
+        EXPECT_TRUE(model->SetGeometry(
+            "rig", {kit::Vector(0, 0, 0), kit::Vector(1, 0, 0), kit::Vector(0, 1, 0)}, {0, 1, 2}, {}));
         kit::Bone root;
         root.name = "Root";
         model->SetSkeleton(std::make_shared<kit::Skeleton>(std::vector<kit::Bone>{root}));
