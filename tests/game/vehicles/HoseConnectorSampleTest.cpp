@@ -76,6 +76,9 @@ protected:
         for (int32_t k = 0; k < EVFHoseConnectors::kConnectorCount; ++k)
         {
             EPrototypeChild* child = distributor.AddChild(&connector);
+            // fixed identifiers: the counter's next one depends on what the
+            // process made before
+            child->mId = k + 1;
             child->mName = BLWString(("connector" + std::to_string(k)).c_str());
             child->SetPosition(kConnectorPlaces[k]);
         }
