@@ -65,4 +65,6 @@ enum MPEventId : int32_t
     kMPUnattachSoundEvent = 83,
     // server: an object takes another prototype
     kMPChangePrototypeEvent = 74,
+    // server: a spotlight truck raises or lowers its light mast
+    kMPPlayRwLightAnimationEvent = 50,
 };

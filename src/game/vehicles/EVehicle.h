@@ -95,8 +95,10 @@ public:
     bool IsCivilVehicle() const;
     // Type 16, 22, 29, 102 or 301; false without equipment.
     bool IsHelicopter() const;
-    // Type 200 only: one of the four hose connectors is free and present.
+    // Type 200 only: one of the four hose connectors is present and
+    // carries no hose; false for every other type.
     bool HasFreeHoseConnector() const;
+    // Type 200 only: the present connectors that carry a hose; 0 otherwise.
     int32_t GetNumUsedHoseConnectors() const;
     void SetAutoCannon(bool on);
     void ChangePrototype(const BLWString& file) override;
@@ -277,8 +279,6 @@ public:
     bool mShouldMove = false;
     // The object in the cargo slot, -1 when empty.
     int32_t mCargoId = -1;
-    // The hose connectors of a distributor that no hose uses.
-    int32_t mFreeHoseConnectors = 0;
     // Who stands on the turntable ladder's two places; -1 free.
     int32_t mLadderPlaces[2] = {-1, -1};
     // ---- end of the counters' fields

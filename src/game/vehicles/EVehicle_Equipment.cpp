@@ -6,6 +6,7 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/vehicles/VehicleFunctionFactory.h"
 #include "game/world/SaveRecordIO.h"
@@ -52,6 +53,14 @@ std::vector<int32_t> ActorIds(const EScene& scene)
     for (const EScene::ActorMap::Node* node = actors.First(); node != nullptr; node = actors.Next(node))
         ids.push_back(node->mKey);
     return ids;
+}
+
+// The hose connectors of a vehicle of type 200; null for any other.
+const EVFHoseConnectors* HoseConnectorsOf(const EVehicle& vehicle)
+{
+    if (vehicle.GetFunctionType() != kHoseConnectorType)
+        return nullptr;
+    return dynamic_cast<const EVFHoseConnectors*>(vehicle.GetEquipment());
 }
 
 // The prototype's function type; 0 without a vehicle prototype.
@@ -154,17 +163,30 @@ bool EVehicle::IsHelicopter() const
     }
 }
 
-// FIXME: the hose connectors' equipment has not landed; until it does, the
-// distributor's free connectors are the count its readers keep on the
-// vehicle, and no connector counts as used.
+// Unlike EVFHoseConnectors::HasFreeConnector, an empty slot is not a free
+// connector here.
 bool EVehicle::HasFreeHoseConnector() const
 {
-    return GetFunctionType() == kHoseConnectorType && mFreeHoseConnectors > 0;
+    const EVFHoseConnectors* connectors = HoseConnectorsOf(*this);
+    if (connectors == nullptr)
+        return false;
+    for (int32_t k = 0; k < EVFHoseConnectors::kConnectorCount; ++k)
+    {
+        if (connectors->GetConnector(k) != nullptr && !connectors->IsConnectorUsed(k))
+            return true;
+    }
+    return false;
 }
 
 int32_t EVehicle::GetNumUsedHoseConnectors() const
 {
-    return 0;
+    const EVFHoseConnectors* connectors = HoseConnectorsOf(*this);
+    if (connectors == nullptr)
+        return 0;
+    int32_t used = 0;
+    for (int32_t k = 0; k < EVFHoseConnectors::kConnectorCount; ++k)
+        used += connectors->IsConnectorUsed(k) ? 1 : 0;
+    return used;
 }
 
 // Types 6 (the ladder's basket cannon) and 8, 10, 11 (the cannons) switch

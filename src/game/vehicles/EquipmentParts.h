@@ -1,30 +1,60 @@
 #pragma once
 // What the equipment classes with part objects share: the parts built from
-// the vehicle prototype's children, the rotation the equipment poses its
-// parts with, the size of a part's model and headings in degrees.
+// the vehicle prototype's children, finding those children by name, the
+// rotation the equipment poses its parts with, placing a part at its rest
+// transform, the size of a part's model and headings in degrees.
 //
-// A part is a plain object that the equipment owns and the scene does not
-// register: its engine entity refers back to the vehicle, so that picking
-// the part picks the vehicle. Main thread only.
+// A part is an object that the equipment keeps on the vehicle: its engine
+// entity refers back to the vehicle, so that picking the part picks the
+// vehicle. Main thread only.
 
 #include "platform/kit/KitMath.h"
 
+class EGenericObject;
 class EObject;
+class EPrototype;
 class EPrototypeChild;
 class EVehicle;
 
 namespace equipmentparts
 {
 
-// A plain object of the child's prototype, its instance set up and its
-// entity tied to the vehicle, turned like the vehicle; null when the
-// child's prototype cannot be found.
+// The first child of the vehicle's prototype with that name (ignoring
+// case); null without one.
+EPrototypeChild* FindChild(const EVehicle& vehicle, const char16_t* name);
+// The last such child.
+EPrototypeChild* FindLastChild(const EVehicle& vehicle, const char16_t* name);
+// The child's prototype, asked of the prototype manager when not yet
+// resolved; null when there is none.
+EPrototype* ChildPrototype(EPrototypeChild& child);
+
+// A plain object of the child's prototype, not registered with the scene,
+// its instance set up and its entity tied to the vehicle, turned like the
+// vehicle; null when the child's prototype cannot be found.
 EObject* MakePart(EVehicle& vehicle, EPrototypeChild& child);
 // Out of the scene grid (forced), then deleted; nothing for null.
 void DeletePart(EObject* part);
-// The vehicle's rotation; its engine entity's while the body is shown
-// tilted (rocking or hopping), which turns the entity on its own.
+
+// The vehicle's rotation as drawn: its engine entity's while the body is
+// shown tilted (rocking or hopping, which turn the entity on its own),
+// else its own.
 kit::Matrix3 PoseRotation(const EVehicle& vehicle);
+// The vehicle's engine entity's position and rotation; the vehicle's own
+// without an entity.
+void EntityTransform(const EVehicle& vehicle, kit::Vector& position, kit::Matrix3& rotation);
+
+// The part's entity names the vehicle as its owner.
+void PointEntityAtVehicle(EGenericObject& part, EVehicle& vehicle);
+// The part at base + rotation x rest position, turned by rotation x rest
+// rotation.
+void PlaceAtRest(EGenericObject& part, const kit::Vector& base, const kit::Matrix3& rotation,
+                 const kit::Vector& restPosition, const kit::Matrix3& restRotation);
+// Takes the part out of the scene grid, even where the grid would keep it.
+void RemoveFromGrid(EGenericObject& part);
+// Unregisters a scene object (deleted by the scene; in the editor, where
+// the scene keeps it, deleted here).
+void RemoveFromScene(EGenericObject& object);
+
 // The extent of the part model's collision box; zero without a model.
 kit::Vector CollisionExtent(const EObject& part);
 // The heading of the vector in degrees, folded into -180 .. 180.

@@ -3,6 +3,10 @@
 #include "game/vehicles/VehicleFunctionFactory.h"
 
 #include "game/vehicles/EVFCannon.h"
+#include "game/vehicles/EVFDecontamination.h"
+#include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFMovingPart.h"
+#include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVehicleFunction.h"
 
@@ -16,6 +20,10 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
+    factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
+    factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
+    factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
+    factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()

@@ -9,6 +9,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPrototypeChild.h"
+#include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 
@@ -449,7 +450,11 @@ const CounterCase kCounterCases[] = {
     {"FreeHoseConnectionsFromBothRules",
      [](GameObjectsTest& t, EScene&)
      {
-         MakeVehicle(As(t), 200)->mFreeHoseConnectors = 2;
+         // a distributor with a connector that carries no hose, one without
+         // connectors
+         EVehicle* distributor = MakeVehicle(As(t), 200);
+         EObject* connector = As(t).Make<EObject>();
+         static_cast<EVFHoseConnectors*>(distributor->GetEquipment())->mConnectorRefs[0] = connector->GetId();
          MakeVehicle(As(t), 200);
          EObject* hydrant = As(t).Make<EObject>();
          hydrant->mIsHydrant = true;

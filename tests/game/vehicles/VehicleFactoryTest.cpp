@@ -9,6 +9,7 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/objects/EObject.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/vehicles/VehicleNetState.h"
 #include "game/vehicles/VehicleTypeNames.h"
@@ -268,15 +269,22 @@ TEST_F(VehicleFactoryTest, TypeGroupsAnswerFalseWithoutEquipment)
 
 TEST_F(VehicleFactoryTest, OnlyTheHoseConnectorVehicleHasFreeConnectors)
 {
+    auto* connector = new EObject();
+    ASSERT_EQ(mScene->AddActor(connector, false), connector);
     EVehicle vehicle;
-    vehicle.mFreeHoseConnectors = 2;
     vehicle.SetFunctionType(8);
     EXPECT_FALSE(vehicle.HasFreeHoseConnector());
     vehicle.SetFunctionType(200);
-    EXPECT_TRUE(vehicle.HasFreeHoseConnector());
-    vehicle.mFreeHoseConnectors = 0;
+    // empty slots are no free connectors for the vehicle
     EXPECT_FALSE(vehicle.HasFreeHoseConnector());
+    auto* connectors = dynamic_cast<EVFHoseConnectors*>(vehicle.GetEquipment());
+    ASSERT_NE(connectors, nullptr);
+    connectors->mConnectorRefs[2] = connector->GetId();
+    EXPECT_TRUE(vehicle.HasFreeHoseConnector());
     EXPECT_EQ(vehicle.GetNumUsedHoseConnectors(), 0);
+    connector->mHoseMarker = 1;
+    EXPECT_FALSE(vehicle.HasFreeHoseConnector());
+    EXPECT_EQ(vehicle.GetNumUsedHoseConnectors(), 1);
 }
 
 TEST(VehicleTypeNames, FullAndShortTablesKeepTheirSpellings)
