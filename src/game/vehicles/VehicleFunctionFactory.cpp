@@ -2,14 +2,15 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVehicleFunction.h"
 
 #include <utility>
 
-void RegisterVehicleFunctionClasses(VehicleFunctionFactory&)
+void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
-    // One line per equipment class, for each of its types:
-    //   factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
+    // One line per equipment class, for each of its types.
+    factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()
