@@ -1,5 +1,6 @@
 #include "ge_baselib/BLMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 void WrapDegrees360(float& angle)
@@ -55,6 +56,25 @@ float HeadingFromVector(const kit::Vector& v)
     if (h < 0.0f)
         h += kBLTwoPi;
     return h;
+}
+
+void VectorToAngles(const kit::Vector& direction, float& heading, float& pitch, float& roll)
+{
+    constexpr float kDegrees = 57.30659f;
+    // a vector a little longer than 1 must not leave asin's range
+    const auto safeAsin = [](float v) { return std::asin(std::clamp(v, -1.0f, 1.0f)); };
+    const float x = direction.x;
+    const float y = direction.y;
+    if (x >= 0.0f && y >= 0.0f)
+        heading = std::trunc(safeAsin(y) * kDegrees);
+    else if (x <= 0.0f && y >= 0.0f)
+        heading = 180.0f - std::trunc(safeAsin(y) * kDegrees);
+    else if (x <= 0.0f && y <= 0.0f)
+        heading = std::trunc(180.0f + safeAsin(-y) * kDegrees);
+    else
+        heading = std::trunc(360.0f - safeAsin(-y) * kDegrees);
+    pitch = std::trunc(-safeAsin(direction.z) * kDegrees);
+    roll = 0.0f;
 }
 
 kit::Vector VectorFromHeading(float heading)

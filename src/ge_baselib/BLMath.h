@@ -40,6 +40,9 @@ float HeadingFromVector(const kit::Vector& v);
 kit::Vector VectorFromHeading(float heading);
 // The heading of a rotation's first column; 0 for a vertical first column.
 float HeadingFromMatrix(const kit::Matrix3& m);
+// A unit vector's heading (0..360, by quadrant from asin(y)) and pitch
+// (-asin(z)), each in whole degrees truncated towards zero; roll 0.
+void VectorToAngles(const kit::Vector& direction, float& heading, float& pitch, float& roll);
 void MakeRotationZ(float angle, kit::Matrix3& out);
 void MakeRotationZDegrees(float angle, kit::Matrix3& out);
 

@@ -244,3 +244,36 @@ TEST(BLMath, ConeMeshShape)
     BuildConeMesh(V(1, 0, 0), 10.0f, 4, out);
     EXPECT_TRUE(out[4].IsNear(V(10, 0, 0), 1e-5f));
 }
+
+TEST(BLMath, VectorToAnglesTakesWholeDegreesByQuadrant)
+{
+    struct Case
+    {
+        kit::Vector direction;
+        float heading;
+        float pitch;
+    };
+    const Case cases[] = {
+        {V(1, 0, 0), 0.0f, 0.0f},
+        // asin(0.8) is 53.14 degrees
+        {V(0.6f, 0.8f, 0), 53.0f, 0.0f},
+        {V(-0.6f, 0.8f, 0), 127.0f, 0.0f},
+        {V(-0.6f, -0.8f, 0), 233.0f, 0.0f},
+        {V(0.6f, -0.8f, 0), 306.0f, 0.0f},
+        // the pitch is minus the climb, truncated towards zero
+        {V(0.8f, 0, 0.6f), 0.0f, -36.0f},
+        {V(0, 0, -1), 0.0f, 90.0f},
+        // a vector a little longer than 1 stays inside asin's range
+        {V(0, 1.0000002f, 0), 90.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        float heading = -1.0f;
+        float pitch = -1.0f;
+        float roll = -1.0f;
+        VectorToAngles(c.direction, heading, pitch, roll);
+        EXPECT_EQ(heading, c.heading) << c.direction.x << " " << c.direction.y;
+        EXPECT_EQ(pitch, c.pitch) << c.direction.z;
+        EXPECT_EQ(roll, 0.0f);
+    }
+}

@@ -313,6 +313,20 @@ public:
     }
     // ---- end of gangster actions ----
 
+    // ---- Turntable ladder actions (pushed by name) ----
+    // The cannon extinguish's set-up on a ladder vehicle: the target it
+    // sprays at, its cooling value and a further value. Every other class
+    // answers false (the push then takes it out again).
+    virtual bool InitCannonExtinguish(EGenericObject* owner, EActor* target, float cooling, int32_t value)
+    {
+        (void)owner;
+        (void)target;
+        (void)cooling;
+        (void)value;
+        return false;
+    }
+    // ---- end of turntable ladder actions ----
+
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user
     // runs it (EActionUse replaces it); -1 here.

@@ -323,6 +323,11 @@ public:
         (void)position;
         return true;
     }
+    // The cannon rule: a mission that switches it on aims cannons in three
+    // dimensions and lets an automatic cannon pick only targets within the
+    // (absolute) reach of its nozzle. Off here.
+    virtual bool UsesCannonHeights() const { return false; }
+    virtual float GetCannonReach() const { return 1250.0f; }
     // A camera flight or camera path ended; the answer becomes the camera
     // step's result.
     virtual bool OnCameraMoveFinished() { return true; }

@@ -7,6 +7,7 @@
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
+#include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVehicleFunction.h"
 
@@ -14,14 +15,14 @@
 
 void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
-    // One line per equipment class, for each of its types:
-    //   factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
+    // One line per equipment class, for each of its types.
+    factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
+    factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
+    factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
     factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
-    factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
-    factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }

@@ -280,6 +280,36 @@ class TestDogDig final : public EAction
     float mValue = 0.0f;
 };
 // ---- end of the squad behaviours' actions
+// ---- Turntable ladder's actions
+// The supports going out: pushed with the owner only.
+class TestInstall final : public EAction
+{
+    VX_ACTION_CLASS("EActionInstall")
+    int32_t Update() override { return kActionRunning; }
+};
+class TestTurnBase final : public ObjectTestAction
+{
+    VX_ACTION_CLASS("EActionTurnBase")
+};
+// The basket cannon at a target: records the target and both values.
+class TestCannonExtinguish final : public EAction
+{
+    VX_ACTION_CLASS("EActionCannonExtinguish")
+    bool InitCannonExtinguish(EGenericObject* owner, EActor* target, float cooling, int32_t value) override
+    {
+        Init(owner);
+        mTargetId = target != nullptr ? target->GetId() : -1;
+        mCooling = cooling;
+        mValue = value;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mTargetId = -1;
+    float mCooling = 0.0f;
+    int32_t mValue = 0;
+};
+// ---- end of the turntable ladder's actions
 
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
@@ -305,6 +335,9 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestFightPerson>(registry);
     RegisterAction<TestExtinguish>(registry);
     RegisterAction<TestDogDig>(registry);
+    RegisterAction<TestInstall>(registry);
+    RegisterAction<TestTurnBase>(registry);
+    RegisterAction<TestCannonExtinguish>(registry);
 }
 
 } // namespace ordertest
