@@ -19,6 +19,7 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "render/ParticleManager.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -147,6 +148,12 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
+        // the tests start with the three switches off, whatever ran before
+        mSwitchesBefore = {k7_autogetequipment.GetBool(), k7_voiceenabled.GetBool(),
+                           k7_leftclicksystem.GetBool()};
+        k7_autogetequipment.SetBool(false);
+        k7_voiceenabled.SetBool(false);
+        k7_leftclicksystem.SetBool(false);
         EVoiceTable::Create();
         ParticleManager::Create();
         ECommandManager::Create();
@@ -176,9 +183,9 @@ protected:
         GetCommandBarHooks() = CommandBarHooks();
         GetGameHooks() = GameHooks();
         SetCommandActions(nullptr);
-        k7_autogetequipment.SetBool(false);
-        k7_voiceenabled.SetBool(false);
-        k7_leftclicksystem.SetBool(false);
+        k7_autogetequipment.SetBool(mSwitchesBefore[0]);
+        k7_voiceenabled.SetBool(mSwitchesBefore[1]);
+        k7_leftclicksystem.SetBool(mSwitchesBefore[2]);
         SceneTest::TearDown();
         ECommandManager::Destroy();
         ParticleManager::Destroy();
@@ -238,6 +245,7 @@ protected:
     RecordingCommand* mExtinguish = nullptr;
     FakeCommandBar mBar;
     std::vector<kit::Vector> mPings;
+    std::array<bool, 3> mSwitchesBefore{};
     int32_t mInfoBarClosed = 0;
 };
 
