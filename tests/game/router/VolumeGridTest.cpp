@@ -359,8 +359,10 @@ TEST_F(VolumeGridTest, NoFlightModeCountsOnlyFlyingHelicoptersAndNoFlightZones)
     StandAbove(truck, 200.0f);
     ASSERT_TRUE(parked.GetEquipment()->IsLanded());
     ASSERT_FALSE(flying.GetEquipment()->IsLanded());
+    // the zone is a real prism over the virtual object's outline
     EVirtualObject zone;
     zone.SetName(BLWString(u"NoFlight"));
+    SetOutline(zone, Rect(0.0f, 0.0f, 40.0f, 40.0f));
     EVirtualObject otherZone;
     otherZone.SetName(BLWString(u"NoFlightArea"));
 
@@ -382,8 +384,11 @@ TEST_F(VolumeGridTest, NoFlightModeCountsOnlyFlyingHelicoptersAndNoFlightZones)
     {
         mGrid->ClearCells();
         // every volume lets every class through: no speed rule in this mode
-        BoxDouble volume(c.owner, 0.0f, 0.0f, 40.0f, 40.0f, c.owner == &zone ? 3 : 1);
-        volume.OpenAll(1.0f);
+        BoxDouble box(c.owner, 0.0f, 0.0f, 40.0f, 40.0f, 1);
+        box.OpenAll(1.0f);
+        ECollisionVObject prism(&zone);
+        ASSERT_EQ(prism.GetKind(), 3);
+        ECollisionObject& volume = c.owner == &zone ? static_cast<ECollisionObject&>(prism) : box;
         mGrid->AddVolume(&volume);
         BoxDouble probe(nullptr, 10.0f, 10.0f, 30.0f, 30.0f);
         EVolumeSet found;
@@ -394,8 +399,9 @@ TEST_F(VolumeGridTest, NoFlightModeCountsOnlyFlyingHelicoptersAndNoFlightZones)
         mGrid->QueryBox(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(40.0f, 40.0f, 0.0f), boxed,
                         kQueryNoFlight);
         EXPECT_EQ(boxed.size(), c.counts ? 1u : 0u) << c.what;
-        // without the mode the open volume never blocks
-        EXPECT_FALSE(mGrid->TestVolume(nullptr, probe, 0, true, kClassCar)) << c.what;
+        // without the mode the open boxes never block, and the zone's prism
+        // (no terrain: zero speed values) blocks by its speed values alone
+        EXPECT_EQ(mGrid->TestVolume(nullptr, probe, 0, true, kClassCar), c.owner == &zone) << c.what;
     }
 }
 
