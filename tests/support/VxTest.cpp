@@ -78,6 +78,27 @@ std::string ReadFileBytes(const std::filesystem::path& path)
     return ss.str();
 }
 
+bool RegeneratingSamples()
+{
+    return std::getenv("VX_WRITE_SAMPLES") != nullptr;
+}
+
+void WriteCommittedSample(const std::filesystem::path& committed, const std::string& bytes)
+{
+    std::filesystem::create_directories(committed.parent_path());
+    std::ofstream(committed, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+::testing::AssertionResult MatchesCommittedSample(const std::filesystem::path& committed,
+                                                  const std::string& made)
+{
+    if (RegeneratingSamples())
+        WriteCommittedSample(committed, made);
+    if (ReadFileBytes(committed) == made)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "regenerate with VX_WRITE_SAMPLES=1";
+}
+
 std::filesystem::path SourceDir()
 {
     const char* s = std::getenv("VX_SOURCE_DIR");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -60,5 +61,19 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // passes them to every test.
 std::filesystem::path SourceDir();
 std::filesystem::path StageDir();
+
+// Committed samples under data/: whether VX_WRITE_SAMPLES asks the tests to
+// regenerate them from what the writers make.
+bool RegeneratingSamples();
+
+// Overwrites the committed sample at the path with the bytes, making its
+// folder as needed.
+void WriteCommittedSample(const std::filesystem::path& committed, const std::string& bytes);
+
+// The committed-sample check: with VX_WRITE_SAMPLES set the committed sample
+// is first overwritten with what was made; then the committed bytes must be
+// what was made.
+::testing::AssertionResult MatchesCommittedSample(const std::filesystem::path& committed,
+                                                  const std::string& made);
 
 } // namespace vxtest

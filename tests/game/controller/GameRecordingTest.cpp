@@ -496,18 +496,11 @@ TEST_F(GameRecordingTest, CutAndFlippedRecordingsNeverRunAway)
 TEST_F(GameRecordingTest, TheWriterMakesTheCommittedSample)
 {
     RecordSmallScene("sample");
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
     for (const char* name : {"sample.rec", "sample.reca"})
     {
         SCOPED_TRACE(name);
-        const std::string made = Bytes(name);
-        const std::filesystem::path committed = vxtest::SourceDir() / "data/recordings" / name;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
+        EXPECT_TRUE(
+            vxtest::MatchesCommittedSample(vxtest::SourceDir() / "data/recordings" / name, Bytes(name)));
     }
     ASSERT_TRUE(mGame->PlayRecording(BLString("sample")));
     EXPECT_EQ(ReplayToEnd(), 3);

@@ -491,7 +491,7 @@ TEST_F(LightSourceTest, DamagedCountsAreRefusedAndLeaveTheLightAsItWas)
 TEST_F(LightSourceTest, TheCommittedSampleRecordLoadsAndWritesItselfBack)
 {
     const std::filesystem::path committed = vxtest::SourceDir() / "data/saverecords/light-source.bin";
-    if (std::getenv("VX_WRITE_SAMPLES") != nullptr)
+    if (vxtest::RegeneratingSamples())
     {
         PrototypeLight d = Definition(2, 0);
         d.mId = 4;
@@ -511,9 +511,7 @@ TEST_F(LightSourceTest, TheCommittedSampleRecordLoadsAndWritesItselfBack)
         light.SetEulerAngles(kit::Vector(45.0f, 0.0f, 0.0f));
         light.Update();
         const std::string bytes = Save(light);
-        std::filesystem::create_directories(committed.parent_path());
-        std::ofstream out(committed, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        vxtest::WriteCommittedSample(committed, bytes);
     }
     const std::string bytes = vxtest::ReadFileBytes(committed);
     ASSERT_FALSE(bytes.empty());

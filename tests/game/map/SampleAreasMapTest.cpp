@@ -27,12 +27,6 @@ constexpr const char* kMapFile = "Maps/Samples/areas.k7m";
 constexpr const char* kRepoFile = "data/data/maps/samples/areas.k7m";
 constexpr const char16_t* kCrateFile = u"mod:Prototypes/Objects/Samples/crate.k7p";
 
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 // The committed samples the map uses besides.
 const SampleFile kUsed[] = {
     {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
@@ -48,15 +42,7 @@ protected:
         KindTest::SetUp();
         std::filesystem::create_directories(Path("game/data/Maps/Samples"));
         std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Samples"));
-        for (const SampleFile& file : kUsed)
-            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
-        // the samples come from the manager's scan, which lets go of the
-        // test's own prototypes
-        EPrototypeManager::GetInstance()->ScanPrototypes();
-        (void)mHouse.release();
-        (void)mBarrel.release();
-        mKnown.clear();
-        mKnownTypes.clear();
+        ScanCommittedSamples(kUsed);
         ERouteFinder::Create();
     }
 
@@ -120,7 +106,7 @@ protected:
 
 TEST_F(SampleAreasMapTest, TheGeneratorWritesTheSampleWhenAsked)
 {
-    if (std::getenv("VX_WRITE_SAMPLES") == nullptr)
+    if (!vxtest::RegeneratingSamples())
         GTEST_SKIP() << "regenerate with VX_WRITE_SAMPLES=1";
     MakeMap();
     CommitSample(kMapFile, kRepoFile);
@@ -128,7 +114,7 @@ TEST_F(SampleAreasMapTest, TheGeneratorWritesTheSampleWhenAsked)
 
 TEST_F(SampleAreasMapTest, TheCommittedMapLoadsItsTriggerAreaAndSpawnPoint)
 {
-    WriteData(kMapFile, vxtest::ReadFileBytes(vxtest::SourceDir() / kRepoFile));
+    CopyCommittedSample(kMapFile, kRepoFile);
     QOR::Game* game = QOR::Game::Create();
     game->SetGameType(0);
     mConsole->Forget();

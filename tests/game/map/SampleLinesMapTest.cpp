@@ -90,7 +90,7 @@ protected:
 
 TEST_F(SampleLinesMapTest, TheGeneratorWritesTheSampleWhenAsked)
 {
-    if (std::getenv("VX_WRITE_SAMPLES") == nullptr)
+    if (!vxtest::RegeneratingSamples())
         GTEST_SKIP() << "regenerate with VX_WRITE_SAMPLES=1";
     MakeMap();
     CommitSample(kMapFile, kRepoFile);
@@ -98,7 +98,7 @@ TEST_F(SampleLinesMapTest, TheGeneratorWritesTheSampleWhenAsked)
 
 TEST_F(SampleLinesMapTest, TheCommittedMapLoadsItsPathAndStreet)
 {
-    WriteData(kMapFile, vxtest::ReadFileBytes(vxtest::SourceDir() / kRepoFile));
+    CopyCommittedSample(kMapFile, kRepoFile);
     QOR::Game* game = QOR::Game::Create();
     game->SetGameType(0);
     mConsole->Forget();

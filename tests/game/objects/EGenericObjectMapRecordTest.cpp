@@ -96,7 +96,7 @@ protected:
         if (withDummies)
         {
             for (const DummyFile& dummy : kDummies)
-                WriteData(dummy.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / dummy.repo));
+                CopyCommittedSample(dummy.mod, dummy.repo);
         }
         EPrototypeManager::GetInstance()->ScanPrototypes();
         Know(kCrateFile, mCrate.get());
@@ -563,7 +563,6 @@ TEST_F(ObjectMapRecordTest, KindMarkersAndTheStaticFlagFollowThePrototype)
 TEST_F(ObjectMapRecordTest, TheWriterMakesTheCommittedDummyPrototypes)
 {
     const BLWString none(u"Dummy");
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
     for (const DummyFile& dummy : kDummies)
     {
         SCOPED_TRACE(dummy.repo);
@@ -589,13 +588,7 @@ TEST_F(ObjectMapRecordTest, TheWriterMakesTheCommittedDummyPrototypes)
         ASSERT_TRUE(prototype->Save());
         const std::string made = ReadData(dummy.mod);
         ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / dummy.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
+        EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / dummy.repo, made));
     }
     // and the manager's scan finds each one under its kind
     EPrototypeManager::GetInstance()->ScanPrototypes();

@@ -757,7 +757,7 @@ TEST_F(ObjectSaveTest, ALightRecordCutShortOrWithAHugePolygonCountFails)
 TEST_F(ObjectSaveTest, TheCommittedSampleRecordLoadsAndWritesItselfBack)
 {
     const std::filesystem::path committed = vxtest::SourceDir() / "data/saverecords/generic-object.bin";
-    if (std::getenv("VX_WRITE_SAMPLES") != nullptr)
+    if (vxtest::RegeneratingSamples())
     {
         TableObject* object = Original(mCrate.get(), 700);
         object->SetName(BLWString(u"sample crate"));
@@ -765,10 +765,7 @@ TEST_F(ObjectSaveTest, TheCommittedSampleRecordLoadsAndWritesItselfBack)
         object->mContainedIds = {701};
         object->mSavedTextA = BLString("sample");
         object->SetChildEnabledById(7, true);
-        std::filesystem::create_directories(committed.parent_path());
-        std::ofstream out(committed, std::ios::binary | std::ios::trunc);
-        const std::string bytes = SaveFree(*object);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        vxtest::WriteCommittedSample(committed, SaveFree(*object));
     }
     const std::string bytes = vxtest::ReadFileBytes(committed);
     ASSERT_FALSE(bytes.empty());

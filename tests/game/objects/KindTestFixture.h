@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ protected:
         PrototypeTest::TearDown();
         mHouse.reset();
         mBarrel.reset();
+    }
+
+    // Copies the committed samples onto the "mod:" device and has the
+    // manager's scan make the prototypes, which lets go of the test's own
+    // house and barrel.
+    void ScanCommittedSamples(std::span<const SampleFile> files)
+    {
+        CopyCommittedSamples(files);
+        EPrototypeManager::GetInstance()->ScanPrototypes();
+        (void)mHouse.release();
+        (void)mBarrel.release();
+        mKnown.clear();
+        mKnownTypes.clear();
     }
 
     BLWString OsPath(const std::string& name) const { return FSDevice::FromOsPath(Path(name).string()); }
@@ -114,17 +128,6 @@ protected:
                   "QORM" + header.Str() + ReadFile("chunk.bin") + ReadFile("conditions.bin") + shadow.Str());
         mScene->Clear();
         return true;
-    }
-
-    // Copies a file the generator made on the "mod:" device over the
-    // committed sample in the repository.
-    void CommitSample(const std::string& file, const std::string& repoFile)
-    {
-        const std::string made = ReadData(file);
-        ASSERT_FALSE(made.empty()) << file;
-        const std::filesystem::path committed = vxtest::SourceDir() / repoFile;
-        std::filesystem::create_directories(committed.parent_path());
-        std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
     }
 
     // The version word's table for a kind T made from the prototype: the

@@ -673,7 +673,6 @@ const DummySample kDummies[] = {
 TEST_F(OpenHouseInteriorTest, TheLightDummySamplesAreWhatTheWriterMakes)
 {
     std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Dummy"));
-    const bool write = std::getenv("VX_WRITE_SAMPLES") != nullptr;
     for (const DummySample& sample : kDummies)
     {
         SCOPED_TRACE(sample.mod);
@@ -684,10 +683,7 @@ TEST_F(OpenHouseInteriorTest, TheLightDummySamplesAreWhatTheWriterMakes)
         light->mOffset = Vector(0.0f, 0.0f, 20.0f);
         ASSERT_TRUE(dummy.Save());
         const std::string bytes = ReadData(sample.mod);
-        const std::filesystem::path repo = vxtest::SourceDir() / sample.repo;
-        if (write)
-            std::ofstream(repo, std::ios::binary | std::ios::trunc) << bytes;
-        EXPECT_TRUE(vxtest::ReadFileBytes(repo) == bytes) << "regenerate with VX_WRITE_SAMPLES=1";
+        EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / sample.repo, bytes));
     }
 }
 
@@ -697,7 +693,7 @@ TEST_F(OpenHouseInteriorTest, HouseLightsShowOneDummyAndStoreTheModeWhenADummyIs
     WriteData("Models/Objects/Misc/empty.MODEL",
               vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/objects/misc/empty.MODEL"));
     // only the dummy of mode 1 is there
-    WriteData(kDummies[1].mod, vxtest::ReadFileBytes(vxtest::SourceDir() / kDummies[1].repo));
+    CopyCommittedSample(kDummies[1].mod, kDummies[1].repo);
     EPrototypeManager::GetInstance()->ScanPrototypes();
     EOpenHouse* house = AddHouse(MakeHousePrototypeWithoutEntrance(), Vector(500.0f, 600.0f, 0.0f));
 

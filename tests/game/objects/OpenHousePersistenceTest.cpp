@@ -450,14 +450,12 @@ TEST_F(OpenHousePersistTest, TheCommittedSampleRecordLoadsAndWritesItselfBack)
     const std::filesystem::path committed = vxtest::SourceDir() / "data/saverecords/open-house.bin";
     MakePerson(501);
     MakePerson(502);
-    if (std::getenv("VX_WRITE_SAMPLES") != nullptr)
+    if (vxtest::RegeneratingSamples())
     {
         RebuildingHouse* original = MakeHouse(400);
         GiveState(*original);
         const std::string bytes = Save(*original);
-        std::filesystem::create_directories(committed.parent_path());
-        std::ofstream out(committed, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        vxtest::WriteCommittedSample(committed, bytes);
         mScene->RemoveActor(original);
     }
     const std::string bytes = vxtest::ReadFileBytes(committed);

@@ -27,12 +27,6 @@
 namespace
 {
 
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 // What the generator writes.
 const SampleFile kMade[] = {
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
@@ -76,15 +70,7 @@ protected:
         for (const char* folder : {"Prototypes/Houses/Samples", "Prototypes/OpenHouses/Samples",
                                    "Prototypes/Vehicles/Samples", "Maps/Samples"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        for (const SampleFile& file : kUsed)
-            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
-        // the samples come from the manager's scan, which lets go of the
-        // test's own prototypes
-        EPrototypeManager::GetInstance()->ScanPrototypes();
-        (void)mHouse.release();
-        (void)mBarrel.release();
-        mKnown.clear();
-        mKnownTypes.clear();
+        ScanCommittedSamples(kUsed);
     }
 
     void TearDown() override
@@ -163,7 +149,7 @@ protected:
 
 TEST_F(SampleHouseMapTest, TheGeneratorWritesTheSamplesWhenAsked)
 {
-    if (std::getenv("VX_WRITE_SAMPLES") == nullptr)
+    if (!vxtest::RegeneratingSamples())
         GTEST_SKIP() << "regenerate with VX_WRITE_SAMPLES=1";
     MakeHousePrototype();
     MakeMap();
@@ -173,8 +159,7 @@ TEST_F(SampleHouseMapTest, TheGeneratorWritesTheSamplesWhenAsked)
 
 TEST_F(SampleHouseMapTest, TheCommittedMapLoadsItsHouseObjectAndPerson)
 {
-    for (const SampleFile& file : kMade)
-        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    CopyCommittedSamples(kMade);
     EPrototypeManager::GetInstance()->ScanPrototypes();
     QOR::Game* game = QOR::Game::Create();
     game->SetGameType(0);

@@ -41,12 +41,6 @@ namespace
 
 // Where "mod:" finds a sample below the data folder, and where it lies in
 // the repository.
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 const char* const kEquipmentModels[] = {
     "fireextinguisher", "jawsoflife", "chainsaw",       "jumppad01",     "roadblock",
     "flashgrenade",     "gun",        "rifle",          "firehose01",    "firehose02",
@@ -143,11 +137,7 @@ protected:
     }
 
     // The committed samples in the test's data folder.
-    void CopySamples() const
-    {
-        for (const SampleFile& file : AllSamples())
-            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
-    }
+    void CopySamples() const { CopyCommittedSamples(AllSamples()); }
 
     EPerson* AddPerson(const kit::Vector& at = kit::Vector(0.0f, 0.0f, 0.0f))
     {
@@ -269,20 +259,7 @@ protected:
 TEST_F(PersonEquipmentTest, TheWriterMakesTheCommittedSamples)
 {
     WriteSamples();
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
-    for (const SampleFile& file : AllSamples())
-    {
-        SCOPED_TRACE(file.repo);
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
-    }
+    CheckCommittedSamples(AllSamples());
 }
 
 TEST_F(PersonEquipmentTest, EquipmentValuesMakeTheirModels)

@@ -692,11 +692,8 @@ TEST_F(PersonPersistenceTest, TheSampleChunkIsTheWritersOwn)
     const std::filesystem::path repo = vxtest::SourceDir() / "data/records/person_v269.chunk";
     EPerson* source = MakeChunkSource();
     const std::string bytes = WriteChunk(*source);
-    if (std::getenv("VX_WRITE_SAMPLES") != nullptr)
-    {
-        std::filesystem::create_directories(repo.parent_path());
-        std::ofstream(repo, std::ios::binary) << bytes;
-    }
+    if (vxtest::RegeneratingSamples())
+        vxtest::WriteCommittedSample(repo, bytes);
     const std::string committed = vxtest::ReadFileBytes(repo);
     EXPECT_EQ(committed, bytes);
     bool ok = false;

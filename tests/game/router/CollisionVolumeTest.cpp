@@ -847,7 +847,7 @@ TEST_F(CollisionVolumeTest, DamagedRecordsFailWithTheirLinesAndChangeNothing)
 TEST_F(CollisionVolumeTest, TheCommittedSampleRecordsLoad)
 {
     const std::filesystem::path committed = vxtest::SourceDir() / "data/saverecords/collision-volumes.bin";
-    if (std::getenv("VX_WRITE_SAMPLES") != nullptr)
+    if (vxtest::RegeneratingSamples())
     {
         LoadTerrains(true);
         ECollisionObject::ResetIdCounter(300);
@@ -862,9 +862,7 @@ TEST_F(CollisionVolumeTest, TheCommittedSampleRecordsLoad)
             ASSERT_TRUE(prism.SerializeTo(&archive));
         }
         const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "volumes.vsg");
-        std::filesystem::create_directories(committed.parent_path());
-        std::ofstream out(committed, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        vxtest::WriteCommittedSample(committed, bytes);
     }
     const std::string bytes = vxtest::ReadFileBytes(committed);
     ASSERT_FALSE(bytes.empty());

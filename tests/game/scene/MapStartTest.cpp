@@ -19,7 +19,7 @@ constexpr const char16_t* kMapPath = u"mod:Maps/start.k7m";
 constexpr const char16_t* kCivilian = u"mod:Prototypes/Persons/Samples/civilian.k7p";
 
 // The committed person prototype and what it uses.
-const char* const kUsed[][2] = {
+const SampleFile kUsed[] = {
     {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
     {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
@@ -33,15 +33,7 @@ protected:
     {
         KindTest::SetUp();
         std::filesystem::create_directories(Path("game/data/Maps"));
-        for (const auto& file : kUsed)
-            WriteData(file[0], vxtest::ReadFileBytes(vxtest::SourceDir() / file[1]));
-        // the sample comes from the manager's scan, which lets go of the
-        // test's own prototypes
-        EPrototypeManager::GetInstance()->ScanPrototypes();
-        (void)mHouse.release();
-        (void)mBarrel.release();
-        mKnown.clear();
-        mKnownTypes.clear();
+        ScanCommittedSamples(kUsed);
     }
 
     void TearDown() override

@@ -25,12 +25,6 @@ namespace
 
 // A sample file: where "mod:" finds it below the data folder, and where it
 // lies in the repository.
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 const SampleFile kPrototypes[] = {
     {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
     {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -256,26 +250,12 @@ TEST_F(PrototypeSamplesTest, TheWriterMakesTheCommittedFiles)
 {
     WriteModels();
     WritePrototypes();
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
-    for (const SampleFile& file : AllSamples())
-    {
-        SCOPED_TRACE(file.repo);
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
-    }
+    CheckCommittedSamples(AllSamples());
 }
 
 TEST_F(PrototypeSamplesTest, CommittedSamplesReadAndRewriteByteForByte)
 {
-    for (const SampleFile& file : AllSamples())
-        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    CopyCommittedSamples(AllSamples());
     const int32_t types[] = {0, 1, 3, 4, 4, 5, 6, 6, 0};
     std::vector<std::unique_ptr<EPrototype>> loaded;
     for (size_t k = 0; k < std::size(kPrototypes); ++k)
@@ -315,8 +295,7 @@ TEST_F(PrototypeSamplesTest, CommittedSamplesReadAndRewriteByteForByte)
 
 TEST_F(PrototypeSamplesTest, TheManagersScanFindsEverySampleUnderItsType)
 {
-    for (const SampleFile& file : AllSamples())
-        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    CopyCommittedSamples(AllSamples());
     EPrototypeManager* manager = EPrototypeManager::GetInstance();
     ASSERT_NE(manager, nullptr);
     manager->ScanPrototypes();

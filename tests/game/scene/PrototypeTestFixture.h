@@ -22,7 +22,16 @@
 #include "render/PhysicsObject.h"
 
 #include <map>
+#include <span>
 #include <string>
+
+// A sample file: where it lies below the data folder ("mod:" + mod) and
+// where its committed copy lies below the repository's top folder.
+struct SampleFile
+{
+    std::string mod;
+    std::string repo;
+};
 
 class PrototypeTest : public FileSystemTest
 {
@@ -89,6 +98,38 @@ protected:
     }
     std::string ReadData(const std::string& relative) const { return ReadFile("game/data/" + relative); }
     bool DataThere(const std::string& relative) const { return FileThere("game/data/" + relative); }
+
+    // Committed samples onto the "mod:" device.
+    void CopyCommittedSample(const std::string& file, const std::string& repoFile) const
+    {
+        WriteData(file, vxtest::ReadFileBytes(vxtest::SourceDir() / repoFile));
+    }
+    void CopyCommittedSamples(std::span<const SampleFile> files) const
+    {
+        for (const SampleFile& file : files)
+            CopyCommittedSample(file.mod, file.repo);
+    }
+    // Copies a file the generator made on the "mod:" device over the
+    // committed sample in the repository.
+    void CommitSample(const std::string& file, const std::string& repoFile) const
+    {
+        const std::string made = ReadData(file);
+        ASSERT_FALSE(made.empty()) << file;
+        vxtest::WriteCommittedSample(vxtest::SourceDir() / repoFile, made);
+    }
+    // The committed-sample check for files a writer made on the "mod:"
+    // device: each is there, and (after regenerating the committed copy when
+    // VX_WRITE_SAMPLES is set) its committed copy holds the same bytes.
+    void CheckCommittedSamples(std::span<const SampleFile> files) const
+    {
+        for (const SampleFile& file : files)
+        {
+            SCOPED_TRACE(file.repo);
+            const std::string made = ReadData(file.mod);
+            ASSERT_FALSE(made.empty());
+            EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / file.repo, made));
+        }
+    }
     // XML text as the wide document stores it: UTF-16LE with a byte-order
     // mark (ASCII only).
     static std::string Utf16(const std::string& text)

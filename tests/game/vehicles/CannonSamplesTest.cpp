@@ -15,12 +15,6 @@
 namespace
 {
 
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 const SampleFile kSamples[] = {
     {"Prototypes/Vehicles/Fire/tlf.k7p", "data/data/prototypes/vehicles/fire/tlf.k7p"},
     {"Prototypes/Vehicles/Police/waw.k7p", "data/data/prototypes/vehicles/police/waw.k7p"},
@@ -70,11 +64,7 @@ protected:
         ASSERT_TRUE(thrower.Save());
     }
 
-    void CopyCommitted() const
-    {
-        for (const SampleFile& file : kSamples)
-            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
-    }
+    void CopyCommitted() const { CopyCommittedSamples(kSamples); }
 };
 
 } // namespace
@@ -82,20 +72,7 @@ protected:
 TEST_F(CannonSamplesTest, TheWriterMakesTheCommittedFiles)
 {
     WriteSamples();
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
-    for (const SampleFile& file : kSamples)
-    {
-        SCOPED_TRACE(file.repo);
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
-    }
+    CheckCommittedSamples(kSamples);
 }
 
 TEST_F(CannonSamplesTest, TheSampleVehiclesGetTheirCannons)

@@ -20,12 +20,6 @@
 namespace
 {
 
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 const SampleFile kSamples[] = {
     {"Prototypes/Vehicles/Fire/gtf.k7p", "data/data/prototypes/vehicles/fire/gtf.k7p"},
     {"Prototypes/Objects/Equipment/hoseconnector.k7p",
@@ -91,26 +85,12 @@ protected:
 TEST_F(HoseConnectorSampleTest, TheWriterMakesTheCommittedFiles)
 {
     WriteSamples();
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
-    for (const SampleFile& file : kSamples)
-    {
-        SCOPED_TRACE(file.repo);
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
-    }
+    CheckCommittedSamples(kSamples);
 }
 
 TEST_F(HoseConnectorSampleTest, TheSampleDistributorCarriesFourConnectors)
 {
-    for (const SampleFile& file : kSamples)
-        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    CopyCommittedSamples(kSamples);
     EPrototypeManager* manager = EPrototypeManager::GetInstance();
     manager->ScanPrototypes();
     EPrototype* prototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Fire/gtf.k7p"));

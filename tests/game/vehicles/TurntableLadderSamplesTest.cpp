@@ -16,12 +16,6 @@
 namespace
 {
 
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 // Truck, then the parts in the order of laddertest::kParts.
 std::vector<SampleFile> Samples()
 {
@@ -102,26 +96,12 @@ protected:
 TEST_F(TurntableLadderSamplesTest, TheWriterMakesTheCommittedFiles)
 {
     WriteSamples();
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
-    for (const SampleFile& file : Samples())
-    {
-        SCOPED_TRACE(file.repo);
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
-    }
+    CheckCommittedSamples(Samples());
 }
 
 TEST_F(TurntableLadderSamplesTest, TheSampleTruckGetsACompleteLadder)
 {
-    for (const SampleFile& file : Samples())
-        WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+    CopyCommittedSamples(Samples());
     EPrototypeManager* manager = EPrototypeManager::GetInstance();
     manager->ScanPrototypes();
     EPrototype* prototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Fire/dlk.k7p"));

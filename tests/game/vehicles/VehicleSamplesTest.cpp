@@ -15,12 +15,6 @@
 namespace
 {
 
-struct SampleFile
-{
-    std::string mod;
-    std::string repo;
-};
-
 const SampleFile kSamples[] = {
     {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
@@ -85,8 +79,7 @@ protected:
     // data folder.
     void CopyCommitted() const
     {
-        for (const SampleFile& file : kSamples)
-            WriteData(file.mod, vxtest::ReadFileBytes(vxtest::SourceDir() / file.repo));
+        CopyCommittedSamples(kSamples);
         const std::filesystem::path units = vxtest::SourceDir() / "data/data/Units";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(units))
         {
@@ -102,20 +95,7 @@ protected:
 TEST_F(VehicleSamplesTest, TheWriterMakesTheCommittedFiles)
 {
     WriteSamples();
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
-    for (const SampleFile& file : kSamples)
-    {
-        SCOPED_TRACE(file.repo);
-        const std::string made = ReadData(file.mod);
-        ASSERT_FALSE(made.empty());
-        const std::filesystem::path committed = vxtest::SourceDir() / file.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << made;
-        }
-        EXPECT_TRUE(vxtest::ReadFileBytes(committed) == made) << "regenerate with VX_WRITE_SAMPLES=1";
-    }
+    CheckCommittedSamples(kSamples);
 }
 
 TEST_F(VehicleSamplesTest, TheSampleSquadCarGetsItsCrewAndTheCivilCarNone)

@@ -69,18 +69,12 @@ std::vector<Sample> MakeSamples()
 
 TEST(FirehoseSamplesTest, TheWriterMakesTheCommittedFilesAndTheKitReadsThem)
 {
-    const bool regenerate = std::getenv("VX_WRITE_SAMPLES") != nullptr;
     for (const Sample& sample : MakeSamples())
     {
         SCOPED_TRACE(sample.repo);
         const std::filesystem::path committed = vxtest::SourceDir() / sample.repo;
-        if (regenerate)
-        {
-            std::filesystem::create_directories(committed.parent_path());
-            std::ofstream(committed, std::ios::binary | std::ios::trunc) << sample.bytes;
-        }
+        EXPECT_TRUE(vxtest::MatchesCommittedSample(committed, sample.bytes));
         const std::string stored = vxtest::ReadFileBytes(committed);
-        EXPECT_TRUE(stored == sample.bytes) << "regenerate with VX_WRITE_SAMPLES=1";
         const std::vector<uint8_t> bytes(stored.begin(), stored.end());
         if (sample.model)
         {
