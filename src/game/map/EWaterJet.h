@@ -76,8 +76,14 @@ public:
     bool IsOutOfReach() const { return mOutOfReach; }
     int32_t GetPointCount() const { return mPointCount; }
     const kit::Vector& GetPoint(int32_t index) const { return mPoints[static_cast<size_t>(index)]; }
-    // The collision trace along the path; on by default.
-    void SetTraceEnabled(bool on) { mTraceEnabled = on; }
+    // The collision trace along the path; on by default. A change marks the
+    // path for recomputing.
+    void SetTraceEnabled(bool on)
+    {
+        if (on != mTraceEnabled)
+            mDirty = true;
+        mTraceEnabled = on;
+    }
     bool IsTraceEnabled() const { return mTraceEnabled; }
     // Tube half-width at the nozzle and what it gains over the whole path.
     void SetWidths(float startWidth, float widthGrowth)

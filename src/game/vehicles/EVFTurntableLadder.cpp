@@ -135,15 +135,8 @@ void EVFTurntableLadder::SetTarget(EGenericObject* target)
         mVehicle->mLadderTargetId = EActor::AsOpenHouse(target) != nullptr ? mTargetId : -1;
     if (mWaterJet == nullptr)
         return;
-    const bool trace = target == nullptr;
-    if (mWaterJet->IsTraceEnabled() == trace)
-        return;
-    mWaterJet->SetTraceEnabled(trace);
-    // the path is computed again with the trace switched: an elevation
-    // change marks it
-    const float elevation = mWaterJet->GetElevation();
-    mWaterJet->SetElevation(elevation + 1.0f);
-    mWaterJet->SetElevation(elevation);
+    // switching the trace marks the path for recomputing
+    mWaterJet->SetTraceEnabled(target == nullptr);
 }
 
 EGenericObject* EVFTurntableLadder::GetTarget() const

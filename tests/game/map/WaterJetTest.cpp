@@ -405,6 +405,15 @@ TEST_F(WaterJetTest, FullGrownJetWithUnchangedInputsKeepsItsPath)
     jet->Update();
     EXPECT_EQ(jet->GetHitObject(), &mStranger);
     EXPECT_EQ(jet->GetPointCount(), 7);
+
+    // so does switching the trace, but not setting it as it is
+    jet->SetTraceEnabled(true);
+    EXPECT_FALSE(jet->IsDirty());
+    jet->SetTraceEnabled(false);
+    EXPECT_TRUE(jet->IsDirty());
+    jet->Update();
+    EXPECT_EQ(jet->GetHitObject(), nullptr);
+    EXPECT_GT(jet->GetPointCount(), 7);
 }
 
 TEST_F(WaterJetTest, SplashStartsOnlyOnceTheJetNearlyReachesFullLength)
