@@ -10,6 +10,7 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/ConsoleCapture.h"
+#include "ge_baselib/EArchive.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/FSDevice.h"
 #include "net/NetBitStream.h"
@@ -134,14 +135,41 @@ protected:
         Close(out);
         return vxtest::ReadFileBytes(mDir.Path() / "record.bin");
     }
-    // Reads the bytes as the object's map record.
+    // Reads the bytes as the object's map record; left gets the bytes the
+    // reader did not take.
     template <typename T>
-    bool ReadMapRecord(T& object, const std::string& bytes)
+    bool ReadMapRecord(T& object, const std::string& bytes, int64_t* left = nullptr)
     {
         BLFile* in = OpenRead("read.bin", bytes);
         const bool ok = object.ReadMapData(in);
+        if (left != nullptr)
+            *left = static_cast<int64_t>(bytes.size()) - in->GetPosition();
         Close(in);
         return ok;
+    }
+    // The object's save record in a save-game archive of the current save
+    // body version.
+    template <typename T>
+    std::string SaveRecordOf(T& object)
+    {
+        {
+            EArchive archive;
+            EXPECT_TRUE(archive.Create(PathOf("record.vsg").GetText(), nullptr, 0, 1));
+            archive.SetVersion(EScene::kSaveBodyVersion);
+            EXPECT_TRUE(object.SerializeTo(&archive));
+        }
+        return vxtest::ReadFileBytes(mDir.Path() / "record.vsg");
+    }
+    // Reads the bytes as the object's save record.
+    template <typename T>
+    bool ReadSaveRecord(T& object, const std::string& bytes)
+    {
+        mDir.Write("load.vsg", bytes);
+        EArchive archive;
+        if (!archive.Open(PathOf("load.vsg").GetText(), nullptr, nullptr, 0, false))
+            return false;
+        archive.SetVersion(EScene::kSaveBodyVersion);
+        return object.SerializeFrom(&archive);
     }
 
     vxtest::TempDir mDir;

@@ -89,38 +89,6 @@ protected:
         actor.SetName(BLWString(u"Avenue"));
         return MapRecordOf(actor);
     }
-
-    // Reads the record; left gets the bytes the reader did not take.
-    bool Read(EPath& path, const std::string& bytes, int64_t* left = nullptr)
-    {
-        BLFile* in = OpenRead("path.bin", bytes);
-        const bool ok = path.ReadMapData(in);
-        if (left != nullptr)
-            *left = static_cast<int64_t>(bytes.size()) - in->GetPosition();
-        Close(in);
-        return ok;
-    }
-
-    std::string Save(EPath& path)
-    {
-        {
-            EArchive archive;
-            EXPECT_TRUE(archive.Create(PathOf("path.vsg").GetText(), nullptr, 0, 1));
-            archive.SetVersion(EScene::kSaveBodyVersion);
-            EXPECT_TRUE(path.SerializeTo(&archive));
-        }
-        return vxtest::ReadFileBytes(mDir.Path() / "path.vsg");
-    }
-
-    bool Load(EPath& path, const std::string& bytes)
-    {
-        mDir.Write("load.vsg", bytes);
-        EArchive archive;
-        if (!archive.Open(PathOf("load.vsg").GetText(), nullptr, nullptr, 0, false))
-            return false;
-        archive.SetVersion(EScene::kSaveBodyVersion);
-        return path.SerializeFrom(&archive);
-    }
 };
 
 TEST_F(PathTest, StraightLanesLieAtTheWidthAndABendTakesTheMitreCorner)
@@ -178,7 +146,7 @@ TEST_F(PathTest, WidthsFollowTheSegmentsAndALoopStoresOneMore)
     const std::string loopRecord = MapRecordOf(loop);
     EXPECT_EQ(loopRecord.size(), openRecord.size() + 4);
     EPath back;
-    ASSERT_TRUE(Read(back, loopRecord));
+    ASSERT_TRUE(ReadMapRecord(back, loopRecord));
     EXPECT_EQ(back.GetKind(), kPathLoop);
     EXPECT_FLOAT_EQ(back.GetWidth(back.GetCentreLine().GetPoint(2)), 80.0f);
 }
@@ -226,12 +194,12 @@ TEST_F(PathTest, InGameLongSegmentsAreSplitWhenReadAndTheEditorKeepsThem)
     const std::string record = MapRecordOf(source);
 
     EPath editor;
-    ASSERT_TRUE(Read(editor, record));
+    ASSERT_TRUE(ReadMapRecord(editor, record));
     EXPECT_EQ(editor.GetCentreLine().GetPointCount(), 2);
 
     StartGame(0);
     EPath game;
-    ASSERT_TRUE(Read(game, record));
+    ASSERT_TRUE(ReadMapRecord(game, record));
     ExpectPoints(game.GetCentreLine(), {{0, 0, 0}, {2500, 0, 0}, {5000, 0, 0}, {7500, 0, 0}, {10000, 0, 0}});
     // the new points take the widths of the points before them
     for (const EPolygonPoint* point : game.GetCentreLine().GetPoints())
@@ -247,7 +215,7 @@ TEST_F(PathTest, InGameLongSegmentsAreSplitWhenReadAndTheEditorKeepsThem)
             PolygonRecord({{0, 0, 0}, {far, 0, 0}, {far, 5000, 0}}) +
             RecordBytes().Int(0).Float(10).Float(10).Float(5).Byte(1).Float(200).Int(2).Str();
         EPath damaged;
-        ASSERT_TRUE(Read(damaged, bytes)) << far;
+        ASSERT_TRUE(ReadMapRecord(damaged, bytes)) << far;
         EXPECT_LE(damaged.GetCentreLine().GetPointCount(), EPath::kMaxSplitPoints) << far;
         if (far == endless)
         {
@@ -430,7 +398,7 @@ TEST_P(PathVersionTest, EveryVersionReadsItsFieldsAndDefaultsTheRest)
 
     EPath path;
     int64_t left = 0;
-    ASSERT_TRUE(Read(path, bytes, &left));
+    ASSERT_TRUE(ReadMapRecord(path, bytes, &left));
     EXPECT_EQ(left, 4) << "the record ends where the next begins";
     EXPECT_EQ(path.GetId(), 42);
     EXPECT_EQ(path.GetCentreLine().GetPointCount(), 3);
@@ -465,7 +433,8 @@ TEST_F(PathTest, MapAndSaveRecordsRoundTrip)
     {
         SCOPED_TRACE(save ? "save record" : "map record");
         EPath back;
-        ASSERT_TRUE(save ? Load(back, Save(source)) : Read(back, MapRecordOf(source)));
+        ASSERT_TRUE(save ? ReadSaveRecord(back, SaveRecordOf(source))
+                         : ReadMapRecord(back, MapRecordOf(source)));
         EXPECT_EQ(back.GetNameA(), "Ring");
         EXPECT_EQ(back.GetKind(), kPathLoop);
         EXPECT_FLOAT_EQ(back.GetWidth(back.GetCentreLine().GetPoint(0)), 90.0f);
@@ -487,7 +456,7 @@ TEST_F(PathTest, ARefusedCentreLineOrACutRecordFailsTheRead)
         ActorPart() + RecordBytes().Int(263).Str() + PolygonRecord(kBend, 300) + RecordBytes().Int(0).Str();
     EPath path;
     mConsole->Forget();
-    EXPECT_FALSE(Read(path, refused));
+    EXPECT_FALSE(ReadMapRecord(path, refused));
     EXPECT_TRUE(mConsole->Has("Invalid polygon version"));
 
     EPath source;
@@ -497,14 +466,14 @@ TEST_F(PathTest, ARefusedCentreLineOrACutRecordFailsTheRead)
     for (size_t cut = actorPart; cut < whole.size(); ++cut)
     {
         EPath cutPath;
-        EXPECT_FALSE(Read(cutPath, whole.substr(0, cut))) << cut;
+        EXPECT_FALSE(ReadMapRecord(cutPath, whole.substr(0, cut))) << cut;
     }
 
-    const std::string saved = Save(source);
+    const std::string saved = SaveRecordOf(source);
     for (size_t cut = 0; cut < saved.size(); ++cut)
     {
         EPath cutPath;
-        EXPECT_FALSE(Load(cutPath, saved.substr(0, cut))) << cut;
+        EXPECT_FALSE(ReadSaveRecord(cutPath, saved.substr(0, cut))) << cut;
     }
 }
 
@@ -571,7 +540,7 @@ TEST_F(PathTest, DamagedRecordsNeverCrashInGame)
                 bytes[rng() % bytes.size()] = static_cast<char>(rng());
         }
         EPath path;
-        if (Read(path, bytes))
+        if (ReadMapRecord(path, bytes))
         {
             ERouterPath route;
             path.BuildRouteFromPosition(route, kit::Vector(100, 100, 0), true);

@@ -80,37 +80,6 @@ protected:
         return MapRecordOf(actor);
     }
 
-    bool Read(EStreet& street, const std::string& bytes, int64_t* left = nullptr)
-    {
-        BLFile* in = OpenRead("street.bin", bytes);
-        const bool ok = street.ReadMapData(in);
-        if (left != nullptr)
-            *left = static_cast<int64_t>(bytes.size()) - in->GetPosition();
-        Close(in);
-        return ok;
-    }
-
-    std::string Save(EStreet& street)
-    {
-        {
-            EArchive archive;
-            EXPECT_TRUE(archive.Create(PathOf("street.vsg").GetText(), nullptr, 0, 1));
-            archive.SetVersion(EScene::kSaveBodyVersion);
-            EXPECT_TRUE(street.SerializeTo(&archive));
-        }
-        return vxtest::ReadFileBytes(mDir.Path() / "street.vsg");
-    }
-
-    bool Load(EStreet& street, const std::string& bytes)
-    {
-        mDir.Write("load.vsg", bytes);
-        EArchive archive;
-        if (!archive.Open(PathOf("load.vsg").GetText(), nullptr, nullptr, 0, false))
-            return false;
-        archive.SetVersion(EScene::kSaveBodyVersion);
-        return street.SerializeFrom(&archive);
-    }
-
     std::vector<StreetUpdate> mUpdates;
 };
 
@@ -213,7 +182,7 @@ TEST_P(StreetVersionTest, EveryVersionReadsItsFieldsAndDefaultsTheRest)
 
     EStreet street;
     int64_t left = 0;
-    ASSERT_TRUE(Read(street, bytes, &left));
+    ASSERT_TRUE(ReadMapRecord(street, bytes, &left));
     EXPECT_EQ(left, 4);
     EXPECT_EQ(street.GetId(), 17);
     EXPECT_FLOAT_EQ(street.GetWidth(street.GetCentreLine().GetPoint(0)), 50.0f);
@@ -235,7 +204,7 @@ TEST_F(StreetTest, AnUnknownTerrainLeavesNoTypeAndTheNameIsWrittenBack)
     const std::string bytes = ActorPart() + RecordBytes().Int(258).Str() + PolygonRecord(kBend) +
                               RecordBytes().Float(80.0f).Float(80.0f).Int(0).Narrow("Lava").Str();
     EStreet street;
-    ASSERT_TRUE(Read(street, bytes));
+    ASSERT_TRUE(ReadMapRecord(street, bytes));
     EXPECT_EQ(street.GetTerrainType(), nullptr);
     EXPECT_EQ(street.GetTerrainName(), "Lava");
 
@@ -252,7 +221,8 @@ TEST_F(StreetTest, AnUnknownTerrainLeavesNoTypeAndTheNameIsWrittenBack)
     for (bool save : {false, true})
     {
         EStreet back;
-        ASSERT_TRUE(save ? Load(back, Save(street)) : Read(back, MapRecordOf(street)));
+        ASSERT_TRUE(save ? ReadSaveRecord(back, SaveRecordOf(street))
+                         : ReadMapRecord(back, MapRecordOf(street)));
         EXPECT_EQ(back.GetTerrainName(), "Lava");
         EXPECT_EQ(back.GetTerrainType(), nullptr);
         EXPECT_FLOAT_EQ(back.GetWidth(back.GetCentreLine().GetPoint(1)), 80.0f);
@@ -269,7 +239,7 @@ TEST_F(StreetTest, SaveRecordRoundTripsAndHandsTheStreetOverAtOnce)
     mUpdates.clear();
 
     EStreet back;
-    ASSERT_TRUE(Load(back, Save(street)));
+    ASSERT_TRUE(ReadSaveRecord(back, SaveRecordOf(street)));
     EXPECT_EQ(back.GetNameA(), "Canal");
     EXPECT_EQ(back.GetStreetType(), EStreet::kWaterStreet);
     ASSERT_NE(back.GetTerrainType(), nullptr);
@@ -285,22 +255,22 @@ TEST_F(StreetTest, ARefusedCentreLineOrACutRecordFailsAndIsNotHandedOver)
     const std::string refused =
         ActorPart() + RecordBytes().Int(258).Str() + PolygonRecord(kBend, 300) + RecordBytes().Int(0).Str();
     EStreet street;
-    EXPECT_FALSE(Read(street, refused));
+    EXPECT_FALSE(ReadMapRecord(street, refused));
 
     EStreet source;
     Lay(source, kBend, 90.0f);
     const std::string whole = MapRecordOf(source);
-    const std::string saved = Save(source);
+    const std::string saved = SaveRecordOf(source);
     mUpdates.clear();
     for (size_t cut = ActorPart().size(); cut < whole.size(); ++cut)
     {
         EStreet cutStreet;
-        EXPECT_FALSE(Read(cutStreet, whole.substr(0, cut))) << cut;
+        EXPECT_FALSE(ReadMapRecord(cutStreet, whole.substr(0, cut))) << cut;
     }
     for (size_t cut = 0; cut < saved.size(); ++cut)
     {
         EStreet cutStreet;
-        EXPECT_FALSE(Load(cutStreet, saved.substr(0, cut))) << cut;
+        EXPECT_FALSE(ReadSaveRecord(cutStreet, saved.substr(0, cut))) << cut;
     }
     EXPECT_TRUE(mUpdates.empty());
 }
@@ -324,7 +294,7 @@ TEST_F(StreetTest, DamagedRecordsNeverCrash)
                 bytes[rng() % bytes.size()] = static_cast<char>(rng());
         }
         EStreet street;
-        if (Read(street, bytes))
+        if (ReadMapRecord(street, bytes))
             street.DebugDraw(true);
     }
 }
