@@ -95,23 +95,14 @@ bool EVFCannon::Init()
 {
     if (mVehicle == nullptr || mVehicle->mDestroyed != 0)
         return true;
-    const EPrototype* prototype = mVehicle->GetPrototype();
-    if (prototype == nullptr)
+    // the last child of the name is the cannon
+    const EPrototypeChild* child = nullptr;
+    mCannon = equipmentparts::MakeNamedParts(*mVehicle, kCannonChildName, false, mParts, &child);
+    if (mCannon == nullptr)
         return false;
-    for (const std::unique_ptr<EPrototypeChild>& child : prototype->GetChildren())
-    {
-        if (child == nullptr || !child->mName.EqualsNoCase(kCannonChildName))
-            continue;
-        EObject* part = equipmentparts::MakePart(*mVehicle, *child);
-        if (part == nullptr)
-            continue;
-        mRestPosition = kit::Vector(child->mPosition.x, child->mPosition.y, child->mPosition.z, 1.0f);
-        mRestRotation = child->mRotation;
-        mParts.push_back(part);
-        // the last child of the name is the cannon
-        mCannon = part;
-    }
-    return mCannon != nullptr;
+    mRestPosition = kit::Vector(child->mPosition.x, child->mPosition.y, child->mPosition.z, 1.0f);
+    mRestRotation = child->mRotation;
+    return true;
 }
 
 bool EVFCannon::Update()

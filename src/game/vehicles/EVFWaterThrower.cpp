@@ -71,24 +71,14 @@ bool EVFWaterThrower::Init()
 {
     if (mVehicle == nullptr || mVehicle->mDestroyed != 0)
         return true;
-    const EPrototype* prototype = mVehicle->GetPrototype();
-    if (prototype == nullptr)
+    // the first child of the name is the turret
+    const EPrototypeChild* child = nullptr;
+    mTurret = equipmentparts::MakeNamedParts(*mVehicle, kTurretChildName, true, mParts, &child);
+    if (mTurret == nullptr)
         return false;
-    for (const std::unique_ptr<EPrototypeChild>& child : prototype->GetChildren())
-    {
-        if (child == nullptr || !child->mName.EqualsNoCase(kTurretChildName))
-            continue;
-        EObject* part = equipmentparts::MakePart(*mVehicle, *child);
-        if (part == nullptr)
-            continue;
-        mRestPosition = kit::Vector(child->mPosition.x, child->mPosition.y, child->mPosition.z, 1.0f);
-        mRestRotation = child->mRotation;
-        mParts.push_back(part);
-        // the first child of the name is the turret
-        mTurret = part;
-        break;
-    }
-    return mTurret != nullptr;
+    mRestPosition = kit::Vector(child->mPosition.x, child->mPosition.y, child->mPosition.z, 1.0f);
+    mRestRotation = child->mRotation;
+    return true;
 }
 
 bool EVFWaterThrower::Update()

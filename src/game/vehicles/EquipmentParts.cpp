@@ -132,6 +132,30 @@ void DeletePart(EObject* part)
     delete part;
 }
 
+EObject* MakeNamedParts(EVehicle& vehicle, const char16_t* name, bool firstOnly, std::list<EObject*>& parts,
+                        const EPrototypeChild** child)
+{
+    const EPrototype* prototype = vehicle.GetPrototype();
+    if (prototype == nullptr)
+        return nullptr;
+    EObject* made = nullptr;
+    for (const auto& candidate : prototype->GetChildren())
+    {
+        if (!IsNamed(candidate.get(), name))
+            continue;
+        EObject* part = MakePart(vehicle, *candidate);
+        if (part == nullptr)
+            continue;
+        parts.push_back(part);
+        made = part;
+        if (child != nullptr)
+            *child = candidate.get();
+        if (firstOnly)
+            break;
+    }
+    return made;
+}
+
 kit::Matrix3 PoseRotation(const EVehicle& vehicle)
 {
     const kit::Entity* entity = vehicle.GetEntity();

@@ -10,6 +10,8 @@
 
 #include "platform/kit/KitMath.h"
 
+#include <list>
+
 class EGenericObject;
 class EObject;
 class EPrototype;
@@ -34,6 +36,11 @@ EPrototype* ChildPrototype(EPrototypeChild& child);
 EObject* MakePart(EVehicle& vehicle, EPrototypeChild& child);
 // Out of the scene grid (forced), then deleted; nothing for null.
 void DeletePart(EObject* part);
+// A part for each child of that name (ignoring case) whose prototype can be
+// found, appended to parts; with firstOnly set, only the first. Answers the
+// last part made, with its child; null when none was made.
+EObject* MakeNamedParts(EVehicle& vehicle, const char16_t* name, bool firstOnly, std::list<EObject*>& parts,
+                        const EPrototypeChild** child);
 
 // The vehicle's rotation as drawn: its engine entity's while the body is
 // shown tilted (rocking or hopping, which turn the entity on its own),
