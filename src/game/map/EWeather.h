@@ -1,7 +1,9 @@
 #pragma once
-// The scene's weather layers. So far each keeps the steps the world tick
-// hands it; rain, hail, meteors, snow, lightning and storm effects come with
-// the map's environment.
+// The scene's weather: the precipitation layers (EWeatherLayers.h), thunder
+// and the storm layer. So far the flash and storm keep the steps the world
+// tick hands them.
+
+#include "game/map/EWeatherLayers.h"
 
 #include <cstdint>
 
@@ -23,18 +25,6 @@ private:
     float mLastStep = 0.0f;
 };
 
-class WeatherRain : public WeatherLayer
-{
-};
-class WeatherHail : public WeatherLayer
-{
-};
-class WeatherMeteor : public WeatherLayer
-{
-};
-class WeatherSnow : public WeatherLayer
-{
-};
 class WeatherFlash : public WeatherLayer
 {
 };

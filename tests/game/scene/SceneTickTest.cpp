@@ -371,8 +371,8 @@ TEST_F(SceneTickTest, WithoutGameAndEditorTheEnvironmentStillRuns)
     mScene->Tick();
     EXPECT_EQ(terrain->GetUpdateCount(), 1);
     const SceneWeather& weather = mScene->GetWeather();
-    for (const WeatherLayer* layer : std::initializer_list<const WeatherLayer*>{
-             &weather.rain, &weather.hail, &weather.meteor, &weather.snow, &weather.flash, &weather.storm})
+    for (const WeatherLayer* layer :
+         std::initializer_list<const WeatherLayer*>{&weather.flash, &weather.storm})
     {
         EXPECT_EQ(layer->GetUpdateCount(), 1);
         EXPECT_FLOAT_EQ(layer->GetLastStep(), 0.02f);
