@@ -17,6 +17,13 @@ void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, uint
     DrawLine3D(kit::Vector(x1, y1, z1, 1.0f), kit::Vector(x2, y2, z2, 1.0f), red, green, blue, alpha, width);
 }
 
+void DrawCross3D(const kit::Vector& at, float half, uint8_t red, uint8_t green, uint8_t blue)
+{
+    DrawLine3D(at - kit::Vector(half, 0, 0), at + kit::Vector(half, 0, 0), red, green, blue, 255, 1.0f);
+    DrawLine3D(at - kit::Vector(0, half, 0), at + kit::Vector(0, half, 0), red, green, blue, 255, 1.0f);
+    DrawLine3D(at - kit::Vector(0, 0, half), at + kit::Vector(0, 0, half), red, green, blue, 255, 1.0f);
+}
+
 void InstallDrawLine3DHook()
 {
     GetWorldHooks().drawLine3D = [](const kit::Vector& from, const kit::Vector& to, uint8_t r, uint8_t g,

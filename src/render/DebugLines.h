@@ -14,5 +14,9 @@ void DrawLine3D(const kit::Vector& from, const kit::Vector& to, uint8_t red, uin
 void DrawLine3D(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t red, uint8_t green,
                 uint8_t blue, uint8_t alpha, float width);
 
+// Three lines of width 1 through the point along x, y and z, each from -half
+// to +half.
+void DrawCross3D(const kit::Vector& at, float half, uint8_t red, uint8_t green, uint8_t blue);
+
 void InstallDrawLine3DHook();
 void RemoveDrawLine3DHook();

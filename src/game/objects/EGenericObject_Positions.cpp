@@ -139,13 +139,13 @@ EWaitingPoint* EGenericObject::CreateWaitingPoint()
     auto* point = static_cast<EWaitingPoint*>(scene->CreateWaitingPoint());
     if (point == nullptr)
         return nullptr;
-    point->mOwnerId = GetId();
+    point->SetLinkedObjectId(GetId());
     point->mKind = 9;
     point->SetPosition(mPosition);
     point->SetRadius(3.0f * mBoundRadius2D);
     point->SetCatchmentRadius(std::min(10.0f * mBoundRadius2D, 2000.0f));
-    point->mSetting = 0.5f;
-    point->mRandomValue = static_cast<float>(BLRand()) / 32767.0f * 5.0f;
+    point->mProbability = 0.5f;
+    point->mDuration = static_cast<float>(BLRand()) / 32767.0f * 5.0f;
     mWaitingPoint = point;
     return point;
 }

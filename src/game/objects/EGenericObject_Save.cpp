@@ -827,10 +827,10 @@ bool EGenericObject::SavedWaitingPointIsFree(const SaveRecord& r) const
     const EScene* scene = EScene::GetInstance();
     const EWaitingPoint* point =
         !r.copying && scene != nullptr ? scene->GetWaitingPoint(r.waitingPointId) : nullptr;
-    if (point == nullptr || point->mOwnerId == -1 || point->mOwnerId == mId)
+    if (point == nullptr || point->GetLinkedObjectId() == -1 || point->GetLinkedObjectId() == mId)
         return true;
     ConsolePrintf("?Object %d: waiting point %d belongs to object %d", mId, r.waitingPointId,
-                  point->mOwnerId);
+                  point->GetLinkedObjectId());
     return false;
 }
 

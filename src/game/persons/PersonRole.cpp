@@ -137,7 +137,7 @@ PersonRoleCivilian::~PersonRoleCivilian()
     {
         const EScene* scene = EScene::GetInstance();
         if (EWaitingPoint* point = scene != nullptr ? scene->GetWaitingPoint(mWaitingPointId) : nullptr)
-            point->RemovePerson(mPerson->GetId());
+            point->RemoveWaiting(mPerson);
     }
     mWaitingPointId = -1;
     mWaitingPointRef = -1;
@@ -374,7 +374,7 @@ bool EPerson::SetBehaviour(int32_t behaviour)
         if (civilian->mWaitingPointRef >= 0)
         {
             if (EWaitingPoint* point = civilian->GetWaitingPoint())
-                point->RemovePerson(GetId());
+                point->RemoveWaiting(this);
             civilian->SetWaitingPoint(nullptr);
         }
         civilian->mBehaviour = behaviour;

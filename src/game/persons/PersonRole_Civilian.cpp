@@ -257,24 +257,24 @@ bool PersonRoleInfo::StopAtWaitingPoint(int32_t key)
                 look = point->GetPosition();
             if (kind == kKindSeating)
             {
-                if (point->mSeating == 0 || point->GetPersonCount() > 0)
+                if (!point->HasSeat() || point->GetWaitingCount() > 0)
                     break;
                 look = Offset(point->GetPosition(), point->mDirection, 500.0f);
                 const kit::Vector seat =
                     Offset(point->GetPosition(), point->mDirection, person->GetRadius2D() * 0.5f);
-                point->AddPerson(person->GetId());
+                point->AddWaiting(person);
                 person->GoToGroundPoint(4, seat, false);
                 PushCheckSeat(*person, 0, point);
                 PushTurnTo(*person, 0, look);
                 PushSwitchAnim(*person, 0, "sit");
-                PushWait(*person, 0, point->mMinWait + RandomUnit() * point->mWaitVariance);
+                PushWait(*person, 0, point->mDuration + RandomUnit() * point->mDurationVariance);
                 PushSwitchAnim(*person, 0, "standup2");
                 PushWait(*person, 0, RandomUnit() + 0.2f);
             }
             else
             {
                 PushTurnTo(*person, 4, look);
-                PushWait(*person, 0, point->mMinWait + RandomUnit() * point->mWaitVariance);
+                PushWait(*person, 0, point->mDuration + RandomUnit() * point->mDurationVariance);
             }
             break;
         }
@@ -282,7 +282,7 @@ bool PersonRoleInfo::StopAtWaitingPoint(int32_t key)
         {
             const EScene* scene = EScene::GetInstance();
             if (EWaitingPoint* left = scene != nullptr ? scene->GetWaitingPoint(previous) : nullptr)
-                left->RemovePerson(person->GetId());
+                left->RemoveWaiting(person);
             mWaitingPointId = -1;
         }
     }
@@ -331,7 +331,7 @@ void PersonRoleCivilian::UpdateBehaviour()
 void PersonRoleCivilian::ReleaseWaitingPoint()
 {
     if (EWaitingPoint* point = GetWaitingPoint(); point != nullptr && mPerson != nullptr)
-        point->RemovePerson(mPerson->GetId());
+        point->RemoveWaiting(mPerson);
     mArrived = 0;
     mWaitingPointId = -1;
     mWaitingPointRef = -1;
@@ -436,10 +436,10 @@ bool PersonRoleCivilian::FindGazerPoint()
     PushWait(*person, 0, 15.0f + RandomUnit() * 10.0f);
 
     if (EWaitingPoint* previous = GetWaitingPoint())
-        previous->RemovePerson(person->GetId());
+        previous->RemoveWaiting(person);
     mWaitingPointRef = best->GetId();
     mWaitingPointId = best->GetId();
-    best->AddPerson(person->GetId());
+    best->AddWaiting(person);
     return true;
 }
 
@@ -550,7 +550,7 @@ void UpdateStopWaiter(PersonRoleCivilian& role, const StopRule& rule)
         if (IsInsideStop(*person, *point, rule))
         {
             role.mArrived = 1;
-            point->AddPerson(person->GetId());
+            point->AddWaiting(person);
         }
         return;
     }

@@ -289,7 +289,7 @@ void EScene::DrawEditorOverlays()
                  node = mStoppingPoints.Next(node))
             {
                 if (EStoppingPoint* point = EActor::AsStoppingPoint(node->mValue))
-                    point->DrawArea();
+                    point->DrawAreas();
             }
         }
     }

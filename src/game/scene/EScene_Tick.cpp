@@ -373,7 +373,7 @@ void EScene::UpdateEditorDisplay(uint32_t flags)
     WalkMap(mTriggers, [flags](EActor* actor)
             { static_cast<ETrigger*>(actor)->SetMeshVisible((flags & kFilterTriggers) == 0); });
     WalkMap(mWaitingPoints, [flags](EActor* actor)
-            { static_cast<EWaitingPoint*>(actor)->SetEditorVisible((flags & kFilterWaitingPoints) == 0); });
+            { static_cast<EWaitingPoint*>(actor)->SetShowInEditor((flags & kFilterWaitingPoints) == 0); });
     WalkMap(mStartEntryPoints,
             [](EActor* actor) { static_cast<EStartEntryPoint*>(actor)->SetEditorVisible(true); });
 }
@@ -751,9 +751,9 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
                 auto* point = static_cast<EWaitingPoint*>(actor);
                 if (point->mKind != 6 && point->mKind != 7)
                     return;
-                const bool show = point->mEnabled && ((point->mKind == 7 && fireBoat) ||
+                const bool show = point->IsActive() && ((point->mKind == 7 && fireBoat) ||
                                                       (point->mKind == 6 && (fireBoat != transporterReady)));
-                point->SetHighlight(show, show && transporterReady);
+                point->ShowLandingMarker(show, show && transporterReady);
                 radarMarker(point, show);
             });
 

@@ -84,6 +84,13 @@ struct EditorHooks
     // The editor's current object (the one it edits now), or null.
     std::function<EActor*()> currentObject;
 
+    // The stopping point selected in the stopping-point dialog, or null; it
+    // draws its areas in the stronger red.
+    std::function<EActor*()> selectedStoppingPoint;
+    // A waiting point changed by an undo or redo: the waiting-point dialog
+    // shows it again when it is open.
+    std::function<void()> onWaitingPointEdited;
+
     // ---- Virtual objects
     // The virtual object selected in the virtual-object editor, or null;
     // the editor refuses to hide it.

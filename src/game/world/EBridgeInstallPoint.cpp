@@ -6,26 +6,21 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
+#include "game/world/GroundMarkers.h"
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLMath.h"
 #include "platform/kit/KitMeshBuffer.h"
-#include "platform/kit/KitShader.h"
 
 #include <cmath>
-#include <cstring>
 
 using maprecord::ArchiveComplete;
 
 namespace
 {
 
-// Marker vertices: position, texture coordinate, colour.
-constexpr int32_t kMarkerVertexBytes = 24;
 constexpr float kMarkerHalfSize = 60.0f;
 constexpr float kMarkerLift = 50.0f;
-// Where the probes of a marker's corners start before any ground is found.
-constexpr float kNoGround = -42424244.0f;
 constexpr int32_t kMarkerRenderStage = 0x800000;
 
 SceneGrid* Grid()
@@ -302,91 +297,23 @@ void EBridgeInstallPoint::SetHighlight(bool show, bool fullRing)
     if (!show)
         return;
 
-    std::vector<kit::Vector> ring;
-    for (float theta = 0.0f; theta <= 2.0f * kit::kPi; theta += kit::kDegToRad)
-        ring.emplace_back(mEndA.x + mMarkerRadius * std::cos(theta),
-                          mEndA.y + mMarkerRadius * std::sin(theta), 0.0f);
+    const std::vector<kit::Vector> ring = groundmarkers::SampleCircle(mEndA.x, mEndA.y, mMarkerRadius);
 
-    std::vector<kit::Vector> markers;
     SceneGrid* grid = Grid();
-    if (fullRing)
+    std::vector<bool> wet(ring.size(), true);
+    if (!fullRing)
     {
-        for (size_t i = 0; i < ring.size(); i += 10)
-            markers.push_back(ring[i]);
-    }
-    else
-    {
-        int32_t entry = -1;
-        int32_t exit = -1;
-        bool wasWet = false;
         for (size_t i = 0; i < ring.size(); ++i)
-        {
-            const bool wet = grid != nullptr && grid->IsInWater(ring[i].x, ring[i].y, 0.0f, true);
-            if (i % 10 == 0 && wet)
-                markers.push_back(ring[i]);
-            if (i > 0 && wet && !wasWet)
-                entry = static_cast<int32_t>(i);
-            if (i > 0 && !wet && wasWet)
-                exit = static_cast<int32_t>(i) - 1;
-            wasWet = wet;
-        }
-        if (entry >= 0 && exit >= 0)
-        {
-            // close the wet part of the ring along the shore
-            const kit::Vector& from = ring[static_cast<size_t>(entry)];
-            const kit::Vector& to = ring[static_cast<size_t>(exit)];
-            for (float f = 0.01f; f <= 1.0f; f += 0.06f)
-                markers.push_back(from + (to - from) * f);
-        }
+            wet[i] = grid != nullptr && grid->IsInWater(ring[i].x, ring[i].y, 0.0f, true);
     }
+    // the wet part of the ring is closed along the shore
+    const std::vector<kit::Vector> markers = groundmarkers::CollectRingPoints(ring, wet);
     if (markers.empty())
         return;
-
-    const int32_t vertices = 6 * static_cast<int32_t>(markers.size());
-    mMarkerMesh = std::make_shared<kit::MeshBuffer>();
-    kit::VertexLayout layout;
-    layout.stride = kMarkerVertexBytes;
-    layout.positionOffset = 0;
-    layout.texCoordOffset = 12;
-    layout.colorOffset = 20;
-    mMarkerMesh->AllocateVertices(layout, vertices);
-    mMarkerMesh->SetBaseTexture("base:textures/bridgeinstall.tga");
-    mMarkerMesh->SetDefaultTechnique(
-        kit::GetShaderLibraryManager().CreateTechnique("hardparticle_alpha", ""));
-    if (uint8_t* p = mMarkerMesh->LockVertices(0, vertices))
-    {
-        for (const kit::Vector& marker : markers)
-        {
-            const float xs[4] = {marker.x - kMarkerHalfSize, marker.x + kMarkerHalfSize,
-                                 marker.x + kMarkerHalfSize, marker.x - kMarkerHalfSize};
-            const float ys[4] = {marker.y - kMarkerHalfSize, marker.y - kMarkerHalfSize,
-                                 marker.y + kMarkerHalfSize, marker.y + kMarkerHalfSize};
-            const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-            const float vs[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-            float height = kNoGround;
-            for (int32_t c = 0; c < 4; ++c)
-            {
-                const float ground = grid != nullptr
-                                         ? grid->GetGroundHeight(kit::Vector(xs[c], ys[c], 32000.0f))
-                                         : SceneGrid::kOutsideHeight;
-                height = std::fmax(height, ground);
-            }
-            height += kMarkerLift;
-            for (int32_t c : {0, 1, 2, 0, 2, 3})
-            {
-                const float values[5] = {xs[c], ys[c], height, us[c], vs[c]};
-                std::memcpy(p, values, 20);
-                std::memset(p + 20, 255, 4);
-                p += kMarkerVertexBytes;
-            }
-        }
-        mMarkerMesh->UnlockVertices();
-    }
-    mMarkerMesh->SetPrimitiveType(kit::PrimitiveType::TriangleList);
-    mMarkerMesh->SetPrimitiveCount(vertices / 3);
-    mMarkerObject = kit::MeshBufferObject::Create(mMarkerMesh);
-    mMarkerObject->SetOrder(kMarkerRenderStage, 0);
-    mMarkerObject->SetVisibleBitmask(0xFFFFFFFFu);
+    groundmarkers::MarkerMesh built =
+        groundmarkers::BuildSquares(markers, kMarkerHalfSize, kMarkerLift, grid, kMarkerRenderStage);
+    mMarkerMesh = std::move(built.mesh);
+    mMarkerObject = std::move(built.object);
 }
 
 // --- the editor's operations ---

@@ -451,10 +451,7 @@ void EFireObject::DrawDebug() const
 
 void EFireObject::DrawCross(const kit::Vector& at, uint8_t r, uint8_t g, uint8_t b)
 {
-    constexpr float kHalf = 30.0f;
-    DrawLine3D(at - kit::Vector(kHalf, 0, 0), at + kit::Vector(kHalf, 0, 0), r, g, b, 255, 1.0f);
-    DrawLine3D(at - kit::Vector(0, kHalf, 0), at + kit::Vector(0, kHalf, 0), r, g, b, 255, 1.0f);
-    DrawLine3D(at - kit::Vector(0, 0, kHalf), at + kit::Vector(0, 0, kHalf), r, g, b, 255, 1.0f);
+    DrawCross3D(at, 30.0f, r, g, b);
 }
 
 void EFireObject::DrawRing(float radius) const

@@ -2,6 +2,7 @@
 
 #include "game/controller/Game.h"
 #include "game/scene/EScene.h"
+#include "game/world/GroundMarkers.h"
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLSystemUtils.h"
@@ -20,7 +21,6 @@ namespace
 constexpr int32_t kVertexBytes = 16;
 constexpr int32_t kConeSides = 10;
 constexpr int32_t kConeVertices = kConeSides * 6;
-constexpr int32_t kSphereVertices = 600;
 
 kit::VertexLayout ColouredLayout()
 {
@@ -299,35 +299,9 @@ void EForceField::UpdateDrawing()
     if (!mSphereMesh)
     {
         mSphereMesh = std::make_shared<kit::MeshBuffer>();
-        mSphereMesh->AllocateVertices(ColouredLayout(), kSphereVertices);
         mSphereObject = kit::MeshBufferObject::Create(mSphereMesh);
     }
-    if (uint8_t* bytes = mSphereMesh->LockVertices(0, kSphereVertices))
-    {
-        VertexWriter out{bytes, {200, 200, 255, 64}};
-        auto at = [this](int32_t ring, int32_t sector)
-        {
-            const float polar = static_cast<float>(ring) * 0.31415927f;
-            const float azimuth = static_cast<float>(sector) * 0.62831855f;
-            return kit::Vector(mRadius * std::cos(azimuth) * std::sin(polar),
-                               mRadius * std::sin(azimuth) * std::sin(polar), mRadius * std::cos(polar));
-        };
-        for (int32_t k = 0; k < 10; ++k)
-        {
-            for (int32_t m = 0; m < 10; ++m)
-            {
-                out.Put(at(k, m));
-                out.Put(at(k + 1, m));
-                out.Put(at(k, m + 1));
-                out.Put(at(k + 1, m + 1));
-                out.Put(at(k, m + 1));
-                out.Put(at(k + 1, m));
-            }
-        }
-        mSphereMesh->UnlockVertices();
-    }
-    mSphereMesh->SetPrimitiveType(kit::PrimitiveType::TriangleList);
-    mSphereMesh->SetPrimitiveCount(kSphereVertices / 3);
+    groundmarkers::FillEditorSphere(*mSphereMesh, mRadius);
     mSphereObject->SetPosition(mPosition);
     mSphereObject->SetVisibleBitmask(0xFFFFFFFFu);
 

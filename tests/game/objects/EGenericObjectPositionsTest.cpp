@@ -230,15 +230,15 @@ TEST_F(GenericObjectPositionsTest, WaitingPointIsMadeOnceInAGame)
     EWaitingPoint* point = object->CreateWaitingPoint();
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(object->CreateWaitingPoint(), point);
-    EXPECT_EQ(point->mOwnerId, object->GetId());
+    EXPECT_EQ(point->GetLinkedObjectId(), object->GetId());
     EXPECT_EQ(point->mKind, 9);
     EXPECT_TRUE(point->GetPosition().IsNear(kit::Vector(50.0f, 60.0f, 0.0f), 1e-4f));
     EXPECT_FLOAT_EQ(point->GetRadius(), 900.0f);
     // 10 x 300 is capped at 2000
     EXPECT_FLOAT_EQ(point->GetCatchmentRadius(), 2000.0f);
-    EXPECT_FLOAT_EQ(point->mSetting, 0.5f);
-    EXPECT_GE(point->mRandomValue, 0.0f);
-    EXPECT_LE(point->mRandomValue, 5.0f);
+    EXPECT_FLOAT_EQ(point->mProbability, 0.5f);
+    EXPECT_GE(point->mDuration, 0.0f);
+    EXPECT_LE(point->mDuration, 5.0f);
     EXPECT_EQ(mScene->GetWaitingPoint(point->GetId()), point);
 }
 

@@ -636,7 +636,7 @@ TEST_F(ObjectSaveTest, AWaitingPointOfAnotherObjectFailsTheRead)
     TableObject* back = Blank(530);
     for (const Case& c : {Case{531, false}, Case{-1, true}, Case{530, true}})
     {
-        point->mOwnerId = c.owner;
+        point->SetLinkedObjectId(c.owner);
         mConsole->Forget();
         EXPECT_EQ(Load(*back, bytes), c.loads) << c.owner;
         EXPECT_EQ(back->mWaitingPoint, c.loads ? point : nullptr) << c.owner;

@@ -73,8 +73,8 @@ protected:
         point->SetRadius(radius);
         point->SetCatchmentRadius(radius * 4.0f);
         point->mProbability = probability;
-        point->mMinWait = 4.0f;
-        point->mWaitVariance = 2.0f;
+        point->mDuration = 4.0f;
+        point->mDurationVariance = 2.0f;
         point->ResetBoundingBox();
         const float reach = radius * 4.0f;
         point->ExtendBoundingBox(kit::Vector(at.x - reach, at.y - reach, at.z, 1.0f),

@@ -97,21 +97,21 @@ TEST_F(CivilianBehaviourTest, ATakenOrClosedSeatEndsTheScanWithoutAStop)
         SCOPED_TRACE(c.seating);
         mScene->Clear();
         EWaitingPoint* seat = AddPoint(8, kOrigin, 200.0f, 1.0f);
-        seat->mSeating = c.seating;
+        seat->SetLinkedObjectId(c.seating != 0 ? 9998 : -1);
         if (c.taken)
-            seat->AddPerson(9999);
+            seat->mWaiting.push_back(9999);
         EPerson* person = AddCivilian(0, kit::Vector(100.0f, 0.0f, 0.0f));
         EXPECT_TRUE(person->GetRole()->StopAtWaitingPoint(0));
         EXPECT_FALSE(person->HasActions());
         EXPECT_EQ(person->GetRole()->mWaitingPointId, seat->GetId());
-        EXPECT_FALSE(seat->HasPerson(person->GetId()));
+        EXPECT_FALSE(seat->IsWaiting(person->GetId()));
     }
 }
 
 TEST_F(CivilianBehaviourTest, AFreeSeatGivesTheSittingSequence)
 {
     EWaitingPoint* seat = AddPoint(8, kOrigin, 200.0f, 1.0f);
-    seat->mSeating = 1;
+    seat->SetLinkedObjectId(9998);
     EPerson* person = AddCivilian(0, kit::Vector(100.0f, 0.0f, 0.0f));
     EXPECT_TRUE(person->GetRole()->StopAtWaitingPoint(0));
 
@@ -120,7 +120,7 @@ TEST_F(CivilianBehaviourTest, AFreeSeatGivesTheSittingSequence)
     const Names tail(classes.end() - 6, classes.end());
     EXPECT_EQ(tail, (Names{"EActionCheckSeat", "EActionTurnTo", "EActionSwitchAnim", "EActionWait",
                            "EActionSwitchAnim", "EActionWait"}));
-    EXPECT_TRUE(seat->HasPerson(person->GetId()));
+    EXPECT_TRUE(seat->IsWaiting(person->GetId()));
     const auto* check = Find<TestCheckSeat>(*person, "EActionCheckSeat");
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->mPoint, seat);
@@ -141,11 +141,11 @@ TEST_F(CivilianBehaviourTest, AFailedChanceStillUsesThePointUp)
     EXPECT_FALSE(person->HasActions());
 
     // outside its radius and away from the last stop it is forgotten ...
-    point->AddPerson(person->GetId());
+    point->AddWaiting(person);
     Place(*person, kit::Vector(300.0f, 0.0f, 0.0f));
     role.UpdateBehaviour();
     EXPECT_EQ(role.mWaitingPointId, -1);
-    EXPECT_FALSE(point->HasPerson(person->GetId()));
+    EXPECT_FALSE(point->IsWaiting(person->GetId()));
 
     // ... and counts again when the person comes back
     Place(*person, kit::Vector(100.0f, 0.0f, 0.0f));
@@ -226,7 +226,7 @@ TEST_F(CivilianBehaviourTest, AnOnlookerInPlaceTurnsAndWaitsWithoutBinding)
             EXPECT_EQ(Classes(*person), (Names{"EActionTurnTo", "EActionWait"}));
             EXPECT_FLOAT_EQ(Find<EActionWait>(*person, "EActionWait")->GetDuration(), 3.0f);
             EXPECT_EQ(role.GetWaitingPoint(), nullptr);
-            EXPECT_EQ(point->GetPersonCount(), 0);
+            EXPECT_EQ(point->GetWaitingCount(), 0);
         }
         else
         {
@@ -235,7 +235,7 @@ TEST_F(CivilianBehaviourTest, AnOnlookerInPlaceTurnsAndWaitsWithoutBinding)
             EXPECT_EQ(classes.front(), "EActionWait");
             EXPECT_EQ(classes.back(), "EActionWait");
             EXPECT_EQ(role.GetWaitingPoint(), point);
-            EXPECT_TRUE(point->HasPerson(person->GetId()));
+            EXPECT_TRUE(point->IsWaiting(person->GetId()));
         }
     }
 }
@@ -247,7 +247,7 @@ TEST_F(CivilianBehaviourTest, AnOnlookerOnAPathIsReleasedAtOnce)
     PersonRoleCivilian& role = Civil(*person);
     role.UpdateBehaviour();
     ASSERT_EQ(role.GetWaitingPoint(), point);
-    ASSERT_TRUE(point->HasPerson(person->GetId()));
+    ASSERT_TRUE(point->IsWaiting(person->GetId()));
 
     auto* path = new EPath();
     ASSERT_EQ(mScene->AddActor(path, false), path);
@@ -257,7 +257,7 @@ TEST_F(CivilianBehaviourTest, AnOnlookerOnAPathIsReleasedAtOnce)
     EXPECT_EQ(role.GetWaitingPoint(), nullptr);
     EXPECT_EQ(role.mWaitingPointId, -1);
     EXPECT_EQ(role.mArrived, 0);
-    EXPECT_FALSE(point->HasPerson(person->GetId()));
+    EXPECT_FALSE(point->IsWaiting(person->GetId()));
     EXPECT_EQ(person->mCurrentPath, nullptr);
 }
 
@@ -325,13 +325,13 @@ TEST_F(CivilianBehaviourTest, ATaxiCustomerWalksToTheNearestStationAndArrives)
     EXPECT_EQ(role.GetWaitingPoint(), near);
     EXPECT_EQ(Classes(*person).front(), "EActionWait");
     EXPECT_EQ(Classes(*person).back(), "EActionTurnTo");
-    EXPECT_FALSE(near->HasPerson(person->GetId()));
+    EXPECT_FALSE(near->IsWaiting(person->GetId()));
 
     person->ClearActions();
     Place(*person, kit::Vector(950.0f, 0.0f, 0.0f));
     role.UpdateBehaviour();
     EXPECT_EQ(role.mArrived, 1);
-    EXPECT_TRUE(near->HasPerson(person->GetId()));
+    EXPECT_TRUE(near->IsWaiting(person->GetId()));
 }
 
 // The zombie's victims: the first in the grid's order that qualifies.

@@ -135,17 +135,17 @@ TEST_F(PersonRoleTest, ACivilianLeavesItsWaitingPointBeforeItsBehaviourChanges)
     auto* point = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     auto* civilian = RoleOf<PersonRoleCivilian>(person);
     civilian->SetWaitingPoint(point);
-    point->AddPerson(person->GetId());
+    point->AddWaiting(person);
     civilian->mArrived = 1;
     EXPECT_EQ(civilian->GetWaitingPoint(), point);
     EXPECT_EQ(civilian->mWaitingPointId, point->GetId());
 
     // a refused index keeps the point
     EXPECT_FALSE(person->SetBehaviour(9));
-    EXPECT_TRUE(point->HasPerson(person->GetId()));
+    EXPECT_TRUE(point->IsWaiting(person->GetId()));
 
     EXPECT_TRUE(person->SetBehaviour(3));
-    EXPECT_FALSE(point->HasPerson(person->GetId()));
+    EXPECT_FALSE(point->IsWaiting(person->GetId()));
     EXPECT_EQ(civilian->GetWaitingPoint(), nullptr);
     EXPECT_EQ(civilian->mWaitingPointId, -1);
     EXPECT_EQ(civilian->mArrived, 0);
@@ -157,9 +157,9 @@ TEST_F(PersonRoleTest, AReplacedOrDeletedCivilianRoleLeavesItsWaitingPoint)
     EPerson* person = MakePerson();
     auto* point = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     RoleOf<PersonRoleCivilian>(person)->SetWaitingPoint(point);
-    point->AddPerson(person->GetId());
+    point->AddWaiting(person);
     person->SetRole(kPersonRoleSquad);
-    EXPECT_FALSE(point->HasPerson(person->GetId()));
+    EXPECT_FALSE(point->IsWaiting(person->GetId()));
 
     // the point is gone before the role: nothing dangles
     EPerson* other = MakePerson();

@@ -122,7 +122,7 @@ TEST_F(SceneLifecycleTest, ClearTakesObjectsAndTheirWaitingPointsInEitherOrder)
         for (auto [object, point] : {std::pair{first, lower}, std::pair{second, higher}})
         {
             object->mWaitingPoint = point;
-            point->mOwnerId = object->GetId();
+            point->SetLinkedObjectId(object->GetId());
         }
         // under the sanitizers, a point touched after it went is reported
         mScene->Clear();

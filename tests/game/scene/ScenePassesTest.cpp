@@ -57,8 +57,8 @@ public:
 class RecordingStoppingPoint : public EStoppingPoint
 {
 public:
-    void DrawArea() override { ++areas; }
-    int32_t areas = 0;
+    void DrawAreas() const override { ++areas; }
+    mutable int32_t areas = 0;
 };
 
 class ScenePassesTest : public SceneTest

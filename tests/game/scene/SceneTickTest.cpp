@@ -585,7 +585,7 @@ TEST_F(SceneTickTest, BoatsHighlightTheWaitingPointsOfTheirKind)
     kind7->mKind = 7;
     auto* other = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     other->mKind = 3;
-    other->SetHighlight(true, true);
+    other->ShowLandingMarker(true, true);
     EVehicle* fireBoat = Add(new EVehicle());
     fireBoat->SetFunctionType(12);
     EVehicle* transporter = Add(new EVehicle());
@@ -613,22 +613,22 @@ TEST_F(SceneTickTest, BoatsHighlightTheWaitingPointsOfTheirKind)
         if (c.transporter)
             mScene->AddToSelectionOf(slot, transporter, false);
         mScene->Tick();
-        EXPECT_EQ(kind6->IsHighlighted(), c.show6) << c.fireBoat << c.transporter;
-        EXPECT_EQ(kind7->IsHighlighted(), c.show7) << c.fireBoat << c.transporter;
+        EXPECT_EQ(kind6->IsMarkerShown(), c.show6) << c.fireBoat << c.transporter;
+        EXPECT_EQ(kind7->IsMarkerShown(), c.show7) << c.fireBoat << c.transporter;
         if (c.show7)
         {
-            EXPECT_EQ(kind7->IsTransporterHighlight(), c.transporterFlag);
+            EXPECT_EQ(kind7->IsMarkerInverted(), c.transporterFlag);
         }
         // other kinds are left alone
-        EXPECT_TRUE(other->IsHighlighted());
+        EXPECT_TRUE(other->IsMarkerShown());
     }
 
     // a disabled point is hidden
-    kind7->mEnabled = false;
+    kind7->SetActive(false);
     mScene->ClearSelectionOf(slot, false);
     mScene->AddToSelectionOf(slot, fireBoat, false);
     mScene->Tick();
-    EXPECT_FALSE(kind7->IsHighlighted());
+    EXPECT_FALSE(kind7->IsMarkerShown());
 }
 
 TEST_F(SceneTickTest, OpenHouseLightsGoOutUnlessSkipped)
@@ -860,7 +860,7 @@ TEST_F(SceneTickTest, EditorDisplayOfSimpleActorsFollowsTheModeAndTheFilters)
         EXPECT_EQ(polygon->IsVisible(), c.polygon) << c.mode << " " << c.flags;
         EXPECT_EQ(area->IsActive(), c.area) << c.flags;
         EXPECT_EQ(trigger->IsMeshVisible(), c.trigger) << c.flags;
-        EXPECT_EQ(waiting->IsEditorVisible(), c.waiting) << c.flags;
+        EXPECT_EQ(waiting->IsShownInEditor(), c.waiting) << c.flags;
         EXPECT_TRUE(entry->IsEditorVisible());
     }
 }

@@ -1,0 +1,52 @@
+#pragma once
+// Flat marker squares laid on the ground (the landing-stage ring of a
+// waiting point, the bridge install ring), and the editor's translucent
+// sphere of map elements.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit
+{
+class MeshBuffer;
+class MeshBufferObject;
+} // namespace kit
+class SceneGrid;
+
+namespace groundmarkers
+{
+
+// The points of a circle round (x, y) at height 0, one per degree from
+// angle 0 while the accumulated angle does not pass a full turn.
+std::vector<kit::Vector> SampleCircle(float x, float y, float radius);
+
+// The points to mark on a sampled ring: every marked sample whose index is
+// divisible by 10, and, when the ring has both, the chord from the latest
+// marked sample after an unmarked one to the latest marked sample before an
+// unmarked one (at 0.01, 0.07 ... up to 1 of the way).
+std::vector<kit::Vector> CollectRingPoints(const std::vector<kit::Vector>& ring,
+                                           const std::vector<bool>& marked);
+
+struct MarkerMesh
+{
+    std::shared_ptr<kit::MeshBuffer> mesh;
+    std::shared_ptr<kit::MeshBufferObject> object;
+};
+
+// One square of 2 x halfSize per point, lift above the highest ground at
+// its four corners (probed from 32000 through the grid), white, textured
+// with "base:textures/bridgeinstall.tga" and drawn with
+// "hardparticle_alpha" on every visibility bit. Nothing for no points.
+MarkerMesh BuildSquares(const std::vector<kit::Vector>& points, float halfSize, float lift, SceneGrid* grid,
+                        int32_t renderStage);
+
+// Fills the mesh (allocated on first use: 600 vertices of position and
+// colour) with a sphere of the radius about the origin: 10 bands of pi/10
+// and 10 sectors of pi/5, each cell two triangles, colour (200, 200, 255,
+// 64).
+void FillEditorSphere(kit::MeshBuffer& mesh, float radius);
+
+} // namespace groundmarkers
