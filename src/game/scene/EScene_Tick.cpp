@@ -751,8 +751,9 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
                 auto* point = static_cast<EWaitingPoint*>(actor);
                 if (point->mKind != 6 && point->mKind != 7)
                     return;
-                const bool show = point->IsActive() && ((point->mKind == 7 && fireBoat) ||
-                                                      (point->mKind == 6 && (fireBoat != transporterReady)));
+                const bool show =
+                    point->IsActive() && ((point->mKind == 7 && fireBoat) ||
+                                          (point->mKind == 6 && (fireBoat != transporterReady)));
                 point->ShowLandingMarker(show, show && transporterReady);
                 radarMarker(point, show);
             });
