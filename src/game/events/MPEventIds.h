@@ -67,4 +67,12 @@ enum MPEventId : int32_t
     kMPChangePrototypeEvent = 74,
     // server: a spotlight truck raises or lowers its light mast
     kMPPlayRwLightAnimationEvent = 50,
+    // server: a vehicle opens the doors of a door type
+    kMPPlayAnimOpenDoorEvent = 47,
+    // server: a vehicle closes the doors of a door type
+    kMPPlayAnimCloseDoorEvent = 48,
+    // server: a vehicle opens a door chosen by name
+    kMPPlayAnimOpenDoorByNameEvent = 98,
+    // server: a vehicle closes a door chosen by name
+    kMPPlayAnimCloseDoorByNameEvent = 99,
 };

@@ -572,6 +572,9 @@ public:
     bool IsMoving() const { return mMoving; }
     bool IsPlaced() const { return mPlaced; }
     bool mPlaced = true;
+    // Set by the movement actions while a vehicle drives backwards; its
+    // wheels then spin the other way.
+    bool mReversing = false;
     // The particle effect of a particle object's entity; not owned.
     ParticleEffect* mParticleEffect = nullptr;
     // --- Render passes ---

@@ -218,8 +218,15 @@ bool EScene::CollectVisibleObjectEntities(EntityCollection* collection)
             const auto* vehicle = static_cast<const EVehicle*>(actor);
             AddVisible(collection, vehicle->GetEntity());
             AddVisible(collection, vehicle->mChildEntities);
-            AddVisible(collection, vehicle->mDoorEntities[0]);
-            AddVisible(collection, vehicle->mDoorEntities[1]);
+            for (const auto* parts :
+                 {&vehicle->mDoorParts, &vehicle->mWheelParts, &vehicle->mSuperstructureParts})
+            {
+                for (const auto& [key, part] : *parts)
+                {
+                    (void)key;
+                    AddVisible(collection, part.mEntity);
+                }
+            }
             AddVisible(collection, vehicle->mEquipmentEntities);
             break;
         }

@@ -8,6 +8,7 @@
 // chosen by its function type.
 
 #include "game/objects/EGenericObject.h"
+#include "game/scene/PrototypeAnimation.h"
 #include "game/vehicles/EVehicleFunction.h"
 #include "game/world/EDoorAnimator.h"
 
@@ -17,6 +18,7 @@
 
 class EFireObject;
 class EPerson;
+class EPrototypeDoor;
 class EScreenMask;
 class EWaterJet;
 class ParticleEffect;
@@ -32,12 +34,13 @@ public:
         int32_t mId = -1;
         kit::Vector mOffset{0.0f, 0.0f, 0.0f, 1.0f};
     };
-    // A door animation of the model: set, index in the set, speed.
+    // A door animation of the part's model ("open", "close", "closed"): the
+    // sequence's name, where the model keeps it, played once.
     struct DoorSequence
     {
-        int32_t mSet = -1;
-        int32_t mIndex = -1;
-        float mSpeed = 1.0f;
+        BLString mName;
+        bool mPlayOnce = true;
+        PrototypeAnimation mAnimation;
     };
 
     // ---- Construction, update and physics (EVehicle.cpp) ----
@@ -158,6 +161,89 @@ public:
     void SetLightsOff(bool off);
     // ---- end of lights
 
+    // ---- Parts, doors, wheels and body motion (EVehicle_Parts.cpp) ----
+    // Door types the callers pass: 1 crew doors, 2 second entry doors, 3
+    // load doors. A door's action type: 0 swung by a door mover, 1 played
+    // from its model's "open" and "close" sequences.
+    //
+    // Opening and closing by type: while serving, the event goes to the
+    // clients first, then the local animation runs. Without a person the
+    // first door of the type in definition order is taken, with one the door
+    // whose part entity stands nearest to it (a hidden person counts from
+    // where it was hidden when closing). A door of a group moves every
+    // member of the group. No door: a "?no door found" line.
+    void PlayAnimOpenDoor(int32_t doorType, float speed, EGenericObject* person);
+    void PlayAnimCloseDoor(int32_t doorType, float speed, EGenericObject* person);
+    // The same with the door chosen by its name, ignoring case.
+    void PlayAnimOpenDoorByName(const BLWString& name, float speed, EGenericObject* person);
+    void PlayAnimCloseDoorByName(const BLWString& name, float speed, EGenericObject* person);
+    // Every door part plays the child animation of that name.
+    void PlayAnimationOnDoors(const BLString& name);
+
+    // Body motion. Rocking: the body sways for 3.0 s after a motion ends
+    // (never for aircraft, boats and on terrain classes 5 and 6). Hop: the
+    // exploding wreck jumps and lands, igniting its fire object.
+    void StartRocking();
+    void StopRocking();
+    void StartHop();
+    bool IsRocking() const { return mRocking != 0; }
+    bool IsHopping() const { return mHopping != 0; }
+
+    // Parts: built with the model from the prototype's "Doors", "Wheels"
+    // and (editor) "Superstructures"; their entities name the vehicle.
+    void Hide() override;
+    void Show() override;
+    void HideKeepPosition() override;
+    void UpdateAttachments() override;
+    void UpdateChildModels() override;
+    void DestroyEntity(uint8_t keepIcon) override;
+    kit::Vector GetChildPosition(int32_t id) const override;
+    // The render effect's techniques also reach the equipment's parts and
+    // the part entities, which cast shadows as the prototype says.
+    void ApplyTechniques(const TechniqueList& list, bool additionalPasses) override;
+    // Doors, steering and spinning wheels, superstructures, then the
+    // equipment's parts; the delta is the vehicle's velocity.
+    void UpdateChildEntityPositions(const kit::Vector& delta) override;
+    // The base, then hop, rocking and the door movers.
+    void InterpolateTransform(float dt) override;
+    // The base, then the rocking ends.
+    void SetPathLock() override;
+    // The base, then the rocking starts.
+    void ClearPathLock() override;
+    // The axes of every part definition, while "s_debug" is on.
+    void DrawDebug() const;
+    // The key of the part whose entity it is (the base's child id first);
+    // 0 when none.
+    virtual int32_t GetPartKeyByEntity(const kit::Entity* entity) const;
+    // Places the wheels for the burn stage; the first wheel that is not
+    // shown loses its entity and ends the pass.
+    void PlaceWheels();
+    // Every door and wheel part (in the editor also the superstructures)
+    // loses its entity, with the door animations and wheel kinds. The door
+    // movers stay, holding no entity until the parts come back.
+    void ReleaseParts();
+    // The wreck's release of the door movers.
+    void ReleaseDoorMovers();
+    // A wheel's kind by the side its local position lies on: 1 y < 0 and
+    // x > 0, 2 y < 0 and x <= 0, 3 y >= 0 and x > 0, 4 y >= 0 and x <= 0.
+    // Kinds 1 and 3 steer.
+    static uint8_t WheelKindAt(const kit::Vector& local);
+
+private:
+    // The door definitions of the prototype, in list order.
+    const std::vector<std::unique_ptr<EPrototypeChild>>* DoorDefinitions() const;
+    // Opens or closes a chosen door (and its group).
+    void RunDoor(EPrototypeDoor& door, float speed, bool open);
+    // The door among the candidates: the first, or the one nearest to the
+    // person.
+    EPrototypeDoor* ChooseDoor(const std::vector<EPrototypeDoor*>& candidates, const EGenericObject* person,
+                               bool closing) const;
+    // The "open", "close" and "closed" sequences of an animated door.
+    void CollectDoorSequences(const EPrototypeDoor& door, ChildModelState& part);
+
+public:
+    // ---- end of parts ----
+
     // ---- Map start: starts driving the first path the vehicle was given in
     // the editor; places the vehicle at its start entry point.
     void StartAssignedPath() {}
@@ -249,9 +335,7 @@ public:
     // vehicle Parts that own them land.
     // A helicopter stands on the ground.
     bool mLanded = true;
-    // The entities of the two door lists and of the equipment parts; not
-    // owned here yet.
-    std::vector<kit::Entity*> mDoorEntities[2];
+    // The entities of the equipment parts; not owned here yet.
     std::vector<kit::Entity*> mEquipmentEntities;
 
     // While set, the vehicle's open door parts keep turning by their open

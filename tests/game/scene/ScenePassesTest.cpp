@@ -518,8 +518,10 @@ TEST_F(ScenePassesTest, VisibleObjectEntitiesOfEachKind)
     auto* house = Place(new EHouse(), 200.0f, 0.0f);
     auto* vehicle = Place(new EVehicle(), 0.0f, 200.0f);
     vehicle->mChildEntities = {NewEntity()};
-    vehicle->mDoorEntities[0] = {NewEntity()};
-    vehicle->mDoorEntities[1] = {NewEntity(), NewEntity()};
+    vehicle->mDoorParts[1].mEntity = NewEntity();
+    vehicle->mWheelParts[2].mEntity = NewEntity();
+    vehicle->mSuperstructureParts[3].mEntity = NewEntity();
+    vehicle->mWheelParts[4].mEntity = nullptr;
     vehicle->mEquipmentEntities = {NewEntity()};
     // an entity hidden from every render context is left out
     kit::Entity* invisible = NewEntity();
@@ -544,9 +546,9 @@ TEST_F(ScenePassesTest, VisibleObjectEntitiesOfEachKind)
         house->GetEntity(),
         vehicle->GetEntity(),
         vehicle->mChildEntities[0],
-        vehicle->mDoorEntities[0][0],
-        vehicle->mDoorEntities[1][0],
-        vehicle->mDoorEntities[1][1],
+        vehicle->mDoorParts[1].mEntity,
+        vehicle->mWheelParts[2].mEntity,
+        vehicle->mSuperstructureParts[3].mEntity,
         vehicle->mEquipmentEntities[0],
         person->GetEntity(),
         person->mAttachmentEntities[0],
