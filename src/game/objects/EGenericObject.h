@@ -785,6 +785,12 @@ public:
     // the bridge install points between them, appended to the list when
     // given. True when the regions are connected (see the .cpp).
     bool PlanPath(const kit::Vector& start, const kit::Vector& target, std::vector<Waypoint>* waypoints);
+    // Whether the object's collision volumes, placed at the transform, stay
+    // clear of units: false when they hit a vehicle or person without
+    // physics that takes commands (in a network game only the acting
+    // player's) or is a road block (EGenericObject_PlaceFree.cpp).
+    static bool IsPlaceFreeOfUnits(EGenericObject* object, const kit::Vector& position,
+                                   const kit::Matrix3& rotation);
     // ---- end of the position services ----
 
     // ---- Movement orders (EGenericObject_Orders.cpp) ----

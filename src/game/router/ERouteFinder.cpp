@@ -224,3 +224,28 @@ void ERouteFinder::UpdateStreet(EActor* street, bool updateNow)
 }
 
 // ---- end of lanes and street networks ----
+
+// ---- Crane queries (EVFCrane) ----
+
+void ERouteFinder::GetCollisionVolumes(const EActor* object, std::vector<ECollisionObject*>& out) const
+{
+    out.clear();
+    if (object != nullptr && mVolumeQuery)
+        mVolumeQuery(object, out);
+}
+
+bool ERouteFinder::FindCollisions(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                                  std::vector<ECollisionObject*>& hits, int32_t flags, float radius) const
+{
+    hits.clear();
+    if (object == nullptr || !mCollisionCollector)
+        return false;
+    if (!mCollisionCollector(object, position, rotation, flags, radius, hits))
+    {
+        hits.clear();
+        return false;
+    }
+    return !hits.empty();
+}
+
+// ---- end of the crane queries ----

@@ -14,6 +14,7 @@
 
 class EActor;
 class ECollisionBox;
+class ECollisionObject;
 
 class ERouteFinder : public BLSingleton<ERouteFinder>
 {
@@ -171,6 +172,25 @@ public:
     void SetStreetUpdate(StreetUpdate update) { mStreetUpdate = std::move(update); }
     // ---- end of lanes and street networks ----
 
+    // ---- Crane queries (EVFCrane) ----
+    // Every collision volume the finder holds for the object, in order, into
+    // out (cleared first). The collision environment answers through the
+    // installed query; without one no object has a volume.
+    using VolumeQuery = std::function<void(const EActor* object, std::vector<ECollisionObject*>& out)>;
+    void GetCollisionVolumes(const EActor* object, std::vector<ECollisionObject*>& out) const;
+    void SetVolumeQuery(VolumeQuery query) { mVolumeQuery = std::move(query); }
+    // The volumes of other owners that the object's volumes hit when the
+    // object stands at the transform, into hits (cleared first); false when
+    // there is none. The collision environment answers through the installed
+    // collector; without one nothing is hit.
+    using CollisionCollector =
+        std::function<bool(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                           int32_t flags, float radius, std::vector<ECollisionObject*>& hits)>;
+    bool FindCollisions(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                        std::vector<ECollisionObject*>& hits, int32_t flags, float radius) const;
+    void SetCollisionCollector(CollisionCollector collector) { mCollisionCollector = std::move(collector); }
+    // ---- end of the crane queries ----
+
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
@@ -193,4 +213,7 @@ private:
     bool mLaneSide = false;
     uint8_t mStreetTypeFlags[2] = {0, 0};
     StreetUpdate mStreetUpdate;
+    // crane queries
+    VolumeQuery mVolumeQuery;
+    CollisionCollector mCollisionCollector;
 };

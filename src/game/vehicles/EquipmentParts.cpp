@@ -163,7 +163,7 @@ kit::Matrix3 PoseRotation(const EVehicle& vehicle)
     return tilted && entity != nullptr ? entity->GetRotationMatrix() : vehicle.GetRotation();
 }
 
-kit::Vector CollisionExtent(const EObject& part)
+kit::Vector CollisionExtent(const EGenericObject& part)
 {
     const kit::Entity* entity = part.GetEntity();
     const kit::Model* model = entity != nullptr ? entity->GetModel() : nullptr;

@@ -62,8 +62,9 @@ void RemoveFromGrid(EGenericObject& part);
 // the scene keeps it, deleted here).
 void RemoveFromScene(EGenericObject& object);
 
-// The extent of the part model's collision box; zero without a model.
-kit::Vector CollisionExtent(const EObject& part);
+// The extent of the model's collision box of a part (or any object);
+// zero without a model.
+kit::Vector CollisionExtent(const EGenericObject& part);
 // The heading of the vector in degrees, folded into -180 .. 180.
 float HeadingDegrees(const kit::Vector& v);
 // Each column of the rotation scaled to unit length.

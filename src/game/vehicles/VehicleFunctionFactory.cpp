@@ -3,6 +3,7 @@
 #include "game/vehicles/VehicleFunctionFactory.h"
 
 #include "game/vehicles/EVFCannon.h"
+#include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFDecontamination.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
@@ -16,6 +17,7 @@
 void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
     // One line per equipment class, for each of its types.
+    factory.Register(1, CreateVehicleFunction<EVFCrane>);
     factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
     factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
     factory.Register(7, CreateVehicleFunction<EVFSpotLight>);

@@ -1,0 +1,127 @@
+// The sample crane truck the program ships under data/: the truck
+// prototype, its six parts (object prototypes under
+// Prototypes/Objects/Crane) and their box models. The writer below makes
+// the prototypes; the tests check that the committed files are what it
+// makes and that the committed truck gets a complete crane.
+//
+// To regenerate them after an intended change of the format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='CraneSamples*'
+
+#include "CraneTest.h"
+
+#include <filesystem>
+
+namespace
+{
+
+// Truck, then the parts in the order of cranetest::kParts.
+std::vector<SampleFile> Samples()
+{
+    std::vector<SampleFile> files = {
+        {"Prototypes/Vehicles/Tec/fgrr.k7p", "data/data/prototypes/vehicles/tec/fgrr.k7p"}};
+    for (const cranetest::PartSpec& part : cranetest::kParts)
+    {
+        const std::string name = cranetest::CraneTest::Narrow16(part.name);
+        files.push_back({"Prototypes/Objects/Crane/crane_" + name + ".k7p",
+                         "data/data/prototypes/objects/crane/crane_" + name + ".k7p"});
+    }
+    return files;
+}
+
+using cranetest::CraneTest;
+
+class CraneSamplesTest : public PrototypeTest
+{
+protected:
+    void SetUp() override
+    {
+        PrototypeTest::SetUp();
+        ERouteFinder::Create();
+        QOR::Game::Create()->SetGameType(0);
+        std::filesystem::create_directories(Path("game/data/Prototypes/Vehicles/Tec"));
+        std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Crane"));
+        for (const char* model : {"truck", "base", "arm", "arm2", "arm3", "arm4", "hook"})
+            WriteData(std::string("Models/Vehicles/Crane/") + model + ".model",
+                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/crane" /
+                                            (std::string(model) + ".model")));
+    }
+
+    void TearDown() override
+    {
+        mScene->Clear();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        PrototypeTest::TearDown();
+    }
+
+    static std::string ModelOf(const char16_t* part)
+    {
+        return "mod:Models/Vehicles/Crane/" + CraneTest::Narrow16(part) + ".model";
+    }
+
+    void WriteSamples()
+    {
+        const std::vector<SampleFile> files = Samples();
+        const BLWString none(u"");
+        std::vector<std::unique_ptr<EPrototype>> parts;
+        for (size_t k = 0; k < std::size(cranetest::kParts); ++k)
+        {
+            const cranetest::PartSpec& spec = cranetest::kParts[k];
+            // the parts are plain objects
+            auto part = std::make_unique<EPrototype>(EPrototype::kTypeObject, none, BLWString(spec.name),
+                                                     Mod(files[k + 1].mod));
+            part->mModelName = BLWString(ModelOf(spec.name).c_str());
+            part->mPlacement = 0;
+            ASSERT_TRUE(part->Save());
+            parts.push_back(std::move(part));
+        }
+        EVehiclePrototype truck(none, BLWString(u"FGrR"), Mod(files[0].mod));
+        truck.mModelName = BLWString(u"mod:Models/Vehicles/Crane/truck.model");
+        truck.mMaterial = BLString("Metal");
+        // "TEC FGrR BKF"
+        truck.mTaskType = EVFCrane::kFunctionType;
+        truck.mPassengerCount = 2;
+        for (size_t k = 0; k < parts.size(); ++k)
+        {
+            EPrototypeChild* child = truck.AddChild(parts[k].get());
+            child->mId = static_cast<int32_t>(k) + 1;
+            child->mName = BLWString(cranetest::kParts[k].name);
+            child->SetPosition(cranetest::kParts[k].rest);
+        }
+        ASSERT_TRUE(truck.Save());
+    }
+};
+
+} // namespace
+
+TEST_F(CraneSamplesTest, TheWriterMakesTheCommittedFiles)
+{
+    WriteSamples();
+    CheckCommittedSamples(Samples());
+}
+
+TEST_F(CraneSamplesTest, TheSampleTruckGetsACompleteCrane)
+{
+    CopyCommittedSamples(Samples());
+    EPrototypeManager* manager = EPrototypeManager::GetInstance();
+    manager->ScanPrototypes();
+    EPrototype* prototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Tec/fgrr.k7p"));
+    ASSERT_NE(prototype, nullptr);
+    EVehicle* truck = EActor::AsVehicle(mScene->CreateObject(prototype, -1));
+    ASSERT_NE(truck, nullptr);
+    truck->SetPosition(kit::Vector(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(truck->GetFunctionType(), EVFCrane::kFunctionType);
+    auto* equipment = dynamic_cast<EVFCrane*>(truck->GetEquipment());
+    ASSERT_NE(equipment, nullptr);
+    EVFCrane& crane = *equipment;
+    ASSERT_TRUE(crane.HasAllParts());
+    // the lengths come from the models' boxes
+    EXPECT_FLOAT_EQ(crane.mArmLength, 400.0f);
+    EXPECT_FLOAT_EQ(crane.mArm2Length, 100.0f);
+    EXPECT_FLOAT_EQ(crane.mArm3Length, 100.0f);
+    EXPECT_FLOAT_EQ(crane.mArm4Length, 100.0f);
+    EXPECT_FLOAT_EQ(crane.mHookLength, 20.0f);
+    EXPECT_FLOAT_EQ(crane.GetMaxExtension(), 250.0f);
+    crane.PlaceParts();
+    EXPECT_NEAR(crane.GetHook()->GetPosition().z, 330.0f, 0.01f);
+}
