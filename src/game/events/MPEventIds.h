@@ -67,4 +67,6 @@ enum MPEventId : int32_t
     kMPChangePrototypeEvent = 74,
     // server: a spotlight truck raises or lowers its light mast
     kMPPlayRwLightAnimationEvent = 50,
+    // server: a vehicle exploded
+    kMPExplodeVehicleEvent = 55,
 };
