@@ -22,6 +22,7 @@
 #include "game/events/MPSceneEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSpotEvents.h"
+#include "game/events/MPVehicleDamageEvents.h"
 #include "game/map/EPath.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EStreet.h"
@@ -589,6 +590,10 @@ void MPEventSeeds()
     sounds.push_back(std::make_unique<MPAttachSoundEvent>(7, 6));
     sounds.push_back(std::make_unique<MPUnattachSoundEvent>(7, 6));
     Seed("mpevents", "attached-sounds", events(std::move(sounds)));
+    std::vector<std::unique_ptr<MPEvent>> explosions;
+    explosions.push_back(std::make_unique<MPExplodeVehicleEvent>(12));
+    explosions.push_back(std::make_unique<MPExplodeVehicleEvent>(13));
+    Seed("mpevents", "vehicle-explosions", events(std::move(explosions)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -16,6 +16,7 @@
 #include "game/events/MPSceneEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSpotEvents.h"
+#include "game/events/MPVehicleDamageEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -66,6 +67,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPAttachSoundEvent>();
     case kMPUnattachSoundEvent:
         return std::make_unique<MPUnattachSoundEvent>();
+    case kMPExplodeVehicleEvent:
+        return std::make_unique<MPExplodeVehicleEvent>();
     default:
         return nullptr;
     }

@@ -327,6 +327,20 @@ public:
     }
     // ---- end of turntable ladder actions ----
 
+    // ---- Map path (pushed by name) ----
+    // The use-path action's set-up by object: the owner follows the path
+    // (null: leaves its path) with the direction flag and the speed. Every
+    // other class answers false (the push then takes it out again).
+    virtual bool InitUsePath(EGenericObject* owner, EActor* path, bool forward, float speed)
+    {
+        (void)owner;
+        (void)path;
+        (void)forward;
+        (void)speed;
+        return false;
+    }
+    // ---- end of map path ----
+
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user
     // runs it (EActionUse replaces it); -1 here.

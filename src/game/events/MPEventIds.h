@@ -75,4 +75,6 @@ enum MPEventId : int32_t
     kMPPlayAnimOpenDoorByNameEvent = 98,
     // server: a vehicle closes a door chosen by name
     kMPPlayAnimCloseDoorByNameEvent = 99,
+    // server: a vehicle exploded
+    kMPExplodeVehicleEvent = 55,
 };

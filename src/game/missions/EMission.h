@@ -387,6 +387,39 @@ public:
     virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
     // ---- end of vehicle seat and crew hooks
 
+    // ---- Vehicle damage hooks (EVehicle_Damage.cpp)
+    // Asked before a vehicle explodes; the base allows it.
+    virtual bool CanVehicleExplode(EVehicle* vehicle)
+    {
+        (void)vehicle;
+        return true;
+    }
+    // The vehicle's car fire was put out; callers ignore the answer.
+    virtual bool OnVehicleFireExtinguished(EVehicle* vehicle)
+    {
+        (void)vehicle;
+        return true;
+    }
+    // The particle effect of the vehicle's car fire; empty leaves the
+    // choice to the vehicle.
+    virtual BLString GetCarFireEffect(EVehicle* vehicle)
+    {
+        (void)vehicle;
+        return BLString();
+    }
+    // A hit of the kind reached the vehicle (the source may be null).
+    virtual void OnVehicleHit(EVehicle* vehicle, EActor* source, int32_t kind)
+    {
+        (void)vehicle;
+        (void)source;
+        (void)kind;
+    }
+    // Damage lowered the vehicle's energy.
+    virtual void OnVehicleDamaged(EVehicle* vehicle) { (void)vehicle; }
+    // The vehicle became a wreck (with or without an explosion).
+    virtual void OnVehicleDestroyed(EVehicle* vehicle) { (void)vehicle; }
+    // ---- end of vehicle damage hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

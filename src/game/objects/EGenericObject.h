@@ -1035,12 +1035,13 @@ public:
     virtual void UpdateBurning();
     // An active fire object burns; the inside and outside forms look only at
     // the fire objects with and without the "Inhouse" flag. (The actor's
-    // IsBurning answers the byte that UpdateBurning keeps.)
+    // IsBurning answers the byte that UpdateBurning keeps; a vehicle also
+    // burns while defect.)
     bool HasBurningFireObject() const;
     bool IsBurningInside() const;
     bool IsBurningOutside() const;
     bool HasActiveFireObjects() const;
-    bool HasFireObjects() const { return !mFireObjects.empty(); }
+    virtual bool HasFireObjects() const { return !mFireObjects.empty(); }
     // Ignites every fire object with fuel above 0 that does not burn.
     void ReigniteFireObjects();
     // Names compare without regard to case; every match is ignited. By id:

@@ -375,17 +375,6 @@ void EVehicle::UpdateWaterJet()
 
 void EVehicle::UpdateTrain() {}
 
-void EVehicle::UpdateCarFire() {}
-
-void EVehicle::UpdateCarFireEffect() {}
-
-void EVehicle::UpdateRepair() {}
-
-void EVehicle::ApplyDamage(float amount)
-{
-    (void)amount;
-}
-
 void EVehicle::UpdateHazardLights() {}
 
 void EVehicle::UpdateSiren() {}

@@ -66,13 +66,6 @@ public:
     // Steps of the update that later vehicle code fills; empty here.
     // Trains and coupled wagons: the wagons follow, the engine sounds.
     virtual void UpdateTrain();
-    // Damage and car fire: the car fire grows and may explode the vehicle;
-    // its effect follows the vehicle; repair raises the energy; damage
-    // collected in a frame is applied once.
-    virtual void UpdateCarFire();
-    virtual void UpdateCarFireEffect();
-    virtual void UpdateRepair();
-    virtual void ApplyDamage(float amount);
     // Lights and siren: a squad vehicle without orders flashes both
     // blinkers; the siren sample plays while its time runs.
     virtual void UpdateHazardLights();
@@ -86,6 +79,95 @@ private:
 
 public:
     // ---- end of construction, update and physics ----
+
+    // ---- Damage, car fire, wreck and explosion (EVehicle_Damage.cpp) ----
+    // Condition: intact while the energy stays above 11 % of the maximum;
+    // at or below it the vehicle becomes defect: it stops, loses its
+    // commands, lets its occupants out and a car fire starts, which grows
+    // from intensity 0 to 10 in 10 x mSmoke seconds and then explodes the
+    // vehicle unless it is put out first. A wreck (mDestroyed) takes no
+    // more damage, hits or fire.
+    static constexpr float kDefectShare = 0.11f;
+    static constexpr float kRepairStep = 2.5f;
+    static constexpr float kMaxFireIntensity = 10.0f;
+    static constexpr const char* kDefaultWreckModel = "mod:Models/Objects/Wrecks/wreck01.MODEL";
+
+    // Per update: the extinguishing-hit counter runs down, the car fire
+    // grows and explodes the vehicle at intensity 10 (a refused explosion
+    // holds it at 10 and tries again next update).
+    virtual void UpdateCarFire();
+    // The car-fire effect follows the vehicle; its emitters burn at
+    // intensity / 10 of their starting rates.
+    virtual void UpdateCarFireEffect();
+    // While mRepairing: 2.5 energy per update, with no upper bound.
+    virtual void UpdateRepair();
+    // Positive damage lowers the energy (nothing while the car fire burns);
+    // negative damage puts the car fire out step by step, whatever its
+    // size. Nothing for a wreck or a fire drone (type 411).
+    virtual void ApplyDamage(float amount);
+    // The hit kinds as a vehicle takes them: 1 damage, 2 and 10 shots
+    // against the shot resistance, 3 and 7 heat for the fire object, 4 a
+    // halt of a civil vehicle on a path; the others only notify.
+    void AddHeat(int32_t kind, float amount, EActor* source) override;
+    // Compares with mCarFireActive: entering the defect state starts the
+    // car fire, leaving it stops the fire.
+    void SetDefect(bool defect);
+    bool IsDefect() const { return mDefect != 0; }
+    void StartCarFire();
+    void StopCarFire();
+    // Sets or clears mDestroyed; becoming a wreck leaves a burned spot when
+    // the prototype asks for one.
+    void SetWrecked(bool wrecked);
+    // A wreck without an explosion (missions, the network): the occupants
+    // count as injured and dead and leave the scene.
+    void BecomeWreck();
+    // The full explosion; false when the mission refuses it or the vehicle
+    // is a wreck already. On a network client the client form runs.
+    bool Explode() override;
+    // The explosion as a network client shows it: no statistics, blast or
+    // sound. False for a wreck.
+    bool ExplodeReplica();
+    // The seated and transported persons go with the vehicle (an ambulance
+    // books its dying patients), then the base.
+    void OnDestroyed() override;
+    // Burning while defect, else the base.
+    bool IsBurning() const override;
+    bool HasFireObjects() const override { return true; }
+    // 1 - energy / maximum while the fire object burns, else 0.
+    float GetMaxFireTemperature() const override;
+    bool IsHeating() const override;
+    // Set while the car fire burns; repair above 10 % clears it.
+    bool mRenderDamaged = false;
+
+private:
+    // Where the car-fire effect sits: the rotated offset (0.4 x box extent
+    // in x, 0, 0) at the height of the box's top.
+    kit::Vector CarFireEffectPosition() const;
+    // A type-200 vehicle's hoses at its used connectors go.
+    void ReleaseConnectorHoses();
+    // The steps that every form of destruction shares: no mission news,
+    // selections, info bar and base slot; mDestroyed, the interface's
+    // release, hoses, energy, car fire.
+    void BeginDestruction();
+    // The engine entity becomes the wreck's model.
+    void LoadWreckModel();
+    // The explosion effect at the top of the box, with the vehicle's
+    // rotation.
+    void StartExplosionEffect();
+    // A burned spot when the prototype asks for one.
+    void LayBurnedSpot();
+    // The camera shakes for 1 to 2 s with strength 20 to 40.
+    static void ShakeCamera();
+    // Every transported, then seated person, then the enclosed one, each
+    // handed to the function and then removed from the scene.
+    template <typename Fn>
+    void RemoveOccupants(Fn&& count);
+    // Stops taking commands, aborts and clears the actions, resets the
+    // movement and ends any path order.
+    void StopEverything();
+
+public:
+    // ---- end of damage ----
 
     // ---- Equipment (EVehicle_Equipment.cpp) ----
     // Replaces the equipment by the class of the type's table entry; a type
@@ -328,8 +410,6 @@ public:
     // The base slot number shown in the interface: 1 to 50, -1 none.
     int32_t GetSlotNumber() const { return mBaseSlot; }
     void SetSlotNumber(int32_t number) { mBaseSlot = number; }
-    bool IsDefect() const { return mDefect != 0; }
-    void SetDefect(bool defect) { mDefect = defect ? 1 : 0; }
 
     // ---- Kept from earlier code: what the landed readers use until the
     // vehicle Parts that own them land.

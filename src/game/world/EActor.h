@@ -104,7 +104,7 @@ public:
     int32_t GetId() const { return mId; }
     void SetId(int32_t id) { mId = id; }
     bool IsHidden() const { return mHidden; }
-    bool IsBurning() const { return mBurning; }
+    virtual bool IsBurning() const { return mBurning; }
     bool IsNameChanged() const { return mNameChanged; }
     bool IsEntityRemoved() const { return mEntityRemoved; }
     void SetEntityRemoved(bool removed) { mEntityRemoved = removed; }

@@ -311,6 +311,26 @@ class TestCannonExtinguish final : public EAction
 };
 // ---- end of the turntable ladder's actions
 
+// ---- The vehicle's halt: the use-path action, which also takes order legs
+// (the order tests queue it as a class no order code asks for)
+class TestUsePath final : public OrderLegAction
+{
+    VX_ACTION_CLASS("EActionUsePath")
+    bool InitUsePath(EGenericObject* owner, EActor* path, bool forward, float speed) override
+    {
+        Init(owner);
+        mPath = path;
+        mForward = forward;
+        mSpeed = speed;
+        return true;
+    }
+
+    EActor* mPath = nullptr;
+    bool mForward = false;
+    float mSpeed = 0.0f;
+};
+// ---- end of the vehicle's halt
+
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
@@ -338,6 +358,7 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestInstall>(registry);
     RegisterAction<TestTurnBase>(registry);
     RegisterAction<TestCannonExtinguish>(registry);
+    RegisterAction<TestUsePath>(registry);
 }
 
 } // namespace ordertest

@@ -35,10 +35,7 @@ using Waypoint = EGenericObject::Waypoint;
 using namespace ordertest;
 
 // Any other class: its answers must not count.
-class TestOther final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionUsePath")
-};
+using TestOther = TestUsePath;
 
 // A pulled object that counts how often its physics was switched off.
 class PulledObject final : public EObject
