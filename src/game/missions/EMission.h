@@ -328,6 +328,9 @@ public:
     // (absolute) reach of its nozzle. Off here.
     virtual bool UsesCannonHeights() const { return false; }
     virtual float GetCannonReach() const { return 1250.0f; }
+    // Which of a path's two lanes forward travel uses; the collision
+    // environment takes it at every clear.
+    virtual uint8_t GetLaneSide() const { return 0; }
     // A camera flight or camera path ended; the answer becomes the camera
     // step's result.
     virtual bool OnCameraMoveFinished() { return true; }

@@ -28,5 +28,7 @@ struct ChildModelState
     kit::Matrix3 mLocalRotation;
     kit::Vector mLocalPosition{0.0f, 0.0f, 0.0f, 1.0f};
     int32_t mStageMask = 0;
+    // the collision environment made volumes of the child's shapes
+    bool mRouterRegistered = false;
     EAnimationPlayer mAnimationPlayer;
 };

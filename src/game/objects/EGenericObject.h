@@ -200,6 +200,10 @@ public:
     // save game was read.
     bool IsRouteRegistered() const { return mRouteRegistered; }
     void SetRouteRegistered(bool registered) { mRouteRegistered = registered; }
+    // The collision environment stands the object for by exactly one volume
+    // (its bounds then come from that volume).
+    bool HasSingleRouteVolume() const { return mRouteSingleVolume; }
+    void SetSingleRouteVolume(bool single) { mRouteSingleVolume = single; }
 
     // Sum of the active fire objects' temperatures over the number of all
     // fire objects; 0 without any.
@@ -1439,6 +1443,7 @@ protected:
     EPrototype* mOverlayPrototype = nullptr;
     bool mStatic = false;
     bool mRouteRegistered = true;
+    bool mRouteSingleVolume = false;
     int32_t mFirehoseId = -1;
 
 private:

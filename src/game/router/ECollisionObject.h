@@ -86,6 +86,9 @@ public:
     const std::array<float, kMovementClasses>& GetSpeedValues() const { return mSpeedValues; }
     // The outline as it stands (a box's may be stale; see GetFootprint).
     const ERouterPolygon& GetOutline() const { return mFootprint; }
+    // The avoidance distance of an outline corner (ignored outside the
+    // corners); a box's rebuilt outline starts again at 0.
+    void SetOutlineAvoidance(int32_t index, float value) { mFootprint.SetAvoidance(index, value); }
 
     // The outline's distance from the segment (0 when an end lies inside;
     // 1e30 without an outline).

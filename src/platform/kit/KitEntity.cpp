@@ -62,6 +62,18 @@ bool Entity::GetCustomTraceBBox(BoundingBox& box) const
     return true;
 }
 
+bool Entity::GetPhysicsBoundingBox(BoundingBox& box) const
+{
+    if (!mModel || !mModel->GetCollisionBoundingBox().IsValid())
+        return false;
+    const BoundingBox& local = mModel->GetCollisionBoundingBox();
+    BoundingBox scaled;
+    scaled.Inflate(Vector(local.min.x * mScale.x, local.min.y * mScale.y, local.min.z * mScale.z));
+    scaled.Inflate(Vector(local.max.x * mScale.x, local.max.y * mScale.y, local.max.z * mScale.z));
+    box = scaled;
+    return true;
+}
+
 BoundingBox Entity::GetWorldBoundingBox() const
 {
     if (!mModel)

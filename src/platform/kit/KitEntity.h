@@ -118,6 +118,9 @@ public:
     // The collision box of the model moved into the world; empty without a
     // model.
     BoundingBox GetWorldBoundingBox() const;
+    // The physics bounding box: the model's collision box in the entity's
+    // frame (scaled); false (box untouched) without a model or such a box.
+    bool GetPhysicsBoundingBox(BoundingBox& box) const;
 
     // Animation.
     void SetAnimConfig(std::shared_ptr<AnimConfig> config) { mAnimConfig = std::move(config); }

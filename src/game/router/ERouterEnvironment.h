@@ -1,0 +1,225 @@
+#pragma once
+// ERouterEnvironment: the router's picture of the world. For every
+// registered object it owns the collision volumes that stand for it (boxes
+// from the prototype's shapes, a person's box, an open house's walls and
+// doors), for every virtual object that changes movement the area volume
+// with its speed values, for objects whose prototype has a containment box
+// that box, and the two street networks (car streets and water streets).
+// Two volume grids index the volumes: one with every volume, one with the
+// area volumes only (the speed factor reads it).
+//
+// - Objects, virtual objects and containment boxes are kept in the order of
+//   the actors' identifiers (then the order they came in), so every walk
+//   over them goes the same way in every run.
+// - Registration sets two flags on a generic object: registered, and "has
+//   exactly one volume" (its bounds then come from that volume).
+// - The load-time passes: RemoveEnclosedObjects (plain objects that lie
+//   inside areas nothing may enter), OptimiseBoxes (neighbouring boxes of
+//   plain static scenery merged, ERouterEnvironment_Merge.cpp) and
+//   OptimiseAvoidance (how far a route keeps from each outline corner).
+// Main thread only; the grids' queries are not re-entrant.
+
+#include "game/objects/OrientedBox.h"
+#include "game/router/EStreetNetwork.h"
+#include "game/router/EVolumeGrid.h"
+#include "ge_baselib/BLMapTree.h"
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+class EActor;
+class ECollisionBox;
+class ECollisionObject;
+class EGenericObject;
+class EPrototype;
+class EVirtualObject;
+class IRouterDebugDraw;
+struct ChildModelState;
+namespace kit
+{
+class Entity;
+}
+
+class ERouterEnvironment
+{
+public:
+    using VolumeList = std::vector<ECollisionObject*>;
+
+    // The street network indices.
+    static constexpr int32_t kCarStreets = 0;
+    static constexpr int32_t kWaterStreets = 1;
+
+    // Empty; lane side 0.
+    ERouterEnvironment();
+    // Deletes every volume (the lane side is not asked for).
+    ~ERouterEnvironment();
+    ERouterEnvironment(const ERouterEnvironment&) = delete;
+    ERouterEnvironment& operator=(const ERouterEnvironment&) = delete;
+
+    // ---- Registration (ERouterEnvironment.cpp) ----
+    // Builds and registers the object's volumes unless it is registered;
+    // nothing when no volume results.
+    void AddObject(EActor* object);
+    // Nothing when the object is not registered.
+    void RemoveObject(EActor* object);
+    // False when unregistered. In the editor the volumes are built anew and
+    // the answer is false; otherwise every volume follows the object's
+    // transform and its cells, and the answer is whether the object has
+    // exactly one volume (its bounds then follow it).
+    bool UpdateObject(EActor* object);
+    // When registered: removed and added again.
+    void RebuildObject(EActor* object);
+    // Every volume's outline from its current placement.
+    void RefreshObject(EActor* object);
+    // Every volume takes the speed values of the object's terrain again.
+    void UpdateObjectTerrain(EActor* object);
+    bool IsRegistered(const EActor* object) const;
+    // The object's volumes in order; null when it is not registered.
+    const VolumeList* GetVolumes(const EActor* object) const;
+    // The registered objects and virtual objects in map order.
+    std::vector<EActor*> GetRegisteredObjects() const;
+
+    // Virtual objects whose terrain lets everything pass (every value at
+    // least 1 and "virtualfloor" above 0) are not registered.
+    void AddVirtualObject(EVirtualObject* area);
+    void RemoveVirtualObject(EVirtualObject* area);
+    void UpdateVirtualObject(EVirtualObject* area);
+
+    // street is an EStreet; each goes to the network of its street type.
+    void AddStreet(EActor* street, bool rebuild);
+    // Leaves the other network first when it is there.
+    void UpdateStreet(EActor* street, bool rebuild);
+    void RemoveStreet(EActor* street, bool rebuild);
+    // 0 car streets, 1 water streets.
+    EStreetNetwork& GetStreetNetwork(int32_t index)
+    {
+        return mStreetNetworks[index == kWaterStreets ? 1 : 0];
+    }
+
+    // Builds the object's volumes into out (appended) without registering
+    // them; the caller owns them. Answers how many were made: none without
+    // a prototype or with its "Collision" off.
+    int32_t CreateVolumes(EActor* object, VolumeList& out) const;
+    ECollisionObject* GetVolumeById(int32_t id) const;
+    // The object's upright containment box; null without one.
+    const OrientedBox* GetContainmentVolume(const EActor* object) const;
+
+    // Deletes every volume and empties the maps, both grids and both street
+    // networks; then the lane side from the running mission, when there is
+    // a game with a mission.
+    void Clear();
+    int32_t GetLaneSide() const { return mLaneSide; }
+
+    // ---- Collision queries ----
+    // The smallest speed value for the movement class among the area
+    // volumes of the point's cell that contain the point; 1 outside every
+    // area, 0 or less where the class may not go.
+    float GetSpeedFactor(int32_t movementClass, const kit::Vector& position) const;
+
+    // ---- Load-time passes (ERouterEnvironment_Volumes.cpp) ----
+    // Plain objects (flags 0, one static volume) that lie inside an area no
+    // movement class may enter are unregistered, unless the area lets
+    // shots or sight through and the object does not.
+    void RemoveEnclosedObjects();
+    // Each outline corner of every static volume gets half the distance to
+    // the nearest other outline within 493.5 as its avoidance distance.
+    void OptimiseAvoidance();
+    // The obstacle box merging (ERouterEnvironment_Merge.cpp).
+    void OptimiseBoxes();
+
+    // Every volume's own drawing, every containment box in (0, 255, 255),
+    // then both street networks. Through the kit's renderer unless another
+    // drawer is given.
+    void DebugDraw(IRouterDebugDraw* draw = nullptr);
+
+    EVolumeGrid& GetVolumeGrid() { return mVolumeGrid; }
+    EVolumeGrid& GetAreaGrid() { return mAreaGrid; }
+
+private:
+    // One registered object: its volumes and its place in the maps.
+    struct ObjectEntry
+    {
+        EActor* object = nullptr;
+        int64_t key = 0;
+        VolumeList volumes;
+    };
+    struct ContainmentEntry
+    {
+        EActor* object = nullptr;
+        int64_t key = 0;
+        OrientedBox box;
+    };
+    using ObjectMap = BLMapTree<int64_t, ObjectEntry*>;
+    using ContainmentMap = BLMapTree<int64_t, ContainmentEntry*>;
+    using VolumeIdMap = BLMapTree<int32_t, ECollisionObject*>;
+
+    ObjectEntry* FindEntry(const EActor* object) const;
+    // The map key of an actor: its identifier, then the order it came in.
+    int64_t NextKey(const EActor* object);
+    // A new entry in the object map.
+    ObjectEntry* InsertEntry(EActor* object);
+    // Out of the object map (flagged while the map is walked) and deleted.
+    void RemoveEntry(ObjectEntry* entry);
+    void RemoveContainment(const EActor* object);
+    // The id map's entry of the volume, when it is this volume.
+    void ForgetVolumeId(const ECollisionObject* volume);
+    void RememberVolumeId(ECollisionObject* volume);
+    // The containment box of the object from its prototype, upright.
+    static bool BuildContainmentBox(const EGenericObject& object, OrientedBox& box);
+    void DeleteAll();
+
+    // ---- Making volumes (ERouterEnvironment_Volumes.cpp) ----
+    static void AddPersonBox(EGenericObject& person, VolumeList& out);
+    static void AddOpenHouseVolumes(EGenericObject& house, VolumeList& out);
+    static void AddMergedVolume(EGenericObject& object, VolumeList& out);
+    // The prototype's shapes placed on the object, then the child models'.
+    static void AddPrototypeShapes(EGenericObject& object, const EPrototype& prototype, VolumeList& out);
+    // The shapes alone, with the child part's transform when one is given.
+    static void AddShapes(EGenericObject& object, const EPrototype& prototype, const ChildModelState* part,
+                          VolumeList& out);
+    // The enabled, shown child models with shapes that are not objects of
+    // their own; requireCollision: only those with "WithCollisionBox".
+    static void AddChildModelShapes(EGenericObject& object, VolumeList& out, bool requireCollision);
+    // One box from the entity's physics bounding box, placed with the part
+    // when one is given; false without such a box.
+    static bool AddEntityBox(EGenericObject& object, const ChildModelState* part, const kit::Entity& entity,
+                             VolumeList& out);
+
+    // ---- Merging (ERouterEnvironment_Merge.cpp) ----
+    // Puts n in m's place in the list of m's owner and takes p out of the
+    // list of p's owner (the entry goes when it empties).
+    void ReplaceMergedVolumes(ECollisionObject* m, ECollisionObject* p, ECollisionObject* n);
+
+    ObjectMap mObjectVolumes;
+    // look-up of the entries by actor; never walked
+    std::unordered_map<const EActor*, ObjectEntry*> mEntries;
+    VolumeIdMap mVolumesById;
+    EStreetNetwork mStreetNetworks[2];
+    EVolumeGrid mVolumeGrid;
+    EVolumeGrid mAreaGrid;
+    ContainmentMap mContainmentVolumes;
+    std::unordered_map<const EActor*, ContainmentEntry*> mContainmentEntries;
+    int32_t mLaneSide = 0;
+    // breaks ties between actors of one identifier (those not in a scene)
+    uint32_t mNextSerial = 0;
+};
+
+// ---- Obstacle box merging (ERouterEnvironment_Merge.cpp) ----
+namespace obstaclemerge
+{
+
+// A static box (kind 0) of a plain object or house that nothing moves,
+// burns into another terrain, carries or names, and that is no hydrant.
+bool IsMergeCandidate(const ECollisionObject* volume);
+// All 19 speed values exactly equal.
+bool TerrainEquals(const ECollisionObject& a, const ECollisionObject& b);
+// The first box in the cells around the box (one cell wider on each side)
+// that is worth merging with it: the cell index (column + columns x row)
+// and its index in that cell's list.
+bool FindMergePartner(const EVolumeGrid& grid, const ECollisionBox& box, int32_t& cellIndex,
+                      int32_t& indexInCell);
+
+} // namespace obstaclemerge
