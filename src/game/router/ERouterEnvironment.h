@@ -19,6 +19,7 @@
 //   OptimiseAvoidance (how far a route keeps from each outline corner).
 // Main thread only; the grids' queries are not re-entrant.
 
+#include "game/map/EStreet.h"
 #include "game/objects/OrientedBox.h"
 #include "game/router/EStreetNetwork.h"
 #include "game/router/EVolumeGrid.h"
@@ -197,7 +198,8 @@ private:
     // look-up of the entries by actor; never walked
     std::unordered_map<const EActor*, ObjectEntry*> mEntries;
     VolumeIdMap mVolumesById;
-    EStreetNetwork mStreetNetworks[2];
+    EStreetNetwork mStreetNetworks[2] = {EStreetNetwork(EStreet::kCarStreet),
+                                         EStreetNetwork(EStreet::kWaterStreet)};
     EVolumeGrid mVolumeGrid;
     EVolumeGrid mAreaGrid;
     ContainmentMap mContainmentVolumes;
