@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include "game/map/ELiquid.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/world/EDetailPolygon.h"
@@ -20,12 +21,15 @@ namespace
 constexpr uint32_t kPersistent = ConsoleVar::kFlagPersistent;
 constexpr uint32_t kReadOnly = ConsoleVar::kFlagReadOnly;
 
-// Every level is accepted. After a change the scene's detail polygons build
-// or hide their meshes again (the liquids follow when they have meshes).
+// Every level is accepted. After a change the scene's liquids and detail
+// polygons build or hide their meshes again.
 bool OnDetailLevel(ConsoleVar*, int phase, const BLString&)
 {
     if (phase == ConsoleVar::kPhaseDone)
+    {
+        ELiquid::RebuildAllInScene();
         EDetailPolygon::RebuildAllInScene();
+    }
     return true;
 }
 

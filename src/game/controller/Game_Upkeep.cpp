@@ -1,6 +1,6 @@
 // The controller's small duties: the quicksave key, the developer key that
-// kills, removes or breaks the selected units, the liquids' per-frame
-// update, and keeping the fire cursor off the fire objects of an actor that
+// kills, removes or breaks the selected units, the liquids' camera
+// position each tick, and keeping the fire cursor off the fire objects of an actor that
 // leaves the scene.
 
 #include "game/actions/EAction.h"
@@ -291,10 +291,7 @@ void Game::UpdateLiquids()
         return;
     for (const EScene::ActorMap::Node* node = liquids->First(); node != nullptr; node = liquids->Next(node))
     {
-        // FIXME: a liquid that is not hidden also takes the camera position
-        // as its shader parameter "gCamWorldPos"; the liquid's surface
-        // shader comes with the map elements.
-        static_cast<ELiquid*>(node->mValue)->Update();
+        static_cast<ELiquid*>(node->mValue)->UpdateCameraPosition();
     }
 }
 

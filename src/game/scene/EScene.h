@@ -747,8 +747,11 @@ public:
     // their render effect. During a cutscene or a camera flight nobody is
     // marked and marked units are reset. Nothing without occlusion queries.
     void UpdateOcclusion();
-    // After the world tick: the spot renderer rebuilds its batches, the
-    // extra pass and the liquid pass collect what is in view.
+    // After the world tick, every frame: the spot renderer rebuilds its
+    // batches, the extra pass collects what is in view, then every liquid
+    // takes its per-frame step (ELiquid::PreRender), which puts the shown
+    // ones in view into the liquid collection (the application's water
+    // render list).
     void CollectRenderLists();
     EntityCollection& GetExtraRenderCollection() { return mExtraRenderCollection; }
     MeshObjectCollection& GetLiquidCollection() { return mLiquidCollection; }

@@ -28,7 +28,6 @@ bool HasNoMapRecord(int32_t type)
 {
     switch (type)
     {
-    case kActorLiquid:
     case kActorWaitingPoint:
     case kActorStoppingPoint:
     case kActorStartEntryPoint:
@@ -80,8 +79,7 @@ using maprecord::WriteInt;
 
 // The kinds whose map record does not exist yet, in the order of their
 // lists.
-constexpr int32_t kKindsWithoutRecord[] = {kActorLiquid, kActorWaitingPoint, kActorStoppingPoint,
-                                           kActorStartEntryPoint};
+constexpr int32_t kKindsWithoutRecord[] = {kActorWaitingPoint, kActorStoppingPoint, kActorStartEntryPoint};
 
 // Count, then each actor's own chunk in identifier order.
 bool WriteActorList(BLFile* file, const EScene::ActorMap* map)

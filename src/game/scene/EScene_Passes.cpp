@@ -172,7 +172,6 @@ void EScene::CollectRenderLists()
         mIconRenderer->Render();
     // the collections are the renderer's lists of this frame
     mExtraRenderCollection.Clear();
-    mLiquidCollection.Clear();
     {
         ActorMap::ScopedIterationLock lock(mGenericObjects);
         for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr;
@@ -182,15 +181,13 @@ void EScene::CollectRenderLists()
                 object->CollectForRender(mExtraRenderCollection);
         }
     }
-    const kit::Frustum view = kit::GetMainRenderContext().GetViewFrustum();
+    // the liquids in view join the water list
+    mLiquidCollection.Clear();
+    ActorMap::ScopedIterationLock lock(mLiquids);
     for (ActorMap::Node* node = mLiquids.First(); node != nullptr; node = mLiquids.Next(node))
     {
-        const ELiquid* liquid = EActor::AsLiquid(node->mValue);
-        if (liquid == nullptr || !liquid->IsVisible() || liquid->IsBoxEmpty() ||
-            liquid->GetSurface() == nullptr)
-            continue;
-        if (view.TouchesBox(kit::BoundingBox(liquid->GetBoxMin(), liquid->GetBoxMax())))
-            mLiquidCollection.Add(liquid->GetSurface());
+        if (ELiquid* liquid = EActor::AsLiquid(node->mValue))
+            liquid->PreRender();
     }
 }
 

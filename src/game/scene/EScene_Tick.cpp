@@ -1,13 +1,12 @@
 // The scene's world tick: the step of the frame that advances the generic
 // objects, keeps the clients' clock in step, runs the environment, the spots,
-// traffic lights, liquids and drone effects, and draws the editor's display
+// traffic lights and drone effects, and draws the editor's display
 // filters, labels and helpers and the debug read-outs.
 
 #include "audio/EAmbientSoundManager.h"
 #include "audio/EVoiceGrid.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSceneEvents.h"
-#include "game/map/ELiquid.h"
 #include "game/map/EStartEntryPoint.h"
 #include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
@@ -261,8 +260,9 @@ void EScene::Tick()
     UpdateSpots();
     // 17. traffic lights
     UpdateTrafficLights();
-    // 18. liquids
-    WalkMap(mLiquids, [](EActor* actor) { static_cast<ELiquid*>(actor)->Update(); });
+    // 18. liquids: their per-frame step fills the water list with the other
+    // render lists (CollectRenderLists), which runs every frame after the
+    // tick, also while the world stands
     // 19. drone scan effects
     for (EDroneScanEffect* effect : mDroneScanEffects)
     {

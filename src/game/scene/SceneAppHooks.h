@@ -64,6 +64,12 @@ struct SceneAppHooks
     // Without an answer the detail is 0.
     std::function<int32_t()> lightingDetail;
 
+    // Whether the application keeps a water render list: the liquids then
+    // carry their own visibility bit and join the scene's liquid collection
+    // each frame, which the application draws. Without an answer the main
+    // pass draws them.
+    std::function<bool()> keepsWaterRenderList;
+
     // The game's start with a start map name (empty: no map): the game
     // controller and the in-game interface are made. Without it the save
     // game's body makes the controller alone.

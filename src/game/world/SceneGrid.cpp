@@ -153,7 +153,7 @@ void SceneGrid::InsertActor(EActor* actor)
             Corner& corner = CornerAt(column, row);
             if (liquid != nullptr)
             {
-                if (!liquid->IsPointInside(x, y))
+                if (!liquid->ContainsPoint(x, y))
                     continue;
                 if (liquid->GetUpdateHeight())
                     corner.ground = std::max(corner.ground, top + 10.0f);

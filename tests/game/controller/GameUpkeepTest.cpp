@@ -21,9 +21,12 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "input/InputManager.h"
+#include "platform/kit/KitCamera.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitShader.h"
 #include "render/ParticleManager.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -523,14 +526,22 @@ TEST_F(FireCursorTest, TheSceneMovesTheCursorWhenItRemovesAnObject)
     EXPECT_EQ(mScene->GetFireObject(carriedId), nullptr);
 }
 
-TEST_F(FireCursorTest, EveryLiquidIsUpdated)
+TEST_F(FireCursorTest, EveryShownLiquidTakesTheCameraPosition)
 {
+    kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/vx_base");
     auto* a = Add(new ELiquid());
     auto* b = Add(new ELiquid());
     b->Hide();
+    kit::GetMainCamera().SetPosition(kit::Vector(10.0f, 20.0f, 30.0f));
     mGame->UpdateLiquids();
-    EXPECT_EQ(a->GetUpdateCount(), 1);
-    EXPECT_EQ(b->GetUpdateCount(), 1);
+    std::array<float, 4> position{};
+    ASSERT_NE(a->GetTechnique(), nullptr);
+    ASSERT_TRUE(a->GetTechnique()->GetConstant("gCamWorldPos", position));
+    EXPECT_EQ(position, (std::array<float, 4>{10.0f, 20.0f, 30.0f, 0.0f}));
+    ASSERT_NE(b->GetTechnique(), nullptr);
+    EXPECT_FALSE(b->GetTechnique()->GetConstant("gCamWorldPos", position));
+    kit::GetMainCamera().SetPosition(kit::Vector(0.0f, 0.0f, 0.0f));
+    kit::GetShaderLibraryManager().Clear();
 }
 
 // ---- The quicksave key.

@@ -50,7 +50,7 @@ struct OldChunk
     float stormSpeed = 1.5f;
     // a decal list size other than the real one (-1: real)
     int32_t decalListSize = -1;
-    // liquids listed (the chunk then ends after the count)
+    // liquids listed (the chunk then ends inside the first one's record)
     int32_t liquids = 0;
     // an entry point record of this version (0: none)
     int32_t entryPointVersion = 0;
@@ -822,15 +822,19 @@ TEST_F(MapChunkRefusalTest, ActorListsCutShortOrDuplicatedAreRefused)
 
 TEST_F(MapChunkRefusalTest, KindsWithoutARecordAndAMissingRouterAreRefused)
 {
-    mScene->CreateLiquid();
+    mScene->CreateWaitingPoint();
     BLFile* out = OpenWrite("map.bin");
     EXPECT_FALSE(mScene->SaveMap(out));
     Close(out);
-    EXPECT_TRUE(mConsole->Has("?Map not saved: Liquid actors have no map record"));
+    EXPECT_TRUE(mConsole->Has("?Map not saved: Waitpoint actors have no map record"));
     mScene->Clear();
 
-    Expect(BuildChunk(Chunk([](OldChunk& c) { c.liquids = 1; })),
-           "?Liquid actors can not be read from a map yet", false);
+    // a liquid whose record is cut short fails the whole map
+    mScene->AddActor(new EForceVolume(), false);
+    EXPECT_FALSE(Load(BuildChunk(Chunk([](OldChunk& c) { c.liquids = 1; }))));
+    EXPECT_FALSE(mScene->IsLoadingMap());
+    EXPECT_EQ(CountOf(kActorLiquid), 0);
+    mScene->Clear();
     GetScenePartHooks().readRouterMapChunk = nullptr;
     Expect(BuildChunk({}), "?No router to read the map's router chunk", false);
 }

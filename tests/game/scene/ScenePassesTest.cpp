@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern ConsoleVar k7_showpaths;
@@ -580,14 +581,19 @@ TEST_F(ScenePassesTest, RenderListsCollectFlaggedObjectsAndLiquidsInView)
     auto* noEntity = Place(new EObject(), 200.0f, 0.0f, false);
     noEntity->mTranslucent = true;
 
-    auto surface = kit::MeshBufferObject::Create(std::make_shared<kit::MeshBuffer>());
+    // the application keeps a water render list: the liquids join it
+    GetSceneAppHooks().keepsWaterRenderList = [] { return true; };
+    EPolygon square;
+    square.SetRecordUndo(false);
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {0.0f, 100.0f}})
+        square.AddPoint(x, y, 0.0f, false);
     ELiquid* shown = EActor::AsLiquid(mScene->CreateLiquid());
-    shown->ExtendBoundingBox(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(100.0f, 100.0f, 10.0f));
-    shown->SetSurface(surface);
+    shown->SetPolygon(square, true);
     ELiquid* off = EActor::AsLiquid(mScene->CreateLiquid());
-    off->ExtendBoundingBox(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(100.0f, 100.0f, 10.0f));
-    off->SetSurface(kit::MeshBufferObject::Create(std::make_shared<kit::MeshBuffer>()));
+    off->SetPolygon(square, true);
     off->SetVisible(false);
+    // never built: nothing to draw
+    mScene->CreateLiquid();
 
     // the frustum of the main context before any camera moves sees every box
     // that is valid
@@ -598,7 +604,7 @@ TEST_F(ScenePassesTest, RenderListsCollectFlaggedObjectsAndLiquidsInView)
         EXPECT_TRUE(mScene->GetExtraRenderCollection().Contains(flagged->GetEntity()));
         EXPECT_FALSE(mScene->GetExtraRenderCollection().Contains(unflagged->GetEntity()));
         EXPECT_EQ(mScene->GetLiquidCollection().GetCount(), 1) << frame;
-        EXPECT_TRUE(mScene->GetLiquidCollection().Contains(surface.get()));
+        EXPECT_TRUE(mScene->GetLiquidCollection().Contains(shown->GetMeshObject()));
     }
 }
 

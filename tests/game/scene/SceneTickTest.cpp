@@ -3,7 +3,6 @@
 #include "audio/EVoiceGrid.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPSceneEvents.h"
-#include "game/map/ELiquid.h"
 #include "game/map/EStartEntryPoint.h"
 #include "game/map/ESunLight.h"
 #include "game/map/ETrigger.h"
@@ -357,7 +356,6 @@ TEST_F(SceneTickTest, WithoutGameAndEditorTheEnvironmentStillRuns)
 {
     ETerrain* terrain = ETerrain::Create();
     mClock.mDelta = 0.02f;
-    ELiquid* liquid = Add(static_cast<ELiquid*>(mScene->CreateLiquid()));
     // a print that has faded out and one that has not
     auto* faded = new ETrackPrint();
     faded->mShade = 0;
@@ -377,7 +375,6 @@ TEST_F(SceneTickTest, WithoutGameAndEditorTheEnvironmentStillRuns)
         EXPECT_EQ(layer->GetUpdateCount(), 1);
         EXPECT_FLOAT_EQ(layer->GetLastStep(), 0.02f);
     }
-    EXPECT_EQ(liquid->GetUpdateCount(), 1);
     EXPECT_EQ(mScene->GetTrackPrints().size(), 1u);
     EXPECT_FLOAT_EQ(effect.GetElapsed(), 0.02f);
     mScene->RemoveDroneScanEffect(&effect);
