@@ -96,6 +96,10 @@ public:
     void SetGlow(bool active, float bias, float exponent, float scale, int32_t blurOffset);
     void SetToneMapping(float saturation, float contrast, float brightness);
     const ToneMappingParameters& GetToneMapping() const { return mToneMapping; }
+    // The screen flash (thunder, flash grenades): added to the frame's
+    // brightness; 0 is none.
+    void SetFlashValue(float value) { mFlashValue = value; }
+    float GetFlashValue() const { return mFlashValue; }
     void SetSunGlare(float glare) { mSunGlare = glare; }
 
     // Visibility.
@@ -186,6 +190,7 @@ private:
     bool mPhysicsThreaded = false;
     bool mOverlayHidden = false;
     bool mDepthFogEnabled = false;
+    float mFlashValue = 0.0f;
     bool mGlowActive = false;
     bool mSnapshotTaken = false;
     kit::Frustum mSnapshot;

@@ -92,6 +92,21 @@ void InstallSceneAppHooks()
     hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
     { return g_app != nullptr && g_app->IsOccluded(owner, box); };
     hooks.lightingDetail = [] { return static_cast<int32_t>(start_lightingdetail.GetInt()); };
+    hooks.setDepthFog = [](bool enabled, uint32_t color, float start, float end)
+    {
+        if (g_app != nullptr)
+            g_app->SetDepthFog(enabled, color, start, end);
+    };
+    hooks.setFlashValue = [](float value)
+    {
+        if (g_app != nullptr)
+            g_app->SetFlashValue(value);
+    };
+    hooks.rendererNodeContext = []() -> kit::RenderContext*
+    {
+        RendererNode* node = g_app != nullptr ? g_app->GetRendererNode() : nullptr;
+        return node != nullptr ? &node->context : nullptr;
+    };
 }
 
 // The game speed reaches the application's animation speed, and the

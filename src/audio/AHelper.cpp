@@ -26,3 +26,16 @@ void AHelper::SetMuted(bool muted)
     if (muted)
         mChannels.clear();
 }
+
+void AHelper::SetSampleVolume(int32_t handle, float volume)
+{
+    if (handle == 0)
+        return;
+    mVolumes[handle] = !(volume >= 0.0f) ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+}
+
+float AHelper::GetSampleVolume(int32_t handle) const
+{
+    const auto found = mVolumes.find(handle);
+    return found != mVolumes.end() ? found->second : 1.0f;
+}

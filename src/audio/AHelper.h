@@ -29,11 +29,17 @@ public:
     // The position of a playing sample, (0, 0, 0, 1) for one that does not.
     kit::Vector GetSamplePosition(int32_t handle) const;
 
+    // The volume of the sample of a handle (0 to 1; 1 until set); a handle
+    // of 0 changes nothing.
+    void SetSampleVolume(int32_t handle, float volume);
+    float GetSampleVolume(int32_t handle) const;
+
     // While set, every sample is stopped.
     void SetMuted(bool muted);
     bool IsMuted() const { return mMuted; }
 
 private:
     std::map<int32_t, kit::Vector> mChannels;
+    std::map<int32_t, float> mVolumes;
     bool mMuted = false;
 };

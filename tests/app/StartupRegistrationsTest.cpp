@@ -126,8 +126,14 @@ TEST(WeatherCommand, FogIntensityReachesTheSceneWithinItsRange)
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(CommandManager::GetInstance()->Execute("weather_setfogintensity 1.5"));
     EXPECT_FLOAT_EQ(scene->GetFogIntensity(), 1.5f);
+    // the scene's fog takes it: on, complete at 5,000 / 1.5 units
+    EXPECT_EQ(scene->GetFog().GetMode(), 1);
+    EXPECT_FLOAT_EQ(scene->GetFog().GetFade(), 0.5f / 1.5f);
     CommandManager::GetInstance()->Execute("weather_setfogintensity 7");
     EXPECT_FLOAT_EQ(scene->GetFogIntensity(), 2.0f);
+    EXPECT_TRUE(CommandManager::GetInstance()->Execute("weather_setfogintensity fog"));
+    EXPECT_EQ(scene->GetFogIntensity(), 0.0f);
+    EXPECT_EQ(scene->GetFog().GetMode(), 0);
     EScene::Destroy();
 }
 

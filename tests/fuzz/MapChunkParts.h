@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the parts of the map's scene chunk that other subsystems
 // own, for the map chunk target and its seeds: a router chunk of a tag and
-// one value, and weather values kept as they come.
+// one value.
 
 #include "game/scene/ScenePartHooks.h"
 #include "game/world/MapRecordIO.h"
@@ -12,7 +12,6 @@ namespace vxfuzz
 inline void InstallMapChunkParts()
 {
     static constexpr int32_t kTag = 0x52545231;
-    static MapWeatherValues weather;
     ScenePartHooks& parts = GetScenePartHooks();
     parts.writeRouterMapChunk = [](BLFile* file)
     { return maprecord::WriteInt(file, kTag) && maprecord::WriteInt(file, 1); };
@@ -22,8 +21,6 @@ inline void InstallMapChunkParts()
         int32_t value = 0;
         return maprecord::ReadInt(file, tag) && tag == kTag && maprecord::ReadInt(file, value);
     };
-    parts.getWeather = [] { return weather; };
-    parts.applyWeather = [](const MapWeatherValues& values) { weather = values; };
 }
 
 } // namespace vxfuzz

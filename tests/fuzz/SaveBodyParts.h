@@ -32,8 +32,6 @@ inline SceneArchivePart SaveBodyPart(int32_t tag)
 inline void InstallSaveBodyParts()
 {
     ScenePartHooks& hooks = GetScenePartHooks();
-    hooks.storm = SaveBodyPart(23);
-    hooks.flash = SaveBodyPart(24);
     hooks.sun = SaveBodyPart(25);
     hooks.router = SaveBodyPart(38);
     hooks.ambientEmitters = SaveBodyPart(40);

@@ -9,6 +9,7 @@
 
 EScene::EScene()
 {
+    CreateWeather();
     // the base library's world queries ask the grid for ground heights
     InstallSceneGridHook();
     ConstructEnvironment();
@@ -17,14 +18,7 @@ EScene::EScene()
     mAmbientSounds = std::make_unique<EAmbientSoundManager>();
     LoadMaterials();
     LoadMissionInfos();
-}
-
-void EScene::SetFogIntensity(float intensity)
-{
-    // a value that is not a number keeps the old one
-    if (intensity != intensity)
-        return;
-    mFogIntensity = intensity < 0.0f ? 0.0f : (intensity > 2.0f ? 2.0f : intensity);
+    CreateWeatherRenderer();
 }
 
 namespace

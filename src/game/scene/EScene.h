@@ -3,9 +3,9 @@
 // It registers actors under identifiers, keeps them in maps by kind and in
 // three fixed tables (the per-frame update, the network queue, the fire
 // list), makes and looks them up, and keeps their network shadow copies. A
-// world tick counts the ticks; the fog intensity of its weather is kept
-// within 0 to 2. The game systems' start-up creates it and their shutdown
-// deletes it.
+// world tick counts the ticks and animates the weather, which the scene
+// owns for the whole run. The game systems' start-up creates it and their
+// shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
 
@@ -135,13 +135,35 @@ public:
     // Hands the ground points under the screen's four corners to the grid;
     // nothing when a corner's ray meets nothing.
     void UpdateVisibleArea();
-    SceneWeather& GetWeather() { return mWeather; }
     // The generic object shown by the engine entity; null for none.
     EGenericObject* FindGenericObjectByEntity(const kit::Entity* entity) const;
     int32_t GetTickCount() const { return mTicks; }
-    // The weather's fog intensity, kept within 0 to 2.
+
+    // --- Weather (EScene_Weather.cpp) ---
+    //
+    // The nine weather objects, made by the constructor (the render pass
+    // last) and kept for the whole run; loading a map or a game only
+    // changes their settings.
+    WeatherRain& GetRain() const { return *mRain; }
+    WeatherHail& GetHail() const { return *mHail; }
+    WeatherMeteor& GetMeteor() const { return *mMeteor; }
+    WeatherSnow& GetSnow() const { return *mSnow; }
+    EDepthFog& GetFog() const { return *mFog; }
+    WeatherStorm& GetStorm() const { return *mStorm; }
+    WeatherFlash& GetFlash() const { return *mFlash; }
+    EWind& GetWind() const { return *mWind; }
+    WeatherRenderComponent* GetWeatherRenderer() const { return mWeatherRenderer.get(); }
+    // The fog's one-number intensity (EDepthFog::SetIntensity), as the
+    // console's "weather_setfogintensity" sets it.
     void SetFogIntensity(float intensity);
-    float GetFogIntensity() const { return mFogIntensity; }
+    float GetFogIntensity() const;
+    // The weather's settings as the map's scene chunk stores them, and the
+    // values a map brings, applied through the setters.
+    MapWeatherValues GetMapWeather() const;
+    void ApplyMapWeather(const MapWeatherValues& values);
+    // The same for a save game's body.
+    BodyWeatherValues GetBodyWeather() const;
+    void ApplyBodyWeather(const BodyWeatherValues& values);
 
     // --- Actor registry ---
     //
@@ -789,6 +811,10 @@ private:
 
     // The sun, the camera, the base position, the heights and the gradient.
     void ConstructEnvironment();
+    // The weather objects, and last the weather's render pass on the
+    // application's renderer node (EScene_Weather.cpp).
+    void CreateWeather();
+    void CreateWeatherRenderer();
     void ClearMaterials();
     void ClearAdultAnimations();
     void ClearMissionInfos();
@@ -817,10 +843,20 @@ private:
     // comes back, the made one is deleted and the other one handed back.
     EActor* Register(EActor* actor, bool offset);
     int32_t mTicks = 0;
-    float mFogIntensity = 0.0f;
+
+    // the weather, in the order it is made (the render pass last, and
+    // first to go)
+    std::unique_ptr<WeatherRain> mRain;
+    std::unique_ptr<WeatherHail> mHail;
+    std::unique_ptr<WeatherMeteor> mMeteor;
+    std::unique_ptr<WeatherSnow> mSnow;
+    std::unique_ptr<EDepthFog> mFog;
+    std::unique_ptr<WeatherStorm> mStorm;
+    std::unique_ptr<WeatherFlash> mFlash;
+    std::unique_ptr<EWind> mWind;
+    std::unique_ptr<WeatherRenderComponent> mWeatherRenderer;
 
     // world tick state (presentation, never saved)
-    SceneWeather mWeather;
     bool mAutosaveStarted = false;
     float mLastAutosave = 0.0f;
     bool mUpdateTimeStarted = false;

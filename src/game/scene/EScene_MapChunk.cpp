@@ -206,8 +206,7 @@ bool EScene::SaveMap(BLFile* file)
 
     ok = ok && WriteMapEntryPoints(file);
 
-    const ScenePartHooks& hooks = GetScenePartHooks();
-    const MapWeatherValues weather = hooks.getWeather ? hooks.getWeather() : MapWeatherValues{};
+    const MapWeatherValues weather = GetMapWeather();
     ok = ok && WriteFloat(file, weather.rain) && WriteFloat(file, weather.hail) &&
          WriteByte(file, weather.fogMode) && WriteFloat(file, weather.fogStart) &&
          WriteFloat(file, weather.fogRange) && WriteFloat(file, weather.storm) &&

@@ -97,11 +97,10 @@ private:
     int32_t mLastTimeMs = 0;
 };
 
+// The weather block; weather holds the scene's values on entry, and what
+// older files leave out keeps its value.
 bool ReadMapWeather(BLFile* file, int32_t version, MapWeatherValues& weather)
 {
-    const ScenePartHooks& hooks = GetScenePartHooks();
-    // what older files leave out keeps the value it has
-    weather = hooks.getWeather ? hooks.getWeather() : MapWeatherValues{};
     weather.fogDensity = -1.0f;
     if (version < 266)
     {
@@ -132,13 +131,11 @@ bool ReadMapWeather(BLFile* file, int32_t version, MapWeatherValues& weather)
     }
     else
     {
+        // one fog intensity, which the fog turns into its mode and distances
         float density = 0.0f;
         if (!ReadFloat(file, density))
             return false;
         weather.fogDensity = mapchunk::Clamp(density, 0.0f, 2.0f);
-        weather.fogMode = weather.fogDensity > 0.005f ? 1 : 0;
-        weather.fogStart = 0.0f;
-        weather.fogRange = std::min(0.5f / std::max(weather.fogDensity, 0.005f), 10.0f);
     }
     if (!ReadFloat(file, weather.storm))
         return false;
@@ -539,7 +536,7 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         return false;
     progress.Set(0.93f);
 
-    MapWeatherValues weather;
+    MapWeatherValues weather = GetMapWeather();
     if (!ReadMapWeather(file, version, weather))
         return cutShort();
 
@@ -657,8 +654,7 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
             return cutShort();
         weather.flash = mapchunk::Clamp(weather.flash, 0.0f, 1.0f);
     }
-    if (GetScenePartHooks().applyWeather)
-        GetScenePartHooks().applyWeather(weather);
+    ApplyMapWeather(weather);
 
     if (version >= 284)
     {

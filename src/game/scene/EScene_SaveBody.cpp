@@ -155,8 +155,7 @@ bool EScene::SerializeTo(EArchive* archive)
     savebody::EnsureGame();
     QOR::Game* game = QOR::Game::GetInstance();
     const ScenePartHooks& parts = GetScenePartHooks();
-    for (const SceneArchivePart* part :
-         {&parts.storm, &parts.flash, &parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
+    for (const SceneArchivePart* part : {&parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
     {
         if (!part->IsInstalled())
         {
@@ -247,7 +246,7 @@ bool EScene::SerializeTo(EArchive* archive)
          WriteVector(archive, mCameraStartRotation);
 
     // weather
-    const BodyWeatherValues weather = parts.getBodyWeather ? parts.getBodyWeather() : BodyWeatherValues{};
+    const BodyWeatherValues weather = GetBodyWeather();
     for (float value : {weather.rain, weather.hail, weather.meteor, weather.snow})
         ok = ok && archive->WriteFloat(value) > 0;
     ok = ok && archive->WriteBool(weather.fogMode) > 0 && archive->WriteFloat(weather.fogStart) > 0 &&
@@ -256,7 +255,7 @@ bool EScene::SerializeTo(EArchive* archive)
         ok = ok && archive->WriteUChar(component) > 0;
     ok =
         ok && archive->WriteFloat(weather.windStrength) > 0 && archive->WriteFloat(weather.windDirection) > 0;
-    if (!ok || !parts.storm.write(archive) || !parts.flash.write(archive))
+    if (!ok || !mStorm->SerializeTo(archive) || !mFlash->SerializeTo(archive))
         return false;
     for (int32_t value : {mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds, mTimeSpeed})
         ok = ok && archive->WriteInt(value) > 0;

@@ -130,8 +130,7 @@ bool EScene::SerializeFrom(EArchive* archive)
 
     // what refuses a body leaves the scene as it was
     const ScenePartHooks& parts = GetScenePartHooks();
-    for (const SceneArchivePart* part :
-         {&parts.storm, &parts.flash, &parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
+    for (const SceneArchivePart* part : {&parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
     {
         if (!part->IsInstalled())
             return Fail("?Save game not read: a part of the world has no reader");
@@ -438,11 +437,10 @@ bool EScene::ReadSaveBodyEnvironment(EArchive* archive)
     weather.snow = Clamp(weather.snow, 0.0f, 1.0f);
     weather.fogStart = Clamp(weather.fogStart, 0.0f, 10.0f);
     weather.fogRange = Clamp(weather.fogRange, 0.0f, 10.0f);
-    if (parts.applyBodyWeather)
-        parts.applyBodyWeather(weather);
-    if (!parts.storm.read(archive))
+    ApplyBodyWeather(weather);
+    if (!mStorm->SerializeFrom(archive))
         return Fail("mStorm->SerializeFrom failed");
-    if (!parts.flash.read(archive))
+    if (!mFlash->SerializeFrom(archive))
         return Fail("mFlash->SerializeFrom failed");
 
     SceneTime time;

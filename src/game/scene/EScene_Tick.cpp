@@ -215,12 +215,13 @@ void EScene::Tick()
     // 9. weather
     const ICoreTime* clock = GetCoreTimeSource();
     const float frameStep = clock != nullptr ? clock->GetFrameDelta() : 0.0f;
-    mWeather.rain.Update(frameStep);
-    mWeather.hail.Update(frameStep);
-    mWeather.meteor.Update(frameStep);
-    mWeather.snow.Update(frameStep);
-    mWeather.flash.Update(frameStep);
-    mWeather.storm.Update(frameStep);
+    mRain->Update(frameStep);
+    mHail->Update(frameStep);
+    mMeteor->Update(frameStep);
+    mSnow->Update(frameStep);
+    mFlash->Update();
+    mStorm->Update(frameStep, *mWind);
+    mFog->Update();
 
     // 10. the sun takes the time of day once; the editor's time fields too
     // (its display filter and settings page decide there)

@@ -2,8 +2,8 @@
 // What the scene asks of the application and the in-game interface, which
 // sit above it: they fill these in at start-up and empty them at shutdown.
 // Until then the render settings go nowhere, the radar takes no bounds,
-// the 3D view has no upscaling target, and the renderer has no occlusion
-// queries.
+// the 3D view has no upscaling target, the renderer has no occlusion
+// queries, and fog and flash reach no screen.
 
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitMath.h"
@@ -14,6 +14,7 @@
 
 namespace kit
 {
+class RenderContext;
 class Texture;
 struct Vector;
 } // namespace kit
@@ -69,6 +70,15 @@ struct SceneAppHooks
     // each frame, which the application draws. Without an answer the main
     // pass draws them.
     std::function<bool()> keepsWaterRenderList;
+    // The application's depth fog: enabled, colour (RGBA, red in the lowest
+    // byte), start and end distance in world units.
+    std::function<void(bool enabled, uint32_t color, float start, float end)> setDepthFog;
+    // The application's screen flash, added to the frame's brightness; 0 is
+    // none.
+    std::function<void(float value)> setFlashValue;
+    // The renderer node's context, whose view and targets the weather's
+    // render pass shares; null while there is no node.
+    std::function<kit::RenderContext*()> rendererNodeContext;
 
     // The game's start with a start map name (empty: no map): the game
     // controller and the in-game interface are made. Without it the save

@@ -13,6 +13,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace kit
 {
@@ -74,6 +75,17 @@ public:
     void SetRenderFilterMask(uint32_t mask) { mRenderFilterMask = mask; }
     uint32_t GetRenderFilterMask() const { return mRenderFilterMask; }
 
+    // A render loop of the context's own: when set, rendering the context
+    // runs it instead of drawing what the filter lets through; the loop
+    // draws with Renderer::RenderMeshBufferObjects.
+    void SetRenderLoop(std::function<void()> loop) { mRenderLoop = std::move(loop); }
+    bool HasRenderLoop() const { return static_cast<bool>(mRenderLoop); }
+    void RunRenderLoop() const
+    {
+        if (mRenderLoop)
+            mRenderLoop();
+    }
+
     // Pixels. False when the point is not in front of the camera (x and y
     // untouched); a point off the screen's sides still projects.
     bool Project2D(const Vector& world, float& x, float& y) const;
@@ -96,6 +108,7 @@ private:
     float mFar = 32000.0f;
     uint32_t mRenderFilterMask = 0xFFFFFFFFu;
     uint32_t mRenderFlags = 0;
+    std::function<void()> mRenderLoop;
 };
 
 Camera& GetMainCamera();

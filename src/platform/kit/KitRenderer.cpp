@@ -368,6 +368,20 @@ bool Renderer::GetContextPriority(const RenderContext* context, float& priority)
     return false;
 }
 
+void Renderer::RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter)
+{
+    if (mLoopDraw == nullptr)
+        return;
+    for (const MeshBufferObject* object : objects)
+    {
+        const MeshBuffer* buffer = object != nullptr ? object->GetMeshBuffer().get() : nullptr;
+        if (buffer == nullptr || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0)
+            continue;
+        if ((object->GetVisibleBitmask() & filter) != 0)
+            ++mLoopDraw->meshObjects;
+    }
+}
+
 void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list)
 {
     std::vector<MeshBufferObject*> objects;
@@ -387,6 +401,14 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
         context.GetClipPlanes(draw.view.nearClip, draw.view.farClip);
         context.GetSize(draw.view.width, draw.view.height);
         draw.view.filterMask = context.GetRenderFilterMask();
+        if (context.HasRenderLoop())
+        {
+            mLoopDraw = &draw;
+            context.RunRenderLoop();
+            mLoopDraw = nullptr;
+            mFrame.contexts.push_back(draw);
+            continue;
+        }
         for (int32_t i = 0; i < game.GetEntityCount(); ++i)
         {
             const Entity* entity = game.GetEntity(i);

@@ -36,6 +36,7 @@ namespace kit
 {
 
 class InputDeviceManager;
+class MeshBufferObject;
 class RenderContext;
 struct Image;
 
@@ -292,6 +293,11 @@ public:
     // objects it sees.
     void RenderContexts(float minPriority, float maxPriority, int32_t list = kMainList);
 
+    // A render loop's drawing: the mesh objects whose visible bitmask
+    // shares a bit with the filter count as drawn by the context being
+    // rendered (nothing outside a render loop).
+    void RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter);
+
     void BeginRendering() { mRendering = true; }
     void EndRendering() { mRendering = false; }
     bool IsRendering() const { return mRendering; }
@@ -367,6 +373,8 @@ private:
     int64_t mPresented = 0;
     int64_t mFrameLimit = 0;
     int64_t mPolled = 0;
+    // the record of the context whose render loop runs
+    ContextDraw* mLoopDraw = nullptr;
 };
 
 Renderer& GetRenderer();

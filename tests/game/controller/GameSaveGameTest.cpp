@@ -92,8 +92,6 @@ protected:
         g_routerWriteFails = false;
 
         ScenePartHooks& parts = GetScenePartHooks();
-        parts.storm = TagPart(23);
-        parts.flash = TagPart(24);
         parts.sun = TagPart(25);
         parts.ambientEmitters = TagPart(40);
         parts.radar = TagPart(41);

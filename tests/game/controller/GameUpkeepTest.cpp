@@ -565,8 +565,7 @@ protected:
         // the world's parts write and read nothing
         const SceneArchivePart nothing{[](EArchive*) { return true; }, [](EArchive*) { return true; }};
         ScenePartHooks& parts = GetScenePartHooks();
-        for (SceneArchivePart* part :
-             {&parts.storm, &parts.flash, &parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
+        for (SceneArchivePart* part : {&parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
             *part = nothing;
         SaveGameHooks& save = GetSaveGameHooks();
         save.showSaveNotice = [this](const char*) { ++mNotices; };

@@ -259,12 +259,6 @@ protected:
             mRouterValue = value;
             return true;
         };
-        parts.getWeather = [this] { return mWeather; };
-        parts.applyWeather = [this](const MapWeatherValues& values)
-        {
-            mWeather = values;
-            ++mWeatherApplied;
-        };
         GetSceneAppHooks().setLoadingProgress = [this](float fraction) { mProgress.push_back(fraction); };
     }
     void TearDown() override
@@ -306,10 +300,9 @@ protected:
         return MapRecordOf(decal);
     }
     int32_t CountOf(int32_t type) const { return mScene->GetMapOfKind(type)->GetCount(); }
+    MapWeatherValues Weather() const { return mScene->GetMapWeather(); }
 
     int32_t mRouterValue = 0;
-    MapWeatherValues mWeather;
-    int32_t mWeatherApplied = 0;
     std::vector<float> mProgress;
 };
 
@@ -394,21 +387,22 @@ TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
     std::vector<SceneTime> editorTimes;
     GetEditorHooks().onTimeOfDay = [&](int32_t h, int32_t m, int32_t s) { editorTimes.push_back({h, m, s}); };
     Populate(*mScene);
-    mWeather.rain = 0.5f;
-    mWeather.hail = 0.25f;
-    mWeather.fogMode = 2;
-    mWeather.fogStart = 3.0f;
-    mWeather.fogRange = 4.0f;
-    mWeather.storm = 0.75f;
-    mWeather.stormSpeed = 2.5f;
-    mWeather.snow = 0.125f;
-    mWeather.windStrength = 0.625f;
-    mWeather.windDirection = 270.0f;
-    mWeather.fogColor[0] = 1;
-    mWeather.fogColor[1] = 2;
-    mWeather.fogColor[2] = 3;
-    mWeather.flash = 0.375f;
-    const MapWeatherValues weather = mWeather;
+    MapWeatherValues weather;
+    weather.rain = 0.5f;
+    weather.hail = 0.25f;
+    weather.fogMode = 2;
+    weather.fogStart = 3.0f;
+    weather.fogRange = 4.0f;
+    weather.storm = 0.75f;
+    weather.stormSpeed = 2.5f;
+    weather.snow = 0.125f;
+    weather.windStrength = 0.625f;
+    weather.windDirection = 270.0f;
+    weather.fogColor[0] = 1;
+    weather.fogColor[1] = 2;
+    weather.fogColor[2] = 3;
+    weather.flash = 0.375f;
+    mScene->ApplyMapWeather(weather);
     mRouterValue = 4242;
 
     std::map<int32_t, std::pair<int32_t, BLString>> actors;
@@ -422,7 +416,7 @@ TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
     const std::vector<uint16_t> heights = mScene->GetHeights();
     const std::string bytes = Save();
 
-    mWeather = MapWeatherValues();
+    mScene->ApplyMapWeather(MapWeatherValues());
     mRouterValue = 0;
     mScene->SetMapFlag(0);
     mScene->SetNextActorId(9);
@@ -475,8 +469,7 @@ TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
     EXPECT_EQ(mScene->GetCurrentFactor(kit::Vector(0, -1, 0)), against);
     EXPECT_NE(along, against);
     EXPECT_EQ(mRouterValue, 4242);
-    EXPECT_EQ(mWeatherApplied, 1);
-    EXPECT_TRUE(SameWeather(mWeather, weather));
+    EXPECT_TRUE(SameWeather(Weather(), weather));
     // no game controller: no progress
     EXPECT_TRUE(mProgress.empty());
 
@@ -561,7 +554,7 @@ TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
     EXPECT_EQ(mScene->GetTimeOfDay(), (SceneTime{8, 30, 15}));
     EXPECT_EQ(mScene->GetMapFlag(), 0);
     EXPECT_EQ(mScene->GetNextActorId(), 4000);
-    EXPECT_EQ(mWeather.rain, 0.0f);
+    EXPECT_EQ(Weather().rain, 0.0f);
     EXPECT_STREQ(mScene->GetSunGradient().GetText(), "default.tga");
 
     ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 260; }))));
@@ -575,9 +568,9 @@ TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
     EXPECT_EQ(mScene->GetToneContrast(), 1.4f);
     EXPECT_EQ(mScene->GetGlowScale(), 0.333f);
     // the older single fog value
-    EXPECT_FLOAT_EQ(mWeather.fogDensity, 0.1f);
-    EXPECT_FLOAT_EQ(mWeather.fogRange, 5.0f);
-    EXPECT_EQ(mWeather.stormSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(mScene->GetFogIntensity(), 0.1f);
+    EXPECT_FLOAT_EQ(Weather().fogRange, 5.0f);
+    EXPECT_EQ(Weather().stormSpeed, 2.0f);
     for (int32_t i = 0; i < 21; ++i)
         EXPECT_EQ(mScene->GetScoringValue(i), i + 1);
     EXPECT_EQ(mScene->GetScoringValue(24), 22);
@@ -716,12 +709,12 @@ TEST_F(MapChunkTest, BasePositionsWaypointsAndClampedWeather)
         }))));
     EXPECT_EQ(mScene->GetBasePosition().x, 0.0f);
     EXPECT_EQ(mScene->GetBasePosition().y, 5.0f);
-    EXPECT_EQ(mWeather.fogStart, 10.0f);
-    EXPECT_EQ(mWeather.fogRange, 0.0f);
-    EXPECT_EQ(mWeather.stormSpeed, 1.0f);
-    EXPECT_EQ(mWeather.windDirection, 40.0f);
+    EXPECT_EQ(Weather().fogStart, 10.0f);
+    EXPECT_EQ(Weather().fogRange, 0.0f);
+    EXPECT_EQ(Weather().stormSpeed, 1.0f);
+    EXPECT_EQ(Weather().windDirection, 40.0f);
     ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.stormSpeed = 7.0f; }))));
-    EXPECT_EQ(mWeather.stormSpeed, 3.0f);
+    EXPECT_EQ(Weather().stormSpeed, 3.0f);
 }
 
 // A scene with one marked actor, to show what a refusal leaves.
@@ -862,3 +855,98 @@ TEST(MapChunkRules, PrototypeNamesFollowTheBinarySetting)
 }
 
 } // namespace
+
+TEST_F(MapChunkTest, TheWeatherBlockFollowsItsVersionGates)
+{
+    // what a block leaves out keeps the scene's value
+    auto preset = [this]
+    {
+        mScene->GetHail().SetIntensity(0.7f);
+        mScene->GetStorm().SetSecondLayerSpeed(2.7f);
+        mScene->GetWind().SetStrength(0.9f);
+        mScene->GetWind().SetDirection(33.0f);
+        mScene->GetFog().SetColorComponent(1, 99);
+        mScene->GetFog().SetStart(4.0f);
+        mScene->GetFog().SetFade(3.0f);
+        mScene->GetFlash().SetIntensity(0.5f);
+    };
+
+    // 300: no hail, one fog intensity, storm speed 2.0, no wind direction
+    preset();
+    ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 300; }))));
+    EXPECT_EQ(mScene->GetRain().GetIntensity(), 0.5f);
+    EXPECT_EQ(mScene->GetHail().GetIntensity(), 0.0f);
+    EXPECT_FLOAT_EQ(mScene->GetFogIntensity(), 0.1f);
+    EXPECT_EQ(mScene->GetFog().GetMode(), 1);
+    EXPECT_EQ(mScene->GetFog().GetStart(), 0.0f);
+    EXPECT_FLOAT_EQ(mScene->GetFog().GetFade(), 5.0f);
+    EXPECT_FLOAT_EQ(mScene->GetStorm().GetIntensity(), 0.3f);
+    EXPECT_TRUE(mScene->GetStorm().IsVisible());
+    EXPECT_EQ(mScene->GetStorm().GetSecondLayerSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(mScene->GetSnow().GetIntensity(), 0.4f);
+    EXPECT_FLOAT_EQ(mScene->GetWind().GetStrength(), 0.6f);
+    EXPECT_EQ(mScene->GetWind().GetDirection(), 33.0f);
+    EXPECT_EQ(mScene->GetFog().GetColorComponent(1), 20);
+    EXPECT_FLOAT_EQ(mScene->GetFlash().GetIntensity(), 0.8f);
+    EXPECT_TRUE(mScene->GetFlash().IsEnabled());
+
+    // 282: a legacy byte behind the storm, no thunder of its own
+    preset();
+    ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 282; }))));
+    EXPECT_FLOAT_EQ(mScene->GetSnow().GetIntensity(), 0.4f);
+    EXPECT_EQ(mScene->GetFlash().GetIntensity(), 0.0f);
+    EXPECT_FALSE(mScene->GetFlash().IsEnabled());
+
+    // 265: no block: the intensities and the fog mode go, the rest stays
+    preset();
+    mScene->GetRain().SetIntensity(0.5f);
+    mScene->GetSnow().SetIntensity(0.5f);
+    mScene->GetStorm().SetIntensity(0.5f);
+    mScene->GetFog().SetMode(1);
+    ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 265; }))));
+    EXPECT_EQ(mScene->GetRain().GetIntensity(), 0.0f);
+    EXPECT_EQ(mScene->GetHail().GetIntensity(), 0.0f);
+    EXPECT_EQ(mScene->GetSnow().GetIntensity(), 0.0f);
+    EXPECT_FALSE(mScene->GetSnow().IsVisible());
+    EXPECT_EQ(mScene->GetStorm().GetIntensity(), 0.0f);
+    EXPECT_FALSE(mScene->GetStorm().IsVisible());
+    EXPECT_EQ(mScene->GetFog().GetMode(), 0);
+    EXPECT_EQ(mScene->GetFog().GetStart(), 4.0f);
+    EXPECT_EQ(mScene->GetFog().GetFade(), 3.0f);
+    EXPECT_EQ(mScene->GetFog().GetColorComponent(1), 99);
+    EXPECT_FLOAT_EQ(mScene->GetWind().GetStrength(), 0.9f);
+    EXPECT_EQ(mScene->GetStorm().GetSecondLayerSpeed(), 2.7f);
+}
+
+TEST_F(MapChunkTest, TheWriterWritesTheWholeWeatherBlockAndNoMeteors)
+{
+    MapWeatherValues weather;
+    weather.rain = 0.5f;
+    weather.hail = 0.25f;
+    weather.fogMode = 1;
+    weather.fogStart = 0.5f;
+    weather.fogRange = 1.5f;
+    weather.storm = 0.75f;
+    weather.stormSpeed = 1.25f;
+    weather.snow = 0.125f;
+    weather.windStrength = 0.375f;
+    weather.windDirection = 45.0f;
+    weather.fogColor[0] = 7;
+    weather.fogColor[1] = 8;
+    weather.fogColor[2] = 9;
+    weather.flash = 0.625f;
+    mScene->ApplyMapWeather(weather);
+    mScene->GetMeteor().SetIntensity(0.9f);
+    const std::string bytes = Save();
+    // the block's 309 layout, one run of raw values
+    RecordBytes block;
+    block.Float(0.5f).Float(0.25f).Byte(1).Float(0.5f).Float(1.5f).Float(0.75f).Float(1.25f).Float(0.125f);
+    block.Float(0.375f).Float(45.0f).Byte(7).Byte(8).Byte(9);
+    EXPECT_NE(bytes.find(block.Str()), std::string::npos);
+
+    mScene->ApplyMapWeather(MapWeatherValues());
+    mScene->GetMeteor().SetIntensity(0.2f);
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_TRUE(SameWeather(Weather(), weather));
+    EXPECT_FLOAT_EQ(mScene->GetMeteor().GetIntensity(), 0.2f);
+}

@@ -33,8 +33,6 @@ namespace
 // when there is no interface, and reads into a throw-away radar then.
 struct PartDoubles
 {
-    float storm = 0.0f;
-    float flash = 0.0f;
     float sun = 0.0f;
     float router = 0.0f;
     float ambient = 0.0f;
@@ -43,8 +41,6 @@ struct PartDoubles
     bool interfaceExists = true;
     // the part whose read fails, by tag; 0 none
     int32_t failingRead = 0;
-    BodyWeatherValues weather;
-    BodyWeatherValues appliedWeather;
     BLString soundtrack;
     BLString startedSoundtrack;
     float startedLevel = -1.0f;
@@ -75,8 +71,6 @@ void InstallParts()
 {
     g_parts = PartDoubles();
     ScenePartHooks& hooks = GetScenePartHooks();
-    hooks.storm = TaggedPart(23, &g_parts.storm);
-    hooks.flash = TaggedPart(24, &g_parts.flash);
     hooks.sun = TaggedPart(25, &g_parts.sun);
     hooks.router = TaggedPart(38, &g_parts.router);
     hooks.ambientEmitters = TaggedPart(40, &g_parts.ambient);
@@ -95,8 +89,6 @@ void InstallParts()
                        (g_parts.interfaceExists ? g_parts.radar : g_parts.throwAwayRadar) = value;
                        return true;
                    }};
-    hooks.getBodyWeather = [] { return g_parts.weather; };
-    hooks.applyBodyWeather = [](const BodyWeatherValues& values) { g_parts.appliedWeather = values; };
     hooks.getSoundtrack = [] { return g_parts.soundtrack; };
     hooks.playSoundtrack = [](const BLString& name, float level)
     {
@@ -289,16 +281,16 @@ protected:
         mScene->GetCamera()->SetPosition(kit::Vector(500.0f, 600.0f, 1500.0f));
         mScene->SetBoundsEnabled(true);
         mScene->SetCameraStart(kit::Vector(1.0f, 2.0f, 3.0f), kit::Vector(90.0f, 45.0f, 0.0f));
-        g_parts.weather.rain = 0.5f;
-        g_parts.weather.meteor = 0.25f;
-        g_parts.weather.snow = 0.75f;
-        g_parts.weather.fogMode = true;
-        g_parts.weather.fogStart = 2.0f;
-        g_parts.weather.fogRange = 4.0f;
-        g_parts.weather.fogColor[1] = 200;
-        g_parts.weather.windDirection = 270.0f;
-        g_parts.storm = 1.5f;
-        g_parts.flash = 2.5f;
+        mScene->GetRain().SetIntensity(0.5f);
+        mScene->GetMeteor().SetIntensity(0.25f);
+        mScene->GetSnow().SetIntensity(0.75f);
+        mScene->GetFog().SetMode(1);
+        mScene->GetFog().SetStart(2.0f);
+        mScene->GetFog().SetFade(4.0f);
+        mScene->GetFog().SetColorComponent(1, 200);
+        mScene->GetWind().SetDirection(270.0f);
+        mScene->GetStorm().SetIntensity(0.6f);
+        mScene->GetFlash().SetIntensity(0.3f);
         g_parts.sun = 3.5f;
         g_parts.router = 5.5f;
         g_parts.ambient = 6.5f;
@@ -384,7 +376,10 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     mScene->SetNextActorId(5);
     ASSERT_NE(mScene->CreateDecal(), nullptr);
     const PartDoubles written = g_parts;
-    g_parts.storm = g_parts.flash = g_parts.sun = g_parts.router = g_parts.ambient = 0.0f;
+    g_parts.sun = g_parts.router = g_parts.ambient = 0.0f;
+    mScene->ApplyBodyWeather(BodyWeatherValues());
+    mScene->GetStorm().SetIntensity(0.0f);
+    mScene->GetFlash().SetIntensity(0.0f);
     g_parts.radar = 0.0f;
     k7_musiclevel.SetFloat(0.0f);
     EFirehose::SetIdCounter(0);
@@ -441,16 +436,17 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     EXPECT_EQ(mScene->GetCameraStartRotation().y, 45.0f);
 
     // weather, time, rendering, spots, gradients, pools
-    EXPECT_EQ(g_parts.appliedWeather.rain, 0.5f);
-    EXPECT_EQ(g_parts.appliedWeather.meteor, 0.25f);
-    EXPECT_EQ(g_parts.appliedWeather.snow, 0.75f);
-    EXPECT_TRUE(g_parts.appliedWeather.fogMode);
-    EXPECT_EQ(g_parts.appliedWeather.fogRange, 4.0f);
-    EXPECT_EQ(g_parts.appliedWeather.fogColor[1], 200);
-    EXPECT_EQ(g_parts.appliedWeather.windDirection, 270.0f);
-    for (auto [read, wrote] : {std::pair{g_parts.storm, written.storm},
-                               {g_parts.flash, written.flash},
-                               {g_parts.sun, written.sun},
+    EXPECT_EQ(mScene->GetRain().GetIntensity(), 0.5f);
+    EXPECT_EQ(mScene->GetMeteor().GetIntensity(), 0.25f);
+    EXPECT_EQ(mScene->GetSnow().GetIntensity(), 0.75f);
+    EXPECT_EQ(mScene->GetFog().GetMode(), 1);
+    EXPECT_EQ(mScene->GetFog().GetStart(), 2.0f);
+    EXPECT_EQ(mScene->GetFog().GetFade(), 4.0f);
+    EXPECT_EQ(mScene->GetFog().GetColorComponent(1), 200);
+    EXPECT_EQ(mScene->GetWind().GetDirection(), 270.0f);
+    EXPECT_FLOAT_EQ(mScene->GetStorm().GetIntensity(), 0.6f);
+    EXPECT_FLOAT_EQ(mScene->GetFlash().GetIntensity(), 0.3f);
+    for (auto [read, wrote] : {std::pair{g_parts.sun, written.sun},
                                {g_parts.router, written.router},
                                {g_parts.ambient, written.ambient},
                                {g_parts.radar, written.radar}})
@@ -877,6 +873,41 @@ TEST_F(SaveBodyTest, ABodyCutAnywhereIsRefusedCleanly)
         EXPECT_FALSE(EMusicManager::GetInstance()->IsPaused());
     }
     ASSERT_TRUE(ReadBody(bytes));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SaveBodyTest, AStormOrFlashRecordCutShortHasItsOwnLine)
+{
+    StartGame(0);
+    mScene->GetWind().SetDirection(123.25f);
+    mScene->GetStorm().SetIntensity(0.43217f);
+    mScene->GetFlash().SetIntensity(0.81234f);
+    const std::string bytes = WriteBody();
+    auto at = [&bytes](float value, size_t from)
+    {
+        std::string pattern(4, '\0');
+        std::memcpy(pattern.data(), &value, 4);
+        return bytes.find(pattern, from);
+    };
+    const size_t wind = at(123.25f, 0);
+    ASSERT_NE(wind, std::string::npos);
+    const size_t storm = at(0.43217f, wind);
+    const size_t flash = at(0.81234f, wind);
+    ASSERT_NE(storm, std::string::npos);
+    ASSERT_NE(flash, std::string::npos);
+    ASSERT_LT(storm, flash);
+    for (const auto& [cut, line] : {std::pair{storm + 2, "mStorm->SerializeFrom failed"},
+                                    std::pair{flash + 6, "mFlash->SerializeFrom failed"}})
+    {
+        mConsole->Forget();
+        EXPECT_FALSE(ReadBody(bytes.substr(0, cut))) << line;
+        EXPECT_TRUE(mConsole->Has(line)) << Lines();
+        EXPECT_FALSE(mScene->IsLoadingSaveGame());
+    }
 }
 
 } // namespace

@@ -366,18 +366,30 @@ TEST_F(SceneTickTest, WithoutGameAndEditorTheEnvironmentStillRuns)
     EDroneScanEffect effect(drone);
     mScene->AddDroneScanEffect(&effect);
 
+    // the storm starts shown and drifts with the wind while shown; a flash
+    // whose start lies ahead ends at the thunder's next update
+    mScene->GetWind().SetStrength(1.0f);
+    mScene->GetWind().SetDirection(0.0f);
+    WeatherStorm& storm = mScene->GetStorm();
+    ASSERT_TRUE(storm.IsVisible());
+    WeatherFlash& flash = mScene->GetFlash();
+    flash.SetTickSource([] { return 1000u; });
+    flash.SetIntensity(0.5f);
+    flash.TriggerFlash(100);
+    flash.SetTickSource([] { return 900u; });
+
     mScene->Tick();
     EXPECT_EQ(terrain->GetUpdateCount(), 1);
-    const SceneWeather& weather = mScene->GetWeather();
-    for (const WeatherLayer* layer :
-         std::initializer_list<const WeatherLayer*>{&weather.flash, &weather.storm})
-    {
-        EXPECT_EQ(layer->GetUpdateCount(), 1);
-        EXPECT_FLOAT_EQ(layer->GetLastStep(), 0.02f);
-    }
+    EXPECT_FALSE(storm.IsVisible());
+    EXPECT_FALSE(flash.IsFlashActive());
     EXPECT_EQ(mScene->GetTrackPrints().size(), 1u);
     EXPECT_FLOAT_EQ(effect.GetElapsed(), 0.02f);
     mScene->RemoveDroneScanEffect(&effect);
+
+    storm.SetIntensity(0.5f);
+    mScene->Tick();
+    EXPECT_TRUE(storm.IsVisible());
+    EXPECT_FLOAT_EQ(storm.GetScroll0().x, 1.0f - 0.02f * 0.4f);
 }
 
 TEST_F(SceneTickTest, SpotListsWhoseSpotsAllFinishedAreEmptyAfterOneTick)

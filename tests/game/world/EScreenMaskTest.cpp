@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,9 +231,12 @@ TEST_F(ScreenTest, TheSceneMakesItsCrosshairOnFirstUseAndKeepsIt)
     ASSERT_NE(crosshair, nullptr);
     EXPECT_EQ(scene->GetCrosshair(), crosshair);
     EXPECT_EQ(scene->FindCrosshair(), crosshair);
+    // the scene's own meshes (the weather's among them) go with it
+    const std::weak_ptr<kit::MeshBufferObject> mesh = crosshair->GetMeshObject();
     const int32_t meshObjects = kit::GetMeshBufferObjectCount();
     EScene::Destroy();
-    EXPECT_EQ(kit::GetMeshBufferObjectCount(), meshObjects - 1);
+    EXPECT_TRUE(mesh.expired());
+    EXPECT_LT(kit::GetMeshBufferObjectCount(), meshObjects);
 }
 
 TEST(CrosshairSample, TheSampleCrossIsOpaqueOnItsArmsAndClearElsewhere)
