@@ -5,6 +5,9 @@
 
 #include "game/map/EWeatherLayers.h"
 
+#include "platform/kit/KitMath.h"
+
+#include <cmath>
 #include <cstdint>
 
 class WeatherLayer
@@ -30,7 +33,36 @@ class WeatherFlash : public WeatherLayer
 };
 class WeatherStorm : public WeatherLayer
 {
+public:
+    // ---- Stand-ins for [8c-weather]
+    void SetIntensity(float intensity) { mIntensity = intensity; }
+    float GetIntensity() const { return mIntensity; }
+
+private:
+    float mIntensity = 0.0f;
+    // ---- end of stand-ins for [8c-weather]
 };
+
+// ---- Stand-ins for [8c-weather]
+class EWind
+{
+public:
+    void SetStrength(float strength) { mStrength = strength; }
+    float GetStrength() const { return mStrength; }
+    // Degrees.
+    void SetDirection(float degrees) { mDirection = degrees; }
+    float GetDirection() const { return mDirection; }
+    kit::Vector GetVector() const
+    {
+        const float a = mDirection * 3.1415927f / 180.0f;
+        return kit::Vector(mStrength * std::cos(a), mStrength * std::sin(a), 0.0f, 1.0f);
+    }
+
+private:
+    float mStrength = 0.04f;
+    float mDirection = 0.0f;
+};
+// ---- end of stand-ins for [8c-weather]
 
 // The layers the scene owns, updated in this order.
 struct SceneWeather
@@ -41,4 +73,7 @@ struct SceneWeather
     WeatherSnow snow;
     WeatherFlash flash;
     WeatherStorm storm;
+    // ---- Stand-ins for [8c-weather]
+    EWind wind;
+    // ---- end of stand-ins for [8c-weather]
 };
