@@ -22,17 +22,22 @@ public:
     // A channel plays the sample of the handle at the position (0 is none).
     void StartSample(int32_t handle, const kit::Vector& position);
     // The sample ended; its channel is free.
-    void EndSample(int32_t handle) { mChannels.erase(handle); }
+    void EndSample(int32_t handle);
     bool IsSampleActive(int32_t handle) const { return mChannels.count(handle) != 0; }
     // Moves a playing 3-D sample; nothing for one that does not play.
     void SetSamplePosition(int32_t handle, const kit::Vector& position);
     // The position of a playing sample, (0, 0, 0, 1) for one that does not.
     kit::Vector GetSamplePosition(int32_t handle) const;
 
-    // The volume of the sample of a handle (0 to 1; 1 until set); a handle
-    // of 0 changes nothing.
+    // The base volume of the sample of a handle, clamped to 0..1 and heard
+    // from the next volume update; 1 for a handle never given one, and a
+    // handle of 0 changes nothing.
     void SetSampleVolume(int32_t handle, float volume);
     float GetSampleVolume(int32_t handle) const;
+    // Applies the base volume to the sample at once: the volume it plays at
+    // (0 for a handle never updated).
+    void UpdateSampleVolume(int32_t handle);
+    float GetAppliedVolume(int32_t handle) const;
 
     // While set, every sample is stopped.
     void SetMuted(bool muted);
@@ -40,6 +45,7 @@ public:
 
 private:
     std::map<int32_t, kit::Vector> mChannels;
-    std::map<int32_t, float> mVolumes;
+    std::map<int32_t, float> mBaseVolumes;
+    std::map<int32_t, float> mAppliedVolumes;
     bool mMuted = false;
 };

@@ -120,6 +120,9 @@ public:
         if (index >= 0 && index < GetLayerCount())
             mLayerStates[static_cast<size_t>(index)] = LayerState{emitting, live};
     }
+    // With culling off the effect updates even while it is not visible.
+    void SetVisibilityCulling(bool culling) { mVisibilityCulling = culling; }
+    bool GetVisibilityCulling() const { return mVisibilityCulling; }
     // Above 0 while the effect is mirrored to the clients under that id.
     void SetNetworkId(int32_t id) { mNetworkId = id; }
     int32_t GetNetworkId() const { return mNetworkId; }
@@ -148,6 +151,7 @@ private:
     };
     std::vector<LayerState> mLayerStates;
     bool mStopped = false;
+    bool mVisibilityCulling = true;
     int32_t mStarts = 0;
     int32_t mDetailLevel = 1;
 };

@@ -44,6 +44,28 @@ struct WeatherFlake
     float size = 0.0f;
 };
 
+// The layers' mesh vertex.
+struct WeatherVertex
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+};
+
+// Weather meshes are drawn only by the weather pass, which filters on this
+// bit; a hidden mesh has mask 0.
+inline constexpr uint32_t kWeatherVisibleMask = 0x8000000u;
+inline constexpr int32_t kWeatherDrawOrder = 0x10000000;
+
+// wrap(v): v within [-1500, 1500), else folded into that range.
+float WeatherWrap(float v);
+
 // What rain, hail and meteors share: intensity, activity, the particle box
 // and the pool of splash effects.
 class WeatherDropLayer
@@ -69,6 +91,9 @@ public:
     // The splash pool (empty while inactive).
     const std::vector<ParticleEffect*>& GetSplashes() const { return mSplashes; }
     int32_t GetNextSplash() const { return mNextSplash; }
+    const kit::Vector& GetLastCameraPos() const { return mLastCameraPos; }
+    // True when a game controller exists and it is paused.
+    static bool IsGamePaused();
 
 protected:
     // vertexCount vertices of the layer's mesh, splashCount effects named
@@ -76,6 +101,14 @@ protected:
     WeatherDropLayer(int32_t vertexCount, const char* texture, const char* technique, int32_t splashCount,
                      const char* splashName);
     virtual void UpdateParticles(float dt) = 0;
+    // Moves the finished splash at mNextSplash to the point and starts it;
+    // a ring of no length places nothing.
+    void PlaceSplash(const kit::Vector& point, int32_t ringLength);
+    void DestroySplashes();
+    // The rain and hail step: the drops fall by fallSpeed per second, drift
+    // with the wind and splash below the drawn count.
+    void StepDrops(WeatherDrop* drops, int32_t dropCount, float fallSpeed, float dt, bool& firstFillDue,
+                   const kit::Vector& wind, int32_t drawnCount, int32_t ringLength);
 
     std::shared_ptr<kit::MeshBuffer> mMesh;
     std::shared_ptr<kit::MeshBufferObject> mMeshObject;
@@ -104,7 +137,13 @@ public:
     int32_t GetSampleHandle(int32_t channel) const { return mSampleHandles[channel]; }
     float GetSampleVolume(int32_t channel) const { return mSampleVolumes[channel]; }
 
+    // The first particle step of a run fills the particles of its kind; this
+    // makes it due again.
+    static void ResetFirstFill() { sFirstFillDue = true; }
+
 private:
+    static bool sFirstFillDue;
+
     void UpdateParticles(float dt) override;
     // The nine ambient loops follow rain, hail, storm, snow and wind.
     void UpdateSounds(float dt);
@@ -120,8 +159,11 @@ public:
     WeatherHail();
     ~WeatherHail() override;
     const std::array<WeatherDrop, 400>& GetParticles() const { return mParticles; }
+    static void ResetFirstFill() { sFirstFillDue = true; }
 
 private:
+    static bool sFirstFillDue;
+
     void UpdateParticles(float dt) override;
 
     std::array<WeatherDrop, 400> mParticles{};
@@ -133,8 +175,11 @@ public:
     WeatherMeteor();
     ~WeatherMeteor() override;
     const std::array<WeatherMeteorRecord, 20>& GetParticles() const { return mParticles; }
+    static void ResetFirstFill() { sFirstFillDue = true; }
 
 private:
+    static bool sFirstFillDue;
+
     void UpdateParticles(float dt) override;
 
     std::array<WeatherMeteorRecord, 20> mParticles{};
@@ -160,8 +205,11 @@ public:
 
     kit::MeshBufferObject* GetMeshObject() const { return mMeshObject.get(); }
     const std::array<WeatherFlake, 1000>& GetParticles() const { return mParticles; }
+    static void ResetFirstFill() { sFirstFillDue = true; }
 
 private:
+    static bool sFirstFillDue;
+
     void UpdateParticles(float dt);
 
     std::shared_ptr<kit::MeshBuffer> mMesh;

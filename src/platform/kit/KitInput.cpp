@@ -36,6 +36,8 @@ int32_t FindKeyCode(const std::string& name)
 {
     if (sys::EqualsNoCase(name, "ScrollLock"))
         return kKeyCodeScrollLock;
+    if (sys::EqualsNoCase(name, "Insert"))
+        return kKeyCodeInsert;
     for (const KeyName& key : GetKeyNames())
     {
         if (sys::EqualsNoCase(key.name, name))

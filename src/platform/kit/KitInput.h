@@ -19,6 +19,8 @@ inline constexpr int32_t kKeyCodeCount = 256;
 // Scroll Lock has a code but no control name: the program asks for its
 // state directly.
 inline constexpr int32_t kKeyCodeScrollLock = 124;
+// Insert likewise ("Insert" finds it).
+inline constexpr int32_t kKeyCodeInsert = 83;
 
 struct KeyName
 {

@@ -74,6 +74,7 @@ const ScancodeName kScancodes[] = {
     {SDL_SCANCODE_KP_DIVIDE, "NP/"},
     {SDL_SCANCODE_PRINTSCREEN, "PrintScreen"},
     {SDL_SCANCODE_SCROLLLOCK, "ScrollLock"},
+    {SDL_SCANCODE_INSERT, "Insert"},
 };
 
 int32_t KitKeyCode(SDL_Scancode scancode)

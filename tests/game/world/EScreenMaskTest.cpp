@@ -225,6 +225,7 @@ TEST_F(ScreenTest, CrosshairSamplesTheRenderedViewWhenTheApplicationHasOne)
 
 TEST_F(ScreenTest, TheSceneMakesItsCrosshairOnFirstUseAndKeepsIt)
 {
+    const int32_t before = kit::GetMeshBufferObjectCount();
     EScene* scene = EScene::Create();
     EXPECT_EQ(scene->FindCrosshair(), nullptr);
     ECrosshair* crosshair = scene->GetCrosshair();
@@ -236,7 +237,9 @@ TEST_F(ScreenTest, TheSceneMakesItsCrosshairOnFirstUseAndKeepsIt)
     const int32_t meshObjects = kit::GetMeshBufferObjectCount();
     EScene::Destroy();
     EXPECT_TRUE(mesh.expired());
+    // the crosshair's mesh goes with the scene's others
     EXPECT_LT(kit::GetMeshBufferObjectCount(), meshObjects);
+    EXPECT_EQ(kit::GetMeshBufferObjectCount(), before);
 }
 
 TEST(CrosshairSample, TheSampleCrossIsOpaqueOnItsArmsAndClearElsewhere)
