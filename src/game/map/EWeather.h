@@ -6,8 +6,9 @@
 // animate themselves in their once-per-frame Update. The scene owns one of
 // each for the whole run (EScene::GetWind and its neighbours).
 //
-// Weather meshes carry the visibility bit kWeatherVisibleMask, which only
-// the weather's render context draws; hiding one sets its mask to 0.
+// Weather meshes carry the visibility bit kWeatherVisibleMask
+// (EWeatherLayers.h), which only the weather's render context draws; hiding
+// one sets its mask to 0.
 //
 // Main thread only.
 
@@ -28,8 +29,6 @@ class MeshBufferObject;
 class RenderContext;
 class Technique;
 } // namespace kit
-
-inline constexpr uint32_t kWeatherVisibleMask = 0x8000000u;
 
 // The wind: a strength of 0 to 1 and a direction in degrees.
 class EWind
@@ -100,7 +99,7 @@ public:
     };
     static_assert(sizeof(Vertex) == 32);
     static constexpr int32_t kVertexCount = 4;
-    static constexpr int32_t kRenderStage = 0x10000000;
+    static constexpr int32_t kRenderStage = kWeatherDrawOrder;
 
     WeatherStorm();
     virtual ~WeatherStorm();
