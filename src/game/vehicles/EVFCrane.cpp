@@ -75,6 +75,15 @@ bool EVFCrane::HasAllParts() const
            mHook != nullptr;
 }
 
+bool EVFCrane::StopInert()
+{
+    if (HasAllParts())
+        return false;
+    mBlocked = 1;
+    mBusy = 0;
+    return true;
+}
+
 // ---- Parts from the prototype's children ----
 
 bool EVFCrane::Init()

@@ -171,6 +171,9 @@ public:
 
     // All six parts exist.
     bool HasAllParts() const;
+    // A crane without all its parts ends every step at once, blocked and
+    // idle: true then.
+    bool StopInert();
     EObject* GetArm() const { return mArm; }
     EObject* GetArm2() const { return mArm2; }
     EObject* GetArm3() const { return mArm3; }

@@ -226,12 +226,8 @@ bool EVFCrane::ExtendTowards(const kit::Vector& point)
 bool EVFCrane::AimAt(EGenericObject* object, bool high)
 {
     mBlocked = 0;
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     const ECollisionObject* volume = VolumeOf(object);
     if (volume == nullptr)
         return true;
@@ -253,12 +249,8 @@ bool EVFCrane::AimAt(EGenericObject* object, bool high)
 bool EVFCrane::LowerHookTo(float height)
 {
     mBlocked = 0;
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     const float hook = mHook->GetPosition().z;
     // the object stands higher than the hook can go
     if (mRope >= 0.0f && height >= hook)
@@ -294,12 +286,8 @@ bool EVFCrane::GetTargetHeight(int32_t mode, EGenericObject* object, kit::Vector
 bool EVFCrane::LiftStep(float height)
 {
     mBlocked = 0;
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     EGenericObject* load = GetLoad();
     if (load == nullptr)
     {
@@ -370,12 +358,8 @@ float EVFCrane::GetObstacleHeight(float radius, const kit::Vector& point) const
 bool EVFCrane::MoveLoadTo(kit::Vector& target)
 {
     mBlocked = 0;
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     EGenericObject* load = GetLoad();
     if (load == nullptr)
     {
@@ -462,12 +446,8 @@ bool EVFCrane::MoveLoadTo(kit::Vector& target)
 bool EVFCrane::LowerLoad()
 {
     mBlocked = 0;
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     EGenericObject* load = GetLoad();
     if (load == nullptr)
     {
@@ -541,12 +521,8 @@ bool EVFCrane::LowerLoad()
 
 bool EVFCrane::PrepareStow()
 {
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     if (mPitch > kStowPitch)
         RotatePitch(-kTurnStep);
     const bool ropeIn = RetractRopeStep();
@@ -558,12 +534,8 @@ bool EVFCrane::PrepareStow()
 
 bool EVFCrane::Stow()
 {
-    if (!HasAllParts())
-    {
-        mBlocked = 1;
-        mBusy = 0;
+    if (StopInert())
         return true;
-    }
     const bool turned = TurnTowards(GetFrontPoint());
     Extend(-kTelescopeStep);
     RotatePitch(kTurnStep);

@@ -12,6 +12,7 @@
 #include "game/vehicles/EVehicleFunction.h"
 #include "game/world/EDoorAnimator.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -316,6 +317,12 @@ private:
     const std::vector<std::unique_ptr<EPrototypeChild>>* DoorDefinitions() const;
     // Opens or closes a chosen door (and its group).
     void RunDoor(EPrototypeDoor& door, float speed, bool open);
+    // The door definitions that match, in definition order.
+    std::vector<EPrototypeDoor*> FindDoors(const std::function<bool(const EPrototypeDoor&)>& matches) const;
+    // Opens or closes the door chosen among the candidates; false when none
+    // is there.
+    bool RunChosenDoor(const std::vector<EPrototypeDoor*>& candidates, float speed, EGenericObject* person,
+                       bool open);
     // The door among the candidates: the first, or the one nearest to the
     // person.
     EPrototypeDoor* ChooseDoor(const std::vector<EPrototypeDoor*>& candidates, const EGenericObject* person,

@@ -504,28 +504,41 @@ void EVehicle::ClearPathLock()
 
 // ---- Doors ----
 
-void EVehicle::PlayAnimOpenDoor(int32_t doorType, float speed, EGenericObject* person)
+std::vector<EPrototypeDoor*>
+EVehicle::FindDoors(const std::function<bool(const EPrototypeDoor&)>& matches) const
 {
-    if (QOR::Game* game = RunningGame(); game != nullptr && InServingGame())
-        game->QueueEventToClients(
-            new MPPlayAnimOpenDoorEvent(GetId(), doorType, speed, person != nullptr ? person->GetId() : -1));
-    std::vector<EPrototypeDoor*> candidates;
+    std::vector<EPrototypeDoor*> found;
     if (const auto* doors = DoorDefinitions())
     {
         for (const auto& child : *doors)
         {
             EPrototypeDoor* door = child != nullptr ? child->AsDoor() : nullptr;
-            if (door != nullptr && door->mDoorType == doorType)
-                candidates.push_back(door);
+            if (door != nullptr && matches(*door))
+                found.push_back(door);
         }
     }
-    EPrototypeDoor* door = ChooseDoor(candidates, person, false);
+    return found;
+}
+
+bool EVehicle::RunChosenDoor(const std::vector<EPrototypeDoor*>& candidates, float speed,
+                             EGenericObject* person, bool open)
+{
+    EPrototypeDoor* door = ChooseDoor(candidates, person, !open);
     if (door == nullptr)
-    {
+        return false;
+    RunDoor(*door, speed, open);
+    return true;
+}
+
+void EVehicle::PlayAnimOpenDoor(int32_t doorType, float speed, EGenericObject* person)
+{
+    if (QOR::Game* game = RunningGame(); game != nullptr && InServingGame())
+        game->QueueEventToClients(
+            new MPPlayAnimOpenDoorEvent(GetId(), doorType, speed, person != nullptr ? person->GetId() : -1));
+    if (!RunChosenDoor(
+            FindDoors([doorType](const EPrototypeDoor& door) { return door.mDoorType == doorType; }), speed,
+            person, true))
         ConsolePrintf("?no door found for animation with door-type %d", doorType);
-        return;
-    }
-    RunDoor(*door, speed, true);
 }
 
 void EVehicle::PlayAnimCloseDoor(int32_t doorType, float speed, EGenericObject* person)
@@ -533,23 +546,10 @@ void EVehicle::PlayAnimCloseDoor(int32_t doorType, float speed, EGenericObject* 
     if (QOR::Game* game = RunningGame(); game != nullptr && InServingGame())
         game->QueueEventToClients(
             new MPPlayAnimCloseDoorEvent(GetId(), doorType, speed, person != nullptr ? person->GetId() : -1));
-    std::vector<EPrototypeDoor*> candidates;
-    if (const auto* doors = DoorDefinitions())
-    {
-        for (const auto& child : *doors)
-        {
-            EPrototypeDoor* door = child != nullptr ? child->AsDoor() : nullptr;
-            if (door != nullptr && door->mDoorType == doorType)
-                candidates.push_back(door);
-        }
-    }
-    EPrototypeDoor* door = ChooseDoor(candidates, person, true);
-    if (door == nullptr)
-    {
+    if (!RunChosenDoor(
+            FindDoors([doorType](const EPrototypeDoor& door) { return door.mDoorType == doorType; }), speed,
+            person, false))
         ConsolePrintf("?no door found for animation with door-type %d", doorType);
-        return;
-    }
-    RunDoor(*door, speed, false);
 }
 
 void EVehicle::PlayAnimOpenDoorByName(const BLWString& name, float speed, EGenericObject* person)
@@ -557,23 +557,10 @@ void EVehicle::PlayAnimOpenDoorByName(const BLWString& name, float speed, EGener
     if (QOR::Game* game = RunningGame(); game != nullptr && InServingGame())
         game->QueueEventToClients(new MPPlayAnimOpenDoorByNameEvent(
             GetId(), name, speed, person != nullptr ? person->GetId() : -1));
-    std::vector<EPrototypeDoor*> candidates;
-    if (const auto* doors = DoorDefinitions())
-    {
-        for (const auto& child : *doors)
-        {
-            EPrototypeDoor* door = child != nullptr ? child->AsDoor() : nullptr;
-            if (door != nullptr && door->mName.EqualsNoCase(name))
-                candidates.push_back(door);
-        }
-    }
-    EPrototypeDoor* door = ChooseDoor(candidates, person, false);
-    if (door == nullptr)
-    {
+    if (!RunChosenDoor(
+            FindDoors([&name](const EPrototypeDoor& door) { return door.mName.EqualsNoCase(name); }), speed,
+            person, true))
         ConsolePrintf("?no door found for animation with name %S", Text(name));
-        return;
-    }
-    RunDoor(*door, speed, true);
 }
 
 void EVehicle::PlayAnimCloseDoorByName(const BLWString& name, float speed, EGenericObject* person)
@@ -581,23 +568,10 @@ void EVehicle::PlayAnimCloseDoorByName(const BLWString& name, float speed, EGene
     if (QOR::Game* game = RunningGame(); game != nullptr && InServingGame())
         game->QueueEventToClients(new MPPlayAnimCloseDoorByNameEvent(
             GetId(), name, speed, person != nullptr ? person->GetId() : -1));
-    std::vector<EPrototypeDoor*> candidates;
-    if (const auto* doors = DoorDefinitions())
-    {
-        for (const auto& child : *doors)
-        {
-            EPrototypeDoor* door = child != nullptr ? child->AsDoor() : nullptr;
-            if (door != nullptr && door->mName.EqualsNoCase(name))
-                candidates.push_back(door);
-        }
-    }
-    EPrototypeDoor* door = ChooseDoor(candidates, person, true);
-    if (door == nullptr)
-    {
+    if (!RunChosenDoor(
+            FindDoors([&name](const EPrototypeDoor& door) { return door.mName.EqualsNoCase(name); }), speed,
+            person, false))
         ConsolePrintf("?no door found for animation with name %S", Text(name));
-        return;
-    }
-    RunDoor(*door, speed, false);
 }
 
 EPrototypeDoor* EVehicle::ChooseDoor(const std::vector<EPrototypeDoor*>& candidates,
