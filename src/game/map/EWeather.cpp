@@ -362,19 +362,18 @@ void WeatherFlash::TriggerFlash(int32_t durationMs)
 
 void WeatherFlash::Update()
 {
-    // 1. the controller follows the intensity, except while a triggered
-    // flash runs
+    // the controller follows the intensity, except while a triggered flash
+    // runs
     const bool wanted = mIntensity >= 0.01f;
     if (wanted != mEnabled && !(mTriggered && mFlashActive))
         SetEnabled(wanted);
-    // 2.
     if (!mEnabled)
         return;
 
     const uint32_t now = Now();
     if (mFlashActive)
     {
-        // 3. a flash ends when its time has passed or its start lies ahead
+        // a flash ends when its time has passed or its start lies ahead
         const int32_t elapsed = static_cast<int32_t>(now - mFlashStart);
         if (elapsed < 0 || elapsed >= mFlashDuration)
         {
@@ -391,7 +390,7 @@ void WeatherFlash::Update()
     }
     else if (mIntensity > 0.01f && !Paused())
     {
-        // 4. about intensity / 100 flashes a frame
+        // about intensity / 100 flashes a frame
         const int r = BLRand();
         if (mIntensity * 32767.0f / 100.0f > static_cast<float>(r))
         {
@@ -412,7 +411,6 @@ void WeatherFlash::Update()
             }
         }
     }
-    // 5.
     ApplyFlash();
 }
 
