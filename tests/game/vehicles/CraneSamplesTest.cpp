@@ -8,6 +8,7 @@
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='CraneSamples*'
 
 #include "CraneTest.h"
+#include "EquipmentTruckSamples.h"
 
 #include <filesystem>
 
@@ -61,34 +62,12 @@ protected:
 
     void WriteSamples()
     {
-        const std::vector<SampleFile> files = Samples();
-        const BLWString none(u"");
-        std::vector<std::unique_ptr<EPrototype>> parts;
-        for (size_t k = 0; k < std::size(cranetest::kParts); ++k)
-        {
-            const cranetest::PartSpec& spec = cranetest::kParts[k];
-            // the parts are plain objects
-            auto part = std::make_unique<EPrototype>(EPrototype::kTypeObject, none, BLWString(spec.name),
-                                                     Mod(files[k + 1].mod));
-            part->mModelName = BLWString(ModelOf(spec.name).c_str());
-            part->mPlacement = 0;
-            ASSERT_TRUE(part->Save());
-            parts.push_back(std::move(part));
-        }
-        EVehiclePrototype truck(none, BLWString(u"FGrR"), Mod(files[0].mod));
-        truck.mModelName = BLWString(u"mod:Models/Vehicles/Crane/truck.model");
-        truck.mMaterial = BLString("Metal");
+        std::vector<equipmentsamples::Part> parts;
+        for (const cranetest::PartSpec& spec : cranetest::kParts)
+            parts.push_back({spec.name, ModelOf(spec.name), spec.rest});
         // "TEC FGrR BKF"
-        truck.mTaskType = EVFCrane::kFunctionType;
-        truck.mPassengerCount = 2;
-        for (size_t k = 0; k < parts.size(); ++k)
-        {
-            EPrototypeChild* child = truck.AddChild(parts[k].get());
-            child->mId = static_cast<int32_t>(k) + 1;
-            child->mName = BLWString(cranetest::kParts[k].name);
-            child->SetPosition(cranetest::kParts[k].rest);
-        }
-        ASSERT_TRUE(truck.Save());
+        equipmentsamples::Write(
+            Samples(), {u"FGrR", u"mod:Models/Vehicles/Crane/truck.model", EVFCrane::kFunctionType}, parts);
     }
 };
 

@@ -7,6 +7,7 @@
 // To regenerate them after an intended change of the format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TurntableLadderSamples*'
 
+#include "EquipmentTruckSamples.h"
 #include "TurntableLadderFixture.h"
 
 #include <cstdlib>
@@ -59,35 +60,15 @@ protected:
 
     void WriteSamples()
     {
-        const std::vector<SampleFile> files = Samples();
-        const BLWString none(u"");
-        std::vector<std::unique_ptr<EPrototype>> parts;
+        std::vector<equipmentsamples::Part> parts;
         for (size_t k = 0; k < std::size(laddertest::kParts); ++k)
-        {
-            const laddertest::PartSpec& spec = laddertest::kParts[k];
-            std::string model = std::string("mod:Models/Vehicles/Dlk/") + kModels[k + 1] + ".model";
-            // the parts are plain objects
-            auto part = std::make_unique<EPrototype>(EPrototype::kTypeObject, none, BLWString(spec.name),
-                                                     Mod(files[k + 1].mod));
-            part->mModelName = BLWString(model.c_str());
-            part->mPlacement = 0;
-            ASSERT_TRUE(part->Save());
-            parts.push_back(std::move(part));
-        }
-        EVehiclePrototype truck(none, BLWString(u"DLK 23/12"), Mod(files[0].mod));
-        truck.mModelName = BLWString(u"mod:Models/Vehicles/Dlk/truck.model");
-        truck.mMaterial = BLString("Metal");
+            parts.push_back({laddertest::kParts[k].name,
+                             std::string("mod:Models/Vehicles/Dlk/") + kModels[k + 1] + ".model",
+                             laddertest::kParts[k].rest});
         // "FireFighters DLK"
-        truck.mTaskType = EVFTurntableLadder::kFunctionType;
-        truck.mPassengerCount = 2;
-        for (size_t k = 0; k < parts.size(); ++k)
-        {
-            EPrototypeChild* child = truck.AddChild(parts[k].get());
-            child->mId = static_cast<int32_t>(k) + 1;
-            child->mName = BLWString(laddertest::kParts[k].name);
-            child->SetPosition(laddertest::kParts[k].rest);
-        }
-        ASSERT_TRUE(truck.Save());
+        equipmentsamples::Write(
+            Samples(),
+            {u"DLK 23/12", u"mod:Models/Vehicles/Dlk/truck.model", EVFTurntableLadder::kFunctionType}, parts);
     }
 };
 

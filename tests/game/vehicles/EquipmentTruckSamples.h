@@ -1,0 +1,70 @@
+#pragma once
+// What the writers of the equipment truck samples share: a truck prototype
+// whose children are plain object prototypes, one per equipment part, each
+// drawn with its own box model.
+
+#include "../scene/PrototypeTestFixture.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeChild.h"
+#include "game/scene/EVehiclePrototype.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace equipmentsamples
+{
+
+struct Part
+{
+    const char16_t* name;
+    // a device path
+    std::string model;
+    kit::Vector rest;
+};
+
+struct Truck
+{
+    const char16_t* name;
+    const char16_t* model;
+    int32_t functionType;
+};
+
+// files: the truck's first, then one per part in the order of parts (below
+// the "mod:" device). Each part becomes an object prototype placed on the
+// terrain, then the truck a vehicle prototype of two passengers whose
+// children are the parts, numbered from 1, at their rest positions.
+inline void Write(const std::vector<SampleFile>& files, const Truck& truck, const std::vector<Part>& parts)
+{
+    ASSERT_EQ(files.size(), parts.size() + 1);
+    auto onMod = [](const std::string& relative) { return BLWString(("mod:" + relative).c_str()); };
+    const BLWString none(u"");
+    std::vector<std::unique_ptr<EPrototype>> made;
+    for (size_t k = 0; k < parts.size(); ++k)
+    {
+        auto part = std::make_unique<EPrototype>(EPrototype::kTypeObject, none, BLWString(parts[k].name),
+                                                 onMod(files[k + 1].mod));
+        part->mModelName = BLWString(parts[k].model.c_str());
+        part->mPlacement = 0;
+        ASSERT_TRUE(part->Save());
+        made.push_back(std::move(part));
+    }
+    EVehiclePrototype vehicle(none, BLWString(truck.name), onMod(files[0].mod));
+    vehicle.mModelName = BLWString(truck.model);
+    vehicle.mMaterial = BLString("Metal");
+    vehicle.mTaskType = truck.functionType;
+    vehicle.mPassengerCount = 2;
+    for (size_t k = 0; k < made.size(); ++k)
+    {
+        EPrototypeChild* child = vehicle.AddChild(made[k].get());
+        child->mId = static_cast<int32_t>(k) + 1;
+        child->mName = BLWString(parts[k].name);
+        child->SetPosition(parts[k].rest);
+    }
+    ASSERT_TRUE(vehicle.Save());
+}
+
+} // namespace equipmentsamples
