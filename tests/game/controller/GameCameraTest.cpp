@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
+        mSpeed = k7_gamespeed.GetFloat();
         QOR::ResetCameraInput();
         QOR::SetScrollCounter(0);
         mGame = StartGame(0);
@@ -52,6 +53,8 @@ protected:
         QOR::ResetCameraInput();
         k7_freecamera.SetBool(false);
         k7_difficulty.SetInt(1);
+        // a pause the test leaves standing must not slow the tests after it
+        k7_gamespeed.SetFloat(mSpeed);
         SceneTest::TearDown();
     }
 
@@ -110,6 +113,7 @@ protected:
 
     Game* mGame = nullptr;
     ESceneCamera* mCamera = nullptr;
+    float mSpeed = 1.0f;
 };
 
 // ---- camera keys
