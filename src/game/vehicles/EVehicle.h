@@ -313,6 +313,9 @@ public:
     static uint8_t WheelKindAt(const kit::Vector& local);
 
 private:
+    // What hiding adds to the generic object's: the door, wheel and (in the
+    // editor) superstructure parts, the equipment parts and the energy bars.
+    void HideOwnParts();
     // The door definitions of the prototype, in list order.
     const std::vector<std::unique_ptr<EPrototypeChild>>* DoorDefinitions() const;
     // Opens or closes a chosen door (and its group).

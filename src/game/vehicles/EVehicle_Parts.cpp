@@ -710,11 +710,8 @@ int32_t EVehicle::GetPartKeyByEntity(const kit::Entity* entity) const
 
 // ---- Hiding, showing and the look ----
 
-void EVehicle::Hide()
+void EVehicle::HideOwnParts()
 {
-    if (IsHidden())
-        return;
-    EGenericObject::Hide();
     ShowParts(mDoorParts, false);
     ShowParts(mWheelParts, false);
     if (IsEditorMode())
@@ -740,32 +737,18 @@ void EVehicle::Hide()
     }
 }
 
+void EVehicle::Hide()
+{
+    if (IsHidden())
+        return;
+    EGenericObject::Hide();
+    HideOwnParts();
+}
+
 void EVehicle::HideKeepPosition()
 {
     EGenericObject::HideKeepPosition();
-    ShowParts(mDoorParts, false);
-    ShowParts(mWheelParts, false);
-    if (IsEditorMode())
-        ShowParts(mSuperstructureParts, false);
-    if (RunningGame() != nullptr && mEquipment != nullptr)
-    {
-        for (EObject* part : mEquipment->mParts)
-        {
-            kit::Entity* entity = part != nullptr ? part->GetEntity() : nullptr;
-            if (entity == nullptr)
-                continue;
-            entity->SetVisibleBitmask(0);
-            entity->SetTraceAccuracy(0);
-        }
-    }
-    if (RunningGame() != nullptr)
-    {
-        for (EScreenMask* bar : {mEnergyBar, mEnergyBarFrame})
-        {
-            if (bar != nullptr && bar->IsShown())
-                bar->Hide();
-        }
-    }
+    HideOwnParts();
 }
 
 void EVehicle::Show()

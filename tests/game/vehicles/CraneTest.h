@@ -10,6 +10,7 @@
 #include "../actions/OrderLegTestActions.h"
 #include "../scene/PrototypeTestFixture.h"
 #include "../world/WorldTestGround.h"
+#include "EquipmentTruckSamples.h"
 #include "audio/AHelper.h"
 #include "game/controller/Game.h"
 #include "game/objects/EObject.h"
@@ -32,15 +33,7 @@
 namespace cranetest
 {
 
-// A part's child record: name, model file, rest position, the model's box.
-struct PartSpec
-{
-    const char16_t* name;
-    const char* model;
-    kit::Vector rest;
-    kit::Vector lo;
-    kit::Vector hi;
-};
+using PartSpec = equipmentsamples::PartSpec;
 
 // The sample truck's geometry: L1 400, L2 = L3 = L4 = 100 (so T1 70, T2 160
 // and Emax 250), a hook 20 long. The children stand in the order the

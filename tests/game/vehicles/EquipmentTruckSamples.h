@@ -18,6 +18,16 @@
 namespace equipmentsamples
 {
 
+// A part's child record: name, model file, rest position, the model's box.
+struct PartSpec
+{
+    const char16_t* name;
+    const char* model;
+    kit::Vector rest;
+    kit::Vector lo;
+    kit::Vector hi;
+};
+
 struct Part
 {
     const char16_t* name;

@@ -6,6 +6,7 @@
 
 #include "../actions/OrderLegTestActions.h"
 #include "../scene/PrototypeTestFixture.h"
+#include "EquipmentTruckSamples.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
@@ -45,15 +46,7 @@ public:
     int32_t mRefusedId = -1;
 };
 
-// A part's child record: name, model file, rest position, the model's box.
-struct PartSpec
-{
-    const char16_t* name;
-    const char* model;
-    kit::Vector rest;
-    kit::Vector lo;
-    kit::Vector hi;
-};
+using PartSpec = equipmentsamples::PartSpec;
 
 // The sample truck's geometry: L1 400, L2 380, L3 360, L4 340, a cannon 60
 // long.
