@@ -372,9 +372,3 @@ void EVehicle::UpdateWaterJet()
         return;
     jet->UpdateShaderTime();
 }
-
-void EVehicle::UpdateTrain() {}
-
-void EVehicle::UpdateHazardLights() {}
-
-void EVehicle::UpdateSiren() {}

@@ -64,14 +64,6 @@ public:
     // The per-frame render step of the generic object: the water jet.
     void UpdateRenderEffects() override { UpdateWaterJet(); }
 
-    // Steps of the update that later vehicle code fills; empty here.
-    // Trains and coupled wagons: the wagons follow, the engine sounds.
-    virtual void UpdateTrain();
-    // Lights and siren: a squad vehicle without orders flashes both
-    // blinkers; the siren sample plays while its time runs.
-    virtual void UpdateHazardLights();
-    virtual void UpdateSiren();
-
 private:
     // Gives the companion fire object its size once the vehicle has one.
     void SizeFireObject();
@@ -239,10 +231,25 @@ public:
     static int32_t CrewStartingEquipment(const EPerson& person);
     // ---- end of seats, places and crew ----
 
-    // ---- Lights (EVehicle_Lights.cpp)
+    // ---- Siren, lights, base slot and status bar (EVehicle_Lights.cpp) ----
     // Switches every light source off, or back on.
     void SetLightsOff(bool off);
-    // ---- end of lights
+    // Lights and siren: a squad vehicle without orders flashes both
+    // blinkers; the siren sample plays while its time runs.
+    virtual void UpdateHazardLights();
+    virtual void UpdateSiren();
+    // The base slot number shown in the interface: 1 to 50, -1 none.
+    int32_t GetSlotNumber() const { return mBaseSlot; }
+    void SetSlotNumber(int32_t number) { mBaseSlot = number; }
+    // ---- end of siren, lights, base slot and status bar ----
+
+    // ---- Trains and coupled wagons (EVehicle_Train.cpp) ----
+    // The wagons follow, the engine sounds.
+    virtual void UpdateTrain();
+    // ---- end of trains ----
+
+    // ---- Map record, save record and network delta (EVehicle_Records.cpp) ----
+    // ---- end of records ----
 
     // ---- Parts, doors, wheels and body motion (EVehicle_Parts.cpp) ----
     // Door types the callers pass: 1 crew doors, 2 second entry doors, 3
@@ -336,11 +343,12 @@ private:
 public:
     // ---- end of parts ----
 
-    // ---- Map start: starts driving the first path the vehicle was given in
-    // the editor; places the vehicle at its start entry point.
+    // ---- Placement, use positions and orders (EVehicle_Placement.cpp) ----
+    // Map start: starts driving the first path the vehicle was given in the
+    // editor; places the vehicle at its start entry point.
     void StartAssignedPath() {}
     void PlaceAtStart() {}
-    // ---- end of the map start
+    // ---- end of placement, use positions and orders ----
 
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
 
@@ -416,10 +424,6 @@ public:
     float mReturnDelay = 0.0f;
     uint8_t mStayAtStart = 0;
     // ---- end of the fields ----
-
-    // The base slot number shown in the interface: 1 to 50, -1 none.
-    int32_t GetSlotNumber() const { return mBaseSlot; }
-    void SetSlotNumber(int32_t number) { mBaseSlot = number; }
 
     // ---- Kept from earlier code: what the landed readers use until the
     // vehicle Parts that own them land.

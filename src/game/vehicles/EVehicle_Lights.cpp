@@ -6,3 +6,7 @@ void EVehicle::SetLightsOff(bool off)
 {
     mLightsOff = off ? 1 : 0;
 }
+
+void EVehicle::UpdateHazardLights() {}
+
+void EVehicle::UpdateSiren() {}

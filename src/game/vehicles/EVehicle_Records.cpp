@@ -1,0 +1,3 @@
+// A vehicle's map record, save record and network delta.
+
+#include "game/vehicles/EVehicle.h"

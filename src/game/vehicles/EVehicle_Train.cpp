@@ -1,0 +1,5 @@
+// A vehicle's coupled wagons.
+
+#include "game/vehicles/EVehicle.h"
+
+void EVehicle::UpdateTrain() {}
