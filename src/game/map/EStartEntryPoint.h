@@ -9,9 +9,9 @@ public:
     EStartEntryPoint() : EActor(kActorStartEntryPoint) {}
 
     // The editor's display of the point.
-    void SetEditorVisible(bool visible) { mEditorVisible = visible; }
-    bool IsEditorVisible() const { return mEditorVisible; }
+    void SetShowInEditor(bool show) { mShowInEditor = show; }
+    bool IsShownInEditor() const { return mShowInEditor; }
 
 private:
-    bool mEditorVisible = false;
+    bool mShowInEditor = true;
 };

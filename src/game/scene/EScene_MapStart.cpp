@@ -20,7 +20,7 @@ void EScene::StartPathMovement()
     for (ActorMap::Node* node = mVehicles.First(); node != nullptr; node = mVehicles.Next(node))
     {
         if (EVehicle* vehicle = EActor::AsVehicle(node->mValue))
-            vehicle->StartAssignedPath();
+            vehicle->ApplyStandardPath();
     }
 }
 
@@ -30,6 +30,6 @@ void EScene::PlaceVehiclesAtStart()
     for (ActorMap::Node* node = mVehicles.First(); node != nullptr; node = mVehicles.Next(node))
     {
         if (EVehicle* vehicle = EActor::AsVehicle(node->mValue))
-            vehicle->PlaceAtStart();
+            vehicle->StartFromEntryPoint();
     }
 }

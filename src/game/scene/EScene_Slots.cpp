@@ -67,26 +67,26 @@ bool EScene::AssignVehicleSlot(EVehicle* vehicle)
         if (!free.IsEmpty())
         {
             BLList<int32_t>::Node* last = free.GetTail();
-            vehicle->SetSlotNumber(last->mItem);
+            vehicle->SetBaseSlot(last->mItem);
             free.RemoveNode(last);
         }
         else
         {
-            vehicle->SetSlotNumber(mNextVehicleSlot++);
+            vehicle->SetBaseSlot(mNextVehicleSlot++);
         }
         return true;
     }
 
     if (mNextVehicleSlot <= kMaxCommonSlot)
     {
-        vehicle->SetSlotNumber(mNextVehicleSlot++);
+        vehicle->SetBaseSlot(mNextVehicleSlot++);
         return true;
     }
     BLList<int32_t>& common = mFreeVehicleSlots[0];
     if (common.IsEmpty())
         return false;
     BLList<int32_t>::Node* last = common.GetTail();
-    vehicle->SetSlotNumber(last->mItem);
+    vehicle->SetBaseSlot(last->mItem);
     common.RemoveNode(last);
     return true;
 }
@@ -108,7 +108,7 @@ bool EScene::ReleaseVehicleSlot(EVehicle* vehicle, bool wasLast)
         if (kind >= 0)
         {
             mFreeVehicleSlots[kind].PushBack(number);
-            vehicle->SetSlotNumber(-1);
+            vehicle->SetBaseSlot(-1);
         }
         return false;
     }
@@ -117,6 +117,6 @@ bool EScene::ReleaseVehicleSlot(EVehicle* vehicle, bool wasLast)
         --mNextVehicleSlot;
     else
         mFreeVehicleSlots[0].PushBack(number);
-    vehicle->SetSlotNumber(-1);
+    vehicle->SetBaseSlot(-1);
     return true;
 }

@@ -376,7 +376,7 @@ void EScene::UpdateEditorDisplay(uint32_t flags)
     WalkMap(mWaitingPoints, [flags](EActor* actor)
             { static_cast<EWaitingPoint*>(actor)->SetShowInEditor((flags & kFilterWaitingPoints) == 0); });
     WalkMap(mStartEntryPoints,
-            [](EActor* actor) { static_cast<EStartEntryPoint*>(actor)->SetEditorVisible(true); });
+            [](EActor* actor) { static_cast<EStartEntryPoint*>(actor)->SetShowInEditor(true); });
 }
 
 void EScene::UpdateAutosave()

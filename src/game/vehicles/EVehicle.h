@@ -240,7 +240,7 @@ public:
     virtual void UpdateSiren();
     // The base slot number shown in the interface: 1 to 50, -1 none.
     int32_t GetSlotNumber() const { return mBaseSlot; }
-    void SetSlotNumber(int32_t number) { mBaseSlot = number; }
+    void SetBaseSlot(int32_t number) { mBaseSlot = number; }
     // ---- end of siren, lights, base slot and status bar ----
 
     // ---- Trains and coupled wagons (EVehicle_Train.cpp) ----
@@ -346,8 +346,8 @@ public:
     // ---- Placement, use positions and orders (EVehicle_Placement.cpp) ----
     // Map start: starts driving the first path the vehicle was given in the
     // editor; places the vehicle at its start entry point.
-    void StartAssignedPath() {}
-    void PlaceAtStart() {}
+    void ApplyStandardPath() {}
+    void StartFromEntryPoint() {}
     // ---- end of placement, use positions and orders ----
 
     EFireObject* GetOwnFireObject() const override { return mFireObject; }

@@ -81,7 +81,7 @@ public:
     {
         EVehicle* vehicle = Add(new EVehicle(mVehiclePrototype.get()));
         vehicle->SetFunctionType(functionType);
-        vehicle->SetSlotNumber(slot);
+        vehicle->SetBaseSlot(slot);
         vehicle->mCommandable = true;
         return vehicle;
     }

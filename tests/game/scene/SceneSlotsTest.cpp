@@ -17,10 +17,10 @@ protected:
     {
         auto vehicle = std::make_unique<EVehicle>();
         // a held number keeps the type change from asking for one
-        vehicle->SetSlotNumber(0);
+        vehicle->SetBaseSlot(0);
         vehicle->SetFunctionType(functionType);
         vehicle->SetPlayerUnit(true);
-        vehicle->SetSlotNumber(slot);
+        vehicle->SetBaseSlot(slot);
         mVehicles.push_back(std::move(vehicle));
         return mVehicles.back().get();
     }

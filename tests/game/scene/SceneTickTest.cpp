@@ -846,6 +846,7 @@ TEST_F(SceneTickTest, EditorDisplayOfSimpleActorsFollowsTheModeAndTheFilters)
     auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
     auto* waiting = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
     auto* entry = static_cast<EStartEntryPoint*>(mScene->CreateStartEntryPoint());
+    entry->SetShowInEditor(false);
 
     struct Case
     {
@@ -870,7 +871,7 @@ TEST_F(SceneTickTest, EditorDisplayOfSimpleActorsFollowsTheModeAndTheFilters)
         EXPECT_EQ(area->IsActive(), c.area) << c.flags;
         EXPECT_EQ(trigger->IsMeshVisible(), c.trigger) << c.flags;
         EXPECT_EQ(waiting->IsShownInEditor(), c.waiting) << c.flags;
-        EXPECT_TRUE(entry->IsEditorVisible());
+        EXPECT_TRUE(entry->IsShownInEditor());
     }
 }
 
