@@ -233,6 +233,8 @@ void ERouterEnvironment::RemoveObject(EActor* object)
 {
     if (object == nullptr)
         return;
+    // a later object at the same address must not get this one's answer
+    ForgetSpeedFactorOf(object);
     ObjectEntry* entry = FindEntry(object);
     if (entry != nullptr)
     {
@@ -308,6 +310,8 @@ void ERouterEnvironment::UpdateObjectTerrain(EActor* object)
         return;
     for (ECollisionObject* volume : entry->volumes)
         volume->SetTerrainType(object, nullptr);
+    if (object->GetType() == kActorVirtualObject)
+        ForgetSpeedFactor();
 }
 
 // ---- Virtual objects ----
@@ -329,6 +333,7 @@ void ERouterEnvironment::AddVirtualObject(EVirtualObject* area)
     mAreaGrid.AddShapedVolume(volume);
     RememberVolumeId(volume);
     entry->volumes.push_back(volume);
+    ForgetSpeedFactor();
 }
 
 void ERouterEnvironment::RemoveVirtualObject(EVirtualObject* area)
@@ -344,6 +349,7 @@ void ERouterEnvironment::RemoveVirtualObject(EVirtualObject* area)
         delete volume;
     }
     RemoveEntry(entry);
+    ForgetSpeedFactor();
 }
 
 void ERouterEnvironment::UpdateVirtualObject(EVirtualObject* area)
@@ -423,6 +429,7 @@ void ERouterEnvironment::DeleteAll()
 void ERouterEnvironment::Clear()
 {
     DeleteAll();
+    ForgetSpeedFactor();
     mStreetNetworks[0].Clear();
     mStreetNetworks[1].Clear();
     if (const EMission* mission = RunningMission())

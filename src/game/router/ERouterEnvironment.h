@@ -120,6 +120,106 @@ public:
     // area, 0 or less where the class may not go.
     float GetSpeedFactor(int32_t movementClass, const kit::Vector& position) const;
 
+    // ---- Queries of objects, boxes, segments and containment boxes
+    // (ERouterEnvironment_Queries.cpp) ----
+    // A registered object is asked with its own volumes, any other with the
+    // volumes CreateVolumes would give it (made for the call and deleted
+    // before it returns). Each volume is copied, widened by the margin,
+    // placed at position/rotation and asked of the volume grid; the object's
+    // own volumes are never obstacles. None of these is re-entrant.
+    //
+    // Whether one of the volumes, widened by the margin in x and y only,
+    // meets a volume that blocks the object's own movement class.
+    bool HasCollision(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                      uint32_t flags, float margin);
+    // The same; with useClass the given movement class decides what blocks.
+    bool HasCollisionForClass(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                              uint32_t flags, float margin, bool useClass, int32_t movementClass);
+    // Every blocking volume met by one of the volumes widened by the margin
+    // on all three axes goes into found; true when any was met.
+    bool FindCollisions(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                        EVolumeSet& found, uint32_t flags, float margin);
+    // The blocking volumes the given volume meets, as it stands.
+    bool FindVolumeCollisions(EActor* object, ECollisionBox& volume, EVolumeSet& found, uint32_t flags);
+    // Whether the given volume, as it stands, meets a blocking volume.
+    bool TestVolume(EActor* object, ECollisionBox& volume, uint32_t flags, bool useClass,
+                    int32_t movementClass);
+    // Whether a free box of these half extents at position/rotation meets a
+    // volume that blocks the movement class.
+    bool TestBox(const kit::Vector& halfExtents, const kit::Vector& position, const kit::Matrix3& rotation,
+                 int32_t movementClass, uint32_t flags);
+    // Every volume listed in the grid cells of the box minimum..maximum.
+    void QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found, uint32_t flags);
+    // The hit nearest to start of the segment start..end on a volume that
+    // blocks the movement class and whose owner's actor type is in typeMask
+    // (neither ignored actor's): its owner and the hit point go out (each
+    // when asked for). False, the outs untouched, when nothing is hit.
+    bool TraceLine(const kit::Vector& start, const kit::Vector& end, int32_t movementClass, int32_t typeMask,
+                   EActor** hitObject, kit::Vector* hitPoint, const EActor* ignoredA, const EActor* ignoredB);
+    // The speed factor at the position for the object's own movement class;
+    // a person who can dive, or is drowning, moves at 0.8 in water areas.
+    // One answer is kept: asked again for the same object in the same area
+    // grid cell, it is given without looking at the point again. It is
+    // forgotten when the environment is cleared, when an area volume comes,
+    // goes or changes its terrain, and when its object leaves.
+    float GetSpeedFactorFor(EActor* object, const kit::Vector& position);
+    // The vector from the nearest point of the object's nearest registered
+    // volume (areas do not count) to the point, and its length when asked
+    // for; false when the object has no such volume.
+    bool GetNearestVolumeDistance(const EActor* object, const kit::Vector& point, kit::Vector& offset,
+                                  float* distance) const;
+    // The same with the volumes placed at position/rotation.
+    bool GetNearestPlacedVolumeDistance(const EActor* object, const kit::Vector& position,
+                                        const kit::Matrix3& rotation, const kit::Vector& point,
+                                        kit::Vector& offset, float* distance) const;
+    // The first object, in map order, whose containment box holds the point
+    // in x and y (FindContainmentAt) or in all three axes (...3D).
+    EActor* FindContainmentAt(const kit::Vector& point) const;
+    EActor* FindContainmentAt3D(const kit::Vector& point) const;
+    // The object's first volume unless it is an area; null when the object
+    // is not registered.
+    ECollisionBox* GetCollisionObject(const EActor* object) const;
+    // 0 when not registered.
+    int32_t GetVolumeCount(const EActor* object) const;
+    // Null out of range and for an area volume.
+    ECollisionBox* GetVolume(const EActor* object, int32_t index) const;
+
+    // ---- Free positions (ERouterEnvironment_FreePositions.cpp) ----
+    // Both searches try 25 candidates on a 5 x 5 grid around the position
+    // whose outer ring lies at the radius, the position itself first, and
+    // keep the first that is free. A person stays in its open house, a unit
+    // in the strip of the containment box it stands in (the one given, else
+    // the one at the position). An object without volumes is always free.
+    // False leaves the position as it was.
+    //
+    // Candidates on the world axes; each placed as the object would stand
+    // there, its volumes widened by the margin (persons and vehicles in x
+    // and y only) and tested for overlap. Stays inside the map boundary when
+    // the position is inside it. The position becomes the placed candidate.
+    bool FindFreePosition(EActor* object, kit::Vector& position, float radius, float margin, uint32_t flags,
+                          const OrientedBox* containment);
+    // Candidates on axes turned from the object towards the position (its
+    // own heading when it stands there), tested by outline distance and
+    // height gap with a margin of 3 (persons) or 8; a boat or ship only on
+    // water. A free position is left unchanged.
+    bool FindFreeSpot(EActor* object, kit::Vector& position, float radius, uint32_t flags);
+    // The same with the containment box taken at the reference point.
+    bool FindFreeSpotInAreaOf(EActor* object, kit::Vector& position, const kit::Vector& reference,
+                              float radius, uint32_t flags);
+    // Whether more than half the corners of one of the object's volumes,
+    // widened by the margin (cube: every half extent becomes x + margin),
+    // placed at position/rotation, lie over water.
+    bool IsOnWater(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation, float margin,
+                   bool cube);
+
+    // The query flags the free-position searches read themselves.
+    static constexpr uint32_t kFreeSkipKinematic = 0x2;
+    static constexpr uint32_t kFreeSkipWater = 0x8;
+    static constexpr uint32_t kFreeAnyHouse = 0x400;
+    static constexpr uint32_t kFreeNoHouse = 0x2000;
+    static constexpr uint32_t kFreeHeliLanding = 0x4000;
+    static constexpr uint32_t kFreeOwnVolumes = 0x80000;
+
     // ---- Load-time passes (ERouterEnvironment_Volumes.cpp) ----
     // Plain objects (flags 0, one static volume) that lie inside an area no
     // movement class may enter are unregistered, unless the area lets
@@ -189,6 +289,23 @@ private:
     static bool AddEntityBox(EGenericObject& object, const ChildModelState* part, const kit::Entity& entity,
                              VolumeList& out);
 
+    // ---- Queries (ERouterEnvironment_Queries.cpp) ----
+    // The object's volumes for a query: its registered ones, else built into
+    // built (the caller deletes them). Null when it has none.
+    const VolumeList* VolumesForQuery(EActor* object, VolumeList& built) const;
+    // The speed factor's kept answer is dropped: always, or only when it is
+    // the given object's.
+    void ForgetSpeedFactor();
+    void ForgetSpeedFactorOf(const EActor* object);
+
+    // ---- Free positions (ERouterEnvironment_FreePositions.cpp) ----
+    struct FreeSearch;
+    // The volume copies, the nearby volumes and the containment box; false
+    // when the object has no volumes.
+    bool PrepareFreeSearch(EActor* object, const kit::Vector& position, float radius, float margin,
+                           const OrientedBox* containment, const kit::Vector& containmentAt,
+                           FreeSearch& search);
+
     // ---- Merging (ERouterEnvironment_Merge.cpp) ----
     // Puts n in m's place in the list of m's owner and takes p out of the
     // list of p's owner (the entry goes when it empties).
@@ -207,6 +324,10 @@ private:
     int32_t mLaneSide = 0;
     // breaks ties between actors of one identifier (those not in a scene)
     uint32_t mNextSerial = 0;
+    // derived: the speed factor's one answer (area grid cell, object, factor)
+    int32_t mSpeedCacheCell = -1;
+    const EActor* mSpeedCacheObject = nullptr;
+    float mSpeedCacheFactor = 1.0f;
 };
 
 // ---- Obstacle box merging (ERouterEnvironment_Merge.cpp) ----
