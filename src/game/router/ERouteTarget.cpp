@@ -254,9 +254,15 @@ EMultiPositionTarget::EMultiPositionTarget(const std::vector<kit::Vector>& posit
 EMultiPositionTarget::EMultiPositionTarget(const std::vector<kit::Vector>& positions,
                                            const std::vector<float>& headings,
                                            const std::vector<bool>& hasHeadings)
-    : ERouteTarget(kTypeMultiPosition), mPositions(positions), mHeadings(headings),
-      mHasHeadings(hasHeadings.begin(), hasHeadings.end()), mRadiiSq(positions.size(), kDefaultRadiusSq)
+    : ERouteTarget(kTypeMultiPosition), mPositions(positions), mRadiiSq(positions.size(), kDefaultRadiusSq)
 {
+    // headings count only as one per position: lists of other lengths are
+    // dropped, so that every list target reads back what it writes
+    if (headings.size() == positions.size() && hasHeadings.size() == positions.size())
+    {
+        mHeadings = headings;
+        mHasHeadings.assign(hasHeadings.begin(), hasHeadings.end());
+    }
 }
 
 bool EMultiPositionTarget::SerializeTo(EArchive* archive)

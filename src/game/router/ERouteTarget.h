@@ -168,6 +168,7 @@ public:
     EMultiPositionTarget() : ERouteTarget(kTypeMultiPosition) {}
     // No headings; a squared radius of 25 per position.
     explicit EMultiPositionTarget(const std::vector<kit::Vector>& positions);
+    // Headings and flags that are not one per position are left out.
     EMultiPositionTarget(const std::vector<kit::Vector>& positions, const std::vector<float>& headings,
                          const std::vector<bool>& hasHeadings);
 

@@ -279,6 +279,11 @@ TEST_F(RouteTargetTest, ListTriesItsPointsInOrderWithTheirOwnRadiiAndHeadings)
     EXPECT_TRUE(headed.IsReached(mover, Vector(0, 0, 0), TurnZ(3.0f)));
     EXPECT_FALSE(headed.IsReached(mover, Vector(50, 0, 0), TurnZ(3.0f)));
     EXPECT_TRUE(headed.IsReached(mover, Vector(50, 0, 0), TurnZ(1.1f)));
+    // headings that are not one per position are left out
+    EMultiPositionTarget uneven({Vector(0, 0, 0), Vector(50, 0, 0)}, {1.0f}, {true});
+    EXPECT_FALSE(uneven.HasHeading(0));
+    EXPECT_TRUE(uneven.IsReached(mover, Vector(0, 0, 0), TurnZ(3.0f)));
+    EXPECT_NE(Load(3, SaveRecordOf(uneven)), nullptr);
     // a point too high for the mover does not count, whatever its radius
     EMultiPositionTarget high({Vector(0, 0, 30)});
     high.SetRadiusSqAll(1e6f);
