@@ -351,6 +351,12 @@ TEST_F(RouteTargetTest, ObjectIsReachedByTheGroundCircleOrByTheMoversPlacedVolum
     mDistanceQueries = 0;
     EXPECT_FALSE(target.IsReached(mover, Vector(400, 0, 0), Matrix3()));
     EXPECT_EQ(mDistanceQueries, 0);
+
+    // a mover without volumes has its ground circle only
+    EObject* walker = Place(Vector(0, -300, 0), Vector(2, 2, 2));
+    EXPECT_TRUE(target.IsReached(walker, Vector(58, 0, 0), Matrix3()));
+    EXPECT_FALSE(target.IsReached(walker, Vector(57, 0, 0), Matrix3()));
+    EXPECT_FALSE(target.IsReached(walker, Vector(55, 0, 5), Matrix3()));
 }
 
 TEST_F(RouteTargetTest, ApproachPointsStopShortOfTheGoal)
