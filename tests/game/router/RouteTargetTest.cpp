@@ -14,6 +14,7 @@
 #include "ge_baselib/EArchive.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -673,6 +674,74 @@ TEST_F(RouteTargetTest, DamagedAndInconsistentRecordsAreRefused)
         });
     EXPECT_EQ(Load(4, badBox), nullptr);
     EXPECT_TRUE(mConsole->Has("EObjectTarget::SerializeFrom failed (2)"));
+}
+
+// The committed sample: the five kinds one after another in a save-game
+// file, each behind the kind its owner writes, and the 0 of no target at the
+// end; made by the writers here. To regenerate it after an intended change
+// of the format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='RouteTarget*Sample*'
+TEST_F(RouteTargetTest, TheCommittedSampleRecordsLoad)
+{
+    const std::filesystem::path committed = vxtest::SourceDir() / "data/saverecords/route-targets.bin";
+    const int32_t savedCounter = ECollisionObject::GetIdCounter();
+    if (vxtest::RegeneratingSamples())
+    {
+        ECollisionObject::ResetIdCounter(300);
+        EObject* crate = Place(Vector(100, 50, 0), Vector(5, 5, 5));
+        EPositionTarget point(Vector(1, 2, 3), 0.5f);
+        point.SetRadiusSq(0, 2500.0f);
+        ESphereTarget sphere(Vector(10, 20, 30), 150.0f);
+        EMultiPositionTarget list({Vector(0, 0, 0), Vector(40, 0, 0)}, {0.0f, 3.0f}, {false, true});
+        list.SetRadiusSq(1, 400.0f);
+        EObjectTarget object(crate, 30.0f, 1);
+        ESightObjectTarget sight(crate, 16, 650.0f);
+        {
+            EArchive archive;
+            ASSERT_TRUE(archive.Create(PathOf("targets.vsg").GetText(), nullptr, 0, 1));
+            for (ERouteTarget* target : std::vector<ERouteTarget*>{&point, &sphere, &list, &object, &sight})
+            {
+                archive.WriteInt(target->GetType());
+                ASSERT_TRUE(target->SerializeTo(&archive));
+            }
+            archive.WriteInt(0);
+        }
+        vxtest::WriteCommittedSample(committed, vxtest::ReadFileBytes(mDir.Path() / "targets.vsg"));
+    }
+    const std::string bytes = vxtest::ReadFileBytes(committed);
+    ASSERT_FALSE(bytes.empty());
+    mDir.Write("read.vsg", bytes);
+    EArchive archive;
+    ASSERT_TRUE(archive.Open(PathOf("read.vsg").GetText(), nullptr, nullptr, 0, false));
+    std::vector<std::unique_ptr<ERouteTarget>> targets;
+    for (;;)
+    {
+        int32_t kind = -1;
+        ASSERT_EQ(archive.ReadInt(&kind), 4);
+        if (kind == 0)
+            break;
+        targets.push_back(CreateRouteTarget(kind));
+        ASSERT_NE(targets.back(), nullptr) << kind;
+        ASSERT_TRUE(targets.back()->SerializeFrom(&archive)) << kind;
+    }
+    EXPECT_EQ(archive.GetBytesLeft(), 0);
+    ECollisionObject::ResetIdCounter(savedCounter);
+    ASSERT_EQ(targets.size(), 5u);
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(targets[static_cast<size_t>(i)]->GetType(), i + 1);
+    EXPECT_FLOAT_EQ(static_cast<EPositionTarget&>(*targets[0]).GetRadiusSq(), 2500.0f);
+    // 360 below: past twice the radius, so the height counts
+    EXPECT_FLOAT_EQ(targets[1]->GetHeuristic(Vector(10, 20, -330)), 210.0f + 3600.0f);
+    EXPECT_FLOAT_EQ(targets[1]->GetHeuristic(Vector(10, 20, -220)), 100.0f);
+    EXPECT_TRUE(targets[2]->HasHeading(1));
+    EXPECT_FALSE(targets[2]->HasHeading(0));
+    const auto& object = static_cast<EObjectTarget&>(*targets[3]);
+    EXPECT_EQ(object.GetHeadingMode(0), 1);
+    ASSERT_EQ(object.GetBoxes().size(), 1u);
+    EXPECT_EQ(object.GetBoxes()[0].GetId(), 301);
+    EXPECT_TRUE(object.GetBoxes()[0].GetBox().GetCenter().IsNear(Vector(100, 50, 0), 0.0f));
+    EXPECT_EQ(static_cast<ESightObjectTarget&>(*targets[4]).GetSightClass(), 16);
+    EXPECT_FLOAT_EQ(static_cast<ESightObjectTarget&>(*targets[4]).GetApproachFactor(), 0.8f);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ge_baselib/EArchive.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -289,6 +290,41 @@ TEST_F(RouterSearchTest, DamagedRecordsAreRefusedAndTheSearchKeepsWhatItHad)
     }
     EXPECT_TRUE(mConsole->Has("ERouterSearch::SerializeFrom failed with !mPath.SerializeFrom"));
     EXPECT_GT(good.size(), at + kPathAt);
+}
+
+// The committed sample: one search base record with a list target and a
+// found path in a save-game file, made by the writer here. To regenerate it
+// after an intended change of the format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='RouterSearch*Sample*'
+TEST_F(RouterSearchTest, TheCommittedSampleRecordLoads)
+{
+    const std::filesystem::path committed = vxtest::SourceDir() / "data/saverecords/route-search.bin";
+    // the moving animal stands in the scene when the record is written and
+    // when it is read
+    EPerson* animal = PersonWith(kPersonRoleAnimal);
+    if (vxtest::RegeneratingSamples())
+    {
+        EMultiPositionTarget list({Vector(100, 0, 0), Vector(100, 50, 0)});
+        list.SetRadiusSqAll(400.0f);
+        TestSearch search(ERouterSearch::kKindLocal, animal, Vector(0, 0, 0),
+                          MatrixFromEuler(Vector(45, 0, 0)), &list, 0x21);
+        search.Finish(ERouterSearch::kStatusFound, SamplePath());
+        vxtest::WriteCommittedSample(committed, SaveRecordOf(search));
+    }
+    const std::string bytes = vxtest::ReadFileBytes(committed);
+    ASSERT_FALSE(bytes.empty());
+    TestSearch back(ERouterSearch::kKindLocal);
+    ASSERT_TRUE(ReadSaveRecord(back, bytes));
+    EXPECT_EQ(back.GetObject(), animal);
+    EXPECT_EQ(back.GetWeight(), 1);
+    EXPECT_EQ(back.GetFlags(), 0x21);
+    EXPECT_EQ(back.GetStatus(), 3);
+    ASSERT_NE(back.GetTarget(), nullptr);
+    EXPECT_EQ(back.GetTarget()->GetPositionCount(), 2);
+    EXPECT_EQ(back.GetPath().GetNodeCount(), 3);
+    EXPECT_TRUE(back.GetStartRotation().IsNear(MatrixFromEuler(Vector(45, 0, 0)), 1e-6f));
+    // written again, the record is the same
+    EXPECT_EQ(SaveRecordOf(back), bytes);
 }
 
 } // namespace
