@@ -31,8 +31,10 @@
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouteTarget.h"
 #include "game/router/ERouterPath.h"
 #include "game/router/ERouterPolygon.h"
+#include "game/router/ERouterSearch.h"
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototype.h"
@@ -56,6 +58,7 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileStream.h"
 #include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/BinaryXMLDocument.h"
@@ -447,6 +450,43 @@ void RouterPathSeeds()
     Seed("routerpath", "save", Selected(1, ArchiveFile(save, false)));
     Seed("routerpath", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
     Seed("routerpath", "message", Selected(0, Message(save, 0)));
+}
+
+// A search with nothing to compute, for its records.
+class SeedSearch : public ERouterSearch
+{
+public:
+    using ERouterSearch::ERouterSearch;
+    void Compute(double) override {}
+    int32_t GetResult(ERouterPath& path) override { return ReportResult(path); }
+};
+
+void RouteSearchSeeds()
+{
+    const EPositionTarget point(kit::Vector(40, 50, 0), 3.0f);
+    const ESphereTarget sphere(kit::Vector(-100, 20, 10), 250.0f);
+    const EMultiPositionTarget multi({kit::Vector(1, 2, 3), kit::Vector(4, 5, 6), kit::Vector(7, 8, 9)},
+                                     {0.5f, 1.0f, 6.2f}, {true, false, true});
+    kit::Matrix3 turned;
+    MakeRotationZ(0.7f, turned);
+    // kinds 1, 2 and 3 in the selector's bits 2 and up
+    const struct
+    {
+        const char* name;
+        int32_t kind;
+        const ERouteTarget* target;
+    } searches[] = {{"local-point", 1, &point},
+                    {"street-sphere", 2, &sphere},
+                    {"heli-multi", 3, &multi},
+                    {"local-none", 1, nullptr}};
+    for (const auto& s : searches)
+    {
+        SeedSearch search(s.kind, nullptr, kit::Vector(5, 6, 7), turned, s.target, 3);
+        const auto save = [&](EArchive& archive) { search.SerializeTo(&archive); };
+        const uint8_t kindBits = static_cast<uint8_t>((s.kind - 1) * 4);
+        Seed("routesearch", std::string(s.name) + "-save", Selected(kindBits | 1, ArchiveFile(save, false)));
+        Seed("routesearch", std::string(s.name) + "-message", Selected(kindBits, Message(save, 0)));
+    }
 }
 
 void SceneGridSeeds()
@@ -1368,6 +1408,7 @@ int main(int argc, char** argv)
     ActionListSeeds();
     RouterPolygonSeeds();
     RouterPathSeeds();
+    RouteSearchSeeds();
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();
