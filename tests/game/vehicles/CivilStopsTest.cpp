@@ -752,6 +752,10 @@ TEST_F(CivilStopsTest, ADeliveryCarMakesItsDriverAndRunsTheDeliveryRound)
     EXPECT_EQ(car->mPhase, EVFDriverCar::kDriverAway);
     car->Update();
     EXPECT_EQ(car->mPhase, EVFDriverCar::kDriverAway) << "waits for its driver";
+    // the delivery man's own round starts from the halt the car stands at
+    Civil(*driver).UpdateDelivery();
+    EXPECT_EQ(Civil(*driver).mCivState, 1);
+    EXPECT_EQ(Civil(*driver).mPathId, round->GetId());
 
     GetIn(*vehicle, *driver);
     car->Update();
