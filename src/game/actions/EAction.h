@@ -28,6 +28,7 @@
 
 class EActor;
 class EGenericObject;
+class EStoppingPoint;
 class EWaitingPoint;
 class ParticleEffect;
 
@@ -122,6 +123,10 @@ struct EOrderLeg
     EActor* mObject = nullptr;
     int32_t mCommandKind = 0;
     int32_t mArgs[3] = {0, 0, 0};
+    // A find-path to a point that ends facing a given way: the final
+    // heading in radians (a vehicle driving up to a stop).
+    bool mHasHeading = false;
+    float mHeading = 0.0f;
 };
 // ---- end of movement orders ----
 
@@ -340,6 +345,25 @@ public:
         return false;
     }
     // ---- end of map path ----
+
+    // ---- Civil traffic at stops (pushed by name) ----
+    // The bus-wait's set-up with the stop the vehicle has just left (null:
+    // the class answers false), and the redirect-car's with its two values.
+    // Every other class answers false (the push then takes it out again).
+    virtual bool InitWithStoppingPoint(EGenericObject* owner, EStoppingPoint* stop)
+    {
+        (void)owner;
+        (void)stop;
+        return false;
+    }
+    virtual bool InitRedirectCar(EGenericObject* owner, int32_t value1, int32_t value2)
+    {
+        (void)owner;
+        (void)value1;
+        (void)value2;
+        return false;
+    }
+    // ---- end of civil traffic at stops ----
 
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user

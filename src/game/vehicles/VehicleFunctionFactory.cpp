@@ -2,12 +2,15 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFBus.h"
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFDecontamination.h"
+#include "game/vehicles/EVFDriverCar.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
+#include "game/vehicles/EVFTaxi.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVehicleFunction.h"
@@ -25,6 +28,9 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
+    factory.Register(25, CreateVehicleFunction<EVFTaxi>);
+    factory.Register(26, CreateVehicleFunction<EVFBus>);
+    factory.Register(27, CreateVehicleFunction<EVFDriverCar>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
