@@ -192,9 +192,13 @@ void EVehicle::InitVehicle()
     mLightsOff = 0;
     SetLightsOff(true);
 
-    // 6. the equipment: the base object, then the prototype's type
+    // 6. the equipment: the base object, then the prototype's type (a set-up
+    // run again drops the number icons it had)
     for (EScreenMask*& icon : mNumberIcons)
+    {
+        delete icon;
         icon = nullptr;
+    }
     mEquipment = std::make_unique<EVehicleFunction>(this, 0);
     if (prototype != nullptr)
         SetFunctionType(prototype->mTaskType);
@@ -214,7 +218,9 @@ void EVehicle::InitVehicle()
     mSirenTime = 0.0f;
     mWheelSpinPosY = kit::Matrix3();
     mWheelSpinNegY = kit::Matrix3();
+    delete mEnergyBar;
     mEnergyBar = nullptr;
+    delete mEnergyBarFrame;
     mEnergyBarFrame = nullptr;
     mRepairing = 0;
     mKind10Hit = 0;

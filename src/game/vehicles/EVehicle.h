@@ -232,20 +232,80 @@ public:
     // ---- end of seats, places and crew ----
 
     // ---- Siren, lights, base slot and status bar (EVehicle_Lights.cpp) ----
-    // Switches every light source off, or back on.
+    // The siren sounds for at most this long; over its last second it fades.
+    static constexpr float kMaxSirenSeconds = 60.0f;
+    // The siren sample of a vehicle type: empty for a type without a siren,
+    // and for types 1, 2, 3 and 101 while their sample file is missing.
+    static BLWString SirenSampleForType(int32_t type);
+    // Starts the siren for the seconds (clamped to 0..60; 0 plays it once,
+    // unlooped). A positive time restarts a running siren; 0 or less leaves
+    // a running one alone. Nothing sounds while no blue light is on.
+    void PlaySiren(float seconds);
+    void SoundSirenOnce() { PlaySiren(0.0f); }
+    // Switches every light source off, or back on (each as its own state
+    // says), and the headlights' switch with them.
     void SetLightsOff(bool off);
+    bool AreLightsOff() const { return mLightsOff != 0; }
+    // The generic switch; a switch-on lasts one second (Update ends it).
+    void SetBrakeLights(uint8_t on) override;
+    // The base, then the lights of the equipment's parts.
+    void UpdateLights(bool force) override;
     // Lights and siren: a squad vehicle without orders flashes both
     // blinkers; the siren sample plays while its time runs.
     virtual void UpdateHazardLights();
+    // Both blinkers on (value 3) or off (0).
+    void SetHazardLights(bool on);
     virtual void UpdateSiren();
-    // The base slot number shown in the interface: 1 to 50, -1 none.
+    // The base slot number shown over the vehicle: 1 to 99 show a number,
+    // -1 none.
     int32_t GetSlotNumber() const { return mBaseSlot; }
-    void SetBaseSlot(int32_t number) { mBaseSlot = number; }
+    // Stores the number and builds its icons anew (digits, voice icon,
+    // frame); a number outside 1..99 gets none.
+    void SetBaseSlot(int32_t slot);
+    // Once per frame: the number label over the vehicle while voice control
+    // is on, and the energy (or car-fire) bar while it is selected.
+    void DrawStatusBar();
+    void UpdateDisplay(float dt) override;
+
+private:
+    void HideNumberIcons();
+    void HideEnergyBar();
+    // The label's anchor on the screen in pixels: x over the vehicle's
+    // centre, y at the top of its box on the screen. False when the centre
+    // does not lie in front of the camera.
+    bool GetLabelAnchor(float& x, float& y) const;
+    void PlaceNumberLabel(float x, float y);
+    void PlaceEnergyBar(float x, float y);
+
+public:
     // ---- end of siren, lights, base slot and status bar ----
 
     // ---- Trains and coupled wagons (EVehicle_Train.cpp) ----
-    // The wagons follow, the engine sounds.
+    // The train's samples: start, running (looped), stop.
+    static constexpr const char16_t* kTrainStartSound = u"mod:Audio/FX/Vehicles/Train06.wav";
+    static constexpr const char16_t* kTrainRunSound = u"mod:Audio/FX/Vehicles/Train01.wav";
+    static constexpr const char16_t* kTrainStopSound = u"mod:Audio/FX/Vehicles/Train05.wav";
+    // A coupled wagon keeps its offset from the puller (world axes) and
+    // names the puller as its container. False for null; uncoupling also
+    // for an object that is not coupled.
+    bool CoupleWagon(EGenericObject* object);
+    bool UncoupleWagon(EGenericObject* object);
+    // The wagons follow, the engine sounds; a burning puller or wagon stops
+    // the train.
     virtual void UpdateTrain();
+    // The speed ramps down to 0 and the stop sample sounds.
+    void StopTrain();
+
+private:
+    // One wagon is towed: it turns towards its coupling point.
+    void TowWagon(const Wagon& wagon);
+    // Several wagons keep their world offsets.
+    void MoveWagons();
+
+public:
+    // The handle of the stop sample while it is the train's sound: a train
+    // that is still slowing down does not start it again.
+    int32_t mTrainStopSound = -1;
     // ---- end of trains ----
 
     // ---- Map record, save record and network delta (EVehicle_Records.cpp) ----
