@@ -365,6 +365,34 @@ public:
     }
     // ---- end of civil traffic at stops ----
 
+    // ---- Vehicle entry and return (pushed by name, EVehicle_Placement.cpp) ----
+    // The find-path's set-up towards a point with the final heading in
+    // radians; the fly-to's with the landing flag and the heading; the
+    // unit-arrived notice's with its flag. Every other class answers false
+    // (the push then takes it out again).
+    virtual bool InitFindPathTo(EGenericObject* owner, const kit::Vector& target, float heading)
+    {
+        (void)owner;
+        (void)target;
+        (void)heading;
+        return false;
+    }
+    virtual bool InitFlyTo(EGenericObject* owner, const kit::Vector& target, bool land, float heading)
+    {
+        (void)owner;
+        (void)target;
+        (void)land;
+        (void)heading;
+        return false;
+    }
+    virtual bool InitUnitArrived(EGenericObject* owner, int32_t flag)
+    {
+        (void)owner;
+        (void)flag;
+        return false;
+    }
+    // ---- end of vehicle entry and return ----
+
     // ---- Use progress (the network delta of the used object) ----
     // How far an object's use has come, 0 to 1, for the object whose user
     // runs it (EActionUse replaces it); -1 here.

@@ -286,18 +286,7 @@ void EWaitingPoint::DrawDebug() const
     const kit::Vector ground(mPosition.x, mPosition.y, GetGroundHeightAt(mPosition) + 2.5f);
     DrawCross3D(ground, 30.0f, 255, 255, 0);
 
-    kit::Vector direction(mDirection.x, mDirection.y, mDirection.z, 0.0f);
-    direction.Normalize();
-    const kit::Vector tip = ground + direction * (mRadius + 20.0f);
-    DrawLine3D(ground, tip, 255, 255, 0, 255, 2.0f);
-    // the head: two strokes back from the tip at 45 degrees either side
-    const float c = std::cos(kit::kPi * 0.25f);
-    const float s = std::sin(kit::kPi * 0.25f);
-    const kit::Vector back(-direction.x, -direction.y, -direction.z, 0.0f);
-    const kit::Vector left(back.x * c - back.y * s, back.x * s + back.y * c, back.z, 0.0f);
-    const kit::Vector right(back.x * c + back.y * s, -back.x * s + back.y * c, back.z, 0.0f);
-    DrawLine3D(tip, tip + left * 20.0f, 255, 255, 0, 255, 2.0f);
-    DrawLine3D(tip, tip + right * 20.0f, 255, 255, 0, 255, 2.0f);
+    groundmarkers::DrawEditorArrow(ground, mDirection, mRadius + 20.0f, 255, 255, 0, 255, 2.0f);
 
     DrawGroundCircle(mPosition, mRadius, 20, 255, 255, 0, 1.0f);
     if (mKind == kGazerLocation || mKind == kGazerTarget || mKind == kTfmbLandingStage ||

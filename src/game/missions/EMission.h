@@ -390,6 +390,12 @@ public:
     virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
     // ---- end of vehicle seat and crew hooks
 
+    // ---- Vehicle entry hooks (EVehicle_Placement.cpp)
+    // Whether helicopters that fly in from their start entry point land at
+    // their home position.
+    virtual bool LandArrivingHelicopters() { return false; }
+    // ---- end of vehicle entry hooks
+
     // ---- Vehicle damage hooks (EVehicle_Damage.cpp)
     // Asked before a vehicle explodes; the base allows it.
     virtual bool CanVehicleExplode(EVehicle* vehicle)

@@ -834,7 +834,7 @@ public:
     // The map path the object follows on its own (null: none). The current
     // path again does nothing; a path with an empty lane is not taken; a
     // speed below 0.01 takes the path's.
-    void AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions);
+    virtual void AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions);
     void SetPulledObject(int32_t id);
     // -1: none. A linked person makes the router rebuild the object's
     // volumes and look for a free place near it.

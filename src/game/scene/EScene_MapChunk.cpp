@@ -24,19 +24,6 @@
 namespace mapchunk
 {
 
-bool HasNoMapRecord(int32_t type)
-{
-    switch (type)
-    {
-    case kActorWaitingPoint:
-    case kActorStoppingPoint:
-    case kActorStartEntryPoint:
-        return true;
-    default:
-        return false;
-    }
-}
-
 BLWString MapPrototypeName(const BLWString& name)
 {
     if (k7_loadbinary.GetInt() != 2)
@@ -77,10 +64,6 @@ using maprecord::WriteByte;
 using maprecord::WriteFloat;
 using maprecord::WriteInt;
 
-// The kinds whose map record does not exist yet, in the order of their
-// lists.
-constexpr int32_t kKindsWithoutRecord[] = {kActorWaitingPoint, kActorStoppingPoint, kActorStartEntryPoint};
-
 // Count, then each actor's own chunk in identifier order.
 bool WriteActorList(BLFile* file, const EScene::ActorMap* map)
 {
@@ -118,15 +101,6 @@ bool EScene::SaveMap(BLFile* file)
 {
     if (file == nullptr)
         return false;
-    for (int32_t type : kKindsWithoutRecord)
-    {
-        const ActorMap* map = GetMapOfKind(type);
-        if (map != nullptr && map->GetCount() > 0)
-        {
-            ConsolePrintf("?Map not saved: %s actors have no map record", GetActorTypeName(type));
-            return false;
-        }
-    }
     const ScenePartHooks& parts = GetScenePartHooks();
     if (!parts.writeRouterMapChunk)
     {

@@ -1,7 +1,6 @@
 #pragma once
 // What the writer and the reader of the scene's map chunk share: the
-// versions that introduced fields, the kinds whose map record does not
-// exist yet, and small value rules.
+// versions that introduced fields and small value rules.
 
 #include "ge_baselib/BLWString.h"
 
@@ -26,12 +25,6 @@ constexpr int32_t kHeightBytes = kTerrainSize * kTerrainSize * 2;
 // Actor chunks begin with a version word: a count of records needs at
 // least these bytes per record.
 constexpr int64_t kMinActorChunkBytes = 4;
-
-// The actor kinds whose classes have no map record yet. Their lists are
-// written from the kind maps; a scene that holds such an actor cannot be
-// written, and a file that lists one cannot be read, since actor chunks
-// carry no length.
-bool HasNoMapRecord(int32_t type);
 
 // A prototype name of the list under the k7_loadbinary rule: with the
 // setting at 2, the three characters after the first '.' are removed and

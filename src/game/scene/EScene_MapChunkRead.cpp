@@ -302,11 +302,6 @@ bool ReadMapActorList(EScene& scene, BLFile* file, int32_t type)
         ConsolePrintf("%s", kCutShort);
         return false;
     }
-    if (count > 0 && mapchunk::HasNoMapRecord(type))
-    {
-        ConsolePrintf("?%s actors can not be read from a map yet", GetActorTypeName(type));
-        return false;
-    }
     for (int32_t i = 0; i < count; ++i)
     {
         if (!ReadMapActor(scene, file, type, true))

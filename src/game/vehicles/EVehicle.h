@@ -404,10 +404,46 @@ public:
     // ---- end of parts ----
 
     // ---- Placement, use positions and orders (EVehicle_Placement.cpp) ----
-    // Map start: starts driving the first path the vehicle was given in the
-    // editor; places the vehicle at its start entry point.
-    void ApplyStandardPath() {}
-    void StartFromEntryPoint() {}
+    // Placement mode 6: drones (303, 411) hover 400 and 1000 above the
+    // surface; other vehicles tilt to three ground probes under their
+    // physics box. Nothing in placement mode 0.
+    void PlaceCustom(kit::Vector& position, kit::Matrix3& rotation) override;
+    // Where a unit stands to use the vehicle, by command kind: the doors of
+    // door type 1 (falling back to type 2), 3 and 2 (kinds 1 to 5), its
+    // front end (7), beside it (11), the ladder's basket (16, 19), its
+    // centre (17), its back end (21) and a free hose connector (39). Other
+    // kinds, and a kind whose entity, unit, equipment or door is missing,
+    // take the generic answer.
+    using EGenericObject::GetCommandTargetPosition;
+    kit::Vector GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                         kit::Vector* directionOut) const override;
+    // Map start: the standard path of the editor (terrain class 15 unless
+    // the vehicle keeps 5 or 6).
+    void ApplyStandardPath();
+    // Map start: hidden at the start entry point, then waits, shows itself
+    // when the way is clear and drives (or flies) in to its home position.
+    // Nothing beyond hiding an extinguishing aircraft in a network game or
+    // in freeplay.
+    void StartFromEntryPoint();
+    // Stops taking commands and goes back to the home position.
+    void ReturnToBase();
+    // A wreck only leaves its path; any other vehicle takes the path and,
+    // when one is given, switches its lights on.
+    void AssignPath(EActor* path, uint8_t forward, float speed, uint8_t abortActions) override;
+    // The equipment's maximum speed (without equipment the vehicle's speed
+    // value), for boats times the water current's factor along the heading.
+    float GetMaxSpeed() const;
+
+private:
+    // The door of the type that a unit at the reference point uses: the one
+    // whose part stands nearest with a generic object, else the first.
+    const EPrototypeDoor* FindUseDoor(int32_t doorType, const EActor* unit) const;
+    // Kinds 1 to 5; false without a door of the type.
+    bool DoorUsePosition(const EActor* unit, int32_t doorType, float extra, kit::Vector& out) const;
+    // The point raised by 100 and set onto the ground below it.
+    static kit::Vector OnGround(const kit::Vector& point);
+
+public:
     // ---- end of placement, use positions and orders ----
 
     EFireObject* GetOwnFireObject() const override { return mFireObject; }

@@ -3,6 +3,7 @@
 #include "game/world/SceneGrid.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitShader.h"
+#include "render/DebugLines.h"
 
 #include <cmath>
 #include <cstring>
@@ -111,7 +112,7 @@ MarkerMesh BuildSquares(const std::vector<kit::Vector>& points, float halfSize, 
     return out;
 }
 
-void FillEditorSphere(kit::MeshBuffer& mesh, float radius)
+void FillEditorSphere(kit::MeshBuffer& mesh, float radius, const std::array<uint8_t, 4>& colour)
 {
     if (mesh.GetVertexCount() != kSphereVertices)
     {
@@ -123,12 +124,11 @@ void FillEditorSphere(kit::MeshBuffer& mesh, float radius)
     }
     if (uint8_t* p = mesh.LockVertices(0, kSphereVertices))
     {
-        const uint8_t colour[4] = {200, 200, 255, 64};
         auto put = [&p, &colour](const kit::Vector& v)
         {
             const float xyz[3] = {v.x, v.y, v.z};
             std::memcpy(p, xyz, 12);
-            std::memcpy(p + 12, colour, 4);
+            std::memcpy(p + 12, colour.data(), 4);
             p += kSphereVertexBytes;
         };
         auto at = [radius](int32_t ring, int32_t sector)
@@ -154,6 +154,22 @@ void FillEditorSphere(kit::MeshBuffer& mesh, float radius)
     }
     mesh.SetPrimitiveType(kit::PrimitiveType::TriangleList);
     mesh.SetPrimitiveCount(kSphereVertices / 3);
+}
+
+void DrawEditorArrow(const kit::Vector& from, const kit::Vector& direction, float length, uint8_t red,
+                     uint8_t green, uint8_t blue, uint8_t alpha, float width)
+{
+    kit::Vector d(direction.x, direction.y, direction.z, 0.0f);
+    d.Normalize();
+    const kit::Vector tip = from + d * length;
+    DrawLine3D(from, tip, red, green, blue, alpha, width);
+    const float c = std::cos(kit::kPi * 0.25f);
+    const float s = std::sin(kit::kPi * 0.25f);
+    const kit::Vector back(-d.x, -d.y, -d.z, 0.0f);
+    const kit::Vector left(back.x * c - back.y * s, back.x * s + back.y * c, back.z, 0.0f);
+    const kit::Vector right(back.x * c + back.y * s, -back.x * s + back.y * c, back.z, 0.0f);
+    DrawLine3D(tip, tip + left * 20.0f, red, green, blue, alpha, width);
+    DrawLine3D(tip, tip + right * 20.0f, red, green, blue, alpha, width);
 }
 
 } // namespace groundmarkers

@@ -5,6 +5,7 @@
 
 #include "platform/kit/KitMath.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,8 +46,16 @@ MarkerMesh BuildSquares(const std::vector<kit::Vector>& points, float halfSize, 
 
 // Fills the mesh (allocated on first use: 600 vertices of position and
 // colour) with a sphere of the radius about the origin: 10 bands of pi/10
-// and 10 sectors of pi/5, each cell two triangles, colour (200, 200, 255,
-// 64).
-void FillEditorSphere(kit::MeshBuffer& mesh, float radius);
+// and 10 sectors of pi/5, each cell two triangles, every vertex of the
+// colour (red, green, blue, alpha).
+void FillEditorSphere(kit::MeshBuffer& mesh, float radius,
+                      const std::array<uint8_t, 4>& colour = {200, 200, 255, 64});
+
+// The editor's direction arrow of a map element: a line of the width from
+// the point along the direction (normalised) with the length, and two head
+// strokes of 20 back from its tip at 45 degrees either side in the ground
+// plane.
+void DrawEditorArrow(const kit::Vector& from, const kit::Vector& direction, float length, uint8_t red,
+                     uint8_t green, uint8_t blue, uint8_t alpha, float width);
 
 } // namespace groundmarkers

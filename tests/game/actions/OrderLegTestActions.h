@@ -33,9 +33,20 @@ public:
     int32_t GetOrderHouseId() const override { return mLeg.mObject != nullptr ? mLeg.mObject->GetId() : -1; }
     float GetOrderDistance() const override { return mDistance; }
     int32_t Update() override { return kActionRunning; }
+    // A vehicle's way home: the point and the final heading.
+    bool InitFindPathTo(EGenericObject* owner, const kit::Vector& target, float heading) override
+    {
+        Init(owner);
+        mLeg.mPoint = target;
+        mHeading = heading;
+        mHeadingGiven = true;
+        return true;
+    }
 
     EOrderLeg mLeg;
     float mDistance = 0.0f;
+    float mHeading = 0.0f;
+    bool mHeadingGiven = false;
 };
 
 class TestFindPath final : public OrderLegAction
@@ -331,6 +342,49 @@ class TestUsePath final : public OrderLegAction
 };
 // ---- end of the vehicle's halt
 
+// ---- The vehicle's entry and return (each records its set-up)
+class TestFlyTo final : public EAction
+{
+    VX_ACTION_CLASS("EActionFlyTo")
+    bool InitFlyTo(EGenericObject* owner, const kit::Vector& target, bool land, float heading) override
+    {
+        Init(owner);
+        mTarget = target;
+        mLand = land;
+        mHeading = heading;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    kit::Vector mTarget{0.0f, 0.0f, 0.0f};
+    bool mLand = false;
+    float mHeading = 0.0f;
+};
+class TestShowIfNotColliding final : public EAction
+{
+    VX_ACTION_CLASS("EActionShowIfNotColliding")
+    int32_t Update() override { return kActionRunning; }
+};
+class TestUnitArrived final : public EAction
+{
+    VX_ACTION_CLASS("EActionUnitArrived")
+    bool InitUnitArrived(EGenericObject* owner, int32_t flag) override
+    {
+        Init(owner);
+        mFlag = flag;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mFlag = -1;
+};
+class TestReturnToBase final : public EAction
+{
+    VX_ACTION_CLASS("EActionReturnToBase")
+    int32_t Update() override { return kActionRunning; }
+};
+// ---- end of the vehicle's entry and return
+
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
@@ -359,6 +413,10 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestTurnBase>(registry);
     RegisterAction<TestCannonExtinguish>(registry);
     RegisterAction<TestUsePath>(registry);
+    RegisterAction<TestFlyTo>(registry);
+    RegisterAction<TestShowIfNotColliding>(registry);
+    RegisterAction<TestUnitArrived>(registry);
+    RegisterAction<TestReturnToBase>(registry);
 }
 
 } // namespace ordertest

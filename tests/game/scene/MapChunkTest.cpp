@@ -2,6 +2,9 @@
 // chunk versions built by hand, and damaged chunks refused.
 
 #include "audio/EAmbientSoundManager.h"
+#include "game/map/EStartEntryPoint.h"
+#include "game/map/EStoppingPoint.h"
+#include "game/map/EWaitingPoint.h"
 #include "game/scene/CameraLocation.h"
 #include "game/scene/EScene_MapChunk.h"
 #include "game/scene/SceneAppHooks.h"
@@ -813,13 +816,49 @@ TEST_F(MapChunkRefusalTest, ActorListsCutShortOrDuplicatedAreRefused)
     EXPECT_EQ(CountOf(kActorForceField), 1);
 }
 
-TEST_F(MapChunkRefusalTest, KindsWithoutARecordAndAMissingRouterAreRefused)
+TEST_F(MapChunkRefusalTest, PointsSaveAndLoadBackAndAMissingRouterIsRefused)
 {
-    mScene->CreateWaitingPoint();
-    BLFile* out = OpenWrite("map.bin");
-    EXPECT_FALSE(mScene->SaveMap(out));
-    Close(out);
-    EXPECT_TRUE(mConsole->Has("?Map not saved: Waitpoint actors have no map record"));
+    // waiting, stopping and start entry points travel in the map's lists
+    auto* waiting = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+    waiting->mPosition = kit::Vector(100.0f, 200.0f, 0.0f, 1.0f);
+    waiting->mKind = EWaitingPoint::kGangsterStop;
+    auto* stopping = static_cast<EStoppingPoint*>(mScene->CreateStoppingPoint());
+    stopping->mKind = EStoppingPoint::kCarHalt;
+    stopping->mPosition = kit::Vector(-300.0f, 50.0f, 0.0f, 1.0f);
+    auto* entry = static_cast<EStartEntryPoint*>(mScene->CreateStartEntryPoint());
+    entry->SetName(BLWString(u"north"));
+    entry->mDirection = kit::Vector(0.0f, -1.0f, 0.0f, 1.0f);
+    entry->mPosition = kit::Vector(700.0f, -900.0f, 12.0f, 1.0f);
+    entry->mRadius = 40.0f;
+    const int32_t entryId = entry->GetId();
+    const std::string bytes = Save();
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+    mScene->Clear();
+
+    ASSERT_TRUE(Load(bytes));
+    ASSERT_EQ(CountOf(kActorWaitingPoint), 1);
+    ASSERT_EQ(CountOf(kActorStoppingPoint), 1);
+    ASSERT_EQ(CountOf(kActorStartEntryPoint), 1);
+    const EStartEntryPoint* read = mScene->FindStartEntryPointByName("north");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetId(), entryId);
+    EXPECT_EQ(read->mDirection.y, -1.0f);
+    EXPECT_EQ(read->mPosition.x, 700.0f);
+    EXPECT_EQ(read->mPosition.z, 12.0f);
+    // the map keeps no radius
+    EXPECT_EQ(read->mRadius, 100.0f);
+    mScene->ForEachActor(
+        [](EActor* actor)
+        {
+            if (actor->GetType() == kActorWaitingPoint)
+            {
+                EXPECT_EQ(static_cast<EWaitingPoint*>(actor)->mKind, EWaitingPoint::kGangsterStop);
+            }
+            if (actor->GetType() == kActorStoppingPoint)
+            {
+                EXPECT_EQ(static_cast<EStoppingPoint*>(actor)->mKind, EStoppingPoint::kCarHalt);
+            }
+        });
     mScene->Clear();
 
     // a liquid whose record is cut short fails the whole map
