@@ -5,6 +5,7 @@
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFDecontamination.h"
+#include "game/vehicles/EVFGetawayCar.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
@@ -25,6 +26,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
+    factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
