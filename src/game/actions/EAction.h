@@ -332,6 +332,20 @@ public:
     }
     // ---- end of turntable ladder actions ----
 
+    // ---- Becoming a gangster (pushed by name) ----
+    // The set-up of the action that turns a person into an active gangster:
+    // the gangster behaviour it takes and two flags. Every other class
+    // answers false (the push then takes it out again).
+    virtual bool InitBecomeGangster(EGenericObject* owner, int32_t behaviour, bool flag1, bool flag2)
+    {
+        (void)owner;
+        (void)behaviour;
+        (void)flag1;
+        (void)flag2;
+        return false;
+    }
+    // ---- end of becoming a gangster ----
+
     // ---- Map path (pushed by name) ----
     // The use-path action's set-up by object: the owner follows the path
     // (null: leaves its path) with the direction flag and the speed. Every

@@ -429,6 +429,12 @@ public:
     virtual void OnVehicleDestroyed(EVehicle* vehicle) { (void)vehicle; }
     // ---- end of vehicle damage hooks
 
+    // ---- Getaway car hook (EVFGetawayCar.cpp)
+    // A gangster gets out of the getaway car it fled in; told once per
+    // gangster.
+    virtual void OnGangsterLeavesGetawayCar(EPerson* gangster, EVehicle* car) { (void)gangster, (void)car; }
+    // ---- end of getaway car hook
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

@@ -7,6 +7,7 @@
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFDecontamination.h"
 #include "game/vehicles/EVFDriverCar.h"
+#include "game/vehicles/EVFGetawayCar.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
@@ -31,6 +32,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(25, CreateVehicleFunction<EVFTaxi>);
     factory.Register(26, CreateVehicleFunction<EVFBus>);
     factory.Register(27, CreateVehicleFunction<EVFDriverCar>);
+    factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }

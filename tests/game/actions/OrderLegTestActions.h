@@ -196,6 +196,24 @@ class TestFightPerson final : public FightTestAction
 {
     VX_ACTION_CLASS("EActionFightPerson")
 };
+// Turning into an active gangster: records the behaviour and the flags.
+class TestBecomeGangster final : public EAction
+{
+    VX_ACTION_CLASS("EActionBecomeGangster")
+    bool InitBecomeGangster(EGenericObject* owner, int32_t behaviour, bool flag1, bool flag2) override
+    {
+        Init(owner);
+        mBehaviour = behaviour;
+        mFlag1 = flag1;
+        mFlag2 = flag2;
+        return true;
+    }
+    int32_t Update() override { return kActionRunning; }
+
+    int32_t mBehaviour = -1;
+    bool mFlag1 = false;
+    bool mFlag2 = false;
+};
 // ---- end of gangster actions
 // ---- Civilian behaviours' actions
 // An action towards an object: records its identifier and the two values.
@@ -407,6 +425,7 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestThrowStone>(registry);
     RegisterAction<TestThrowMolotov>(registry);
     RegisterAction<TestFightPerson>(registry);
+    RegisterAction<TestBecomeGangster>(registry);
     RegisterAction<TestExtinguish>(registry);
     RegisterAction<TestDogDig>(registry);
     RegisterAction<TestInstall>(registry);
