@@ -77,4 +77,6 @@ enum MPEventId : int32_t
     kMPPlayAnimCloseDoorByNameEvent = 99,
     // server: a vehicle exploded
     kMPExplodeVehicleEvent = 55,
+    // server: a helicopter raises its rotor dust
+    kMPStartHeliDustEffectEvent = 46,
 };
