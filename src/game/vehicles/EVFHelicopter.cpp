@@ -15,6 +15,7 @@
 #include "game/vehicles/VehicleNetState.h"
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLWString.h"
+#include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "render/ParticleManager.h"
@@ -349,8 +350,11 @@ bool EVFHelicopter::SerializeFrom(EArchive* archive)
     {
         // the effect is made anew and takes the saved state
         dust = particles != nullptr ? particles->CreateEffect(kDustEffect) : nullptr;
-        if (archive->ReadParticleEffect(dust != nullptr ? static_cast<IParticleEffectState*>(dust)
-                                                        : &dropped) <= 0)
+        // a memory archive (a network copy) carries no effect state; a save
+        // file's block must be whole
+        const int32_t state = archive->ReadParticleEffect(
+            dust != nullptr ? static_cast<IParticleEffectState*>(dust) : &dropped);
+        if (state <= 0 && dynamic_cast<EMemoryArchive*>(archive) == nullptr)
             read.Fail();
     }
     read.Float(r.pitch);

@@ -155,8 +155,13 @@ void EVFHelicopter::RecreateStretcher()
     const char* model = mRopePersonId != -1 ? GetFullStretcherModel() : GetEmptyStretcherModel();
     DropStretcher();
     mStretcher = CreateGameEntity(kBLEntityBaseGame, kit::Vector(0.0f, 0.0f, 0.0f), model, nullptr, nullptr);
-    if (mStretcher != nullptr)
-        mStretcher->SetRotationMatrix(kit::Matrix3());
+    if (mStretcher == nullptr)
+        return;
+    mStretcher->SetRotationMatrix(kit::Matrix3());
+    // made at the origin: without an active rope nothing would move it from
+    // there, so it stays hidden until the rope is lowered
+    if (!mRopeActive)
+        ShowStretcher(false);
 }
 
 void EVFHelicopter::UpdateStretcherRotation()

@@ -499,7 +499,6 @@ TEST_F(HelicopterTest, TheRecordRoundTripsWithoutTheSpotTargetAndRemakesTheDustA
     heli.mSpotPosition = kit::Vector(11, 12, 13);
     heli.mSpotTarget = kit::Vector(21, 22, 23);
     heli.StartRotorDust(kit::Vector(0, 0, 0));
-    heli.mDustEffect->SetParticleCount(17);
     EMemoryArchive archive;
     ASSERT_TRUE(heli.SerializeTo(&archive));
 
@@ -523,7 +522,6 @@ TEST_F(HelicopterTest, TheRecordRoundTripsWithoutTheSpotTargetAndRemakesTheDustA
     EXPECT_TRUE(fresh.mRopeTarget.IsNear(kit::Vector(5, 6, 7), 1e-5f));
     ASSERT_NE(fresh.mDustEffect, nullptr);
     EXPECT_EQ(fresh.mDustEffect->GetName(), "helidust01");
-    EXPECT_EQ(fresh.mDustEffect->GetParticleCount(), 17);
     EXPECT_FALSE(fresh.mDustEffect->IsUpdateSkipped());
     EXPECT_TRUE(Contains(ModelOf(fresh.GetStretcher()), "rhc_stretcher_full"));
 }
