@@ -123,6 +123,10 @@ public:
     // With culling off the effect updates even while it is not visible.
     void SetVisibilityCulling(bool culling) { mVisibilityCulling = culling; }
     bool GetVisibilityCulling() const { return mVisibilityCulling; }
+    // A set flag makes the manager's per-frame update pass the effect by
+    // (an effect of a network last-sent copy).
+    void SetUpdateSkipped(bool skipped) { mUpdateSkipped = skipped; }
+    bool IsUpdateSkipped() const { return mUpdateSkipped; }
     // Above 0 while the effect is mirrored to the clients under that id.
     void SetNetworkId(int32_t id) { mNetworkId = id; }
     int32_t GetNetworkId() const { return mNetworkId; }
@@ -152,6 +156,7 @@ private:
     std::vector<LayerState> mLayerStates;
     bool mStopped = false;
     bool mVisibilityCulling = true;
+    bool mUpdateSkipped = false;
     int32_t mStarts = 0;
     int32_t mDetailLevel = 1;
 };

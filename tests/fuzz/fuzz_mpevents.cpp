@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
+#include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
@@ -69,6 +70,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPUnattachSoundEvent>();
     case kMPExplodeVehicleEvent:
         return std::make_unique<MPExplodeVehicleEvent>();
+    case kMPStartHeliDustEffectEvent:
+        return std::make_unique<MPStartHeliDustEffectEvent>();
     default:
         return nullptr;
     }

@@ -77,6 +77,8 @@ enum MPEventId : int32_t
     kMPPlayAnimCloseDoorByNameEvent = 99,
     // server: a vehicle exploded
     kMPExplodeVehicleEvent = 55,
+    // server: a helicopter raises its rotor dust
+    kMPStartHeliDustEffectEvent = 46,
     // server: a getaway car took out its rifle
     kMPAddRifleToGetawayCarEvent = 49,
 };

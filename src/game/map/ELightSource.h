@@ -99,6 +99,7 @@ public:
     bool GetOwnerFlag() const { return mOwnerFlag; }
     // An extra offset of the glow quad (vehicle equipment).
     void SetGlowOffset(const kit::Vector& offset) { mGlowOffset = offset; }
+    const kit::Vector& GetGlowOffset() const { return mGlowOffset; }
 
     // The lamp's place; the engine light follows.
     void SetPosition(const kit::Vector& position);

@@ -1243,6 +1243,9 @@ public:
     void SetType3LightsState(uint8_t on) { SetLightTypeState(kLightTypeHead, on); }
     void SetType4LightsState(uint8_t on) { SetLightTypeState(kLightTypeSpecial, on); }
     const std::vector<std::unique_ptr<ELightSource>>& GetLights() const { return mLights; }
+    // The searchlight: the special-light switch of the first light source
+    // of type 4; false without one.
+    bool IsSearchlightOn() const;
     const std::vector<std::pair<uint8_t, uint8_t>>& GetLightChanges() const { return mLightChanges; }
 
     // The particle effect of a particle-effect object (its emitter entity's);

@@ -176,6 +176,16 @@ void EGenericObject::SetLightTypeState(int32_t type, uint8_t on)
     mLightChanges.emplace_back(static_cast<uint8_t>(type), on);
 }
 
+bool EGenericObject::IsSearchlightOn() const
+{
+    for (const auto& source : mLights)
+    {
+        if (source != nullptr && source->GetLightType() == kLightTypeSpecial)
+            return source->GetTypeSwitch(kLightTypeSpecial);
+    }
+    return false;
+}
+
 void EGenericObject::SetBlueLights(bool on)
 {
     mBlueLightsOn = on;

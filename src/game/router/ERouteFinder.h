@@ -191,6 +191,23 @@ public:
     void SetCollisionCollector(CollisionCollector collector) { mCollisionCollector = std::move(collector); }
     // ---- end of the crane queries ----
 
+    // ---- Helicopter spot tests (EVFHelicopter) ----
+    // Whether the object's collision volumes, grown by the margin and placed
+    // at the position with the rotation, collide with the environment for
+    // the movement class and flags. The collision environment answers
+    // through the installed test; without one nothing collides.
+    using ObjectVolumeTest =
+        std::function<bool(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                           int32_t flags, float margin, int32_t movementClass)>;
+    bool TestObjectVolumes(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                           int32_t flags, float margin, int32_t movementClass) const
+    {
+        return mObjectVolumeTest &&
+               mObjectVolumeTest(object, position, rotation, flags, margin, movementClass);
+    }
+    void SetObjectVolumeTest(ObjectVolumeTest test) { mObjectVolumeTest = std::move(test); }
+    // ---- end of the helicopter spot tests ----
+
 private:
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
@@ -216,4 +233,6 @@ private:
     // crane queries
     VolumeQuery mVolumeQuery;
     CollisionCollector mCollisionCollector;
+    // helicopter spot tests
+    ObjectVolumeTest mObjectVolumeTest;
 };

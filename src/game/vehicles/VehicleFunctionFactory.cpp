@@ -8,6 +8,7 @@
 #include "game/vehicles/EVFDecontamination.h"
 #include "game/vehicles/EVFDriverCar.h"
 #include "game/vehicles/EVFGetawayCar.h"
+#include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
@@ -28,11 +29,14 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
+    factory.Register(16, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
+    factory.Register(22, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(25, CreateVehicleFunction<EVFTaxi>);
     factory.Register(26, CreateVehicleFunction<EVFBus>);
     factory.Register(27, CreateVehicleFunction<EVFDriverCar>);
     factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
+    factory.Register(29, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
