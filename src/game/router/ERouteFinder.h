@@ -191,21 +191,21 @@ public:
     void SetCollisionCollector(CollisionCollector collector) { mCollisionCollector = std::move(collector); }
     // ---- end of the crane queries ----
 
-    // ---- Helicopter spot tests (EVFHelicopter) ----
+    // ---- Collision by movement class (helicopter spot tests) ----
     // Whether the object's collision volumes, grown by the margin and placed
     // at the position with the rotation, collide with the environment for
     // the movement class and flags. The collision environment answers
     // through the installed test; without one nothing collides.
-    using ObjectVolumeTest =
+    using ClassCollisionTest =
         std::function<bool(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
                            int32_t flags, float margin, int32_t movementClass)>;
-    bool TestObjectVolumes(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
-                           int32_t flags, float margin, int32_t movementClass) const
+    bool HasCollisionForClass(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
+                              int32_t flags, float margin, int32_t movementClass) const
     {
-        return mObjectVolumeTest &&
-               mObjectVolumeTest(object, position, rotation, flags, margin, movementClass);
+        return mClassCollisionTest &&
+               mClassCollisionTest(object, position, rotation, flags, margin, movementClass);
     }
-    void SetObjectVolumeTest(ObjectVolumeTest test) { mObjectVolumeTest = std::move(test); }
+    void SetClassCollisionTest(ClassCollisionTest test) { mClassCollisionTest = std::move(test); }
     // ---- end of the helicopter spot tests ----
 
 private:
@@ -234,5 +234,5 @@ private:
     VolumeQuery mVolumeQuery;
     CollisionCollector mCollisionCollector;
     // helicopter spot tests
-    ObjectVolumeTest mObjectVolumeTest;
+    ClassCollisionTest mClassCollisionTest;
 };

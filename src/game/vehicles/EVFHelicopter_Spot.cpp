@@ -136,7 +136,7 @@ float EVFHelicopter::FindLandingAngle(EGenericObject* surface, const kit::Vector
                 ? kit::Matrix3()
                 : kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), angle * kit::kDegToRad);
         if (finder == nullptr ||
-            !finder->TestObjectVolumes(mVehicle, position, rotation, 0, kLandingMargin, kClassLanding))
+            !finder->HasCollisionForClass(mVehicle, position, rotation, 0, kLandingMargin, kClassLanding))
             return angle;
     }
     return -1.0f;
@@ -158,7 +158,8 @@ bool EVFHelicopter::CanPlaceAt(EGenericObject* surface, EGenericObject* object,
         return true;
     kit::Vector ground = position;
     SnapToGround(ground, kGroundSnapRise);
-    return !finder->TestObjectVolumes(object, ground, object->GetRotation(), 0, kPlaceMargin, kClassPerson);
+    return !finder->HasCollisionForClass(object, ground, object->GetRotation(), 0, kPlaceMargin,
+                                         kClassPerson);
 }
 
 bool EVFHelicopter::CanLetDownRopePersonAt(EGenericObject* surface, const kit::Vector& position) const

@@ -350,6 +350,13 @@ TEST_F(GenericObjectRenderTest, HighlightSettersRebuildOnlyOnAChangeAndNotWhileT
 TEST_F(GenericObjectRenderTest, TranslucentObjectsJoinTheCollectionWhenInView)
 {
     AllowTranslucentTechniques();
+    // the main camera looks along +x at the object; what earlier tests left
+    // of it comes back afterwards
+    kit::Camera& camera = kit::GetMainCamera();
+    const kit::Vector oldPosition = camera.GetPosition();
+    const kit::Matrix3 oldRotation = camera.GetRotationMatrix();
+    camera.SetPosition(kit::Vector(-200.0f, 0.0f, 5.0f));
+    camera.SetRotationMatrix(kit::Matrix3::Identity());
     EObject* object = Add(WithEntity(new EObject()));
     object->ExtendBoundingBox(kit::Vector(-10, -10, 0), kit::Vector(10, 10, 10));
     EntityCollection collection;
@@ -362,6 +369,8 @@ TEST_F(GenericObjectRenderTest, TranslucentObjectsJoinTheCollectionWhenInView)
     collection.Clear();
     object->CollectForRender(collection);
     EXPECT_EQ(collection.GetCount(), 0);
+    camera.SetPosition(oldPosition);
+    camera.SetRotationMatrix(oldRotation);
 }
 
 // --- selection marker ---

@@ -126,7 +126,7 @@ struct RecordingEnvironment
     {
         finder.SetSpeedFactorQuery([this](int32_t movementClass, const kit::Vector& position)
                                    { return speed ? speed(movementClass, position) : 1.0f; });
-        finder.SetObjectVolumeTest(
+        finder.SetClassCollisionTest(
             [this](EActor*, const kit::Vector& position, const kit::Matrix3& rotation, int32_t, float margin,
                    int32_t movementClass)
             {
@@ -144,7 +144,7 @@ struct RecordingEnvironment
     static void Uninstall(ERouteFinder& finder)
     {
         finder.SetSpeedFactorQuery(nullptr);
-        finder.SetObjectVolumeTest(nullptr);
+        finder.SetClassCollisionTest(nullptr);
         finder.SetVolumeQuery(nullptr);
     }
 };
