@@ -309,6 +309,46 @@ public:
     // ---- end of trains ----
 
     // ---- Map record, save record and network delta (EVehicle_Records.cpp) ----
+    // Map record (version 272) after the generic object's: energy, wreck and
+    // lights-off state, the two path names, the equipment's own map data,
+    // the enclosed person's name, shot resistance, smoke, start object and
+    // delays, and the transport-wreck byte. Older versions read what they
+    // hold and keep defaults for the rest. False when the generic part fails
+    // or the record ends early.
+    static constexpr int32_t kMapRecordVersion = 272;
+    bool WriteMapData(BLFile* file) override;
+    bool ReadMapData(BLFile* file) override;
+    // Save record (42 fields) after the generic object's, with the
+    // equipment's record after its type word. Every stored count is checked
+    // against what the archive still holds before anything is allocated.
+    // The reader fails at the first record that fails; the vehicle's own
+    // fields change only once the record was read whole.
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+    // Network delta (18 fields) after the generic object's, compared with
+    // the last-sent copy; see EVehicle_Records.cpp for the items.
+    int32_t NetWriteDelta(EArchive* stream, int32_t mode) override;
+    // A damaged delta (a value that cannot be read, a refused count) marks
+    // the stream failed and stops there.
+    void NetReadDelta(EArchive* stream) override;
+    // The first archive version whose vehicle records carry the siren file.
+    static constexpr int32_t kFirstSaveWithSirenFile = 279;
+    // The companion fire object as the last-sent copy knows it, by
+    // identifier (-1 none): a copy keeps no pointer to an actor that may
+    // leave the scene before the copy goes.
+    int32_t mSentFireObjectId = -1;
+
+private:
+    struct SavedFields;
+    bool ReadSavedHead(EArchive* archive, SavedFields& r);
+    bool ReadSavedTail(EArchive* archive, SavedFields& r);
+    void ApplySavedFields(SavedFields& r);
+    // A saved car-fire or explosion effect: made by its name and given its
+    // state, or (a name that is no plain effect name, no particle manager,
+    // a last-sent copy) its state read past. False when the state cannot be read.
+    bool ReadSavedEffect(EArchive* archive, const BLString& name, ParticleEffect*& effect);
+
+public:
     // ---- end of records ----
 
     // ---- Parts, doors, wheels and body motion (EVehicle_Parts.cpp) ----

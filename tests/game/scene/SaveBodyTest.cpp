@@ -578,6 +578,13 @@ TEST_F(SaveBodyTest, OlderBodiesReadWhatTheyHold)
     constexpr uint32_t kFadeMarker = 0x5EC71A2Bu;
     QOR::Game::GetInstance()->SetTickSource([]() -> uint32_t { return kFadeMarker; });
     QOR::Game::GetInstance()->StartFadeOut();
+    // the vehicle's siren file, which bodies older than 279 do not hold
+    const std::string siren = "mod:SirenMark.wav";
+    mVehicle->mSirenSoundFile = BLWString(siren.c_str());
+    std::string sirenText(4, '\0');
+    sirenText[0] = static_cast<char>(siren.size());
+    for (char c : siren)
+        sirenText += std::string{c, '\0'};
     const std::string current = WriteBody();
     int32_t version = 0;
     std::memcpy(&version, &current[kValuesAt], 4);
@@ -594,6 +601,12 @@ TEST_F(SaveBodyTest, OlderBodiesReadWhatTheyHold)
     {
         std::string old = current;
         PutInt(old, kValuesAt, olderVersion);
+        if (olderVersion < EVehicle::kFirstSaveWithSirenFile)
+        {
+            const size_t at = old.find(sirenText);
+            EXPECT_NE(at, std::string::npos);
+            old.erase(at, sirenText.size());
+        }
         const size_t listsEnd = old.size() - tail;
         EXPECT_EQ(old.substr(listsEnd - 8, 8), std::string(8, '\0'));
         old.erase(listsEnd - 8, 8);
