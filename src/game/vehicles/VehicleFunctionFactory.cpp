@@ -2,9 +2,11 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFBoat.h"
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFDecontamination.h"
+#include "game/vehicles/EVFFireBoat.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
@@ -18,12 +20,14 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
     // One line per equipment class, for each of its types.
     factory.Register(1, CreateVehicleFunction<EVFCrane>);
+    factory.Register(2, CreateVehicleFunction<EVFBoat>);
     factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
     factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
     factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
     factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
+    factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
