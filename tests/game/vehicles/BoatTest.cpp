@@ -714,3 +714,78 @@ TEST_F(BoatNetTest, TheWinchFlagAndTheRopeLengthTravelBehindBoolMarks)
     Boat(mShown).ReadNetworkState(cut.get());
     EXPECT_FLOAT_EQ(Boat(mShown).mRopeLength, 5.0f);
 }
+
+namespace
+{
+
+// A vehicle that runs a test's step while the scene saves it for its
+// last-sent copy.
+class CopiedTruck : public EVehicle
+{
+public:
+    using EVehicle::EVehicle;
+    bool SerializeTo(EArchive* archive) override
+    {
+        if (mWhileCopied)
+            mWhileCopied();
+        return EVehicle::SerializeTo(archive);
+    }
+    std::function<void()> mWhileCopied;
+};
+
+} // namespace
+
+TEST_F(BoatInstallTest, ARecordReadForALastSentCopyStartsNoMotor)
+{
+    EVFBoat& boat = Equipment();
+    LaunchAndFloat();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(boat.mMotorSound, 0);
+    EMemoryArchive written;
+    ASSERT_TRUE(mTruck->SerializeEquipmentTo(&written));
+    EVehicle* other = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(other, nullptr);
+    auto* copied = new CopiedTruck(MakeTruck());
+    ASSERT_EQ(mScene->AddActor(copied, false), copied);
+    const int32_t handles = EGameSound::GetInstance()->GetCounter();
+    bool read = false;
+    copied->mWhileCopied = [&]
+    {
+        if (read)
+            return;
+        auto readable = Readable(written);
+        read = mScene->IsBuildingNetworkCopy() && other->SerializeEquipmentFrom(readable.get());
+    };
+    mScene->MakeNetworkCopy(copied);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Boat(other).mMotorSound, 0);
+    EXPECT_EQ(EGameSound::GetInstance()->GetCounter(), handles);
+    EXPECT_EQ(Boat(other).GetBoat(), boat.GetBoat());
+}
+
+TEST_F(BoatTest, TheChildPositioningPlacesTheCarriedBoatByTheEntityAndTheSupportsByTheTruck)
+{
+    EVehicle* truck = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(truck, nullptr);
+    EVFBoat& boat = Boat(truck);
+    // the drawn truck stands elsewhere and turned a quarter
+    truck->GetEntity()->SetPosition(kit::Vector(100.0f, 0.0f, 0.0f));
+    truck->GetEntity()->SetRotationMatrix(kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(boat.UpdateParts(kit::Vector(0.0f, 0.0f, 0.0f)));
+    const kit::Vector& carried = boat.GetBoat()->GetPosition();
+    EXPECT_NEAR(carried.x, 100.0f, kEpsilon);
+    EXPECT_NEAR(carried.y, -100.0f, kEpsilon);
+    EXPECT_NEAR(carried.z, 300.0f, kEpsilon);
+    const kit::Vector& support = boat.GetSupport1()->GetPosition();
+    EXPECT_NEAR(support.x, 400.0f, kEpsilon);
+    EXPECT_NEAR(support.y, -150.0f, kEpsilon);
+    // a launched boat is no longer placed on the truck
+    boat.SetInstallPoint(AddInstallPoint());
+    boat.mState = EVFBoat::kHanging;
+    boat.LaunchBoat();
+    const kit::Vector launched = boat.GetBoat()->GetPosition();
+    truck->GetEntity()->SetPosition(kit::Vector(900.0f, 0.0f, 0.0f));
+    boat.UpdateParts(kit::Vector(0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(boat.GetBoat()->GetPosition().x, launched.x, kEpsilon);
+}
