@@ -12,6 +12,7 @@
 #include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
+#include "game/vehicles/EVFWheelLoader.h"
 #include "game/vehicles/EVehicleFunction.h"
 
 #include <utility>
@@ -29,6 +30,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
+    factory.Register(100, CreateVehicleFunction<EVFWheelLoader>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
