@@ -789,3 +789,42 @@ TEST_F(BoatTest, TheChildPositioningPlacesTheCarriedBoatByTheEntityAndTheSupport
     boat.UpdateParts(kit::Vector(0.0f, 0.0f, 0.0f));
     EXPECT_NEAR(boat.GetBoat()->GetPosition().x, launched.x, kEpsilon);
 }
+
+TEST_F(BoatInstallTest, ARecordWithoutABoatRemovesTheOneInitMadeAndAVanishedBoatIsNone)
+{
+    // a truck without a boat writes -1
+    EVehicle* bare = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f), MakeTruck(u"boat"));
+    ASSERT_NE(bare, nullptr);
+    EMemoryArchive written;
+    ASSERT_TRUE(bare->SerializeEquipmentTo(&written));
+    auto readable = Readable(written);
+    ASSERT_TRUE(mTruck->SerializeEquipmentFrom(readable.get()));
+    EVFBoat& boat = Equipment();
+    EXPECT_EQ(boat.GetBoat(), nullptr);
+    EXPECT_FALSE(boat.IsBoatCarried());
+    EXPECT_EQ(boat.GetParts().size(), 2u);
+    EXPECT_EQ(CountObjectsOf(mPartPrototypes[0]), 0);
+
+    // a launched boat the scene deleted meanwhile is simply gone
+    EVehicle* other = AddTruck(kit::Vector(0.0f, 3600.0f, 0.0f));
+    ASSERT_NE(other, nullptr);
+    EVFBoat& second = Boat(other);
+    second.SetInstallPoint(mPoint);
+    second.LaunchBoat();
+    ASSERT_NE(second.GetBoat(), nullptr);
+    mScene->RemoveActor(second.GetBoat());
+    EXPECT_EQ(second.GetBoat(), nullptr);
+    for (int32_t state = EVFBoat::kHanging; state <= EVFBoat::kReturn; ++state)
+    {
+        second.mState = state;
+        EXPECT_TRUE(second.Update());
+    }
+    EMemoryArchive after;
+    ASSERT_TRUE(other->SerializeEquipmentTo(&after));
+    int32_t type = 0;
+    int32_t boatField = 0;
+    auto check = Readable(after);
+    ASSERT_EQ(check->ReadInt(&type), 32);
+    ASSERT_EQ(check->ReadInt(&boatField), 32);
+    EXPECT_EQ(boatField, -1);
+}
