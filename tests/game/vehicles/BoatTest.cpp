@@ -828,3 +828,57 @@ TEST_F(BoatInstallTest, ARecordWithoutABoatRemovesTheOneInitMadeAndAVanishedBoat
     ASSERT_EQ(check->ReadInt(&boatField), 32);
     EXPECT_EQ(boatField, -1);
 }
+
+TEST_F(BoatInstallTest, AFileRecordCarriesTheSplashStateAndACutFileIsRefused)
+{
+    EVFBoat& boat = Equipment();
+    LaunchAndFloat();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(boat.mSplashEffect, nullptr);
+    const auto osPath = [this](const char* name) { return FSDevice::FromOsPath(Path(name).string()); };
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create(osPath("boat.vsg").GetText(), nullptr, 0, 1));
+        archive.SetVersion(EScene::kSaveBodyVersion);
+        ASSERT_TRUE(mTruck->SerializeEquipmentTo(&archive));
+    }
+    const std::string bytes = ReadFile("boat.vsg");
+    ASSERT_FALSE(bytes.empty());
+    EVehicle* other = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(other, nullptr);
+    const auto load = [&](const std::string& content, int64_t* left)
+    {
+        WriteFile("read.vsg", content);
+        EArchive archive;
+        if (!archive.Open(osPath("read.vsg").GetText(), nullptr, nullptr, 0, false))
+            return false;
+        archive.SetVersion(EScene::kSaveBodyVersion);
+        const bool ok = other->SerializeEquipmentFrom(&archive);
+        if (left != nullptr)
+            *left = archive.GetBytesLeft();
+        return ok;
+    };
+    const int32_t effects = ParticleManager::GetInstance()->GetEffectCount();
+    // cut inside the splash's state and inside the last float
+    for (const size_t keep : {bytes.size() - 2, bytes.size() / 2})
+    {
+        SCOPED_TRACE(keep);
+        EXPECT_FALSE(load(bytes.substr(0, keep), nullptr));
+        EXPECT_TRUE(Boat(other).IsBoatCarried());
+        EXPECT_EQ(Boat(other).mSplashEffect, nullptr);
+        EXPECT_EQ(Boat(other).mMotorSound, 0);
+        EXPECT_EQ(ParticleManager::GetInstance()->GetEffectCount(), effects);
+    }
+    int64_t left = -1;
+    ASSERT_TRUE(load(bytes, &left));
+    EXPECT_EQ(left, 0);
+    EVFBoat& back = Boat(other);
+    ASSERT_NE(back.mSplashEffect, nullptr);
+    EXPECT_NE(back.mSplashEffect, boat.mSplashEffect);
+    EXPECT_EQ(back.mSplashEffect->GetName(), "watersplash02");
+    EXPECT_EQ(back.GetBoat(), boat.GetBoat());
+    EXPECT_EQ(back.mPontoonPrototype, mPontoon);
+    EXPECT_NEAR(back.mWaterPoint.z, boat.mWaterPoint.z, 1e-4f);
+    EXPECT_GT(back.mMotorSound, 0);
+}

@@ -244,6 +244,43 @@ TEST_F(WheelLoaderTest, TheRecordRoundTripsAndATruncatedOneChangesNothing)
     EXPECT_EQ(probe.GetSize(), 0);
 }
 
+TEST_F(WheelLoaderTest, AFileRecordCarriesTheThudEffectsState)
+{
+    EVehicle* vehicle = AddLoader(kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(vehicle, nullptr);
+    Loader(vehicle).mReserved = true;
+    const auto osPath = [this](const char* name) { return FSDevice::FromOsPath(Path(name).string()); };
+    {
+        EArchive archive;
+        ASSERT_TRUE(archive.Create(osPath("loader.vsg").GetText(), nullptr, 0, 1));
+        archive.SetVersion(EScene::kSaveBodyVersion);
+        ASSERT_TRUE(vehicle->SerializeEquipmentTo(&archive));
+    }
+    const std::string bytes = ReadFile("loader.vsg");
+    EVehicle* other = AddLoader(kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(other, nullptr);
+    const auto load = [&](const std::string& content, int64_t* left)
+    {
+        WriteFile("read.vsg", content);
+        EArchive archive;
+        if (!archive.Open(osPath("read.vsg").GetText(), nullptr, nullptr, 0, false))
+            return false;
+        archive.SetVersion(EScene::kSaveBodyVersion);
+        const bool ok = other->SerializeEquipmentFrom(&archive);
+        if (left != nullptr)
+            *left = archive.GetBytesLeft();
+        return ok;
+    };
+    EXPECT_FALSE(load(bytes.substr(0, bytes.size() - 2), nullptr));
+    EXPECT_FALSE(Loader(other).mReserved);
+    int64_t left = -1;
+    ASSERT_TRUE(load(bytes, &left));
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(Loader(other).mReserved);
+    ASSERT_NE(Loader(other).GetThudEffect(), nullptr);
+    EXPECT_TRUE(Loader(other).GetThudEffect()->IsStopped());
+}
+
 // ---- The sample ----
 
 namespace
