@@ -4,11 +4,13 @@
 
 #include "game/vehicles/EVehicleFunction.h"
 
+#include "game/map/EWaitingPoint.h"
 #include "game/objects/EObject.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 EVehicleFunction::EVehicleFunction(EVehicle* vehicle, int32_t type) : mType(type), mVehicle(vehicle) {}
@@ -97,6 +99,27 @@ bool EVehicleFunction::IsLanded() const
 
 EWaitingPoint* EVehicleFunction::FindWaitingPoint() const
 {
+    EScene* scene = EScene::GetInstance();
+    if (mVehicle == nullptr || scene == nullptr)
+        return nullptr;
+    SceneGrid& grid = scene->GetGrid();
+    if (!grid.CollectActorsNearActor(mVehicle, 0.0f, kActorWaitingPoint))
+        return nullptr;
+    // a copy of the results: the grid's list is shared by every query
+    const std::vector<EActor*> near = grid.GetResults();
+    const kit::Vector& at = mVehicle->GetPosition();
+    for (EActor* actor : near)
+    {
+        EWaitingPoint* point = EActor::AsWaitingPoint(actor);
+        if (point == nullptr || !point->IsActive())
+            continue;
+        if (point->mKind != EWaitingPoint::kTfmbLandingStage &&
+            point->mKind != EWaitingPoint::kFmbLandingStage)
+            continue;
+        const kit::Vector d = point->GetPosition() - at;
+        if (point->GetRadius() >= std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z))
+            return point;
+    }
     return nullptr;
 }
 

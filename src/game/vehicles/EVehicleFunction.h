@@ -62,7 +62,9 @@ public:
     // the bottom of its box.
     static constexpr float kLandedHeight = 15.0f;
     bool IsLanded() const;
-    // The landing stage at which a boat lies.
+    // The landing stage at which a boat lies: the first active waiting
+    // point of kind 6 or 7 near the vehicle whose radius reaches the
+    // vehicle's position; null when none does.
     EWaitingPoint* FindWaitingPoint() const;
 
     // ---- Water cannons (the ladder's basket cannon and the cannons)

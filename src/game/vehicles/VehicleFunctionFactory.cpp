@@ -2,11 +2,13 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFBoat.h"
 #include "game/vehicles/EVFBus.h"
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFDecontamination.h"
 #include "game/vehicles/EVFDriverCar.h"
+#include "game/vehicles/EVFFireBoat.h"
 #include "game/vehicles/EVFGetawayCar.h"
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
@@ -15,6 +17,7 @@
 #include "game/vehicles/EVFTaxi.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
+#include "game/vehicles/EVFWheelLoader.h"
 #include "game/vehicles/EVehicleFunction.h"
 
 #include <utility>
@@ -23,12 +26,14 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
 {
     // One line per equipment class, for each of its types.
     factory.Register(1, CreateVehicleFunction<EVFCrane>);
+    factory.Register(2, CreateVehicleFunction<EVFBoat>);
     factory.Register(5, CreateVehicleFunction<EVFDecontamination>);
     factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
     factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
     factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
+    factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
     factory.Register(16, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
     factory.Register(22, CreateVehicleFunction<EVFHelicopter>);
@@ -37,6 +42,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(27, CreateVehicleFunction<EVFDriverCar>);
     factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
     factory.Register(29, CreateVehicleFunction<EVFHelicopter>);
+    factory.Register(100, CreateVehicleFunction<EVFWheelLoader>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }

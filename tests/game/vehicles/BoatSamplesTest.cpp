@@ -1,0 +1,137 @@
+// The sample bridge-laying truck and fire boat the program ships under
+// data/: the truck prototype with its boat and two supports (object
+// prototypes under Prototypes/Objects/Boat), the pontoon prototype the
+// truck looks up, the fire boat, and their box models. The writer below
+// makes the prototypes; the tests check that the committed files are what
+// it makes and that the committed truck gets its boat and pontoon.
+//
+// To regenerate them after an intended change of the format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='BoatSamples*'
+
+#include "BoatTestFixture.h"
+#include "EquipmentTruckSamples.h"
+#include "game/vehicles/EVFFireBoat.h"
+#include "game/vehicles/EquipmentParts.h"
+
+#include <filesystem>
+
+namespace
+{
+
+const char* const kModels[] = {"truck", "boat", "support", "pontoon", "fireboat"};
+
+// The truck, then its parts in the order of boattest::kParts.
+std::vector<SampleFile> TruckSamples()
+{
+    std::vector<SampleFile> files = {
+        {"Prototypes/Vehicles/Tec/fgrb.k7p", "data/data/prototypes/vehicles/tec/fgrb.k7p"}};
+    for (const boattest::PartSpec& part : boattest::kParts)
+    {
+        const std::string name = boattest::BoatTest::Narrow16(part.name);
+        files.push_back({"Prototypes/Objects/Boat/boat_" + name + ".k7p",
+                         "data/data/prototypes/objects/boat/boat_" + name + ".k7p"});
+    }
+    return files;
+}
+
+const SampleFile kPontoon = {"Prototypes/Vehicles/Tec/fgrb_ponton_super.k7p",
+                             "data/data/prototypes/vehicles/tec/fgrb_ponton_super.k7p"};
+const SampleFile kFireBoat = {"Prototypes/Vehicles/Fire/fmb.k7p",
+                              "data/data/prototypes/vehicles/fire/fmb.k7p"};
+
+class BoatSamplesTest : public PrototypeTest
+{
+protected:
+    void SetUp() override
+    {
+        PrototypeTest::SetUp();
+        ERouteFinder::Create();
+        QOR::Game::Create()->SetGameType(0);
+        for (const char* folder :
+             {"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire", "Prototypes/Objects/Boat"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        for (const char* model : kModels)
+            WriteData(std::string("Models/Vehicles/Boat/") + model + ".model",
+                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/boat" /
+                                            (std::string(model) + ".model")));
+    }
+
+    void TearDown() override
+    {
+        mScene->Clear();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        PrototypeTest::TearDown();
+    }
+
+    static std::string ModelOf(const char* name)
+    {
+        return "mod:Models/Vehicles/Boat/" + std::string(name) + ".model";
+    }
+
+    void WriteSamples()
+    {
+        std::vector<equipmentsamples::Part> parts;
+        for (const boattest::PartSpec& spec : boattest::kParts)
+        {
+            const bool boat = std::u16string(spec.name) == u"boat";
+            parts.push_back({spec.name, ModelOf(boat ? "boat" : "support"), spec.rest});
+        }
+        // "TEC FGrB BLF"
+        equipmentsamples::Write(TruckSamples(),
+                                {u"FGrB", u"mod:Models/Vehicles/Boat/truck.model", EVFBoat::kFunctionType},
+                                parts);
+        // "FireFighters FMB"
+        equipmentsamples::Write(
+            {kFireBoat}, {u"FMB", u"mod:Models/Vehicles/Boat/fireboat.model", EVFFireBoat::kFunctionType},
+            {});
+        EPrototype pontoon(EPrototype::kTypeObject, BLWString(u""), BLWString(u"fgrb_ponton_super"),
+                           Mod(kPontoon.mod));
+        pontoon.mModelName = BLWString(ModelOf("pontoon").c_str());
+        pontoon.mPlacement = 0;
+        ASSERT_TRUE(pontoon.Save());
+    }
+
+    static std::vector<SampleFile> AllSamples()
+    {
+        std::vector<SampleFile> files = TruckSamples();
+        files.push_back(kPontoon);
+        files.push_back(kFireBoat);
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(BoatSamplesTest, TheWriterMakesTheCommittedFiles)
+{
+    WriteSamples();
+    CheckCommittedSamples(AllSamples());
+}
+
+TEST_F(BoatSamplesTest, TheSampleTruckGetsItsBoatSupportsAndPontoonAndTheFireBoatItsEquipment)
+{
+    CopyCommittedSamples(AllSamples());
+    EPrototypeManager* manager = EPrototypeManager::GetInstance();
+    manager->ScanPrototypes();
+    EPrototype* prototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Tec/fgrb.k7p"));
+    ASSERT_NE(prototype, nullptr);
+    EVehicle* truck = EActor::AsVehicle(mScene->CreateObject(prototype, -1));
+    ASSERT_NE(truck, nullptr);
+    EXPECT_EQ(truck->GetFunctionType(), EVFBoat::kFunctionType);
+    auto* boat = dynamic_cast<EVFBoat*>(truck->GetEquipment());
+    ASSERT_NE(boat, nullptr);
+    EXPECT_TRUE(boat->Init());
+    ASSERT_NE(boat->GetBoat(), nullptr);
+    EXPECT_NE(boat->GetSupport1(), nullptr);
+    EXPECT_NE(boat->GetSupport2(), nullptr);
+    ASSERT_NE(boat->mPontoonPrototype, nullptr);
+    // the lengths the manoeuvre works with come from the models' boxes
+    EXPECT_FLOAT_EQ(equipmentparts::CollisionExtent(*boat->GetBoat()).x, boattest::kBoatLength);
+
+    EPrototype* fireBoat = manager->GetPrototype(Mod(kFireBoat.mod));
+    ASSERT_NE(fireBoat, nullptr);
+    EVehicle* vehicle = EActor::AsVehicle(mScene->CreateObject(fireBoat, -1));
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_NE(dynamic_cast<EVFFireBoat*>(vehicle->GetEquipment()), nullptr);
+}
