@@ -14,6 +14,8 @@
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPGetawayCarEvents.h"
+#include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
@@ -634,6 +636,10 @@ void MPEventSeeds()
     explosions.push_back(std::make_unique<MPExplodeVehicleEvent>(12));
     explosions.push_back(std::make_unique<MPExplodeVehicleEvent>(13));
     Seed("mpevents", "vehicle-explosions", events(std::move(explosions)));
+    std::vector<std::unique_ptr<MPEvent>> aircraft;
+    aircraft.push_back(std::make_unique<MPStartHeliDustEffectEvent>(14));
+    aircraft.push_back(std::make_unique<MPAddRifleToGetawayCarEvent>(15));
+    Seed("mpevents", "vehicle-equipment", events(std::move(aircraft)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
+#include "game/events/MPGetawayCarEvents.h"
 #include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPObjectEffectEvents.h"
@@ -72,6 +73,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPExplodeVehicleEvent>();
     case kMPStartHeliDustEffectEvent:
         return std::make_unique<MPStartHeliDustEffectEvent>();
+    case kMPAddRifleToGetawayCarEvent:
+        return std::make_unique<MPAddRifleToGetawayCarEvent>();
     default:
         return nullptr;
     }

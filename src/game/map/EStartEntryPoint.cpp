@@ -10,7 +10,6 @@
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "platform/kit/KitMeshBuffer.h"
-#include "platform/kit/KitShader.h"
 #include "render/DebugLines.h"
 
 #include <array>
@@ -120,16 +119,7 @@ void EStartEntryPoint::Refresh()
 {
     if (mShowInEditor && IsEditorMode())
     {
-        if (!mSphereMesh)
-        {
-            mSphereMesh = std::make_shared<kit::MeshBuffer>();
-            mSphereMesh->SetDefaultTechnique(
-                kit::GetShaderLibraryManager().CreateTechnique("PositionColor", ""));
-            mSphereObject = kit::MeshBufferObject::Create(mSphereMesh);
-        }
-        groundmarkers::FillEditorSphere(*mSphereMesh, mRadius, kSphereColour);
-        mSphereObject->SetPosition(mPosition);
-        mSphereObject->SetVisibleBitmask(0xFFFFFFFFu);
+        groundmarkers::ShowEditorSphere(mSphereMesh, mSphereObject, mPosition, mRadius, kSphereColour);
     }
 
     SceneGrid* grid = Grid();

@@ -14,7 +14,6 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitMeshBuffer.h"
-#include "platform/kit/KitShader.h"
 #include "render/DebugLines.h"
 
 #include <algorithm>
@@ -257,16 +256,7 @@ void EWaitingPoint::Refresh()
 {
     if (mShowInEditor && IsEditorMode())
     {
-        if (!mSphereMesh)
-        {
-            mSphereMesh = std::make_shared<kit::MeshBuffer>();
-            mSphereMesh->SetDefaultTechnique(
-                kit::GetShaderLibraryManager().CreateTechnique("PositionColor", ""));
-            mSphereObject = kit::MeshBufferObject::Create(mSphereMesh);
-        }
-        groundmarkers::FillEditorSphere(*mSphereMesh, mRadius);
-        mSphereObject->SetPosition(mPosition);
-        mSphereObject->SetVisibleBitmask(0xFFFFFFFFu);
+        groundmarkers::ShowEditorSphere(mSphereMesh, mSphereObject, mPosition, mRadius);
     }
 
     SceneGrid* grid = Grid();

@@ -296,14 +296,7 @@ void EForceField::UpdateDrawing()
     mConeObject->SetPosition(mPosition);
     mConeObject->SetVisibleBitmask(mFieldType == kDirectional ? 0xFFFFFFFFu : 0u);
 
-    if (!mSphereMesh)
-    {
-        mSphereMesh = std::make_shared<kit::MeshBuffer>();
-        mSphereObject = kit::MeshBufferObject::Create(mSphereMesh);
-    }
-    groundmarkers::FillEditorSphere(*mSphereMesh, mRadius);
-    mSphereObject->SetPosition(mPosition);
-    mSphereObject->SetVisibleBitmask(0xFFFFFFFFu);
+    groundmarkers::ShowEditorSphere(mSphereMesh, mSphereObject, mPosition, mRadius);
 
     ResetBoundingBox();
     ExtendBoundingBox(mPosition.x - mRadius, mPosition.y - mRadius, mPosition.z - mRadius);

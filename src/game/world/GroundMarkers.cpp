@@ -156,6 +156,20 @@ void FillEditorSphere(kit::MeshBuffer& mesh, float radius, const std::array<uint
     mesh.SetPrimitiveCount(kSphereVertices / 3);
 }
 
+void ShowEditorSphere(std::shared_ptr<kit::MeshBuffer>& mesh, std::shared_ptr<kit::MeshBufferObject>& object,
+                      const kit::Vector& position, float radius, const std::array<uint8_t, 4>& colour)
+{
+    if (!mesh)
+    {
+        mesh = std::make_shared<kit::MeshBuffer>();
+        mesh->SetDefaultTechnique(kit::GetShaderLibraryManager().CreateTechnique("PositionColor", ""));
+        object = kit::MeshBufferObject::Create(mesh);
+    }
+    FillEditorSphere(*mesh, radius, colour);
+    object->SetPosition(position);
+    object->SetVisibleBitmask(0xFFFFFFFFu);
+}
+
 void DrawEditorArrow(const kit::Vector& from, const kit::Vector& direction, float length, uint8_t red,
                      uint8_t green, uint8_t blue, uint8_t alpha, float width)
 {

@@ -51,6 +51,14 @@ MarkerMesh BuildSquares(const std::vector<kit::Vector>& points, float halfSize, 
 void FillEditorSphere(kit::MeshBuffer& mesh, float radius,
                       const std::array<uint8_t, 4>& colour = {200, 200, 255, 64});
 
+// The editor sphere of a map element: makes the mesh (drawn with
+// "PositionColor") and its object on first use, fills the mesh as
+// FillEditorSphere does and puts the object at the position with every
+// visibility bit.
+void ShowEditorSphere(std::shared_ptr<kit::MeshBuffer>& mesh, std::shared_ptr<kit::MeshBufferObject>& object,
+                      const kit::Vector& position, float radius,
+                      const std::array<uint8_t, 4>& colour = {200, 200, 255, 64});
+
 // The editor's direction arrow of a map element: a line of the width from
 // the point along the direction (normalised) with the length, and two head
 // strokes of 20 back from its tip at 45 degrees either side in the ground
