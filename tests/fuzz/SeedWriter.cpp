@@ -1143,6 +1143,13 @@ void MapChunkSeeds()
         scene->CreateMessagePool(BLString("Crowd"));
         scene->AddMessage(BLString("Crowd"), BLWString(u"Help!"));
         scene->AddVoiceLocation(BLString("Station"), kit::Vector(7, 8, 9), 3);
+        scene->CreateWaitingPoint()->SetName(BLWString(u"Stand"));
+        scene->CreateStoppingPoint();
+        scene->CreateStartEntryPoint()->SetName(BLWString(u"Gate"));
+        auto* vehicle = new EVehicle();
+        vehicle->mStandardPath = BLWString(u"Road");
+        vehicle->mDriverName = BLWString(u"Driver");
+        scene->AddActor(vehicle, false);
         const std::string map = MapFile([&](BLFile* file) { scene->SaveMap(file); }, 0);
         Seed("mapchunk", "editor", Selected(0, map));
         Seed("mapchunk", "game-compressed", Selected(1, Stored(map, BLFF_COMPRESSED)));
