@@ -124,7 +124,7 @@ struct EOrderLeg
     int32_t mCommandKind = 0;
     int32_t mArgs[3] = {0, 0, 0};
     // A find-path to a point that ends facing a given way: the final
-    // heading in radians (a vehicle driving up to a stop).
+    // heading in radians (a vehicle driving up to a stop or home).
     bool mHasHeading = false;
     float mHeading = 0.0f;
 };
@@ -380,17 +380,10 @@ public:
     // ---- end of civil traffic at stops ----
 
     // ---- Vehicle entry and return (pushed by name, EVehicle_Placement.cpp) ----
-    // The find-path's set-up towards a point with the final heading in
-    // radians; the fly-to's with the landing flag and the heading; the
-    // unit-arrived notice's with its flag. Every other class answers false
-    // (the push then takes it out again).
-    virtual bool InitFindPathTo(EGenericObject* owner, const kit::Vector& target, float heading)
-    {
-        (void)owner;
-        (void)target;
-        (void)heading;
-        return false;
-    }
+    // The fly-to's set-up with the landing flag and the final heading in
+    // radians; the unit-arrived notice's with its flag. Every other class
+    // answers false (the push then takes it out again). The find-path home
+    // is an order leg with a heading.
     virtual bool InitFlyTo(EGenericObject* owner, const kit::Vector& target, bool land, float heading)
     {
         (void)owner;

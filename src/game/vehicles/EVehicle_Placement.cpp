@@ -136,9 +136,13 @@ void PushFlyTo(EGenericObject& object, const kit::Vector& target, bool land, flo
 
 void PushFindPath(EGenericObject& object, const kit::Vector& target, float heading)
 {
+    EOrderLeg leg;
+    leg.mPoint = target;
+    leg.mHasHeading = true;
+    leg.mHeading = heading;
     ActionPush::PushByName(object, 0, "EActionFindPath",
-                           [&target, heading](EAction& action, EGenericObject* owner)
-                           { return action.InitFindPathTo(owner, target, heading); });
+                           [&leg](EAction& action, EGenericObject* owner)
+                           { return action.InitOrderLeg(owner, leg); });
 }
 
 void PushUnitArrived(EGenericObject& object, int32_t flag)

@@ -33,20 +33,9 @@ public:
     int32_t GetOrderHouseId() const override { return mLeg.mObject != nullptr ? mLeg.mObject->GetId() : -1; }
     float GetOrderDistance() const override { return mDistance; }
     int32_t Update() override { return kActionRunning; }
-    // A vehicle's way home: the point and the final heading.
-    bool InitFindPathTo(EGenericObject* owner, const kit::Vector& target, float heading) override
-    {
-        Init(owner);
-        mLeg.mPoint = target;
-        mHeading = heading;
-        mHeadingGiven = true;
-        return true;
-    }
 
     EOrderLeg mLeg;
     float mDistance = 0.0f;
-    float mHeading = 0.0f;
-    bool mHeadingGiven = false;
 };
 
 class TestFindPath final : public OrderLegAction

@@ -543,8 +543,8 @@ TEST_F(VehiclePlacementTest, ReturnToBaseQueuesTheWayHomeOutsideFreeplayAndNetwo
         {
             const auto* find = ActionAt<ordertest::TestFindPath>(*car, 3);
             ExpectNear(find->mLeg.mPoint, Vector(-700, 40, 0));
-            EXPECT_TRUE(find->mHeadingGiven);
-            EXPECT_NEAR(find->mHeading, 0.5f * kit::kPi, 1e-4f);
+            EXPECT_TRUE(find->mLeg.mHasHeading);
+            EXPECT_NEAR(find->mLeg.mHeading, 0.5f * kit::kPi, 1e-4f);
         }
         EXPECT_EQ(ActionAt<ordertest::TestUnitArrived>(*car, 4)->mFlag, 1);
     }
