@@ -15,7 +15,9 @@
 #include <functional>
 
 using boattest::BoatTest;
+using boattest::Cut;
 using boattest::kParts;
+using boattest::Readable;
 
 namespace
 {
@@ -23,24 +25,6 @@ namespace
 constexpr float kEpsilon = 0.01f;
 // Enough frames for any leg of the installation.
 constexpr int32_t kFrameCap = 20000;
-
-std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-{
-    auto readable = std::make_unique<EMemoryArchive>(*written.GetStream());
-    readable->SetVersion(291);
-    return readable;
-}
-
-std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(written.GetSize() + 7) / 8 + 1);
-    written.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-    EMemoryArchive cut;
-    cut.AppendBits(bytes.data(), bits);
-    auto readable = std::make_unique<EMemoryArchive>(*cut.GetStream());
-    readable->SetVersion(291);
-    return readable;
-}
 
 class BoatInstallTest : public BoatTest
 {

@@ -9,6 +9,7 @@
 
 #include "../scene/PrototypeTestFixture.h"
 #include "../world/WorldTestGround.h"
+#include "ArchiveCuts.h"
 #include "audio/AHelper.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -35,6 +36,17 @@
 
 namespace boattest
 {
+
+// Save records here are read at the current archive version.
+inline constexpr int32_t kReadVersion = 291;
+inline std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
+{
+    return archivecuts::Readable(written, kReadVersion);
+}
+inline std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
+{
+    return archivecuts::Cut(written, bits, kReadVersion);
+}
 
 struct PartSpec
 {

@@ -3,6 +3,7 @@
 // and the network state.
 
 #include "CraneTest.h"
+#include "ArchiveCuts.h"
 
 #include "game/actions/EActionList.h"
 #include "game/controller/GameQueries.h"
@@ -21,6 +22,17 @@ using cranetest::kParts;
 namespace
 {
 
+// Save records here are read at the current archive version.
+constexpr int32_t kReadVersion = 291;
+std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
+{
+    return archivecuts::Readable(written, kReadVersion);
+}
+std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
+{
+    return archivecuts::Cut(written, bits, kReadVersion);
+}
+
 constexpr float kEpsilon = 0.01f;
 
 void ExpectNear(const kit::Vector& actual, const kit::Vector& expected, const char* what)
@@ -28,24 +40,6 @@ void ExpectNear(const kit::Vector& actual, const kit::Vector& expected, const ch
     EXPECT_NEAR(actual.x, expected.x, kEpsilon) << what;
     EXPECT_NEAR(actual.y, expected.y, kEpsilon) << what;
     EXPECT_NEAR(actual.z, expected.z, kEpsilon) << what;
-}
-
-std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-{
-    auto readable = std::make_unique<EMemoryArchive>(*written.GetStream());
-    readable->SetVersion(291);
-    return readable;
-}
-
-std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(written.GetSize() + 7) / 8 + 1);
-    written.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-    EMemoryArchive cut;
-    cut.AppendBits(bytes.data(), bits);
-    auto readable = std::make_unique<EMemoryArchive>(*cut.GetStream());
-    readable->SetVersion(291);
-    return readable;
 }
 
 // A rope vertex's position and colour.

@@ -9,16 +9,10 @@
 #include "render/ParticleManager.h"
 
 using boattest::BoatTest;
+using boattest::Readable;
 
 namespace
 {
-
-std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-{
-    auto readable = std::make_unique<EMemoryArchive>(*written.GetStream());
-    readable->SetVersion(291);
-    return readable;
-}
 
 class FireBoatTest : public BoatTest
 {

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 
+using archivecuts::Cut;
+using archivecuts::Readable;
 using helitest::HelicopterTest;
 using helitest::TestLetDownOnRope;
 using helitest::TestLiftWithRope;

@@ -10,6 +10,7 @@
 #include "../scene/PrototypeTestFixture.h"
 #include "../scene/PrototypeTestModels.h"
 #include "../world/WorldTestGround.h"
+#include "ArchiveCuts.h"
 #include "audio/AHelper.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionTypeRegistry.h"
@@ -284,20 +285,6 @@ protected:
         kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);
         mScene->GetCamera()->SetPosition(at);
         mScene->GetCamera()->SetOrientation(0.0f, 0.0f, 0.0f);
-    }
-
-    static std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-    {
-        return std::make_unique<EMemoryArchive>(*written.GetStream());
-    }
-    // The first bits of a written archive, readable from their start.
-    static std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
-    {
-        std::vector<uint8_t> bytes(static_cast<size_t>(written.GetSize() + 7) / 8 + 1);
-        written.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-        EMemoryArchive cut;
-        cut.AppendBits(bytes.data(), bits);
-        return std::make_unique<EMemoryArchive>(*cut.GetStream());
     }
 
     // A started rotor sound plays (no output device plays it by itself).

@@ -7,6 +7,7 @@
 
 #include "../SceneTestFixture.h"
 #include "../actions/OrderLegTestActions.h"
+#include "ArchiveCuts.h"
 #include "audio/AHelper.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/objects/EObject.h"
@@ -28,6 +29,9 @@
 namespace smallequip
 {
 
+using archivecuts::Cut;
+using archivecuts::Readable;
+
 // A vehicle whose prototype can be set without applying its type, as the
 // save read finds a vehicle before it reads the equipment's record.
 class TestVehicle : public EVehicle
@@ -36,21 +40,6 @@ public:
     using EVehicle::EVehicle;
     void TakePrototypeOnly(EPrototype* prototype) { mPrototype = prototype; }
 };
-
-inline std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-{
-    return std::make_unique<EMemoryArchive>(*written.GetStream());
-}
-
-// The first bits of a written archive, readable from their start.
-inline std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(written.GetSize() + 7) / 8 + 1);
-    written.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-    EMemoryArchive cut;
-    cut.AppendBits(bytes.data(), bits);
-    return std::make_unique<EMemoryArchive>(*cut.GetStream());
-}
 
 class SmallEquipmentTest : public SceneTest
 {

@@ -3,6 +3,7 @@
 // movers, the animated doors' sequences, the lines for missing doors, the
 // events while serving and their wire form, and movers outliving the parts.
 
+#include "ArchiveCuts.h"
 #include "VehiclePartsFixture.h"
 #include "game/events/MPVehicleDoorEvents.h"
 #include "game/objects/EObject.h"
@@ -14,6 +15,9 @@
 
 namespace
 {
+
+using archivecuts::Cut;
+using archivecuts::Readable;
 
 using kit::Vector;
 using vehicleparts::DoorSpec;
@@ -43,20 +47,6 @@ std::string Played(const EVehicle& vehicle, int32_t key)
     const EAnimationPlayer::Slot* slot = vehicle.mDoorParts.at(key).mAnimationPlayer.GetCurrentSlot();
     return slot != nullptr && slot->mAnimation != nullptr ? std::string(slot->mAnimation->mName.GetText())
                                                           : std::string();
-}
-
-std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-{
-    return std::make_unique<EMemoryArchive>(*written.GetStream());
-}
-
-std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(written.GetSize() + 7) / 8 + 1);
-    written.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-    EMemoryArchive cut;
-    cut.AppendBits(bytes.data(), bits);
-    return std::make_unique<EMemoryArchive>(*cut.GetStream());
 }
 
 class VehicleDoorsTest : public VehiclePartsTest

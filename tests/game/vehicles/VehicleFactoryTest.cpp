@@ -5,6 +5,7 @@
 
 #include "../SceneTestFixture.h"
 #include "../scene/PrototypeTestFixture.h"
+#include "ArchiveCuts.h"
 #include "VehicleFactoryFixture.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/objects/EObject.h"
@@ -26,6 +27,9 @@
 namespace
 {
 
+using archivecuts::Cut;
+using archivecuts::Readable;
+
 using factorytest::CreatorOf;
 using factorytest::EquipmentLog;
 using factorytest::RecordingEquipment;
@@ -39,21 +43,6 @@ std::set<int32_t> ActorIds(const EScene& scene)
     for (auto* node = scene.GetActors().First(); node != nullptr; node = scene.GetActors().Next(node))
         ids.insert(node->mKey);
     return ids;
-}
-
-std::unique_ptr<EMemoryArchive> Readable(EMemoryArchive& written)
-{
-    return std::make_unique<EMemoryArchive>(*written.GetStream());
-}
-
-// The first bits of a written archive, readable from their start.
-std::unique_ptr<EMemoryArchive> Cut(EMemoryArchive& written, int32_t bits)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(written.GetSize() + 7) / 8 + 1);
-    written.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-    EMemoryArchive cut;
-    cut.AppendBits(bytes.data(), bits);
-    return std::make_unique<EMemoryArchive>(*cut.GetStream());
 }
 
 class VehicleFactoryTest : public SceneTest
