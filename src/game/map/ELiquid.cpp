@@ -2,6 +2,7 @@
 
 #include "game/controller/Game.h"
 #include "game/objects/EGenericObject.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
@@ -25,12 +26,6 @@ namespace
 const char* const kTechniqueName = "liquid";
 // The parameter text is cut to this many characters.
 constexpr size_t kParameterChars = 127;
-
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
 
 bool KeepsWaterRenderList()
 {
@@ -95,7 +90,7 @@ float SegmentDistance2D(float x, float y, const EPolygonPoint& a, const EPolygon
 // The generic objects the grid holds in the liquid's cells.
 void CollectObjectsOnWater(EActor* liquid, std::set<EGenericObject*>& out)
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid == nullptr || liquid->IsBoxEmpty() ||
         !grid->CollectActorsNearActor(liquid, 0.0f, kActorGenericMask))
         return;
@@ -593,13 +588,13 @@ void ELiquid::FinishBuild(float grow)
 
 void ELiquid::LeaveGrid()
 {
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(this, true);
 }
 
 void ELiquid::EnterGrid()
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid == nullptr || mBoxEmpty)
         return;
     grid->RemoveActor(this, true);

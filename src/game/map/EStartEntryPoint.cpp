@@ -1,6 +1,7 @@
 #include "game/map/EStartEntryPoint.h"
 
 #include "game/router/RouterGeometry.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/world/GroundMarkers.h"
@@ -22,12 +23,6 @@ constexpr float kSnapLift = 150.0f;
 // The editor sphere's colour.
 constexpr std::array<uint8_t, 4> kSphereColour = {100, 255, 100, 64};
 
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
-
 } // namespace
 
 EStartEntryPoint::EStartEntryPoint() : EActor(kActorStartEntryPoint) {}
@@ -42,7 +37,7 @@ EStartEntryPoint::EStartEntryPoint(const kit::Vector& position, float radius) : 
 EStartEntryPoint::~EStartEntryPoint()
 {
     ReleaseSphere();
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(this, true);
 }
 
@@ -122,7 +117,7 @@ void EStartEntryPoint::Refresh()
         groundmarkers::ShowEditorSphere(mSphereMesh, mSphereObject, mPosition, mRadius, kSphereColour);
     }
 
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid != nullptr)
         grid->RemoveActor(this, true);
     ResetBoundingBox();
@@ -245,7 +240,7 @@ EStartEntryPointUndoStep::EStartEntryPointUndoStep(EStartEntryPoint* point, cons
 
 EStartEntryPointUndoStep::~EStartEntryPointUndoStep()
 {
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(mSnapshot.get(), true);
 }
 

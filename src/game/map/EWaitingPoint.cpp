@@ -4,6 +4,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
@@ -34,12 +35,6 @@ constexpr int32_t kFirstWithCatchment = 260;
 constexpr float kMarkerHalfSize = 20.0f;
 constexpr float kMarkerLift = 5.0f;
 
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
-
 bool GameExists()
 {
     return QOR::Game::GetInstance() != nullptr;
@@ -64,7 +59,7 @@ EWaitingPoint::~EWaitingPoint()
         ReleaseCivilians();
     mWaiting.clear();
     ReleaseMarker();
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(this, true);
 }
 
@@ -200,7 +195,7 @@ bool EWaitingPoint::IsWaiting(int32_t actorId) const
 
 void EWaitingPoint::FindSeat()
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid == nullptr || !grid->CollectActorsNearActor(this, mRadius, kActorObject))
         return;
     const std::vector<EActor*> found = grid->GetResults();
@@ -259,7 +254,7 @@ void EWaitingPoint::Refresh()
         groundmarkers::ShowEditorSphere(mSphereMesh, mSphereObject, mPosition, mRadius);
     }
 
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid != nullptr)
         grid->RemoveActor(this, true);
     const float reach = std::max(mRadius, mCatchmentRadius);
@@ -318,7 +313,7 @@ void EWaitingPoint::ShowLandingMarker(bool show, bool inverted)
         return;
     }
 
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     const std::vector<kit::Vector> ring =
         groundmarkers::SampleCircle(mPosition.x, mPosition.y, mCatchmentRadius);
     std::vector<bool> marked(ring.size());
@@ -510,7 +505,7 @@ EWaitingPointUndoStep::~EWaitingPointUndoStep()
 {
     // the snapshot's list holds the point's civilians: they stay bound
     mSnapshot->mWaiting.clear();
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(mSnapshot.get(), true);
 }
 

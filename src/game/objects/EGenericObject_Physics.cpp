@@ -8,6 +8,7 @@
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EMaterial.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
@@ -39,12 +40,6 @@ int32_t GameType()
 {
     QOR::Game* game = QOR::Game::GetInstance();
     return game != nullptr ? game->GetGameType() : 0;
-}
-
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
 }
 
 EGenericObject* OwnerOf(const VxPhysXEntity* entity)
@@ -257,7 +252,7 @@ void EGenericObject::SyncFromPhysics()
     mPosition = kit::Vector(at.x, at.y, at.z, 1.0f);
     if (mType == kActorPerson)
     {
-        SceneGrid* grid = Grid();
+        SceneGrid* grid = GetSceneGrid();
         const float terrain =
             grid != nullptr ? grid->GetTerrainHeight(mPosition.x, mPosition.y) : mPosition.z;
         if (mPosition.z < terrain - kFallenBelowTerrain)
@@ -273,7 +268,7 @@ void EGenericObject::SyncFromPhysics()
 
     if (mInWater)
     {
-        SceneGrid* grid = Grid();
+        SceneGrid* grid = GetSceneGrid();
         const float depth = (grid != nullptr ? grid->GetGroundHeight(mPosition) : 0.0f) - mPosition.z;
         physics->ApplyBuoyancy(depth * 0.025f + 0.5f, -0.025f);
         if (std::fabs(mDivePosition.x - kUnsetPosition.x) > 0.0001f ||
@@ -347,7 +342,7 @@ void EGenericObject::ApplyBlast(const EMaterial& material)
 
 void EGenericObject::ApplyForceField(const EForceField& field)
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid == nullptr)
         return;
     const kit::Vector& centre = field.GetPosition();

@@ -5,6 +5,7 @@
 #include "game/controller/Game.h"
 #include "game/objects/EGenericObject.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/world/SceneGrid.h"
@@ -40,27 +41,21 @@ constexpr int32_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {4, 0, 3, 5},
                                   {7, 6, 2, 1}, {5, 3, 2, 6}, {4, 7, 1, 0}};
 constexpr int32_t kBottomFace = 1;
 
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
-
 float TerrainHeight(float x, float y)
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     return grid != nullptr ? grid->GetTerrainHeight(x, y) : SceneGrid::kOutsideHeight;
 }
 
 float GroundHeight(const kit::Vector& point)
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     return grid != nullptr ? grid->GetGroundHeight(point) : SceneGrid::kOutsideHeight;
 }
 
 kit::Vector TerrainNormal(float x, float y)
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     return grid != nullptr ? grid->GetCornerRecord(x, y).normal : kit::Vector(0.0f, 0.0f, 1.0f);
 }
 

@@ -19,6 +19,7 @@
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
@@ -749,4 +750,10 @@ int32_t EScene::CountObjectsWithPrototype(const BLWString& file) const
         count += prototype != nullptr && prototype->GetFileName().EqualsNoCase(file);
     }
     return count;
+}
+
+SceneGrid* GetSceneGrid()
+{
+    EScene* scene = EScene::GetInstance();
+    return scene != nullptr ? &scene->GetGrid() : nullptr;
 }

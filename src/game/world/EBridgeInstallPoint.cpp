@@ -4,6 +4,7 @@
 #include "game/map/EPolygon.h"
 #include "game/map/EVirtualObject.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/world/GroundMarkers.h"
@@ -23,12 +24,6 @@ constexpr float kMarkerHalfSize = 60.0f;
 constexpr float kMarkerLift = 50.0f;
 constexpr int32_t kMarkerRenderStage = 0x800000;
 
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
-
 int32_t IdOf(const EActor* actor)
 {
     return actor != nullptr ? actor->GetId() : -1;
@@ -41,7 +36,7 @@ EBridgeInstallPoint::~EBridgeInstallPoint()
     ReleaseMarkers();
     // a point read from a map stands in the grid also before the scene
     // takes it
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(this, true);
 }
 
@@ -124,7 +119,7 @@ bool EBridgeInstallPoint::WriteMapData(BLFile* file)
 bool EBridgeInstallPoint::ReadMapData(BLFile* file)
 {
     using namespace maprecord;
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid != nullptr)
         grid->RemoveActor(this, true);
     bool read = false;
@@ -299,7 +294,7 @@ void EBridgeInstallPoint::SetHighlight(bool show, bool fullRing)
 
     const std::vector<kit::Vector> ring = groundmarkers::SampleCircle(mEndA.x, mEndA.y, mMarkerRadius);
 
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     std::vector<bool> wet(ring.size(), true);
     if (!fullRing)
     {
@@ -321,7 +316,7 @@ void EBridgeInstallPoint::SetHighlight(bool show, bool fullRing)
 template <typename Change>
 void EBridgeInstallPoint::EditArea(Change change)
 {
-    SceneGrid* grid = Grid();
+    SceneGrid* grid = GetSceneGrid();
     if (grid != nullptr)
         grid->RemoveActor(this, true);
     change();

@@ -1,6 +1,7 @@
 #include "game/world/EForceField.h"
 
 #include "game/controller/Game.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/world/GroundMarkers.h"
 #include "game/world/MapRecordIO.h"
@@ -46,12 +47,6 @@ struct VertexWriter
     void Put(const kit::Vector& v) { Put(v.x, v.y, v.z); }
 };
 
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
-
 } // namespace
 
 EForceField::EForceField() : EActor(kActorForceField) {}
@@ -82,7 +77,7 @@ EForceField::EForceField(const kit::Vector& position, float radius, float force,
 
 EForceField::~EForceField()
 {
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(this, true);
 }
 
@@ -301,7 +296,7 @@ void EForceField::UpdateDrawing()
     ResetBoundingBox();
     ExtendBoundingBox(mPosition.x - mRadius, mPosition.y - mRadius, mPosition.z - mRadius);
     ExtendBoundingBox(mPosition.x + mRadius, mPosition.y + mRadius, mPosition.z + mRadius);
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
     {
         if (grid->RemoveActor(this, false))
             grid->InsertActor(this);

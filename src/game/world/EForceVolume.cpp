@@ -1,6 +1,7 @@
 #include "game/world/EForceVolume.h"
 
 #include "game/controller/Game.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/world/EForceField.h"
 #include "game/world/MapRecordIO.h"
@@ -16,12 +17,6 @@ namespace
 {
 
 constexpr int32_t kVertexBytes = 16;
-
-SceneGrid* Grid()
-{
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
-}
 
 void Put(uint8_t*& p, const kit::Vector& v, float lift)
 {
@@ -41,7 +36,7 @@ EForceVolume::EForceVolume() : EActor(kActorForceVolume)
 
 EForceVolume::~EForceVolume()
 {
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
         grid->RemoveActor(this, true);
 }
 
@@ -156,7 +151,7 @@ void EForceVolume::UpdateDrawing()
     if (n <= 2 || !mShow)
     {
         ReleaseDrawing();
-        if (SceneGrid* grid = Grid())
+        if (SceneGrid* grid = GetSceneGrid())
             grid->RemoveActor(this, true);
         return;
     }
@@ -232,7 +227,7 @@ void EForceVolume::UpdateDrawing()
         ExtendBoundingBox(point);
         ExtendBoundingBox(point.x, point.y, point.z + mHeight);
     }
-    if (SceneGrid* grid = Grid())
+    if (SceneGrid* grid = GetSceneGrid())
     {
         if (grid->RemoveActor(this, false))
             grid->InsertActor(this);

@@ -6,6 +6,7 @@
 #include "game/controller/Game.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
+#include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
@@ -40,8 +41,7 @@ bool GameTime(float& now)
 
 SceneGrid* Grid()
 {
-    EScene* scene = EScene::GetInstance();
-    return scene != nullptr ? &scene->GetGrid() : nullptr;
+    return GetSceneGrid();
 }
 
 bool IsSphereInView(const kit::Vector& centre, float radius)
