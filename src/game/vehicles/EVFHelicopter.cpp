@@ -369,6 +369,7 @@ bool EVFHelicopter::SerializeFrom(EArchive* archive)
     read.Vector(r.view);
     read.Bool(r.active);
     read.Vector(r.target);
+    ReadRecordTail(read);
     if (!read.Ok())
     {
         if (dust != nullptr)
@@ -403,6 +404,7 @@ bool EVFHelicopter::SerializeFrom(EArchive* archive)
     mRopeTarget = r.target;
     if (mRopeActive && !copy && HasRope())
         RecreateStretcher();
+    ApplyRecordTail();
     return true;
 }
 
@@ -451,6 +453,10 @@ void EVFHelicopter::ReadNetworkState(EArchive* stream)
     }
     kit::Vector previous = mSpotTarget;
     read.Vector(previous, mSpotTarget);
+    // what a derived class reads after these fields must not start inside
+    // a cut message
+    if (!read.Ok())
+        stream->MarkReadFailed();
 }
 
 void EVFHelicopter::InterpolateNetworkState()

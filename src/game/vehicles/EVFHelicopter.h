@@ -35,6 +35,10 @@
 class EGenericObject;
 class EPerson;
 class ParticleEffect;
+namespace saverecord
+{
+class Reader;
+} // namespace saverecord
 namespace kit
 {
 class Entity;
@@ -263,6 +267,15 @@ protected:
     static float RopeStep(const kit::Vector& bottom, const kit::Vector& target, float speed);
     void ShowStretcher(bool visible);
     void DropStretcher();
+    // A new stretcher of the model at the origin with no rotation, in place
+    // of the old one; hidden while the rope is not active.
+    void MakeStretcher(const char* model);
+    // What a derived class saves after the helicopter's record: read into
+    // the class's own holding place together with the helicopter's part (a
+    // failed read anywhere changes nothing), applied once the helicopter's
+    // part is.
+    virtual void ReadRecordTail(saverecord::Reader& read) { (void)read; }
+    virtual void ApplyRecordTail() {}
     // The sound file of the rotor loop for the type.
     const char* RotorLoopFor() const;
 };

@@ -152,7 +152,11 @@ void EVFHelicopter::DropStretcher()
 
 void EVFHelicopter::RecreateStretcher()
 {
-    const char* model = mRopePersonId != -1 ? GetFullStretcherModel() : GetEmptyStretcherModel();
+    MakeStretcher(mRopePersonId != -1 ? GetFullStretcherModel() : GetEmptyStretcherModel());
+}
+
+void EVFHelicopter::MakeStretcher(const char* model)
+{
     DropStretcher();
     mStretcher = CreateGameEntity(kBLEntityBaseGame, kit::Vector(0.0f, 0.0f, 0.0f), model, nullptr, nullptr);
     if (mStretcher == nullptr)

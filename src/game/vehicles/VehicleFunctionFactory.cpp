@@ -13,6 +13,8 @@
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
+#include "game/vehicles/EVFPoliceHelicopter.h"
+#include "game/vehicles/EVFRescueHelicopter.h"
 #include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFTaxi.h"
 #include "game/vehicles/EVFTurntableLadder.h"
@@ -43,8 +45,10 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
     factory.Register(29, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(100, CreateVehicleFunction<EVFWheelLoader>);
+    factory.Register(102, CreateVehicleFunction<EVFRescueHelicopter>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
+    factory.Register(301, CreateVehicleFunction<EVFPoliceHelicopter>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()
