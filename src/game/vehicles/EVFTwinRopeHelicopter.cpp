@@ -227,10 +227,9 @@ bool EVFTwinRopeHelicopter::UpdateReplica()
         return true;
     if (!IsLanded())
         UpdateHoverSway();
-    // the replica only keeps a received sound at the vehicle
-    if (AHelper* audio = AHelper::GetInstance();
-        audio != nullptr && mRotorSound > 0 && audio->IsSampleActive(mRotorSound))
-        audio->SetSamplePosition(mRotorSound, mVehicle->GetPosition());
+    // unlike the other helicopters, these two run their rotor loop on the
+    // replica too
+    UpdateRotorSoundPosition();
     if (ParticleManager* particles = ParticleManager::GetInstance();
         particles != nullptr && mDustEffect != nullptr && particles->IsLive(mDustEffect) &&
         mDustEffect->IsFinished())

@@ -47,7 +47,7 @@ public:
     // arm and the strap (hidden, free height) as parts.
     bool Init() override;
     bool Update() override;
-    // Update without the rope lengths and the rotor sound's start.
+    // Update without the rope lengths.
     bool UpdateReplica() override;
     // The person on the stretcher is set down injured, the wreck falls by
     // physics, everything is released and the second rope's persons are

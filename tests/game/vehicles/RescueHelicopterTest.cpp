@@ -440,6 +440,32 @@ TEST_F(TwinRopeTest, TheSpecialUnitRopeSwingsItsPersonAcrossTheVehicle)
     EXPECT_NEAR(heli.mRope2Bottom.y, top.y, 1e-3f);
 }
 
+TEST_F(TwinRopeTest, TheReplicaDrawsTheRopesButLeavesTheirLengthsToTheNetwork)
+{
+    k7_tickspersecond.SetInt(10);
+    for (int32_t type : {102, 301})
+    {
+        SCOPED_TRACE(type);
+        EVehicle* vehicle = AddTwin(type, kAir);
+        EVFTwinRopeHelicopter& heli = Twin(vehicle);
+        SetHead<TestLiftWithRope>(vehicle);
+        heli.LowerRope(kit::Vector(0, 0, 0));
+        heli.mRopeLength = 100.0f;
+        heli.mRope2Active = true;
+        heli.mRope2Target = kit::Vector(0, 0, 0);
+        heli.mRope2Length = 200.0f;
+        vehicle->SetTransformRaw(kit::Vector(50, 60, 1000), kit::Matrix3());
+        heli.UpdateReplica();
+        EXPECT_FLOAT_EQ(heli.mRopeLength, 100.0f);
+        EXPECT_FLOAT_EQ(heli.mRope2Length, 200.0f);
+        EXPECT_NEAR(heli.mRope2Bottom.z, 875.0f, 1e-3f);
+        EXPECT_TRUE(heli.IsRope2Visible());
+        EXPECT_TRUE(heli.GetLiftArm()->GetPosition().IsNear(kit::Vector(40, 140, 1035), 1e-3f));
+        // the rotor loop runs here too
+        EXPECT_GT(heli.mRotorSound, 0);
+    }
+}
+
 // ---- Letting an engineer down ----
 
 TEST_F(TwinRopeTest, AnEngineerCanBeLetDownWhereHisBoxIsFreeAndPersonsMayWalk)
