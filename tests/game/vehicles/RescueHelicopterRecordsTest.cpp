@@ -330,3 +330,42 @@ TEST_F(TwinRopeNetTest, ACutDeltaIsRefusedWhereItEnds)
         EXPECT_FLOAT_EQ(Sent(receiver).mRope2Length, c.length);
     }
 }
+
+TEST_F(TwinRopeNetTest, TheScenesLastSentCopyHoldsTheSecondRopeAndNothingDiffers)
+{
+    for (int32_t type : {102, 301})
+    {
+        SCOPED_TRACE(type);
+        EVehicle* vehicle = AddTwin(type, kAir, {{kit::Vector(-10, 80, 35), 30.0f}});
+        EVFTwinRopeHelicopter& heli = Twin(vehicle);
+        EPerson* a = AddPerson(kit::Vector(0, 0, 0));
+        heli.Update();
+        ASSERT_GT(heli.mRotorSound, 0);
+        Play(heli.mRotorSound, kAir);
+        heli.mRope2Active = true;
+        heli.mRope2Length = 250.0f;
+        heli.mRope2PersonAId = a->GetId();
+        heli.UpdateRopes();
+
+        mScene->MakeNetworkCopy(vehicle);
+        ASSERT_NE(vehicle->GetNetCopy(), nullptr);
+        EVFTwinRopeHelicopter& sent = Sent(vehicle);
+        EXPECT_NE(&sent, &heli);
+        EXPECT_EQ(sent.mType, type);
+        EXPECT_TRUE(sent.mRope2Active);
+        EXPECT_FLOAT_EQ(sent.mRope2Length, 250.0f);
+        EXPECT_EQ(sent.mRope2PersonAId, a->GetId());
+        EXPECT_TRUE(sent.mLiftArmRotation.IsNear(kit::EulerToMatrix(30.0f, 0.0f, 0.0f), 1e-5f));
+        // the copy starts no sound of its own
+        EXPECT_EQ(sent.mRotorSound, 0);
+        EMemoryArchive probe;
+        EXPECT_EQ(heli.WriteNetworkState(&probe, 0), 0);
+
+        // letting the copy go leaves the live helicopter whole
+        mScene->ReleaseNetworkCopy(vehicle);
+        EXPECT_TRUE(AHelper::GetInstance()->IsSampleActive(heli.mRotorSound));
+        ASSERT_NE(heli.GetLiftArm(), nullptr);
+        EXPECT_NE(heli.GetLiftArm()->GetEntity(), nullptr);
+        EXPECT_EQ(heli.mParts.size(), 2u);
+    }
+}
