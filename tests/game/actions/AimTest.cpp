@@ -14,6 +14,7 @@
 #include "game/controller/Game.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/objects/EObject.h"
+#include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/vehicles/EVehicle.h"
@@ -415,8 +416,20 @@ TEST_F(AimTest, TheTargetStaysValidAsLongAsItCanBeAimedAt)
         mScene->RemoveActor(car);
     }
 
-    // a vehicle target, intact and destroyed
+    // a person that goes into a house
     AimPerson* person = AddPerson();
+    AimPerson* inside = AddPerson(kit::Vector(0.0f, 400.0f, 0.0f));
+    auto* house = Add(new EOpenHouse(), kit::Vector(0.0f, 450.0f, 0.0f));
+    ASSERT_NE(AimingAt(*person, *inside), nullptr);
+    EXPECT_EQ(person->GetActionList().Update(), kActionRunning);
+    inside->SetHouse(house);
+    EXPECT_EQ(person->GetActionList().Update(), kActionDone);
+    EXPECT_EQ(Classes(*person), (std::vector<std::string>{"EActionAimEnd"}));
+    person->GetActionList().Clear();
+    person->SetLinkedVehicle(nullptr);
+    person->played.clear();
+
+    // a vehicle target, intact and destroyed
     auto* vehicle = Add(new EVehicle(), kit::Vector(0.0f, 400.0f, 0.0f));
     ASSERT_NE(AimingAt(*person, *vehicle), nullptr);
     EXPECT_EQ(person->GetActionList().Update(), kActionRunning);
