@@ -7,6 +7,8 @@
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EActionRotateTarget.h"
+#include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -18,8 +20,10 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/vehicles/EVehicle.h"
+#include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/EArchive.h"
+#include "ge_baselib/EMemoryArchive.h"
 
 #include <memory>
 #include <string>
@@ -604,6 +608,65 @@ TEST_F(AimTest, SavedStatesRoundTripAndCutRecordsAreRefused)
     EXPECT_EQ(loadedAim.GetTargetId(), target->GetId());
     EXPECT_EQ(loadedAim.GetState(), EActionAim::kKneeling);
     EXPECT_EQ(loadedAim.GetRange(), 321.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+std::vector<char> StateBytes(EAction& action)
+{
+    EMemoryArchive archive;
+    EXPECT_TRUE(action.SerializeTo(&archive));
+    std::vector<char> bytes(static_cast<size_t>((archive.GetSize() + 7) / 8));
+    archive.CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+TEST_F(AimTest, RecordedPushesReplayAsTheyWerePushed)
+{
+    AimPerson* person = AddPerson();
+    auto* target = Add(new EObject(), kit::Vector(0.0f, 300.0f, 0.0f));
+    EMemoryArchive record;
+    person->mRecordActions = true;
+    person->mRecordStream = &record;
+    std::vector<EAction*> pushed = {
+        person->PushAction<EActionTurnTo>(0, 5.0f, 6.0f, 7.0f, 0.75f),
+        person->PushAction<EActionTurnTo>(0, target),
+        person->PushAction<EActionRotateTarget>(0, target, 10.0f, 20.0f, 30.0f, 2.0f),
+        person->PushAction<EActionPrepareAim>(0),
+        person->PushAction<EActionAim>(0, target, 640.0f),
+        person->PushAction<EActionAimEnd>(0),
+    };
+    person->mRecordActions = false;
+    person->mRecordStream = nullptr;
+
+    EMemoryArchive reader(*record.GetStream());
+    for (EAction* action : pushed)
+    {
+        ASSERT_NE(action, nullptr);
+        SCOPED_TRACE(action->GetClassName());
+        BLString tag;
+        BLString className;
+        int32_t mode = -1;
+        int32_t id = -1;
+        reader.ReadString(&tag);
+        reader.ReadString(&className);
+        reader.ReadInt(&mode);
+        reader.ReadInt(&id);
+        EXPECT_STREQ(tag.GetText(), "action");
+        EXPECT_STREQ(className.GetText(), action->GetClassName());
+        EXPECT_EQ(mode, 0);
+        EXPECT_EQ(id, person->GetId());
+        std::unique_ptr<NamedInstance> made(BLClassFactory::GetInstance()->CreateByName(className.GetText()));
+        auto* replayed = dynamic_cast<EAction*>(made.get());
+        ASSERT_NE(replayed, nullptr);
+        EXPECT_EQ(replayed->GetTypeId(), action->GetTypeId());
+        ASSERT_TRUE(replayed->SerializeFrom(&reader));
+        EXPECT_EQ(StateBytes(*replayed), StateBytes(*action));
+    }
+    person->GetActionList().Clear();
 }
 
 } // namespace
