@@ -3,10 +3,13 @@
 // its table position.
 
 #include "game/actions/ActionSettings.h"
+#include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionPrepareAim.h"
+#include "game/actions/EActionRotateTarget.h"
 #include "game/actions/EActionStandUp.h"
+#include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 
@@ -17,11 +20,15 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     static const ConsoleVar* const sActionSettings = &k7_rf_acf;
     (void)sActionSettings;
     RegisterAction<EActionPrepareAim>(registry);
+    RegisterAction<EActionAim>(registry);
+    RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionNOP>(registry);
+    RegisterAction<EActionRotateTarget>(registry);
     RegisterAction<EActionStandUp>(registry);
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
+    RegisterAction<EActionTurnTo>(registry);
     RegisterAction<EActionWait>(registry);
 }

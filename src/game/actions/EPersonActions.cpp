@@ -2,7 +2,6 @@
 // controller.
 
 #include "game/actions/EActionDisappear.h"
-#include "game/actions/EActionPrepareAim.h"
 #include "game/controller/Game.h"
 #include "game/objects/EGenericObject.h"
 
@@ -13,9 +12,4 @@ float EActionDisappear::TickSeconds()
     if (const QOR::Game* game = QOR::Game::GetInstance())
         return game->GetTickStep();
     return 1.0f / static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
-}
-
-bool EActionPrepareAim::IsAiming() const
-{
-    return mStage == kAimingStage && mOwner != nullptr && mOwner->GetSelectionMask() != 0;
 }

@@ -486,6 +486,21 @@ private:
 public:
     // ---- end of placement, use positions and orders ----
 
+    // ---- Terrain tilt (EVehicle_TerrainTilt.cpp) ----
+    // While the terrain-tilt flag is set the vehicle follows the ground's
+    // tilt. Turning on the spot suspends it: the rotation goes to the engine
+    // entity as it is and the flag is cleared (nothing when it is clear).
+    void SuspendTerrainTilt();
+    // Applies pending placement; except for the aircraft, boats and drones
+    // (function types 10, 12, 16, 22, 29, 102, 301, 303, 411) the tilt value
+    // is reset and, unless the terrain class is 5 or 6 (boats, ships), the
+    // flag set again.
+    void ResumeTerrainTilt();
+    bool HasTerrainTilt() const { return mTerrainTilt != 0; }
+    uint8_t mTerrainTilt = 1;
+    float mTiltValue = 0.0f;
+    // ---- end of terrain tilt ----
+
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
 
     // ---- Fields, in order ----

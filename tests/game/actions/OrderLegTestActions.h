@@ -1,5 +1,5 @@
 #pragma once
-// Action classes under the movement and turning classes' registered names,
+// Action classes under the movement classes' registered names,
 // shared by every test that lets the order code or a person push them: the
 // registry keeps the first creator of a name for the whole test program, so
 // all tests must register these same classes. Each records what it was set
@@ -58,34 +58,6 @@ class TestCrossBridge final : public OrderLegAction
 {
     VX_ACTION_CLASS("EActionCrossBridge")
 };
-// A turn towards a point (the point and the half-turn time it was given) or
-// towards an object (its identifier).
-class TestTurnTo final : public EAction
-{
-    VX_ACTION_CLASS("EActionTurnTo")
-    bool InitToPoint(EGenericObject* owner, float x, float y, float z, float halfTurnTime) override
-    {
-        Init(owner);
-        mPoint = kit::Vector(x, y, z);
-        mTurnTime = halfTurnTime;
-        return true;
-    }
-    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1,
-                        int32_t value2) override
-    {
-        (void)value1;
-        (void)value2;
-        Init(owner);
-        mTargetId = object != nullptr ? object->GetId() : -1;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    kit::Vector mPoint{0.0f, 0.0f, 0.0f};
-    float mTurnTime = -1.0f;
-    int32_t mTargetId = -1;
-};
-
 // Leaving an open house by jump pad: records the house and the jump pad of
 // its set-up and refuses without either.
 class TestLeaveHouseByJumppad final : public EAction
@@ -407,7 +379,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestEnterHouse>(registry);
     RegisterAction<TestLeaveHouse>(registry);
     RegisterAction<TestCrossBridge>(registry);
-    RegisterAction<TestTurnTo>(registry);
     RegisterAction<TestLeaveHouseByJumppad>(registry);
     RegisterAction<TestShoot>(registry);
     RegisterAction<TestEquipWeapon>(registry);

@@ -3,6 +3,7 @@
 // released, taxi customers in a burned-out vehicle, the zombie's victims,
 // end and sounds, skating limits and the caller for help.
 
+#include "game/actions/EActionTurnTo.h"
 #include "game/persons/CivilianBehaviourFixture.h"
 
 #include "audio/EVoiceTable.h"
@@ -25,7 +26,6 @@ namespace
 
 using ordertest::ObjectTestAction;
 using ordertest::TestCheckSeat;
-using ordertest::TestTurnTo;
 using Names = std::vector<std::string>;
 
 const kit::Vector kOrigin(0.0f, 0.0f, 0.0f);
@@ -74,9 +74,9 @@ TEST_F(CivilianBehaviourTest, AStrollerStopsAtAPointItWalksThrough)
     person->GetRole()->UpdateBehaviour();
 
     EXPECT_EQ(Classes(*person), (Names{"EActionTurnTo", "EActionWait"}));
-    const auto* turn = Find<TestTurnTo>(*person, "EActionTurnTo");
+    const auto* turn = Find<EActionTurnTo>(*person, "EActionTurnTo");
     ASSERT_NE(turn, nullptr);
-    EXPECT_FLOAT_EQ(turn->mPoint.y, 1000.0f);
+    EXPECT_FLOAT_EQ(turn->GetTargetPoint().y, 1000.0f);
     const auto* wait = Find<EActionWait>(*person, "EActionWait");
     ASSERT_NE(wait, nullptr);
     EXPECT_GE(wait->GetDuration(), 4.0f);

@@ -6,6 +6,7 @@
 #include "game/SceneTestFixture.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 #include "game/actions/OrderLegTestActions.h"
@@ -775,9 +776,9 @@ protected:
         const int32_t n = list.GetCount();
         EXPECT_EQ(classes[classes.size() - 2], "EActionTurnTo");
         EXPECT_EQ(classes.back(), work);
-        const auto* turn = static_cast<const ordertest::TestTurnTo*>(list.GetAt(n - 2));
+        const auto* turn = static_cast<const EActionTurnTo*>(list.GetAt(n - 2));
         const auto* action = static_cast<const TargetAction*>(list.GetAt(n - 1));
-        EXPECT_EQ(turn->mTargetId, target.GetId());
+        EXPECT_EQ(turn->GetTargetId(), target.GetId());
         EXPECT_EQ(action->targetId, target.GetId());
         EXPECT_EQ(action->value1, v1);
         EXPECT_EQ(action->value2, v2);

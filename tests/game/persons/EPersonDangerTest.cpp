@@ -6,6 +6,7 @@
 // classes' names record what the person pushed.
 
 #include "game/SceneTestFixture.h"
+#include "game/actions/EActionTurnTo.h"
 
 #include "game/actions/EAction.h"
 #include "game/actions/EActionPush.h"
@@ -390,9 +391,9 @@ TEST_F(PersonDangerTest, WalkerTurnsTowardsAWeakDangerAndStopsWalking)
         {
             // the turn replaced the walk and faces the vehicle
             ASSERT_EQ(Classes(*person), std::vector<std::string>{"EActionTurnTo"});
-            const auto* turn = static_cast<const TestTurnTo*>(person->GetCurrentAction());
-            ExpectNear(turn->mPoint, kit::Vector(100.0f, 0.0f, 0.0f));
-            EXPECT_EQ(turn->mTurnTime, 0.0f);
+            const auto* turn = static_cast<const EActionTurnTo*>(person->GetCurrentAction());
+            ExpectNear(turn->GetTargetPoint(), kit::Vector(100.0f, 0.0f, 0.0f));
+            EXPECT_EQ(turn->GetTurnTime(), 0.0f);
             EXPECT_EQ(person->mFleeMode, 2);
             EXPECT_EQ(person->mCurrentPath, nullptr);
         }
@@ -575,7 +576,7 @@ TEST_F(PersonDangerTest, EndOfFlightLooksBackWaitsAndWalksItsPathAgain)
     EXPECT_EQ(person->mFleeMode, 0);
     EXPECT_FLOAT_EQ(person->mFleeEnergyThreshold, 700.0f);
     ASSERT_EQ(Classes(*person), (std::vector<std::string>{"EActionTurnTo", "EActionWait"}));
-    ExpectNear(static_cast<const TestTurnTo*>(person->GetCurrentAction())->mPoint,
+    ExpectNear(static_cast<const EActionTurnTo*>(person->GetCurrentAction())->GetTargetPoint(),
                kit::Vector(-10.0f, 0.0f, 0.0f));
     EXPECT_EQ(person->idles, 1);
     EXPECT_EQ(person->mCurrentPath, path);

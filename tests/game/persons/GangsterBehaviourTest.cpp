@@ -4,6 +4,7 @@
 // hostage shooting of freeplay observers. Small action classes under the
 // real names record what the gangster pushed.
 
+#include "game/actions/EActionTurnTo.h"
 #include "game/persons/GangsterTestFixture.h"
 
 #include "game/router/ERouteFinder.h"
@@ -29,7 +30,6 @@ using ordertest::TestEquipWeapon;
 using ordertest::TestFightPerson;
 using ordertest::TestShoot;
 using ordertest::TestThrowAction;
-using ordertest::TestTurnTo;
 
 // ---- The shooters
 
@@ -405,8 +405,8 @@ TEST_F(GangsterTest, AnAlertedGangsterTurnsTowardsAShooterItCannotSee)
     GangPerson* shooter = AddPerson(kit::Vector(-300.0f, 0.0f, 0.0f), kPersonRoleSquad);
     EXPECT_TRUE(gangster->GetRole()->OnShotAt(shooter));
     ASSERT_EQ(Actions(*gangster), (Names{"EActionTurnTo"}));
-    EXPECT_EQ(ActionAt<TestTurnTo>(*gangster, 0)->mPoint.x, -300.0f);
-    EXPECT_EQ(ActionAt<TestTurnTo>(*gangster, 0)->mTurnTime, 1.0f);
+    EXPECT_EQ(ActionAt<EActionTurnTo>(*gangster, 0)->GetTargetPoint().x, -300.0f);
+    EXPECT_EQ(ActionAt<EActionTurnTo>(*gangster, 0)->GetTurnTime(), 1.0f);
     EXPECT_EQ(Role(gangster)->mAlerted, 1);
 }
 
@@ -461,7 +461,7 @@ TEST_F(GangsterTest, TheMolotovThrowerAttacksVehiclesOnly)
     GangVehicle* truck = AddVehicle(kit::Vector(300.0f, 0.0f, 0.0f), 200);
     gangster->GetRole()->UpdateBehaviour();
     ASSERT_EQ(Actions(*gangster), (Names{"EActionTurnTo", "EActionThrowMolotov", "EActionWait"}));
-    EXPECT_EQ(ActionAt<TestTurnTo>(*gangster, 0)->mTargetId, truck->GetId());
+    EXPECT_EQ(ActionAt<EActionTurnTo>(*gangster, 0)->GetTargetId(), truck->GetId());
     EXPECT_EQ(ActionAt<TestThrowAction>(*gangster, 1)->mValue, 4000.0f);
     EXPECT_EQ(ActionAt<TestThrowAction>(*gangster, 1)->mTarget.x, 300.0f);
     EXPECT_EQ(gangster->mLinkedVehicleId, truck->GetId());

@@ -3,6 +3,7 @@
 // and letting go of followers, and returning fire.
 
 #include "SquadTestFixture.h"
+#include "game/actions/EActionTurnTo.h"
 
 #include <cmath>
 
@@ -89,9 +90,9 @@ TEST_F(RescueDogTest, ABuriedPersonFarAwayIsPreferredAndDugOut)
     auto* dig = Find<ordertest::TestDogDig>(*mDog, "EActionDogDig");
     ASSERT_NE(dig, nullptr);
     EXPECT_EQ(dig->mValue, 3.0f);
-    auto* turn = Find<ordertest::TestTurnTo>(*mDog, "EActionTurnTo");
+    auto* turn = Find<EActionTurnTo>(*mDog, "EActionTurnTo");
     ASSERT_NE(turn, nullptr);
-    EXPECT_EQ(turn->mTargetId, buried->GetId());
+    EXPECT_EQ(turn->GetTargetId(), buried->GetId());
 
     // the dog arrived: the find within 100 barks once and tells the mission
     mDog->ClearActions();
