@@ -163,7 +163,7 @@ TEST_F(DroneTest, TheFactoryGivesBothDronesTheirClassesWhichAreNoAircraft)
     EXPECT_EQ(fire.GetScanEffect(), nullptr);
 }
 
-TEST_F(DroneTest, BothDronesSwayWithinHalfADegreeOnlyWhileNotKinematic)
+TEST_F(DroneTest, BothDronesSwayWithinHalfADegreeOnlyWhileNotKinematicAndAtRest)
 {
     for (int32_t type : {303, 411})
     {
@@ -210,6 +210,14 @@ TEST_F(DroneTest, BothDronesSwayWithinHalfADegreeOnlyWhileNotKinematic)
         drone->UpdateReplica();
         EXPECT_NEAR(*pitch, -0.03f, 1e-6f);
         EXPECT_NEAR(*roll, 0.01f, 1e-6f);
+        // while physics moves the body: level again
+        vehicle->mPhysicsSettled = false;
+        drone->Update();
+        EXPECT_FLOAT_EQ(*pitch, 0.0f);
+        EXPECT_FLOAT_EQ(*roll, 0.0f);
+        vehicle->mPhysicsSettled = true;
+        drone->Update();
+        EXPECT_NEAR(*pitch, -0.03f, 1e-6f);
     }
 }
 
