@@ -406,6 +406,16 @@ public:
     virtual float GetUseProgress() const { return -1.0f; }
     // ---- end of use progress ----
 
+    // ---- Drone flight (read by the drones' equipment) ----
+    // The state number of a find-gangster or load-up-into-vehicle action,
+    // which the drones compare with their flying states (those classes
+    // replace it); 0 here.
+    virtual int32_t GetFlightState() const { return 0; }
+    // The find-gangster action's priority value, of which the police drone
+    // builds the thermal view's priority; 0 here.
+    virtual float GetSearchPriority() const { return 0.0f; }
+    // ---- end of drone flight ----
+
     // --- Mirroring effects to clients ---
     // On a machine that serves a network game: gives the effect a network id
     // when it has none and queues MPRunParticleEffectEvent with its name and

@@ -172,18 +172,8 @@ bool EVFHelicopter::UpdateReplica()
 
 void EVFHelicopter::UpdateHoverSway()
 {
-    mSwayPitch += mSwayPitchStep;
-    if (mSwayPitch > kSwayPitchLimit || mSwayPitch < -kSwayPitchLimit)
-        mSwayPitchStep = -mSwayPitchStep;
-    mSwayRoll += mSwayRollStep;
-    if (mSwayRoll > kSwayRollLimit || mSwayRoll < -kSwayRollLimit)
-        mSwayRollStep = -mSwayRollStep;
-    // the drawn model only: the vehicle's own rotation stays for physics
-    // and routing
-    kit::Entity* entity = mVehicle->GetEntity();
-    if (entity == nullptr)
-        return;
-    entity->SetRotationMatrix(kit::EulerToMatrix(0.0f, mSwayPitch, mSwayRoll) * mVehicle->GetRotation());
+    kHoverSway.Advance(mSwayPitch, mSwayPitchStep, mSwayRoll, mSwayRollStep);
+    HoverSway::Turn(mVehicle->GetEntity(), mVehicle->GetRotation(), mSwayPitch, mSwayRoll);
 }
 
 void EVFHelicopter::PlayRotorSound(const BLString& name, bool looped)

@@ -26,6 +26,7 @@
 // Main thread only.
 
 #include "game/vehicles/EVehicleFunction.h"
+#include "game/vehicles/HoverSway.h"
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitMath.h"
 
@@ -61,6 +62,7 @@ public:
     static constexpr float kSwayRollStep = 0.025f;
     static constexpr float kSwayPitchLimit = 3.0f;
     static constexpr float kSwayRollLimit = 1.6f;
+    static constexpr HoverSway kHoverSway{kSwayPitchStep, kSwayRollStep, kSwayPitchLimit, kSwayRollLimit};
 
     // Rotor sound.
     static constexpr const char* kRotorLoop = "mod:Audio/FX/Vehicles/Rotor01.wav";

@@ -9,10 +9,12 @@
 #include "game/vehicles/EVFDecontamination.h"
 #include "game/vehicles/EVFDriverCar.h"
 #include "game/vehicles/EVFFireBoat.h"
+#include "game/vehicles/EVFFireDrone.h"
 #include "game/vehicles/EVFGetawayCar.h"
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFMovingPart.h"
+#include "game/vehicles/EVFPoliceDrone.h"
 #include "game/vehicles/EVFPoliceHelicopter.h"
 #include "game/vehicles/EVFRescueHelicopter.h"
 #include "game/vehicles/EVFSpotLight.h"
@@ -49,6 +51,8 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
     factory.Register(301, CreateVehicleFunction<EVFPoliceHelicopter>);
+    factory.Register(303, CreateVehicleFunction<EVFPoliceDrone>);
+    factory.Register(411, CreateVehicleFunction<EVFFireDrone>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()
