@@ -5,9 +5,12 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
+#include "game/actions/EActionShowHide.h"
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
@@ -19,9 +22,16 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPrepareAim>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
+    RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
+    RegisterAction<EActionSetInitialPosition>(registry);
+    RegisterAction<EActionSetPlacement>(registry);
+    RegisterAction<SetPositionAndRotationAndInterpolate>(registry);
+    RegisterAction<EActionShowHide>(registry);
+    RegisterAction<EActionShowIfNotColliding>(registry);
     RegisterAction<EActionStandUp>(registry);
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
+    RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
 }
