@@ -9,7 +9,11 @@
 #include "MapChunkParts.h"
 #include "SaveBodyParts.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionMoveToPoint.h"
+#include "game/actions/EActionShowHide.h"
+#include "game/actions/EActionUsePath.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -367,6 +371,37 @@ void ActionListSeeds()
     Seed("actionlist", "save", Selected(1, ArchiveFile(save, false)));
     Seed("actionlist", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
     Seed("actionlist", "message", Selected(0, Message(save, 0)));
+
+    // the scripted moves, show and hide and the animation interrupt, as a
+    // saved list holds them
+    EActionList scripted;
+    auto* move = new EActionMoveToPoint();
+    move->Init(nullptr, kit::Vector(100.0f, 50.0f, 0.0f), kit::EulerToMatrix(90.0f, 0.0f, 0.0f), 4.0f, 2.0f);
+    scripted.Insert(0, move);
+    auto* usePath = new EActionUsePath();
+    usePath->InitUsePath(nullptr, nullptr, true, 3.0f);
+    scripted.Insert(0, usePath);
+    auto* showHide = new EActionShowHide();
+    showHide->Init(nullptr, false, true, 32);
+    scripted.Insert(0, showHide);
+    auto* showWhenFree = new EActionShowIfNotColliding();
+    showWhenFree->Init(nullptr);
+    scripted.Insert(0, showWhenFree);
+    auto* initial = new EActionSetInitialPosition();
+    initial->Init(nullptr, kit::Vector(-200.0f, 300.0f, 10.0f));
+    scripted.Insert(0, initial);
+    auto* placement = new EActionSetPlacement();
+    placement->Init(nullptr, 2);
+    scripted.Insert(0, placement);
+    auto* transform = new SetPositionAndRotationAndInterpolate();
+    transform->Init(nullptr, kit::Vector(5.0f, 6.0f, 7.0f), kit::EulerToMatrix(10.0f, 20.0f, 30.0f), false);
+    scripted.Insert(0, transform);
+    auto* interrupt = new EActionInterruptAnim();
+    interrupt->Init(nullptr, BLString("cough"), 1.5f, false);
+    scripted.Insert(0, interrupt);
+    const auto saveScripted = [&](EArchive& archive) { scripted.SerializeTo(&archive); };
+    Seed("actionlist", "scripted", Selected(1, ArchiveFile(saveScripted, false)));
+    Seed("actionlist", "scripted-message", Selected(0, Message(saveScripted, 0)));
 }
 
 void PolygonSeeds()

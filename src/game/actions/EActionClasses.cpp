@@ -6,11 +6,14 @@
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
+#include "game/actions/EActionShowHide.h"
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
@@ -24,11 +27,18 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
+    RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionRotateTarget>(registry);
+    RegisterAction<EActionSetInitialPosition>(registry);
+    RegisterAction<EActionSetPlacement>(registry);
+    RegisterAction<SetPositionAndRotationAndInterpolate>(registry);
+    RegisterAction<EActionShowHide>(registry);
+    RegisterAction<EActionShowIfNotColliding>(registry);
     RegisterAction<EActionStandUp>(registry);
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionTurnTo>(registry);
+    RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
 }

@@ -254,6 +254,17 @@ public:
         return true;
     }
 
+    // ---- Show-when-free hook (EActionShowIfNotColliding)
+    // A show-when-free action is about to show the object with that
+    // identifier; false keeps it hidden and the action waits. The base
+    // allows it.
+    virtual bool CanShowObject(int32_t objectId)
+    {
+        (void)objectId;
+        return true;
+    }
+    // ---- end of the show-when-free hook
+
     // The start of a loaded mission: Start before the first object update,
     // OnStarted last. Both do nothing here.
     virtual void Start() {}

@@ -2,6 +2,7 @@
 
 #include "VehicleDamageTest.h"
 
+#include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/EPlayerInfo.h"
 #include "game/map/EPolygon.h"
@@ -16,7 +17,6 @@ namespace
 {
 
 using ordertest::TestLeaveCar;
-using ordertest::TestUsePath;
 
 TEST_F(VehicleDamageTest, DefectAtElevenPercentOfTheMaximum)
 {
@@ -330,6 +330,7 @@ TEST_F(VehicleDamageTest, HaltedCivilVehicleWaitsFiveSecondsThenTakesItsPathAgai
 {
     EVehicle* civil = AddVehicle(0);
     EActor path(kActorPath);
+    path.SetId(4711);
     civil->mCurrentPath = &path;
     civil->mPathForward = false;
     civil->mPathSpeed = 7.0f;
@@ -340,11 +341,12 @@ TEST_F(VehicleDamageTest, HaltedCivilVehicleWaitsFiveSecondsThenTakesItsPathAgai
     auto* wait = dynamic_cast<EActionWait*>(civil->GetCurrentAction());
     ASSERT_NE(wait, nullptr);
     EXPECT_FLOAT_EQ(wait->GetDuration(), 5.0f);
-    auto* use = dynamic_cast<TestUsePath*>(civil->GetSecondAction());
+    auto* use = dynamic_cast<EActionUsePath*>(civil->GetSecondAction());
     ASSERT_NE(use, nullptr);
-    EXPECT_EQ(use->mPath, &path);
-    EXPECT_FALSE(use->mForward);
-    EXPECT_FLOAT_EQ(use->mSpeed, 7.0f);
+    EXPECT_EQ(use->GetPathId(), path.GetId());
+    EXPECT_FALSE(use->IsLeavingPath());
+    EXPECT_FALSE(use->GetPathFlag());
+    EXPECT_FLOAT_EQ(use->GetSpeed(), 7.0f);
     EXPECT_FLOAT_EQ(civil->mRockTime, 3.0f);
     EXPECT_EQ(civil->mCurrentPath, nullptr);
 
