@@ -2,6 +2,7 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVFBoat.h"
 #include "game/vehicles/EVFBus.h"
 #include "game/vehicles/EVFCannon.h"
@@ -15,6 +16,7 @@
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFTaxi.h"
+#include "game/vehicles/EVFTransEvac.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVFWheelLoader.h"
@@ -31,6 +33,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
     factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
     factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
+    factory.Register(9, CreateVehicleFunction<EVFAirExtinguish>);
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
@@ -45,6 +48,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(100, CreateVehicleFunction<EVFWheelLoader>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
+    factory.Register(400, CreateVehicleFunction<EVFTransEvac>);
 }
 
 VehicleFunctionFactory::VehicleFunctionFactory()
