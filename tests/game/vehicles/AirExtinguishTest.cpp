@@ -297,6 +297,27 @@ TEST_F(AirExtinguishTest, TheEngineSoundIsLocalFollowsTheAircraftAndEndsWithRele
     EXPECT_EQ(air.GetEngineSound(), handle);
 }
 
+TEST_F(AirExtinguishTest, ALastSentCopyLeavesTheLiveEngineSoundAlone)
+{
+    Start(kHost);
+    EVehicle* plane = AddAircraft(Vector(100.0f, 0.0f, 500.0f));
+    EVFAirExtinguish& air = Air(plane);
+    air.Update();
+    const int32_t handle = air.GetEngineSound();
+    ASSERT_NE(handle, 0);
+    AHelper::GetInstance()->StartSample(handle, plane->GetPosition());
+    mScene->MakeNetworkCopy(plane);
+    auto* copy = dynamic_cast<EVFAirExtinguish*>(EActor::AsVehicle(plane->GetNetCopy())->GetEquipment());
+    ASSERT_NE(copy, nullptr);
+    // the copy names the live sound, and its end does not stop it
+    EXPECT_EQ(copy->GetEngineSound(), handle);
+    mScene->ReleaseNetworkCopy(plane);
+    EXPECT_TRUE(AHelper::GetInstance()->IsSampleActive(handle));
+    // the aircraft's own end does
+    air.OnDestroyed();
+    EXPECT_FALSE(AHelper::GetInstance()->IsSampleActive(handle));
+}
+
 // ---- Save record and network state ----
 
 TEST_F(AirExtinguishTest, ASaveDuringTheReleaseRestoresTheWaterCloud)

@@ -480,6 +480,25 @@ TEST_F(TransEvacTest, AWreckWithCargoDeletesItAndCountsItLost)
     EXPECT_TRUE(evac.GetParts().empty());
 }
 
+TEST_F(TransEvacTest, AClientReplayOfTheExplosionOnlyEmptiesTheSlots)
+{
+    EVehicle* heli = AddHeli();
+    EVFTransEvac& evac = Evac(heli);
+    EVehicle* car = AddVehicle(mKnown[kCarFile]);
+    EPerson* medic = AddPerson(mKnown[kMedicFile]);
+    ASSERT_TRUE(evac.AddVehicle(car));
+    ASSERT_TRUE(evac.AddPerson(medic));
+    evac.Deinit();
+    EXPECT_EQ(evac.CountVehicles() + evac.CountPersons(), 0);
+    EXPECT_EQ(evac.GetTurbine(), nullptr);
+    EXPECT_TRUE(evac.GetParts().empty());
+    // the cargo itself stays, untouched and uncounted
+    EXPECT_EQ(mScene->GetVehicle(car->GetId()), car);
+    EXPECT_EQ(car->GetCurrentAction(), nullptr);
+    EXPECT_EQ(mArrivals->GetCounter("Burnt Vehicles"), 0);
+    EXPECT_EQ(mArrivals->GetCounter("Person deaths"), 0);
+}
+
 // ---- Save record ----
 
 TEST_F(TransEvacTest, TheRecordWritesTwentyIdentifiersWithMinusOneForEmptySlots)
