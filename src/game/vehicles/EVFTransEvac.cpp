@@ -38,6 +38,11 @@ bool ReadingSave(const EScene* scene)
            (scene->IsLoadingSaveGame() || scene->IsReadingSaveGame());
 }
 
+// Set while ordered units are made: an ordered transport helicopter is set
+// up inside that loop and must neither read the order again (which would
+// never end) nor clear it under the loop.
+bool g_loadingOrder = false;
+
 bool HasTransportMenu()
 {
     const GameHooks& hooks = GetGameHooks();
@@ -153,7 +158,7 @@ void EVFTransEvac::MakeTurbine()
 bool EVFTransEvac::Init()
 {
     MakeTurbine();
-    if (!HasTransportMenu())
+    if (!HasTransportMenu() || g_loadingOrder)
         return true;
     const EScene* scene = EScene::GetInstance();
     // a save read brings back the saved cargo itself: the menu's order is
@@ -189,9 +194,10 @@ void EVFTransEvac::StartUnload()
 void EVFTransEvac::LoadOrderedUnits()
 {
     EScene* scene = EScene::GetInstance();
-    if (scene == nullptr || BuildingCopy(scene) || !HasTransportMenu())
+    if (scene == nullptr || BuildingCopy(scene) || !HasTransportMenu() || g_loadingOrder)
         return;
     EMission* mission = RunningMission();
+    g_loadingOrder = true;
 
     for (int32_t k = 0; k < static_cast<int32_t>(kVehicleSlots); ++k)
     {
@@ -248,6 +254,7 @@ void EVFTransEvac::LoadOrderedUnits()
         if (mission != nullptr)
             mission->OnPersonArrived(person);
     }
+    g_loadingOrder = false;
 
     StartUnload();
     MarkDelivered();

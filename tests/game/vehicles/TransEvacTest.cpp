@@ -351,6 +351,21 @@ TEST_F(TransEvacTest, TheOrderedUnitsArriveHiddenInTheSlotsAndTheUnloadStarts)
     EXPECT_EQ(mMenu.clears, 1);
 }
 
+TEST_F(TransEvacTest, AnOrderedTransportHelicopterComesEmptyAndLeavesTheOrderToTheFirst)
+{
+    mMenu.Install();
+    mMenu.vehicles = {Order(kHeliFile), Order(kCarFile)};
+    EVehicle* heli = AddHeli();
+    EVFTransEvac& evac = Evac(heli);
+    ASSERT_EQ(evac.CountVehicles(), 2);
+    EVFTransEvac& inner = Evac(evac.GetVehicle(0));
+    EXPECT_EQ(inner.CountVehicles(), 0);
+    EXPECT_EQ(inner.GetArrivalSound(), -1);
+    EXPECT_NE(inner.GetTurbine(), nullptr);
+    EXPECT_EQ(evac.GetVehicle(1)->GetPrototype(), mKnown[kCarFile]);
+    EXPECT_EQ(mMenu.clears, 1);
+}
+
 TEST_F(TransEvacTest, TheAlternativePrototypeComesOnlyWhenTheDiceAreOdd)
 {
     mMenu.Install();
