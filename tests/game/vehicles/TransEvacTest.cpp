@@ -495,6 +495,30 @@ TEST_F(TransEvacTest, AWreckWithCargoDeletesItAndCountsItLost)
     EXPECT_TRUE(evac.GetParts().empty());
 }
 
+TEST_F(TransEvacTest, CargoBusyWithAnUninterruptibleActionIsStillCountedLost)
+{
+    EVehicle* heli = AddHeli();
+    EVFTransEvac& evac = Evac(heli);
+    EVehicle* car = AddVehicle(mKnown[kCarFile]);
+    ASSERT_TRUE(evac.AddVehicle(car));
+    auto* busy = new ordertest::TestReturnToBase();
+    busy->Init(car);
+    busy->SetInterruptible(false);
+    ASSERT_TRUE(car->GetActionList().Insert(0, busy));
+
+    // nothing of the cargo travels: the equipment adds no network state
+    EMemoryArchive probe;
+    EXPECT_EQ(evac.WriteNetworkState(&probe, 0), 0);
+    EXPECT_EQ(evac.WriteNetworkState(&probe, 1), 0);
+    EXPECT_EQ(probe.GetSize(), 0);
+
+    evac.OnDestroyed();
+    EXPECT_EQ(car->GetCurrentAction(), busy);
+    EXPECT_EQ(car->GetActionList().GetCount(), 1);
+    EXPECT_EQ(mArrivals->GetCounter("Burnt Vehicles"), 1);
+    EXPECT_EQ(evac.CountVehicles(), 0);
+}
+
 TEST_F(TransEvacTest, AClientReplayOfTheExplosionOnlyEmptiesTheSlots)
 {
     EVehicle* heli = AddHeli();
