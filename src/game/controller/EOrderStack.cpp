@@ -5,6 +5,7 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLConsole.h"
@@ -419,6 +420,10 @@ bool EOrderStack::Arrive(EOrder& order)
 
         if (vehicleType == kAircraftType)
         {
+            // the aircraft drops on the target stored with its order
+            if (auto* aircraft = dynamic_cast<EVFAirExtinguish*>(vehicle->GetEquipment()))
+                aircraft->SetDropTarget(
+                    kit::Vector(order.mTarget[0], order.mTarget[1], order.mTarget[2], 1.0f));
             float from[3];
             world->GetVehiclePosition(vehicle, from);
             float farPoint[2];

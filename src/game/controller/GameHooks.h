@@ -5,9 +5,22 @@
 // the interface shows nothing of the pause, no interface is started).
 // Header only.
 
+#include "ge_baselib/BLWString.h"
 #include "platform/kit/KitMath.h"
 
+#include <cstdint>
 #include <functional>
+
+// One vehicle entry of the transport menu's order.
+struct TransportVehicleOrder
+{
+    BLWString mPrototype;
+    // empty: none
+    BLWString mAlternativePrototype;
+    int32_t mSeats = 0;
+    int32_t mTransportPlaces = 0;
+    float mSpeed = 0.0f;
+};
 
 struct GameHooks
 {
@@ -49,6 +62,17 @@ struct GameHooks
     std::function<void()> endOrderPlacement;
     std::function<void()> refreshUnitLists;
     std::function<void()> closeInfoBar;
+
+    // ---- The transport menu's order (the transport helicopter reads it).
+    // The menu exists; without it there is no order.
+    std::function<bool()> hasTransportMenu;
+    // The entry at the index; false at or beyond the menu's count.
+    std::function<bool(int32_t index, TransportVehicleOrder& entry)> transportVehicleOrder;
+    // The personnel unit name of the person entry at the index.
+    std::function<bool(int32_t index, BLWString& unitName)> transportPersonOrder;
+    // Both counts of the order become 0.
+    std::function<void()> clearTransportOrder;
+    // ---- end of the transport menu's order
 };
 
 inline GameHooks& GetGameHooks()

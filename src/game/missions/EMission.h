@@ -446,6 +446,19 @@ public:
     virtual void OnGangsterLeavesGetawayCar(EPerson* gangster, EVehicle* car) { (void)gangster, (void)car; }
     // ---- end of getaway car hook
 
+    // ---- Arrival and air drop hooks (EVFTransEvac.cpp, EVFAirExtinguish.cpp)
+    // An ordered unit arrived (in the transport helicopter).
+    virtual void OnVehicleArrived(EVehicle* vehicle) { (void)vehicle; }
+    virtual void OnPersonArrived(EPerson* person) { (void)person; }
+    // An extinguishing aircraft dropped its water on the square of half
+    // side radius around the target.
+    virtual void OnAirDrop(const kit::Vector& position, float radius)
+    {
+        (void)position;
+        (void)radius;
+    }
+    // ---- end of arrival and air drop hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

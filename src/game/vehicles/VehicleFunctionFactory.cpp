@@ -2,6 +2,7 @@
 
 #include "game/vehicles/VehicleFunctionFactory.h"
 
+#include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVFBoat.h"
 #include "game/vehicles/EVFBus.h"
 #include "game/vehicles/EVFCannon.h"
@@ -19,6 +20,7 @@
 #include "game/vehicles/EVFRescueHelicopter.h"
 #include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFTaxi.h"
+#include "game/vehicles/EVFTransEvac.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVFWheelLoader.h"
@@ -35,6 +37,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(6, CreateVehicleFunction<EVFTurntableLadder>);
     factory.Register(7, CreateVehicleFunction<EVFSpotLight>);
     factory.Register(8, CreateVehicleFunction<EVFCannonType8>);
+    factory.Register(9, CreateVehicleFunction<EVFAirExtinguish>);
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
@@ -52,6 +55,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
     factory.Register(301, CreateVehicleFunction<EVFPoliceHelicopter>);
     factory.Register(303, CreateVehicleFunction<EVFPoliceDrone>);
+    factory.Register(400, CreateVehicleFunction<EVFTransEvac>);
     factory.Register(411, CreateVehicleFunction<EVFFireDrone>);
 }
 

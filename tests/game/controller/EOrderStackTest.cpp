@@ -3,6 +3,7 @@
 #include "game/controller/OrderStackWorld.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLBitStream.h"
@@ -62,6 +63,9 @@ public:
     {
         mVehicles.push_back(std::make_unique<EVehicle>());
         mVehicles.back()->SetId(static_cast<int32_t>(mVehicles.size()) + 100);
+        // the aircraft with its equipment
+        if (order.mPrototype == BLWString(u"plane"))
+            mVehicles.back()->SetFunctionType(9);
         mPlayerOf[mVehicles.back().get()] = order.mPlayer;
         return mVehicles.back().get();
     }
@@ -336,6 +340,11 @@ TEST_F(EOrderStackTest, AircraftPendingTargetCooldownAndFarPoint)
     ASSERT_EQ(mWorld.mArrived.size(), 1u);
     EXPECT_FLOAT_EQ(mWorld.mFarPoint[0], 32000.0f);
     EXPECT_NEAR(mWorld.mFarPoint[1], 50.0f + 0.5f * (32000.0f - 100.0f), 0.5f);
+    // the delivered aircraft drops on the order's target
+    auto* aircraft = dynamic_cast<EVFAirExtinguish*>(mWorld.mArrived[0]->GetEquipment());
+    ASSERT_NE(aircraft, nullptr);
+    EXPECT_TRUE(aircraft->GetDropTarget().IsNear(kit::Vector(100.0f, 50.0f, 0.0f), 1e-4f));
+    EXPECT_FALSE(aircraft->HasDropped());
 
     // a cool-down started at 100 shows 80 at 200 and ends at 280
     EOrderStack stack;
