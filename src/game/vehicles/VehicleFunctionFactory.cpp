@@ -3,6 +3,7 @@
 #include "game/vehicles/VehicleFunctionFactory.h"
 
 #include "game/vehicles/EVFBoat.h"
+#include "game/vehicles/EVFBoatTransporter.h"
 #include "game/vehicles/EVFBus.h"
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFCrane.h"
@@ -12,6 +13,7 @@
 #include "game/vehicles/EVFGetawayCar.h"
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFLowLoader.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFTaxi.h"
@@ -34,6 +36,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
+    factory.Register(13, CreateVehicleFunction<EVFBoatTransporter>);
     factory.Register(16, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
     factory.Register(22, CreateVehicleFunction<EVFHelicopter>);
@@ -43,6 +46,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
     factory.Register(29, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(100, CreateVehicleFunction<EVFWheelLoader>);
+    factory.Register(101, CreateVehicleFunction<EVFLowLoader>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
 }
