@@ -23,7 +23,9 @@
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -744,13 +746,22 @@ bool EVFTransporter::SerializeFrom(EArchive* archive)
         return false;
 
     // only the saved dummy comes back (OnLoaded finds it by its
-    // identifier); one that Init made for a scene truck leaves the scene
-    // with the other actors Init registered, a local one stays when the
-    // record keeps a local one
-    if (mDummyLinked && !(dummyId == kLocalDummy && mDummyId == kLocalDummy))
+    // identifier): a dummy that Init made is not the saved one. A save read
+    // takes a scene one out with the other actors Init registered during
+    // it; any other read takes it out here. A local one stays when the record keeps
+    // a local one.
+    if (mDummyLinked && mDummyId == kLocalDummy && dummyId != kLocalDummy)
     {
-        if (mDummyId == kLocalDummy)
-            mLocalDummy.reset();
+        mLocalDummy.reset();
+        mDummyLinked = false;
+    }
+    else if (mDummyLinked && mDummyId != kLocalDummy && dummyId != mDummyId)
+    {
+        const std::vector<int32_t>& noted = GetActorsMadeOnLoad();
+        const bool leavesWithLoad = std::find(noted.begin(), noted.end(), mDummyId) != noted.end();
+        EVehicle* made = FindVehicle(mDummyId);
+        if (made != nullptr && !leavesWithLoad && mVehicle != nullptr && !mVehicle->IsNetCopy())
+            equipmentparts::RemoveFromScene(*made);
         mDummyLinked = false;
     }
     SetLoaded(loaded);

@@ -8,6 +8,8 @@
 #include "game/scene/EditorHooks.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitEntity.h"
+#include "render/GameEntities.h"
+#include "render/ParticleManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -883,8 +885,15 @@ TEST_F(TransporterTest, RecordsRoundTripAndCutOnesChangeNothing)
         EVehicle* other = AddTransporter(type, kit::Vector(3000.0f, type == kBoat ? 0.0f : 4000.0f, 0.0f));
         ASSERT_NE(other, nullptr);
         EVFTransporter& back = Transporter(other);
+        EPrototype* dummyPrototype = type == kBoat ? static_cast<EPrototype*>(mBoatDummy) : mDozerDummy;
+        const size_t dummies = VehiclesOf(dummyPrototype).size();
         auto readable = Readable(written);
         ASSERT_TRUE(back.SerializeFrom(readable.get()));
+        // the dummy its own Init made is not the saved one: it goes
+        EXPECT_EQ(VehiclesOf(dummyPrototype).size(), dummies - 1);
+        EXPECT_EQ(back.GetDummy(), nullptr);
+        back.OnLoaded();
+        EXPECT_EQ(back.GetDummy(), transporter.GetDummy());
         EXPECT_TRUE(back.IsLoaded());
         EXPECT_EQ(back.mLoadId, 11);
         EXPECT_EQ(back.mUnloadId, 12);
@@ -910,4 +919,42 @@ TEST_F(TransporterTest, RecordsRoundTripAndCutOnesChangeNothing)
             EXPECT_FALSE(kept.mRamp.mPending);
         }
     }
+}
+
+TEST_F(TransporterTest, SetCarriedVisibleSwitchesTheModelChildrenAndEffectsButNotTheHiddenFlag)
+{
+    EVehicle* vehicle = AddVehicleOf(mFireBoat, kit::Vector(0.0f, -3000.0f, 0.0f));
+    ASSERT_NE(vehicle, nullptr);
+    // a child model and a door part, each an emitter of its own effect
+    std::vector<ChildModelState*> children;
+    for (EGenericObject::ChildModelMap* map : {&vehicle->GetChildModels(), &vehicle->mDoorParts})
+    {
+        ChildModelState state;
+        state.mId = 7;
+        state.mEnabled = true;
+        state.mEmitter = true;
+        state.mEntity = CreateGameEntity(kBLEntityEmitter, kit::Vector(0.0f, 0.0f, 0.0f), nullptr,
+                                         "EmitterFile=\"fmb_spray\"", nullptr);
+        ASSERT_NE(state.mEntity, nullptr);
+        (*map)[7] = std::move(state);
+        children.push_back(&(*map)[7]);
+    }
+    for (const bool visible : {false, true})
+    {
+        SCOPED_TRACE(visible);
+        EVFTransporter::SetCarriedVisible(visible, vehicle);
+        EXPECT_EQ(CarriedInvisible(vehicle), !visible);
+        EXPECT_FALSE(vehicle->IsHidden());
+        for (ChildModelState* child : children)
+        {
+            EXPECT_EQ(child->mVisible, visible);
+            EXPECT_EQ(child->mEntity->GetVisibleBitmask(), visible ? 1u : 0u);
+            EXPECT_EQ(child->mEntity->GetTraceAccuracy(), visible ? 7 : 0);
+            const Emitter* emitter = AsEmitter(child->mEntity);
+            ASSERT_NE(emitter, nullptr);
+            ASSERT_NE(emitter->GetParticleEffect(), nullptr);
+            EXPECT_EQ(emitter->GetParticleEffect()->IsEnabled(), visible);
+        }
+    }
+    EVFTransporter::SetCarriedVisible(false, nullptr);
 }
