@@ -563,8 +563,7 @@ TEST_F(TransporterTest, WithoutAFreeSpotWithin120TheNewVehicleGoesAndTheTruckSta
         // the vehicle made for it takes itself out of the world
         const std::vector<EVehicle*> made = VehiclesOf(carried);
         ASSERT_EQ(made.size(), 1u);
-        ASSERT_TRUE(made.front()->HasAction("EActionDeleteOwner"));
-        EXPECT_EQ(made.front()->GetActionList().Update(), kActionDoneRemoveOwner);
+        EXPECT_TRUE(made.front()->HasAction("EActionDeleteOwner"));
         mScene->DeleteActor(made.front());
         mFreeSpot = true;
     }

@@ -25,8 +25,7 @@
 namespace transportertest
 {
 
-// The deletion that an unloaded vehicle without a free spot gets: it
-// takes its owner out of the world when it runs.
+// The deletion that an unloaded vehicle without a free spot gets.
 class TestDeleteOwner final : public EAction
 {
     VX_ACTION_CLASS("EActionDeleteOwner")
