@@ -69,6 +69,11 @@ public:
         (void)vehicle;
         (void)pathName;
     }
+    // An equipment created the object (the boat a transporter unloads).
+    virtual void OnObjectCreated(EGenericObject* object) { (void)object; }
+    // A unit was added to the player (the wheel loader a low loader
+    // unloads).
+    virtual void OnUnitAdded(EGenericObject* unit) { (void)unit; }
     virtual void OnObjectSpawned(EGenericObject* object, ESpawnPoint* point, const BLWString* pathName)
     {
         (void)object;

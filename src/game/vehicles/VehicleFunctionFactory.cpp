@@ -4,6 +4,7 @@
 
 #include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVFBoat.h"
+#include "game/vehicles/EVFBoatTransporter.h"
 #include "game/vehicles/EVFBus.h"
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFCrane.h"
@@ -14,6 +15,7 @@
 #include "game/vehicles/EVFGetawayCar.h"
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFLowLoader.h"
 #include "game/vehicles/EVFMovingPart.h"
 #include "game/vehicles/EVFPoliceDrone.h"
 #include "game/vehicles/EVFPoliceHelicopter.h"
@@ -41,6 +43,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(10, CreateVehicleFunction<EVFCannonType10>);
     factory.Register(11, CreateVehicleFunction<EVFCannonType11>);
     factory.Register(12, CreateVehicleFunction<EVFFireBoat>);
+    factory.Register(13, CreateVehicleFunction<EVFBoatTransporter>);
     factory.Register(16, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(18, CreateVehicleFunction<EVFWaterThrower>);
     factory.Register(22, CreateVehicleFunction<EVFHelicopter>);
@@ -50,6 +53,7 @@ void RegisterVehicleFunctionClasses(VehicleFunctionFactory& factory)
     factory.Register(28, CreateVehicleFunction<EVFGetawayCar>);
     factory.Register(29, CreateVehicleFunction<EVFHelicopter>);
     factory.Register(100, CreateVehicleFunction<EVFWheelLoader>);
+    factory.Register(101, CreateVehicleFunction<EVFLowLoader>);
     factory.Register(102, CreateVehicleFunction<EVFRescueHelicopter>);
     factory.Register(200, CreateVehicleFunction<EVFHoseConnectors>);
     factory.Register(201, CreateVehicleFunction<EVFMovingPart>);
