@@ -437,6 +437,8 @@ void EScene::Clear()
     ClearSpots();
     ClearSelectionsAndFlights();
     mMapFlag = 0;
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->Clear();
     kit::PurgeAllResourceManagers();
 }
 
