@@ -488,13 +488,20 @@ void ERouterStreetSearch::Compute(double budget)
         mStatus = kStatusNoPath;
         return;
     }
-    const std::vector<int32_t> chain = FindChain(*network);
-    if (chain.size() < 2)
+    BuildRoute(*network, FindChain(*network));
+}
+
+void ERouterStreetSearch::BuildRoute(const EStreetNetwork& network, const std::vector<int32_t>& chain)
+{
+    const bool valid =
+        chain.size() >= 2 && std::all_of(chain.begin(), chain.end(),
+                                         [&](int32_t node) { return network.GetNode(node) != nullptr; });
+    if (!valid)
     {
         mStatus = kStatusNoPath;
         return;
     }
-    BuildStreetPath(MakeLanePoints(*network, chain), mPath);
+    BuildStreetPath(MakeLanePoints(network, chain), mPath);
     mStatus = kStatusFound;
 }
 

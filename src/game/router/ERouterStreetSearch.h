@@ -102,6 +102,13 @@ public:
     int32_t GetNetworkIndex() const { return mNetwork; }
     int32_t GetCostMode() const { return mCostMode; }
 
+    // Builds the route along the node chain (start to end): the lane
+    // points, the route cost when asked for and the path; status 3. A step
+    // of the chain without an edge counts lane offset 0 and cost 0 and says
+    // so on the console. A chain of fewer than two nodes, or naming a node
+    // the network does not have, gives status 0.
+    void BuildRoute(const EStreetNetwork& network, const std::vector<int32_t>& chain);
+
     // The offset of the lane point of node C from C, between the previous
     // node P and the next node N: a is the lane offset of the edge P-C, b of
     // C-N and c of the edge after N. laneSide picks the side of the centre
@@ -119,8 +126,8 @@ private:
     // Dijkstra from the start to the end: the node chain from start to end,
     // empty when the end cannot be reached.
     std::vector<int32_t> FindChain(const EStreetNetwork& network) const;
-    // The lane points of the chain (with the exact ends when asked for) and
-    // the route cost when asked for.
+    // The lane points of a valid chain (with the exact ends when asked for)
+    // and the route cost when asked for.
     std::vector<kit::Vector> MakeLanePoints(const EStreetNetwork& network, const std::vector<int32_t>& chain);
     float EdgeCost(const EStreetNetwork& network, int32_t from, int32_t to, bool travelTime) const;
 
