@@ -8,6 +8,10 @@
 
 #include "ge_baselib/ConsoleVar.h"
 
+#include <functional>
+
+class ERouterEnvironment;
+
 // Non-zero draws the environment and every pending search (the controller's
 // debug key cycles it 0, 1, 2).
 extern ConsoleVar k7_rf_debug;
@@ -42,6 +46,12 @@ extern ConsoleVar k7_rf_showstreetpos;
 // How a street route's inner lane points are offset from the nodes:
 // 0 mitre, 1 line cut, 2 bisector, 3 outgoing side.
 extern ConsoleVar k7_rf_streetmode;
+
+// The collision environment the console commands work on (the route
+// finder's); without one the commands that need it do nothing.
+using RouterEnvironmentSource = std::function<ERouterEnvironment*()>;
+void SetRouterCommandEnvironment(RouterEnvironmentSource source);
+ERouterEnvironment* GetRouterCommandEnvironment();
 
 // Names the router's console commands so that the linker keeps them with
 // the settings (they live in RouterCommands.cpp, which nothing else names).
