@@ -12,6 +12,7 @@
 #include "game/router/RouterSettings.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "ge_baselib/CommandManager.h"
+#include "ge_baselib/ConfigManager.h"
 #include "support/VxTest.h"
 
 #include <filesystem>
@@ -84,6 +85,45 @@ protected:
 
     std::unique_ptr<ERouterEnvironment> mEnv;
 };
+
+TEST_F(RouterCommandsTest, SettingsAreRegisteredByNameWithTheirTypesAndDefaults)
+{
+    struct Case
+    {
+        const char* name;
+        char type;
+        float value;
+    };
+    const Case cases[] = {
+        {"k7_rf_debug", ConsoleVar::kTypeBool, 0.0f},
+        {"k7_rf_personusecurve", ConsoleVar::kTypeBool, 1.0f},
+        {"k7_rf_bop", ConsoleVar::kTypeFloat, 80.0f},
+        {"k7_rf_bov", ConsoleVar::kTypeFloat, 250.0f},
+        {"k7_rf_bos", ConsoleVar::kTypeFloat, 1000.0f},
+        {"k7_rf_mad", ConsoleVar::kTypeFloat, 0.05235988f},
+        {"k7_rf_adf", ConsoleVar::kTypeFloat, 1.01f},
+        {"k7_rf_htp", ConsoleVar::kTypeFloat, 200.0f},
+        {"k7_rf_tef", ConsoleVar::kTypeFloat, 1.5f},
+        {"k7_rf_tdtf", ConsoleVar::kTypeFloat, 0.6f},
+        {"k7_rf_backfactor", ConsoleVar::kTypeFloat, 2.0f},
+        {"k7_rf_changepenalty", ConsoleVar::kTypeFloat, 1000.0f},
+        {"k7_rf_mscl", ConsoleVar::kTypeInt, 3500.0f},
+        {"k7_rf_mqsl", ConsoleVar::kTypeInt, 5000.0f},
+        {"k7_rf_mtsl", ConsoleVar::kTypeInt, 5000.0f},
+        {"k7_rf_showstreetpos", ConsoleVar::kTypeBool, 0.0f},
+        {"k7_rf_streetmode", ConsoleVar::kTypeInt, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const ConsoleVar* var = ConfigManager::GetInstance()->FindVar(c.name);
+        ASSERT_NE(var, nullptr) << c.name;
+        EXPECT_EQ(var->GetType(), c.type) << c.name;
+        EXPECT_EQ(var->GetFloat(), c.value) << c.name;
+        EXPECT_EQ(var->GetFlags(), 0u) << c.name;
+    }
+    // the street mode is the one the street search reads
+    EXPECT_EQ(ConfigManager::GetInstance()->FindVar("k7_rf_streetmode"), &k7_rf_streetmode);
+}
 
 TEST_F(RouterCommandsTest, TheWriterMakesTheCommittedTestVehicle)
 {
