@@ -210,6 +210,8 @@ void ERouterStreetSearch::SetNetworkSource(NetworkSource source)
 
 EStreetNetwork* ERouterStreetSearch::GetNetwork(int32_t network)
 {
+    if (network != kCarStreets && network != kWaterStreets)
+        return nullptr;
     const NetworkSource& source = Source();
     return source ? source(network) : nullptr;
 }

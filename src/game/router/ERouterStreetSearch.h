@@ -63,7 +63,8 @@ public:
 
     // The street networks the searches use: the route finder installs its
     // environment's two; without a source (or a null answer) no street is
-    // found and every search ends at once with status 0.
+    // found and every search ends at once with status 0. A network other
+    // than 0 or 1 has no streets.
     using NetworkSource = std::function<EStreetNetwork*(int32_t network)>;
     static void SetNetworkSource(NetworkSource source);
     static EStreetNetwork* GetNetwork(int32_t network);

@@ -106,6 +106,9 @@ TEST_F(StreetSearchTest, StartAndEndAreNodesOrSegmentsAndNoStreetEndsAtOnce)
     EXPECT_EQ(boat->GetStatus(), ERouterSearch::kStatusNoPath);
     EXPECT_EQ(boat->GetStartKind(), ERouterStreetSearch::kPlaceNone);
     EXPECT_EQ(boat->GetStartNode(), -1);
+    // there is no third network
+    EXPECT_EQ(Search(Vector(-300, 0, 0), Vector(1200, 0, 0), 0, 2)->GetStatus(),
+              ERouterSearch::kStatusNoPath);
 }
 
 TEST_F(StreetSearchTest, SameOrTouchingSegmentsEndWithoutAPath)
@@ -161,6 +164,18 @@ TEST_F(StreetSearchTest, TwoNodesGiveOneCurveOnTheLaneSide)
         EXPECT_EQ(path.GetNode(1).mMoveFlags, 1);
         EXPECT_NEAR(path.GetLength(), 1000.0f, 0.5f);
     }
+}
+
+TEST_F(StreetSearchTest, LanePointsLieOnTheGround)
+{
+    // flat ground at 40 from x = -1280 to 3840; the street floats above it
+    InstallGround(5, 3, 1280.0f, -1280.0f, -1280.0f, std::vector<float>(15, 40.0f));
+    Street({{0, 0, 100}, {1000, 0, 100}, {2000, 0, 100}});
+    ERouterPath path;
+    ASSERT_EQ(Run(Vector(-300, 0, 100), Vector(2300, 0, 100), path), ERouterSearch::kStatusFound);
+    ASSERT_GT(path.GetNodeCount(), 2);
+    for (int32_t i = 0; i < path.GetNodeCount(); ++i)
+        EXPECT_NEAR(path.GetNode(i).mPosition.z, 40.0f, 0.05f) << i;
 }
 
 TEST_F(StreetSearchTest, DijkstraTakesTheCheapestRouteByLengthOrByTravelTime)
