@@ -163,7 +163,8 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     ECampaignProgress::Create();
     EAwards::Create();
     SpawnPointRegistry::Create();
-    ERouteFinder::Create();
+    if (ERouteFinder::Create() != nullptr)
+        ERouteFinder::InstallSceneParts();
     GVerDaxLayer::Create();
     NetPerformanceMonitor::Create();
     if (FileMapListCache* lists = FileMapListCache::Create())
@@ -304,6 +305,7 @@ void GameApp_cl::DestroyGameSystems()
     SpawnPointRegistry::Destroy();
     EModManager::Destroy();
     EPrototypeManager::Destroy();
+    ERouteFinder::RemoveSceneParts();
     ERouteFinder::Destroy();
     EWeatherStateMachine::Destroy();
     GVerDaxLayer::Destroy();

@@ -1,31 +1,136 @@
 #pragma once
-// The route finder: time-sliced route searches. Update is its per-frame
-// slice; with no search queued it only counts the slices.
-// The game systems' start-up creates it and their shutdown deletes it; an
-// exit holder deletes it at process end when the shutdown did not.
+// ERouteFinder: the single router of the game. It owns the collision
+// environment (every generic object, virtual object and street of the scene
+// is registered there) and runs the route searches that units request.
+//
+// - One pending search per object: a new request discards the object's old
+//   search. The requester polls GetSearchResult until the status is final
+//   (anything but 5); the final poll deletes the search, so a result is
+//   taken once.
+// - Update, once per frame, shares 0.012 s of game-clock time among the
+//   computing searches by weight (5; civilians 2, animals 1): each gets the
+//   budget left times its weight over the weights of itself and the
+//   searches after it, and is charged the time it actually used.
+// - The pending searches are ordered by their object's identifier (then by
+//   request), so the save block and the rebuilt active list come out the
+//   same in every run.
+// - The queries and registrations forward to the environment. An installed
+//   test function (SetBoxTest, SetCollisionTest, ...) answers in its place:
+//   tests of other areas put doubles there.
+// - The game systems' start-up creates it and their shutdown deletes it; an
+//   exit holder deletes it at process end when the shutdown did not.
+// Main thread only; nothing here is re-entrant.
 
+#include "ge_baselib/BLList.h"
+#include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLSingleton.h"
 
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
+class BLFile;
 class EActor;
+class EArchive;
 class ECollisionBox;
 class ECollisionObject;
+class EGenericObject;
+class ERouterEnvironment;
+class ERouterPath;
+class ERouterSearch;
+class ERouteTarget;
+class ERouteTest;
 
 class ERouteFinder : public BLSingleton<ERouteFinder>
 {
 public:
-    ERouteFinder() = default;
-    virtual ~ERouteFinder() = default;
+    // The per-frame budget of the searches, in seconds of game-clock time.
+    static constexpr float kFrameBudget = 0.012f;
 
+    ERouteFinder();
+    // Clears everything (the searches and the route tests go).
+    virtual ~ERouteFinder();
+    ERouteFinder(const ERouteFinder&) = delete;
+    ERouteFinder& operator=(const ERouteFinder&) = delete;
+
+    // The per-frame time slice of the computing searches.
     void Update();
+    // How often Update ran.
     int32_t GetUpdateCount() const { return mUpdates; }
-    // The searches' debug drawing after the world tick; nothing so far.
-    void DebugDraw() {}
+    // While k7_rf_debug is set: the environment, then every pending search.
+    void DebugDraw();
+
+    // ---- Searches (ERouteFinder_Searches.cpp) ----
+    // A street search for the object (network 0 car streets, 1 water
+    // streets; cost mode 0 or 2 length, 1 travel time), in place of the
+    // object's pending search.
+    void StartStreetSearch(EGenericObject* object, const kit::Vector& startPosition,
+                           const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags,
+                           int32_t network, int32_t costMode);
+    // The local search over free ground and the helicopter search come with
+    // their search classes; they are declared for their callers.
+    void StartLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
+                          const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags);
+    void StartHeliSearch(EGenericObject* object, const kit::Vector& startPosition,
+                         const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags,
+                         float arrivalHeading);
+    // Schedules a search made by the caller for the object, in place of the
+    // object's pending search (which is deleted without a result). Every
+    // request goes this way.
+    void StartSearch(EGenericObject* object, std::unique_ptr<ERouterSearch> search);
+    // 0 when the object has no search; otherwise its status, with the path
+    // copied when one was found. A final status deletes the search.
+    int32_t GetSearchResult(EGenericObject* object, ERouterPath& path);
+    // Deletes the object's search without a result; nothing without one.
+    void CancelSearch(EGenericObject* object);
+    // Inserts a computing search into the active list behind the last one
+    // of equal or greater weight; null is ignored.
+    void AddSearch(ERouterSearch* search);
+    // The object's pending search; null without one.
+    ERouterSearch* GetSearch(const EGenericObject* object) const;
+    int32_t GetSearchCount() const { return mSearches.GetCount(); }
+    // The computing searches in the order Update serves them.
+    std::vector<ERouterSearch*> GetActiveSearches() const;
+    // The game-clock time Update measures with; tests install a clock of
+    // their own (an empty function gives the game clock back).
+    using Clock = std::function<double()>;
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+
+    // Every formation set-up of the find-path action counts here; only the
+    // save game keeps the number.
+    void AddFormation() { ++mFormationCount; }
+    int32_t GetFormationCount() const { return mFormationCount; }
+
+    // Empties everything: route tests, formation count, environment,
+    // searches. The scene's clear calls it.
+    void Clear();
+
+    // The save-game block: formation count, then every pending search with
+    // its object's identifier and kind. The reader expects a cleared finder.
+    bool SerializeTo(EArchive* archive);
+    bool SerializeFrom(EArchive* archive);
+
+    // The collision environment the queries go to.
+    ERouterEnvironment& GetEnvironment() const { return *mEnvironment; }
+    // The state of street network 0 (car streets) or 1 (water streets):
+    // whether all its nodes are connected.
+    uint8_t GetStreetNetworkState(int32_t network) const;
+
+    // The scene's parts of the router: the map chunk (the route tests) and
+    // the save-game block. The game systems' start-up installs them, their
+    // shutdown takes them out again.
+    static void InstallSceneParts();
+    static void RemoveSceneParts();
+    // The map reader, once every actor of a map is placed: every generic
+    // object's volumes follow its placement, plain objects enclosed in
+    // areas nothing may enter leave, and in game neighbouring boxes merge.
+    void PrepareLoadedMap(bool inGame);
+    // ---- end of the searches ----
 
     // The obstacles and roads that searches take into account; the finder
     // keeps who is in them.
@@ -112,6 +217,12 @@ public:
     // registration order, into out (cleared first).
     void QueryBox(const kit::Vector& min, const kit::Vector& max, std::vector<EActor*>& out,
                   int32_t flags) const;
+    // Every collision volume listed in the environment's grid cells of the
+    // box min..max, into out (added to).
+    void QueryBox(const kit::Vector& min, const kit::Vector& max, std::set<ECollisionObject*>& out,
+                  int32_t flags) const;
+    // The speed factor at the position for the object's own movement class.
+    float GetSpeedFactorFor(EActor* object, const kit::Vector& position) const;
 
     // ---- Movement orders' queries (EGenericObject_Orders.cpp) ----
     // The collision volumes come with the collision environment; until then
@@ -129,6 +240,9 @@ public:
     ECollisionBox* GetCollisionObject(const EActor* object) const;
     // Drops the object's collision volumes and builds them again.
     void RebuildObject(EActor* object);
+    // Every volume's outline again from its current placement (the map
+    // reader, after placing an object).
+    void RefreshObject(EActor* object);
     // A position within the radius where the object fits with its clearance
     // plus the margin, written back; false when none was found (the position
     // then stays).
@@ -159,8 +273,9 @@ public:
     // the other side.
     bool GetLaneSide() const { return mLaneSide; }
     void SetLaneSide(bool side) { mLaneSide = side; }
-    // The flag byte kept for a street network (0 car streets, 1 water
-    // streets); 0 for any other type.
+    // The state of the street network of the type (0 car streets, 1 water
+    // streets; GetStreetNetworkState) unless a flag was set for it; 0 for
+    // any other type.
     uint8_t GetStreetTypeFlag(int32_t streetType) const;
     void SetStreetTypeFlag(int32_t streetType, uint8_t flag);
     // Moves the street into the network of its street type, removing it from
@@ -200,15 +315,55 @@ public:
         std::function<bool(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
                            int32_t flags, float margin, int32_t movementClass)>;
     bool HasCollisionForClass(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
-                              int32_t flags, float margin, int32_t movementClass) const
-    {
-        return mClassCollisionTest &&
-               mClassCollisionTest(object, position, rotation, flags, margin, movementClass);
-    }
+                              int32_t flags, float margin, int32_t movementClass) const;
     void SetClassCollisionTest(ClassCollisionTest test) { mClassCollisionTest = std::move(test); }
     // ---- end of the helicopter spot tests ----
 
+    // ---- Route tests (ERouteFinder_RouteTests.cpp) ----
+    // The map file's block: the number of route tests, then each record.
+    // Reading deletes the old tests first; a test that fails to read is not
+    // kept and fails the block.
+    bool WriteRouteTests(BLFile* file) const;
+    bool ReadRouteTests(BLFile* file);
+    void ClearRouteTests();
+    // The finder owns the test from then on.
+    void AddRouteTest(std::unique_ptr<ERouteTest> test);
+    const std::vector<std::unique_ptr<ERouteTest>>& GetRouteTests() const { return mRouteTests; }
+    // ---- end of the route tests ----
+
 private:
+    // A pending search and the object it belongs to.
+    struct SearchEntry
+    {
+        EGenericObject* object = nullptr;
+        ERouterSearch* search = nullptr;
+    };
+    using SearchMap = BLMapTree<int64_t, SearchEntry>;
+
+    // The object's entry; null without one.
+    SearchMap::Node* FindSearchEntry(const EGenericObject* object) const;
+    // Takes the search out of the active list (when there) and deletes it,
+    // and removes the entry (flagged while the map is walked).
+    void DiscardSearch(SearchMap::Node* node);
+    // Unlinks the search's node of the active list, when it has one.
+    void Deactivate(const ERouterSearch* search);
+    // A new entry: keyed by the object's identifier, then by request.
+    SearchMap::Node* InsertSearch(EGenericObject* object, ERouterSearch* search);
+    double ClockTime() const;
+    // k7_rf_debug: any value but 0 draws.
+    static bool IsDebugDrawOn();
+    // A new empty search of a saved kind; null for a kind not known here.
+    static std::unique_ptr<ERouterSearch> CreateSearchOfKind(int32_t kind);
+
+    std::unique_ptr<ERouterEnvironment> mEnvironment;
+    int32_t mFormationCount = 0;
+    SearchMap mSearches;
+    std::unordered_map<const EGenericObject*, SearchMap::Node*> mSearchNodes;
+    uint32_t mNextSearchSerial = 0;
+    BLList<ERouterSearch*> mActiveSearches;
+    std::vector<std::unique_ptr<ERouteTest>> mRouteTests;
+    Clock mClock;
+
     int32_t mUpdates = 0;
     int32_t mObjectUpdates = 0;
     int32_t mTerrainUpdates = 0;
@@ -229,6 +384,7 @@ private:
     // lanes and street networks
     bool mLaneSide = false;
     uint8_t mStreetTypeFlags[2] = {0, 0};
+    bool mStreetTypeFlagSet[2] = {false, false};
     StreetUpdate mStreetUpdate;
     // crane queries
     VolumeQuery mVolumeQuery;

@@ -20,8 +20,6 @@
 #include <unordered_set>
 #include <utility>
 
-ConsoleVar k7_rf_showstreetpos("k7_rf_showstreetpos", false, 0);
-
 namespace
 {
 

@@ -28,7 +28,8 @@ class EActor;
 class EStreet;
 class IRouterDebugDraw;
 
-// Shows every street node's index and position in the network's debug view.
+// Shows every street node's index and position in the network's debug view
+// (registered with the router's settings, RouterSettings.cpp).
 extern ConsoleVar k7_rf_showstreetpos;
 
 class EStreetNetwork

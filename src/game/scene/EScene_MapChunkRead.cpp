@@ -5,6 +5,7 @@
 #include "game/map/ESunLight.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -697,6 +698,8 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
     if (QOR::Game::GetInstance() != nullptr)
         GroupDecalVisibility();
 
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->PrepareLoadedMap(!IsEditorMode());
     if (version >= 288)
     {
         const ScenePartHooks& parts = GetScenePartHooks();

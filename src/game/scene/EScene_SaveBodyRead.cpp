@@ -11,6 +11,8 @@
 #include "game/map/ESunLight.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EObject.h"
+#include "game/router/ERouteFinder.h"
+#include "game/router/ERouterEnvironment.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -617,9 +619,12 @@ bool EScene::ReadSaveBodyParts(EArchive* archive, int32_t version)
     RebuildAmbientEmitters();
     if (!parts.ambientEmitters.read(archive))
         return false;
-    // in game the router refreshes its environment here once it has one
     if (!IsEditorMode())
+    {
+        if (ERouteFinder* router = ERouteFinder::GetInstance())
+            router->GetEnvironment().OptimiseBoxes();
         GroupDecalVisibility();
+    }
 
     // every body carries the radar's part from version 257 on, also one
     // written without an interface

@@ -8,10 +8,12 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/objects/EHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/router/RouterSettings.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "ge_baselib/BLRandom.h"
+#include "ge_baselib/ConfigManager.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitInput.h"
 #include "render/CoreTime.h"
@@ -659,15 +661,15 @@ TEST_F(GameInputTest, MissionKeysCarryShiftAndCtrl)
 
 TEST_F(GameInputTest, RouteFinderDebugKeyCyclesTheSettingFoundByName)
 {
-    // before the route finder registers its setting the key does nothing
-    Press("RouteFinderDebug");
-    ConsoleVar debug("k7_rf_debug", 0);
+    ConsoleVar* debug = &k7_rf_debug;
+    ASSERT_EQ(ConfigManager::GetInstance()->FindVar("k7_rf_debug"), debug);
+    debug->SetInt(0);
     std::vector<int32_t> values;
     for (int32_t i = 0; i < 3; ++i)
     {
         Key("RouteFinderDebug", 1.0f);
         Key("RouteFinderDebug", -1.0f);
-        values.push_back(debug.GetInt());
+        values.push_back(debug->GetInt());
     }
     EXPECT_EQ(values, (std::vector<int32_t>{1, 2, 0}));
 }

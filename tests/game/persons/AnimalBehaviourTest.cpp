@@ -186,6 +186,8 @@ TEST_F(AnimalBehaviourTest, RoamingRestsOrWalksToAFreePointInsideTheBounds)
 {
     RecordingAnimal* sheep = AddAnimal(2, kit::Vector(1000, 1000, 0));
     // no free position anywhere: only rests are ordered
+    ERouteFinder::GetInstance()->SetFreePositionSearch(
+        [](EActor*, kit::Vector&, float, float, int32_t, const EActor*) { return false; });
     int32_t rests = 0;
     for (int32_t round = 0; round < 40; ++round)
     {

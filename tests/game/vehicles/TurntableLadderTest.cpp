@@ -6,6 +6,7 @@
 
 #include "game/actions/EActionList.h"
 #include "game/map/EWaterJet.h"
+#include "game/router/ERouteFinder.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitEntity.h"
 
@@ -514,6 +515,11 @@ TEST_F(TurntableLadderTest, ATruckWithoutL3StaysIdle)
 
 TEST_F(TurntableLadderTest, TheSearchQueuesTurnAndCannonAtTheNearestFireAndInstallOnlyInReach)
 {
+    // the fires are placed without a world tick, so their collision volumes
+    // stay where they were made: the stand points come from the crates'
+    // radii instead
+    ERouteFinder::GetInstance()->SetNearestVolumeSearch(
+        [](const EActor*, const kit::Vector&, kit::Vector&, float*) { return false; });
     EVehicle* truck = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f));
     ASSERT_NE(truck, nullptr);
     EVFTurntableLadder& ladder = Ladder(truck);

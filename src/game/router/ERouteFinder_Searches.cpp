@@ -1,0 +1,227 @@
+// The route finder's searches: one pending search per object, the active
+// list ordered by weight and the per-frame time slice shared among it.
+
+#include "game/objects/EGenericObject.h"
+#include "game/router/ERouteFinder.h"
+#include "game/router/ERouteTest.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterSearch.h"
+#include "game/router/ERouterStreetSearch.h"
+#include "game/router/RouterSettings.h"
+#include "platform/kit/KitProfiling.h"
+#include "render/GameClock.h"
+
+#include <utility>
+
+namespace
+{
+
+// The street networks of the running router's environment.
+EStreetNetwork* RouterStreetNetwork(int32_t network)
+{
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    if (router == nullptr ||
+        (network != ERouterEnvironment::kCarStreets && network != ERouterEnvironment::kWaterStreets))
+        return nullptr;
+    return &router->GetEnvironment().GetStreetNetwork(network);
+}
+
+ERouterEnvironment* RouterEnvironment()
+{
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    return router != nullptr ? &router->GetEnvironment() : nullptr;
+}
+
+} // namespace
+
+ERouteFinder::ERouteFinder() : mEnvironment(std::make_unique<ERouterEnvironment>())
+{
+    // the street searches and the router's console commands work on this
+    // router's environment
+    ERouterStreetSearch::SetNetworkSource(RouterStreetNetwork);
+    SetRouterCommandEnvironment(RouterEnvironment);
+}
+
+ERouteFinder::~ERouteFinder()
+{
+    Clear();
+}
+
+double ERouteFinder::ClockTime() const
+{
+    if (mClock)
+        return mClock();
+    return GameClock::Instance()->GetTime();
+}
+
+// ---- The pending searches ----
+
+ERouteFinder::SearchMap::Node* ERouteFinder::FindSearchEntry(const EGenericObject* object) const
+{
+    const auto found = mSearchNodes.find(object);
+    return found != mSearchNodes.end() ? found->second : nullptr;
+}
+
+ERouteFinder::SearchMap::Node* ERouteFinder::InsertSearch(EGenericObject* object, ERouterSearch* search)
+{
+    const int64_t id = object != nullptr ? object->GetId() : -1;
+    const int64_t key = id * (int64_t(1) << 32) + static_cast<int64_t>(mNextSearchSerial++);
+    SearchMap::Node* node = mSearches.Insert(key, SearchEntry{object, search});
+    if (node != nullptr)
+        mSearchNodes[object] = node;
+    return node;
+}
+
+void ERouteFinder::Deactivate(const ERouterSearch* search)
+{
+    for (BLList<ERouterSearch*>::Node* node = mActiveSearches.GetHead(); node != nullptr; node = node->mNext)
+    {
+        if (node->mItem == search)
+        {
+            mActiveSearches.RemoveNode(node);
+            return;
+        }
+    }
+}
+
+void ERouteFinder::DiscardSearch(SearchMap::Node* node)
+{
+    if (node == nullptr)
+        return;
+    ERouterSearch* search = node->mValue.search;
+    mSearchNodes.erase(node->mValue.object);
+    Deactivate(search);
+    node->mValue.search = nullptr;
+    // only flagged while a walk over the map runs
+    mSearches.RemoveEntry(node);
+    delete search;
+}
+
+void ERouteFinder::StartSearch(EGenericObject* object, std::unique_ptr<ERouterSearch> search)
+{
+    DiscardSearch(FindSearchEntry(object));
+    if (!search)
+        return;
+    ERouterSearch* owned = search.release();
+    if (InsertSearch(object, owned) == nullptr)
+    {
+        delete owned;
+        return;
+    }
+    // a search may be final from its construction on (no street found): it
+    // then waits for its poll outside the active list
+    if (owned->GetStatus() == ERouterSearch::kStatusComputing)
+        AddSearch(owned);
+}
+
+void ERouteFinder::AddSearch(ERouterSearch* search)
+{
+    if (search == nullptr)
+        return;
+    BLList<ERouterSearch*>::Node* after = mActiveSearches.GetTail();
+    while (after != nullptr && after->mItem->GetWeight() < search->GetWeight())
+        after = after->mPrev;
+    // null: in front of every search of smaller weight, at the head
+    mActiveSearches.InsertAfter(after, search);
+}
+
+int32_t ERouteFinder::GetSearchResult(EGenericObject* object, ERouterPath& path)
+{
+    SearchMap::Node* node = FindSearchEntry(object);
+    if (node == nullptr)
+        return ERouterSearch::kStatusNoPath;
+    const int32_t status = node->mValue.search->GetResult(path);
+    if (status != ERouterSearch::kStatusComputing)
+        DiscardSearch(node);
+    return status;
+}
+
+void ERouteFinder::CancelSearch(EGenericObject* object)
+{
+    DiscardSearch(FindSearchEntry(object));
+}
+
+ERouterSearch* ERouteFinder::GetSearch(const EGenericObject* object) const
+{
+    const SearchMap::Node* node = FindSearchEntry(object);
+    return node != nullptr ? node->mValue.search : nullptr;
+}
+
+std::vector<ERouterSearch*> ERouteFinder::GetActiveSearches() const
+{
+    std::vector<ERouterSearch*> searches;
+    for (ERouterSearch* search : mActiveSearches)
+        searches.push_back(search);
+    return searches;
+}
+
+// ---- The time slice ----
+
+void ERouteFinder::Update()
+{
+    // a named element for the engine's profiler; no timings are recorded
+    static const int32_t profiling = kit::GetProfiling().AddElement("ERouteFinder::Update");
+    (void)profiling;
+    ++mUpdates;
+    if (mActiveSearches.IsEmpty())
+        return;
+
+    int32_t weights = 0;
+    for (const ERouterSearch* search : mActiveSearches)
+        weights += search->GetWeight();
+    double budget = static_cast<double>(kFrameBudget);
+
+    BLList<ERouterSearch*>::Node* node = mActiveSearches.GetHead();
+    while (node != nullptr && budget > 0.0)
+    {
+        const double started = ClockTime();
+        ERouterSearch* search = node->mItem;
+        const double share = budget / static_cast<double>(weights) * static_cast<double>(search->GetWeight());
+        weights -= search->GetWeight();
+        // the next node first: a finished search leaves the list below
+        BLList<ERouterSearch*>::Node* next = node->mNext;
+        search->Compute(share);
+        if (search->GetStatus() != ERouterSearch::kStatusComputing)
+            mActiveSearches.RemoveNode(node);
+        // the time actually used is charged, not the share
+        budget -= ClockTime() - started;
+        node = next;
+    }
+}
+
+// ---- Clearing and drawing ----
+
+void ERouteFinder::Clear()
+{
+    ClearRouteTests();
+    mFormationCount = 0;
+    mEnvironment->Clear();
+    mLaneSide = mEnvironment->GetLaneSide() != 0;
+    mActiveSearches.Clear();
+    {
+        SearchMap::ScopedIterationLock lock(mSearches);
+        for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
+        {
+            delete node->mValue.search;
+            node->mValue.search = nullptr;
+        }
+    }
+    mSearches.Clear();
+    mSearchNodes.clear();
+    mObjects.clear();
+    mVirtualObjects.clear();
+    mStreets.clear();
+}
+
+void ERouteFinder::DebugDraw()
+{
+    if (!IsDebugDrawOn())
+        return;
+    mEnvironment->DebugDraw();
+    SearchMap::ScopedIterationLock lock(mSearches);
+    for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
+    {
+        if (node->mValue.search != nullptr)
+            node->mValue.search->DebugDraw();
+    }
+}
