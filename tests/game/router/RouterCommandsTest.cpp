@@ -8,7 +8,9 @@
 
 #include "../objects/OpenHouseInteriorFixture.h"
 #include "game/map/EStreet.h"
+#include "game/router/ERouteTarget.h"
 #include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterSearch.h"
 #include "game/router/RouterSettings.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "ge_baselib/CommandManager.h"
@@ -47,6 +49,16 @@ protected:
         mScene->Clear();
         mEnv.reset();
         OpenHouseInteriorTest::TearDown();
+    }
+
+    // A street of the scene through the points.
+    void Lay(const std::vector<Vector>& points, int32_t type = EStreet::kCarStreet)
+    {
+        auto* street = static_cast<EStreet*>(mScene->CreateStreet());
+        street->SetStreetType(type);
+        street->SetTerrainType(BLString(EStreet::kDefaultTerrain));
+        for (const Vector& p : points)
+            street->GetCentreLine().AddPoint(p, false);
     }
 
     static bool Run(const char* line) { return CommandManager::GetInstance()->Execute(BLString(line)); }
@@ -207,14 +219,7 @@ TEST_F(RouterCommandsTest, StreetChecksPrintOneLinePerNetwork)
 
     // two car streets far apart; one water street: update_streets takes
     // them into the networks
-    auto lay = [&](const std::vector<Vector>& points, int32_t type)
-    {
-        auto* street = static_cast<EStreet*>(mScene->CreateStreet());
-        street->SetStreetType(type);
-        street->SetTerrainType(BLString(EStreet::kDefaultTerrain));
-        for (const Vector& p : points)
-            street->GetCentreLine().AddPoint(p, false);
-    };
+    auto lay = [&](const std::vector<Vector>& points, int32_t type) { Lay(points, type); };
     lay({{0, 0, 0}, {1000, 0, 0}}, EStreet::kCarStreet);
     lay({{0, 5000, 0}, {1000, 5000, 0}}, EStreet::kCarStreet);
     lay({{0, -5000, 0}, {1000, -5000, 0}}, EStreet::kWaterStreet);
@@ -243,7 +248,7 @@ TEST_F(RouterCommandsTest, LoadTimePassesRunOnDemand)
         EXPECT_TRUE(Run(command)) << command;
         EXPECT_TRUE(mEnv->IsRegistered(parked)) << command;
     }
-    // without an environment the commands do nothing and succeed
+    // on the route finder's own environment (empty) as well
     SetRouterCommandEnvironment(nullptr);
     for (const char* command : {"k7_rf_rabso", "rfOptBox", "rfOptAvoid", "update_streets", "rfCheckStreets"})
         EXPECT_TRUE(Run(command)) << command;
@@ -273,3 +278,59 @@ TEST_F(RouterCommandsTest, OpenAndCloseEveryOpenHouse)
 }
 
 } // namespace
+
+TEST_F(RouterCommandsTest, StreetSearchCommandLeavesItsVehicleSearching)
+{
+    // without the test vehicle
+    EXPECT_TRUE(Run("rss 1 2 3 4"));
+    ASSERT_FALSE(mConsole->Lines().empty());
+    EXPECT_EQ(mConsole->Lines().back(), "?no prototype found");
+    EXPECT_EQ(ObjectCount(), 0);
+
+    UseCommittedTestVehicle();
+    // the route finder's own streets: along y = 0 at the test height
+    SetRouterCommandEnvironment(nullptr);
+    Lay({{0, 0, -780}, {1000, 0, -780}, {2000, 0, -780}, {3000, 0, -780}});
+    ASSERT_TRUE(Run("update_streets"));
+    ERouteFinder* finder = ERouteFinder::GetInstance();
+    ASSERT_GT(finder->GetEnvironment().GetStreetNetwork(0).GetNodeCount(), 0);
+
+    struct Case
+    {
+        const char* line;
+        Vector from;
+        Vector to;
+        int32_t status;
+    };
+    const Case cases[] = {
+        // start and target at the same node
+        {"rss", Vector(0, 0, -780), Vector(0, 0, -780), ERouterSearch::kStatusNoPath},
+        {"rss 1 2 3", Vector(0, 0, -780), Vector(0, 0, -780), ERouterSearch::kStatusNoPath},
+        {"rss -300 0 3300 0", Vector(-300, 0, -780), Vector(3300, 0, -780), ERouterSearch::kStatusFound},
+    };
+    int32_t vehicles = ObjectCount();
+    for (const Case& c : cases)
+    {
+        mConsole->Forget();
+        EXPECT_TRUE(Run(c.line)) << c.line;
+        // the vehicle stays in the scene
+        ASSERT_EQ(ObjectCount(), ++vehicles) << c.line;
+        EGenericObject* vehicle = nullptr;
+        for (auto* node = mScene->GetGenericObjects().First(); node != nullptr;
+             node = mScene->GetGenericObjects().Next(node))
+            vehicle = static_cast<EGenericObject*>(node->mValue);
+        ASSERT_NE(vehicle, nullptr);
+        const ERouterSearch* search = finder->GetSearch(vehicle);
+        ASSERT_NE(search, nullptr) << c.line;
+        EXPECT_EQ(search->GetKind(), ERouterSearch::kKindStreet) << c.line;
+        EXPECT_NEAR(search->GetStartPosition().x, c.from.x, 1e-3f) << c.line;
+        EXPECT_NEAR(search->GetStartPosition().y, c.from.y, 1e-3f) << c.line;
+        ASSERT_NE(search->GetTarget(), nullptr);
+        EXPECT_TRUE(search->GetTarget()->GetPosition(0)->IsNear(c.to, 1e-3f)) << c.line;
+        // one update has run: the street search is done in it
+        EXPECT_EQ(search->GetStatus(), c.status) << c.line;
+        ERouterPath path;
+        EXPECT_EQ(finder->GetSearchResult(vehicle, path), c.status) << c.line;
+        EXPECT_EQ(path.GetNodeCount() > 0, c.status == ERouterSearch::kStatusFound) << c.line;
+    }
+}
