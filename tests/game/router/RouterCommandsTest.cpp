@@ -7,7 +7,9 @@
 //   VX_SOURCE_DIR=$PWD VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='RouterCommands*'
 
 #include "../objects/OpenHouseInteriorFixture.h"
+#include "RouterEnvironmentTestKit.h"
 #include "game/map/EStreet.h"
+#include "game/map/EVirtualObject.h"
 #include "game/router/ERouteTarget.h"
 #include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterSearch.h"
@@ -334,3 +336,61 @@ TEST_F(RouterCommandsTest, StreetSearchCommandLeavesItsVehicleSearching)
         EXPECT_EQ(path.GetNodeCount() > 0, c.status == ERouterSearch::kStatusFound) << c.line;
     }
 }
+
+namespace
+{
+
+// The load-time passes on an environment of the test's own with boxes and
+// areas.
+class RouterCommandPassesTest : public envtest::EnvironmentTest
+{
+protected:
+    void SetUp() override
+    {
+        envtest::EnvironmentTest::SetUp();
+        SetRouterCommandEnvironment([this] { return mEnv.get(); });
+    }
+    void TearDown() override
+    {
+        SetRouterCommandEnvironment(nullptr);
+        envtest::EnvironmentTest::TearDown();
+    }
+
+    // A square area of the terrain, side long, corner at (x, y).
+    EVirtualObject* Area(float x, float y, float side, const char* terrain)
+    {
+        auto* area = new EVirtualObject();
+        EPolygon& polygon = area->GetOutline();
+        polygon.AddPoint(x, y, 0.0f, false);
+        polygon.AddPoint(x + side, y, 0.0f, false);
+        polygon.AddPoint(x + side, y + side, 0.0f, false);
+        polygon.AddPoint(x, y + side, 0.0f, false);
+        polygon.SetClosed(true);
+        polygon.RecalcBounds();
+        area->SetTerrainType(BLString(terrain));
+        area->SetHeight(100.0f);
+        EXPECT_EQ(mScene->AddActor(area, false), area);
+        return area;
+    }
+};
+
+TEST_F(RouterCommandPassesTest, RemovingEnclosedObjectsTwiceFindsNothingTheSecondTime)
+{
+    mEnv->AddVirtualObject(Area(0, 0, 100, "Wall"));
+    EObject* inside = PlaceBox(Vector(50, 50, 10), Vector(10, 10, 10));
+    EObject* outside = PlaceBox(Vector(500, 50, 10), Vector(10, 10, 10));
+    mEnv->AddObject(inside);
+    mEnv->AddObject(outside);
+    const size_t before = mEnv->GetRegisteredObjects().size();
+
+    EXPECT_TRUE(CommandManager::GetInstance()->Execute("k7_rf_rabso"));
+    EXPECT_FALSE(mEnv->IsRegistered(inside));
+    EXPECT_TRUE(mEnv->IsRegistered(outside));
+    const std::vector<EActor*> left = mEnv->GetRegisteredObjects();
+    EXPECT_EQ(left.size(), before - 1);
+
+    EXPECT_TRUE(CommandManager::GetInstance()->Execute("k7_rf_rabso"));
+    EXPECT_EQ(mEnv->GetRegisteredObjects(), left);
+}
+
+} // namespace
