@@ -34,6 +34,7 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/ERouteTest.h"
 #include "game/router/ERouterPath.h"
 #include "game/router/ERouterPolygon.h"
 #include "game/router/ERouterSearch.h"
@@ -497,6 +498,38 @@ void RouteSearchSeeds()
         Seed("routesearch", std::string(s.name) + "-save", Selected(kindBits | 1, ArchiveFile(save, false)));
         Seed("routesearch", std::string(s.name) + "-message", Selected(kindBits, Message(save, 0)));
     }
+}
+
+// The route finder's map block with two route tests, and its save block
+// with a pending street search.
+void RouteFinderSeeds()
+{
+    ERouteFinder* router = ERouteFinder::Create();
+    auto along = std::make_unique<ERouteTest>();
+    along->SetName(BLString("along"));
+    kit::Matrix3 turned;
+    MakeRotationZ(0.7f, turned);
+    along->SetStart(kit::Vector(-200, 0, 0), turned);
+    along->AddTarget(kit::Vector(4200, 0, 0));
+    along->AddTarget(kit::Vector(4000, 4200, 0));
+    auto open = std::make_unique<ERouteTest>();
+    open->AddTarget(kit::Vector(2000, 100, 0));
+    open->SetSelected(ERouteTest::kNoSelection);
+    router->AddRouteTest(std::move(along));
+    router->AddRouteTest(std::move(open));
+    const auto map = [&](BLFile* file) { router->WriteRouteTests(file); };
+    Seed("routefinder", "map", Selected(0, MapFile(map, 0)));
+    Seed("routefinder", "map-compressed", Selected(0, MapFile(map, BLFF_COMPRESSED)));
+
+    EObject car;
+    car.SetId(7);
+    router->StartSearch(&car, std::make_unique<ERouterStreetSearch>());
+    router->AddFormation();
+    const auto save = [&](EArchive& archive) { router->SerializeTo(&archive); };
+    Seed("routefinder", "save", Selected(1, ArchiveFile(save, false)));
+    Seed("routefinder", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+    router->CancelSearch(&car);
+    ERouteFinder::Destroy();
 }
 
 void SceneGridSeeds()
@@ -1430,6 +1463,7 @@ int main(int argc, char** argv)
     RouterPolygonSeeds();
     RouterPathSeeds();
     RouteSearchSeeds();
+    RouteFinderSeeds();
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();

@@ -40,12 +40,6 @@ RouterVolumeQuery g_volumeQuery;
 
 } // namespace
 
-std::unique_ptr<ERouterSearch> ERouteFinder::CreateSearchOfKind(int32_t kind)
-{
-    (void)kind;
-    return nullptr;
-}
-
 bool ERouteFinder::SerializeTo(EArchive* archive)
 {
     // the environment keeps nothing in a save game

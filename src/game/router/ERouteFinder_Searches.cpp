@@ -6,12 +6,41 @@
 #include "game/router/ERouteTest.h"
 #include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterSearch.h"
+#include "game/router/ERouterStreetSearch.h"
+#include "game/router/RouterSettings.h"
 #include "platform/kit/KitProfiling.h"
 #include "render/GameClock.h"
 
 #include <utility>
 
-ERouteFinder::ERouteFinder() : mEnvironment(std::make_unique<ERouterEnvironment>()) {}
+namespace
+{
+
+// The street networks of the running router's environment.
+EStreetNetwork* RouterStreetNetwork(int32_t network)
+{
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    if (router == nullptr ||
+        (network != ERouterEnvironment::kCarStreets && network != ERouterEnvironment::kWaterStreets))
+        return nullptr;
+    return &router->GetEnvironment().GetStreetNetwork(network);
+}
+
+ERouterEnvironment* RouterEnvironment()
+{
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    return router != nullptr ? &router->GetEnvironment() : nullptr;
+}
+
+} // namespace
+
+ERouteFinder::ERouteFinder() : mEnvironment(std::make_unique<ERouterEnvironment>())
+{
+    // the street searches and the router's console commands work on this
+    // router's environment
+    ERouterStreetSearch::SetNetworkSource(RouterStreetNetwork);
+    SetRouterCommandEnvironment(RouterEnvironment);
+}
 
 ERouteFinder::~ERouteFinder()
 {

@@ -1,8 +1,28 @@
-// The route finder's street searches and its settings.
+// The route finder's street searches and the setting of its debug view.
 
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouterStreetSearch.h"
+#include "game/router/RouterSettings.h"
+
+void ERouteFinder::StartStreetSearch(EGenericObject* object, const kit::Vector& startPosition,
+                                     const kit::Matrix3& startRotation, const ERouteTarget* target,
+                                     int32_t flags, int32_t network, int32_t costMode)
+{
+    // the old search goes before the new one looks for its streets
+    CancelSearch(object);
+    StartSearch(object, std::make_unique<ERouterStreetSearch>(object, startPosition, startRotation, target,
+                                                              flags, network, costMode));
+}
+
+std::unique_ptr<ERouterSearch> ERouteFinder::CreateSearchOfKind(int32_t kind)
+{
+    // the local (1) and helicopter (3) searches come with their classes
+    if (kind == ERouterSearch::kKindStreet)
+        return std::make_unique<ERouterStreetSearch>();
+    return nullptr;
+}
 
 bool ERouteFinder::IsDebugDrawOn()
 {
-    return false;
+    return k7_rf_debug.GetBool();
 }

@@ -324,6 +324,10 @@ void EScene::RemoveActor(EActor* actor)
             UpdateTableRemove(object);
         if (router != nullptr && !actor->IsHidden())
             router->RemoveObject(actor);
+        // a hidden object left the router when it hid; a search it asked
+        // for since must not outlive it
+        else if (router != nullptr)
+            router->CancelSearch(object);
     }
     else if (ActorMap* map = MapOfKind(type))
     {

@@ -8,6 +8,7 @@
 #include "../SceneTestFixture.h"
 #include "game/objects/EObject.h"
 #include "game/router/ERouterSearch.h"
+#include "game/router/RouterSettings.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -269,6 +270,41 @@ TEST_F(RouteFinderSchedulerTest, CancellingAndRemovingTheObjectDeleteTheSearch)
     EXPECT_TRUE(mRouter->GetActiveSearches().empty());
     mRouter->Update();
     EXPECT_TRUE(mScript.order.empty());
+
+    // also a search asked for while the object was hidden
+    EObject* hidden = NewObject();
+    hidden->Hide();
+    ASSERT_TRUE(hidden->IsHidden());
+    Request(3, 5, 0.0, hidden);
+    mScene->RemoveActor(hidden);
+    EXPECT_EQ(mScript.deleted, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(mRouter->GetSearchCount(), 0);
+}
+
+TEST_F(RouteFinderSchedulerTest, DebugDrawingFollowsTheSetting)
+{
+    struct DrawnSearch : ScriptedSearch
+    {
+        using ScriptedSearch::ScriptedSearch;
+        void DebugDraw() override { ++drawn; }
+        int32_t drawn = 0;
+    };
+    EObject* object = NewObject();
+    auto search = std::make_unique<DrawnSearch>(mScript, 1, object, 5);
+    DrawnSearch* drawn = search.get();
+    mRouter->StartSearch(object, std::move(search));
+    ConsoleVar* debug = &k7_rf_debug;
+    debug->SetBool(false);
+    mRouter->DebugDraw();
+    EXPECT_EQ(drawn->drawn, 0);
+    // any value but 0 draws (the controller's key cycles 0, 1, 2)
+    for (int32_t value : {1, 2})
+    {
+        debug->SetInt(value);
+        mRouter->DebugDraw();
+    }
+    EXPECT_EQ(drawn->drawn, 2);
+    debug->SetBool(false);
 }
 
 TEST_F(RouteFinderSchedulerTest, ClearDeletesEverySearchAndTheFormationCount)

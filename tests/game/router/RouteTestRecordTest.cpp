@@ -206,6 +206,19 @@ TEST_F(RouteTestRecordTest, TheSceneReachesTheBlockThroughItsMapPart)
     ASSERT_EQ(router->GetRouteTests().size(), 1u);
     EXPECT_EQ(router->GetRouteTests()[0]->GetName(), "through the scene");
 
+    // a whole map carries them; the scene's clear empties them first
+    BLFile* map = OpenWrite("map.bin");
+    ASSERT_TRUE(mScene->SaveMap(map));
+    Close(map);
+    const std::string bytes = mDir.Read("map.bin");
+    mScene->Clear();
+    EXPECT_TRUE(router->GetRouteTests().empty());
+    BLFile* in = OpenRead("load.bin", bytes);
+    EXPECT_TRUE(mScene->LoadMap(in));
+    Close(in);
+    ASSERT_EQ(router->GetRouteTests().size(), 1u);
+    EXPECT_EQ(router->GetRouteTests()[0]->GetTargetCount(), 3);
+
     ERouteFinder::RemoveSceneParts();
     EXPECT_FALSE(parts.writeRouterMapChunk || parts.readRouterMapChunk || parts.router.IsInstalled());
 }
