@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -346,9 +345,8 @@ bool StreetSearchCommand(const BLString& args)
     const EPositionTarget target(kit::Vector(values[2], values[3], kTestHeight, 1.0f));
     if (ERouteFinder* finder = ERouteFinder::GetInstance())
     {
-        finder->StartSearch(vehicle, std::make_unique<ERouterStreetSearch>(
-                                         vehicle, vehicle->GetPosition(), vehicle->GetRotation(), &target, 0,
-                                         ERouterStreetSearch::kCarStreets, ERouterStreetSearch::kCostLength));
+        finder->StartStreetSearch(vehicle, vehicle->GetPosition(), vehicle->GetRotation(), &target, 0,
+                                  ERouterStreetSearch::kCarStreets, ERouterStreetSearch::kCostLength);
         finder->Update();
     }
     return true;
