@@ -520,8 +520,15 @@ void RouteSearchSeeds()
                     {"local-none", 1, nullptr}};
     for (const auto& s : searches)
     {
-        SeedSearch search(s.kind, nullptr, kit::Vector(5, 6, 7), turned, s.target, 3);
-        const auto save = [&](EArchive& archive) { search.SerializeTo(&archive); };
+        // a street search writes its own fields after the base record
+        std::unique_ptr<ERouterSearch> search;
+        if (s.kind == ERouterSearch::kKindStreet)
+            search = std::make_unique<ERouterStreetSearch>(nullptr, kit::Vector(5, 6, 7), turned, s.target, 3,
+                                                           ERouterStreetSearch::kCarStreets,
+                                                           ERouterStreetSearch::kCostLength);
+        else
+            search = std::make_unique<SeedSearch>(s.kind, nullptr, kit::Vector(5, 6, 7), turned, s.target, 3);
+        const auto save = [&](EArchive& archive) { search->SerializeTo(&archive); };
         const uint8_t kindBits = static_cast<uint8_t>((s.kind - 1) * 4);
         Seed("routesearch", std::string(s.name) + "-save", Selected(kindBits | 1, ArchiveFile(save, false)));
         Seed("routesearch", std::string(s.name) + "-message", Selected(kindBits, Message(save, 0)));

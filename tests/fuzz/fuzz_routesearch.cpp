@@ -2,14 +2,18 @@
 // an archive file (a save game) and on a memory archive. The first byte
 // picks the source (bit 0: archive file, else memory archive), whether the
 // archive file is preloaded (bit 1) and the search's kind (the rest, modulo
-// 3, plus 1); the rest is the source. Records are read one after another
+// 3, plus 1; a street search reads its own fields after the base record);
+// the rest is the source. Records are read one after another
 // into the same search until one fails; then the target that was read is
 // asked what a search asks of it.
 
 #include "FuzzSupport.h"
 #include "game/router/ERouteTarget.h"
 #include "game/router/ERouterSearch.h"
+#include "game/router/ERouterStreetSearch.h"
 #include "ge_baselib/EMemoryArchive.h"
+
+#include <memory>
 
 namespace
 {
@@ -35,10 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = data[0];
     ++data;
     --size;
-    ReadSearch search(selector / 4 % 3 + 1);
+    const int32_t kind = selector / 4 % 3 + 1;
+    std::unique_ptr<ERouterSearch> read;
+    if (kind == ERouterSearch::kKindStreet)
+        read = std::make_unique<ERouterStreetSearch>();
+    else
+        read = std::make_unique<ReadSearch>(kind);
+    ERouterSearch& search = *read;
     vxfuzz::ReadRecords({nullptr, [&](EArchive* archive) { return search.SerializeFrom(archive); }},
                         selector % 2 != 0 ? 1 : 2, selector / 2 % 2 != 0, -1, data, size, kMaxRecords);
     ERouterPath path;
+    search.Compute(0.0);
     search.GetResult(path);
     if (const ERouteTarget* target = search.GetTarget())
     {

@@ -3,6 +3,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/ERouterEnvironment.h"
 #include "game/router/EStreetGraph.h"
 #include "game/router/EStreetNetwork.h"
 #include "game/router/RouterDebugDraw.h"
@@ -213,7 +214,10 @@ EStreetNetwork* ERouterStreetSearch::GetNetwork(int32_t network)
     if (network != kCarStreets && network != kWaterStreets)
         return nullptr;
     const NetworkSource& source = Source();
-    return source ? source(network) : nullptr;
+    if (source)
+        return source(network);
+    ERouteFinder* finder = ERouteFinder::GetInstance();
+    return finder != nullptr ? &finder->GetEnvironment().GetStreetNetwork(network) : nullptr;
 }
 
 ERouterStreetSearch::ERouterStreetSearch(EGenericObject* object, const kit::Vector& startPosition,

@@ -61,10 +61,11 @@ public:
     static constexpr int32_t kLaneBisector = 2;
     static constexpr int32_t kLaneOutgoing = 3;
 
-    // The street networks the searches use: the route finder installs its
-    // environment's two; without a source (or a null answer) no street is
-    // found and every search ends at once with status 0. A network other
-    // than 0 or 1 has no streets.
+    // The street networks the searches use: the route finder's environment's
+    // two unless another source is installed (tests install their own).
+    // Without either (or with a null answer) no street is found and every
+    // search ends at once with status 0. A network other than 0 or 1 has no
+    // streets.
     using NetworkSource = std::function<EStreetNetwork*(int32_t network)>;
     static void SetNetworkSource(NetworkSource source);
     static EStreetNetwork* GetNetwork(int32_t network);

@@ -7,7 +7,10 @@
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/router/ECollisionObject.h"
+#include "game/router/ERouteFinder.h"
+#include "game/router/ERouteTarget.h"
 #include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterStreetSearch.h"
 #include "game/router/EStreetNetwork.h"
 #include "game/router/RouterSettings.h"
 #include "game/scene/EPrototypeManager.h"
@@ -19,8 +22,13 @@
 #include "ge_baselib/CommandManager.h"
 #include "render/GameClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -308,6 +316,42 @@ bool CloseHousesCommand(const BLString&)
     return true;
 }
 
+// Exactly four numbers; false for any other count.
+bool ReadFourNumbers(const BLString& args, float (&values)[4])
+{
+    std::istringstream words(args.GetText() != nullptr ? args.GetText() : "");
+    std::vector<std::string> tokens;
+    for (std::string token; words >> token;)
+        tokens.push_back(token);
+    if (tokens.size() != 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        values[i] = std::strtof(tokens[i].c_str(), nullptr);
+    return true;
+}
+
+// A street search with the test vehicle, which stays in the scene: from
+// (x1, y1) to (x2, y2) at the test height with exactly four arguments,
+// otherwise from and to (0, 0).
+bool StreetSearchCommand(const BLString& args)
+{
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!ReadFourNumbers(args, values))
+        std::fill(std::begin(values), std::end(values), 0.0f);
+    EGenericObject* vehicle = MakeTestVehicle("?no prototype found");
+    if (vehicle == nullptr)
+        return true;
+    vehicle->SetPosition(kit::Vector(values[0], values[1], kTestHeight, 1.0f));
+    const EPositionTarget target(kit::Vector(values[2], values[3], kTestHeight, 1.0f));
+    if (ERouteFinder* finder = ERouteFinder::GetInstance())
+    {
+        finder->StartStreetSearch(vehicle, vehicle->GetPosition(), vehicle->GetRotation(), &target, 0,
+                                  ERouterStreetSearch::kCarStreets, ERouterStreetSearch::kCostLength);
+        finder->Update();
+    }
+    return true;
+}
+
 } // namespace
 
 ConsoleCommand g_rfOptBox("rfOptBox", OptimiseBoxesCommand);
@@ -321,6 +365,7 @@ ConsoleCommand g_test_findcollisions("test_findcollisions", TestFindCollisionsCo
 ConsoleCommand g_test_intersects("test_intersects", TestIntersectsCommand);
 ConsoleCommand g_oh("oh", OpenHousesCommand);
 ConsoleCommand g_ch("ch", CloseHousesCommand);
+ConsoleCommand g_rss("rss", StreetSearchCommand);
 
 void SetRouterCommandEnvironment(RouterEnvironmentSource source)
 {
@@ -330,7 +375,10 @@ void SetRouterCommandEnvironment(RouterEnvironmentSource source)
 ERouterEnvironment* GetRouterCommandEnvironment()
 {
     const RouterEnvironmentSource& source = Source();
-    return source ? source() : nullptr;
+    if (source)
+        return source();
+    ERouteFinder* finder = ERouteFinder::GetInstance();
+    return finder != nullptr ? &finder->GetEnvironment() : nullptr;
 }
 
 void KeepRouterCommands() {}

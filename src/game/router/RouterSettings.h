@@ -47,8 +47,9 @@ extern ConsoleVar k7_rf_showstreetpos;
 // 0 mitre, 1 line cut, 2 bisector, 3 outgoing side.
 extern ConsoleVar k7_rf_streetmode;
 
-// The collision environment the console commands work on (the route
-// finder's); without one the commands that need it do nothing.
+// The collision environment the console commands work on: the route
+// finder's unless another source is installed (tests install their own);
+// without one the commands that need it do nothing.
 using RouterEnvironmentSource = std::function<ERouterEnvironment*()>;
 void SetRouterCommandEnvironment(RouterEnvironmentSource source);
 ERouterEnvironment* GetRouterCommandEnvironment();

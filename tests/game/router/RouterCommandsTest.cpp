@@ -7,8 +7,12 @@
 //   VX_SOURCE_DIR=$PWD VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='RouterCommands*'
 
 #include "../objects/OpenHouseInteriorFixture.h"
+#include "RouterEnvironmentTestKit.h"
 #include "game/map/EStreet.h"
+#include "game/map/EVirtualObject.h"
+#include "game/router/ERouteTarget.h"
 #include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterSearch.h"
 #include "game/router/RouterSettings.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "ge_baselib/CommandManager.h"
@@ -47,6 +51,16 @@ protected:
         mScene->Clear();
         mEnv.reset();
         OpenHouseInteriorTest::TearDown();
+    }
+
+    // A street of the scene through the points.
+    void Lay(const std::vector<Vector>& points, int32_t type = EStreet::kCarStreet)
+    {
+        auto* street = static_cast<EStreet*>(mScene->CreateStreet());
+        street->SetStreetType(type);
+        street->SetTerrainType(BLString(EStreet::kDefaultTerrain));
+        for (const Vector& p : points)
+            street->GetCentreLine().AddPoint(p, false);
     }
 
     static bool Run(const char* line) { return CommandManager::GetInstance()->Execute(BLString(line)); }
@@ -207,14 +221,7 @@ TEST_F(RouterCommandsTest, StreetChecksPrintOneLinePerNetwork)
 
     // two car streets far apart; one water street: update_streets takes
     // them into the networks
-    auto lay = [&](const std::vector<Vector>& points, int32_t type)
-    {
-        auto* street = static_cast<EStreet*>(mScene->CreateStreet());
-        street->SetStreetType(type);
-        street->SetTerrainType(BLString(EStreet::kDefaultTerrain));
-        for (const Vector& p : points)
-            street->GetCentreLine().AddPoint(p, false);
-    };
+    auto lay = [&](const std::vector<Vector>& points, int32_t type) { Lay(points, type); };
     lay({{0, 0, 0}, {1000, 0, 0}}, EStreet::kCarStreet);
     lay({{0, 5000, 0}, {1000, 5000, 0}}, EStreet::kCarStreet);
     lay({{0, -5000, 0}, {1000, -5000, 0}}, EStreet::kWaterStreet);
@@ -243,7 +250,7 @@ TEST_F(RouterCommandsTest, LoadTimePassesRunOnDemand)
         EXPECT_TRUE(Run(command)) << command;
         EXPECT_TRUE(mEnv->IsRegistered(parked)) << command;
     }
-    // without an environment the commands do nothing and succeed
+    // on the route finder's own environment (empty) as well
     SetRouterCommandEnvironment(nullptr);
     for (const char* command : {"k7_rf_rabso", "rfOptBox", "rfOptAvoid", "update_streets", "rfCheckStreets"})
         EXPECT_TRUE(Run(command)) << command;
@@ -270,6 +277,120 @@ TEST_F(RouterCommandsTest, OpenAndCloseEveryOpenHouse)
         EXPECT_FALSE(house->IsInteriorShown());
         EXPECT_EQ(house->GetDoorStates().at(kEntranceId).mState, EOpenHouse::kDoorClosed);
     }
+}
+
+} // namespace
+
+TEST_F(RouterCommandsTest, StreetSearchCommandLeavesItsVehicleSearching)
+{
+    // without the test vehicle
+    EXPECT_TRUE(Run("rss 1 2 3 4"));
+    ASSERT_FALSE(mConsole->Lines().empty());
+    EXPECT_EQ(mConsole->Lines().back(), "?no prototype found");
+    EXPECT_EQ(ObjectCount(), 0);
+
+    UseCommittedTestVehicle();
+    // the route finder's own streets: along y = 0 at the test height
+    SetRouterCommandEnvironment(nullptr);
+    Lay({{0, 0, -780}, {1000, 0, -780}, {2000, 0, -780}, {3000, 0, -780}});
+    ASSERT_TRUE(Run("update_streets"));
+    ERouteFinder* finder = ERouteFinder::GetInstance();
+    ASSERT_GT(finder->GetEnvironment().GetStreetNetwork(0).GetNodeCount(), 0);
+
+    struct Case
+    {
+        const char* line;
+        Vector from;
+        Vector to;
+        int32_t status;
+    };
+    const Case cases[] = {
+        // start and target at the same node
+        {"rss", Vector(0, 0, -780), Vector(0, 0, -780), ERouterSearch::kStatusNoPath},
+        {"rss 1 2 3", Vector(0, 0, -780), Vector(0, 0, -780), ERouterSearch::kStatusNoPath},
+        {"rss -300 0 3300 0", Vector(-300, 0, -780), Vector(3300, 0, -780), ERouterSearch::kStatusFound},
+    };
+    int32_t vehicles = ObjectCount();
+    for (const Case& c : cases)
+    {
+        mConsole->Forget();
+        EXPECT_TRUE(Run(c.line)) << c.line;
+        // the vehicle stays in the scene
+        ASSERT_EQ(ObjectCount(), ++vehicles) << c.line;
+        EGenericObject* vehicle = nullptr;
+        for (auto* node = mScene->GetGenericObjects().First(); node != nullptr;
+             node = mScene->GetGenericObjects().Next(node))
+            vehicle = static_cast<EGenericObject*>(node->mValue);
+        ASSERT_NE(vehicle, nullptr);
+        const ERouterSearch* search = finder->GetSearch(vehicle);
+        ASSERT_NE(search, nullptr) << c.line;
+        EXPECT_EQ(search->GetKind(), ERouterSearch::kKindStreet) << c.line;
+        EXPECT_NEAR(search->GetStartPosition().x, c.from.x, 1e-3f) << c.line;
+        EXPECT_NEAR(search->GetStartPosition().y, c.from.y, 1e-3f) << c.line;
+        ASSERT_NE(search->GetTarget(), nullptr);
+        EXPECT_TRUE(search->GetTarget()->GetPosition(0)->IsNear(c.to, 1e-3f)) << c.line;
+        // one update has run: the street search is done in it
+        EXPECT_EQ(search->GetStatus(), c.status) << c.line;
+        ERouterPath path;
+        EXPECT_EQ(finder->GetSearchResult(vehicle, path), c.status) << c.line;
+        EXPECT_EQ(path.GetNodeCount() > 0, c.status == ERouterSearch::kStatusFound) << c.line;
+    }
+}
+
+namespace
+{
+
+// The load-time passes on an environment of the test's own with boxes and
+// areas.
+class RouterCommandPassesTest : public envtest::EnvironmentTest
+{
+protected:
+    void SetUp() override
+    {
+        envtest::EnvironmentTest::SetUp();
+        SetRouterCommandEnvironment([this] { return mEnv.get(); });
+    }
+    void TearDown() override
+    {
+        SetRouterCommandEnvironment(nullptr);
+        envtest::EnvironmentTest::TearDown();
+    }
+
+    // A square area of the terrain, side long, corner at (x, y).
+    EVirtualObject* Area(float x, float y, float side, const char* terrain)
+    {
+        auto* area = new EVirtualObject();
+        EPolygon& polygon = area->GetOutline();
+        polygon.AddPoint(x, y, 0.0f, false);
+        polygon.AddPoint(x + side, y, 0.0f, false);
+        polygon.AddPoint(x + side, y + side, 0.0f, false);
+        polygon.AddPoint(x, y + side, 0.0f, false);
+        polygon.SetClosed(true);
+        polygon.RecalcBounds();
+        area->SetTerrainType(BLString(terrain));
+        area->SetHeight(100.0f);
+        EXPECT_EQ(mScene->AddActor(area, false), area);
+        return area;
+    }
+};
+
+TEST_F(RouterCommandPassesTest, RemovingEnclosedObjectsTwiceFindsNothingTheSecondTime)
+{
+    mEnv->AddVirtualObject(Area(0, 0, 100, "Wall"));
+    EObject* inside = PlaceBox(Vector(50, 50, 10), Vector(10, 10, 10));
+    EObject* outside = PlaceBox(Vector(500, 50, 10), Vector(10, 10, 10));
+    mEnv->AddObject(inside);
+    mEnv->AddObject(outside);
+    const size_t before = mEnv->GetRegisteredObjects().size();
+
+    EXPECT_TRUE(CommandManager::GetInstance()->Execute("k7_rf_rabso"));
+    EXPECT_FALSE(mEnv->IsRegistered(inside));
+    EXPECT_TRUE(mEnv->IsRegistered(outside));
+    const std::vector<EActor*> left = mEnv->GetRegisteredObjects();
+    EXPECT_EQ(left.size(), before - 1);
+
+    EXPECT_TRUE(CommandManager::GetInstance()->Execute("k7_rf_rabso"));
+    EXPECT_EQ(mEnv->GetRegisteredObjects(), left);
 }
 
 } // namespace
