@@ -250,6 +250,7 @@ public:
     void SetCollisionBox(const ECollisionBox& box) { mCollisionBox = box; }
     void SetWaterVolumeId(int32_t id) { mWaterVolumeId = id; }
     void SetVehicle(bool vehicle) { mVehicle = vehicle; }
+    void SetMovementClass(int32_t movementClass) { mTerrainClass = movementClass; }
     void SetStartPlacement(const Placement& placement) { mStartPlacement = placement; }
     // The start node at the start position.
     SearchNode* CreateStartNode();

@@ -53,8 +53,12 @@ TEST_F(LocalSearchGraphTest, KeysOrderByVolumeCornerSideObjectAndStartSharesWith
     EXPECT_EQ(corner->mChain, 2);
 
     const std::vector<Search::NodeKey> ascending = {
-        {Search::kNone, -1, 0, Search::kNone}, {Search::kNone, 2, 0, 5}, {Search::kNone, 2, 0, 17},
-        {3, 0, 1, Search::kNone},              {3, 1, 0, Search::kNone}, {3, 1, 1, Search::kNone},
+        {Search::kNone, -1, 0, Search::kNone},
+        {Search::kNone, 2, 0, 5},
+        {Search::kNone, 2, 0, 17},
+        {3, 0, 1, Search::kNone},
+        {3, 1, 0, Search::kNone},
+        {3, 1, 1, Search::kNone},
         {40, 0, 0, Search::kNone},
     };
     for (size_t i = 0; i + 1 < ascending.size(); ++i)
@@ -112,9 +116,9 @@ TEST_F(LocalSearchGraphTest, ObjectTargetsFaceTheObjectOrAwayFromIt)
         bool hasHeading;
         bool facing;
     };
-    for (const Case c : {Case{ERouteTarget::kHeadingNone, false, false},
-                         Case{ERouteTarget::kHeadingFaceTarget, true, true},
-                         Case{ERouteTarget::kHeadingFaceAway, true, false}})
+    for (const Case c :
+         {Case{ERouteTarget::kHeadingNone, false, false}, Case{ERouteTarget::kHeadingFaceTarget, true, true},
+          Case{ERouteTarget::kHeadingFaceAway, true, false}})
     {
         const EObjectTarget target(object, 50.0f, c.mode);
         Search& search = MakeSearch(target);
