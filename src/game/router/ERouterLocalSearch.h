@@ -273,8 +273,11 @@ private:
     SearchNode* AddNode(SearchNode* node);
     // The volume of an identifier in the environment; null when it is gone.
     ECollisionObject* FindVolume(int32_t id) const;
+    // The moving object while the scene still has it under its identifier.
+    EGenericObject* GetLiveObject() const;
     // Where the mover stands now (its start position without an object).
     kit::Vector GetMoverPosition() const;
+    // Its 2-D radius (the search's own without an object).
     float GetMoverRadius2D() const;
     // Whether a passage or corner point may be used: outside the playable
     // area it may not while the to position and the mover lie inside.

@@ -218,14 +218,28 @@ ECollisionObject* ERouterLocalSearch::FindVolume(int32_t id) const
     return mEnvironment->GetVolumeById(id);
 }
 
+EGenericObject* ERouterLocalSearch::GetLiveObject() const
+{
+    // The search outlives frames in which its object may go: only the
+    // scene's object of the stored identifier is asked, never a stale one.
+    if (mObject == nullptr)
+        return nullptr;
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr || scene->GetGenericObject(mObjectId) != mObject)
+        return nullptr;
+    return mObject;
+}
+
 kit::Vector ERouterLocalSearch::GetMoverPosition() const
 {
-    return mObject != nullptr ? mObject->GetPosition() : mStartPlacement.mPosition;
+    const EGenericObject* object = GetLiveObject();
+    return object != nullptr ? object->GetPosition() : mStartPlacement.mPosition;
 }
 
 float ERouterLocalSearch::GetMoverRadius2D() const
 {
-    return mObject != nullptr ? mObject->GetRadius2D() : mRadius2D;
+    const EGenericObject* object = GetLiveObject();
+    return object != nullptr ? object->GetRadius2D() : mRadius2D;
 }
 
 bool ERouterLocalSearch::PassesPlayableArea(const kit::Vector& point, const kit::Vector& toPosition) const
@@ -264,7 +278,7 @@ void ERouterLocalSearch::ConnectToTargets(SearchNode* node, bool expandNow)
                            ->GetApproachPoint(node->mPosition, radius);
             else if (kind == ERouteTarget::kTypeSightObject)
                 goal = static_cast<const ESightObjectTarget*>(mTarget.get())
-                           ->GetApproachPoint(mObject, node->mPosition, radius);
+                           ->GetApproachPoint(GetLiveObject(), node->mPosition, radius);
             else
                 goal = static_cast<const EObjectTarget*>(mTarget.get())
                            ->GetApproachPoint(node->mPosition, radius);

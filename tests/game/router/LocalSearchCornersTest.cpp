@@ -4,6 +4,7 @@
 // environment while the search still names them.
 
 #include "LocalSearchTestFixture.h"
+#include "game/router/RouterGeometry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -290,6 +291,87 @@ TEST_F(LocalSearchCornersTest, CornerNodesOutliveTheirObstacle)
     search.AddObstacleNodes(fromCorner, renewed);
     EXPECT_EQ(corner->mNeighbours.count(mTo->mId), 0u);
     EXPECT_FALSE(FirstCorners(renewed->GetId()).empty());
+}
+
+TEST_F(LocalSearchCornersTest, FollowingTheOutlineShiftsTheNextCornerSideways)
+{
+    Search& search = Prepare(true);
+    ECollisionObject* obstacle = Obstacle();
+    const ERouterPolygon& outline = obstacle->GetFootprint();
+    search.AddObstacleNodes(StraightFrom(Vector(0, 0, 0)), obstacle);
+    int32_t followed = 0;
+    for (const Node* node : FirstCorners(obstacle->GetId()))
+    {
+        if (node->mNeighbours.count(mTo->mId) != 0)
+            continue;
+        const Node* next = search.GetNode(*node->mNeighbours.begin());
+        ++followed;
+        // the from node lies behind the first corner as seen along the
+        // edge, so the next node moves: k x perp(E) with E between the two
+        // corner points
+        const Vector p = outline.GetOffsetCorner(node->mCorner, search.GetClearance(), true);
+        const Vector q = outline.GetOffsetCorner(next->mCorner, search.GetClearance(), true);
+        ASSERT_TRUE(IsBehindSegmentStart(outline.GetVertex(node->mCorner), outline.GetVertex(next->mCorner),
+                                         mFrom->mPosition));
+        EXPECT_NEAR(node->mPosition.x, p.x, 1e-3f);
+        EXPECT_NEAR(node->mPosition.y, p.y, 1e-3f);
+        const Vector e = q - p;
+        const float a = std::min(125.0f, e.Length() / 2.0f);
+        const float t =
+            std::sin(AngleDifference(HeadingFromVector(e), HeadingFromVector(p - mFrom->mPosition)));
+        const float k = t * a * 0.5f / e.Length();
+        const Vector offset = Vector(-e.y, e.x, 0.0f) * k;
+        const Vector want = node->mSide == 1 ? q + offset : q - offset;
+        EXPECT_NEAR(next->mPosition.x, want.x, 1e-3f);
+        EXPECT_NEAR(next->mPosition.y, want.y, 1e-3f);
+        // and it moves away from the box
+        EXPECT_GT(std::fabs(next->mPosition.y), std::fabs(q.y));
+        EXPECT_EQ(search.GetCornerNodes().count(next->GetKey()), 1u);
+    }
+    EXPECT_EQ(followed, 2);
+}
+
+TEST_F(LocalSearchCornersTest, CornersOutsideThePlayableAreaAreSkipped)
+{
+    // the area ends at y = 30: the upper corner point (y about 35) is out
+    EPolygon& area = mScene->GetMapBoundary();
+    for (const auto& [x, y] :
+         std::vector<std::pair<float, float>>{{-1000, -1000}, {1000, -1000}, {1000, 30}, {-1000, 30}})
+        area.AddPoint(x, y, 0.0f, false);
+    Search& search = Prepare(true);
+    search.AddObstacleNodes(StraightFrom(Vector(0, 0, 0)), Obstacle());
+    const std::vector<Node*> corners = FirstCorners(Obstacle()->GetId());
+    ASSERT_EQ(corners.size(), 1u);
+    EXPECT_LT(corners[0]->mPosition.y, 0.0f);
+
+    // a target outside the area lifts the rule
+    mTargetPoint = std::make_unique<EPositionTarget>(Vector(400, 0, 0));
+    Search& outside = Prepare(true);
+    mTo->mPosition = Vector(400, 2000, 0);
+    outside.AddObstacleNodes(StraightFrom(Vector(0, 0, 0)), Obstacle());
+    EXPECT_EQ(FirstCorners(Obstacle()->GetId()).size(), 2u);
+}
+
+TEST_F(LocalSearchCornersTest, StartInsideTheOutlineTakesTheCornersBehindItNearestTheTarget)
+{
+    // from within the box no corner is a tangent: the two corners behind
+    // the start as seen towards the to node are taken instead
+    Search& search = Prepare(true);
+    mFrom->mPosition = Vector(205, 5, 0);
+    search.AddObstacleNodes(StraightFrom(Vector(205, 5, 0)), Obstacle());
+    // (the manoeuvres towards them, so close to the box, add fallback
+    // nodes of their own; only the linked corners count here)
+    std::vector<const Node*> corners;
+    for (const int32_t id : mFrom->mNeighbours)
+        corners.push_back(search.GetNode(id));
+    ASSERT_EQ(corners.size(), 2u);
+    std::set<int32_t> sides;
+    for (const Node* node : corners)
+    {
+        EXPECT_LT(node->mPosition.x, 180.0f);
+        sides.insert(node->mSide);
+    }
+    EXPECT_EQ(sides.size(), 2u);
 }
 
 } // namespace
