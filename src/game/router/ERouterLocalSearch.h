@@ -171,10 +171,11 @@ public:
     struct Expansion;
 
     // The graph's state only: the base with kind 1, the start placement
-    // (heading from the rotation, direction 0), capabilities from the flags
-    // (reversing and alternatives for an object that does not turn on the
-    // spot). The collision box, clearance and water volume are the caller's
-    // to set.
+    // (heading from the rotation, direction 0), the capabilities (persons
+    // and drones turn on the spot; reversing and alternatives for the
+    // others; the flags narrow them) and the manoeuvre length (k7_rf_bop,
+    // for vehicles k7_rf_bov, for watercraft k7_rf_bos). The collision
+    // box, clearance and water volume are the caller's to set.
     ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
                        const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags);
     // For loading: kind 1, empty.

@@ -8,6 +8,7 @@
 #include "game/router/ERouterLocalSearch.h"
 #include "game/router/RouterSettings.h"
 #include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMath.h"
 
@@ -17,6 +18,11 @@
 
 namespace
 {
+
+// Equipment types with their own manoeuvres.
+constexpr int32_t kFunctionWatercraft = 10;
+constexpr int32_t kFunctionPoliceDrone = 303;
+constexpr int32_t kFunctionFireDrone = 411;
 
 // One counter for every search of the program; never reset.
 int32_t g_NodeIdCounter = 0;
@@ -92,12 +98,20 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
     mStartPlacement.mHeading = HeadingFromMatrix(startRotation);
     mStartPlacement.mDirection = kDirectionNone;
     const int32_t type = object != nullptr ? object->GetType() : 0;
+    const bool person = (type & kActorPerson) != 0;
     mVehicle = (type & kActorVehicle) != 0;
-    const bool turnsOnSpot = (type & kActorPerson) != 0;
+    // drones hover and turn on the spot like persons
+    const EVehicle* vehicle = mVehicle ? EActor::AsVehicle(object) : nullptr;
+    const int32_t function = vehicle != nullptr ? vehicle->GetFunctionType() : 0;
+    const bool turnsOnSpot = person || function == kFunctionPoliceDrone || function == kFunctionFireDrone;
     mMayTurnOnSpot = turnsOnSpot ? 1 : 0;
     mMayReverse = !turnsOnSpot && (flags & kFlagNoReverse) == 0 ? 1 : 0;
-    mMayCurve = (flags & kFlagNoCurves) == 0 ? 1 : 0;
+    mMayCurve = (flags & kFlagNoCurves) == 0 && !(person && !k7_rf_personusecurve.GetBool()) ? 1 : 0;
     mTryAlternatives = !turnsOnSpot && (flags & kFlagDirectOnly) == 0 ? 1 : 0;
+    if (!mVehicle)
+        mManoeuvreLength = k7_rf_bop.GetFloat();
+    else
+        mManoeuvreLength = function == kFunctionWatercraft ? k7_rf_bos.GetFloat() : k7_rf_bov.GetFloat();
 }
 
 ERouterLocalSearch::~ERouterLocalSearch()

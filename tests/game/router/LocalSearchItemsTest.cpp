@@ -202,6 +202,12 @@ TEST_F(LocalSearchItemsTest, ShortArmsAlternativesAndFallbackCalls)
     Search& noReverse = MakeSearch(target2, Search::kFlagNoReverse);
     EXPECT_FALSE(noReverse.MayReverse());
     EXPECT_TRUE(noReverse.TriesAlternatives());
+    // an object that is no vehicle: the manoeuvre length of persons
+    k7_rf_bop.SetFloat(64.0f);
+    const Search plain(nullptr, Vector(0, 0, 0), kit::Matrix3(), &target2, 0);
+    k7_rf_bop.SetFloat(80.0f);
+    EXPECT_FLOAT_EQ(plain.GetManoeuvreLength(), 64.0f);
+    EXPECT_FALSE(plain.MayTurnOnSpot());
     Search& direct = MakeSearch(target2, Search::kFlagDirectOnly | Search::kFlagNoCurves);
     EXPECT_FALSE(direct.TriesAlternatives());
     EXPECT_FALSE(direct.MayCurve());
