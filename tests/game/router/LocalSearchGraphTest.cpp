@@ -2,6 +2,8 @@
 // and the connection of a node to the target positions.
 
 #include "LocalSearchTestFixture.h"
+#include "game/persons/EPerson.h"
+#include "game/scene/EPersonPrototype.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,9 @@ namespace
 
 class LocalSearchGraphTest : public LocalSearchTest
 {
+protected:
+    // outlives the scene's persons
+    std::unique_ptr<EPersonPrototype> mPersonPrototype;
 };
 
 TEST_F(LocalSearchGraphTest, IdentifiersCountOnAcrossSearchesAndBlocksAreRecycled)
@@ -136,6 +141,32 @@ TEST_F(LocalSearchGraphTest, ObjectTargetsFaceTheObjectOrAwayFromIt)
             EXPECT_NEAR(goal->mHeading, HeadingFromVector(c.facing ? towards : -towards), 1e-5f) << c.mode;
         }
     }
+}
+
+TEST_F(LocalSearchGraphTest, PersonsTurnOnTheSpotAndNeverReverse)
+{
+    mPersonPrototype =
+        std::make_unique<EPersonPrototype>(BLWString(), BLWString(u"man"), BLWString(u"man.k7p"));
+    EPerson* person = Place(new EPerson(mPersonPrototype.get()), Vector(0, 0, 0));
+    const EPositionTarget target(Vector(500, 0, 0));
+    struct Case
+    {
+        int32_t flags;
+        bool personCurves;
+        bool curve;
+    };
+    for (const Case c :
+         {Case{0, true, true}, Case{0, false, false}, Case{Search::kFlagNoCurves, true, false}})
+    {
+        k7_rf_personusecurve.SetBool(c.personCurves);
+        const Search search(person, Vector(0, 0, 0), kit::Matrix3(), &target, c.flags);
+        EXPECT_TRUE(search.MayTurnOnSpot());
+        EXPECT_FALSE(search.MayReverse());
+        EXPECT_FALSE(search.TriesAlternatives());
+        EXPECT_EQ(search.MayCurve(), c.curve);
+        EXPECT_FLOAT_EQ(search.GetManoeuvreLength(), 80.0f);
+    }
+    k7_rf_personusecurve.SetBool(true);
 }
 
 } // namespace
