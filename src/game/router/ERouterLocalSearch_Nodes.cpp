@@ -1,0 +1,324 @@
+// The local search's graph: nodes with their identifiers and keys, the
+// recycled node blocks, the connection of a node to the target positions,
+// and the look-ups that turn stored identifiers back into volumes.
+
+#include "game/objects/EGenericObject.h"
+#include "game/router/ERouteTarget.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterLocalSearch.h"
+#include "game/router/RouterSettings.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/EActorTypes.h"
+#include "ge_baselib/BLMath.h"
+
+#include <new>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+
+// Equipment types with their own manoeuvres.
+constexpr int32_t kFunctionWatercraft = 10;
+constexpr int32_t kFunctionPoliceDrone = 303;
+constexpr int32_t kFunctionFireDrone = 411;
+
+// One counter for every search of the program; never reset.
+int32_t g_NodeIdCounter = 0;
+
+// Node blocks waiting to be used again. A refill takes ten at once.
+constexpr size_t kNodeRefill = 10;
+// Never destroyed: the blocks stay the program's until it ends.
+std::vector<void*>& FreeNodeBlocks()
+{
+    static std::vector<void*>* blocks = new std::vector<void*>();
+    return *blocks;
+}
+
+} // namespace
+
+// ---- Keys ----
+
+bool ERouterLocalSearch::NodeKey::operator<(const NodeKey& other) const
+{
+    return std::tie(mVolumeId, mCorner, mSide, mObjectId) <
+           std::tie(other.mVolumeId, other.mCorner, other.mSide, other.mObjectId);
+}
+
+bool ERouterLocalSearch::NodeKey::operator==(const NodeKey& other) const
+{
+    return mVolumeId == other.mVolumeId && mCorner == other.mCorner && mSide == other.mSide &&
+           mObjectId == other.mObjectId;
+}
+
+// ---- Node blocks ----
+
+void* ERouterLocalSearch::SearchNode::operator new(size_t size)
+{
+    if (size != sizeof(SearchNode))
+        return ::operator new(size);
+    std::vector<void*>& blocks = FreeNodeBlocks();
+    if (blocks.empty())
+    {
+        for (size_t i = 0; i < kNodeRefill; ++i)
+            blocks.push_back(::operator new(sizeof(SearchNode)));
+    }
+    void* block = blocks.back();
+    blocks.pop_back();
+    return block;
+}
+
+void ERouterLocalSearch::SearchNode::operator delete(void* block)
+{
+    if (block != nullptr)
+        FreeNodeBlocks().push_back(block);
+}
+
+int32_t ERouterLocalSearch::GetNodeIdCounter()
+{
+    return g_NodeIdCounter;
+}
+
+size_t ERouterLocalSearch::GetFreeNodeBlockCount()
+{
+    return FreeNodeBlocks().size();
+}
+
+// ---- Construction ----
+
+ERouterLocalSearch::ERouterLocalSearch() : ERouterSearch(kKindLocal) {}
+
+ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
+                                       const kit::Matrix3& startRotation, const ERouteTarget* target,
+                                       int32_t flags)
+    : ERouterSearch(kKindLocal, object, startPosition, startRotation, target, flags)
+{
+    mStartPlacement.mPosition = startPosition;
+    mStartPlacement.mHeading = HeadingFromMatrix(startRotation);
+    mStartPlacement.mDirection = kDirectionNone;
+    const int32_t type = object != nullptr ? object->GetType() : 0;
+    const bool person = (type & kActorPerson) != 0;
+    mVehicle = (type & kActorVehicle) != 0;
+    // drones hover and turn on the spot like persons
+    const EVehicle* vehicle = mVehicle ? EActor::AsVehicle(object) : nullptr;
+    const int32_t function = vehicle != nullptr ? vehicle->GetFunctionType() : 0;
+    const bool turnsOnSpot = person || function == kFunctionPoliceDrone || function == kFunctionFireDrone;
+    mMayTurnOnSpot = turnsOnSpot ? 1 : 0;
+    mMayReverse = !turnsOnSpot && (flags & kFlagNoReverse) == 0 ? 1 : 0;
+    mMayCurve = (flags & kFlagNoCurves) == 0 && !(person && !k7_rf_personusecurve.GetBool()) ? 1 : 0;
+    mTryAlternatives = !turnsOnSpot && (flags & kFlagDirectOnly) == 0 ? 1 : 0;
+    if (!mVehicle)
+        mManoeuvreLength = k7_rf_bop.GetFloat();
+    else
+        mManoeuvreLength = function == kFunctionWatercraft ? k7_rf_bos.GetFloat() : k7_rf_bov.GetFloat();
+}
+
+ERouterLocalSearch::~ERouterLocalSearch()
+{
+    ReleaseNodes();
+}
+
+void ERouterLocalSearch::Compute(double budget)
+{
+    (void)budget;
+}
+
+int32_t ERouterLocalSearch::GetResult(ERouterPath& path)
+{
+    return ReportResult(path);
+}
+
+void ERouterLocalSearch::SetCapabilities(bool mayReverse, bool mayTurnOnSpot, bool mayCurve,
+                                         bool tryAlternatives)
+{
+    mMayReverse = mayReverse ? 1 : 0;
+    mMayTurnOnSpot = mayTurnOnSpot ? 1 : 0;
+    mMayCurve = mayCurve ? 1 : 0;
+    mTryAlternatives = tryAlternatives ? 1 : 0;
+}
+
+void ERouterLocalSearch::SetRadius2D(float radius)
+{
+    mRadius2D = radius;
+    mClearance = radius * k7_rf_adf.GetFloat() + 5.0f;
+    mCornerReach = radius * k7_rf_adf.GetFloat() + 1.0f;
+}
+
+// ---- Nodes ----
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::AddNode(SearchNode* node)
+{
+    node->mId = ++g_NodeIdCounter;
+    mNodes[node->mId] = node;
+    return node;
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateNode(const kit::Vector& position)
+{
+    SearchNode* node = new SearchNode();
+    node->mPosition = position;
+    return AddNode(node);
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateHeadingNode(const kit::Vector& position,
+                                                                      float heading)
+{
+    SearchNode* node = new SearchNode();
+    node->mPosition = position;
+    node->mHeading = heading;
+    node->mHasHeading = 1;
+    return AddNode(node);
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreatePassageNode(const kit::Vector& position,
+                                                                      int32_t code, int32_t containerId)
+{
+    SearchNode* node = new SearchNode();
+    node->mPosition = position;
+    node->mCorner = code;
+    node->mObjectId = containerId;
+    return AddNode(node);
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateCornerNode(int32_t volumeId, uint8_t side,
+                                                                     int32_t corner,
+                                                                     const kit::Vector& position)
+{
+    return CreateChainedCornerNode(volumeId, side, corner, 0, position);
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateChainedCornerNode(int32_t volumeId, uint8_t side,
+                                                                            int32_t corner, int32_t chain,
+                                                                            const kit::Vector& position)
+{
+    SearchNode* node = new SearchNode();
+    node->mVolumeId = volumeId;
+    node->mSide = side;
+    node->mCorner = corner;
+    node->mChain = chain;
+    node->mPosition = position;
+    return AddNode(node);
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::GetNode(int32_t id) const
+{
+    const auto it = mNodes.find(id);
+    return it != mNodes.end() ? it->second : nullptr;
+}
+
+void ERouterLocalSearch::ReleaseNodes()
+{
+    for (auto& entry : mNodes)
+        delete entry.second;
+    mNodes.clear();
+    mStartNode = nullptr;
+    mCornerNodes.clear();
+    mOpen.clear();
+}
+
+ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateStartNode()
+{
+    mStartNode = CreateNode(mStartPlacement.mPosition);
+    return mStartNode;
+}
+
+// ---- Look-ups ----
+
+ECollisionObject* ERouterLocalSearch::FindVolume(int32_t id) const
+{
+    if (id == kNone || mEnvironment == nullptr)
+        return nullptr;
+    return mEnvironment->GetVolumeById(id);
+}
+
+EGenericObject* ERouterLocalSearch::GetLiveObject() const
+{
+    // The search outlives frames in which its object may go: only the
+    // scene's object of the stored identifier is asked, never a stale one.
+    if (mObject == nullptr)
+        return nullptr;
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr || scene->GetGenericObject(mObjectId) != mObject)
+        return nullptr;
+    return mObject;
+}
+
+kit::Vector ERouterLocalSearch::GetMoverPosition() const
+{
+    const EGenericObject* object = GetLiveObject();
+    return object != nullptr ? object->GetPosition() : mStartPlacement.mPosition;
+}
+
+float ERouterLocalSearch::GetMoverRadius2D() const
+{
+    const EGenericObject* object = GetLiveObject();
+    return object != nullptr ? object->GetRadius2D() : mRadius2D;
+}
+
+bool ERouterLocalSearch::PassesPlayableArea(const kit::Vector& point, const kit::Vector& toPosition) const
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return true;
+    const EPolygon& area = scene->GetEffectiveBounds();
+    if (area.GetPointCount() == 0 || area.IsPointInside(point.x, point.y))
+        return true;
+    const kit::Vector mover = GetMoverPosition();
+    return !(area.IsPointInside(toPosition.x, toPosition.y) && area.IsPointInside(mover.x, mover.y));
+}
+
+// ---- Targets ----
+
+void ERouterLocalSearch::ConnectToTargets(SearchNode* node, bool expandNow)
+{
+    if (node == nullptr || mTarget == nullptr)
+        return;
+    const int32_t kind = mTarget->GetType();
+    const int32_t count = mTarget->GetPositionCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const kit::Vector* position = mTarget->GetPosition(i);
+        if (position == nullptr)
+            continue;
+        SearchNode* targetNode = nullptr;
+        if (kind == ERouteTarget::kTypeSphere || kind == ERouteTarget::kTypeObject ||
+            kind == ERouteTarget::kTypeSightObject)
+        {
+            kit::Vector goal;
+            const float radius = GetMoverRadius2D();
+            if (kind == ERouteTarget::kTypeSphere)
+                goal = static_cast<const ESphereTarget*>(mTarget.get())
+                           ->GetApproachPoint(node->mPosition, radius);
+            else if (kind == ERouteTarget::kTypeSightObject)
+                goal = static_cast<const ESightObjectTarget*>(mTarget.get())
+                           ->GetApproachPoint(GetLiveObject(), node->mPosition, radius);
+            else
+                goal = static_cast<const EObjectTarget*>(mTarget.get())
+                           ->GetApproachPoint(node->mPosition, radius);
+            switch (mTarget->GetHeadingMode(i))
+            {
+            case ERouteTarget::kHeadingFaceTarget:
+                targetNode = CreateHeadingNode(goal, HeadingFromVector(*position - goal));
+                break;
+            case ERouteTarget::kHeadingFaceAway:
+                targetNode = CreateHeadingNode(goal, HeadingFromVector(goal - *position));
+                break;
+            default:
+                targetNode = CreateNode(goal);
+                break;
+            }
+        }
+        else if (mTarget->HasHeading(i))
+        {
+            targetNode = CreateHeadingNode(*position, mTarget->GetHeading(i));
+        }
+        else
+        {
+            targetNode = CreateNode(*position);
+        }
+        node->mNeighbours.insert(targetNode->mId);
+        if (expandNow)
+            ExpandEdge(node, targetNode, mStartPlacement, 0, 1, 0.0f, false);
+    }
+}
