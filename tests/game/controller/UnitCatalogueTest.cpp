@@ -80,7 +80,7 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     order.clear();
     for (const auto& unit : mCatalogue->GetVehicles())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "LF RTW STW GKW ");
+    EXPECT_EQ(order, "FMB LF RTW STW GKW RL ");
 
     VehicleUnit* lf = mCatalogue->FindVehicle(u"lf");
     ASSERT_NE(lf, nullptr);
@@ -114,8 +114,17 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     EXPECT_EQ(mCatalogue->GetPersonnelOfDepartment(u"AMBULANCE").size(), 1u);
     EXPECT_TRUE(mCatalogue->GetPersonnelOfDepartment(u"Navy").empty());
 
+    // the units the sample transporters carry, by the prototypes the trucks hold
+    const VehicleUnit* boat = mCatalogue->FindVehicle(u"FMB");
+    const VehicleUnit* loader = mCatalogue->FindVehicle(u"RL");
+    ASSERT_TRUE(boat != nullptr && loader != nullptr);
+    EXPECT_EQ(N(boat->GetCurrentSettings()->mPrototype), "mod:Prototypes/Vehicles/Fire/fmb.k7p");
+    EXPECT_EQ(N(loader->GetCurrentSettings()->mPrototype), "mod:Prototypes/Vehicles/Tec/fgrr_rl.k7p");
+    EXPECT_EQ(boat->mDepartment, 0);
+    EXPECT_EQ(loader->mDepartment, 3);
+
     mCatalogue->Reload();
-    EXPECT_EQ(mCatalogue->GetVehicles().size(), 4u);
+    EXPECT_EQ(mCatalogue->GetVehicles().size(), 6u);
 }
 
 TEST_F(UnitCatalogueTest, ModificationOverlaysSvnFoldersAndBrokenUnits)
@@ -144,7 +153,7 @@ TEST_F(UnitCatalogueTest, ModificationOverlaysSvnFoldersAndBrokenUnits)
     std::string order;
     for (const auto& unit : mCatalogue->GetVehicles())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "DLK LF Multi ");
+    EXPECT_EQ(order, "DLK FMB LF Multi ");
     EXPECT_EQ(mCatalogue->FindVehicle(u"LF")->GetSettings(0, false)->mPrice, 7);
     EXPECT_FALSE(mConsole->Has("Hidden"));
     EXPECT_TRUE(mConsole->Has("AAA/unit.xml: missing unit id"));
