@@ -129,12 +129,7 @@ bool EVFHelicopter::Update()
         UpdateSearchlight();
     }
     UpdateRotorSound();
-    if (ParticleManager* particles = LiveParticles(mDustEffect);
-        particles != nullptr && mDustEffect->IsFinished())
-    {
-        particles->DestroyEffect(mDustEffect);
-        mDustEffect = nullptr;
-    }
+    ReleaseFinishedDust();
     if (mRopeActive)
     {
         UpdateRopeLength();
@@ -154,12 +149,7 @@ bool EVFHelicopter::UpdateReplica()
         UpdateHoverSway();
         FollowSearchlightSpot();
     }
-    if (ParticleManager* particles = LiveParticles(mDustEffect);
-        particles != nullptr && mDustEffect->IsFinished())
-    {
-        particles->DestroyEffect(mDustEffect);
-        mDustEffect = nullptr;
-    }
+    ReleaseFinishedDust();
     // the length comes from the network state here
     if (mRopeActive)
         UpdateRopeMesh();
@@ -209,6 +199,16 @@ void EVFHelicopter::UpdateRotorSound()
     if (mRotorSound > 0 && audio->IsSampleActive(mRotorSound))
         return;
     PlayRotorSound(BLString(RotorLoopFor()), true);
+}
+
+void EVFHelicopter::ReleaseFinishedDust()
+{
+    if (ParticleManager* particles = LiveParticles(mDustEffect);
+        particles != nullptr && mDustEffect->IsFinished())
+    {
+        particles->DestroyEffect(mDustEffect);
+        mDustEffect = nullptr;
+    }
 }
 
 void EVFHelicopter::StartRotorDust(const kit::Vector& offset)

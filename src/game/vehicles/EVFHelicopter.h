@@ -154,6 +154,8 @@ public:
     // "helidust01" at the vehicle's position plus the offset; a serving
     // machine of a network game tells its clients first.
     void StartRotorDust(const kit::Vector& offset);
+    // Lets go of the rotor dust once its effect has played out.
+    void ReleaseFinishedDust();
     // ---- end of sway, sound and dust
 
     // ---- Stretcher rope (EVFHelicopter_Rope.cpp)

@@ -204,13 +204,7 @@ bool EVFTwinRopeHelicopter::Update()
     if (!IsLanded())
         UpdateHoverSway();
     UpdateRotorSoundPosition();
-    if (ParticleManager* particles = ParticleManager::GetInstance();
-        particles != nullptr && mDustEffect != nullptr && particles->IsLive(mDustEffect) &&
-        mDustEffect->IsFinished())
-    {
-        particles->DestroyEffect(mDustEffect);
-        mDustEffect = nullptr;
-    }
+    ReleaseFinishedDust();
     UpdateLiftArm();
     UpdateStretcherRopeLength();
     UpdateRope2Length();
@@ -230,13 +224,7 @@ bool EVFTwinRopeHelicopter::UpdateReplica()
     // unlike the other helicopters, these two run their rotor loop on the
     // replica too
     UpdateRotorSoundPosition();
-    if (ParticleManager* particles = ParticleManager::GetInstance();
-        particles != nullptr && mDustEffect != nullptr && particles->IsLive(mDustEffect) &&
-        mDustEffect->IsFinished())
-    {
-        particles->DestroyEffect(mDustEffect);
-        mDustEffect = nullptr;
-    }
+    ReleaseFinishedDust();
     UpdateLiftArm();
     // the lengths come from the network state here
     UpdateStretcherRotation();

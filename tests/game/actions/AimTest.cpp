@@ -133,23 +133,9 @@ protected:
             names.push_back(const_cast<EGenericObject&>(object).GetActionList().GetAt(i)->GetClassName());
         return names;
     }
-    std::string Save(EAction& action)
-    {
-        {
-            EArchive archive;
-            EXPECT_TRUE(archive.Create(PathOf("action.vsg").GetText(), nullptr, 0, 1));
-            EXPECT_TRUE(action.SerializeTo(&archive));
-        }
-        return vxtest::ReadFileBytes(mDir.Path() / "action.vsg");
-    }
-    bool Load(EAction& action, const std::string& bytes)
-    {
-        mDir.Write("read.vsg", bytes);
-        EArchive archive;
-        if (!archive.Open(PathOf("read.vsg").GetText(), nullptr, nullptr, 0, false))
-            return false;
-        return action.SerializeFrom(&archive);
-    }
+    // The action's saved state, as the save body holds it.
+    std::string Save(EAction& action) { return SaveRecordOf(action); }
+    bool Load(EAction& action, const std::string& bytes) { return ReadSaveRecord(action, bytes); }
     // An aim that has knelt and aims at the target (state 2).
     EActionAim* AimingAt(AimPerson& person, EGenericObject& target, float range = EActionAim::kDefaultRange)
     {

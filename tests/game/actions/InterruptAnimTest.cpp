@@ -96,23 +96,9 @@ protected:
     {
         return Add(new AnimatedPerson(mPrototype.get()), running);
     }
-    std::string Save(EAction& action)
-    {
-        {
-            EArchive archive;
-            EXPECT_TRUE(archive.Create(PathOf("action.vsg").GetText(), nullptr, 0, 1));
-            EXPECT_TRUE(action.SerializeTo(&archive));
-        }
-        return vxtest::ReadFileBytes(mDir.Path() / "action.vsg");
-    }
-    bool Load(EAction& action, const std::string& bytes)
-    {
-        mDir.Write("read.vsg", bytes);
-        EArchive archive;
-        if (!archive.Open(PathOf("read.vsg").GetText(), nullptr, nullptr, 0, false))
-            return false;
-        return action.SerializeFrom(&archive);
-    }
+    // The action's saved state, as the save body holds it.
+    std::string Save(EAction& action) { return SaveRecordOf(action); }
+    bool Load(EAction& action, const std::string& bytes) { return ReadSaveRecord(action, bytes); }
 
     // Runs the object's list once and answers the result.
     static int32_t Step(EGenericObject& object) { return object.GetActionList().Update(); }

@@ -93,23 +93,9 @@ protected:
         object->SetMoveSpeed(speed);
         return object;
     }
-    std::string Save(EAction& action)
-    {
-        {
-            EArchive archive;
-            EXPECT_TRUE(archive.Create(PathOf("action.vsg").GetText(), nullptr, 0, 1));
-            EXPECT_TRUE(action.SerializeTo(&archive));
-        }
-        return vxtest::ReadFileBytes(mDir.Path() / "action.vsg");
-    }
-    bool Load(EAction& action, const std::string& bytes)
-    {
-        mDir.Write("read.vsg", bytes);
-        EArchive archive;
-        if (!archive.Open(PathOf("read.vsg").GetText(), nullptr, nullptr, 0, false))
-            return false;
-        return action.SerializeFrom(&archive);
-    }
+    // The action's saved state, as the save body holds it.
+    std::string Save(EAction& action) { return SaveRecordOf(action); }
+    bool Load(EAction& action, const std::string& bytes) { return ReadSaveRecord(action, bytes); }
 
     QOR::Game* mGame = nullptr;
 };

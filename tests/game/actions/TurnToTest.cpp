@@ -136,23 +136,9 @@ protected:
         }
         return -1;
     }
-    std::string Save(EAction& action)
-    {
-        {
-            EArchive archive;
-            EXPECT_TRUE(archive.Create(PathOf("action.vsg").GetText(), nullptr, 0, 1));
-            EXPECT_TRUE(action.SerializeTo(&archive));
-        }
-        return vxtest::ReadFileBytes(mDir.Path() / "action.vsg");
-    }
-    bool Load(EAction& action, const std::string& bytes)
-    {
-        mDir.Write("read.vsg", bytes);
-        EArchive archive;
-        if (!archive.Open(PathOf("read.vsg").GetText(), nullptr, nullptr, 0, false))
-            return false;
-        return action.SerializeFrom(&archive);
-    }
+    // The action's saved state, as the save body holds it.
+    std::string Save(EAction& action) { return SaveRecordOf(action); }
+    bool Load(EAction& action, const std::string& bytes) { return ReadSaveRecord(action, bytes); }
 
     QOR::Game* mGame = nullptr;
     std::vector<int32_t> mCollisionFlags;
