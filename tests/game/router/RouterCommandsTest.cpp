@@ -355,28 +355,11 @@ protected:
         SetRouterCommandEnvironment(nullptr);
         envtest::EnvironmentTest::TearDown();
     }
-
-    // A square area of the terrain, side long, corner at (x, y).
-    EVirtualObject* Area(float x, float y, float side, const char* terrain)
-    {
-        auto* area = new EVirtualObject();
-        EPolygon& polygon = area->GetOutline();
-        polygon.AddPoint(x, y, 0.0f, false);
-        polygon.AddPoint(x + side, y, 0.0f, false);
-        polygon.AddPoint(x + side, y + side, 0.0f, false);
-        polygon.AddPoint(x, y + side, 0.0f, false);
-        polygon.SetClosed(true);
-        polygon.RecalcBounds();
-        area->SetTerrainType(BLString(terrain));
-        area->SetHeight(100.0f);
-        EXPECT_EQ(mScene->AddActor(area, false), area);
-        return area;
-    }
 };
 
 TEST_F(RouterCommandPassesTest, RemovingEnclosedObjectsTwiceFindsNothingTheSecondTime)
 {
-    mEnv->AddVirtualObject(Area(0, 0, 100, "Wall"));
+    mEnv->AddVirtualObject(MakeArea(0, 0, 100, "Wall"));
     EObject* inside = PlaceBox(Vector(50, 50, 10), Vector(10, 10, 10));
     EObject* outside = PlaceBox(Vector(500, 50, 10), Vector(10, 10, 10));
     mEnv->AddObject(inside);

@@ -62,23 +62,6 @@ protected:
         return *mPersonPrototype;
     }
 
-    // An area over the square of the given corner and side, 100 high.
-    EVirtualObject* MakeArea(float x, float y, float side, const char* terrain)
-    {
-        auto* area = new EVirtualObject();
-        EPolygon& polygon = area->GetOutline();
-        polygon.AddPoint(x, y, 0.0f, false);
-        polygon.AddPoint(x + side, y, 0.0f, false);
-        polygon.AddPoint(x + side, y + side, 0.0f, false);
-        polygon.AddPoint(x, y + side, 0.0f, false);
-        polygon.SetClosed(true);
-        polygon.RecalcBounds();
-        area->SetTerrainType(BLString(terrain));
-        area->SetHeight(100.0f);
-        EXPECT_EQ(mScene->AddActor(area, false), area);
-        return area;
-    }
-
     std::unique_ptr<EPersonPrototype> mPersonPrototype;
 };
 

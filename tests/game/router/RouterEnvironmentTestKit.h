@@ -4,6 +4,7 @@
 // scene and a drawer that records the debug lines.
 
 #include "../SceneTestFixture.h"
+#include "game/map/EVirtualObject.h"
 #include "game/objects/EObject.h"
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouterEnvironment.h"
@@ -97,6 +98,23 @@ protected:
         ETerrainTable::Destroy();
         ECollisionObject::ResetIdCounter(mSavedCounter);
         SceneTest::TearDown();
+    }
+    // A registered area over the square of the given corner and side, 100
+    // high from z 0.
+    EVirtualObject* MakeArea(float x, float y, float side, const char* terrain)
+    {
+        auto* area = new EVirtualObject();
+        EPolygon& polygon = area->GetOutline();
+        polygon.AddPoint(x, y, 0.0f, false);
+        polygon.AddPoint(x + side, y, 0.0f, false);
+        polygon.AddPoint(x + side, y + side, 0.0f, false);
+        polygon.AddPoint(x, y + side, 0.0f, false);
+        polygon.SetClosed(true);
+        polygon.RecalcBounds();
+        area->SetTerrainType(BLString(terrain));
+        area->SetHeight(100.0f);
+        EXPECT_EQ(mScene->AddActor(area, false), area);
+        return area;
     }
 
     // "Stone" blocks cars, "Grass" does not; "Wall" lets nothing through;
