@@ -24,19 +24,20 @@ namespace
 {
 
 // The kit running headless, without the rest of the start-up. The renderer
-// lives as long as the process and keeps counting presented frames across
-// tests, so a test counts from the frames presented before it.
+// lives as long as the process; starting its engine starts the count of
+// presented frames again, so a test counts from the frames presented once
+// the engine is up.
 struct HeadlessKit
 {
     HeadlessKit()
     {
         kit::Renderer& renderer = kit::GetRenderer();
-        presentedBefore = renderer.GetPresentedFrameCount();
         renderer.SetBackend(std::make_unique<kit::HeadlessBackend>());
         kit::VideoConfig config;
         config.width = 32;
         config.height = 16;
         EXPECT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
+        presentedBefore = renderer.GetPresentedFrameCount();
         SetRunning(true);
     }
     ~HeadlessKit()
