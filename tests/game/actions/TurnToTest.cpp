@@ -157,15 +157,18 @@ TEST_F(TurnToTest, ASmoothTurnTakesTheHalfTurnTimeScaledByTheAngle)
         float halfTurnTime;
         float turnTime;
         float heading;
+        // the turn time in whole ticks
+        int ticks;
     };
     const Case cases[] = {
-        {"a quarter turn", kit::Vector(0.0f, 100.0f, 0.0f), 1.0f, 0.5f, 90.0f},
-        {"a half turn", kit::Vector(-100.0f, 0.0f, 0.0f), 1.0f, 1.0f, 180.0f},
-        {"a quarter turn the other way, slowly", kit::Vector(0.0f, -100.0f, 50.0f), 2.0f, 1.0f, 270.0f},
-        {"an eighth of a turn", kit::Vector(100.0f, 100.0f, 0.0f), 1.0f, 0.25f, 45.0f},
+        {"a quarter turn", kit::Vector(0.0f, 100.0f, 0.0f), 1.0f, 0.5f, 90.0f, 10},
+        {"a half turn", kit::Vector(-100.0f, 0.0f, 0.0f), 1.0f, 1.0f, 180.0f, 20},
+        {"a quarter turn the other way, slowly", kit::Vector(0.0f, -100.0f, 50.0f), 2.0f, 1.0f, 270.0f, 20},
+        {"an eighth of a turn", kit::Vector(100.0f, 100.0f, 0.0f), 1.0f, 0.25f, 45.0f, 5},
     };
-    // ticks of 0.05 s: the turn ends in the tick whose time passes the turn
-    // time, at most one tick's angle short of the heading
+    // ticks of 0.05 s: the turn ends in the tick whose summed tick times reach
+    // the turn time (a float sum may reach it one tick late), at most one
+    // tick's angle short of the heading
     SetTickRate(20);
     InstallRouter(false, false, true);
     for (const Case& c : cases)
@@ -179,10 +182,10 @@ TEST_F(TurnToTest, ASmoothTurnTakesTheHalfTurnTimeScaledByTheAngle)
         EXPECT_FALSE(turn.IsFirstUpdatePending());
         EXPECT_NEAR(turn.GetTurnTime(), c.turnTime, 1e-4f);
         EXPECT_TRUE(person->mKinematic);
-        const float seconds = 0.05f * static_cast<float>(RunToEnd(turn) + 1);
+        const int updates = RunToEnd(turn) + 1;
+        EXPECT_GE(updates, c.ticks);
+        EXPECT_LE(updates, c.ticks + 1);
         EXPECT_EQ(mLastResult, kActionDone);
-        EXPECT_GT(seconds, c.turnTime - 1e-4f);
-        EXPECT_LE(seconds, c.turnTime + 0.05f + 1e-4f);
         const float stepAngle = 180.0f * 0.05f / c.halfTurnTime;
         EXPECT_LE(std::fabs(AngleDifferenceDegrees(Heading(person->GetRotation()), c.heading)),
                   stepAngle + 0.01f);
