@@ -3,6 +3,7 @@
 
 #include "../actions/OrderLegTestActions.h"
 #include "../scene/PrototypeTestFixture.h"
+#include "AnimationRig.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/Game.h"
@@ -81,7 +82,7 @@ protected:
         k7_tickspersecond.SetFloat(20.0f);
         k7_gamespeed.SetFloat(1.0f);
         k7_animspeed.SetFloat(1.0f);
-        kit::GetTimer().SetClockSource([this] { return mNow; });
+        kit::GetTimer().SetClockSource([this] { return mRig.Now(); });
         mGame = QOR::Game::Create();
         mGame->SetGameType(kSinglePlayer);
         mMission = new CarMission();
@@ -91,20 +92,18 @@ protected:
         auto rifle = std::make_unique<EPrototype>(EPrototype::kTypeVehiclePart, BLWString(u""),
                                                   BLWString(u"rifle"), BLWString(kRiflePath));
         rifle->mModelName = BLWString(kRifleModel);
-        AddAnimation(rifle.get(), "take out", 0);
-        AddAnimation(rifle.get(), "shoot", 1);
-        AddAnimation(rifle.get(), "take in", 2);
+        AnimationRig::AddAnimation(rifle.get(), "take out", 0);
+        AnimationRig::AddAnimation(rifle.get(), "shoot", 1);
+        AnimationRig::AddAnimation(rifle.get(), "take in", 2);
         mRiflePrototype = rifle.get();
         Know(kRiflePath, mRiflePrototype);
         mPrototypes.push_back(std::move(rifle));
-        MakeRig({"take out", "shoot", "take in"});
+        MakeRifleRig();
     }
 
     void TearDown() override
     {
-        for (auto& [object, own] : mLentEntity)
-            object->SetEntity(own);
-        mLentEntity.clear();
+        mRig.GiveBack();
         mScene->Clear();
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
@@ -247,52 +246,11 @@ protected:
         return record;
     }
 
-    // ---- Animations: the rig plays the rifle's skeletal sequences.
-    static void AddAnimation(EPrototype* prototype, const char* name, int32_t index)
+    // The rig with the rifle's sequences; the rifle's own model too, so that
+    // the rifle gets an entity.
+    void MakeRifleRig()
     {
-        PrototypeAnimation entry;
-        entry.mName = name;
-        entry.mKind = EAnimationPlayer::kKindSkeletal;
-        entry.mSetIndex = 0;
-        entry.mSequenceIndex = index;
-        entry.mMode = 0;
-        prototype->InsertAnimation(entry);
-    }
-    // A rig whose sequences last one second each; the rifle's model.
-    void MakeRig(const std::vector<const char*>& names)
-    {
-        auto model = std::make_shared<kit::Model>();
-        EXPECT_TRUE(model->SetGeometry(
-            "rig", {kit::Vector(0, 0, 0), kit::Vector(1, 0, 0), kit::Vector(0, 1, 0)}, {0, 1, 2}, {}));
-        kit::Bone root;
-        root.name = "Root";
-        model->SetSkeleton(std::make_shared<kit::Skeleton>(std::vector<kit::Bone>{root}));
-        auto set = std::make_shared<kit::AnimSequenceSet>();
-        set->mSkeleton = model->GetSkeleton();
-        for (const char* name : names)
-        {
-            auto sequence = std::make_shared<kit::AnimSequence>();
-            sequence->mName = name;
-            sequence->mKind = kit::AnimKind::Skeletal;
-            sequence->mLength = 1.0f;
-            set->mSequences.push_back(sequence);
-        }
-        model->AddSequenceSet(set);
-        mRigEntity.SetModel(model);
-        // the rifle's own model too, so that the rifle gets an entity
-        kit::GetModelManager().AddModel(kRifleModelName, model);
-    }
-    void LendRig(EGenericObject& object)
-    {
-        mLentEntity.emplace_back(&object, object.GetEntity());
-        object.SetEntity(&mRigEntity);
-        object.mAnimationPlayer.Init(&mRigEntity, false, true);
-    }
-    void Step(float seconds)
-    {
-        mNow += seconds;
-        kit::GetTimer().Update();
-        mRigEntity.HandleAnimations(seconds);
+        kit::GetModelManager().AddModel(kRifleModelName, mRig.Make({"take out", "shoot", "take in"}));
     }
 
     const Vector kRifleRest{10.0f, -5.0f, 80.0f};
@@ -304,9 +262,7 @@ protected:
     float mTicksPerSecond = 20.0f;
     float mGameSpeed = 1.0f;
     float mAnimSpeed = 1.0f;
-    double mNow = 0.0;
-    kit::Entity mRigEntity;
-    std::vector<std::pair<EGenericObject*, kit::Entity*>> mLentEntity;
+    AnimationRig mRig;
 };
 
 // ---- Tyre burst, skid and halt ----
@@ -490,7 +446,7 @@ TEST_F(GetawayCarTest, TheRifleGoesThroughItsFourStepsAndTheShotHitsAfterTheShoo
     EVFGetawayCar& car = Car(vehicle);
     EVehicle* target = AddTarget(Vector(1300.0f, 2000.0f, 0.0f));
     ASSERT_TRUE(car.AddRifle());
-    LendRig(*car.GetRifle());
+    mRig.Lend(*car.GetRifle());
     EObject& rifle = *car.GetRifle();
 
     car.TakeAim(target, 250.0f);
@@ -508,7 +464,7 @@ TEST_F(GetawayCarTest, TheRifleGoesThroughItsFourStepsAndTheShotHitsAfterTheShoo
         // nothing happens while the animation runs
         car.Update();
         EXPECT_EQ(car.mRifleState, step == 0 ? EVFGetawayCar::kRifleTakenOut : EVFGetawayCar::kRifleFired);
-        Step(1.25f);
+        mRig.Step(1.25f);
         ASSERT_TRUE(rifle.IsAnimationFinished());
         car.Update();
         EXPECT_EQ(car.mRifleState, states[step]);
@@ -531,7 +487,7 @@ TEST_F(GetawayCarTest, TheRifleGoesThroughItsFourStepsAndTheShotHitsAfterTheShoo
     EXPECT_EQ(mMission->hits[0], std::make_tuple(target->GetId(), vehicle->GetId(), 10));
     EXPECT_EQ(target->mKind10Hit, 1);
 
-    Step(1.25f);
+    mRig.Step(1.25f);
     car.Update();
     EXPECT_EQ(car.mRifleState, EVFGetawayCar::kRifleIdle);
     // a finished muzzle flash goes
@@ -552,19 +508,17 @@ TEST_F(GetawayCarTest, AnArmedCarShootsWithKind10AnUnarmedOneWithKind2)
         car.mArmed = armed;
         EVehicle* target = AddTarget(Vector(armed * 3000.0f + 400.0f, 0.0f, 0.0f));
         ASSERT_TRUE(car.AddRifle());
-        LendRig(*car.GetRifle());
+        mRig.Lend(*car.GetRifle());
         car.TakeAim(target, 300.0f);
         for (int32_t k = 0; k < 2; ++k)
         {
-            Step(1.25f);
+            mRig.Step(1.25f);
             car.Update();
         }
         ASSERT_EQ(mMission->hits.size(), 1u);
         EXPECT_EQ(std::get<2>(mMission->hits[0]), armed != 0 ? 10 : 2);
         EXPECT_EQ(target->mKind10Hit, armed);
-        for (auto& [object, own] : mLentEntity)
-            object->SetEntity(own);
-        mLentEntity.clear();
+        mRig.GiveBack();
     }
 }
 

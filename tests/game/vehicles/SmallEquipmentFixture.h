@@ -7,6 +7,7 @@
 
 #include "../SceneTestFixture.h"
 #include "../actions/OrderLegTestActions.h"
+#include "AnimationRig.h"
 #include "ArchiveCuts.h"
 #include "audio/AHelper.h"
 #include "game/actions/EActionTypeRegistry.h"
@@ -50,15 +51,13 @@ protected:
         ordertest::RegisterOrderTestActions(*EActionTypeRegistry::GetInstance());
         if (AHelper::GetInstance() == nullptr)
             mAudio = AHelper::Create();
-        kit::GetTimer().SetClockSource([this] { return mNow; });
+        kit::GetTimer().SetClockSource([this] { return mRig.Now(); });
         mAnimSpeed = k7_animspeed.GetFloat();
         k7_animspeed.SetFloat(1.0f);
     }
     void TearDown() override
     {
-        for (auto& [object, own] : mLentEntity)
-            object->SetEntity(own);
-        mLentEntity.clear();
+        mRig.GiveBack();
         // the scene's actors go before the prototypes they point at
         mScene->Clear();
         if (mAudio != nullptr)
@@ -110,64 +109,10 @@ protected:
         return count;
     }
 
-    // ---- Animations: the rig plays the prototype's skeletal sequences.
-    static std::shared_ptr<kit::AnimSequence> Sequence(const char* name, float length)
-    {
-        auto sequence = std::make_shared<kit::AnimSequence>();
-        sequence->mName = name;
-        sequence->mKind = kit::AnimKind::Skeletal;
-        sequence->mLength = length;
-        return sequence;
-    }
-    // A prototype animation entry of mode 0 (played once) for sequence
-    // index of the rig's set.
-    static void AddAnimation(EPrototype* prototype, const char* name, int32_t index)
-    {
-        PrototypeAnimation entry;
-        entry.mName = name;
-        entry.mKind = EAnimationPlayer::kKindSkeletal;
-        entry.mSetIndex = 0;
-        entry.mSequenceIndex = index;
-        entry.mMode = 0;
-        prototype->InsertAnimation(entry);
-    }
-    // The rig with sequences of one second each, in the order given.
-    void MakeRig(const std::vector<const char*>& names)
-    {
-        auto model = std::make_shared<kit::Model>();
-        EXPECT_TRUE(model->SetGeometry(
-            "rig", {kit::Vector(0, 0, 0), kit::Vector(1, 0, 0), kit::Vector(0, 1, 0)}, {0, 1, 2}, {}));
-        kit::Bone root;
-        root.name = "Root";
-        model->SetSkeleton(std::make_shared<kit::Skeleton>(std::vector<kit::Bone>{root}));
-        auto set = std::make_shared<kit::AnimSequenceSet>();
-        set->mSkeleton = model->GetSkeleton();
-        for (const char* name : names)
-            set->mSequences.push_back(Sequence(name, 1.0f));
-        model->AddSequenceSet(set);
-        mRigEntity.SetModel(model);
-    }
-    // The object shows the rig until the test ends, then its own entity
-    // again.
-    void LendRig(EGenericObject& object)
-    {
-        mLentEntity.emplace_back(&object, object.GetEntity());
-        object.SetEntity(&mRigEntity);
-        object.mAnimationPlayer.Init(&mRigEntity, false, true);
-    }
-    void Step(float seconds)
-    {
-        mNow += seconds;
-        kit::GetTimer().Update();
-        mRigEntity.HandleAnimations(seconds);
-    }
-
     std::vector<std::unique_ptr<EPrototype>> mPrototypes;
     AHelper* mAudio = nullptr;
-    double mNow = 0.0;
     float mAnimSpeed = 1.0f;
-    kit::Entity mRigEntity;
-    std::vector<std::pair<EGenericObject*, kit::Entity*>> mLentEntity;
+    AnimationRig mRig;
 };
 
 } // namespace smallequip

@@ -85,13 +85,13 @@ protected:
     {
         EVehiclePrototype* truck = VehiclePrototype(7);
         EPrototype* mast = PartPrototype(u"Mast");
-        AddAnimation(mast, "Light_on", 0);
-        AddAnimation(mast, "Light_off", 1);
+        AnimationRig::AddAnimation(mast, "Light_on", 0);
+        AnimationRig::AddAnimation(mast, "Light_off", 1);
         AddSpecialLight(truck);
         AddSpecialLight(mast);
         AddChild(truck, mast, u"SpotLight", Vector(1.0f, 1.0f, 1.0f));
         AddChild(truck, mast, u"spotlight", Vector(10.0f, 0.0f, 5.0f));
-        MakeRig({"Light_on", "Light_off"});
+        mRig.Make({"Light_on", "Light_off"});
         return AddVehicle(truck);
     }
 };
@@ -124,7 +124,7 @@ TEST_F(SpotLightTest, TheLightComesOnlyAfterLightOnHasFinished)
     auto& spotlight = Equipment<EVFSpotLight>(*truck);
     EObject* mast = spotlight.GetPart();
     ASSERT_NE(mast, nullptr);
-    LendRig(*mast);
+    mRig.Lend(*mast);
     const ELightSource* truckLight = SpecialLight(*truck);
     const ELightSource* mastLight = SpecialLight(*mast);
     ASSERT_NE(truckLight, nullptr);
@@ -137,7 +137,7 @@ TEST_F(SpotLightTest, TheLightComesOnlyAfterLightOnHasFinished)
     while (!mast->IsAnimationFinished() && steps < 20)
     {
         EXPECT_FALSE(truckLight->GetTypeSwitch(4));
-        Step(0.25f);
+        mRig.Step(0.25f);
         ++steps;
     }
     EXPECT_GE(steps, 4);
@@ -179,7 +179,7 @@ TEST_F(SpotLightTest, OnlyAServingMachineTellsItsClientsAndTheEventReplaysTheSwi
     TestVehicle* truck = AddSpotlightTruck();
     auto& spotlight = Equipment<EVFSpotLight>(*truck);
     ASSERT_NE(spotlight.GetPart(), nullptr);
-    LendRig(*spotlight.GetPart());
+    mRig.Lend(*spotlight.GetPart());
     spotlight.PlayLightAnimation(1);
     EXPECT_EQ(game->GetEventsToClients().GetCount(), 0);
 
@@ -615,13 +615,13 @@ TEST_F(MovingPartTest, UpBecomesIdleWhenFinishedAndIdleBecomesDownWhileTheVehicl
 {
     StartGame(kSinglePlayer);
     EVehiclePrototype* prototype = VehiclePrototype(201);
-    AddAnimation(prototype, "up", 0);
-    AddAnimation(prototype, "idle", 1);
-    AddAnimation(prototype, "down", 2);
-    MakeRig({"up", "idle", "down"});
+    AnimationRig::AddAnimation(prototype, "up", 0);
+    AnimationRig::AddAnimation(prototype, "idle", 1);
+    AnimationRig::AddAnimation(prototype, "down", 2);
+    mRig.Make({"up", "idle", "down"});
     TestVehicle* vehicle = AddVehicle(prototype);
     auto& part = Equipment<EVFMovingPart>(*vehicle);
-    LendRig(*vehicle);
+    mRig.Lend(*vehicle);
     vehicle->AssignCommand(BLString("MoveTo"), 0);
 
     // no animation: nothing
@@ -631,10 +631,10 @@ TEST_F(MovingPartTest, UpBecomesIdleWhenFinishedAndIdleBecomesDownWhileTheVehicl
     vehicle->PlayAnimation(BLString("UP"), 1, 0, 0);
     ASSERT_TRUE(part.Update());
     EXPECT_STREQ(Current(*vehicle), "up");
-    Step(1.5f);
+    mRig.Step(1.5f);
     ASSERT_TRUE(part.Update());
     EXPECT_STREQ(Current(*vehicle), "idle");
-    Step(1.5f);
+    mRig.Step(1.5f);
     ASSERT_TRUE(part.Update());
     EXPECT_STREQ(Current(*vehicle), "idle");
     vehicle->SetCommandEnabled(BLString("MoveTo"), 1);
@@ -642,7 +642,7 @@ TEST_F(MovingPartTest, UpBecomesIdleWhenFinishedAndIdleBecomesDownWhileTheVehicl
     EXPECT_STREQ(Current(*vehicle), "down");
     // a replica only follows
     vehicle->PlayAnimation(BLString("up"), 1, 0, 0);
-    Step(1.5f);
+    mRig.Step(1.5f);
     ASSERT_TRUE(part.UpdateReplica());
     EXPECT_STREQ(Current(*vehicle), "up");
 }
