@@ -39,29 +39,14 @@ const SampleFile kPontoon = {"Prototypes/Vehicles/Tec/fgrb_ponton_super.k7p",
 const SampleFile kFireBoat = {"Prototypes/Vehicles/Fire/fmb.k7p",
                               "data/data/prototypes/vehicles/fire/fmb.k7p"};
 
-class BoatSamplesTest : public PrototypeTest
+class BoatSamplesTest : public equipmentsamples::SamplesTest
 {
 protected:
     void SetUp() override
     {
-        PrototypeTest::SetUp();
-        ERouteFinder::Create();
-        QOR::Game::Create()->SetGameType(0);
-        for (const char* folder :
-             {"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire", "Prototypes/Objects/Boat"})
-            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        for (const char* model : kModels)
-            WriteData(std::string("Models/Vehicles/Boat/") + model + ".model",
-                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/boat" /
-                                            (std::string(model) + ".model")));
-    }
-
-    void TearDown() override
-    {
-        mScene->Clear();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        PrototypeTest::TearDown();
+        SamplesTest::SetUp();
+        MakeFolders({"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire", "Prototypes/Objects/Boat"});
+        CopyShippedModels("models/vehicles/boat", "Models/Vehicles/Boat", kModels);
     }
 
     static std::string ModelOf(const char* name)

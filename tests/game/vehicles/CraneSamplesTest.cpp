@@ -31,28 +31,15 @@ std::vector<SampleFile> Samples()
 
 using cranetest::CraneTest;
 
-class CraneSamplesTest : public PrototypeTest
+class CraneSamplesTest : public equipmentsamples::SamplesTest
 {
 protected:
     void SetUp() override
     {
-        PrototypeTest::SetUp();
-        ERouteFinder::Create();
-        QOR::Game::Create()->SetGameType(0);
-        std::filesystem::create_directories(Path("game/data/Prototypes/Vehicles/Tec"));
-        std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Crane"));
-        for (const char* model : {"truck", "base", "arm", "arm2", "arm3", "arm4", "hook"})
-            WriteData(std::string("Models/Vehicles/Crane/") + model + ".model",
-                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/crane" /
-                                            (std::string(model) + ".model")));
-    }
-
-    void TearDown() override
-    {
-        mScene->Clear();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        PrototypeTest::TearDown();
+        SamplesTest::SetUp();
+        MakeFolders({"Prototypes/Vehicles/Tec", "Prototypes/Objects/Crane"});
+        CopyShippedModels("models/vehicles/crane", "Models/Vehicles/Crane",
+                          {"truck", "base", "arm", "arm2", "arm3", "arm4", "hook"});
     }
 
     static std::string ModelOf(const char16_t* part)

@@ -4,13 +4,18 @@
 // drawn with its own box model.
 
 #include "../scene/PrototypeTestFixture.h"
+#include "game/controller/Game.h"
+#include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeChild.h"
+#include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,5 +81,47 @@ inline void Write(const std::vector<SampleFile>& files, const Truck& truck, cons
     }
     ASSERT_TRUE(vehicle.Save());
 }
+
+// The fixture of the sample writers: a route finder, a single-player game,
+// and the prototype folders and shipped models that the samples name.
+class SamplesTest : public PrototypeTest
+{
+protected:
+    void SetUp() override
+    {
+        PrototypeTest::SetUp();
+        ERouteFinder::Create();
+        QOR::Game::Create()->SetGameType(0);
+    }
+    void TearDown() override
+    {
+        mScene->Clear();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        PrototypeTest::TearDown();
+    }
+
+    // Folders below the test's "game/data/".
+    void MakeFolders(std::initializer_list<const char*> folders)
+    {
+        for (const char* folder : folders)
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+    }
+    // Each "<name>.model" of the repository's data/data/<from> as
+    // <to>/<name>.model of the test's data.
+    template <typename Names>
+    void CopyShippedModels(const std::string& from, const std::string& to, const Names& names)
+    {
+        for (const char* name : names)
+            WriteData(to + "/" + name + ".model",
+                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data" / from /
+                                            (std::string(name) + ".model")));
+    }
+    void CopyShippedModels(const std::string& from, const std::string& to,
+                           std::initializer_list<const char*> names)
+    {
+        CopyShippedModels<std::initializer_list<const char*>>(from, to, names);
+    }
+};
 
 } // namespace equipmentsamples

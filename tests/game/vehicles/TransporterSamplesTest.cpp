@@ -10,6 +10,7 @@
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TransporterSamples*'
 
 #include "../scene/PrototypeTestFixture.h"
+#include "EquipmentTruckSamples.h"
 #include "game/controller/Game.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototypeChild.h"
@@ -49,29 +50,16 @@ const kit::Vector kCarriedAt(-100.0f, 0.0f, 150.0f);
 const kit::Vector kUpperAt(-420.0f, 0.0f, 80.0f);
 const kit::Vector kLowerAt(-600.0f, 0.0f, 0.0f);
 
-class TransporterSamplesTest : public PrototypeTest
+class TransporterSamplesTest : public equipmentsamples::SamplesTest
 {
 protected:
     void SetUp() override
     {
-        PrototypeTest::SetUp();
-        ERouteFinder::Create();
-        QOR::Game::Create()->SetGameType(0);
-        for (const char* folder : {"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire",
-                                   "Prototypes/Vehicles/Fire Department", "Prototypes/Objects/Transporter"})
-            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        for (const char* model : {"boat/truck", "boat/fireboat", "boat/support", "wheelloader"})
-            WriteData(std::string("Models/Vehicles/") + model + ".model",
-                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles" /
-                                            (std::string(model) + ".model")));
-    }
-
-    void TearDown() override
-    {
-        mScene->Clear();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        PrototypeTest::TearDown();
+        SamplesTest::SetUp();
+        MakeFolders({"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire",
+                     "Prototypes/Vehicles/Fire Department", "Prototypes/Objects/Transporter"});
+        CopyShippedModels("models/vehicles", "Models/Vehicles",
+                          {"boat/truck", "boat/fireboat", "boat/support", "wheelloader"});
     }
 
     static void WriteTruck(const SampleFile& file, const char16_t* name, int32_t type, EPrototype& carried,

@@ -35,27 +35,14 @@ std::vector<SampleFile> Samples()
 
 const char* const kModels[] = {"truck", "base", "l1", "l2", "l3", "l4", "basket", "cannon"};
 
-class TurntableLadderSamplesTest : public PrototypeTest
+class TurntableLadderSamplesTest : public equipmentsamples::SamplesTest
 {
 protected:
     void SetUp() override
     {
-        PrototypeTest::SetUp();
-        ERouteFinder::Create();
-        QOR::Game::Create()->SetGameType(0);
-        std::filesystem::create_directories(Path("game/data/Prototypes/Vehicles/Fire"));
-        std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Dlk"));
-        for (const char* model : kModels)
-            WriteData(std::string("Models/Vehicles/Dlk/") + model + ".model",
-                      vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/dlk" /
-                                            (std::string(model) + ".model")));
-    }
-    void TearDown() override
-    {
-        mScene->Clear();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        PrototypeTest::TearDown();
+        SamplesTest::SetUp();
+        MakeFolders({"Prototypes/Vehicles/Fire", "Prototypes/Objects/Dlk"});
+        CopyShippedModels("models/vehicles/dlk", "Models/Vehicles/Dlk", kModels);
     }
 
     void WriteSamples()
