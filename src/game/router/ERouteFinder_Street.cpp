@@ -1,6 +1,7 @@
 // The route finder's street searches and the setting of its debug view.
 
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouterHeliSearch.h"
 #include "game/router/ERouterStreetSearch.h"
 #include "game/router/RouterSettings.h"
 
@@ -16,9 +17,11 @@ void ERouteFinder::StartStreetSearch(EGenericObject* object, const kit::Vector& 
 
 std::unique_ptr<ERouterSearch> ERouteFinder::CreateSearchOfKind(int32_t kind)
 {
-    // the local (1) and helicopter (3) searches come with their classes
+    // the local search (1) comes with its class
     if (kind == ERouterSearch::kKindStreet)
         return std::make_unique<ERouterStreetSearch>();
+    if (kind == ERouterSearch::kKindHelicopter)
+        return std::make_unique<ERouterHeliSearch>();
     return nullptr;
 }
 
