@@ -215,6 +215,45 @@ TEST_F(HeliSearchTest, AZoneBetweenStartAndGoalIsPassedAtACornerOffsetByOnePoint
     EXPECT_EQ(search->GetGraphNodeCount(), 4);
 }
 
+TEST_F(HeliSearchTest, AnotherFlyingHelicopterIsPassedButTheOwnVolumesAreNot)
+{
+    envtest::Shape hull;
+    hull.size = Vector(100, 100, 20);
+    auto flyer = [&](const Vector& at)
+    {
+        auto* heli = Place(new EVehicle(MakePrototype({hull}, "Stone", EPrototype::kTypeVehicle)), at);
+        heli->SetFunctionType(16);
+        heli->ResetBoundingBox();
+        heli->ExtendBoundingBox(Vector(at.x - 50, at.y - 50, at.z - 10),
+                                Vector(at.x + 50, at.y + 50, at.z + 10));
+        mRouter->UpdateObject(heli);
+        return heli;
+    };
+    EVehicle* owner = flyer(Vector(0, 0, 1200));
+    EVehicle* other = flyer(Vector(500, 0, 1000));
+    ASSERT_FALSE(other->GetEquipment()->IsLanded());
+    ASSERT_GT(mRouter->GetEnvironment().GetVolumeCount(owner), 0);
+    ASSERT_GT(mRouter->GetEnvironment().GetVolumeCount(other), 0);
+
+    const EPositionTarget target(Vector(1000, 0, 0));
+    ERouterHeliSearch search(owner, Vector(0, 0, 1200), Matrix3(), &target, 0, -1.0f);
+    search.Compute(0.0);
+    ERouterPath path;
+    ASSERT_EQ(search.GetResult(path), ERouterSearch::kStatusFound);
+    EXPECT_FALSE(search.HasMetNoFlightZone());
+    // round the other helicopter's box, not stopped at the owner's own
+    ASSERT_EQ(path.GetNodeCount(), 3);
+    EXPECT_GT(std::fabs(path.GetNode(1).mPosition.y), 50.0f + 0.5f * 65.0f);
+    ExpectContinuous(path, "round a helicopter");
+
+    // a goal beside the other helicopter's box: the route stops before it,
+    // and a failure there is no no-flight answer
+    const EPositionTarget beside(Vector(500, 0, 0));
+    ERouterHeliSearch near(owner, Vector(420, 0, 1200), Matrix3(), &beside, 0, -1.0f);
+    near.Compute(0.0);
+    EXPECT_EQ(near.GetResult(path), ERouterSearch::kStatusNoPath);
+}
+
 TEST_F(HeliSearchTest, AGoalInsideAZoneEndsTheRouteBeforeIt)
 {
     // clearance 50.5: the route stops 60.6 before the zone
