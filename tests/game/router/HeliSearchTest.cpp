@@ -12,6 +12,9 @@
 #include "ge_baselib/BLMath.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -488,6 +491,47 @@ TEST_F(HeliSearchTest, ASavedSearchKeepsItsValuesAndALoadedOneRestarts)
     EXPECT_EQ(finished.GetStatus(), ERouterSearch::kStatusFound);
     EXPECT_TRUE(finished.HasMetNoFlightZone());
     EXPECT_EQ(finished.GetPath().GetNodeCount(), search.GetPath().GetNodeCount());
+}
+
+TEST_F(HeliSearchTest, TheSampleRecordMatchesItsWriterAndLoads)
+{
+    // a pending search without an owner: it loads in any scene
+    const EPositionTarget target(Vector(1500, -200, 0));
+    Matrix3 rotation;
+    MakeRotationZ(0.5f, rotation);
+    ERouterHeliSearch search(nullptr, Vector(10, 20, 1100), rotation, &target, 0x140, 1.5f);
+    {
+        // the file is committed when the archive goes
+        EArchive out;
+        ASSERT_TRUE(out.Create(PathOf("heli.arc"), nullptr, 0, 1));
+        ASSERT_TRUE(search.SerializeTo(&out));
+    }
+    const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "heli.arc");
+    const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/helisearch_pending.arc";
+    if (std::getenv("VX_REGENERATE") != nullptr)
+        std::ofstream(golden, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(vxtest::ReadFileBytes(golden), bytes);
+
+    mDir.Write("golden.arc", vxtest::ReadFileBytes(golden));
+    EArchive in;
+    void* header = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(in.Open(PathOf("golden.arc"), &header, &length, 0, false));
+    ERouterHeliSearch back;
+    ASSERT_TRUE(back.SerializeFrom(&in));
+    EXPECT_EQ(back.GetObject(), nullptr);
+    EXPECT_EQ(back.GetFlags(), 0x140);
+    EXPECT_FLOAT_EQ(back.GetStartHeading(), 0.5f);
+    EXPECT_FLOAT_EQ(back.GetArrivalHeading(), 1.5f);
+    EXPECT_FLOAT_EQ(back.GetStartHeight(), 1100.0f);
+    EXPECT_TRUE(back.IsLanding());
+    EXPECT_EQ(back.GetStatus(), ERouterSearch::kStatusComputing);
+    // it runs from the start: high cruise, then down onto the target
+    back.Compute(0.0);
+    ASSERT_EQ(back.GetStatus(), ERouterSearch::kStatusFound);
+    const ERouterPath& path = back.GetPath();
+    ASSERT_GE(path.GetNodeCount(), 3);
+    EXPECT_TRUE(path.GetNode(path.GetNodeCount() - 1).mPosition.IsNear(Vector(1500, -200, 0), 0.05f));
 }
 
 TEST_F(HeliSearchTest, ACutRecordIsRefusedAndTheFinderBlockWithIt)
