@@ -300,21 +300,36 @@ TEST_F(HeliSearchTest, AGoalInsideAZoneEndsTheRouteBeforeIt)
     }
 }
 
-TEST_F(HeliSearchTest, AnObjectTargetGivesItsApproachPoint)
+TEST_F(HeliSearchTest, ObjectTargetsGiveTheirApproachPoint)
 {
     auto* tower = new EObject();
     ASSERT_EQ(mScene->AddActor(tower, false), tower);
     tower->SetPosition(Vector(2000, 0, 0));
     // no volumes: a box of half extents 5 stands for the object; the point
-    // keeps 0.75 x 100 + 50 from it
-    const EObjectTarget target(tower, 100.0f, 0.75f);
-    ERouterHeliSearch search(mHeli, Vector(0, 0, 1200), Matrix3(), &target, 0, -1.0f);
-    search.Compute(0.0);
-    ERouterPath path;
-    ASSERT_EQ(search.GetResult(path), ERouterSearch::kStatusFound);
-    ASSERT_EQ(path.GetNodeCount(), 2);
-    EXPECT_NEAR(path.GetNode(1).mPosition.x, 1995.0f - 125.0f, 0.01f);
-    EXPECT_FLOAT_EQ(path.GetNode(1).mPosition.z, 1000.0f);
+    // keeps the approach factor x 100 + 50 from it
+    const EObjectTarget object(tower, 100.0f, 0.75f);
+    const ESightObjectTarget sight(tower, 16, 100.0f);
+    const EObjectTarget radiusZero(tower, 0.0f, 0.75f);
+    const struct
+    {
+        const char* what;
+        const ERouteTarget* target;
+        float endX;
+    } cases[] = {
+        {"object", &object, 1995.0f - 75.0f - 50.0f},
+        {"object in sight", &sight, 1995.0f - 80.0f - 50.0f},
+        {"radius 0: the object's position", &radiusZero, 2000.0f},
+    };
+    for (const auto& c : cases)
+    {
+        ERouterHeliSearch search(mHeli, Vector(0, 0, 1200), Matrix3(), c.target, 0, -1.0f);
+        search.Compute(0.0);
+        ERouterPath path;
+        ASSERT_EQ(search.GetResult(path), ERouterSearch::kStatusFound) << c.what;
+        ASSERT_EQ(path.GetNodeCount(), 2) << c.what;
+        EXPECT_NEAR(path.GetNode(1).mPosition.x, c.endX, 0.01f) << c.what;
+        EXPECT_FLOAT_EQ(path.GetNode(1).mPosition.z, 1000.0f) << c.what;
+    }
 }
 
 TEST_F(HeliSearchTest, OnTheGroundTheFirstCurveBecomesATestedClimb)
