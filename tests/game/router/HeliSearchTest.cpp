@@ -8,6 +8,7 @@
 #include "RouterEnvironmentTestKit.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/RouterGeometry.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLMath.h"
 
@@ -255,6 +256,42 @@ TEST_F(HeliSearchTest, AnotherFlyingHelicopterIsPassedButTheOwnVolumesAreNot)
     ERouterHeliSearch near(owner, Vector(420, 0, 1200), Matrix3(), &beside, 0, -1.0f);
     near.Compute(0.0);
     EXPECT_EQ(near.GetResult(path), ERouterSearch::kStatusNoPath);
+}
+
+TEST_F(HeliSearchTest, ZonesInARowAreEachPassedWithTheClearance)
+{
+    struct Square
+    {
+        float x, y, side;
+    };
+    const std::vector<Square> squares = {{400, -100, 200}, {900, -350, 300}, {1500, 50, 150}};
+    for (const Square& q : squares)
+        NoFlight(q.x, q.y, q.side);
+    const auto search = Search(Vector(0, 0, 1200), 0.0f, Vector(2200, 0, 0));
+    search->Compute(0.0);
+    ERouterPath path;
+    ASSERT_EQ(search->GetResult(path), ERouterSearch::kStatusFound);
+    // every zone blocking the first curve offers its corners from the
+    // start at once: the fewest curves win
+    ASSERT_GE(path.GetNodeCount(), 3);
+    EXPECT_TRUE(path.GetNode(path.GetNodeCount() - 1).mPosition.IsNear(Vector(2200, 0, 1000), 0.01f));
+    ExpectContinuous(path, "zones in a row");
+    // every control polygon keeps the clearance (50.5) from every zone
+    for (int32_t i = 1; i < path.GetNodeCount(); ++i)
+    {
+        const ERouterCurve& curve = path.GetCurve(i);
+        for (const Square& q : squares)
+        {
+            const Vector c[4] = {Vector(q.x, q.y, 0), Vector(q.x + q.side, q.y, 0),
+                                 Vector(q.x + q.side, q.y + q.side, 0), Vector(q.x, q.y + q.side, 0)};
+            for (int32_t j = 0; j < curve.GetDegree(); ++j)
+                for (int32_t k = 0; k < 4; ++k)
+                    EXPECT_GE(SegmentDistance2D(curve.GetControlPoint(j), curve.GetControlPoint(j + 1), c[k],
+                                                c[(k + 1) % 4]),
+                              50.5f)
+                        << "curve " << i << " zone at " << q.x;
+        }
+    }
 }
 
 TEST_F(HeliSearchTest, AGoalInsideAZoneEndsTheRouteBeforeIt)
