@@ -8,6 +8,7 @@
 #include "game/router/ERouteTarget.h"
 #include "game/router/ERouteTest.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterHeliSearch.h"
 #include "game/router/ERouterPath.h"
 #include "game/router/ERouterPolygon.h"
 #include "game/router/ERouterSearch.h"
@@ -108,12 +109,16 @@ void RouteSearchSeeds()
                     {"local-none", 1, nullptr}};
     for (const auto& s : searches)
     {
-        // a street search writes its own fields after the base record
+        // a street and a helicopter search write their own fields after the
+        // base record
         std::unique_ptr<ERouterSearch> search;
         if (s.kind == ERouterSearch::kKindStreet)
             search = std::make_unique<ERouterStreetSearch>(nullptr, kit::Vector(5, 6, 7), turned, s.target, 3,
                                                            ERouterStreetSearch::kCarStreets,
                                                            ERouterStreetSearch::kCostLength);
+        else if (s.kind == ERouterSearch::kKindHelicopter)
+            search = std::make_unique<ERouterHeliSearch>(nullptr, kit::Vector(5, 6, 7), turned, s.target,
+                                                         0x40, 1.0f);
         else
             search = std::make_unique<SeedSearch>(s.kind, nullptr, kit::Vector(5, 6, 7), turned, s.target, 3);
         const auto save = [&](EArchive& archive) { search->SerializeTo(&archive); };

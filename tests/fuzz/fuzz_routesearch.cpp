@@ -2,13 +2,15 @@
 // an archive file (a save game) and on a memory archive. The first byte
 // picks the source (bit 0: archive file, else memory archive), whether the
 // archive file is preloaded (bit 1) and the search's kind (the rest, modulo
-// 3, plus 1; a street search reads its own fields after the base record);
+// 3, plus 1; a street and a helicopter search read their own fields after
+// the base record);
 // the rest is the source. Records are read one after another
 // into the same search until one fails; then the target that was read is
 // asked what a search asks of it.
 
 #include "FuzzSupport.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/ERouterHeliSearch.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/ERouterStreetSearch.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -43,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<ERouterSearch> read;
     if (kind == ERouterSearch::kKindStreet)
         read = std::make_unique<ERouterStreetSearch>();
+    else if (kind == ERouterSearch::kKindHelicopter)
+        read = std::make_unique<ERouterHeliSearch>();
     else
         read = std::make_unique<ReadSearch>(kind);
     ERouterSearch& search = *read;
