@@ -23,6 +23,13 @@
 // - Request flags read here: 0x200 only direct manoeuvres (no containers,
 //   no obstacle corners, no alternatives), 0x1000 no reversing, 0x8000 no
 //   curves.
+// - A taken item is driven through the environment; a free manoeuvre
+//   becomes a move (identifiers 1, 2, ... within the search, each with the
+//   move it continues), a blocked one adds obstacle corners. The result path
+//   follows the chain of moves back from the best one; the walk stops at an
+//   identifier met before, so a damaged parent map cannot loop.
+// - The node graph goes after every end of the search; moves, parents and
+//   the path stay until the search is destroyed.
 // The search reaches the collision environment through the pointer it is
 // given; without one it knows no containers and no volumes.
 // Main thread only.
@@ -191,7 +198,8 @@ public:
     // and drones turn on the spot; reversing and alternatives for the
     // others; the flags narrow them) and the manoeuvre length (k7_rf_bop,
     // for vehicles k7_rf_bov, for watercraft k7_rf_bos). The collision
-    // box, clearance and water volume are the caller's to set.
+    // box, clearance and water volume are the caller's to set; requests
+    // take the full set-up below.
     ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
                        const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags);
     // The full set-up of a request: the state above, then the best

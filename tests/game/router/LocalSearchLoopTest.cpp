@@ -304,6 +304,41 @@ TEST_F(LocalSearchLoopTest, AnUnreachableTargetEndsAtTheClosestPlacement)
     ExpectPathFree(path, person, {mEnv->GetCollisionObject(block)});
 }
 
+TEST_F(LocalSearchLoopTest, ANewBestMustComeMoreThanFiveUnitsCloser)
+{
+    EPerson* person = AddPerson(Vector(0, 0, 0));
+    const EPositionTarget target(Vector(600, 0, 0));
+    auto search = Start(person, target);
+    search->ClearOpenList();
+    // fallback runs (they mark nothing as reached) taken in this order,
+    // each ending closer to the target than the one before
+    const float ends[] = {100.0f, 103.0f, 110.0f};
+    float priority = 1.0f;
+    for (float x : ends)
+    {
+        Node* node = search->CreateNode(Vector(x, 0, 0));
+        Item item(At(Vector(0, 0, 0), 0.0f, 0), 0, *search->GetStartNode(), *node, 1, 0.0f,
+                  1 + Search::kFallbackMark, target);
+        item.mPriority = priority++;
+        search->PushItem(item);
+    }
+    struct Step
+    {
+        int32_t bestMove;
+        float bestDistance;
+    };
+    const Step steps[] = {{1, 500.0f}, {1, 500.0f}, {3, 490.0f}};
+    for (const Step& step : steps)
+    {
+        search->Compute(0.0);
+        EXPECT_EQ(search->GetBestMoveId(), step.bestMove);
+        EXPECT_NEAR(search->GetBestDistance(), step.bestDistance, 1e-3f);
+    }
+    ERouterPath path;
+    EXPECT_EQ(search->GetResult(path), Search::kStatusFound) << "the list ran dry after a free move";
+    ExpectNear(PathEnd(path), Vector(110, 0, 0), "the closest placement");
+}
+
 TEST_F(LocalSearchLoopTest, NoItemsAllowedEndsWithoutAPath)
 {
     k7_rf_mscl.SetInt(0);
