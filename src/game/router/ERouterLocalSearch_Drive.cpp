@@ -283,10 +283,7 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
         const float stretchEnd = length * to;
         if (volumes.ordered.empty())
         {
-            const float height = position.z;
             position = b;
-            if (!followsHeight)
-                position.z = height;
             driven = std::max(driven, stretchEnd);
             continue;
         }
@@ -363,10 +360,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
         {
             t = t1;
             arc = std::max(arc, curve.GetLengthAt(t1));
-            kit::Vector next = Point(curve.GetPoint(t1));
-            if (!followsHeight)
-                next.z = position.z;
-            position = next;
+            position = Point(curve.GetPoint(t1));
             continue;
         }
         int32_t samples = 0;

@@ -270,6 +270,47 @@ TEST_F(LocalSearchLoopTest, AStartInsideABoxIgnoresThatBoxOnly)
     EXPECT_NEAR(open->GetClearance(), open->GetRadius2D() * 1.01f + 5.0f, 1e-4f);
 }
 
+TEST_F(LocalSearchLoopTest, HeightsFollowTheManoeuvreOnlyForFreelyPlacedMovers)
+{
+    const EPositionTarget target(Vector(600, 0, 0));
+    struct Case
+    {
+        const char* what;
+        int32_t placement;
+        float endHeight;
+    };
+    const Case cases[] = {{"placement mode 0", 0, 40.0f}, {"placement mode 1", 1, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EVehicle* car = AddVehicle(Vector(0, 0, 0), Vector(60, 24, 20), kCar);
+        auto search = Start(car, target);
+        car->SetPlacement(c.placement);
+        // a post beside the way: the manoeuvres are sampled, and pass it
+        EObject* post = PlaceBox(Vector(150, 40, 0), Vector(20, 20, 20), "Wall");
+        mEnv->AddObject(post);
+        Node* up = search->CreateNode(Vector(300, 0, 40));
+        ERouterCurve curve;
+        curve.SetCubic(Vector(0, 0, 0), Vector(100, 0, 0), Vector(200, 0, 40), Vector(300, 0, 40));
+        const Item straight(At(Vector(0, 0, 0), 0.0f, 0), 0, *search->GetStartNode(), *up, 1, 0.0f, 1,
+                            target);
+        const Item curved(At(Vector(0, 0, 0), 0.0f, 0), 0, *search->GetStartNode(), *up, 1, 0.0f, 1, target,
+                          curve);
+        Search::Placement end;
+        ASSERT_NE(search->DriveItem(straight, end), 0);
+        EXPECT_FLOAT_EQ(end.mPosition.z, c.endHeight) << "straight";
+        const int32_t id = search->DriveItem(curved, end);
+        ASSERT_NE(id, 0);
+        EXPECT_FLOAT_EQ(end.mPosition.z, c.endHeight) << "curve";
+        // the recorded curve ends at the height driven
+        const ERouterCurve& recorded = search->GetMoves().at(id).mCurve;
+        EXPECT_FLOAT_EQ(recorded.GetControlPoint(2).z, c.endHeight);
+        EXPECT_FLOAT_EQ(recorded.GetControlPoint(3).z, c.endHeight);
+        mEnv->RemoveObject(car);
+        mEnv->RemoveObject(post);
+    }
+}
+
 // ---- Edge cases of the loop ----
 
 TEST_F(LocalSearchLoopTest, ATargetReachedAtTheStartSucceedsWithAnEmptyPath)
