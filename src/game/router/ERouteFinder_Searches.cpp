@@ -6,6 +6,7 @@
 #include "game/router/ERouteTest.h"
 #include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterHeliSearch.h"
+#include "game/router/ERouterLocalSearch.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/ERouterStreetSearch.h"
 #include "game/router/RouterSettings.h"
@@ -162,6 +163,16 @@ void ERouteFinder::StartHeliSearch(EGenericObject* object, const kit::Vector& st
 {
     StartSearch(object, std::make_unique<ERouterHeliSearch>(object, startPosition, startRotation, target,
                                                             flags, arrivalHeading));
+}
+
+// ---- Local searches ----
+
+void ERouteFinder::StartLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
+                                    const kit::Matrix3& startRotation, const ERouteTarget* target,
+                                    int32_t flags)
+{
+    StartSearch(object, std::make_unique<ERouterLocalSearch>(object, startPosition, startRotation, target,
+                                                             flags, mEnvironment.get()));
 }
 
 // ---- The time slice ----

@@ -23,6 +23,13 @@
 // - Request flags read here: 0x200 only direct manoeuvres (no containers,
 //   no obstacle corners, no alternatives), 0x1000 no reversing, 0x8000 no
 //   curves.
+// - A taken item is driven through the environment; a free manoeuvre
+//   becomes a move (identifiers 1, 2, ... within the search, each with the
+//   move it continues), a blocked one adds obstacle corners. The result path
+//   follows the chain of moves back from the best one; the walk stops at an
+//   identifier met before, so a damaged parent map cannot loop.
+// - The node graph goes after every end of the search; moves, parents and
+//   the path stay until the search is destroyed.
 // The search reaches the collision environment through the pointer it is
 // given; without one it knows no containers and no volumes.
 // Main thread only.
@@ -34,8 +41,10 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 class EActor;
@@ -164,7 +173,21 @@ public:
         bool operator<(const CornerExpansionKey& other) const;
     };
 
+    // One realised manoeuvre: the curve the object drives, in which
+    // direction, and the placements at its two ends.
+    struct SearchMove
+    {
+        int32_t mDirection = kDirectionForward;
+        ERouterCurve mCurve;
+        Placement mStart;
+        Placement mEnd;
+    };
+
     using NodeMap = std::map<int32_t, SearchNode*>;
+    using MoveMap = std::map<int32_t, SearchMove>;
+    using ParentMap = std::map<int32_t, int32_t>;
+    // Seconds of game-clock time; the search reads it to slice its work.
+    using Clock = std::function<double()>;
 
     // What the manoeuvre generations share about one edge
     // (ERouterLocalSearch_Expand.cpp).
@@ -175,17 +198,63 @@ public:
     // and drones turn on the spot; reversing and alternatives for the
     // others; the flags narrow them) and the manoeuvre length (k7_rf_bop,
     // for vehicles k7_rf_bov, for watercraft k7_rf_bos). The collision
-    // box, clearance and water volume are the caller's to set.
+    // box, clearance and water volume are the caller's to set; requests
+    // take the full set-up below.
     ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
                        const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags);
+    // The full set-up of a request: the state above, then the best
+    // distance (heuristic of the start), the target reached at the start
+    // (status 3, empty path), the collision volume the environment holds
+    // for the object or a temporary one (none: status 1), the start-overlap
+    // rounds that size the volume and may pick a volume to ignore, the radii,
+    // the water volume of watercraft (none: status 0) and the start node
+    // connected to the targets. Status 5 when the search is ready.
+    ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
+                       const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags,
+                       ERouterEnvironment* environment);
     // For loading: kind 1, empty.
     ERouterLocalSearch();
     ~ERouterLocalSearch() override;
 
-    // The search loop comes with the search's set-up; until then Compute
-    // leaves the status as it is.
+    // ---- Search loop (ERouterLocalSearch_Search.cpp) ----
+    // Advances a computing search: takes items off the open list and drives
+    // them until the target is reached, the list runs dry, a size limit
+    // (k7_rf_mscl, k7_rf_mqsl, k7_rf_mtsl) is hit or the budget in seconds of
+    // clock time is used; the clock is read after every driven item, so a
+    // budget of 0 still drives one. Nothing in any other status.
     void Compute(double budget) override;
+    // The status; with 3 or 4 the result path is copied into the caller's.
     int32_t GetResult(ERouterPath& path) override;
+    // The clock the loop measures its budget with; an empty function reads
+    // the route finder's clock (the game clock without a finder).
+    void SetClock(Clock clock) { mClock = std::move(clock); }
+    // The result path from a chain of move identifiers, best move first and
+    // the first move after the start last; a missing move empties it.
+    void BuildPath(const std::vector<int32_t>& chain);
+    // The chain of moves from the move back to the start: it stops at a
+    // move without parent (or parent 0), at an identifier already taken and
+    // after as many entries as there are moves.
+    std::vector<int32_t> CollectMoveChain(int32_t bestMoveId) const;
+    // Every node back to the free list and the start node gone; items,
+    // registries, reached keys and moves stay.
+    void ReleaseGraph();
+
+    // ---- Driving (ERouterLocalSearch_Drive.cpp) ----
+    // How a volume counts for the manoeuvres of this search.
+    static constexpr int32_t kVolumeIgnored = 1;
+    static constexpr int32_t kVolumeAlwaysTested = 2;
+    static constexpr int32_t kVolumeTestedWhenNear = 0;
+    int32_t Classify(const ECollisionObject& volume) const;
+    // Drives the item through the environment: the new move's identifier
+    // (the second one for two curves) with its end placement, or 0 when the
+    // manoeuvre is blocked (ordinary items then add obstacle corners).
+    int32_t DriveItem(const SearchItem& item, Placement& end);
+    int32_t DriveStraight(const SearchItem& item, bool fallback, Placement& end);
+    int32_t DriveCurve(const SearchItem& item, Placement& end);
+    int32_t DriveTwoCurves(const SearchItem& item, Placement& end);
+    // Stores the move under the next identifier (entries + 1; an existing
+    // entry stays) with its parent (an existing parent entry stays).
+    int32_t RegisterMove(int32_t parent, const SearchMove& move);
 
     // ---- Nodes (ERouterLocalSearch_Nodes.cpp) ----
     // Each takes the next identifier and joins the node map.
@@ -269,6 +338,30 @@ public:
     bool MayTurnOnSpot() const { return mMayTurnOnSpot != 0; }
     bool MayCurve() const { return mMayCurve != 0; }
     bool TriesAlternatives() const { return mTryAlternatives != 0; }
+    int32_t GetIgnoredVolumeId() const { return mIgnoredVolumeId; }
+    void SetIgnoredVolumeId(int32_t id) { mIgnoredVolumeId = id; }
+    int32_t GetWaterVolumeId() const { return mWaterVolumeId; }
+    const ECollisionBox& GetCollisionBox() const { return mCollisionBox; }
+    float GetRadius2D() const { return mRadius2D; }
+    float GetRadius3D() const { return mRadius3D; }
+    float GetStepLength() const { return mStepLength; }
+    void SetStepLength(float length) { mStepLength = length; }
+    float GetCheckLength() const { return mCheckLength; }
+    void SetCheckLength(float length) { mCheckLength = length; }
+    const MoveMap& GetMoves() const { return mMoves; }
+    const ParentMap& GetParents() const { return mParents; }
+    int32_t GetBestMoveId() const { return mBestMoveId; }
+    float GetBestDistance() const { return mBestDistance; }
+    int32_t GetBestDepth() const { return mBestDepth; }
+    int32_t GetIterations() const { return mIterations; }
+    int32_t GetMaxOpen() const { return mMaxOpen; }
+    int32_t GetMaxNodes() const { return mMaxNodes; }
+
+    // ---- Persistence (ERouterLocalSearch_Save.cpp) ----
+    // ---- end of persistence ----
+
+    // ---- Debug drawing (ERouterLocalSearch_Debug.cpp) ----
+    // ---- end of debug drawing ----
 
 private:
     SearchNode* AddNode(SearchNode* node);
@@ -294,6 +387,34 @@ private:
     // Replaces the direct edge from -> to by from -> passage -> to.
     void LinkPassageNode(SearchNode* from, SearchNode* to, SearchNode* passage, const Placement& placement,
                          int32_t parent, int32_t depth, float cost);
+
+    // ---- Set-up and loop (ERouterLocalSearch_Search.cpp) ----
+    // The start-overlap rounds: the volume grown by shrinking margins until
+    // it overlaps nothing at the start, else the overlapped volume ignored;
+    // then the final extents, the radii, the clearance and the corner reach.
+    void FitStartVolume();
+    // Watercraft: the water area at the object's position, or none.
+    void ChooseWaterVolume();
+    double ClockNow() const;
+
+    // ---- Driving (ERouterLocalSearch_Drive.cpp) ----
+    struct StretchVolumes;
+    // The volumes of the box over a..b widened on every side that the
+    // search does not ignore, in identifier order.
+    void QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen, StretchVolumes& out);
+    // The set WaterCheck reads, from the ordered list.
+    static void KeepVolumes(StretchVolumes& volumes);
+    // The mover's volume placed at the sample: false when it is blocked
+    // there (ordinary items add the obstacles' corners first).
+    bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
+                    StretchVolumes& volumes);
+    // Heights follow the manoeuvre only for movers placed freely (mode 0).
+    bool FollowsHeight() const;
+    float CurveHeading(const ERouterCurve& curve, float t, uint8_t direction) const;
+    // Drives one curve in the direction (samples adaptive in the parameter,
+    // or at equal arc lengths); end gets its last placement.
+    bool DriveOneCurve(const SearchItem& item, const ERouterCurve& curve, uint8_t direction, bool byArcLength,
+                       Placement& end);
 
     // ---- Corners (ERouterLocalSearch_Corners.cpp) ----
     // The outline corner pushed out by the clearance (in for water), at
@@ -323,4 +444,23 @@ private:
     ECollisionBox mCollisionBox;
     int32_t mWaterVolumeId = kNone;
     bool mVehicle = false;
+    // ---- Search state (ERouterLocalSearch_Search.cpp, ERouterLocalSearch_Drive.cpp) ----
+    // length of one collision-query stretch: 400 for vehicles, 100 others
+    float mCheckLength = 100.0f;
+    // distance between two collision tests: 20 for vehicles, 5 others
+    float mStepLength = 5.0f;
+    float mRadius3D = 0.0f;
+    MoveMap mMoves;
+    // move identifier -> the move it continues (0 at the start placement)
+    ParentMap mParents;
+    // the realised move that came closest to the target so far
+    int32_t mBestMoveId = 0;
+    float mBestDistance = 1e30f;
+    // depth of the item that made the best move; a size hint only
+    int32_t mBestDepth = 0;
+    int32_t mIterations = 0;
+    int32_t mMaxOpen = 0;
+    int32_t mMaxNodes = 0;
+    Clock mClock;
+    // ---- end of search state ----
 };
