@@ -297,6 +297,7 @@ bool ERouterLocalSearch::SerializeFrom(EArchive* archive)
     mExpandedCorners.clear();
     mMoves.clear();
     mParents.clear();
+    mIgnoredVolumeId = kNone;
     mVehicle = mObject != nullptr && (mObject->GetType() & kActorVehicle) != 0;
     if (mStatus != kStatusComputing)
         return true;

@@ -10,10 +10,12 @@
 #include "game/objects/EObject.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
+#include "ge_baselib/BLRandom.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 namespace localsearchtest
 {
@@ -64,6 +66,7 @@ struct HandRecord
     std::optional<int32_t> parentCount;
     std::optional<int32_t> reachedCount;
     int32_t bestMoveId = 0;
+    int32_t bestDepth = 0;
     int32_t waterVolumeId = -1;
 };
 
@@ -152,7 +155,7 @@ void WriteHandRecord(EArchive& archive, ERouterLocalSearch& base, const HandReco
     archive.WriteFloat(11.0f);
     archive.WriteInt(r.bestMoveId);
     archive.WriteFloat(1e30f);
-    archive.WriteInt(0);
+    archive.WriteInt(r.bestDepth);
     for (int i = 0; i < 4; ++i)
         archive.WriteBool(true);
     archive.WriteFloat(250.0f);
@@ -215,9 +218,10 @@ protected:
         return loaded;
     }
 
-    std::string HandWritten(const HandRecord& record)
+    // The base part names the mover when one is given.
+    std::string HandWritten(const HandRecord& record, EGenericObject* mover = nullptr)
     {
-        Search base(nullptr, Vector(0, 0, 0), kit::Matrix3(), mTargetPoint.get(), 0);
+        Search base(mover, Vector(0, 0, 0), kit::Matrix3(), mTargetPoint.get(), 0);
         {
             EArchive archive;
             EXPECT_TRUE(archive.Create(PathOf("hand.vsg").GetText(), nullptr, 0, 1));
@@ -490,6 +494,38 @@ TEST_F(LocalSearchSaveTest, RecordCutAnywhereFailsCleanly)
             ExpectEmpty(*loaded, std::to_string(length));
         }
     }
+}
+
+TEST_F(LocalSearchSaveTest, RecordWithDamagedBytesLoadsWholeOrNotAtAll)
+{
+    const std::string saved = SaveRecordOf(Running());
+    mSearch.reset();
+    BLRandom random;
+    random.Seed(4100);
+    int32_t refused = 0;
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string damaged = saved;
+        for (int flips = 0; flips < 3; ++flips)
+        {
+            const size_t at = random.NextIntBelow(static_cast<uint32_t>(damaged.size()));
+            damaged[at] = static_cast<char>(random.NextIntBelow(256));
+        }
+        bool ok = false;
+        std::unique_ptr<Search> loaded = Load(damaged, ok);
+        if (!ok && loaded->GetStatus() != ERouterSearch::kStatusComputing)
+        {
+            ExpectEmpty(*loaded, std::to_string(round));
+            ++refused;
+        }
+        // a loaded graph is one the search can walk: items name its nodes
+        for (const Item& item : loaded->GetOpenList())
+        {
+            EXPECT_NE(loaded->GetNode(item.mStart), nullptr) << round;
+            EXPECT_NE(loaded->GetNode(item.mTarget), nullptr) << round;
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace
