@@ -24,6 +24,7 @@
 #include "ge_baselib/BLConsole.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -543,7 +544,9 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     float stepLength = 0.0f;
     in.Int(waterVolumeId);
     in.Float(stepLength);
-    if (!in.Ok())
+    // the manoeuvres are sampled every step length: one that is not a
+    // positive number would never get anywhere
+    if (!in.Ok() || !std::isfinite(stepLength) || stepLength <= 0.0f)
     {
         ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
         return false;

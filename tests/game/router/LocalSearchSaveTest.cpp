@@ -12,6 +12,7 @@
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLRandom.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -68,6 +69,7 @@ struct HandRecord
     int32_t bestMoveId = 0;
     int32_t bestDepth = 0;
     int32_t waterVolumeId = -1;
+    float stepLength = 20.0f;
 };
 
 void WriteCurve(EArchive& archive)
@@ -164,7 +166,7 @@ void WriteHandRecord(EArchive& archive, ERouterLocalSearch& base, const HandReco
     ECollisionBox box;
     ASSERT_TRUE(box.SerializeTo(&archive));
     archive.WriteInt(r.waterVolumeId);
-    archive.WriteFloat(20.0f);
+    archive.WriteFloat(r.stepLength);
 }
 
 class LocalSearchSaveTest : public LocalSearchTest
@@ -449,6 +451,12 @@ TEST_F(LocalSearchSaveTest, DamagedRecordsFailWithTheirLinesAndLeaveNothing)
         {"water volume that is not there",
          [](HandRecord& r) { r.waterVolumeId = 987654; },
          {"?ERouterLocalSearch::SerializeFrom failed because of !mWaterVolume"}},
+        {"step length 0",
+         [](HandRecord& r) { r.stepLength = 0.0f; },
+         {"?ERouterLocalSearch::SerializeFrom failed"}},
+        {"step length not a number",
+         [](HandRecord& r) { r.stepLength = std::nanf(""); },
+         {"?ERouterLocalSearch::SerializeFrom failed"}},
     };
     for (const Case& c : cases)
     {
