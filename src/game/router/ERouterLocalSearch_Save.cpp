@@ -70,11 +70,20 @@ void WritePlacement(EArchive* archive, const ERouterLocalSearch::Placement& plac
     WriteByte(archive, placement.mDirection);
 }
 
+bool Finite(const kit::Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Manoeuvres are cut into pieces by their lengths: a position or heading
+// that is not a number would cut them into no sensible count.
 void ReadPlacement(saverecord::Reader& in, ERouterLocalSearch::Placement& placement)
 {
     in.Vector(placement.mPosition);
     in.Float(placement.mHeading);
     ReadByte(in, placement.mDirection);
+    if (in.Ok() && (!Finite(placement.mPosition) || !std::isfinite(placement.mHeading)))
+        in.Fail();
 }
 
 int32_t StoredVolumeId(int32_t id)
@@ -369,7 +378,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         in.Float(node->mHeading);
         in.Bool(hasHeading);
         in.Int(objectId);
-        if (!in.Ok())
+        if (!in.Ok() || !Finite(node->mPosition) || !std::isfinite(node->mHeading))
         {
             ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at node %d", i);
             return false;
@@ -529,7 +538,9 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     in.Float(manoeuvreLength);
     in.Float(radius2D);
     in.Float(radius3D);
-    if (!in.Ok())
+    const float sizes[] = {clearance, cornerReach, bestDistance, manoeuvreLength, radius2D, radius3D};
+    if (!in.Ok() ||
+        !std::all_of(std::begin(sizes), std::end(sizes), [](float v) { return std::isfinite(v); }))
     {
         ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
         return false;

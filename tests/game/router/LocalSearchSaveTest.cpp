@@ -43,6 +43,7 @@ struct HandNode
     std::vector<int32_t> neighbours;
     int32_t volume = 0;
     int32_t object = -1;
+    float x = 0.0f;
     std::optional<int32_t> neighbourCount;
 };
 struct HandItem
@@ -70,6 +71,7 @@ struct HandRecord
     int32_t bestDepth = 0;
     int32_t waterVolumeId = -1;
     float stepLength = 20.0f;
+    float manoeuvreLength = 250.0f;
 };
 
 void WriteCurve(EArchive& archive)
@@ -102,7 +104,7 @@ void WriteHandRecord(EArchive& archive, ERouterLocalSearch& base, const HandReco
         archive.WriteBool(false);
         archive.WriteInt(-1);
         archive.WriteInt(0);
-        const float position[3] = {static_cast<float>(node.id) * 100.0f, 0.0f, 0.0f};
+        const float position[3] = {node.x + static_cast<float>(node.id) * 100.0f, 0.0f, 0.0f};
         archive.WriteVector(position);
         archive.WriteFloat(0.0f);
         archive.WriteBool(false);
@@ -160,7 +162,7 @@ void WriteHandRecord(EArchive& archive, ERouterLocalSearch& base, const HandReco
     archive.WriteInt(r.bestDepth);
     for (int i = 0; i < 4; ++i)
         archive.WriteBool(true);
-    archive.WriteFloat(250.0f);
+    archive.WriteFloat(r.manoeuvreLength);
     archive.WriteFloat(10.0f);
     archive.WriteFloat(12.0f);
     ECollisionBox box;
@@ -451,6 +453,12 @@ TEST_F(LocalSearchSaveTest, DamagedRecordsFailWithTheirLinesAndLeaveNothing)
         {"water volume that is not there",
          [](HandRecord& r) { r.waterVolumeId = 987654; },
          {"?ERouterLocalSearch::SerializeFrom failed because of !mWaterVolume"}},
+        {"node position not a number",
+         [](HandRecord& r) { r.nodes[1].x = std::nanf(""); },
+         {"?ERouterLocalSearch::SerializeFrom failed at node 1"}},
+        {"manoeuvre length not a number",
+         [](HandRecord& r) { r.manoeuvreLength = INFINITY; },
+         {"?ERouterLocalSearch::SerializeFrom failed"}},
         {"step length 0",
          [](HandRecord& r) { r.stepLength = 0.0f; },
          {"?ERouterLocalSearch::SerializeFrom failed"}},
