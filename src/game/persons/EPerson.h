@@ -599,6 +599,8 @@ public:
     int32_t mAirborneCount = 0;
     uint8_t mIdlePlaying = 0;
     uint8_t mKeepPosition = 0;
+    // Set: the local route search ignores this person's collision volumes.
+    uint8_t mNoRouteCollision = 0;
     int32_t mUpgradeLevel = 0;
     uint8_t mEscapeIconSuppressed = 0;
     uint8_t mAiming = 0;

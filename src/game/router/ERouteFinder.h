@@ -72,10 +72,13 @@ public:
     void StartStreetSearch(EGenericObject* object, const kit::Vector& startPosition,
                            const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags,
                            int32_t network, int32_t costMode);
-    // The local search over free ground and the helicopter search come with
-    // their search classes; they are declared for their callers.
+    // A search over free ground for a person, ground vehicle or boat (flags
+    // 0x200 direct manoeuvres only, 0x1000 no reversing, 0x8000 no curves),
+    // in place of the object's pending search.
     void StartLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
                           const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags);
+    // The helicopter search comes with its search class; it is declared for
+    // its callers.
     void StartHeliSearch(EGenericObject* object, const kit::Vector& startPosition,
                          const kit::Matrix3& startRotation, const ERouteTarget* target, int32_t flags,
                          float arrivalHeading);
@@ -100,6 +103,10 @@ public:
     // their own (an empty function gives the game clock back).
     using Clock = std::function<double()>;
     void SetClock(Clock clock) { mClock = std::move(clock); }
+    // ---- Local searches' clock (ERouterLocalSearch_Search.cpp) ----
+    // The time of the installed clock, else of the game clock.
+    double GetClockTime() const { return ClockTime(); }
+    // ---- end of the local searches' clock ----
 
     // Every formation set-up of the find-path action counts here; only the
     // save game keeps the number.

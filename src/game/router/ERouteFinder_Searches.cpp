@@ -5,6 +5,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouteTest.h"
 #include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterLocalSearch.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/ERouterStreetSearch.h"
 #include "game/router/RouterSettings.h"
@@ -153,6 +154,16 @@ std::vector<ERouterSearch*> ERouteFinder::GetActiveSearches() const
     for (ERouterSearch* search : mActiveSearches)
         searches.push_back(search);
     return searches;
+}
+
+// ---- Local searches ----
+
+void ERouteFinder::StartLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
+                                    const kit::Matrix3& startRotation, const ERouteTarget* target,
+                                    int32_t flags)
+{
+    StartSearch(object, std::make_unique<ERouterLocalSearch>(object, startPosition, startRotation, target,
+                                                             flags, mEnvironment.get()));
 }
 
 // ---- The time slice ----

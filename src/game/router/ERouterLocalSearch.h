@@ -406,6 +406,34 @@ private:
     void LinkPassageNode(SearchNode* from, SearchNode* to, SearchNode* passage, const Placement& placement,
                          int32_t parent, int32_t depth, float cost);
 
+    // ---- Set-up and loop (ERouterLocalSearch_Search.cpp) ----
+    // The start-overlap rounds: the volume grown by shrinking margins until
+    // it overlaps nothing at the start, else the overlapped volume ignored;
+    // then the final extents, the radii, the clearance and the corner reach.
+    void FitStartVolume();
+    // Watercraft: the water area at the object's position, or none.
+    void ChooseWaterVolume();
+    double ClockNow() const;
+
+    // ---- Driving (ERouterLocalSearch_Drive.cpp) ----
+    struct StretchVolumes;
+    // The volumes of the box over a..b widened on every side that the
+    // search does not ignore, in identifier order.
+    void QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen, StretchVolumes& out);
+    // The set WaterCheck reads, from the ordered list.
+    static void KeepVolumes(StretchVolumes& volumes);
+    // The mover's volume placed at the sample: false when it is blocked
+    // there (ordinary items add the obstacles' corners first).
+    bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
+                    StretchVolumes& volumes);
+    // Heights follow the manoeuvre only for movers placed freely (mode 0).
+    bool FollowsHeight() const;
+    float CurveHeading(const ERouterCurve& curve, float t, uint8_t direction) const;
+    // Drives one curve in the direction (samples adaptive in the parameter,
+    // or at equal arc lengths); end gets its last placement.
+    bool DriveOneCurve(const SearchItem& item, const ERouterCurve& curve, uint8_t direction, bool byArcLength,
+                       Placement& end);
+
     // ---- Corners (ERouterLocalSearch_Corners.cpp) ----
     // The outline corner pushed out by the clearance (in for water), at
     // the collision box's height, put onto the ground.

@@ -125,16 +125,6 @@ ERouterLocalSearch::~ERouterLocalSearch()
     ReleaseNodes();
 }
 
-void ERouterLocalSearch::Compute(double budget)
-{
-    (void)budget;
-}
-
-int32_t ERouterLocalSearch::GetResult(ERouterPath& path)
-{
-    return ReportResult(path);
-}
-
 void ERouterLocalSearch::SetCapabilities(bool mayReverse, bool mayTurnOnSpot, bool mayCurve,
                                          bool tryAlternatives)
 {

@@ -1,0 +1,461 @@
+// The local search's manoeuvres driven through the collision environment:
+// one box query per stretch of a manoeuvre, the volumes filtered once per
+// stretch, then the search's copy of the mover's volume placed sample by
+// sample along the straight line or the curve. A free manoeuvre becomes a
+// recorded move; a blocked one adds obstacle corners (ordinary items only).
+
+#include "game/objects/EGenericObject.h"
+#include "game/persons/EPerson.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterLocalSearch.h"
+#include "game/router/RouterGeometry.h"
+#include "ge_baselib/BLMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+// Movement classes that tell water areas apart.
+constexpr int32_t kClassCar = 1;
+constexpr int32_t kClassBoat = 5;
+constexpr int32_t kClassShip = 6;
+constexpr int32_t kClassDiver = 7;
+
+// Squared gaps between two curve samples: vehicles, then everyone else.
+constexpr float kVehicleGapMin = 64.0f;
+constexpr float kVehicleGapMax = 1600.0f;
+constexpr float kOtherGapMin = 4.0f;
+constexpr float kOtherGapMax = 100.0f;
+
+// A guard against a curve whose samples never settle (a damaged record):
+// no manoeuvre of a sane length needs this many.
+constexpr int32_t kMaxSamplesPerStretch = 100000;
+
+bool IsWaterOwner(const ECollisionObject& volume)
+{
+    return volume.GetSpeedValueAt(kClassCar) <= 0.0f &&
+           (volume.GetSpeedValueAt(kClassBoat) > 0.0f || volume.GetSpeedValueAt(kClassShip) > 0.0f ||
+            volume.GetSpeedValueAt(kClassDiver) > 0.0f);
+}
+
+kit::Vector Point(const kit::Vector& v)
+{
+    return kit::Vector(v.x, v.y, v.z, 1.0f);
+}
+
+float Distance2DSq(const kit::Vector& a, const kit::Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The distance from the point to the segment a-b in x and y.
+float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
+{
+    const float ex = b.x - a.x;
+    const float ey = b.y - a.y;
+    const float lengthSq = ex * ex + ey * ey;
+    float t = 0.0f;
+    if (lengthSq > 0.0f)
+        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
+    const float dx = a.x + ex * t - p.x;
+    const float dy = a.y + ey * t - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether the curve passes within the reach of the point: the curve cut into
+// 1 + floor(length x 0.05) chords, each chord's distance tested.
+bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach)
+{
+    const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
+    kit::Vector previous = curve.GetPoint(0.0f);
+    for (int32_t i = 1; i <= steps; ++i)
+    {
+        const kit::Vector next = curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps));
+        if (SegmentPointDistance2D(previous, next, point) <= reach)
+            return true;
+        previous = next;
+    }
+    return false;
+}
+
+// The 2-D query box of two points widened on every side; z 0 at both corners.
+void StretchBox(const kit::Vector& a, const kit::Vector& b, float widen, kit::Vector& minimum,
+                kit::Vector& maximum)
+{
+    minimum = kit::Vector(std::min(a.x, b.x) - widen, std::min(a.y, b.y) - widen, 0.0f, 1.0f);
+    maximum = kit::Vector(std::max(a.x, b.x) + widen, std::max(a.y, b.y) + widen, 0.0f, 1.0f);
+}
+
+// The curve with the realised end height in its last control points: the
+// last point of a line, the last two of a cubic or a quartic.
+ERouterCurve WithEndHeight(const ERouterCurve& curve, float height)
+{
+    kit::Vector p[ERouterCurve::kMaxDegree + 1];
+    const int32_t degree = curve.GetDegree();
+    for (int32_t i = 0; i <= degree && i <= ERouterCurve::kMaxDegree; ++i)
+        p[i] = curve.GetControlPoint(i);
+    ERouterCurve out = curve;
+    switch (degree)
+    {
+    case 2:
+        p[2].z = height;
+        out.SetLine(p[0], p[1], p[2]);
+        break;
+    case 3:
+        p[2].z = height;
+        p[3].z = height;
+        out.SetCubic(p[0], p[1], p[2], p[3]);
+        break;
+    case 4:
+        p[3].z = height;
+        p[4].z = height;
+        out.SetQuartic(p[0], p[1], p[2], p[3], p[4]);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+uint8_t Opposite(uint8_t direction)
+{
+    return direction == ERouterLocalSearch::kDirectionForward ? ERouterLocalSearch::kDirectionBackward
+                                                              : ERouterLocalSearch::kDirectionForward;
+}
+
+} // namespace
+
+// ---- Volume classes ----
+
+int32_t ERouterLocalSearch::Classify(const ECollisionObject& volume) const
+{
+    EActor* owner = volume.GetOwner();
+    if (mObject != nullptr && owner == mObject)
+        return kVolumeIgnored;
+    const bool passable = volume.GetSpeedValueAt(mTerrainClass) > 0.0f;
+    if (passable && volume.GetKind() == 3 && mWaterVolumeId != kNone && IsWaterOwner(volume))
+        return kVolumeAlwaysTested;
+    if (passable)
+        return kVolumeIgnored;
+    const EPerson* person = EActor::AsPerson(owner);
+    if (person != nullptr && person->mNoRouteCollision != 0)
+        return kVolumeIgnored;
+    if (volume.GetId() == mIgnoredVolumeId)
+        return kVolumeIgnored;
+    if (volume.GetKind() == 3)
+        return kVolumeAlwaysTested;
+    return kVolumeTestedWhenNear;
+}
+
+// ---- Moves ----
+
+int32_t ERouterLocalSearch::RegisterMove(int32_t parent, const SearchMove& move)
+{
+    const int32_t id = static_cast<int32_t>(mMoves.size()) + 1;
+    mMoves.emplace(id, move);
+    mParents.emplace(id, parent);
+    return id;
+}
+
+int32_t ERouterLocalSearch::DriveItem(const SearchItem& item, Placement& end)
+{
+    switch (item.mType)
+    {
+    case kItemStraight:
+        return DriveStraight(item, false, end);
+    case kItemCurve:
+        return DriveCurve(item, end);
+    case kItemTwoCurves:
+        return DriveTwoCurves(item, end);
+    case kItemFallback:
+        return DriveStraight(item, true, end);
+    default:
+        return 0;
+    }
+}
+
+// ---- Sampling ----
+
+// What one stretch of a manoeuvre tests: the volumes near it, in identifier
+// order so that corner nodes come out the same in every run.
+struct ERouterLocalSearch::StretchVolumes
+{
+    EVolumeSet all;
+    std::vector<ECollisionObject*> ordered;
+};
+
+void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen,
+                                      StretchVolumes& out)
+{
+    out.all.clear();
+    out.ordered.clear();
+    if (mEnvironment == nullptr)
+        return;
+    kit::Vector minimum;
+    kit::Vector maximum;
+    StretchBox(a, b, widen, minimum, maximum);
+    EVolumeSet found;
+    mEnvironment->QueryBox(minimum, maximum, found, static_cast<uint32_t>(mFlags));
+    for (ECollisionObject* volume : found)
+    {
+        if (volume != nullptr && Classify(*volume) != kVolumeIgnored)
+            out.ordered.push_back(volume);
+    }
+    std::sort(out.ordered.begin(), out.ordered.end(),
+              [](const ECollisionObject* x, const ECollisionObject* y) { return x->GetId() < y->GetId(); });
+}
+
+void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes)
+{
+    volumes.all.clear();
+    for (ECollisionObject* volume : volumes.ordered)
+        volumes.all.insert(volume);
+}
+
+bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& position, float heading,
+                                    bool fallback, StretchVolumes& volumes)
+{
+    kit::Vector placed;
+    kit::Matrix3 rotation;
+    PoseAtHeading(GetLiveObject(), position, heading, placed, rotation);
+    mCollisionBox.PlaceFast(placed, rotation);
+    if (mWaterVolumeId != kNone && !WaterCheck(item, mCollisionBox, volumes.all))
+        return false;
+    bool hit = false;
+    for (ECollisionObject* volume : volumes.ordered)
+    {
+        if (volume->GetSpeedValueAt(mTerrainClass) > 0.0f || !mCollisionBox.Intersects(*volume))
+            continue;
+        if (fallback)
+            return false;
+        AddObstacleNodes(item, volume);
+        hit = true;
+    }
+    return !hit;
+}
+
+bool ERouterLocalSearch::FollowsHeight() const
+{
+    const EGenericObject* object = GetLiveObject();
+    return object == nullptr || object->GetPlacement() == 0;
+}
+
+// ---- Straight manoeuvres ----
+
+int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback, Placement& end)
+{
+    const SearchNode* target = GetNode(item.mTarget);
+    if (target == nullptr)
+        return 0;
+    const kit::Vector s = Point(item.mStartPlacement.mPosition);
+    const kit::Vector e = Point(target->mPosition);
+    const kit::Vector line = e - s;
+    const float length = line.Length();
+    const float arm = std::min(mManoeuvreLength * 0.5f, length * 0.5f);
+    end = item.mStartPlacement;
+    end.mDirection = item.mDirection;
+
+    const int32_t stretches = static_cast<int32_t>(std::floor(length / mCheckLength)) + 1;
+    const kit::Vector unit = length > 0.0f ? line * (1.0f / length) : kit::Vector(0.0f, 0.0f, 0.0f);
+    const bool followsHeight = FollowsHeight();
+    kit::Vector position = s;
+    float driven = 0.0f;
+    StretchVolumes volumes;
+    for (int32_t k = 1; k <= stretches; ++k)
+    {
+        const float from = static_cast<float>(k - 1) / static_cast<float>(stretches);
+        const float to = static_cast<float>(k) / static_cast<float>(stretches);
+        const kit::Vector a = Point(s + line * from);
+        const kit::Vector b = k == stretches ? e : Point(s + line * to);
+        QueryStretch(a, b, mRadius2D + arm, volumes);
+        // boxes count only when the whole line passes near their outline
+        std::erase_if(volumes.ordered,
+                      [&](ECollisionObject* volume) {
+                          return Classify(*volume) == kVolumeTestedWhenNear &&
+                                 volume->GetSegmentDistance(s, e) > mRadius2D;
+                      });
+        KeepVolumes(volumes);
+        const float stretchEnd = length * to;
+        if (volumes.ordered.empty())
+        {
+            const float height = position.z;
+            position = b;
+            if (!followsHeight)
+                position.z = height;
+            driven = std::max(driven, stretchEnd);
+            continue;
+        }
+        int32_t samples = 0;
+        while (driven < stretchEnd && samples++ < kMaxSamplesPerStretch)
+        {
+            driven += mStepLength;
+            kit::Vector sample = driven >= length ? e : Point(s + unit * driven);
+            if (!followsHeight)
+                sample.z = position.z;
+            if (!TestSample(item, sample, item.mStartPlacement.mHeading, fallback, volumes))
+                return 0;
+            position = sample;
+        }
+    }
+    end.mPosition = position;
+    end.mHeading = item.mStartPlacement.mHeading;
+
+    SearchMove move;
+    move.mDirection = item.mDirection;
+    move.mCurve.SetLine(s, Point((s + position) * 0.5f), position);
+    move.mStart = item.mStartPlacement;
+    move.mEnd = end;
+    return RegisterMove(item.mParentMove, move);
+}
+
+// ---- Curves ----
+
+float ERouterLocalSearch::CurveHeading(const ERouterCurve& curve, float t, uint8_t direction) const
+{
+    const kit::Vector derivative = curve.GetDerivative(t);
+    return HeadingFromVector(direction == kDirectionBackward ? derivative * -1.0f : derivative);
+}
+
+bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurve& curve, uint8_t direction,
+                                       bool byArcLength, Placement& end)
+{
+    const SearchNode* target = GetNode(item.mTarget);
+    if (target == nullptr)
+        return false;
+    const kit::Vector startToEnd = target->mPosition - item.mStartPlacement.mPosition;
+    const float arm = std::min(mManoeuvreLength * 0.5f, startToEnd.Length() * 0.5f);
+    const float length = curve.GetLength();
+    const int32_t stretches = static_cast<int32_t>(std::floor(length / mCheckLength)) + 1;
+    const bool followsHeight = FollowsHeight();
+    const float gapMin = mVehicle ? kVehicleGapMin : kOtherGapMin;
+    const float gapMax = mVehicle ? kVehicleGapMax : kOtherGapMax;
+
+    kit::Vector position = Point(curve.GetPoint(0.0f));
+    float t = 0.0f;
+    float arc = 0.0f;
+    float step = length > 0.0f ? mStepLength / length : 2.0f;
+    bool halved = false;
+    StretchVolumes volumes;
+    for (int32_t k = 1; k <= stretches; ++k)
+    {
+        const float t0 = static_cast<float>(k - 1) / static_cast<float>(stretches);
+        const float t1 = static_cast<float>(k) / static_cast<float>(stretches);
+        QueryStretch(curve.GetPoint(t0), curve.GetPoint(t1), mRadius2D + arm, volumes);
+        // boxes count only when the curve passes within their circumradius
+        std::erase_if(volumes.ordered,
+                      [&](ECollisionObject* volume)
+                      {
+                          if (Classify(*volume) != kVolumeTestedWhenNear)
+                              return false;
+                          const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+                          if (box == nullptr)
+                              return false;
+                          return !CurveNearPoint(curve, box->GetBox().GetCenter(),
+                                                 box->GetBox().GetRadius() + mRadius2D);
+                      });
+        KeepVolumes(volumes);
+        if (volumes.ordered.empty())
+        {
+            t = t1;
+            arc = std::max(arc, curve.GetLengthAt(t1));
+            kit::Vector next = Point(curve.GetPoint(t1));
+            if (!followsHeight)
+                next.z = position.z;
+            position = next;
+            continue;
+        }
+        int32_t samples = 0;
+        while (t < t1 && samples++ < kMaxSamplesPerStretch)
+        {
+            float candidate = 0.0f;
+            if (byArcLength)
+            {
+                arc += mStepLength;
+                candidate = std::min(curve.GetParameterAtLength(arc), t1);
+                if (mStepLength <= 0.0f)
+                    candidate = t1;
+            }
+            else
+            {
+                candidate = t + step;
+                if (candidate < t1)
+                {
+                    const float gap = Distance2DSq(curve.GetPoint(candidate), position);
+                    if (gap < gapMin && !halved)
+                    {
+                        step *= 2.0f;
+                        continue;
+                    }
+                    if (gap > gapMax)
+                    {
+                        step *= 0.5f;
+                        halved = true;
+                        continue;
+                    }
+                }
+                else
+                {
+                    candidate = t1;
+                }
+                halved = false;
+            }
+            t = candidate;
+            kit::Vector sample = Point(curve.GetPoint(t));
+            if (!followsHeight)
+                sample.z = position.z;
+            if (!TestSample(item, sample, CurveHeading(curve, t, direction), false, volumes))
+                return false;
+            position = sample;
+        }
+    }
+    end.mPosition = position;
+    end.mHeading = CurveHeading(curve, 1.0f, direction);
+    end.mDirection = direction;
+    return true;
+}
+
+int32_t ERouterLocalSearch::DriveCurve(const SearchItem& item, Placement& end)
+{
+    end = item.mStartPlacement;
+    end.mDirection = item.mDirection;
+    if (!DriveOneCurve(item, item.mCurve1, item.mDirection, false, end))
+        return 0;
+    SearchMove move;
+    move.mDirection = item.mDirection;
+    move.mCurve = WithEndHeight(item.mCurve1, end.mPosition.z);
+    move.mStart = item.mStartPlacement;
+    move.mEnd = end;
+    return RegisterMove(item.mParentMove, move);
+}
+
+int32_t ERouterLocalSearch::DriveTwoCurves(const SearchItem& item, Placement& end)
+{
+    Placement middle = item.mStartPlacement;
+    middle.mDirection = item.mDirection;
+    if (!DriveOneCurve(item, item.mCurve1, item.mDirection, true, middle))
+        return 0;
+    const uint8_t back = Opposite(item.mDirection);
+    end = middle;
+    end.mDirection = back;
+    if (!DriveOneCurve(item, item.mCurve2, back, true, end))
+        return 0;
+
+    SearchMove first;
+    first.mDirection = item.mDirection;
+    first.mCurve = WithEndHeight(item.mCurve1, middle.mPosition.z);
+    first.mStart = item.mStartPlacement;
+    first.mEnd = middle;
+    const int32_t firstId = RegisterMove(item.mParentMove, first);
+
+    SearchMove second;
+    second.mDirection = back;
+    second.mCurve = WithEndHeight(item.mCurve2, end.mPosition.z);
+    second.mStart = middle;
+    second.mEnd = end;
+    return RegisterMove(firstId, second);
+}

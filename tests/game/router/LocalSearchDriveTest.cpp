@@ -1,0 +1,222 @@
+// The local search's manoeuvres driven through the environment: free and
+// blocked straight runs, fallback items, the ignored start volume, curves
+// that keep the realised end height, two-curve moves, the volume classes
+// and the move records with their chain.
+
+#include "LocalSearchTestFixture.h"
+#include "game/persons/EPerson.h"
+#include "game/scene/EPersonPrototype.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace localsearchtest
+{
+namespace
+{
+
+using envtest::Matrix3;
+
+class LocalSearchDriveTest : public LocalSearchTest
+{
+protected:
+    void SetUp() override
+    {
+        LocalSearchTest::SetUp();
+        mTargetPoint = std::make_unique<EPositionTarget>(Vector(400, 0, 0));
+    }
+
+    // A person-sized search (no object) whose volume is a 10 x 10 x 20 box.
+    Search& Prepare()
+    {
+        Search& search = MakeSearch(*mTargetPoint);
+        search.SetRadius2D(7.0f);
+        search.SetCollisionBox(ECollisionBox(Vector(5, 5, 10), Vector(0, 0, 0), Matrix3(), Vector(0, 0, 0),
+                                             Matrix3(), nullptr, false));
+        search.SetCheckLength(100.0f);
+        search.SetStepLength(5.0f);
+        mFrom = search.CreateNode(Vector(0, 0, 0));
+        mTo = search.CreateNode(Vector(400, 0, 0));
+        mFrom->mNeighbours.insert(mTo->mId);
+        return search;
+    }
+    Item Straight(uint8_t direction = 1, int32_t parent = 0) const
+    {
+        return Item(At(Vector(0, 0, 0), 0.0f, 1), parent, *mFrom, *mTo, 2, 0.0f, direction, *mTargetPoint);
+    }
+    EObject* Wall(const Vector& centre, const Vector& size)
+    {
+        EObject* box = PlaceBox(centre, size);
+        mEnv->AddObject(box);
+        return box;
+    }
+
+    EPersonPrototype mPersonPrototype{BLWString(), BLWString(u"man"), BLWString(u"man.k7p")};
+    std::unique_ptr<EPositionTarget> mTargetPoint;
+    Node* mFrom = nullptr;
+    Node* mTo = nullptr;
+};
+
+TEST_F(LocalSearchDriveTest, AFreeStraightRunBecomesMoveOneWithoutAnySample)
+{
+    Search& search = Prepare();
+    // a box far off the line: the stretch queries find nothing near
+    Wall(Vector(200, 400, 0), Vector(40, 40, 40));
+    Search::Placement end;
+    const int32_t id = search.DriveItem(Straight(), end);
+
+    ASSERT_EQ(id, 1);
+    ExpectNear(end.mPosition, Vector(400, 0, 0), "end at the target node");
+    EXPECT_EQ(end.mDirection, 1);
+    const Search::SearchMove& move = search.GetMoves().at(1);
+    EXPECT_EQ(move.mCurve.GetDegree(), 2);
+    ExpectNear(move.mCurve.GetControlPoint(0), Vector(0, 0, 0), "curve start");
+    ExpectNear(move.mCurve.GetControlPoint(1), Vector(200, 0, 0), "curve midpoint");
+    ExpectNear(move.mCurve.GetControlPoint(2), Vector(400, 0, 0), "curve end");
+    EXPECT_EQ(search.GetParents().at(1), 0);
+    // the volume was never placed along the way
+    ExpectNear(search.GetCollisionBox().GetBox().GetCenter(), Vector(0, 0, 0), "volume untouched");
+}
+
+TEST_F(LocalSearchDriveTest, BlockedRunsAddCornersUnlessTheyAreFallbacks)
+{
+    struct Case
+    {
+        const char* what;
+        uint8_t direction;
+        bool cornersAdded;
+    };
+    const Case cases[] = {
+        {"ordinary straight item", 1, true},
+        {"fallback item", 1 + Search::kFallbackMark, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Search& search = Prepare();
+        Wall(Vector(200, 0, 0), Vector(40, 40, 40));
+        const size_t nodesBefore = search.GetNodes().size();
+        Search::Placement end;
+        EXPECT_EQ(search.DriveItem(Straight(c.direction), end), 0);
+        EXPECT_TRUE(search.GetMoves().empty());
+        EXPECT_EQ(search.GetNodes().size() > nodesBefore, c.cornersAdded);
+        // the direct edge is given up only by an ordinary item
+        EXPECT_EQ(mFrom->mNeighbours.count(mTo->mId) == 0, c.cornersAdded);
+    }
+}
+
+TEST_F(LocalSearchDriveTest, TheIgnoredStartVolumeDoesNotBlock)
+{
+    EObject* around = Wall(Vector(0, 0, 0), Vector(60, 60, 40));
+    ECollisionObject* volume = mEnv->GetCollisionObject(around);
+    ASSERT_NE(volume, nullptr);
+    Search::Placement end;
+    EXPECT_EQ(Prepare().DriveItem(Straight(), end), 0) << "the box around the start blocks";
+
+    Search& again = Prepare();
+    again.SetIgnoredVolumeId(volume->GetId());
+    EXPECT_EQ(again.Classify(*volume), Search::kVolumeIgnored);
+    EXPECT_EQ(again.DriveItem(Straight(), end), 1);
+}
+
+TEST_F(LocalSearchDriveTest, VolumeClassesFollowOwnerPassabilityAndKind)
+{
+    Search& search = Prepare();
+    search.SetMovementClass(kCar);
+    EObject* stone = Wall(Vector(0, 300, 0), Vector(20, 20, 20));
+    EObject* grass = PlaceBox(Vector(0, 500, 0), Vector(20, 20, 20), "Grass");
+    mEnv->AddObject(grass);
+    EPerson* person = Place(new EPerson(&mPersonPrototype), Vector(0, 700, 0));
+    mEnv->AddObject(person);
+    ECollisionObject* personVolume = mEnv->GetCollisionObject(person);
+    ASSERT_NE(personVolume, nullptr);
+    TestPrism wall({Vector(0, 0, 0), Vector(10, 0, 0), Vector(10, 10, 0)}, {});
+    TestPrism water({Vector(0, 0, 0), Vector(10, 0, 0), Vector(10, 10, 0)}, {{kCar, 0.0f}, {kBoat, 1.0f}});
+
+    EXPECT_EQ(search.Classify(*mEnv->GetCollisionObject(stone)), Search::kVolumeTestedWhenNear);
+    EXPECT_EQ(search.Classify(*mEnv->GetCollisionObject(grass)), Search::kVolumeIgnored) << "passable";
+    EXPECT_EQ(search.Classify(*personVolume), Search::kVolumeTestedWhenNear);
+    person->mNoRouteCollision = 1;
+    EXPECT_EQ(search.Classify(*personVolume), Search::kVolumeIgnored) << "left out of route collisions";
+    EXPECT_EQ(search.Classify(wall), Search::kVolumeAlwaysTested) << "impassable prism";
+
+    // a water prism passable for boats counts only for a search on water
+    search.SetMovementClass(kBoat);
+    EXPECT_EQ(search.Classify(water), Search::kVolumeIgnored);
+    search.SetWaterVolumeId(water.GetId());
+    EXPECT_EQ(search.Classify(water), Search::kVolumeAlwaysTested);
+}
+
+TEST_F(LocalSearchDriveTest, MoveIdentifiersCountUpAndKeepTheFirstParent)
+{
+    Search& search = Prepare();
+    Search::SearchMove move;
+    EXPECT_EQ(search.RegisterMove(0, move), 1);
+    EXPECT_EQ(search.RegisterMove(1, move), 2);
+    EXPECT_EQ(search.RegisterMove(1, move), 3);
+    EXPECT_EQ(search.GetParents().at(3), 1);
+    EXPECT_EQ(search.GetMoves().size(), 3u);
+}
+
+TEST_F(LocalSearchDriveTest, TwoCurvesRecordTwoMovesChainedToTheItemsParent)
+{
+    Search& search = Prepare();
+    // a box near the first curve, so that both curves are sampled
+    Wall(Vector(150, 150, 0), Vector(20, 20, 20));
+    ERouterCurve first;
+    first.SetCubic(Vector(0, 0, 0), Vector(100, 0, 0), Vector(400, 0, 0), Vector(500, 0, 0));
+    ERouterCurve second;
+    second.SetLine(Vector(500, 0, 0), Vector(450, 0, 0), Vector(400, 0, 0));
+    const Item item(At(Vector(0, 0, 0), 0.0f, 1), 7, *mFrom, *mTo, 2, 0.0f, 1, *mTargetPoint, first, second);
+    Search::Placement end;
+    const int32_t id = search.DriveItem(item, end);
+
+    ASSERT_EQ(id, 2);
+    EXPECT_EQ(search.GetParents().at(1), 7);
+    EXPECT_EQ(search.GetParents().at(2), 1);
+    EXPECT_EQ(search.GetMoves().at(1).mDirection, 1);
+    EXPECT_EQ(search.GetMoves().at(2).mDirection, 2) << "the second curve runs the other way";
+    ExpectNear(search.GetMoves().at(1).mEnd.mPosition, Vector(500, 0, 0), "first curve's end", 0.5f);
+    ExpectNear(end.mPosition, Vector(400, 0, 0), "second curve's end", 0.5f);
+    EXPECT_NEAR(std::cos(end.mHeading), 1.0f, 1e-4f) << "backing up, the nose stays towards +x";
+    EXPECT_EQ(end.mDirection, 2);
+}
+
+TEST_F(LocalSearchDriveTest, ABlockOnTheSecondCurveRegistersNoMove)
+{
+    Search& search = Prepare();
+    Wall(Vector(450, 50, 0), Vector(20, 20, 20));
+    ERouterCurve first;
+    first.SetLine(Vector(0, 0, 0), Vector(150, 100, 0), Vector(300, 200, 0));
+    ERouterCurve second;
+    second.SetLine(Vector(300, 200, 0), Vector(400, 100, 0), Vector(500, 0, 0));
+    const Item item(At(Vector(0, 0, 0), 0.0f, 1), 0, *mFrom, *mTo, 2, 0.0f, 1, *mTargetPoint, first, second);
+    Search::Placement end;
+    EXPECT_EQ(search.DriveItem(item, end), 0);
+    EXPECT_TRUE(search.GetMoves().empty());
+}
+
+TEST_F(LocalSearchDriveTest, ACurveMoveSamplesCloselyAndEndsAtTheCurvesEnd)
+{
+    Search& search = Prepare();
+    // beside the curve, near enough to be sampled against
+    Wall(Vector(200, 22, 0), Vector(20, 20, 20));
+    ERouterCurve curve;
+    curve.SetCubic(Vector(0, 0, 0), Vector(100, 0, 0), Vector(300, 0, 30), Vector(400, 0, 30));
+    const Item item(At(Vector(0, 0, 0), 0.0f, 1), 0, *mFrom, *mTo, 2, 0.0f, 1, *mTargetPoint, curve);
+    Search::Placement end;
+    ASSERT_EQ(search.DriveItem(item, end), 1);
+    ExpectNear(end.mPosition, Vector(400, 0, 30), "the curve's end");
+    const ERouterCurve& recorded = search.GetMoves().at(1).mCurve;
+    EXPECT_EQ(recorded.GetDegree(), 3);
+    EXPECT_FLOAT_EQ(recorded.GetControlPoint(3).z, 30.0f);
+
+    // a curve through the box is blocked
+    ERouterCurve through;
+    through.SetLine(Vector(0, 0, 0), Vector(200, 44, 0), Vector(400, 0, 0));
+    const Item blocked(At(Vector(0, 0, 0), 0.0f, 1), 0, *mFrom, *mTo, 2, 0.0f, 1, *mTargetPoint, through);
+    EXPECT_EQ(search.DriveItem(blocked, end), 0);
+}
+
+} // namespace
+} // namespace localsearchtest
