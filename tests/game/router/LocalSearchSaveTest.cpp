@@ -544,5 +544,122 @@ TEST_F(LocalSearchSaveTest, RecordWithDamagedBytesLoadsWholeOrNotAtAll)
     EXPECT_GT(refused, 0);
 }
 
+// A mover off the middle of a wall across its way to (400, 0) and a clock that
+// stands still, so that a budget of 0 drives one item per call.
+class LocalSearchResumeTest : public LocalSearchSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        LocalSearchSaveTest::SetUp();
+        mEnv->RemoveObject(mBox);
+        // three boxes across x = 300, from y -150 to 150
+        for (float y : {-100.0f, 0.0f, 100.0f})
+            mEnv->AddObject(PlaceBox(Vector(300, y, 0), Vector(40, 100, 60), "Wall"));
+        mMover = PlaceBox(Vector(0, 37, 0), Vector(20, 10, 10));
+        mMover->SetTerrainClass(kCar);
+        mEnv->AddObject(mMover);
+    }
+
+    std::unique_ptr<Search> Start()
+    {
+        auto search = std::make_unique<Search>(mMover, Vector(0, 37, 0), kit::Matrix3(), mTargetPoint.get(),
+                                               0, mEnv.get());
+        search->SetClock([] { return 0.0; });
+        return search;
+    }
+
+    // Until the search ends; false when it does not within the calls.
+    static bool RunToEnd(Search& search)
+    {
+        for (int i = 0; i < 20000 && search.GetStatus() == ERouterSearch::kStatusComputing; ++i)
+            search.Compute(0.0);
+        return search.GetStatus() != ERouterSearch::kStatusComputing;
+    }
+
+    EObject* mMover = nullptr;
+};
+
+TEST_F(LocalSearchResumeTest, SavedMidSearchGoesOnWithTheSameItemsAndArrives)
+{
+    std::unique_ptr<Search> uninterrupted = Start();
+    ASSERT_EQ(uninterrupted->GetStatus(), ERouterSearch::kStatusComputing);
+    // past the wall's first blocked item, with corner nodes in the graph
+    for (int i = 0; i < 3 && uninterrupted->GetStatus() == ERouterSearch::kStatusComputing; ++i)
+        uninterrupted->Compute(0.0);
+    ASSERT_EQ(uninterrupted->GetStatus(), ERouterSearch::kStatusComputing);
+    ASSERT_GT(uninterrupted->GetOpenList().size(), 1u);
+    ASSERT_FALSE(uninterrupted->GetCornerNodes().empty());
+    // no two items share a priority, so the heap's order is the whole order
+    std::set<float> priorities;
+    for (const Item& item : uninterrupted->GetOpenList())
+        priorities.insert(item.mPriority);
+    ASSERT_EQ(priorities.size(), uninterrupted->GetOpenList().size());
+
+    bool ok = false;
+    std::unique_ptr<Search> resumed = Load(SaveRecordOf(*uninterrupted), ok);
+    ASSERT_TRUE(ok);
+    resumed->SetClock([] { return 0.0; });
+    ASSERT_EQ(resumed->GetObject(), mMover);
+    const Item& next = uninterrupted->GetOpenList().front();
+    const Item& resumedNext = resumed->GetOpenList().front();
+    EXPECT_EQ(resumedNext.mStart, next.mStart);
+    EXPECT_EQ(resumedNext.mTarget, next.mTarget);
+    EXPECT_FLOAT_EQ(resumedNext.mPriority, next.mPriority);
+
+    // the next call drives that item in both
+    uninterrupted->Compute(0.0);
+    resumed->Compute(0.0);
+    EXPECT_EQ(resumed->GetIterations(), uninterrupted->GetIterations());
+    EXPECT_EQ(resumed->GetMoves().size(), uninterrupted->GetMoves().size());
+    EXPECT_EQ(resumed->GetBestMoveId(), uninterrupted->GetBestMoveId());
+
+    // both arrive; the resumed one forgot which corners it expanded, so its
+    // route may differ
+    ASSERT_TRUE(RunToEnd(*uninterrupted));
+    ASSERT_TRUE(RunToEnd(*resumed));
+    EXPECT_EQ(uninterrupted->GetStatus(), ERouterSearch::kStatusFound);
+    EXPECT_EQ(resumed->GetStatus(), ERouterSearch::kStatusFound);
+    ERouterPath path;
+    ASSERT_EQ(resumed->GetResult(path), ERouterSearch::kStatusFound);
+    ASSERT_GT(path.GetNodeCount(), 1);
+    const Vector end = path.GetNode(path.GetNodeCount() - 1).mPosition;
+    EXPECT_NEAR(end.x, 400.0f, 5.0f);
+    EXPECT_NEAR(end.y, 0.0f, 5.0f);
+}
+
+TEST_F(LocalSearchResumeTest, CyclicParentsAndHugeDepthEndCleanly)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> parents;
+        int32_t depth;
+    } cases[] = {
+        {"two moves naming each other", {{1, 2}, {2, 1}}, 2},
+        {"a move its own parent", {{1, 1}, {2, 1}}, 2},
+        {"a depth far beyond the moves", {{1, 0}, {2, 1}}, 0x7fffffff},
+    };
+    for (const auto& c : cases)
+    {
+        HandRecord record;
+        record.items.clear();
+        record.moves = {1, 2};
+        record.parents = c.parents;
+        record.bestMoveId = 2;
+        record.bestDepth = c.depth;
+        bool ok = false;
+        std::unique_ptr<Search> loaded = Load(HandWritten(record, mMover), ok);
+        ASSERT_TRUE(ok) << c.what;
+        loaded->SetClock([] { return 0.0; });
+        loaded->Compute(0.0);
+        EXPECT_NE(loaded->GetStatus(), ERouterSearch::kStatusComputing) << c.what;
+        ERouterPath path;
+        loaded->GetResult(path);
+        // the chain holds each move once at most
+        EXPECT_LT(path.GetNodeCount(), 64) << c.what;
+    }
+}
+
 } // namespace
 } // namespace localsearchtest
