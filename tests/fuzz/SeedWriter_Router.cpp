@@ -8,7 +8,9 @@
 #include "game/router/ERouteTarget.h"
 #include "game/router/ERouteTest.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterHeliSearch.h"
+#include "game/router/ERouterLocalSearch.h"
 #include "game/router/ERouterPath.h"
 #include "game/router/ERouterPolygon.h"
 #include "game/router/ERouterSearch.h"
@@ -33,6 +35,35 @@ public:
     void Compute(double) override {}
     int32_t GetResult(ERouterPath& path) override { return ReportResult(path); }
 };
+
+// A local search with every part of its record filled: start and target
+// nodes with queued items, corner nodes in a chain, a passage node and
+// reached keys.
+std::unique_ptr<ERouterLocalSearch> LocalSearchAtWork(EObject* object, ERouterEnvironment& environment)
+{
+    static const EPositionTarget target(kit::Vector(600, 0, 0), 3.0f);
+    auto search =
+        std::make_unique<ERouterLocalSearch>(object, kit::Vector(0, 0, 0), kit::Matrix3(), &target, 0);
+    search->SetEnvironment(&environment);
+    search->SetRadius2D(12.0f);
+    ERouterLocalSearch::SearchNode* start = search->CreateStartNode();
+    search->ConnectToTargets(start, true);
+    ERouterLocalSearch::SearchNode* corner =
+        search->CreateCornerNode(ERouterLocalSearch::kNone, 1, 2, kit::Vector(200, 80, 0));
+    ERouterLocalSearch::SearchNode* next =
+        search->CreateChainedCornerNode(ERouterLocalSearch::kNone, 1, 3, 1, kit::Vector(300, 80, 0));
+    ERouterLocalSearch::SearchNode* passage = search->CreatePassageNode(kit::Vector(0, 300, 0), 12, 7);
+    start->mNeighbours.insert(corner->mId);
+    start->mNeighbours.insert(passage->mId);
+    corner->mNeighbours.insert(next->mId);
+    search->ConnectToTargets(next, false);
+    const ERouterLocalSearch::Placement at{kit::Vector(0, 0, 0), 0.0f, ERouterLocalSearch::kDirectionNone};
+    search->ExpandEdge(start, corner, at, 0, 1, 0.0f, false);
+    search->ExpandEdge(start, passage, at, 0, 1, 0.0f, false);
+    search->GetReached().insert(corner->GetKey());
+    search->GetReached().insert(start->GetKey());
+    return search;
+}
 
 } // namespace
 
@@ -156,6 +187,14 @@ void RouteFinderSeeds()
     const auto save = [&](EArchive& archive) { router->SerializeTo(&archive); };
     Seed("routefinder", "save", Selected(1, ArchiveFile(save, false)));
     Seed("routefinder", "save-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+
+    // and a local search in the middle of its work beside it
+    EObject walker;
+    walker.SetId(8);
+    router->StartSearch(&walker, LocalSearchAtWork(&walker, router->GetEnvironment()));
+    Seed("routefinder", "save-local", Selected(1, ArchiveFile(save, false)));
+    Seed("routefinder", "save-local-packed-preloaded", Selected(3, ArchiveFile(save, true)));
+    router->CancelSearch(&walker);
     router->CancelSearch(&car);
     ERouteFinder::Destroy();
 }

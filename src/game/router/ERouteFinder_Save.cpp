@@ -4,6 +4,7 @@
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterLocalSearch.h"
 #include "game/router/ERouterSearch.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ScenePartHooks.h"
@@ -37,6 +38,14 @@ public:
 };
 
 RouterVolumeQuery g_volumeQuery;
+
+// A local search to read: it finds its volumes in the finder's environment.
+std::unique_ptr<ERouterSearch> NewLocalSearch(ERouterEnvironment& environment)
+{
+    auto search = std::make_unique<ERouterLocalSearch>();
+    search->SetEnvironment(&environment);
+    return search;
+}
 
 } // namespace
 
@@ -73,7 +82,8 @@ bool ERouteFinder::SerializeFrom(EArchive* archive)
         int32_t kind = 0;
         if (!maprecord::ReadInt(archive, id) || !maprecord::ReadInt(archive, kind))
             return false;
-        std::unique_ptr<ERouterSearch> search = CreateSearchOfKind(kind);
+        std::unique_ptr<ERouterSearch> search =
+            kind == ERouterSearch::kKindLocal ? NewLocalSearch(*mEnvironment) : CreateSearchOfKind(kind);
         if (!search || !search->SerializeFrom(archive))
             return false;
         EGenericObject* object = scene != nullptr ? scene->GetGenericObject(id) : nullptr;

@@ -358,9 +358,35 @@ public:
     int32_t GetMaxNodes() const { return mMaxNodes; }
 
     // ---- Persistence (ERouterLocalSearch_Save.cpp) ----
+    // The base part; while computing, the whole state after it (graph,
+    // open list, corner registry, moves, reached keys, sizes and the
+    // collision box). The expanded-corner set is not stored.
+    bool SerializeTo(EArchive* archive) override;
+    // Fills a search made for loading (give it its environment first):
+    // volumes and containers are looked up by identifier, the node counter
+    // is raised past every loaded node. A damaged record leaves no graph,
+    // items or moves and the status 1; its console line names the part.
+    bool SerializeFrom(EArchive* archive) override;
+    // Raises the program-wide node counter to the identifier when lower.
+    static void RaiseNodeIdCounter(int32_t id);
+
+private:
+    bool ReadComputingState(EArchive* archive);
+
+public:
     // ---- end of persistence ----
 
     // ---- Debug drawing (ERouterLocalSearch_Debug.cpp) ----
+    // The graph from the start node, the open items and the status text,
+    // through the kit's renderer unless another drawer is given.
+    void DebugDraw() override { DebugDraw(nullptr); }
+    void DebugDraw(IRouterDebugDraw* draw);
+
+private:
+    void DrawGraph(IRouterDebugDraw& out) const;
+    void DrawOpenItems(IRouterDebugDraw& out) const;
+
+public:
     // ---- end of debug drawing ----
 
 private:

@@ -80,6 +80,12 @@ int32_t ERouterLocalSearch::GetNodeIdCounter()
     return g_NodeIdCounter;
 }
 
+void ERouterLocalSearch::RaiseNodeIdCounter(int32_t id)
+{
+    if (g_NodeIdCounter < id)
+        g_NodeIdCounter = id;
+}
+
 size_t ERouterLocalSearch::GetFreeNodeBlockCount()
 {
     return FreeNodeBlocks().size();

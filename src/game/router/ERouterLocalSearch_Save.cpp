@@ -1,0 +1,608 @@
+// The local search's save record. A search that still computes writes its
+// whole state after the base part and goes on after loading where it
+// stopped; a finished one writes only the base part with its path.
+//
+// - Volumes and containers are stored by identifier (0, respectively -1, for
+//   none) and resolved again on loading: an identifier that the
+//   environment or the scene no longer knows stands for none.
+// - Every count is checked against what the archive still holds before
+//   anything is made for it; a node identifier may appear once, items and
+//   corner entries must name stored nodes, and a stored water volume must be
+//   a prism of this environment.
+// - The record is read whole before the search takes it: a damaged one
+//   leaves no nodes, items or moves behind, and the search ends as failed.
+// - The expanded-corner set is not stored; a loaded search starts it empty.
+// - Loading raises the program-wide node counter past every loaded node, so
+//   nodes made later never take a loaded identifier.
+
+#include "game/objects/EGenericObject.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterLocalSearch.h"
+#include "game/scene/EScene.h"
+#include "game/world/EActorTypes.h"
+#include "game/world/SaveRecordIO.h"
+#include "ge_baselib/BLConsole.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace
+{
+
+// The fewest bytes one stored entry of each list takes (untyped values;
+// typed archives only add to them).
+constexpr int64_t kNodeBytes = 4 + 4 + 4 + 1 + 4 + 4 + 12 + 4 + 1 + 4;
+constexpr int64_t kNeighbourBytes = 4;
+constexpr int64_t kItemBytes = 4 + 12 + 4 + 1 + 4 + 4 + 4 + 4 + 4 + 4 + 4 + 1 + 2;
+constexpr int64_t kCornerEntryBytes = 4 + 4 + 1 + 4 + 4;
+constexpr int64_t kMoveBytes = 4 + 1 + 1 + 12 + 4 + 1 + 12 + 4 + 1;
+constexpr int64_t kParentBytes = 4 + 4;
+constexpr int64_t kReachedBytes = 4 + 4 + 1 + 4;
+
+// The kind of the prisms of virtual objects.
+constexpr int32_t kPrismKind = 3;
+
+void WriteByte(EArchive* archive, uint8_t value)
+{
+    archive->WriteUChar(value);
+}
+
+void ReadByte(saverecord::Reader& in, uint8_t& value)
+{
+    if (!in.Ok())
+        return;
+    uint8_t read = 0;
+    const int32_t result = in.Archive()->ReadUChar(&read);
+    if (result != 1 && result != 8)
+    {
+        in.Fail();
+        return;
+    }
+    value = read;
+}
+
+void WritePlacement(EArchive* archive, const ERouterLocalSearch::Placement& placement)
+{
+    saverecord::WriteVector(archive, placement.mPosition);
+    archive->WriteFloat(placement.mHeading);
+    WriteByte(archive, placement.mDirection);
+}
+
+bool Finite(const kit::Vector& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Manoeuvres are cut into pieces by their lengths: a position or heading
+// that is not a number would cut them into no sensible count.
+void ReadPlacement(saverecord::Reader& in, ERouterLocalSearch::Placement& placement)
+{
+    in.Vector(placement.mPosition);
+    in.Float(placement.mHeading);
+    ReadByte(in, placement.mDirection);
+    if (in.Ok() && (!Finite(placement.mPosition) || !std::isfinite(placement.mHeading)))
+        in.Fail();
+}
+
+int32_t StoredVolumeId(int32_t id)
+{
+    return id == ERouterLocalSearch::kNone ? 0 : id;
+}
+
+void WriteKey(EArchive* archive, const ERouterLocalSearch::NodeKey& key)
+{
+    archive->WriteInt(StoredVolumeId(key.mVolumeId));
+    archive->WriteInt(key.mCorner);
+    archive->WriteBool(key.mSide != 0);
+    archive->WriteInt(key.mObjectId);
+}
+
+// Nodes made while reading: back to the free list unless the search takes
+// them.
+struct LoadedNodes
+{
+    ERouterLocalSearch::NodeMap nodes;
+    ~LoadedNodes()
+    {
+        for (auto& entry : nodes)
+            delete entry.second;
+    }
+    ERouterLocalSearch::SearchNode* Find(int32_t id) const
+    {
+        const auto it = nodes.find(id);
+        return it != nodes.end() ? it->second : nullptr;
+    }
+};
+
+// A stored volume identifier as the environment knows it now.
+int32_t ResolveVolumeId(const ERouterEnvironment* environment, int32_t storedId)
+{
+    if (storedId == 0 || storedId == ERouterLocalSearch::kNone || environment == nullptr)
+        return ERouterLocalSearch::kNone;
+    return environment->GetVolumeById(storedId) != nullptr ? storedId : ERouterLocalSearch::kNone;
+}
+
+// A stored container identifier while the scene still has that object.
+int32_t ResolveObjectId(int32_t storedId)
+{
+    if (storedId == ERouterLocalSearch::kNone)
+        return ERouterLocalSearch::kNone;
+    const EScene* scene = EScene::GetInstance();
+    return scene != nullptr && scene->GetGenericObject(storedId) != nullptr ? storedId
+                                                                            : ERouterLocalSearch::kNone;
+}
+
+bool ReadKey(EArchive* archive, const ERouterEnvironment* environment, ERouterLocalSearch::NodeKey& key)
+{
+    saverecord::Reader in(archive);
+    int32_t volumeId = 0;
+    int32_t objectId = ERouterLocalSearch::kNone;
+    bool side = false;
+    in.Int(volumeId);
+    in.Int(key.mCorner);
+    in.Bool(side);
+    in.Int(objectId);
+    if (!in.Ok())
+        return false;
+    key.mVolumeId = ResolveVolumeId(environment, volumeId);
+    key.mSide = side ? 1 : 0;
+    key.mObjectId = ResolveObjectId(objectId);
+    return true;
+}
+
+// One open-list item; its nodes must be among the loaded ones.
+bool ReadItem(saverecord::Reader& in, const ERouterLocalSearch::NodeMap& nodes,
+              ERouterLocalSearch::SearchItem& item)
+{
+    int32_t startId = 0;
+    int32_t targetId = 0;
+    in.Int(item.mType);
+    ReadPlacement(in, item.mStartPlacement);
+    in.Int(item.mParentMove);
+    in.Int(startId);
+    in.Int(targetId);
+    if (!in.Ok())
+        return false;
+    if (nodes.find(startId) == nodes.end())
+    {
+        ConsolePrintf("?SearchItem::SerializeFrom failed with !mStart");
+        return false;
+    }
+    if (nodes.find(targetId) == nodes.end())
+    {
+        ConsolePrintf("?SearchItem::SerializeFrom failed with !mTarget");
+        return false;
+    }
+    item.mStart = startId;
+    item.mTarget = targetId;
+    in.Int(item.mDepth);
+    in.Float(item.mCostBefore);
+    in.Float(item.mCost);
+    in.Float(item.mPriority);
+    ReadByte(in, item.mDirection);
+    if (!in.Ok())
+        return false;
+    if (!item.mCurve1.SerializeFrom(in.Archive()))
+    {
+        ConsolePrintf("?SearchItem::SerializeFrom failed (3)");
+        return false;
+    }
+    if (!item.mCurve2.SerializeFrom(in.Archive()))
+    {
+        ConsolePrintf("?SearchItem::SerializeFrom failed (4)");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ERouterLocalSearch::SerializeTo(EArchive* archive)
+{
+    if (!ERouterSearch::SerializeTo(archive))
+        return false;
+    if (mStatus != kStatusComputing)
+        return true;
+    archive->WriteInt(mIterations);
+    archive->WriteInt(mMaxOpen);
+    archive->WriteInt(mMaxNodes);
+
+    archive->WriteInt(static_cast<int32_t>(mNodes.size()));
+    for (const auto& [id, node] : mNodes)
+    {
+        archive->WriteInt(id);
+        archive->WriteInt(static_cast<int32_t>(node->mNeighbours.size()));
+        for (int32_t neighbour : node->mNeighbours)
+            archive->WriteInt(neighbour);
+        archive->WriteInt(StoredVolumeId(node->mVolumeId));
+        archive->WriteBool(node->mSide != 0);
+        archive->WriteInt(node->mCorner);
+        archive->WriteInt(node->mChain);
+        saverecord::WriteVector(archive, node->mPosition);
+        archive->WriteFloat(node->mHeading);
+        archive->WriteBool(node->mHasHeading != 0);
+        archive->WriteInt(node->mObjectId);
+    }
+    archive->WriteInt(mStartNode != nullptr ? mStartNode->mId : 0);
+
+    bool written = true;
+    archive->WriteInt(static_cast<int32_t>(mOpen.size()));
+    for (const SearchItem& item : mOpen)
+    {
+        archive->WriteInt(item.mType);
+        WritePlacement(archive, item.mStartPlacement);
+        archive->WriteInt(item.mParentMove);
+        archive->WriteInt(item.mStart);
+        archive->WriteInt(item.mTarget);
+        archive->WriteInt(item.mDepth);
+        archive->WriteFloat(item.mCostBefore);
+        archive->WriteFloat(item.mCost);
+        archive->WriteFloat(item.mPriority);
+        WriteByte(archive, item.mDirection);
+        written = item.mCurve1.SerializeTo(archive) && written;
+        written = item.mCurve2.SerializeTo(archive) && written;
+    }
+
+    archive->WriteInt(static_cast<int32_t>(mCornerNodes.size()));
+    for (const auto& [key, nodeId] : mCornerNodes)
+    {
+        WriteKey(archive, key);
+        archive->WriteInt(nodeId);
+    }
+
+    WritePlacement(archive, mStartPlacement);
+
+    archive->WriteInt(static_cast<int32_t>(mMoves.size()));
+    for (const auto& [id, move] : mMoves)
+    {
+        archive->WriteInt(id);
+        WriteByte(archive, static_cast<uint8_t>(move.mDirection));
+        written = move.mCurve.SerializeTo(archive) && written;
+        WritePlacement(archive, move.mStart);
+        WritePlacement(archive, move.mEnd);
+    }
+
+    archive->WriteInt(static_cast<int32_t>(mParents.size()));
+    for (const auto& [id, parent] : mParents)
+    {
+        archive->WriteInt(id);
+        archive->WriteInt(parent);
+    }
+
+    archive->WriteInt(static_cast<int32_t>(mReached.size()));
+    for (const NodeKey& key : mReached)
+        WriteKey(archive, key);
+
+    archive->WriteFloat(mClearance);
+    archive->WriteFloat(mCornerReach);
+    archive->WriteInt(mBestMoveId);
+    archive->WriteFloat(mBestDistance);
+    archive->WriteInt(mBestDepth);
+    archive->WriteBool(mMayReverse != 0);
+    archive->WriteBool(mMayTurnOnSpot != 0);
+    archive->WriteBool(mMayCurve != 0);
+    archive->WriteBool(mTryAlternatives != 0);
+    archive->WriteFloat(mManoeuvreLength);
+    archive->WriteFloat(mRadius2D);
+    archive->WriteFloat(mRadius3D);
+    written = mCollisionBox.SerializeTo(archive) && written;
+    archive->WriteInt(mWaterVolumeId);
+    archive->WriteFloat(mStepLength);
+    return written;
+}
+
+bool ERouterLocalSearch::SerializeFrom(EArchive* archive)
+{
+    if (!ERouterSearch::SerializeFrom(archive))
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    // whatever the search held before goes; a finished search keeps only
+    // its base part
+    ReleaseNodes();
+    mReached.clear();
+    mExpandedCorners.clear();
+    mMoves.clear();
+    mParents.clear();
+    mIgnoredVolumeId = kNone;
+    mVehicle = mObject != nullptr && (mObject->GetType() & kActorVehicle) != 0;
+    if (mStatus != kStatusComputing)
+        return true;
+    if (!ReadComputingState(archive))
+    {
+        // nothing of the damaged record stays, and the route finder drops
+        // the search
+        ReleaseNodes();
+        mReached.clear();
+        mMoves.clear();
+        mParents.clear();
+        mStatus = kStatusFailed;
+        return false;
+    }
+    return true;
+}
+
+bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
+{
+    saverecord::Reader in(archive);
+    int32_t iterations = 0;
+    int32_t maxOpen = 0;
+    int32_t maxNodes = 0;
+    in.Int(iterations);
+    in.Int(maxOpen);
+    in.Int(maxNodes);
+    int32_t nodeCount = 0;
+    in.IntCountOf(nodeCount, kNodeBytes);
+    if (!in.Ok())
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+
+    LoadedNodes loaded;
+    int32_t highestId = 0;
+    for (int32_t i = 0; i < nodeCount; ++i)
+    {
+        int32_t id = 0;
+        int32_t neighbourCount = 0;
+        in.Int(id);
+        in.IntCountOf(neighbourCount, kNeighbourBytes);
+        // identifiers start at 1, and a second node under one would be lost
+        if (!in.Ok() || id <= 0 || loaded.Find(id) != nullptr)
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at node %d", i);
+            return false;
+        }
+        auto* node = new SearchNode();
+        node->mId = id;
+        loaded.nodes[id] = node;
+        highestId = std::max(highestId, id);
+        for (int32_t n = 0; n < neighbourCount; ++n)
+        {
+            int32_t neighbour = 0;
+            in.Int(neighbour);
+            node->mNeighbours.insert(neighbour);
+        }
+        int32_t volumeId = 0;
+        bool side = false;
+        bool hasHeading = false;
+        int32_t objectId = kNone;
+        in.Int(volumeId);
+        in.Bool(side);
+        in.Int(node->mCorner);
+        in.Int(node->mChain);
+        in.Vector(node->mPosition);
+        in.Float(node->mHeading);
+        in.Bool(hasHeading);
+        in.Int(objectId);
+        if (!in.Ok() || !Finite(node->mPosition) || !std::isfinite(node->mHeading))
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at node %d", i);
+            return false;
+        }
+        node->mVolumeId = ResolveVolumeId(mEnvironment, volumeId);
+        node->mSide = side ? 1 : 0;
+        node->mHasHeading = hasHeading ? 1 : 0;
+        node->mObjectId = ResolveObjectId(objectId);
+    }
+
+    int32_t startId = 0;
+    int32_t itemCount = 0;
+    in.Int(startId);
+    in.IntCountOf(itemCount, kItemBytes);
+    if (!in.Ok())
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    std::vector<SearchItem> open;
+    open.reserve(static_cast<size_t>(itemCount));
+    for (int32_t i = 0; i < itemCount; ++i)
+    {
+        SearchItem item;
+        if (!ReadItem(in, loaded.nodes, item))
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at item %d", i);
+            return false;
+        }
+        open.push_back(item);
+    }
+
+    int32_t cornerCount = 0;
+    in.IntCountOf(cornerCount, kCornerEntryBytes);
+    if (!in.Ok())
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    std::map<NodeKey, int32_t> cornerNodes;
+    for (int32_t i = 0; i < cornerCount; ++i)
+    {
+        NodeKey key;
+        int32_t nodeId = 0;
+        if (ReadKey(archive, mEnvironment, key))
+            in.Int(nodeId);
+        else
+            in.Fail();
+        if (!in.Ok())
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at ap %d", i);
+            return false;
+        }
+        if (loaded.Find(nodeId) == nullptr)
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed because of !node");
+            return false;
+        }
+        cornerNodes.emplace(key, nodeId);
+    }
+
+    Placement startPlacement;
+    ReadPlacement(in, startPlacement);
+    int32_t moveCount = 0;
+    in.IntCountOf(moveCount, kMoveBytes);
+    if (!in.Ok())
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    MoveMap moves;
+    for (int32_t i = 0; i < moveCount; ++i)
+    {
+        int32_t id = 0;
+        uint8_t direction = 0;
+        SearchMove move;
+        in.Int(id);
+        ReadByte(in, direction);
+        if (!in.Ok() || !move.mCurve.SerializeFrom(archive))
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at move %d", i);
+            return false;
+        }
+        ReadPlacement(in, move.mStart);
+        ReadPlacement(in, move.mEnd);
+        if (!in.Ok())
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at move %d", i);
+            return false;
+        }
+        move.mDirection = direction;
+        moves.emplace(id, move);
+    }
+
+    int32_t parentCount = 0;
+    in.IntCountOf(parentCount, kParentBytes);
+    if (!in.Ok())
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    ParentMap parents;
+    for (int32_t i = 0; i < parentCount; ++i)
+    {
+        int32_t id = 0;
+        int32_t parent = 0;
+        in.Int(id);
+        in.Int(parent);
+        if (!in.Ok())
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+            return false;
+        }
+        parents.emplace(id, parent);
+    }
+
+    int32_t reachedCount = 0;
+    in.IntCountOf(reachedCount, kReachedBytes);
+    if (!in.Ok())
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    std::set<NodeKey> reached;
+    for (int32_t i = 0; i < reachedCount; ++i)
+    {
+        NodeKey key;
+        if (!ReadKey(archive, mEnvironment, key))
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at reached %d", i);
+            return false;
+        }
+        reached.insert(key);
+    }
+
+    float clearance = 0.0f;
+    float cornerReach = 0.0f;
+    int32_t bestMoveId = 0;
+    float bestDistance = 0.0f;
+    int32_t bestDepth = 0;
+    bool mayReverse = false;
+    bool mayTurnOnSpot = false;
+    bool mayCurve = false;
+    bool tryAlternatives = false;
+    float manoeuvreLength = 0.0f;
+    float radius2D = 0.0f;
+    float radius3D = 0.0f;
+    in.Float(clearance);
+    in.Float(cornerReach);
+    in.Int(bestMoveId);
+    in.Float(bestDistance);
+    in.Int(bestDepth);
+    in.Bool(mayReverse);
+    in.Bool(mayTurnOnSpot);
+    in.Bool(mayCurve);
+    in.Bool(tryAlternatives);
+    in.Float(manoeuvreLength);
+    in.Float(radius2D);
+    in.Float(radius3D);
+    const float sizes[] = {clearance, cornerReach, bestDistance, manoeuvreLength, radius2D, radius3D};
+    if (!in.Ok() ||
+        !std::all_of(std::begin(sizes), std::end(sizes), [](float v) { return std::isfinite(v); }))
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    ECollisionBox collisionBox;
+    if (!collisionBox.SerializeFrom(archive))
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed with !mCollisionBox.SerializeFrom");
+        return false;
+    }
+    int32_t waterVolumeId = kNone;
+    float stepLength = 0.0f;
+    in.Int(waterVolumeId);
+    in.Float(stepLength);
+    // the manoeuvres are sampled every step length: one that is not a
+    // positive number would never get anywhere
+    if (!in.Ok() || !std::isfinite(stepLength) || stepLength <= 0.0f)
+    {
+        ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
+        return false;
+    }
+    // a boat's search tests every sample against its water: a prism it
+    // cannot find would let it drive anywhere
+    if (waterVolumeId != kNone)
+    {
+        const ECollisionObject* water =
+            mEnvironment != nullptr ? mEnvironment->GetVolumeById(waterVolumeId) : nullptr;
+        if (water == nullptr || water->GetKind() != kPrismKind)
+        {
+            ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed because of !mWaterVolume");
+            return false;
+        }
+    }
+
+    // the whole record arrived: the search takes it
+    mIterations = iterations;
+    mMaxOpen = maxOpen;
+    mMaxNodes = maxNodes;
+    mNodes.swap(loaded.nodes);
+    mStartNode = GetNode(startId);
+    for (const SearchItem& item : open)
+        PushItem(item);
+    mCornerNodes = std::move(cornerNodes);
+    mStartPlacement = startPlacement;
+    mMoves = std::move(moves);
+    mParents = std::move(parents);
+    mReached = std::move(reached);
+    mClearance = clearance;
+    mCornerReach = cornerReach;
+    mBestMoveId = bestMoveId;
+    mBestDistance = bestDistance;
+    mBestDepth = bestDepth;
+    mMayReverse = mayReverse ? 1 : 0;
+    mMayTurnOnSpot = mayTurnOnSpot ? 1 : 0;
+    mMayCurve = mayCurve ? 1 : 0;
+    mTryAlternatives = tryAlternatives ? 1 : 0;
+    mManoeuvreLength = manoeuvreLength;
+    mRadius2D = radius2D;
+    mRadius3D = radius3D;
+    mCollisionBox = collisionBox;
+    mWaterVolumeId = waterVolumeId;
+    mStepLength = stepLength;
+    RaiseNodeIdCounter(highestId);
+    return true;
+}
