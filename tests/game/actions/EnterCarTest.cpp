@@ -8,12 +8,14 @@
 #include "EnterCarFixture.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/map/EWaitingPoint.h"
+#include "game/objects/ObjectHooks.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/vehicles/EVFDecontamination.h"
 #include "ge_baselib/BLConsole.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -141,9 +143,16 @@ TEST_F(EnterCarBoardingTest, AParamedicPairFillingAnAmbulanceHandsThePatientOver
     EVehicle* ambulance = Vehicle(kAmbulance, 2, 1);
     EPerson* patient = nullptr;
     EPerson* pair = ParamedicPairWithPatient(&patient);
+    // the pair is the only selected unit: the info bar follows it
+    mScene->AddToSelection(pair, true);
+    std::vector<EGenericObject*> refreshed;
+    GetObjectHooks().setInfoObject = [&refreshed](EGenericObject* object, bool)
+    { refreshed.push_back(object); };
     Enter(*pair, *ambulance);
 
     EXPECT_EQ(RunEnter(*pair), kActionDone);
+    GetObjectHooks() = ObjectHooks();
+    EXPECT_EQ(refreshed, std::vector<EGenericObject*>{pair});
     // the rear door for the stretcher
     EXPECT_TRUE(mConsole->Has(DoorLine(3).c_str()));
     EXPECT_EQ(ambulance->GetNumTransported(), 1);

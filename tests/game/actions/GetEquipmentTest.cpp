@@ -5,8 +5,10 @@
 #include "../SceneTestFixture.h"
 #include "EnterCarFixture.h"
 #include "game/actions/EActionGetEquipment.h"
+#include "game/objects/ObjectHooks.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -101,6 +103,27 @@ TEST_F(GetEquipmentTest, ASmallItemIsTakenOnTheSpotInTheFirstUpdateAfterTheOldOn
     ASSERT_TRUE(onTheSpot.Init(person, nullptr, kExtinguisher, true));
     EXPECT_FALSE(onTheSpot.HasSource());
     EXPECT_EQ(onTheSpot.GetState(), EActionGetEquipment::kTakeItem);
+}
+
+TEST_F(GetEquipmentTest, TheInfoBarShowingThePersonIsRefreshedWhenTheItemIsTaken)
+{
+    EPerson* shown = Person(Vector(100, 0, 0));
+    EPerson* other = Person(Vector(100, 0, 0));
+    std::vector<EGenericObject*> refreshed;
+    ObjectHooks& hooks = GetObjectHooks();
+    hooks.getInfoObject = [shown] { return shown; };
+    hooks.setInfoObject = [&refreshed](EGenericObject* object, bool refresh)
+    {
+        EXPECT_TRUE(refresh);
+        refreshed.push_back(object);
+    };
+    ASSERT_NE(other->PushAction<EActionGetEquipment>(0, nullptr, kFlashGrenade), nullptr);
+    EXPECT_EQ(Step(*other), kActionDone);
+    EXPECT_TRUE(refreshed.empty());
+    ASSERT_NE(shown->PushAction<EActionGetEquipment>(0, nullptr, kFlashGrenade), nullptr);
+    EXPECT_EQ(Step(*shown), kActionDone);
+    EXPECT_EQ(refreshed, std::vector<EGenericObject*>{shown});
+    hooks = ObjectHooks();
 }
 
 TEST_F(GetEquipmentTest, TheOldItemIsPutAwayBeforeTheDoorOpens)
