@@ -268,6 +268,34 @@ TEST_F(EnterCarBoardingTest, APolicemanPutsHisPrisonerIntoATransportPlaceAndTake
     EXPECT_EQ(mScene->GetSelection().front(), van);
 }
 
+TEST_F(EnterCarBoardingTest, ADogHandlerBoardsAfterHisDogButAPlainLeaderStaysOutside)
+{
+    struct Case
+    {
+        const char* name;
+        const char* command;
+        bool leaderBoards;
+    };
+    const Case cases[] = {
+        {"dog handler", "SendDog", true},
+        {"police officer", "PutInCar", true},
+        {"anyone else", "Heal", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EVehicle* vehicle = Vehicle(23, 2, 1);
+        EPerson* leader = Person(Vector(100, 0, 0), {c.command});
+        EPerson* led = Person(Vector(100, 40, 0));
+        Lead(*leader, *led);
+        Enter(*leader, *vehicle);
+        EXPECT_EQ(RunEnter(*leader), kActionDone);
+        EXPECT_EQ(vehicle->mTransportPlaces[0], led->GetId());
+        EXPECT_EQ(vehicle->GetSeatIndex(leader), c.leaderBoards ? 0 : -1);
+        EXPECT_EQ(leader->IsHidden(), c.leaderBoards);
+    }
+}
+
 TEST_F(EnterCarBoardingTest, AFireFighterBringingAContaminatedPersonGoesThroughDecontaminationToo)
 {
     EVehicle* unit = Vehicle(kDecontamination, 2, 4);
