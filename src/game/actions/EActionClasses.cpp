@@ -5,7 +5,9 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
@@ -27,7 +29,9 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionFindPath>(registry);
+    RegisterAction<EActionGetEquipment>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);

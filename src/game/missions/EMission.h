@@ -482,6 +482,13 @@ public:
     }
     // ---- end of arrival and air drop hooks
 
+    // ---- Boarding hooks (EActionEnterCar.cpp)
+    // No injured person is left outside any more: the ambulance kinds (20,
+    // 22, 24) get their equipment back, the one vehicle or, for null, all of
+    // them. Nothing here.
+    virtual void ResetVehicleEquipment(EVehicle* vehicle) { (void)vehicle; }
+    // ---- end of boarding hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

@@ -8,6 +8,7 @@
 
 #include "audio/EVoiceTable.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/freeplay/EFreeplay.h"
@@ -551,9 +552,9 @@ TEST_F(CivilianBehaviourTest, ADeliveryPersonWalksItsRoundAndReturns)
     person->ClearActions();
     role.UpdateDelivery();
     EXPECT_EQ(role.mCivState, 0);
-    const auto* enter = Find<ObjectTestAction>(*person, "EActionEnterCar");
+    const auto* enter = Find<EActionEnterCar>(*person, "EActionEnterCar");
     ASSERT_NE(enter, nullptr);
-    EXPECT_EQ(enter->mTargetId, vehicle->GetId());
+    EXPECT_EQ(enter->GetVehicleId(), vehicle->GetId());
 
     // a destroyed vehicle ends the round
     person->ClearActions();

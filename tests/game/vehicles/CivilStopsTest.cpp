@@ -4,6 +4,7 @@
 
 #include "../SceneTestFixture.h"
 #include "../actions/OrderLegTestActions.h"
+#include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
@@ -372,7 +373,8 @@ TEST_F(CivilStopsTest, ATaxiLetsEveryPassengerOutBeforeItCallsOneWaitingPerson)
     ASSERT_GE(called.size(), 2u);
     EXPECT_EQ(called[called.size() - 2], "EActionEnterCar");
     EXPECT_EQ(called.back(), "EActionWait");
-    EXPECT_EQ(Find<ordertest::TestEnterCar>(*first, "EActionEnterCar")->mTargetId, vehicle->GetId());
+    ASSERT_NE(Find<EActionEnterCar>(*first, "EActionEnterCar"), nullptr);
+    EXPECT_EQ(Find<EActionEnterCar>(*first, "EActionEnterCar")->GetVehicleId(), vehicle->GetId());
     EXPECT_FLOAT_EQ(Find<EActionWait>(*first, "EActionWait")->GetDuration(), 1.0f);
 
     // on the way: the taxi waits
