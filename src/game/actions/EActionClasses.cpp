@@ -5,6 +5,7 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionEvade.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
@@ -26,6 +27,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
