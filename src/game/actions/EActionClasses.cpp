@@ -6,6 +6,7 @@
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEvade.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
@@ -28,6 +29,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionEvade>(registry);
+    RegisterAction<EActionFindPath>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);

@@ -75,3 +75,33 @@ int32_t MissionOnTag(EGenericObject* owner, const char* tag)
     EMission* mission = RunningMission();
     return mission != nullptr ? mission->OnTag(owner, tag) : 1;
 }
+
+// ---- Movement hooks ----
+
+namespace
+{
+
+EMission::HintDisplay& InstalledHintDisplay()
+{
+    static EMission::HintDisplay display;
+    return display;
+}
+
+} // namespace
+
+void EMission::SetHintDisplay(HintDisplay display)
+{
+    InstalledHintDisplay() = std::move(display);
+}
+
+void EMission::PlayHint(const BLWString& name)
+{
+    const HintDisplay& display = InstalledHintDisplay();
+    if (!display)
+        return;
+    BLWString voice(u"lang:Audio/FX/Voices/Hints/");
+    voice += name;
+    voice += BLWString(u".wav");
+    display(name, voice);
+}
+// ---- end of movement hooks

@@ -14,6 +14,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -405,6 +406,23 @@ public:
     // A crew member of the vehicle was made and seated.
     virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
     // ---- end of vehicle seat and crew hooks
+
+    // ---- Movement hooks (actions/EActionFindPath*.cpp) ----
+    // The reach radius of a unit of vehicle type 11 approaching the object
+    // to use it: true with the radius written; the base has none.
+    virtual bool GetApproachRadius(EGenericObject* target, float& radius)
+    {
+        (void)target;
+        (void)radius;
+        return false;
+    }
+    // Shows the hint: its text by the name and its voice
+    // "lang:Audio/FX/Voices/Hints/<name>.wav", through the hint display
+    // that the HUD installs (nothing without one).
+    virtual void PlayHint(const BLWString& name);
+    using HintDisplay = std::function<void(const BLWString& textId, const BLWString& voiceFile)>;
+    static void SetHintDisplay(HintDisplay display);
+    // ---- end of movement hooks
 
     // ---- Vehicle entry hooks (EVehicle_Placement.cpp)
     // Whether helicopters that fly in from their start entry point land at

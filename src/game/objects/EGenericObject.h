@@ -579,6 +579,12 @@ public:
     // Set by the movement actions while a vehicle drives backwards; its
     // wheels then spin the other way.
     bool mReversing = false;
+    // ---- Movement markers (the movement actions) ----
+    // [0]: set by a find-path request and cleared by its Stop; other units
+    // read it as "about to move". [1]: set by the requests and set-ups of
+    // both movement actions and cleared by their Stop.
+    uint8_t mMovementMarkers[2] = {0, 0};
+    // ---- end of movement markers ----
     // The particle effect of a particle object's entity; not owned.
     ParticleEffect* mParticleEffect = nullptr;
     // --- Render passes ---

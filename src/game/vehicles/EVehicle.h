@@ -501,6 +501,21 @@ public:
     float mTiltValue = 0.0f;
     // ---- end of terrain tilt ----
 
+    // ---- Movement start and stop (EVehicle_Movement.cpp) ----
+    // The movement actions call these when the vehicle starts and stops
+    // driving (or flying). Stopping marks a parked pose; starting gives the
+    // engine entity the vehicle's rotation again and clears the mark.
+    // Helicopters and the function types 10, 12, 303 and 411 are left alone.
+    void OnMovementStarted();
+    void OnMovementStopped();
+    bool IsParkedPose() const { return mParkedPose; }
+    // The turn indicator lights: 0 off, 1 one side, 2 the other side.
+    void SetIndicatorLights(int32_t side) { SetType8And9LightValue(side); }
+    // The lights of type 1: on while the vehicle stands.
+    void SetHeadlights(bool on) { SetBrakeLights(on ? 1 : 0); }
+    bool mParkedPose = false;
+    // ---- end of movement start and stop ----
+
     EFireObject* GetOwnFireObject() const override { return mFireObject; }
 
     // ---- Fields, in order ----

@@ -3,6 +3,7 @@
 // and letting go of followers, and returning fire.
 
 #include "SquadTestFixture.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTurnTo.h"
 
 #include <cmath>
@@ -247,19 +248,19 @@ TEST_F(RescueDogTest, RoamingGoesAheadOrToARandomPointInsideThePlayArea)
     role->mDogDirection = kit::EulerToMatrix(90.0f, 0.0f, 0.0f);
     role->Roam();
     EXPECT_EQ(role->mDogGoAhead, 0);
-    auto* leg = Find<ordertest::TestFindPath>(*mDog, "EActionFindPath");
+    auto* leg = Find<EActionFindPath>(*mDog, "EActionFindPath");
     ASSERT_NE(leg, nullptr);
-    EXPECT_NEAR(leg->mLeg.mPoint.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(leg->mLeg.mPoint.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(leg->mTargetPoint.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(leg->mTargetPoint.y, 50.0f, 1e-3f);
     EXPECT_EQ(Actions(*mDog).front(), "EActionWait");
 
     for (int round = 0; round < 20; ++round)
     {
         mDog->ClearActions();
         role->Roam();
-        leg = Find<ordertest::TestFindPath>(*mDog, "EActionFindPath");
+        leg = Find<EActionFindPath>(*mDog, "EActionFindPath");
         ASSERT_NE(leg, nullptr);
-        const float distance = GroundDistance(leg->mLeg.mPoint, mDog->GetPosition());
+        const float distance = GroundDistance(leg->mTargetPoint, mDog->GetPosition());
         EXPECT_GE(distance, 199.9f);
         EXPECT_LE(distance, 600.1f);
     }
@@ -424,14 +425,13 @@ TEST_F(FollowerTest, CiviliansAroundALeaderJoinAndWalkToIt)
     SquadPerson* civilian = AddCivilian(kit::Vector(200.0f, 0.0f, 0.0f));
     Tick();
     EXPECT_EQ(civilian->mFollowedPersonId, mLeader->GetId());
-    auto* leg = Find<ordertest::TestFindPath>(*civilian, "EActionFindPath");
+    auto* leg = Find<EActionFindPath>(*civilian, "EActionFindPath");
     ASSERT_NE(leg, nullptr);
-    EXPECT_EQ(leg->mLeg.mForm, EOrderLeg::kObject);
-    EXPECT_EQ(leg->mLeg.mObject, mLeader);
-    EXPECT_EQ(leg->mLeg.mCommandKind, 25);
-    EXPECT_EQ(leg->mLeg.mArgs[0], 150);
-    EXPECT_EQ(leg->mLeg.mArgs[1], 150);
-    EXPECT_EQ(leg->mLeg.mArgs[2], 200);
+    EXPECT_EQ(leg->mTargetId, mLeader->GetId());
+    EXPECT_EQ(leg->mApproachKind, 25);
+    EXPECT_EQ(leg->mSightRadius, 150.0f);
+    EXPECT_EQ(leg->mArrivalGap, 150.0f);
+    EXPECT_EQ(leg->mHoldGap, 200.0f);
 
     // only a leader that follows itself gathers
     SquadPerson* other = AddCivilian(kit::Vector(-200.0f, 0.0f, 0.0f));

@@ -4,6 +4,7 @@
 
 #include "../SceneTestFixture.h"
 #include "../actions/OrderLegTestActions.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/EPath.h"
@@ -325,12 +326,12 @@ TEST_F(CivilStopsTest, ATaxiPassesAnEmptyStandAndServesItOnlyAfterLeavingItsReac
     taxi->Update();
     EXPECT_EQ(taxi->mStop, stand->GetId());
     ASSERT_EQ(Classes(*vehicle), Names{"EActionFindPath"});
-    const EOrderLeg& leg = Find<ordertest::TestFindPath>(*vehicle, "EActionFindPath")->mLeg;
-    EXPECT_FLOAT_EQ(leg.mPoint.x, stand->GetPosition().x);
-    EXPECT_FLOAT_EQ(leg.mPoint.y, stand->GetPosition().y);
-    ASSERT_TRUE(leg.mHasHeading);
+    const EActionFindPath& leg = *Find<EActionFindPath>(*vehicle, "EActionFindPath");
+    EXPECT_FLOAT_EQ(leg.mTargetPoint.x, stand->GetPosition().x);
+    EXPECT_FLOAT_EQ(leg.mTargetPoint.y, stand->GetPosition().y);
+    ASSERT_TRUE(leg.mHasArrivalHeading);
     // the halt direction (-1, 0, 0) of an unturned stop
-    EXPECT_NEAR(std::fabs(leg.mHeading), 3.14159265f, 1e-5f);
+    EXPECT_NEAR(std::fabs(leg.mArrivalHeading), 3.14159265f, 1e-5f);
 }
 
 TEST_F(CivilStopsTest, ATaxiLetsEveryPassengerOutBeforeItCallsOneWaitingPerson)
@@ -500,9 +501,9 @@ TEST_F(CivilStopsTest, ABusLetsARandomNumberOutAndTakesWaitingPersonsUpToARandom
         EXPECT_EQ(bus->mTargetCount, stay);
         EXPECT_FALSE(stop->mFree);
         // it halts with its length at the stop: 0.3 x 1000 along (-1, 0, 0)
-        const EOrderLeg& leg = Find<ordertest::TestFindPath>(*vehicle, "EActionFindPath")->mLeg;
-        EXPECT_FLOAT_EQ(leg.mPoint.x, stop->GetPosition().x - 300.0f);
-        EXPECT_FLOAT_EQ(leg.mPoint.y, stop->GetPosition().y);
+        const EActionFindPath& leg = *Find<EActionFindPath>(*vehicle, "EActionFindPath");
+        EXPECT_FLOAT_EQ(leg.mTargetPoint.x, stop->GetPosition().x - 300.0f);
+        EXPECT_FLOAT_EQ(leg.mTargetPoint.y, stop->GetPosition().y);
 
         bus->Update();
         EXPECT_EQ(bus->mPhase, EVFBus::kApproaching) << "still driving";

@@ -7,6 +7,7 @@
 #include "../actions/OrderLegTestActions.h"
 #include "../world/WorldTestGround.h"
 #include "VehiclePartsFixture.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/ELiquid.h"
@@ -403,7 +404,7 @@ TEST_F(VehiclePlacementTest, AVehicleEntersAtItsStartEntryPointAndDrivesHome)
     ASSERT_EQ(Queue(*car), (std::vector<std::string>{"EActionWait", "EActionShowIfNotColliding",
                                                      "EActionFindPath", "EActionUnitArrived"}));
     EXPECT_FLOAT_EQ(ActionAt<EActionWait>(*car, 0)->GetDuration(), 3.0f);
-    ExpectNear(ActionAt<ordertest::TestFindPath>(*car, 2)->mLeg.mPoint, Vector(500, 100, 0));
+    ExpectNear(ActionAt<EActionFindPath>(*car, 2)->mTargetPoint, Vector(500, 100, 0));
     EXPECT_EQ(ActionAt<ordertest::TestUnitArrived>(*car, 3)->mFlag, 0);
 }
 
@@ -541,10 +542,10 @@ TEST_F(VehiclePlacementTest, ReturnToBaseQueuesTheWayHomeOutsideFreeplayAndNetwo
         }
         else
         {
-            const auto* find = ActionAt<ordertest::TestFindPath>(*car, 3);
-            ExpectNear(find->mLeg.mPoint, Vector(-700, 40, 0));
-            EXPECT_TRUE(find->mLeg.mHasHeading);
-            EXPECT_NEAR(find->mLeg.mHeading, 0.5f * kit::kPi, 1e-4f);
+            const auto* find = ActionAt<EActionFindPath>(*car, 3);
+            ExpectNear(find->mTargetPoint, Vector(-700, 40, 0));
+            EXPECT_TRUE(find->mHasArrivalHeading);
+            EXPECT_NEAR(find->mArrivalHeading, 0.5f * kit::kPi, 1e-4f);
         }
         EXPECT_EQ(ActionAt<ordertest::TestUnitArrived>(*car, 4)->mFlag, 1);
     }

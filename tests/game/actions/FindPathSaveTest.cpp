@@ -1,0 +1,276 @@
+// The find-path action's saved record: a round trip in every state, the
+// effect that comes back under its default name, and damaged records that
+// are refused (cut short, or holding an index that would read outside an
+// array or a route).
+
+#include "FindPathTestFixture.h"
+#include "render/ParticleManager.h"
+
+#include <string>
+
+using namespace findpathtest;
+
+namespace
+{
+
+// A route target of a kind that no reader knows.
+class UnknownKindTarget final : public ERouteTarget
+{
+public:
+    UnknownKindTarget() : ERouteTarget(6) {}
+    std::unique_ptr<ERouteTarget> Clone() const override { return std::make_unique<UnknownKindTarget>(); }
+    bool IsReached(const EGenericObject*, const kit::Vector&, const kit::Matrix3&) const override
+    {
+        return false;
+    }
+    float GetHeuristic(const kit::Vector&) const override { return 0.0f; }
+    int32_t GetPositionCount() const override { return 0; }
+    const kit::Vector* GetPosition(int32_t) const override { return nullptr; }
+    bool HasHeading(int32_t) const override { return false; }
+    float GetHeading(int32_t) const override { return 0.0f; }
+    int32_t GetHeadingMode(int32_t) const override { return 0; }
+};
+
+class FindPathSaveTest : public FindPathTest
+{
+protected:
+    // A find-path of a street drive with every member set away from its
+    // constructed value.
+    void Fill(EActionFindPath& action, EGenericObject* owner, int32_t state)
+    {
+        ASSERT_TRUE(action.InitToPointWithHeading(owner, 6000.0f, 10.0f, 5.0f, 1.25f));
+        action.mSearchStamp = 77;
+        action.mReplanAfterLimit = true;
+        action.mWalkSlowed = true;
+        action.mGroupSlotDone = true;
+        action.mStreetEndTried = true;
+        action.mGroupMove = true;
+        action.mGroupLeadVehicle = true;
+        action.mGroupOffsetSide = -30.0f;
+        action.mGroupOffsetBack = 45.0f;
+        action.mGroupCentre = kit::Vector(1.0f, 2.0f, 3.0f);
+        action.mApproachKind = 17;
+        action.mSightRadius = 250.0f;
+        action.mTarget = std::make_unique<EPositionTarget>(kit::Vector(6000.0f, 10.0f, 5.0f), 1.25f);
+        action.mJoinTarget = std::make_unique<EMultiPositionTarget>(
+            std::vector<kit::Vector>{kit::Vector(1000, 0, 0), kit::Vector(2000, 0, 0)});
+        action.mStreetEndAdjusted = true;
+        action.mStreetEndTarget = std::make_unique<ESphereTarget>(kit::Vector(5900.0f, 0.0f, 0.0f), 40.0f);
+        action.mJoinNodeCount = 2;
+        action.mJoinNodes[0] = 1;
+        action.mJoinNodes[1] = 2;
+        action.mJoinNode = 2;
+        action.mSpeedLimit = 11.0f;
+        action.mSpeed = 7.5f;
+        action.mTravelled = 1234.5f;
+        action.mState = state;
+        action.mStreetMode = true;
+        action.mLocalOnly = true;
+        action.mLineBlocked = true;
+        action.mJoinPath = StraightRoute(kit::Vector(), kit::Vector(2000, 0, 0), 3);
+        action.mMainPath = StraightRoute(kit::Vector(), kit::Vector(6000, 0, 0), 7);
+        action.mFinalPath = StraightRoute(kit::Vector(6000, 0, 0), kit::Vector(6000, 10, 0), 2);
+        action.mSegment = EActionFindPath::kPieceMain;
+        action.mStreetNetwork = 1;
+        action.mBrakeAtEnd = true;
+        action.mLastMoveFlags = 3;
+        action.mWaiting = true;
+        action.mWaitTime = 0.35f;
+        action.mClearWay = true;
+        action.mRequestFlags = 0x8012;
+        action.mSetupFlags = 2;
+        action.mAttempts = 2;
+        action.mArrivalGap = 50.0f;
+        action.mHoldGap = 200.0f;
+        action.mSmoothFrom = 1;
+        action.mSmoothTo = 6;
+        action.mSmoothPath = EActionFindPath::kPieceMain;
+        action.mViaEntrance = true;
+        action.mIndicatorEnd = 800.0f;
+        action.mIndicator = 2;
+    }
+    static void ExpectSame(const EActionFindPath& a, const EActionFindPath& b)
+    {
+        EXPECT_EQ(a.mSearchStamp, b.mSearchStamp);
+        EXPECT_EQ(a.mReplanAfterLimit, b.mReplanAfterLimit);
+        EXPECT_EQ(a.mWalkSlowed, b.mWalkSlowed);
+        EXPECT_EQ(a.mGroupSlotDone, b.mGroupSlotDone);
+        EXPECT_EQ(a.mStreetEndTried, b.mStreetEndTried);
+        EXPECT_EQ(a.mGroupMove, b.mGroupMove);
+        EXPECT_EQ(a.mGroupLeadVehicle, b.mGroupLeadVehicle);
+        EXPECT_EQ(a.mGroupOffsetSide, b.mGroupOffsetSide);
+        EXPECT_EQ(a.mGroupOffsetBack, b.mGroupOffsetBack);
+        EXPECT_EQ(a.mGroupCentre.y, b.mGroupCentre.y);
+        EXPECT_EQ(a.mTargetPoint.x, b.mTargetPoint.x);
+        EXPECT_EQ(a.mTargetPoint.z, b.mTargetPoint.z);
+        EXPECT_EQ(a.mTargetId, b.mTargetId);
+        EXPECT_EQ(a.mHasArrivalHeading, b.mHasArrivalHeading);
+        EXPECT_EQ(a.mArrivalHeading, b.mArrivalHeading);
+        EXPECT_EQ(a.mApproachKind, b.mApproachKind);
+        EXPECT_EQ(a.mSightRadius, b.mSightRadius);
+        ASSERT_EQ(a.mTarget != nullptr, b.mTarget != nullptr);
+        if (a.mTarget != nullptr)
+        {
+            EXPECT_EQ(a.mTarget->GetType(), b.mTarget->GetType());
+            EXPECT_EQ(a.mTarget->GetHeading(0), b.mTarget->GetHeading(0));
+        }
+        ASSERT_EQ(a.mJoinTarget != nullptr, b.mJoinTarget != nullptr);
+        if (a.mJoinTarget != nullptr)
+        {
+            EXPECT_EQ(a.mJoinTarget->GetPositionCount(), b.mJoinTarget->GetPositionCount());
+        }
+        ASSERT_EQ(a.mStreetEndTarget != nullptr, b.mStreetEndTarget != nullptr);
+        if (a.mStreetEndTarget != nullptr)
+        {
+            EXPECT_EQ(a.mStreetEndTarget->GetType(), b.mStreetEndTarget->GetType());
+        }
+        EXPECT_EQ(a.mStreetEndAdjusted, b.mStreetEndAdjusted);
+        EXPECT_EQ(a.mJoinNodeCount, b.mJoinNodeCount);
+        for (int32_t k = 0; k < a.mJoinNodeCount; ++k)
+            EXPECT_EQ(a.mJoinNodes[k], b.mJoinNodes[k]);
+        EXPECT_EQ(a.mJoinNode, b.mJoinNode);
+        EXPECT_EQ(a.mSpeedLimit, b.mSpeedLimit);
+        EXPECT_EQ(a.mSpeed, b.mSpeed);
+        EXPECT_EQ(a.mTravelled, b.mTravelled);
+        EXPECT_EQ(a.mState, b.mState);
+        EXPECT_EQ(a.mStreetMode, b.mStreetMode);
+        EXPECT_EQ(a.mLocalOnly, b.mLocalOnly);
+        EXPECT_EQ(a.mLineBlocked, b.mLineBlocked);
+        EXPECT_EQ(a.mJoinPath.GetNodeCount(), b.mJoinPath.GetNodeCount());
+        EXPECT_EQ(a.mMainPath.GetNodeCount(), b.mMainPath.GetNodeCount());
+        EXPECT_EQ(a.mFinalPath.GetNodeCount(), b.mFinalPath.GetNodeCount());
+        EXPECT_EQ(a.mMainPath.GetLength(), b.mMainPath.GetLength());
+        EXPECT_EQ(a.mSegment, b.mSegment);
+        EXPECT_EQ(a.mBrakeAtEnd, b.mBrakeAtEnd);
+        EXPECT_EQ(a.mLastMoveFlags, b.mLastMoveFlags);
+        EXPECT_EQ(a.mWaiting, b.mWaiting);
+        EXPECT_EQ(a.mWaitTime, b.mWaitTime);
+        EXPECT_EQ(a.mRequestFlags, b.mRequestFlags);
+        EXPECT_EQ(a.mSetupFlags, b.mSetupFlags);
+        EXPECT_EQ(a.mAttempts, b.mAttempts);
+        EXPECT_EQ(a.mArrivalGap, b.mArrivalGap);
+        EXPECT_EQ(a.mHoldGap, b.mHoldGap);
+        EXPECT_EQ(a.mClearWay, b.mClearWay);
+        EXPECT_EQ(a.mSmoothFrom, b.mSmoothFrom);
+        EXPECT_EQ(a.mSmoothTo, b.mSmoothTo);
+        EXPECT_EQ(a.mSmoothPath, b.mSmoothPath);
+        EXPECT_EQ(a.mViaEntrance, b.mViaEntrance);
+        EXPECT_EQ(a.mIndicatorEnd, b.mIndicatorEnd);
+        EXPECT_EQ(a.mIndicator, b.mIndicator);
+        EXPECT_EQ(a.mStreetNetwork, b.mStreetNetwork);
+        EXPECT_EQ(a.mEffectName, b.mEffectName);
+    }
+};
+
+} // namespace
+
+TEST_F(FindPathSaveTest, TheRecordComesBackInEveryState)
+{
+    auto* vehicle = AddVehicle(8);
+    for (int32_t state = 0; state <= 5; ++state)
+    {
+        SCOPED_TRACE(state);
+        EActionFindPath saved;
+        Fill(saved, vehicle, state);
+        saved.mHasRedirect = true;
+        const std::string bytes = SaveRecordOf(saved);
+        EActionFindPath loaded;
+        ASSERT_TRUE(ReadSaveRecord(loaded, bytes));
+        ExpectSame(saved, loaded);
+        EXPECT_EQ(loaded.GetOwner(), vehicle);
+        EXPECT_FALSE(loaded.mHasRedirect) << "the queued redirect is looked at again, not saved";
+        // written again, the loaded action gives the same record
+        EXPECT_EQ(SaveRecordOf(loaded), bytes);
+    }
+
+    // a plain walker's record: no targets, empty routes, no join
+    auto* person = AddPerson();
+    EActionFindPath plain;
+    ASSERT_TRUE(plain.InitToPoint(person, 10.0f, 0.0f, 0.0f, 0));
+    EActionFindPath loaded;
+    ASSERT_TRUE(ReadSaveRecord(loaded, SaveRecordOf(plain)));
+    ExpectSame(plain, loaded);
+}
+
+TEST_F(FindPathSaveTest, ASavedEffectComesBackUnderTheDefaultName)
+{
+    ParticleManager::Create();
+    auto* vehicle = AddVehicle(0);
+    EActionFindPath saved;
+    Fill(saved, vehicle, EActionFindPath::kStateFollow);
+    saved.mEffect = ParticleManager::GetInstance()->CreateEffect("splash");
+    ASSERT_NE(saved.mEffect, nullptr);
+    saved.mEffect->SetPosition(kit::Vector(4.0f, 5.0f, 6.0f));
+    saved.mEffectName = "splash";
+    const std::string bytes = SaveRecordOf(saved);
+    {
+        EActionFindPath loaded;
+        ASSERT_TRUE(ReadSaveRecord(loaded, bytes));
+        ASSERT_NE(loaded.mEffect, nullptr);
+        EXPECT_EQ(loaded.mEffect->GetName(), "default");
+        EXPECT_EQ(loaded.mEffect->GetPosition().y, 5.0f);
+        EXPECT_EQ(loaded.mEffectName, "splash");
+        EXPECT_EQ(ParticleManager::GetInstance()->GetEffectCount(), 2);
+    }
+    // the action lets its effect go when it is deleted
+    EXPECT_EQ(ParticleManager::GetInstance()->GetEffectCount(), 1);
+    ParticleManager::Destroy();
+    saved.mEffect = nullptr;
+}
+
+TEST_F(FindPathSaveTest, DamagedRecordsAreRefused)
+{
+    auto* vehicle = AddVehicle(0);
+    struct Case
+    {
+        const char* what;
+        void (*damage)(EActionFindPath&);
+    };
+    const Case cases[] = {
+        {"four join candidates", [](EActionFindPath& a) { a.mJoinNodeCount = 4; }},
+        {"a negative join count", [](EActionFindPath& a) { a.mJoinNodeCount = -1; }},
+        {"a join node beyond the main route", [](EActionFindPath& a) { a.mJoinNode = 7; }},
+        {"a join node below -1", [](EActionFindPath& a) { a.mJoinNode = -2; }},
+        {"a join candidate beyond the main route", [](EActionFindPath& a) { a.mJoinNodes[1] = 9; }},
+        {"piece 3", [](EActionFindPath& a) { a.mSegment = 3; }},
+        {"piece -1", [](EActionFindPath& a) { a.mSegment = -1; }},
+        {"smoothing piece 3", [](EActionFindPath& a) { a.mSmoothPath = 3; }},
+        {"a smoothing cursor beyond its piece", [](EActionFindPath& a) { a.mSmoothTo = 7; }},
+        {"a negative smoothing cursor", [](EActionFindPath& a) { a.mSmoothFrom = -1; }},
+        {"a smoothing cursor beyond the join piece",
+         [](EActionFindPath& a)
+         {
+             a.mSmoothPath = EActionFindPath::kPieceJoin;
+             a.mSmoothTo = 5;
+         }},
+        {"a target of kind 6",
+         [](EActionFindPath& a) { a.mJoinTarget = std::make_unique<UnknownKindTarget>(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EActionFindPath saved;
+        Fill(saved, vehicle, EActionFindPath::kStateFollow);
+        c.damage(saved);
+        EActionFindPath loaded;
+        EXPECT_FALSE(ReadSaveRecord(loaded, SaveRecordOf(saved)));
+        EXPECT_TRUE(mConsole->Has("?EActionFindPath::SerializeFrom failed"));
+        mConsole->Forget();
+    }
+}
+
+TEST_F(FindPathSaveTest, ARecordCutShortAnywhereIsRefused)
+{
+    auto* vehicle = AddVehicle(0);
+    EActionFindPath saved;
+    Fill(saved, vehicle, EActionFindPath::kStateFollow);
+    const std::string bytes = SaveRecordOf(saved);
+    // every shorter record: the read fails, never reads past the end
+    for (size_t length = 0; length < bytes.size(); length += 3)
+    {
+        EActionFindPath loaded;
+        EXPECT_FALSE(ReadSaveRecord(loaded, bytes.substr(0, length))) << length;
+    }
+    EActionFindPath whole;
+    EXPECT_TRUE(ReadSaveRecord(whole, bytes));
+}
