@@ -3,10 +3,16 @@
 // free spots and reach radii.
 
 #include "FindPathTestFixture.h"
+#include "game/map/EStreet.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/EStreetNetwork.h"
+#include "game/scene/ETerrainTable.h"
+#include "ge_baselib/FSDevice.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace findpathtest;
@@ -448,4 +454,90 @@ TEST_F(FindPathGoalsTest, AFarGroupDriveGetsAStreetEndTarget)
     far.AdjustStreetEnd();
     EXPECT_FALSE(far.mStreetEndAdjusted);
     EXPECT_TRUE(far.mStreetEndTried);
+}
+
+// ---- The street end of group drives
+
+namespace
+{
+
+class FindPathStreetEndTest : public FindPathTest
+{
+protected:
+    void SetUp() override
+    {
+        FindPathTest::SetUp();
+        ETerrainTable* table = ETerrainTable::Create();
+        const std::string file = (vxtest::SourceDir() / "data/data/specs/terrain.xml").string();
+        ASSERT_TRUE(table->Load(FSDevice::FromOsPath(file).ToNarrow().GetText()));
+    }
+    void TearDown() override
+    {
+        mScene->Clear();
+        ETerrainTable::Destroy();
+        FindPathTest::TearDown();
+    }
+    // A car street along the x axis from 0 to 10000, in the router's car
+    // network.
+    void LayStreet()
+    {
+        auto* street = static_cast<EStreet*>(mScene->CreateStreet());
+        street->SetStreetType(EStreet::kCarStreet);
+        street->SetTerrainType(BLString(EStreet::kDefaultTerrain));
+        street->GetCentreLine().AddPoint(kit::Vector(0.0f, 0.0f, 0.0f), false);
+        street->GetCentreLine().AddPoint(kit::Vector(10000.0f, 0.0f, 0.0f), false);
+        for (const EPolygonPoint* point : street->GetCentreLine().GetPoints())
+        {
+            street->SetWidth(point, 200.0f, false);
+            break;
+        }
+        EStreetNetwork& network = mRouter->GetEnvironment().GetStreetNetwork(0);
+        if (!network.HasStreet(street))
+            network.AddStreet(street, true);
+        else
+            network.Rebuild();
+        ASSERT_GT(network.GetNodeCount(), 0);
+    }
+    // A group drive whose street end lies at the point; the main route
+    // ends at the street's start.
+    void Prepare(EActionFindPath& action, const kit::Vector& end)
+    {
+        action.mStreetEndAdjusted = true;
+        action.mTarget = std::make_unique<EPositionTarget>(end);
+        action.mStreetEndTarget = std::make_unique<EPositionTarget>(end);
+        action.mMainPath = StraightRoute(kit::Vector(0, -2000, 0), kit::Vector(0, 0, 0), 2);
+    }
+};
+
+} // namespace
+
+TEST_F(FindPathStreetEndTest, TheGoalMovesOntoTheStreetWithinTheGroupDistanceOnly)
+{
+    LayStreet();
+    auto* vehicle = AddVehicle(0);
+    EActionFindPath near;
+    ASSERT_TRUE(near.InitToPoint(vehicle, 5000.0f, 300.0f, 0.0f, 0));
+    Prepare(near, kit::Vector(5000.0f, 300.0f, 0.0f));
+    near.AdjustStreetEnd();
+    EXPECT_TRUE(near.mStreetEndAdjusted);
+    EXPECT_TRUE(near.mStreetEndTried);
+    // the nearest point of the street, moved onto its lane: sideways to the
+    // way from the main route's end (the origin), by the edge's lane offset
+    const EStreetNetwork& network = mRouter->GetEnvironment().GetStreetNetwork(0);
+    ASSERT_GT(network.GetNode(0)->GetEdgeCount(), 0);
+    const float lane = network.GetNode(0)->GetEdges()[0].GetLaneOffset();
+    EXPECT_NEAR(near.mTarget->GetPosition(0)->x, 5000.0f, 1e-2f);
+    EXPECT_NEAR(near.mTarget->GetPosition(0)->y, -lane, 1e-2f);
+    EXPECT_NEAR(near.mStreetEndTarget->GetPosition(0)->y, -lane, 1e-2f);
+    // once per action
+    near.mStreetEndTarget->SetPosition(0, kit::Vector(5000.0f, 300.0f, 0.0f));
+    near.AdjustStreetEnd();
+    EXPECT_NEAR(near.mStreetEndTarget->GetPosition(0)->y, 300.0f, 1e-2f);
+
+    EActionFindPath far;
+    ASSERT_TRUE(far.InitToPoint(vehicle, 5000.0f, 800.0f, 0.0f, 0));
+    Prepare(far, kit::Vector(5000.0f, 800.0f, 0.0f));
+    far.AdjustStreetEnd();
+    EXPECT_FALSE(far.mStreetEndAdjusted) << "the street lies beyond 500";
+    EXPECT_NEAR(far.mTarget->GetPosition(0)->y, 800.0f, 1e-2f);
 }

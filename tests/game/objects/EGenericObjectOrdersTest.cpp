@@ -6,6 +6,7 @@
 
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/OrderLegTestActions.h"
@@ -143,8 +144,31 @@ protected:
         EActionList& list = const_cast<EGenericObject*>(object)->GetActionList();
         for (int32_t i = 0; i < list.GetCount(); ++i)
         {
-            auto* action = static_cast<OrderLegAction*>(list.GetAt(i));
-            legs.push_back({action->GetClassName(), action->mLeg});
+            EAction* action = list.GetAt(i);
+            if (const auto* recorded = dynamic_cast<const OrderLegAction*>(action))
+            {
+                legs.push_back({action->GetClassName(), recorded->mLeg});
+                continue;
+            }
+            // the find-path action itself: its leg as its set-up stored it
+            const auto* findPath = dynamic_cast<const EActionFindPath*>(action);
+            EXPECT_NE(findPath, nullptr) << action->GetClassName();
+            if (findPath == nullptr)
+                continue;
+            EOrderLeg leg;
+            leg.mPoint = findPath->mTargetPoint;
+            leg.mHasHeading = findPath->mHasArrivalHeading;
+            leg.mHeading = findPath->mArrivalHeading;
+            if (findPath->mTargetId != -1)
+            {
+                leg.mForm = EOrderLeg::kObject;
+                leg.mObject = EScene::GetInstance()->GetActor(findPath->mTargetId);
+                leg.mCommandKind = findPath->mApproachKind;
+                leg.mArgs[0] = static_cast<int32_t>(findPath->mSightRadius);
+                leg.mArgs[1] = static_cast<int32_t>(findPath->mArrivalGap);
+                leg.mArgs[2] = static_cast<int32_t>(findPath->mHoldGap);
+            }
+            legs.push_back({action->GetClassName(), leg});
         }
         return legs;
     }
@@ -557,10 +581,11 @@ TEST_F(GenericObjectOrdersTest, EachLegKindBecomesItsAction)
     ASSERT_EQ(queued.size(), 6u);
     EXPECT_EQ(queued[0].mClass, "EActionFindPath");
     EXPECT_EQ(queued[0].mLeg.mForm, EOrderLeg::kPoint);
-    // only the leg that ends exactly at the target point takes the speed
+    // the leg that ends exactly at the target point is the one pushed with
+    // the speed; the find-path action keeps no speed of its own
     EXPECT_EQ(queued[1].mClass, "EActionFindPath");
-    EXPECT_EQ(queued[1].mLeg.mForm, EOrderLeg::kPointAtSpeed);
-    EXPECT_EQ(queued[1].mLeg.mSpeed, 7.5f);
+    EXPECT_EQ(queued[1].mLeg.mPoint.x, goal.x);
+    EXPECT_EQ(queued[1].mLeg.mPoint.y, goal.y);
     EXPECT_EQ(queued[2].mClass, "EActionFindPath");
     EXPECT_EQ(queued[2].mLeg.mForm, EOrderLeg::kObject);
     EXPECT_EQ(queued[2].mLeg.mObject, target);

@@ -6,6 +6,7 @@
 // classes' names record what the person pushed.
 
 #include "game/SceneTestFixture.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTurnTo.h"
 
 #include "game/actions/EAction.h"
@@ -592,13 +593,13 @@ TEST_F(PersonDangerTest, EndOfFlightFollowsTheFollowedPerson)
     person->UpdateDangerResponse();
 
     ASSERT_EQ(Classes(*person), std::vector<std::string>{"EActionFindPath"});
-    const auto* follow = static_cast<const OrderLegAction*>(person->GetCurrentAction());
-    EXPECT_EQ(follow->mLeg.mForm, EOrderLeg::kObject);
-    EXPECT_EQ(follow->mLeg.mObject, leader);
-    EXPECT_EQ(follow->mLeg.mCommandKind, 25);
-    EXPECT_EQ(follow->mLeg.mArgs[0], 150);
-    EXPECT_EQ(follow->mLeg.mArgs[1], 150);
-    EXPECT_EQ(follow->mLeg.mArgs[2], 200);
+    const auto* follow = dynamic_cast<const EActionFindPath*>(person->GetCurrentAction());
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->mTargetId, leader->GetId());
+    EXPECT_EQ(follow->mApproachKind, 25);
+    EXPECT_EQ(follow->mSightRadius, 150.0f);
+    EXPECT_EQ(follow->mArrivalGap, 150.0f);
+    EXPECT_EQ(follow->mHoldGap, 200.0f);
     EXPECT_EQ(person->idles, 0);
 }
 
