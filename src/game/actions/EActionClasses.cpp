@@ -6,6 +6,7 @@
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionInterruptAnim.h"
@@ -30,6 +31,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionEnterCar>(registry);
+    RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
     RegisterAction<EActionGetEquipment>(registry);
     RegisterAction<EActionInterruptAnim>(registry);

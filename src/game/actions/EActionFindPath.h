@@ -134,11 +134,16 @@ class EActionFindPath : public EAction
     // ---- end of goals and formations ----
 
     // ---- Following and obstacles (EActionFindPath_Follow.cpp, EActionFindPath_Obstacles.cpp) ----
-    // ProcessNormal, ProcessStreet: one step along the route (0 running,
-    // 1 done). UpdateIndicator (distance, piece), UpdateDriveThroughEffect
-    // (point). CheckCollision (position, rotation, step, stamp filter): the
-    // obstacle bits 1, 2, 4. WaitOrReplan (stop now): true while waiting or
-    // re-planned, false to give up.
+    // ProcessNormal, ProcessStreet: one step along the single route or the
+    // three-piece street route (0 running, 1 done). UpdateIndicator
+    // (distance, piece): a vehicle's turn indicator for a turn of 45 degrees
+    // within 1500 ahead. UpdateDriveThroughEffect (point): the particle
+    // effect of a virtual object a vehicle drives through. CheckCollision
+    // (position, rotation, step, stamp filter): bit 1 a moving unit in the
+    // way, 2 a standing obstacle the route does not know, 4 a standing unit
+    // about to move; it also caps mSpeedLimit behind slower traffic and asks
+    // others to make way. WaitOrReplan (stop now): true while waiting or
+    // re-planned, false to give up (close enough, or a redirect queued).
     int32_t ProcessNormal();
     int32_t ProcessStreet();
     void UpdateIndicator(float distance, int32_t piece);
@@ -146,6 +151,60 @@ class EActionFindPath : public EAction
     int32_t CheckCollision(const kit::Vector& position, const kit::Matrix3& rotation, int32_t step,
                            bool stampFilter);
     bool WaitOrReplan(bool stopNow);
+    // What both followers do with the bits found at the placement: count
+    // as arrived near the goal, plan again, or wait.
+    int32_t HandleBlocked(int32_t bits, const kit::Vector& position, bool street);
+
+    // What the following asks of parts that are reached through hooks: the
+    // tether of a unit (a hose; true when the point lies beyond its reach,
+    // false without a tether), the drive-through effect name of a virtual
+    // object (empty: none), the bulldozer's notice of a bulldozable object
+    // met at a step, and whether an open house's entrance is narrow. Unset
+    // hooks answer "no".
+    struct FollowHooks
+    {
+        bool (*outOfReach)(const EGenericObject* owner, const kit::Vector& point) = nullptr;
+        BLString (*driveThroughEffect)(EActor* virtualObject) = nullptr;
+        void (*bulldoze)(EGenericObject* bulldozer, EGenericObject* object, int32_t step) = nullptr;
+        bool (*narrowEntrance)(const EActor* house) = nullptr;
+    };
+    static FollowHooks& GetFollowHooks();
+    // The application time of the last unreachable-fire hint, shared by
+    // every unit (0 at start).
+    static float GetLastHintTime();
+    static void SetLastHintTime(float time);
+
+private:
+    // The steps of the followers.
+    bool IsAtGoal() const;
+    // The speed of this tick from the flags at the current distance (the
+    // reset on a change of direction or while waiting, reversing, braking
+    // when brakes, acceleration); answers the look-ahead length.
+    float UpdateSpeed(const ERouterPath& path, int32_t flags, bool brakes, bool resetToZero, bool& braking,
+                      float& targetSpeed);
+    // The placement at the distance, at the owner's height, set onto the
+    // ground by the owner; drones roll into the turn.
+    void PlaceAlong(const ERouterPath& path, float distance, kit::Vector& position, kit::Matrix3& rotation,
+                    float& heading, bool rolls);
+    // The checks up to k7_rf_stepsinadvance steps ahead (one near the goal);
+    // the bits found so far come in and go out.
+    int32_t CheckAhead(const ERouterPath& path, float from, int32_t bits, const kit::Vector& position,
+                       bool stampFilter);
+    void CommitStep(const kit::Vector& position, const kit::Matrix3& rotation, int32_t flags);
+    void ReportUnreachable();
+    bool IsOutOfReach(const kit::Vector& point) const;
+    // Approach kinds 24 and 25 after a step: an answer, or -1 to go on.
+    int32_t FollowTargetStep();
+    bool HasLeftBounds(const EGenericObject& target) const;
+    int32_t EndOfRoute();
+    ERouterPath& PieceAt(int32_t piece);
+    // A distance along the street route from the current piece: the piece
+    // it lands on and the distance there.
+    void AdvanceOnStreet(int32_t piece, float distance, int32_t& outPiece, float& outDistance);
+    // A slower unit ahead caps the speed; a person walks slowly behind it.
+    void FollowSpeedAhead(const EGenericObject& other);
+
+public:
     // ---- end of following and obstacles
 
     // ---- State (saved unless noted) ----

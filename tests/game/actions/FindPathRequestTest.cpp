@@ -397,15 +397,15 @@ TEST_F(FindPathRequestTest, TheMainSearchStatusDecidesTheNextStep)
         int32_t state;
         bool stillKinematic;
     };
-    // the route followers answer "done" at once in this build, so a found
-    // route ends the action unless it was cut short by a search limit
+    // a found route sets the unit off along it; one cut short by a search
+    // limit is planned again once driven to its end (below)
     const Case cases[] = {
         {"a person still computing stops and waits", false, 5, kActionRunning, 1, true},
         {"a vehicle still computing drives on", true, 5, kActionRunning, 1, true},
         {"no route ends the action", false, 0, kActionDone, 1, true},
         {"a failed search ends the action", false, 1, kActionDone, 1, true},
-        {"a found route is followed", false, 3, kActionDone, 4, true},
-        {"a route cut short is planned again at its end", false, 4, kActionRunning, 0, false},
+        {"a found route is followed", false, 3, kActionRunning, 4, true},
+        {"a route cut short is followed", false, 4, kActionRunning, 4, true},
     };
     for (const Case& c : cases)
     {
@@ -424,6 +424,14 @@ TEST_F(FindPathRequestTest, TheMainSearchStatusDecidesTheNextStep)
             EXPECT_EQ(action->mSmoothFrom, 0);
             EXPECT_EQ(action->mSmoothTo, 3);
         }
+        if (c.status == 4)
+        {
+            // at the end of the route cut short: plan again from here
+            action->mTravelled = action->mMainPath.GetLength();
+            EXPECT_EQ(action->Update(), kActionRunning);
+            EXPECT_EQ(action->mState, EActionFindPath::kStatePlan);
+            EXPECT_FALSE(unit->mKinematic);
+        }
         unit->ClearActions();
         mScene->RemoveActor(unit);
     }
@@ -439,8 +447,11 @@ TEST_F(FindPathRequestTest, ARouteCutShortFinishesWhenARedirectIsQueued)
     EXPECT_EQ(action->Update(), kActionRunning);
     EXPECT_TRUE(action->mLocalOnly) << "a queued redirect plans locally";
     Answer(vehicle, ERouterSearch::kStatusCutShort, StraightRoute(kit::Vector(), kit::Vector(1000, 0, 0), 4));
-    EXPECT_EQ(action->Update(), kActionDone);
+    EXPECT_EQ(action->Update(), kActionRunning);
     EXPECT_TRUE(action->mReplanAfterLimit);
+    // at the route's end it finishes instead of planning again
+    action->mTravelled = action->mMainPath.GetLength();
+    EXPECT_EQ(action->Update(), kActionDone);
 }
 
 TEST_F(FindPathRequestTest, AStreetRouteJoinsTheStreetAtACandidateBeyondTheLookAhead)
