@@ -5,7 +5,10 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionEmptyBoat.h"
+#include "game/actions/EActionGetDog.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
@@ -26,7 +29,10 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionEmptyBoat>(registry);
+    RegisterAction<EActionGetDog>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
+    RegisterAction<EActionLeaveCar>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionRotateTarget>(registry);

@@ -464,6 +464,15 @@ public:
     }
     // ---- end of arrival and air drop hooks
 
+    // ---- Fire boat landing hooks (actions/EActionEmptyBoat.cpp)
+    // A person the fire boat transports is about to be put ashore at a
+    // landing stage (told also when no free place is found for it).
+    virtual void OnPassengerRemoved(EPerson* person) { (void)person; }
+    // Shows the hint's text and speaks its voice file
+    // ("lang:Audio/FX/Voices/Hints/<name>.wav"); nothing here.
+    virtual void PlayHint(const BLWString& name) { (void)name; }
+    // ---- end of fire boat landing hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
