@@ -5,11 +5,14 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionGetDog.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
@@ -30,11 +33,14 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
+    RegisterAction<EActionGetDog>(registry);
     RegisterAction<EActionGetEquipment>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
+    RegisterAction<EActionLeaveCar>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionRotateTarget>(registry);

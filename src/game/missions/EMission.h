@@ -489,6 +489,12 @@ public:
     virtual void ResetVehicleEquipment(EVehicle* vehicle) { (void)vehicle; }
     // ---- end of boarding hooks
 
+    // ---- Fire boat landing hooks (actions/EActionEmptyBoat.cpp)
+    // A person the fire boat transports is about to be put ashore at a
+    // landing stage (told also when no free place is found for it).
+    virtual void OnPassengerRemoved(EPerson* person) { (void)person; }
+    // ---- end of fire boat landing hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

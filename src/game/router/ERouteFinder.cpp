@@ -247,6 +247,16 @@ bool ERouteFinder::FindFreePosition(EActor* object, kit::Vector& position, float
     return true;
 }
 
+bool ERouteFinder::FindFreePositionInside(EActor* object, kit::Vector& position, float radius, float margin,
+                                          int32_t flags, const EActor* holder) const
+{
+    if (mFreePositionSearch)
+        return FindFreePosition(object, position, radius, margin, flags, holder);
+    const OrientedBox* volume = holder != nullptr ? mEnvironment->GetContainmentVolume(holder) : nullptr;
+    return mEnvironment->FindFreePosition(object, position, radius, margin, static_cast<uint32_t>(flags),
+                                          volume);
+}
+
 EActor* ERouteFinder::FindContainmentAt(const kit::Vector& point) const
 {
     return mContainmentLookup ? mContainmentLookup(point) : mEnvironment->FindContainmentAt(point);

@@ -267,6 +267,16 @@ public:
     void SetContainmentLookup(ContainmentLookup lookup) { mContainmentLookup = std::move(lookup); }
     // ---- end of the movement orders' queries ----
 
+    // ---- Leaving vehicles (EActionLeaveCar) ----
+    // FindFreePosition kept inside the containment volume of the holder (an
+    // object that FindContainmentAt answered); a null holder, or one without
+    // a containment volume, leaves the choice to the environment. An
+    // installed free-position search receives the holder as its last
+    // argument.
+    bool FindFreePositionInside(EActor* object, kit::Vector& position, float radius, float margin,
+                                int32_t flags, const EActor* holder) const;
+    // ---- end of leaving vehicles ----
+
     // ---- Virtual objects' hand-over (EVirtualObject) ----
     // The area's volume and terrain changed: its collision volume is built
     // again from the outline. The volumes come with the collision

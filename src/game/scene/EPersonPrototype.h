@@ -31,6 +31,13 @@ public:
     BLString mMaterial;
     int32_t mAnimalRole = 0;
 
+    // ---- Carry style (read by the fire boat's unloading) ----
+    // How a carrier holds a person of this prototype: 2 over the shoulder,
+    // anything else in front. Not part of the prototype file yet: 0 unless
+    // code sets it.
+    int32_t mCarryStyle = 0;
+    // ---- end of carry style ----
+
 private:
     void SetPersonTerrainTypes();
 };

@@ -196,10 +196,6 @@ public:
     int32_t mValue1 = 0;
     int32_t mValue2 = 0;
 };
-class TestLeaveCar final : public ObjectTestAction
-{
-    VX_ACTION_CLASS("EActionLeaveCar")
-};
 class TestEnterCar final : public ObjectTestAction
 {
     VX_ACTION_CLASS("EActionEnterCar")
@@ -367,7 +363,6 @@ class TestReturnToBase final : public EAction
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
-    RegisterAction<TestLeaveCar>(registry);
     RegisterAction<TestEnterCar>(registry);
     RegisterAction<TestZombieBite>(registry);
     RegisterAction<TestCheckSeat>(registry);

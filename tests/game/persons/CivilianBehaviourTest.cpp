@@ -3,6 +3,7 @@
 // released, taxi customers in a burned-out vehicle, the zombie's victims,
 // end and sounds, skating limits and the caller for help.
 
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/persons/CivilianBehaviourFixture.h"
 
@@ -300,11 +301,11 @@ TEST_F(CivilianBehaviourTest, TaxiAndBusPassengersLeaveABurnedOutVehicleAsStroll
             if (stage == 4)
             {
                 EXPECT_EQ(role.mBehaviour, 0);
-                const auto* leave = Find<ObjectTestAction>(*person, "EActionLeaveCar");
+                const auto* leave = Find<EActionLeaveCar>(*person, "EActionLeaveCar");
                 ASSERT_NE(leave, nullptr);
-                EXPECT_EQ(leave->mTargetId, vehicle->GetId());
-                EXPECT_EQ(leave->mValue1, -1);
-                EXPECT_EQ(leave->mValue2, -1);
+                EXPECT_EQ(leave->GetVehicleId(), vehicle->GetId());
+                EXPECT_EQ(leave->GetRow(), -1);
+                EXPECT_EQ(leave->GetSlot(), -1);
             }
             else
             {

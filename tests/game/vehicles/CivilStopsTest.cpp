@@ -6,6 +6,7 @@
 #include "../actions/OrderLegTestActions.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/EPath.h"
@@ -353,11 +354,11 @@ TEST_F(CivilStopsTest, ATaxiLetsEveryPassengerOutBeforeItCallsOneWaitingPerson)
 
     // at the stand: the passenger goes first, nobody is called yet
     taxi->Update();
-    const auto* leave = Find<ordertest::TestLeaveCar>(*passenger, "EActionLeaveCar");
+    const auto* leave = Find<EActionLeaveCar>(*passenger, "EActionLeaveCar");
     ASSERT_NE(leave, nullptr);
-    EXPECT_EQ(leave->mTargetId, vehicle->GetId());
-    EXPECT_EQ(leave->mValue1, -1);
-    EXPECT_EQ(leave->mValue2, -1);
+    EXPECT_EQ(leave->GetVehicleId(), vehicle->GetId());
+    EXPECT_EQ(leave->GetRow(), -1);
+    EXPECT_EQ(leave->GetSlot(), -1);
     EXPECT_EQ(taxi->mBoardingCalled, 0);
     taxi->Update();
     EXPECT_EQ(passenger->GetActionCount(), 1) << "a leaving passenger is not sent again";
@@ -742,7 +743,7 @@ TEST_F(CivilStopsTest, ADeliveryCarMakesItsDriverAndRunsTheDeliveryRound)
     ASSERT_TRUE(round->mDeleteAtEnd);
     car->Update();
     EXPECT_EQ(car->mPhase, EVFDriverCar::kDriverLeaving);
-    EXPECT_EQ(Find<ordertest::TestLeaveCar>(*driver, "EActionLeaveCar")->mTargetId, vehicle->GetId());
+    EXPECT_EQ(Find<EActionLeaveCar>(*driver, "EActionLeaveCar")->GetVehicleId(), vehicle->GetId());
     EXPECT_FALSE(round->mDeleteAtEnd);
     EXPECT_EQ(driver->mCurrentPath, round);
     EXPECT_TRUE(driver->mPathForward);

@@ -4,6 +4,7 @@
 #include "../actions/OrderLegTestActions.h"
 #include "../scene/PrototypeTestFixture.h"
 #include "AnimationRig.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/Game.h"
@@ -618,11 +619,11 @@ TEST_F(GetawayCarTest, AbandonLetsTheGangstersOutAndLeavesTheCarWithoutPathOrAct
     for (EPerson* gangster : {first, second})
     {
         ASSERT_EQ(Actions(*gangster), (std::vector<std::string>{"EActionLeaveCar", "EActionBecomeGangster"}));
-        auto* leave = dynamic_cast<ordertest::TestLeaveCar*>(gangster->GetActionList().GetAt(0));
+        auto* leave = dynamic_cast<EActionLeaveCar*>(gangster->GetActionList().GetAt(0));
         ASSERT_NE(leave, nullptr);
-        EXPECT_EQ(leave->mTargetId, vehicle->GetId());
-        EXPECT_EQ(leave->mValue1, -1);
-        EXPECT_EQ(leave->mValue2, -1);
+        EXPECT_EQ(leave->GetVehicleId(), vehicle->GetId());
+        EXPECT_EQ(leave->GetRow(), -1);
+        EXPECT_EQ(leave->GetSlot(), -1);
         auto* become = dynamic_cast<ordertest::TestBecomeGangster*>(gangster->GetActionList().GetAt(1));
         ASSERT_NE(become, nullptr);
         EXPECT_EQ(become->mBehaviour, gangster == first ? 2 : 4);

@@ -4,6 +4,7 @@
 // part's animations.
 
 #include "SmallEquipmentFixture.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -69,9 +70,9 @@ const ELightSource* SpecialLight(const EGenericObject& object)
     return nullptr;
 }
 
-const ordertest::ObjectTestAction* LeaveCarOf(const EPerson& person)
+const EActionLeaveCar* LeaveCarOf(const EPerson& person)
 {
-    return dynamic_cast<const ordertest::ObjectTestAction*>(person.FindAction("EActionLeaveCar"));
+    return dynamic_cast<const EActionLeaveCar*>(person.FindAction("EActionLeaveCar"));
 }
 
 // ---- Spotlight ----
@@ -290,11 +291,11 @@ TEST_F(DecontaminationTest, TenSecondsAreHeldWhileTheVehicleDrivesAndEndOnceItSt
     EXPECT_EQ(mUnit->GetCommandable(), 1);
     EXPECT_EQ(Unit().GetBar(), nullptr);
     EXPECT_FALSE(person->IsContaminated());
-    const ordertest::ObjectTestAction* leave = LeaveCarOf(*person);
+    const EActionLeaveCar* leave = LeaveCarOf(*person);
     ASSERT_NE(leave, nullptr);
-    EXPECT_EQ(leave->mTargetId, mUnit->GetId());
-    EXPECT_EQ(leave->mValue1, -1);
-    EXPECT_EQ(leave->mValue2, -1);
+    EXPECT_EQ(leave->GetVehicleId(), mUnit->GetId());
+    EXPECT_EQ(leave->GetRow(), -1);
+    EXPECT_EQ(leave->GetSlot(), -1);
 }
 
 TEST_F(DecontaminationTest, APersonEnteringAnIdleUnitLeavesAtOnceAndOnlyOnce)

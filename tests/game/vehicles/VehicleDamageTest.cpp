@@ -2,6 +2,7 @@
 
 #include "VehicleDamageTest.h"
 
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/EPlayerInfo.h"
@@ -15,8 +16,6 @@ namespace vehicledamage
 {
 namespace
 {
-
-using ordertest::TestLeaveCar;
 
 TEST_F(VehicleDamageTest, DefectAtElevenPercentOfTheMaximum)
 {
@@ -297,10 +296,10 @@ TEST_F(VehicleDamageTest, DefectVehicleStopsAndLetsItsOccupantsOut)
     EXPECT_EQ(mGame->GetPlayerSlot(0)->GetCounter(18), 1);
     for (EPerson* person : {seated, patient})
     {
-        auto* leave = dynamic_cast<TestLeaveCar*>(person->GetCurrentAction());
+        auto* leave = dynamic_cast<EActionLeaveCar*>(person->GetCurrentAction());
         ASSERT_NE(leave, nullptr);
-        EXPECT_EQ(leave->mTargetId, vehicle->GetId());
-        EXPECT_EQ(leave->mValue1, -1);
+        EXPECT_EQ(leave->GetVehicleId(), vehicle->GetId());
+        EXPECT_EQ(leave->GetRow(), -1);
     }
 
     // a second call changes nothing; leaving the state stops the fire
