@@ -5,6 +5,9 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionFlyTo.h"
+#include "game/actions/EActionFollow.h"
+#include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
@@ -26,6 +29,9 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionFlyTo>(registry);
+    RegisterAction<EActionFollow>(registry);
+    RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);

@@ -464,6 +464,16 @@ public:
     }
     // ---- end of arrival and air drop hooks
 
+    // ---- Helicopter follow hooks (actions/EActionHeliFollow.cpp)
+    // A following helicopter took up direct station keeping behind its
+    // leader.
+    virtual void OnHeliFollowDirect(EGenericObject* helicopter, EGenericObject* leader)
+    {
+        (void)helicopter;
+        (void)leader;
+    }
+    // ---- end of helicopter follow hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;
