@@ -9,8 +9,11 @@
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionFlyTo.h"
+#include "game/actions/EActionFollow.h"
 #include "game/actions/EActionGetDog.h"
 #include "game/actions/EActionGetEquipment.h"
+#include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionMoveToPoint.h"
@@ -37,8 +40,11 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
+    RegisterAction<EActionFlyTo>(registry);
+    RegisterAction<EActionFollow>(registry);
     RegisterAction<EActionGetDog>(registry);
     RegisterAction<EActionGetEquipment>(registry);
+    RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
     RegisterAction<EActionMoveToPoint>(registry);

@@ -495,6 +495,16 @@ public:
     virtual void OnPassengerRemoved(EPerson* person) { (void)person; }
     // ---- end of fire boat landing hooks
 
+    // ---- Helicopter follow hooks (actions/EActionHeliFollow.cpp)
+    // A following helicopter took up direct station keeping behind its
+    // leader.
+    virtual void OnHeliFollowDirect(EGenericObject* helicopter, EGenericObject* leader)
+    {
+        (void)helicopter;
+        (void)leader;
+    }
+    // ---- end of helicopter follow hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

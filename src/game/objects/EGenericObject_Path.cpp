@@ -4,6 +4,7 @@
 
 #include "game/objects/EGenericObject.h"
 
+#include "game/actions/EActionFlyTo.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 
@@ -139,10 +140,7 @@ EAction* EGenericObject::PushMoveAlongPath(int32_t mode, EActor* path, bool forw
 
 EAction* EGenericObject::PushFlyToAlongPath(int32_t mode, EActor* path, bool forward)
 {
-    (void)mode;
-    (void)path;
-    (void)forward;
-    return nullptr;
+    return PushAction<EActionFlyTo>(mode, path, forward);
 }
 
 EAction* EGenericObject::PushSwitchAnim(int32_t mode, const BLString& animation)

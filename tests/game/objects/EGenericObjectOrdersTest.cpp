@@ -617,7 +617,7 @@ TEST_F(GenericObjectOrdersTest, APushByNameThatCannotBeMadeQueuesNothing)
     EObject* mover = AddAt<EObject>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
     auto accept = [](EAction&, EGenericObject*) { return true; };
     // a name of the table whose class has not joined, and an unknown name
-    EXPECT_EQ(ActionPush::PushByName(*mover, 0, "EActionFlyTo", accept), nullptr);
+    EXPECT_EQ(ActionPush::PushByName(*mover, 0, "EActionTreeChopped", accept), nullptr);
     EXPECT_EQ(ActionPush::PushByName(*mover, 0, "EActionNoSuchThing", accept), nullptr);
     EXPECT_EQ(mover->GetActionCount(), 0);
     // a set-up that fails takes the action out again

@@ -8,6 +8,7 @@
 #include "../world/WorldTestGround.h"
 #include "VehiclePartsFixture.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionFlyTo.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/ELiquid.h"
@@ -429,10 +430,10 @@ TEST_F(VehiclePlacementTest, AHelicopterFliesInFromAboveTheEntryPoint)
         ExpectNear(heli->GetRotation().Column(0), Vector(-1, 0, 0));
         ASSERT_EQ(Queue(*heli), (std::vector<std::string>{"EActionWait", "EActionShowIfNotColliding",
                                                           "EActionFlyTo", "EActionUnitArrived"}));
-        const auto* fly = ActionAt<ordertest::TestFlyTo>(*heli, 2);
+        const auto* fly = ActionAt<EActionFlyTo>(*heli, 2);
         ExpectNear(fly->mTarget, Vector(800, 0, 120));
         EXPECT_EQ(fly->mLand, land);
-        EXPECT_NEAR(fly->mHeading, 0.5f * kit::kPi, 1e-4f);
+        EXPECT_NEAR(fly->mLandHeading, 0.5f * kit::kPi, 1e-4f);
     }
     // without a mission it does not land
     QOR::Game::GetInstance()->SetMission(nullptr);
@@ -441,7 +442,7 @@ TEST_F(VehiclePlacementTest, AHelicopterFliesInFromAboveTheEntryPoint)
     heli->mStartObjectId = gate->GetId();
     heli->StartFromEntryPoint();
     ASSERT_EQ(heli->GetActionCount(), 4);
-    EXPECT_FALSE(ActionAt<ordertest::TestFlyTo>(*heli, 2)->mLand);
+    EXPECT_FALSE(ActionAt<EActionFlyTo>(*heli, 2)->mLand);
 }
 
 TEST_F(VehiclePlacementTest, EntryStopsShortForStayNetworkFreeplayAndAMissingPoint)
@@ -535,10 +536,10 @@ TEST_F(VehiclePlacementTest, ReturnToBaseQueuesTheWayHomeOutsideFreeplayAndNetwo
         EXPECT_FLOAT_EQ(ActionAt<EActionWait>(*car, 1)->GetDuration(), 2.5f);
         if (car->IsHelicopter())
         {
-            const auto* fly = ActionAt<ordertest::TestFlyTo>(*car, 3);
+            const auto* fly = ActionAt<EActionFlyTo>(*car, 3);
             ExpectNear(fly->mTarget, Vector(-700, 40, 0));
             EXPECT_TRUE(fly->mLand);
-            EXPECT_NEAR(fly->mHeading, 0.5f * kit::kPi, 1e-4f);
+            EXPECT_NEAR(fly->mLandHeading, 0.5f * kit::kPi, 1e-4f);
         }
         else
         {
