@@ -4,6 +4,7 @@
 
 #include "../vehicles/HelicopterTestFixture.h"
 #include "OrderLegTestActions.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionFollow.h"
 #include "game/actions/EActionPush.h"
 #include "game/persons/PersonRole.h"
@@ -55,13 +56,12 @@ TEST_F(FollowTest, CiviliansWithinReachTakeTheOwnerAsLeaderAndWalkAfterIt)
         EXPECT_EQ(person->GetFollowTarget(), leader->GetId());
         // before the head: the walk comes first
         ASSERT_TRUE(person->IsCurrentAction("EActionFindPath"));
-        const auto* walk = static_cast<const ordertest::TestFindPath*>(person->GetCurrentAction());
-        EXPECT_EQ(walk->mLeg.mForm, EOrderLeg::kObject);
-        EXPECT_EQ(walk->mLeg.mObject, leader);
-        EXPECT_EQ(walk->mLeg.mCommandKind, 25);
-        EXPECT_EQ(walk->mLeg.mArgs[0], 0);
-        EXPECT_EQ(walk->mLeg.mArgs[1], 50);
-        EXPECT_EQ(walk->mLeg.mArgs[2], 200);
+        const auto* walk = static_cast<const EActionFindPath*>(person->GetCurrentAction());
+        EXPECT_EQ(walk->mTargetId, leader->GetId());
+        EXPECT_EQ(walk->mApproachKind, 25);
+        EXPECT_EQ(walk->mSightRadius, 0.0f);
+        EXPECT_EQ(walk->mArrivalGap, 50.0f);
+        EXPECT_EQ(walk->mHoldGap, 200.0f);
     }
     EXPECT_EQ(near->GetActionCount(), 2);
     for (EPerson* person : {already, squad, gangster, far})
