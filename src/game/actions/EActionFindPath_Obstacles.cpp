@@ -6,6 +6,7 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionPush.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
 #include "game/map/EVirtualObject.h"

@@ -21,25 +21,6 @@ constexpr float kHeadingLineLength = 100.0f;
 // Curves are drawn as this many chords.
 constexpr int32_t kCurveChords = 20;
 
-const char* StatusText(int32_t status)
-{
-    switch (status)
-    {
-    case ERouterSearch::kStatusNoPath:
-        return "failed";
-    case ERouterSearch::kStatusFailed:
-        return "failed canceled";
-    case ERouterSearch::kStatusFound:
-        return "success";
-    case ERouterSearch::kStatusCutShort:
-        return "success with limit";
-    case ERouterSearch::kStatusComputing:
-        return "computing";
-    default:
-        return "";
-    }
-}
-
 kit::Vector Lifted(const kit::Vector& position)
 {
     return kit::Vector(position.x, position.y, position.z + kGraphLift, 1.0f);
@@ -71,7 +52,8 @@ void ERouterLocalSearch::DebugDraw(IRouterDebugDraw* draw)
         DrawGraph(out);
         DrawOpenItems(out);
     }
-    out.DrawText3D(mStartPosition, StatusText(mStatus), RouterDebugColor(255, 255, 255, 255));
+    const char* text = GetStatusText(mStatus);
+    out.DrawText3D(mStartPosition, text != nullptr ? text : "", RouterDebugColor(255, 255, 255, 255));
 }
 
 void ERouterLocalSearch::DrawGraph(IRouterDebugDraw& out) const

@@ -139,3 +139,22 @@ int32_t ERouterSearch::ReportResult(ERouterPath& path) const
         path = mPath;
     return mStatus;
 }
+
+const char* ERouterSearch::GetStatusText(int32_t status)
+{
+    switch (status)
+    {
+    case kStatusNoPath:
+        return "failed";
+    case kStatusFailed:
+        return "failed canceled";
+    case kStatusFound:
+        return "success";
+    case kStatusCutShort:
+        return "success with limit";
+    case kStatusComputing:
+        return "computing";
+    default:
+        return nullptr;
+    }
+}

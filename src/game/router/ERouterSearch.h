@@ -40,6 +40,9 @@ public:
     static constexpr int32_t kStatusFound = 3;
     static constexpr int32_t kStatusCutShort = 4;
     static constexpr int32_t kStatusComputing = 5;
+    // What the debug drawing shows for a status of the local and street
+    // searches; null for any other value.
+    static const char* GetStatusText(int32_t status);
     // Weights in the per-frame budget.
     static constexpr int32_t kWeightDefault = 5;
     static constexpr int32_t kWeightCivilian = 2;

@@ -183,25 +183,6 @@ bool IsValidPlace(const EStreetNetwork* network, int32_t kind, int32_t node, int
     }
 }
 
-const char* StatusText(int32_t status)
-{
-    switch (status)
-    {
-    case ERouterSearch::kStatusNoPath:
-        return "failed";
-    case ERouterSearch::kStatusFailed:
-        return "failed canceled";
-    case ERouterSearch::kStatusFound:
-        return "success";
-    case ERouterSearch::kStatusCutShort:
-        return "success with limit";
-    case ERouterSearch::kStatusComputing:
-        return "computing";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 void ERouterStreetSearch::SetNetworkSource(NetworkSource source)
@@ -573,6 +554,6 @@ void ERouterStreetSearch::DebugDraw(IRouterDebugDraw* draw)
     KitRouterDebugDraw kitDraw;
     IRouterDebugDraw* out = draw != nullptr ? draw : &kitDraw;
     mPath.DebugDraw(255, 255, 0, false, false, false, true, false, out);
-    if (const char* text = StatusText(mStatus))
+    if (const char* text = GetStatusText(mStatus))
         out->DrawText3D(mStartPosition, text, RouterDebugColor(255, 255, 0, 255));
 }
