@@ -4,6 +4,7 @@
 // handler's fetch, the abort, and the saved state with its damaged forms.
 
 #include "BoardingFixture.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionGetDog.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionPush.h"
@@ -510,11 +511,11 @@ TEST_F(LeaveCarTest, ADogHandlerFetchesTheDogFromTheRescueDogVehicle)
     EXPECT_EQ(vehicle->GetCommandable(), 0);
     EXPECT_EQ(ActionNames(*handler),
               (std::vector<std::string>{"EActionFindPath", "EActionTurnTo", "EActionGetDog"}));
-    const auto* walk = dynamic_cast<const ordertest::TestFindPath*>(handler->GetActionList().GetAt(0));
+    const auto* walk = dynamic_cast<const EActionFindPath*>(handler->GetActionList().GetAt(0));
     ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(walk->mLeg.mForm, EOrderLeg::kPoint);
-    EXPECT_NEAR(walk->mLeg.mPoint.x, vehicle->points[5].x, 1e-3f);
-    EXPECT_NEAR(walk->mLeg.mPoint.y, vehicle->points[5].y, 1e-3f);
+    EXPECT_EQ(walk->mTargetId, -1);
+    EXPECT_NEAR(walk->mTargetPoint.x, vehicle->points[5].x, 1e-3f);
+    EXPECT_NEAR(walk->mTargetPoint.y, vehicle->points[5].y, 1e-3f);
     const auto* turn = dynamic_cast<const EActionTurnTo*>(handler->GetActionList().GetAt(1));
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(turn->GetTargetId(), vehicle->GetId());
