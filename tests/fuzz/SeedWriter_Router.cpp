@@ -37,8 +37,8 @@ public:
 };
 
 // A local search with every part of its record filled: start and target
-// nodes with queued items, corner nodes in a chain, a passage node and
-// reached keys.
+// nodes with queued items, corner nodes in a chain, a passage node, moves
+// with parents and reached keys.
 std::unique_ptr<ERouterLocalSearch> LocalSearchAtWork(EObject* object, ERouterEnvironment& environment)
 {
     static const EPositionTarget target(kit::Vector(600, 0, 0), 3.0f);
@@ -60,6 +60,14 @@ std::unique_ptr<ERouterLocalSearch> LocalSearchAtWork(EObject* object, ERouterEn
     const ERouterLocalSearch::Placement at{kit::Vector(0, 0, 0), 0.0f, ERouterLocalSearch::kDirectionNone};
     search->ExpandEdge(start, corner, at, 0, 1, 0.0f, false);
     search->ExpandEdge(start, passage, at, 0, 1, 0.0f, false);
+    ERouterLocalSearch::SearchMove move;
+    move.mCurve.SetLine(kit::Vector(0, 0, 0), kit::Vector(100, 40, 0), kit::Vector(200, 80, 0));
+    move.mStart = at;
+    move.mEnd =
+        ERouterLocalSearch::Placement{kit::Vector(200, 80, 0), 0.38f, ERouterLocalSearch::kDirectionForward};
+    const int32_t first = search->RegisterMove(0, move);
+    move.mDirection = ERouterLocalSearch::kDirectionBackward;
+    search->RegisterMove(first, move);
     search->GetReached().insert(corner->GetKey());
     search->GetReached().insert(start->GetKey());
     return search;
