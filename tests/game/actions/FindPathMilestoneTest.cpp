@@ -165,6 +165,10 @@ protected:
             [this]()
             {
                 mClockTime += kClockStep;
+                // the reads of the route finder's slice (its step is the
+                // last the frame log names)
+                if (!mFrameLog.empty() && mFrameLog.back() == "route finder")
+                    ++mClockReads;
                 return mClockTime;
             });
     }
@@ -174,7 +178,10 @@ protected:
         if (ERouteFinder* router = ERouteFinder::GetInstance())
             router->SetClock(ERouteFinder::Clock());
         if (QOR::Game* game = QOR::Game::GetInstance())
+        {
+            game->SetFrameLog(nullptr);
             game->SetMission(nullptr);
+        }
         mScene->Clear();
         ERouteFinder::RemoveSceneParts();
         MissionFactory::Clear();
@@ -233,6 +240,7 @@ protected:
         mGame->SetMission(MissionFactory::Create(QuietMission::kMissionNumber));
         ASSERT_NE(mGame->GetMission(), nullptr);
         mGame->UpdateFrame(1);
+        mGame->SetFrameLog(&mFrameLog);
     }
 
     void Frame()
@@ -291,9 +299,13 @@ protected:
         int32_t frame = firstFrame;
         while ((person.arrivedFrame < 0 || car.arrivedFrame < 0) && frame < kFrameLimit)
         {
-            const double before = mClockTime;
+            // the router measures from its first read of the frame to its
+            // last
+            mClockReads = 0;
+            mFrameLog.clear();
             Frame();
-            maxCharged = std::max(maxCharged, mClockTime - before);
+            if (mClockReads > 1)
+                maxCharged = std::max(maxCharged, static_cast<double>(mClockReads - 1) * kClockStep);
             ++frame;
             Observe(person, frame);
             Observe(car, frame);
@@ -338,6 +350,8 @@ protected:
     MilestoneTime mTime;
     QOR::Game* mGame = nullptr;
     double mClockTime = 0.0;
+    int32_t mClockReads = 0;
+    std::vector<std::string> mFrameLog;
 };
 
 const Vector kPersonGoal(2000.0f, -100.0f, 0.0f);
@@ -391,9 +405,11 @@ TEST_F(FindPathMilestoneTest, APersonAndACarOrderedBehindAWallArriveAndASaveMidR
 
     // each search took several frames, none charged more than the frame's
     // budget and the item that ran over it
-    EXPECT_GE(walker.searchFrames, 2);
-    EXPECT_GE(driver.searchFrames, 2);
-    EXPECT_LE(maxCharged, ERouteFinder::kFrameBudget + 4 * kClockStep);
+    EXPECT_GE(walker.searchFrames, 3);
+    EXPECT_GE(driver.searchFrames, 3);
+    // (every read of the clock costs a step: the item that ran over the
+    // share and the router's own reads round the slice)
+    EXPECT_LE(maxCharged, static_cast<double>(ERouteFinder::kFrameBudget) + 3 * kClockStep + 1e-9);
     // no streets: the car's street request fell back to a local search
     EXPECT_EQ(driver.searchKinds,
               (std::vector<int32_t>{ERouterSearch::kKindStreet, ERouterSearch::kKindLocal}));
@@ -405,6 +421,11 @@ TEST_F(FindPathMilestoneTest, APersonAndACarOrderedBehindAWallArriveAndASaveMidR
         EXPECT_FALSE(trace->movedUnrouted);
         EXPECT_GE(trace->firstMovedFrame, trace->firstRoutedFrame);
         EXPECT_GT(trace->firstRoutedFrame, 1);
+        // round the wall's end, not through it
+        float widest = 0.0f;
+        for (const Vector& at : trace->positions)
+            widest = std::max(widest, std::fabs(at.y));
+        EXPECT_GT(widest, kWallHalfLength);
     }
     ExpectArrived(walker, kPersonGoal, "person");
     ExpectArrived(driver, kSquadGoal, "squad car");
