@@ -291,9 +291,9 @@ protected:
         }
     }
 
-    // Frames until both units are done; the largest router time charged in
-    // one frame goes to maxCharged. Answers the frames run.
-    int32_t RunToArrival(Trace& person, Trace& car, double& maxCharged, int32_t firstFrame = 0,
+    // Frames until both units are done; the most clock steps the router
+    // charged in one frame go to maxSteps. Answers the frames run.
+    int32_t RunToArrival(Trace& person, Trace& car, int32_t& maxSteps, int32_t firstFrame = 0,
                          const std::function<void(int32_t)>& eachFrame = nullptr)
     {
         int32_t frame = firstFrame;
@@ -304,8 +304,7 @@ protected:
             mClockReads = 0;
             mFrameLog.clear();
             Frame();
-            if (mClockReads > 1)
-                maxCharged = std::max(maxCharged, static_cast<double>(mClockReads - 1) * kClockStep);
+            maxSteps = std::max(maxSteps, mClockReads - 1);
             ++frame;
             Observe(person, frame);
             Observe(car, frame);
@@ -383,10 +382,10 @@ TEST_F(FindPathMilestoneTest, APersonAndACarOrderedBehindAWallArriveAndASaveMidR
     std::string saved;
     int32_t savedAtFrame = -1;
     double savedClock = 0.0;
-    double maxCharged = 0.0;
+    int32_t maxSteps = 0;
     const int32_t updatesBefore = router->GetUpdateCount();
     const int32_t frames = RunToArrival(
-        walker, driver, maxCharged, 0,
+        walker, driver, maxSteps, 0,
         [&](int32_t frame)
         {
             EActionFindPath* a = FindPathOf(person);
@@ -409,7 +408,8 @@ TEST_F(FindPathMilestoneTest, APersonAndACarOrderedBehindAWallArriveAndASaveMidR
     EXPECT_GE(driver.searchFrames, 3);
     // (every read of the clock costs a step: the item that ran over the
     // share and the router's own reads round the slice)
-    EXPECT_LE(maxCharged, static_cast<double>(ERouteFinder::kFrameBudget) + 3 * kClockStep + 1e-9);
+    const auto budgetSteps = static_cast<int32_t>(ERouteFinder::kFrameBudget / kClockStep + 1e-6);
+    EXPECT_LE(maxSteps, budgetSteps + 3);
     // no streets: the car's street request fell back to a local search
     EXPECT_EQ(driver.searchKinds,
               (std::vector<int32_t>{ERouterSearch::kKindStreet, ERouterSearch::kKindLocal}));
@@ -451,8 +451,8 @@ TEST_F(FindPathMilestoneTest, APersonAndACarOrderedBehindAWallArriveAndASaveMidR
     driverAgain.unit = car;
     driverAgain.start = car->GetPosition();
     driverAgain.firstRoutedFrame = savedAtFrame;
-    double maxChargedAgain = 0.0;
-    const int32_t framesAgain = RunToArrival(walkerAgain, driverAgain, maxChargedAgain, savedAtFrame);
+    int32_t maxStepsAgain = 0;
+    const int32_t framesAgain = RunToArrival(walkerAgain, driverAgain, maxStepsAgain, savedAtFrame);
     ASSERT_LT(framesAgain, kFrameLimit);
     EXPECT_FALSE(walkerAgain.crossedWall);
     EXPECT_FALSE(driverAgain.crossedWall);
