@@ -50,9 +50,7 @@ TEST_F(FlyToSampleTest, TheSampleRecordMatchesItsWriterAndLoads)
     }
     const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "follow.arc");
     const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/heli_follow_action.arc";
-    if (std::getenv("VX_REGENERATE") != nullptr)
-        std::ofstream(golden, std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_EQ(vxtest::ReadFileBytes(golden), bytes);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(golden, bytes));
 
     mDir.Write("golden.arc", vxtest::ReadFileBytes(golden));
     EArchive in;

@@ -175,9 +175,7 @@ TEST_F(ERouterPathRecordTest, CurvePathRoundTripAndSample)
     ASSERT_FALSE(bytes.empty());
 
     const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/routerpath_curve.arc";
-    if (std::getenv("VX_REGENERATE") != nullptr)
-        std::ofstream(golden, std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_EQ(vxtest::ReadFileBytes(golden), bytes);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(golden, bytes));
 
     EArchive in;
     void* header = nullptr;

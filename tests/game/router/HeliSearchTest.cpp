@@ -560,9 +560,7 @@ TEST_F(HeliSearchTest, TheSampleRecordMatchesItsWriterAndLoads)
     }
     const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "heli.arc");
     const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/helisearch_pending.arc";
-    if (std::getenv("VX_REGENERATE") != nullptr)
-        std::ofstream(golden, std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_EQ(vxtest::ReadFileBytes(golden), bytes);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(golden, bytes));
 
     mDir.Write("golden.arc", vxtest::ReadFileBytes(golden));
     EArchive in;
