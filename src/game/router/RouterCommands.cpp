@@ -209,7 +209,10 @@ void PrintTiming(const char* name, int32_t count, double seconds)
                   seconds / count * 1000.0);
 }
 
-bool TestHasCollisionCommand(const BLString&)
+// Times one collision query over the random placements of a test vehicle;
+// false when no test vehicle can be made.
+template <class Query>
+bool TimeCollisionQuery(const char* name, Query query)
 {
     ERouterEnvironment* environment = GetRouterCommandEnvironment();
     EGenericObject* vehicle = MakeTestVehicle(kTimingMissing);
@@ -220,32 +223,30 @@ bool TestHasCollisionCommand(const BLString&)
         const std::vector<Placement> placements = RandomPlacements();
         const double t0 = Now();
         for (const Placement& placement : placements)
-            environment->HasCollision(vehicle, placement.position, placement.rotation, 0, 0.0f);
-        PrintTiming("test_hascollision", kTimingCalls, Now() - t0);
+            query(*environment, vehicle, placement);
+        PrintTiming(name, kTimingCalls, Now() - t0);
     }
     RemoveTestVehicle(vehicle);
     return true;
 }
 
+bool TestHasCollisionCommand(const BLString&)
+{
+    return TimeCollisionQuery(
+        "test_hascollision",
+        [](ERouterEnvironment& environment, EGenericObject* vehicle, const Placement& placement)
+        { environment.HasCollision(vehicle, placement.position, placement.rotation, 0, 0.0f); });
+}
+
 bool TestFindCollisionsCommand(const BLString&)
 {
-    ERouterEnvironment* environment = GetRouterCommandEnvironment();
-    EGenericObject* vehicle = MakeTestVehicle(kTimingMissing);
-    if (vehicle == nullptr)
-        return false;
-    if (environment != nullptr)
-    {
-        const std::vector<Placement> placements = RandomPlacements();
-        const double t0 = Now();
-        for (const Placement& placement : placements)
+    return TimeCollisionQuery(
+        "test_findcollisions",
+        [](ERouterEnvironment& environment, EGenericObject* vehicle, const Placement& placement)
         {
             EVolumeSet found;
-            environment->FindCollisions(vehicle, placement.position, placement.rotation, found, 0, 0.0f);
-        }
-        PrintTiming("test_findcollisions", kTimingCalls, Now() - t0);
-    }
-    RemoveTestVehicle(vehicle);
-    return true;
+            environment.FindCollisions(vehicle, placement.position, placement.rotation, found, 0, 0.0f);
+        });
 }
 
 bool TestIntersectsCommand(const BLString&)
