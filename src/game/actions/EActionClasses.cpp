@@ -4,7 +4,9 @@
 
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
+#include "game/actions/EActionChopperCrash.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionDroneFlyUp.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEvade.h"
@@ -16,6 +18,7 @@
 #include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionLoadUpIntoVehicle.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
@@ -35,7 +38,9 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPrepareAim>(registry);
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
+    RegisterAction<EActionChopperCrash>(registry);
     RegisterAction<EActionDisappear>(registry);
+    RegisterAction<EActionDroneFlyUp>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionEvade>(registry);
@@ -47,6 +52,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
+    RegisterAction<EActionLoadUpIntoVehicle>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionRotateTarget>(registry);
