@@ -344,6 +344,40 @@ TEST_F(DockingTest, TheStoredDroneHidesAndTheCarrierShowsItsDroneModel)
     }
 }
 
+TEST_F(DockingTest, TheDockingRunsFromTheDronesListBehindItsMove)
+{
+    EVehiclePrototype* prototype = CarrierPrototype(410, u"drone", 0, Vector(0, 0, 120), 0.0f);
+    AnimatedVehicle* carrier = AddVehicle(410, Vector(600, 0, 0), prototype);
+    Face(*carrier, 2.0f);
+    AnimatedVehicle* drone = AddVehicle(411, Vector(0, 0, 1000));
+    drone->SetPlacement(EGenericObject::kPlacementFree);
+    drone->SetHeightOffset(1000.0f);
+    EActionLoadUpIntoVehicle* action = Dock(drone, carrier);
+    ASSERT_NE(action, nullptr);
+    EActionList& list = drone->GetActionList();
+    EXPECT_EQ(list.Update(), kActionRunning);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_STREQ(list.GetHead()->GetClassName(), "EActionFindPath");
+    EXPECT_EQ(action->mState, EActionLoadUpIntoVehicle::kStateTurn);
+
+    // the move has brought the drone above the place
+    list.RemoveHead();
+    drone->SetTransformRaw(Vector(600, 0, 1000), drone->GetRotation());
+    int32_t ticks = 0;
+    while (list.GetCount() > 0 && ticks < 500)
+    {
+        list.Update();
+        ++ticks;
+    }
+    EXPECT_EQ(list.GetCount(), 0);
+    // turned to 2 rad in 7 ticks, down 880 and two animation steps
+    EXPECT_GT(ticks, 100);
+    EXPECT_NEAR(Heading(*drone), 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(drone->GetHeightOffset(), 120.0f);
+    EXPECT_EQ(drone->GetContainer(), carrier);
+    EXPECT_TRUE(drone->IsHidden());
+}
+
 TEST_F(DockingTest, TheRecordRoundTripsAndDamagedRecordsAreRefused)
 {
     AnimatedVehicle* drone = AddVehicle(303, Vector(0, 0, 400));
