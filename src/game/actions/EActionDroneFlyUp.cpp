@@ -72,6 +72,7 @@ int32_t EActionDroneFlyUp::Update()
     case kStateClimb:
         Climb();
         return kActionRunning;
+    case kStateDone:
     default:
         mOwner->SetPlacement(EGenericObject::kPlacementCustom);
         mOwner->SetCommandable(true, 0);
@@ -119,7 +120,8 @@ bool EActionDroneFlyUp::SerializeFrom(EArchive* archive)
     in.Count(state);
     in.Float(startHeight);
     in.Float(time);
-    if (!in.Ok())
+    // a state the action never takes is a damaged record
+    if (!in.Ok() || state > kStateDone)
         return false;
     mState = state;
     mStartHeight = startHeight;

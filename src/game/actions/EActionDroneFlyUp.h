@@ -45,8 +45,8 @@ class EActionDroneFlyUp : public EAction
     bool Init(EGenericObject* owner) override;
     int32_t Update() override;
     // The common part, then state, start height and time; loading takes the
-    // large-drone flag from the owner again. A record cut short changes
-    // nothing.
+    // large-drone flag from the owner again. A record cut short, or one with
+    // a state beyond 3, changes nothing.
     bool SerializeTo(EArchive* archive) override;
     bool SerializeFrom(EArchive* archive) override;
 

@@ -68,7 +68,7 @@ class EActionLoadUpIntoVehicle : public EAction
     void GetInfo(EActionInfo* info) const override;
     int32_t GetFlightState() const override { return mState; }
     // The common part, then carrier, state, dock height and dock heading; a
-    // record cut short changes nothing.
+    // record cut short, or one with a state outside 0 to 4, changes nothing.
     bool SerializeTo(EArchive* archive) override;
     bool SerializeFrom(EArchive* archive) override;
 

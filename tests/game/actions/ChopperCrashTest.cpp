@@ -2,6 +2,7 @@
 // move towards the crash point that never goes below it, the explosion
 // within 25 of it, the acceleration after loading and the saved record.
 
+#include "../SceneTestFixture.h"
 #include "../vehicles/ArchiveCuts.h"
 #include "../vehicles/HelicopterTestFixture.h"
 #include "game/actions/EActionChopperCrash.h"
@@ -9,6 +10,7 @@
 #include "ge_baselib/EMemoryArchive.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -223,6 +225,52 @@ TEST_F(ChopperCrashTest, ACrashWhoseHelicopterHasGoneFailsAtOnce)
     std::unique_ptr<EAction> made(EActionTypeRegistry::GetInstance()->CreateByName("eactionchoppercrash"));
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->GetClassName(), "EActionChopperCrash");
+}
+
+// The shipped sample of the record: an ownerless crash, written by the
+// program's own writer, compared with its writer and loaded back.
+class ChopperCrashSampleTest : public SceneTest
+{
+};
+
+TEST_F(ChopperCrashSampleTest, TheSampleRecordMatchesItsWriterAndLoads)
+{
+    EActionChopperCrash crash;
+    crash.mCrashPoint = Vector(1200, -300, 40);
+    crash.mRotation = kit::EulerToMatrix(36.0f, 6.0f, 0.0f);
+    crash.mDescentRatio = -0.5f;
+    crash.mSpeed = 5.0f;
+    crash.mSpin = 36.0f;
+    crash.mTilt = 6.0f;
+    crash.mAcceleration = 0.25f;
+    {
+        EArchive out;
+        ASSERT_TRUE(out.Create(PathOf("crash.arc"), nullptr, 0, 1));
+        ASSERT_TRUE(crash.SerializeTo(&out));
+    }
+    const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "crash.arc");
+    const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/chopper_crash_action.arc";
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(golden, bytes));
+
+    mDir.Write("golden.arc", vxtest::ReadFileBytes(golden));
+    EArchive in;
+    void* header = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(in.Open(PathOf("golden.arc"), &header, &length, 0, false));
+    EActionChopperCrash back;
+    ASSERT_TRUE(back.SerializeFrom(&in));
+    EXPECT_EQ(back.GetOwner(), nullptr);
+    EXPECT_EQ(back.mVehicle, nullptr);
+    EXPECT_FLOAT_EQ(back.mCrashPoint.x, 1200.0f);
+    EXPECT_FLOAT_EQ(back.mCrashPoint.y, -300.0f);
+    EXPECT_FLOAT_EQ(back.mCrashPoint.z, 40.0f);
+    EXPECT_FLOAT_EQ(back.mDescentRatio, -0.5f);
+    EXPECT_FLOAT_EQ(back.mSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(back.mSpin, 36.0f);
+    EXPECT_FLOAT_EQ(back.mTilt, 6.0f);
+    EXPECT_FLOAT_EQ(back.mAcceleration, 0.1f);
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_FLOAT_EQ(back.mRotation.m[i], crash.mRotation.m[i]);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // descent slowed within 150, the stop animations, the storing and the saved
 // record.
 
+#include "../SceneTestFixture.h"
 #include "DroneFlightFixture.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionLoadUpIntoVehicle.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -423,6 +425,47 @@ TEST_F(DockingTest, TheRecordRoundTripsAndDamagedRecordsAreRefused)
         EXPECT_FALSE(refused.SerializeFrom(Readable(bad).get())) << state;
         EXPECT_EQ(refused.mState, EActionLoadUpIntoVehicle::kStateFlyOver);
     }
+}
+
+// The shipped sample of the record: an ownerless docking in its descent,
+// written by the program's own writer, compared with its writer and loaded
+// back.
+class DockingSampleTest : public SceneTest
+{
+};
+
+TEST_F(DockingSampleTest, TheSampleRecordMatchesItsWriterAndLoads)
+{
+    EActionLoadUpIntoVehicle docking;
+    docking.mCarrier = 17;
+    docking.mState = EActionLoadUpIntoVehicle::kStateDescend;
+    docking.mDockHeight = 155.0f;
+    docking.mDockHeading = 4.5f;
+    {
+        EArchive out;
+        ASSERT_TRUE(out.Create(PathOf("docking.arc"), nullptr, 0, 1));
+        ASSERT_TRUE(docking.SerializeTo(&out));
+    }
+    const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "docking.arc");
+    const std::filesystem::path golden =
+        vxtest::SourceDir() / "tests/data/game/load_up_into_vehicle_action.arc";
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(golden, bytes));
+
+    mDir.Write("golden.arc", vxtest::ReadFileBytes(golden));
+    EArchive in;
+    void* header = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(in.Open(PathOf("golden.arc"), &header, &length, 0, false));
+    EActionLoadUpIntoVehicle back;
+    ASSERT_TRUE(back.SerializeFrom(&in));
+    EXPECT_EQ(back.GetOwner(), nullptr);
+    EXPECT_FALSE(back.IsInterruptible());
+    EXPECT_EQ(back.mCarrier, 17);
+    EXPECT_EQ(back.mState, EActionLoadUpIntoVehicle::kStateDescend);
+    EXPECT_FLOAT_EQ(back.mDockHeight, 155.0f);
+    EXPECT_FLOAT_EQ(back.mDockHeading, 4.5f);
+    // without an owner it fails at once
+    EXPECT_EQ(back.Update(), kActionFailed);
 }
 
 } // namespace

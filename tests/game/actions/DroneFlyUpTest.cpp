@@ -3,12 +3,14 @@
 // drone and of the other drones, the stop exactly at the cruising height,
 // the end in placement mode 6 taking orders, and the saved record.
 
+#include "../SceneTestFixture.h"
 #include "DroneFlightFixture.h"
 #include "game/actions/EActionDroneFlyUp.h"
 #include "game/actions/EActionPush.h"
 #include "ge_baselib/EMemoryArchive.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +166,52 @@ TEST_F(DroneFlyUpTest, TheRecordRoundTripsAndTheDroneKindComesFromTheOwner)
         EXPECT_EQ(cut.mState, 3u) << bits;
         EXPECT_FLOAT_EQ(cut.mTime, 7.0f) << bits;
     }
+    // a state the action never takes
+    flyUp->mState = 4;
+    EMemoryArchive bad;
+    ASSERT_TRUE(flyUp->SerializeTo(&bad));
+    EActionDroneFlyUp refused;
+    EXPECT_FALSE(refused.SerializeFrom(Readable(bad).get()));
+    EXPECT_EQ(refused.mState, EActionDroneFlyUp::kStateStart);
+}
+
+// The shipped sample of the record: an ownerless take-off in its climb,
+// written by the program's own writer, compared with its writer and loaded
+// back.
+class DroneFlyUpSampleTest : public SceneTest
+{
+};
+
+TEST_F(DroneFlyUpSampleTest, TheSampleRecordMatchesItsWriterAndLoads)
+{
+    EActionDroneFlyUp flyUp;
+    flyUp.mState = EActionDroneFlyUp::kStateClimb;
+    flyUp.mStartHeight = 12.5f;
+    flyUp.mTime = 3.75f;
+    {
+        EArchive out;
+        ASSERT_TRUE(out.Create(PathOf("flyup.arc"), nullptr, 0, 1));
+        ASSERT_TRUE(flyUp.SerializeTo(&out));
+    }
+    const std::string bytes = vxtest::ReadFileBytes(mDir.Path() / "flyup.arc");
+    const std::filesystem::path golden = vxtest::SourceDir() / "tests/data/game/drone_fly_up_action.arc";
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(golden, bytes));
+
+    mDir.Write("golden.arc", vxtest::ReadFileBytes(golden));
+    EArchive in;
+    void* header = nullptr;
+    int32_t length = 0;
+    ASSERT_TRUE(in.Open(PathOf("golden.arc"), &header, &length, 0, false));
+    EActionDroneFlyUp back;
+    back.mLargeDrone = true;
+    ASSERT_TRUE(back.SerializeFrom(&in));
+    EXPECT_EQ(back.GetOwner(), nullptr);
+    EXPECT_EQ(back.mState, EActionDroneFlyUp::kStateClimb);
+    EXPECT_FLOAT_EQ(back.mStartHeight, 12.5f);
+    EXPECT_FLOAT_EQ(back.mTime, 3.75f);
+    // without an owner it is no fire drone, and it cannot fly
+    EXPECT_FALSE(back.mLargeDrone);
+    EXPECT_EQ(back.Update(), kActionFailed);
 }
 
 } // namespace
