@@ -120,7 +120,8 @@ TEST_F(DisappearTest, SinkingGoesDownToTheGroundLessOnePointTwoBoxHeightsAndLeav
 
     // 1 s at 90 per second: 4.5 per step
     int32_t steps = 0;
-    while (Step(*person) == kActionRunning && steps < 100)
+    int32_t result = kActionRunning;
+    while ((result = Step(*person)) == kActionRunning && steps < 100)
     {
         ++steps;
         EXPECT_NEAR(person->GetHeightOffset(), 30.0f - 4.5f * static_cast<float>(steps), 1e-3f);
@@ -131,6 +132,7 @@ TEST_F(DisappearTest, SinkingGoesDownToTheGroundLessOnePointTwoBoxHeightsAndLeav
     EXPECT_LE(person->GetHeightOffset(), -60.0f);
     EXPECT_GE(person->GetHeightOffset(), -64.5f);
     // the sunken owner leaves the world as a faded one does
+    EXPECT_EQ(result, kActionDoneRemoveOwner);
     EXPECT_TRUE(person->GetActionList().IsEmpty());
 }
 
