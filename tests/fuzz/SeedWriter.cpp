@@ -10,7 +10,15 @@
 #include "MapChunkParts.h"
 #include "SaveBodyParts.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionAppear.h"
+#include "game/actions/EActionCheckSeat.h"
+#include "game/actions/EActionDeleteOwner.h"
+#include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionEmitParticles.h"
+#include "game/actions/EActionEnablePhysXActor.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionLiftDown.h"
+#include "game/actions/EActionLightOn.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionShowHide.h"
@@ -407,6 +415,27 @@ void ActionListSeeds()
     const auto saveScripted = [&](EArchive& archive) { scripted.SerializeTo(&archive); };
     Seed("actionlist", "scripted", Selected(1, ArchiveFile(saveScripted, false)));
     Seed("actionlist", "scripted-message", Selected(0, Message(saveScripted, 0)));
+
+    // the staging actions, the lift and the seat check
+    EActionList staging;
+    auto* appear = new EActionAppear();
+    appear->Init(nullptr, 40.0f);
+    staging.Insert(0, appear);
+    // without an owner the set-ups that need one keep their defaults
+    staging.Insert(0, new EActionDisappear());
+    staging.Insert(0, new EActionDeleteOwner());
+    auto* emit = new EActionEmitParticles();
+    emit->Init(nullptr, BLString("sparks"), 2.5f);
+    staging.Insert(0, emit);
+    staging.Insert(0, new EActionEnablePhysXActor());
+    staging.Insert(0, new EActionLightOn());
+    auto* lift = new EActionLiftDown();
+    lift->Init(nullptr, -120.0f, 30.0f, 1);
+    staging.Insert(0, lift);
+    staging.Insert(0, new EActionCheckSeat());
+    const auto saveStaging = [&](EArchive& archive) { staging.SerializeTo(&archive); };
+    Seed("actionlist", "staging", Selected(1, ArchiveFile(saveStaging, false)));
+    Seed("actionlist", "staging-message", Selected(0, Message(saveStaging, 0)));
 }
 
 void PolygonSeeds()

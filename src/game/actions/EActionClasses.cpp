@@ -4,10 +4,15 @@
 
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
+#include "game/actions/EActionAppear.h"
+#include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionChopperCrash.h"
+#include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionDroneFlyUp.h"
+#include "game/actions/EActionEmitParticles.h"
 #include "game/actions/EActionEmptyBoat.h"
+#include "game/actions/EActionEnablePhysXActor.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
@@ -18,6 +23,8 @@
 #include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionLiftDown.h"
+#include "game/actions/EActionLightOn.h"
 #include "game/actions/EActionLoadUpIntoVehicle.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
@@ -38,10 +45,15 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPrepareAim>(registry);
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
+    RegisterAction<EActionAppear>(registry);
+    RegisterAction<EActionCheckSeat>(registry);
     RegisterAction<EActionChopperCrash>(registry);
+    RegisterAction<EActionDeleteOwner>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionDroneFlyUp>(registry);
+    RegisterAction<EActionEmitParticles>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
+    RegisterAction<EActionEnablePhysXActor>(registry);
     RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
@@ -52,6 +64,8 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
+    RegisterAction<EActionLiftDown>(registry);
+    RegisterAction<EActionLightOn>(registry);
     RegisterAction<EActionLoadUpIntoVehicle>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);

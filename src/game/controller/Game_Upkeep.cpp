@@ -4,10 +4,10 @@
 // leaves the scene.
 
 #include "game/actions/EAction.h"
+#include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionPush.h"
-#include "game/actions/EActionTypeRegistry.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/ELiquid.h"
@@ -38,7 +38,6 @@ constexpr float kQuicksaveMessageSeconds = 6.0f;
 
 // Every action the developer key inserts aborts what the object did.
 constexpr int32_t kKillInsertMode = 4;
-constexpr const char* kDeleteOwnerClass = "EActionDeleteOwner";
 constexpr float kDisappearSeconds = 5.0f;
 constexpr float kDisappearDelay = 0.0f;
 // The person's damage kinds: 0 with the right Ctrl, 2 for the fatal attack.
@@ -108,12 +107,11 @@ bool InsertKillAction(EGenericObject& object, Make&& make, SetUp&& setUp)
     return true;
 }
 
-// An action of the class, made by name, with the common set-up; nothing
-// while the class has not joined the action registry.
-bool InsertKillAction(EGenericObject& object, const char* className)
+// The object is taken out of the world at its next step.
+bool InsertDeleteOwnerAction(EGenericObject& object)
 {
     return InsertKillAction(
-        object, [className] { return EActionTypeRegistry::GetInstance()->CreateByName(className); },
+        object, [] { return new EActionDeleteOwner(); },
         [&object](EAction& action) { return action.Init(&object); });
 }
 
@@ -173,7 +171,7 @@ void SetDownEnclosedPerson(EVehicle& vehicle, EScene& scene)
 void KillPerson(EPerson& person, const KillKeys& keys)
 {
     if (keys.shift)
-        InsertKillAction(person, kDeleteOwnerClass);
+        InsertDeleteOwnerAction(person);
     else if (keys.rightCtrl)
         person.Injure(kInjureKind, true, -1);
     else if (!keys.leftCtrl)
@@ -187,7 +185,7 @@ void KillObject(EGenericObject& object, const KillKeys& keys, EScene& scene)
     EVehicle* vehicle = EActor::AsVehicle(&object);
     if (keys.shift)
     {
-        InsertKillAction(object, kDeleteOwnerClass);
+        InsertDeleteOwnerAction(object);
         if (vehicle != nullptr && vehicle->HasLinkedObjectName())
             SetDownEnclosedPerson(*vehicle, scene);
     }

@@ -49,11 +49,6 @@ public:
     int32_t Update() override { return kActionRunning; }
 };
 
-class DeleteOwnerProbe : public KillProbe
-{
-    VX_ACTION_CLASS("EActionDeleteOwner")
-};
-
 // A head that may not be interrupted.
 class BusyProbe : public KillProbe
 {
@@ -105,19 +100,12 @@ protected:
         mGame->SetMission(new EMission());
         cheat_developerkeys.SetBool(true);
         g_probeSetUp = true;
-        // a registry of the program's classes plus the one the key makes by
-        // name
-        EActionTypeRegistry::Destroy();
-        EActionTypeRegistry* registry = EActionTypeRegistry::GetInstance();
-        static EActionCreatorOf<DeleteOwnerProbe> deleteOwner(DeleteOwnerProbe::StaticClassName());
-        registry->Add(&deleteOwner);
     }
     void TearDown() override
     {
         mScene->Clear();
         SceneTest::TearDown();
         InputManager::Destroy();
-        EActionTypeRegistry::Destroy();
         kit::GetInputDeviceManager().GetKeyboard().Reset();
         cheat_developerkeys.SetBool(false);
     }
@@ -259,32 +247,27 @@ TEST_F(KillKeyTest, TwoSelectedPersonsAreDeletedWithShiftAndTheActionsAreRecorde
     EXPECT_EQ(id, second->GetId());
 }
 
-TEST_F(KillKeyTest, AnActionGoesInOnlyBehindAnInterruptibleHeadAndOnlyWhenItsSetUpHolds)
+TEST_F(KillKeyTest, AnActionGoesInOnlyBehindAnInterruptibleHeadAndTakesTheUnitAwayInItsNextStep)
 {
     SetKey("LShift", true);
     EPerson* busy = Person();
     busy->GetActionList().Insert(0, new BusyProbe());
-    EPerson* failing = Person();
-    EMemoryArchive record;
-    failing->mRecordActions = true;
-    failing->mRecordStream = &record;
+    EPerson* idle = Person();
+    auto* head = new BusyProbe();
+    head->SetInterruptible(true);
+    idle->GetActionList().Insert(0, head);
     Select(busy);
-    Select(failing);
-    g_probeSetUp = false;
+    Select(idle);
 
     Kill();
     EXPECT_EQ(busy->GetActionList().GetCount(), 1);
     EXPECT_EQ(Outcome(busy), "EActionNOP");
-    EXPECT_TRUE(failing->GetActionList().IsEmpty());
-    EXPECT_EQ(record.GetStream()->GetBitLength(), 0u);
-    failing->mRecordActions = false;
-    failing->mRecordStream = nullptr;
-
-    // before the classes exist nothing is made
-    EActionTypeRegistry::Destroy();
-    g_probeSetUp = true;
-    Kill();
-    EXPECT_TRUE(failing->GetActionList().IsEmpty());
+    // the interruptible head is aborted and replaced
+    EXPECT_EQ(idle->GetActionList().GetCount(), 1);
+    EXPECT_EQ(Outcome(idle), "EActionDeleteOwner");
+    EXPECT_TRUE(idle->Update());
+    EXPECT_TRUE(idle->IsHidden());
+    EXPECT_FALSE(busy->IsHidden());
 }
 
 TEST_F(KillKeyTest, ObjectsThatGoDuringTheWalkAreSkipped)

@@ -8,6 +8,7 @@
 #include "game/persons/CivilianBehaviourFixture.h"
 
 #include "audio/EVoiceTable.h"
+#include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionPush.h"
@@ -27,7 +28,6 @@ namespace
 {
 
 using ordertest::ObjectTestAction;
-using ordertest::TestCheckSeat;
 using Names = std::vector<std::string>;
 
 const kit::Vector kOrigin(0.0f, 0.0f, 0.0f);
@@ -123,9 +123,9 @@ TEST_F(CivilianBehaviourTest, AFreeSeatGivesTheSittingSequence)
     EXPECT_EQ(tail, (Names{"EActionCheckSeat", "EActionTurnTo", "EActionSwitchAnim", "EActionWait",
                            "EActionSwitchAnim", "EActionWait"}));
     EXPECT_TRUE(seat->IsWaiting(person->GetId()));
-    const auto* check = Find<TestCheckSeat>(*person, "EActionCheckSeat");
+    const auto* check = Find<EActionCheckSeat>(*person, "EActionCheckSeat");
     ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->mPoint, seat);
+    EXPECT_EQ(check->GetWaitingPointId(), seat->GetId());
 }
 
 TEST_F(CivilianBehaviourTest, AFailedChanceStillUsesThePointUp)
