@@ -4,6 +4,7 @@
 
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
+#include "game/actions/EActionCrossBridge.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnterCar.h"
@@ -35,6 +36,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPrepareAim>(registry);
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
+    RegisterAction<EActionCrossBridge>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnterCar>(registry);
