@@ -12,10 +12,13 @@
 #include "game/actions/EActionPush.h"
 #include "game/controller/Game.h"
 #include "game/map/EPath.h"
+#include "game/map/EPolygon.h"
+#include "game/map/EVirtualObject.h"
 #include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EBridgeInstallPoint.h"
 #include "ge_baselib/EArchive.h"
@@ -560,4 +563,41 @@ TEST_F(CrossBridgeTest, TheSampleRecordMatchesItsWriterAndLoads)
     EXPECT_NEAR(back.GetTarget().x, SpotB(30.0f).x - 15.0f, 1e-2f);
     EXPECT_NEAR(back.GetDirection().x, -1.0f, 1e-5f);
     EXPECT_EQ(back.GetDefaultSpeed(), 2.0f);
+}
+
+TEST_F(CrossBridgeTest, APauseWhereTheUnitCannotMoveTakesNoOtherOrders)
+{
+    // deep water round end A's spot: nothing may move there
+    mDir.Write("terrain.xml", "<terrains>\n  <terrain name=\"Deep\"></terrain>\n</terrains>\n");
+    ETerrainTable* table = ETerrainTable::Create();
+    ASSERT_TRUE(table->Load(PathOf("terrain.xml").ToNarrow().GetText()));
+    const Vector spot = SpotA(30.0f);
+    auto* area = new EVirtualObject();
+    EPolygon& outline = area->GetOutline();
+    outline.AddPoint(spot.x - 200.0f, -200.0f, 0.0f, false);
+    outline.AddPoint(spot.x + 200.0f, -200.0f, 0.0f, false);
+    outline.AddPoint(spot.x + 200.0f, 200.0f, 0.0f, false);
+    outline.AddPoint(spot.x - 200.0f, 200.0f, 0.0f, false);
+    outline.SetClosed(true);
+    outline.RecalcBounds();
+    area->SetTerrainType(BLString("Deep"));
+    area->SetHeight(100.0f);
+    ASSERT_EQ(mScene->AddActor(area, false), area);
+
+    CrossingPerson* person = AddPerson(spot);
+    ASSERT_LE(mRouter->GetSpeedFactorFor(person, person->GetPosition()), 0.0f);
+    EActionCrossBridge* action = Push(person);
+    ASSERT_NE(action, nullptr);
+    person->GetActionList().Update();
+    mBlocked = true;
+    EXPECT_EQ(person->GetActionList().Update(), kActionRunning);
+    EXPECT_TRUE(action->IsPaused());
+    EXPECT_FALSE(action->IsInterruptible());
+    EXPECT_EQ(person->PushAction<EActionCrossBridge>(4, mBridge), nullptr) << "a replacing order is refused";
+
+    person->GetActionList().AbortAll(false);
+    person->GetActionList().Clear();
+    mScene->RemoveActor(person);
+    mScene->RemoveActor(area);
+    ETerrainTable::Destroy();
 }
