@@ -7,6 +7,7 @@
 #include "game/actions/EActionAppear.h"
 #include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionChopperCrash.h"
+#include "game/actions/EActionCrossBridge.h"
 #include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionDroneFlyUp.h"
@@ -48,6 +49,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAppear>(registry);
     RegisterAction<EActionCheckSeat>(registry);
     RegisterAction<EActionChopperCrash>(registry);
+    RegisterAction<EActionCrossBridge>(registry);
     RegisterAction<EActionDeleteOwner>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionDroneFlyUp>(registry);

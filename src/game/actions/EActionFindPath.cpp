@@ -649,11 +649,6 @@ bool EActionFindPath::IsAtEndOfStreetWithoutFinal() const
            mFinalPath.GetNodeCount() == 0 && mTravelled >= mMainPath.GetLength();
 }
 
-void EActionFindPath::DoSmoothing()
-{
-    // the route is followed as the search gave it
-}
-
 // ---- Movement ----
 
 void EActionFindPath::StartMovement()

@@ -113,10 +113,21 @@ class EActionFindPath : public EAction
     void PublishRoute();
     // The distance covered over all pieces.
     float GetRouteProgress() const;
-    // Shortens the route with small local searches while driving; this
-    // build keeps the route as the search gave it.
-    void DoSmoothing();
     // ---- end of requests and movement ----
+
+    // ---- Route smoothing (EActionFindPath_Smooth.cpp) ----
+    // One budgeted pass per tick over the part of the route still ahead:
+    // from mSmoothFrom it tries to reach the farthest node it can with one
+    // direct manoeuvre (k7_rf_smoothsteps attempts; a start node once taken
+    // up is tried down to its next node). The main route of a street drive
+    // is never smoothed; nodes behind the unit are never touched.
+    void DoSmoothing();
+    // A direct manoeuvre from node i to node j of the piece (0 join, 1 main,
+    // 2 final) by a small synchronous local search: true with the curve and
+    // the move flags of its single step. Both nodes must lie in the same
+    // containment; a reversing end node needs reversing nodes in between.
+    bool TryShortcut(int32_t piece, int32_t i, int32_t j, ERouterCurve& curve, uint8_t& moveFlags);
+    // ---- end of route smoothing ----
 
     // ---- Goals and formations (EActionFindPath_Goals.cpp) ----
     // Lays the owner's cell of the formation when it was ordered together

@@ -279,13 +279,14 @@ bool EActionFindPath::SerializeFrom(EArchive* archive)
         in.Fail();
     if (in.Ok())
     {
-        // the smoothing cursor stays inside the piece it smooths
+        // the smoothing cursor stays inside the piece it smooths; a start
+        // node one past the last marks a piece smoothed to its end
         const ERouterPath& piece = mSmoothPath == kPieceJoin   ? mJoinPath
                                    : mSmoothPath == kPieceMain ? mMainPath
                                                                : mFinalPath;
         const int32_t nodes = piece.GetNodeCount();
         const bool emptyCursor = nodes == 0 && mSmoothFrom == 0 && mSmoothTo == 0;
-        if (!emptyCursor && (mSmoothFrom < 0 || mSmoothTo < 0 || mSmoothFrom >= nodes || mSmoothTo >= nodes))
+        if (!emptyCursor && (mSmoothFrom < 0 || mSmoothTo < 0 || mSmoothFrom > nodes || mSmoothTo >= nodes))
             in.Fail();
     }
     in.Bool(mViaEntrance);

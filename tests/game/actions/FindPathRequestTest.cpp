@@ -36,6 +36,18 @@ class QueuedRedirect final : public EAction
 class FindPathRequestTest : public FindPathTest
 {
 protected:
+    // The smoothing cursor is asserted as the found route leaves it: no
+    // shortcut attempts move it on (FindPathSmoothTest covers those).
+    void SetUp() override
+    {
+        FindPathTest::SetUp();
+        k7_rf_smoothsteps.SetInt(0);
+    }
+    void TearDown() override
+    {
+        k7_rf_smoothsteps.SetInt(5);
+        FindPathTest::TearDown();
+    }
     // A find-path of the owner to the point, set up and prepared (state 0
     // run): the first request is out.
     EActionFindPath* OrderTo(EGenericObject* owner, const kit::Vector& point, uint32_t setupFlags = 0)

@@ -6,6 +6,7 @@
 
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionCrossBridge.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
@@ -148,6 +149,15 @@ protected:
             if (const auto* recorded = dynamic_cast<const OrderLegAction*>(action))
             {
                 legs.push_back({action->GetClassName(), recorded->mLeg});
+                continue;
+            }
+            // the bridge crossing itself: its bridge as the leg's object
+            if (const auto* crossing = dynamic_cast<const EActionCrossBridge*>(action))
+            {
+                EOrderLeg leg;
+                leg.mForm = EOrderLeg::kObject;
+                leg.mObject = crossing->GetBridge();
+                legs.push_back({action->GetClassName(), leg});
                 continue;
             }
             // the find-path action itself: its leg as its set-up stored it
