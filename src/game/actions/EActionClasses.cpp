@@ -7,6 +7,7 @@
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionFlyTo.h"
@@ -16,13 +17,16 @@
 #include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionMoveToPoint.h"
+#include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
 #include "game/actions/EActionShowHide.h"
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 
@@ -38,6 +42,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnterCar>(registry);
+    RegisterAction<EActionEnterHouse>(registry);
     RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
     RegisterAction<EActionFlyTo>(registry);
@@ -47,8 +52,10 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
+    RegisterAction<EActionLeaveHouse>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
+    RegisterAction<EActionOpenDoor>(registry);
     RegisterAction<EActionRotateTarget>(registry);
     RegisterAction<EActionSetInitialPosition>(registry);
     RegisterAction<EActionSetPlacement>(registry);
@@ -59,6 +66,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionTurnTo>(registry);
+    RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
 }

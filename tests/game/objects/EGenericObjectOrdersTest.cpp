@@ -6,7 +6,9 @@
 
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/OrderLegTestActions.h"
@@ -148,6 +150,18 @@ protected:
             if (const auto* recorded = dynamic_cast<const OrderLegAction*>(action))
             {
                 legs.push_back({action->GetClassName(), recorded->mLeg});
+                continue;
+            }
+            // the house actions themselves: their house
+            const auto* enter = dynamic_cast<const EActionEnterHouse*>(action);
+            const auto* leave = dynamic_cast<const EActionLeaveHouse*>(action);
+            if (enter != nullptr || leave != nullptr)
+            {
+                EOrderLeg leg;
+                leg.mForm = EOrderLeg::kObject;
+                leg.mObject = EScene::GetInstance()->GetActor(enter != nullptr ? enter->GetHouseId()
+                                                                               : leave->GetHouseId());
+                legs.push_back({action->GetClassName(), leg});
                 continue;
             }
             // the find-path action itself: its leg as its set-up stored it
@@ -552,7 +566,8 @@ TEST_F(GenericObjectOrdersTest, LegsAreQueuedSoThatTheyRunInListOrder)
 
 TEST_F(GenericObjectOrdersTest, EachLegKindBecomesItsAction)
 {
-    EVehicle* mover = AddAt<EVehicle>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
+    // a person: only persons walk into and out of houses
+    EPerson* mover = AddAt<EPerson>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
     EObject* target = AddAt<EObject>(kit::Vector(2000.0f, 0.0f, 0.0f), 50.0f);
     EOpenHouse* house = AddAt<EOpenHouse>(kit::Vector(-2000.0f, 0.0f, 0.0f), 200.0f);
     EBridgeInstallPoint* bridge = AddBridge(1, 2, true, 500.0f);
