@@ -160,6 +160,60 @@ TEST_F(EnterHouseTest, APersonOpensTheDoorWaitsForItAndWalksToAFreePlaceInside)
     EXPECT_TRUE(house->HasSquadOccupants());
 }
 
+// A walker whose "opendoor" runs until the test ends it.
+class AnimatedWalker : public boarding::BoardingPerson
+{
+public:
+    using BoardingPerson::BoardingPerson;
+    bool IsAnimationFinished() const override { return !animating; }
+    bool animating = false;
+};
+
+TEST_F(EnterHouseTest, TheWalkWaitsForThePersonsAnimationAndForTheDoorsSwing)
+{
+    struct Case
+    {
+        const char* what;
+        bool swinging;
+        bool animating;
+        int32_t startDoor;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"both done", false, false, kDoorClosed, false},
+        {"the person still opens it", false, true, kDoorClosed, true},
+        {"the door still swings", true, false, kDoorClosed, true},
+        // a door that opened without this action: only its swing counts
+        {"someone else's door still swings", true, true, EOpenHouse::kDoorOpen, true},
+        {"someone else's door stands open", false, true, EOpenHouse::kDoorOpen, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EOpenHouse* house = AddHouse(kit::Vector(0.0f, 0.0f, 0.0f), 0.0f, c.startDoor);
+        if (c.swinging)
+        {
+            GiveDoorEntity(*house);
+            house->GetDoorStates()[kEntranceId].mSwing.Open(1.0f);
+        }
+        auto* person = Add(new AnimatedWalker(), Outside());
+        person->SetRole(kPersonRoleSquad);
+        person->animating = c.animating;
+        person->mMoveSpeed = 0.01f;
+        EActionEnterHouse action;
+        ASSERT_TRUE(action.Init(person, house));
+        EXPECT_EQ(action.Update(), kActionRunning);
+        EXPECT_EQ(action.IsWalkStarted(), !c.waits);
+        EXPECT_EQ(action.IsDoorOpenedHere(), c.waits && c.startDoor == kDoorClosed);
+        EXPECT_EQ(std::count(person->played.begin(), person->played.end(), "opendoor"),
+                  c.startDoor == kDoorClosed ? 1 : 0);
+        person->GetActionList().Clear();
+        mScene->RemoveActor(person);
+        house->GetDoorStates()[kEntranceId].mSwing.SetEntity(nullptr);
+        mScene->RemoveActor(house);
+    }
+}
+
 TEST_F(EnterHouseTest, AnOvershootingStepLandsOnTheTargetAndArrivesInTheSameTick)
 {
     EOpenHouse* house = AddHouse(kit::Vector(0.0f, 0.0f, 0.0f), 0.0f, EOpenHouse::kDoorOpen);
@@ -411,6 +465,33 @@ TEST_F(EnterHouseTest, APersonInTheLadderBasketStepsInOnceTheBasketStandsStill)
     Tick(*house, *person);
     EXPECT_EQ(person->GetActionCount(), 0);
     EXPECT_EQ(person->GetHouse(), house);
+}
+
+TEST_F(EnterHouseTest, WithoutAFreePlaceInsideTheBasketPersonStaysInTheBasket)
+{
+    EOpenHouse* house = AddHouse();
+    auto* ladderVehicle = AddVehicle(EVFTurntableLadder::kFunctionType, kit::Vector(400.0f, 0.0f, 0.0f));
+    auto* ladder = static_cast<EVFTurntableLadder*>(ladderVehicle->GetEquipment());
+    ASSERT_NE(ladder, nullptr);
+    auto* person = Walker(Outside());
+    person->SetVehicle(ladderVehicle);
+    ladder->SetBasketPerson(person);
+    mFreePlace = [](EActor*, kit::Vector&) { return false; };
+    ASSERT_NE(Enter(*person, *house), nullptr);
+    Tick(*house, *person);
+    // done, but put back where it stood: still in the basket
+    EXPECT_TRUE(SameXY(person->GetPosition(), Outside()));
+    EXPECT_EQ(person->GetVehicle(), ladderVehicle);
+    EXPECT_EQ(ladder->GetBasketPersonId(), person->GetId());
+    EXPECT_EQ(person->GetHouse(), nullptr);
+    EXPECT_EQ(SearchesWith(housewalk::kInsideFlags).size(), 2u);
+    // the house record went behind the action and finds the person away
+    // from the window
+    ASSERT_NE(person->GetCurrentAction(), nullptr);
+    EXPECT_TRUE(person->GetCurrentAction()->IsClass("EActionUpdateEnteredHouse"));
+    Tick(*house, *person);
+    EXPECT_TRUE(mConsole->Has("?ActionUpdateEnteredHouse: Owner is to far away from desired position."));
+    EXPECT_EQ(person->GetHouse(), nullptr);
 }
 
 // ---- Stop

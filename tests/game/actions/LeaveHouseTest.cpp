@@ -231,6 +231,33 @@ TEST_F(LeaveHouseTest, ALoadedActionWalksOnAndCutRecordsAreRefused)
     EXPECT_EQ(TickUntilHeadChanges(*house, *person), 5);
     EXPECT_TRUE(SameXY(person->GetPosition(), Outside()));
 
+    // a record with the door-only flag ends once the door it opened is open
+    // (the record's owner is the same person, back inside)
+    house->GetDoorStates()[kEntranceId].mState = EOpenHouse::kDoorClosed;
+    EPerson* doorman = person;
+    doorman->SetPosition(Inside());
+    doorman->SetHouse(house);
+    const std::string doorOnly = RecordBytes()
+                                     .Int(house->GetId())
+                                     .Byte(0)
+                                     .Byte(1)
+                                     .Byte(0)
+                                     .Float(0.0f)
+                                     .Float(0.0f)
+                                     .Float(0.0f)
+                                     .Byte(1)
+                                     .Str();
+    auto* opener = static_cast<EActionLeaveHouse*>(
+        EActionTypeRegistry::GetInstance()->CreateByName("EActionLeaveHouse"));
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(ReadSaveRecord(*opener, bytes.substr(0, bytes.size() - tail.size()) + doorOnly));
+    EXPECT_TRUE(opener->IsDoorOnly());
+    doorman->GetActionList().Insert(0, opener);
+    EXPECT_EQ(TickUntilHeadChanges(*house, *doorman), 1);
+    EXPECT_TRUE(house->IsDoorOpen(kEntranceId));
+    EXPECT_TRUE(SameXY(doorman->GetPosition(), Inside())) << "no walk";
+    EXPECT_EQ(doorman->GetHouse(), house);
+
     for (size_t size = bytes.size() - tail.size(); size < bytes.size(); ++size)
     {
         EActionLeaveHouse cut;
