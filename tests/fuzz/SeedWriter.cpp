@@ -10,10 +10,14 @@
 #include "MapChunkParts.h"
 #include "SaveBodyParts.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionMoveToPoint.h"
+#include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionShowHide.h"
+#include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -407,6 +411,16 @@ void ActionListSeeds()
     const auto saveScripted = [&](EArchive& archive) { scripted.SerializeTo(&archive); };
     Seed("actionlist", "scripted", Selected(1, ArchiveFile(saveScripted, false)));
     Seed("actionlist", "scripted-message", Selected(0, Message(saveScripted, 0)));
+
+    // walking into and out of open houses, the door and the house record
+    EActionList houses;
+    houses.Insert(0, new EActionEnterHouse());
+    houses.Insert(0, new EActionLeaveHouse());
+    houses.Insert(0, new EActionOpenDoor());
+    houses.Insert(0, new EActionUpdateEnteredHouse());
+    const auto saveHouses = [&](EArchive& archive) { houses.SerializeTo(&archive); };
+    Seed("actionlist", "houses", Selected(1, ArchiveFile(saveHouses, false)));
+    Seed("actionlist", "houses-message", Selected(0, Message(saveHouses, 0)));
 }
 
 void PolygonSeeds()
