@@ -420,6 +420,34 @@ TEST_F(EnterHouseTest, OnArrivalWithoutAFreePlaceInsideThePersonGoesBackOutOrTri
     }
 }
 
+TEST_F(EnterHouseTest, AMovementOrderIntoTheHouseAndOutAgainWalksThroughTheDoorBothWays)
+{
+    EOpenHouse* house = AddHouse(kit::Vector(0.0f, 0.0f, 0.0f), 0.0f, EOpenHouse::kDoorOpen);
+    auto* person = Walker(Outside());
+    std::vector<EGenericObject::Waypoint> legs(2);
+    legs[0].mKind = 3;
+    legs[0].mObject = house;
+    legs[1].mKind = 4;
+    legs[1].mObject = house;
+    person->QueueWaypoints(legs, 0, false, Outside(), 0.0f, false);
+    ASSERT_EQ(ActionNames(*person), (std::vector<std::string>{"EActionEnterHouse", "EActionLeaveHouse"}));
+
+    // in: the record goes between the two walks
+    EXPECT_EQ(TickUntilHeadChanges(*house, *person), 6);
+    EXPECT_EQ(ActionNames(*person),
+              (std::vector<std::string>{"EActionUpdateEnteredHouse", "EActionLeaveHouse"}));
+    Tick(*house, *person);
+    EXPECT_EQ(person->GetHouse(), house);
+    // out again
+    ASSERT_NE(person->GetCurrentAction(), nullptr);
+    EXPECT_EQ(TickUntilHeadChanges(*house, *person), 6);
+    Tick(*house, *person);
+    EXPECT_EQ(person->GetActionCount(), 0);
+    EXPECT_TRUE(SameXY(person->GetPosition(), Outside()));
+    EXPECT_EQ(person->GetHouse(), nullptr);
+    EXPECT_FALSE(person->mKinematic);
+}
+
 // ---- Through the basket
 
 TEST_F(EnterHouseTest, APersonInTheLadderBasketStepsInOnceTheBasketStandsStill)
