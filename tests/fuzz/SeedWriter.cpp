@@ -16,12 +16,16 @@
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEmitParticles.h"
 #include "game/actions/EActionEnablePhysXActor.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionLiftDown.h"
 #include "game/actions/EActionLightOn.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionMoveToPoint.h"
+#include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionShowHide.h"
+#include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -436,6 +440,16 @@ void ActionListSeeds()
     const auto saveStaging = [&](EArchive& archive) { staging.SerializeTo(&archive); };
     Seed("actionlist", "staging", Selected(1, ArchiveFile(saveStaging, false)));
     Seed("actionlist", "staging-message", Selected(0, Message(saveStaging, 0)));
+
+    // walking into and out of open houses, the door and the house record
+    EActionList houses;
+    houses.Insert(0, new EActionEnterHouse());
+    houses.Insert(0, new EActionLeaveHouse());
+    houses.Insert(0, new EActionOpenDoor());
+    houses.Insert(0, new EActionUpdateEnteredHouse());
+    const auto saveHouses = [&](EArchive& archive) { houses.SerializeTo(&archive); };
+    Seed("actionlist", "houses", Selected(1, ArchiveFile(saveHouses, false)));
+    Seed("actionlist", "houses-message", Selected(0, Message(saveHouses, 0)));
 }
 
 void PolygonSeeds()

@@ -15,6 +15,7 @@
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnablePhysXActor.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionFlyTo.h"
@@ -24,16 +25,19 @@
 #include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionLiftDown.h"
 #include "game/actions/EActionLightOn.h"
 #include "game/actions/EActionLoadUpIntoVehicle.h"
 #include "game/actions/EActionMoveToPoint.h"
+#include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
 #include "game/actions/EActionShowHide.h"
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 
@@ -57,6 +61,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnablePhysXActor>(registry);
     RegisterAction<EActionEnterCar>(registry);
+    RegisterAction<EActionEnterHouse>(registry);
     RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
     RegisterAction<EActionFlyTo>(registry);
@@ -66,11 +71,13 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
+    RegisterAction<EActionLeaveHouse>(registry);
     RegisterAction<EActionLiftDown>(registry);
     RegisterAction<EActionLightOn>(registry);
     RegisterAction<EActionLoadUpIntoVehicle>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
+    RegisterAction<EActionOpenDoor>(registry);
     RegisterAction<EActionRotateTarget>(registry);
     RegisterAction<EActionSetInitialPosition>(registry);
     RegisterAction<EActionSetPlacement>(registry);
@@ -81,6 +88,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionTurnTo>(registry);
+    RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
 }

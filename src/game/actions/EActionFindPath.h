@@ -169,15 +169,13 @@ class EActionFindPath : public EAction
     // What the following asks of parts that are reached through hooks: the
     // tether of a unit (a hose; true when the point lies beyond its reach,
     // false without a tether), the drive-through effect name of a virtual
-    // object (empty: none), the bulldozer's notice of a bulldozable object
-    // met at a step, and whether an open house's entrance is narrow. Unset
-    // hooks answer "no".
+    // object (empty: none) and the bulldozer's notice of a bulldozable
+    // object met at a step. Unset hooks answer "no".
     struct FollowHooks
     {
         bool (*outOfReach)(const EGenericObject* owner, const kit::Vector& point) = nullptr;
         BLString (*driveThroughEffect)(EActor* virtualObject) = nullptr;
         void (*bulldoze)(EGenericObject* bulldozer, EGenericObject* object, int32_t step) = nullptr;
-        bool (*narrowEntrance)(const EActor* house) = nullptr;
     };
     static FollowHooks& GetFollowHooks();
     // The application time of the last unreachable-fire hint, shared by

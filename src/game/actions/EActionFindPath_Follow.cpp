@@ -479,11 +479,10 @@ int32_t EActionFindPath::EndOfRoute()
 
     if (mViaEntrance)
     {
-        // a narrow entrance is passed with the house actions; until those
-        // can be queued the unit finishes there as at a wide one
-        const FollowHooks& hooks = GetFollowHooks();
-        auto narrow = [&hooks](const EOpenHouse* house)
-        { return hooks.narrowEntrance && hooks.narrowEntrance(house); };
+        // a narrow entrance is walked through with the house actions, put
+        // in front of this one; at a wide one (the ladder's window) the
+        // unit stops
+        auto narrow = [](const EOpenHouse* house) { return house->HasNarrowEntrance(); };
         auto pushHouseAction = [this](const char* className, EOpenHouse* house)
         {
             return ActionPush::PushByName(*mOwner, 1, className,

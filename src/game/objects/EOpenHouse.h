@@ -196,6 +196,23 @@ public:
     // their order.
     void RemoveOccupant(int32_t id);
 
+    // ---- House entry (actions/EActionEnterHouse, EActionLeaveHouse,
+    // EActionOpenDoor, EActionUpdateEnteredHouse) ----
+    // The door is opening or open (its state 2 or 3).
+    bool IsDoorOpen(int32_t doorId) const { return IsDoorPassable(doorId); }
+    // The door, and every door of its group, has stopped swinging.
+    bool IsDoorAnimationDone(int32_t doorId) const { return IsDoorIdle(doorId); }
+    // Persons walk in and out through the entrance door: there is none, or
+    // it stands on the ground floor. A raised entrance is wide: it is the
+    // window the turntable ladder's basket docks at.
+    bool HasNarrowEntrance() const { return HasGroundEntrance(); }
+    bool HasOccupants() const { return GetOccupantCount() > 0; }
+    // The list of objects inside: append an identifier, or take one out
+    // (the later ones move up).
+    void AddObjectId(int32_t id) { mOccupantIds.push_back(id); }
+    void RemoveObjectId(int32_t id) { RemoveOccupant(id); }
+    // ---- end of house entry ----
+
     // ---- Fields, in order ----
     ChildModelMap mWallModels;
     ChildModelMap mDoorModels;

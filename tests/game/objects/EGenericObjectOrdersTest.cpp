@@ -7,7 +7,9 @@
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionCrossBridge.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/OrderLegTestActions.h"
@@ -157,6 +159,18 @@ protected:
                 EOrderLeg leg;
                 leg.mForm = EOrderLeg::kObject;
                 leg.mObject = crossing->GetBridge();
+                legs.push_back({action->GetClassName(), leg});
+                continue;
+            }
+            // the house actions themselves: their house
+            const auto* enter = dynamic_cast<const EActionEnterHouse*>(action);
+            const auto* leave = dynamic_cast<const EActionLeaveHouse*>(action);
+            if (enter != nullptr || leave != nullptr)
+            {
+                EOrderLeg leg;
+                leg.mForm = EOrderLeg::kObject;
+                leg.mObject = EScene::GetInstance()->GetActor(enter != nullptr ? enter->GetHouseId()
+                                                                               : leave->GetHouseId());
                 legs.push_back({action->GetClassName(), leg});
                 continue;
             }
@@ -562,7 +576,8 @@ TEST_F(GenericObjectOrdersTest, LegsAreQueuedSoThatTheyRunInListOrder)
 
 TEST_F(GenericObjectOrdersTest, EachLegKindBecomesItsAction)
 {
-    EVehicle* mover = AddAt<EVehicle>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
+    // a person: only persons walk into and out of houses
+    EPerson* mover = AddAt<EPerson>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
     EObject* target = AddAt<EObject>(kit::Vector(2000.0f, 0.0f, 0.0f), 50.0f);
     EOpenHouse* house = AddAt<EOpenHouse>(kit::Vector(-2000.0f, 0.0f, 0.0f), 200.0f);
     EBridgeInstallPoint* bridge = AddBridge(1, 2, true, 500.0f);
