@@ -4,6 +4,8 @@
 
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
+#include "game/actions/EActionBasketDown.h"
+#include "game/actions/EActionBasketUp.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnterCar.h"
@@ -23,6 +25,7 @@
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUnlinkPerson.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 
@@ -35,6 +38,8 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPrepareAim>(registry);
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
+    RegisterAction<EActionBasketDown>(registry);
+    RegisterAction<EActionBasketUp>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnterCar>(registry);
@@ -59,6 +64,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionTurnTo>(registry);
+    RegisterAction<EActionUnlinkPerson>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
 }
