@@ -11,6 +11,7 @@
 #include "game/events/MPGetawayCarEvents.h"
 #include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
+#include "game/events/MPLadderEvents.h"
 #include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
@@ -75,6 +76,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPStartHeliDustEffectEvent>();
     case kMPAddRifleToGetawayCarEvent:
         return std::make_unique<MPAddRifleToGetawayCarEvent>();
+    case kMPPlayDLKBasketAnimEvent:
+        return std::make_unique<MPPlayDLKBasketAnimEvent>();
     default:
         return nullptr;
     }

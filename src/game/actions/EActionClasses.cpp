@@ -5,6 +5,8 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionAppear.h"
+#include "game/actions/EActionBasketDown.h"
+#include "game/actions/EActionBasketUp.h"
 #include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionChopperCrash.h"
 #include "game/actions/EActionCrossBridge.h"
@@ -37,6 +39,7 @@
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUnlinkPerson.h"
 #include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
@@ -51,6 +54,8 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
     RegisterAction<EActionAppear>(registry);
+    RegisterAction<EActionBasketDown>(registry);
+    RegisterAction<EActionBasketUp>(registry);
     RegisterAction<EActionCheckSeat>(registry);
     RegisterAction<EActionChopperCrash>(registry);
     RegisterAction<EActionCrossBridge>(registry);
@@ -88,6 +93,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionTurnTo>(registry);
+    RegisterAction<EActionUnlinkPerson>(registry);
     RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);

@@ -81,4 +81,6 @@ enum MPEventId : int32_t
     kMPStartHeliDustEffectEvent = 46,
     // server: a getaway car took out its rifle
     kMPAddRifleToGetawayCarEvent = 49,
+    // server: a turntable ladder's basket moves down or up
+    kMPPlayDLKBasketAnimEvent = 36,
 };
