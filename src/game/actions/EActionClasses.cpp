@@ -4,8 +4,10 @@
 
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionAim.h"
+#include "game/actions/EActionDeinstall.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEmptyBoat.h"
+#include "game/actions/EActionEnterBasket.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
@@ -14,6 +16,7 @@
 #include "game/actions/EActionGetDog.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionHeliFollow.h"
+#include "game/actions/EActionInstall.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionMoveToPoint.h"
@@ -35,8 +38,10 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPrepareAim>(registry);
     RegisterAction<EActionAim>(registry);
     RegisterAction<EActionAimEnd>(registry);
+    RegisterAction<EActionDeinstall>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
+    RegisterAction<EActionEnterBasket>(registry);
     RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionEvade>(registry);
     RegisterAction<EActionFindPath>(registry);
@@ -45,6 +50,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionGetDog>(registry);
     RegisterAction<EActionGetEquipment>(registry);
     RegisterAction<EActionHeliFollow>(registry);
+    RegisterAction<EActionInstall>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
