@@ -254,7 +254,6 @@ TEST_F(PontoonBuildTest, ABuildAbortedInStateNineLeavesThePointFreeAndGoHomeOn)
     const int32_t approachId = mPoint->GetApproachBarricade()->GetId();
 
     // an order that replaces everything: abort, then clear
-    mTruck->GetActionList().AbortAll(true);
     mTruck->ClearActions();
     EXPECT_FALSE(mTruck->HasActions());
     EXPECT_FALSE(mPoint->IsInUse());
@@ -307,6 +306,49 @@ TEST_F(PontoonBuildTest, AMissingOrWrongTargetFailsAndTakesNothing)
     mPoint = nullptr;
     Frame(*mTruck);
     EXPECT_FALSE(mTruck->HasActions());
+    EXPECT_EQ(mTruck->IsCommandEnabled(BLString("GoHome")), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PontoonBuildTest, ABuildLoadedMidwayKeepsItsPlaceAndStillGivesThePointBack)
+{
+    ASSERT_NE(mTruck->PushAction<EActionInstall>(0, static_cast<EActor*>(mPoint)), nullptr);
+    ASSERT_TRUE(RunUntil(*mTruck,
+                         [this]
+                         {
+                             const EActionInstall* install = Install(*mTruck);
+                             return install->GetState() == 9 && install->GetSegments() == 1;
+                         }));
+    const EActionInstall* saved = Install(*mTruck);
+    ASSERT_NE(saved, nullptr);
+    const float timer = saved->GetTimer();
+
+    // the list as a save game holds it, read back into the emptied list
+    // (which drops the action without giving anything back, as loading does)
+    EMemoryArchive written;
+    ASSERT_TRUE(mTruck->GetActionList().SerializeTo(&written));
+    mTruck->GetActionList().Clear();
+    ASSERT_TRUE(mPoint->IsInUse());
+    ASSERT_TRUE(mTruck->GetActionList().SerializeFrom(archivecuts::Readable(written).get()));
+    EActionInstall* loaded = Install(*mTruck);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetTargetId(), mPoint->GetId());
+    EXPECT_EQ(loaded->GetState(), 9);
+    EXPECT_EQ(loaded->GetSegments(), 1);
+    EXPECT_FLOAT_EQ(loaded->GetTimer(), timer);
+    EXPECT_FALSE(loaded->IsInterruptible());
+
+    // it goes on where it was, and an abort still gives the point back
+    ASSERT_TRUE(RunUntil(*mTruck, [this] { return Install(*mTruck)->GetState() == 10; }));
+    EXPECT_EQ(Install(*mTruck)->GetState(), 10);
+    mTruck->ClearActions();
+    EXPECT_FALSE(mPoint->IsInUse());
+    EXPECT_FALSE(mPoint->AreBarricadesActive());
+    EXPECT_EQ(Function(mTruck).GetInstallPoint(), nullptr);
     EXPECT_EQ(mTruck->IsCommandEnabled(BLString("GoHome")), 1);
 }
 
