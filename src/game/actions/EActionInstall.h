@@ -129,6 +129,8 @@ private:
 template <>
 struct EActionPushTraits<EActionInstall> : EActionPushDefaults<EActionInstall>
 {
+    // With no target the vehicle installs itself.
+    static bool Accepts() { return true; }
     template <typename Target>
     static bool Accepts(const Target* target)
     {

@@ -168,6 +168,10 @@ TEST_F(InstallLadderTest, TheLadderAsItsOwnTargetServesNothingAndSkipsTheReachCh
               nullptr);
     auto* install = static_cast<EActionInstall*>(truck->GetCurrentAction());
     EXPECT_EQ(install->GetTargetId(), truck->GetId());
+    // and so is the typed push without a target
+    auto* typed = truck->PushAction<EActionInstall>(0);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->GetTargetId(), truck->GetId());
     RunList(*truck);
     EXPECT_EQ(ladder.mInstalled, 1);
     EXPECT_EQ(ladder.GetTarget(), nullptr);
