@@ -353,3 +353,27 @@ TEST_F(PontoonBuildTest, ABuildLoadedMidwayKeepsItsPlaceAndStillGivesThePointBac
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PontoonBuildTest, TheCraneSoundPlaysWhenTheArmSwingsAndTheWinchStarts)
+{
+    EGameSound* sound = EGameSound::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(mTruck->PushAction<EActionInstall>(0, static_cast<EActor*>(mPoint)), nullptr);
+    const int32_t before = sound->GetCounter();
+    Frame(*mTruck);
+    // the arm swings out
+    EXPECT_EQ(sound->GetCounter(), before + 1);
+    // the winch pays out for the boat, then lifts it after "put"; nothing
+    // else sounds until the boat is launched
+    ASSERT_TRUE(RunUntil(*mTruck, [this] { return Install(*mTruck)->GetState() == 4; }));
+    EXPECT_EQ(sound->GetCounter(), before + 2);
+    ASSERT_TRUE(RunUntil(*mTruck, [this] { return Install(*mTruck)->GetState() == 6; }));
+    EXPECT_EQ(sound->GetCounter(), before + 3);
+    EXPECT_EQ(Function(mTruck).mState, EVFBoat::kHanging);
+    EXPECT_TRUE(Function(mTruck).IsBoatCarried());
+}
+
+} // namespace
