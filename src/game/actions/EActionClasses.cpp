@@ -10,12 +10,14 @@
 #include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionChopperCrash.h"
 #include "game/actions/EActionCrossBridge.h"
+#include "game/actions/EActionDeinstall.h"
 #include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionDroneFlyUp.h"
 #include "game/actions/EActionEmitParticles.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnablePhysXActor.h"
+#include "game/actions/EActionEnterBasket.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionEvade.h"
@@ -25,6 +27,7 @@
 #include "game/actions/EActionGetDog.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionHeliFollow.h"
+#include "game/actions/EActionInstall.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionLeaveHouse.h"
@@ -59,12 +62,14 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionCheckSeat>(registry);
     RegisterAction<EActionChopperCrash>(registry);
     RegisterAction<EActionCrossBridge>(registry);
+    RegisterAction<EActionDeinstall>(registry);
     RegisterAction<EActionDeleteOwner>(registry);
     RegisterAction<EActionDisappear>(registry);
     RegisterAction<EActionDroneFlyUp>(registry);
     RegisterAction<EActionEmitParticles>(registry);
     RegisterAction<EActionEmptyBoat>(registry);
     RegisterAction<EActionEnablePhysXActor>(registry);
+    RegisterAction<EActionEnterBasket>(registry);
     RegisterAction<EActionEnterCar>(registry);
     RegisterAction<EActionEnterHouse>(registry);
     RegisterAction<EActionEvade>(registry);
@@ -74,6 +79,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionGetDog>(registry);
     RegisterAction<EActionGetEquipment>(registry);
     RegisterAction<EActionHeliFollow>(registry);
+    RegisterAction<EActionInstall>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
     RegisterAction<EActionLeaveHouse>(registry);

@@ -124,6 +124,12 @@ public:
     const std::shared_ptr<kit::MeshBuffer>& GetMarkerMesh() const { return mMarkerMesh; }
     const std::shared_ptr<kit::MeshBufferObject>& GetMarkerObject() const { return mMarkerObject; }
 
+    // ---- Pontoon build (EActionInstall_Pontoon.cpp) ----
+    // A build that ends early takes its gap barricade away itself (the
+    // scene deletes it); the point then holds none.
+    void ForgetGapBarricade() { mGapBarricade = nullptr; }
+    // ---- end of pontoon build ----
+
     // written by the scene grid's area map
     uint8_t mAreaIdA = 0;
     uint8_t mAreaIdB = 0;

@@ -267,12 +267,6 @@ class TestDogDig final : public EAction
 };
 // ---- end of the squad behaviours' actions
 // ---- Turntable ladder's actions
-// The supports going out: pushed with the owner only.
-class TestInstall final : public EAction
-{
-    VX_ACTION_CLASS("EActionInstall")
-    int32_t Update() override { return kActionRunning; }
-};
 class TestTurnBase final : public ObjectTestAction
 {
     VX_ACTION_CLASS("EActionTurnBase")
@@ -383,7 +377,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterAction<TestBecomeGangster>(registry);
     RegisterAction<TestExtinguish>(registry);
     RegisterAction<TestDogDig>(registry);
-    RegisterAction<TestInstall>(registry);
     RegisterAction<TestTurnBase>(registry);
     RegisterAction<TestCannonExtinguish>(registry);
     RegisterAction<TestUsePath>(registry);

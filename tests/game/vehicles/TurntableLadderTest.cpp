@@ -559,7 +559,7 @@ TEST_F(TurntableLadderTest, TheSearchQueuesTurnAndCannonAtTheNearestFireAndInsta
     mMission->mReach = -2000.0f;
     truck->GetEquipment()->Update();
     ASSERT_EQ(truck->GetActionCount(), 3);
-    EXPECT_NE(dynamic_cast<ordertest::TestInstall*>(truck->GetCurrentAction()), nullptr);
+    EXPECT_TRUE(truck->GetCurrentAction()->IsClass("EActionInstall"));
     EXPECT_EQ(dynamic_cast<ordertest::TestTurnBase*>(truck->GetSecondAction())->mTargetId, far->GetId());
 
     truck->ClearActions();
