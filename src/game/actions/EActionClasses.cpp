@@ -16,6 +16,7 @@
 #include "game/actions/EActionHeliFollow.h"
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionMove.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionRotateTarget.h"
@@ -47,6 +48,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionHeliFollow>(registry);
     RegisterAction<EActionInterruptAnim>(registry);
     RegisterAction<EActionLeaveCar>(registry);
+    RegisterAction<EActionMove>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionRotateTarget>(registry);

@@ -7,6 +7,7 @@
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/OrderLegTestActions.h"
@@ -148,6 +149,14 @@ protected:
             if (const auto* recorded = dynamic_cast<const OrderLegAction*>(action))
             {
                 legs.push_back({action->GetClassName(), recorded->mLeg});
+                continue;
+            }
+            // the move action itself: a point leg
+            if (const auto* move = dynamic_cast<const EActionMove*>(action))
+            {
+                EOrderLeg leg;
+                leg.mPoint = move->mTargetPoint;
+                legs.push_back({action->GetClassName(), leg});
                 continue;
             }
             // the find-path action itself: its leg as its set-up stored it
