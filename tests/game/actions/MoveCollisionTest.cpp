@@ -180,6 +180,41 @@ TEST_F(MoveCollisionTest, BlockedWhenItShouldStopEndsInsideTheMap)
     EXPECT_FALSE(car->mKinematic);
 }
 
+TEST_F(MoveCollisionTest, OutsideTheMapBoundsTheMissionDecidesInsteadOfTheStop)
+{
+    // the map ends at x = 1000: a car beyond it goes by the mission's answer
+    EPolygon& bounds = mScene->GetMapInnerBoundary();
+    bounds.AddPoint(kit::Vector(-1000.0f, -1000.0f, 0.0f), false);
+    bounds.AddPoint(kit::Vector(1000.0f, -1000.0f, 0.0f), false);
+    bounds.AddPoint(kit::Vector(1000.0f, 1000.0f, 0.0f), false);
+    bounds.AddPoint(kit::Vector(-1000.0f, 1000.0f, 0.0f), false);
+    bounds.SetClosed(true);
+    UseMission(1);
+    struct Case
+    {
+        const char* what;
+        float x;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"inside: the stop ends the move", 0.0f, kActionDone},
+        {"outside: moves on as the mission says", 3000.0f, kActionRunning},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto* car = AddCar(kit::Vector(c.x, 0.0f, 0.0f), 10.0f);
+        AddVolume(AddParkedCar(kit::Vector(c.x + 60.0f, 0.0f, 0.0f)));
+        EActionMove move;
+        ASSERT_TRUE(move.InitToPoint(car, c.x + 2000.0f, 0.0f, 0.0f, -1, 1));
+        EXPECT_EQ(move.Update(), c.result);
+        EXPECT_EQ(car->GetPosition().x > c.x, c.result == kActionRunning);
+        move.Stop(true);
+        mVolumes.clear();
+    }
+    bounds.Clear();
+}
+
 TEST_F(MoveCollisionTest, SquadVehiclesMakePersonsThatMayGiveWayReact)
 {
     struct Case

@@ -310,6 +310,49 @@ TEST_F(MoveTest, OffScreenTheUnitMovesEveryThirdTickWithThreeTicksDistance)
     EXPECT_NEAR(walk.mTravelled, step, 1e-4f);
 }
 
+TEST_F(MoveTest, InANetworkGameAUnitTheNetworkFollowsMovesEveryTick)
+{
+    mGame->SetGameType(3);
+    auto* person = AddWalker(kOffScreen, 4.0f);
+    person->SetInterestBit(0, -1e9f, -1e9f, 1e9f, 1e9f);
+    ASSERT_NE(person->GetNetInterest(), 0);
+    EActionMove move;
+    ASSERT_TRUE(move.InitToPoint(person, 5000.0f, 0.0f, kOffScreen.z, 0, 0));
+    move.Update();
+    EXPECT_NEAR(move.mTravelled, 4.0f * 50.0f * kTick, 1e-4f);
+    person->SetInterestBit(0, 1e8f, 1e8f, 1e9f, 1e9f);
+    ASSERT_EQ(person->GetNetInterest(), 0);
+    move.Update();
+    EXPECT_NEAR(move.mTravelled, 4.0f * 50.0f * kTick, 1e-4f) << "skipped without the interest";
+    move.Stop(true);
+    mGame->SetGameType(0);
+}
+
+TEST_F(MoveTest, AVehicleSignalsATurnAheadAndStopsSignallingAfterIt)
+{
+    auto* car = AddCar(kit::Vector(0.0f, 0.0f, 0.0f), 10.0f);
+    EActionMove move;
+    ASSERT_TRUE(move.InitToPoint(car, 3000.0f, 0.0f, 0.0f, 0, 0));
+    ASSERT_TRUE(move.Begin());
+    // a left turn at 2000
+    ERouterPath route(ERouterPath::kTypePolyline);
+    route.AppendPoint(kit::Vector(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    route.AppendPoint(kit::Vector(2000.0f, 0.0f, 0.0f), 0.0f, 1);
+    route.AppendPoint(kit::Vector(2000.0f, 2000.0f, 0.0f), 1.5707964f, 1);
+    move.mPath = route;
+    move.UpdateIndicator(0.0f);
+    EXPECT_EQ(move.mIndicator, 0) << "the turn is beyond 1500";
+    move.UpdateIndicator(600.0f);
+    EXPECT_EQ(move.mIndicator, 1);
+    EXPECT_EQ(move.mIndicatorEnd, 1100.0f);
+    // the step switches it off once past the end, the turn behind it
+    move.mTravelled = 2600.0f;
+    move.mSpeed = 10.0f;
+    EXPECT_EQ(move.Update(), kActionRunning);
+    EXPECT_EQ(move.mIndicator, 0);
+    move.Stop(true);
+}
+
 TEST_F(MoveTest, AHostPublishesTheRouteAndStopClearsIt)
 {
     mGame->SetGameType(3);
