@@ -485,7 +485,8 @@ int32_t EActionMove::Update()
             mWaitTime += dt;
             if (mWaitTime >= kResumeDelay)
             {
-                mOwner->mRouteDistanceServer = mTravelled;
+                if (HostsNetworkGame())
+                    mOwner->mRouteDistanceServer = mTravelled;
                 mWaiting = false;
                 StartMovement();
             }

@@ -8,6 +8,7 @@
 #include "OrderLegTestActions.h"
 #include "game/actions/EScriptActions.h"
 #include "game/objects/EOpenHouse.h"
+#include "game/scene/EPrototype.h"
 #include "game/vehicles/EVFGetawayCar.h"
 
 #include <cmath>
@@ -415,6 +416,37 @@ TEST_F(MoveCollisionTest, TheGetawayCarRamsWhatItMeets)
         mScene->RemoveActor(car);
         mScene->RemoveActor(met);
     }
+}
+
+TEST_F(MoveCollisionTest, AnArmedGetawayCarAimsAtTheVehicleItRams)
+{
+    EPrototype rifle(2, BLWString(u""), BLWString(u"rifle"), BLWString(u"rifle.k7p"));
+    EVehicle* car = AddCar(kit::Vector(0.0f, 0.0f, 0.0f), 10.0f, EVFGetawayCar::kFunctionType);
+    auto* getaway = static_cast<EVFGetawayCar*>(car->GetEquipment());
+    getaway->mSpeed = 10.0f;
+    ASSERT_TRUE(getaway->CreateRifle(&rifle, kit::Vector(0.0f, 0.0f, 50.0f), kit::Matrix3()));
+    EVehicle* other = AddParkedCar(kit::Vector(60.0f, 0.0f, 0.0f));
+    other->mMaxEnergy = 3000.0f;
+    AddVolume(other);
+    EActionMove move;
+    ASSERT_TRUE(move.InitToPoint(car, 2000.0f, 0.0f, 0.0f, -1, 0));
+    EXPECT_EQ(move.Update(), kActionRunning);
+    EXPECT_TRUE(move.mWaiting);
+    EXPECT_EQ(getaway->mRifleState, EVFGetawayCar::kRifleTakenOut);
+    EXPECT_EQ(getaway->mShotTargetId, other->GetId());
+    EXPECT_FLOAT_EQ(getaway->mShotStrength, 600.0f);
+
+    // an unarmed car only stops
+    getaway->mRifleState = EVFGetawayCar::kRifleIdle;
+    getaway->mArmed = 0;
+    EActionMove again;
+    ASSERT_TRUE(again.InitToPoint(car, 2000.0f, 0.0f, 0.0f, -1, 0));
+    again.Update();
+    EXPECT_EQ(getaway->mRifleState, EVFGetawayCar::kRifleIdle);
+    move.Stop(true);
+    again.Stop(true);
+    mVolumes.clear();
+    mScene->RemoveActor(car);
 }
 
 } // namespace
