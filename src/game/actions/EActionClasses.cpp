@@ -34,6 +34,7 @@
 #include "game/actions/EActionLiftDown.h"
 #include "game/actions/EActionLightOn.h"
 #include "game/actions/EActionLoadUpIntoVehicle.h"
+#include "game/actions/EActionMove.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionPrepareAim.h"
@@ -86,6 +87,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionLiftDown>(registry);
     RegisterAction<EActionLightOn>(registry);
     RegisterAction<EActionLoadUpIntoVehicle>(registry);
+    RegisterAction<EActionMove>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionOpenDoor>(registry);

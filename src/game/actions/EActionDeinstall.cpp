@@ -3,6 +3,7 @@
 #include "game/actions/EActionInstall.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
+#include "game/events/MPLadderEvents.h"
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/vehicles/EVFCrane.h"
@@ -103,7 +104,7 @@ int32_t EActionDeinstall::UpdateLadder(EVehicle& vehicle)
         if (EObject* cannon = ladder.GetCannon())
             cannon->PlayAnimation(animation, 0, 1, 0);
         ladder.mBasketMoving = 1;
-        BroadcastBasketAnimation(vehicle, "dlk_basket_up");
+        MPPlayDLKBasketAnimEvent::Broadcast(vehicle, "dlk_basket_up");
         mTimer = 0.0f;
         mState = kWaitBasket;
         return kActionRunning;

@@ -1,5 +1,8 @@
 #include "game/actions/EActionEnterBasket.h"
 
+#include "game/actions/EActionBasketDown.h"
+#include "game/actions/EActionBasketUp.h"
+
 #include "game/actions/EActionPush.h"
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
@@ -112,11 +115,15 @@ void EActionEnterBasket::StepIn(EPerson& person, EVehicle& vehicle, EVFTurntable
     mMoveOrdered = true;
     ladder.SetBasketPerson(&person);
     person.SetPlacement(EGenericObject::kPlacementFree);
+    // it now stands in this vehicle's basket; bound to the vehicle, its
+    // volumes do not block the ladder's own moves
+    person.SetVehicle(&vehicle);
     person.SetLinkedVehicle(&vehicle);
     // the basket goes the other way, after whatever the vehicle does now
-    const char* move = mBasketWasUp ? "EActionBasketDown" : "EActionBasketUp";
-    ActionPush::PushByName(vehicle, 0, move,
-                           [](EAction& action, EGenericObject* owner) { return action.Init(owner); });
+    if (mBasketWasUp)
+        vehicle.PushAction<EActionBasketDown>(0, 0.0f, 0.0f, 0.0f);
+    else
+        vehicle.PushAction<EActionBasketUp>(0);
 }
 
 void EActionEnterBasket::GetInfo(EActionInfo* info) const

@@ -6,6 +6,7 @@
 
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
+#include "game/events/MPLadderEvents.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
@@ -50,24 +51,6 @@ void LowerTraceBox(EObject* basket)
 }
 
 } // namespace
-
-// ---- Basket animation broadcast ----
-
-LadderBasketHooks& GetLadderBasketHooks()
-{
-    static LadderBasketHooks hooks;
-    return hooks;
-}
-
-void BroadcastBasketAnimation(EVehicle& vehicle, const char* animation)
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    if (game == nullptr || !game->IsServing())
-        return;
-    const LadderBasketHooks& hooks = GetLadderBasketHooks();
-    if (hooks.queueBasketAnimation)
-        hooks.queueBasketAnimation(vehicle, BLString(animation));
-}
 
 // ---- Set-up ----
 
@@ -168,7 +151,7 @@ int32_t EActionInstall::UpdateLadder(EVehicle& vehicle)
         if (EObject* cannon = ladder.GetCannon())
             cannon->PlayAnimation(animation, 0, 1, 0);
         ladder.mBasketMoving = 1;
-        BroadcastBasketAnimation(vehicle, "dlk_basket_down");
+        MPPlayDLKBasketAnimEvent::Broadcast(vehicle, "dlk_basket_down");
         mTimer = 0.0f;
         mState = kWaitBasket;
         return kActionRunning;

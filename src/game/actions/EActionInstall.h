@@ -36,18 +36,6 @@ class EVFBoat;
 class EVehicle;
 struct EActionInfo;
 
-// ---- Basket animation broadcast ----
-// When the game serves a network game, the ladder actions tell the clients
-// which basket animation the vehicle plays. The network event is the
-// network's: it installs the sender here; without one nothing is sent.
-struct LadderBasketHooks
-{
-    std::function<void(EVehicle& vehicle, const BLString& animation)> queueBasketAnimation;
-};
-LadderBasketHooks& GetLadderBasketHooks();
-// Queues the animation for all clients while the game serves one;
-// nothing otherwise.
-void BroadcastBasketAnimation(EVehicle& vehicle, const char* animation);
 // ---- end of basket animation broadcast ----
 
 class EActionInstall : public EAction

@@ -505,6 +505,21 @@ public:
     }
     // ---- end of helicopter follow hooks
 
+    // ---- Move collision hooks (actions/EActionMove*.cpp)
+    // A unit under a move action would touch the actor at the look-ahead
+    // step (0: where it steps now). The answer decides: 0 the move waits or
+    // goes round by its collision mode; 2 it stops and is done, 4 it stops
+    // and fails; 1, 3 and 5 it moves on and answers 0, 1 or 2 (any other
+    // value as 1). The base lets the move decide.
+    virtual int32_t OnMoveCollision(EGenericObject* mover, EActor* met, int32_t step)
+    {
+        (void)mover;
+        (void)met;
+        (void)step;
+        return 0;
+    }
+    // ---- end of move collision hooks
+
 private:
     // saved (with the mission's save data)
     std::map<std::string, int32_t> mCounters;

@@ -5,6 +5,7 @@
 #include "game/objects/EGenericObject.h"
 
 #include "game/actions/EActionFlyTo.h"
+#include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 
@@ -128,14 +129,10 @@ bool EGenericObject::FollowPath()
     return false;
 }
 
-// The movement and fly-to actions come with their classes; until then
-// nothing is queued.
+// A move along the map path (none: nothing is queued).
 EAction* EGenericObject::PushMoveAlongPath(int32_t mode, EActor* path, bool forward)
 {
-    (void)mode;
-    (void)path;
-    (void)forward;
-    return nullptr;
+    return PushAction<EActionMove>(mode, EActor::AsPath(path), forward);
 }
 
 EAction* EGenericObject::PushFlyToAlongPath(int32_t mode, EActor* path, bool forward)

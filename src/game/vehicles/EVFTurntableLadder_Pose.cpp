@@ -372,6 +372,8 @@ void EVFTurntableLadder::DropBasketPerson()
         }
         if (mVehicle != nullptr && person->mLinkedVehicleId == mVehicle->GetId())
             person->SetLinkedVehicle(nullptr);
+        if (mVehicle != nullptr && person->GetVehicle() == mVehicle)
+            person->SetVehicle(nullptr);
         person->Injure(kFallDamageKind, true, -1);
     }
     mBasketPersonId = -1;

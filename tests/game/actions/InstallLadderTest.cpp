@@ -8,6 +8,7 @@
 #include "game/actions/EActionDeinstall.h"
 #include "game/actions/EActionInstall.h"
 #include "game/actions/EActionPush.h"
+#include "game/events/MPLadderEvents.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/vehicles/EVFCrane.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -31,13 +32,7 @@ protected:
     void SetUp() override
     {
         TurntableLadderTest::SetUp();
-        GetLadderBasketHooks().queueBasketAnimation = [this](EVehicle& vehicle, const BLString& animation)
-        { mBroadcasts.emplace_back(vehicle.GetId(), std::string(animation.GetText())); };
-    }
-    void TearDown() override
-    {
-        GetLadderBasketHooks().queueBasketAnimation = nullptr;
-        TurntableLadderTest::TearDown();
+        QOR::Game::GetInstance()->GetEventsToClients().Clear();
     }
 
     // One frame of the vehicle: its ladder places the parts (so that the
@@ -86,7 +81,17 @@ protected:
         return ladder.GetBasket()->GetEntity()->GetModel()->GetCollisionBoundingBox();
     }
 
-    std::vector<std::pair<int32_t, std::string>> mBroadcasts;
+    // The basket animations queued for the clients so far: vehicle and
+    // animation.
+    static std::vector<std::pair<int32_t, std::string>> Broadcasts()
+    {
+        std::vector<std::pair<int32_t, std::string>> sent;
+        MPEventQueue& queue = QOR::Game::GetInstance()->GetEventsToClients();
+        for (int32_t i = 0; i < queue.GetCount(); ++i)
+            if (const auto* event = dynamic_cast<const MPPlayDLKBasketAnimEvent*>(queue.GetAt(i)))
+                sent.emplace_back(event->mVehicleId, std::string(event->mAnimation.GetText()));
+        return sent;
+    }
 };
 
 TEST_F(InstallLadderTest, InstallPlaysSupportsThenBasketAndServesTheHouse)
@@ -113,7 +118,7 @@ TEST_F(InstallLadderTest, InstallPlaysSupportsThenBasketAndServesTheHouse)
     EXPECT_EQ(house->mLadderInstalled, 1);
     EXPECT_EQ(house->mLadderVehicleId, truck->GetId());
     EXPECT_EQ(ladder.mInstalled, 0);
-    EXPECT_TRUE(mBroadcasts.empty());
+    EXPECT_TRUE(Broadcasts().empty());
 
     // the supports are out: the basket comes down on basket and cannon
     Frame(*truck);
@@ -123,9 +128,10 @@ TEST_F(InstallLadderTest, InstallPlaysSupportsThenBasketAndServesTheHouse)
     EXPECT_EQ(ladder.mBasketMoving, 1);
     EXPECT_STREQ(ladder.GetBasket()->GetCurrentAnimationName().GetText(), "dlk_basket_down");
     EXPECT_STREQ(ladder.GetCannon()->GetCurrentAnimationName().GetText(), "dlk_basket_down");
-    ASSERT_EQ(mBroadcasts.size(), 1u);
-    EXPECT_EQ(mBroadcasts[0].first, truck->GetId());
-    EXPECT_EQ(mBroadcasts[0].second, "dlk_basket_down");
+    const auto sent = Broadcasts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, truck->GetId());
+    EXPECT_EQ(sent[0].second, "dlk_basket_down");
 
     // installed only once the basket's animation has ended; then the basket
     // picks lower
@@ -150,7 +156,7 @@ TEST_F(InstallLadderTest, TheBasketBroadcastNeedsAServingGame)
     ASSERT_NE(truck->PushAction<EActionInstall>(0, static_cast<EGenericObject*>(truck)), nullptr);
     RunList(*truck);
     EXPECT_EQ(Ladder(truck).mInstalled, 1);
-    EXPECT_TRUE(mBroadcasts.empty());
+    EXPECT_TRUE(Broadcasts().empty());
 }
 
 TEST_F(InstallLadderTest, TheLadderAsItsOwnTargetServesNothingAndSkipsTheReachCheck)
@@ -234,7 +240,7 @@ TEST_F(InstallLadderTest, InstallAndDeinstallTwiceRestoreTheTraceBoxAndTheHouse)
     for (int32_t round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
-        mBroadcasts.clear();
+        QOR::Game::GetInstance()->GetEventsToClients().Clear();
         ASSERT_NE(truck->PushAction<EActionInstall>(0, static_cast<EGenericObject*>(house)), nullptr);
         RunList(*truck);
         ASSERT_EQ(ladder.mInstalled, 1);
@@ -252,8 +258,9 @@ TEST_F(InstallLadderTest, InstallAndDeinstallTwiceRestoreTheTraceBoxAndTheHouse)
         EXPECT_EQ(ladder.mBasketMoving, 1);
         EXPECT_STREQ(ladder.GetBasket()->GetCurrentAnimationName().GetText(), "dlk_basket_up");
         EXPECT_STREQ(ladder.GetCannon()->GetCurrentAnimationName().GetText(), "dlk_basket_up");
-        ASSERT_EQ(mBroadcasts.size(), 2u);
-        EXPECT_EQ(mBroadcasts[1].second, "dlk_basket_up");
+        const auto sent = Broadcasts();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[1].second, "dlk_basket_up");
         ladder.GetBasket()->PauseAnimations();
         RunList(*truck);
         EXPECT_EQ(ladder.mInstalled, 0);

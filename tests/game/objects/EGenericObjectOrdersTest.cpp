@@ -10,6 +10,7 @@
 #include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionLeaveHouse.h"
+#include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/OrderLegTestActions.h"
@@ -171,6 +172,14 @@ protected:
                 leg.mForm = EOrderLeg::kObject;
                 leg.mObject = EScene::GetInstance()->GetActor(enter != nullptr ? enter->GetHouseId()
                                                                                : leave->GetHouseId());
+                legs.push_back({action->GetClassName(), leg});
+                continue;
+            }
+            // the move action itself: a point leg
+            if (const auto* move = dynamic_cast<const EActionMove*>(action))
+            {
+                EOrderLeg leg;
+                leg.mPoint = move->mTargetPoint;
                 legs.push_back({action->GetClassName(), leg});
                 continue;
             }

@@ -5,6 +5,7 @@
 #include "../scene/PrototypeTestFixture.h"
 #include "AnimationRig.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/Game.h"
@@ -207,9 +208,9 @@ protected:
     }
     static Vector MovePoint(EGenericObject& object, int32_t index)
     {
-        auto* move = dynamic_cast<ordertest::TestMove*>(object.GetActionList().GetAt(index));
+        auto* move = dynamic_cast<EActionMove*>(object.GetActionList().GetAt(index));
         EXPECT_NE(move, nullptr);
-        return move != nullptr ? move->mLeg.mPoint : Vector();
+        return move != nullptr ? move->mTargetPoint : Vector();
     }
 
     // ---- The save record through a save-game archive file
