@@ -51,8 +51,15 @@ public:
     void AddLine(const char* text) override
     {
         ++mLines;
-        if (text != nullptr && text[0] == '?' && mErrors.size() < 20)
-            mErrors.emplace_back(text);
+        // each distinct error once, the first twenty of them
+        if (text == nullptr || text[0] != '?' || mErrors.size() >= 20)
+            return;
+        for (const std::string& error : mErrors)
+        {
+            if (error == text)
+                return;
+        }
+        mErrors.emplace_back(text);
     }
     int64_t mLines = 0;
     std::vector<std::string> mErrors;
@@ -318,6 +325,9 @@ void BenchWorld::ResetGame()
         {
             mClockTime += kRouterClockStep;
             ++mClockReads;
+            mSliceEnd = std::chrono::steady_clock::now();
+            if (mSliceStart == std::chrono::steady_clock::time_point())
+                mSliceStart = mSliceEnd;
             return mClockTime;
         });
     mGame = QOR::Game::Create();
@@ -338,7 +348,14 @@ bool BenchWorld::LoadMap(const std::string& relative)
 void BenchWorld::Frame()
 {
     mImpl->time.mMs += kFrameMs;
+    mSliceStart = std::chrono::steady_clock::time_point();
+    mSliceEnd = mSliceStart;
     mGame->UpdateFrame(1);
+}
+
+double BenchWorld::GetLastRouterSliceSeconds() const
+{
+    return std::chrono::duration<double>(mSliceEnd - mSliceStart).count();
 }
 
 int64_t BenchWorld::GetConsoleLines() const

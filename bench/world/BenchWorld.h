@@ -11,6 +11,7 @@
 
 #include "ge_baselib/BLWString.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,8 +39,9 @@ inline constexpr int32_t kTicksPerSecond = 20;
 
 // The route finder's budget is counted in work: its clock moves this far on
 // every read, and the local search reads it once per expanded item, so the
-// 0.012 s frame budget is 12,000 items whatever the machine.
-inline constexpr double kRouterClockStep = 1e-6;
+// 0.012 s frame budget is 480 items whatever the machine (25 us is about
+// what one item of a far search costs on the build machine).
+inline constexpr double kRouterClockStep = 25e-6;
 
 // Prototypes the generator places (device paths of the sample data set).
 inline constexpr const char16_t* kHouseFile = u"mod:Prototypes/Houses/Samples/house.k7p";
@@ -84,6 +86,9 @@ public:
 
     // The router clock's reads so far.
     int64_t GetRouterClockReads() const { return mClockReads; }
+    // The wall time from the router clock's first read in the last frame to
+    // its last: the route finder's slice (0 when it had nothing to do).
+    double GetLastRouterSliceSeconds() const;
 
 private:
     struct Impl;
@@ -91,6 +96,9 @@ private:
     QOR::Game* mGame = nullptr;
     double mClockTime = 0.0;
     int64_t mClockReads = 0;
+    // wall time of the router clock's first and last read in this frame
+    std::chrono::steady_clock::time_point mSliceStart;
+    std::chrono::steady_clock::time_point mSliceEnd;
 };
 
 // Installs the 513 x 513 ground (gentle hills of a fixed formula) behind the

@@ -4,12 +4,14 @@
 // the save game, the map load, resident memory) and prints one table:
 // figure, value, goal.
 //
-//   vx_world_bench [--seconds N] [--hashes] [--hashes-only] [--source DIR]
+//   vx_world_bench [--seconds N] [--hashes] [--hashes-only] [--only GROUP]
+//                  [--source DIR]
 //
 // --seconds:     simulated seconds of the simulation runs (60)
 // --hashes:      print the position hash of every simulated second
 // --hashes-only: one simulation run and the router's routes, for their
 //                hashes only (compared between runs on other core counts)
+// --only:        one group: load, simulation, router or full
 // --source:  the repository's top folder, whose data/data the maps use
 //            (default: VX_SOURCE_DIR, else the folder the program was
 //            built from)
@@ -76,11 +78,14 @@ int main(int argc, char** argv)
             options.printHashes = true;
         else if (std::strcmp(argv[i], "--hashes-only") == 0)
             options.hashesOnly = true;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            options.only = argv[++i];
         else if (std::strcmp(argv[i], "--source") == 0 && i + 1 < argc)
             source = argv[++i];
         else
         {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--hashes] [--hashes-only] [--source DIR]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--seconds N] [--hashes] [--hashes-only] [--only GROUP] [--source DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -98,13 +103,18 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<worldbench::Row> rows;
-    if (!options.hashesOnly)
+    const auto wanted = [&options](const char* group)
+    { return options.only.empty() || options.only == group; };
+    if (!options.hashesOnly && wanted("load"))
         worldbench::MeasureMapLoad(world, rows);
-    worldbench::MeasureSimulation(world, maps, options, rows);
-    worldbench::MeasureRouter(world, maps, rows);
+    if (wanted("simulation"))
+        worldbench::MeasureSimulation(world, maps, options, rows);
+    if (wanted("router"))
+        worldbench::MeasureRouter(world, maps, rows);
     if (options.hashesOnly)
         return 0;
-    worldbench::MeasureFullScene(world, maps, options, rows);
+    if (wanted("full"))
+        worldbench::MeasureFullScene(world, maps, options, rows);
 
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(

@@ -208,6 +208,7 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
     const int32_t frames = seconds * kTicksPerSecond;
     const int32_t steadyFrom = frames - frames / 4;
     run.frameSeconds.reserve(static_cast<size_t>(frames));
+    run.tickSeconds.reserve(static_cast<size_t>(frames));
     run.hashes.reserve(static_cast<size_t>(seconds));
     const int64_t readsBefore = world.GetRouterClockReads();
     int64_t allocationsBefore = 0;
@@ -218,7 +219,11 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
             allocationsBefore = AllocationCount();
         const Clock::time_point frameStart = Clock::now();
         world.Frame();
-        run.frameSeconds.push_back(SecondsSince(frameStart));
+        const double frameSeconds = SecondsSince(frameStart);
+        const double slice = std::min(world.GetLastRouterSliceSeconds(), frameSeconds);
+        run.frameSeconds.push_back(frameSeconds);
+        run.tickSeconds.push_back(frameSeconds - slice);
+        run.routerSeconds += slice;
         if (frame % kTicksPerSecond == 0)
             run.hashes.push_back(HashPositions(map.units));
     }
@@ -269,11 +274,15 @@ void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& 
         static_cast<double>(options.seconds) / std::min(first.wallSeconds, second.wallSeconds);
     const double itemsPerFrame =
         static_cast<double>(first.routerClockReads) / static_cast<double>(first.frameSeconds.size());
+    const double withoutRouter =
+        static_cast<double>(options.seconds) / (first.wallSeconds - first.routerSeconds);
     std::ostringstream note;
-    note << first.ordersGiven << " units ordered, " << first.arrived << " arrived; router work "
-         << static_cast<int64_t>(itemsPerFrame) << " clock reads a frame (budget "
-         << static_cast<int64_t>(ERouteFinder::kFrameBudget / kRouterClockStep) << "); best of two "
-         << Format("%.1fx", best);
+    note << first.ordersGiven << " units ordered, " << first.arrived << " arrived; best of two "
+         << Format("%.1fx", best) << "; the route finder's slices took "
+         << Format("%.0f%%", 100.0 * first.routerSeconds / first.wallSeconds) << " of the wall time ("
+         << static_cast<int64_t>(itemsPerFrame) << " expanded items a frame of a budget of "
+         << static_cast<int64_t>(ERouteFinder::kFrameBudget / kRouterClockStep) << "); without them "
+         << Format("%.1fx", withoutRouter) << " real time";
     rows.push_back(
         {"1. simulation speed, 500 units to far targets, " + std::to_string(options.seconds) + " s",
          Format("%.1fx real time", speed), ">= 100x on one core", Verdict(speed >= 100.0), note.str()});
@@ -436,11 +445,19 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
          << " at the start, " << run.burningAtEnd << " at the end";
     rows.push_back({"2. full scene, simulation speed", Format("%.1fx real time", speed), ">= 20x",
                     Verdict(speed >= 20.0), note.str()});
-    rows.push_back({"2. full scene, 99th percentile tick (tick + router slice)", Format("%.2f ms", p99),
-                    "< " + Format("%.0f ms", stepMs * 0.2) + " (20% of the step)",
-                    Verdict(p99 < stepMs * 0.2),
-                    "median " + Format("%.2f ms", Quantile(run.frameSeconds, 0.5) * 1000.0) + ", max " +
-                        Format("%.2f ms", Quantile(run.frameSeconds, 1.0) * 1000.0)});
+    const double tickP99 = Quantile(run.tickSeconds, 0.99) * 1000.0;
+    rows.push_back(
+        {"2. full scene, 99th percentile frame (tick + router slice)", Format("%.2f ms", p99),
+         "< " + Format("%.0f ms", stepMs * 0.2) + " (20% of the step)", Verdict(p99 < stepMs * 0.2),
+         "median " + Format("%.2f ms", Quantile(run.frameSeconds, 0.5) * 1000.0) + ", max " +
+             Format("%.2f ms", Quantile(run.frameSeconds, 1.0) * 1000.0) + "; the router's slices " +
+             Format("%.0f%%", 100.0 * run.routerSeconds / run.wallSeconds) + " of the wall time"});
+    rows.push_back(
+        {"2. full scene, 99th percentile world tick without the router slice", Format("%.2f ms", tickP99),
+         "< " + Format("%.0f ms", stepMs * 0.2), Verdict(tickP99 < stepMs * 0.2),
+         "median " + Format("%.2f ms", Quantile(run.tickSeconds, 0.5) * 1000.0) + "; " +
+             Format("%.1fx", static_cast<double>(options.seconds) / (run.wallSeconds - run.routerSeconds)) +
+             " real time without the slices"});
     if (run.steadyAllocations >= 0)
     {
         const double perTick = static_cast<double>(run.steadyAllocations) / run.steadyFrames;
@@ -495,8 +512,18 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
                     saved ? Format("%.1f ms", writeMs) : "failed", "<= 50 ms",
                     Verdict(saved && writeMs <= 50.0),
                     "the scene's save body (actors, router block, fires) to a file"});
+    std::string loadNote;
+    if (!loaded)
+    {
+        loadNote = "the scene refused its own save:";
+        for (const std::string& error : world.GetConsoleErrors())
+        {
+            if (error.find("Serialize") != std::string::npos)
+                loadNote += " \"" + error + "\"";
+        }
+    }
     rows.push_back({"5. save game of benchmark 2, load", loaded ? Format("%.1f ms", loadMs) : "failed",
-                    "<= 100 ms", Verdict(loaded && loadMs <= 100.0), ""});
+                    "<= 100 ms", Verdict(loaded && loadMs <= 100.0), loadNote});
     rows.push_back({"5. save game of benchmark 2, size",
                     Format("%.2f MiB", static_cast<double>(bytes.size()) / (1024.0 * 1024.0)), "-", "-",
                     std::to_string(bytes.size()) + " bytes"});

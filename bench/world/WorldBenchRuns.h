@@ -33,6 +33,9 @@ struct Options
     // only the hashes: one simulation run and the routes of the router's
     // searches (the script compares them between core counts)
     bool hashesOnly = false;
+    // only one group of figures: "load", "simulation", "router" or "full"
+    // (empty: all)
+    std::string only;
 };
 
 // The maps of the runs, generated once.
@@ -55,6 +58,9 @@ struct SimulationRun
     std::vector<uint64_t> hashes;
     double wallSeconds = 0.0;
     std::vector<double> frameSeconds;
+    // each frame's wall time without the route finder's slice
+    std::vector<double> tickSeconds;
+    double routerSeconds = 0.0;
     int64_t routerClockReads = 0;
     int64_t steadyAllocations = -1;
     int32_t steadyFrames = 0;

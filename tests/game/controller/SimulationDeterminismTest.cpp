@@ -18,6 +18,7 @@
 #include "ge_baselib/EArchive.h"
 #include "render/CoreTime.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
