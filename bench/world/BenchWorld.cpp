@@ -316,6 +316,8 @@ void BenchWorld::ResetGame()
     ERouteFinder::Destroy();
     mGame = nullptr;
 
+    // every map starts at the same core time
+    mImpl->time.mMs = 0;
     ERouteFinder::Create();
     // the route finder's own map chunk and save block
     ERouteFinder::InstallSceneParts();

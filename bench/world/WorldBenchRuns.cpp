@@ -11,6 +11,7 @@
 #include "game/router/ERouterSearch.h"
 #include "game/scene/EScene.h"
 #include "game/world/EFireObject.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/EArchive.h"
 #include "ge_baselib/FSDevice.h"
 
@@ -31,6 +32,8 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kSimulationSeed = 4100;
 
 double SecondsSince(Clock::time_point start)
 {
@@ -199,6 +202,9 @@ bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps)
 SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const char* file, int32_t seconds)
 {
     SimulationRun run;
+    // the game's formulas draw from the process-wide generator: every run
+    // starts it alike
+    BLSRand(kSimulationSeed);
     world.ResetGame();
     if (!world.LoadMap(file))
         return run;

@@ -15,6 +15,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/EArchive.h"
 #include "render/CoreTime.h"
 
@@ -196,6 +197,8 @@ protected:
         QOR::Game::Destroy();
         mClockTime = 0.0;
         mTime.mMs = 0;
+        // the game's formulas draw from the process-wide generator
+        BLSRand(4100);
         ERouteFinder::GetInstance()->SetClock(
             [this]()
             {
