@@ -84,11 +84,11 @@ struct Unit
 };
 
 const Unit kUnits[] = {
-    {10, Vector(-1500, -600, 0), Vector(1800, 700, 0), false},
-    {11, Vector(-1500, 0, 0), Vector(1900, -400, 0), false},
-    {12, Vector(1500, 900, 0), Vector(-1700, -900, 0), false},
-    {20, Vector(-1600, 800, 0), Vector(2000, 200, 0), true},
-    {21, Vector(1600, -900, 0), Vector(-1900, 600, 0), true},
+    {1000, Vector(-1500, -600, 0), Vector(1800, 700, 0), false},
+    {1016, Vector(-1500, 0, 0), Vector(1900, -400, 0), false},
+    {1032, Vector(1500, 900, 0), Vector(-1700, -900, 0), false},
+    {2000, Vector(-1600, 800, 0), Vector(2000, 200, 0), true},
+    {2016, Vector(1600, -900, 0), Vector(-1900, 600, 0), true},
 };
 
 class SimulationDeterminismTest : public KindTest
@@ -149,18 +149,22 @@ protected:
             body.mPosition[2] = 80.0f;
             squad->mPhysics.AddRigidBody().mGeoms.push_back(body);
         }
+        // (the identifiers after each crate are its fire objects')
         int32_t id = 100;
-        for (float y = -1200.0f; y <= 1200.0f; y += 150.0f)
+        for (float y = -1200.0f; y <= 1200.0f; y += 150.0f, id += 16)
         {
-            EActor* box = mScene->CreateObject(crate, id++);
+            EGenericObject* box = EActor::AsGenericObject(mScene->CreateObject(crate, id));
             ASSERT_NE(box, nullptr);
-            EActor::AsGenericObject(box)->SetPosition(Vector(0.0f, y, 0.0f));
+            ASSERT_EQ(box->GetId(), id);
+            box->SetPosition(Vector(0.0f, y, 0.0f));
         }
         for (const Unit& unit : kUnits)
         {
-            EActor* actor = mScene->CreateObject(unit.vehicle ? squad : civilian, unit.id);
+            EGenericObject* actor =
+                EActor::AsGenericObject(mScene->CreateObject(unit.vehicle ? squad : civilian, unit.id));
             ASSERT_NE(actor, nullptr);
-            EActor::AsGenericObject(actor)->SetPosition(unit.start);
+            ASSERT_EQ(actor->GetId(), unit.id);
+            actor->SetPosition(unit.start);
         }
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }

@@ -30,7 +30,7 @@ protected:
     }
 
     // Random points over the boxes, on cell edges and on box faces.
-    void ExpectSameAsWalk(const std::vector<EObject*>& objects)
+    void ExpectSameAsWalk(const std::vector<EObject*>& objects, bool coveredEverywhere)
     {
         std::vector<Vector> points;
         for (int32_t i = 0; i < 3000; ++i)
@@ -60,9 +60,12 @@ protected:
             ASSERT_EQ(mEnv->FindContainmentAt(p), expected);
             ASSERT_EQ(mEnv->FindContainmentAt3D(p), Walk(objects, p, true));
         }
-        // the points met boxes, and not only
+        // the points met boxes, and (without the wide one) missed some
         EXPECT_GT(inside, 100);
-        EXPECT_LT(inside, static_cast<int32_t>(points.size()));
+        if (!coveredEverywhere)
+        {
+            EXPECT_LT(inside, static_cast<int32_t>(points.size()));
+        }
     }
 };
 
@@ -95,7 +98,7 @@ TEST_F(ContainmentGridTest, TheGridAnswersAsTheWalkInIdentifierOrder)
     for (EObject* object : objects)
         mEnv->AddObject(object);
     ASSERT_NE(mEnv->GetContainmentVolume(blanket), nullptr);
-    ExpectSameAsWalk(byId);
+    ExpectSameAsWalk(byId, true);
 
     // every third leaves, the wide one among them
     std::vector<EObject*> kept;
@@ -106,7 +109,7 @@ TEST_F(ContainmentGridTest, TheGridAnswersAsTheWalkInIdentifierOrder)
         else
             kept.push_back(byId[i]);
     }
-    ExpectSameAsWalk(kept);
+    ExpectSameAsWalk(kept, false);
     // a point that is no number is in no box
     EXPECT_EQ(mEnv->FindContainmentAt(Vector(std::nanf(""), 0.0f, 0.0f)), nullptr);
 
