@@ -35,6 +35,7 @@ void ParticleManager::DestroyAll()
     }
     mEffects.clear();
     mTemplates.clear();
+    mMissingNames.clear();
 }
 
 ParticleEffectTemplate* ParticleManager::LoadParticleEffect(const char* name)
@@ -47,10 +48,15 @@ ParticleEffectTemplate* ParticleManager::LoadParticleEffect(const char* name)
     const auto found = mTemplates.find(key);
     if (found != mTemplates.end())
         return found->second.get();
+    if (mMissingNames.count(key) != 0)
+        return &mMissing;
     BLXmlDocument document;
     const BLString path = BLString::Formatted("base:Emitters/%s.xml", name);
     if (!document.LoadFile(path.GetText()) || document.RootElement() == nullptr)
+    {
+        mMissingNames.insert(std::move(key));
         return &mMissing;
+    }
     auto loaded = std::make_unique<ParticleEffectTemplate>(ParticleEffectTemplate{name, true});
     ParticleEffectTemplate* result = loaded.get();
     mTemplates.emplace(key, std::move(loaded));

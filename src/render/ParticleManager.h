@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,7 +199,9 @@ public:
 
     // The cached template of that name (ignoring case), loaded on first use
     // from "base:Emitters/" + name + ".xml"; a file that cannot be loaded
-    // gives the template "missing".
+    // gives the template "missing", and the name is not looked for again
+    // until DestroyAll (every fire object asks for its effects, and a
+    // failed look-up walks the folders).
     ParticleEffectTemplate* LoadParticleEffect(const char* name);
     int32_t GetTemplateCount() const { return static_cast<int32_t>(mTemplates.size()); }
 
@@ -230,5 +233,7 @@ private:
     int32_t mNextId = 1;
     std::map<std::string, std::unique_ptr<ParticleEffectTemplate>> mTemplates;
     ParticleEffectTemplate mMissing{"missing", false};
+    // lower-case names whose file could not be loaded
+    std::set<std::string> mMissingNames;
     std::vector<std::unique_ptr<ParticleEffect>> mEffects;
 };

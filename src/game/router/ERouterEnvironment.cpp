@@ -109,6 +109,7 @@ void ERouterEnvironment::RemoveContainment(const EActor* object)
     if (found == mContainmentEntries.end())
         return;
     ContainmentEntry* entry = found->second;
+    UnindexContainment(entry);
     mContainmentVolumes.Remove(entry->key);
     mContainmentEntries.erase(found);
     delete entry;
@@ -197,9 +198,14 @@ void ERouterEnvironment::AddObject(EActor* object)
         entry->key = NextKey(object);
         entry->box = containment;
         if (mContainmentVolumes.Insert(entry->key, entry) != nullptr)
+        {
             mContainmentEntries[object] = entry;
+            IndexContainment(entry);
+        }
         else
+        {
             delete entry;
+        }
     }
 
     for (ECollisionObject* volume : volumes)
@@ -421,6 +427,7 @@ void ERouterEnvironment::DeleteAll()
         delete node->mValue;
     mContainmentVolumes.Clear();
     mContainmentEntries.clear();
+    ClearContainmentIndex();
     mVolumesById.Clear();
     mVolumeGrid.ClearCells();
     mAreaGrid.ClearCells();

@@ -252,6 +252,12 @@ private:
         EActor* object = nullptr;
         int64_t key = 0;
         OrientedBox box;
+        // the look-up grid's cells the upright footprint touches; inclusive,
+        // empty (x0 > x1) for a box kept in the list of large boxes
+        int32_t cellX0 = 0;
+        int32_t cellY0 = 0;
+        int32_t cellX1 = -1;
+        int32_t cellY1 = -1;
     };
     using ObjectMap = BLMapTree<int64_t, ObjectEntry*>;
     using ContainmentMap = BLMapTree<int64_t, ContainmentEntry*>;
@@ -271,6 +277,18 @@ private:
     // The containment box of the object from its prototype, upright.
     static bool BuildContainmentBox(const EGenericObject& object, OrientedBox& box);
     void DeleteAll();
+
+    // ---- The containment look-up grid (ERouterEnvironment_Containment.cpp) ----
+    // The containment boxes by the cells of a coarse grid that their upright
+    // footprints touch, so that a point query tests the boxes of one cell
+    // instead of all. A box whose footprint is unbounded or spans very many
+    // cells is tested on every query.
+    void IndexContainment(ContainmentEntry* entry);
+    void UnindexContainment(const ContainmentEntry* entry);
+    void ClearContainmentIndex();
+    // The entry of the lowest key whose box holds the point (on its local x
+    // and y axes, or in all three); null when none does.
+    const ContainmentEntry* FindContainmentEntry(const kit::Vector& point, bool in3D) const;
 
     // ---- Making volumes (ERouterEnvironment_Volumes.cpp) ----
     static void AddPersonBox(EGenericObject& person, VolumeList& out);
@@ -321,6 +339,10 @@ private:
     EVolumeGrid mAreaGrid;
     ContainmentMap mContainmentVolumes;
     std::unordered_map<const EActor*, ContainmentEntry*> mContainmentEntries;
+    // derived: the containment boxes by grid cell (key: column, row), and
+    // the boxes too large for the grid
+    std::unordered_map<int64_t, std::vector<ContainmentEntry*>> mContainmentCells;
+    std::vector<ContainmentEntry*> mLargeContainments;
     int32_t mLaneSide = 0;
     // breaks ties between actors of one identifier (those not in a scene)
     uint32_t mNextSerial = 0;

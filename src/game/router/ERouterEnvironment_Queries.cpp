@@ -342,24 +342,14 @@ bool ERouterEnvironment::GetNearestPlacedVolumeDistance(const EActor* object, co
 
 EActor* ERouterEnvironment::FindContainmentAt(const kit::Vector& point) const
 {
-    for (const ContainmentMap::Node* node = mContainmentVolumes.First(); node != nullptr;
-         node = mContainmentVolumes.Next(node))
-    {
-        if (node->mValue->box.ContainsPointXY(point))
-            return node->mValue->object;
-    }
-    return nullptr;
+    const ContainmentEntry* entry = FindContainmentEntry(point, false);
+    return entry != nullptr ? entry->object : nullptr;
 }
 
 EActor* ERouterEnvironment::FindContainmentAt3D(const kit::Vector& point) const
 {
-    for (const ContainmentMap::Node* node = mContainmentVolumes.First(); node != nullptr;
-         node = mContainmentVolumes.Next(node))
-    {
-        if (node->mValue->box.ContainsPoint(point))
-            return node->mValue->object;
-    }
-    return nullptr;
+    const ContainmentEntry* entry = FindContainmentEntry(point, true);
+    return entry != nullptr ? entry->object : nullptr;
 }
 
 ECollisionBox* ERouterEnvironment::GetCollisionObject(const EActor* object) const

@@ -1,0 +1,17 @@
+#pragma once
+// Counts the program's heap allocations: the benchmark program replaces the
+// global operator new (every form) with one that counts before it takes the
+// memory from malloc. Under the sanitizers, whose runtime owns operator new,
+// nothing is replaced and counting is off.
+
+#include <cstdint>
+
+namespace worldbench
+{
+
+// Whether the counter is in place.
+bool AllocationsCounted();
+// The allocations made so far by operator new (all threads).
+int64_t AllocationCount();
+
+} // namespace worldbench

@@ -1,0 +1,540 @@
+#include "WorldBenchRuns.h"
+
+#include "AllocationCounter.h"
+#include "BenchWorld.h"
+
+#include "game/controller/Game.h"
+#include "game/objects/EGenericObject.h"
+#include "game/router/ERouteFinder.h"
+#include "game/router/ERouteTarget.h"
+#include "game/router/ERouterPath.h"
+#include "game/router/ERouterSearch.h"
+#include "game/scene/EScene.h"
+#include "game/world/EFireObject.h"
+#include "ge_baselib/BLRandom.h"
+#include "ge_baselib/EArchive.h"
+#include "ge_baselib/FSDevice.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+namespace worldbench
+{
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kSimulationSeed = 4100;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Hex(uint64_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
+
+// The q-quantile (0 ... 1) of the values.
+double Quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "missed";
+}
+
+int64_t StatusValue(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, length, key) == 0)
+            return std::stoll(line.substr(length)) * 1024;
+    }
+    return -1;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// FNV-1a over a route: node count, then per node position, heading,
+// distance and flags.
+class RouteHash
+{
+public:
+    void Add(const ERouterPath& path, int32_t status)
+    {
+        Word(static_cast<uint32_t>(status));
+        Word(static_cast<uint32_t>(path.GetNodeCount()));
+        for (int32_t i = 0; i < path.GetNodeCount(); ++i)
+        {
+            const ERouterPathNode& node = path.GetNode(i);
+            for (const float v :
+                 {node.mPosition.x, node.mPosition.y, node.mPosition.z, node.mDirection, node.mDistance})
+            {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                Word(bits);
+            }
+            Word(node.mMoveFlags);
+        }
+    }
+    uint64_t Value() const { return mHash; }
+
+private:
+    void Word(uint32_t word)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            mHash ^= (word >> (8 * k)) & 0xFFu;
+            mHash *= 1099511628211ull;
+        }
+    }
+    uint64_t mHash = 14695981039346656037ull;
+};
+
+int32_t CountArrived(const GeneratedMap& map)
+{
+    EScene* scene = EScene::GetInstance();
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    int32_t arrived = 0;
+    for (const UnitOrder& order : map.orders)
+    {
+        EGenericObject* unit = scene->GetGenericObject(order.id);
+        if (unit != nullptr && unit->GetActionCount() == 0 && router->GetSearch(unit) == nullptr)
+            ++arrived;
+    }
+    return arrived;
+}
+
+int32_t CountBurning()
+{
+    const ESceneActorTable& fires = EScene::GetInstance()->GetFireList();
+    int32_t burning = 0;
+    for (int32_t index = 0; index < ESceneActorTable::kCapacity; ++index)
+    {
+        EActor* actor = fires.GetAt(index);
+        if (actor == nullptr)
+            break;
+        if (EFireObject* fire = EActor::AsFireObject(actor); fire != nullptr && fire->IsFireBurning())
+            ++burning;
+    }
+    return burning;
+}
+
+} // namespace
+
+int64_t ResidentBytes()
+{
+    return StatusValue("VmRSS:");
+}
+
+int64_t PeakResidentBytes()
+{
+    return StatusValue("VmHWM:");
+}
+
+bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps)
+{
+    // 1: 500 units, persons and squad cars mixed, all sent far; houses and
+    // crates in the blocks between the streets
+    MapPlan simulation;
+    simulation.seed = 4100;
+    simulation.houses = 60;
+    simulation.crates = 600;
+    simulation.persons = 350;
+    simulation.vehicles = 150;
+    simulation.movingUnits = 500;
+    // 2: 3,000 actors, 500 of them moving, 100 burning
+    MapPlan full;
+    full.seed = 4101;
+    full.houses = 60;
+    full.crates = 2290;
+    full.persons = 500;
+    full.vehicles = 150;
+    full.movingUnits = 500;
+    full.burning = 100;
+    // 3: 1,000 units that ask for routes at once
+    MapPlan router;
+    router.seed = 4102;
+    router.houses = 60;
+    router.crates = 600;
+    router.persons = 700;
+    router.vehicles = 300;
+    router.movingUnits = 1000;
+    router.streets = false;
+    return GenerateMap(world, simulation, kSimulationMap, maps.simulation) &&
+           GenerateMap(world, full, kFullSceneMap, maps.fullScene) &&
+           GenerateMap(world, router, kRouterMap, maps.router);
+}
+
+SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const char* file, int32_t seconds)
+{
+    SimulationRun run;
+    // the game's formulas draw from the process-wide generator: every run
+    // starts it alike
+    BLSRand(kSimulationSeed);
+    world.ResetGame();
+    if (!world.LoadMap(file))
+        return run;
+    run.loaded = true;
+    run.ordersGiven = OrderUnits(map);
+    run.burningAtStart = map.burning.empty() ? 0 : IgniteFires(map);
+    const int32_t frames = seconds * kTicksPerSecond;
+    const int32_t steadyFrom = frames - frames / 4;
+    run.frameSeconds.reserve(static_cast<size_t>(frames));
+    run.tickSeconds.reserve(static_cast<size_t>(frames));
+    run.hashes.reserve(static_cast<size_t>(seconds));
+    const int64_t readsBefore = world.GetRouterClockReads();
+    int64_t allocationsBefore = 0;
+    const Clock::time_point start = Clock::now();
+    for (int32_t frame = 1; frame <= frames; ++frame)
+    {
+        if (frame == steadyFrom + 1)
+            allocationsBefore = AllocationCount();
+        const Clock::time_point frameStart = Clock::now();
+        world.Frame();
+        const double frameSeconds = SecondsSince(frameStart);
+        const double slice = std::min(world.GetLastRouterSliceSeconds(), frameSeconds);
+        run.frameSeconds.push_back(frameSeconds);
+        run.tickSeconds.push_back(frameSeconds - slice);
+        run.routerSeconds += slice;
+        if (frame % kTicksPerSecond == 0)
+            run.hashes.push_back(HashPositions(map.units));
+    }
+    run.wallSeconds = SecondsSince(start);
+    if (AllocationsCounted())
+    {
+        run.steadyAllocations = AllocationCount() - allocationsBefore;
+        run.steadyFrames = frames - steadyFrom;
+    }
+    run.routerClockReads = world.GetRouterClockReads() - readsBefore;
+    run.arrived = CountArrived(map);
+    run.burningAtEnd = map.burning.empty() ? 0 : CountBurning();
+    return run;
+}
+
+void MeasureMapLoad(BenchWorld& world, std::vector<Row>& rows)
+{
+    std::vector<double> times;
+    bool loaded = true;
+    for (int32_t round = 0; round < 5 && loaded; ++round)
+    {
+        world.ResetGame();
+        const Clock::time_point start = Clock::now();
+        loaded = world.GetGame()->LoadMap(BenchWorld::Mod(kSimulationMap));
+        times.push_back(SecondsSince(start));
+    }
+    const double median = Quantile(times, 0.5) * 1000.0;
+    rows.push_back({"6. map load, 513 x 513 with router preprocessing (median of 5)",
+                    loaded ? Format("%.1f ms", median) : "load failed", "<= 100 ms",
+                    Verdict(loaded && median <= 100.0),
+                    "the scene chunk of 1,170 actors (10 streets, 60 houses, 600 crates, 500 units), the "
+                    "street network and the collision grid"});
+}
+
+void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& options,
+                       std::vector<Row>& rows)
+{
+    const SimulationRun first = RunSimulation(world, maps.simulation, kSimulationMap, options.seconds);
+    const SimulationRun second =
+        options.hashesOnly ? first : RunSimulation(world, maps.simulation, kSimulationMap, options.seconds);
+    if (!first.loaded || !second.loaded)
+    {
+        rows.push_back({"1. simulation speed", "map load failed", ">= 100x real time", "missed", ""});
+        return;
+    }
+    const double speed = static_cast<double>(options.seconds) / first.wallSeconds;
+    const double best =
+        static_cast<double>(options.seconds) / std::min(first.wallSeconds, second.wallSeconds);
+    const double itemsPerFrame =
+        static_cast<double>(first.routerClockReads) / static_cast<double>(first.frameSeconds.size());
+    const double withoutRouter =
+        static_cast<double>(options.seconds) / (first.wallSeconds - first.routerSeconds);
+    std::ostringstream note;
+    note << first.ordersGiven << " units ordered, " << first.arrived << " arrived; best of two "
+         << Format("%.1fx", best) << "; the route finder's slices took "
+         << Format("%.0f%%", 100.0 * first.routerSeconds / first.wallSeconds) << " of the wall time ("
+         << static_cast<int64_t>(itemsPerFrame) << " expanded items a frame of a budget of "
+         << static_cast<int64_t>(ERouteFinder::kFrameBudget / kRouterClockStep) << "); without them "
+         << Format("%.1fx", withoutRouter) << " real time";
+    rows.push_back(
+        {"1. simulation speed, 500 units to far targets, " + std::to_string(options.seconds) + " s",
+         Format("%.1fx real time", speed), ">= 100x on one core", Verdict(speed >= 100.0), note.str()});
+
+    // determinism: the same positions at every simulated second
+    const bool same = first.hashes == second.hashes;
+    size_t firstDifference = 0;
+    while (firstDifference < first.hashes.size() && firstDifference < second.hashes.size() &&
+           first.hashes[firstDifference] == second.hashes[firstDifference])
+        ++firstDifference;
+    rows.push_back({"1. determinism, two runs, position hash at every second",
+                    same ? "identical (last " + Hex(first.hashes.empty() ? 0 : first.hashes.back()) + ")"
+                         : "differ from second " + std::to_string(firstDifference + 1),
+                    "identical", Verdict(same),
+                    "scripts/bench-world.sh repeats the run on another core count and compares"});
+    if (options.printHashes)
+    {
+        for (size_t i = 0; i < first.hashes.size(); ++i)
+            std::printf("position hash %zu s: %s\n", i + 1, Hex(first.hashes[i]).c_str());
+    }
+    // one line the script compares between runs on different core counts
+    RouteHash all;
+    for (const uint64_t hash : first.hashes)
+    {
+        ERouterPath none;
+        all.Add(none, static_cast<int32_t>(hash & 0xFFFFFFFFu));
+        all.Add(none, static_cast<int32_t>(hash >> 32));
+    }
+    std::printf("simulation hash: %s\n", Hex(all.Value()).c_str());
+}
+
+void MeasureRouter(BenchWorld& world, const BenchMaps& maps, std::vector<Row>& rows)
+{
+    world.ResetGame();
+    if (!world.LoadMap(kRouterMap))
+    {
+        rows.push_back({"3. router", "map load failed", ">= 1,000 searches per budget", "missed", ""});
+        return;
+    }
+    EScene* scene = EScene::GetInstance();
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    struct Request
+    {
+        EGenericObject* unit;
+        std::unique_ptr<ERouteTarget> target;
+    };
+    std::vector<Request> requests;
+    for (const UnitOrder& order : maps.router.orders)
+    {
+        if (EGenericObject* unit = scene->GetGenericObject(order.id))
+            requests.push_back({unit, std::make_unique<EPositionTarget>(order.goal)});
+    }
+
+    // all at once, served by the frame's slices
+    for (const Request& request : requests)
+        router->StartLocalSearch(request.unit, request.unit->GetPosition(), request.unit->GetRotation(),
+                                 request.target.get(), 0);
+    int32_t slices = 0;
+    int32_t firstSlice = 0;
+    const Clock::time_point start = Clock::now();
+    std::vector<bool> done(requests.size(), false);
+    RouteHash sliced;
+    std::vector<ERouterPath> slicedPaths(requests.size());
+    std::vector<int32_t> slicedStatus(requests.size(), -1);
+    int32_t remaining = static_cast<int32_t>(requests.size());
+    while (remaining > 0 && slices < 100000)
+    {
+        router->Update();
+        ++slices;
+        for (size_t i = 0; i < requests.size(); ++i)
+        {
+            if (done[i])
+                continue;
+            const ERouterSearch* search = router->GetSearch(requests[i].unit);
+            if (search != nullptr && search->GetStatus() == ERouterSearch::kStatusComputing)
+                continue;
+            slicedStatus[i] = router->GetSearchResult(requests[i].unit, slicedPaths[i]);
+            done[i] = true;
+            --remaining;
+            if (slices == 1)
+                ++firstSlice;
+        }
+    }
+    const double slicedWall = SecondsSince(start);
+    for (size_t i = 0; i < requests.size(); ++i)
+        sliced.Add(slicedPaths[i], slicedStatus[i]);
+
+    // one at a time, each to its end
+    std::vector<double> single;
+    std::vector<double> items;
+    RouteHash whole;
+    int32_t found = 0;
+    for (const Request& request : requests)
+    {
+        router->StartLocalSearch(request.unit, request.unit->GetPosition(), request.unit->GetRotation(),
+                                 request.target.get(), 0);
+        ERouterSearch* search = router->GetSearch(request.unit);
+        const int64_t readsBefore = world.GetRouterClockReads();
+        const Clock::time_point searchStart = Clock::now();
+        if (search != nullptr)
+            search->Compute(1e9);
+        single.push_back(SecondsSince(searchStart));
+        items.push_back(static_cast<double>(world.GetRouterClockReads() - readsBefore));
+        ERouterPath path;
+        const int32_t status = router->GetSearchResult(request.unit, path);
+        found += status == ERouterSearch::kStatusFound || status == ERouterSearch::kStatusCutShort ? 1 : 0;
+        whole.Add(path, status);
+    }
+    const double budgetItems = ERouteFinder::kFrameBudget / kRouterClockStep;
+    const double perBudget = slices > 0 ? static_cast<double>(requests.size()) / slices : 0.0;
+    double totalItems = 0.0;
+    double totalWall = 0.0;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        totalItems += items[i];
+        totalWall += single[i];
+    }
+    const double p99 = Quantile(single, 0.99) * 1e6;
+    const double median = Quantile(single, 0.5) * 1e6;
+
+    std::ostringstream note;
+    note << requests.size() << " far local searches (persons and squad cars), budget "
+         << static_cast<int64_t>(budgetItems) << " expanded items; " << firstSlice
+         << " done in the first slice, " << slices << " slices for all (" << Format("%.2f s wall", slicedWall)
+         << ")";
+    rows.push_back({"3. router, searches completed per 0.012 s budget (work-counted)",
+                    Format("%.1f", perBudget), ">= 1,000", Verdict(perBudget >= 1000.0), note.str()});
+    std::ostringstream note2;
+    note2 << "median " << Format("%.0f us", median) << ", " << found << " of " << requests.size()
+          << " found a route; items per search median " << Format("%.0f", Quantile(items, 0.5)) << ", p99 "
+          << Format("%.0f", Quantile(items, 0.99)) << "; "
+          << Format("%.2f us", totalItems > 0.0 ? totalWall / totalItems * 1e6 : 0.0) << " per item";
+    rows.push_back({"3. router, 99th percentile of one local search", Format("%.0f us", p99), "< 200 us",
+                    Verdict(p99 < 200.0), note2.str()});
+    const bool sameRoutes = sliced.Value() == whole.Value();
+    rows.push_back({"3. router, routes sliced by the budget vs computed whole",
+                    sameRoutes ? "identical" : "differ", "identical", Verdict(sameRoutes),
+                    "route hash " + Hex(whole.Value()) +
+                        "; scripts/bench-world.sh compares it with a run on another core count"});
+    std::printf("route hash: %s\n", Hex(whole.Value()).c_str());
+}
+
+void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
+                      std::vector<Row>& rows)
+{
+    const SimulationRun run = RunSimulation(world, maps.fullScene, kFullSceneMap, options.seconds);
+    if (!run.loaded)
+    {
+        rows.push_back({"2. full scene", "map load failed", ">= 20x real time", "missed", ""});
+        return;
+    }
+    const int64_t resident = ResidentBytes();
+    const double speed = static_cast<double>(options.seconds) / run.wallSeconds;
+    const double stepMs = 1000.0 / kTicksPerSecond;
+    const double p99 = Quantile(run.frameSeconds, 0.99) * 1000.0;
+    std::ostringstream note;
+    note << maps.fullScene.actors - maps.fullScene.streets
+         << " actors (60 houses, 2,290 crates, 650 units) + " << maps.fullScene.streets << " streets, "
+         << run.ordersGiven << " moving (" << run.arrived << " arrived), fires burning " << run.burningAtStart
+         << " at the start, " << run.burningAtEnd << " at the end";
+    rows.push_back({"2. full scene, simulation speed", Format("%.1fx real time", speed), ">= 20x",
+                    Verdict(speed >= 20.0), note.str()});
+    const double tickP99 = Quantile(run.tickSeconds, 0.99) * 1000.0;
+    rows.push_back(
+        {"2. full scene, 99th percentile frame (tick + router slice)", Format("%.2f ms", p99),
+         "< " + Format("%.0f ms", stepMs * 0.2) + " (20% of the step)", Verdict(p99 < stepMs * 0.2),
+         "median " + Format("%.2f ms", Quantile(run.frameSeconds, 0.5) * 1000.0) + ", max " +
+             Format("%.2f ms", Quantile(run.frameSeconds, 1.0) * 1000.0) + "; the router's slices " +
+             Format("%.0f%%", 100.0 * run.routerSeconds / run.wallSeconds) + " of the wall time"});
+    rows.push_back(
+        {"2. full scene, 99th percentile world tick without the router slice", Format("%.2f ms", tickP99),
+         "< " + Format("%.0f ms", stepMs * 0.2), Verdict(tickP99 < stepMs * 0.2),
+         "median " + Format("%.2f ms", Quantile(run.tickSeconds, 0.5) * 1000.0) + "; " +
+             Format("%.1fx", static_cast<double>(options.seconds) / (run.wallSeconds - run.routerSeconds)) +
+             " real time without the slices"});
+    if (run.steadyAllocations >= 0)
+    {
+        const double perTick = static_cast<double>(run.steadyAllocations) / run.steadyFrames;
+        rows.push_back({"4. heap allocations per world tick, steady state", Format("%.1f", perTick), "0",
+                        Verdict(run.steadyAllocations == 0),
+                        "over the last " + std::to_string(run.steadyFrames) + " ticks of benchmark 2"});
+    }
+    else
+    {
+        rows.push_back({"4. heap allocations per world tick, steady state", "not counted", "0", "-",
+                        "a sanitizer build: the replaced operator new is left out"});
+    }
+    rows.push_back({"7. resident memory holding benchmark 2's scene",
+                    Format("%.1f MiB", static_cast<double>(resident) / (1024.0 * 1024.0)), "<= 128 MiB",
+                    Verdict(resident >= 0 && resident <= 128ll * 1024 * 1024),
+                    "peak " +
+                        Format("%.1f MiB", static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0)) +
+                        " over the whole program"});
+
+    // 5: the scene's save body, written, read back, written again
+    const std::string first = world.DataPath("bench_save1.vsg");
+    const std::string second = world.DataPath("bench_save2.vsg");
+    EScene* scene = EScene::GetInstance();
+    const auto save = [scene](const std::string& path)
+    {
+        EArchive archive;
+        if (!archive.Create(FSDevice::FromOsPath(path).GetText(), nullptr, 0, 1))
+            return false;
+        return scene->SerializeTo(&archive);
+    };
+    std::vector<double> writes;
+    bool saved = true;
+    for (int32_t round = 0; round < 3 && saved; ++round)
+    {
+        const Clock::time_point start = Clock::now();
+        saved = save(first);
+        writes.push_back(SecondsSince(start));
+    }
+    const std::string bytes = ReadBytes(first);
+    const Clock::time_point loadStart = Clock::now();
+    bool loaded = false;
+    {
+        EArchive archive;
+        loaded = archive.Open(FSDevice::FromOsPath(first).GetText(), nullptr, nullptr, 0, false) &&
+                 scene->SerializeFrom(&archive);
+    }
+    const double loadMs = SecondsSince(loadStart) * 1000.0;
+    const bool resaved = loaded && save(second);
+    const bool identical = resaved && ReadBytes(second) == bytes;
+    const double writeMs = Quantile(writes, 0.5) * 1000.0;
+    rows.push_back({"5. save game of benchmark 2, write (median of 3)",
+                    saved ? Format("%.1f ms", writeMs) : "failed", "<= 50 ms",
+                    Verdict(saved && writeMs <= 50.0),
+                    "the scene's save body (actors, router block, fires) to a file"});
+    std::string loadNote;
+    if (!loaded)
+    {
+        loadNote = "the scene refused its own save:";
+        for (const std::string& error : world.GetConsoleErrors())
+        {
+            if (error.find("Serialize") != std::string::npos)
+                loadNote += " \"" + error + "\"";
+        }
+    }
+    rows.push_back({"5. save game of benchmark 2, load", loaded ? Format("%.1f ms", loadMs) : "failed",
+                    "<= 100 ms", Verdict(loaded && loadMs <= 100.0), loadNote});
+    rows.push_back({"5. save game of benchmark 2, size",
+                    Format("%.2f MiB", static_cast<double>(bytes.size()) / (1024.0 * 1024.0)), "-", "-",
+                    std::to_string(bytes.size()) + " bytes"});
+    rows.push_back({"5. save -> load -> save", identical ? "identical bytes" : "bytes differ", "identical",
+                    Verdict(identical), ""});
+}
+
+} // namespace worldbench

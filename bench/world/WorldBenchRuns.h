@@ -1,0 +1,95 @@
+#pragma once
+// The seven figures of the world benchmark, each a run on a generated map.
+// Every run fills rows of the one table the program prints: figure, value,
+// goal and whether it was met, with a note where the value needs one.
+
+#include "WorldMapGenerator.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace worldbench
+{
+
+class BenchWorld;
+
+struct Row
+{
+    std::string figure;
+    std::string value;
+    std::string goal;
+    // "met", "missed" or "-" (a check without a goal of its own)
+    std::string verdict;
+    std::string note;
+};
+
+struct Options
+{
+    // simulated seconds of benchmarks 1 and 2
+    int32_t seconds = 60;
+    // print the per-second position hashes of benchmark 1
+    bool printHashes = false;
+    // only the hashes: one simulation run and the routes of the router's
+    // searches (the script compares them between core counts)
+    bool hashesOnly = false;
+    // only one group of figures: "load", "simulation", "router" or "full"
+    // (empty: all)
+    std::string only;
+};
+
+// The maps of the runs, generated once.
+struct BenchMaps
+{
+    GeneratedMap simulation;
+    GeneratedMap fullScene;
+    GeneratedMap router;
+};
+inline constexpr const char* kSimulationMap = "Maps/bench_simulation.k7m";
+inline constexpr const char* kFullSceneMap = "Maps/bench_fullscene.k7m";
+inline constexpr const char* kRouterMap = "Maps/bench_router.k7m";
+
+bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps);
+
+// What a simulation run saw: the position hash at every simulated second,
+// the wall time of the frames, each frame's wall time, the router's work.
+struct SimulationRun
+{
+    std::vector<uint64_t> hashes;
+    double wallSeconds = 0.0;
+    std::vector<double> frameSeconds;
+    // each frame's wall time without the route finder's slice
+    std::vector<double> tickSeconds;
+    double routerSeconds = 0.0;
+    int64_t routerClockReads = 0;
+    int64_t steadyAllocations = -1;
+    int32_t steadyFrames = 0;
+    int32_t ordersGiven = 0;
+    int32_t burningAtStart = 0;
+    int32_t burningAtEnd = 0;
+    int32_t arrived = 0;
+    bool loaded = false;
+};
+
+// Loads the map, gives the orders (and lights the fires), runs the fixed
+// step for the simulated seconds. The allocations are counted over the
+// last quarter of the run.
+SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const char* file, int32_t seconds);
+
+// Benchmark 6: the map load through the controller, with the router's
+// preprocessing.
+void MeasureMapLoad(BenchWorld& world, std::vector<Row>& rows);
+// Benchmark 1 and the determinism check (two runs with identical hashes).
+void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& options,
+                       std::vector<Row>& rows);
+// Benchmark 3.
+void MeasureRouter(BenchWorld& world, const BenchMaps& maps, std::vector<Row>& rows);
+// Benchmarks 2, 4, 7 and 5 on the full scene.
+void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
+                      std::vector<Row>& rows);
+
+// The resident memory of the process in bytes (VmRSS), and its peak (VmHWM).
+int64_t ResidentBytes();
+int64_t PeakResidentBytes();
+
+} // namespace worldbench
