@@ -5,6 +5,8 @@
 
 #include "../vehicles/ArchiveCuts.h"
 #include "../vehicles/TurntableLadderFixture.h"
+#include "game/actions/EActionBasketDown.h"
+#include "game/actions/EActionBasketUp.h"
 #include "game/actions/EActionEnterBasket.h"
 #include "game/actions/EActionPush.h"
 #include "game/objects/EOpenHouse.h"
@@ -18,18 +20,6 @@
 namespace
 {
 
-// The basket moves, pushed by name onto the vehicle; each records its
-// owner and keeps running.
-class RecordingBasketUp final : public EAction
-{
-    VX_ACTION_CLASS("EActionBasketUp")
-    int32_t Update() override { return kActionRunning; }
-};
-class RecordingBasketDown final : public EAction
-{
-    VX_ACTION_CLASS("EActionBasketDown")
-    int32_t Update() override { return kActionRunning; }
-};
 // Something the vehicle is busy with.
 class RecordingWait final : public EAction
 {
@@ -44,8 +34,6 @@ protected:
     {
         TurntableLadderTest::SetUp();
         EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
-        RegisterAction<RecordingBasketUp>(registry);
-        RegisterAction<RecordingBasketDown>(registry);
         RegisterAction<RecordingWait>(registry);
         mTruck = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f));
         ASSERT_NE(mTruck, nullptr);
@@ -102,8 +90,9 @@ TEST_F(EnterBasketTest, ALoweredBasketTakesThePersonAndGoesUp)
     EXPECT_EQ(TheLadder().GetBasketPerson(), mPerson);
     EXPECT_EQ(mPerson->GetPlacement(), EGenericObject::kPlacementFree);
     EXPECT_EQ(mPerson->mLinkedVehicleId, mTruck->GetId());
+    EXPECT_EQ(mPerson->GetVehicle(), mTruck) << "it stands in the truck's basket";
     ASSERT_EQ(mTruck->GetActionCount(), 1);
-    EXPECT_NE(dynamic_cast<RecordingBasketUp*>(mTruck->GetCurrentAction()), nullptr);
+    EXPECT_NE(dynamic_cast<EActionBasketUp*>(mTruck->GetCurrentAction()), nullptr);
 
     // the basket goes up: the action waits for the vehicle, then ends once
     // the raised flag has changed
@@ -123,7 +112,11 @@ TEST_F(EnterBasketTest, ARaisedBasketGoesDownAndTheActionEndsWhenTheFlagDrops)
     EXPECT_EQ(enter->Update(), kActionRunning);
     EXPECT_TRUE(enter->GetBasketWasUp());
     ASSERT_EQ(mTruck->GetActionCount(), 1);
-    EXPECT_NE(dynamic_cast<RecordingBasketDown*>(mTruck->GetCurrentAction()), nullptr);
+    const auto* down = dynamic_cast<EActionBasketDown*>(mTruck->GetCurrentAction());
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->GetExitPoint().x, 0.0f);
+    EXPECT_EQ(down->GetExitPoint().y, 0.0f);
+    EXPECT_EQ(down->GetExitPoint().z, 0.0f);
     mTruck->ClearActions();
     EXPECT_EQ(enter->Update(), kActionRunning);
     TheLadder().mBasketUp = 0;
