@@ -47,9 +47,29 @@ bool DebugMessages()
 
 } // namespace
 
+// What a file opened for writing has produced but not yet handed to the
+// device, and for a compressed file its zlib stream. Every small write (an
+// archive writes value by value; a compressed stream's every write ends with
+// a sync flush of a few bytes) is collected here in its final form (scrambled
+// and compressed as it would have gone to the device) and reaches the device
+// once kBufferSize bytes have gathered, before the device is asked to read,
+// move or map the file, and when the file is closed. The device receives the
+// same bytes in the same order, in fewer calls.
 struct BLFile::Stream
 {
     z_stream z{};
+    std::vector<uint8_t> pending;
+
+    // False when the device took fewer bytes than it was given.
+    bool WritePending(BLFile* file, FSDevice* device)
+    {
+        if (pending.empty())
+            return true;
+        const auto size = static_cast<int32_t>(pending.size());
+        const bool ok = device != nullptr && device->Write(file, pending.data(), size) == size;
+        pending.clear();
+        return ok;
+    }
 };
 
 BLFile::BLFile(FSDevice* device, int32_t mode) : mDevice(device), mMode(mode) {}
@@ -135,6 +155,11 @@ int32_t BLFile::Read(void* buffer, int32_t bytes)
     }
     if (mCompressed)
         return ReadCompressed(buffer, bytes);
+    if (mStream != nullptr && !mStream->WritePending(this, mDevice))
+    {
+        mError = true;
+        return 0;
+    }
 
     const int32_t n = mDevice->Read(this, buffer, bytes);
     if (n <= 0)
@@ -195,12 +220,33 @@ int32_t BLFile::Write(const void* buffer, int32_t bytes)
         return 0;
     if (mCompressed)
         return WriteCompressed(buffer, bytes);
+    if (mStream == nullptr)
+        mStream = std::make_unique<Stream>();
+    std::vector<uint8_t>& pending = mStream->pending;
+    if (static_cast<int64_t>(pending.size()) + bytes > kBufferSize && !mStream->WritePending(this, mDevice))
+    {
+        mError = true;
+        return 0;
+    }
+    if (bytes >= kBufferSize)
+    {
+        // a large write goes to the device at once
+        if (mScrambled)
+            return WriteScrambled(buffer, bytes);
+        const int32_t n = mDevice->Write(this, buffer, bytes);
+        if (n > 0)
+            Advance(n);
+        return n > 0 ? n : 0;
+    }
+    if (pending.capacity() < static_cast<size_t>(kBufferSize))
+        pending.reserve(static_cast<size_t>(kBufferSize));
+    const size_t at = pending.size();
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    pending.insert(pending.end(), in, in + bytes);
     if (mScrambled)
-        return WriteScrambled(buffer, bytes);
-    const int32_t n = mDevice->Write(this, buffer, bytes);
-    if (n > 0)
-        Advance(n);
-    return n > 0 ? n : 0;
+        Scramble(pending.data() + at, bytes, static_cast<uint32_t>(mPosition));
+    Advance(bytes);
+    return bytes;
 }
 
 int32_t BLFile::WriteCompressed(const void* buffer, int32_t bytes)
@@ -230,12 +276,14 @@ int32_t BLFile::WriteCompressed(const void* buffer, int32_t bytes)
         {
             if (mScrambled)
                 Scramble(mBuffer.get(), produced, static_cast<uint32_t>(mCompressedCount));
-            if (mDevice->Write(this, mBuffer.get(), produced) != produced)
+            mStream->pending.insert(mStream->pending.end(), mBuffer.get(), mBuffer.get() + produced);
+            mCompressedCount += produced;
+            if (static_cast<int32_t>(mStream->pending.size()) >= kBufferSize &&
+                !mStream->WritePending(this, mDevice))
             {
                 failed = true;
                 break;
             }
-            mCompressedCount += produced;
         }
         if (result == Z_BUF_ERROR)
             break;
@@ -300,6 +348,11 @@ int32_t BLFile::Seek(int32_t offset, int32_t origin)
     // the header. From the end, the device adds the offset to the disk end.
     const int32_t header = mScrambled ? kHeaderSize : 0;
     const int32_t deviceOffset = origin == 0 ? offset + header : offset;
+    if (mStream != nullptr && !mStream->WritePending(this, mDevice))
+    {
+        mError = true;
+        return mPosition;
+    }
     const int32_t answer = mDevice->Seek(this, deviceOffset, origin);
     if (answer < 0)
         return mPosition; // the device did not move
@@ -358,7 +411,20 @@ int32_t BLFile::SeekCompressed(int64_t target)
 
 bool BLFile::Close()
 {
-    if (mStream != nullptr)
+    // What is still collected reaches the file before it ends; a discarded
+    // file or one that failed is not committed, so its rest is dropped.
+    if (mStream != nullptr && mDeviceData != nullptr && !mDiscarded && !mError &&
+        !mStream->WritePending(this, mDevice))
+    {
+        if (mCompressed && DebugMessages())
+            ConsolePrintf("!Failed to write data in compressed file.");
+        mError = true;
+    }
+    if (mStream != nullptr && !mCompressed)
+    {
+        mStream.reset();
+    }
+    else if (mStream != nullptr)
     {
         if (mDeviceData != nullptr && mDevice != nullptr && mMode != BLFM_READ && !mDiscarded)
         {
@@ -481,5 +547,11 @@ std::unique_ptr<FSFileMapping> BLFile::Map()
 {
     if (mDevice == nullptr || mDeviceData == nullptr)
         return nullptr;
+    // the view shows everything written so far
+    if (mStream != nullptr && !mStream->WritePending(this, mDevice))
+    {
+        mError = true;
+        return nullptr;
+    }
     return mDevice->Map(this);
 }

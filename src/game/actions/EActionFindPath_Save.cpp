@@ -250,12 +250,28 @@ bool EActionFindPath::SerializeFrom(EArchive* archive)
     in.Path(mJoinPath);
     in.Path(mMainPath);
     in.Path(mFinalPath);
-    // the join node indexes the main route
-    if (in.Ok() && mJoinNode != -1 && (mJoinNode < 0 || mJoinNode >= mMainPath.GetNodeCount()))
+    // The join candidates and the join node index the street route while
+    // the car joins it, searches its last piece or drives it. Once the
+    // main route has been replaced (the car left the street for free
+    // ground, or a new search started) they stay from the earlier route,
+    // unused: every reader checks their range, so they are kept as they are.
+    if (in.Ok() && mJoinNode < -1)
         in.Fail();
     for (int32_t k = 0; in.Ok() && k < mJoinNodeCount; ++k)
     {
-        if (mJoinNodes[k] < 0 || mJoinNodes[k] >= mMainPath.GetNodeCount())
+        if (mJoinNodes[k] < 0)
+            in.Fail();
+    }
+    if (in.Ok() && mStreetMode &&
+        (mState == kStateJoinSearch || mState == kStateFinalSearch || mState == kStateFollow))
+    {
+        const int32_t nodes = mMainPath.GetNodeCount();
+        for (int32_t k = 0; k < mJoinNodeCount; ++k)
+        {
+            if (mJoinNodes[k] >= nodes)
+                in.Fail();
+        }
+        if (mState != kStateJoinSearch && mJoinNode >= nodes)
             in.Fail();
     }
 

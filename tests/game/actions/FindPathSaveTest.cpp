@@ -229,7 +229,13 @@ TEST_F(FindPathSaveTest, DamagedRecordsAreRefused)
     const Case cases[] = {
         {"four join candidates", [](EActionFindPath& a) { a.mJoinNodeCount = 4; }},
         {"a negative join count", [](EActionFindPath& a) { a.mJoinNodeCount = -1; }},
-        {"a join node beyond the main route", [](EActionFindPath& a) { a.mJoinNode = 7; }},
+        {"a join node beyond the street route it drives", [](EActionFindPath& a) { a.mJoinNode = 7; }},
+        {"a join node beyond the street route while the last piece is searched",
+         [](EActionFindPath& a)
+         {
+             a.mState = EActionFindPath::kStateFinalSearch;
+             a.mJoinNode = 7;
+         }},
         {"a join node below -1", [](EActionFindPath& a) { a.mJoinNode = -2; }},
         {"a join candidate beyond the main route", [](EActionFindPath& a) { a.mJoinNodes[1] = 9; }},
         {"piece 3", [](EActionFindPath& a) { a.mSegment = 3; }},
@@ -273,4 +279,86 @@ TEST_F(FindPathSaveTest, ARecordCutShortAnywhereIsRefused)
     }
     EActionFindPath whole;
     EXPECT_TRUE(ReadSaveRecord(whole, bytes));
+}
+
+// A car ordered over the streets and driven through the router's answers:
+// mid-way on its street route, and after it dropped the street for free
+// ground, where the join node (16) still names a node of the street route
+// that the four-node main route no longer has. Both states read back and
+// write the same bytes again.
+TEST_F(FindPathSaveTest, ACarMidStreetRouteAndOneThatLeftTheStreetSaveAndLoad)
+{
+    k7_rf_smoothsteps.SetInt(0);
+    const auto roundTrip = [this](EActionFindPath& action, const char* what)
+    {
+        SCOPED_TRACE(what);
+        const std::string bytes = SaveRecordOf(action);
+        EActionFindPath loaded;
+        ASSERT_TRUE(ReadSaveRecord(loaded, bytes));
+        EXPECT_EQ(loaded.mJoinNode, action.mJoinNode);
+        EXPECT_EQ(loaded.mJoinNodeCount, action.mJoinNodeCount);
+        EXPECT_EQ(loaded.mStreetMode, action.mStreetMode);
+        EXPECT_EQ(loaded.mState, action.mState);
+        EXPECT_EQ(loaded.mSegment, action.mSegment);
+        EXPECT_EQ(loaded.mMainPath.GetNodeCount(), action.mMainPath.GetNodeCount());
+        EXPECT_EQ(SaveRecordOf(loaded), bytes);
+        EXPECT_FALSE(mConsole->Has("?EActionFindPath::SerializeFrom failed"));
+    };
+    // a street route of 21 nodes: the first 16 bunched round the car (too
+    // near to join), then one every 1000 from x 1000 to 5000; the join
+    // route meets it at node 16
+    ERouterPath street(ERouterPath::kTypePolyline);
+    for (int32_t i = 0; i < 21; ++i)
+    {
+        const float x = i < 16 ? static_cast<float>(i) : 1000.0f * static_cast<float>(i - 15);
+        street.AppendPoint(kit::Vector(x, 0.0f, 0.0f, 1.0f), 0.0f, i == 0 ? 0 : 1);
+    }
+    const ERouterPath joining = StraightRoute(kit::Vector(), kit::Vector(1000, 0, 0), 3);
+    const auto orderOverTheStreet = [&](EVehicle* vehicle)
+    {
+        auto* action = vehicle->PushAction<EActionFindPath>(0, 6000.0f, 0.0f, 0.0f, 0u);
+        EXPECT_NE(action, nullptr);
+        if (action == nullptr)
+            return action;
+        action->Update();
+        EXPECT_TRUE(action->mStreetMode);
+        Answer(vehicle, ERouterSearch::kStatusFound, street);
+        action->Update();
+        EXPECT_EQ(action->mState, EActionFindPath::kStateJoinSearch);
+        Answer(vehicle, ERouterSearch::kStatusFound, joining);
+        action->Update();
+        EXPECT_EQ(action->mJoinNode, 16);
+        EXPECT_EQ(action->mState, EActionFindPath::kStateFinalSearch);
+        return action;
+    };
+
+    auto* onStreet = AddVehicle(0);
+    auto* driving = orderOverTheStreet(onStreet);
+    ASSERT_NE(driving, nullptr);
+    Answer(onStreet, ERouterSearch::kStatusFound,
+           StraightRoute(kit::Vector(5000, 0, 0), kit::Vector(6000, 0, 0), 2));
+    driving->Update();
+    ASSERT_EQ(driving->mState, EActionFindPath::kStateFollow);
+    ASSERT_TRUE(driving->mStreetMode);
+    for (int32_t tick = 0; tick < 400 && driving->mSegment != EActionFindPath::kPieceMain; ++tick)
+        driving->Update();
+    ASSERT_EQ(driving->mSegment, EActionFindPath::kPieceMain) << "on the street itself";
+    roundTrip(*driving, "mid-way on the street");
+
+    // a final piece that makes the street a detour: the car plans over free
+    // ground and follows a route of four nodes
+    auto* leaving = AddVehicle(0);
+    auto* left = orderOverTheStreet(leaving);
+    ASSERT_NE(left, nullptr);
+    Answer(leaving, ERouterSearch::kStatusFound,
+           StraightRoute(kit::Vector(5000, 0, 0), kit::Vector(5000, 9000, 0), 2));
+    left->Update();
+    ASSERT_FALSE(left->mStreetMode);
+    Answer(leaving, ERouterSearch::kStatusFound, StraightRoute(kit::Vector(), kit::Vector(6000, 0, 0), 4));
+    left->Update();
+    ASSERT_EQ(left->mState, EActionFindPath::kStateFollow);
+    ASSERT_EQ(left->mMainPath.GetNodeCount(), 4);
+    ASSERT_EQ(left->mJoinNode, 16);
+    roundTrip(*left, "off the street, the join node left from the street route");
+    k7_rf_smoothsteps.SetInt(5);
 }
