@@ -3,6 +3,7 @@
 #include "support/VxTest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -140,6 +141,92 @@ TEST(SysPath, CacheMissRescansAndStaleEntriesAreDropped)
     EXPECT_FALSE(sys::ResolveExisting(dir.Str() + "/old.txt", real));
     ASSERT_TRUE(sys::ResolveExisting(dir.Str() + "/other.TXT", real));
     EXPECT_EQ(real, dir.Str() + "/Other.txt");
+}
+
+namespace
+{
+
+// Trusts folder listings at once and backdates the folders' change stamps,
+// so that a name found missing is remembered; every change made afterwards
+// stamps its folder anew.
+class SettledPathCache : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sys::PathCacheClear();
+        mSettleBefore = sys::PathCacheSetSettleTime(0);
+    }
+    void TearDown() override
+    {
+        sys::PathCacheSetSettleTime(mSettleBefore);
+        sys::PathCacheClear();
+    }
+    static void Backdate(const fs::path& folder)
+    {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    bool Resolves(const std::string& path, const std::string& expected)
+    {
+        std::string real;
+        return sys::ResolveExisting(path, real) && real == expected;
+    }
+    bool Misses(const std::string& path)
+    {
+        std::string real;
+        return !sys::ResolveExisting(path, real);
+    }
+
+    vxtest::TempDir mDir;
+    int64_t mSettleBefore = 0;
+};
+
+} // namespace
+
+TEST_F(SettledPathCache, RememberedMissesGiveWayToEveryLaterChange)
+{
+    mDir.Write("Data/Lang/any/keep.txt", "x");
+    const fs::path any = mDir.Path() / "Data" / "Lang" / "any";
+    Backdate(any);
+    const std::string base = mDir.Str() + "/Data/Lang/any";
+
+    // A file appears under the missing name, then one of another spelling.
+    EXPECT_TRUE(Misses(base + "/selector.dds"));
+    EXPECT_TRUE(Misses(base + "/selector.dds")); // answered from the memory
+    mDir.Write("Data/Lang/any/SELECTOR.DDS", "x");
+    EXPECT_TRUE(Resolves(base + "/selector.dds", base + "/SELECTOR.DDS"));
+
+    // A missing folder on the way appears, and a file in it.
+    Backdate(any);
+    EXPECT_TRUE(Misses(base + "/Textures/marker.dds"));
+    EXPECT_TRUE(Misses(base + "/Textures/marker.dds"));
+    mDir.Write("Data/Lang/any/textures/Marker.dds", "x");
+    EXPECT_TRUE(Resolves(base + "/Textures/marker.dds", base + "/textures/Marker.dds"));
+
+    // A name that goes away is missed again, also when the folder is
+    // replaced by another one of the same name.
+    fs::remove(any / "SELECTOR.DDS");
+    EXPECT_TRUE(Misses(base + "/selector.dds"));
+    Backdate(any);
+    EXPECT_TRUE(Misses(base + "/selector.dds"));
+    fs::rename(any, mDir.Path() / "Data" / "Lang" / "old");
+    mDir.Write("Data/Lang/any/Selector.dds", "x");
+    Backdate(any);
+    EXPECT_TRUE(Resolves(base + "/selector.dds", base + "/Selector.dds"));
+}
+
+TEST_F(SettledPathCache, MissesBehindAFolderMatchedWithoutCaseAreNotRemembered)
+{
+    mDir.Write("Data/Lang/keep.txt", "x");
+    Backdate(mDir.Path() / "Data" / "Lang");
+    Backdate(mDir.Path() / "Data");
+    const std::string data = mDir.Str() + "/Data";
+
+    EXPECT_TRUE(Misses(data + "/lang/SELECTOR.dds")); // walked through "Lang"
+    // A folder of the exact spelling takes precedence once it exists; the
+    // folder matched without regard to case has not changed.
+    mDir.Write("Data/lang/selector.dds", "x");
+    EXPECT_TRUE(Resolves(data + "/lang/SELECTOR.dds", data + "/lang/selector.dds"));
 }
 
 TEST(SysPath, ResolveForCreateReusesAnExistingSpelling)

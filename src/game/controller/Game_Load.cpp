@@ -159,6 +159,11 @@ bool Game::LoadMap(const BLWString& path)
         ResetInputDevices();
         return false;
     }
+    // The map's readers take a few bytes per call: a plain file is read into
+    // memory at once instead of by one system call per field. A compressed
+    // file keeps streaming, so that its damaged data fails where it did.
+    if (!file->IsCompressed())
+        file->LoadToMemory();
     auto fail = [&](const char* message, bool emptyScene)
     {
         if (message != nullptr)

@@ -1,12 +1,14 @@
 #include "platform/system/SysPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -182,15 +184,51 @@ bool Exists(const std::string& path)
     return lstat(path.empty() ? "." : path.c_str(), &st) == 0;
 }
 
+// What identifies a folder and its contents without listing it: a folder
+// whose stamp is unchanged holds the same names.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified = {};
+    struct timespec changed = {};
+};
+
+bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Unchanged(const std::string& folder, const Stamp& stamp)
+{
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return false;
+    return st.st_dev == stamp.device && st.st_ino == stamp.inode && SameTime(st.st_mtim, stamp.modified) &&
+           SameTime(st.st_ctim, stamp.changed);
+}
+
+// File systems stamp a change to a folder with a coarse clock (a timer tick on
+// most, two seconds on FAT): a folder changed this close to its listing may
+// change again without a new stamp, so such a listing is not trusted to prove
+// a name missing until it is taken again later.
+std::atomic<int64_t> gSettleNs{2'000'000'000};
+
 // The listing cache: folder (absolute, normalised) -> its names sorted without
 // regard to case. Temporary names of replacing writes are never listed.
 class FolderCache
 {
 public:
     // Finds `name` in the folder without regard to case. The answer is
-    // checked on disk; a stale or missing answer rescans the folder once.
-    bool Find(const std::string& folder, std::string_view name, std::string& found)
+    // checked on disk; a stale or missing answer rescans the folder once,
+    // unless the folder is provably unchanged since its listing was taken
+    // (see Listing::settled).
+    // A miss that the folder's settled listing proves sets `proven` and the
+    // folder's stamp in `provenBy`.
+    bool Find(const std::string& folder, std::string_view name, std::string& found, Stamp& provenBy,
+              bool& proven)
     {
+        proven = false;
         const std::string key = KeyOf(folder);
         std::lock_guard<std::mutex> lock(mMutex);
         bool scanned = false;
@@ -204,13 +242,22 @@ public:
         {
             if (it != mFolders.end())
             {
-                const auto& names = it->second;
+                const auto& names = it->second.names;
                 auto pos = std::find_if(names.begin(), names.end(),
                                         [&](const std::string& n) { return NamesEqualNoCase(n, name); });
                 if (pos != names.end() && Exists(JoinPath(folder, *pos)))
                 {
                     found = *pos;
                     return true;
+                }
+                // A name the listing lacks is missing for sure while the
+                // folder still carries the stamp it had when it was listed.
+                if (pos == names.end() && it->second.settled &&
+                    (scanned || Unchanged(folder, it->second.stamp)))
+                {
+                    provenBy = it->second.stamp;
+                    proven = true;
+                    return false;
                 }
             }
             if (scanned)
@@ -226,10 +273,11 @@ public:
         if (!Split(realPath, parent, name))
             return;
         std::lock_guard<std::mutex> lock(mMutex);
+        mMisses.clear();
         auto it = mFolders.find(parent);
         if (it == mFolders.end())
             return;
-        auto& names = it->second;
+        auto& names = it->second.names;
         auto pos = std::lower_bound(names.begin(), names.end(), name,
                                     [](const std::string& a, const std::string& b)
                                     { return CompareNamesNoCase(a, b) < 0; });
@@ -243,10 +291,11 @@ public:
         if (!Split(realPath, parent, name))
             return;
         std::lock_guard<std::mutex> lock(mMutex);
+        mMisses.clear();
         auto it = mFolders.find(parent);
         if (it != mFolders.end())
         {
-            auto& names = it->second;
+            auto& names = it->second.names;
             names.erase(std::remove(names.begin(), names.end(), name), names.end());
         }
         // A removed folder takes its own listing and everything below with it.
@@ -265,10 +314,46 @@ public:
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mFolders.clear();
+        mMisses.clear();
+    }
+
+    // True when `path` was found missing in `folder` and that folder is
+    // still the same, unchanged folder: the same walk would miss again.
+    bool KnownMissing(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        auto it = mMisses.find(path);
+        if (it == mMisses.end())
+            return false;
+        if (Unchanged(it->second.folder, it->second.stamp))
+            return true;
+        mMisses.erase(it);
+        return false;
+    }
+
+    void NoteMissing(const std::string& path, const std::string& folder, const Stamp& stamp)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mMisses.size() >= kMaxMisses)
+            mMisses.clear();
+        mMisses.insert_or_assign(path, Miss{folder, stamp});
     }
 
 private:
     static constexpr size_t kMaxFolders = 4096;
+    static constexpr size_t kMaxMisses = 4096;
+
+    struct Listing
+    {
+        std::vector<std::string> names;
+        Stamp stamp;
+        bool settled = false;
+    };
+
+    static int64_t Nanoseconds(const struct timespec& t)
+    {
+        return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
 
     static std::string KeyOf(std::string_view folder)
     {
@@ -297,35 +382,56 @@ private:
         return true;
     }
 
-    std::unordered_map<std::string, std::vector<std::string>>::iterator Scan(const std::string& key,
-                                                                             const std::string& folder)
+    std::unordered_map<std::string, Listing>::iterator Scan(const std::string& key, const std::string& folder)
     {
-        std::vector<std::string> names;
+        Listing listing;
+        struct timespec now = {};
+        clock_gettime(CLOCK_REALTIME, &now);
         DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
         if (dir == nullptr)
         {
             mFolders.erase(key);
             return mFolders.end();
         }
+        struct stat st;
+        if (::fstat(dirfd(dir), &st) == 0)
+        {
+            listing.stamp.device = st.st_dev;
+            listing.stamp.inode = st.st_ino;
+            listing.stamp.modified = st.st_mtim;
+            listing.stamp.changed = st.st_ctim;
+            const int64_t settledBefore = Nanoseconds(now) - gSettleNs.load();
+            listing.settled =
+                Nanoseconds(st.st_mtim) < settledBefore && Nanoseconds(st.st_ctim) < settledBefore;
+        }
         while (dirent* e = readdir(dir))
         {
             std::string_view n(e->d_name);
             if (n == "." || n == ".." || IsTemporaryName(n))
                 continue;
-            names.emplace_back(n);
+            listing.names.emplace_back(n);
         }
         closedir(dir);
-        std::sort(names.begin(), names.end(),
+        std::sort(listing.names.begin(), listing.names.end(),
                   [](const std::string& a, const std::string& b) { return CompareNamesNoCase(a, b) < 0; });
         if (mFolders.size() >= kMaxFolders)
             mFolders.clear();
-        auto [it, inserted] = mFolders.insert_or_assign(key, std::move(names));
+        auto [it, inserted] = mFolders.insert_or_assign(key, std::move(listing));
         (void)inserted;
         return it;
     }
 
+    // A path missed by a walk that spelled every folder on the way exactly
+    // and stopped at `folder`, whose settled listing lacked the next name.
+    struct Miss
+    {
+        std::string folder;
+        Stamp stamp;
+    };
+
     std::mutex mMutex;
-    std::unordered_map<std::string, std::vector<std::string>> mFolders;
+    std::unordered_map<std::string, Listing> mFolders;
+    std::unordered_map<std::string, Miss> mMisses;
 };
 
 FolderCache& Cache()
@@ -363,6 +469,7 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
     const auto parts = SplitComponents(path);
 
     std::string prefix = absolute ? "/" : "";
+    bool spelledExactly = true;
     for (size_t i = 0; i < parts.size(); ++i)
     {
         const std::string_view part = parts[i];
@@ -374,9 +481,12 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
             continue;
         }
         std::string found;
-        if (Cache().Find(prefix, part, found))
+        Stamp provenBy;
+        bool proven = false;
+        if (Cache().Find(prefix, part, found, provenBy, proven))
         {
             prefix = JoinPath(prefix, found);
+            spelledExactly = false;
             continue;
         }
         if (last && lastMayBeNew)
@@ -384,6 +494,11 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
             prefix = std::move(candidate);
             continue;
         }
+        // Remembered only when every folder on the way was spelled exactly:
+        // a folder matched without regard to case could later be shadowed
+        // by one of the exact spelling, which this walk would then enter.
+        if (!lastMayBeNew && spelledExactly && proven)
+            Cache().NoteMissing(path, prefix, provenBy);
         return false;
     }
     // assign(1, c), not "= text": GCC 12 warns wrongly (-Wrestrict) about
@@ -549,6 +664,8 @@ bool ResolveExisting(std::string_view path, std::string& real)
         real = slashed;
         return true;
     }
+    if (Cache().KnownMissing(slashed))
+        return false;
     return Walk(slashed, false, real);
 }
 
@@ -575,6 +692,11 @@ void PathCacheNoteRemoved(std::string_view realPath)
 void PathCacheClear()
 {
     Cache().Clear();
+}
+
+int64_t PathCacheSetSettleTime(int64_t nanoseconds)
+{
+    return gSettleNs.exchange(nanoseconds);
 }
 
 bool IsTemporaryName(std::string_view name)

@@ -12,6 +12,7 @@
 // Utf16ToUtf8 / Utf8ToUtf16 before it calls in.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,11 @@ void PathCacheNoteCreated(std::string_view realPath);
 void PathCacheNoteRemoved(std::string_view realPath);
 // Drops everything the cache knows.
 void PathCacheClear();
+// A folder's listing proves a name missing only when the folder has not
+// changed for this long before the listing was taken (file systems stamp
+// changes with a coarse clock); until then a miss lists the folder again.
+// Returns the previous value. Two seconds; tests shorten it.
+int64_t PathCacheSetSettleTime(int64_t nanoseconds);
 
 // Names the file layer uses for the temporary files of replacing writes. Such
 // names begin with a dot and are left out of directory searches.
