@@ -36,6 +36,7 @@
 
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterNodeIdSet.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/EVolumeGrid.h"
 #include "platform/kit/KitMath.h"
@@ -98,7 +99,7 @@ public:
     {
         int32_t mId = 0;
         // the nodes the search should try to reach from here, ascending
-        std::set<int32_t> mNeighbours;
+        ERouterNodeIdSet mNeighbours;
         // the volume whose corner this node stands beside; kNone otherwise
         int32_t mVolumeId = kNone;
         // outline walking direction: 0 increasing index, 1 decreasing
@@ -425,11 +426,13 @@ private:
 
     // ---- Driving (ERouterLocalSearch_Drive.cpp) ----
     struct StretchVolumes;
+    // A stretch list lent to one drive (ERouterLocalSearch_Drive.cpp).
+    class BorrowedStretchVolumes;
     // The volumes of the box over a..b widened on every side that the
     // search does not ignore, in identifier order.
     void QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen, StretchVolumes& out);
     // The set WaterCheck reads, from the ordered list.
-    static void KeepVolumes(StretchVolumes& volumes);
+    void KeepVolumes(StretchVolumes& volumes) const;
     // The mover's volume placed at the sample: false when it is blocked
     // there (ordinary items add the obstacles' corners first).
     bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
@@ -452,6 +455,12 @@ private:
 
     ERouterEnvironment* mEnvironment = nullptr;
     NodeMap mNodes;
+    // The nodes created by this search by identifier minus the first one's,
+    // for GetNode; the map stays the authority (loaded nodes, identifiers
+    // too far apart and released nodes are not listed). Emptied with it.
+    std::vector<SearchNode*> mNodeIndex;
+    int32_t mNodeIndexBase = 0;
+    void ClearNodeIndex();
     SearchNode* mStartNode = nullptr;
     std::vector<SearchItem> mOpen;
     std::map<NodeKey, int32_t> mCornerNodes;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace
@@ -68,17 +69,26 @@ float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const k
 }
 
 // Whether the curve passes within the reach of the point: the curve cut into
-// 1 + floor(length x 0.05) chords, each chord's distance tested.
-bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach)
+// 1 + floor(length x 0.05) chords, each chord's distance tested. One curve
+// is tested against every volume near each of its stretches, so the chord
+// ends are evaluated once per curve (as far as a test needed them) and kept
+// in the caller's list, which starts empty for every curve.
+bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
+                    std::vector<kit::Vector>& chordEnds)
 {
     const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
-    kit::Vector previous = curve.GetPoint(0.0f);
     for (int32_t i = 1; i <= steps; ++i)
     {
-        const kit::Vector next = curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps));
-        if (SegmentPointDistance2D(previous, next, point) <= reach)
+        while (static_cast<int32_t>(chordEnds.size()) <= i)
+        {
+            const int32_t next = static_cast<int32_t>(chordEnds.size());
+            chordEnds.push_back(next == 0
+                                    ? curve.GetPoint(0.0f)
+                                    : curve.GetPoint(static_cast<float>(next) / static_cast<float>(steps)));
+        }
+        const size_t at = static_cast<size_t>(i);
+        if (SegmentPointDistance2D(chordEnds[at - 1], chordEnds[at], point) <= reach)
             return true;
-        previous = next;
     }
     return false;
 }
@@ -182,11 +192,53 @@ int32_t ERouterLocalSearch::DriveItem(const SearchItem& item, Placement& end)
 // ---- Sampling ----
 
 // What one stretch of a manoeuvre tests: the volumes near it, in identifier
-// order so that corner nodes come out the same in every run.
+// order so that corner nodes come out the same in every run; the set only
+// for the water test of watercraft; the chord ends of the curve driven.
 struct ERouterLocalSearch::StretchVolumes
 {
     EVolumeSet all;
     std::vector<ECollisionObject*> ordered;
+    std::vector<kit::Vector> chordEnds;
+};
+
+// The stretch lists of the drives in progress, kept between drives so that
+// a drive allocates nothing once they have grown (main thread only, as the
+// search). A drive borrows one for its run and gives it back emptied.
+class ERouterLocalSearch::BorrowedStretchVolumes
+{
+public:
+    BorrowedStretchVolumes()
+    {
+        std::vector<ERouterLocalSearch::StretchVolumes*>& spare = Spare();
+        if (spare.empty())
+        {
+            mVolumes = new ERouterLocalSearch::StretchVolumes();
+        }
+        else
+        {
+            mVolumes = spare.back();
+            spare.pop_back();
+        }
+    }
+    ~BorrowedStretchVolumes()
+    {
+        mVolumes->all.clear();
+        mVolumes->ordered.clear();
+        mVolumes->chordEnds.clear();
+        Spare().push_back(mVolumes);
+    }
+    BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
+    BorrowedStretchVolumes& operator=(const BorrowedStretchVolumes&) = delete;
+    ERouterLocalSearch::StretchVolumes& Get() const { return *mVolumes; }
+
+private:
+    // Never destroyed: the lists stay the program's until it ends.
+    static std::vector<ERouterLocalSearch::StretchVolumes*>& Spare()
+    {
+        static auto* spare = new std::vector<ERouterLocalSearch::StretchVolumes*>();
+        return *spare;
+    }
+    ERouterLocalSearch::StretchVolumes* mVolumes = nullptr;
 };
 
 void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen,
@@ -199,20 +251,23 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
     kit::Vector minimum;
     kit::Vector maximum;
     StretchBox(a, b, widen, minimum, maximum);
-    EVolumeSet found;
-    mEnvironment->QueryBox(minimum, maximum, found, static_cast<uint32_t>(mFlags));
-    for (ECollisionObject* volume : found)
-    {
-        if (volume != nullptr && Classify(*volume) != kVolumeIgnored)
-            out.ordered.push_back(volume);
-    }
+    mEnvironment->GetVolumeGrid().QueryBox(minimum, maximum, out.ordered, static_cast<uint32_t>(mFlags));
+    std::erase_if(out.ordered, [this](ECollisionObject* volume)
+                  { return volume == nullptr || Classify(*volume) == kVolumeIgnored; });
+    // The grid lists them in cell order; the identifier sort starts from
+    // ascending addresses, the order the volumes always came in, so that
+    // even volumes sharing an identifier (a loaded one) end up as before.
+    std::sort(out.ordered.begin(), out.ordered.end(), std::less<ECollisionObject*>());
     std::sort(out.ordered.begin(), out.ordered.end(),
               [](const ECollisionObject* x, const ECollisionObject* y) { return x->GetId() < y->GetId(); });
 }
 
-void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes)
+void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
 {
     volumes.all.clear();
+    // only the water test reads the set
+    if (mWaterVolumeId == kNone)
+        return;
     for (ECollisionObject* volume : volumes.ordered)
         volumes.all.insert(volume);
 }
@@ -265,7 +320,8 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
     const bool followsHeight = FollowsHeight();
     kit::Vector position = s;
     float driven = 0.0f;
-    StretchVolumes volumes;
+    const BorrowedStretchVolumes borrowed;
+    StretchVolumes& volumes = borrowed.Get();
     for (int32_t k = 1; k <= stretches; ++k)
     {
         const float from = static_cast<float>(k - 1) / static_cast<float>(stretches);
@@ -337,7 +393,8 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     float arc = 0.0f;
     float step = length > 0.0f ? mStepLength / length : 2.0f;
     bool halved = false;
-    StretchVolumes volumes;
+    const BorrowedStretchVolumes borrowed;
+    StretchVolumes& volumes = borrowed.Get();
     for (int32_t k = 1; k <= stretches; ++k)
     {
         const float t0 = static_cast<float>(k - 1) / static_cast<float>(stretches);
@@ -353,7 +410,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                           if (box == nullptr)
                               return false;
                           return !CurveNearPoint(curve, box->GetBox().GetCenter(),
-                                                 box->GetBox().GetRadius() + mRadius2D);
+                                                 box->GetBox().GetRadius() + mRadius2D, volumes.chordEnds);
                       });
         KeepVolumes(volumes);
         if (volumes.ordered.empty())

@@ -12,6 +12,7 @@
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMath.h"
 
+#include <algorithm>
 #include <new>
 #include <tuple>
 #include <vector>
@@ -34,6 +35,50 @@ std::vector<void*>& FreeNodeBlocks()
 {
     static std::vector<void*>* blocks = new std::vector<void*>();
     return *blocks;
+}
+
+// Open lists of searches that ended, kept with their room so that the next
+// searches start without growing theirs from nothing. A few suffice: the
+// route finder computes one search at a time.
+constexpr size_t kSpareOpenLists = 4;
+// Never destroyed, like the node blocks.
+std::vector<std::vector<ERouterLocalSearch::SearchItem>>& SpareOpenLists()
+{
+    static auto* lists = new std::vector<std::vector<ERouterLocalSearch::SearchItem>>();
+    return *lists;
+}
+
+void TakeSpareOpenList(std::vector<ERouterLocalSearch::SearchItem>& open)
+{
+    auto& spare = SpareOpenLists();
+    if (spare.empty())
+        return;
+    open.swap(spare.back());
+    open.clear();
+    spare.pop_back();
+}
+
+void KeepSpareOpenList(std::vector<ERouterLocalSearch::SearchItem>& open)
+{
+    auto& spare = SpareOpenLists();
+    if (open.capacity() == 0)
+        return;
+    if (spare.size() < kSpareOpenLists)
+    {
+        if (spare.capacity() < kSpareOpenLists)
+            spare.reserve(kSpareOpenLists);
+        open.clear();
+        spare.push_back(std::move(open));
+        return;
+    }
+    // full: the smallest kept list makes way for a larger one
+    auto smallest = std::min_element(
+        spare.begin(), spare.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+    if (smallest->capacity() < open.capacity())
+    {
+        open.clear();
+        smallest->swap(open);
+    }
 }
 
 } // namespace
@@ -93,13 +138,17 @@ size_t ERouterLocalSearch::GetFreeNodeBlockCount()
 
 // ---- Construction ----
 
-ERouterLocalSearch::ERouterLocalSearch() : ERouterSearch(kKindLocal) {}
+ERouterLocalSearch::ERouterLocalSearch() : ERouterSearch(kKindLocal)
+{
+    TakeSpareOpenList(mOpen);
+}
 
 ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
                                        const kit::Matrix3& startRotation, const ERouteTarget* target,
                                        int32_t flags)
     : ERouterSearch(kKindLocal, object, startPosition, startRotation, target, flags)
 {
+    TakeSpareOpenList(mOpen);
     mStartPlacement.mPosition = startPosition;
     mStartPlacement.mHeading = HeadingFromMatrix(startRotation);
     mStartPlacement.mDirection = kDirectionNone;
@@ -123,6 +172,7 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
 ERouterLocalSearch::~ERouterLocalSearch()
 {
     ReleaseNodes();
+    KeepSpareOpenList(mOpen);
 }
 
 void ERouterLocalSearch::SetCapabilities(bool mayReverse, bool mayTurnOnSpot, bool mayCurve,
@@ -147,7 +197,28 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::AddNode(SearchNode* node)
 {
     node->mId = ++g_NodeIdCounter;
     mNodes[node->mId] = node;
+    // Identifiers come from one counter for every search, so another
+    // search's nodes may lie between two of ours: the index takes a node
+    // only while the gaps stay small against the graph.
+    if (mNodeIndex.empty())
+        mNodeIndexBase = node->mId;
+    if (node->mId >= mNodeIndexBase)
+    {
+        const size_t slot = static_cast<size_t>(node->mId - mNodeIndexBase);
+        if (slot < 4 * mNodes.size() + 4096)
+        {
+            if (slot >= mNodeIndex.size())
+                mNodeIndex.resize(slot + 1, nullptr);
+            mNodeIndex[slot] = node;
+        }
+    }
     return node;
+}
+
+void ERouterLocalSearch::ClearNodeIndex()
+{
+    std::vector<SearchNode*>().swap(mNodeIndex);
+    mNodeIndexBase = 0;
 }
 
 ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateNode(const kit::Vector& position)
@@ -199,6 +270,12 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateChainedCornerNode(int3
 
 ERouterLocalSearch::SearchNode* ERouterLocalSearch::GetNode(int32_t id) const
 {
+    if (id >= mNodeIndexBase && !mNodeIndex.empty())
+    {
+        const size_t slot = static_cast<size_t>(id - mNodeIndexBase);
+        if (slot < mNodeIndex.size() && mNodeIndex[slot] != nullptr)
+            return mNodeIndex[slot];
+    }
     const auto it = mNodes.find(id);
     return it != mNodes.end() ? it->second : nullptr;
 }
@@ -208,6 +285,7 @@ void ERouterLocalSearch::ReleaseNodes()
     for (auto& entry : mNodes)
         delete entry.second;
     mNodes.clear();
+    ClearNodeIndex();
     mStartNode = nullptr;
     mCornerNodes.clear();
     mOpen.clear();

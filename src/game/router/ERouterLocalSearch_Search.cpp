@@ -378,5 +378,6 @@ void ERouterLocalSearch::ReleaseGraph()
         entry.second = nullptr;
     }
     mNodes.clear();
+    ClearNodeIndex();
     mStartNode = nullptr;
 }

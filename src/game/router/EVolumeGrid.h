@@ -125,6 +125,11 @@ public:
     // Every volume listed in the cells of the box that survives the flags
     // 0x1, 0x2, 0x4, 0x8, 0x10, 0x20 and 0x800; no overlap test.
     void QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found, uint32_t flags);
+    // The same volumes appended to the list once each, in the order the
+    // cells list them; the list is not emptied first. It allocates nothing
+    // once the list has room.
+    void QueryBox(const kit::Vector& minimum, const kit::Vector& maximum,
+                  std::vector<ECollisionObject*>& found, uint32_t flags);
     // Every volume listed in the cells along the segment, one cell per step
     // (a segment through a cell corner misses the two side cells); with 0x2
     // no kind-2 volume. No overlap test.
@@ -145,6 +150,9 @@ private:
     int32_t NextQueryMark();
     // Whether the volume was visited by the current query; marks it.
     static bool Visit(ECollisionObject* volume, int32_t mark);
+    // The box query's scan: hands every surviving volume to add once.
+    template <typename Add>
+    void ScanBox(const kit::Vector& minimum, const kit::Vector& maximum, uint32_t flags, Add&& add);
     // The scan shared by TestVolume and CollectVolumes; found is null for
     // the test.
     bool Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet* found, uint32_t flags, bool useClass,

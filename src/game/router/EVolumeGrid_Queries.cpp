@@ -277,8 +277,8 @@ bool EVolumeGrid::Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet*
     return collecting && found->size() > countBefore;
 }
 
-void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found,
-                           uint32_t flags)
+template <typename Add>
+void EVolumeGrid::ScanBox(const kit::Vector& minimum, const kit::Vector& maximum, uint32_t flags, Add&& add)
 {
     const VolumeCellRange range = GetCellRange(minimum, maximum);
     const int32_t mark = NextQueryMark();
@@ -302,15 +302,27 @@ void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximu
                 if ((flags & kQueryNoFlight) != 0)
                 {
                     if (CountsWithoutFlight(owner))
-                        found.insert(other);
+                        add(other);
                     continue;
                 }
                 if (SkippedByObstacleFlags(*other, owner, flags))
                     continue;
-                found.insert(other);
+                add(other);
             }
         }
     }
+}
+
+void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found,
+                           uint32_t flags)
+{
+    ScanBox(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.insert(volume); });
+}
+
+void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximum,
+                           std::vector<ECollisionObject*>& found, uint32_t flags)
+{
+    ScanBox(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.push_back(volume); });
 }
 
 void EVolumeGrid::QuerySegment(const kit::Vector& start, const kit::Vector& end, EVolumeSet& found,

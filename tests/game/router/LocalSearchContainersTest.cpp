@@ -89,7 +89,7 @@ TEST_F(LocalSearchContainersTest, PassagesOutOfAndIntoTheHall)
             EXPECT_NEAR(passages[i]->mPosition.y, c.passages[i].y, 1e-3f) << c.what;
             EXPECT_NEAR(passages[i]->mPosition.z, kGroundHeight, 1e-3f) << c.what;
             // linked: from -> passage -> to replaces from -> to
-            EXPECT_EQ(passages[i]->mNeighbours, std::set<int32_t>{mTo->mId}) << c.what;
+            EXPECT_EQ(passages[i]->mNeighbours, ERouterNodeIdSet{mTo->mId}) << c.what;
             EXPECT_EQ(mFrom->mNeighbours.count(passages[i]->mId), 1u) << c.what;
         }
         EXPECT_EQ(mFrom->mNeighbours.count(mTo->mId), 0u) << c.what;

@@ -239,7 +239,7 @@ TEST_F(LocalSearchItemsTest, AuxiliaryFallbackNodesAreMadeOncePerCell)
         // in front for forward, behind for backward, by the arm of 125
         EXPECT_NEAR(aux->mPosition.x, item.mDirection == 1 ? 125.0f : -125.0f, 1e-3f);
         // the to node's neighbours are taken over
-        EXPECT_EQ(aux->mNeighbours, std::set<int32_t>{beyond->mId});
+        EXPECT_EQ(aux->mNeighbours, ERouterNodeIdSet{beyond->mId});
         EXPECT_EQ(aux->mCorner, -1);
     }
     // the same edge from the same cell makes no second pair

@@ -586,6 +586,9 @@ TEST_F(VolumeGridTest, OwnersSkippedByTheObstacleFlags)
         EVolumeSet boxed;
         mGrid->QueryBox(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(20.0f, 20.0f, 0.0f), boxed, c.flags);
         EXPECT_EQ(boxed.size(), c.hit || c.owner == &carried ? 1u : 0u) << c.what;
+        std::vector<ECollisionObject*> listed;
+        mGrid->QueryBox(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(20.0f, 20.0f, 0.0f), listed, c.flags);
+        EXPECT_EQ(EVolumeSet(listed.begin(), listed.end()), boxed) << c.what;
     }
 }
 
@@ -635,6 +638,35 @@ TEST_F(VolumeGridTest, TheBoxQueryWithBitOneKeepsOnlyStaticVolumes)
     EVolumeSet none;
     mGrid->QueryBox(kit::Vector(200.0f, 200.0f, 0.0f), kit::Vector(210.0f, 210.0f, 0.0f), none, 0);
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(VolumeGridTest, TheListedBoxQueryAppendsTheSetQuerysVolumesOnceEach)
+{
+    EVehicle car;
+    // the large volume is filed in many cells of the box
+    BoxDouble large(nullptr, 0.0f, 0.0f, 300.0f, 300.0f, 0);
+    BoxDouble wall(nullptr, 400.0f, 0.0f, 410.0f, 10.0f, 0);
+    BoxDouble moving(&car, 100.0f, 400.0f, 110.0f, 410.0f, 1);
+    BoxDouble outside(nullptr, 2000.0f, 2000.0f, 2010.0f, 2010.0f, 0);
+    for (BoxDouble* v : {&large, &wall, &moving, &outside})
+        mGrid->AddVolume(v);
+    const kit::Vector low(0.0f, 0.0f, 0.0f);
+    const kit::Vector high(450.0f, 450.0f, 0.0f);
+    for (const uint32_t flags : {0u, static_cast<uint32_t>(kQuerySkipNonStatic)})
+    {
+        EVolumeSet set;
+        mGrid->QueryBox(low, high, set, flags);
+        // the list is appended to, never emptied first
+        std::vector<ECollisionObject*> listed{&outside};
+        mGrid->QueryBox(low, high, listed, flags);
+        ASSERT_FALSE(listed.empty()) << flags;
+        EXPECT_EQ(listed.front(), &outside) << flags;
+        listed.erase(listed.begin());
+        EXPECT_EQ(listed.size(), set.size()) << "each volume once; flags " << flags;
+        EXPECT_EQ(EVolumeSet(listed.begin(), listed.end()), set) << flags;
+        EXPECT_EQ(set.count(&moving), flags == 0 ? 1u : 0u) << flags;
+        EXPECT_EQ(set.count(&large), 1u) << flags;
+    }
 }
 
 TEST_F(VolumeGridTest, ASegmentVisitsOneCellPerStep)
