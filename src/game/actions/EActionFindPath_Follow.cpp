@@ -5,6 +5,7 @@
 // turn indicator and the drive-through effect.
 
 #include "game/actions/ActionSettings.h"
+#include "game/actions/DriveThroughEffect.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionPush.h"
@@ -60,9 +61,6 @@ constexpr float kDroneRoll = 30.0f;
 constexpr float kIndicatorLookAhead = 1500.0f;
 constexpr float kIndicatorTurn = 0.7853982f;
 constexpr float kIndicatorHold = 500.0f;
-// Drive-through effects are looked up around the point in marked cells.
-constexpr uint8_t kDriveThroughCell = 0x10;
-constexpr float kDriveThroughRadius = 10.0f;
 // Hints about an unreachable fire come at most once in this many seconds,
 // for all units together.
 constexpr float kHintInterval = 10.0f;
@@ -687,46 +685,7 @@ void EActionFindPath::UpdateDriveThroughEffect(const kit::Vector& point)
     if (scene == nullptr)
         return;
     SceneGrid& grid = scene->GetGrid();
-    if ((grid.GetCornerFlags(point.x, point.y) & kDriveThroughCell) == 0)
+    if ((grid.GetCornerFlags(point.x, point.y) & drivethrough::kCell) == 0)
         return;
-    if (!grid.CollectActorsNearPoint(point.x, point.y, point.z, kDriveThroughRadius, kActorVirtualObject))
-        return;
-
-    BLString name;
-    const FollowHooks& hooks = GetFollowHooks();
-    if (hooks.driveThroughEffect)
-    {
-        for (EActor* area : grid.GetResults())
-        {
-            name = hooks.driveThroughEffect(area);
-            if (!name.IsEmpty())
-                break;
-        }
-    }
-
-    if (name.IsEmpty())
-    {
-        if (mEffect != nullptr)
-            mEffect->Stop();
-        return;
-    }
-    if (mEffect != nullptr && mEffectName == name)
-    {
-        if (mEffect->IsStopped())
-            mEffect->Restart();
-        mEffect->SetPosition(point);
-        return;
-    }
-    ParticleManager* particles = ParticleManager::GetInstance();
-    if (particles == nullptr)
-        return;
-    if (mEffect != nullptr)
-        particles->DestroyEffect(mEffect);
-    mEffect = particles->CreateEffect(name.GetText());
-    mEffectName = name;
-    if (mEffect != nullptr)
-    {
-        mEffect->SetPosition(point);
-        BroadcastParticleEffect(mEffect);
-    }
+    drivethrough::Update(*this, grid, mEffect, mEffectName, point, false);
 }

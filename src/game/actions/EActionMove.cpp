@@ -5,6 +5,7 @@
 #include "game/actions/EActionMove.h"
 
 #include "game/actions/ActionSettings.h"
+#include "game/actions/DriveThroughEffect.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
@@ -35,9 +36,6 @@ constexpr float kDefaultSpeed = 5.0f;
 constexpr float kIndicatorLookAhead = 1500.0f;
 constexpr float kIndicatorTurn = 0.7853982f;
 constexpr float kIndicatorHold = 500.0f;
-// Drive-through effects are looked up around the point in marked cells.
-constexpr uint8_t kDriveThroughCell = 0x10;
-constexpr float kDriveThroughRadius = 10.0f;
 
 bool HostsNetworkGame()
 {
@@ -537,52 +535,11 @@ void EActionMove::UpdateDriveThroughEffect(const kit::Vector& point)
     if (scene == nullptr)
         return;
     SceneGrid& grid = scene->GetGrid();
-    if ((grid.GetCornerFlags(point.x, point.y) & kDriveThroughCell) == 0 || mWaiting || mOwner->mPathPaused)
+    if ((grid.GetCornerFlags(point.x, point.y) & drivethrough::kCell) == 0 || mWaiting || mOwner->mPathPaused)
     {
         if (mEffect != nullptr)
             mEffect->Pause();
         return;
     }
-    if (!grid.CollectActorsNearPoint(point.x, point.y, point.z, kDriveThroughRadius, kActorVirtualObject))
-        return;
-
-    BLString name;
-    const EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
-    if (hooks.driveThroughEffect)
-    {
-        for (EActor* area : grid.GetResults())
-        {
-            name = hooks.driveThroughEffect(area);
-            if (!name.IsEmpty())
-                break;
-        }
-    }
-
-    if (name.IsEmpty())
-    {
-        if (mEffect != nullptr)
-            mEffect->Stop();
-        return;
-    }
-    if (mEffect != nullptr && mEffectName == name)
-    {
-        if (mEffect->IsPaused())
-            mEffect->Resume();
-        if (mEffect->IsStopped())
-            mEffect->Restart();
-        mEffect->SetPosition(point);
-        return;
-    }
-    ParticleManager* particles = ParticleManager::GetInstance();
-    if (particles == nullptr)
-        return;
-    if (mEffect != nullptr)
-        particles->DestroyEffect(mEffect);
-    mEffect = particles->CreateEffect(name.GetText());
-    mEffectName = name;
-    if (mEffect != nullptr)
-    {
-        mEffect->SetPosition(point);
-        BroadcastParticleEffect(mEffect);
-    }
+    drivethrough::Update(*this, grid, mEffect, mEffectName, point, true);
 }
