@@ -256,9 +256,10 @@ bool EScene::ReadSaveBodyActors(EArchive* archive)
             ConsolePrintf("?Save game: unknown actor type %d (ID = %d)", type, id);
             return false;
         }
-        if (EGenericObject* object = EActor::AsGenericObject(actor.get()))
+        EGenericObject* object = EActor::AsGenericObject(actor.get());
+        bool isStatic = false;
+        if (object != nullptr)
         {
-            bool isStatic = false;
             if (!ReadBool(archive, isStatic))
                 return CutShort();
             object->SetStatic(isStatic);
@@ -269,6 +270,16 @@ bool EScene::ReadSaveBodyActors(EArchive* archive)
         {
             ConsolePrintf("?Save game: actor ID %d is listed twice", actor->GetId());
             return false;
+        }
+        // the registration judges the still empty object; the flag the game
+        // saved is the one that holds, and with it the per-frame update
+        if (object != nullptr && object->IsStatic() != isStatic)
+        {
+            object->SetStatic(isStatic);
+            if (isStatic)
+                mUpdateTable.Remove(actor.get());
+            else
+                mUpdateTable.Append(actor.get());
         }
         actor.release();
         g_progress.Step(0.65f, 0.75f, i, actors);

@@ -232,6 +232,11 @@ protected:
         mPlain = new EObject();
         ASSERT_EQ(mScene->AddActor(mPlain, false), mPlain);
         ASSERT_TRUE(mPlain->IsStatic());
+        // a named object has a per-frame update
+        auto* named = new EObject();
+        named->SetName(BLWString(u"Barrel"));
+        ASSERT_EQ(mScene->AddActor(named, false), named);
+        ASSERT_FALSE(named->IsStatic());
         mVehicle = new EVehicle();
         mVehicle->SetFunctionType(1);
         mVehicle->SetPlayerUnit(true);
@@ -387,6 +392,14 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     ASSERT_TRUE(ReadBody(bytes)) << Lines();
     EXPECT_FALSE(mScene->IsLoadingSaveGame());
     EXPECT_EQ(Directory(*mScene), before);
+    for (const ActorLine& line : before)
+    {
+        EActor* actor = mScene->GetActor(line.id);
+        if (EActor::AsGenericObject(actor) != nullptr)
+        {
+            EXPECT_EQ(mScene->GetUpdateTable().Contains(actor), !line.isStatic) << line.id;
+        }
+    }
     EXPECT_EQ(mScene->GetNextActorId(), 40);
     EXPECT_EQ(mScene->GetHeights()[1234], 777);
     EXPECT_EQ(mScene->GetHeights()[1235], EScene::kDefaultHeight);
