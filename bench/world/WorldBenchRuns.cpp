@@ -507,7 +507,8 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     bool loaded = false;
     {
         EArchive archive;
-        loaded = archive.Open(FSDevice::FromOsPath(first).GetText(), nullptr, nullptr, 0, false) &&
+        // read into memory first, as the game's own load does
+        loaded = archive.Open(FSDevice::FromOsPath(first).GetText(), nullptr, nullptr, 0, true) &&
                  scene->SerializeFrom(&archive);
     }
     const double loadMs = SecondsSince(loadStart) * 1000.0;
