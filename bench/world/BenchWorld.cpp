@@ -179,6 +179,12 @@ BenchWorld::~BenchWorld()
     mImpl->local.reset();
     BLFileSystem::Destroy();
     BLConsole::SetCurrent(nullptr);
+    // VX_BENCH_KEEP leaves the program tree (maps, saves) for a closer look
+    if (std::getenv("VX_BENCH_KEEP") != nullptr)
+    {
+        std::fprintf(stderr, "world bench: kept %s\n", mImpl->top.c_str());
+        return;
+    }
     std::error_code error;
     std::filesystem::remove_all(mImpl->top, error);
 }

@@ -534,8 +534,18 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     rows.push_back({"5. save game of benchmark 2, size",
                     Format("%.2f MiB", static_cast<double>(bytes.size()) / (1024.0 * 1024.0)), "-", "-",
                     std::to_string(bytes.size()) + " bytes"});
+    std::string differNote;
+    if (resaved && !identical)
+    {
+        const std::string again = ReadBytes(second);
+        size_t at = 0;
+        while (at < bytes.size() && at < again.size() && bytes[at] == again[at])
+            ++at;
+        differNote = "first difference at byte " + std::to_string(at) + " (" + std::to_string(bytes.size()) +
+                     " and " + std::to_string(again.size()) + " bytes)";
+    }
     rows.push_back({"5. save -> load -> save", identical ? "identical bytes" : "bytes differ", "identical",
-                    Verdict(identical), ""});
+                    Verdict(identical), differNote});
 }
 
 } // namespace worldbench

@@ -158,8 +158,13 @@ bool EScene::SerializeFrom(EArchive* archive)
     if (music != nullptr)
         music->PauseAll();
     mLoadingSaveGame = true;
+    // the actors restore their saved state: their set-up leaves out what
+    // the state brings back (derived values, side effects)
+    const bool wasReading = mReadingSaveGame;
+    mReadingSaveGame = true;
 
     const bool ok = ReadSaveBody(archive, static_cast<int32_t>(version));
+    mReadingSaveGame = wasReading;
 
     if (music != nullptr)
         music->ResumeAll();

@@ -21,6 +21,7 @@
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EArchive.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct PartDoubles
     float startedLevel = -1.0f;
     int32_t progressReports = 0;
     float lastProgress = -1.0f;
+    // whether the scene said it restores saved state while a part read
+    bool readWhileRestoring = false;
 };
 
 PartDoubles g_parts;
@@ -62,6 +65,8 @@ SceneArchivePart TaggedPart(int32_t tag, float* value)
                     return false;
                 if (g_parts.failingRead == tag)
                     return false;
+                const EScene* scene = EScene::GetInstance();
+                g_parts.readWhileRestoring = scene != nullptr && scene->IsReadingSaveGame();
                 *value = stored;
                 return true;
             }};
@@ -391,6 +396,8 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
 
     ASSERT_TRUE(ReadBody(bytes)) << Lines();
     EXPECT_FALSE(mScene->IsLoadingSaveGame());
+    EXPECT_FALSE(mScene->IsReadingSaveGame());
+    EXPECT_TRUE(g_parts.readWhileRestoring);
     EXPECT_EQ(Directory(*mScene), before);
     for (const ActorLine& line : before)
     {
@@ -503,6 +510,28 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
     EXPECT_EQ(g_parts.lastProgress, 1.0f);
     EXPECT_GT(g_parts.progressReports, 10);
     EXPECT_FALSE(EMusicManager::GetInstance()->IsPaused());
+}
+
+TEST_F(SaveBodyTest, WrittenReadAndWrittenAgainTheBodyIsTheSame)
+{
+    Populate();
+    // (the grouping pass after loading renews the decals' query stamps)
+    std::vector<EActor*> decals;
+    for (auto* node = mScene->GetActors().First(); node != nullptr; node = mScene->GetActors().Next(node))
+    {
+        if (node->mValue->GetType() == kActorDecal)
+            decals.push_back(node->mValue);
+    }
+    ASSERT_FALSE(decals.empty());
+    for (EActor* decal : decals)
+        mScene->RemoveActor(decal);
+    const std::string bytes = WriteBody();
+    mScene->Reset();
+    ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    const std::string again = WriteBody();
+    const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+    EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
+                                << bytes.size() << " and " << again.size();
 }
 
 TEST_F(SaveBodyTest, HousesPlainObjectsAndPersonsComeBackAsTheirOwnClasses)
