@@ -323,8 +323,10 @@ void EGenericObject::UpdateBounds()
     if (mFixedBounds)
         return;
     const kit::Vector extent = mBoxMax - mBoxMin;
-    kit::Vector centre = mBoxMin + extent * 0.5f;
-    centre.w = 1.0f;
+    // the middle computed as the model set-up computes it, to the last bit:
+    // a loaded game that sets up the model again keeps the saved centre
+    const kit::Vector centre((mBoxMin.x + mBoxMax.x) * 0.5f, (mBoxMin.y + mBoxMax.y) * 0.5f,
+                             (mBoxMin.z + mBoxMax.z) * 0.5f, 1.0f);
     SetBounds(centre, extent.Length() * 0.5f, std::sqrt(extent.x * extent.x + extent.y * extent.y) * 0.5f);
 }
 

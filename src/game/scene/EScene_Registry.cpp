@@ -393,7 +393,15 @@ bool EScene::ActivateLoadedActor(EActor* actor)
             router->AddStreet(actor, true);
         else if (EGenericObject* object = EActor::AsGenericObject(actor);
                  object != nullptr && object->IsRouteRegistered())
+        {
+            // registering the volumes sets the bounds from a single volume;
+            // the object keeps the ones its saved state brought
+            const kit::Vector centre = object->mBoundCenter;
+            const float radius = object->mBoundRadius;
+            const float radius2D = object->mBoundRadius2D;
             router->AddObject(actor);
+            object->SetBounds(centre, radius, radius2D);
+        }
     }
     return true;
 }

@@ -897,7 +897,10 @@ bool EFireObject::SerializeFrom(EArchive* archive)
     {
         if (in.registered && !mRegistered)
             Register();
+        // applying the mark takes the requested value along; the one saved
+        // (grown in steps too small to redraw yet) stays
         SetIntensity(mSmutIntensity);
+        mRequestedSmutIntensity = in.requestedSmut;
         if (mActive)
         {
             if (SceneGrid* grid = Grid())

@@ -369,6 +369,21 @@ TEST_F(PlacementTest, BoundsComeFromTheModelBoxOrReach64)
     bare.SetPosition(Vector(10, 20, 30));
     EXPECT_TRUE(bare.GetBoxMin().IsNear(Vector(-54, -44, -34), 1e-4f));
     EXPECT_TRUE(bare.GetBoxMax().IsNear(Vector(74, 84, 94), 1e-4f));
+
+    // a move and a new model set-up at the same place give the same
+    // sphere to the bit (a loaded game sets the model up again)
+    EObject* turned = MakeObject(0, box, Vector(300, 0, 0));
+    for (const Vector& place : {Vector(1234.567f, -89.123f, 17.3f), Vector(-0.1f, 7777.77f, 3.33f)})
+    {
+        turned->SetTransform(place, kit::EulerToMatrix(33.3f, 0.0f, 0.0f));
+        const Vector moved = turned->mBoundCenter;
+        const float radius = turned->mBoundRadius;
+        ASSERT_TRUE(turned->LoadModel(static_cast<const char*>(nullptr)));
+        EXPECT_EQ(turned->mBoundCenter.x, moved.x);
+        EXPECT_EQ(turned->mBoundCenter.y, moved.y);
+        EXPECT_EQ(turned->mBoundCenter.z, moved.z);
+        EXPECT_EQ(turned->mBoundRadius, radius);
+    }
 }
 
 TEST_F(PlacementTest, GridMembersMoveBetweenCellsOnlyWhenTheyLeaveTheirCells)

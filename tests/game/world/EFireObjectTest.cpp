@@ -658,6 +658,16 @@ TEST_F(FireTest, SaveRecordsKeepTheFireAndItsRunningEffects)
     ASSERT_NE(loaded.GetSmallFireEffects()[0]->mInstance, nullptr);
     EXPECT_TRUE(loaded.GetSmallFireEffects()[0]->mInstance->IsPaused());
     mScene->FireListRemove(&loaded);
+    // soot grown in steps too small to redraw yet is requested, not applied:
+    // both come back as they were
+    fire->SetIntensity(0.3f);
+    fire->SetIntensity(0.31f);
+    ASSERT_FLOAT_EQ(fire->GetSmutIntensity(), 0.3f);
+    EFireObject sooted;
+    ASSERT_TRUE(SaveRoundTrip(*fire, sooted));
+    EXPECT_FLOAT_EQ(sooted.GetSmutIntensity(), 0.3f);
+    EXPECT_FLOAT_EQ(sooted.GetRequestedSmutIntensity(), 0.31f);
+    mScene->FireListRemove(&sooted);
     // a cut record is refused
     EMemoryArchive out;
     out.SetVersion(291);
