@@ -8,6 +8,8 @@
 // sequence goes on. Main thread only.
 
 #include "audio/EVoiceTable.h"
+#include "game/actions/EActionCheckSeat.h"
+#include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
@@ -131,9 +133,7 @@ EAction* PushCheckSeat(EPerson& person, int32_t mode, EWaitingPoint* point)
 {
     if (person.IsPhysicsDriven() || point == nullptr)
         return nullptr;
-    return ActionPush::PushByName(person, mode, "EActionCheckSeat",
-                                  [point](EAction& action, EGenericObject* owner)
-                                  { return action.InitWithWaitingPoint(owner, point); });
+    return person.PushAction<EActionCheckSeat>(mode, point);
 }
 
 EAction* PushZombieBite(EPerson& person, int32_t mode, EPerson* victim)
@@ -774,8 +774,7 @@ void PersonRoleCivilian::UpdateIceSkater()
         }
         break;
     case 3:
-        ActionPush::PushByName(*person, 4, "EActionDeleteOwner",
-                               [](EAction& action, EGenericObject* owner) { return action.Init(owner); });
+        person->PushAction<EActionDeleteOwner>(4);
         mCivState = 0;
         break;
     default:

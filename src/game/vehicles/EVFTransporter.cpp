@@ -4,6 +4,7 @@
 
 #include "game/vehicles/EVFTransporter.h"
 
+#include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionPush.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/GameQueries.h"
@@ -662,8 +663,7 @@ bool EVFTransporter::CreateUnloadedVehicle(int32_t& id)
         ConsolePrintf("%s", mTraits.mNoFreeSpotText);
         // the vehicle takes itself away; the push refuses a head that may
         // not be interrupted
-        ActionPush::PushByName(*vehicle, kInsertAbortAll, "EActionDeleteOwner",
-                               [](EAction& action, EGenericObject* owner) { return action.Init(owner); });
+        vehicle->PushAction<EActionDeleteOwner>(kInsertAbortAll);
         return false;
     }
     vehicle->SetPosition(position);

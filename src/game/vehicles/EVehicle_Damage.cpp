@@ -3,6 +3,7 @@
 // happens to the persons inside when the vehicle is destroyed or leaves the
 // game.
 
+#include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/EPlayerInfo.h"
@@ -459,8 +460,7 @@ void EVehicle::UpdateCarFire()
         mKind10Hit = 0;
         // the wreck of a shot-up vehicle disappears a moment later
         if (PushAction<EActionWait>(kInsertAbort, kWreckDeleteSeconds) != nullptr)
-            ActionPush::PushByName(*this, kInsertAppend, "EActionDeleteOwner",
-                                   [](EAction& action, EGenericObject* owner) { return action.Init(owner); });
+            PushAction<EActionDeleteOwner>(kInsertAppend);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "../SceneTestFixture.h"
 #include "EnterCarFixture.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/ObjectHooks.h"
 #include "game/scene/EPersonPrototype.h"
@@ -228,12 +229,12 @@ TEST_F(EnterCarBoardingTest, TheIntensiveCareAmbulanceThatStaysSendsItsOwnerOutA
             continue;
         }
         ASSERT_EQ(Classes(*pair), std::vector<std::string>{"EActionLeaveCar"});
-        if (const auto* leave = dynamic_cast<const ordertest::ObjectTestAction*>(pair->GetCurrentAction()))
-        {
-            EXPECT_EQ(leave->mTargetId, ambulance->GetId());
-            EXPECT_EQ(leave->mValue1, -1);
-            EXPECT_EQ(leave->mValue2, -1);
-        }
+        // out of this ambulance at its entry point itself
+        const auto* leave = dynamic_cast<const EActionLeaveCar*>(pair->GetCurrentAction());
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(leave->GetVehicleId(), ambulance->GetId());
+        EXPECT_EQ(leave->GetRow(), -1);
+        EXPECT_EQ(leave->GetSlot(), -1);
         mConsole->Forget();
     }
 }

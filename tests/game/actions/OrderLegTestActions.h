@@ -1,63 +1,35 @@
 #pragma once
-// Action classes under the movement classes' registered names,
-// shared by every test that lets the order code or a person push them: the
-// registry keeps the first creator of a name for the whole test program, so
-// all tests must register these same classes. Each records what it was set
-// up with and answers the order code's queries from it.
+// Recording stand-ins for action classes that this build does not have yet,
+// under those classes' registered names, shared by every test that lets the
+// order code, a person or a vehicle push them by name. Each records what it
+// was set up with; the tests assert the pushed sequence and its arguments.
+//
+// The registry keeps the first creator of a name for the whole test
+// program, and the classes of the build join at start-up: a stand-in under
+// the name of a class that exists would never be made. RegisterStandIn
+// therefore checks that the stand-in really holds its name, so a test
+// fails loudly once the real class lands (switch that test to the real
+// class and assert its effect, then remove the stand-in here).
 
 #include "game/actions/EAction.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/objects/EGenericObject.h"
 
+#include <gtest/gtest.h>
+
 namespace ordertest
 {
 
-// Records the leg it was pushed with and answers the order code's queries
-// from it.
-class OrderLegAction : public EAction
+// Registers a stand-in and checks that it holds its name's table entry:
+// a real class of that name registered first keeps the name, and every
+// push by that name would make the real class instead.
+template <typename T>
+void RegisterStandIn(EActionTypeRegistry& registry)
 {
-public:
-    bool InitOrderLeg(EGenericObject* owner, const EOrderLeg& leg) override
-    {
-        Init(owner);
-        mLeg = leg;
-        return true;
-    }
-    bool GetOrderTarget(kit::Vector& target) const override
-    {
-        if (mLeg.mForm == EOrderLeg::kObject)
-            return false;
-        target = mLeg.mPoint;
-        return true;
-    }
-    int32_t GetOrderHouseId() const override { return mLeg.mObject != nullptr ? mLeg.mObject->GetId() : -1; }
-    float GetOrderDistance() const override { return mDistance; }
-    int32_t Update() override { return kActionRunning; }
+    EXPECT_EQ(static_cast<int32_t>(RegisterAction<T>(registry)), static_cast<int32_t>(T::StaticTypeId()))
+        << T::StaticClassName() << " has a real class in this build: the test must use it";
+}
 
-    EOrderLeg mLeg;
-    float mDistance = 0.0f;
-};
-
-class TestFindPath final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionFindPath")
-};
-class TestMove final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionMove")
-};
-class TestEnterHouse final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionEnterHouse")
-};
-class TestLeaveHouse final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionLeaveHouse")
-};
-class TestCrossBridge final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionCrossBridge")
-};
 // Leaving an open house by jump pad: records the house and the jump pad of
 // its set-up and refuses without either.
 class TestLeaveHouseByJumppad final : public EAction
@@ -196,32 +168,9 @@ public:
     int32_t mValue1 = 0;
     int32_t mValue2 = 0;
 };
-class TestEnterCar final : public ObjectTestAction
-{
-    VX_ACTION_CLASS("EActionEnterCar")
-};
 class TestZombieBite final : public ObjectTestAction
 {
     VX_ACTION_CLASS("EActionZombieBite")
-};
-// The seat check: records the waiting point.
-class TestCheckSeat final : public EAction
-{
-    VX_ACTION_CLASS("EActionCheckSeat")
-    bool InitWithWaitingPoint(EGenericObject* owner, EWaitingPoint* point) override
-    {
-        Init(owner);
-        mPoint = point;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    EWaitingPoint* mPoint = nullptr;
-};
-class TestDeleteOwner final : public EAction
-{
-    VX_ACTION_CLASS("EActionDeleteOwner")
-    int32_t Update() override { return kActionRunning; }
 };
 // ---- end of the civilian behaviours' actions
 // ---- Animal behaviours' actions
@@ -291,49 +240,7 @@ class TestCannonExtinguish final : public EAction
 };
 // ---- end of the turntable ladder's actions
 
-// ---- The vehicle's halt: the use-path action, which also takes order legs
-// (the order tests queue it as a class no order code asks for)
-class TestUsePath final : public OrderLegAction
-{
-    VX_ACTION_CLASS("EActionUsePath")
-    bool InitUsePath(EGenericObject* owner, EActor* path, bool forward, float speed) override
-    {
-        Init(owner);
-        mPath = path;
-        mForward = forward;
-        mSpeed = speed;
-        return true;
-    }
-
-    EActor* mPath = nullptr;
-    bool mForward = false;
-    float mSpeed = 0.0f;
-};
-// ---- end of the vehicle's halt
-
 // ---- The vehicle's entry and return (each records its set-up)
-class TestFlyTo final : public EAction
-{
-    VX_ACTION_CLASS("EActionFlyTo")
-    bool InitFlyTo(EGenericObject* owner, const kit::Vector& target, bool land, float heading) override
-    {
-        Init(owner);
-        mTarget = target;
-        mLand = land;
-        mHeading = heading;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    kit::Vector mTarget{0.0f, 0.0f, 0.0f};
-    bool mLand = false;
-    float mHeading = 0.0f;
-};
-class TestShowIfNotColliding final : public EAction
-{
-    VX_ACTION_CLASS("EActionShowIfNotColliding")
-    int32_t Update() override { return kActionRunning; }
-};
 class TestUnitArrived final : public EAction
 {
     VX_ACTION_CLASS("EActionUnitArrived")
@@ -357,33 +264,22 @@ class TestReturnToBase final : public EAction
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
-    RegisterAction<TestEnterCar>(registry);
-    RegisterAction<TestZombieBite>(registry);
-    RegisterAction<TestCheckSeat>(registry);
-    RegisterAction<TestDeleteOwner>(registry);
-    RegisterAction<TestWolfAttack>(registry);
-    RegisterAction<TestFistFight>(registry);
-    RegisterAction<TestFindPath>(registry);
-    RegisterAction<TestMove>(registry);
-    RegisterAction<TestEnterHouse>(registry);
-    RegisterAction<TestLeaveHouse>(registry);
-    RegisterAction<TestCrossBridge>(registry);
-    RegisterAction<TestLeaveHouseByJumppad>(registry);
-    RegisterAction<TestShoot>(registry);
-    RegisterAction<TestEquipWeapon>(registry);
-    RegisterAction<TestThrowStone>(registry);
-    RegisterAction<TestThrowMolotov>(registry);
-    RegisterAction<TestFightPerson>(registry);
-    RegisterAction<TestBecomeGangster>(registry);
-    RegisterAction<TestExtinguish>(registry);
-    RegisterAction<TestDogDig>(registry);
-    RegisterAction<TestTurnBase>(registry);
-    RegisterAction<TestCannonExtinguish>(registry);
-    RegisterAction<TestUsePath>(registry);
-    RegisterAction<TestFlyTo>(registry);
-    RegisterAction<TestShowIfNotColliding>(registry);
-    RegisterAction<TestUnitArrived>(registry);
-    RegisterAction<TestReturnToBase>(registry);
+    RegisterStandIn<TestZombieBite>(registry);
+    RegisterStandIn<TestWolfAttack>(registry);
+    RegisterStandIn<TestFistFight>(registry);
+    RegisterStandIn<TestLeaveHouseByJumppad>(registry);
+    RegisterStandIn<TestShoot>(registry);
+    RegisterStandIn<TestEquipWeapon>(registry);
+    RegisterStandIn<TestThrowStone>(registry);
+    RegisterStandIn<TestThrowMolotov>(registry);
+    RegisterStandIn<TestFightPerson>(registry);
+    RegisterStandIn<TestBecomeGangster>(registry);
+    RegisterStandIn<TestExtinguish>(registry);
+    RegisterStandIn<TestDogDig>(registry);
+    RegisterStandIn<TestTurnBase>(registry);
+    RegisterStandIn<TestCannonExtinguish>(registry);
+    RegisterStandIn<TestUnitArrived>(registry);
+    RegisterStandIn<TestReturnToBase>(registry);
 }
 
 } // namespace ordertest

@@ -1,19 +1,19 @@
 // Movement orders: the command target positions by approach kind, the
 // route planner's start and house replay by queue mode, the order in which
 // the legs are queued, GoToPosition and GoToObject, AssignPath, the pull
-// and link setters and the route distance. Small action classes under the
-// movement classes' names record what the orders queued.
+// and link setters and the route distance. The movement actions queued and
+// read back are the real classes.
 
 #include "../SceneTestFixture.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionCrossBridge.h"
 #include "game/actions/EActionEnterHouse.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionFlyTo.h"
 #include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTypeRegistry.h"
-#include "game/actions/OrderLegTestActions.h"
 #include "game/map/EPath.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/EObject.h"
@@ -37,10 +37,31 @@ namespace
 
 using Waypoint = EGenericObject::Waypoint;
 
-using namespace ordertest;
+// Another movement class, the use-path's, answering every order query as a
+// queued find-path would: its answers must not count. It is only ever
+// queued straight onto a list, never registered, so the real use-path keeps
+// its name.
+class AnsweringUsePath final : public EAction
+{
+    VX_ACTION_CLASS("EActionUsePath")
+    bool InitOrderLeg(EGenericObject* owner, const EOrderLeg& leg) override
+    {
+        Init(owner);
+        mLeg = leg;
+        return true;
+    }
+    bool GetOrderTarget(kit::Vector& target) const override
+    {
+        target = mLeg.mPoint;
+        return true;
+    }
+    int32_t GetOrderHouseId() const override { return mLeg.mObject != nullptr ? mLeg.mObject->GetId() : -1; }
+    float GetOrderDistance() const override { return mDistance; }
+    int32_t Update() override { return kActionRunning; }
 
-// Any other class: its answers must not count.
-using TestOther = TestUsePath;
+    EOrderLeg mLeg;
+    float mDistance = 0.0f;
+};
 
 // A pulled object that counts how often its physics was switched off.
 class PulledObject final : public EObject
@@ -59,17 +80,6 @@ struct QueuedLeg
 class GenericObjectOrdersTest : public SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
-        RegisterAction<TestFindPath>(registry);
-        RegisterAction<TestMove>(registry);
-        RegisterAction<TestEnterHouse>(registry);
-        RegisterAction<TestLeaveHouse>(registry);
-        RegisterAction<TestCrossBridge>(registry);
-        RegisterAction<TestOther>(registry);
-    }
     void TearDown() override
     {
         for (EGenericObject* object : mWithFires)
@@ -128,7 +138,7 @@ protected:
         return fire;
     }
 
-    // Queues a test action of class T with a leg straight onto the list.
+    // Queues an action of class T set up with a leg straight onto the list.
     template <typename T>
     T* Queue(EGenericObject* object, const kit::Vector& point, EActor* target = nullptr)
     {
@@ -138,7 +148,7 @@ protected:
         leg.mPoint = point;
         leg.mObject = target;
         leg.mForm = target != nullptr ? EOrderLeg::kObject : EOrderLeg::kPoint;
-        action->InitOrderLeg(object, leg);
+        EXPECT_TRUE(action->InitOrderLeg(object, leg)) << action->GetClassName();
         return action;
     }
 
@@ -149,11 +159,6 @@ protected:
         for (int32_t i = 0; i < list.GetCount(); ++i)
         {
             EAction* action = list.GetAt(i);
-            if (const auto* recorded = dynamic_cast<const OrderLegAction*>(action))
-            {
-                legs.push_back({action->GetClassName(), recorded->mLeg});
-                continue;
-            }
             // the bridge crossing itself: its bridge as the leg's object
             if (const auto* crossing = dynamic_cast<const EActionCrossBridge*>(action))
             {
@@ -462,11 +467,11 @@ TEST_F(GenericObjectOrdersTest, ModeZeroPlansFromTheLastQueuedFindPathOrMove)
         for (const auto& [kind, point] : c.queued)
         {
             if (kind == 0)
-                Queue<TestFindPath>(mover, point);
+                Queue<EActionFindPath>(mover, point);
             else if (kind == 1)
-                Queue<TestMove>(mover, point);
+                Queue<EActionMove>(mover, point);
             else
-                Queue<TestOther>(mover, point);
+                Queue<AnsweringUsePath>(mover, point);
         }
         std::vector<Waypoint> legs(4);
         EXPECT_TRUE(mover->PlanRoute(nullptr, goal, c.mode, &legs));
@@ -496,10 +501,10 @@ TEST_F(GenericObjectOrdersTest, QueuedHouseActionsCountByQueueMode)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " before " << c.queuedBefore);
         person->GetActionList().Clear();
         for (int32_t i = 0; i < c.queuedBefore; ++i)
-            Queue<TestFindPath>(person, kit::Vector(0.0f, 0.0f, 0.0f));
-        Queue<TestEnterHouse>(person, kit::Vector(0.0f, 0.0f, 0.0f), house);
+            Queue<EActionFindPath>(person, kit::Vector(0.0f, 0.0f, 0.0f));
+        Queue<EActionEnterHouse>(person, kit::Vector(0.0f, 0.0f, 0.0f), house);
         for (int32_t i = 0; i < c.queuedAfter; ++i)
-            Queue<TestFindPath>(person, kit::Vector(0.0f, 0.0f, 0.0f));
+            Queue<EActionFindPath>(person, kit::Vector(0.0f, 0.0f, 0.0f));
         std::vector<Waypoint> legs;
         EXPECT_TRUE(person->PlanRoute(nullptr, goal, c.mode, &legs));
         if (c.inHouse)
@@ -521,8 +526,8 @@ TEST_F(GenericObjectOrdersTest, QueuedHouseActionsCountByQueueMode)
 
     // a queued leave-house takes the person out again
     person->GetActionList().Clear();
-    Queue<TestEnterHouse>(person, kit::Vector(), house);
-    Queue<TestLeaveHouse>(person, kit::Vector(), house);
+    Queue<EActionEnterHouse>(person, kit::Vector(), house);
+    Queue<EActionLeaveHouse>(person, kit::Vector(), house);
     std::vector<Waypoint> legs;
     EXPECT_TRUE(person->PlanRoute(nullptr, goal, 0, &legs));
     EXPECT_EQ(legs.size(), 1u);
@@ -570,8 +575,8 @@ TEST_F(GenericObjectOrdersTest, LegsAreQueuedSoThatTheyRunInListOrder)
     {
         SCOPED_TRACE(c.mode);
         mover->GetActionList().Clear();
-        Queue<TestFindPath>(mover, head);
-        Queue<TestFindPath>(mover, tail);
+        Queue<EActionFindPath>(mover, head);
+        Queue<EActionFindPath>(mover, tail);
         mover->QueueWaypoints(legs, c.mode, false, kit::Vector(), 0.0f, false);
         const std::vector<QueuedLeg> queued = Queued(mover);
         ASSERT_EQ(queued.size(), c.order.size());
@@ -744,9 +749,9 @@ TEST_F(GenericObjectOrdersTest, GoToObjectWithKind25PlansAcrossRegionsFromTheLas
         SCOPED_TRACE(c.name);
         mover->GetActionList().Clear();
         if (c.queued == 0)
-            Queue<TestFindPath>(mover, inThree);
+            Queue<EActionFindPath>(mover, inThree);
         else if (c.queued == 1)
-            Queue<TestMove>(mover, inThree);
+            Queue<EActionMove>(mover, inThree);
         const size_t before = static_cast<size_t>(mover->GetActionCount());
         mover->GoToObject(c.mode, target, 25, 7, 8, 9);
         const std::vector<QueuedLeg> queued = Queued(mover);
@@ -818,7 +823,7 @@ TEST_F(GenericObjectOrdersTest, AssignPathTakesOnlyUsablePathsAndFixesTheCollisi
     }
 
     EObject* object = Add(new EObject());
-    Queue<TestFindPath>(object, kit::Vector());
+    Queue<EActionFindPath>(object, kit::Vector());
     EPath* path = makePath(true, 0);
     object->AssignPath(path, 1, 3.0f, 0);
     EXPECT_EQ(object->mPathSpeed, 3.0f);
@@ -882,15 +887,24 @@ TEST_F(GenericObjectOrdersTest, TheRouteDistanceIsTheHeadMovementActions)
 {
     EObject* mover = AddAt<EObject>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
     EXPECT_EQ(mover->GetRouteDistance(), 0.0f);
-    Queue<TestOther>(mover, kit::Vector())->mDistance = 5.0f;
+    Queue<AnsweringUsePath>(mover, kit::Vector())->mDistance = 5.0f;
     EXPECT_EQ(mover->GetRouteDistance(), 0.0f);
     mover->GetActionList().Clear();
-    Queue<TestFindPath>(mover, kit::Vector())->mDistance = 120.0f;
-    Queue<TestMove>(mover, kit::Vector())->mDistance = 30.0f;
+    // the real classes answer the distance they have covered
+    auto* findPath = Queue<EActionFindPath>(mover, kit::Vector());
+    EXPECT_EQ(mover->GetRouteDistance(), 0.0f);
+    findPath->mTravelled = 120.0f;
+    Queue<EActionMove>(mover, kit::Vector())->mTravelled = 30.0f;
     EXPECT_EQ(mover->GetRouteDistance(), 120.0f);
     mover->GetActionList().Clear();
-    Queue<TestMove>(mover, kit::Vector())->mDistance = 30.0f;
+    Queue<EActionMove>(mover, kit::Vector())->mTravelled = 30.0f;
     EXPECT_EQ(mover->GetRouteDistance(), 30.0f);
+    // a flight at the head counts as well
+    mover->GetActionList().Clear();
+    auto* flight = new EActionFlyTo();
+    flight->mTravelled = 45.0f;
+    mover->GetActionList().Insert(0, flight);
+    EXPECT_EQ(mover->GetRouteDistance(), 45.0f);
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 // points from their doors.
 
 #include "OpenHouseDoorsFixture.h"
-#include "game/actions/EActionTypeRegistry.h"
-#include "game/actions/OrderLegTestActions.h"
+#include "game/actions/EActionEnterHouse.h"
 #include "game/persons/EPerson.h"
 
 #include <string>
@@ -20,12 +19,6 @@ using openhousetest::DoorSpec;
 class OpenHouseOrdersTest : public OpenHouseDoorsTest
 {
 protected:
-    void SetUp() override
-    {
-        OpenHouseDoorsTest::SetUp();
-        ordertest::RegisterOrderTestActions(*EActionTypeRegistry::GetInstance());
-    }
-
     void TearDown() override
     {
         for (EPerson* person : mPersons)
@@ -128,12 +121,13 @@ TEST_F(OpenHouseOrdersTest, AQueuedEnterHousePlansFromInsideThatHouse)
 {
     EOpenHouse* house = HouseAt(kit::Vector(2000.0f, 0.0f, 0.0f));
     EPerson* person = PersonAt(kit::Vector(0.0f, 0.0f, 0.0f), nullptr);
-    auto* enter = new ordertest::TestEnterHouse();
+    auto* enter = new EActionEnterHouse();
     person->GetActionList().Insert(0, enter);
     EOrderLeg leg;
     leg.mForm = EOrderLeg::kObject;
     leg.mObject = house;
-    enter->InitOrderLeg(person, leg);
+    ASSERT_TRUE(enter->InitOrderLeg(person, leg));
+    EXPECT_EQ(enter->GetOrderHouseId(), house->GetId());
 
     const kit::Vector goal(-500.0f, 0.0f, 0.0f);
     const kit::Vector inside = house->GetEntrancePosition(false);

@@ -132,9 +132,9 @@ protected:
         SceneTest::SetUp();
         EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
         ordertest::RegisterOrderTestActions(registry);
-        RegisterAction<TestTreatPerson>(registry);
-        RegisterAction<TestRepair>(registry);
-        RegisterAction<TestUnloadPerson>(registry);
+        ordertest::RegisterStandIn<TestTreatPerson>(registry);
+        ordertest::RegisterStandIn<TestRepair>(registry);
+        ordertest::RegisterStandIn<TestUnloadPerson>(registry);
         ECommandManager::Create();
         for (const char* name : {"SendDog", "Repair", "Heal"})
             new ECommand(name);

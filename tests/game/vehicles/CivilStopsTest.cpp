@@ -79,8 +79,8 @@ protected:
     {
         SceneTest::SetUp();
         ordertest::RegisterOrderTestActions(*EActionTypeRegistry::GetInstance());
-        RegisterAction<TestBusWait>(*EActionTypeRegistry::GetInstance());
-        RegisterAction<TestRedirectCar>(*EActionTypeRegistry::GetInstance());
+        ordertest::RegisterStandIn<TestBusWait>(*EActionTypeRegistry::GetInstance());
+        ordertest::RegisterStandIn<TestRedirectCar>(*EActionTypeRegistry::GetInstance());
         mGame = StartGame(0);
         mPrototypes = EPrototypeManager::Create();
         BLSRand(7);

@@ -4,6 +4,7 @@
 
 #include "CraneTest.h"
 
+#include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionTypeRegistry.h"
 
@@ -215,9 +216,9 @@ TEST_F(CraneStepTest, APathSearchCountsAsFacingForDriving)
     mCrane->RotateYaw(20.0f);
     mCrane->PlaceParts();
     EXPECT_FALSE(mCrane->IsReadyToDrive());
-    auto* search = new ordertest::TestFindPath();
-    search->Init(mTruck);
+    auto* search = new EActionFindPath();
     ASSERT_TRUE(mTruck->GetActionList().Insert(0, search));
+    ASSERT_TRUE(search->InitToPoint(mTruck, 3000.0f, 0.0f, 0.0f, 0));
     EXPECT_TRUE(mCrane->IsReadyToDrive());
     // a client knows the head action by its replicated kind
     QOR::Game::GetInstance()->SetGameType(6);

@@ -123,7 +123,7 @@ protected:
         VehicleSeatsTest::SetUp();
         new seatstest::NamedCommand("GoHome");
         ordertest::RegisterOrderTestActions(*EActionTypeRegistry::GetInstance());
-        RegisterAction<TestUnloadTransEvac>(*EActionTypeRegistry::GetInstance());
+        ordertest::RegisterStandIn<TestUnloadTransEvac>(*EActionTypeRegistry::GetInstance());
         TestUnloadTransEvac::sInits = 0;
         mArrivals = new ArrivalMission();
         mGame->SetMission(mArrivals);

@@ -563,8 +563,14 @@ TEST_F(TransporterTest, WithoutAFreeSpotWithin120TheNewVehicleGoesAndTheTruckSta
         // the vehicle made for it takes itself out of the world
         const std::vector<EVehicle*> made = VehiclesOf(carried);
         ASSERT_EQ(made.size(), 1u);
-        EXPECT_TRUE(made.front()->HasAction("EActionDeleteOwner"));
-        mScene->DeleteActor(made.front());
+        EVehicle* leaving = made.front();
+        ASSERT_EQ(leaving->GetActionCount(), 1);
+        EXPECT_TRUE(leaving->IsCurrentAction("EActionDeleteOwner"));
+        EXPECT_FALSE(leaving->IsHidden());
+        EXPECT_TRUE(leaving->Update());
+        EXPECT_TRUE(leaving->IsHidden());
+        EXPECT_FALSE(leaving->HasActions());
+        mScene->DeleteActor(leaving);
         mFreeSpot = true;
     }
 }

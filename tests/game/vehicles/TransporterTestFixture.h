@@ -5,12 +5,9 @@
 // the paths the trucks look them up by, truck prototypes whose first three
 // children are the carried vehicle and the two ramp poses, a landing stage,
 // a free-spot search that the test steers, a mission that notes what it is
-// told, the transfer events a serving machine queues, and a recording
-// stand-in for the action that deletes its owner.
+// told and the transfer events a serving machine queues.
 
 #include "BoatTestFixture.h"
-#include "game/actions/EAction.h"
-#include "game/actions/EActionTypeRegistry.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
@@ -24,13 +21,6 @@
 
 namespace transportertest
 {
-
-// The deletion that an unloaded vehicle without a free spot gets.
-class TestDeleteOwner final : public EAction
-{
-    VX_ACTION_CLASS("EActionDeleteOwner")
-    int32_t Update() override { return kActionDoneRemoveOwner; }
-};
 
 class NotingMission : public EMission
 {
@@ -64,7 +54,6 @@ protected:
     void SetUp() override
     {
         BoatTest::SetUp();
-        RegisterAction<TestDeleteOwner>(*EActionTypeRegistry::GetInstance());
         mMission = new NotingMission();
         QOR::Game::GetInstance()->SetMission(mMission);
         AddBoxModel(kCarriedModel, kit::Vector(-200.0f, -80.0f, 0.0f), kit::Vector(200.0f, 80.0f, 100.0f));

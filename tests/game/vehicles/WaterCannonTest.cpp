@@ -278,8 +278,7 @@ TEST_F(CannonAutoAimTest, TheSearchKeepsQuietWhenItMayNot)
     const Case cases[] = {
         {"plain", [](Setup&) {}, true},
         {"automatic mode off", [](Setup& s) { s.vehicle->SetAutoCannon(false); }, false},
-        {"an action queued",
-         [](Setup& s) { s.vehicle->GetActionList().Insert(0, new ordertest::TestDeleteOwner()); }, false},
+        {"an action queued", [](Setup& s) { EXPECT_NE(s.vehicle->PushWait(0, 30.0f), nullptr); }, false},
         {"energy at 10 %", [](Setup& s) { s.vehicle->mEnergy = 0.1f * s.vehicle->mMaxEnergy; }, false},
         {"energy at 11 %", [](Setup& s) { s.vehicle->mEnergy = 0.11f * s.vehicle->mMaxEnergy; }, true},
         {"defect", [](Setup& s) { s.vehicle->SetDefect(true); }, false},
