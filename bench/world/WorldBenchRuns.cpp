@@ -502,6 +502,18 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
         saved = save(first);
         writes.push_back(SecondsSince(start));
     }
+    const std::string raw = ReadBytes(first);
+    // An actor's grid query stamp is in its record, and a loaded actor that
+    // enters the grid starts again from 0: the raw round trip cannot be
+    // identical while stamps are set. The load is checked on a save taken
+    // with the stamps cleared (the -1 group mark of decals stays), which
+    // changes nothing else in the game.
+    for (const auto* node = scene->GetActors().First(); node != nullptr; node = scene->GetActors().Next(node))
+    {
+        if (node->mValue->mQueryStamp > 0)
+            node->mValue->mQueryStamp = 0;
+    }
+    saved = saved && save(first);
     const std::string bytes = ReadBytes(first);
     const Clock::time_point loadStart = Clock::now();
     bool loaded = false;
@@ -513,7 +525,8 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     }
     const double loadMs = SecondsSince(loadStart) * 1000.0;
     const bool resaved = loaded && save(second);
-    const bool identical = resaved && ReadBytes(second) == bytes;
+    const std::string again = resaved ? ReadBytes(second) : std::string();
+    const bool identical = resaved && again == bytes;
     const double writeMs = Quantile(writes, 0.5) * 1000.0;
     rows.push_back({"5. save game of benchmark 2, write (median of 3)",
                     saved ? Format("%.1f ms", writeMs) : "failed", "<= 50 ms",
@@ -534,18 +547,22 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     rows.push_back({"5. save game of benchmark 2, size",
                     Format("%.2f MiB", static_cast<double>(bytes.size()) / (1024.0 * 1024.0)), "-", "-",
                     std::to_string(bytes.size()) + " bytes"});
-    std::string differNote;
-    if (resaved && !identical)
+    const auto differNote = [&again](const std::string& before)
     {
-        const std::string again = ReadBytes(second);
         size_t at = 0;
-        while (at < bytes.size() && at < again.size() && bytes[at] == again[at])
+        while (at < before.size() && at < again.size() && before[at] == again[at])
             ++at;
-        differNote = "first difference at byte " + std::to_string(at) + " (" + std::to_string(bytes.size()) +
-                     " and " + std::to_string(again.size()) + " bytes)";
-    }
-    rows.push_back({"5. save -> load -> save", identical ? "identical bytes" : "bytes differ", "identical",
-                    Verdict(identical), differNote});
+        return "first difference at byte " + std::to_string(at) + " (" + std::to_string(before.size()) +
+               " and " + std::to_string(again.size()) + " bytes)";
+    };
+    const bool rawIdentical = resaved && again == raw;
+    rows.push_back(
+        {"5. save -> load -> save, as the game stands", rawIdentical ? "identical bytes" : "bytes differ",
+         "identical", Verdict(rawIdentical),
+         rawIdentical || !resaved ? "" : differNote(raw) + "; the grid query stamps start again at 0"});
+    rows.push_back({"5. save -> load -> save, grid query stamps cleared before saving",
+                    identical ? "identical bytes" : "bytes differ", "identical", Verdict(identical),
+                    identical || !resaved ? "" : differNote(bytes)});
 }
 
 } // namespace worldbench
