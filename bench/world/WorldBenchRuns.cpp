@@ -317,12 +317,14 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
     run.hashes.reserve(static_cast<size_t>(seconds));
     const int64_t readsBefore = world.GetRouterClockReads();
     int64_t allocationsBefore = 0;
+    int64_t linesBefore = 0;
     const Clock::time_point start = Clock::now();
     for (int32_t frame = 1; frame <= frames; ++frame)
     {
         if (frame == steadyFrom + 1)
         {
             PerfControl("enable");
+            linesBefore = world.GetConsoleLines();
             allocationsBefore = AllocationCount();
         }
         const double cpuStart = ThreadCpuSeconds();
@@ -354,11 +356,10 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
     }
     run.wallSeconds = SecondsSince(start);
     PerfControl("disable");
+    run.steadyConsoleLines = world.GetConsoleLines() - linesBefore;
+    run.steadyFrames = frames - steadyFrom;
     if (AllocationsCounted())
-    {
         run.steadyAllocations = AllocationCount() - allocationsBefore;
-        run.steadyFrames = frames - steadyFrom;
-    }
     run.routerClockReads = world.GetRouterClockReads() - readsBefore;
     run.arrived = CountArrived(map);
     run.burningAtEnd = map.burning.empty() ? 0 : CountBurning();
@@ -615,6 +616,10 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
         rows.push_back({"4. heap allocations per world tick, steady state", "not counted", "0", "-",
                         "a sanitizer build: the replaced operator new is left out"});
     }
+    rows.push_back({"4. console lines per world tick, steady state",
+                    Format("%.2f", static_cast<double>(run.steadyConsoleLines) /
+                                       static_cast<double>(std::max(1, run.steadyFrames))),
+                    "-", "-", "each line is formatted and handed to the console"});
     rows.push_back({"7. resident memory holding benchmark 2's scene",
                     Format("%.1f MiB", static_cast<double>(resident) / (1024.0 * 1024.0)), "<= 128 MiB",
                     Verdict(resident >= 0 && resident <= 128ll * 1024 * 1024),

@@ -70,6 +70,8 @@ struct SimulationRun
     bool instructionsCounted = false;
     int64_t routerClockReads = 0;
     int64_t steadyAllocations = -1;
+    // console lines printed over the same ticks
+    int64_t steadyConsoleLines = 0;
     int32_t steadyFrames = 0;
     int32_t ordersGiven = 0;
     int32_t burningAtStart = 0;
