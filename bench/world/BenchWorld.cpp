@@ -33,7 +33,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace worldbench
@@ -108,6 +111,33 @@ struct BenchWorld::Impl
     std::unique_ptr<FSDeviceMod> mod;
     bool started = false;
 };
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int64_t ThreadInstructions()
+{
+    static int descriptor = []
+    {
+        perf_event_attr attributes{};
+        attributes.size = sizeof attributes;
+        attributes.type = PERF_TYPE_HARDWARE;
+        attributes.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attributes.exclude_kernel = 1;
+        attributes.exclude_hv = 1;
+        return static_cast<int>(syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0));
+    }();
+    if (descriptor < 0)
+        return -1;
+    uint64_t count = 0;
+    if (read(descriptor, &count, sizeof count) != static_cast<ssize_t>(sizeof count))
+        return -1;
+    return static_cast<int64_t>(count);
+}
 
 float GroundHeight(float x, float y)
 {
@@ -335,7 +365,11 @@ void BenchWorld::ResetGame()
             ++mClockReads;
             mSliceEnd = std::chrono::steady_clock::now();
             if (mSliceStart == std::chrono::steady_clock::time_point())
+            {
                 mSliceStart = mSliceEnd;
+                mSliceCpuStart = ThreadCpuSeconds();
+                mSliceInstructionsStart = ThreadInstructions();
+            }
             return mClockTime;
         });
     mGame = QOR::Game::Create();
@@ -358,6 +392,8 @@ void BenchWorld::Frame()
     mImpl->time.mMs += kFrameMs;
     mSliceStart = std::chrono::steady_clock::time_point();
     mSliceEnd = mSliceStart;
+    mSliceCpuStart = -1.0;
+    mSliceInstructionsStart = -1;
     mGame->UpdateFrame(1);
 }
 

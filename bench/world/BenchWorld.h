@@ -89,6 +89,15 @@ public:
     // The wall time from the router clock's first read in the last frame to
     // its last: the route finder's slice (0 when it had nothing to do).
     double GetLastRouterSliceSeconds() const;
+    // The thread's CPU time and user instruction count at the router
+    // clock's first read in the last frame (the start of the slice, after
+    // the frame's ticks); false when the router read no clock in it.
+    bool GetSliceStartCounters(double& cpuSeconds, int64_t& instructions) const
+    {
+        cpuSeconds = mSliceCpuStart;
+        instructions = mSliceInstructionsStart;
+        return mSliceCpuStart >= 0.0;
+    }
 
 private:
     struct Impl;
@@ -99,12 +108,20 @@ private:
     // wall time of the router clock's first and last read in this frame
     std::chrono::steady_clock::time_point mSliceStart;
     std::chrono::steady_clock::time_point mSliceEnd;
+    double mSliceCpuStart = -1.0;
+    int64_t mSliceInstructionsStart = -1;
 };
+
+// The calling thread's user-space instructions so far (a hardware counter
+// opened on the first call); -1 where the machine or its settings give none.
+int64_t ThreadInstructions();
 
 // Installs the 513 x 513 ground (gentle hills of a fixed formula) behind the
 // world queries' physics hook; the generator and every load use the same.
 void InstallGround();
 // The ground height at (x, y).
 float GroundHeight(float x, float y);
+// The calling thread's CPU time in seconds.
+double ThreadCpuSeconds();
 
 } // namespace worldbench

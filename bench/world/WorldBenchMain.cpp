@@ -95,6 +95,8 @@ int main(int argc, char** argv)
     worldbench::BenchWorld world;
     if (!world.Start(source))
         return 1;
+    worldbench::GetResidentStages().afterStart = worldbench::ResidentBytes();
+    worldbench::GetResidentStages().heapAfterStart = worldbench::HeapBytesInUse();
     worldbench::BenchMaps maps;
     if (!worldbench::GenerateBenchMaps(world, maps))
     {
@@ -102,6 +104,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    worldbench::GetResidentStages().afterMaps = worldbench::ResidentBytes();
+    worldbench::GetResidentStages().heapAfterMaps = worldbench::HeapBytesInUse();
     std::vector<worldbench::Row> rows;
     const auto wanted = [&options](const char* group)
     { return options.only.empty() || options.only == group; };

@@ -19,9 +19,11 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <sstream>
 
@@ -153,11 +155,106 @@ int32_t CountBurning()
     return burning;
 }
 
+// FNV-1a over every fire object's state: burning, temperature, heat
+// input, fuel (compared between builds by --hashes).
+uint64_t HashFires()
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint32_t word)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            hash ^= (word >> (8 * k)) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto bits = [](float v)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, &v, sizeof word);
+        return word;
+    };
+    const ESceneActorTable& fires = EScene::GetInstance()->GetFireList();
+    for (int32_t index = 0; index < ESceneActorTable::kCapacity; ++index)
+    {
+        EActor* actor = fires.GetAt(index);
+        if (actor == nullptr)
+            break;
+        EFireObject* fire = EActor::AsFireObject(actor);
+        if (fire == nullptr)
+            continue;
+        mix(static_cast<uint32_t>(fire->GetId()));
+        mix(fire->IsFireBurning() ? 1u : 0u);
+        mix(bits(fire->GetTemperature()));
+        mix(bits(fire->GetHeatInput()));
+        mix(bits(fire->GetFuel()));
+    }
+    return hash;
+}
+
+uint64_t HashBytes(const std::string& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes)
+    {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The user instructions of the ticks (the same on every machine load).
+std::string InstructionsNote(const SimulationRun& run)
+{
+    if (!run.instructionsCounted || run.frameSeconds.empty())
+        return "no instruction counter";
+    return Format("%.2f million user instructions per tick",
+                  static_cast<double>(run.tickInstructions) / 1e6 /
+                      static_cast<double>(run.frameSeconds.size()));
+}
+
+// With VX_BENCH_PERF_CONTROL naming the control pipe of a
+// `perf record --control fifo:PIPE -D -1`, the profile covers only the
+// steady state of the simulation runs (their last quarter).
+void PerfControl(const char* command)
+{
+    const char* pipe = std::getenv("VX_BENCH_PERF_CONTROL");
+    if (pipe == nullptr || pipe[0] == '\0')
+        return;
+    if (std::FILE* control = std::fopen(pipe, "w"))
+    {
+        std::fprintf(control, "%s\n", command);
+        std::fclose(control);
+    }
+    // perf acknowledges through its second pipe when one is named
+    if (const char* ack = std::getenv("VX_BENCH_PERF_ACK"); ack != nullptr && ack[0] != '\0')
+    {
+        if (std::FILE* answer = std::fopen(ack, "r"))
+        {
+            char text[16];
+            (void)std::fgets(text, sizeof text, answer);
+            std::fclose(answer);
+        }
+    }
+}
+
 } // namespace
+
+ResidentStages& GetResidentStages()
+{
+    static ResidentStages stages;
+    return stages;
+}
 
 int64_t ResidentBytes()
 {
     return StatusValue("VmRSS:");
+}
+
+int64_t HeapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
 }
 
 int64_t PeakResidentBytes()
@@ -209,6 +306,8 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
     if (!world.LoadMap(file))
         return run;
     run.loaded = true;
+    run.residentAfterLoad = ResidentBytes();
+    run.heapAfterLoad = HeapBytesInUse();
     run.ordersGiven = OrderUnits(map);
     run.burningAtStart = map.burning.empty() ? 0 : IgniteFires(map);
     const int32_t frames = seconds * kTicksPerSecond;
@@ -218,27 +317,49 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
     run.hashes.reserve(static_cast<size_t>(seconds));
     const int64_t readsBefore = world.GetRouterClockReads();
     int64_t allocationsBefore = 0;
+    int64_t linesBefore = 0;
     const Clock::time_point start = Clock::now();
     for (int32_t frame = 1; frame <= frames; ++frame)
     {
         if (frame == steadyFrom + 1)
+        {
+            PerfControl("enable");
+            linesBefore = world.GetConsoleLines();
             allocationsBefore = AllocationCount();
+        }
+        const double cpuStart = ThreadCpuSeconds();
+        const int64_t instructionsStart = ThreadInstructions();
         const Clock::time_point frameStart = Clock::now();
         world.Frame();
         const double frameSeconds = SecondsSince(frameStart);
+        double cpuEnd = 0.0;
+        int64_t instructionsEnd = 0;
+        if (!world.GetSliceStartCounters(cpuEnd, instructionsEnd))
+        {
+            cpuEnd = ThreadCpuSeconds();
+            instructionsEnd = ThreadInstructions();
+        }
+        run.tickCpuSeconds += cpuEnd - cpuStart;
+        run.instructionsCounted = instructionsStart >= 0 && instructionsEnd >= 0;
+        if (run.instructionsCounted)
+            run.tickInstructions += instructionsEnd - instructionsStart;
         const double slice = std::min(world.GetLastRouterSliceSeconds(), frameSeconds);
         run.frameSeconds.push_back(frameSeconds);
         run.tickSeconds.push_back(frameSeconds - slice);
         run.routerSeconds += slice;
         if (frame % kTicksPerSecond == 0)
+        {
             run.hashes.push_back(HashPositions(map.units));
+            if (!map.burning.empty())
+                run.fireHashes.push_back(HashFires());
+        }
     }
     run.wallSeconds = SecondsSince(start);
+    PerfControl("disable");
+    run.steadyConsoleLines = world.GetConsoleLines() - linesBefore;
+    run.steadyFrames = frames - steadyFrom;
     if (AllocationsCounted())
-    {
         run.steadyAllocations = AllocationCount() - allocationsBefore;
-        run.steadyFrames = frames - steadyFrom;
-    }
     run.routerClockReads = world.GetRouterClockReads() - readsBefore;
     run.arrived = CountArrived(map);
     run.burningAtEnd = map.burning.empty() ? 0 : CountBurning();
@@ -292,6 +413,16 @@ void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& 
     rows.push_back(
         {"1. simulation speed, 500 units to far targets, " + std::to_string(options.seconds) + " s",
          Format("%.1fx real time", speed), ">= 100x on one core", Verdict(speed >= 100.0), note.str()});
+
+    rows.push_back(
+        {"1. world ticks without the router's slices, CPU time",
+         Format("%.2f ms per tick", first.tickCpuSeconds * 1000.0 /
+                                        static_cast<double>(std::max<size_t>(1, first.frameSeconds.size()))),
+         "-", "-",
+         "the thread's CPU time of each frame up to the route finder's slice (less bent by other "
+         "load than the wall time); " +
+             Format("%.1fx", static_cast<double>(options.seconds) / std::max(1e-9, first.tickCpuSeconds)) +
+             " real time by it; " + InstructionsNote(first)});
 
     // determinism: the same positions at every simulated second
     const bool same = first.hashes == second.hashes;
@@ -441,6 +572,7 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
         return;
     }
     const int64_t resident = ResidentBytes();
+    const int64_t heapAfterRun = HeapBytesInUse();
     const double speed = static_cast<double>(options.seconds) / run.wallSeconds;
     const double stepMs = 1000.0 / kTicksPerSecond;
     const double p99 = Quantile(run.frameSeconds, 0.99) * 1000.0;
@@ -464,6 +596,14 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
          "median " + Format("%.2f ms", Quantile(run.tickSeconds, 0.5) * 1000.0) + "; " +
              Format("%.1fx", static_cast<double>(options.seconds) / (run.wallSeconds - run.routerSeconds)) +
              " real time without the slices"});
+    rows.push_back(
+        {"2. full scene, world ticks without the router's slices, CPU time",
+         Format("%.2f ms per tick", run.tickCpuSeconds * 1000.0 /
+                                        static_cast<double>(std::max<size_t>(1, run.frameSeconds.size()))),
+         "-", "-",
+         "the thread's CPU time of each frame up to the route finder's slice; " +
+             Format("%.1fx", static_cast<double>(options.seconds) / std::max(1e-9, run.tickCpuSeconds)) +
+             " real time by it; " + InstructionsNote(run)});
     if (run.steadyAllocations >= 0)
     {
         const double perTick = static_cast<double>(run.steadyAllocations) / run.steadyFrames;
@@ -476,12 +616,31 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
         rows.push_back({"4. heap allocations per world tick, steady state", "not counted", "0", "-",
                         "a sanitizer build: the replaced operator new is left out"});
     }
+    rows.push_back({"4. console lines per world tick, steady state",
+                    Format("%.2f", static_cast<double>(run.steadyConsoleLines) /
+                                       static_cast<double>(std::max(1, run.steadyFrames))),
+                    "-", "-", "each line is formatted and handed to the console"});
     rows.push_back({"7. resident memory holding benchmark 2's scene",
                     Format("%.1f MiB", static_cast<double>(resident) / (1024.0 * 1024.0)), "<= 128 MiB",
                     Verdict(resident >= 0 && resident <= 128ll * 1024 * 1024),
                     "peak " +
                         Format("%.1f MiB", static_cast<double>(PeakResidentBytes()) / (1024.0 * 1024.0)) +
                         " over the whole program"});
+    {
+        const auto mib = [](int64_t bytes) {
+            return bytes < 0 ? std::string("-")
+                             : Format("%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+        };
+        const ResidentStages& stages = GetResidentStages();
+        rows.push_back({"7. resident memory by stage (MiB)",
+                        "start " + mib(stages.afterStart) + ", maps " + mib(stages.afterMaps) + ", loaded " +
+                            mib(run.residentAfterLoad) + ", after the run " + mib(resident),
+                        "-", "-",
+                        "after the program's start, after the three maps were generated, after benchmark "
+                        "2's map load, after its simulated seconds; heap in use at the same points " +
+                            mib(stages.heapAfterStart) + ", " + mib(stages.heapAfterMaps) + ", " +
+                            mib(run.heapAfterLoad) + ", " + mib(heapAfterRun)});
+    }
 
     // 5: the scene's save body, written, read back, written again
     const std::string first = world.DataPath("bench_save1.vsg");
@@ -563,6 +722,13 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     rows.push_back({"5. save -> load -> save, grid query stamps cleared before saving",
                     identical ? "identical bytes" : "bytes differ", "identical", Verdict(identical),
                     identical || !resaved ? "" : differNote(bytes)});
+    if (options.printHashes)
+    {
+        for (size_t i = 0; i < run.hashes.size(); ++i)
+            std::printf("full scene hash %zu s: positions %s, fires %s\n", i + 1, Hex(run.hashes[i]).c_str(),
+                        i < run.fireHashes.size() ? Hex(run.fireHashes[i]).c_str() : "-");
+        std::printf("full scene save hash: %s (%zu bytes)\n", Hex(HashBytes(raw)).c_str(), raw.size());
+    }
 }
 
 } // namespace worldbench

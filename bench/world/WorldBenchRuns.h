@@ -56,18 +56,30 @@ bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps);
 struct SimulationRun
 {
     std::vector<uint64_t> hashes;
+    // the fire objects' state at every simulated second (maps with fires)
+    std::vector<uint64_t> fireHashes;
     double wallSeconds = 0.0;
     std::vector<double> frameSeconds;
     // each frame's wall time without the route finder's slice
     std::vector<double> tickSeconds;
     double routerSeconds = 0.0;
+    // the thread's CPU time and user instructions of all frames up to the
+    // route finder's slice (the frame's ticks and the work before them)
+    double tickCpuSeconds = 0.0;
+    int64_t tickInstructions = 0;
+    bool instructionsCounted = false;
     int64_t routerClockReads = 0;
     int64_t steadyAllocations = -1;
+    // console lines printed over the same ticks
+    int64_t steadyConsoleLines = 0;
     int32_t steadyFrames = 0;
     int32_t ordersGiven = 0;
     int32_t burningAtStart = 0;
     int32_t burningAtEnd = 0;
     int32_t arrived = 0;
+    // resident memory just after the map load (before the first frame)
+    int64_t residentAfterLoad = -1;
+    int64_t heapAfterLoad = -1;
     bool loaded = false;
 };
 
@@ -88,8 +100,22 @@ void MeasureRouter(BenchWorld& world, const BenchMaps& maps, std::vector<Row>& r
 void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
                       std::vector<Row>& rows);
 
+// The resident memory after the program's start and after the maps were
+// generated (set by main; -1 while not measured).
+struct ResidentStages
+{
+    int64_t afterStart = -1;
+    int64_t afterMaps = -1;
+    // the heap's bytes in use at the same points (malloc's own count)
+    int64_t heapAfterStart = -1;
+    int64_t heapAfterMaps = -1;
+};
+ResidentStages& GetResidentStages();
+
 // The resident memory of the process in bytes (VmRSS), and its peak (VmHWM).
 int64_t ResidentBytes();
 int64_t PeakResidentBytes();
+// The bytes the heap has handed out and not had back.
+int64_t HeapBytesInUse();
 
 } // namespace worldbench

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 using kit::Vector;
 using kittest::KitFixture;
@@ -91,6 +94,128 @@ kit::HeightField Slope()
 }
 
 } // namespace
+
+namespace
+{
+
+// The triangle trace as it is defined: the segment must meet the entity's
+// world box (its rotated, scaled collision box), then the nearest triangle
+// it crosses is the hit.
+bool ReferenceTriangleTrace(const kit::Entity& entity, const Vector& start, const Vector& end,
+                            float& distance)
+{
+    const kit::BoundingBox world = entity.GetWorldBoundingBox();
+    if (!world.IsValid() || !world.IntersectSegment(start, end, nullptr))
+        return false;
+    const kit::Model* model = entity.GetModel();
+    float best = 2.0f;
+    for (int32_t i = 0; i < model->GetTriangleCount(); ++i)
+    {
+        Vector a, b, c;
+        model->GetTriangle(i, a, b, c);
+        float f = 0.0f;
+        if (kit::IntersectSegmentTriangle(start, end, entity.ToWorld(a), entity.ToWorld(b), entity.ToWorld(c),
+                                          f) &&
+            f < best)
+            best = f;
+    }
+    if (best > 1.0f)
+        return false;
+    distance = (end - start).Length() * best;
+    return true;
+}
+
+} // namespace
+
+// The trace passes over far entities quickly; every answer stays the one of
+// the full test: turned, sheared, mirrored and squashed entities, segments
+// through and just past their boxes' corners and along the long vertical
+// ground probes.
+TEST_F(KitCollision, QuickRejectionKeepsEveryTriangleAnswer)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(3, 1, 2));
+    std::mt19937 random(4100);
+    const auto uniform = [&random](float lo, float hi)
+    { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<kit::Entity*> entities;
+    for (int32_t i = 0; i < 40; ++i)
+    {
+        kit::Entity* entity =
+            Create("box.model", Vector(uniform(-300, 300), uniform(-300, 300), uniform(-50, 50)));
+        ASSERT_NE(entity, nullptr);
+        if (i % 4 != 0)
+            entity->SetOrientation(Vector(uniform(-180, 180), uniform(-90, 90), uniform(-180, 180)));
+        if (i % 5 == 1)
+        {
+            // a sheared frame
+            entity->SetRotationMatrix(kit::Matrix3::FromColumns(
+                Vector(1.0f, 0.4f, 0.0f), Vector(-0.3f, 1.0f, 0.2f), Vector(0.1f, 0.0f, 1.2f)));
+        }
+        const auto factor = [&]() { return uniform(0.2f, 4.0f) * (uniform(0, 1) < 0.2f ? -1.0f : 1.0f); };
+        entity->SetScaling(Vector(factor(), factor(), i % 7 == 3 ? 0.01f : factor()));
+        entities.push_back(entity);
+    }
+
+    int32_t hits = 0;
+    int32_t misses = 0;
+    const auto check = [&](const kit::Entity& entity, const Vector& start, const Vector& end)
+    {
+        float expected = 0.0f;
+        const bool expectedHit = ReferenceTriangleTrace(entity, start, end, expected);
+        kit::TraceHit hit;
+        const bool got = kit::CollisionToolkit::TraceEntity(entity, start, end, hit);
+        ASSERT_EQ(got, expectedHit) << "from " << start.x << " " << start.y << " " << start.z << " to "
+                                    << end.x << " " << end.y << " " << end.z;
+        if (got)
+        {
+            EXPECT_EQ(hit.distance, expected);
+            ++hits;
+        }
+        else
+        {
+            ++misses;
+        }
+    };
+    for (int32_t round = 0; round < 3000; ++round)
+    {
+        const kit::Entity& entity = *entities[static_cast<size_t>(round) % entities.size()];
+        const kit::BoundingBox box = entity.GetWorldBoundingBox();
+        // a corner of the world box, or a point just beside one
+        const int32_t corner = round % 8;
+        Vector through((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                       (corner & 4) ? box.max.z : box.min.z);
+        const float nudge = round % 3 == 0 ? 0.0f : uniform(-0.05f, 0.05f);
+        through = through + Vector(nudge, -nudge, nudge * 0.5f);
+        if (round % 4 == 0)
+        {
+            // the ground probe: straight down from far above
+            check(entity, Vector(through.x, through.y, 32000.0f), Vector(through.x, through.y, -32000.0f));
+            continue;
+        }
+        Vector direction(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+        if (direction.Length() < 1e-3f)
+            direction = Vector(1, 0, 0);
+        direction = direction.Normalized();
+        const float before = round % 5 == 0 ? uniform(1000, 20000) : uniform(0.5f, 40.0f);
+        const float after = uniform(-0.5f, 40.0f);
+        check(entity, through - direction * before, through + direction * after);
+        // and one across the box's middle
+        const Vector middle = (box.min + box.max) * 0.5f;
+        check(entity, middle - direction * before, middle + direction * after);
+        // and one that only clips a corner: square to the way from the
+        // middle, a little inside the corner
+        const Vector inward = middle - through;
+        const Vector across = inward.Cross(direction);
+        if (across.Length() > 1e-3f)
+        {
+            const Vector clip = through + inward * 0.02f;
+            const Vector side = across.Normalized();
+            check(entity, clip - side * before, clip + side * std::max(after, 1.0f));
+        }
+    }
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 500);
+}
 
 TEST(KitHeightField, BilinearHeightAndNormal)
 {

@@ -18,6 +18,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMath.h"
+#include "ge_baselib/BLScratchList.h"
 
 #include <vector>
 
@@ -83,7 +84,9 @@ int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::
     if (mOwner == nullptr || router == nullptr)
         return 0;
     const int32_t stepsAhead = k7_rf_stepsinadvance.GetInt();
-    std::vector<ECollisionObject*> hits;
+    // borrowed: this runs for every moving unit and step ahead each tick
+    BLScratchList<ECollisionObject*> borrowed;
+    std::vector<ECollisionObject*>& hits = borrowed.Get();
     router->FindCollisions(mOwner, position, rotation, hits, 0, k7_rf_msd.GetFloat());
     if (hits.empty())
     {

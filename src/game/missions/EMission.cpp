@@ -3,11 +3,27 @@
 #include "game/controller/GameQueries.h"
 #include "ge_baselib/EArchive.h"
 
+#include <string>
+
+namespace
+{
+
+// The counters are set by name about a hundred times a tick; the look-up key
+// is built in one reused buffer, so that a long name costs no allocation.
+const std::string& CounterKey(const char* name)
+{
+    thread_local std::string key;
+    key.assign(name);
+    return key;
+}
+
+} // namespace
+
 int32_t EMission::GetCounter(const char* name) const
 {
     if (name == nullptr)
         return 0;
-    const auto it = mCounters.find(name);
+    const auto it = mCounters.find(CounterKey(name));
     return it != mCounters.end() ? it->second : 0;
 }
 
@@ -15,7 +31,7 @@ int32_t EMission::SetCounter(const char* name, int32_t value)
 {
     if (name == nullptr)
         return value;
-    mCounters[name] = value;
+    mCounters[CounterKey(name)] = value;
     return value;
 }
 

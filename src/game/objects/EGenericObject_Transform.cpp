@@ -17,6 +17,7 @@
 #include "game/scene/EditorHooks.h"
 #include "game/world/EFireObject.h"
 #include "game/world/SceneGrid.h"
+#include "ge_baselib/BLScratchList.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitModel.h"
@@ -268,7 +269,8 @@ void EGenericObject::CheckVirtualAreas()
         return;
     }
     // SetInWater may be replaced: walk a copy of the shared results
-    const std::vector<EActor*> areas = grid.GetResults();
+    BLScratchList<EActor*> areas;
+    areas.CopyFrom(grid.GetResults());
     for (EActor* actor : areas)
     {
         const EVirtualObject* area = EActor::AsVirtualObject(actor);

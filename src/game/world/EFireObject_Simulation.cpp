@@ -13,6 +13,7 @@
 #include "game/world/SceneGrid.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLScratchList.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "render/DebugLines.h"
 #include "render/ParticleManager.h"
@@ -336,7 +337,8 @@ void EFireObject::SpreadHeat(float dt)
         grid.GetResultCount() == 0)
         return;
     // AddHeat may register fire objects and the grid's results are shared.
-    const std::vector<EActor*> near = grid.GetResults();
+    BLScratchList<EActor*> near;
+    near.CopyFrom(grid.GetResults());
     for (EActor* actor : near)
     {
         EFireObject* other = EActor::AsFireObject(actor);

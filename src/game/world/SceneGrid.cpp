@@ -108,6 +108,9 @@ void ClampRange(int32_t& c0, int32_t& r0, int32_t& c1, int32_t& r1)
     r1 = std::min(r1, SceneGrid::kWidth - 1);
 }
 
+// The room a cell's actor list is given when its first actor arrives.
+constexpr size_t kCellFirstRoom = 4;
+
 } // namespace
 
 const std::vector<EActor*>& SceneGrid::GetCellActors(int32_t column, int32_t row) const
@@ -174,7 +177,13 @@ void SceneGrid::InsertActor(EActor* actor)
                     corner.secondLayer = top + (D > d ? d * t / D : t);
                 }
             }
-            mCells[static_cast<size_t>(CellOf(column, row))].push_back(actor);
+            std::vector<EActor*>& cell = mCells[static_cast<size_t>(CellOf(column, row))];
+            // a cell is given room for a few actors at once: units walking
+            // into new cells then cost one allocation there, not one per
+            // doubling (a cell keeps its room when actors leave)
+            if (cell.capacity() == 0)
+                cell.reserve(kCellFirstRoom);
+            cell.push_back(actor);
         }
     }
     actor->mQueryStamp = 0;

@@ -4,6 +4,7 @@
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit
@@ -75,6 +76,43 @@ bool TraceBox(const Entity& entity, const BoundingBox& local, const Vector& star
     return true;
 }
 
+// A quick and conservative answer for the triangle trace: false when the
+// segment cannot meet the entity's world box (the box of its rotated,
+// scaled collision box), measured against the sphere around that box with a
+// margin for rounding. The exact test follows only for the entities that
+// pass, which a long trace through a full scene is a small share of.
+bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vector& start, const Vector& end)
+{
+    const Vector& scale = entity.GetScaling();
+    const Vector lo(local.min.x * scale.x, local.min.y * scale.y, local.min.z * scale.z);
+    const Vector hi(local.max.x * scale.x, local.max.y * scale.y, local.max.z * scale.z);
+    const Vector centre = (lo + hi) * 0.5f;
+    const Vector half(std::fabs(hi.x - lo.x) * 0.5f, std::fabs(hi.y - lo.y) * 0.5f,
+                      std::fabs(hi.z - lo.z) * 0.5f);
+    const Matrix3& r = entity.GetRotationMatrix();
+    // the world box's half extent along each axis: |r| times the half extent
+    const Vector extent(std::fabs(r.m[0]) * half.x + std::fabs(r.m[1]) * half.y + std::fabs(r.m[2]) * half.z,
+                        std::fabs(r.m[3]) * half.x + std::fabs(r.m[4]) * half.y + std::fabs(r.m[5]) * half.z,
+                        std::fabs(r.m[6]) * half.x + std::fabs(r.m[7]) * half.y + std::fabs(r.m[8]) * half.z);
+    const Vector middle = r * centre + entity.GetPosition();
+    const Vector d = end - start;
+    const float length2 = d.Dot(d);
+    float t = 0.0f;
+    if (length2 > 0.0f)
+        t = std::clamp((middle - start).Dot(d) / length2, 0.0f, 1.0f);
+    const Vector nearest = start + d * t;
+    const Vector apart = nearest - middle;
+    const float radius = extent.Length();
+    const float margin = 1e-3f * (radius + std::sqrt(length2) + std::fabs(middle.x) + std::fabs(middle.y) +
+                                  std::fabs(middle.z)) +
+                         0.01f;
+    const float reach = radius + margin;
+    // not finite anywhere: leave the answer to the exact test
+    if (!(reach < 3.0e38f) || !(apart.Dot(apart) < 3.0e38f))
+        return true;
+    return apart.Dot(apart) <= reach * reach;
+}
+
 } // namespace
 
 bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
@@ -92,7 +130,11 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
         return TraceBox(entity, box, start, end, hit);
     }
 
-    // Triangles: reject on the world box first.
+    // Triangles: reject on the world box first (on the sphere around it
+    // before that, which is cheaper to reach).
+    const BoundingBox& collision = model->GetCollisionBoundingBox();
+    if (collision.IsValid() && !MayMeetWorldBox(entity, collision, start, end))
+        return false;
     const BoundingBox world = entity.GetWorldBoundingBox();
     if (!world.IsValid() || !world.IntersectSegment(start, end, nullptr))
         return false;
