@@ -6,6 +6,8 @@
 // into. Candidate manoeuvres (items) from a reached placement to a
 // neighbour node wait in an open list, a binary heap with the smallest
 // priority on top.
+// The graph, its keys and the open list live in flat arrays whose room a
+// finished search hands on to the next ones (ERouterLocalSearch_Storage.h).
 //
 // - Node identifiers come from one program-wide counter (pre-increment,
 //   first node 1, never reset); node blocks are recycled through one
@@ -36,6 +38,7 @@
 
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterLocalSearch_Storage.h"
 #include "game/router/ERouterNodeIdSet.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/EVolumeGrid.h"
@@ -43,8 +46,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -157,6 +159,88 @@ public:
                    const ERouterCurve& curve1, const ERouterCurve& curve2);
     };
 
+    // The open list: a binary heap of (priority, slot) pairs, the smallest
+    // priority on top, over slots that hold the items. An item keeps only
+    // the curves it has (straight items none) in a list of curves beside
+    // the slots. The heap's order is exactly that of a heap of the items
+    // themselves, so the save record lists them in the same order.
+    class OpenList
+    {
+    public:
+        class const_iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = SearchItem;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = SearchItem;
+            const_iterator(const OpenList* list, size_t at) : mList(list), mAt(at) {}
+            SearchItem operator*() const { return (*mList)[mAt]; }
+            const_iterator& operator++()
+            {
+                ++mAt;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const { return mAt == other.mAt; }
+            bool operator!=(const const_iterator& other) const { return mAt != other.mAt; }
+
+        private:
+            const OpenList* mList;
+            size_t mAt;
+        };
+
+        size_t size() const { return mHeap.size(); }
+        bool empty() const { return mHeap.empty(); }
+        // The items it holds room for.
+        size_t capacity() const { return mSlots.capacity(); }
+        // Empties the list; its room stays.
+        void clear();
+        void Push(const SearchItem& item);
+        // The top item taken off; false when the list is empty.
+        bool Pop(SearchItem& out);
+        // The i-th item in heap order (0 is the top).
+        SearchItem operator[](size_t i) const;
+        SearchItem front() const { return (*this)[0]; }
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, mHeap.size()); }
+        // The items in heap order.
+        std::vector<SearchItem> Items() const;
+        void swap(OpenList& other) noexcept;
+
+    private:
+        // "No curve": the item's curve is a default one.
+        static constexpr int32_t kNoCurve = -1;
+        struct Entry
+        {
+            float mPriority;
+            int32_t mSlot;
+        };
+        struct Slot
+        {
+            Placement mStartPlacement;
+            int32_t mType;
+            int32_t mParentMove;
+            int32_t mStart;
+            int32_t mTarget;
+            int32_t mDepth;
+            float mCostBefore;
+            float mCost;
+            float mPriority;
+            int32_t mCurve1;
+            int32_t mCurve2;
+            uint8_t mDirection;
+        };
+        int32_t KeepCurve(const ERouterCurve& curve);
+        void DropCurve(int32_t index);
+
+        std::vector<Entry> mHeap;
+        std::vector<Slot> mSlots;
+        std::vector<int32_t> mFreeSlots;
+        std::vector<ERouterCurve> mCurves;
+        std::vector<int32_t> mFreeCurves;
+    };
+
     // Where a corner was expanded from. Vehicles: same volume and corner,
     // floor(heading x 5), floor(x / 80), floor(y / 80); others: same volume
     // and corner, floor(x / 4), floor(y / 4).
@@ -184,9 +268,12 @@ public:
         Placement mEnd;
     };
 
-    using NodeMap = std::map<int32_t, SearchNode*>;
-    using MoveMap = std::map<int32_t, SearchMove>;
-    using ParentMap = std::map<int32_t, int32_t>;
+    using NodeMap = ERouterFlatMap<int32_t, SearchNode*>;
+    using MoveMap = ERouterFlatMap<int32_t, SearchMove>;
+    using ParentMap = ERouterFlatMap<int32_t, int32_t>;
+    using ReachedSet = ERouterFlatSet<NodeKey>;
+    using CornerNodeMap = ERouterFlatMap<NodeKey, int32_t>;
+    using ExpandedCornerSet = ERouterFlatSet<CornerExpansionKey>;
     // Seconds of game-clock time; the search reads it to slice its work.
     using Clock = std::function<double()>;
 
@@ -285,7 +372,7 @@ public:
     // The item with the smallest priority, taken off the heap; false when
     // the list is empty.
     bool PopItem(SearchItem& out);
-    const std::vector<SearchItem>& GetOpenList() const { return mOpen; }
+    const OpenList& GetOpenList() const { return mOpen; }
     void ClearOpenList() { mOpen.clear(); }
 
     // ---- Manoeuvre generation (ERouterLocalSearch_Expand.cpp) ----
@@ -329,9 +416,9 @@ public:
     const NodeMap& GetNodes() const { return mNodes; }
     SearchNode* GetStartNode() const { return mStartNode; }
     const Placement& GetStartPlacement() const { return mStartPlacement; }
-    std::set<NodeKey>& GetReached() { return mReached; }
-    const std::map<NodeKey, int32_t>& GetCornerNodes() const { return mCornerNodes; }
-    const std::set<CornerExpansionKey>& GetExpandedCorners() const { return mExpandedCorners; }
+    ReachedSet& GetReached() { return mReached; }
+    const CornerNodeMap& GetCornerNodes() const { return mCornerNodes; }
+    const ExpandedCornerSet& GetExpandedCorners() const { return mExpandedCorners; }
     float GetClearance() const { return mClearance; }
     float GetCornerReach() const { return mCornerReach; }
     float GetManoeuvreLength() const { return mManoeuvreLength; }
@@ -461,12 +548,16 @@ private:
     std::vector<SearchNode*> mNodeIndex;
     int32_t mNodeIndexBase = 0;
     void ClearNodeIndex();
+    // The room of the graph's containers: taken from a finished search when
+    // one is waiting, handed on at the end (ERouterLocalSearch_Nodes.cpp).
+    void TakeSpareStorage();
+    void KeepSpareStorage();
     SearchNode* mStartNode = nullptr;
-    std::vector<SearchItem> mOpen;
-    std::map<NodeKey, int32_t> mCornerNodes;
+    OpenList mOpen;
+    CornerNodeMap mCornerNodes;
     Placement mStartPlacement;
-    std::set<NodeKey> mReached;
-    std::set<CornerExpansionKey> mExpandedCorners;
+    ReachedSet mReached;
+    ExpandedCornerSet mExpandedCorners;
     int32_t mIgnoredVolumeId = kNone;
     float mClearance = 5.0f;
     float mCornerReach = 1.0f;

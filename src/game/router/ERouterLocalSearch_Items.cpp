@@ -1,5 +1,6 @@
 // The local search's items: their costs and priorities, and the open list,
-// a binary heap with the smallest priority on top (no tie-break).
+// a binary heap with the smallest priority on top (no tie-break) over slots
+// that are used again once their item is taken.
 
 #include "game/router/ERouteTarget.h"
 #include "game/router/ERouterLocalSearch.h"
@@ -7,15 +8,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 
-// Orders a before b when a's priority is greater, so the heap's top is the
-// smallest priority.
-bool ComesAfter(const ERouterLocalSearch::SearchItem& a, const ERouterLocalSearch::SearchItem& b)
+using OpenList = ERouterLocalSearch::OpenList;
+
+// Whether the curve is a default one in everything a caller can see: an
+// item's unused curves are, and the open list keeps none for them.
+bool IsDefaultCurve(const ERouterCurve& curve)
 {
-    return a.mPriority > b.mPriority;
+    static const ERouterCurve none;
+    if (curve.GetDegree() != none.GetDegree() || curve.GetLength() != none.GetLength() ||
+        std::signbit(curve.GetLength()) != std::signbit(none.GetLength()))
+        return false;
+    for (int32_t i = 0; i <= ERouterCurve::kMaxDegree; ++i)
+    {
+        const kit::Vector& a = curve.GetControlPoint(i);
+        const kit::Vector& b = none.GetControlPoint(i);
+        if (std::memcmp(&a.x, &b.x, sizeof(float)) != 0 || std::memcmp(&a.y, &b.y, sizeof(float)) != 0 ||
+            std::memcmp(&a.z, &b.z, sizeof(float)) != 0 || std::memcmp(&a.w, &b.w, sizeof(float)) != 0)
+            return false;
+    }
+    return true;
 }
 
 float Distance2D(const kit::Vector& a, const kit::Vector& b)
@@ -84,18 +100,143 @@ ERouterLocalSearch::SearchItem::SearchItem(const Placement& placement, int32_t p
     mPriority = (mCost + k7_rf_tef.GetFloat() * target.GetHeuristic(to.mPosition)) * 4.0f;
 }
 
+// ---- The open list ----
+
+namespace
+{
+
+// Orders a before b when a's priority is greater, so the heap's top is the
+// smallest priority. The heap algorithms see nothing but these comparisons,
+// so a heap of (priority, slot) pairs takes exactly the order a heap of the
+// items would.
+template <class Entry>
+bool ComesAfter(const Entry& a, const Entry& b)
+{
+    return a.mPriority > b.mPriority;
+}
+
+} // namespace
+
+void OpenList::clear()
+{
+    mHeap.clear();
+    mSlots.clear();
+    mFreeSlots.clear();
+    mCurves.clear();
+    mFreeCurves.clear();
+}
+
+void OpenList::swap(OpenList& other) noexcept
+{
+    mHeap.swap(other.mHeap);
+    mSlots.swap(other.mSlots);
+    mFreeSlots.swap(other.mFreeSlots);
+    mCurves.swap(other.mCurves);
+    mFreeCurves.swap(other.mFreeCurves);
+}
+
+int32_t OpenList::KeepCurve(const ERouterCurve& curve)
+{
+    if (IsDefaultCurve(curve))
+        return kNoCurve;
+    if (!mFreeCurves.empty())
+    {
+        const int32_t index = mFreeCurves.back();
+        mFreeCurves.pop_back();
+        mCurves[static_cast<size_t>(index)] = curve;
+        return index;
+    }
+    mCurves.push_back(curve);
+    return static_cast<int32_t>(mCurves.size() - 1);
+}
+
+void OpenList::DropCurve(int32_t index)
+{
+    if (index != kNoCurve)
+        mFreeCurves.push_back(index);
+}
+
+void OpenList::Push(const SearchItem& item)
+{
+    Slot slot{item.mStartPlacement,
+              item.mType,
+              item.mParentMove,
+              item.mStart,
+              item.mTarget,
+              item.mDepth,
+              item.mCostBefore,
+              item.mCost,
+              item.mPriority,
+              KeepCurve(item.mCurve1),
+              KeepCurve(item.mCurve2),
+              item.mDirection};
+    int32_t at = 0;
+    if (!mFreeSlots.empty())
+    {
+        at = mFreeSlots.back();
+        mFreeSlots.pop_back();
+        mSlots[static_cast<size_t>(at)] = slot;
+    }
+    else
+    {
+        at = static_cast<int32_t>(mSlots.size());
+        mSlots.push_back(slot);
+    }
+    mHeap.push_back(Entry{item.mPriority, at});
+    std::push_heap(mHeap.begin(), mHeap.end(), ComesAfter<Entry>);
+}
+
+ERouterLocalSearch::SearchItem OpenList::operator[](size_t i) const
+{
+    const Slot& slot = mSlots[static_cast<size_t>(mHeap[i].mSlot)];
+    SearchItem item;
+    item.mType = slot.mType;
+    item.mStartPlacement = slot.mStartPlacement;
+    item.mParentMove = slot.mParentMove;
+    item.mStart = slot.mStart;
+    item.mTarget = slot.mTarget;
+    item.mDepth = slot.mDepth;
+    item.mCostBefore = slot.mCostBefore;
+    item.mCost = slot.mCost;
+    item.mPriority = slot.mPriority;
+    item.mDirection = slot.mDirection;
+    if (slot.mCurve1 != kNoCurve)
+        item.mCurve1 = mCurves[static_cast<size_t>(slot.mCurve1)];
+    if (slot.mCurve2 != kNoCurve)
+        item.mCurve2 = mCurves[static_cast<size_t>(slot.mCurve2)];
+    return item;
+}
+
+bool OpenList::Pop(SearchItem& out)
+{
+    if (mHeap.empty())
+        return false;
+    std::pop_heap(mHeap.begin(), mHeap.end(), ComesAfter<Entry>);
+    out = (*this)[mHeap.size() - 1];
+    const int32_t at = mHeap.back().mSlot;
+    mHeap.pop_back();
+    const Slot& slot = mSlots[static_cast<size_t>(at)];
+    DropCurve(slot.mCurve1);
+    DropCurve(slot.mCurve2);
+    mFreeSlots.push_back(at);
+    return true;
+}
+
+std::vector<ERouterLocalSearch::SearchItem> OpenList::Items() const
+{
+    std::vector<SearchItem> items;
+    items.reserve(mHeap.size());
+    for (size_t i = 0; i < mHeap.size(); ++i)
+        items.push_back((*this)[i]);
+    return items;
+}
+
 void ERouterLocalSearch::PushItem(const SearchItem& item)
 {
-    mOpen.push_back(item);
-    std::push_heap(mOpen.begin(), mOpen.end(), ComesAfter);
+    mOpen.Push(item);
 }
 
 bool ERouterLocalSearch::PopItem(SearchItem& out)
 {
-    if (mOpen.empty())
-        return false;
-    std::pop_heap(mOpen.begin(), mOpen.end(), ComesAfter);
-    out = mOpen.back();
-    mOpen.pop_back();
-    return true;
+    return mOpen.Pop(out);
 }

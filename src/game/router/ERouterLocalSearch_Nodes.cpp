@@ -37,48 +37,37 @@ std::vector<void*>& FreeNodeBlocks()
     return *blocks;
 }
 
-// Open lists of searches that ended, kept with their room so that the next
-// searches start without growing theirs from nothing. A few suffice: the
-// route finder computes one search at a time.
-constexpr size_t kSpareOpenLists = 4;
+// The graph's containers of searches that ended, emptied but with their
+// room, so that the next searches fill them without growing them from
+// nothing. A few suffice: the route finder computes one search at a time.
+struct SpareStorage
+{
+    ERouterLocalSearch::NodeMap nodes;
+    std::vector<ERouterLocalSearch::SearchNode*> nodeIndex;
+    ERouterLocalSearch::OpenList open;
+    ERouterLocalSearch::CornerNodeMap cornerNodes;
+    ERouterLocalSearch::ReachedSet reached;
+    ERouterLocalSearch::ExpandedCornerSet expandedCorners;
+    ERouterLocalSearch::MoveMap moves;
+    ERouterLocalSearch::ParentMap parents;
+
+    size_t Room() const
+    {
+        return nodes.capacity() + nodeIndex.capacity() + open.capacity() + cornerNodes.capacity() +
+               reached.capacity() + expandedCorners.capacity() + moves.capacity() + parents.capacity();
+    }
+};
+constexpr size_t kSpareStorage = 8;
 // Never destroyed, like the node blocks.
-std::vector<std::vector<ERouterLocalSearch::SearchItem>>& SpareOpenLists()
+std::vector<SpareStorage>& Spares()
 {
-    static auto* lists = new std::vector<std::vector<ERouterLocalSearch::SearchItem>>();
-    return *lists;
-}
-
-void TakeSpareOpenList(std::vector<ERouterLocalSearch::SearchItem>& open)
-{
-    auto& spare = SpareOpenLists();
-    if (spare.empty())
-        return;
-    open.swap(spare.back());
-    open.clear();
-    spare.pop_back();
-}
-
-void KeepSpareOpenList(std::vector<ERouterLocalSearch::SearchItem>& open)
-{
-    auto& spare = SpareOpenLists();
-    if (open.capacity() == 0)
-        return;
-    if (spare.size() < kSpareOpenLists)
+    static auto* spares = []
     {
-        if (spare.capacity() < kSpareOpenLists)
-            spare.reserve(kSpareOpenLists);
-        open.clear();
-        spare.push_back(std::move(open));
-        return;
-    }
-    // full: the smallest kept list makes way for a larger one
-    auto smallest = std::min_element(
-        spare.begin(), spare.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-    if (smallest->capacity() < open.capacity())
-    {
-        open.clear();
-        smallest->swap(open);
-    }
+        auto* made = new std::vector<SpareStorage>();
+        made->reserve(kSpareStorage);
+        return made;
+    }();
+    return *spares;
 }
 
 } // namespace
@@ -140,7 +129,7 @@ size_t ERouterLocalSearch::GetFreeNodeBlockCount()
 
 ERouterLocalSearch::ERouterLocalSearch() : ERouterSearch(kKindLocal)
 {
-    TakeSpareOpenList(mOpen);
+    TakeSpareStorage();
 }
 
 ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
@@ -148,7 +137,7 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
                                        int32_t flags)
     : ERouterSearch(kKindLocal, object, startPosition, startRotation, target, flags)
 {
-    TakeSpareOpenList(mOpen);
+    TakeSpareStorage();
     mStartPlacement.mPosition = startPosition;
     mStartPlacement.mHeading = HeadingFromMatrix(startRotation);
     mStartPlacement.mDirection = kDirectionNone;
@@ -172,7 +161,57 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
 ERouterLocalSearch::~ERouterLocalSearch()
 {
     ReleaseNodes();
-    KeepSpareOpenList(mOpen);
+    KeepSpareStorage();
+}
+
+void ERouterLocalSearch::TakeSpareStorage()
+{
+    std::vector<SpareStorage>& spares = Spares();
+    if (spares.empty())
+        return;
+    SpareStorage& spare = spares.back();
+    mNodes.swap(spare.nodes);
+    mNodeIndex.swap(spare.nodeIndex);
+    mOpen.swap(spare.open);
+    mCornerNodes.swap(spare.cornerNodes);
+    mReached.swap(spare.reached);
+    mExpandedCorners.swap(spare.expandedCorners);
+    mMoves.swap(spare.moves);
+    mParents.swap(spare.parents);
+    spares.pop_back();
+}
+
+void ERouterLocalSearch::KeepSpareStorage()
+{
+    SpareStorage kept;
+    mNodes.clear();
+    mNodeIndex.clear();
+    mOpen.clear();
+    mCornerNodes.clear();
+    mReached.clear();
+    mExpandedCorners.clear();
+    mMoves.clear();
+    mParents.clear();
+    kept.nodes.swap(mNodes);
+    kept.nodeIndex.swap(mNodeIndex);
+    kept.open.swap(mOpen);
+    kept.cornerNodes.swap(mCornerNodes);
+    kept.reached.swap(mReached);
+    kept.expandedCorners.swap(mExpandedCorners);
+    kept.moves.swap(mMoves);
+    kept.parents.swap(mParents);
+    std::vector<SpareStorage>& spares = Spares();
+    if (spares.size() < kSpareStorage)
+    {
+        spares.push_back(std::move(kept));
+        return;
+    }
+    // full: the one with the least room makes way for a roomier one
+    auto least =
+        std::min_element(spares.begin(), spares.end(),
+                         [](const SpareStorage& a, const SpareStorage& b) { return a.Room() < b.Room(); });
+    if (least->Room() < kept.Room())
+        std::swap(*least, kept);
 }
 
 void ERouterLocalSearch::SetCapabilities(bool mayReverse, bool mayTurnOnSpot, bool mayCurve,
@@ -217,7 +256,7 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::AddNode(SearchNode* node)
 
 void ERouterLocalSearch::ClearNodeIndex()
 {
-    std::vector<SearchNode*>().swap(mNodeIndex);
+    mNodeIndex.clear();
     mNodeIndexBase = 0;
 }
 

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <set>
 #include <vector>
 
 namespace
@@ -330,9 +329,26 @@ std::vector<int32_t> ERouterLocalSearch::CollectMoveChain(int32_t bestMoveId) co
     std::vector<int32_t> chain;
     chain.reserve(
         static_cast<size_t>(std::clamp<int64_t>(mBestDepth, 0, static_cast<int64_t>(mMoves.size()))));
-    std::set<int32_t> taken;
+    // Identifiers 1 to the number of moves (all of them, unless a loaded
+    // record says otherwise) are marked in a table; any other in a set.
+    // Both are kept for the next search (main thread only).
+    static std::vector<uint8_t>& taken = *new std::vector<uint8_t>();
+    static ERouterFlatSet<int32_t>& takenElsewhere = *new ERouterFlatSet<int32_t>();
+    taken.assign(mMoves.size() + 1, 0);
+    takenElsewhere.clear();
+    const auto take = [&](int32_t id)
+    {
+        if (id > 0 && static_cast<size_t>(id) < taken.size())
+        {
+            if (taken[static_cast<size_t>(id)] != 0)
+                return false;
+            taken[static_cast<size_t>(id)] = 1;
+            return true;
+        }
+        return takenElsewhere.insert(id).second;
+    };
     int32_t id = bestMoveId;
-    while (id != 0 && chain.size() < mMoves.size() + 1 && taken.insert(id).second)
+    while (id != 0 && chain.size() < mMoves.size() + 1 && take(id))
     {
         chain.push_back(id);
         const auto parent = mParents.find(id);
