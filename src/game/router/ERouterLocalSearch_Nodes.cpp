@@ -28,13 +28,41 @@ constexpr int32_t kFunctionFireDrone = 411;
 // One counter for every search of the program; never reset.
 int32_t g_NodeIdCounter = 0;
 
-// Node blocks waiting to be used again. A refill takes ten at once.
+// Node blocks waiting to be used again. An empty list is refilled with a
+// slab of blocks made in one piece: at least kNodeRefill, else half as many
+// as were made before, at most kNodeSlabMost. Slabs are never given back.
 constexpr size_t kNodeRefill = 10;
+constexpr size_t kNodeSlabMost = 1024;
 // Never destroyed: the blocks stay the program's until it ends.
 std::vector<void*>& FreeNodeBlocks()
 {
     static std::vector<void*>* blocks = new std::vector<void*>();
     return *blocks;
+}
+
+// The slabs made so far, each with its number of blocks.
+std::vector<std::pair<void*, size_t>>& NodeSlabs()
+{
+    static auto* slabs = new std::vector<std::pair<void*, size_t>>();
+    return *slabs;
+}
+
+void RefillNodeBlocks()
+{
+    std::vector<std::pair<void*, size_t>>& slabs = NodeSlabs();
+    size_t made = 0;
+    for (const auto& slab : slabs)
+        made += slab.second;
+    const size_t count = std::clamp(made / 2, kNodeRefill, kNodeSlabMost);
+    constexpr size_t kBlock = sizeof(ERouterLocalSearch::SearchNode);
+    constexpr auto kAlign = std::align_val_t(alignof(ERouterLocalSearch::SearchNode));
+    auto* slab = static_cast<unsigned char*>(::operator new(count* kBlock, kAlign));
+    slabs.push_back({slab, count});
+    std::vector<void*>& blocks = FreeNodeBlocks();
+    blocks.reserve(blocks.size() + count);
+    // the first block of the slab is handed out first
+    for (size_t i = count; i > 0; --i)
+        blocks.push_back(slab + (i - 1) * kBlock);
 }
 
 // The graph's containers of searches that ended, emptied but with their
@@ -94,10 +122,7 @@ void* ERouterLocalSearch::SearchNode::operator new(size_t size)
         return ::operator new(size);
     std::vector<void*>& blocks = FreeNodeBlocks();
     if (blocks.empty())
-    {
-        for (size_t i = 0; i < kNodeRefill; ++i)
-            blocks.push_back(::operator new(sizeof(SearchNode)));
-    }
+        RefillNodeBlocks();
     void* block = blocks.back();
     blocks.pop_back();
     return block;

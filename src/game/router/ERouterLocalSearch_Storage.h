@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -85,14 +86,14 @@ private:
     {
         if (mEntries.empty())
             return 0;
-        if constexpr (std::is_integral_v<Key>)
+        if constexpr (std::is_integral_v<Key> && sizeof(Key) <= sizeof(int32_t))
         {
             // keys without gaps: the entry stands at the key's distance from
-            // the first
-            const Key first = mEntries.front().first;
-            if (key >= first && static_cast<size_t>(key - first) < mEntries.size())
+            // the first (taken in 64 bits, where it cannot overflow)
+            const int64_t distance = static_cast<int64_t>(key) - static_cast<int64_t>(mEntries.front().first);
+            if (distance >= 0 && static_cast<uint64_t>(distance) < mEntries.size())
             {
-                const size_t at = static_cast<size_t>(key - first);
+                const size_t at = static_cast<size_t>(distance);
                 if (mEntries[at].first == key)
                     return at;
             }
