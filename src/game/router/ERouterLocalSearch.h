@@ -161,8 +161,9 @@ public:
 
     // The open list: a binary heap of (priority, slot) pairs, the smallest
     // priority on top, over slots that hold the items. An item keeps only
-    // the curves it has (straight items none) in a list of curves beside
-    // the slots. The heap's order is exactly that of a heap of the items
+    // the curves it has (straight items none) beside the slots: the control
+    // points of a curve that its setter rebuilds exactly, any other curve
+    // whole. The heap's order is exactly that of a heap of the items
     // themselves, so the save record lists them in the same order.
     class OpenList
     {
@@ -209,8 +210,11 @@ public:
         void swap(OpenList& other) noexcept;
 
     private:
-        // "No curve": the item's curve is a default one.
-        static constexpr int32_t kNoCurve = -1;
+        // How a slot keeps a curve: none (a default curve), the control
+        // points of a curve of degree 2 to 4 (the form is the degree), or
+        // the whole curve.
+        static constexpr uint8_t kCurveDefault = 0;
+        static constexpr uint8_t kCurveWhole = 5;
         struct Entry
         {
             float mPriority;
@@ -230,15 +234,23 @@ public:
             int32_t mCurve1;
             int32_t mCurve2;
             uint8_t mDirection;
+            uint8_t mForm1;
+            uint8_t mForm2;
         };
-        int32_t KeepCurve(const ERouterCurve& curve);
-        void DropCurve(int32_t index);
+        // Where the curve is kept, with its form.
+        int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form);
+        void RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const;
+        void DropCurve(int32_t index, uint8_t form);
 
         std::vector<Entry> mHeap;
         std::vector<Slot> mSlots;
         std::vector<int32_t> mFreeSlots;
         std::vector<ERouterCurve> mCurves;
         std::vector<int32_t> mFreeCurves;
+        // control points of curves of degree 2, 3 and 4, and the free runs
+        // of each length
+        std::vector<kit::Vector> mPoints;
+        std::vector<int32_t> mFreePoints[3];
     };
 
     // Where a corner was expanded from. Vehicles: same volume and corner,

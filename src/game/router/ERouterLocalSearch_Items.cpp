@@ -9,29 +9,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
 
 using OpenList = ERouterLocalSearch::OpenList;
 
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+bool SamePoint(const kit::Vector& a, const kit::Vector& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+// Equal in everything a caller can see, to the bit: the degree, every
+// control point and the length (the rest follows from the points).
+bool SameCurve(const ERouterCurve& a, const ERouterCurve& b)
+{
+    if (a.GetDegree() != b.GetDegree() || !SameBits(a.GetLength(), b.GetLength()))
+        return false;
+    for (int32_t i = 0; i <= ERouterCurve::kMaxDegree; ++i)
+    {
+        if (!SamePoint(a.GetControlPoint(i), b.GetControlPoint(i)))
+            return false;
+    }
+    return true;
+}
+
 // Whether the curve is a default one in everything a caller can see: an
 // item's unused curves are, and the open list keeps none for them.
 bool IsDefaultCurve(const ERouterCurve& curve)
 {
     static const ERouterCurve none;
-    if (curve.GetDegree() != none.GetDegree() || curve.GetLength() != none.GetLength() ||
-        std::signbit(curve.GetLength()) != std::signbit(none.GetLength()))
-        return false;
-    for (int32_t i = 0; i <= ERouterCurve::kMaxDegree; ++i)
-    {
-        const kit::Vector& a = curve.GetControlPoint(i);
-        const kit::Vector& b = none.GetControlPoint(i);
-        if (std::memcmp(&a.x, &b.x, sizeof(float)) != 0 || std::memcmp(&a.y, &b.y, sizeof(float)) != 0 ||
-            std::memcmp(&a.z, &b.z, sizeof(float)) != 0 || std::memcmp(&a.w, &b.w, sizeof(float)) != 0)
-            return false;
-    }
-    return true;
+    return SameCurve(curve, none);
+}
+
+// The curve of degree 2 to 4 through its setter.
+void RebuildCurve(int32_t degree, const kit::Vector* points, ERouterCurve& out)
+{
+    if (degree == 2)
+        out.SetLine(points[0], points[1], points[2]);
+    else if (degree == 3)
+        out.SetCubic(points[0], points[1], points[2], points[3]);
+    else
+        out.SetQuartic(points[0], points[1], points[2], points[3], points[4]);
 }
 
 float Distance2D(const kit::Vector& a, const kit::Vector& b)
@@ -124,6 +149,9 @@ void OpenList::clear()
     mFreeSlots.clear();
     mCurves.clear();
     mFreeCurves.clear();
+    mPoints.clear();
+    for (std::vector<int32_t>& free : mFreePoints)
+        free.clear();
 }
 
 void OpenList::swap(OpenList& other) noexcept
@@ -133,12 +161,46 @@ void OpenList::swap(OpenList& other) noexcept
     mFreeSlots.swap(other.mFreeSlots);
     mCurves.swap(other.mCurves);
     mFreeCurves.swap(other.mFreeCurves);
+    mPoints.swap(other.mPoints);
+    for (size_t i = 0; i < std::size(mFreePoints); ++i)
+        mFreePoints[i].swap(other.mFreePoints[i]);
 }
 
-int32_t OpenList::KeepCurve(const ERouterCurve& curve)
+int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
 {
+    form = kCurveDefault;
     if (IsDefaultCurve(curve))
-        return kNoCurve;
+        return 0;
+    const int32_t degree = curve.GetDegree();
+    if (degree >= 2 && degree <= ERouterCurve::kMaxDegree)
+    {
+        // Only the control points are kept when the setter makes the very
+        // same curve of them again; anything else is kept whole.
+        kit::Vector points[ERouterCurve::kMaxDegree + 1];
+        for (int32_t i = 0; i <= degree; ++i)
+            points[i] = curve.GetControlPoint(i);
+        ERouterCurve rebuilt;
+        RebuildCurve(degree, points, rebuilt);
+        if (SameCurve(rebuilt, curve))
+        {
+            std::vector<int32_t>& free = mFreePoints[degree - 2];
+            int32_t at = 0;
+            if (!free.empty())
+            {
+                at = free.back();
+                free.pop_back();
+            }
+            else
+            {
+                at = static_cast<int32_t>(mPoints.size());
+                mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
+            }
+            std::copy(points, points + degree + 1, mPoints.begin() + at);
+            form = static_cast<uint8_t>(degree);
+            return at;
+        }
+    }
+    form = kCurveWhole;
     if (!mFreeCurves.empty())
     {
         const int32_t index = mFreeCurves.back();
@@ -150,26 +212,37 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve)
     return static_cast<int32_t>(mCurves.size() - 1);
 }
 
-void OpenList::DropCurve(int32_t index)
+void OpenList::RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const
 {
-    if (index != kNoCurve)
+    if (form == kCurveWhole)
+        out = mCurves[static_cast<size_t>(index)];
+    else if (form != kCurveDefault)
+        RebuildCurve(form, &mPoints[static_cast<size_t>(index)], out);
+}
+
+void OpenList::DropCurve(int32_t index, uint8_t form)
+{
+    if (form == kCurveWhole)
         mFreeCurves.push_back(index);
+    else if (form != kCurveDefault)
+        mFreePoints[form - 2].push_back(index);
 }
 
 void OpenList::Push(const SearchItem& item)
 {
-    Slot slot{item.mStartPlacement,
-              item.mType,
-              item.mParentMove,
-              item.mStart,
-              item.mTarget,
-              item.mDepth,
-              item.mCostBefore,
-              item.mCost,
-              item.mPriority,
-              KeepCurve(item.mCurve1),
-              KeepCurve(item.mCurve2),
-              item.mDirection};
+    Slot slot{};
+    slot.mStartPlacement = item.mStartPlacement;
+    slot.mType = item.mType;
+    slot.mParentMove = item.mParentMove;
+    slot.mStart = item.mStart;
+    slot.mTarget = item.mTarget;
+    slot.mDepth = item.mDepth;
+    slot.mCostBefore = item.mCostBefore;
+    slot.mCost = item.mCost;
+    slot.mPriority = item.mPriority;
+    slot.mDirection = item.mDirection;
+    slot.mCurve1 = KeepCurve(item.mCurve1, slot.mForm1);
+    slot.mCurve2 = KeepCurve(item.mCurve2, slot.mForm2);
     int32_t at = 0;
     if (!mFreeSlots.empty())
     {
@@ -200,10 +273,8 @@ ERouterLocalSearch::SearchItem OpenList::operator[](size_t i) const
     item.mCost = slot.mCost;
     item.mPriority = slot.mPriority;
     item.mDirection = slot.mDirection;
-    if (slot.mCurve1 != kNoCurve)
-        item.mCurve1 = mCurves[static_cast<size_t>(slot.mCurve1)];
-    if (slot.mCurve2 != kNoCurve)
-        item.mCurve2 = mCurves[static_cast<size_t>(slot.mCurve2)];
+    RestoreCurve(slot.mCurve1, slot.mForm1, item.mCurve1);
+    RestoreCurve(slot.mCurve2, slot.mForm2, item.mCurve2);
     return item;
 }
 
@@ -216,8 +287,8 @@ bool OpenList::Pop(SearchItem& out)
     const int32_t at = mHeap.back().mSlot;
     mHeap.pop_back();
     const Slot& slot = mSlots[static_cast<size_t>(at)];
-    DropCurve(slot.mCurve1);
-    DropCurve(slot.mCurve2);
+    DropCurve(slot.mCurve1, slot.mForm1);
+    DropCurve(slot.mCurve2, slot.mForm2);
     mFreeSlots.push_back(at);
     return true;
 }

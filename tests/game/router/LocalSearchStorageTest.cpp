@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
@@ -31,6 +32,24 @@ ERouterCurve Cubic(float x)
     return curve;
 }
 
+// Everything a caller sees of a curve, to the bit: points, w included,
+// length, and the point and derivative inside (which use the deltas).
+void ExpectSameCurve(const ERouterCurve& a, const ERouterCurve& b, const char* what)
+{
+    ASSERT_EQ(a.GetDegree(), b.GetDegree()) << what;
+    EXPECT_EQ(std::memcmp(&a.GetControlPoint(0), &b.GetControlPoint(0),
+                          sizeof(Vector) * (ERouterCurve::kMaxDegree + 1)),
+              0)
+        << what;
+    EXPECT_EQ(a.GetLength(), b.GetLength()) << what;
+    const Vector p = a.GetPoint(0.37f);
+    const Vector q = b.GetPoint(0.37f);
+    const Vector dp = a.GetDerivative(0.61f);
+    const Vector dq = b.GetDerivative(0.61f);
+    EXPECT_EQ(std::memcmp(&p, &q, sizeof(Vector)), 0) << what;
+    EXPECT_EQ(std::memcmp(&dp, &dq, sizeof(Vector)), 0) << what;
+}
+
 // Two items are the same when every field, curves included, agrees.
 void ExpectSameItem(const Item& a, const Item& b, const char* what)
 {
@@ -46,10 +65,8 @@ void ExpectSameItem(const Item& a, const Item& b, const char* what)
     EXPECT_EQ(a.mStartPlacement.mPosition.x, b.mStartPlacement.mPosition.x) << what;
     EXPECT_EQ(a.mStartPlacement.mHeading, b.mStartPlacement.mHeading) << what;
     EXPECT_EQ(a.mStartPlacement.mDirection, b.mStartPlacement.mDirection) << what;
-    EXPECT_TRUE(a.mCurve1 == b.mCurve1) << what;
-    EXPECT_EQ(a.mCurve1.GetLength(), b.mCurve1.GetLength()) << what;
-    EXPECT_TRUE(a.mCurve2 == b.mCurve2) << what;
-    EXPECT_EQ(a.mCurve2.GetLength(), b.mCurve2.GetLength()) << what;
+    ExpectSameCurve(a.mCurve1, b.mCurve1, what);
+    ExpectSameCurve(a.mCurve2, b.mCurve2, what);
 }
 
 TEST_F(LocalSearchStorageTest, OpenListKeepsTheOrderOfAHeapOfItems)
@@ -110,10 +127,15 @@ TEST_F(LocalSearchStorageTest, OpenListKeepsTheOrderOfAHeapOfItems)
 
 TEST_F(LocalSearchStorageTest, OpenListGivesBackEveryCurveAsItWasPushed)
 {
-    // Curves that only look like a default one in part (a loaded record may
-    // hold any) are kept whole; default ones come back as default ones.
+    // Every degree, odd control points (w other than 1, far and near ones)
+    // and a point curve come back to the bit; default ones as default ones.
     ERouterCurve point;
     point.SetLine(Vector(5, 5, 0), Vector(5, 5, 0), Vector(5, 5, 0));
+    ERouterCurve quartic;
+    quartic.SetQuartic(Vector(0, 0, 0), Vector(10, 20, 0), Vector(30, 20, 1), Vector(40, 0, 1),
+                       Vector(50, -3, 2));
+    ERouterCurve line;
+    line.SetLine(Vector(0, 0, 0), Vector(0.1f, 1e-3f, 0, 0.5f), Vector(1e6f, -7, 3));
     struct Case
     {
         const char* what;
@@ -126,6 +148,7 @@ TEST_F(LocalSearchStorageTest, OpenListGivesBackEveryCurveAsItWasPushed)
         {"two curves", Cubic(2), Cubic(3)},
         {"a default first curve before a second", ERouterCurve(), Cubic(4)},
         {"a point curve of length 0", point, ERouterCurve()},
+        {"a quartic after a line", quartic, line},
     };
     Search::OpenList list;
     float priority = 1.0f;
@@ -141,11 +164,8 @@ TEST_F(LocalSearchStorageTest, OpenListGivesBackEveryCurveAsItWasPushed)
     {
         Item taken;
         ASSERT_TRUE(list.Pop(taken)) << c.what;
-        EXPECT_TRUE(taken.mCurve1 == c.first) << c.what;
-        EXPECT_EQ(taken.mCurve1.GetDegree(), c.first.GetDegree()) << c.what;
-        EXPECT_EQ(taken.mCurve1.GetLength(), c.first.GetLength()) << c.what;
-        EXPECT_TRUE(taken.mCurve2 == c.second) << c.what;
-        EXPECT_EQ(taken.mCurve2.GetLength(), c.second.GetLength()) << c.what;
+        ExpectSameCurve(taken.mCurve1, c.first, c.what);
+        ExpectSameCurve(taken.mCurve2, c.second, c.what);
     }
 }
 
