@@ -162,8 +162,8 @@ public:
     // The open list: a binary heap of (priority, slot) pairs, the smallest
     // priority on top, over slots that hold the items. An item keeps only
     // the curves it has (straight items none) beside the slots: the control
-    // points of a curve that its setter rebuilds exactly, any other curve
-    // whole. The heap's order is exactly that of a heap of the items
+    // points of a curve that its setter rebuilds exactly from them, any
+    // other curve whole. The heap's order is exactly that of a heap of the items
     // themselves, so the save record lists them in the same order.
     class OpenList
     {
@@ -197,6 +197,9 @@ public:
         size_t capacity() const { return mSlots.capacity(); }
         // Empties the list; its room stays.
         void clear();
+        // Gives back the room of each of its arrays that holds more than
+        // the bytes.
+        void LimitRoom(size_t bytes);
         void Push(const SearchItem& item);
         // The top item taken off; false when the list is empty.
         bool Pop(SearchItem& out);
@@ -247,9 +250,15 @@ public:
         std::vector<int32_t> mFreeSlots;
         std::vector<ERouterCurve> mCurves;
         std::vector<int32_t> mFreeCurves;
-        // control points of curves of degree 2, 3 and 4, and the free runs
-        // of each length
-        std::vector<kit::Vector> mPoints;
+        // control points (x, y, z; w is 1) of curves of degree 2, 3 and 4,
+        // and the free runs of each length
+        struct Point
+        {
+            float x;
+            float y;
+            float z;
+        };
+        std::vector<Point> mPoints;
         std::vector<int32_t> mFreePoints[3];
     };
 
@@ -553,13 +562,9 @@ private:
     void RegisterCornerNode(const SearchNode* node);
 
     ERouterEnvironment* mEnvironment = nullptr;
+    // by identifier; identifiers of other searches lie between ours, so
+    // GetNode searches the sorted array
     NodeMap mNodes;
-    // The nodes created by this search by identifier minus the first one's,
-    // for GetNode; the map stays the authority (loaded nodes, identifiers
-    // too far apart and released nodes are not listed). Emptied with it.
-    std::vector<SearchNode*> mNodeIndex;
-    int32_t mNodeIndexBase = 0;
-    void ClearNodeIndex();
     // The room of the graph's containers: taken from a finished search when
     // one is waiting, handed on at the end (ERouterLocalSearch_Nodes.cpp).
     void TakeSpareStorage();

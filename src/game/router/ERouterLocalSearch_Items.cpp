@@ -154,6 +154,30 @@ void OpenList::clear()
         free.clear();
 }
 
+namespace
+{
+
+template <class Array>
+void LimitArray(Array& array, size_t bytes)
+{
+    if (array.capacity() * sizeof(typename Array::value_type) > bytes)
+        Array().swap(array);
+}
+
+} // namespace
+
+void OpenList::LimitRoom(size_t bytes)
+{
+    LimitArray(mHeap, bytes);
+    LimitArray(mSlots, bytes);
+    LimitArray(mFreeSlots, bytes);
+    LimitArray(mCurves, bytes);
+    LimitArray(mFreeCurves, bytes);
+    LimitArray(mPoints, bytes);
+    for (std::vector<int32_t>& free : mFreePoints)
+        LimitArray(free, bytes);
+}
+
 void OpenList::swap(OpenList& other) noexcept
 {
     mHeap.swap(other.mHeap);
@@ -178,7 +202,10 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
         // same curve of them again; anything else is kept whole.
         kit::Vector points[ERouterCurve::kMaxDegree + 1];
         for (int32_t i = 0; i <= degree; ++i)
-            points[i] = curve.GetControlPoint(i);
+        {
+            const kit::Vector& p = curve.GetControlPoint(i);
+            points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
+        }
         ERouterCurve rebuilt;
         RebuildCurve(degree, points, rebuilt);
         if (SameCurve(rebuilt, curve))
@@ -195,7 +222,8 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
                 at = static_cast<int32_t>(mPoints.size());
                 mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
             }
-            std::copy(points, points + degree + 1, mPoints.begin() + at);
+            for (int32_t i = 0; i <= degree; ++i)
+                mPoints[static_cast<size_t>(at + i)] = Point{points[i].x, points[i].y, points[i].z};
             form = static_cast<uint8_t>(degree);
             return at;
         }
@@ -217,7 +245,15 @@ void OpenList::RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) cons
     if (form == kCurveWhole)
         out = mCurves[static_cast<size_t>(index)];
     else if (form != kCurveDefault)
-        RebuildCurve(form, &mPoints[static_cast<size_t>(index)], out);
+    {
+        kit::Vector points[ERouterCurve::kMaxDegree + 1];
+        for (int32_t i = 0; i <= form; ++i)
+        {
+            const Point& p = mPoints[static_cast<size_t>(index + i)];
+            points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
+        }
+        RebuildCurve(form, points, out);
+    }
 }
 
 void OpenList::DropCurve(int32_t index, uint8_t form)

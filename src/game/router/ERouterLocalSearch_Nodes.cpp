@@ -71,7 +71,6 @@ void RefillNodeBlocks()
 struct SpareStorage
 {
     ERouterLocalSearch::NodeMap nodes;
-    std::vector<ERouterLocalSearch::SearchNode*> nodeIndex;
     ERouterLocalSearch::OpenList open;
     ERouterLocalSearch::CornerNodeMap cornerNodes;
     ERouterLocalSearch::ReachedSet reached;
@@ -81,11 +80,23 @@ struct SpareStorage
 
     size_t Room() const
     {
-        return nodes.capacity() + nodeIndex.capacity() + open.capacity() + cornerNodes.capacity() +
-               reached.capacity() + expandedCorners.capacity() + moves.capacity() + parents.capacity();
+        return nodes.capacity() + open.capacity() + cornerNodes.capacity() + reached.capacity() +
+               expandedCorners.capacity() + moves.capacity() + parents.capacity();
     }
 };
 constexpr size_t kSpareStorage = 8;
+// Room beyond this many bytes per array is given back rather than handed
+// on: the search that takes it may stay small and wait for many frames, and
+// it would hold the room all that time.
+constexpr size_t kKeptRoomBytes = 32 * 1024;
+
+template <class Container>
+void LimitRoom(Container& container)
+{
+    if (container.capacity() * sizeof(typename Container::value_type) > kKeptRoomBytes)
+        Container().swap(container);
+}
+
 // Never destroyed, like the node blocks.
 std::vector<SpareStorage>& Spares()
 {
@@ -196,7 +207,6 @@ void ERouterLocalSearch::TakeSpareStorage()
         return;
     SpareStorage& spare = spares.back();
     mNodes.swap(spare.nodes);
-    mNodeIndex.swap(spare.nodeIndex);
     mOpen.swap(spare.open);
     mCornerNodes.swap(spare.cornerNodes);
     mReached.swap(spare.reached);
@@ -210,7 +220,6 @@ void ERouterLocalSearch::KeepSpareStorage()
 {
     SpareStorage kept;
     mNodes.clear();
-    mNodeIndex.clear();
     mOpen.clear();
     mCornerNodes.clear();
     mReached.clear();
@@ -218,13 +227,19 @@ void ERouterLocalSearch::KeepSpareStorage()
     mMoves.clear();
     mParents.clear();
     kept.nodes.swap(mNodes);
-    kept.nodeIndex.swap(mNodeIndex);
     kept.open.swap(mOpen);
     kept.cornerNodes.swap(mCornerNodes);
     kept.reached.swap(mReached);
     kept.expandedCorners.swap(mExpandedCorners);
     kept.moves.swap(mMoves);
     kept.parents.swap(mParents);
+    LimitRoom(kept.nodes);
+    kept.open.LimitRoom(kKeptRoomBytes);
+    LimitRoom(kept.cornerNodes);
+    LimitRoom(kept.reached);
+    LimitRoom(kept.expandedCorners);
+    LimitRoom(kept.moves);
+    LimitRoom(kept.parents);
     std::vector<SpareStorage>& spares = Spares();
     if (spares.size() < kSpareStorage)
     {
@@ -261,28 +276,7 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::AddNode(SearchNode* node)
 {
     node->mId = ++g_NodeIdCounter;
     mNodes[node->mId] = node;
-    // Identifiers come from one counter for every search, so another
-    // search's nodes may lie between two of ours: the index takes a node
-    // only while the gaps stay small against the graph.
-    if (mNodeIndex.empty())
-        mNodeIndexBase = node->mId;
-    if (node->mId >= mNodeIndexBase)
-    {
-        const size_t slot = static_cast<size_t>(node->mId - mNodeIndexBase);
-        if (slot < 4 * mNodes.size() + 4096)
-        {
-            if (slot >= mNodeIndex.size())
-                mNodeIndex.resize(slot + 1, nullptr);
-            mNodeIndex[slot] = node;
-        }
-    }
     return node;
-}
-
-void ERouterLocalSearch::ClearNodeIndex()
-{
-    mNodeIndex.clear();
-    mNodeIndexBase = 0;
 }
 
 ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateNode(const kit::Vector& position)
@@ -334,12 +328,6 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateChainedCornerNode(int3
 
 ERouterLocalSearch::SearchNode* ERouterLocalSearch::GetNode(int32_t id) const
 {
-    if (id >= mNodeIndexBase && !mNodeIndex.empty())
-    {
-        const size_t slot = static_cast<size_t>(id - mNodeIndexBase);
-        if (slot < mNodeIndex.size() && mNodeIndex[slot] != nullptr)
-            return mNodeIndex[slot];
-    }
     const auto it = mNodes.find(id);
     return it != mNodes.end() ? it->second : nullptr;
 }
@@ -349,7 +337,6 @@ void ERouterLocalSearch::ReleaseNodes()
     for (auto& entry : mNodes)
         delete entry.second;
     mNodes.clear();
-    ClearNodeIndex();
     mStartNode = nullptr;
     mCornerNodes.clear();
     mOpen.clear();

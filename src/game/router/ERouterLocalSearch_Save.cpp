@@ -580,7 +580,6 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     mMaxOpen = maxOpen;
     mMaxNodes = maxNodes;
     mNodes.swap(loaded.nodes);
-    ClearNodeIndex();
     mStartNode = GetNode(startId);
     for (const SearchItem& item : open)
         PushItem(item);

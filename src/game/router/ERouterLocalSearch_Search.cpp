@@ -46,9 +46,13 @@ kit::Matrix3 RotationOf(float heading)
     return kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), heading);
 }
 
-std::vector<ECollisionObject*> ById(const EVolumeSet& found)
+// The volumes in identifier order, in a list that keeps its room for the
+// next search (main thread only; each caller is done with it before the
+// next call).
+const std::vector<ECollisionObject*>& ById(const EVolumeSet& found)
 {
-    std::vector<ECollisionObject*> out;
+    static std::vector<ECollisionObject*>& out = *new std::vector<ECollisionObject*>();
+    out.clear();
     for (ECollisionObject* volume : found)
     {
         if (volume != nullptr)
@@ -147,7 +151,7 @@ void ERouterLocalSearch::FitStartVolume()
         mEnvironment->QueryBox(kit::Vector(start.x - reach, start.y - reach, 0.0f),
                                kit::Vector(start.x + reach, start.y + reach, 0.0f), found,
                                static_cast<uint32_t>(mFlags));
-    const std::vector<ECollisionObject*> near = ById(found);
+    const std::vector<ECollisionObject*>& near = ById(found);
 
     const kit::Vector base = mCollisionBox.GetBox().GetExtents();
     kit::Vector margins(c, c, std::min(c, kMaxHeightMargin));
@@ -394,6 +398,5 @@ void ERouterLocalSearch::ReleaseGraph()
         entry.second = nullptr;
     }
     mNodes.clear();
-    ClearNodeIndex();
     mStartNode = nullptr;
 }

@@ -287,5 +287,29 @@ TEST_F(LocalSearchStorageTest, AFinishedSearchHandsOnItsRoomButNothingElse)
     }
 }
 
+TEST_F(LocalSearchStorageTest, ABigSearchDoesNotHandItsWholeRoomOn)
+{
+    // A search that waits for many frames holds whatever room it took: a
+    // big finished search's room is given back, not handed on.
+    const EPositionTarget target(Vector(1000, 0, 0));
+    {
+        Search& search = MakeSearch(target);
+        Node* from = search.CreateNode(Vector(0, 0, 0));
+        for (int32_t i = 0; i < 5000; ++i)
+        {
+            Node* to = search.CreateNode(Vector(static_cast<float>(i), 10, 0));
+            search.PushItem(Item(search.GetStartPlacement(), 0, *from, *to, 1, static_cast<float>(i),
+                                 Search::kDirectionForward, target, Cubic(static_cast<float>(i))));
+        }
+        mSearch.reset();
+    }
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        Search next;
+        EXPECT_LT(next.GetNodes().capacity(), 5000u);
+        EXPECT_LT(next.GetOpenList().capacity(), 5000u);
+    }
+}
+
 } // namespace
 } // namespace localsearchtest
