@@ -100,22 +100,22 @@ public:
     struct SearchNode
     {
         int32_t mId = 0;
-        // the nodes the search should try to reach from here, ascending
-        ERouterNodeIdSet mNeighbours;
         // the volume whose corner this node stands beside; kNone otherwise
         int32_t mVolumeId = kNone;
-        // outline walking direction: 0 increasing index, 1 decreasing
-        uint8_t mSide = 0;
         // outline corner, passage code, or -1 for start and target nodes
         int32_t mCorner = -1;
         // corners walked along the outline before this one
         int32_t mChain = 0;
-        kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
-        // required arrival heading (target nodes only)
-        float mHeading = 0.0f;
-        uint8_t mHasHeading = 0;
         // the container of a passage node; kNone otherwise
         int32_t mObjectId = kNone;
+        // required arrival heading (target nodes only)
+        float mHeading = 0.0f;
+        // outline walking direction: 0 increasing index, 1 decreasing
+        uint8_t mSide = 0;
+        uint8_t mHasHeading = 0;
+        kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+        // the nodes the search should try to reach from here, ascending
+        ERouterNodeIdSet mNeighbours;
 
         NodeKey GetKey() const { return NodeKey{mVolumeId, mCorner, mSide, mObjectId}; }
 
