@@ -6,6 +6,8 @@
 // into. Candidate manoeuvres (items) from a reached placement to a
 // neighbour node wait in an open list, a binary heap with the smallest
 // priority on top.
+// The graph, its keys and the open list live in flat arrays whose room a
+// finished search hands on to the next ones (ERouterLocalSearch_Storage.h).
 //
 // - Node identifiers come from one program-wide counter (pre-increment,
 //   first node 1, never reset); node blocks are recycled through one
@@ -36,6 +38,7 @@
 
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterLocalSearch_Storage.h"
 #include "game/router/ERouterNodeIdSet.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/EVolumeGrid.h"
@@ -43,8 +46,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -98,22 +100,22 @@ public:
     struct SearchNode
     {
         int32_t mId = 0;
-        // the nodes the search should try to reach from here, ascending
-        ERouterNodeIdSet mNeighbours;
         // the volume whose corner this node stands beside; kNone otherwise
         int32_t mVolumeId = kNone;
-        // outline walking direction: 0 increasing index, 1 decreasing
-        uint8_t mSide = 0;
         // outline corner, passage code, or -1 for start and target nodes
         int32_t mCorner = -1;
         // corners walked along the outline before this one
         int32_t mChain = 0;
-        kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
-        // required arrival heading (target nodes only)
-        float mHeading = 0.0f;
-        uint8_t mHasHeading = 0;
         // the container of a passage node; kNone otherwise
         int32_t mObjectId = kNone;
+        // required arrival heading (target nodes only)
+        float mHeading = 0.0f;
+        // outline walking direction: 0 increasing index, 1 decreasing
+        uint8_t mSide = 0;
+        uint8_t mHasHeading = 0;
+        kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+        // the nodes the search should try to reach from here, ascending
+        ERouterNodeIdSet mNeighbours;
 
         NodeKey GetKey() const { return NodeKey{mVolumeId, mCorner, mSide, mObjectId}; }
 
@@ -157,6 +159,109 @@ public:
                    const ERouterCurve& curve1, const ERouterCurve& curve2);
     };
 
+    // The open list: a binary heap of (priority, slot) pairs, the smallest
+    // priority on top, over slots that hold the items. An item keeps only
+    // the curves it has (straight items none) beside the slots: the control
+    // points of a curve that its setter rebuilds exactly from them, any
+    // other curve whole. The heap's order is exactly that of a heap of the items
+    // themselves, so the save record lists them in the same order.
+    class OpenList
+    {
+    public:
+        class const_iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = SearchItem;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = SearchItem;
+            const_iterator(const OpenList* list, size_t at) : mList(list), mAt(at) {}
+            SearchItem operator*() const { return (*mList)[mAt]; }
+            const_iterator& operator++()
+            {
+                ++mAt;
+                return *this;
+            }
+            bool operator==(const const_iterator& other) const { return mAt == other.mAt; }
+            bool operator!=(const const_iterator& other) const { return mAt != other.mAt; }
+
+        private:
+            const OpenList* mList;
+            size_t mAt;
+        };
+
+        size_t size() const { return mHeap.size(); }
+        bool empty() const { return mHeap.empty(); }
+        // The items it holds room for.
+        size_t capacity() const { return mSlots.capacity(); }
+        // Empties the list; its room stays.
+        void clear();
+        // Gives back the room of each of its arrays that holds more than
+        // the bytes.
+        void LimitRoom(size_t bytes);
+        void Push(const SearchItem& item);
+        // The top item taken off; false when the list is empty.
+        bool Pop(SearchItem& out);
+        // The i-th item in heap order (0 is the top).
+        SearchItem operator[](size_t i) const;
+        SearchItem front() const { return (*this)[0]; }
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, mHeap.size()); }
+        // The items in heap order.
+        std::vector<SearchItem> Items() const;
+        void swap(OpenList& other) noexcept;
+
+    private:
+        // How a slot keeps a curve: none (a default curve), the control
+        // points of a curve of degree 2 to 4 (the form is the degree), or
+        // the whole curve.
+        static constexpr uint8_t kCurveDefault = 0;
+        static constexpr uint8_t kCurveWhole = 5;
+        struct Entry
+        {
+            float mPriority;
+            int32_t mSlot;
+        };
+        struct Slot
+        {
+            Placement mStartPlacement;
+            int32_t mType;
+            int32_t mParentMove;
+            int32_t mStart;
+            int32_t mTarget;
+            int32_t mDepth;
+            float mCostBefore;
+            float mCost;
+            float mPriority;
+            int32_t mCurve1;
+            int32_t mCurve2;
+            uint8_t mDirection;
+            uint8_t mForm1;
+            uint8_t mForm2;
+        };
+        // Where the curve is kept, with its form.
+        int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form);
+        void RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const;
+        void DropCurve(int32_t index, uint8_t form);
+
+        std::vector<Entry> mHeap;
+        std::vector<Slot> mSlots;
+        std::vector<int32_t> mFreeSlots;
+        std::vector<ERouterCurve> mCurves;
+        std::vector<int32_t> mFreeCurves;
+        // control points (x, y, z; w is 1) of curves of degree 2, 3 and 4,
+        // and the free runs of each length
+        struct Point
+        {
+            float x;
+            float y;
+            float z;
+        };
+        std::vector<Point> mPoints;
+        std::vector<int32_t> mFreePoints[3];
+    };
+
     // Where a corner was expanded from. Vehicles: same volume and corner,
     // floor(heading x 5), floor(x / 80), floor(y / 80); others: same volume
     // and corner, floor(x / 4), floor(y / 4).
@@ -184,9 +289,12 @@ public:
         Placement mEnd;
     };
 
-    using NodeMap = std::map<int32_t, SearchNode*>;
-    using MoveMap = std::map<int32_t, SearchMove>;
-    using ParentMap = std::map<int32_t, int32_t>;
+    using NodeMap = ERouterFlatMap<int32_t, SearchNode*>;
+    using MoveMap = ERouterFlatMap<int32_t, SearchMove>;
+    using ParentMap = ERouterFlatMap<int32_t, int32_t>;
+    using ReachedSet = ERouterFlatSet<NodeKey>;
+    using CornerNodeMap = ERouterFlatMap<NodeKey, int32_t>;
+    using ExpandedCornerSet = ERouterFlatSet<CornerExpansionKey>;
     // Seconds of game-clock time; the search reads it to slice its work.
     using Clock = std::function<double()>;
 
@@ -285,7 +393,7 @@ public:
     // The item with the smallest priority, taken off the heap; false when
     // the list is empty.
     bool PopItem(SearchItem& out);
-    const std::vector<SearchItem>& GetOpenList() const { return mOpen; }
+    const OpenList& GetOpenList() const { return mOpen; }
     void ClearOpenList() { mOpen.clear(); }
 
     // ---- Manoeuvre generation (ERouterLocalSearch_Expand.cpp) ----
@@ -329,9 +437,9 @@ public:
     const NodeMap& GetNodes() const { return mNodes; }
     SearchNode* GetStartNode() const { return mStartNode; }
     const Placement& GetStartPlacement() const { return mStartPlacement; }
-    std::set<NodeKey>& GetReached() { return mReached; }
-    const std::map<NodeKey, int32_t>& GetCornerNodes() const { return mCornerNodes; }
-    const std::set<CornerExpansionKey>& GetExpandedCorners() const { return mExpandedCorners; }
+    ReachedSet& GetReached() { return mReached; }
+    const CornerNodeMap& GetCornerNodes() const { return mCornerNodes; }
+    const ExpandedCornerSet& GetExpandedCorners() const { return mExpandedCorners; }
     float GetClearance() const { return mClearance; }
     float GetCornerReach() const { return mCornerReach; }
     float GetManoeuvreLength() const { return mManoeuvreLength; }
@@ -454,19 +562,19 @@ private:
     void RegisterCornerNode(const SearchNode* node);
 
     ERouterEnvironment* mEnvironment = nullptr;
+    // by identifier; identifiers of other searches lie between ours, so
+    // GetNode searches the sorted array
     NodeMap mNodes;
-    // The nodes created by this search by identifier minus the first one's,
-    // for GetNode; the map stays the authority (loaded nodes, identifiers
-    // too far apart and released nodes are not listed). Emptied with it.
-    std::vector<SearchNode*> mNodeIndex;
-    int32_t mNodeIndexBase = 0;
-    void ClearNodeIndex();
+    // The room of the graph's containers: taken from a finished search when
+    // one is waiting, handed on at the end (ERouterLocalSearch_Nodes.cpp).
+    void TakeSpareStorage();
+    void KeepSpareStorage();
     SearchNode* mStartNode = nullptr;
-    std::vector<SearchItem> mOpen;
-    std::map<NodeKey, int32_t> mCornerNodes;
+    OpenList mOpen;
+    CornerNodeMap mCornerNodes;
     Placement mStartPlacement;
-    std::set<NodeKey> mReached;
-    std::set<CornerExpansionKey> mExpandedCorners;
+    ReachedSet mReached;
+    ExpandedCornerSet mExpandedCorners;
     int32_t mIgnoredVolumeId = kNone;
     float mClearance = 5.0f;
     float mCornerReach = 1.0f;

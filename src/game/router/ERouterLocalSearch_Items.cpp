@@ -1,5 +1,6 @@
 // The local search's items: their costs and priorities, and the open list,
-// a binary heap with the smallest priority on top (no tie-break).
+// a binary heap with the smallest priority on top (no tie-break) over slots
+// that are used again once their item is taken.
 
 #include "game/router/ERouteTarget.h"
 #include "game/router/ERouterLocalSearch.h"
@@ -7,15 +8,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace
 {
 
-// Orders a before b when a's priority is greater, so the heap's top is the
-// smallest priority.
-bool ComesAfter(const ERouterLocalSearch::SearchItem& a, const ERouterLocalSearch::SearchItem& b)
+using OpenList = ERouterLocalSearch::OpenList;
+
+bool SameBits(float a, float b)
 {
-    return a.mPriority > b.mPriority;
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+bool SamePoint(const kit::Vector& a, const kit::Vector& b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+// Equal in everything a caller can see, to the bit: the degree, every
+// control point and the length (the rest follows from the points).
+bool SameCurve(const ERouterCurve& a, const ERouterCurve& b)
+{
+    if (a.GetDegree() != b.GetDegree() || !SameBits(a.GetLength(), b.GetLength()))
+        return false;
+    for (int32_t i = 0; i <= ERouterCurve::kMaxDegree; ++i)
+    {
+        if (!SamePoint(a.GetControlPoint(i), b.GetControlPoint(i)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the curve is a default one in everything a caller can see: an
+// item's unused curves are, and the open list keeps none for them.
+bool IsDefaultCurve(const ERouterCurve& curve)
+{
+    static const ERouterCurve none;
+    return SameCurve(curve, none);
+}
+
+// The curve of degree 2 to 4 through its setter.
+void RebuildCurve(int32_t degree, const kit::Vector* points, ERouterCurve& out)
+{
+    if (degree == 2)
+        out.SetLine(points[0], points[1], points[2]);
+    else if (degree == 3)
+        out.SetCubic(points[0], points[1], points[2], points[3]);
+    else
+        out.SetQuartic(points[0], points[1], points[2], points[3], points[4]);
 }
 
 float Distance2D(const kit::Vector& a, const kit::Vector& b)
@@ -84,18 +125,225 @@ ERouterLocalSearch::SearchItem::SearchItem(const Placement& placement, int32_t p
     mPriority = (mCost + k7_rf_tef.GetFloat() * target.GetHeuristic(to.mPosition)) * 4.0f;
 }
 
+// ---- The open list ----
+
+namespace
+{
+
+// Orders a before b when a's priority is greater, so the heap's top is the
+// smallest priority. The heap algorithms see nothing but these comparisons,
+// so a heap of (priority, slot) pairs takes exactly the order a heap of the
+// items would.
+template <class Entry>
+bool ComesAfter(const Entry& a, const Entry& b)
+{
+    return a.mPriority > b.mPriority;
+}
+
+} // namespace
+
+void OpenList::clear()
+{
+    mHeap.clear();
+    mSlots.clear();
+    mFreeSlots.clear();
+    mCurves.clear();
+    mFreeCurves.clear();
+    mPoints.clear();
+    for (std::vector<int32_t>& free : mFreePoints)
+        free.clear();
+}
+
+namespace
+{
+
+template <class Array>
+void LimitArray(Array& array, size_t bytes)
+{
+    if (array.capacity() * sizeof(typename Array::value_type) > bytes)
+        Array().swap(array);
+}
+
+} // namespace
+
+void OpenList::LimitRoom(size_t bytes)
+{
+    LimitArray(mHeap, bytes);
+    LimitArray(mSlots, bytes);
+    LimitArray(mFreeSlots, bytes);
+    LimitArray(mCurves, bytes);
+    LimitArray(mFreeCurves, bytes);
+    LimitArray(mPoints, bytes);
+    for (std::vector<int32_t>& free : mFreePoints)
+        LimitArray(free, bytes);
+}
+
+void OpenList::swap(OpenList& other) noexcept
+{
+    mHeap.swap(other.mHeap);
+    mSlots.swap(other.mSlots);
+    mFreeSlots.swap(other.mFreeSlots);
+    mCurves.swap(other.mCurves);
+    mFreeCurves.swap(other.mFreeCurves);
+    mPoints.swap(other.mPoints);
+    for (size_t i = 0; i < std::size(mFreePoints); ++i)
+        mFreePoints[i].swap(other.mFreePoints[i]);
+}
+
+int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
+{
+    form = kCurveDefault;
+    if (IsDefaultCurve(curve))
+        return 0;
+    const int32_t degree = curve.GetDegree();
+    if (degree >= 2 && degree <= ERouterCurve::kMaxDegree)
+    {
+        // Only the control points are kept when the setter makes the very
+        // same curve of them again; anything else is kept whole.
+        kit::Vector points[ERouterCurve::kMaxDegree + 1];
+        for (int32_t i = 0; i <= degree; ++i)
+        {
+            const kit::Vector& p = curve.GetControlPoint(i);
+            points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
+        }
+        ERouterCurve rebuilt;
+        RebuildCurve(degree, points, rebuilt);
+        if (SameCurve(rebuilt, curve))
+        {
+            std::vector<int32_t>& free = mFreePoints[degree - 2];
+            int32_t at = 0;
+            if (!free.empty())
+            {
+                at = free.back();
+                free.pop_back();
+            }
+            else
+            {
+                at = static_cast<int32_t>(mPoints.size());
+                mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
+            }
+            for (int32_t i = 0; i <= degree; ++i)
+                mPoints[static_cast<size_t>(at + i)] = Point{points[i].x, points[i].y, points[i].z};
+            form = static_cast<uint8_t>(degree);
+            return at;
+        }
+    }
+    form = kCurveWhole;
+    if (!mFreeCurves.empty())
+    {
+        const int32_t index = mFreeCurves.back();
+        mFreeCurves.pop_back();
+        mCurves[static_cast<size_t>(index)] = curve;
+        return index;
+    }
+    mCurves.push_back(curve);
+    return static_cast<int32_t>(mCurves.size() - 1);
+}
+
+void OpenList::RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const
+{
+    if (form == kCurveWhole)
+        out = mCurves[static_cast<size_t>(index)];
+    else if (form != kCurveDefault)
+    {
+        kit::Vector points[ERouterCurve::kMaxDegree + 1];
+        for (int32_t i = 0; i <= form; ++i)
+        {
+            const Point& p = mPoints[static_cast<size_t>(index + i)];
+            points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
+        }
+        RebuildCurve(form, points, out);
+    }
+}
+
+void OpenList::DropCurve(int32_t index, uint8_t form)
+{
+    if (form == kCurveWhole)
+        mFreeCurves.push_back(index);
+    else if (form != kCurveDefault)
+        mFreePoints[form - 2].push_back(index);
+}
+
+void OpenList::Push(const SearchItem& item)
+{
+    Slot slot{};
+    slot.mStartPlacement = item.mStartPlacement;
+    slot.mType = item.mType;
+    slot.mParentMove = item.mParentMove;
+    slot.mStart = item.mStart;
+    slot.mTarget = item.mTarget;
+    slot.mDepth = item.mDepth;
+    slot.mCostBefore = item.mCostBefore;
+    slot.mCost = item.mCost;
+    slot.mPriority = item.mPriority;
+    slot.mDirection = item.mDirection;
+    slot.mCurve1 = KeepCurve(item.mCurve1, slot.mForm1);
+    slot.mCurve2 = KeepCurve(item.mCurve2, slot.mForm2);
+    int32_t at = 0;
+    if (!mFreeSlots.empty())
+    {
+        at = mFreeSlots.back();
+        mFreeSlots.pop_back();
+        mSlots[static_cast<size_t>(at)] = slot;
+    }
+    else
+    {
+        at = static_cast<int32_t>(mSlots.size());
+        mSlots.push_back(slot);
+    }
+    mHeap.push_back(Entry{item.mPriority, at});
+    std::push_heap(mHeap.begin(), mHeap.end(), ComesAfter<Entry>);
+}
+
+ERouterLocalSearch::SearchItem OpenList::operator[](size_t i) const
+{
+    const Slot& slot = mSlots[static_cast<size_t>(mHeap[i].mSlot)];
+    SearchItem item;
+    item.mType = slot.mType;
+    item.mStartPlacement = slot.mStartPlacement;
+    item.mParentMove = slot.mParentMove;
+    item.mStart = slot.mStart;
+    item.mTarget = slot.mTarget;
+    item.mDepth = slot.mDepth;
+    item.mCostBefore = slot.mCostBefore;
+    item.mCost = slot.mCost;
+    item.mPriority = slot.mPriority;
+    item.mDirection = slot.mDirection;
+    RestoreCurve(slot.mCurve1, slot.mForm1, item.mCurve1);
+    RestoreCurve(slot.mCurve2, slot.mForm2, item.mCurve2);
+    return item;
+}
+
+bool OpenList::Pop(SearchItem& out)
+{
+    if (mHeap.empty())
+        return false;
+    std::pop_heap(mHeap.begin(), mHeap.end(), ComesAfter<Entry>);
+    out = (*this)[mHeap.size() - 1];
+    const int32_t at = mHeap.back().mSlot;
+    mHeap.pop_back();
+    const Slot& slot = mSlots[static_cast<size_t>(at)];
+    DropCurve(slot.mCurve1, slot.mForm1);
+    DropCurve(slot.mCurve2, slot.mForm2);
+    mFreeSlots.push_back(at);
+    return true;
+}
+
+std::vector<ERouterLocalSearch::SearchItem> OpenList::Items() const
+{
+    std::vector<SearchItem> items;
+    items.reserve(mHeap.size());
+    for (size_t i = 0; i < mHeap.size(); ++i)
+        items.push_back((*this)[i]);
+    return items;
+}
+
 void ERouterLocalSearch::PushItem(const SearchItem& item)
 {
-    mOpen.push_back(item);
-    std::push_heap(mOpen.begin(), mOpen.end(), ComesAfter);
+    mOpen.Push(item);
 }
 
 bool ERouterLocalSearch::PopItem(SearchItem& out)
 {
-    if (mOpen.empty())
-        return false;
-    std::pop_heap(mOpen.begin(), mOpen.end(), ComesAfter);
-    out = mOpen.back();
-    mOpen.pop_back();
-    return true;
+    return mOpen.Pop(out);
 }

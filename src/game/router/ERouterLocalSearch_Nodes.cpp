@@ -28,8 +28,11 @@ constexpr int32_t kFunctionFireDrone = 411;
 // One counter for every search of the program; never reset.
 int32_t g_NodeIdCounter = 0;
 
-// Node blocks waiting to be used again. A refill takes ten at once.
+// Node blocks waiting to be used again. An empty list is refilled with a
+// slab of blocks made in one piece: at least kNodeRefill, else half as many
+// as were made before, at most kNodeSlabMost. Slabs are never given back.
 constexpr size_t kNodeRefill = 10;
+constexpr size_t kNodeSlabMost = 1024;
 // Never destroyed: the blocks stay the program's until it ends.
 std::vector<void*>& FreeNodeBlocks()
 {
@@ -37,48 +40,73 @@ std::vector<void*>& FreeNodeBlocks()
     return *blocks;
 }
 
-// Open lists of searches that ended, kept with their room so that the next
-// searches start without growing theirs from nothing. A few suffice: the
-// route finder computes one search at a time.
-constexpr size_t kSpareOpenLists = 4;
+// The slabs made so far, each with its number of blocks.
+std::vector<std::pair<void*, size_t>>& NodeSlabs()
+{
+    static auto* slabs = new std::vector<std::pair<void*, size_t>>();
+    return *slabs;
+}
+
+void RefillNodeBlocks()
+{
+    std::vector<std::pair<void*, size_t>>& slabs = NodeSlabs();
+    size_t made = 0;
+    for (const auto& slab : slabs)
+        made += slab.second;
+    const size_t count = std::clamp(made / 2, kNodeRefill, kNodeSlabMost);
+    constexpr size_t kBlock = sizeof(ERouterLocalSearch::SearchNode);
+    constexpr auto kAlign = std::align_val_t(alignof(ERouterLocalSearch::SearchNode));
+    auto* slab = static_cast<unsigned char*>(::operator new(count* kBlock, kAlign));
+    slabs.push_back({slab, count});
+    std::vector<void*>& blocks = FreeNodeBlocks();
+    blocks.reserve(blocks.size() + count);
+    // the first block of the slab is handed out first
+    for (size_t i = count; i > 0; --i)
+        blocks.push_back(slab + (i - 1) * kBlock);
+}
+
+// The graph's containers of searches that ended, emptied but with their
+// room, so that the next searches fill them without growing them from
+// nothing. A few suffice: the route finder computes one search at a time.
+struct SpareStorage
+{
+    ERouterLocalSearch::NodeMap nodes;
+    ERouterLocalSearch::OpenList open;
+    ERouterLocalSearch::CornerNodeMap cornerNodes;
+    ERouterLocalSearch::ReachedSet reached;
+    ERouterLocalSearch::ExpandedCornerSet expandedCorners;
+    ERouterLocalSearch::MoveMap moves;
+    ERouterLocalSearch::ParentMap parents;
+
+    size_t Room() const
+    {
+        return nodes.capacity() + open.capacity() + cornerNodes.capacity() + reached.capacity() +
+               expandedCorners.capacity() + moves.capacity() + parents.capacity();
+    }
+};
+constexpr size_t kSpareStorage = 8;
+// Room beyond this many bytes per array is given back rather than handed
+// on: the search that takes it may stay small and wait for many frames, and
+// it would hold the room all that time.
+constexpr size_t kKeptRoomBytes = 32 * 1024;
+
+template <class Container>
+void LimitRoom(Container& container)
+{
+    if (container.capacity() * sizeof(typename Container::value_type) > kKeptRoomBytes)
+        Container().swap(container);
+}
+
 // Never destroyed, like the node blocks.
-std::vector<std::vector<ERouterLocalSearch::SearchItem>>& SpareOpenLists()
+std::vector<SpareStorage>& Spares()
 {
-    static auto* lists = new std::vector<std::vector<ERouterLocalSearch::SearchItem>>();
-    return *lists;
-}
-
-void TakeSpareOpenList(std::vector<ERouterLocalSearch::SearchItem>& open)
-{
-    auto& spare = SpareOpenLists();
-    if (spare.empty())
-        return;
-    open.swap(spare.back());
-    open.clear();
-    spare.pop_back();
-}
-
-void KeepSpareOpenList(std::vector<ERouterLocalSearch::SearchItem>& open)
-{
-    auto& spare = SpareOpenLists();
-    if (open.capacity() == 0)
-        return;
-    if (spare.size() < kSpareOpenLists)
+    static auto* spares = []
     {
-        if (spare.capacity() < kSpareOpenLists)
-            spare.reserve(kSpareOpenLists);
-        open.clear();
-        spare.push_back(std::move(open));
-        return;
-    }
-    // full: the smallest kept list makes way for a larger one
-    auto smallest = std::min_element(
-        spare.begin(), spare.end(), [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
-    if (smallest->capacity() < open.capacity())
-    {
-        open.clear();
-        smallest->swap(open);
-    }
+        auto* made = new std::vector<SpareStorage>();
+        made->reserve(kSpareStorage);
+        return made;
+    }();
+    return *spares;
 }
 
 } // namespace
@@ -105,10 +133,7 @@ void* ERouterLocalSearch::SearchNode::operator new(size_t size)
         return ::operator new(size);
     std::vector<void*>& blocks = FreeNodeBlocks();
     if (blocks.empty())
-    {
-        for (size_t i = 0; i < kNodeRefill; ++i)
-            blocks.push_back(::operator new(sizeof(SearchNode)));
-    }
+        RefillNodeBlocks();
     void* block = blocks.back();
     blocks.pop_back();
     return block;
@@ -140,7 +165,7 @@ size_t ERouterLocalSearch::GetFreeNodeBlockCount()
 
 ERouterLocalSearch::ERouterLocalSearch() : ERouterSearch(kKindLocal)
 {
-    TakeSpareOpenList(mOpen);
+    TakeSpareStorage();
 }
 
 ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector& startPosition,
@@ -148,7 +173,7 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
                                        int32_t flags)
     : ERouterSearch(kKindLocal, object, startPosition, startRotation, target, flags)
 {
-    TakeSpareOpenList(mOpen);
+    TakeSpareStorage();
     mStartPlacement.mPosition = startPosition;
     mStartPlacement.mHeading = HeadingFromMatrix(startRotation);
     mStartPlacement.mDirection = kDirectionNone;
@@ -172,7 +197,61 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
 ERouterLocalSearch::~ERouterLocalSearch()
 {
     ReleaseNodes();
-    KeepSpareOpenList(mOpen);
+    KeepSpareStorage();
+}
+
+void ERouterLocalSearch::TakeSpareStorage()
+{
+    std::vector<SpareStorage>& spares = Spares();
+    if (spares.empty())
+        return;
+    SpareStorage& spare = spares.back();
+    mNodes.swap(spare.nodes);
+    mOpen.swap(spare.open);
+    mCornerNodes.swap(spare.cornerNodes);
+    mReached.swap(spare.reached);
+    mExpandedCorners.swap(spare.expandedCorners);
+    mMoves.swap(spare.moves);
+    mParents.swap(spare.parents);
+    spares.pop_back();
+}
+
+void ERouterLocalSearch::KeepSpareStorage()
+{
+    SpareStorage kept;
+    mNodes.clear();
+    mOpen.clear();
+    mCornerNodes.clear();
+    mReached.clear();
+    mExpandedCorners.clear();
+    mMoves.clear();
+    mParents.clear();
+    kept.nodes.swap(mNodes);
+    kept.open.swap(mOpen);
+    kept.cornerNodes.swap(mCornerNodes);
+    kept.reached.swap(mReached);
+    kept.expandedCorners.swap(mExpandedCorners);
+    kept.moves.swap(mMoves);
+    kept.parents.swap(mParents);
+    LimitRoom(kept.nodes);
+    kept.open.LimitRoom(kKeptRoomBytes);
+    LimitRoom(kept.cornerNodes);
+    LimitRoom(kept.reached);
+    LimitRoom(kept.expandedCorners);
+    LimitRoom(kept.moves);
+    LimitRoom(kept.parents);
+    std::vector<SpareStorage>& spares = Spares();
+    if (spares.size() < kSpareStorage)
+    {
+        spares.push_back(std::move(kept));
+        return;
+    }
+    // full: the one with the least room makes way for a roomier one
+    auto least =
+        std::min_element(spares.begin(), spares.end(),
+                         [](const SpareStorage& a, const SpareStorage& b) { return a.Room() < b.Room(); });
+    if (least->Room() < kept.Room())
+        std::swap(*least, kept);
 }
 
 void ERouterLocalSearch::SetCapabilities(bool mayReverse, bool mayTurnOnSpot, bool mayCurve,
@@ -197,28 +276,7 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::AddNode(SearchNode* node)
 {
     node->mId = ++g_NodeIdCounter;
     mNodes[node->mId] = node;
-    // Identifiers come from one counter for every search, so another
-    // search's nodes may lie between two of ours: the index takes a node
-    // only while the gaps stay small against the graph.
-    if (mNodeIndex.empty())
-        mNodeIndexBase = node->mId;
-    if (node->mId >= mNodeIndexBase)
-    {
-        const size_t slot = static_cast<size_t>(node->mId - mNodeIndexBase);
-        if (slot < 4 * mNodes.size() + 4096)
-        {
-            if (slot >= mNodeIndex.size())
-                mNodeIndex.resize(slot + 1, nullptr);
-            mNodeIndex[slot] = node;
-        }
-    }
     return node;
-}
-
-void ERouterLocalSearch::ClearNodeIndex()
-{
-    std::vector<SearchNode*>().swap(mNodeIndex);
-    mNodeIndexBase = 0;
 }
 
 ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateNode(const kit::Vector& position)
@@ -270,12 +328,6 @@ ERouterLocalSearch::SearchNode* ERouterLocalSearch::CreateChainedCornerNode(int3
 
 ERouterLocalSearch::SearchNode* ERouterLocalSearch::GetNode(int32_t id) const
 {
-    if (id >= mNodeIndexBase && !mNodeIndex.empty())
-    {
-        const size_t slot = static_cast<size_t>(id - mNodeIndexBase);
-        if (slot < mNodeIndex.size() && mNodeIndex[slot] != nullptr)
-            return mNodeIndex[slot];
-    }
     const auto it = mNodes.find(id);
     return it != mNodes.end() ? it->second : nullptr;
 }
@@ -285,7 +337,6 @@ void ERouterLocalSearch::ReleaseNodes()
     for (auto& entry : mNodes)
         delete entry.second;
     mNodes.clear();
-    ClearNodeIndex();
     mStartNode = nullptr;
     mCornerNodes.clear();
     mOpen.clear();

@@ -418,7 +418,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
         return false;
     }
-    std::map<NodeKey, int32_t> cornerNodes;
+    CornerNodeMap cornerNodes;
     for (int32_t i = 0; i < cornerCount; ++i)
     {
         NodeKey key;
@@ -502,7 +502,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
         return false;
     }
-    std::set<NodeKey> reached;
+    ReachedSet reached;
     for (int32_t i = 0; i < reachedCount; ++i)
     {
         NodeKey key;
@@ -580,15 +580,14 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     mMaxOpen = maxOpen;
     mMaxNodes = maxNodes;
     mNodes.swap(loaded.nodes);
-    ClearNodeIndex();
     mStartNode = GetNode(startId);
     for (const SearchItem& item : open)
         PushItem(item);
-    mCornerNodes = std::move(cornerNodes);
+    mCornerNodes.swap(cornerNodes);
     mStartPlacement = startPlacement;
-    mMoves = std::move(moves);
-    mParents = std::move(parents);
-    mReached = std::move(reached);
+    mMoves.swap(moves);
+    mParents.swap(parents);
+    mReached.swap(reached);
     mClearance = clearance;
     mCornerReach = cornerReach;
     mBestMoveId = bestMoveId;

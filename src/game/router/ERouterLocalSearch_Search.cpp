@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <set>
 #include <vector>
 
 namespace
@@ -47,9 +46,13 @@ kit::Matrix3 RotationOf(float heading)
     return kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), heading);
 }
 
-std::vector<ECollisionObject*> ById(const EVolumeSet& found)
+// The volumes in identifier order, in a list that keeps its room for the
+// next search (main thread only; each caller is done with it before the
+// next call).
+const std::vector<ECollisionObject*>& ById(const EVolumeSet& found)
 {
-    std::vector<ECollisionObject*> out;
+    static std::vector<ECollisionObject*>& out = *new std::vector<ECollisionObject*>();
+    out.clear();
     for (ECollisionObject* volume : found)
     {
         if (volume != nullptr)
@@ -148,7 +151,7 @@ void ERouterLocalSearch::FitStartVolume()
         mEnvironment->QueryBox(kit::Vector(start.x - reach, start.y - reach, 0.0f),
                                kit::Vector(start.x + reach, start.y + reach, 0.0f), found,
                                static_cast<uint32_t>(mFlags));
-    const std::vector<ECollisionObject*> near = ById(found);
+    const std::vector<ECollisionObject*>& near = ById(found);
 
     const kit::Vector base = mCollisionBox.GetBox().GetExtents();
     kit::Vector margins(c, c, std::min(c, kMaxHeightMargin));
@@ -330,9 +333,26 @@ std::vector<int32_t> ERouterLocalSearch::CollectMoveChain(int32_t bestMoveId) co
     std::vector<int32_t> chain;
     chain.reserve(
         static_cast<size_t>(std::clamp<int64_t>(mBestDepth, 0, static_cast<int64_t>(mMoves.size()))));
-    std::set<int32_t> taken;
+    // Identifiers 1 to the number of moves (all of them, unless a loaded
+    // record says otherwise) are marked in a table; any other in a set.
+    // Both are kept for the next search (main thread only).
+    static std::vector<uint8_t>& taken = *new std::vector<uint8_t>();
+    static ERouterFlatSet<int32_t>& takenElsewhere = *new ERouterFlatSet<int32_t>();
+    taken.assign(mMoves.size() + 1, 0);
+    takenElsewhere.clear();
+    const auto take = [&](int32_t id)
+    {
+        if (id > 0 && static_cast<size_t>(id) < taken.size())
+        {
+            if (taken[static_cast<size_t>(id)] != 0)
+                return false;
+            taken[static_cast<size_t>(id)] = 1;
+            return true;
+        }
+        return takenElsewhere.insert(id).second;
+    };
     int32_t id = bestMoveId;
-    while (id != 0 && chain.size() < mMoves.size() + 1 && taken.insert(id).second)
+    while (id != 0 && chain.size() < mMoves.size() + 1 && take(id))
     {
         chain.push_back(id);
         const auto parent = mParents.find(id);
@@ -378,6 +398,5 @@ void ERouterLocalSearch::ReleaseGraph()
         entry.second = nullptr;
     }
     mNodes.clear();
-    ClearNodeIndex();
     mStartNode = nullptr;
 }

@@ -4,6 +4,8 @@
 // a handful of neighbours: the first kInline live inside the set itself, so
 // that a node (whose block is recycled) allocates nothing for them; a set
 // that grows beyond them moves to the heap and stays there until cleared.
+// The set is kept small (one pointer and two counts beside the inline
+// identifiers): every node of every waiting search has one.
 // Iterators are plain pointers into the ascending identifiers; any insert or
 // erase invalidates them.
 
@@ -12,7 +14,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 class ERouterNodeIdSet
 {
@@ -29,6 +30,17 @@ public:
         for (const int32_t id : ids)
             insert(id);
     }
+    ERouterNodeIdSet(const ERouterNodeIdSet& other) { CopyFrom(other); }
+    ERouterNodeIdSet& operator=(const ERouterNodeIdSet& other)
+    {
+        if (this != &other)
+        {
+            clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    ~ERouterNodeIdSet() { delete[] mHeap; }
 
     const_iterator begin() const { return Data(); }
     const_iterator end() const { return Data() + mSize; }
@@ -44,17 +56,13 @@ public:
         const size_t at = static_cast<size_t>(std::lower_bound(begin(), end(), id) - begin());
         if (at < mSize && Data()[at] == id)
             return {begin() + at, false};
-        if (mHeap.empty() && mSize < kInline)
-        {
-            std::copy_backward(mInline + at, mInline + mSize, mInline + mSize + 1);
-            mInline[at] = id;
-        }
-        else
-        {
-            if (mHeap.empty())
-                mHeap.assign(mInline, mInline + mSize);
-            mHeap.insert(mHeap.begin() + static_cast<std::ptrdiff_t>(at), id);
-        }
+        if (mHeap == nullptr && mSize >= kInline)
+            Grow(kInline * 2);
+        else if (mHeap != nullptr && mSize == mCapacity)
+            Grow(mCapacity * 2);
+        int32_t* data = Data();
+        std::copy_backward(data + at, data + mSize, data + mSize + 1);
+        data[at] = id;
         ++mSize;
         return {begin() + at, true};
     }
@@ -65,18 +73,18 @@ public:
         const size_t at = static_cast<size_t>(std::lower_bound(begin(), end(), id) - begin());
         if (at >= mSize || Data()[at] != id)
             return 0;
-        if (mHeap.empty())
-            std::copy(mInline + at + 1, mInline + mSize, mInline + at);
-        else
-            mHeap.erase(mHeap.begin() + static_cast<std::ptrdiff_t>(at));
+        int32_t* data = Data();
+        std::copy(data + at + 1, data + mSize, data + at);
         --mSize;
         return 1;
     }
 
+    // Empties the set and gives back its heap room.
     void clear()
     {
-        mHeap.clear();
-        mHeap.shrink_to_fit();
+        delete[] mHeap;
+        mHeap = nullptr;
+        mCapacity = 0;
         mSize = 0;
     }
 
@@ -86,11 +94,30 @@ public:
     }
 
 private:
-    // Once on the heap the identifiers stay there (an empty heap list means
-    // the inline ones), so a set that shrank keeps reading the heap's.
-    const int32_t* Data() const { return mHeap.empty() ? mInline : mHeap.data(); }
+    // Once on the heap the identifiers stay there until the set is cleared.
+    const int32_t* Data() const { return mHeap != nullptr ? mHeap : mInline; }
+    int32_t* Data() { return mHeap != nullptr ? mHeap : mInline; }
+
+    void Grow(size_t capacity)
+    {
+        auto* grown = new int32_t[capacity];
+        std::copy(Data(), Data() + mSize, grown);
+        delete[] mHeap;
+        mHeap = grown;
+        mCapacity = static_cast<uint32_t>(capacity);
+    }
+
+    void CopyFrom(const ERouterNodeIdSet& other)
+    {
+        if (other.mSize > kInline)
+            Grow(other.mSize);
+        std::copy(other.begin(), other.end(), Data());
+        mSize = other.mSize;
+    }
 
     int32_t mInline[kInline] = {};
-    std::vector<int32_t> mHeap;
-    size_t mSize = 0;
+    // the identifiers once they outgrew the inline room; null before
+    int32_t* mHeap = nullptr;
+    uint32_t mSize = 0;
+    uint32_t mCapacity = 0;
 };

@@ -162,7 +162,7 @@ TEST_F(LocalSearchDebugTest, FinishedSearchDrawsOnlyItsStatus)
         search.SetEnvironment(mEnv.get());
         search.ConnectToTargets(search.CreateStartNode(), true);
         // the graph goes when the search ends; items may be left over
-        const std::vector<Item> left = search.GetOpenList();
+        const std::vector<Item> left = search.GetOpenList().Items();
         ASSERT_FALSE(left.empty());
         search.ReleaseNodes();
         for (const Item& item : left)

@@ -1,0 +1,164 @@
+#pragma once
+// Flat containers for the local search's graph: an ordered map and an
+// ordered set kept as one sorted array each. A search adds a node, a move or
+// a key per expanded item; a tree container would make one heap block per
+// entry, these make none once their array has room, and clearing keeps the
+// room for the next search. Iteration runs in key order, as the save record
+// and the callers expect of an ordered map.
+//
+// - Entries made in ascending key order (move and node identifiers are
+//   handed out that way) go to the end without searching.
+// - A map with integer keys finds an entry without searching while its keys
+//   run without gaps from the first one.
+// - Any insert invalidates iterators and references into the container.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class Key, class Value>
+class ERouterFlatMap
+{
+public:
+    using key_type = Key;
+    using mapped_type = Value;
+    using value_type = std::pair<Key, Value>;
+    using Storage = std::vector<value_type>;
+    using iterator = typename Storage::iterator;
+    using const_iterator = typename Storage::const_iterator;
+
+    const_iterator begin() const { return mEntries.begin(); }
+    const_iterator end() const { return mEntries.end(); }
+    iterator begin() { return mEntries.begin(); }
+    iterator end() { return mEntries.end(); }
+    size_t size() const { return mEntries.size(); }
+    bool empty() const { return mEntries.empty(); }
+    size_t capacity() const { return mEntries.capacity(); }
+    // Empties the map; its room stays.
+    void clear() { mEntries.clear(); }
+    void reserve(size_t count) { mEntries.reserve(count); }
+    void swap(ERouterFlatMap& other) noexcept { mEntries.swap(other.mEntries); }
+
+    const_iterator find(const Key& key) const { return mEntries.begin() + Locate(key); }
+    iterator find(const Key& key) { return mEntries.begin() + Locate(key); }
+    size_t count(const Key& key) const { return Locate(key) < mEntries.size() ? 1 : 0; }
+
+    const Value& at(const Key& key) const
+    {
+        const size_t at = Locate(key);
+        if (at >= mEntries.size())
+            throw std::out_of_range("ERouterFlatMap::at");
+        return mEntries[at].second;
+    }
+
+    // Adds the entry in its place; an existing entry under the key stays and
+    // is returned with false.
+    std::pair<iterator, bool> emplace(const Key& key, const Value& value)
+    {
+        if (mEntries.empty() || mEntries.back().first < key)
+        {
+            mEntries.emplace_back(key, value);
+            return {mEntries.end() - 1, true};
+        }
+        const auto place = LowerBound(key);
+        if (place != mEntries.end() && !(key < place->first))
+            return {place, false};
+        return {mEntries.emplace(place, key, value), true};
+    }
+
+    Value& operator[](const Key& key) { return emplace(key, Value{}).first->second; }
+
+    bool operator==(const ERouterFlatMap& other) const { return mEntries == other.mEntries; }
+
+private:
+    iterator LowerBound(const Key& key)
+    {
+        return std::lower_bound(mEntries.begin(), mEntries.end(), key,
+                                [](const value_type& entry, const Key& k) { return entry.first < k; });
+    }
+
+    // The index of the key's entry; size() when there is none.
+    size_t Locate(const Key& key) const
+    {
+        if (mEntries.empty())
+            return 0;
+        if constexpr (std::is_integral_v<Key> && sizeof(Key) <= sizeof(int32_t))
+        {
+            // keys without gaps: the entry stands at the key's distance from
+            // the first (taken in 64 bits, where it cannot overflow)
+            const int64_t distance = static_cast<int64_t>(key) - static_cast<int64_t>(mEntries.front().first);
+            if (distance >= 0 && static_cast<uint64_t>(distance) < mEntries.size())
+            {
+                const size_t at = static_cast<size_t>(distance);
+                if (mEntries[at].first == key)
+                    return at;
+            }
+        }
+        const auto place =
+            std::lower_bound(mEntries.begin(), mEntries.end(), key,
+                             [](const value_type& entry, const Key& k) { return entry.first < k; });
+        if (place == mEntries.end() || key < place->first)
+            return mEntries.size();
+        return static_cast<size_t>(place - mEntries.begin());
+    }
+
+    Storage mEntries;
+};
+
+template <class Key>
+class ERouterFlatSet
+{
+public:
+    using key_type = Key;
+    using value_type = Key;
+    using Storage = std::vector<Key>;
+    using iterator = typename Storage::const_iterator;
+    using const_iterator = typename Storage::const_iterator;
+
+    ERouterFlatSet() = default;
+
+    const_iterator begin() const { return mKeys.begin(); }
+    const_iterator end() const { return mKeys.end(); }
+    size_t size() const { return mKeys.size(); }
+    bool empty() const { return mKeys.empty(); }
+    size_t capacity() const { return mKeys.capacity(); }
+    // Empties the set; its room stays.
+    void clear() { mKeys.clear(); }
+    void swap(ERouterFlatSet& other) noexcept { mKeys.swap(other.mKeys); }
+
+    const_iterator find(const Key& key) const
+    {
+        const auto place = std::lower_bound(mKeys.begin(), mKeys.end(), key);
+        return place != mKeys.end() && !(key < *place) ? place : mKeys.end();
+    }
+    size_t count(const Key& key) const { return find(key) != mKeys.end() ? 1 : 0; }
+
+    // Adds the key in its place; false with the existing one when it was
+    // there.
+    std::pair<const_iterator, bool> insert(const Key& key)
+    {
+        if (mKeys.empty() || mKeys.back() < key)
+        {
+            mKeys.push_back(key);
+            return {mKeys.end() - 1, true};
+        }
+        const auto place = std::lower_bound(mKeys.begin(), mKeys.end(), key);
+        if (place != mKeys.end() && !(key < *place))
+            return {place, false};
+        return {mKeys.insert(place, key), true};
+    }
+
+    bool operator==(const ERouterFlatSet& other) const
+    {
+        return mKeys.size() == other.mKeys.size() &&
+               std::equal(mKeys.begin(), mKeys.end(), other.mKeys.begin(),
+                          [](const Key& a, const Key& b) { return !(a < b) && !(b < a); });
+    }
+
+private:
+    Storage mKeys;
+};

@@ -1,0 +1,315 @@
+// The local search's storage: the open list's heap of (priority, slot)
+// pairs, which must pop and list items exactly as a heap of the items would
+// (the save record writes them in heap order), the flat map and set of the
+// graph, the node blocks made in slabs and the room a finished search
+// hands on.
+
+#include "LocalSearchTestFixture.h"
+#include "ge_baselib/BLRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace localsearchtest
+{
+namespace
+{
+
+class LocalSearchStorageTest : public LocalSearchTest
+{
+};
+
+ERouterCurve Cubic(float x)
+{
+    ERouterCurve curve;
+    curve.SetCubic(Vector(x, 0, 0), Vector(x + 10, 5, 0), Vector(x + 20, -5, 1), Vector(x + 30, 0, 2));
+    return curve;
+}
+
+// Everything a caller sees of a curve, to the bit: points, w included,
+// length, and the point and derivative inside (which use the deltas).
+void ExpectSameCurve(const ERouterCurve& a, const ERouterCurve& b, const char* what)
+{
+    ASSERT_EQ(a.GetDegree(), b.GetDegree()) << what;
+    EXPECT_EQ(std::memcmp(&a.GetControlPoint(0), &b.GetControlPoint(0),
+                          sizeof(Vector) * (ERouterCurve::kMaxDegree + 1)),
+              0)
+        << what;
+    EXPECT_EQ(a.GetLength(), b.GetLength()) << what;
+    const Vector p = a.GetPoint(0.37f);
+    const Vector q = b.GetPoint(0.37f);
+    const Vector dp = a.GetDerivative(0.61f);
+    const Vector dq = b.GetDerivative(0.61f);
+    EXPECT_EQ(std::memcmp(&p, &q, sizeof(Vector)), 0) << what;
+    EXPECT_EQ(std::memcmp(&dp, &dq, sizeof(Vector)), 0) << what;
+}
+
+// Two items are the same when every field, curves included, agrees.
+void ExpectSameItem(const Item& a, const Item& b, const char* what)
+{
+    EXPECT_EQ(a.mType, b.mType) << what;
+    EXPECT_EQ(a.mParentMove, b.mParentMove) << what;
+    EXPECT_EQ(a.mStart, b.mStart) << what;
+    EXPECT_EQ(a.mTarget, b.mTarget) << what;
+    EXPECT_EQ(a.mDepth, b.mDepth) << what;
+    EXPECT_EQ(a.mCostBefore, b.mCostBefore) << what;
+    EXPECT_EQ(a.mCost, b.mCost) << what;
+    EXPECT_EQ(a.mPriority, b.mPriority) << what;
+    EXPECT_EQ(a.mDirection, b.mDirection) << what;
+    EXPECT_EQ(a.mStartPlacement.mPosition.x, b.mStartPlacement.mPosition.x) << what;
+    EXPECT_EQ(a.mStartPlacement.mHeading, b.mStartPlacement.mHeading) << what;
+    EXPECT_EQ(a.mStartPlacement.mDirection, b.mStartPlacement.mDirection) << what;
+    ExpectSameCurve(a.mCurve1, b.mCurve1, what);
+    ExpectSameCurve(a.mCurve2, b.mCurve2, what);
+}
+
+TEST_F(LocalSearchStorageTest, OpenListKeepsTheOrderOfAHeapOfItems)
+{
+    // Priorities from a few values, so that many tie: the heap of pairs must
+    // still take and list them exactly as a heap of the items does.
+    BLSRand(4711);
+    Search::OpenList list;
+    std::vector<Item> reference;
+    const auto after = [](const Item& a, const Item& b) { return a.mPriority > b.mPriority; };
+    int32_t made = 0;
+    for (int32_t step = 0; step < 2000; ++step)
+    {
+        if (BLRand() % 3 != 0 || reference.empty())
+        {
+            Item item;
+            item.mParentMove = ++made;
+            item.mPriority = static_cast<float>(BLRand() % 12) * 0.5f;
+            item.mType = BLRand() % 4;
+            item.mStartPlacement =
+                At(Vector(static_cast<float>(made), 0, 0), 0.25f, Search::kDirectionForward);
+            if (item.mType == Search::kItemCurve || item.mType == Search::kItemTwoCurves)
+                item.mCurve1 = Cubic(static_cast<float>(made));
+            if (item.mType == Search::kItemTwoCurves)
+                item.mCurve2 = Cubic(static_cast<float>(-made));
+            list.Push(item);
+            reference.push_back(item);
+            std::push_heap(reference.begin(), reference.end(), after);
+        }
+        else
+        {
+            std::pop_heap(reference.begin(), reference.end(), after);
+            const Item expected = reference.back();
+            reference.pop_back();
+            Item taken;
+            ASSERT_TRUE(list.Pop(taken));
+            ASSERT_EQ(taken.mParentMove, expected.mParentMove) << "pop " << step;
+            ExpectSameItem(taken, expected, "popped");
+        }
+        ASSERT_EQ(list.size(), reference.size());
+    }
+    const std::vector<Item> listed = list.Items();
+    ASSERT_EQ(listed.size(), reference.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        ExpectSameItem(listed[i], reference[i], "listed in heap order");
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front().mParentMove, reference.front().mParentMove);
+    size_t walked = 0;
+    for (const Item& item : list)
+        EXPECT_EQ(item.mParentMove, reference[walked++].mParentMove);
+    EXPECT_EQ(walked, reference.size());
+
+    list.clear();
+    Item none;
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(list.Pop(none));
+}
+
+TEST_F(LocalSearchStorageTest, OpenListGivesBackEveryCurveAsItWasPushed)
+{
+    // Every degree, odd control points (w other than 1, far and near ones)
+    // and a point curve come back to the bit; default ones as default ones.
+    ERouterCurve point;
+    point.SetLine(Vector(5, 5, 0), Vector(5, 5, 0), Vector(5, 5, 0));
+    ERouterCurve quartic;
+    quartic.SetQuartic(Vector(0, 0, 0), Vector(10, 20, 0), Vector(30, 20, 1), Vector(40, 0, 1),
+                       Vector(50, -3, 2));
+    ERouterCurve line;
+    line.SetLine(Vector(0, 0, 0), Vector(0.1f, 1e-3f, 0, 0.5f), Vector(1e6f, -7, 3));
+    struct Case
+    {
+        const char* what;
+        ERouterCurve first;
+        ERouterCurve second;
+    };
+    const Case cases[] = {
+        {"two default curves", ERouterCurve(), ERouterCurve()},
+        {"one curve", Cubic(1), ERouterCurve()},
+        {"two curves", Cubic(2), Cubic(3)},
+        {"a default first curve before a second", ERouterCurve(), Cubic(4)},
+        {"a point curve of length 0", point, ERouterCurve()},
+        {"a quartic after a line", quartic, line},
+    };
+    Search::OpenList list;
+    float priority = 1.0f;
+    for (const Case& c : cases)
+    {
+        Item item;
+        item.mPriority = priority++;
+        item.mCurve1 = c.first;
+        item.mCurve2 = c.second;
+        list.Push(item);
+    }
+    for (const Case& c : cases)
+    {
+        Item taken;
+        ASSERT_TRUE(list.Pop(taken)) << c.what;
+        ExpectSameCurve(taken.mCurve1, c.first, c.what);
+        ExpectSameCurve(taken.mCurve2, c.second, c.what);
+    }
+}
+
+TEST_F(LocalSearchStorageTest, FlatMapKeepsKeyOrderAndTheFirstEntryOfAKey)
+{
+    ERouterFlatMap<int32_t, int32_t> map;
+    // ascending identifiers with gaps, then some below, between and a
+    // repeated one
+    for (const int32_t key : {1, 2, 3, 7, 8, 20, -4, 5, 0, 3})
+        map.emplace(key, key * 10);
+    EXPECT_EQ(map.size(), 9u);
+    std::vector<int32_t> keys;
+    for (const auto& [key, value] : map)
+    {
+        keys.push_back(key);
+        EXPECT_EQ(value, key * 10);
+    }
+    EXPECT_EQ(keys, (std::vector<int32_t>{-4, 0, 1, 2, 3, 5, 7, 8, 20}));
+    EXPECT_FALSE(map.emplace(7, 0).second) << "an existing entry stays";
+    EXPECT_EQ(map.at(7), 70);
+    // keys that a look-up by distance from the first would hit wrongly
+    for (const int32_t missing :
+         {4, 6, 9, 19, 21, -1, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()})
+    {
+        EXPECT_EQ(map.count(missing), 0u) << missing;
+        EXPECT_TRUE(map.find(missing) == map.end()) << missing;
+    }
+    EXPECT_THROW((void)map.at(4), std::out_of_range);
+    map[4] = 44;
+    EXPECT_EQ(map.at(4), 44);
+    EXPECT_EQ(map.find(5)->second, 50);
+
+    ERouterFlatMap<int32_t, int32_t> same;
+    for (const auto& [key, value] : map)
+        same.emplace(key, value);
+    EXPECT_TRUE(same == map);
+    same[4] = 45;
+    EXPECT_FALSE(same == map);
+    const size_t room = map.capacity();
+    map.clear();
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(map.capacity(), room) << "clearing keeps the room";
+}
+
+TEST_F(LocalSearchStorageTest, FlatSetOrdersNodeKeysLikeAnOrderedSet)
+{
+    ERouterFlatSet<Search::NodeKey> set;
+    const Search::NodeKey none{};
+    const Search::NodeKey corner{7, 2, 1, Search::kNone};
+    const Search::NodeKey otherSide{7, 2, 0, Search::kNone};
+    const Search::NodeKey passage{Search::kNone, 3, 0, 12};
+    EXPECT_TRUE(set.insert(corner).second);
+    EXPECT_TRUE(set.insert(none).second);
+    EXPECT_TRUE(set.insert(passage).second);
+    EXPECT_TRUE(set.insert(otherSide).second);
+    EXPECT_FALSE(set.insert(corner).second);
+    ASSERT_EQ(set.size(), 4u);
+    const std::vector<Search::NodeKey> ordered(set.begin(), set.end());
+    EXPECT_TRUE(std::is_sorted(ordered.begin(), ordered.end()));
+    EXPECT_EQ(ordered.back(), corner);
+    EXPECT_EQ(set.count(otherSide), 1u);
+    EXPECT_EQ(set.count(Search::NodeKey{7, 3, 1, Search::kNone}), 0u);
+}
+
+TEST_F(LocalSearchStorageTest, NodeBlocksComeFromSlabsAndAreUsedAgain)
+{
+    const EPositionTarget target(Vector(1000, 0, 0));
+    Search& search = MakeSearch(target);
+    std::vector<Node*> made;
+    for (int32_t i = 0; i < 300; ++i)
+        made.push_back(search.CreateNode(Vector(static_cast<float>(i), 0, 0)));
+    for (const Node* node : made)
+    {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(node) % alignof(Node), 0u);
+        EXPECT_EQ(search.GetNode(node->mId), node);
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_TRUE(std::adjacent_find(made.begin(), made.end()) == made.end()) << "every node its own block";
+
+    const size_t nodes = search.GetNodes().size();
+    const size_t free = Search::GetFreeNodeBlockCount();
+    search.ReleaseGraph();
+    EXPECT_EQ(Search::GetFreeNodeBlockCount(), free + nodes);
+    search.CreateNode(Vector(0, 0, 0));
+    EXPECT_EQ(Search::GetFreeNodeBlockCount(), free + nodes - 1);
+}
+
+TEST_F(LocalSearchStorageTest, AFinishedSearchHandsOnItsRoomButNothingElse)
+{
+    const EPositionTarget target(Vector(1000, 0, 0));
+    {
+        Search& search = MakeSearch(target);
+        Node* from = search.CreateNode(Vector(0, 0, 0));
+        Node* to = search.CreateNode(Vector(100, 0, 0));
+        for (int32_t i = 0; i < 50; ++i)
+        {
+            search.PushItem(Item(search.GetStartPlacement(), 0, *from, *to, 1, static_cast<float>(i),
+                                 Search::kDirectionForward, target, Cubic(static_cast<float>(i))));
+            Search::SearchMove move;
+            move.mCurve = Cubic(static_cast<float>(i));
+            search.RegisterMove(i, move);
+        }
+        search.GetReached().insert(Search::NodeKey{3, 1, 0, Search::kNone});
+        mSearch.reset();
+    }
+    // Every later search, whichever spare room it takes, starts empty.
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        Search next;
+        EXPECT_TRUE(next.GetNodes().empty());
+        EXPECT_TRUE(next.GetOpenList().empty());
+        EXPECT_TRUE(next.GetMoves().empty());
+        EXPECT_TRUE(next.GetParents().empty());
+        EXPECT_TRUE(next.GetReached().empty());
+        EXPECT_TRUE(next.GetCornerNodes().empty());
+        EXPECT_TRUE(next.GetExpandedCorners().empty());
+        Search::SearchMove move;
+        EXPECT_EQ(next.RegisterMove(0, move), 1) << "move identifiers start again at 1";
+    }
+}
+
+TEST_F(LocalSearchStorageTest, ABigSearchDoesNotHandItsWholeRoomOn)
+{
+    // A search that waits for many frames holds whatever room it took: a
+    // big finished search's room is given back, not handed on.
+    const EPositionTarget target(Vector(1000, 0, 0));
+    {
+        Search& search = MakeSearch(target);
+        Node* from = search.CreateNode(Vector(0, 0, 0));
+        for (int32_t i = 0; i < 5000; ++i)
+        {
+            Node* to = search.CreateNode(Vector(static_cast<float>(i), 10, 0));
+            search.PushItem(Item(search.GetStartPlacement(), 0, *from, *to, 1, static_cast<float>(i),
+                                 Search::kDirectionForward, target, Cubic(static_cast<float>(i))));
+        }
+        mSearch.reset();
+    }
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        Search next;
+        EXPECT_LT(next.GetNodes().capacity(), 5000u);
+        EXPECT_LT(next.GetOpenList().capacity(), 5000u);
+    }
+}
+
+} // namespace
+} // namespace localsearchtest
