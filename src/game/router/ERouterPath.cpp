@@ -45,6 +45,20 @@ int16_t PackHeading(float heading)
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(scaled))));
 }
 
+// The heading of a stored value in hundredths. The plain quotient is for
+// many values a little nearer to zero than the stored hundredths (29 / 100
+// times 100 gives 28.99...), and the truncating pack would then store one
+// hundredth less on the next save: the value is moved outwards by the
+// fewest steps that pack back to what was read.
+float UnpackHeading(int16_t stored)
+{
+    float heading = static_cast<float>(stored) / 100.0f;
+    const float outwards = stored < 0 ? -1.0f : 1.0f;
+    for (int32_t step = 0; step < 4 && PackHeading(heading) != stored; ++step)
+        heading = std::nextafter(heading, outwards * 1000.0f);
+    return heading;
+}
+
 } // namespace
 
 ERouterPath& ERouterPath::operator=(const ERouterPath& other)
@@ -437,7 +451,7 @@ bool ERouterPath::SerializeFrom(EArchive* archive)
             return false;
         if (archive->ReadChar(&flags) <= 0)
             return false;
-        node.mDirection = static_cast<float>(heading) / 100.0f;
+        node.mDirection = UnpackHeading(heading);
         node.mMoveFlags = static_cast<uint8_t>(flags);
         read.mNodes.PushBack(node);
     }

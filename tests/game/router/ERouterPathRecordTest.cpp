@@ -162,6 +162,49 @@ TEST_F(ERouterPathRecordTest, PackedRecordLayout)
     EXPECT_FLOAT_EQ(markerBack.GetNode(0).mDirection, 1.0f);
 }
 
+// A saved path read back and saved again gives the same bytes: every
+// heading in hundredths from -7.00 to 7.00 comes back as the value that
+// packs to the same hundredths (29 / 100 times 100 is 28.99..., which the
+// truncating pack would store as 28).
+TEST_F(ERouterPathRecordTest, SavedHeadingsSurviveAReadAndASecondSave)
+{
+    ERouterPath path(ERouterPath::kTypePolyline);
+    for (int32_t hundredths = -700; hundredths <= 700; ++hundredths)
+    {
+        // a little beyond the hundredth, away from zero, packs to it
+        const float heading = (static_cast<float>(hundredths) + (hundredths < 0 ? -0.25f : 0.25f)) / 100.0f;
+        path.AppendPoint(kit::Vector(static_cast<float>(hundredths), 4, 1), heading, 0);
+    }
+    const auto save = [this](const ERouterPath& saved, const char* name)
+    {
+        {
+            EArchive out;
+            EXPECT_TRUE(out.Create(PathOf(name), nullptr, 0, 1));
+            EXPECT_TRUE(saved.SerializeTo(&out));
+        }
+        return vxtest::ReadFileBytes(mDir.Path() / name);
+    };
+    const std::string first = save(path, "first.arc");
+    ASSERT_FALSE(first.empty());
+
+    ERouterPath back;
+    {
+        EArchive in;
+        void* header = nullptr;
+        int32_t length = 0;
+        ASSERT_TRUE(in.Open(PathOf("first.arc"), &header, &length, 0, false));
+        ASSERT_TRUE(back.SerializeFrom(&in));
+    }
+    ASSERT_EQ(back.GetNodeCount(), path.GetNodeCount());
+    for (int32_t i = 0; i < back.GetNodeCount(); ++i)
+    {
+        // the loaded heading stays within a few float steps of the quotient
+        const float stored = static_cast<float>(i - 700) / 100.0f;
+        EXPECT_NEAR(back.GetNode(i).mDirection, stored, 1e-6f) << i;
+    }
+    EXPECT_EQ(save(back, "second.arc"), first);
+}
+
 TEST_F(ERouterPathRecordTest, CurvePathRoundTripAndSample)
 {
     const ERouterPath path = SamplePath();
