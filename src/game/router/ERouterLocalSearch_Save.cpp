@@ -116,12 +116,13 @@ struct LoadedNodes
     }
 };
 
-// A stored volume identifier as the environment knows it now.
-int32_t ResolveVolumeId(const ERouterEnvironment* environment, int32_t storedId)
+// A stored volume identifier. It stays as stored: every use looks the
+// volume up and finds none for one the environment no longer holds (a load
+// builds the volumes anew), while keys that differed in it stay apart, so
+// that no corner or reached entry of the search is lost.
+int32_t ResolveVolumeId(int32_t storedId)
 {
-    if (storedId == 0 || storedId == ERouterLocalSearch::kNone || environment == nullptr)
-        return ERouterLocalSearch::kNone;
-    return environment->GetVolumeById(storedId) != nullptr ? storedId : ERouterLocalSearch::kNone;
+    return storedId == 0 ? ERouterLocalSearch::kNone : storedId;
 }
 
 // A stored container identifier while the scene still has that object.
@@ -134,7 +135,7 @@ int32_t ResolveObjectId(int32_t storedId)
                                                                             : ERouterLocalSearch::kNone;
 }
 
-bool ReadKey(EArchive* archive, const ERouterEnvironment* environment, ERouterLocalSearch::NodeKey& key)
+bool ReadKey(EArchive* archive, ERouterLocalSearch::NodeKey& key)
 {
     saverecord::Reader in(archive);
     int32_t volumeId = 0;
@@ -146,7 +147,7 @@ bool ReadKey(EArchive* archive, const ERouterEnvironment* environment, ERouterLo
     in.Int(objectId);
     if (!in.Ok())
         return false;
-    key.mVolumeId = ResolveVolumeId(environment, volumeId);
+    key.mVolumeId = ResolveVolumeId(volumeId);
     key.mSide = side ? 1 : 0;
     key.mObjectId = ResolveObjectId(objectId);
     return true;
@@ -383,7 +384,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
             ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at node %d", i);
             return false;
         }
-        node->mVolumeId = ResolveVolumeId(mEnvironment, volumeId);
+        node->mVolumeId = ResolveVolumeId(volumeId);
         node->mSide = side ? 1 : 0;
         node->mHasHeading = hasHeading ? 1 : 0;
         node->mObjectId = ResolveObjectId(objectId);
@@ -423,7 +424,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     {
         NodeKey key;
         int32_t nodeId = 0;
-        if (ReadKey(archive, mEnvironment, key))
+        if (ReadKey(archive, key))
             in.Int(nodeId);
         else
             in.Fail();
@@ -506,7 +507,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     for (int32_t i = 0; i < reachedCount; ++i)
     {
         NodeKey key;
-        if (!ReadKey(archive, mEnvironment, key))
+        if (!ReadKey(archive, key))
         {
             ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at reached %d", i);
             return false;

@@ -307,7 +307,7 @@ TEST_F(LocalSearchSaveTest, ComputingSearchRoundTripsItsWholeState)
     EXPECT_FALSE(loaded->PopItem(b));
 }
 
-TEST_F(LocalSearchSaveTest, VolumesAndContainersThatAreGoneLoadAsNone)
+TEST_F(LocalSearchSaveTest, AVolumeThatIsGoneKeepsItsKeysApartAndAGoneContainerLoadsAsNone)
 {
     Search& search = Running();
     const int32_t boxVolume = BoxVolumeId();
@@ -321,9 +321,12 @@ TEST_F(LocalSearchSaveTest, VolumesAndContainersThatAreGoneLoadAsNone)
     };
     ASSERT_TRUE(names(search, boxVolume, -2));
     ASSERT_TRUE(names(search, -2, containerId));
+    ASSERT_GT(search.GetCornerNodes().size(), 1u);
     const std::string saved = SaveRecordOf(search);
-    // the box leaves the environment and the container the scene
+    // the box leaves the environment (a load builds the volumes anew) and
+    // the container the scene
     mEnv->RemoveObject(mBox);
+    ASSERT_EQ(mEnv->GetVolumeById(boxVolume), nullptr);
     mScene->RemoveActor(mContainer);
     mContainer = nullptr;
 
@@ -331,9 +334,12 @@ TEST_F(LocalSearchSaveTest, VolumesAndContainersThatAreGoneLoadAsNone)
     std::unique_ptr<Search> loaded = Load(saved, ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(loaded->GetNodes().size(), search.GetNodes().size());
-    EXPECT_FALSE(names(*loaded, boxVolume, containerId));
-    for (const auto& [key, id] : loaded->GetCornerNodes())
-        EXPECT_EQ(key.mVolumeId, Search::kNone) << id;
+    // the volume's identifier stays (looking it up finds nothing), so no
+    // corner entry collapses into another; the container is gone
+    EXPECT_TRUE(names(*loaded, boxVolume, -2));
+    EXPECT_FALSE(names(*loaded, -2, containerId));
+    EXPECT_EQ(loaded->GetCornerNodes().size(), search.GetCornerNodes().size());
+    EXPECT_EQ(loaded->GetReached().size(), search.GetReached().size());
 }
 
 TEST_F(LocalSearchSaveTest, FinishedSearchWritesOnlyItsBasePart)
