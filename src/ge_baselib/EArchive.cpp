@@ -6,6 +6,7 @@
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitMemory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,28 @@ int32_t TextLength(const char16_t* text)
     return n;
 }
 
+// Keeps what is left of the read-ahead piece at its front and fills the rest
+// from the file, never asking for more than the file holds (a compressed
+// stream asked past its end counts as damaged); a file at its end leaves only
+// what was left.
+void RefillPiece(BLFile* file, std::vector<uint8_t>& piece, int64_t& at, int32_t capacity)
+{
+    const auto left = static_cast<size_t>(static_cast<int64_t>(piece.size()) - at);
+    if (left > 0 && at > 0)
+        std::memmove(piece.data(), piece.data() + at, left);
+    at = 0;
+    const auto want =
+        static_cast<int32_t>(std::min<int64_t>(capacity - static_cast<int64_t>(left), file->GetBytesLeft()));
+    if (want <= 0)
+    {
+        piece.resize(left);
+        return;
+    }
+    piece.resize(left + static_cast<size_t>(want));
+    const int32_t n = file->Read(piece.data() + left, want);
+    piece.resize(left + static_cast<size_t>(n > 0 ? n : 0));
+}
+
 } // namespace
 
 EArchive::EArchive() = default;
@@ -49,7 +72,15 @@ bool EArchive::CloseFile(bool discard)
 {
     if (mFile == nullptr)
         return true;
-    bool ok = !mFile->HasError();
+    // What is still gathered belongs to the file unless it is thrown away.
+    const bool flushed = discard || FlushPut();
+    mPut.reset();
+    mPutUsed = 0;
+    mView.clear();
+    mView.shrink_to_fit();
+    mViewAt = 0;
+    mViewing = false;
+    bool ok = flushed && !mFile->HasError();
     if (BLFileSystem* fs = BLFileSystem::GetInstance())
     {
         ok = (discard ? fs->Discard(mFile) : fs->Close(mFile)) && ok;
@@ -75,23 +106,107 @@ bool EArchive::Close()
 
 // ---------------------------------------------------------------- raw access
 
+bool EArchive::FlushPut()
+{
+    if (mPutUsed == 0)
+        return true;
+    const int32_t n = mPutUsed;
+    mPutUsed = 0;
+    return mFile->Write(mPut.get(), n) == n;
+}
+
 int32_t EArchive::WriteRaw(const void* data, int32_t bytes)
 {
     if (bytes <= 0)
         return 0;
-    return mFile->Write(data, bytes);
+    if (mPut == nullptr)
+        return mFile->Write(data, bytes);
+    if (bytes > kPutSize - mPutUsed)
+    {
+        // The file's own error flag keeps the failure; the value is lost
+        // as it would have been had it gone to the file directly.
+        if (!FlushPut())
+            return 0;
+        if (bytes >= kPutSize)
+            return mFile->Write(data, bytes);
+    }
+    std::memcpy(mPut.get() + mPutUsed, data, static_cast<size_t>(bytes));
+    mPutUsed += bytes;
+    return bytes;
 }
 
 int32_t EArchive::ReadRaw(void* data, int32_t bytes)
 {
     if (bytes <= 0)
         return 0;
+    if (mViewing)
+    {
+        if (static_cast<int64_t>(mView.size()) - mViewAt < bytes)
+            RefillPiece(mFile, mView, mViewAt, kPutSize);
+        // Like the file itself: what it has, nothing past its end; a value
+        // longer than a piece takes the rest from the file directly.
+        const auto n =
+            static_cast<int32_t>(std::min<int64_t>(bytes, static_cast<int64_t>(mView.size()) - mViewAt));
+        if (n > 0)
+            std::memcpy(data, mView.data() + mViewAt, static_cast<size_t>(n));
+        mViewAt += n;
+        if (n == bytes)
+            return n;
+        return n + mFile->Read(static_cast<uint8_t*>(data) + n, bytes - n);
+    }
+    if (mPutUsed > 0 && !FlushPut())
+        return 0;
     return mFile->Read(data, bytes);
 }
 
 int64_t EArchive::Remaining() const
 {
-    return mFile != nullptr ? mFile->GetBytesLeft() : 0;
+    if (mFile == nullptr)
+        return 0;
+    if (mViewing)
+        return static_cast<int64_t>(mView.size()) - mViewAt + mFile->GetBytesLeft();
+    if (mPutUsed > 0)
+    {
+        // The gathered writes stand at the file's position.
+        const int64_t end = static_cast<int64_t>(mFile->GetPosition()) + mPutUsed;
+        return std::max<int64_t>(static_cast<int64_t>(mFile->GetSize()) - end, 0);
+    }
+    return mFile->GetBytesLeft();
+}
+
+bool EArchive::TakeBytes(int32_t bytes, std::vector<uint8_t>& arrived, const uint8_t** data)
+{
+    if (mViewing)
+    {
+        if (bytes < 0 || bytes > Remaining())
+            return false;
+        if (static_cast<int64_t>(mView.size()) - mViewAt < bytes && bytes <= kPutSize)
+            RefillPiece(mFile, mView, mViewAt, kPutSize);
+        const int64_t have = static_cast<int64_t>(mView.size()) - mViewAt;
+        if (have >= bytes)
+        {
+            *data = mView.data() + mViewAt;
+            mViewAt += bytes;
+            return true;
+        }
+        // More than a piece holds: what the piece has, then the rest from
+        // the file, which grows its buffer only with what arrives.
+        std::vector<uint8_t> rest;
+        const uint8_t* from = mView.data() + mViewAt;
+        mViewAt += have;
+        if (!mFile->ReadExactly(bytes - static_cast<int32_t>(have), rest))
+            return false;
+        arrived.assign(from, from + have);
+        arrived.insert(arrived.end(), rest.begin(), rest.end());
+        *data = arrived.data();
+        return true;
+    }
+    if (mPutUsed > 0 && !FlushPut())
+        return false;
+    if (!mFile->ReadExactly(bytes, arrived))
+        return false;
+    *data = arrived.data();
+    return true;
 }
 
 void EArchive::WriteCode(TypeCode code)
@@ -125,6 +240,12 @@ int32_t EArchive::WriteValue(TypeCode code, const void* data, int32_t bytes)
 {
     if (mFile == nullptr)
         return 0;
+    if (mPut != nullptr && !mTyped && bytes <= kPutSize - mPutUsed)
+    {
+        std::memcpy(mPut.get() + mPutUsed, data, static_cast<size_t>(bytes));
+        mPutUsed += bytes;
+        return bytes;
+    }
     WriteCode(code);
     return WriteRaw(data, bytes);
 }
@@ -133,6 +254,12 @@ int32_t EArchive::ReadValue(void* data, int32_t bytes)
 {
     if (mFile == nullptr)
         return 0;
+    if (mViewing && !mTyped && static_cast<int64_t>(mView.size()) - mViewAt >= bytes)
+    {
+        std::memcpy(data, mView.data() + mViewAt, static_cast<size_t>(bytes));
+        mViewAt += bytes;
+        return bytes;
+    }
     SkipCode();
     return ReadRaw(data, bytes);
 }
@@ -160,7 +287,8 @@ void* EArchive::ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got)
     // The bytes are kept only once they have arrived: a compressed file's
     // size is only its header's claim.
     std::vector<uint8_t> arrived;
-    if (!mFile->ReadExactly(bytes, arrived))
+    const uint8_t* data = nullptr;
+    if (!TakeBytes(bytes, arrived, &data))
     {
         *got = 0;
         return nullptr;
@@ -169,7 +297,7 @@ void* EArchive::ReadIntoNewBuffer(int32_t bytes, int32_t zeroTail, int32_t* got)
     if (buffer == nullptr)
         BLRaiseOutOfMemory(__FILE__, __LINE__);
     if (bytes > 0)
-        std::memcpy(buffer, arrived.data(), static_cast<size_t>(bytes));
+        std::memcpy(buffer, data, static_cast<size_t>(bytes));
     std::memset(buffer + bytes, 0, static_cast<size_t>(zeroTail));
     *got = bytes;
     return buffer;
@@ -184,11 +312,12 @@ int32_t EArchive::ReadStringOf(String* value)
     if (!ReadSizedStart(&n, kUnit))
         return 0; // the string keeps its text
     std::vector<uint8_t> arrived;
-    if (!mFile->ReadExactly(kUnit * n, arrived))
+    const uint8_t* data = nullptr;
+    if (!TakeBytes(kUnit * n, arrived, &data))
         return 0; // the text did not arrive whole: the string keeps its text
     value->Reset(n);
     Unit* buffer = value->GetBuffer();
-    std::memcpy(buffer, arrived.data(), static_cast<size_t>(kUnit) * static_cast<size_t>(n));
+    std::memcpy(buffer, data, static_cast<size_t>(kUnit) * static_cast<size_t>(n));
     buffer[n] = 0;
     return kUnit * n;
 }
@@ -210,11 +339,12 @@ bool EArchive::ReadStringCheckedOf(String* value)
         return true;
     }
     std::vector<uint8_t> arrived;
-    if (!mFile->ReadExactly(kUnit * n, arrived))
+    const uint8_t* data = nullptr;
+    if (!TakeBytes(kUnit * n, arrived, &data))
         return false;
     value->Reset(n);
     Unit* buffer = value->GetBuffer();
-    std::memcpy(buffer, arrived.data(), static_cast<size_t>(kUnit) * static_cast<size_t>(n));
+    std::memcpy(buffer, data, static_cast<size_t>(kUnit) * static_cast<size_t>(n));
     buffer[n] = 0;
     return true;
 }
@@ -240,8 +370,14 @@ bool EArchive::Open(const char16_t* path, void** header, int32_t* headerLength, 
     mFile = fs->Open(mPath, mode, true, 0);
     if (mFile == nullptr)
         return false;
-    if (preload && mFile->GetSize() > 0)
+    // A compressed file is inflated whole first, so that one whose stream
+    // ends before its claimed size is refused here; any other file knows its
+    // size and is read ahead piece by piece.
+    if (preload && mFile->GetSize() > 0 && mFile->IsCompressed())
         mFile->LoadToMemory();
+    mViewing = mFile->GetMode() == BLFM_READ;
+    mViewAt = 0;
+    mView.clear();
 
     uint8_t typed = 0;
     if (ReadRaw(&typed, 1) != 1)
@@ -296,6 +432,9 @@ bool EArchive::Create(const char16_t* path, const void* header, int32_t headerLe
         return false;
     mTyped = false;
     mCreated = true;
+    // A compressed file keeps one flushed piece of its stream per write.
+    if (!mFile->IsCompressed() && mFile->GetMode() != BLFM_READ && mFile->GetDevice() != nullptr)
+        mPut.reset(new uint8_t[kPutSize]);
     const uint8_t flag = 0;
     WriteRaw(&flag, 1);
     WriteBlock(header, headerLength);
@@ -575,7 +714,16 @@ int32_t EArchive::ReadBlock(void* buffer, int32_t capacity)
     {
         // The caller's buffer cannot take it: nothing is copied, but the
         // bytes are passed over so that the next value is read from its place.
-        mFile->Seek(n, 2);
+        const int64_t have = mViewing ? static_cast<int64_t>(mView.size()) - mViewAt : 0;
+        if (n <= have)
+        {
+            mViewAt += n;
+        }
+        else
+        {
+            mViewAt += have;
+            mFile->Seek(n - static_cast<int32_t>(have), 2);
+        }
         return 0;
     }
     return ReadRaw(buffer, n);
@@ -615,5 +763,10 @@ int32_t EArchive::GetSize()
 
 int32_t EArchive::GetFileSize() const
 {
-    return mFile != nullptr ? mFile->GetSize() : 0;
+    if (mFile == nullptr)
+        return 0;
+    // The gathered writes stand at the file's position.
+    if (mPutUsed > 0)
+        return std::max(mFile->GetSize(), mFile->GetPosition() + mPutUsed);
+    return mFile->GetSize();
 }

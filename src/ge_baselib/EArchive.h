@@ -24,6 +24,8 @@
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class BLColor;
 class BLFile;
@@ -234,6 +236,24 @@ protected:
     bool mReadFailed = false;
 
 private:
+    // Values written to an uncompressed file gather here and reach the file
+    // in pieces of kPutSize bytes (a compressed file gets every write as it
+    // comes, each being one flushed piece of its stream).
+    static constexpr int32_t kPutSize = 65536;
+    std::unique_ptr<uint8_t[]> mPut;
+    int32_t mPutUsed = 0;
+    // A file opened for reading is read ahead in pieces of kPutSize bytes;
+    // the values are taken from the piece, mViewAt being its read position.
+    std::vector<uint8_t> mView;
+    int64_t mViewAt = 0;
+    bool mViewing = false;
+
+    // Hands the gathered writes to the file; false when it took fewer.
+    bool FlushPut();
+    // The next `bytes` bytes of the file, whole or not at all (see
+    // BLFile::ReadExactly): *data points into the read-ahead piece, or into
+    // `arrived` when they came from the file.
+    bool TakeBytes(int32_t bytes, std::vector<uint8_t>& arrived, const uint8_t** data);
     // The type code of a typed file before a value.
     void WriteCode(TypeCode code);
     void SkipCode();
