@@ -385,6 +385,10 @@ int32_t EScene::GetGenericObjectId(const EGenericObject* object) const
 {
     if (object == nullptr)
         return -1;
+    // an object is filed under its own identifier: the walk is for one
+    // whose identifier changed while it was registered
+    if (mGenericObjects.FindValue(object->GetId()) == object)
+        return object->GetId();
     for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr; node = mGenericObjects.Next(node))
     {
         if (node->mValue == object)
