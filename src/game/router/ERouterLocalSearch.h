@@ -36,6 +36,7 @@
 
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterKeyTable.h"
 #include "game/router/ERouterNodeIdSet.h"
 #include "game/router/ERouterSearch.h"
 #include "game/router/EVolumeGrid.h"
@@ -498,4 +499,11 @@ private:
     int32_t mMaxNodes = 0;
     Clock mClock;
     // ---- end of search state ----
+    // ---- per-search geometry caches (b1-drive) ----
+    // The corner-expansion keys again, in a hash table that answers
+    // ClaimCorner without walking the ordered set; it follows the set and
+    // is rebuilt from it when their sizes differ (the set emptied by a
+    // load).
+    ERouterKeyTable mClaimedCorners;
+    // ---- end of per-search geometry caches ----
 };

@@ -50,6 +50,11 @@ float PerpendicularDistance(const kit::Vector& point, const kit::Vector& a, cons
     return std::fabs(Cross2D(kit::Vector(dx, dy, 0.0f), point - a)) / std::sqrt(lengthSq);
 }
 
+ERouterKeyTable::Key TableKey(const ERouterLocalSearch::CornerExpansionKey& key)
+{
+    return {key.mVolumeId, key.mCorner, key.mHeadingStep, key.mCellX, key.mCellY};
+}
+
 } // namespace
 
 // ---- Corner-expansion keys ----
@@ -80,7 +85,16 @@ bool ERouterLocalSearch::CornerExpansionKey::operator<(const CornerExpansionKey&
 bool ERouterLocalSearch::ClaimCorner(const kit::Vector& position, float heading, int32_t volumeId,
                                      int32_t corner)
 {
-    return mExpandedCorners.insert(CornerExpansionKey(position, heading, volumeId, corner, mVehicle)).second;
+    const CornerExpansionKey key(position, heading, volumeId, corner, mVehicle);
+    if (mClaimedCorners.Size() != mExpandedCorners.size())
+    {
+        mClaimedCorners.Clear();
+        for (const CornerExpansionKey& claimed : mExpandedCorners)
+            mClaimedCorners.Insert(TableKey(claimed));
+    }
+    if (!mClaimedCorners.Insert(TableKey(key)))
+        return false;
+    return mExpandedCorners.insert(key).second;
 }
 
 kit::Vector ERouterLocalSearch::CornerPoint(const ERouterPolygon& outline, int32_t corner, bool inwards) const

@@ -68,26 +68,70 @@ float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const k
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Whether the curve passes within the reach of the point: the curve cut into
-// 1 + floor(length x 0.05) chords, each chord's distance tested. One curve
-// is tested against every volume near each of its stretches, so the chord
-// ends are evaluated once per curve (as far as a test needed them) and kept
-// in the caller's list, which starts empty for every curve.
-bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
-                    std::vector<kit::Vector>& chordEnds)
+// The chord ends of one curve: the curve cut into 1 + floor(length x 0.05)
+// chords, the ends evaluated once per curve and kept with the box around
+// them in x and y. A list without ends has not been filled yet.
+struct CurveChords
 {
-    const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
-    for (int32_t i = 1; i <= steps; ++i)
+    std::vector<kit::Vector> ends;
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+    // Rounding room of the distances: a point further than reach + slack
+    // outside a box in x or in y is further than reach from everything in
+    // it, whatever the rounding of the distance computed.
+    float slack = 0.0f;
+
+    void Fill(const ERouterCurve& curve)
     {
-        while (static_cast<int32_t>(chordEnds.size()) <= i)
+        const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
+        ends.clear();
+        for (int32_t i = 0; i <= steps; ++i)
+            ends.push_back(i == 0 ? curve.GetPoint(0.0f)
+                                  : curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps)));
+        minX = maxX = ends[0].x;
+        minY = maxY = ends[0].y;
+        for (const kit::Vector& end : ends)
         {
-            const int32_t next = static_cast<int32_t>(chordEnds.size());
-            chordEnds.push_back(next == 0
-                                    ? curve.GetPoint(0.0f)
-                                    : curve.GetPoint(static_cast<float>(next) / static_cast<float>(steps)));
+            minX = std::min(minX, end.x);
+            maxX = std::max(maxX, end.x);
+            minY = std::min(minY, end.y);
+            maxY = std::max(maxY, end.y);
         }
-        const size_t at = static_cast<size_t>(i);
-        if (SegmentPointDistance2D(chordEnds[at - 1], chordEnds[at], point) <= reach)
+        const float largest =
+            std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+        slack = 1.0f + largest * 1.0e-4f;
+    }
+};
+
+// How far the point lies outside the range low..high (0 inside).
+float Outside(float low, float high, float value)
+{
+    return std::max(std::max(low - value, value - high), 0.0f);
+}
+
+// Whether the curve passes within the reach of the point: the chords in
+// order, each chord's distance tested. A chord whose box (or the box of the
+// whole curve) lies clearly out of reach is passed over without the exact
+// distance, which could not have been within reach either.
+bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach, CurveChords& chords)
+{
+    if (chords.ends.empty())
+        chords.Fill(curve);
+    const float limit = reach + chords.slack;
+    if (Outside(chords.minX, chords.maxX, point.x) > limit ||
+        Outside(chords.minY, chords.maxY, point.y) > limit)
+        return false;
+    const size_t count = chords.ends.size();
+    for (size_t at = 1; at < count; ++at)
+    {
+        const kit::Vector& a = chords.ends[at - 1];
+        const kit::Vector& b = chords.ends[at];
+        if (Outside(std::min(a.x, b.x), std::max(a.x, b.x), point.x) > limit ||
+            Outside(std::min(a.y, b.y), std::max(a.y, b.y), point.y) > limit)
+            continue;
+        if (SegmentPointDistance2D(a, b, point) <= reach)
             return true;
     }
     return false;
@@ -198,7 +242,7 @@ struct ERouterLocalSearch::StretchVolumes
 {
     EVolumeSet all;
     std::vector<ECollisionObject*> ordered;
-    std::vector<kit::Vector> chordEnds;
+    CurveChords chords;
 };
 
 // The stretch lists of the drives in progress, kept between drives so that
@@ -224,7 +268,7 @@ public:
     {
         mVolumes->all.clear();
         mVolumes->ordered.clear();
-        mVolumes->chordEnds.clear();
+        mVolumes->chords.ends.clear();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -410,7 +454,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                           if (box == nullptr)
                               return false;
                           return !CurveNearPoint(curve, box->GetBox().GetCenter(),
-                                                 box->GetBox().GetRadius() + mRadius2D, volumes.chordEnds);
+                                                 box->GetBox().GetRadius() + mRadius2D, volumes.chords);
                       });
         KeepVolumes(volumes);
         if (volumes.ordered.empty())

@@ -150,6 +150,13 @@ private:
     int32_t NextQueryMark();
     // Whether the volume was visited by the current query; marks it.
     static bool Visit(ECollisionObject* volume, int32_t mark);
+    // Calls visit(list) for every cell of the range that lists a volume,
+    // row by row and column by column (the order of a plain scan of the
+    // range); empty cells are skipped through the occupancy bits.
+    template <typename CellVisitor>
+    void ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const;
+    // Keeps the cell's occupancy bit in step with its list.
+    void NoteCellCount(int32_t column, int32_t row);
     // The box query's scan: hands every surviving volume to add once.
     template <typename Add>
     void ScanBox(const kit::Vector& minimum, const kit::Vector& maximum, uint32_t flags, Add&& add);
@@ -163,5 +170,10 @@ private:
     int32_t mHalfExtent = 16384;
     int32_t mCellShift = 6;
     std::vector<CellList> mCells;
+    // One bit per cell, set while its list is not empty; each row starts a
+    // new 64-bit word. Most cells are empty, and the bits of a query's
+    // range fit in a few cache lines where the lists do not.
+    int32_t mRowWords = 0;
+    std::vector<uint64_t> mOccupied;
     int32_t mQueryCounter = 0;
 };
