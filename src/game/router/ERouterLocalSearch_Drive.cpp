@@ -8,6 +8,7 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterLocalSearch.h"
+#include "game/router/RouterCurveChords.h"
 #include "game/router/RouterGeometry.h"
 #include "ge_baselib/BLMath.h"
 
@@ -52,89 +53,6 @@ float Distance2DSq(const kit::Vector& a, const kit::Vector& b)
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     return dx * dx + dy * dy;
-}
-
-// The distance from the point to the segment a-b in x and y.
-float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
-{
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSq = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
-    const float dx = a.x + ex * t - p.x;
-    const float dy = a.y + ey * t - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// The chord ends of one curve: the curve cut into 1 + floor(length x 0.05)
-// chords, the ends evaluated once per curve and kept with the box around
-// them in x and y. A list without ends has not been filled yet.
-struct CurveChords
-{
-    std::vector<kit::Vector> ends;
-    float minX = 0.0f;
-    float minY = 0.0f;
-    float maxX = 0.0f;
-    float maxY = 0.0f;
-    // Rounding room of the distances: a point further than reach + slack
-    // outside a box in x or in y is further than reach from everything in
-    // it, whatever the rounding of the distance computed.
-    float slack = 0.0f;
-
-    void Fill(const ERouterCurve& curve)
-    {
-        const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
-        ends.clear();
-        for (int32_t i = 0; i <= steps; ++i)
-            ends.push_back(i == 0 ? curve.GetPoint(0.0f)
-                                  : curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps)));
-        minX = maxX = ends[0].x;
-        minY = maxY = ends[0].y;
-        for (const kit::Vector& end : ends)
-        {
-            minX = std::min(minX, end.x);
-            maxX = std::max(maxX, end.x);
-            minY = std::min(minY, end.y);
-            maxY = std::max(maxY, end.y);
-        }
-        const float largest =
-            std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
-        slack = 1.0f + largest * 1.0e-4f;
-    }
-};
-
-// How far the point lies outside the range low..high (0 inside).
-float Outside(float low, float high, float value)
-{
-    return std::max(std::max(low - value, value - high), 0.0f);
-}
-
-// Whether the curve passes within the reach of the point: the chords in
-// order, each chord's distance tested. A chord whose box (or the box of the
-// whole curve) lies clearly out of reach is passed over without the exact
-// distance, which could not have been within reach either.
-bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach, CurveChords& chords)
-{
-    if (chords.ends.empty())
-        chords.Fill(curve);
-    const float limit = reach + chords.slack;
-    if (Outside(chords.minX, chords.maxX, point.x) > limit ||
-        Outside(chords.minY, chords.maxY, point.y) > limit)
-        return false;
-    const size_t count = chords.ends.size();
-    for (size_t at = 1; at < count; ++at)
-    {
-        const kit::Vector& a = chords.ends[at - 1];
-        const kit::Vector& b = chords.ends[at];
-        if (Outside(std::min(a.x, b.x), std::max(a.x, b.x), point.x) > limit ||
-            Outside(std::min(a.y, b.y), std::max(a.y, b.y), point.y) > limit)
-            continue;
-        if (SegmentPointDistance2D(a, b, point) <= reach)
-            return true;
-    }
-    return false;
 }
 
 // The 2-D query box of two points widened on every side; z 0 at both corners.
@@ -242,7 +160,7 @@ struct ERouterLocalSearch::StretchVolumes
 {
     EVolumeSet all;
     std::vector<ECollisionObject*> ordered;
-    CurveChords chords;
+    RouterCurveChords chords;
 };
 
 // The stretch lists of the drives in progress, kept between drives so that
@@ -268,7 +186,7 @@ public:
     {
         mVolumes->all.clear();
         mVolumes->ordered.clear();
-        mVolumes->chords.ends.clear();
+        mVolumes->chords.Clear();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
