@@ -44,7 +44,8 @@ int32_t CellOf(float coordinate, int32_t halfExtent, int32_t shift, int32_t coun
 
 EVolumeGrid::EVolumeGrid()
     : mCells(static_cast<size_t>(mColumns) * static_cast<size_t>(mRows)), mRowWords((mColumns + 63) / 64),
-      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0)
+      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0),
+      mSingle(mCells.size(), nullptr)
 {
 }
 
@@ -117,10 +118,12 @@ void EVolumeGrid::NoteCellCount(int32_t column, int32_t row)
 {
     uint64_t& word = mOccupied[static_cast<size_t>(row * mRowWords + (column >> 6))];
     const uint64_t bit = uint64_t{1} << (column & 63);
-    if (mCells[CellAt(column, row)].GetCount() > 0)
+    const CellList& list = mCells[CellAt(column, row)];
+    if (list.GetCount() > 0)
         word |= bit;
     else
         word &= ~bit;
+    mSingle[CellAt(column, row)] = list.GetCount() == 1 ? list[0] : nullptr;
 }
 
 void EVolumeGrid::ListInRange(ECollisionObject* volume, const VolumeCellRange& range)
@@ -206,6 +209,7 @@ void EVolumeGrid::ClearCells()
     for (CellList& list : mCells)
         list.Clear();
     std::fill(mOccupied.begin(), mOccupied.end(), uint64_t{0});
+    std::fill(mSingle.begin(), mSingle.end(), nullptr);
 }
 
 int32_t EVolumeGrid::NextQueryMark()

@@ -150,9 +150,11 @@ private:
     int32_t NextQueryMark();
     // Whether the volume was visited by the current query; marks it.
     static bool Visit(ECollisionObject* volume, int32_t mark);
-    // Calls visit(list) for every cell of the range that lists a volume,
-    // row by row and column by column (the order of a plain scan of the
-    // range); empty cells are skipped through the occupancy bits.
+    // Calls visit(entries, count) for every cell of the range that lists a
+    // volume, row by row and column by column (the order of a plain scan
+    // of the range), until visit returns false; empty cells are skipped
+    // through the occupancy bits, a cell of one volume is read from the
+    // flat array of single entries.
     template <typename CellVisitor>
     void ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const;
     // Keeps the cell's occupancy bit in step with its list.
@@ -175,5 +177,9 @@ private:
     // range fit in a few cache lines where the lists do not.
     int32_t mRowWords = 0;
     std::vector<uint64_t> mOccupied;
+    // Per cell the one volume it lists, null when it lists none or more:
+    // most listed cells hold one volume, and eight neighbours share a cache
+    // line here where each list lives in storage of its own.
+    std::vector<ECollisionObject*> mSingle;
     int32_t mQueryCounter = 0;
 };

@@ -166,7 +166,16 @@ void EVolumeGrid::ForEachListedCell(const VolumeCellRange& range, CellVisitor&& 
             {
                 const int32_t column = w * 64 + std::countr_zero(bits);
                 bits &= bits - 1;
-                if (!visit(mCells[CellAt(column, row)]))
+                const int32_t cell = CellAt(column, row);
+                ECollisionObject* const* single = &mSingle[static_cast<size_t>(cell)];
+                if (*single != nullptr)
+                {
+                    if (!visit(single, 1))
+                        return;
+                    continue;
+                }
+                const CellList& list = mCells[cell];
+                if (!visit(list.GetData(), list.GetCount()))
                     return;
             }
         }
@@ -219,11 +228,11 @@ bool EVolumeGrid::Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet*
 
     bool hit = false;
     ForEachListedCell(range,
-                      [&](const CellList& list)
+                      [&](ECollisionObject* const* entries, int32_t count)
                       {
-                          for (int32_t i = 0; i < list.GetCount(); ++i)
+                          for (int32_t i = 0; i < count; ++i)
                           {
-                              ECollisionObject* other = list[i];
+                              ECollisionObject* other = entries[i];
                               if (Visit(other, mark))
                                   continue;
                               EActor* owner = other->GetOwner();
@@ -319,11 +328,11 @@ void EVolumeGrid::ScanBox(const kit::Vector& minimum, const kit::Vector& maximum
     const VolumeCellRange range = GetCellRange(minimum, maximum);
     const int32_t mark = NextQueryMark();
     ForEachListedCell(range,
-                      [&](const CellList& list)
+                      [&](ECollisionObject* const* entries, int32_t count)
                       {
-                          for (int32_t i = 0; i < list.GetCount(); ++i)
+                          for (int32_t i = 0; i < count; ++i)
                           {
-                              ECollisionObject* other = list[i];
+                              ECollisionObject* other = entries[i];
                               if (Visit(other, mark))
                                   continue;
                               if ((flags & kQuerySkipNonStatic) != 0 && other->GetKind() != 0)
