@@ -505,5 +505,9 @@ private:
     // is rebuilt from it when their sizes differ (the set emptied by a
     // load).
     ERouterKeyTable mClaimedCorners;
+    // The live object whose placement the samples take, looked up once by
+    // each drive before its first sample: nothing a drive does changes the
+    // scene.
+    EGenericObject* mDrivenObject = nullptr;
     // ---- end of per-search geometry caches ----
 };

@@ -147,14 +147,20 @@ void ERouterLocalSearch::AddObstacleNodes(const SearchItem& item, ECollisionObje
     }
 
     // The silhouette corners as seen from the start: one per side.
-    std::vector<float> facing(static_cast<size_t>(count));
+    // on the stack for the usual outlines of a few corners
+    constexpr int32_t kFacingOnStack = 16;
+    float facingOnStack[kFacingOnStack];
+    std::vector<float> facingOnHeap;
+    if (count > kFacingOnStack)
+        facingOnHeap.resize(static_cast<size_t>(count));
+    float* const facing = count > kFacingOnStack ? facingOnHeap.data() : facingOnStack;
     for (int32_t i = 0; i < count; ++i)
-        facing[static_cast<size_t>(i)] = Cross2D(outline.GetVertex(i) - start, outline.GetEdge(i));
+        facing[i] = Cross2D(outline.GetVertex(i) - start, outline.GetEdge(i));
     int32_t kept[2] = {-1, -1};
     for (int32_t i = 0; i < count; ++i)
     {
-        const float before = facing[static_cast<size_t>(i == 0 ? count - 1 : i - 1)];
-        const float here = facing[static_cast<size_t>(i)];
+        const float before = facing[i == 0 ? count - 1 : i - 1];
+        const float here = facing[i];
         const bool toNegative = before > 0.001f && here < -0.001f;
         const bool toPositive = before < -0.001f && here > 0.001f;
         if (!toNegative && !toPositive)

@@ -239,7 +239,7 @@ bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& p
 {
     kit::Vector placed;
     kit::Matrix3 rotation;
-    PoseAtHeading(GetLiveObject(), position, heading, placed, rotation);
+    PoseAtHeading(mDrivenObject, position, heading, placed, rotation);
     mCollisionBox.PlaceFast(placed, rotation);
     if (mWaterVolumeId != kNone && !WaterCheck(item, mCollisionBox, volumes.all))
         return false;
@@ -280,6 +280,7 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
     const int32_t stretches = static_cast<int32_t>(std::floor(length / mCheckLength)) + 1;
     const kit::Vector unit = length > 0.0f ? line * (1.0f / length) : kit::Vector(0.0f, 0.0f, 0.0f);
     const bool followsHeight = FollowsHeight();
+    mDrivenObject = GetLiveObject();
     kit::Vector position = s;
     float driven = 0.0f;
     const BorrowedStretchVolumes borrowed;
@@ -347,6 +348,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     const float length = curve.GetLength();
     const int32_t stretches = static_cast<int32_t>(std::floor(length / mCheckLength)) + 1;
     const bool followsHeight = FollowsHeight();
+    mDrivenObject = GetLiveObject();
     const float gapMin = mVehicle ? kVehicleGapMin : kOtherGapMin;
     const float gapMax = mVehicle ? kVehicleGapMax : kOtherGapMax;
 
