@@ -10,6 +10,9 @@
 //   grid writes it and reads it back on update and removal.
 // - The lists refer to volumes, they never own them; the environment does.
 // - Each query visits a volume at most once, by the volume's query mark.
+//   Beside the lists the grid keeps a bit per cell (listed or empty) and
+//   the volume of every cell that lists exactly one, which the queries read
+//   instead of the lists; they answer in the order of a plain cell scan.
 //   Queries use static scratch storage and the marks on the volumes: they
 //   are not re-entrant. Main thread only.
 
@@ -157,7 +160,8 @@ private:
     // flat array of single entries.
     template <typename CellVisitor>
     void ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const;
-    // Keeps the cell's occupancy bit in step with its list.
+    // Keeps the cell's occupancy bit and single entry in step with its
+    // list; every change of a list is followed by it.
     void NoteCellCount(int32_t column, int32_t row);
     // The box query's scan: hands every surviving volume to add once.
     template <typename Add>
