@@ -97,13 +97,18 @@ kit::Vector FaceNormal(const kit::Vector corners[8], int32_t face)
 }
 
 // The face the object rests on: the one pointing down the most, the bottom
-// when none points down. d points from it up into the object.
-int32_t RestingFace(const kit::Vector corners[8], kit::Vector& d)
+// when none points down. d points from it up into the object. The corners
+// are the box's under the rotation: when its first two rows have no z part
+// (an object turned about the vertical axis only), corners above one
+// another share x and y exactly, so every side face's normal has z 0 (or
+// NaN) and never points down: only the top and the bottom are measured.
+int32_t RestingFace(const kit::Vector corners[8], const kit::Matrix3& rotation, kit::Vector& d)
 {
+    const int32_t measured = rotation(0, 2) == 0.0f && rotation(1, 2) == 0.0f ? 2 : 6;
     int32_t resting = -1;
     float lowest = 0.0f;
     kit::Vector normal(0.0f, 0.0f, -1.0f);
-    for (int32_t face = 0; face < 6; ++face)
+    for (int32_t face = 0; face < measured; ++face)
     {
         const kit::Vector n = FaceNormal(corners, face);
         if (n.z < 0.0f && (resting < 0 || n.z < lowest))
@@ -291,7 +296,7 @@ void EGenericObject::PlaceOnFace(int32_t mode, kit::Vector& position, kit::Matri
     kit::Vector corners[8];
     WorldCorners(box, rotation, position, corners);
     kit::Vector d;
-    const int32_t face = RestingFace(corners, d);
+    const int32_t face = RestingFace(corners, rotation, d);
     const auto groundUnder = [mode](const kit::Vector& corner)
     { return mode == kPlacementFaceOnTerrain ? TerrainHeight(corner.x, corner.y) : GroundHeight(corner); };
 
@@ -332,7 +337,7 @@ void EGenericObject::PlaceOnTerrainGrid(kit::Vector& position, kit::Matrix3& rot
     kit::Vector corners[8];
     WorldCorners(box, rotation, position, corners);
     kit::Vector d;
-    const int32_t face = RestingFace(corners, d);
+    const int32_t face = RestingFace(corners, rotation, d);
 
     const kit::Vector& origin = corners[kFaces[face][0]];
     const kit::Vector e1 = corners[kFaces[face][1]] - origin;

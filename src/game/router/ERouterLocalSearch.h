@@ -38,6 +38,7 @@
 
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouterCurve.h"
+#include "game/router/ERouterKeyTable.h"
 #include "game/router/ERouterLocalSearch_Storage.h"
 #include "game/router/ERouterNodeIdSet.h"
 #include "game/router/ERouterSearch.h"
@@ -606,4 +607,15 @@ private:
     int32_t mMaxNodes = 0;
     Clock mClock;
     // ---- end of search state ----
+    // ---- per-search geometry caches (b1-drive) ----
+    // The corner-expansion keys again, in a hash table that answers
+    // ClaimCorner without walking the ordered set; it follows the set and
+    // is rebuilt from it when their sizes differ (the set emptied by a
+    // load).
+    ERouterKeyTable mClaimedCorners;
+    // The live object whose placement the samples take, looked up once by
+    // each drive before its first sample: nothing a drive does changes the
+    // scene.
+    EGenericObject* mDrivenObject = nullptr;
+    // ---- end of per-search geometry caches ----
 };

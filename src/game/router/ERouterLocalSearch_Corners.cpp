@@ -50,6 +50,11 @@ float PerpendicularDistance(const kit::Vector& point, const kit::Vector& a, cons
     return std::fabs(Cross2D(kit::Vector(dx, dy, 0.0f), point - a)) / std::sqrt(lengthSq);
 }
 
+ERouterKeyTable::Key TableKey(const ERouterLocalSearch::CornerExpansionKey& key)
+{
+    return {key.mVolumeId, key.mCorner, key.mHeadingStep, key.mCellX, key.mCellY};
+}
+
 } // namespace
 
 // ---- Corner-expansion keys ----
@@ -80,7 +85,16 @@ bool ERouterLocalSearch::CornerExpansionKey::operator<(const CornerExpansionKey&
 bool ERouterLocalSearch::ClaimCorner(const kit::Vector& position, float heading, int32_t volumeId,
                                      int32_t corner)
 {
-    return mExpandedCorners.insert(CornerExpansionKey(position, heading, volumeId, corner, mVehicle)).second;
+    const CornerExpansionKey key(position, heading, volumeId, corner, mVehicle);
+    if (mClaimedCorners.Size() != mExpandedCorners.size())
+    {
+        mClaimedCorners.Clear();
+        for (const CornerExpansionKey& claimed : mExpandedCorners)
+            mClaimedCorners.Insert(TableKey(claimed));
+    }
+    if (!mClaimedCorners.Insert(TableKey(key)))
+        return false;
+    return mExpandedCorners.insert(key).second;
 }
 
 kit::Vector ERouterLocalSearch::CornerPoint(const ERouterPolygon& outline, int32_t corner, bool inwards) const
@@ -133,14 +147,20 @@ void ERouterLocalSearch::AddObstacleNodes(const SearchItem& item, ECollisionObje
     }
 
     // The silhouette corners as seen from the start: one per side.
-    std::vector<float> facing(static_cast<size_t>(count));
+    // on the stack for the usual outlines of a few corners
+    constexpr int32_t kFacingOnStack = 16;
+    float facingOnStack[kFacingOnStack];
+    std::vector<float> facingOnHeap;
+    if (count > kFacingOnStack)
+        facingOnHeap.resize(static_cast<size_t>(count));
+    float* const facing = count > kFacingOnStack ? facingOnHeap.data() : facingOnStack;
     for (int32_t i = 0; i < count; ++i)
-        facing[static_cast<size_t>(i)] = Cross2D(outline.GetVertex(i) - start, outline.GetEdge(i));
+        facing[i] = Cross2D(outline.GetVertex(i) - start, outline.GetEdge(i));
     int32_t kept[2] = {-1, -1};
     for (int32_t i = 0; i < count; ++i)
     {
-        const float before = facing[static_cast<size_t>(i == 0 ? count - 1 : i - 1)];
-        const float here = facing[static_cast<size_t>(i)];
+        const float before = facing[i == 0 ? count - 1 : i - 1];
+        const float here = facing[i];
         const bool toNegative = before > 0.001f && here < -0.001f;
         const bool toPositive = before < -0.001f && here > 0.001f;
         if (!toNegative && !toPositive)

@@ -8,6 +8,7 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterLocalSearch.h"
+#include "game/router/RouterCurveChords.h"
 #include "game/router/RouterGeometry.h"
 #include "ge_baselib/BLMath.h"
 
@@ -52,45 +53,6 @@ float Distance2DSq(const kit::Vector& a, const kit::Vector& b)
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     return dx * dx + dy * dy;
-}
-
-// The distance from the point to the segment a-b in x and y.
-float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
-{
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSq = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
-    const float dx = a.x + ex * t - p.x;
-    const float dy = a.y + ey * t - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Whether the curve passes within the reach of the point: the curve cut into
-// 1 + floor(length x 0.05) chords, each chord's distance tested. One curve
-// is tested against every volume near each of its stretches, so the chord
-// ends are evaluated once per curve (as far as a test needed them) and kept
-// in the caller's list, which starts empty for every curve.
-bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
-                    std::vector<kit::Vector>& chordEnds)
-{
-    const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
-    for (int32_t i = 1; i <= steps; ++i)
-    {
-        while (static_cast<int32_t>(chordEnds.size()) <= i)
-        {
-            const int32_t next = static_cast<int32_t>(chordEnds.size());
-            chordEnds.push_back(next == 0
-                                    ? curve.GetPoint(0.0f)
-                                    : curve.GetPoint(static_cast<float>(next) / static_cast<float>(steps)));
-        }
-        const size_t at = static_cast<size_t>(i);
-        if (SegmentPointDistance2D(chordEnds[at - 1], chordEnds[at], point) <= reach)
-            return true;
-    }
-    return false;
 }
 
 // The 2-D query box of two points widened on every side; z 0 at both corners.
@@ -198,7 +160,7 @@ struct ERouterLocalSearch::StretchVolumes
 {
     EVolumeSet all;
     std::vector<ECollisionObject*> ordered;
-    std::vector<kit::Vector> chordEnds;
+    RouterCurveChords chords;
 };
 
 // The stretch lists of the drives in progress, kept between drives so that
@@ -224,7 +186,7 @@ public:
     {
         mVolumes->all.clear();
         mVolumes->ordered.clear();
-        mVolumes->chordEnds.clear();
+        mVolumes->chords.Clear();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -277,7 +239,7 @@ bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& p
 {
     kit::Vector placed;
     kit::Matrix3 rotation;
-    PoseAtHeading(GetLiveObject(), position, heading, placed, rotation);
+    PoseAtHeading(mDrivenObject, position, heading, placed, rotation);
     mCollisionBox.PlaceFast(placed, rotation);
     if (mWaterVolumeId != kNone && !WaterCheck(item, mCollisionBox, volumes.all))
         return false;
@@ -318,6 +280,7 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
     const int32_t stretches = static_cast<int32_t>(std::floor(length / mCheckLength)) + 1;
     const kit::Vector unit = length > 0.0f ? line * (1.0f / length) : kit::Vector(0.0f, 0.0f, 0.0f);
     const bool followsHeight = FollowsHeight();
+    mDrivenObject = GetLiveObject();
     kit::Vector position = s;
     float driven = 0.0f;
     const BorrowedStretchVolumes borrowed;
@@ -385,6 +348,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     const float length = curve.GetLength();
     const int32_t stretches = static_cast<int32_t>(std::floor(length / mCheckLength)) + 1;
     const bool followsHeight = FollowsHeight();
+    mDrivenObject = GetLiveObject();
     const float gapMin = mVehicle ? kVehicleGapMin : kOtherGapMin;
     const float gapMax = mVehicle ? kVehicleGapMax : kOtherGapMax;
 
@@ -410,7 +374,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                           if (box == nullptr)
                               return false;
                           return !CurveNearPoint(curve, box->GetBox().GetCenter(),
-                                                 box->GetBox().GetRadius() + mRadius2D, volumes.chordEnds);
+                                                 box->GetBox().GetRadius() + mRadius2D, volumes.chords);
                       });
         KeepVolumes(volumes);
         if (volumes.ordered.empty())

@@ -6,6 +6,7 @@
 #include "game/router/ECollisionObject.h"
 #include "game/scene/EditorHooks.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -41,7 +42,12 @@ int32_t CellOf(float coordinate, int32_t halfExtent, int32_t shift, int32_t coun
 
 } // namespace
 
-EVolumeGrid::EVolumeGrid() : mCells(static_cast<size_t>(mColumns) * static_cast<size_t>(mRows)) {}
+EVolumeGrid::EVolumeGrid()
+    : mCells(static_cast<size_t>(mColumns) * static_cast<size_t>(mRows)), mRowWords((mColumns + 63) / 64),
+      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0),
+      mSingle(mCells.size(), nullptr)
+{
+}
 
 EVolumeGrid::~EVolumeGrid() = default;
 
@@ -108,11 +114,28 @@ void RemoveFirst(EVolumeGrid::CellList& list, const ECollisionObject* volume)
 
 } // namespace
 
+void EVolumeGrid::NoteCellCount(int32_t column, int32_t row)
+{
+    uint64_t& word = mOccupied[static_cast<size_t>(row * mRowWords + (column >> 6))];
+    const uint64_t bit = uint64_t{1} << (column & 63);
+    const CellList& list = mCells[CellAt(column, row)];
+    if (list.GetCount() > 0)
+        word |= bit;
+    else
+        word &= ~bit;
+    mSingle[CellAt(column, row)] = list.GetCount() == 1 ? list[0] : nullptr;
+}
+
 void EVolumeGrid::ListInRange(ECollisionObject* volume, const VolumeCellRange& range)
 {
     for (int32_t row = range.minRow; row <= range.maxRow; ++row)
+    {
         for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
+        {
             mCells[CellAt(column, row)].PushBack(volume);
+            NoteCellCount(column, row);
+        }
+    }
 }
 
 void EVolumeGrid::AddVolume(ECollisionObject* volume)
@@ -150,7 +173,10 @@ void EVolumeGrid::AddShapedVolume(ECollisionObject* volume)
                                  outline.CrossesSegment(cx + sideX, cy + sideY, cx, cy + sideY) ||
                                  outline.CrossesSegment(cx, cy + sideY, cx, cy);
             if (touched)
+            {
                 mCells[CellAt(column, row)].PushBack(volume);
+                NoteCellCount(column, row);
+            }
         }
     }
 }
@@ -169,14 +195,21 @@ void EVolumeGrid::RemoveVolume(ECollisionObject* volume)
 {
     const VolumeCellRange range = StoredRange(*volume);
     for (int32_t row = range.minRow; row <= range.maxRow; ++row)
+    {
         for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
+        {
             RemoveFirst(mCells[CellAt(column, row)], volume);
+            NoteCellCount(column, row);
+        }
+    }
 }
 
 void EVolumeGrid::ClearCells()
 {
     for (CellList& list : mCells)
         list.Clear();
+    std::fill(mOccupied.begin(), mOccupied.end(), uint64_t{0});
+    std::fill(mSingle.begin(), mSingle.end(), nullptr);
 }
 
 int32_t EVolumeGrid::NextQueryMark()

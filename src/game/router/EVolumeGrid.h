@@ -10,6 +10,9 @@
 //   grid writes it and reads it back on update and removal.
 // - The lists refer to volumes, they never own them; the environment does.
 // - Each query visits a volume at most once, by the volume's query mark.
+//   Beside the lists the grid keeps a bit per cell (listed or empty) and
+//   the volume of every cell that lists exactly one, which the queries read
+//   instead of the lists; they answer in the order of a plain cell scan.
 //   Queries use static scratch storage and the marks on the volumes: they
 //   are not re-entrant. Main thread only.
 
@@ -150,6 +153,16 @@ private:
     int32_t NextQueryMark();
     // Whether the volume was visited by the current query; marks it.
     static bool Visit(ECollisionObject* volume, int32_t mark);
+    // Calls visit(entries, count) for every cell of the range that lists a
+    // volume, row by row and column by column (the order of a plain scan
+    // of the range), until visit returns false; empty cells are skipped
+    // through the occupancy bits, a cell of one volume is read from the
+    // flat array of single entries.
+    template <typename CellVisitor>
+    void ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const;
+    // Keeps the cell's occupancy bit and single entry in step with its
+    // list; every change of a list is followed by it.
+    void NoteCellCount(int32_t column, int32_t row);
     // The box query's scan: hands every surviving volume to add once.
     template <typename Add>
     void ScanBox(const kit::Vector& minimum, const kit::Vector& maximum, uint32_t flags, Add&& add);
@@ -163,5 +176,14 @@ private:
     int32_t mHalfExtent = 16384;
     int32_t mCellShift = 6;
     std::vector<CellList> mCells;
+    // One bit per cell, set while its list is not empty; each row starts a
+    // new 64-bit word. Most cells are empty, and the bits of a query's
+    // range fit in a few cache lines where the lists do not.
+    int32_t mRowWords = 0;
+    std::vector<uint64_t> mOccupied;
+    // Per cell the one volume it lists, null when it lists none or more:
+    // most listed cells hold one volume, and eight neighbours share a cache
+    // line here where each list lives in storage of its own.
+    std::vector<ECollisionObject*> mSingle;
     int32_t mQueryCounter = 0;
 };

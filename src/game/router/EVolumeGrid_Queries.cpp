@@ -12,6 +12,7 @@
 #include "game/vehicles/EVehicleFunction.h"
 #include "game/world/EActorTypes.h"
 
+#include <bit>
 #include <cstdlib>
 
 namespace
@@ -142,6 +143,45 @@ std::vector<uint8_t>& CollectMarks()
 
 } // namespace
 
+template <typename CellVisitor>
+void EVolumeGrid::ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const
+{
+    if (range.minColumn > range.maxColumn)
+        return;
+    const int32_t firstWord = range.minColumn >> 6;
+    const int32_t lastWord = range.maxColumn >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (range.minColumn & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - (range.maxColumn & 63));
+    for (int32_t row = range.minRow; row <= range.maxRow; ++row)
+    {
+        const uint64_t* words = mOccupied.data() + static_cast<size_t>(row) * static_cast<size_t>(mRowWords);
+        for (int32_t w = firstWord; w <= lastWord; ++w)
+        {
+            uint64_t bits = words[w];
+            if (w == firstWord)
+                bits &= firstMask;
+            if (w == lastWord)
+                bits &= lastMask;
+            while (bits != 0)
+            {
+                const int32_t column = w * 64 + std::countr_zero(bits);
+                bits &= bits - 1;
+                const int32_t cell = CellAt(column, row);
+                ECollisionObject* const* single = &mSingle[static_cast<size_t>(cell)];
+                if (*single != nullptr)
+                {
+                    if (!visit(single, 1))
+                        return;
+                    continue;
+                }
+                const CellList& list = mCells[cell];
+                if (!visit(list.GetData(), list.GetCount()))
+                    return;
+            }
+        }
+    }
+}
+
 bool EVolumeGrid::TestVolume(EGenericObject* mover, ECollisionBox& volume, uint32_t flags, bool useClass,
                              int32_t movementClass)
 {
@@ -186,79 +226,84 @@ bool EVolumeGrid::Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet*
     const size_t countBefore = collecting ? found->size() : 0;
     ECollisionObject* lastWater = nullptr;
 
-    for (int32_t row = range.minRow; row <= range.maxRow; ++row)
-    {
-        for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
-        {
-            const CellList& list = mCells[CellAt(column, row)];
-            for (int32_t i = 0; i < list.GetCount(); ++i)
-            {
-                ECollisionObject* other = list[i];
-                if (Visit(other, mark))
-                    continue;
-                EActor* owner = other->GetOwner();
-                if (mover != nullptr && owner == mover)
-                    continue;
-                if ((flags & kQuerySkipKinematic) != 0 && SkippedAsKinematic(*other))
-                    continue;
-                if (OwnerWithoutCollision(owner))
-                    continue;
+    bool hit = false;
+    ForEachListedCell(range,
+                      [&](ECollisionObject* const* entries, int32_t count)
+                      {
+                          for (int32_t i = 0; i < count; ++i)
+                          {
+                              ECollisionObject* other = entries[i];
+                              if (Visit(other, mark))
+                                  continue;
+                              EActor* owner = other->GetOwner();
+                              if (mover != nullptr && owner == mover)
+                                  continue;
+                              if ((flags & kQuerySkipKinematic) != 0 && SkippedAsKinematic(*other))
+                                  continue;
+                              if (OwnerWithoutCollision(owner))
+                                  continue;
 
-                if ((flags & kQueryNoFlight) != 0)
-                {
-                    // no speed rule: a flying helicopter or a no-flight zone
-                    // is in the way of every class
-                    if (!CountsWithoutFlight(owner))
-                        continue;
-                }
-                else
-                {
-                    const EPerson* person = EActor::AsPerson(owner);
-                    if (person != nullptr && person->mCarried != 0)
-                        continue;
-                    if (SkippedByObstacleFlags(*other, owner, flags))
-                        continue;
-                    if (!collecting && (flags & kQuerySkipCarriers) != 0 && person != nullptr &&
-                        RefersTo(person->mCarriedPersonId, mover))
-                        continue;
-                    if ((flags & kQuerySkipLinked) != 0 && person != nullptr &&
-                        RefersTo(person->mLinkedVehicleId, mover))
-                        continue;
-                    if (jumping && IsJumpPad(owner))
-                        continue;
+                              if ((flags & kQueryNoFlight) != 0)
+                              {
+                                  // no speed rule: a flying helicopter or a no-flight zone
+                                  // is in the way of every class
+                                  if (!CountsWithoutFlight(owner))
+                                      continue;
+                              }
+                              else
+                              {
+                                  const EPerson* person = EActor::AsPerson(owner);
+                                  if (person != nullptr && person->mCarried != 0)
+                                      continue;
+                                  if (SkippedByObstacleFlags(*other, owner, flags))
+                                      continue;
+                                  if (!collecting && (flags & kQuerySkipCarriers) != 0 && person != nullptr &&
+                                      RefersTo(person->mCarriedPersonId, mover))
+                                      continue;
+                                  if ((flags & kQuerySkipLinked) != 0 && person != nullptr &&
+                                      RefersTo(person->mLinkedVehicleId, mover))
+                                      continue;
+                                  if (jumping && IsJumpPad(owner))
+                                      continue;
 
-                    if (waterMode && other->GetSpeedValueAt(moverClass) > 0.0f)
-                    {
-                        if (const EVirtualObject* area = EActor::AsVirtualObject(owner))
-                        {
-                            const EPolygon& water = area->GetOutline();
-                            for (int32_t k = 0; k < outline->GetVertexCount(); ++k)
-                            {
-                                const kit::Vector& point = outline->GetVertex(k);
-                                if (marks[static_cast<size_t>(k)] == 0 &&
-                                    water.IsPointInside(point.x, point.y))
-                                {
-                                    marks[static_cast<size_t>(k)] = 1;
-                                    lastWater = other;
-                                }
-                            }
-                        }
-                    }
+                                  if (waterMode && other->GetSpeedValueAt(moverClass) > 0.0f)
+                                  {
+                                      if (const EVirtualObject* area = EActor::AsVirtualObject(owner))
+                                      {
+                                          const EPolygon& water = area->GetOutline();
+                                          for (int32_t k = 0; k < outline->GetVertexCount(); ++k)
+                                          {
+                                              const kit::Vector& point = outline->GetVertex(k);
+                                              if (marks[static_cast<size_t>(k)] == 0 &&
+                                                  water.IsPointInside(point.x, point.y))
+                                              {
+                                                  marks[static_cast<size_t>(k)] = 1;
+                                                  lastWater = other;
+                                              }
+                                          }
+                                      }
+                                  }
 
-                    const float speed =
-                        useClass ? other->GetSpeedValueAt(movementClass) : other->GetSpeedValue(mover);
-                    if (speed > 0.0f)
-                        continue;
-                }
+                                  const float speed = useClass ? other->GetSpeedValueAt(movementClass)
+                                                               : other->GetSpeedValue(mover);
+                                  if (speed > 0.0f)
+                                      continue;
+                              }
 
-                if (!volume.Intersects(*other))
-                    continue;
-                if (!collecting)
-                    return true;
-                found->insert(other);
-            }
-        }
-    }
+                              if (!volume.Intersects(*other))
+                                  continue;
+                              if (!collecting)
+                              {
+                                  // the test ends at its first hit
+                                  hit = true;
+                                  return false;
+                              }
+                              found->insert(other);
+                          }
+                          return true;
+                      });
+    if (hit)
+        return true;
 
     if (waterMode)
     {
@@ -282,35 +327,33 @@ void EVolumeGrid::ScanBox(const kit::Vector& minimum, const kit::Vector& maximum
 {
     const VolumeCellRange range = GetCellRange(minimum, maximum);
     const int32_t mark = NextQueryMark();
-    for (int32_t row = range.minRow; row <= range.maxRow; ++row)
-    {
-        for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
-        {
-            const CellList& list = mCells[CellAt(column, row)];
-            for (int32_t i = 0; i < list.GetCount(); ++i)
-            {
-                ECollisionObject* other = list[i];
-                if (Visit(other, mark))
-                    continue;
-                if ((flags & kQuerySkipNonStatic) != 0 && other->GetKind() != 0)
-                    continue;
-                if ((flags & kQuerySkipKinematic) != 0 && SkippedAsKinematic(*other))
-                    continue;
-                EActor* owner = other->GetOwner();
-                if (OwnerWithoutCollision(owner))
-                    continue;
-                if ((flags & kQueryNoFlight) != 0)
-                {
-                    if (CountsWithoutFlight(owner))
-                        add(other);
-                    continue;
-                }
-                if (SkippedByObstacleFlags(*other, owner, flags))
-                    continue;
-                add(other);
-            }
-        }
-    }
+    ForEachListedCell(range,
+                      [&](ECollisionObject* const* entries, int32_t count)
+                      {
+                          for (int32_t i = 0; i < count; ++i)
+                          {
+                              ECollisionObject* other = entries[i];
+                              if (Visit(other, mark))
+                                  continue;
+                              if ((flags & kQuerySkipNonStatic) != 0 && other->GetKind() != 0)
+                                  continue;
+                              if ((flags & kQuerySkipKinematic) != 0 && SkippedAsKinematic(*other))
+                                  continue;
+                              EActor* owner = other->GetOwner();
+                              if (OwnerWithoutCollision(owner))
+                                  continue;
+                              if ((flags & kQueryNoFlight) != 0)
+                              {
+                                  if (CountsWithoutFlight(owner))
+                                      add(other);
+                                  continue;
+                              }
+                              if (SkippedByObstacleFlags(*other, owner, flags))
+                                  continue;
+                              add(other);
+                          }
+                          return true;
+                      });
 }
 
 void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found,

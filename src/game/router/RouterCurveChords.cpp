@@ -1,0 +1,75 @@
+#include "game/router/RouterCurveChords.h"
+
+#include "game/router/ERouterCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// How far the value lies outside the range low..high (0 inside; NaN stays
+// NaN and so never counts as outside).
+float Outside(float low, float high, float value)
+{
+    return std::max(std::max(low - value, value - high), 0.0f);
+}
+
+} // namespace
+
+void RouterCurveChords::Fill(const ERouterCurve& curve)
+{
+    const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
+    ends.clear();
+    for (int32_t i = 0; i <= steps; ++i)
+        ends.push_back(i == 0 ? curve.GetPoint(0.0f)
+                              : curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps)));
+    minX = maxX = ends[0].x;
+    minY = maxY = ends[0].y;
+    for (const kit::Vector& end : ends)
+    {
+        minX = std::min(minX, end.x);
+        maxX = std::max(maxX, end.x);
+        minY = std::min(minY, end.y);
+        maxY = std::max(maxY, end.y);
+    }
+    const float largest =
+        std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+    slack = 1.0f + largest * 1.0e-4f;
+}
+
+float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
+{
+    const float ex = b.x - a.x;
+    const float ey = b.y - a.y;
+    const float lengthSq = ex * ex + ey * ey;
+    float t = 0.0f;
+    if (lengthSq > 0.0f)
+        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
+    const float dx = a.x + ex * t - p.x;
+    const float dy = a.y + ey * t - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
+                    RouterCurveChords& chords)
+{
+    if (chords.ends.empty())
+        chords.Fill(curve);
+    const float limit = reach + chords.slack;
+    if (Outside(chords.minX, chords.maxX, point.x) > limit ||
+        Outside(chords.minY, chords.maxY, point.y) > limit)
+        return false;
+    const size_t count = chords.ends.size();
+    for (size_t at = 1; at < count; ++at)
+    {
+        const kit::Vector& a = chords.ends[at - 1];
+        const kit::Vector& b = chords.ends[at];
+        if (Outside(std::min(a.x, b.x), std::max(a.x, b.x), point.x) > limit ||
+            Outside(std::min(a.y, b.y), std::max(a.y, b.y), point.y) > limit)
+            continue;
+        if (SegmentPointDistance2D(a, b, point) <= reach)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The closeness test of a curve against points: the curve cut into
+// 1 + floor(length x 0.05) chords, a point near when one chord passes
+// within the reach (2-D). The chord ends are evaluated once per curve and
+// kept with the box around them, so that a curve tested against many
+// points evaluates it once, and chords far from a point are passed over
+// without their exact distance. The answers are those of measuring every
+// chord in order.
+
+#include "platform/kit/KitMath.h"
+
+#include <vector>
+
+class ERouterCurve;
+
+// The chord ends of one curve and their box in x and y. Empty until the
+// first test fills it; Clear before it serves another curve.
+struct RouterCurveChords
+{
+    std::vector<kit::Vector> ends;
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+    // Rounding room of the distances: a point further than reach + slack
+    // outside a box in x or in y is further than reach from everything in
+    // it, whatever the rounding of a distance computed.
+    float slack = 0.0f;
+
+    void Fill(const ERouterCurve& curve);
+    void Clear() { ends.clear(); }
+};
+
+// The distance from the point to the segment a-b in x and y (the parameter
+// of the nearest point clamped to the segment).
+float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p);
+
+// Whether the curve passes within the reach of the point: the first chord
+// whose distance is at most the reach, in order. chords belongs to this
+// curve (filled here when empty).
+bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
+                    RouterCurveChords& chords);
