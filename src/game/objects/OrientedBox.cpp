@@ -50,12 +50,20 @@ void SetComponent(kit::Vector& v, int32_t axis, float value)
         v.z = value;
 }
 
-// Half the box's extent along the axis: the sum over its local axes.
-float ProjectedRadius(const kit::Matrix3& rotation, const kit::Vector& halfExtents, const kit::Vector& axis)
+// Half the box's extent along the axis: the sum over its local axes, given
+// as the columns of its rotation.
+float ProjectedRadius(const kit::Vector (&columns)[3], const kit::Vector& halfExtents,
+                      const kit::Vector& axis)
 {
-    return halfExtents.x * std::fabs(rotation.Column(0).Dot(axis)) +
-           halfExtents.y * std::fabs(rotation.Column(1).Dot(axis)) +
-           halfExtents.z * std::fabs(rotation.Column(2).Dot(axis));
+    return halfExtents.x * std::fabs(columns[0].Dot(axis)) + halfExtents.y * std::fabs(columns[1].Dot(axis)) +
+           halfExtents.z * std::fabs(columns[2].Dot(axis));
+}
+
+// The cross product as kit::Vector::Cross forms it, here where the compiler
+// can inline it into the axis loop.
+kit::Vector Cross(const kit::Vector& a, const kit::Vector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 } // namespace
@@ -187,24 +195,34 @@ bool OrientedBox::Overlaps(const OrientedBox& other) const
 
     // Separating axes: the three local axes of each box, then the nine
     // cross products of one axis of each. Parallel edges give a zero axis,
-    // which never separates.
-    kit::Vector axes[15];
-    for (int32_t i = 0; i < 3; ++i)
-    {
-        axes[i] = mRotation.Column(i);
-        axes[3 + i] = other.mRotation.Column(i);
-    }
-    for (int32_t i = 0; i < 3; ++i)
-    {
-        for (int32_t j = 0; j < 3; ++j)
-            axes[6 + i * 3 + j] = mRotation.Column(i).Cross(other.mRotation.Column(j));
-    }
-    for (const kit::Vector& axis : axes)
+    // which never separates. Each axis is tested as soon as it is made, so
+    // the first that separates ends the test without building the rest.
+    const kit::Vector mine[3] = {mRotation.Column(0), mRotation.Column(1), mRotation.Column(2)};
+    const kit::Vector theirs[3] = {other.mRotation.Column(0), other.mRotation.Column(1),
+                                   other.mRotation.Column(2)};
+    const auto separates = [&](const kit::Vector& axis)
     {
         const float distance = std::fabs(t.Dot(axis));
-        if (distance > ProjectedRadius(mRotation, mHalfExtents, axis) +
-                           ProjectedRadius(other.mRotation, other.mHalfExtents, axis))
+        return distance >
+               ProjectedRadius(mine, mHalfExtents, axis) + ProjectedRadius(theirs, other.mHalfExtents, axis);
+    };
+    for (const kit::Vector& axis : mine)
+    {
+        if (separates(axis))
             return false;
+    }
+    for (const kit::Vector& axis : theirs)
+    {
+        if (separates(axis))
+            return false;
+    }
+    for (const kit::Vector& a : mine)
+    {
+        for (const kit::Vector& b : theirs)
+        {
+            if (separates(Cross(a, b)))
+                return false;
+        }
     }
     return true;
 }

@@ -8,8 +8,10 @@
 //
 // - Entries made in ascending key order (move and node identifiers are
 //   handed out that way) go to the end without searching.
-// - A map with integer keys finds an entry without searching while its keys
-//   run without gaps from the first one.
+// - A map with integer keys finds an entry without searching the entries:
+//   it keeps where each run of consecutive keys begins, so a look-up searches
+//   only the few runs (the identifiers a search hands out are consecutive
+//   within one slice of its work, with a gap where other searches ran).
 // - Any insert invalidates iterators and references into the container.
 
 #include <algorithm>
@@ -39,9 +41,19 @@ public:
     bool empty() const { return mEntries.empty(); }
     size_t capacity() const { return mEntries.capacity(); }
     // Empties the map; its room stays.
-    void clear() { mEntries.clear(); }
+    void clear()
+    {
+        mEntries.clear();
+        mRuns.clear();
+    }
     void reserve(size_t count) { mEntries.reserve(count); }
-    void swap(ERouterFlatMap& other) noexcept { mEntries.swap(other.mEntries); }
+    void swap(ERouterFlatMap& other) noexcept
+    {
+        mEntries.swap(other.mEntries);
+        mRuns.swap(other.mRuns);
+    }
+    // The number of runs of consecutive keys the map keeps (integer keys).
+    size_t RunCount() const { return mRuns.size(); }
 
     const_iterator find(const Key& key) const { return mEntries.begin() + Locate(key); }
     iterator find(const Key& key) { return mEntries.begin() + Locate(key); }
@@ -61,13 +73,25 @@ public:
     {
         if (mEntries.empty() || mEntries.back().first < key)
         {
+            if constexpr (kIndexedKeys)
+            {
+                if (mEntries.empty() || Wide(key) != Wide(mEntries.back().first) + 1)
+                    mRuns.push_back({Wide(key), mEntries.size()});
+            }
             mEntries.emplace_back(key, value);
             return {mEntries.end() - 1, true};
         }
         const auto place = LowerBound(key);
         if (place != mEntries.end() && !(key < place->first))
             return {place, false};
-        return {mEntries.emplace(place, key, value), true};
+        const auto made = mEntries.emplace(place, key, value);
+        if constexpr (kIndexedKeys)
+        {
+            // rare: every run after the new entry moves, so they are made
+            // afresh (no dearer than moving the entries was)
+            RebuildRuns();
+        }
+        return {made, true};
     }
 
     Value& operator[](const Key& key) { return emplace(key, Value{}).first->second; }
@@ -75,6 +99,36 @@ public:
     bool operator==(const ERouterFlatMap& other) const { return mEntries == other.mEntries; }
 
 private:
+    static constexpr bool kIndexedKeys = std::is_integral_v<Key> && sizeof(Key) <= sizeof(int32_t);
+
+    // A run of consecutive keys: its first key and the index of its entry.
+    // The run ends where the next begins (or at the end of the entries).
+    struct Run
+    {
+        int64_t firstKey;
+        size_t firstIndex;
+    };
+
+    // The key taken in 64 bits, where a distance between two keys cannot
+    // overflow.
+    static int64_t Wide(const Key& key)
+    {
+        if constexpr (kIndexedKeys)
+            return static_cast<int64_t>(key);
+        else
+            return 0;
+    }
+
+    void RebuildRuns()
+    {
+        mRuns.clear();
+        for (size_t i = 0; i < mEntries.size(); ++i)
+        {
+            if (i == 0 || Wide(mEntries[i].first) != Wide(mEntries[i - 1].first) + 1)
+                mRuns.push_back({Wide(mEntries[i].first), i});
+        }
+    }
+
     iterator LowerBound(const Key& key)
     {
         return std::lower_bound(mEntries.begin(), mEntries.end(), key,
@@ -86,16 +140,33 @@ private:
     {
         if (mEntries.empty())
             return 0;
-        if constexpr (std::is_integral_v<Key> && sizeof(Key) <= sizeof(int32_t))
+        if constexpr (kIndexedKeys)
         {
-            // keys without gaps: the entry stands at the key's distance from
-            // the first (taken in 64 bits, where it cannot overflow)
-            const int64_t distance = static_cast<int64_t>(key) - static_cast<int64_t>(mEntries.front().first);
-            if (distance >= 0 && static_cast<uint64_t>(distance) < mEntries.size())
+            // the last run that begins at or below the key; the entry stands
+            // at the key's distance from the run's first key, when the run
+            // reaches that far
+            const int64_t wide = Wide(key);
+            if (!mRuns.empty())
             {
-                const size_t at = static_cast<size_t>(distance);
+                const Run* run = &mRuns.back();
+                if (wide < run->firstKey)
+                {
+                    const auto after =
+                        std::upper_bound(mRuns.begin(), mRuns.end(), wide,
+                                         [](int64_t k, const Run& r) { return k < r.firstKey; });
+                    if (after == mRuns.begin())
+                        return mEntries.size();
+                    run = &*(after - 1);
+                }
+                const size_t runEnd = run == &mRuns.back() ? mEntries.size() : (run + 1)->firstIndex;
+                const uint64_t distance = static_cast<uint64_t>(wide - run->firstKey);
+                if (distance >= runEnd - run->firstIndex)
+                    return mEntries.size();
+                const size_t at = run->firstIndex + static_cast<size_t>(distance);
                 if (mEntries[at].first == key)
                     return at;
+                // the runs disagree with the entries (never while the keys
+                // change only through this map): search the entries
             }
         }
         const auto place =
@@ -107,6 +178,9 @@ private:
     }
 
     Storage mEntries;
+    // Integer keys only: where each run of consecutive keys begins, in key
+    // order.
+    std::vector<Run> mRuns;
 };
 
 template <class Key>

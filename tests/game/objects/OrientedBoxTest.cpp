@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,146 @@ TEST_F(OrientedBoxTest, MapFormIsEightyEightBytesAndAShortOneIsRefused)
     EXPECT_TRUE(saved.GetRotation().IsNear(turn, 1e-6f));
     EXPECT_FLOAT_EQ(saved.GetGroundRadius(), box.GetGroundRadius());
     EXPECT_FALSE(saved.AreBoundsValid());
+}
+
+// The overlap test written the long way: every one of the fifteen axes is
+// made first, then they are tried in order. Answers the index of the first
+// separating axis, -1 when the bounding spheres already part the boxes and
+// 15 when nothing separates them.
+int32_t FirstSeparatingAxis(const OrientedBox& a, const OrientedBox& b)
+{
+    const kit::Vector t = b.GetCenter() - a.GetCenter();
+    const float reach = a.GetRadius() + b.GetRadius();
+    if (t.LengthSquared() > reach * reach)
+        return -1;
+    const kit::Matrix3& ra = a.GetRotation();
+    const kit::Matrix3& rb = b.GetRotation();
+    kit::Vector axes[15];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        axes[i] = ra.Column(i);
+        axes[3 + i] = rb.Column(i);
+    }
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        for (int32_t j = 0; j < 3; ++j)
+            axes[6 + i * 3 + j] = ra.Column(i).Cross(rb.Column(j));
+    }
+    const auto radius = [](const kit::Matrix3& r, const kit::Vector& e, const kit::Vector& axis)
+    {
+        return e.x * std::fabs(r.Column(0).Dot(axis)) + e.y * std::fabs(r.Column(1).Dot(axis)) +
+               e.z * std::fabs(r.Column(2).Dot(axis));
+    };
+    for (int32_t k = 0; k < 15; ++k)
+    {
+        const float distance = std::fabs(t.Dot(axes[k]));
+        if (distance > radius(ra, a.GetExtents(), axes[k]) + radius(rb, b.GetExtents(), axes[k]))
+            return k;
+    }
+    return 15;
+}
+
+TEST_F(OrientedBoxTest, OverlapAgreesWithAllFifteenAxesTriedInOrder)
+{
+    std::mt19937 random(4100);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_int_distribution<int32_t> pick(0, 9);
+    const auto randomAxis = [&]()
+    {
+        kit::Vector axis(unit(random), unit(random), unit(random));
+        return axis.LengthSquared() < 1e-4f ? kAxisZ : axis.Normalized();
+    };
+    // rotations that share axes with the other box, so that cross products
+    // come out zero, as well as free ones
+    const auto randomRotation = [&](const kit::Matrix3& other)
+    {
+        switch (pick(random))
+        {
+        case 0:
+            return other;
+        case 1:
+            return other * Turn(kAxisZ, 90.0f);
+        case 2:
+            return other * Turn(kAxisX, 45.0f * static_cast<float>(pick(random)));
+        case 3:
+            return kit::Matrix3();
+        default:
+            return kit::Matrix3::FromAxisAngle(randomAxis(), unit(random) * kPi);
+        }
+    };
+    const auto randomExtents = [&]()
+    {
+        kit::Vector e(1.0f + unit(random), 1.0f + unit(random), 1.0f + unit(random));
+        // flat boxes, sticks and points
+        if (pick(random) == 0)
+            e.z = 0.0f;
+        if (pick(random) == 0)
+            e.x = e.y = 0.0f;
+        return e;
+    };
+    int32_t outcomes[17] = {};
+    const auto check = [&](const OrientedBox& a, const OrientedBox& b, const char* what, int32_t index)
+    {
+        const int32_t axis = FirstSeparatingAxis(a, b);
+        ++outcomes[axis + 1];
+        ASSERT_EQ(a.Overlaps(b), axis == 15) << what << " " << index << ", first separating axis " << axis;
+    };
+    for (int32_t i = 0; i < 20000; ++i)
+    {
+        const kit::Matrix3 ra = randomRotation(kit::Matrix3());
+        const kit::Matrix3 rb = randomRotation(ra);
+        const kit::Vector ea = randomExtents();
+        const kit::Vector eb = randomExtents();
+        const kit::Vector centre(3.0f * unit(random), 3.0f * unit(random), 3.0f * unit(random));
+        check(OrientedBox(ea, kit::Vector(0, 0, 0), ra), OrientedBox(eb, centre, rb), "random", i);
+    }
+    // touching: axis-aligned and turned pairs moved apart along one of A's
+    // axes by exactly the sum of the half extents, then by a step either way
+    for (int32_t i = 0; i < 2000; ++i)
+    {
+        const kit::Matrix3 ra =
+            pick(random) < 5 ? kit::Matrix3() : kit::Matrix3::FromAxisAngle(randomAxis(), 0.7f);
+        const kit::Vector ea(1.0f + std::round(4.0f * unit(random)) / 4.0f, 1.5f, 0.5f);
+        const kit::Vector eb = pick(random) == 0 ? kit::Vector(0, 0, 0) : ea;
+        const int32_t along = pick(random) % 3;
+        const kit::Vector gap =
+            ra.Column(along) * (along == 0 ? ea.x + eb.x : (along == 1 ? ea.y + eb.y : ea.z + eb.z));
+        const kit::Vector step = ra.Column(along) * (0.001f * static_cast<float>(pick(random) % 3 - 1));
+        check(OrientedBox(ea, kit::Vector(0, 0, 0), ra), OrientedBox(eb, gap + step, ra), "touching", i);
+    }
+    // a rotation with a zero column and one with a not-a-number: every axis
+    // made from them tests alike
+    kit::Matrix3 flat;
+    flat.SetColumn(2, kit::Vector(0, 0, 0));
+    kit::Matrix3 broken;
+    broken.SetColumn(1, kit::Vector(std::nanf(""), 0, 0));
+    const kit::Matrix3 odd[] = {flat, broken, Turn(kAxisY, 30.0f)};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        for (int32_t j = 0; j < 3; ++j)
+        {
+            for (const float x : {0.0f, 1.0f, 2.0f, 2.5f})
+            {
+                check(OrientedBox(kit::Vector(1, 1, 1), kit::Vector(0, 0, 0), odd[i]),
+                      OrientedBox(kit::Vector(1, 1, 1), kit::Vector(x, 0.5f, 0), odd[j]), "odd rotation",
+                      i * 3 + j);
+            }
+        }
+    }
+    // the cases reached every kind of answer: the spheres apart, each box's
+    // own axes and the crossed axes separating, and overlaps
+    EXPECT_GT(outcomes[0], 100);
+    EXPECT_GT(outcomes[16], 100);
+    int32_t ownAxes = 0;
+    int32_t crossedAxes = 0;
+    for (int32_t k = 0; k < 6; ++k)
+        ownAxes += outcomes[k + 1];
+    for (int32_t k = 6; k < 15; ++k)
+        crossedAxes += outcomes[k + 1];
+    EXPECT_GT(ownAxes, 100);
+    EXPECT_GT(crossedAxes, 10);
+    for (int32_t k = 0; k < 6; ++k)
+        EXPECT_GT(outcomes[k + 1], 0) << "axis " << k;
 }
 
 } // namespace

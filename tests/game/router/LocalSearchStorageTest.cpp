@@ -13,6 +13,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -309,6 +310,151 @@ TEST_F(LocalSearchStorageTest, ABigSearchDoesNotHandItsWholeRoomOn)
         EXPECT_LT(next.GetNodes().capacity(), 5000u);
         EXPECT_LT(next.GetOpenList().capacity(), 5000u);
     }
+}
+
+// A map with integer keys answers every look-up as a plain search of its
+// entries would, whatever runs and gaps its keys have.
+void ExpectSameAnswers(const ERouterFlatMap<int32_t, int32_t>& map, const std::map<int32_t, int32_t>& plain,
+                       const char* what)
+{
+    ASSERT_EQ(map.size(), plain.size()) << what;
+    if (plain.empty())
+    {
+        EXPECT_EQ(map.count(0), 0u) << what;
+        return;
+    }
+    std::vector<int32_t> probes = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                                   0};
+    // every key around each stored one: the gaps and the ends of each run
+    for (const auto& [key, value] : plain)
+    {
+        for (int64_t near = int64_t{key} - 3; near <= int64_t{key} + 3; ++near)
+        {
+            if (near >= std::numeric_limits<int32_t>::min() && near <= std::numeric_limits<int32_t>::max())
+                probes.push_back(static_cast<int32_t>(near));
+        }
+    }
+    for (const int32_t key : probes)
+    {
+        const auto want = plain.find(key);
+        const auto got = map.find(key);
+        if (want == plain.end())
+        {
+            EXPECT_TRUE(got == map.end()) << what << ": key " << key << " is not there";
+            EXPECT_EQ(map.count(key), 0u) << what << ": key " << key;
+            continue;
+        }
+        ASSERT_TRUE(got != map.end()) << what << ": key " << key << " is there";
+        EXPECT_EQ(got->first, key) << what;
+        EXPECT_EQ(got->second, want->second) << what << ": key " << key;
+    }
+    // the keys are kept as runs of consecutive keys, as few as there can be
+    size_t runs = 0;
+    int64_t previous = 0;
+    for (const auto& [key, value] : plain)
+    {
+        if (runs == 0 || key != previous + 1)
+            ++runs;
+        previous = key;
+    }
+    EXPECT_EQ(map.RunCount(), runs) << what;
+}
+
+TEST_F(LocalSearchStorageTest, FlatMapFindsIdentifiersBetweenGapsAsThePlainSearchDoes)
+{
+    BLSRand(4100);
+    ERouterFlatMap<int32_t, int32_t> map;
+    std::map<int32_t, int32_t> plain;
+    // identifiers handed out in ascending order by several searches in
+    // turn: each map sees runs with gaps where the others took theirs
+    int32_t next = 1000;
+    for (int32_t slice = 0; slice < 60; ++slice)
+    {
+        const int32_t run = 1 + BLRand() % 20;
+        for (int32_t i = 0; i < run; ++i, ++next)
+        {
+            map.emplace(next, next * 3);
+            plain.emplace(next, next * 3);
+        }
+        next += BLRand() % 4 == 0 ? 1 : 1 + BLRand() % 50;
+        if (slice % 10 == 9)
+            ExpectSameAnswers(map, plain, "ascending runs");
+    }
+    // now and then one below or between the others: a gap filled, a run
+    // joined to the next, a key below the first, an existing key again
+    const int32_t first = plain.begin()->first;
+    for (const int32_t key : {first - 1, first - 5, first + 3, next - 1, next + 7})
+    {
+        map.emplace(key, -key);
+        plain.emplace(key, -key);
+    }
+    for (int32_t i = 0; i < 40; ++i)
+    {
+        const int32_t key = first + BLRand() % (next - first);
+        map[key] = key;
+        plain.emplace(key, 0).first->second = key;
+        ExpectSameAnswers(map, plain, "inserts between");
+    }
+
+    // a loaded search reads its nodes in key order into a fresh map and
+    // takes that map's place
+    ERouterFlatMap<int32_t, int32_t> loaded;
+    std::map<int32_t, int32_t> loadedPlain;
+    for (const int32_t key : {5, 6, 7, 40, 41, 90, 1 << 30})
+    {
+        loaded.emplace(key, key);
+        loadedPlain.emplace(key, key);
+    }
+    map.swap(loaded);
+    plain.swap(loadedPlain);
+    ExpectSameAnswers(map, plain, "after a load");
+    ExpectSameAnswers(loaded, loadedPlain, "the map given up");
+    // and goes on with later identifiers
+    map.emplace((1 << 30) + 1, 1);
+    plain.emplace((1 << 30) + 1, 1);
+    map.emplace(std::numeric_limits<int32_t>::max(), 2);
+    plain.emplace(std::numeric_limits<int32_t>::max(), 2);
+    ExpectSameAnswers(map, plain, "after a load and more nodes");
+
+    // a cleared map keeps nothing of its runs
+    map.clear();
+    plain.clear();
+    ExpectSameAnswers(map, plain, "cleared");
+    for (const int32_t key : {std::numeric_limits<int32_t>::min(), -1, 0, 1, 3})
+    {
+        map.emplace(key, key);
+        plain.emplace(key, key);
+    }
+    ExpectSameAnswers(map, plain, "reused");
+}
+
+TEST_F(LocalSearchStorageTest, SearchesMakingNodesInTurnFindOnlyTheirOwn)
+{
+    Search first;
+    Search second;
+    std::map<int32_t, const Node*> mine;
+    std::map<int32_t, const Node*> theirs;
+    for (int32_t slice = 0; slice < 12; ++slice)
+    {
+        Search& maker = slice % 3 == 1 ? second : first;
+        auto& made = slice % 3 == 1 ? theirs : mine;
+        for (int32_t i = 0; i <= slice; ++i)
+        {
+            const Node* node = maker.CreateNode(Vector(static_cast<float>(slice), static_cast<float>(i), 0));
+            made.emplace(node->mId, node);
+        }
+    }
+    const int32_t low = std::min(mine.begin()->first, theirs.begin()->first) - 2;
+    const int32_t high = Search::GetNodeIdCounter() + 2;
+    for (int32_t id = low; id <= high; ++id)
+    {
+        const auto own = mine.find(id);
+        EXPECT_EQ(first.GetNode(id), own != mine.end() ? own->second : nullptr) << id;
+        const auto other = theirs.find(id);
+        EXPECT_EQ(second.GetNode(id), other != theirs.end() ? other->second : nullptr) << id;
+    }
+    EXPECT_EQ(first.GetNodes().RunCount(), 5u) << "slices one after the other make one run";
+    EXPECT_EQ(second.GetNodes().RunCount(), 4u);
 }
 
 } // namespace
