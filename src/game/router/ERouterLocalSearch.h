@@ -564,7 +564,7 @@ private:
 
     ERouterEnvironment* mEnvironment = nullptr;
     // by identifier; identifiers of other searches lie between ours, so
-    // GetNode searches the sorted array
+    // GetNode goes through the map's table of runs of consecutive keys
     NodeMap mNodes;
     // The room of the graph's containers: taken from a finished search when
     // one is waiting, handed on at the end (ERouterLocalSearch_Nodes.cpp).
