@@ -3,6 +3,7 @@
 // cannot make them allocate the claim.
 
 #include "AllocationMeter.h"
+#include "DeflatedBytes.h"
 #include "FileSystemTestTree.h"
 #include "ge_baselib/BLFileStream.h"
 #include "ge_baselib/BLSystemUtils.h"
@@ -41,22 +42,7 @@ std::string Header(uint32_t flags, uint32_t size)
            Le32(BLFile::kHeaderMagicEnd);
 }
 
-// A zlib stream of the bytes, sync-flushed and not finished, as compressed
-// files hold it.
-std::string Deflated(const std::string& bytes)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_SYNC_FLUSH), Z_OK);
-    out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
-    return out;
-}
+using vxtest::Deflated;
 
 std::string ClaimFile(const std::string& prefix)
 {

@@ -2,6 +2,7 @@
 // file, reads take the values from pieces read ahead. The bytes, the answers
 // and the refusals stay the same wherever a value meets the edge of a piece.
 
+#include "DeflatedBytes.h"
 #include "FileSystemTestTree.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLString.h"
@@ -35,22 +36,7 @@ std::string Le16(int16_t v)
     return s;
 }
 
-// A zlib stream of the bytes, sync-flushed and not finished, as compressed
-// files hold it.
-std::string Deflated(const std::string& bytes)
-{
-    z_stream z{};
-    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_SYNC_FLUSH), Z_OK);
-    out.resize(out.size() - z.avail_out);
-    deflateEnd(&z);
-    return out;
-}
+using vxtest::Deflated;
 
 std::string CompressedHeader(uint32_t size)
 {

@@ -36,20 +36,9 @@ public:
     }
 };
 
-class VolumeGridOccupancyTest : public ::testing::Test
+class VolumeGridOccupancyTest : public volumegridtest::VolumeGridFixture
 {
 protected:
-    void SetUp() override
-    {
-        mScene = std::make_unique<volumegridtest::SceneHolder>();
-        mGrid = std::make_unique<EVolumeGrid>();
-    }
-    void TearDown() override
-    {
-        mGrid.reset();
-        mScene.reset();
-    }
-
     // Every cell of the range in row and column order, each volume once.
     std::vector<ECollisionObject*> PlainScan(const kit::Vector& minimum, const kit::Vector& maximum) const
     {
@@ -79,9 +68,6 @@ protected:
         const float y = CellEdge(columns[pick(engine)]) + inCell(engine);
         return std::make_unique<Block>(x, y, x + size(engine), y + size(engine));
     }
-
-    std::unique_ptr<volumegridtest::SceneHolder> mScene;
-    std::unique_ptr<EVolumeGrid> mGrid;
 };
 
 TEST_F(VolumeGridOccupancyTest, QueriesAnswerAsAPlainScanOfEveryCellAsVolumesComeMoveAndGo)

@@ -109,19 +109,9 @@ void SetOutline(EVirtualObject& area, const std::vector<kit::Vector>& points)
     area.SetOutline(outline);
 }
 
-class VolumeGridTest : public ::testing::Test
+class VolumeGridTest : public volumegridtest::VolumeGridFixture
 {
 protected:
-    void SetUp() override
-    {
-        mScene = std::make_unique<volumegridtest::SceneHolder>();
-        mGrid = std::make_unique<EVolumeGrid>();
-    }
-    void TearDown() override
-    {
-        mGrid.reset();
-        mScene.reset();
-    }
     void EnterEditor() { mScene->EnterEditor(); }
 
     std::vector<ECollisionObject*> Cell(int32_t column, int32_t row) const
@@ -153,9 +143,6 @@ protected:
         vehicle.ExtendBoundingBox(kit::Vector(-10.0f, -5.0f, ground + height),
                                   kit::Vector(10.0f, 5.0f, ground + height + 8.0f));
     }
-
-    std::unique_ptr<volumegridtest::SceneHolder> mScene;
-    std::unique_ptr<EVolumeGrid> mGrid;
 };
 
 // ---- The grid ----

@@ -4,8 +4,10 @@
 // the router's volumes cannot meet in one file: the grid tests hold the
 // scene through this holder, which is set up in a file of its own.
 
+#include "game/router/EVolumeGrid.h"
 #include "platform/kit/KitMath.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace volumegridtest
@@ -29,6 +31,25 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
+};
+
+// The grid tests' fixture: a fresh scene and an empty grid.
+class VolumeGridFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mScene = std::make_unique<SceneHolder>();
+        mGrid = std::make_unique<EVolumeGrid>();
+    }
+    void TearDown() override
+    {
+        mGrid.reset();
+        mScene.reset();
+    }
+
+    std::unique_ptr<SceneHolder> mScene;
+    std::unique_ptr<EVolumeGrid> mGrid;
 };
 
 } // namespace volumegridtest
