@@ -1,12 +1,106 @@
 # One static library per top-level folder of src/. Sources are collected by
 # glob so that adding a file pair never needs an edit here.
+#
+# Every library, test executable, fuzz target and benchmark compiles its
+# sources in batches (CMake's unity build): one compiler run reads the
+# common headers once for a batch of files instead of once per file. Two
+# files that define the same name at file scope with internal linkage (in an
+# anonymous namespace or as static) cannot share a batch: scripts/unity-
+# batches.py reads the sources when CMake configures and puts files in
+# sorted order into batches that share no such name, a file that leaves a
+# using-directive or a macro behind last in its batch. A file that still
+# cannot share a batch (a clash the script does not see, such as an internal
+# name that hides a public one) is listed with the reason in
+# cmake/VxUnityExclusions.txt and compiled on its own. The batches are made
+# when CMake configures: a clash that an edit brings in goes away when CMake
+# runs again (a new or removed file makes it run). -DVX_UNITY_BUILD=OFF
+# compiles every file on its own.
+set(VX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+get_filename_component(VX_REPO_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+option(VX_UNITY_BUILD "Compile the sources of each target in batches (unity build)" ON)
+set(VX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(VX_UNITY_EXCLUSIONS ${VX_CMAKE_DIR}/VxUnityExclusions.txt)
+set(VX_UNITY_SCRIPT ${VX_REPO_DIR}/scripts/unity-batches.py)
+set_property(DIRECTORY ${VX_REPO_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_UNITY_EXCLUSIONS}
+                                                                              ${VX_UNITY_SCRIPT})
+find_package(Python3 COMPONENTS Interpreter)
+
+# The repository paths of cmake/VxUnityExclusions.txt, absolute.
+file(STRINGS ${VX_UNITY_EXCLUSIONS} _vx_unity_lines)
+set(VX_UNITY_EXCLUDED)
+foreach(_line IN LISTS _vx_unity_lines)
+  string(REGEX REPLACE "#.*" "" _line "${_line}")
+  string(STRIP "${_line}" _line)
+  if(_line)
+    if(NOT EXISTS ${VX_REPO_DIR}/${_line})
+      message(FATAL_ERROR "cmake/VxUnityExclusions.txt names ${_line}, which does not exist")
+    endif()
+    list(APPEND VX_UNITY_EXCLUDED ${VX_REPO_DIR}/${_line})
+  endif()
+endforeach()
+
+# Unity batches for a target (its sources absolute or relative to the
+# calling folder).
+function(vx_unity target)
+  if(NOT VX_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  set(_batched)
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(_path IN_LIST VX_UNITY_EXCLUDED)
+      set_source_files_properties(${_path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(_path MATCHES "\\.(cpp|cc|cxx)$")
+      list(APPEND _batched ${_path})
+    endif()
+  endforeach()
+  list(LENGTH _batched _count)
+  if(_count LESS 2)
+    return()
+  endif()
+  if(NOT Python3_Interpreter_FOUND)
+    # without the script: plain batches in sorted order
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VX_UNITY_BATCH_SIZE})
+    return()
+  endif()
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity-batches.txt)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${VX_UNITY_SCRIPT} ${VX_UNITY_BATCH_SIZE} ${_list} ${_batched}
+                  RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "scripts/unity-batches.py failed for ${target}")
+  endif()
+  file(STRINGS ${_list} _lines)
+  foreach(_line IN LISTS _lines)
+    string(REPLACE "\t" ";" _fields "${_line}")
+    list(GET _fields 0 _batch)
+    list(GET _fields 1 _path)
+    set_source_files_properties(${_path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP b${_batch})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Precompiled headers: GoogleTest and GoogleMock for everything that tests,
+# and for a library the headers most of its files include.
+set(VX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional>)
+option(VX_PCH "Precompile the most included headers" ON)
+function(vx_precompile target)
+  if(VX_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 function(vx_area_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS;PCH" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  vx_unity(${name})
+  if(ARG_PCH)
+    vx_precompile(${name} ${ARG_PCH})
+  endif()
 endfunction()
 
 # One GoogleTest executable per top-level folder of tests/, run by CTest as
@@ -27,10 +121,30 @@ function(vx_area_tests name)
   add_executable(${name} ${_sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_test_support GTest::gtest GTest::gmock)
+  vx_unity(${name})
+  vx_precompile(${name} ${VX_TEST_PCH})
   math(EXPR _last "${ARG_SHARDS} - 1")
   foreach(_index RANGE ${_last})
     add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name}.${_index} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR}")
   endforeach()
+endfunction()
+
+# Every executable target defined so far in the folder and the folders below.
+function(vx_executables_below dir out)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(_found)
+  foreach(_target IN LISTS _targets)
+    get_target_property(_type ${_target} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      list(APPEND _found ${_target})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_subdir IN LISTS _subdirs)
+    vx_executables_below(${_subdir} _below)
+    list(APPEND _found ${_below})
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
 endfunction()

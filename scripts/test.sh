@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Checks the tree (layering and format, scripts/check-tree.py), then builds
 # everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings
-# as errors, and runs every test through CTest.
+# as errors (the program, the tests, the fuzz targets and the benchmarks, in
+# one build), runs the network tests under ThreadSanitizer and every test
+# through CTest: the GoogleTest shards, the fuzz targets over their seed
+# corpora (fuzz.<name>) and the checks of the tree check and of the
+# sanitizer flags.
+#
+# VX_JOBS sets how many compiles and tests run at once (default: the
+# number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,12 +22,11 @@ python=$(command -v /usr/bin/python3 || command -v python3)
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
+jobs=${VX_JOBS:-$(nproc)}
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVX_SANITIZERS=ON -DVX_WERROR=ON
-cmake --build "$build"
-jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVX_SANITIZERS=ON -DVX_WERROR=ON \
+  -DVX_REQUIRE_BENCH=ON
+cmake --build "$build" -j "$jobs"
 # The network tests once more under ThreadSanitizer (their own build).
 VX_JOBS="$jobs" bash scripts/test-tsan.sh
-# Every fuzz target once over its seed corpus (a build of its own).
-VX_FUZZ_JOBS="$jobs" bash scripts/fuzz.sh replay
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

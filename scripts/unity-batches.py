@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""Splits a target's sources into unity batches whose files do not clash.
+
+A unity batch compiles several .cpp files as one. Two files clash there when
+both define the same name at file scope with internal linkage (in an
+anonymous namespace or as static), which they may do on their own. This
+script reads each file, collects those names roughly (a superset is
+harmless: it only makes batches smaller), and puts files in sorted order
+into batches of at most SIZE files that share no such name.
+
+Usage: unity-batches.py SIZE OUTPUT FILE...
+Writes OUTPUT, one line per file: the batch number, a tab, the file.
+"""
+
+import re
+import sys
+
+TOKEN = re.compile(
+    r"""
+    (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<string>(?:u8|u|U|L)?R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)"
+             |(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"
+             |(?:u8|u|U|L)?'(?:\\.|[^'\\\n])*')
+  | (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
+  | (?P<name>[A-Za-z_]\w*)
+  | (?P<number>\.?\d(?:[\w.']|[eEpP][+-])*)
+  | (?P<punct>::|->|[{}()\[\];=<>,*&~!])
+  | (?P<other>\S)
+    """,
+    re.VERBOSE | re.DOTALL | re.MULTILINE,
+)
+DEFINE = re.compile(r"^\s*#\s*define\s+([A-Za-z_]\w*)")
+UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
+# What a file leaves behind for the files after it in its batch: a
+# using-directive at file scope, or a macro it does not undefine.
+LEAKS = "(leaks)"
+SKIPPED_WORDS = {
+    "const", "constexpr", "inline", "static", "extern", "volatile", "mutable", "thread_local",
+    "unsigned", "signed", "typename", "template", "operator", "consteval", "constinit",
+    "noexcept", "override", "final", "decltype", "auto",
+}
+
+
+def tokens(text):
+    """(kind, text) for each token outside comments."""
+    for match in TOKEN.finditer(text):
+        kind = match.lastgroup
+        if kind == "delim":
+            kind = "string"
+        if kind == "comment":
+            continue
+        yield kind, match.group(0)
+
+
+def declared_name(statement):
+    """The name a file-scope declaration defines: the type's name for a
+    class, struct, union or enum, the alias of a using, else the last name
+    before the first "(", "=", "[", "{" or ";" outside template brackets."""
+    words = [t for k, t in statement if k in ("name", "punct", "other")]
+    if not words:
+        return None
+    # skip "template <...>"
+    while words and words[0] == "template":
+        depth = 0
+        i = 1
+        while i < len(words):
+            if words[i] == "<":
+                depth += 1
+            elif words[i] == ">":
+                depth -= 1
+                if depth == 0:
+                    break
+            i += 1
+        words = words[i + 1 :]
+    if not words:
+        return None
+    if words[0] in ("class", "struct", "union", "enum"):
+        rest = [w for w in words[1:] if w not in ("class", "struct")]
+        for w in rest:
+            if re.match(r"[A-Za-z_]\w*$", w) and w not in SKIPPED_WORDS:
+                return w
+        return None
+    if words[0] == "using" and len(words) > 1:
+        # "using X = ...;" names X; "using A::B;" brings B in
+        if "=" in words:
+            return words[1]
+        names = [w for w in words[1:] if re.match(r"[A-Za-z_]\w*$", w) and w != "typename"]
+        return names[-1] if names else None
+    if words[0] in ("typedef",):
+        names = [w for w in words if re.match(r"[A-Za-z_]\w*$", w)]
+        return names[-1] if names else None
+    last = None
+    angle = 0
+    for w in words:
+        if w == "<":
+            angle += 1
+        elif w == ">" and angle:
+            angle -= 1
+        elif angle:
+            continue
+        elif w in ("(", "=", "[", "{", ";"):
+            break
+        elif re.match(r"[A-Za-z_]\w*$", w) and w not in SKIPPED_WORDS:
+            last = w
+        elif w == "operator":
+            return None
+    return last
+
+
+def internal_names(text):
+    """The names the file defines in anonymous namespaces, as static at
+    namespace scope, or as macros; LEAKS when a using-directive at file
+    scope or a macro left defined reaches the files after it."""
+    names = set()
+    macros = set()
+    # names of named namespaces: they count when the file also has a
+    # using-directive, which may bring them beside another file's names
+    public = set()
+    # stack of scopes: "anon", "named" (a namespace) or "block"
+    stack = []
+    statement = []
+    pending_namespace = None
+    for kind, tok in tokens(text):
+        if kind == "directive":
+            found = DEFINE.match(tok)
+            if found:
+                names.add("#" + found.group(1))
+                macros.add(found.group(1))
+            found = UNDEF.match(tok)
+            if found:
+                macros.discard(found.group(1))
+            continue
+        in_block = "block" in stack
+        if in_block:
+            if tok == "{":
+                stack.append("block")
+            elif tok == "}":
+                stack.pop()
+                if "block" not in stack:
+                    # a function or type body at namespace scope ends (the
+                    # name was taken at its opening brace)
+                    statement = []
+            continue
+        # at namespace scope
+        if tok == "namespace":
+            pending_namespace = []
+            continue
+        if pending_namespace is not None:
+            if tok == "{":
+                stack.append("named" if pending_namespace else "anon")
+                pending_namespace = None
+                statement = []
+            elif tok == ";":
+                if statement and statement[-1][1] == "using":
+                    names.add(LEAKS)
+                pending_namespace = None
+                statement = []
+            elif tok == "=":
+                # a namespace alias: its name, as for any declaration
+                if "anon" in stack and pending_namespace:
+                    names.add(pending_namespace[-1])
+                pending_namespace = None
+                statement = [("name", "namespace")]
+            else:
+                pending_namespace.append(tok)
+            continue
+        if tok == "}":
+            if stack:
+                stack.pop()
+            statement = []
+            continue
+        if tok == "{":
+            statement.append((kind, tok))
+            internal = "anon" in stack or any(t == "static" for _, t in statement)
+            name = declared_name(statement)
+            if name:
+                (names if internal else public).add(name)
+            # extern "C" { ... } opens no body
+            if [t for _, t in statement[:2]] == ["extern", '"C"']:
+                stack.append("named")
+            else:
+                stack.append("block")
+            continue
+        statement.append((kind, tok))
+        if tok == ";":
+            words = [t for _, t in statement]
+            internal = "anon" in stack or "static" in words or words[0] == "using"
+            name = declared_name(statement)
+            if name:
+                (names if internal else public).add(name)
+            statement = []
+    if macros:
+        names.add(LEAKS)
+    if LEAKS in names:
+        names |= public
+    return names
+
+
+def batches(files, size):
+    names = {}
+    for path in files:
+        try:
+            with open(path, encoding="utf-8", errors="replace") as f:
+                names[path] = internal_names(f.read())
+        except OSError:
+            names[path] = set()
+    groups = []  # [set of names, count]
+    first_open = 0
+    assignment = []
+    for path in files:
+        mine = names[path] - {LEAKS}
+        chosen = None
+        for index in range(first_open, len(groups)):
+            used, count = groups[index]
+            if count < size and not (used & mine):
+                chosen = index
+                break
+        if chosen is None:
+            groups.append([set(), 0])
+            chosen = len(groups) - 1
+        groups[chosen][0] |= mine
+        groups[chosen][1] += 1
+        if LEAKS in names[path]:
+            # the last file of its batch: nothing comes after it
+            groups[chosen][1] = size
+        assignment.append((chosen, path))
+        while first_open < len(groups) and groups[first_open][1] >= size:
+            first_open += 1
+    return assignment
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    size = max(1, int(sys.argv[1]))
+    output = sys.argv[2]
+    files = sorted(sys.argv[3:])
+    lines = "".join(f"{group}\t{path}\n" for group, path in batches(files, size))
+    try:
+        with open(output, encoding="utf-8") as f:
+            if f.read() == lines:
+                return 0
+    except OSError:
+        pass
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(lines)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
