@@ -23,7 +23,9 @@ set(VX_UNITY_EXCLUSIONS ${VX_CMAKE_DIR}/VxUnityExclusions.txt)
 set(VX_UNITY_SCRIPT ${VX_REPO_DIR}/scripts/unity-batches.py)
 set_property(DIRECTORY ${VX_REPO_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_UNITY_EXCLUSIONS}
                                                                               ${VX_UNITY_SCRIPT})
-find_package(Python3 COMPONENTS Interpreter)
+# Debian's own interpreter when there is one: it starts fastest.
+find_program(VX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(VX_PYTHON python3)
 
 # The repository paths of cmake/VxUnityExclusions.txt, absolute.
 file(STRINGS ${VX_UNITY_EXCLUSIONS} _vx_unity_lines)
@@ -59,13 +61,17 @@ function(vx_unity target)
   if(_count LESS 2)
     return()
   endif()
-  if(NOT Python3_Interpreter_FOUND)
+  # GCC warns of a class that derives from one of an anonymous namespace
+  # in a file other than the one compiled, which a batch is for all but
+  # its first file (a test fixture and its tests, for one).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  if(NOT VX_PYTHON)
     # without the script: plain batches in sorted order
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VX_UNITY_BATCH_SIZE})
     return()
   endif()
   set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}.unity-batches.txt)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${VX_UNITY_SCRIPT} ${VX_UNITY_BATCH_SIZE} ${_list} ${_batched}
+  execute_process(COMMAND ${VX_PYTHON} ${VX_UNITY_SCRIPT} ${VX_UNITY_BATCH_SIZE} ${_list} ${_batched}
                   RESULT_VARIABLE _result)
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "scripts/unity-batches.py failed for ${target}")
@@ -81,8 +87,15 @@ function(vx_unity target)
 endfunction()
 
 # Precompiled headers: GoogleTest and GoogleMock for everything that tests,
-# and for a library the headers most of its files include.
-set(VX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <memory> <functional>)
+# and for the larger libraries the headers most of their files include (the
+# PCH argument of vx_area_library and vx_area_tests; measured with
+# -ftime-trace, the game's own headers are about half of a batch's compile).
+set(VX_STD_PCH <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
+set(VX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> ${VX_STD_PCH})
+set(VX_GAME_PCH
+    <game/scene/EScene.h> <game/objects/EGenericObject.h> <game/controller/Game.h> <game/vehicles/EVehicle.h>
+    <game/persons/EPerson.h> <game/router/ERouteFinder.h> <ge_baselib/BLConsole.h>
+    <ge_baselib/EArchive.h> <platform/kit/KitMath.h>)
 option(VX_PCH "Precompile the most included headers" ON)
 function(vx_precompile target)
   if(VX_PCH)
@@ -113,7 +126,7 @@ endfunction()
 set(VX_TEST_SHARDS 4 CACHE STRING "CTest entries (processes) per test executable")
 
 function(vx_area_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;PCH" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS ${VX_TEST_SHARDS})
   endif()
@@ -122,7 +135,7 @@ function(vx_area_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_test_support GTest::gtest GTest::gmock)
   vx_unity(${name})
-  vx_precompile(${name} ${VX_TEST_PCH})
+  vx_precompile(${name} ${VX_TEST_PCH} ${ARG_PCH})
   math(EXPR _last "${ARG_SHARDS} - 1")
   foreach(_index RANGE ${_last})
     add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1)
