@@ -86,16 +86,14 @@ function(vx_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# Precompiled headers: GoogleTest and GoogleMock for everything that tests,
-# and for the larger libraries the headers most of their files include (the
-# PCH argument of vx_area_library and vx_area_tests; measured with
-# -ftime-trace, the game's own headers are about half of a batch's compile).
-set(VX_STD_PCH <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <string> <vector>)
-set(VX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h> ${VX_STD_PCH})
-set(VX_GAME_PCH
-    <game/scene/EScene.h> <game/objects/EGenericObject.h> <game/controller/Game.h> <game/vehicles/EVehicle.h>
-    <game/persons/EPerson.h> <game/router/ERouteFinder.h> <ge_baselib/BLConsole.h>
-    <ge_baselib/EArchive.h> <platform/kit/KitMath.h>)
+# Precompiled headers: GoogleTest and GoogleMock for the test executables
+# with many batches (the PCH argument of vx_area_tests). Measured on this
+# build's flags (-O0 under ASan and UBSan), a batch of eight game files takes
+# as much CPU time with the game's most included headers precompiled as
+# without (loading the 130 MB header costs what parsing them does), so the
+# libraries have none; GoogleTest's save about 1.5 s a batch against 14 s to
+# make them once per target.
+set(VX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
 option(VX_PCH "Precompile the most included headers" ON)
 function(vx_precompile target)
   if(VX_PCH)
@@ -104,16 +102,13 @@ function(vx_precompile target)
 endfunction()
 
 function(vx_area_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
   vx_unity(${name})
-  if(ARG_PCH)
-    vx_precompile(${name} ${ARG_PCH})
-  endif()
 endfunction()
 
 # One GoogleTest executable per top-level folder of tests/, run by CTest as
@@ -135,7 +130,9 @@ function(vx_area_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_test_support GTest::gtest GTest::gmock)
   vx_unity(${name})
-  vx_precompile(${name} ${VX_TEST_PCH} ${ARG_PCH})
+  if(ARG_PCH)
+    vx_precompile(${name} ${ARG_PCH})
+  endif()
   math(EXPR _last "${ARG_SHARDS} - 1")
   foreach(_index RANGE ${_last})
     add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1)

@@ -34,6 +34,7 @@ UNDEF = re.compile(r"^\s*#\s*undef\s+([A-Za-z_]\w*)")
 # What a file leaves behind for the files after it in its batch: a
 # using-directive at file scope, or a macro it does not undefine.
 LEAKS = "(leaks)"
+MACRO_NAME = re.compile(r"^[A-Z][A-Z0-9]*(?:_[A-Z0-9]+)*$")
 SKIPPED_WORDS = {
     "const", "constexpr", "inline", "static", "extern", "volatile", "mutable", "thread_local",
     "unsigned", "signed", "typename", "template", "operator", "consteval", "constinit",
@@ -55,7 +56,10 @@ def tokens(text):
 def declared_name(statement):
     """The name a file-scope declaration defines: the type's name for a
     class, struct, union or enum, the alias of a using, else the last name
-    before the first "(", "=", "[", "{" or ";" outside template brackets."""
+    before the first "(", "=", "[", "{" or ";" outside template brackets.
+    Returns the name and what it is when two files may both declare it
+    (a using-declaration or alias), or the name alone; None for none and
+    for a macro's use (TEST_F(...) { ... })."""
     words = [t for k, t in statement if k in ("name", "punct", "other")]
     if not words:
         return None
@@ -81,11 +85,12 @@ def declared_name(statement):
                 return w
         return None
     if words[0] == "using" and len(words) > 1:
-        # "using X = ...;" names X; "using A::B;" brings B in
+        # "using X = ...;" names X; "using A::B;" brings B in. Either may
+        # stand in two files of a batch when both say the same.
         if "=" in words:
-            return words[1]
+            return words[1], " ".join(words)
         names = [w for w in words[1:] if re.match(r"[A-Za-z_]\w*$", w) and w != "typename"]
-        return names[-1] if names else None
+        return (names[-1], " ".join(words)) if names else None
     if words[0] in ("typedef",):
         names = [w for w in words if re.match(r"[A-Za-z_]\w*$", w)]
         return names[-1] if names else None
@@ -104,6 +109,8 @@ def declared_name(statement):
             last = w
         elif w == "operator":
             return None
+    if last is not None and MACRO_NAME.match(last):
+        return None
     return last
 
 
@@ -111,11 +118,18 @@ def internal_names(text):
     """The names the file defines in anonymous namespaces, as static at
     namespace scope, or as macros; LEAKS when a using-directive at file
     scope or a macro left defined reaches the files after it."""
-    names = set()
+    names = {}
     macros = set()
     # names of named namespaces: they count when the file also has a
     # using-directive, which may bring them beside another file's names
-    public = set()
+    public = {}
+
+    def add(table, found):
+        if found is None:
+            return
+        name, key = found if isinstance(found, tuple) else (found, None)
+        # a name that this file declares twice in two ways stays its own
+        table[name] = key if table.get(name, key) == key else None
     # stack of scopes: "anon", "named" (a namespace) or "block"
     stack = []
     statement = []
@@ -124,7 +138,7 @@ def internal_names(text):
         if kind == "directive":
             found = DEFINE.match(tok)
             if found:
-                names.add("#" + found.group(1))
+                add(names, "#" + found.group(1))
                 macros.add(found.group(1))
             found = UNDEF.match(tok)
             if found:
@@ -152,13 +166,13 @@ def internal_names(text):
                 statement = []
             elif tok == ";":
                 if statement and statement[-1][1] == "using":
-                    names.add(LEAKS)
+                    add(names, LEAKS)
                 pending_namespace = None
                 statement = []
             elif tok == "=":
                 # a namespace alias: its name, as for any declaration
                 if "anon" in stack and pending_namespace:
-                    names.add(pending_namespace[-1])
+                    add(names, pending_namespace[-1])
                 pending_namespace = None
                 statement = [("name", "namespace")]
             else:
@@ -172,9 +186,7 @@ def internal_names(text):
         if tok == "{":
             statement.append((kind, tok))
             internal = "anon" in stack or any(t == "static" for _, t in statement)
-            name = declared_name(statement)
-            if name:
-                (names if internal else public).add(name)
+            add(names if internal else public, declared_name(statement))
             # extern "C" { ... } opens no body
             if [t for _, t in statement[:2]] == ["extern", '"C"']:
                 stack.append("named")
@@ -185,15 +197,22 @@ def internal_names(text):
         if tok == ";":
             words = [t for _, t in statement]
             internal = "anon" in stack or "static" in words or words[0] == "using"
-            name = declared_name(statement)
-            if name:
-                (names if internal else public).add(name)
+            add(names if internal else public, declared_name(statement))
             statement = []
     if macros:
-        names.add(LEAKS)
+        add(names, LEAKS)
     if LEAKS in names:
-        names |= public
+        for name, key in public.items():
+            add(names, (name, key) if key is not None else name)
     return names
+
+
+def clash(mine, used):
+    """Whether two files' names (or a batch's) cannot meet."""
+    for name, key in mine.items():
+        if name in used and (key is None or used[name] != key):
+            return True
+    return False
 
 
 def batches(files, size):
@@ -203,22 +222,24 @@ def batches(files, size):
             with open(path, encoding="utf-8", errors="replace") as f:
                 names[path] = internal_names(f.read())
         except OSError:
-            names[path] = set()
-    groups = []  # [set of names, count]
+            names[path] = {}
+    groups = []  # [{name: key}, count]
     first_open = 0
     assignment = []
     for path in files:
-        mine = names[path] - {LEAKS}
+        mine = {name: key for name, key in names[path].items() if name != LEAKS}
         chosen = None
         for index in range(first_open, len(groups)):
             used, count = groups[index]
-            if count < size and not (used & mine):
+            if count < size and not clash(mine, used):
                 chosen = index
                 break
         if chosen is None:
-            groups.append([set(), 0])
+            groups.append([{}, 0])
             chosen = len(groups) - 1
-        groups[chosen][0] |= mine
+        for name, key in mine.items():
+            used = groups[chosen][0]
+            used[name] = key if used.get(name, key) == key else None
         groups[chosen][1] += 1
         if LEAKS in names[path]:
             # the last file of its batch: nothing comes after it

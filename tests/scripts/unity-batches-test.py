@@ -35,10 +35,13 @@ class InternalNames(unittest.TestCase):
              "class Helper\n{\n    int Member() { return 0; }\n};\n}\n", {"kText", "Helper"}),
             # a public function and a named namespace are no internal names
             ("namespace api\n{\nint Open();\n}\nint api::Open() { return 0; }\n", set()),
+            # nor are the tests a macro defines, in an anonymous namespace or not
+            ("namespace {\nTEST_F(Fixture, Works)\n{\n    EXPECT_TRUE(true);\n}\n}\nTEST(Suite, Works) {}\n",
+             set()),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
-                self.assertEqual(unity.internal_names(text), expected)
+                self.assertEqual(set(unity.internal_names(text)), expected)
 
     def test_leaks_marked(self):
         leaking = [
@@ -88,6 +91,18 @@ class Batches(unittest.TestCase):
         self.assertNotEqual(result["a.cpp"], result["b.cpp"])
         self.assertEqual(result["a.cpp"], result["c.cpp"])
         self.assertEqual(result["a.cpp"], result["d.cpp"])
+
+    def test_same_using_declaration_shares_a_batch_another_does_not(self):
+        files = {
+            "a.cpp": "namespace {\nusing kit::Vector;\nusing Table = std::vector<int>;\n}\n",
+            "b.cpp": "namespace {\nusing kit::Vector;\nusing Table = std::vector<int>;\n}\n",
+            "c.cpp": "namespace {\nusing other::Vector;\n}\n",
+            "d.cpp": "namespace {\nusing Table = std::vector<float>;\n}\n",
+        }
+        result = dict((name, batch) for batch, name in self.run_script(8, files))
+        self.assertEqual(result["a.cpp"], result["b.cpp"])
+        self.assertNotEqual(result["a.cpp"], result["c.cpp"])
+        self.assertNotEqual(result["a.cpp"], result["d.cpp"])
 
     def test_size_and_leaking_file_ends_its_batch(self):
         files = {f"f{i}.cpp": f"int F{i}() {{ return {i}; }}\n" for i in range(7)}
