@@ -21,8 +21,8 @@ option(VX_UNITY_BUILD "Compile the sources of each target in batches (unity buil
 set(VX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 set(VX_UNITY_EXCLUSIONS ${VX_CMAKE_DIR}/VxUnityExclusions.txt)
 set(VX_UNITY_SCRIPT ${VX_REPO_DIR}/scripts/unity-batches.py)
-set_property(DIRECTORY ${VX_REPO_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_UNITY_EXCLUSIONS}
-                                                                              ${VX_UNITY_SCRIPT})
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_UNITY_EXCLUSIONS}
+                                                                               ${VX_UNITY_SCRIPT})
 # Debian's own interpreter when there is one: it starts fastest.
 find_program(VX_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(VX_PYTHON python3)
