@@ -11,6 +11,8 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
+#include "game/missions/EMission.h"
+#include "game/missions/MissionFactory.h"
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
@@ -29,6 +31,8 @@ namespace
 // The order stack's world and the radar's state while the HUD has no radar.
 std::unique_ptr<GameOrderStackWorld> g_orderWorld;
 std::unique_ptr<DefaultRadar> g_radar;
+// Whether the wiring registered the plain mission 0.
+bool g_sandboxStandIn = false;
 
 // ---- Installers ----
 
@@ -184,6 +188,32 @@ void InstallScenePartHooks()
     { return g_radar != nullptr && g_radar->SerializeFrom(archive); };
 }
 
+// Until the sandbox mission and the campaign's records land: mission 0 (a
+// map started by the "mission" command) is a plain mission, so that the
+// world ticks, and the campaign's current mission, which a save game stores
+// to start its mission again, is the running mission's number.
+void InstallMissionStandIns()
+{
+    // a sandbox mission that has landed is left as it is
+    const std::unique_ptr<EMission> registered(MissionFactory::Create(0));
+    if (registered == nullptr)
+        g_sandboxStandIn = MissionFactory::Register(0, [] { return new EMission(); });
+    GetSessionHooks().campaignCurrentMission = []
+    {
+        const QOR::Game* game = QOR::Game::GetInstance();
+        const EMission* mission = game != nullptr && !game->IsFreeplay() ? game->GetMission() : nullptr;
+        return mission != nullptr ? mission->GetMissionNumber() : -1;
+    };
+}
+
+void RemoveMissionStandIns()
+{
+    GetSessionHooks().campaignCurrentMission = nullptr;
+    if (g_sandboxStandIn)
+        MissionFactory::Register(0, MissionFactory::Creator());
+    g_sandboxStandIn = false;
+}
+
 // ---- Checks of the installed rows ----
 
 template <typename... Fns>
@@ -327,7 +357,9 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
     {"SessionHooks", "cursor", WiringState::Open, "18d: the mouse cursor", nullptr},
-    {"SessionHooks", "campaign entries, reloadModTables", WiringState::Open, "13a: the campaign's missions", nullptr},
+    {"SessionHooks", "campaign entries, setCampaignCurrentMission, reloadModTables", WiringState::Open, "13a: the campaign's missions", nullptr},
+    {"SessionHooks", "campaignCurrentMission", WiringState::StandIn, "13a: the campaign's records; GameWiring answers the running mission's number", nullptr},
+    {"MissionFactory", "mission 0", WiringState::StandIn, "13b: the sandbox mission; GameWiring registers a plain EMission", nullptr},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
     {"InputHooks", "", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
@@ -374,6 +406,7 @@ void InstallGameWiring()
     InstallGameHooks();
     InstallSessionHooks();
     InstallScenePartHooks();
+    InstallMissionStandIns();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
 }
@@ -382,6 +415,7 @@ void RemoveGameWiring()
 {
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
+    RemoveMissionStandIns();
     ScenePartHooks& parts = GetScenePartHooks();
     parts.radar = SceneArchivePart();
     parts.ambientEmitters = SceneArchivePart();
