@@ -24,6 +24,15 @@ void Register(EAmbientSoundManager& sounds, std::initializer_list<std::pair<cons
     }
 }
 
+// An archive's wide text: its length in units, then the units.
+RecordBytes& WideText(RecordBytes& bytes, const std::string& text)
+{
+    bytes.Int(static_cast<int32_t>(text.size()));
+    for (char c : text)
+        bytes.Byte(static_cast<uint8_t>(c)).Byte(0);
+    return bytes;
+}
+
 std::vector<float> Volumes(const EAmbientSoundManager& sounds)
 {
     std::vector<float> volumes;
@@ -39,7 +48,9 @@ TEST_F(SaveBodyPartsTest, TheAmbientPartIsTheCountThenEachNameAndFactor)
     const std::string written = SaveRecordOf(sounds);
     // the archive's flag byte and empty header, then the typed values
     RecordBytes expected;
-    expected.Byte(0).Int(0).Int(2).Wide("surf.wav").Float(0.5f).Wide("birds.wav").Float(0.25f);
+    expected.Byte(0).Int(0).Int(2);
+    WideText(expected, "surf.wav").Float(0.5f);
+    WideText(expected, "birds.wav").Float(0.25f);
     EXPECT_EQ(written, expected.Str());
 }
 
