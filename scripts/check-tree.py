@@ -4,6 +4,10 @@
 - Layering: every #include of a C++ file under src/ and tests/ and every
   project library a CMake link list names must reach only folders that the
   including folder may use, as scripts/layering.txt says.
+- Wiring: every hook table (a `struct ...Hooks`) and every interface
+  installed through a setter (a `class I...` that some header under src/
+  takes in a `Set...(I... *)`) declared in a header under src/ must have a
+  row in the wiring table of src/app/GameWiring.cpp.
 - Format: every C++ source file must read exactly as clang-format 14 (with
   the repository's .clang-format) would write it.
 
@@ -24,6 +28,10 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 LINK_CALL = re.compile(r"\b(target_link_libraries|vx_area_library|vx_area_tests)\s*\(")
 TEST_SUPPORT_TARGET = "vx_test_support"
 CLANG_FORMAT_MAJOR = "14"
+WIRING = "src/app/GameWiring.cpp"
+HOOK_TABLE = re.compile(r"^\s*struct\s+(\w+Hooks)\s*(\{.*)?$")
+INTERFACE = re.compile(r"^\s*class\s+(I[A-Z]\w*)\b[^;]*$")
+WIRING_ROW = re.compile(r'\{\s*"([\w:]+)"\s*,')
 
 
 def read_table(root):
@@ -200,6 +208,40 @@ def check_rows(root, layering, files, problems):
             problems.append(f"{name_of(unit)}: no line in {TABLE} says what it may use")
 
 
+def check_wiring(root, files, problems):
+    """Every hook table and installed interface declared in a header under
+    src/ has a row in the wiring table."""
+    headers = [p for p in files if p.startswith("src/") and p.endswith((".h", ".hpp"))]
+    texts = {}
+    for path in headers:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            texts[path] = f.read()
+    seams = []
+    interfaces = []
+    for path, text in texts.items():
+        for number, line in enumerate(text.splitlines(), 1):
+            match = HOOK_TABLE.match(line)
+            if match:
+                seams.append((path, number, "hook table", match.group(1)))
+            match = INTERFACE.match(line)
+            if match:
+                interfaces.append((path, number, match.group(1)))
+    everything = "\n".join(texts.values())
+    for path, number, name in interfaces:
+        if re.search(rf"\bSet\w*\(\s*(?:const\s+)?{name}\s*\*", everything):
+            seams.append((path, number, "installed interface", name))
+    if not seams:
+        return
+    listed = set()
+    wiring = os.path.join(root, WIRING)
+    if os.path.isfile(wiring):
+        with open(wiring, encoding="utf-8", errors="replace") as f:
+            listed = set(WIRING_ROW.findall(f.read()))
+    for path, number, kind, name in sorted(seams):
+        if name not in listed:
+            problems.append(f"{path}:{number}: {kind} {name} has no row in the wiring table of {WIRING}")
+
+
 def find_clang_format():
     for program in (f"clang-format-{CLANG_FORMAT_MAJOR}", "clang-format"):
         found = shutil.which(program)
@@ -252,6 +294,10 @@ def main():
     check_links(root, layering, problems)
     if problems:
         problems.append(f"check-tree: an upward include or link; see the rules at the top of {TABLE}")
+    before = len(problems)
+    check_wiring(root, files, problems)
+    if len(problems) > before:
+        problems.append(f"check-tree: a hook or interface without its row; add it to the table in {WIRING}")
     if not args.no_format:
         before = len(problems)
         check_format(root, source_files(root), problems)
@@ -262,7 +308,10 @@ def main():
         print(line)
     if problems:
         return 1
-    print("check-tree: the includes and links keep the layering" + ("" if args.no_format else ", the format holds"))
+    print(
+        "check-tree: the includes and links keep the layering, every seam has its row"
+        + ("" if args.no_format else ", the format holds")
+    )
     return 0
 
 

@@ -1,16 +1,15 @@
 #include "app/GameApp.h"
 
+#include "app/GameWiring.h"
+
 #include "app/AppSettings.h"
-#include "app/RenderSettings.h"
 #include "audio/AManager.h"
 #include "audio/EMusicManager.h"
 #include "audio/MicrophoneCalibration.h"
 #include "audio/VoiceTokenQueue.h"
 #include "editor/Editor.h"
 #include "game/commands/ECommandManager.h"
-#include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
-#include "game/controller/GameHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EAwards.h"
@@ -22,7 +21,6 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
-#include "game/scene/SceneAppHooks.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
@@ -49,93 +47,6 @@ const char* Missing(const char* name)
     return T::GetInstance() == nullptr ? name : nullptr;
 }
 
-// The scene's render settings and occlusion tests reach the application;
-// saving and loading a game stay refused until the application reads and
-// writes save games.
-void InstallSceneAppHooks()
-{
-    SceneAppHooks& hooks = GetSceneAppHooks();
-    hooks.setToneMapping = [](float saturation, float contrast, float brightness)
-    {
-        if (g_app != nullptr)
-            g_app->SetToneMapping(saturation, contrast, brightness);
-    };
-    hooks.setBloom = [](bool active, float bias, float exponent, float scale, float blurOffset)
-    {
-        if (g_app != nullptr)
-            g_app->SetGlow(active, bias, exponent, scale, static_cast<int32_t>(blurOffset));
-    };
-    hooks.setSunIntensity = [](float intensity)
-    {
-        if (g_app != nullptr)
-            g_app->ApplySunSettings(intensity);
-    };
-    hooks.timeOfDay = [](const float* dayFraction, const kit::Vector& sunVector,
-                         const kit::Vector& lightDirection, const int32_t* hours, const int32_t* minutes,
-                         const int32_t* seconds)
-    {
-        if (g_app != nullptr && g_app->GetTimeOfDay() != nullptr)
-            g_app->GetTimeOfDay()->SetTimeOfDay(dayFraction, sunVector, lightDirection, hours, minutes,
-                                                seconds);
-    };
-    hooks.upscaleResolution = [](int32_t& width, int32_t& height)
-    {
-        if (g_app == nullptr || g_app->GetUpscaleTechnique() == nullptr)
-            return false;
-        g_app->GetUpscaleContext().GetSize(width, height);
-        return true;
-    };
-    hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
-    { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
-    hooks.translucentModelTechniques = [] { return g_app != nullptr; };
-    hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
-    hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
-    { return g_app != nullptr && g_app->IsOccluded(owner, box); };
-    hooks.lightingDetail = [] { return static_cast<int32_t>(start_lightingdetail.GetInt()); };
-    hooks.setDepthFog = [](bool enabled, uint32_t color, float start, float end)
-    {
-        if (g_app != nullptr)
-            g_app->SetDepthFog(enabled, color, start, end);
-    };
-    hooks.setFlashValue = [](float value)
-    {
-        if (g_app != nullptr)
-            g_app->SetFlashValue(value);
-    };
-    hooks.rendererNodeContext = []() -> kit::RenderContext*
-    {
-        RendererNode* node = g_app != nullptr ? g_app->GetRendererNode() : nullptr;
-        return node != nullptr ? &node->context : nullptr;
-    };
-}
-
-// The game speed reaches the application's animation speed, and the
-// "StartInterface" command makes the in-game interface.
-void InstallGameHooks()
-{
-    GameHooks& hooks = GetGameHooks();
-    hooks.setAnimationSpeed = [](float speed)
-    {
-        if (g_app != nullptr)
-            g_app->SetAnimationSpeed(speed);
-    };
-    hooks.startInterface = []() { QORInterface::Create(); };
-
-    // the controller's frame owes the physics step its ticks and takes the
-    // camera snapshot for the render passes
-    FrameHooks& frame = GetFrameHooks();
-    frame.addPhysicsTime = [](float seconds)
-    {
-        if (g_app != nullptr)
-            g_app->AddPhysicsTime(seconds);
-    };
-    frame.takeCameraSnapshot = []()
-    {
-        if (g_app != nullptr)
-            g_app->TakeCameraSnapshot();
-    };
-}
-
 } // namespace
 
 bool GameApp_cl::CreateGameSystems(std::string* failed)
@@ -146,8 +57,8 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     // the modification manager first: every later load reads through "mod:"
     if (EModManager* mods = EModManager::Create())
         mods->ScanMods();
-    InstallSceneAppHooks();
-    InstallGameHooks();
+    // the seams to the layers above, before the scene that calls them
+    InstallGameWiring();
     EScene::Create();
     ECommandManager::Create();
     Conditions::Create();
@@ -293,9 +204,7 @@ void GameApp_cl::DestroyGameSystems()
     // the commands and the world
     ECommandManager::Destroy();
     EScene::Destroy();
-    GetSceneAppHooks() = SceneAppHooks();
-    GetGameHooks() = GameHooks();
-    GetFrameHooks() = FrameHooks();
+    RemoveGameWiring();
     ETerrainTable::Destroy();
     Conditions::Destroy();
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())

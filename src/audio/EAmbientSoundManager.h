@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+class EArchive;
+
 class EAmbientSoundManager
 {
 public:
@@ -31,6 +33,16 @@ public:
     int32_t GetSoundCount() const { return static_cast<int32_t>(mSoundNames.size()); }
     const BLWString& GetSoundName(int32_t index) const { return mSoundNames[static_cast<size_t>(index)]; }
     float GetSoundVolume(int32_t index) const { return mSoundVolumes[static_cast<size_t>(index)]; }
+    // Every registered sound of that name (any case) takes the factor.
+    void SetSoundVolume(const BLWString& name, float volume);
+
+    // The save-game part: the number of sounds (Int), then per sound its
+    // name (wide text) and its volume factor (Float). The reader gives each
+    // factor read to every registered sound of that name and skips names
+    // that are not registered; a part that does not arrive whole changes
+    // nothing and answers false.
+    bool SerializeTo(EArchive* archive) const;
+    bool SerializeFrom(EArchive* archive);
 
     // Once per world tick: the emitters follow the listener while ambient
     // sound is on (a muted manager sounds again), or fall silent. Counted,

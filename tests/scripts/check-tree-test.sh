@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/check-tree.py on a small scratch tree in a temporary folder:
 # it must pass on the clean tree and fail, naming the offending file and
-# line, on each upward include, upward link and unformatted file.
+# line, on each upward include, upward link, seam without its row in the
+# wiring table and unformatted file.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -122,6 +123,36 @@ put src/extra/Extra.h '#pragma once'
 expect_fail "folder without a line" 'extra: no line in scripts/layering.txt' --no-format
 git -C "$scratch" rm -q -f src/extra/Extra.h
 expect_pass "folder removed" --no-format
+
+# A hook table or an installed interface without its row in the wiring
+# table; a forward declaration and an interface without a setter need none.
+put src/game/WorldHooks.h '#pragma once
+struct SoundHooks;
+struct WorldHooks
+{
+    int (*height)() = nullptr;
+};
+class IPlainBase
+{
+};
+class IWorld
+{
+};
+void SetWorld(IWorld* world);'
+put src/app/GameWiring.cpp 'const char* const kRows[][2] = {
+    {"WorldHooks", "GameWiring"},
+};'
+expect_fail "interface without a row" 'src/game/WorldHooks.h:10: installed interface IWorld has no row in the wiring table of src/app/GameWiring.cpp' --no-format
+put src/app/GameWiring.cpp 'const char* const kRows[][2] = {
+    {"IWorld", "GameWiring"},
+};'
+expect_fail "hook table without a row" 'src/game/WorldHooks.h:3: hook table WorldHooks has no row in the wiring table of src/app/GameWiring.cpp' --no-format
+put src/app/GameWiring.cpp 'const char* const kRows[][2] = {
+    {"WorldHooks", "GameWiring"},
+    {"IWorld", "GameWiring"},
+};'
+expect_pass "every seam has its row" --no-format
+git -C "$scratch" rm -q -f src/game/WorldHooks.h src/app/GameWiring.cpp
 
 # A file that clang-format would change, tracked or new.
 put src/game/Game.cpp '#include "Game.h"

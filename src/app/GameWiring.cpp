@@ -1,0 +1,431 @@
+#include "app/GameWiring.h"
+
+#include "app/EngineApp.h"
+#include "app/GameApp.h"
+#include "app/RenderSettings.h"
+#include "audio/EAmbientSoundManager.h"
+#include "game/controller/EOrderStack.h"
+#include "game/controller/FrameHooks.h"
+#include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
+#include "game/controller/GameOrderStackWorld.h"
+#include "game/controller/SessionHooks.h"
+#include "game/map/ESunLight.h"
+#include "game/missions/EMission.h"
+#include "game/missions/MissionFactory.h"
+#include "game/scene/DefaultRadar.h"
+#include "game/scene/EScene.h"
+#include "game/scene/EditorHooks.h"
+#include "game/scene/SceneAppHooks.h"
+#include "game/scene/ScenePartHooks.h"
+#include "ge_baselib/BLWorldQuery.h"
+#include "gui/front/QORInterface.h"
+#include "render/CoreTime.h"
+#include "render/ParticleManager.h"
+
+#include <memory>
+
+namespace
+{
+
+// The order stack's world and the radar's state while the HUD has no radar.
+std::unique_ptr<GameOrderStackWorld> g_orderWorld;
+std::unique_ptr<DefaultRadar> g_radar;
+// Whether the wiring registered the plain mission 0.
+bool g_sandboxStandIn = false;
+
+// ---- Installers ----
+
+// The scene's render settings, occlusion tests and the game's start reach
+// the application.
+void InstallSceneAppHooks()
+{
+    SceneAppHooks& hooks = GetSceneAppHooks();
+    hooks.setToneMapping = [](float saturation, float contrast, float brightness)
+    {
+        if (g_app != nullptr)
+            g_app->SetToneMapping(saturation, contrast, brightness);
+    };
+    hooks.setBloom = [](bool active, float bias, float exponent, float scale, float blurOffset)
+    {
+        if (g_app != nullptr)
+            g_app->SetGlow(active, bias, exponent, scale, static_cast<int32_t>(blurOffset));
+    };
+    hooks.setSunIntensity = [](float intensity)
+    {
+        if (g_app != nullptr)
+            g_app->ApplySunSettings(intensity);
+    };
+    hooks.timeOfDay = [](const float* dayFraction, const kit::Vector& sunVector,
+                         const kit::Vector& lightDirection, const int32_t* hours, const int32_t* minutes,
+                         const int32_t* seconds)
+    {
+        if (g_app != nullptr && g_app->GetTimeOfDay() != nullptr)
+            g_app->GetTimeOfDay()->SetTimeOfDay(dayFraction, sunVector, lightDirection, hours, minutes,
+                                                seconds);
+    };
+    hooks.upscaleResolution = [](int32_t& width, int32_t& height)
+    {
+        if (g_app == nullptr || g_app->GetUpscaleTechnique() == nullptr)
+            return false;
+        g_app->GetUpscaleContext().GetSize(width, height);
+        return true;
+    };
+    hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
+    { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
+    hooks.translucentModelTechniques = [] { return g_app != nullptr; };
+    hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
+    hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
+    { return g_app != nullptr && g_app->IsOccluded(owner, box); };
+    hooks.lightingDetail = [] { return static_cast<int32_t>(start_lightingdetail.GetInt()); };
+    hooks.setDepthFog = [](bool enabled, uint32_t color, float start, float end)
+    {
+        if (g_app != nullptr)
+            g_app->SetDepthFog(enabled, color, start, end);
+    };
+    hooks.setFlashValue = [](float value)
+    {
+        if (g_app != nullptr)
+            g_app->SetFlashValue(value);
+    };
+    hooks.rendererNodeContext = []() -> kit::RenderContext*
+    {
+        RendererNode* node = g_app != nullptr ? g_app->GetRendererNode() : nullptr;
+        return node != nullptr ? &node->context : nullptr;
+    };
+    // a save game read outside a game starts the game first, as the
+    // application starts it
+    hooks.startGame = [](const BLString& map)
+    { GameApp_cl::StartGame(BLWString(map.GetText() != nullptr ? map.GetText() : "")); };
+}
+
+// The game speed reaches the application's animation speed, "StartInterface"
+// makes the in-game interface, and the controller's frame owes the physics
+// step its ticks, takes the camera snapshot and writes the autosave.
+void InstallGameHooks()
+{
+    GameHooks& hooks = GetGameHooks();
+    hooks.setAnimationSpeed = [](float speed)
+    {
+        if (g_app != nullptr)
+            g_app->SetAnimationSpeed(speed);
+    };
+    hooks.startInterface = []() { QORInterface::Create(); };
+
+    FrameHooks& frame = GetFrameHooks();
+    frame.addPhysicsTime = [](float seconds)
+    {
+        if (g_app != nullptr)
+            g_app->AddPhysicsTime(seconds);
+    };
+    frame.takeCameraSnapshot = []()
+    {
+        if (g_app != nullptr)
+            g_app->TakeCameraSnapshot();
+    };
+    frame.defaultSaveComment = []()
+    {
+        BLWString comment;
+        GetDefaultSaveGameComment(comment);
+        return comment;
+    };
+    frame.saveGame = [](const char* path, const BLWString& comment)
+    { return SaveGame(BLString(path != nullptr ? path : ""), &comment); };
+}
+
+// The front end's main menu: the mission and freeplay starts close it, a
+// map that does not load opens it again.
+void InstallSessionHooks()
+{
+    SessionHooks& hooks = GetSessionHooks();
+    hooks.isMainMenuOpen = []
+    {
+        QORInterface* gui = QORInterface::GetInstance();
+        return gui != nullptr && gui->GetMainMenu().IsActive();
+    };
+    hooks.openMainMenu = []
+    {
+        if (QORInterface* gui = QORInterface::GetInstance())
+            gui->GetMainMenu().Show();
+    };
+    hooks.closeMainMenu = []
+    {
+        if (QORInterface* gui = QORInterface::GetInstance())
+            gui->GetMainMenu().Hide();
+    };
+}
+
+// The save-game body's parts of the sun, the ambient sound emitters and the
+// radar. The router installs its own part when it starts.
+void InstallScenePartHooks()
+{
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.sun.write = [](EArchive* archive)
+    {
+        const EScene* scene = EScene::GetInstance();
+        return scene != nullptr && scene->GetSun() != nullptr && scene->GetSun()->SerializeTo(archive);
+    };
+    parts.sun.read = [](EArchive* archive)
+    {
+        const EScene* scene = EScene::GetInstance();
+        return scene != nullptr && scene->GetSun() != nullptr && scene->GetSun()->SerializeFrom(archive);
+    };
+    parts.ambientEmitters.write = [](EArchive* archive)
+    {
+        const EScene* scene = EScene::GetInstance();
+        return scene != nullptr && scene->GetAmbientSounds() != nullptr &&
+               scene->GetAmbientSounds()->SerializeTo(archive);
+    };
+    parts.ambientEmitters.read = [](EArchive* archive)
+    {
+        const EScene* scene = EScene::GetInstance();
+        return scene != nullptr && scene->GetAmbientSounds() != nullptr &&
+               scene->GetAmbientSounds()->SerializeFrom(archive);
+    };
+    g_radar = std::make_unique<DefaultRadar>();
+    parts.radar.write = [](EArchive* archive) { return g_radar != nullptr && g_radar->SerializeTo(archive); };
+    parts.radar.read = [](EArchive* archive)
+    { return g_radar != nullptr && g_radar->SerializeFrom(archive); };
+}
+
+// Until the sandbox mission and the campaign's records land: mission 0 (a
+// map started by the "mission" command) is a plain mission, so that the
+// world ticks, and the campaign's current mission, which a save game stores
+// to start its mission again, is the running mission's number.
+void InstallMissionStandIns()
+{
+    // a sandbox mission that has landed is left as it is
+    const std::unique_ptr<EMission> registered(MissionFactory::Create(0));
+    if (registered == nullptr)
+        g_sandboxStandIn = MissionFactory::Register(0, [] { return new EMission(); });
+    GetSessionHooks().campaignCurrentMission = []
+    {
+        const QOR::Game* game = QOR::Game::GetInstance();
+        const EMission* mission = game != nullptr && !game->IsFreeplay() ? game->GetMission() : nullptr;
+        return mission != nullptr ? mission->GetMissionNumber() : -1;
+    };
+}
+
+void RemoveMissionStandIns()
+{
+    GetSessionHooks().campaignCurrentMission = nullptr;
+    if (g_sandboxStandIn)
+        MissionFactory::Register(0, MissionFactory::Creator());
+    g_sandboxStandIn = false;
+}
+
+// ---- Checks of the installed rows ----
+
+template <typename... Fns>
+bool AllSet(const Fns&... functions)
+{
+    return (static_cast<bool>(functions) && ...);
+}
+
+bool SceneAppFilled()
+{
+    const SceneAppHooks& h = GetSceneAppHooks();
+    return AllSet(h.setToneMapping, h.setBloom, h.setSunIntensity, h.timeOfDay, h.upscaleResolution,
+                  h.sceneRenderTargetTexture, h.translucentModelTechniques, h.hasOcclusionQueries,
+                  h.isOccluded, h.lightingDetail, h.setDepthFog, h.setFlashValue, h.rendererNodeContext,
+                  h.startGame);
+}
+
+bool RouterPartsFilled()
+{
+    const ScenePartHooks& p = GetScenePartHooks();
+    return p.router.IsInstalled() && AllSet(p.writeRouterMapChunk, p.readRouterMapChunk);
+}
+
+bool SunPartFilled()
+{
+    return GetScenePartHooks().sun.IsInstalled();
+}
+
+bool AmbientPartFilled()
+{
+    return GetScenePartHooks().ambientEmitters.IsInstalled();
+}
+
+bool RadarPartFilled()
+{
+    return GetScenePartHooks().radar.IsInstalled();
+}
+
+bool GameHooksFilled()
+{
+    const GameHooks& h = GetGameHooks();
+    return AllSet(h.setAnimationSpeed, h.startInterface);
+}
+
+bool FrameHooksFilled()
+{
+    const FrameHooks& h = GetFrameHooks();
+    return AllSet(h.addPhysicsTime, h.takeCameraSnapshot, h.defaultSaveComment, h.saveGame);
+}
+
+bool SessionMenuFilled()
+{
+    const SessionHooks& h = GetSessionHooks();
+    return AllSet(h.isMainMenuOpen, h.openMainMenu, h.closeMainMenu);
+}
+
+bool PhysicsRaycastFilled()
+{
+    return static_cast<bool>(GetWorldHooks().physicsRaycast);
+}
+
+bool GridGroundHeightFilled()
+{
+    return static_cast<bool>(GetWorldHooks().gridGroundHeight);
+}
+
+bool DrawLineFilled()
+{
+    return static_cast<bool>(GetWorldHooks().drawLine3D);
+}
+
+bool EditorHooksFilled()
+{
+    return static_cast<bool>(GetEditorHooks().editorExists);
+}
+
+bool OrderWorldFilled()
+{
+    return EOrderStack::GetWorld() != nullptr;
+}
+
+bool CoreTimeFilled()
+{
+    return GetCoreTimeSource() != nullptr;
+}
+
+bool ParticleListenerFilled()
+{
+    const ParticleManager* particles = ParticleManager::GetInstance();
+    return particles != nullptr && particles->GetListener() != nullptr;
+}
+
+constexpr const char* kHud = "21a-21f: the in-game HUD; until then the HUD's calls go nowhere";
+
+// clang-format off
+const WiringRow kWiringTable[] = {
+    // ---- base library
+    {"BLWorldHooks", "physicsRaycast", WiringState::Installed, "InitPhysics (the physics manager's start)", PhysicsRaycastFilled},
+    {"BLWorldHooks", "gridGroundHeight", WiringState::Installed, "the scene's construction (InstallSceneGridHook)", GridGroundHeightFilled},
+    {"BLWorldHooks", "drawLine3D", WiringState::Installed, "the render singletons (InstallDrawLine3DHook)", DrawLineFilled},
+    {"BLWorldHooks", "screenToWorldRay", WiringState::TestSeam, "the main render context's ray answers; the editor's own view ray comes with its viewport", nullptr},
+    // ---- render
+    {"ICoreTime", "", WiringState::Installed, "EngineApp_cl (the core timer) at the engine's start", CoreTimeFilled},
+    {"IParticleEffectListener", "", WiringState::Installed, "QOR::Game at its creation", ParticleListenerFilled},
+    // ---- game: scene
+    {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
+    {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Open, "21d: the radar; until then the map's extent and markers go nowhere", nullptr},
+    {"SceneAppHooks", "setLoadingProgress, overlaysHidden", WiringState::Open, "19b: the UI manager's loading page and overlays; until then no progress shows", nullptr},
+    {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "17h: the terrain and water passes; until then the main pass draws liquids", nullptr},
+    {"ScenePartHooks", "router, writeRouterMapChunk, readRouterMapChunk", WiringState::Installed, "ERouteFinder::InstallSceneParts (CreateGameSystems)", RouterPartsFilled},
+    {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},
+    {"ScenePartHooks", "ambientEmitters", WiringState::Installed, "GameWiring: the scene's EAmbientSoundManager record", AmbientPartFilled},
+    {"ScenePartHooks", "radar", WiringState::Installed, "GameWiring: DefaultRadar until 21d installs the HUD radar's", RadarPartFilled},
+    {"ScenePartHooks", "getSoundtrack, playSoundtrack", WiringState::Open, "18e: the music player; until then a save stores no soundtrack", nullptr},
+    {"EditorHooks", "", WiringState::EditorOnly, "Editor::Setup", EditorHooksFilled},
+    {"ModReloadHooks", "loadVoiceCommands, loadVoiceScreams", WiringState::Open, "18e: the unit voice tables", nullptr},
+    {"ModReloadHooks", "loadTransAid", WiringState::Open, kHud, nullptr},
+    {"ModReloadHooks", "resetFileStreamTime", WiringState::Open, "17h: the engine file manager", nullptr},
+    // ---- game: world
+    {"IRouteVolumeQuery", "", WiringState::Installed, "ERouteFinder::InstallSceneParts (the scene grid's volume query, with the router's parts)", RouterPartsFilled},
+    {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "19b: the main menu's scan display and sample", nullptr},
+    // ---- game: controller
+    {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld", OrderWorldFilled},
+    {"IOrderStackWorld", "money, arrival hook", WiringState::StandIn, "13a: the mission's money; GameOrderStackWorld answers no limit and charges nothing", nullptr},
+    {"IOrderStackWorld", "freeplay stock", WiringState::StandIn, "15b: the freeplay's vehicle stock; GameOrderStackWorld answers none", nullptr},
+    {"IOrderStackWorld", "in-game page, vehicle browser", WiringState::StandIn, "21a-21f: the navigator and the vehicle browser; the order's own travel time counts", nullptr},
+    {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "18e: EVoiceTable; no voice plays", nullptr},
+    {"IOrderStackWorld", "turn passing", WiringState::StandIn, "22e: the controller's network sessions", nullptr},
+    {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "21a-21f: the navigator's restored-order icons", nullptr},
+    {"EActionReturnToBase", "the aircraft's return after its pass", WiringState::StandIn, "10i: the vehicle actions; the aircraft stays at the far point", nullptr},
+    {"ICommandActions", "", WiringState::Open, "12a: the command base; until then no unit is free for a vehicle command", nullptr},
+    {"IFadeOverlay", "", WiringState::Open, "19b: the UI manager's screen overlay; until then the fade tints nothing", nullptr},
+    {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
+    {"GameHooks", "pause, interface refresh, orders display, transport menu", WiringState::Open, kHud, nullptr},
+    {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
+    {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Open, "22d: the version check and the performance monitor", nullptr},
+    {"FrameHooks", "updateSupervisor, advanceStrategicMapTimer, popupMenuExists", WiringState::Open, kHud, nullptr},
+    {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
+    {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
+    {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
+    {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
+    {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
+    {"SessionHooks", "cursor", WiringState::Open, "18d: the mouse cursor", nullptr},
+    {"SessionHooks", "campaign entries, setCampaignCurrentMission, reloadModTables", WiringState::Open, "13a: the campaign's missions", nullptr},
+    {"SessionHooks", "campaignCurrentMission", WiringState::StandIn, "13a: the campaign's records; GameWiring answers the running mission's number", nullptr},
+    {"MissionFactory", "mission 0", WiringState::StandIn, "13b: the sandbox mission; GameWiring registers a plain EMission", nullptr},
+    {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
+    {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
+    {"InputHooks", "", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
+    {"ClickHooks", "cursor object", WiringState::Open, "18d: the mouse cursor; until then the mouse device's position", nullptr},
+    {"ClickHooks", "in-game interface", WiringState::Open, kHud, nullptr},
+    {"CameraHooks", "", WiringState::Open, "18d and 21a-21f: the cursor object and the HUD", nullptr},
+    {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
+    // ---- game: objects, vehicles, actions, missions
+    {"ObjectHooks", "", WiringState::Open, kHud, nullptr},
+    {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
+    {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
+    {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
+    {"MissionHooks", "", WiringState::Open, "21a-21f: the supervisor player's messages", nullptr},
+    {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
+    {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
+    {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
+    {"FollowHooks", "outOfReach", WiringState::Open, "11a: the hose's tether", nullptr},
+    {"FollowHooks", "driveThroughEffect", WiringState::Open, "17a: the particle effects of virtual objects", nullptr},
+    {"FollowHooks", "bulldoze", WiringState::Open, "10i: the vehicle actions", nullptr},
+    // ---- stand-ins of owners still to come
+    {"phys::World", "the recording world", WiringState::StandIn, "17b: the physics layer on Bullet", nullptr},
+    {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
+    {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
+    {"AHelper", "3-D sounds dropped", WiringState::StandIn, "18c: the audio manager and samples", nullptr},
+    {"EVoiceTable", "", WiringState::StandIn, "18e: the unit voice tables", nullptr},
+    {"EVoiceGrid", "", WiringState::StandIn, "18f: the voice grid overlay", nullptr},
+    {"EAmbientSoundManager", "registrations only, no samples", WiringState::StandIn, "18e: the ambient sound emitters", nullptr},
+    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
+    {"UIManager", "", WiringState::StandIn, "19b: the UI manager; the running game makes none yet", nullptr},
+    {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const WiringRow> GetWiringTable()
+{
+    return kWiringTable;
+}
+
+void InstallGameWiring()
+{
+    InstallSceneAppHooks();
+    InstallGameHooks();
+    InstallSessionHooks();
+    InstallScenePartHooks();
+    InstallMissionStandIns();
+    g_orderWorld = std::make_unique<GameOrderStackWorld>();
+    EOrderStack::SetWorld(g_orderWorld.get());
+}
+
+void RemoveGameWiring()
+{
+    EOrderStack::SetWorld(nullptr);
+    g_orderWorld.reset();
+    RemoveMissionStandIns();
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.radar = SceneArchivePart();
+    parts.ambientEmitters = SceneArchivePart();
+    parts.sun = SceneArchivePart();
+    g_radar.reset();
+    SessionHooks& session = GetSessionHooks();
+    session.closeMainMenu = nullptr;
+    session.openMainMenu = nullptr;
+    session.isMainMenuOpen = nullptr;
+    GetFrameHooks() = FrameHooks();
+    GetGameHooks() = GameHooks();
+    GetSceneAppHooks() = SceneAppHooks();
+}

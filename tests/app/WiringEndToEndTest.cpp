@@ -1,0 +1,385 @@
+// The running program with everything the wiring installs: the application
+// object started as main starts it, headless, on the staged sample data.
+//
+// Start-up takes the process (its working folder, its single-instance lock,
+// its singletons), so each test runs it in a child: this test program,
+// linked into a program folder of its own (bin/ beside hard-linked copies
+// of the staged data/ and media/, so that the child's save games stay
+// there), started with VX_WIRING_CHILD set and a filter that picks the
+// child's half below. The child's half runs only in such a child.
+//
+// The sample map data/data/maps/ordersample.k7m (a road entry point for
+// every squad vehicle, a police officer and a squad car) is made here by
+// the running program's own writers; after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 VX_SOURCE_DIR=$PWD VX_STAGE_DIR=$PWD/build/test/stage
+//   build/test/tests/app_tests --gtest_filter='WiringEndToEnd.TheSampleMap*'
+
+#include "ProgramTestHome.h"
+#include "app/GameApp.h"
+#include "app/GameWiring.h"
+#include "game/actions/EAction.h"
+#include "game/actions/EActionList.h"
+#include "game/controller/EOrder.h"
+#include "game/controller/EOrderStack.h"
+#include "game/controller/Game.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
+#include "game/world/EActorTypes.h"
+#include "game/world/EntryExitPoint.h"
+#include "game/world/MapRecordIO.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/CommandManager.h"
+#include "ge_baselib/FSDevice.h"
+#include "platform/system/SysFolders.h"
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildVariable = "VX_WIRING_CHILD";
+
+// ---- The parent's half: a program folder and a child run in it.
+
+// Runs the child's test of that name in a program folder of its own; the
+// child's exit status (0 when its test passed).
+int RunChild(const std::string& test)
+{
+    apptest::ProgramHome home;
+    const fs::path program = home.dir.Path() / "program";
+    std::error_code error;
+    fs::copy(vxtest::StageDir(), program, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+             error);
+    if (error)
+    {
+        ADD_FAILURE() << "no program folder: " << error.message();
+        return -1;
+    }
+    const fs::path self = sys::ProgramFile();
+    const fs::path binary = program / "bin" / self.filename();
+    fs::create_hard_link(self, binary, error);
+    if (error)
+        fs::copy_file(self, binary, error);
+    if (error)
+    {
+        ADD_FAILURE() << "no test program in the folder: " << error.message();
+        return -1;
+    }
+    std::map<std::string, std::string> env = {
+        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
+        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
+        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
+        {"HOME", (home.dir.Path() / "home").string()},
+        {"VX_KIT_BACKEND", "headless"},
+        {"VX_KIT_FRAMES", "0"},
+        {"VX_KIT_DESKTOP", "320x200"},
+        {"PATH", "/usr/bin:/bin"},
+        {kChildVariable, "1"},
+        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
+    };
+    if (vxtest::RegeneratingSamples())
+        env["VX_WRITE_SAMPLES"] = "1";
+    const int status = apptest::WaitExit(
+        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=WiringChild." + test}, home.Errors()));
+    if (status != 0)
+        ADD_FAILURE() << "child " << test << " ended with " << status << "; its errors:\n"
+                      << vxtest::ReadFileBytes(home.Errors()) << "\nits log:\n"
+                      << vxtest::ReadFileBytes(home.dir.Path() / "data/Palomir Games/Vantorix 4100" /
+                                               (self.filename().string() + ".log"));
+    return status;
+}
+
+} // namespace
+
+TEST(WiringEndToEnd, TheSampleMapIsWhatTheProgramWrites)
+{
+    EXPECT_EQ(RunChild("MakesTheSampleMap"), 0);
+}
+
+TEST(WiringEndToEnd, TheProgramOrdersMovesSavesAndLoads)
+{
+    EXPECT_EQ(RunChild("PlaysTheSampleMap"), 0);
+}
+
+TEST(WiringEndToEnd, EveryInstalledRowIsFilledAfterStartUp)
+{
+    EXPECT_EQ(RunChild("InstalledRowsAreFilled"), 0);
+}
+
+// ---- The child's half.
+
+namespace
+{
+
+constexpr const char16_t* kSquadCar = u"mod:Prototypes/Vehicles/Police/stw.k7p";
+constexpr const char16_t* kOfficer = u"mod:Prototypes/Persons/Police/officer.k7p";
+constexpr const char* kSampleMap = "data/data/maps/ordersample.k7m";
+constexpr int32_t kMapOfficer = 4200;
+constexpr int32_t kMapSquadCar = 4201;
+// frames a step may take at most before the test gives up on it
+constexpr int kFrameLimit = 6000;
+
+class WiringChild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv(kChildVariable) == nullptr)
+            GTEST_SKIP() << "runs in the child that WiringEndToEnd starts";
+        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
+        mStarted = true;
+    }
+
+    void TearDown() override
+    {
+        if (mStarted)
+            mApp.DeInitApp();
+    }
+
+    static bool Run(const char* line) { return CommandManager::GetInstance()->Execute(line); }
+
+    // Frames until the condition holds; false when it did not within the
+    // limit or the program stopped.
+    bool FramesUntil(const std::function<bool()>& condition)
+    {
+        for (int frame = 0; frame < kFrameLimit; ++frame)
+        {
+            if (condition())
+                return true;
+            if (!mApp.Run())
+                return false;
+        }
+        return condition();
+    }
+
+    static EScene& Scene() { return *EScene::GetInstance(); }
+
+    static bool Near(const EGenericObject* object, float x, float y, float within)
+    {
+        return object != nullptr &&
+               std::hypot(object->GetPosition().x - x, object->GetPosition().y - y) <= within;
+    }
+
+    static std::string Where(const EGenericObject* object)
+    {
+        if (object == nullptr)
+            return "(gone)";
+        return std::to_string(object->GetPosition().x) + ", " + std::to_string(object->GetPosition().y) +
+               " with " + std::to_string(object->GetActionCount()) + " actions" +
+               (object->GetActionCount() > 0
+                    ? std::string(" (") +
+                          const_cast<EGenericObject*>(object)->GetActionList().GetAt(0)->GetClassName() + ")"
+                    : std::string());
+    }
+
+    static bool Idle(EGenericObject* object) { return object != nullptr && object->GetActionCount() == 0; }
+
+    // The body of a save game: what follows the flag byte, the header's
+    // length and the header (whose time and comment are the moment's).
+    static std::string Body(const fs::path& file)
+    {
+        const std::string bytes = vxtest::ReadFileBytes(file);
+        if (bytes.size() < 5)
+            return std::string();
+        uint32_t length = 0;
+        for (int k = 0; k < 4; ++k)
+            length |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[1 + k])) << (8 * k);
+        return bytes.size() < 5 + length ? std::string() : bytes.substr(5 + length);
+    }
+
+    static fs::path SaveFile(const std::string& name)
+    {
+        return fs::path(sys::ProgramFile()).parent_path().parent_path() / "data" / (name + ".vsg");
+    }
+
+    GameApp_cl mApp;
+    bool mStarted = false;
+};
+
+} // namespace
+
+TEST_F(WiringChild, MakesTheSampleMap)
+{
+    EScene& scene = Scene();
+    scene.Clear();
+    auto* entry = new EntryExitPoint();
+    entry->mKind = EntryExitPoint::kEntry;
+    entry->mMode = EntryExitPoint::kLand;
+    entry->mVehicleType = 500;
+    entry->mPosition = kit::Vector(1000.0f, 4000.0f, 0.0f);
+    entry->mDirection = kit::Vector(1.0f, 0.0f, 0.0f);
+    entry->mLength = 800.0f;
+    scene.AddEntryExitPoint(entry);
+    const auto place = [&scene](const char16_t* file, int32_t id, const kit::Vector& at)
+    {
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(BLWString(file));
+        ASSERT_NE(prototype, nullptr);
+        EGenericObject* object = EActor::AsGenericObject(scene.CreateObject(prototype, id));
+        ASSERT_NE(object, nullptr);
+        object->SetTransformRaw(at, kit::Matrix3());
+    };
+    place(kOfficer, kMapOfficer, kit::Vector(3000.0f, 3000.0f, 0.0f));
+    place(kSquadCar, kMapSquadCar, kit::Vector(3600.0f, 2600.0f, 0.0f));
+
+    // the map file: tag, container version, the scene chunk, the conditions
+    // chunk and the two shadow values
+    const fs::path made = fs::path(SaveFile("ordersample")).replace_extension(".k7m");
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    BLFile* file = files->Open(FSDevice::FromOsPath(made.string()), BLFM_WRITE, false, 0);
+    ASSERT_NE(file, nullptr);
+    const bool written = file->Write("QORM", 4) == 4 && maprecord::WriteInt(file, 259) &&
+                         scene.SaveMap(file) && Conditions::GetInstance()->WriteMapChunk(file) &&
+                         maprecord::WriteInt(file, 64) && maprecord::WriteInt(file, 64);
+    files->Close(file);
+    ASSERT_TRUE(written);
+    scene.Clear();
+    EXPECT_TRUE(
+        vxtest::MatchesCommittedSample(vxtest::SourceDir() / kSampleMap, vxtest::ReadFileBytes(made)));
+}
+
+TEST_F(WiringChild, InstalledRowsAreFilled)
+{
+    for (const WiringRow& row : GetWiringTable())
+    {
+        if (row.mState == WiringState::Installed)
+        {
+            ASSERT_NE(row.mIsFilled, nullptr) << row.mName << " " << row.mParts;
+            EXPECT_TRUE(row.mIsFilled()) << row.mName << " (" << row.mParts << "), installed by "
+                                         << row.mProvider << ", is empty after the start-up";
+        }
+        else if (row.mState == WiringState::EditorOnly)
+        {
+            ASSERT_NE(row.mIsFilled, nullptr) << row.mName;
+            EXPECT_FALSE(row.mIsFilled()) << row.mName << " is filled outside the editor";
+        }
+    }
+    // the same rows run on the sample map
+    ASSERT_TRUE(Run("mission ordersample"));
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 20; }));
+    for (const WiringRow& row : GetWiringTable())
+    {
+        if (row.mState == WiringState::Installed)
+        {
+            EXPECT_TRUE(row.mIsFilled()) << row.mName << " (" << row.mParts << ") is empty in a game";
+        }
+    }
+}
+
+TEST_F(WiringChild, PlaysTheSampleMap)
+{
+    // the console's mission command loads the map and closes the main menu
+    ASSERT_TRUE(Run("mission ordersample"));
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(Scene().GetEntryExitPoints().GetCount(), 1);
+    const EntryExitPoint& entry = **Scene().GetEntryExitPoints().begin();
+    ASSERT_NE(Scene().GetGenericObject(kMapOfficer), nullptr);
+    ASSERT_NE(Scene().GetVehicle(kMapSquadCar), nullptr);
+
+    // 1. a squad car with an officer, ordered as the vehicle dialog orders
+    // it; it arrives at the entry point and drives in
+    EOrder order;
+    order.mPrototype = BLWString(kSquadCar);
+    order.mCrew.push_back(BLWString(kOfficer));
+    order.mSeats = 4;
+    order.mSpeed = 90.0f;
+    order.mCost = 1000;
+    order.mTimeLeft = 2.0f;
+    game->GetOrderStack().Push(order);
+    ASSERT_EQ(game->GetOrderStack().GetOrders().size(), 1u) << "the order was refused";
+
+    EVehicle* ordered = nullptr;
+    const auto arrived = [&]
+    {
+        const EScene::ActorMap* vehicles = Scene().GetMapOfKind(kActorVehicle);
+        for (auto* node = vehicles != nullptr ? vehicles->First() : nullptr; node != nullptr;
+             node = vehicles->Next(node))
+        {
+            EVehicle* vehicle = EActor::AsVehicle(node->mValue);
+            if (vehicle != nullptr && vehicle->GetId() != kMapSquadCar)
+                ordered = vehicle;
+        }
+        return ordered != nullptr;
+    };
+    ASSERT_TRUE(FramesUntil(arrived)) << "no vehicle arrived";
+    EXPECT_TRUE(game->GetOrderStack().GetOrders().empty());
+    ASSERT_NE(ordered->GetPrototype(), nullptr);
+    EXPECT_TRUE(ordered->GetPrototype()->GetFileName().EqualsNoCase(BLWString(kSquadCar)));
+    EXPECT_TRUE(Near(ordered, entry.mPosition.x, entry.mPosition.y, 1.0f))
+        << ordered->GetPosition().x << ", " << ordered->GetPosition().y;
+    EXPECT_FALSE(ordered->IsHidden());
+    EXPECT_EQ(ordered->GetNumPassengers(), 1);
+    const int32_t orderedId = ordered->GetId();
+    const float inX = entry.mPosition.x + entry.mDirection.x * entry.mLength;
+    const float inY = entry.mPosition.y + entry.mDirection.y * entry.mLength;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return Near(Scene().GetVehicle(orderedId), inX, inY, 60.0f) &&
+                   Idle(Scene().GetVehicle(orderedId));
+        }))
+        << "the car did not drive in: " << Where(Scene().GetVehicle(orderedId));
+
+    // 2. the officer of the map goes to a point along the route finder's
+    // route and arrives
+    EGenericObject* officer = Scene().GetGenericObject(kMapOfficer);
+    officer->GoToGroundPoint(0, kit::Vector(3000.0f, 3600.0f, 0.0f), false);
+    EXPECT_GT(officer->GetActionCount(), 0);
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            return Near(Scene().GetGenericObject(kMapOfficer), 3000.0f, 3600.0f, 60.0f) &&
+                   Idle(Scene().GetGenericObject(kMapOfficer));
+        }))
+        << "the officer did not arrive: " << Where(Scene().GetGenericObject(kMapOfficer));
+
+    // 3. the console's save, the world wiped, the console's load
+    std::map<int32_t, kit::Vector> before;
+    for (auto* node = Scene().GetGenericObjects().First(); node != nullptr;
+         node = Scene().GetGenericObjects().Next(node))
+        before[node->mKey] = EActor::AsGenericObject(node->mValue)->GetPosition();
+    ASSERT_GE(before.size(), 4u);
+    ASSERT_TRUE(Run("serto wiring_a"));
+    ASSERT_TRUE(Run("wipescene"));
+    ASSERT_EQ(Scene().GetGenericObject(kMapOfficer), nullptr);
+    ASSERT_TRUE(Run("serfrom wiring_a"));
+    std::map<int32_t, kit::Vector> after;
+    for (auto* node = Scene().GetGenericObjects().First(); node != nullptr;
+         node = Scene().GetGenericObjects().Next(node))
+        after[node->mKey] = EActor::AsGenericObject(node->mValue)->GetPosition();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [id, position] : before)
+    {
+        ASSERT_EQ(after.count(id), 1u) << id;
+        EXPECT_EQ(after[id].x, position.x) << id;
+        EXPECT_EQ(after[id].y, position.y) << id;
+        EXPECT_EQ(after[id].z, position.z) << id;
+    }
+    ASSERT_NE(Scene().GetVehicle(orderedId), nullptr);
+
+    // save -> load -> save: a load renews the grid's query stamps and the
+    // controller's tick accumulator, so the saves to compare are two taken
+    // right after a load; the first one has the same length
+    ASSERT_TRUE(Run("serto wiring_b"));
+    ASSERT_TRUE(Run("serfrom wiring_b"));
+    ASSERT_TRUE(Run("serto wiring_c"));
+    const std::string a = Body(SaveFile("wiring_a"));
+    const std::string b = Body(SaveFile("wiring_b"));
+    const std::string c = Body(SaveFile("wiring_c"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(b == c) << "the saves differ after a load";
+}
