@@ -38,9 +38,6 @@ constexpr const char* kRadioCallFormat = "mod:Audio/FX/voices/speech/%S/call%02d
 constexpr const char* kSatelliteSound = "mod:Audio/FX/Vehicles/lfk_sat_moving.wav";
 constexpr const char* kSelectVoice = "select";
 
-// The voice folders by gender index.
-constexpr const char* kGenderNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
-
 int32_t ActingSlot()
 {
     const QOR::Game* game = QOR::Game::GetInstance();
@@ -79,10 +76,12 @@ bool IsMissionVetoable(EGenericObject* object)
     return vehicle != nullptr && !vehicle->IsCivilVehicle();
 }
 
+// The voice folder of the gender index: an index outside the table has no
+// gender's voice.
 BLWString GenderName(int32_t gender)
 {
-    const int32_t count = static_cast<int32_t>(std::size(kGenderNames));
-    return BLWString(kGenderNames[gender >= 0 && gender < count ? gender : count - 1]);
+    return BLWString(
+        PersonGenderName(gender >= 0 && gender < kPersonGenderCount ? gender : kPersonGenderCount - 1));
 }
 
 // The acknowledgement of the acting player's own unit.
