@@ -118,8 +118,16 @@ void ESceneActorTable::Clear()
     mFullReported = false;
 }
 
+void EScene::Destroy()
+{
+    if (EScene* scene = GetInstance())
+        scene->Clear();
+    BLSingleton<EScene>::Destroy();
+}
+
 EScene::~EScene()
 {
+    // (empty already when Destroy deleted it)
     Clear();
     ClearMaterials();
     ClearAdultAnimations();

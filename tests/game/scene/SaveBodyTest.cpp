@@ -15,6 +15,7 @@
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
 #include "game/world/EDecal.h"
+#include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
@@ -528,6 +529,35 @@ TEST_F(SaveBodyTest, WrittenReadAndWrittenAgainTheBodyIsTheSame)
     const std::string bytes = WriteBody();
     mScene->Reset();
     ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    const std::string again = WriteBody();
+    const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+    EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
+                                << bytes.size() << " and " << again.size();
+}
+
+TEST_F(SaveBodyTest, ALoneFireObjectComesBackAndWritesTheSameBody)
+{
+    StartGame(0);
+    auto* fire = EActor::AsFireObject(mScene->CreateFireObject(false));
+    ASSERT_NE(fire, nullptr);
+    fire->SetName(BLWString(u"campfire"));
+    fire->SetTransform(kit::Vector(120.0f, -40.0f, 5.0f), kit::Matrix3());
+    fire->SetOuterRadius(90.0f);
+    fire->SetInnerRadius(30.0f);
+    fire->SetTemperature(60.0f);
+    const int32_t id = fire->GetId();
+    const std::string bytes = WriteBody();
+
+    mScene->Reset();
+    ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    EFireObject* back = EActor::AsFireObject(mScene->GetActor(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetOwner(), nullptr);
+    EXPECT_STREQ(back->GetNameA().GetText(), "campfire");
+    EXPECT_FLOAT_EQ(back->GetPosition().y, -40.0f);
+    EXPECT_FLOAT_EQ(back->GetOuterRadius(), 90.0f);
+    EXPECT_FLOAT_EQ(back->GetInnerRadius(), 30.0f);
+    EXPECT_FLOAT_EQ(back->GetTemperature(), 60.0f);
     const std::string again = WriteBody();
     const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
     EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
