@@ -51,14 +51,9 @@ inline const EPersonPrototype* AsPersonPrototype(const EPrototype* prototype)
     return dynamic_cast<const EPersonPrototype*>(prototype);
 }
 
-// The gender names by the person prototype's gender index, the one table of
-// the game: persons take their gender text from it, and the voice folders
-// are named after it.
-inline constexpr int32_t kPersonGenderCount = 5;
-inline constexpr const char* kPersonGenderNames[kPersonGenderCount] = {"Man", "Woman", "Kid", "Animal",
-                                                                       "noGender"};
-// The name of the index; empty outside the table.
+// The gender names by the person prototype's gender index; empty outside.
 inline const char* PersonGenderName(int32_t index)
 {
-    return index >= 0 && index < kPersonGenderCount ? kPersonGenderNames[index] : "";
+    static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
+    return index >= 0 && index < 5 ? kNames[index] : "";
 }

@@ -76,12 +76,13 @@ bool IsMissionVetoable(EGenericObject* object)
     return vehicle != nullptr && !vehicle->IsCivilVehicle();
 }
 
-// The voice folder of the gender index: an index outside the table has no
-// gender's voice.
+// The voice folder of the gender index (the person prototype's names): an
+// index outside the table speaks with the voice of no gender.
 BLWString GenderName(int32_t gender)
 {
-    return BLWString(
-        PersonGenderName(gender >= 0 && gender < kPersonGenderCount ? gender : kPersonGenderCount - 1));
+    constexpr int32_t kNoGender = 4;
+    const char* name = PersonGenderName(gender);
+    return BLWString(name[0] != '\0' ? name : PersonGenderName(kNoGender));
 }
 
 // The acknowledgement of the acting player's own unit.
