@@ -17,8 +17,7 @@ namespace protolookup
 BLWString WithCurrentExtension(const BLWString& file);
 // A "base:" or "mod:" path that its device admits.
 bool IsAcceptedPrototypePath(const BLWString& file);
-// The prototype manager's prototype of an accepted path; null otherwise. A
-// "base:" path finds the prototype of the same "mod:" path.
+// The prototype manager's prototype of an accepted path; null otherwise.
 EPrototype* FindAcceptedPrototype(const BLWString& file);
 // The dummy prototype of a prototype kind (EPrototype::kTypeX); null, with
 // the console line that names the file, when it cannot be loaded.

@@ -57,6 +57,15 @@ EPrototype* EPrototypeManager::NewPrototype(int32_t type, const BLWString& direc
     }
 }
 
+namespace
+{
+
+// The entries a load has filled so far, outermost first, while it runs (the
+// manager is the program's only one, on the main thread).
+std::vector<EPrototypeManager::EntryMap::Node*> g_loadingNow;
+
+} // namespace
+
 EPrototype* EPrototypeManager::LoadEntry(int32_t type, const BLWString& directory, EntryMap::Node* entry,
                                          bool* loaded)
 {
@@ -71,9 +80,9 @@ EPrototype* EPrototypeManager::LoadEntry(int32_t type, const BLWString& director
     // stored before its children resolve, so that a child naming its own
     // parent finds it instead of loading it again
     entry->mValue = prototype;
-    mLoadingNow.push_back(entry);
+    g_loadingNow.push_back(entry);
     prototype->ResolveChildren();
-    if (mLoadingNow.front() != entry)
+    if (g_loadingNow.front() != entry)
     {
         if (loaded != nullptr)
             *loaded = true;
@@ -84,7 +93,7 @@ EPrototype* EPrototypeManager::LoadEntry(int32_t type, const BLWString& director
     // one keeps none of the prototypes it loaded (only they can point at
     // each other).
     std::vector<EntryMap::Node*> loadedNow;
-    loadedNow.swap(mLoadingNow);
+    loadedNow.swap(g_loadingNow);
     bool cycle = false;
     for (const EntryMap::Node* node : loadedNow)
     {

@@ -117,8 +117,6 @@ private:
     BLMapTree<int32_t, BLWString> mTypeNames;
     TypeMap mIndex;
     BLMapTree<BLWString, uint8_t> mPrecached;
-    // The entries a load has filled so far, outermost first, while it runs.
-    std::vector<EntryMap::Node*> mLoadingNow;
     bool mLoadOnRegister = false;
     BLWString mExtension{u".k7p"};
 };
