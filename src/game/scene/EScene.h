@@ -125,17 +125,6 @@ public:
     // Deletes every actor that is still registered.
     virtual ~EScene();
 
-    // The scene's own end: its actors go while it is still the instance, so
-    // that whatever an actor's destructor reaches through the singleton
-    // (its fire objects, its waiting point, the selections) finds the scene
-    // and leaves it consistent; then the emptied scene is deleted.
-    static void Destroy();
-    static void DestroyAtExit()
-    {
-        if (!IsDestroyed())
-            Destroy();
-    }
-
     // Clear plus a fresh map's defaults; in the editor the default map.
     void Reset();
     // The scene's step of the frame, in game and in the editor

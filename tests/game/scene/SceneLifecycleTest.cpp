@@ -6,11 +6,11 @@
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionAim.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/ESunLight.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EObject.h"
-#include "game/objects/ObjectHooks.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/vehicles/EVehicle.h"
@@ -138,9 +138,10 @@ TEST_F(SceneLifecycleTest, ClearTakesObjectsAndTheirWaitingPointsInEitherOrder)
     }
 }
 
-// The scene's end in a running game: every actor goes while the scene is
-// still the instance, whatever it points at. Under the sanitizers an actor
-// touched after it went, or one left behind, is reported.
+// The scene's end in a running game: the singleton is cleared before the
+// scene is deleted, so the actors go without finding it. Under the
+// sanitizers an actor touched after it went, or one left behind, is
+// reported.
 TEST_F(SceneLifecycleTest, DestroyingASceneOfUnitsFiresAndRunningActionsIsClean)
 {
     StartGame(0);
@@ -181,22 +182,16 @@ TEST_F(SceneLifecycleTest, DestroyingASceneOfUnitsFiresAndRunningActionsIsClean)
     ASSERT_TRUE(mScene->AddToSelectionOf(0, person, false));
     mScene->AddToGroup(vehicle, 3);
     ASSERT_GE(mScene->GetActors().GetCount(), 10);
-
-    // the actors find the scene while they go
-    int32_t seenWhileGoing = 0;
-    int32_t missedWhileGoing = 0;
-    GetObjectHooks().getInfoObject = [&]() -> EGenericObject*
+    // every owner stands before its fires in identifier order: it goes first
+    for (EGenericObject* owner : {static_cast<EGenericObject*>(crate), static_cast<EGenericObject*>(vehicle)})
     {
-        (EScene::GetInstance() != nullptr ? seenWhileGoing : missedWhileGoing) += 1;
-        return nullptr;
-    };
-    GetObjectHooks().setInfoObject = [](EGenericObject*, bool) {};
+        for (EActor* fire : owner->mFireObjects)
+            EXPECT_LT(owner->GetId(), fire->GetId());
+    }
+
     EScene::Destroy();
-    GetObjectHooks() = ObjectHooks();
     EXPECT_EQ(EScene::GetInstance(), nullptr);
     EXPECT_TRUE(EScene::IsDestroyed());
-    EXPECT_GE(seenWhileGoing, 4);
-    EXPECT_EQ(missedWhileGoing, 0);
     // a second end does nothing
     EScene::Destroy();
     EScene::DestroyAtExit();
