@@ -21,6 +21,7 @@
 
 #include "../world/WorldRecordHelpers.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -519,6 +520,8 @@ TEST_F(MapChunkTest, ALoneFireObjectReadsBackAndWritesTheSameBytes)
         GetEditorHooks() = EditorHooks();
         if (editor)
             EnterEditor();
+        // (an empty terrain file reads back as the default one)
+        mScene->SetTerrainFile(BLString("base:/maps/town/town.dud"));
         auto* fire = EActor::AsFireObject(mScene->CreateFireObject(false));
         ASSERT_NE(fire, nullptr);
         fire->SetName(BLWString(u"campfire"));
@@ -543,7 +546,10 @@ TEST_F(MapChunkTest, ALoneFireObjectReadsBackAndWritesTheSameBytes)
         EXPECT_FLOAT_EQ(back->GetOuterRadius(), 90.0f);
         EXPECT_FLOAT_EQ(back->GetInnerRadius(), 30.0f);
         EXPECT_EQ(MapRecordOf(*back), record);
-        EXPECT_TRUE(Save() == bytes);
+        const std::string again = Save();
+        const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+        EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
+                                    << bytes.size() << " and " << again.size();
     }
 }
 

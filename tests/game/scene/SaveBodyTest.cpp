@@ -19,6 +19,7 @@
 #include "game/world/EForceField.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
+#include "game/world/MapRecordIO.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EArchive.h"
 
@@ -535,23 +536,48 @@ TEST_F(SaveBodyTest, WrittenReadAndWrittenAgainTheBodyIsTheSame)
                                 << bytes.size() << " and " << again.size();
 }
 
-TEST_F(SaveBodyTest, ALoneFireObjectComesBackAndWritesTheSameBody)
+TEST_F(SaveBodyTest, ALoneFireObjectOfAMapComesBackAndWritesTheSameBody)
 {
     StartGame(0);
-    auto* fire = EActor::AsFireObject(mScene->CreateFireObject(false));
+    // the map: one fire object on its own
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.writeRouterMapChunk = [](BLFile* file) { return maprecord::WriteInt(file, 0); };
+    parts.readRouterMapChunk = [](BLFile* file)
+    {
+        int32_t count = -1;
+        return maprecord::ReadInt(file, count) && count == 0;
+    };
+    mScene->SetTerrainFile(BLString("base:/maps/town/town.dud"));
+    auto* placed = EActor::AsFireObject(mScene->CreateFireObject(false));
+    ASSERT_NE(placed, nullptr);
+    placed->SetName(BLWString(u"campfire"));
+    placed->SetTransform(kit::Vector(120.0f, -40.0f, 5.0f), kit::Matrix3());
+    placed->SetOuterRadius(90.0f);
+    placed->SetInnerRadius(30.0f);
+    const int32_t id = placed->GetId();
+    {
+        BLFile* out = OpenWrite("lone.map");
+        ASSERT_TRUE(mScene->SaveMap(out));
+        Close(out);
+    }
+    const std::string map = mDir.Read("lone.map");
+    mScene->Reset();
+    {
+        BLFile* in = OpenRead("lone-in.map", map);
+        ASSERT_TRUE(mScene->LoadMap(in)) << Lines();
+        Close(in);
+    }
+    EFireObject* fire = EActor::AsFireObject(mScene->GetActor(id));
     ASSERT_NE(fire, nullptr);
-    fire->SetName(BLWString(u"campfire"));
-    fire->SetTransform(kit::Vector(120.0f, -40.0f, 5.0f), kit::Matrix3());
-    fire->SetOuterRadius(90.0f);
-    fire->SetInnerRadius(30.0f);
     fire->SetTemperature(60.0f);
-    const int32_t id = fire->GetId();
-    const std::string bytes = WriteBody();
 
+    // saved, loaded and saved again
+    const std::string bytes = WriteBody();
     mScene->Reset();
     ASSERT_TRUE(ReadBody(bytes)) << Lines();
     EFireObject* back = EActor::AsFireObject(mScene->GetActor(id));
     ASSERT_NE(back, nullptr);
+    EXPECT_EQ(mScene->GetMapOfKind(kActorFireObject)->GetCount(), 1);
     EXPECT_EQ(back->GetOwner(), nullptr);
     EXPECT_STREQ(back->GetNameA().GetText(), "campfire");
     EXPECT_FLOAT_EQ(back->GetPosition().y, -40.0f);
