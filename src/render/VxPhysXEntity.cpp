@@ -1,5 +1,6 @@
 #include "render/VxPhysXEntity.h"
 
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "platform/kit/KitModel.h"
 #include "platform/kit/KitSkeleton.h"
@@ -514,12 +515,15 @@ void VxPhysXEntity::ApplyBuoyancy(float level, float depthFactor)
         if (submersion <= 0.0f)
             continue;
         submersion = std::min(submersion, 1.0f);
-        const float r = static_cast<float>(std::rand()) / 32767.0f;
+        // the game's seeded generator, so that replays and network peers
+        // float their bodies alike: lift 4 to 6 times gravity, the point of
+        // attack up to 10 units off the body's centre on each axis
+        const float r = BLRand01();
         const kit::Vector lift = gravity * kFromPhysics * (-4.0f - 2.0f * r);
         kit::Vector point = FromPhys(world->GetPosition(body));
-        point.x += static_cast<float>(std::rand()) / 32767.0f * 20.0f - 10.0f;
-        point.y += static_cast<float>(std::rand()) / 32767.0f * 20.0f - 10.0f;
-        point.z += static_cast<float>(std::rand()) / 32767.0f * 20.0f - 10.0f;
+        point.x += BLRand01() * 20.0f - 10.0f;
+        point.y += BLRand01() * 20.0f - 10.0f;
+        point.z += BLRand01() * 20.0f - 10.0f;
         world->AddForceAtPosition(body, lift * submersion * kToPhysics, ToPhys(point), phys::kAcceleration,
                                   true);
         const kit::Vector v = FromPhys(world->GetLinearVelocity(body));

@@ -3,13 +3,17 @@
 // reports, state records and the ragdoll's bone mapping.
 
 #include "render/VxPhysXEntity.h"
+#include "ge_baselib/BLRandom.h"
 #include "platform/kit/KitModel.h"
 #include "platform/kit/KitSkeleton.h"
 #include "render/PhysicsManager.h"
 #include "render/PhysicsObject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -185,6 +189,68 @@ TEST_F(VxPhysXEntityTest, SlowStepsPutTheBodiesToSleepOnTheTenthAndAFastStepWake
     EXPECT_FALSE(entity->IsResting());
     entity->PostSimulationUpdate();
     EXPECT_TRUE(entity->IsResting());
+}
+
+TEST_F(VxPhysXEntityTest, BuoyancyDrawsItsLiftAndPointFromTheSeededGenerator)
+{
+    VxPhysXEntity* entity = Make();
+    ASSERT_TRUE(entity->CreatePhysics(Boxes(1, false, true), false, true, kit::Vector(100.0f, 0.0f, 50.0f),
+                                      kit::Matrix3()));
+    const phys::BodyId body = entity->GetBody(0);
+    const kit::Vector centre = World().GetPosition(body);
+    const float g = -World().GetGravity().z;
+    ASSERT_GT(g, 0.0f);
+
+    // the lifts and points of 200 frames fully in water, from one seed
+    auto float200 = [&](uint32_t seed)
+    {
+        BLSRand(seed);
+        World().ClearRecords();
+        for (int i = 0; i < 200; ++i)
+            entity->ApplyBuoyancy(2.0f, 0.0f);
+        std::vector<phys::Record> lifts;
+        for (const phys::Record& record : World().GetRecords())
+            if (record.mKind == phys::Record::kForceAtPosition)
+                lifts.push_back(record);
+        return lifts;
+    };
+    const std::vector<phys::Record> first = float200(7);
+    ASSERT_EQ(first.size(), 200u);
+    float lowest = 1e30f;
+    float highest = -1e30f;
+    float widest = 0.0f;
+    for (const phys::Record& lift : first)
+    {
+        // 4 to 6 times gravity, upwards; the point within 10 units (0.2 m)
+        // of the body on every axis
+        EXPECT_GE(lift.mA.z, 4.0f * g - 1e-3f);
+        EXPECT_LE(lift.mA.z, 6.0f * g + 1e-3f);
+        EXPECT_FLOAT_EQ(lift.mA.x, 0.0f);
+        lowest = std::min(lowest, lift.mA.z);
+        highest = std::max(highest, lift.mA.z);
+        for (float offset : {lift.mB.x - centre.x, lift.mB.y - centre.y, lift.mB.z - centre.z})
+        {
+            EXPECT_LE(std::fabs(offset), 0.2f + 1e-4f);
+            widest = std::max(widest, std::fabs(offset));
+        }
+    }
+    // the draws cover the range rather than repeating one value
+    EXPECT_LT(lowest, 4.5f * g);
+    EXPECT_GT(highest, 5.5f * g);
+    EXPECT_GT(widest, 0.15f);
+
+    // the same seed gives the same forces; another seed other ones
+    const std::vector<phys::Record> again = float200(7);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        EXPECT_EQ(again[i].mA.z, first[i].mA.z) << i;
+        EXPECT_EQ(again[i].mB.x, first[i].mB.x) << i;
+        EXPECT_EQ(again[i].mB.z, first[i].mB.z) << i;
+    }
+    const std::vector<phys::Record> other = float200(8);
+    ASSERT_EQ(other.size(), first.size());
+    EXPECT_NE(other[0].mA.z, first[0].mA.z);
 }
 
 TEST_F(VxPhysXEntityTest, TheManagerStepsAndTheEntityFollowsItsBody)

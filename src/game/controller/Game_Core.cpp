@@ -7,6 +7,7 @@
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
 #include "ge_baselib/EArchive.h"
 #include "ge_baselib/EArchiveStringTable.h"
@@ -37,11 +38,7 @@ constexpr int32_t kSelectRectStage = 1000;
 
 const char* GetGenderName(int32_t index)
 {
-    static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
-    // the table has five entries: any other index names no gender
-    if (index < 0 || index >= static_cast<int32_t>(std::size(kNames)))
-        return "";
-    return kNames[index];
+    return PersonGenderName(index);
 }
 
 void CreateArchiveStringTable()

@@ -36,7 +36,15 @@ EPrototype* FindAcceptedPrototype(const BLWString& file)
     if (!IsAcceptedPrototypePath(file))
         return nullptr;
     EPrototypeManager* manager = EPrototypeManager::GetInstance();
-    return manager != nullptr ? manager->GetPrototype(file) : nullptr;
+    if (manager == nullptr)
+        return nullptr;
+    // the manager knows its files by their "mod:" paths, and "mod:" falls
+    // back to the "base:" tree: both forms name the same prototype
+    const BLWString device = BLFileSystem::DeviceNameOf(file);
+    if (device.EqualsNoCase(u"base"))
+        return manager->GetPrototype(BLWString(u"mod:") +
+                                     file.Mid(device.Length() + 1, file.Length() - device.Length() - 1));
+    return manager->GetPrototype(file);
 }
 
 EPrototype* FindDummyPrototype(int32_t kind)

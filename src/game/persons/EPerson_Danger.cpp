@@ -476,8 +476,12 @@ float EPerson::GetHeatAt(const kit::Vector& position) const
             owner->mHouseId != house->GetId())
             continue;
 
-        const float d = 1.0f - ((fire->GetPosition() - position).Length() - mFireObject->GetInnerRadius()) /
-                                   fire->GetOuterRadius();
+        // a fire without an outer radius heats no point
+        const float outer = fire->GetOuterRadius();
+        if (!(outer > 0.0f))
+            continue;
+        const float d =
+            1.0f - ((fire->GetPosition() - position).Length() - mFireObject->GetInnerRadius()) / outer;
         if (d >= 1.0f)
             sum += fire->GetTemperature();
         else if (d > 0.0f)

@@ -57,6 +57,15 @@ EPrototype* EPrototypeManager::NewPrototype(int32_t type, const BLWString& direc
     }
 }
 
+namespace
+{
+
+// The entries a load has filled so far, outermost first, while it runs (the
+// manager is the program's only one, on the main thread).
+std::vector<EPrototypeManager::EntryMap::Node*> g_loadingNow;
+
+} // namespace
+
 EPrototype* EPrototypeManager::LoadEntry(int32_t type, const BLWString& directory, EntryMap::Node* entry,
                                          bool* loaded)
 {
@@ -71,7 +80,40 @@ EPrototype* EPrototypeManager::LoadEntry(int32_t type, const BLWString& director
     // stored before its children resolve, so that a child naming its own
     // parent finds it instead of loading it again
     entry->mValue = prototype;
+    g_loadingNow.push_back(entry);
     prototype->ResolveChildren();
+    if (g_loadingNow.front() != entry)
+    {
+        if (loaded != nullptr)
+            *loaded = true;
+        return prototype;
+    }
+    // The outermost load has all it pulled in: superstructures that carry
+    // each other in a cycle would be walked without end, so a load that met
+    // one keeps none of the prototypes it loaded (only they can point at
+    // each other).
+    std::vector<EntryMap::Node*> loadedNow;
+    loadedNow.swap(g_loadingNow);
+    bool cycle = false;
+    for (const EntryMap::Node* node : loadedNow)
+    {
+        std::vector<BLWString> files;
+        if (!node->mValue->CollectPrototypeFiles(files))
+        {
+            cycle = true;
+            break;
+        }
+    }
+    if (cycle)
+    {
+        ConsolePrintf("?Prototype not loaded: %S", Text(entry->mKey));
+        for (EntryMap::Node* node : loadedNow)
+        {
+            delete node->mValue;
+            node->mValue = nullptr;
+        }
+        return nullptr;
+    }
     if (loaded != nullptr)
         *loaded = true;
     return prototype;

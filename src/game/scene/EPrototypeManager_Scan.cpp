@@ -45,6 +45,24 @@ bool EndsWithNoCase(const BLWString& text, const char16_t* suffix)
     return text.Length() >= n && text.Right(n).EqualsNoCase(suffix);
 }
 
+// Creates the folder and every missing folder above it, outermost first
+// (a device path: "mod:" and the folders below it).
+void MakeFolders(const BLWString& folder)
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    if (fs == nullptr)
+        return;
+    const int32_t device = folder.Find(u':');
+    for (int32_t i = device + 1; i <= folder.Length(); ++i)
+    {
+        if (i < folder.Length() && folder.GetAt(i) != u'/')
+            continue;
+        const BLWString level = folder.Left(i);
+        if (i > device + 1 && !fs->Exists(level, false))
+            (void)fs->CreateDirectory(level);
+    }
+}
+
 } // namespace
 
 void EPrototypeManager::ListSubdirectories(const BLWString& folder, const BLWString& pattern,
@@ -233,9 +251,7 @@ void EPrototypeManager::ScanForNewModels()
         baseName.Replace(u'_', u' ');
         const BLWString name = BLWString(u"_new_ ") + baseName;
 
-        const BLWString folder = path.Left(path.FindLast(u'/') + 1);
-        if (BLFileSystem* fs = BLFileSystem::GetInstance(); fs != nullptr && !fs->Exists(folder, false))
-            (void)fs->CreateDirectory(folder);
+        MakeFolders(path.Left(path.FindLast(u'/')));
         EPrototype* prototype = CreatePrototype(typeCode, directory, path);
         if (prototype == nullptr)
         {
@@ -245,7 +261,14 @@ void EPrototypeManager::ScanForNewModels()
         prototype->SetName(name);
         prototype->mModelName = model;
         prototype->mPlacement = 1;
-        (void)prototype->Save();
+        if (!prototype->Save())
+        {
+            // not kept in the index either: a prototype without a file would
+            // be gone at the next scan, and a later run may try again
+            ConsolePrintf("?Unable to write prototype %S for model %S", Text(path), Text(model));
+            (void)RemovePrototype(prototype, false);
+            continue;
+        }
         ConsolePrintf("Created prototype for model %S", Text(model));
     }
     models.clear();

@@ -55,10 +55,6 @@ ConsoleVar k7_defaultbasepos_y("k7_defaultbasepos_y", 70.0f, kPersistent);
 ConsoleVar k7_showoccluder("k7_showoccluder", false, 0);
 ConsoleVar k7_doocclusion("k7_doocclusion", true, kPersistent);
 
-// Indexed by a person's gender.
-const BLString g_genderNames[5] = {BLString("Man"), BLString("Woman"), BLString("Kid"), BLString("Animal"),
-                                   BLString("noGender")};
-
 void EScene::ConstructEnvironment()
 {
     mSun = std::make_unique<ESunLight>();

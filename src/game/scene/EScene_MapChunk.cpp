@@ -135,19 +135,22 @@ bool EScene::SaveMap(BLFile* file)
     }
 
     // generic objects: the prototypes in use, then the objects grouped by
-    // prototype
+    // prototype. The groups go by the prototype's path (objects without one
+    // first), each in identifier order, so that one scene always writes the
+    // same bytes whatever order its prototypes were loaded in.
     ok = ok && WriteInt(file, mGenericObjects.GetCount());
     const std::vector<BLWString> prototypeNames = savebody::CollectPrototypesInUse(mGenericObjects);
-    std::map<const EPrototype*, std::vector<EActor*>> byPrototype;
+    std::map<BLWString, std::vector<EActor*>> byPrototype;
     for (ActorMap::Node* node = mGenericObjects.First(); node != nullptr; node = mGenericObjects.Next(node))
     {
         EGenericObject* object = EActor::AsGenericObject(node->mValue);
-        byPrototype[object != nullptr ? object->GetPrototype() : nullptr].push_back(node->mValue);
+        const EPrototype* prototype = object != nullptr ? object->GetPrototype() : nullptr;
+        byPrototype[prototype != nullptr ? prototype->GetFileName() : BLWString()].push_back(node->mValue);
     }
     ok = ok && WriteInt(file, static_cast<int32_t>(prototypeNames.size()));
     for (const BLWString& name : prototypeNames)
         ok = ok && WriteWStringToFile(file, name);
-    for (const auto& [prototype, objects] : byPrototype)
+    for (const auto& [path, objects] : byPrototype)
     {
         for (EActor* object : objects)
         {

@@ -120,6 +120,24 @@ void ESceneActorTable::Clear()
 
 EScene::~EScene()
 {
+    // Destroy clears the instance pointer before it deletes the scene: the
+    // actors that go now find no scene through it. An object would then
+    // delete the fire objects on its list itself, behind the scene's back,
+    // and the clear below would meet them again. Each lets go of its fires
+    // first; they go with the other actors, through the scene.
+    for (ActorMap::Node* node = mActors.First(); node != nullptr; node = mActors.Next(node))
+    {
+        EGenericObject* object = EActor::AsGenericObject(node->mValue);
+        if (object == nullptr)
+            continue;
+        for (EActor* actor : object->mFireObjects)
+        {
+            if (EFireObject* fire = EActor::AsFireObject(actor);
+                fire != nullptr && fire->GetOwner() == object)
+                fire->SetOwner(nullptr);
+        }
+        object->mFireObjects.clear();
+    }
     Clear();
     ClearMaterials();
     ClearAdultAnimations();

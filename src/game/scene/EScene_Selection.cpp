@@ -38,9 +38,6 @@ constexpr const char* kRadioCallFormat = "mod:Audio/FX/voices/speech/%S/call%02d
 constexpr const char* kSatelliteSound = "mod:Audio/FX/Vehicles/lfk_sat_moving.wav";
 constexpr const char* kSelectVoice = "select";
 
-// The voice folders by gender index.
-constexpr const char* kGenderNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
-
 int32_t ActingSlot()
 {
     const QOR::Game* game = QOR::Game::GetInstance();
@@ -79,10 +76,13 @@ bool IsMissionVetoable(EGenericObject* object)
     return vehicle != nullptr && !vehicle->IsCivilVehicle();
 }
 
+// The voice folder of the gender index (the person prototype's names): an
+// index outside the table speaks with the voice of no gender.
 BLWString GenderName(int32_t gender)
 {
-    const int32_t count = static_cast<int32_t>(std::size(kGenderNames));
-    return BLWString(kGenderNames[gender >= 0 && gender < count ? gender : count - 1]);
+    constexpr int32_t kNoGender = 4;
+    const char* name = PersonGenderName(gender);
+    return BLWString(name[0] != '\0' ? name : PersonGenderName(kNoGender));
 }
 
 // The acknowledgement of the acting player's own unit.

@@ -1,6 +1,7 @@
 #include "game/scene/EVehiclePrototype.h"
 
 #include "game/scene/EScene.h"
+#include "ge_baselib/BLConsole.h"
 #include "render/ParticleManager.h"
 
 #include <algorithm>
@@ -84,17 +85,63 @@ void EVehiclePrototype::ResolveChildren()
 
 bool EVehiclePrototype::CollectPrototypeFiles(std::vector<BLWString>& list) const
 {
+    // The superstructures are walked into, so prototypes whose
+    // superstructures name each other would never end: the walk keeps the
+    // chain of vehicles it is inside, and a superstructure already on it
+    // stops the whole walk. Nothing of it is listed then.
+    thread_local std::vector<const EPrototype*>* t_chain = nullptr;
+    std::vector<const EPrototype*> outerChain;
+    struct Link
+    {
+        explicit Link(std::vector<const EPrototype*>& own, const EPrototype* vehicle)
+            : outer(t_chain == nullptr)
+        {
+            if (outer)
+                t_chain = &own;
+            t_chain->push_back(vehicle);
+        }
+        ~Link()
+        {
+            t_chain->pop_back();
+            if (outer)
+                t_chain = nullptr;
+        }
+        Link(const Link&) = delete;
+        Link& operator=(const Link&) = delete;
+        const bool outer;
+    } link(outerChain, this);
+    const std::vector<const EPrototype*>& chain = *t_chain;
+    const size_t listed = list.size();
+    bool ok = true;
     for (const PartList* parts : {&mWheels, &mDoors, &mSuperstructures})
     {
         for (const auto& part : *parts)
         {
             const EPrototype* prototype = part->GetPrototype();
-            if (prototype == nullptr)
+            if (!ok || prototype == nullptr)
                 continue;
             list.push_back(prototype->GetFileName());
-            if (parts == &mSuperstructures && prototype != this)
-                prototype->CollectPrototypeFiles(list);
+            // a vehicle carrying itself is listed once and not walked into
+            if (parts != &mSuperstructures || prototype == this)
+                continue;
+            const auto met = std::find(chain.begin(), chain.end(), prototype);
+            if (met != chain.end())
+            {
+                BLWString cycle;
+                for (auto on = met; on != chain.end(); ++on)
+                    cycle += (*on)->GetFileName() + u" -> ";
+                cycle += prototype->GetFileName();
+                ConsolePrintf("?Prototype cycle refused: %S", cycle.GetText());
+                ok = false;
+                continue;
+            }
+            ok = prototype->CollectPrototypeFiles(list);
         }
+    }
+    if (!ok)
+    {
+        list.resize(listed);
+        return false;
     }
     return EPrototype::CollectPrototypeFiles(list);
 }

@@ -330,7 +330,8 @@ void EFireObject::ShareFuel()
 void EFireObject::SpreadHeat(float dt)
 {
     EScene* scene = Scene();
-    if (scene == nullptr)
+    // a fire without an outer radius reaches no neighbour
+    if (scene == nullptr || !(mOuterRadius > 0.0f))
         return;
     SceneGrid& grid = scene->GetGrid();
     if (!grid.CollectActorsNearActor(this, mOuterRadius - mInnerRadius, kActorFireObject) ||
@@ -400,7 +401,7 @@ bool EFireObject::HeatsNeighbour(const EFireObject& other) const
 void EFireObject::DrawFireChains()
 {
     EScene* scene = Scene();
-    if (scene == nullptr)
+    if (scene == nullptr || !(mOuterRadius > 0.0f))
         return;
     SceneGrid& grid = scene->GetGrid();
     if (!grid.CollectActorsNearActor(this, mOuterRadius - mInnerRadius, kActorFireObject))

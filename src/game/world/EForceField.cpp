@@ -207,7 +207,8 @@ kit::Vector EForceField::ComputeForceAt(const kit::Vector& point) const
 {
     const kit::Vector d(point.x - mPosition.x, point.y - mPosition.y, point.z - mPosition.z);
     const float dist = d.Length();
-    if (!(dist <= mRadius))
+    // a field without a radius reaches no point, its centre included
+    if (!(dist <= mRadius) || !(mRadius > 0.0f))
         return kit::Vector(0.0f, 0.0f, 0.0f, 1.0f);
     const float t = dist / mRadius;
     const float e = 1.0f - t;

@@ -2,6 +2,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "ge_baselib/EArchiveStringTable.h"
@@ -457,7 +458,11 @@ TEST(GameGenderNames, FiveNamesAndNothingElse)
     } rows[] = {{-1, ""},      {0, "Man"},      {1, "Woman"}, {2, "Kid"},
                 {3, "Animal"}, {4, "noGender"}, {5, ""},      {1000, ""}};
     for (const auto& row : rows)
+    {
         EXPECT_STREQ(GetGenderName(row.index), row.name) << row.index;
+        // the person prototype's names are the same table
+        EXPECT_EQ(GetGenderName(row.index), PersonGenderName(row.index)) << row.index;
+    }
 }
 
 TEST(GameSharedObjects, CreateClearsTheStringTableAndResetsTheSound)

@@ -393,7 +393,19 @@ TEST_F(ObjectMapRecordTest, WithoutTheDummyTheRecordIsRefusedAndNothingChanges)
 
 TEST_F(ObjectMapRecordTest, PrototypePathsAreTakenOnlyInsideTheDataAndModTrees)
 {
-    InstallPrototypes(true);
+    // the crate as a file of the data tree, indexed by the manager's own
+    // scan under its "mod:" path
+    for (const DummyFile& dummy : kDummies)
+        CopyCommittedSample(dummy.mod, dummy.repo);
+    std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Test"));
+    EPrototype file(0, BLWString(u""), BLWString(u"Crate"), BLWString(kCrateFile));
+    file.mModelName = BLWString(u"mod:Models/Objects/crate.model");
+    ASSERT_TRUE(file.Save());
+    EPrototypeManager::GetInstance()->ScanPrototypes();
+    EPrototype* crate = EPrototypeManager::GetInstance()->GetPrototype(BLWString(kCrateFile));
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(U(crate->GetName()), "Crate");
+
     struct Case
     {
         const char* file;
@@ -401,6 +413,7 @@ TEST_F(ObjectMapRecordTest, PrototypePathsAreTakenOnlyInsideTheDataAndModTrees)
     };
     const Case cases[] = {
         {"base:Prototypes/Objects/Test/crate.k7p", true},
+        {"BASE:Prototypes/Objects/Test/crate.j6p", true},
         {"MOD:Prototypes/Objects/Test/crate.k7p", true},
         {"mod:Prototypes/Objects/Test/crate.j6p", true},
         {"save:crate.k7p", false},
@@ -411,9 +424,10 @@ TEST_F(ObjectMapRecordTest, PrototypePathsAreTakenOnlyInsideTheDataAndModTrees)
     };
     for (const Case& c : cases)
     {
-        // the index knows every one of them: only the path rule decides
-        if (BLWString(c.file) != BLWString(kCrateFile))
-            Know(c.file, mCrate.get());
+        // the paths outside the trees are known to the index as well: only
+        // the path rule refuses them
+        if (!c.taken)
+            Know(c.file, crate);
     }
     for (const Case& c : cases)
     {
@@ -422,7 +436,7 @@ TEST_F(ObjectMapRecordTest, PrototypePathsAreTakenOnlyInsideTheDataAndModTrees)
         int64_t left = -1;
         ASSERT_TRUE(Read(*object, OldRecord(280, c.file), &left));
         EXPECT_EQ(left, 0);
-        EXPECT_EQ(object->GetPrototype() == mCrate.get(), c.taken);
+        EXPECT_EQ(object->GetPrototype() == crate, c.taken);
         EXPECT_EQ(object->mMissingPrototypeFile.IsEmpty(), c.taken);
     }
 }

@@ -117,9 +117,12 @@ protected:
         }
         mCrate->AddCommand(BLString("MoveTo"));
         mCrate->AddCommand(BLString("Extinguish"));
+        // the barrel as a file of the data tree: the manager's scan knows it
+        // by its "mod:" path only
+        std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Test"));
+        ASSERT_TRUE(mBarrel->Save());
         EPrototypeManager::GetInstance()->ScanPrototypes();
         Know(kCrateFile, mCrate.get());
-        Know(kBaseFile, mBarrel.get());
         mConsole->Forget();
     }
 
@@ -521,6 +524,11 @@ TEST_F(ObjectSaveTest, AMissingPrototypeTakesTheDummyAndABasePrototypeItself)
     EPrototype* stranger = Extra(u"Stranger", u"mod:Prototypes/Objects/Test/gone.k7p");
     EPrototype* foreign = Extra(u"Foreign", u"local:/tmp/foreign.k7p");
     EPrototype* escaping = Extra(u"Escaping", u"base:../../../../etc/escape.k7p");
+    // the object made from the "base:" barrel finds the manager's barrel
+    EPrototype* barrel =
+        EPrototypeManager::GetInstance()->GetPrototype(BLWString(u"mod:Prototypes/Objects/Test/barrel.k7p"));
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_NE(barrel, mBarrel.get());
     int32_t id = 506;
     for (EPrototype* prototype : {mBarrel.get(), stranger, foreign, escaping})
     {
@@ -531,7 +539,7 @@ TEST_F(ObjectSaveTest, AMissingPrototypeTakesTheDummyAndABasePrototypeItself)
         ASSERT_TRUE(Load(*back, bytes));
         if (prototype == mBarrel.get())
         {
-            EXPECT_EQ(back->GetPrototype(), mBarrel.get());
+            EXPECT_EQ(back->GetPrototype(), barrel);
             EXPECT_TRUE(back->mMissingPrototypeFile.IsEmpty());
         }
         else

@@ -696,6 +696,38 @@ TEST_F(PersonDangerTest, HeatAtAPointFollowsTheHouseRuleAndTheDistance)
         fire->SetOwner(nullptr);
 }
 
+TEST_F(PersonDangerTest, AFireWithoutOuterRadiusHeatsNoPoint)
+{
+    DangerPerson* person = AddPerson(kit::Vector(0.0f, 0.0f, 0.0f));
+    EFireObject* own = person->mFireObject;
+    ASSERT_NE(own, nullptr);
+    own->SetInnerRadius(50.0f);
+    own->SetActive(false);
+    auto* car = AddAt<EVehicle>(kit::Vector(0.0f, 0.0f, 0.0f));
+    auto* fire = EActor::AsFireObject(mScene->CreateFireObject(true));
+    fire->SetInnerRadius(0.0f);
+    fire->SetOuterRadius(0.0f);
+    ASSERT_EQ(fire->GetOuterRadius(), 0.0f);
+    fire->SetOwner(car);
+    fire->SetTemperature(100.0f);
+    if (mScene->FireListAppend(fire) >= 0)
+        fire->SetRegistered(true);
+    // the share would be 1 - (distance - 50) / 0: as for a point beyond the
+    // reach, nothing, whether the point is within the own inner radius, on
+    // it or past it
+    for (float distance : {0.0f, 40.0f, 50.0f, 60.0f})
+    {
+        SCOPED_TRACE(distance);
+        fire->SetTransform(kit::Vector(distance, 0.0f, 0.0f), kit::Matrix3());
+        EXPECT_EQ(person->GetHeatAt(kit::Vector(0.0f, 0.0f, 0.0f)), 0.0f);
+    }
+    // with a reach the same fire heats
+    fire->SetOuterRadius(100.0f);
+    fire->SetTransform(kit::Vector(40.0f, 0.0f, 0.0f), kit::Matrix3());
+    EXPECT_NEAR(person->GetHeatAt(kit::Vector(0.0f, 0.0f, 0.0f)), 100.0f, 1e-3f);
+    fire->SetOwner(nullptr);
+}
+
 // ---- The map start ----
 
 TEST_F(PersonDangerTest, DefaultPathWaitsThenWalksTheEscapeOrNormalPath)

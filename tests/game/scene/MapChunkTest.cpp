@@ -12,6 +12,7 @@
 #include "game/scene/SceneRegistries.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EDecal.h"
+#include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/EForceVolume.h"
 #include "game/world/EntryExitPoint.h"
@@ -20,6 +21,7 @@
 
 #include "../world/WorldRecordHelpers.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -507,6 +509,48 @@ TEST_F(MapChunkTest, APopulatedSceneReadsBackFieldForFieldInTheEditor)
     ASSERT_TRUE(Load(again));
     EXPECT_EQ(Records(), records);
     EXPECT_EQ(Save(), again);
+}
+
+TEST_F(MapChunkTest, ALoneFireObjectReadsBackAndWritesTheSameBytes)
+{
+    for (bool editor : {true, false})
+    {
+        SCOPED_TRACE(editor ? "editor" : "game");
+        mScene->Reset();
+        GetEditorHooks() = EditorHooks();
+        if (editor)
+            EnterEditor();
+        // (an empty terrain file reads back as the default one)
+        mScene->SetTerrainFile(BLString("base:/maps/town/town.dud"));
+        auto* fire = EActor::AsFireObject(mScene->CreateFireObject(false));
+        ASSERT_NE(fire, nullptr);
+        fire->SetName(BLWString(u"campfire"));
+        fire->SetTransform(kit::Vector(120.0f, -40.0f, 5.0f), kit::Matrix3());
+        fire->SetOuterRadius(90.0f);
+        fire->SetInnerRadius(30.0f);
+        const int32_t id = fire->GetId();
+        const std::string record = MapRecordOf(*fire);
+        const std::string bytes = Save();
+
+        mScene->Reset();
+        ASSERT_EQ(CountOf(kActorFireObject), 0);
+        bool atEnd = false;
+        ASSERT_TRUE(Load(bytes, &atEnd));
+        EXPECT_TRUE(atEnd);
+        ASSERT_EQ(CountOf(kActorFireObject), 1);
+        EFireObject* back = EActor::AsFireObject(mScene->GetActor(id));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetOwner(), nullptr);
+        EXPECT_STREQ(back->GetNameA().GetText(), "campfire");
+        EXPECT_FLOAT_EQ(back->GetPosition().x, 120.0f);
+        EXPECT_FLOAT_EQ(back->GetOuterRadius(), 90.0f);
+        EXPECT_FLOAT_EQ(back->GetInnerRadius(), 30.0f);
+        EXPECT_EQ(MapRecordOf(*back), record);
+        const std::string again = Save();
+        const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+        EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
+                                    << bytes.size() << " and " << again.size();
+    }
 }
 
 TEST_F(MapChunkTest, InGameTheEditorOnlyListsAreSkippedAndProgressIsReported)

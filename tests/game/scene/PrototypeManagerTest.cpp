@@ -5,6 +5,7 @@
 #include "PrototypeTestFixture.h"
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EPrototypeChild.h"
+#include "game/scene/EVehiclePrototype.h"
 
 namespace
 {
@@ -245,6 +246,148 @@ TEST_F(PrototypeManagerTest, BatchCommandsReportFailuresAndRefuseWhileObjectsExi
     // the prototype the object points at is still there
     EXPECT_EQ(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/crate.k7p")), crate);
     mScene->Reset();
+}
+
+TEST_F(PrototypeManagerTest, GenPrototypesMakesEveryMissingFolderOfANestedModel)
+{
+    WriteData("Models/Objects/Sub/deep/tree.model", "model");
+    Manager().ScanPrototypes();
+    ASSERT_FALSE(DataThere("Prototypes/Objects/Sub"));
+    mConsole->Forget();
+
+    EXPECT_TRUE(GenPrototypesCommand(BLString("")));
+    EXPECT_TRUE(DataThere("Prototypes/Objects/Sub/deep/tree.k7p"));
+    EXPECT_TRUE(mConsole->Has("Created prototype for model mod:Models/Objects/Sub/deep/tree.model"));
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+    // listed under its first folder, and read back from its file
+    EXPECT_EQ(Files(0, u"Sub"), std::vector<std::string>{"mod:Prototypes/Objects/Sub/deep/tree.k7p"});
+    EPrototype reread(0, BLWString(u"Sub"), Mod("Prototypes/Objects/Sub/deep/tree.k7p"),
+                      EPrototype::LoadMode::kLoad);
+    EXPECT_TRUE(reread.WasRead());
+    EXPECT_EQ(U(reread.mModelName), "mod:Models/Objects/Sub/deep/tree.model");
+}
+
+TEST_F(PrototypeManagerTest, GenPrototypesSaysSoWhenThePrototypeCannotBeWritten)
+{
+    WriteData("Models/Objects/Blocked/rock.model", "model");
+    WriteData("Models/Objects/Open/sand.model", "model");
+    // a file where the prototype's folder should be
+    WriteData("Prototypes/Objects/Blocked", "in the way");
+    Manager().ScanPrototypes();
+    mConsole->Forget();
+
+    EXPECT_TRUE(GenPrototypesCommand(BLString("")));
+    EXPECT_TRUE(mConsole->Has("?Unable to write prototype mod:Prototypes/Objects/Blocked/rock.k7p for model "
+                              "mod:Models/Objects/Blocked/rock.model"));
+    EXPECT_FALSE(mConsole->Has("Created prototype for model mod:Models/Objects/Blocked/rock.model"));
+    EXPECT_EQ(ReadData("Prototypes/Objects/Blocked"), "in the way");
+    // the one that failed is not kept in the index; the others are made
+    EXPECT_TRUE(Files(0, u"Blocked").empty());
+    EXPECT_TRUE(mConsole->Has("Created prototype for model mod:Models/Objects/Open/sand.model"));
+    EXPECT_TRUE(DataThere("Prototypes/Objects/Open/sand.k7p"));
+
+    // once the way is clear, the next run makes it
+    std::filesystem::remove(Path("game/data/Prototypes/Objects/Blocked"));
+    mConsole->Forget();
+    EXPECT_TRUE(GenPrototypesCommand(BLString("")));
+    EXPECT_TRUE(mConsole->Has("Created prototype for model mod:Models/Objects/Blocked/rock.model"));
+    EXPECT_TRUE(DataThere("Prototypes/Objects/Blocked/rock.k7p"));
+}
+
+TEST_F(PrototypeManagerTest, SuperstructureCyclesAreRefusedAndNothingOfThemStaysLoaded)
+{
+    // vehicles, each carrying one superstructure
+    std::filesystem::create_directories(Path("game/data/Prototypes/Vehicles/Loop"));
+    auto write = [this](const char* name, const char* carried)
+    {
+        const auto path = [](const char* file)
+        { return Mod(std::string("Prototypes/Vehicles/Loop/") + file + ".k7p"); };
+        EVehiclePrototype vehicle(BLWString(u""), BLWString(name), path(name));
+        EPrototypeVehicleSuperstructure superstructure;
+        superstructure.mFileName = path(carried);
+        vehicle.AddSuperstructure(superstructure);
+        ASSERT_TRUE(vehicle.Save());
+    };
+    // a cycle of two and one of three
+    write("a", "b");
+    write("b", "a");
+    write("c", "d");
+    write("d", "e");
+    write("e", "c");
+    // an open row ending in a vehicle that carries itself
+    write("f", "g");
+    write("g", "g");
+    // a vehicle carrying a cycle
+    write("h", "a");
+    Manager().ScanPrototypes();
+    mConsole->Forget();
+
+    const struct
+    {
+        const char* file;
+        const char* cycle;
+    } cases[] = {
+        {"a", "mod:Prototypes/Vehicles/Loop/a.k7p -> mod:Prototypes/Vehicles/Loop/b.k7p -> "
+              "mod:Prototypes/Vehicles/Loop/a.k7p"},
+        {"d", "mod:Prototypes/Vehicles/Loop/d.k7p -> mod:Prototypes/Vehicles/Loop/e.k7p -> "
+              "mod:Prototypes/Vehicles/Loop/c.k7p -> mod:Prototypes/Vehicles/Loop/d.k7p"},
+        {"h", "mod:Prototypes/Vehicles/Loop/a.k7p -> mod:Prototypes/Vehicles/Loop/b.k7p -> "
+              "mod:Prototypes/Vehicles/Loop/a.k7p"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.file);
+        mConsole->Forget();
+        const std::string path = std::string("mod:Prototypes/Vehicles/Loop/") + row.file + ".k7p";
+        EXPECT_EQ(Manager().GetPrototype(BLWString(path.c_str())), nullptr);
+        EXPECT_TRUE(mConsole->Has(std::string("?Prototype cycle refused: ") + row.cycle));
+        EXPECT_TRUE(mConsole->Has("?Prototype not loaded: " + path));
+        EXPECT_EQ(Manager().GetLoadedCount(), 0);
+    }
+
+    // an open row loads, the vehicle carrying itself listed once and not
+    // walked into
+    mConsole->Forget();
+    EPrototype* f = Manager().GetPrototype(Mod("Prototypes/Vehicles/Loop/f.k7p"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Manager().GetLoadedCount(), 2);
+    std::vector<BLWString> files;
+    EXPECT_TRUE(f->CollectPrototypeFiles(files));
+    std::vector<std::string> names;
+    for (const BLWString& file : files)
+        names.push_back(U(file));
+    EXPECT_EQ(names, (std::vector<std::string>(2, "mod:Prototypes/Vehicles/Loop/g.k7p")));
+    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+}
+
+TEST_F(PrototypeManagerTest, CollectingFromVehiclesLinkedInACycleListsNothingOfIt)
+{
+    const BLWString none(u"");
+    EVehiclePrototype x(none, BLWString(u"X"), Mod("Prototypes/x.k7p"));
+    EVehiclePrototype y(none, BLWString(u"Y"), Mod("Prototypes/y.k7p"));
+    EVehiclePrototype z(none, BLWString(u"Z"), Mod("Prototypes/z.k7p"));
+    EPrototype wheel(4, none, BLWString(u"W"), Mod("Prototypes/w.k7p"));
+    x.AddWheel(EPrototypeVehicleWheel(&wheel));
+    x.AddSuperstructure(EPrototypeVehicleSuperstructure(&y));
+    y.AddSuperstructure(EPrototypeVehicleSuperstructure(&z));
+    std::vector<BLWString> files{BLWString(u"kept")};
+    EXPECT_TRUE(x.CollectPrototypeFiles(files));
+    EXPECT_EQ(files.size(), 4u);
+
+    z.AddSuperstructure(EPrototypeVehicleSuperstructure(&x));
+    files.assign(1, BLWString(u"kept"));
+    mConsole->Forget();
+    EXPECT_FALSE(x.CollectPrototypeFiles(files));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(U(files[0]), "kept");
+    EXPECT_TRUE(mConsole->Has("?Prototype cycle refused: mod:Prototypes/x.k7p -> mod:Prototypes/y.k7p -> "
+                              "mod:Prototypes/z.k7p -> mod:Prototypes/x.k7p"));
+    // a walk that met a cycle leaves nothing behind: the next one starts
+    // clean
+    EXPECT_FALSE(y.CollectPrototypeFiles(files));
+    EXPECT_TRUE(mConsole->Has("?Prototype cycle refused: mod:Prototypes/y.k7p -> mod:Prototypes/z.k7p -> "
+                              "mod:Prototypes/x.k7p -> mod:Prototypes/y.k7p"));
+    EXPECT_EQ(files.size(), 1u);
 }
 
 } // namespace

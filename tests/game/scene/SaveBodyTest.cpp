@@ -15,9 +15,11 @@
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
 #include "game/world/EDecal.h"
+#include "game/world/EFireObject.h"
 #include "game/world/EForceField.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
+#include "game/world/MapRecordIO.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EArchive.h"
 
@@ -528,6 +530,60 @@ TEST_F(SaveBodyTest, WrittenReadAndWrittenAgainTheBodyIsTheSame)
     const std::string bytes = WriteBody();
     mScene->Reset();
     ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    const std::string again = WriteBody();
+    const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+    EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
+                                << bytes.size() << " and " << again.size();
+}
+
+TEST_F(SaveBodyTest, ALoneFireObjectOfAMapComesBackAndWritesTheSameBody)
+{
+    StartGame(0);
+    // the map: one fire object on its own
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.writeRouterMapChunk = [](BLFile* file) { return maprecord::WriteInt(file, 0); };
+    parts.readRouterMapChunk = [](BLFile* file)
+    {
+        int32_t count = -1;
+        return maprecord::ReadInt(file, count) && count == 0;
+    };
+    mScene->SetTerrainFile(BLString("base:/maps/town/town.dud"));
+    auto* placed = EActor::AsFireObject(mScene->CreateFireObject(false));
+    ASSERT_NE(placed, nullptr);
+    placed->SetName(BLWString(u"campfire"));
+    placed->SetTransform(kit::Vector(120.0f, -40.0f, 5.0f), kit::Matrix3());
+    placed->SetOuterRadius(90.0f);
+    placed->SetInnerRadius(30.0f);
+    const int32_t id = placed->GetId();
+    {
+        BLFile* out = OpenWrite("lone.map");
+        ASSERT_TRUE(mScene->SaveMap(out));
+        Close(out);
+    }
+    const std::string map = mDir.Read("lone.map");
+    mScene->Reset();
+    {
+        BLFile* in = OpenRead("lone-in.map", map);
+        ASSERT_TRUE(mScene->LoadMap(in)) << Lines();
+        Close(in);
+    }
+    EFireObject* fire = EActor::AsFireObject(mScene->GetActor(id));
+    ASSERT_NE(fire, nullptr);
+    fire->SetTemperature(60.0f);
+
+    // saved, loaded and saved again
+    const std::string bytes = WriteBody();
+    mScene->Reset();
+    ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    EFireObject* back = EActor::AsFireObject(mScene->GetActor(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(mScene->GetMapOfKind(kActorFireObject)->GetCount(), 1);
+    EXPECT_EQ(back->GetOwner(), nullptr);
+    EXPECT_STREQ(back->GetNameA().GetText(), "campfire");
+    EXPECT_FLOAT_EQ(back->GetPosition().y, -40.0f);
+    EXPECT_FLOAT_EQ(back->GetOuterRadius(), 90.0f);
+    EXPECT_FLOAT_EQ(back->GetInnerRadius(), 30.0f);
+    EXPECT_FLOAT_EQ(back->GetTemperature(), 60.0f);
     const std::string again = WriteBody();
     const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
     EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "

@@ -4,11 +4,18 @@
 
 #include "../SceneTestFixture.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionAim.h"
+#include "game/actions/EActionList.h"
+#include "game/actions/EActionPush.h"
+#include "game/actions/EScriptActions.h"
 #include "game/map/ESunLight.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EObject.h"
+#include "game/persons/EPerson.h"
 #include "game/scene/SceneAppHooks.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/EActor.h"
+#include "game/world/EFireObject.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
 
@@ -129,6 +136,66 @@ TEST_F(SceneLifecycleTest, ClearTakesObjectsAndTheirWaitingPointsInEitherOrder)
         ExpectEmpty();
         EXPECT_EQ(mScene->GetMapOfKind(kActorWaitingPoint)->GetCount(), 0) << editor;
     }
+}
+
+// The scene's end in a running game: the singleton is cleared before the
+// scene is deleted, so the actors go without finding it. Under the
+// sanitizers an actor touched after it went, or one left behind, is
+// reported.
+TEST_F(SceneLifecycleTest, DestroyingASceneOfUnitsFiresAndRunningActionsIsClean)
+{
+    StartGame(0);
+    // objects before their fires: the lower identifiers go first
+    auto* crate = new EObject();
+    ASSERT_EQ(mScene->AddActor(crate, false), crate);
+    auto* person = new EPerson();
+    ASSERT_EQ(mScene->AddActor(person, false), person);
+    person->InitInstance();
+    auto* vehicle = new EVehicle();
+    ASSERT_EQ(mScene->AddActor(vehicle, false), vehicle);
+    vehicle->InitInstance();
+    ASSERT_NE(person->GetOwnFireObject(), nullptr);
+    ASSERT_NE(vehicle->GetOwnFireObject(), nullptr);
+    for (EGenericObject* owner : {static_cast<EGenericObject*>(crate), static_cast<EGenericObject*>(vehicle)})
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            auto* fire = EActor::AsFireObject(mScene->CreateFireObject(false));
+            ASSERT_NE(fire, nullptr);
+            fire->SetOwner(owner);
+            owner->mFireObjects.push_back(fire);
+        }
+    }
+    auto* burning = EActor::AsFireObject(mScene->CreateFireObject(false));
+    ASSERT_NE(burning, nullptr);
+    burning->SetTemperature(500.0f);
+    if (mScene->FireListAppend(burning) >= 0)
+        burning->SetRegistered(true);
+    EWaitingPoint* point = crate->CreateWaitingPoint();
+    ASSERT_NE(point, nullptr);
+    // the person aims at the vehicle and waits; the vehicle waits
+    ASSERT_NE(person->PushAction<EActionAim>(0, vehicle), nullptr);
+    ASSERT_NE(person->PushAction<EActionWait>(0, 5.0f), nullptr);
+    ASSERT_NE(vehicle->PushAction<EActionWait>(0, 5.0f), nullptr);
+    EXPECT_EQ(person->GetActionList().Update(), kActionRunning);
+    EXPECT_EQ(vehicle->GetActionList().Update(), kActionRunning);
+    ASSERT_TRUE(mScene->AddToSelectionOf(0, person, false));
+    mScene->AddToGroup(vehicle, 3);
+    ASSERT_GE(mScene->GetActors().GetCount(), 10);
+    // every owner stands before its fires in identifier order: it goes first
+    for (EGenericObject* owner : {static_cast<EGenericObject*>(crate), static_cast<EGenericObject*>(vehicle)})
+    {
+        for (EActor* fire : owner->mFireObjects)
+            EXPECT_LT(owner->GetId(), fire->GetId());
+    }
+
+    EScene::Destroy();
+    EXPECT_EQ(EScene::GetInstance(), nullptr);
+    EXPECT_TRUE(EScene::IsDestroyed());
+    // a second end does nothing
+    EScene::Destroy();
+    EScene::DestroyAtExit();
+    mScene = nullptr;
 }
 
 // In a running scene an object that goes still takes its point along.

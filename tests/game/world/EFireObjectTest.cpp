@@ -285,6 +285,26 @@ TEST_F(FireTest, HeatSpreadsToNeighboursByDistance)
     }
 }
 
+TEST_F(FireTest, AFireWithoutOuterRadiusHeatsNoNeighbour)
+{
+    // the neighbour's inner radius 50 reaches past the distance: without the
+    // source's reach the share would be (d - 50) / 0
+    for (float distance : {0.0f, 10.0f, 50.0f, 80.0f})
+    {
+        SCOPED_TRACE(distance);
+        mFires.clear();
+        mScene->GetGrid().Clear();
+        EFireObject* source = Make(0, 0, 0.0f, 0.0f);
+        SetBurning(source, 400.0f);
+        EFireObject* neighbour = Make(distance, 0);
+        source->Simulate();
+        // as for a neighbour beyond the reach
+        EXPECT_EQ(neighbour->GetHeatInput(), 0.0f);
+        EXPECT_FALSE(neighbour->IsRegistered());
+        EXPECT_TRUE(std::isfinite(source->GetTemperature()));
+    }
+}
+
 TEST_F(FireTest, FuelIsSharedWithTheFullestSiblingAboveTheThreshold)
 {
     Owner owner;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -105,6 +106,42 @@ TEST_F(ForceTest, ComputeForceAtOverTypesAndFallOffs)
     const auto field = Field(0, 0, 1.0f);
     field->SetDirection(kit::Vector(0, 0, 2));
     EXPECT_FLOAT_EQ(field->ComputeForceAt(kit::Vector(100, 0, 0)).z, 16.0f);
+}
+
+TEST_F(ForceTest, AFieldWithoutRadiusPushesNothingAnywhere)
+{
+    struct Case
+    {
+        const char* what;
+        float radius;
+        kit::Vector point;
+    };
+    const Case cases[] = {
+        {"radius 0, the centre", 0.0f, {100, 0, 0}},
+        {"radius -0, the centre", -0.0f, {100, 0, 0}},
+        {"radius 0, beside the centre", 0.0f, {100, 0.001f, 0}},
+        {"negative radius, the centre", -5.0f, {100, 0, 0}},
+        {"no number, the centre", std::nanf(""), {100, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        for (int32_t type : {0, 1})
+        {
+            for (int32_t forceType : {0, 1, 2})
+            {
+                SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(type) + ", fall-off " +
+                             std::to_string(forceType));
+                const auto field = Field(type, forceType, 0.5f);
+                field->SetRadius(c.radius);
+                // as for a point beyond the rim: nothing, and a number
+                const kit::Vector f = field->ComputeForceAt(c.point);
+                EXPECT_EQ(f.x, 0.0f);
+                EXPECT_EQ(f.y, 0.0f);
+                EXPECT_EQ(f.z, 0.0f);
+                EXPECT_FLOAT_EQ(f.w, 1.0f);
+            }
+        }
+    }
 }
 
 TEST_F(ForceTest, ForceFieldRecordVersions)
