@@ -3,7 +3,10 @@
 #include "platform/kit/KitMemory.h"
 #include "platform/system/SysMemory.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -29,8 +32,29 @@ struct FreeBlock
     FreeBlock* next;
 };
 
+// Guards the free lists and the slab. Contention is rare and short, so a
+// waiting thread gives up its turn instead of sleeping. Constant-initialised:
+// static constructors allocate before any dynamic initialisation runs.
+class ListLock
+{
+public:
+    constexpr ListLock() = default;
+    void lock()
+    {
+        while (mHeld.exchange(true, std::memory_order_acquire))
+        {
+            while (mHeld.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    void unlock() { mHeld.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> mHeld{false};
+};
+
+constinit ListLock g_lock;
 FreeBlock* g_heads[BLSmallBlockAllocator::kClassCount];
-bool g_initialised = false;
 
 int32_t ClassBytes(int32_t k)
 {
@@ -75,17 +99,12 @@ void* BLSmallBlockAllocator::Alloc(int32_t size)
 {
     if (size <= 0)
         return nullptr;
-    if (!g_initialised)
-    {
-        for (auto& head : g_heads)
-            head = nullptr;
-        g_initialised = true;
-    }
     if (size > kMaxSmallSize)
         return kit::HeapAlloc(static_cast<size_t>(size));
 
     const int32_t k = ClassOf(size);
     const int32_t rounded = ClassBytes(k);
+    std::lock_guard<ListLock> hold(g_lock);
     if (FreeBlock* block = g_heads[k])
     {
         VX_UNPOISON(block, sizeof(FreeBlock));
@@ -109,6 +128,7 @@ void BLSmallBlockAllocator::Free(void* block, int32_t size)
         return;
     }
     const int32_t k = ClassOf(size);
+    std::lock_guard<ListLock> hold(g_lock);
     // The whole class size is ours: the block came from the heap rounded up.
     VX_UNPOISON(block, static_cast<size_t>(ClassBytes(k)));
     auto* fb = static_cast<FreeBlock*>(block);
