@@ -440,7 +440,9 @@ TEST_F(FSDeviceTest, TheProgramsOwnFoldersMayLeadElsewhere)
     EXPECT_TRUE(WriteUrl("mod:maps/new.map", "map"));
     EXPECT_EQ(ReadFile("install/mods/mymod/maps/new.map"), "map");
     g_testK7Mod.SetWideText(u"");
+    fs::create_directories(Path("install/data/maps"));
     EXPECT_TRUE(WriteUrl("base:maps/b.map", "b"));
     EXPECT_EQ(ReadFile("install/data/maps/b.map"), "b");
-    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u) << "a refusal";
+    for (const std::string& line : mConsole->Lines())
+        EXPECT_NE(line.rfind('?', 0), 0u) << line;
 }
