@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/QuitSignals.h"
+#include "app/StartupRegistrations.h"
 
 #include "ge_baselib/BLString.h"
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // the commands, settings and exit holders that only register themselves
+    LinkStartupRegistrations();
+
     // only the first word counts
     const int32_t mode = GameApp_cl::ChooseMode(BLString(argc > 1 ? argv[1] : ""));
 

@@ -5,6 +5,7 @@
 #include "audio/VoiceTokenQueue.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/GameConsoleCommands.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EAwards.h"
 #include "game/freeplay/ECampaignProgress.h"
@@ -217,7 +218,17 @@ struct ExitHolders
     ~ExitHolders() { RunExitHolders(); }
 } g_exitHolders;
 
+// 5. The files of the libraries that define only registering objects: each
+// defines an anchor, and this table, kept by the compiler though nothing
+// reads it, refers to every one, so that the linker takes them whenever it
+// takes this file.
+[[gnu::used]] const void* const kRegistrationAnchors[] = {
+    &QOR::g_gameConsoleCommandsAnchor,
+};
+
 } // namespace
+
+void LinkStartupRegistrations() {}
 
 std::span<const ExitHolder> GetExitHolders()
 {

@@ -40,3 +40,10 @@ std::span<const ExitHolder> GetExitHolders();
 // Runs every exit holder, the last first, as process end does. A holder
 // whose singleton the shutdown destroyed does nothing.
 void RunExitHolders();
+
+// Keeps this file, and the files that only register settings or commands,
+// in the program. A linker takes an object file from a library only when
+// the program refers to something in it, and nothing calls into these:
+// their static objects register themselves. The entry point calls this
+// once; it does nothing at run time, the reference is what counts.
+void LinkStartupRegistrations();

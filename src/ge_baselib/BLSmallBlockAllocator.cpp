@@ -4,6 +4,7 @@
 #include "platform/system/SysMemory.h"
 
 #include <cstring>
+#include <mutex>
 
 #if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -24,50 +25,183 @@ extern "C" const char* __lsan_default_options()
 namespace
 {
 
+constexpr int32_t kClassCount = BLSmallBlockAllocator::kClassCount;
+
+// The free lists. A thread keeps the blocks it frees on lists of its own and
+// takes from them without a lock; blocks may be freed by another thread than
+// the one that took them. A depot under a lock holds what threads give back:
+// a list that grows past kMaxKept blocks (a thread that frees what another
+// makes would otherwise keep more and more) and the lists of a thread that
+// ends. A thread whose list is empty takes the depot's list of that class
+// before it makes new blocks.
 struct FreeBlock
 {
     FreeBlock* next;
 };
 
-FreeBlock* g_heads[BLSmallBlockAllocator::kClassCount];
-bool g_initialised = false;
+constexpr int32_t kMaxKept = 512;
+
+struct Depot
+{
+    std::mutex lock;
+    FreeBlock* heads[kClassCount] = {};
+#if !defined(VX_SANITIZERS) && !defined(__SANITIZE_ADDRESS__)
+    // New blocks are cut from 64 KiB slabs: one heap call for many blocks.
+    // Like the free lists, the slabs stay with the allocator.
+    static constexpr size_t kSlabBytes = 64 * 1024;
+    uint8_t* slab = nullptr;
+    size_t slabLeft = 0;
+#endif
+};
+
+// Never destroyed: threads may end (and hand in their lists) at exit, and
+// static objects free their strings after that.
+Depot& GetDepot()
+{
+    static Depot* depot = new Depot();
+    return *depot;
+}
+
+// A thread's lists. Plain data, so that reaching them costs no check of a
+// thread-local constructor; ListHandover hands them on at the thread's end.
+struct ThreadLists
+{
+    FreeBlock* heads[kClassCount];
+    FreeBlock* tails[kClassCount];
+    int32_t counts[kClassCount];
+    bool registered;
+    // Blocks freed on this thread from now on (by objects that end at exit)
+    // go straight to the depot.
+    bool ended;
+};
+
+thread_local ThreadLists t_lists;
 
 int32_t ClassBytes(int32_t k)
 {
     return (k + 1) * 8;
 }
 
-#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
-// Each new block its own heap allocation, so the sanitizers see its bounds.
-void* Fresh(int32_t bytes)
+// Free blocks are poisoned whole in sanitizer builds: their link is read and
+// written through these.
+FreeBlock* NextOf(FreeBlock* block)
 {
-    return kit::HeapAlloc(static_cast<size_t>(bytes));
+    VX_UNPOISON(block, sizeof(FreeBlock));
+    FreeBlock* next = block->next;
+    VX_POISON(block, sizeof(FreeBlock));
+    return next;
 }
-#else
-// New blocks are cut from 64 KiB slabs: one heap call for many blocks. Like
-// the free lists, the slabs stay with the allocator.
-constexpr size_t kSlabBytes = 64 * 1024;
-uint8_t* g_slab = nullptr;
-size_t g_slabLeft = 0;
 
-void* Fresh(int32_t bytes)
+void SetNext(FreeBlock* block, FreeBlock* next)
 {
+    VX_UNPOISON(block, sizeof(FreeBlock));
+    block->next = next;
+    VX_POISON(block, sizeof(FreeBlock));
+}
+
+// Puts the list head..tail on the depot's list of class k; under its lock.
+void ToDepot(Depot& depot, int32_t k, FreeBlock* head, FreeBlock* tail)
+{
+    SetNext(tail, depot.heads[k]);
+    depot.heads[k] = head;
+}
+
+// Moves the thread's list of class k to the depot.
+void HandIn(ThreadLists& lists, int32_t k)
+{
+    if (lists.heads[k] == nullptr)
+        return;
+    Depot& depot = GetDepot();
+    {
+        std::lock_guard<std::mutex> hold(depot.lock);
+        ToDepot(depot, k, lists.heads[k], lists.tails[k]);
+    }
+    lists.heads[k] = nullptr;
+    lists.tails[k] = nullptr;
+    lists.counts[k] = 0;
+}
+
+struct ListHandover
+{
+    bool touched = false;
+    ~ListHandover()
+    {
+        ThreadLists& lists = t_lists;
+        for (int32_t k = 0; k < kClassCount; ++k)
+            HandIn(lists, k);
+        lists.ended = true;
+    }
+};
+
+thread_local ListHandover t_handover;
+
+// The first block a thread keeps makes sure its lists are handed on.
+void Register(ThreadLists& lists)
+{
+    if (!lists.registered)
+    {
+        lists.registered = true;
+        t_handover.touched = true;
+    }
+}
+
+// A new block of class k; under the depot's lock.
+void* Fresh(Depot& depot, int32_t k)
+{
+    const int32_t bytes = ClassBytes(k);
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+    // Each new block its own heap allocation, so the sanitizers see its bounds.
+    (void)depot;
+    return kit::HeapAlloc(static_cast<size_t>(bytes));
+#else
     // 16-byte steps keep the alignment the heap would give.
     const auto need = (static_cast<size_t>(bytes) + 15) & ~size_t{15};
-    if (g_slabLeft < need)
+    if (depot.slabLeft < need)
     {
-        auto* slab = static_cast<uint8_t*>(kit::HeapAlloc(kSlabBytes));
+        auto* slab = static_cast<uint8_t*>(kit::HeapAlloc(Depot::kSlabBytes));
         if (slab == nullptr)
             return nullptr;
-        g_slab = slab;
-        g_slabLeft = kSlabBytes;
+        depot.slab = slab;
+        depot.slabLeft = Depot::kSlabBytes;
     }
-    void* block = g_slab;
-    g_slab += need;
-    g_slabLeft -= need;
+    void* block = depot.slab;
+    depot.slab += need;
+    depot.slabLeft -= need;
+    return block;
+#endif
+}
+
+// A block of class k when the thread's list is empty: the depot's list (the
+// rest of it becomes the thread's), else a new one.
+void* Refill(ThreadLists& lists, int32_t k)
+{
+    Depot& depot = GetDepot();
+    std::lock_guard<std::mutex> hold(depot.lock);
+    FreeBlock* block = depot.heads[k];
+    if (block == nullptr)
+        return Fresh(depot, k);
+    depot.heads[k] = nullptr;
+    FreeBlock* rest = NextOf(block);
+    if (rest != nullptr && !lists.ended)
+    {
+        Register(lists);
+        lists.heads[k] = rest;
+        int32_t count = 1;
+        FreeBlock* tail = rest;
+        for (FreeBlock* next = NextOf(tail); next != nullptr; next = NextOf(tail))
+        {
+            tail = next;
+            ++count;
+        }
+        lists.tails[k] = tail;
+        lists.counts[k] = count;
+    }
+    else
+    {
+        depot.heads[k] = rest;
+    }
     return block;
 }
-#endif
 
 } // namespace
 
@@ -75,27 +209,28 @@ void* BLSmallBlockAllocator::Alloc(int32_t size)
 {
     if (size <= 0)
         return nullptr;
-    if (!g_initialised)
-    {
-        for (auto& head : g_heads)
-            head = nullptr;
-        g_initialised = true;
-    }
     if (size > kMaxSmallSize)
         return kit::HeapAlloc(static_cast<size_t>(size));
 
     const int32_t k = ClassOf(size);
     const int32_t rounded = ClassBytes(k);
-    if (FreeBlock* block = g_heads[k])
+    ThreadLists& lists = t_lists;
+    if (FreeBlock* block = lists.heads[k])
     {
-        VX_UNPOISON(block, sizeof(FreeBlock));
-        g_heads[k] = block->next;
+        lists.heads[k] = NextOf(block);
+        if (lists.heads[k] == nullptr)
+            lists.tails[k] = nullptr;
+        --lists.counts[k];
         VX_UNPOISON(block, static_cast<size_t>(size));
         return block;
     }
-    void* fresh = Fresh(rounded);
-    if (fresh && size < rounded)
-        VX_POISON(static_cast<char*>(fresh) + size, static_cast<size_t>(rounded - size));
+    void* fresh = Refill(lists, k);
+    if (fresh != nullptr)
+    {
+        VX_UNPOISON(fresh, static_cast<size_t>(size));
+        if (size < rounded)
+            VX_POISON(static_cast<char*>(fresh) + size, static_cast<size_t>(rounded - size));
+    }
     return fresh;
 }
 
@@ -110,11 +245,23 @@ void BLSmallBlockAllocator::Free(void* block, int32_t size)
     }
     const int32_t k = ClassOf(size);
     // The whole class size is ours: the block came from the heap rounded up.
-    VX_UNPOISON(block, static_cast<size_t>(ClassBytes(k)));
-    auto* fb = static_cast<FreeBlock*>(block);
-    fb->next = g_heads[k];
-    g_heads[k] = fb;
     VX_POISON(block, static_cast<size_t>(ClassBytes(k)));
+    auto* fb = static_cast<FreeBlock*>(block);
+    ThreadLists& lists = t_lists;
+    if (lists.ended)
+    {
+        Depot& depot = GetDepot();
+        std::lock_guard<std::mutex> hold(depot.lock);
+        ToDepot(depot, k, fb, fb);
+        return;
+    }
+    Register(lists);
+    SetNext(fb, lists.heads[k]);
+    if (lists.heads[k] == nullptr)
+        lists.tails[k] = fb;
+    lists.heads[k] = fb;
+    if (++lists.counts[k] > kMaxKept)
+        HandIn(lists, k);
 }
 
 namespace

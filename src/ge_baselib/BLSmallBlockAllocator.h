@@ -4,7 +4,7 @@
 // last-freed-first. Blocks above 256 bytes go straight to the engine heap.
 //
 // The allocator keeps no record of block sizes: Free must be given a size of
-// the same class as the one the block was allocated with. Main thread only.
+// the same class as the one the block was allocated with. Any thread.
 //
 // In sanitizer builds a block on a free list, and the slack above the size a
 // caller asked for, are poisoned, so a use after free is still found even

@@ -19,6 +19,50 @@ std::string Absolute(const std::string& path)
     return sys::WorkingFolder() + "/" + path;
 }
 
+enum class Where
+{
+    Inside,
+    Outside,     // the folded path leaves the tree
+    LinkOutside, // a link on the way leads out of it
+};
+
+std::string TreeRoot(FSDevice::Tree tree)
+{
+    if (tree == FSDevice::Tree::Program)
+        return Absolute(FSDevice::ToOsPath(fs_execdir.GetWideText())) + "/..";
+    return Absolute(FSDevice::ToOsPath(fs_savepath.GetWideText()));
+}
+
+Where Locate(const BLWString& path, FSDevice::Tree tree, bool followLinks)
+{
+    if (tree == FSDevice::Tree::None)
+        return Where::Inside;
+    const std::string root = TreeRoot(tree);
+    const std::string osPath = Absolute(FSDevice::ToOsPath(path));
+    if (!sys::IsInsideFolder(osPath, root))
+        return Where::Outside;
+    if (!followLinks || sys::StaysInsideFolder(osPath, root))
+        return Where::Inside;
+    if (tree == FSDevice::Tree::Program)
+    {
+        // the folder right below the program's folder that the path is in,
+        // followed wherever the installation leads it
+        const std::string folded = sys::NormalizeLexically(osPath);
+        std::string top = sys::NormalizeLexically(root);
+        while (top.size() > 1 && top.back() == '/')
+            top.pop_back();
+        const size_t start = top.size() == 1 ? 1 : top.size() + 1;
+        const size_t end = folded.find('/', start);
+        if (start < folded.size())
+        {
+            top = folded.substr(0, end);
+            if (sys::StaysInsideFolder(osPath, top))
+                return Where::Inside;
+        }
+    }
+    return Where::LinkOutside;
+}
+
 } // namespace
 
 FSDevice* FSDevice::DefaultDevice()
@@ -39,7 +83,7 @@ bool FSDevice::CopyInBaseFolder(const char* who, FSDevice* device, const BLWStri
     const BLWString from = fs_basepath.GetWideText() + source;
     const BLWString to = fs_basepath.GetWideText() + target;
     return device != nullptr && CheckTree(who, from, source, Tree::Program) &&
-           CheckTree(who, to, target, Tree::Program) && device->CopyFile(from, to);
+           CheckTree(who, to, target, Tree::Program, true) && device->CopyFile(from, to);
 }
 
 FSFinder::~FSFinder()
@@ -125,38 +169,34 @@ BLWString FSDevice::StripPath(const BLWString& path)
     return r;
 }
 
-bool FSDevice::IsInTree(const BLWString& path, Tree tree)
+bool FSDevice::IsInTree(const BLWString& path, Tree tree, bool followLinks)
 {
-    if (tree == Tree::None)
-        return true;
-    std::string root;
-    if (tree == Tree::Program)
-        root = Absolute(ToOsPath(fs_execdir.GetWideText())) + "/..";
-    else
-        root = Absolute(ToOsPath(fs_savepath.GetWideText()));
-    return sys::IsInsideFolder(Absolute(ToOsPath(path)), root);
+    return Locate(path, tree, followLinks) == Where::Inside;
 }
 
-bool FSDevice::CheckTree(const char* who, const BLWString& path, const BLWString& given, Tree tree)
+bool FSDevice::CheckTree(const char* who, const BLWString& path, const BLWString& given, Tree tree,
+                         bool followLinks)
 {
-    if (IsInTree(path, tree))
+    const Where where = Locate(path, tree, followLinks);
+    if (where == Where::Inside)
         return true;
-    ConsolePrintf("?%s(\"%S\"): the path leaves %s", who, given.GetText() != nullptr ? given.GetText() : u"",
+    ConsolePrintf("?%s(\"%S\"): %s %s", who, given.GetText() != nullptr ? given.GetText() : u"",
+                  where == Where::LinkOutside ? "a link leads the path out of" : "the path leaves",
                   tree == Tree::User ? "the user folder" : "the program's folders");
     return false;
 }
 
 bool FSDevice::CheckTreeSteps(const char* who, const BLWString& root, const BLWString& rel,
-                              const BLWString& given, Tree tree)
+                              const BLWString& given, Tree tree, bool followLinks)
 {
     const int32_t length = rel.Length();
     for (int32_t i = 1; i < length; ++i)
     {
         const char16_t c = rel.GetAt(i);
-        if ((c == u'/' || c == u'\\') && !CheckTree(who, root + rel.Left(i), given, tree))
+        if ((c == u'/' || c == u'\\') && !CheckTree(who, root + rel.Left(i), given, tree, followLinks))
             return false;
     }
-    return CheckTree(who, root + rel, given, tree);
+    return CheckTree(who, root + rel, given, tree, followLinks);
 }
 
 std::string FSDevice::ToOsPath(const BLWString& path)

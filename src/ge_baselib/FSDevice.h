@@ -14,6 +14,13 @@
 // lexically ("." and "..") and a path that leaves its tree is refused with a
 // "?" console line. The "local" device and plain paths are not restricted.
 //
+// Writes of every device, and every access of "mod", also follow the links of
+// the path's existing part: a link inside the tree that leads out of it is
+// refused. Links of the program's own layout are an installation's choice
+// and stay allowed: the folders bin/, data/, media/ and mods/ (any folder
+// right below the program's folder) may themselves lead elsewhere, and a
+// path in one of them may lead anywhere inside it.
+//
 // Main thread only.
 
 #include "ge_baselib/BLList.h"
@@ -157,17 +164,19 @@ public:
     // separator removed.
     static BLWString StripPath(const BLWString& path);
     // True when the path (relative paths count from the working folder)
-    // folds into the tree.
-    static bool IsInTree(const BLWString& path, Tree tree);
+    // folds into the tree; with followLinks the path followed through the
+    // links of its existing part must stay in it too (see the top).
+    static bool IsInTree(const BLWString& path, Tree tree, bool followLinks = false);
     // IsInTree, printing the "?" refusal line (naming the device class and
     // the path as the caller gave it) when the path leaves its tree.
-    static bool CheckTree(const char* who, const BLWString& path, const BLWString& given, Tree tree);
+    static bool CheckTree(const char* who, const BLWString& path, const BLWString& given, Tree tree,
+                          bool followLinks = false);
     // CheckTree for every folder on the way from root to root + rel: root +
     // each part of rel up to a separator, then root + rel. A path that leaves
     // the tree at any step is refused, even when it comes back: the folders
     // it passes would be made outside the tree.
     static bool CheckTreeSteps(const char* who, const BLWString& root, const BLWString& rel,
-                               const BLWString& given, Tree tree);
+                               const BLWString& given, Tree tree, bool followLinks = false);
     // Paths to the operating system are UTF-8.
     static std::string ToOsPath(const BLWString& path);
     static BLWString FromOsPath(const std::string& path);

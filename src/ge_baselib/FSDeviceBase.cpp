@@ -48,7 +48,7 @@ bool FSDeviceBase::Exists(const BLWString& path)
 bool FSDeviceBase::Open(BLFile* file, const BLWString& path, int32_t mode, int32_t* flags)
 {
     const BLWString data = DataPath(StripPath(path));
-    if (!CheckTree(kWho, data, path, Tree::Program))
+    if (!CheckTree(kWho, data, path, Tree::Program, mode != BLFM_READ))
         return false;
     FSDevice* local = GetInner();
     if (local == nullptr)
@@ -91,7 +91,7 @@ bool FSDeviceBase::Resolve(const BLWString& path, BLWString& real)
 bool FSDeviceBase::Delete(const BLWString& path)
 {
     const BLWString base = BaseFolderPath(StripPath(path));
-    if (!CheckTree(kWho, base, path, Tree::Program))
+    if (!CheckTree(kWho, base, path, Tree::Program, true))
         return false;
     FSDevice* lang = GetLang();
     if (lang != nullptr && lang->Exists(path) && lang->Delete(path))
@@ -124,7 +124,7 @@ bool FSDeviceBase::CreateDirectory(const BLWString& path)
 {
     const BLWString root = fs_basepath.GetWideText();
     FSDevice* local = GetInner();
-    return local != nullptr && CheckTreeSteps(kWho, root, path, path, Tree::Program) &&
+    return local != nullptr && CheckTreeSteps(kWho, root, path, path, Tree::Program, true) &&
            local->CreateDirectory(root + path);
 }
 
@@ -132,7 +132,8 @@ bool FSDeviceBase::RemoveDirectory(const BLWString& path)
 {
     const BLWString base = fs_basepath.GetWideText() + path;
     FSDevice* local = GetInner();
-    return local != nullptr && CheckTree(kWho, base, path, Tree::Program) && local->RemoveDirectory(base);
+    return local != nullptr && CheckTree(kWho, base, path, Tree::Program, true) &&
+           local->RemoveDirectory(base);
 }
 
 bool FSDeviceBase::CopyFile(const BLWString& source, const BLWString& target)

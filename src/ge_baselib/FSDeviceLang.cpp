@@ -88,7 +88,10 @@ bool FSDeviceLang::Open(BLFile* file, const BLWString& path, int32_t mode, int32
     if (mInner == nullptr || !MakeCandidates(path, c))
         return false;
     const BLWString* chosen = Choose(c);
-    return chosen != nullptr && mInner->Open(file, *chosen, mode, flags);
+    return chosen != nullptr &&
+           (mode == BLFM_READ ||
+            CheckTree(kWho, *chosen, path, chosen == &c.overridePath ? Tree::User : Tree::Program, true)) &&
+           mInner->Open(file, *chosen, mode, flags);
 }
 
 std::unique_ptr<FSFileMapping> FSDeviceLang::Map(BLFile* /*file*/)
@@ -123,7 +126,8 @@ bool FSDeviceLang::Delete(const BLWString& path)
     Candidates c;
     if (mInner == nullptr || !MakeCandidates(path, c))
         return false;
-    return mInner->Exists(c.languagePath) && mInner->Delete(c.languagePath);
+    return mInner->Exists(c.languagePath) && CheckTree(kWho, c.languagePath, path, Tree::Program, true) &&
+           mInner->Delete(c.languagePath);
 }
 
 FSFinder* FSDeviceLang::FindFirst(const BLWString& pattern)
@@ -146,7 +150,7 @@ bool FSDeviceLang::CreateDirectory(const BLWString& path)
 {
     const BLWString root = LanguagePath(BLWString());
     FSDevice* device = DefaultDevice();
-    return device != nullptr && CheckTreeSteps(kWho, root, StripPath(path), path, Tree::Program) &&
+    return device != nullptr && CheckTreeSteps(kWho, root, StripPath(path), path, Tree::Program, true) &&
            device->CreateDirectory(root + StripPath(path));
 }
 
@@ -154,7 +158,7 @@ bool FSDeviceLang::RemoveDirectory(const BLWString& path)
 {
     const BLWString language = LanguagePath(StripPath(path));
     FSDevice* device = DefaultDevice();
-    return device != nullptr && CheckTree(kWho, language, path, Tree::Program) &&
+    return device != nullptr && CheckTree(kWho, language, path, Tree::Program, true) &&
            device->RemoveDirectory(language);
 }
 

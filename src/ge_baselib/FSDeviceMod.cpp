@@ -68,7 +68,7 @@ bool FSDeviceMod::MakeModPath(const BLWString& path, BLWString& out, bool& refus
     if (GetActiveMod().IsEmpty())
         return false;
     out = ModPath(path);
-    if (!CheckTree(kWho, out, path, Tree::Program))
+    if (!CheckTree(kWho, out, path, Tree::Program, true))
     {
         refused = true;
         return false;
@@ -101,7 +101,7 @@ bool FSDeviceMod::Open(BLFile* file, const BLWString& path, int32_t mode, int32_
             BLWString directory, name;
             SplitForMod(path, directory, name);
             const BLWString root = GetModRoot();
-            if (!CheckTreeSteps(kWho, root, directory, path, Tree::Program))
+            if (!CheckTreeSteps(kWho, root, directory, path, Tree::Program, true))
                 return false;
             for (int32_t i = 1; i < directory.Length(); ++i)
             {
@@ -123,7 +123,7 @@ int32_t FSDeviceMod::GetFileFlags(const BLWString& path, int32_t mode, int32_t f
     if (!active.IsEmpty() && local != nullptr)
     {
         const BLWString m = ModPath(path);
-        if (!IsInTree(m, Tree::Program))
+        if (!IsInTree(m, Tree::Program, true))
             return 0;
         if (const int32_t modFlags = local->GetFileFlags(m, mode, flags))
             return modFlags;
@@ -166,7 +166,7 @@ bool FSDeviceMod::CreateDirectory(const BLWString& path)
         return mInner != nullptr && mInner->CreateDirectory(path);
     const BLWString root = GetModRoot();
     FSDevice* local = DefaultDevice();
-    return local != nullptr && CheckTreeSteps(kWho, root, path, path, Tree::Program) &&
+    return local != nullptr && CheckTreeSteps(kWho, root, path, path, Tree::Program, true) &&
            local->CreateDirectory(root + path);
 }
 
@@ -176,7 +176,8 @@ bool FSDeviceMod::RemoveDirectory(const BLWString& path)
         return mInner != nullptr && mInner->RemoveDirectory(path);
     const BLWString folder = GetModRoot() + path;
     FSDevice* local = DefaultDevice();
-    return local != nullptr && CheckTree(kWho, folder, path, Tree::Program) && local->RemoveDirectory(folder);
+    return local != nullptr && CheckTree(kWho, folder, path, Tree::Program, true) &&
+           local->RemoveDirectory(folder);
 }
 
 FSFinder* FSDeviceMod::FindFirst(const BLWString& pattern)
@@ -205,7 +206,7 @@ bool FSFinderMod::FindFirst(const BLWString& pattern)
     if (!FSDeviceMod::GetActiveMod().IsEmpty())
     {
         mSearchPattern = FSDeviceMod::ModPath(pattern);
-        if (!FSDevice::CheckTree(kWho, mSearchPattern, pattern, FSDevice::Tree::Program))
+        if (!FSDevice::CheckTree(kWho, mSearchPattern, pattern, FSDevice::Tree::Program, true))
             return false;
         if (FSFinderLocal::FindFirst(mSearchPattern))
         {
@@ -247,6 +248,6 @@ bool FSFinderMod::FindNext()
 bool FSDeviceMod::Admits(const BLWString& path) const
 {
     if (!GetActiveMod().IsEmpty())
-        return IsInTree(ModPath(path), Tree::Program);
+        return IsInTree(ModPath(path), Tree::Program, true);
     return mInner == nullptr || mInner->Admits(path);
 }

@@ -69,7 +69,8 @@ bool FSDeviceSave::Exists(const BLWString& path)
 bool FSDeviceSave::Open(BLFile* file, const BLWString& path, int32_t mode, int32_t* flags)
 {
     BLWString s;
-    return MakePath(path, s) && mInner->Open(file, s, mode, flags);
+    return MakePath(path, s) && (mode == BLFM_READ || CheckTree(kWho, s, path, Tree::User, true)) &&
+           mInner->Open(file, s, mode, flags);
 }
 
 std::unique_ptr<FSFileMapping> FSDeviceSave::Map(BLFile* /*file*/)
@@ -80,7 +81,8 @@ std::unique_ptr<FSFileMapping> FSDeviceSave::Map(BLFile* /*file*/)
 bool FSDeviceSave::Delete(const BLWString& path)
 {
     BLWString s;
-    return MakePath(path, s) && mInner->Exists(s) && mInner->Delete(s);
+    return MakePath(path, s) && CheckTree(kWho, s, path, Tree::User, true) && mInner->Exists(s) &&
+           mInner->Delete(s);
 }
 
 bool FSDeviceSave::Resolve(const BLWString& path, BLWString& real)
@@ -112,20 +114,21 @@ BLWString FSDeviceSave::GetRealPath(const BLWString& path)
 bool FSDeviceSave::CreateDirectory(const BLWString& path)
 {
     return mInner != nullptr &&
-           CheckTreeSteps(kWho, SavePath(BLWString()), StripPath(path), path, Tree::User) &&
+           CheckTreeSteps(kWho, SavePath(BLWString()), StripPath(path), path, Tree::User, true) &&
            mInner->CreateDirectory(SavePath(StripPath(path)));
 }
 
 bool FSDeviceSave::RemoveDirectory(const BLWString& path)
 {
     BLWString s;
-    return MakePath(path, s) && mInner->RemoveDirectory(s);
+    return MakePath(path, s) && CheckTree(kWho, s, path, Tree::User, true) && mInner->RemoveDirectory(s);
 }
 
 bool FSDeviceSave::CopyFile(const BLWString& source, const BLWString& target)
 {
     BLWString from, to;
-    return MakePath(source, from) && MakePath(target, to) && mInner->CopyFile(from, to);
+    return MakePath(source, from) && MakePath(target, to) && CheckTree(kWho, to, target, Tree::User, true) &&
+           mInner->CopyFile(from, to);
 }
 
 bool FSDeviceSave::Admits(const BLWString& path) const

@@ -346,3 +346,103 @@ TEST_F(FSDeviceTest, FoldersForWritesAreMadeOnlyInsideTheDevicesTree)
     EXPECT_EQ(ReadFile("game/media/made/x.txt"), "x");
     EXPECT_FALSE(FileThere("game/x.txt"));
 }
+
+// A link inside a tree that leads out of it: "mod" follows none for reading
+// or writing, and no device writes through one. Links that stay in the tree
+// work as before.
+TEST_F(FSDeviceTest, LinksOutOfTheTreeAreRefusedForModReadsAndForWrites)
+{
+    namespace fs = std::filesystem;
+    MakeDevices(true);
+    WriteFile("outside/secret.txt", "secret");
+    fs::create_directories(Path("outside/dir"));
+    fs::create_directories(Path("game/mods/mymod"));
+    g_testK7Mod.SetWideText(u"mymod");
+    fs::create_symlink(Path("outside/secret.txt"), Path("game/mods/mymod/leak.txt"));
+    fs::create_directory_symlink(Path("outside"), Path("game/mods/mymod/Out"));
+    fs::create_directory_symlink(Path("outside/dir"), Path("game/mods/mymod/deep"));
+    fs::create_directory_symlink(Path("outside"), Path("game/data/evil"));
+    const std::string user = "xdg/Palomir Games/Vantorix 4100/";
+    fs::create_directories(Path(user));
+    fs::create_directory_symlink(Path("outside"), Path(user + "Link"));
+
+    struct Case
+    {
+        std::string url;
+        bool write;
+        std::string refusal; // the console line
+    };
+    const Case cases[] = {
+        {"mod:leak.txt", false,
+         "?FSDeviceMod(\"leak.txt\"): a link leads the path out of the program's folders"},
+        // the link's name matched without regard to case
+        {"mod:out/secret.txt", false, "?FSDeviceMod(\"out/secret.txt\"): a link leads the path out"},
+        // ".." after a link goes up from where the link leads
+        {"mod:deep/../secret.txt", false, "?FSDeviceMod(\"deep/../secret.txt\"): a link leads the path out"},
+        {"mod:Out/new.txt", true, "?FSDeviceMod(\"Out/new.txt\"): a link leads the path out"},
+        {"mod:Out/made/new.txt", true, "?FSDeviceMod(\"Out/made/new.txt\"): a link leads the path out"},
+        {"mod:leak.txt", true, "?FSDeviceMod(\"leak.txt\"): a link leads the path out"},
+        {"base:evil/new.txt", true, "?FSDeviceBase(\"evil/new.txt\"): a link leads the path out"},
+        {"save:Link/new.txt", true,
+         "?FSDeviceSave(\"Link/new.txt\"): a link leads the path out of the user folder"},
+    };
+    for (const Case& c : cases)
+    {
+        mConsole->Forget();
+        if (c.write)
+            EXPECT_FALSE(WriteUrl(c.url, "x")) << c.url;
+        else
+            EXPECT_EQ(ReadUrl(c.url), std::nullopt) << c.url;
+        EXPECT_TRUE(mConsole->Has(c.refusal)) << c.url;
+    }
+    EXPECT_EQ(ReadFile("outside/secret.txt"), "secret");
+    EXPECT_FALSE(FileThere("outside/new.txt"));
+    EXPECT_FALSE(FileThere("outside/made"));
+    EXPECT_FALSE(FS().CreateDirectory(W("mod:Out/folder")));
+    EXPECT_FALSE(FS().CreateDirectory(W("save:Link/folder")));
+    EXPECT_FALSE(FileThere("outside/folder"));
+    EXPECT_FALSE(FS().Delete(W("mod:Out/secret.txt"), true));
+    EXPECT_EQ(ReadFile("outside/secret.txt"), "secret");
+
+    // links that stay inside the tree, and the game's own "base:../media"
+    WriteFile("game/media/m.txt", "media");
+    fs::create_directory_symlink(Path("game/media"), Path("game/mods/mymod/inner"));
+    fs::create_directory_symlink(Path(user + "Profiles"), Path(user + "Current"));
+    fs::create_directories(Path(user + "Profiles"));
+    EXPECT_EQ(ReadUrl("mod:inner/m.txt"), "media");
+    EXPECT_TRUE(WriteUrl("mod:inner/w.txt", "w"));
+    EXPECT_EQ(ReadFile("game/media/w.txt"), "w");
+    EXPECT_TRUE(WriteUrl("save:Current/p.cfg", "p"));
+    EXPECT_EQ(ReadFile(user + "Profiles/p.cfg"), "p");
+    EXPECT_EQ(ReadUrl("base:../media/m.txt"), "media");
+}
+
+// The program's own folders may be links of the installation: reads and
+// writes below them work wherever they lead.
+TEST_F(FSDeviceTest, TheProgramsOwnFoldersMayLeadElsewhere)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"data", "media", "mods"})
+    {
+        fs::create_directories(Path(std::string("install/") + folder));
+        fs::remove_all(Path(std::string("game/") + folder));
+        fs::create_directory_symlink(Path(std::string("install/") + folder),
+                                     Path(std::string("game/") + folder));
+    }
+    fs::create_directories(Path("install/data/lang"));
+    MakeDevices(true);
+    WriteFile("install/media/m.txt", "media");
+    WriteFile("install/mods/mymod/units/u.xml", "unit");
+    g_testK7Mod.SetWideText(u"mymod");
+
+    EXPECT_EQ(ReadUrl("base:../media/m.txt"), "media");
+    EXPECT_EQ(ReadUrl("mod:units/u.xml"), "unit");
+    EXPECT_TRUE(WriteUrl("mod:maps/new.map", "map"));
+    EXPECT_EQ(ReadFile("install/mods/mymod/maps/new.map"), "map");
+    g_testK7Mod.SetWideText(u"");
+    fs::create_directories(Path("install/data/maps"));
+    EXPECT_TRUE(WriteUrl("base:maps/b.map", "b"));
+    EXPECT_EQ(ReadFile("install/data/maps/b.map"), "b");
+    for (const std::string& line : mConsole->Lines())
+        EXPECT_NE(line.rfind('?', 0), 0u) << line;
+}

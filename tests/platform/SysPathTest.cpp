@@ -102,6 +102,58 @@ TEST(SysPath, InsideFolderIsDecidedOnNormalisedPaths)
     EXPECT_FALSE(sys::IsInsideFolder("relative/x", "/game"));
 }
 
+// A path followed through the links of its existing part, and the check built
+// on it that sees a link out of a folder which the lexical check cannot.
+TEST(SysPath, FollowsTheLinksOfTheExistingPartOfAPath)
+{
+    namespace fs = std::filesystem;
+    vxtest::TempDir dir;
+    dir.Write("tree/sub/file.txt", "x");
+    dir.Write("outside/dir/secret.txt", "s");
+    fs::create_directory_symlink(dir.Path() / "outside", dir.Path() / "tree/Out");
+    fs::create_directory_symlink(dir.Path() / "outside/dir", dir.Path() / "tree/deep");
+    fs::create_directory_symlink(dir.Path() / "tree/sub", dir.Path() / "tree/inner");
+    fs::create_symlink(dir.Path() / "outside/dir/secret.txt", dir.Path() / "tree/sub/leak.txt");
+    fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "tree/dangling");
+    const std::string real = fs::canonical(dir.Path()).string();
+    const std::string tree = dir.Str() + "/tree";
+
+    struct Case
+    {
+        std::string path;
+        std::string followed; // below the real temporary folder; "" when it cannot be followed
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/tree/sub/file.txt", "/tree/sub/file.txt", true},
+        {"/tree/sub/new/deeper.txt", "/tree/sub/new/deeper.txt", true},
+        {"/tree/inner/file.txt", "/tree/sub/file.txt", true},
+        {"/tree/Out/dir/secret.txt", "/outside/dir/secret.txt", false},
+        // matched without regard to case, as the file layer opens it
+        {"/tree/out/new.txt", "/outside/new.txt", false},
+        {"/tree/sub/leak.txt", "/outside/dir/secret.txt", false},
+        // ".." after a link goes up from where the link leads
+        {"/tree/deep/../dir/secret.txt", "/outside/dir/secret.txt", false},
+        {"/tree/deep/missing/../../x", "/outside/x", false},
+        {"/tree/dangling", "", false},
+        {"/tree/dangling/x", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::string followed = "unchanged";
+        const bool ok = sys::FollowPath(dir.Str() + c.path, followed);
+        EXPECT_EQ(ok, !c.followed.empty()) << c.path;
+        EXPECT_EQ(followed, c.followed.empty() ? "unchanged" : real + c.followed) << c.path;
+        EXPECT_EQ(sys::StaysInsideFolder(dir.Str() + c.path, tree), c.inside) << c.path;
+        // the lexical check sees none of it
+        EXPECT_TRUE(sys::IsInsideFolder(dir.Str() + c.path, tree)) << c.path;
+    }
+    // the folder itself may be reached through a link
+    fs::create_directory_symlink(dir.Path() / "tree", dir.Path() / "alias");
+    EXPECT_TRUE(sys::StaysInsideFolder(dir.Str() + "/tree/sub/file.txt", dir.Str() + "/alias"));
+    EXPECT_FALSE(sys::StaysInsideFolder(dir.Str() + "/alias/Out/x", dir.Str() + "/alias"));
+}
+
 TEST(SysPath, ResolvesEachComponentWithoutRegardToCaseAndBothSeparators)
 {
     vxtest::TempDir dir;

@@ -45,9 +45,12 @@ bool IsKeyDown(const char* name)
     return code >= 0 && kit::GetInputDeviceManager().GetKeyboard().IsKeyDown(code);
 }
 
+// The keys bound to the camera's move and zoom actions. While none is held
+// the key input is dropped, so a zoom key missing here would zoom nothing.
 bool AnyCameraKeyDown()
 {
-    static const char* const kKeys[] = {"W", "S", "D", "A", "Up", "Down", "Left", "Right"};
+    static const char* const kKeys[] = {"W",    "S",     "D",    "A",      "Up",  "Down",
+                                        "Left", "Right", "PgUp", "PgDown", "NP+", "NP-"};
     for (const char* key : kKeys)
         if (IsKeyDown(key))
             return true;

@@ -4,6 +4,7 @@
 // number of words prints the command's usage line and fails.
 
 #include "game/controller/Game.h"
+#include "game/controller/GameConsoleCommands.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLTokenizer.h"
@@ -268,3 +269,10 @@ ConsoleCommand g_server_name("server_name", ServerName);
 ConsoleCommand g_randomlist("randomlist", RandomList);
 
 } // namespace
+
+namespace QOR
+{
+
+const char g_gameConsoleCommandsAnchor = 0;
+
+} // namespace QOR

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -654,6 +655,52 @@ bool IsInsideFolder(std::string_view path, std::string_view folder)
     if (f == "/")
         return true;
     return p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/');
+}
+
+bool FollowPath(std::string_view rawPath, std::string& real)
+{
+    std::string path = ToSlashes(rawPath);
+    if (path.empty())
+        return false;
+    if (path.front() != '/')
+    {
+        const std::string here = CurrentFolder();
+        if (here.empty())
+            return false;
+        path = JoinPath(here, path);
+    }
+    const auto parts = SplitComponents(path);
+    // The deepest leading part that exists, the whole path first; "/" always
+    // does.
+    for (size_t n = parts.size() + 1; n-- > 0;)
+    {
+        std::string prefix = "/";
+        for (size_t i = 0; i < n; ++i)
+            prefix = JoinPath(prefix, parts[i]);
+        std::string found;
+        if (n > 0 && !ResolveExisting(prefix, found))
+            continue;
+        if (n == 0)
+            found = prefix;
+        char* resolved = realpath(found.c_str(), nullptr);
+        if (resolved == nullptr)
+            return false;
+        std::string out = resolved;
+        std::free(resolved);
+        for (size_t i = n; i < parts.size(); ++i)
+            out = JoinPath(out, parts[i]);
+        real = NormalizeLexically(out);
+        return true;
+    }
+    return false;
+}
+
+bool StaysInsideFolder(std::string_view path, std::string_view folder)
+{
+    std::string realPath;
+    std::string realFolder;
+    return FollowPath(path, realPath) && FollowPath(folder, realFolder) &&
+           IsInsideFolder(realPath, realFolder);
 }
 
 bool ResolveExisting(std::string_view path, std::string& real)

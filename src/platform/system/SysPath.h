@@ -47,6 +47,20 @@ std::string NormalizeLexically(std::string_view path);
 // Both are normalised lexically first; letter case counts.
 bool IsInsideFolder(std::string_view path, std::string_view folder);
 
+// The path as the operating system follows it: its longest leading part that
+// exists (matched as in ResolveExisting) with every link and ".." in it
+// resolved, then the rest of the path folded lexically. Relative paths count
+// from the working folder. False when the existing part cannot be resolved
+// (a link that leads nowhere or round in a circle, a folder that may not be
+// searched): where such a path leads is not known.
+bool FollowPath(std::string_view path, std::string& real);
+
+// True when the path, followed through the links of its existing part, stays
+// in the folder, itself followed through its links (FollowPath for both).
+// Unlike IsInsideFolder it sees a link inside the folder that leads out of
+// it. False when either cannot be followed.
+bool StaysInsideFolder(std::string_view path, std::string_view folder);
+
 // Finds the existing file or folder that the path names: the exact path when
 // it exists, else the path with each component matched without regard to
 // case (the exact name wins, else the first in sorted order). False when

@@ -384,6 +384,43 @@ TEST_F(GameCameraTest, ZoomWithinHeightSettingsUnlessFreeCameraAlwaysWithin200To
     EXPECT_NEAR(mCamera->GetLookAtPoint().y, 0.0f, 0.5f);
 }
 
+// Each zoom key held alone zooms: the key input stays while a camera key is
+// held, and the zoom keys count as camera keys.
+TEST_F(GameCameraTest, EachZoomKeyHeldAloneZooms)
+{
+    struct Row
+    {
+        const char* key;
+        void (*action)(float);
+        float sign; // of the change of the distance
+    };
+    const Row rows[] = {
+        {"PgUp", QOR::OnCameraZoomIn, -1.0f},
+        {"PgDown", QOR::OnCameraZoomOut, 1.0f},
+        {"NP+", QOR::OnCameraZoomIn, -1.0f},
+        {"NP-", QOR::OnCameraZoomOut, 1.0f},
+    };
+    kit::Keyboard& keyboard = kit::GetInputDeviceManager().GetKeyboard();
+    keyboard.Init(0, false);
+    for (const Row& row : rows)
+    {
+        QOR::ResetCameraInput();
+        PlaceCamera(kit::Vector(0.0f, 0.0f, 0.0f), 40.0f, 0.0f, 2500.0f);
+        const int32_t code = kit::FindKeyCode(row.key);
+        ASSERT_GE(code, 0) << row.key;
+        keyboard.SetKeyDown(code, true);
+        row.action(1.0f);
+        mGame->UpdateCamera(0.1f, false);
+        EXPECT_NE(GetCameraInput().mZoomSpeed, 0.0f) << row.key;
+        EXPECT_GT((mCamera->GetViewDistance() - 2500.0f) * row.sign, 10.0f) << row.key;
+        keyboard.SetKeyDown(code, false);
+
+        // released: the next frame drops the zoom input
+        mGame->UpdateCamera(0.1f, false);
+        EXPECT_EQ(GetCameraInput().mZoomSpeed, 0.0f) << row.key;
+    }
+}
+
 // ---- boundary
 
 TEST_F(GameCameraTest, CameraPushedAgainstTheBoundaryIsHeld1500Inside)
