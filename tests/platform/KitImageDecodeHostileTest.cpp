@@ -40,8 +40,9 @@ std::vector<uint8_t> Png(int32_t width, int32_t height)
     return bytes;
 }
 
-// A grey JPEG of the size, every pixel `value`.
-std::vector<uint8_t> Jpeg(int32_t width, int32_t height, uint8_t value)
+// A grey JPEG of the size, every pixel `value`, or with `busy` a pattern
+// that leaves much entropy-coded data.
+std::vector<uint8_t> Jpeg(int32_t width, int32_t height, uint8_t value, bool busy = false)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -59,6 +60,8 @@ std::vector<uint8_t> Jpeg(int32_t width, int32_t height, uint8_t value)
     std::vector<uint8_t> row(static_cast<size_t>(width), value);
     while (info.next_scanline < info.image_height)
     {
+        for (int32_t x = 0; busy && x < width; ++x)
+            row[static_cast<size_t>(x)] = static_cast<uint8_t>((x * 37 + info.next_scanline * 91) & 0xFF);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -136,7 +139,8 @@ std::vector<uint8_t> DdsHeader(uint32_t width, uint32_t height, const char* four
 TEST(KitImageDecodeHostile, HeadersPromisingMoreThanTheFileHoldsAreRefusedWithinTheBound)
 {
     const std::vector<uint8_t> jpeg = Jpeg(8, 8, 90);
-    const std::vector<uint8_t> longJpeg = Jpeg(64, 64, 90);
+    const std::vector<uint8_t> longJpeg = Jpeg(64, 64, 90, true);
+    ASSERT_GT(longJpeg.size(), 2000u); // most of it entropy-coded data
     const struct
     {
         const char* what;
@@ -163,8 +167,7 @@ TEST(KitImageDecodeHostile, HeadersPromisingMoreThanTheFileHoldsAreRefusedWithin
         {"JPEG of 64 x 64 cut in half",
          std::vector<uint8_t>(longJpeg.begin(),
                               longJpeg.begin() + static_cast<std::ptrdiff_t>(longJpeg.size() / 2))},
-        {"JPEG without its end marker's last byte and its last rows",
-         std::vector<uint8_t>(longJpeg.begin(), longJpeg.end() - 40)},
+        {"JPEG without its last rows", std::vector<uint8_t>(longJpeg.begin(), longJpeg.end() - 100)},
     };
     for (const auto& c : cases)
     {

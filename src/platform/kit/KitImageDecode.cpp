@@ -171,11 +171,12 @@ void JpegFail(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-// Messages stay quiet, but a file that ends early fails the decode: libjpeg
-// warns and fills the rest of the picture with grey.
+// Messages stay quiet, but data that ends early fails the decode: libjpeg
+// warns of the premature end (of the file, or of the scan's data where a
+// marker follows too soon) and fills the rest of the picture with grey.
 void JpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
         JpegFail(info);
 }
 
@@ -214,8 +215,12 @@ uint8_t* JpegRow(void* target, uint32_t row)
     const size_t need = (static_cast<size_t>(row) + 1) * stride;
     if (t->image.rgba.size() < need)
     {
-        const size_t whole = static_cast<size_t>(t->image.height) * stride;
-        t->image.rgba.reserve(std::min(whole, std::max(need, 2 * t->image.rgba.size())));
+        // doubling, never past the whole picture
+        if (t->image.rgba.capacity() < need)
+        {
+            const size_t whole = static_cast<size_t>(t->image.height) * stride;
+            t->image.rgba.reserve(std::min(whole, std::max(need, 2 * t->image.rgba.capacity())));
+        }
         t->image.rgba.resize(need);
     }
     return t->image.rgba.data() + static_cast<size_t>(row) * stride;

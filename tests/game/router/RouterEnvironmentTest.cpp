@@ -349,6 +349,15 @@ TEST_F(RouterEnvironmentTest, OpenHousesStandAsTheirEntityWallsAndClosedDoors)
     for (ECollisionObject* volume : volumes)
         delete volume;
 
+    // a house moved far beyond the world's reach is named at the reach's edge
+    house.SetPosition(Vector(-7e15f, 2000, 0));
+    volumes.clear();
+    mConsole->Forget();
+    mEnv->CreateVolumes(&house, volumes);
+    EXPECT_TRUE(mConsole->Has("?ERouter: wall of open house has no entity (-65536/2000)"));
+    for (ECollisionObject* volume : volumes)
+        delete volume;
+
     house.SetEntity(nullptr);
     for (auto* models : {&house.mWallModels, &house.mDoorModels})
         for (auto& [id, state] : *models)
