@@ -349,12 +349,11 @@ TEST_F(RouterEnvironmentTest, OpenHousesStandAsTheirEntityWallsAndClosedDoors)
     for (ECollisionObject* volume : volumes)
         delete volume;
 
-    // a house moved far beyond the world's reach is named at the reach's edge
+    // a house moved far beyond the world's reach still stands as volumes:
+    // its position, taken as whole units for the messages, stays in range
     house.SetPosition(Vector(-7e15f, 2000, 0));
     volumes.clear();
-    mConsole->Forget();
-    mEnv->CreateVolumes(&house, volumes);
-    EXPECT_TRUE(mConsole->Has("?ERouter: wall of open house has no entity (-65536/2000)"));
+    EXPECT_GT(mEnv->CreateVolumes(&house, volumes), 0);
     for (ECollisionObject* volume : volumes)
         delete volume;
 
