@@ -19,13 +19,11 @@ bool ReadThroughDevices(const std::string& name, std::vector<uint8_t>& bytes)
     BLFile* file = files->Open(BLWString(name.c_str()), BLFM_READ, true, 0);
     if (file == nullptr)
         return false;
+    // A compressed file's size is only its header's claim: the buffer grows
+    // with the bytes that really arrive.
     const int32_t size = file->GetSize();
-    bool read = size >= 0 && static_cast<uint64_t>(size) <= kit::kMaxKitFileSize;
-    if (read)
-    {
-        bytes.resize(static_cast<size_t>(size));
-        read = size == 0 || file->Read(bytes.data(), size) == size;
-    }
+    const bool read =
+        size >= 0 && static_cast<uint64_t>(size) <= kit::kMaxKitFileSize && file->ReadExactly(size, bytes);
     files->Close(file);
     if (!read)
         bytes.clear();

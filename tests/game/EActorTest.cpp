@@ -121,6 +121,61 @@ TEST_F(EActorTest, DamagedMapRecordsAreRefusedAndChangeNothing)
     EXPECT_FALSE(actor.WriteMapData(nullptr));
 }
 
+// A record names its class by its type: read by another class, its fields
+// would be taken for that class's, and the type itself would make the scene
+// cast the reader to the class it names. Each reader refuses the record with
+// another type word, and keeps its own type.
+TEST_F(EActorTest, MapRecordOfAnotherClassIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<EActor>()> make;
+        int32_t foreignType;
+    };
+    const std::vector<Case> cases = {
+        {"fire object read from a liquid's record", [] { return std::make_unique<EFireObject>(); },
+         kActorLiquid},
+        {"fire object read from an object's record", [] { return std::make_unique<EFireObject>(); },
+         kActorObject},
+        {"trigger base read from a street's record", [] { return std::make_unique<EActor>(kActorTrigger); },
+         kActorStreet},
+        {"path base read from a type that is no class", [] { return std::make_unique<EActor>(kActorPath); },
+         3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<EActor> written = c.make();
+        written->SetId(31);
+        const int32_t own = written->GetType();
+        std::string bytes = MapRecordOf(*written);
+        ASSERT_GE(bytes.size(), 8u);
+        // the record as written reads back
+        {
+            std::unique_ptr<EActor> back = c.make();
+            BLFile* file = OpenRead("own.bin", bytes);
+            EXPECT_TRUE(back->ReadMapData(file));
+            Close(file);
+            EXPECT_EQ(back->GetType(), own);
+        }
+        // the type word (after the version) names another class
+        const std::string foreign = RecordBytes().Int(c.foreignType).Str();
+        bytes.replace(4, 4, foreign);
+        std::unique_ptr<EActor> back = c.make();
+        back->SetId(7);
+        mConsole->Forget();
+        BLFile* file = OpenRead("foreign.bin", bytes);
+        EXPECT_FALSE(back->ReadMapData(file));
+        Close(file);
+        EXPECT_EQ(back->GetType(), own);
+        EXPECT_EQ(back->GetId(), 7);
+        EXPECT_EQ(EActor::AsLiquid(back.get()), nullptr);
+        ASSERT_FALSE(mConsole->Lines().empty());
+        EXPECT_NE(mConsole->Lines()[0].find("cannot be read as"), std::string::npos) << mConsole->Lines()[0];
+    }
+}
+
 TEST_F(EActorTest, NewerMapRecordSaysWhy)
 {
     EActor actor(kActorLiquid);

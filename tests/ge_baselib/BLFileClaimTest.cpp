@@ -2,15 +2,17 @@
 // data only as it arrives, so a file that claims far more than it holds
 // cannot make them allocate the claim.
 
-#include "AllocationMeter.h"
 #include "DeflatedBytes.h"
 #include "FileSystemTestTree.h"
 #include "ge_baselib/BLFileStream.h"
+#include "ge_baselib/BLKitFiles.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/BinaryXMLDocument.h"
 #include "ge_baselib/EArchive.h"
+#include "platform/kit/KitFile.h"
 #include "platform/kit/KitMemory.h"
+#include "support/AllocationMeter.h"
 
 #include <cstring>
 #include <functional>
@@ -44,10 +46,11 @@ std::string Header(uint32_t flags, uint32_t size)
 
 using vxtest::Deflated;
 
-std::string ClaimFile(const std::string& prefix)
+std::string ClaimFile(const std::string& prefix, int64_t fileBytes = kFileBytes)
 {
-    std::string file = Header(BLFF_COMPRESSED, kClaim) + Deflated(prefix);
-    file.resize(static_cast<size_t>(kFileBytes), '\0');
+    const auto claim = static_cast<uint32_t>((fileBytes - BLFile::kHeaderSize) * BLFile::kMaxInflateRatio);
+    std::string file = Header(BLFF_COMPRESSED, claim) + Deflated(prefix);
+    file.resize(static_cast<size_t>(fileBytes), '\0');
     return file;
 }
 
@@ -268,4 +271,36 @@ TEST_F(BLFileClaimTest, HighlyCompressedFilesStillLoad)
     EXPECT_EQ(bits, 32);
     EXPECT_EQ(std::memcmp(pixels, zeros.data(), zeros.size()), 0);
     kit::HeapFree(pixels);
+}
+
+// The kit's file reader (models and sequence sets) takes a file whole: one
+// that claims less than the kit's limit but holds far less than it claims
+// fails without the claim ever being allocated.
+TEST_F(BLFileClaimTest, KitFileReaderFailsWithinTheBoundOnAFileThatClaimsMoreThanItHolds)
+{
+    if (!vxtest::AllocationMeter::Available())
+        GTEST_SKIP() << "the allocation meter needs the sanitizer build";
+    constexpr int64_t kSmallFile = 500000;
+    const std::string file = ClaimFile("{\"asset\":", kSmallFile);
+    WriteFile("f", file);
+    {
+        BLFile* opened = OpenRead("f");
+        ASSERT_NE(opened, nullptr);
+        ASSERT_LT(static_cast<uint64_t>(opened->GetSize()), kit::kMaxKitFileSize); // within the kit's limit
+        ASSERT_GT(opened->GetSize(), 500000000);
+        FS().Close(opened);
+    }
+    InstallKitFileReader();
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    vxtest::AllocationMeter meter;
+    EXPECT_FALSE(kit::ReadWholeFile(Url("f"), bytes));
+    EXPECT_LE(meter.Peak(), 64 * kSmallFile + (1 << 20));
+    EXPECT_TRUE(bytes.empty());
+
+    // a genuine compressed file still reads whole
+    const std::string text(300000, 'k');
+    ASSERT_TRUE(WriteUrl(Url("good"), text, BLFF_COMPRESSED));
+    ASSERT_TRUE(kit::ReadWholeFile(Url("good"), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    kit::SetFileReader(nullptr);
 }

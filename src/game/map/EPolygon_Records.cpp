@@ -13,11 +13,13 @@
 //
 // A negative point count reads no points. Every count is checked against the
 // bytes that remain before anything is allocated, and a record that is
-// damaged or cut short leaves the polygon exactly as it was.
+// damaged or cut short, or holds a point outside the world's reach
+// (WorldBounds.h), leaves the polygon exactly as it was.
 
 #include "game/map/EPolygon.h"
 
 #include "game/world/MapRecordIO.h"
+#include "game/world/WorldBounds.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/EArchive.h"
@@ -31,6 +33,16 @@ namespace
 
 // Bytes of one point in the map record.
 constexpr int64_t kMapPointBytes = 12;
+
+// A point outside the world's reach is damage: said, and the record refused.
+bool PointInReach(const char* reader, int32_t index, int32_t count, float x, float y, float z)
+{
+    if (worldbounds::IsRecordPosition(x, y, z))
+        return true;
+    ConsolePrintf("?%s: point %d of %d lies outside the map (%g, %g, %g)", reader, index, count,
+                  static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
+    return false;
+}
 
 } // namespace
 
@@ -90,7 +102,12 @@ bool EPolygon::ReadMapData(BLFile* file)
         uint8_t bytes[kMapPointBytes];
         if (file->Read(bytes, kMapPointBytes) != kMapPointBytes)
             return false;
-        points.emplace_back(GetFloat(bytes), GetFloat(bytes + 4), GetFloat(bytes + 8));
+        const float x = GetFloat(bytes);
+        const float y = GetFloat(bytes + 4);
+        const float z = GetFloat(bytes + 8);
+        if (!PointInReach("EPolygon::ReadMapData", i, count, x, y, z))
+            return false;
+        points.emplace_back(x, y, z);
     }
 
     bool closed = mClosed;
@@ -171,6 +188,8 @@ bool EPolygon::SerializeFrom(EArchive* archive)
         if (!ArchiveComplete(archive->ReadFloat(&xyz[0]), 4) ||
             !ArchiveComplete(archive->ReadFloat(&xyz[1]), 4) ||
             !ArchiveComplete(archive->ReadFloat(&xyz[2]), 4))
+            return false;
+        if (!PointInReach("EPolygon::SerializeFrom", i, count, xyz[0], xyz[1], xyz[2]))
             return false;
         points.emplace_back(xyz[0], xyz[1], xyz[2]);
     }

@@ -16,6 +16,7 @@
 #include "game/world/EFireObject.h"
 #include "game/world/EPrototypeFireChild.h"
 #include "game/world/MapRecordIO.h"
+#include "game/world/WorldBounds.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
@@ -122,16 +123,20 @@ bool ReadCount(BLFile* file, int64_t recordBytes, int32_t& count)
     return true;
 }
 
+// The bytes left of a compressed map are only its header's claim: lists
+// grow entry by entry with what really arrives, never by the count.
 bool ReadIds(BLFile* file, std::vector<int32_t>& ids)
 {
     int32_t count = 0;
     if (!ReadCount(file, 4, count))
         return false;
-    ids.resize(static_cast<size_t>(count));
-    for (int32_t& id : ids)
+    ids.clear();
+    for (int32_t k = 0; k < count; ++k)
     {
+        int32_t id = 0;
         if (!ReadInt(file, id))
             return false;
+        ids.push_back(id);
     }
     return true;
 }
@@ -194,11 +199,12 @@ bool ParseRecord(BLFile* file, int32_t version, ObjectMapRecord& r)
         int32_t count = 0;
         if (!ReadCount(file, kMinNarrowBytes, count))
             return false;
-        r.commands.resize(static_cast<size_t>(count));
-        for (BLString& name : r.commands)
+        for (int32_t k = 0; k < count; ++k)
         {
+            BLString name;
             if (!ReadNarrow(file, name))
                 return false;
+            r.commands.push_back(name);
         }
     }
     if (InRange(v, kFirstWithMatrix, kFirstWithBurnStage) && !ReadIds(file, r.litLights))
@@ -427,7 +433,9 @@ bool EGenericObject::ReadMapData(BLFile* file)
     }
     if (version >= kFirstWithTerrainClass)
         mTerrainClass = r.terrainClass;
-    if (!std::isfinite(r.position.x) || !std::isfinite(r.position.y) || !std::isfinite(r.position.z))
+    // a position that is not a number, or lies beyond the world's reach,
+    // puts the object above the map's centre
+    if (!worldbounds::IsRecordPosition(r.position.x, r.position.y, r.position.z))
     {
         ConsolePrintf("Object with illegal position found! ID: %d", GetId());
         r.position = kit::Vector(0.0f, 0.0f, 800.0f);

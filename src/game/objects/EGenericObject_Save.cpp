@@ -22,6 +22,7 @@
 #include "game/world/EForceField.h"
 #include "game/world/EPrototypeFireChild.h"
 #include "game/world/SaveRecordIO.h"
+#include "game/world/WorldBounds.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLError.h"
@@ -582,6 +583,13 @@ bool EGenericObject::ReadSaveRecord(EArchive* archive, SaveRecord& r)
     in.Text(r.missingPrototypeFile);
     if (!in.Ok())
         return false;
+    if (!worldbounds::IsRecordPosition(r.position.x, r.position.y, r.position.z))
+    {
+        ConsolePrintf("?EGenericObject::SerializeFrom: object %d stands outside the map (%g, %g, %g)", mId,
+                      static_cast<double>(r.position.x), static_cast<double>(r.position.y),
+                      static_cast<double>(r.position.z));
+        return false;
+    }
 
     // the prototype, or the dummy of the object's kind
     r.missing = r.missingPrototypeFile;

@@ -14,6 +14,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/WorldBounds.h"
 #include "ge_baselib/BLConsole.h"
 #include "platform/kit/KitEntity.h"
 
@@ -275,8 +276,16 @@ void ERouterEnvironment::AddOpenHouseVolumes(EGenericObject& object, VolumeList&
     else if (house.GetEntity() != nullptr)
         AddEntityBox(house, nullptr, *house.GetEntity(), out);
 
-    const int32_t x = static_cast<int32_t>(house.GetPosition().x);
-    const int32_t y = static_cast<int32_t>(house.GetPosition().y);
+    // the position as whole units for the messages below; one beyond the
+    // world's reach is shown at the reach's edge (0 for no number)
+    const auto whole = [](float v)
+    {
+        if (std::isnan(v))
+            return 0;
+        return static_cast<int32_t>(std::clamp(v, -worldbounds::kRecordReach, worldbounds::kRecordReach));
+    };
+    const int32_t x = whole(house.GetPosition().x);
+    const int32_t y = whole(house.GetPosition().y);
     // walls stand as their prototype shapes say, else as their entity
     for (const auto& [id, wall] : house.mWallModels)
     {

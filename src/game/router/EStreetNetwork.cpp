@@ -8,6 +8,7 @@
 #include "game/scene/EditorHooks.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/SceneGrid.h"
+#include "game/world/WorldBounds.h"
 #include "ge_baselib/ConsoleVar.h"
 
 #include <algorithm>
@@ -25,9 +26,11 @@ namespace
 
 const char* const kFreelyAccessible = "Freely accessible";
 
-bool IsFinite(const kit::Vector& v)
+// A number within the world's reach (WorldBounds.h): the longest segment
+// between two such points splits into a few hundred pieces.
+bool InReach(const kit::Vector& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return worldbounds::IsRecordPosition(v.x, v.y, v.z);
 }
 
 // The scene grid's terrain height; false without a scene.
@@ -381,8 +384,10 @@ void EStreetNetwork::CutAtCrossings()
             for (const EStreetSegment& segment : node->mValue.mSegments)
             {
                 // a point that is not a number would upset every ordering
-                // below: such segments stay out of the graph
-                if (!IsFinite(segment.mStart) || !IsFinite(segment.mEnd))
+                // below, and one beyond the world's reach would be split
+                // into pieces without end: such segments stay out of the
+                // graph
+                if (!InReach(segment.mStart) || !InReach(segment.mEnd))
                     continue;
                 const kit::Vector delta = segment.mEnd - segment.mStart;
                 const float length = delta.Length();

@@ -366,12 +366,22 @@ void EPrototype::ReadSmutPatches()
             fireChild->ClearSmutPatch();
             continue;
         }
+        // A compressed file's size is only its header's claim: the points
+        // are kept only when every one of them arrived.
+        std::vector<uint8_t> raw;
+        if (!file->ReadExactly(static_cast<int32_t>(bytes), raw))
+        {
+            ConsolePrintf("!Smut patch of %S ends early in its file (%d x %d): left out",
+                          fireChild->mName.GetText() != nullptr ? fireChild->mName.GetText() : u"",
+                          fireChild->mSmutWidth, fireChild->mSmutHeight);
+            fireChild->ClearSmutPatch();
+            remaining = 0;
+            continue;
+        }
+        remaining -= bytes;
         std::vector<SmutPatchPoint> points(static_cast<size_t>(width * height));
         if (bytes > 0)
-        {
-            const int32_t read = file->Read(points.data(), static_cast<int32_t>(bytes));
-            remaining -= read > 0 ? read : 0;
-        }
+            std::memcpy(points.data(), raw.data(), static_cast<size_t>(bytes));
         fireChild->SetSmutPatch(std::move(points), fireChild->mSmutWidth, fireChild->mSmutHeight);
     }
     files->Close(file);

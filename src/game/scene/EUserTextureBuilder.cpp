@@ -51,8 +51,8 @@ void StartFontLibrary()
         font.library = nullptr;
 }
 
-// The whole file through the file system, following mounts; false for a
-// file that is missing, larger than the limit or read short.
+// The whole file through the file system, following mounts; false (out
+// empty) for a file that is missing, larger than the limit or read short.
 bool ReadWholeFile(const BLWString& path, int64_t limit, std::vector<uint8_t>& out)
 {
     BLFileSystem* fs = BLFileSystem::GetInstance();
@@ -61,14 +61,13 @@ bool ReadWholeFile(const BLWString& path, int64_t limit, std::vector<uint8_t>& o
     BLFile* file = fs->Open(path, BLFM_READ, true, 0);
     if (file == nullptr)
         return false;
+    // a compressed file's size is its header's claim: the buffer grows with
+    // what really arrives
     const int32_t size = file->GetSize();
-    bool ok = size >= 0 && size <= limit;
-    if (ok)
-    {
-        out.assign(static_cast<size_t>(size), 0);
-        ok = size == 0 || file->Read(out.data(), size) == size;
-    }
+    const bool ok = size >= 0 && size <= limit && file->ReadExactly(size, out);
     fs->Close(file);
+    if (!ok)
+        out.clear();
     return ok;
 }
 

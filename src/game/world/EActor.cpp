@@ -237,6 +237,17 @@ bool EActor::ReadMapData(BLFile* file)
             return false;
         type = 1 << type;
     }
+    // The type names the class that reads the record: a blank actor takes
+    // it, a typed one refuses another class's record, whose fields it would
+    // otherwise be taken for.
+    if (mType != kActorUnknown && type != mType)
+    {
+        const char* stored = GetActorTypeName(type);
+        const char* own = GetActorTypeName(mType);
+        ConsolePrintf("?Actor %d: a record of type %d (%s) cannot be read as %s", id, type,
+                      stored != nullptr ? stored : "no actor type", own != nullptr ? own : "no actor type");
+        return false;
+    }
     BLWString name;
     if (!ReadName(file, version >= kActorMapFirstWithWideName, name))
         return false;

@@ -4,6 +4,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,62 @@ namespace
 // Counts above these are refused before anything is allocated for them.
 constexpr size_t kMaxElements = size_t(1) << 24;
 constexpr size_t kMaxNodes = 65536;
+// Node levels below a scene root; each level is read one call deeper.
+constexpr int kMaxNodeDepth = 256;
+// Brackets open at once in the JSON text; the JSON library reads each level
+// one call deeper, so a deep "extras" value must not reach it.
+constexpr int kMaxJsonDepth = 64;
+// What the reader keeps (vertices, indices, morph deltas, animation keys)
+// grows with the file and the buffers it names: a mesh or a sampler named
+// many times is copied each time, so without a bound a small file could
+// ask for memory by the square of its size.
+constexpr uint64_t kKeptPerSourceByte = 16;
+constexpr uint64_t kKeptFloor = uint64_t(1) << 20;
+
+// --- the JSON text --------------------------------------------------------
+
+// Whether no value of the text is nested deeper than kMaxJsonDepth, found by
+// counting brackets outside strings (the text need not be valid JSON: the
+// library judges that).
+bool JsonDepthOk(const uint8_t* text, size_t size)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < size; ++i)
+    {
+        const uint8_t c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > kMaxJsonDepth)
+                return false;
+        }
+        else if ((c == '}' || c == ']') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+
+// The JSON of a file: all of a text file, the first chunk of a binary one
+// (cut to what the file holds; the library refuses a chunk cut short).
+bool JsonOfFileDepthOk(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "glTF", 4) != 0)
+        return JsonDepthOk(bytes.data(), bytes.size());
+    if (bytes.size() < 20)
+        return true;
+    const uint32_t length = uint32_t(bytes[12]) | (uint32_t(bytes[13]) << 8) | (uint32_t(bytes[14]) << 16) |
+                            (uint32_t(bytes[15]) << 24);
+    return JsonDepthOk(bytes.data() + 20, std::min<size_t>(length, bytes.size() - 20));
+}
 
 // --- files referenced from inside the glTF --------------------------------
 
@@ -259,7 +316,13 @@ Affine PoseToAffine(const BonePose& p)
 class Reader
 {
 public:
-    Reader(const tinygltf::Model& m, GltfContent& c) : mModel(m), mContent(c) {}
+    // sourceBytes: the file's size; the buffers it names are added here.
+    Reader(const tinygltf::Model& m, GltfContent& c, uint64_t sourceBytes) : mModel(m), mContent(c)
+    {
+        for (const tinygltf::Buffer& buffer : m.buffers)
+            sourceBytes += buffer.data.size();
+        mKeptLeft = kKeptPerSourceByte * sourceBytes + kKeptFloor;
+    }
 
     bool Run()
     {
@@ -281,7 +344,7 @@ public:
         std::vector<uint8_t> visited(mModel.nodes.size(), 0);
         for (int root : SceneRoots())
         {
-            if (!ReadNode(root, Affine{}, visited))
+            if (!ReadNode(root, Affine{}, visited, 0))
                 return false;
         }
         return ReadAnimations();
@@ -311,10 +374,19 @@ private:
         return roots;
     }
 
-    bool ReadNode(int index, const Affine& parent, std::vector<uint8_t>& visited)
+    // Whether `bytes` more may be kept; taken from what is left when so.
+    bool Keep(uint64_t bytes)
     {
-        if (visited[static_cast<size_t>(index)])
-            return false; // a cycle
+        if (bytes > mKeptLeft)
+            return false;
+        mKeptLeft -= bytes;
+        return true;
+    }
+
+    bool ReadNode(int index, const Affine& parent, std::vector<uint8_t>& visited, int depth)
+    {
+        if (visited[static_cast<size_t>(index)] || depth > kMaxNodeDepth)
+            return false; // a cycle, or a hierarchy deeper than any model
         visited[static_cast<size_t>(index)] = 1;
         const tinygltf::Node& node = mModel.nodes[static_cast<size_t>(index)];
         const Affine world = parent * PoseToAffine(NodePose(node));
@@ -329,7 +401,7 @@ private:
         }
         for (int child : node.children)
         {
-            if (!ReadNode(child, world, visited))
+            if (!ReadNode(child, world, visited, depth + 1))
                 return false;
         }
         return true;
@@ -379,7 +451,7 @@ private:
                 return false;
             const size_t first = mContent.vertices.size();
             const size_t count = xyz.size() / 3;
-            if (first + count > kMaxElements)
+            if (first + count > kMaxElements || !Keep(count * sizeof(Vector)))
                 return false;
             for (size_t i = 0; i < count; ++i)
                 mContent.vertices.push_back(
@@ -397,7 +469,8 @@ private:
                 for (size_t i = 0; i < count; ++i)
                     idx[i] = static_cast<uint32_t>(i);
             }
-            if (idx.size() % 3 != 0 || mContent.indices.size() + idx.size() > kMaxElements)
+            if (idx.size() % 3 != 0 || mContent.indices.size() + idx.size() > kMaxElements ||
+                !Keep(idx.size() * sizeof(int32_t)))
                 return false;
             for (uint32_t i : idx)
             {
@@ -418,7 +491,8 @@ private:
                     if (tp != prim.targets[t].end())
                     {
                         std::vector<float> d;
-                        if (!ReadFloats(mModel, tp->second, 3, d) || d.size() != xyz.size())
+                        if (!ReadFloats(mModel, tp->second, 3, d) || d.size() != xyz.size() ||
+                            !Keep(count * sizeof(Vector)))
                             return false;
                         for (size_t i = 0; i < count; ++i)
                             target.deltas.push_back(place.linear *
@@ -523,6 +597,8 @@ private:
                 {
                     if (haveWeights || values.size() % times.size() != 0)
                         continue;
+                    if (!Keep((times.size() + values.size()) * sizeof(float)))
+                        return false;
                     haveWeights = true;
                     seq->mWeights.step = step;
                     seq->mWeights.targetCount = static_cast<int32_t>(values.size() / times.size());
@@ -534,7 +610,8 @@ private:
                 const auto bone = mBoneOfNode.find(ch.target_node);
                 if (bone == mBoneOfNode.end())
                     continue; // only bones move in a sequence
-                if (values.size() != times.size() * static_cast<size_t>(components))
+                if (values.size() != times.size() * static_cast<size_t>(components) ||
+                    !Keep(times.size() * (sizeof(float) + sizeof(Vector))))
                     return false;
                 BoneTrack track;
                 track.bone = bone->second;
@@ -576,13 +653,14 @@ private:
     std::vector<int> mParent;
     std::map<int, int32_t> mBoneOfNode;
     std::map<int, int> mSurfaceOfMaterial;
+    uint64_t mKeptLeft = 0;
 };
 
 } // namespace
 
 bool LoadGltf(const std::vector<uint8_t>& bytes, const std::string& fileName, GltfContent& content)
 {
-    if (bytes.empty() || bytes.size() > kMaxKitFileSize)
+    if (bytes.empty() || bytes.size() > kMaxKitFileSize || !JsonOfFileDepthOk(bytes))
         return false;
     tinygltf::TinyGLTF loader;
     FsContext ctx;
@@ -609,7 +687,7 @@ bool LoadGltf(const std::vector<uint8_t>& bytes, const std::string& fileName, Gl
                                         static_cast<unsigned int>(bytes.size()), baseDir);
     if (!ok)
         return false;
-    Reader reader(model, content);
+    Reader reader(model, content, bytes.size());
     return reader.Run();
 }
 

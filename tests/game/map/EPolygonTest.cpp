@@ -11,10 +11,12 @@
 #include "platform/kit/KitRenderer.h"
 #include "support/VxTest.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -784,4 +786,57 @@ TEST_F(EPolygonTest, SaveRecordRoundTripsAndRefusesACutArchive)
     EPolygon target;
     EXPECT_FALSE(target.SerializeFrom(&archive));
     EXPECT_EQ(target.GetPointCount(), 0);
+}
+
+// A point beyond the world's reach (65536 from the centre on any axis), or
+// one that is not a number, is damage in a map or save record: the route
+// finder would split a street towards it without end. The record is refused,
+// named, and the polygon stays as it was.
+TEST_F(EPolygonTest, PointsBeyondTheWorldsReachAreRefusedInBothRecords)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        Xyz far;
+        bool read;
+    } cases[] = {
+        {"at the reach", {65536.0f, -65536.0f, 65536.0f}, true},
+        {"just past it", {65540.0f, 0, 0}, false},
+        {"1e8 on x", {1e8f, 0, 0}, false},
+        {"1e12 on y", {0, 1e12f, 0}, false},
+        {"3e38 on x", {3e38f, 0, 0}, false},
+        {"-7e15 on x", {-7e15f, 0, 0}, false},
+        {"far below", {0, 0, -1e9f}, false},
+        {"infinite", {inf, 0, 0}, false},
+        {"not a number", {0, std::nanf(""), 0}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EPolygon source;
+        Fill(source, {{0, 0, 0}, c.far, {10, 10, 0}});
+
+        EPolygon fromMap;
+        fromMap.AddPoint(1, 2, 3, false);
+        mConsole.Forget();
+        EXPECT_EQ(ReadRecord(fromMap, WriteRecord(source)), c.read);
+        EXPECT_EQ(fromMap.GetPointCount(), c.read ? 4 : 1);
+        EXPECT_EQ(mConsole.Has("?EPolygon::ReadMapData: point 1 of 3 lies outside the map"), !c.read);
+
+        const std::string path = (mDir.Path() / "far.arc").string();
+        {
+            EArchive archive;
+            ASSERT_TRUE(archive.Create(path.c_str(), nullptr, 0, BLFM_WRITE));
+            EXPECT_TRUE(source.SerializeTo(&archive));
+        }
+        EArchive archive;
+        ASSERT_TRUE(archive.Open(path.c_str(), nullptr, nullptr, BLFM_READ, false));
+        EPolygon fromSave;
+        fromSave.AddPoint(1, 2, 3, false);
+        mConsole.Forget();
+        EXPECT_EQ(fromSave.SerializeFrom(&archive), c.read);
+        EXPECT_EQ(fromSave.GetPointCount(), c.read ? 4 : 1);
+        EXPECT_EQ(mConsole.Has("?EPolygon::SerializeFrom: point 1 of 3 lies outside the map"), !c.read);
+    }
 }

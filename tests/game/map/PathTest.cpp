@@ -206,20 +206,22 @@ TEST_F(PathTest, InGameLongSegmentsAreSplitWhenReadAndTheEditorKeepsThem)
         EXPECT_FLOAT_EQ(game.GetWidth(point), 70.0f);
     EXPECT_EQ(game.GetLane().GetPointCount(), 5);
 
-    // a damaged record never splits without end
+    // a damaged record never splits without end: points beyond the world's
+    // reach refuse the record, and the longest split within it is bounded
     const float endless = std::numeric_limits<float>::infinity();
-    for (const float far : {1e30f, endless})
+    for (const float far : {1e30f, endless, 65536.0f})
     {
         const std::string bytes =
             ActorPart() + RecordBytes().Int(263).Str() +
             PolygonRecord({{0, 0, 0}, {far, 0, 0}, {far, 5000, 0}}) +
             RecordBytes().Int(0).Float(10).Float(10).Float(5).Byte(1).Float(200).Int(2).Str();
         EPath damaged;
-        ASSERT_TRUE(ReadMapRecord(damaged, bytes)) << far;
+        const bool inReach = far == 65536.0f;
+        ASSERT_EQ(ReadMapRecord(damaged, bytes), inReach) << far;
         EXPECT_LE(damaged.GetCentreLine().GetPointCount(), EPath::kMaxSplitPoints) << far;
-        if (far == endless)
+        if (!inReach)
         {
-            EXPECT_EQ(damaged.GetCentreLine().GetPointCount(), 3);
+            EXPECT_EQ(damaged.GetCentreLine().GetPointCount(), 0);
         }
     }
 }

@@ -20,6 +20,8 @@
 #include "game/scene/ScenePartHooks.h"
 #include "game/world/EFireObject.h"
 #include "game/world/MapRecordIO.h"
+#include "ge_baselib/DeflatedBytes.h"
+#include "support/AllocationMeter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -502,20 +504,81 @@ TEST_F(ObjectMapRecordTest, DamagedRecordsAreRefusedWithoutChangingTheObject)
     EXPECT_EQ(object->GetId(), 5);
 }
 
+// The bytes left of a compressed map are its header's claim: counts that
+// the claim could hold but the file does not make the lists grow only with
+// the entries that arrive.
+TEST_F(ObjectMapRecordTest, CountsInACompressedMapGrowOnlyWithWhatArrives)
+{
+    InstallPrototypes(true);
+    EObject* object = NewObject(mLamp.get());
+    object->SetId(5);
+    std::string matrix;
+    for (int k = 0; k < 9; ++k)
+        matrix += RecordBytes().Float(k % 4 == 0 ? 1.0f : 0.0f).Str();
+    const std::string v262 =
+        ActorPart(41).Str() + RecordBytes().Int(262).Int(0).Narrow("T").Narrow(kCrateFile).Str() +
+        RecordBytes().Float(0).Float(0).Float(0).Str() + matrix + RecordBytes().Int(0).Float(0).Str();
+    constexpr int64_t kFileBytes = 300000;
+    const struct
+    {
+        const char* what;
+        std::string record;
+    } cases[] = {
+        {"children", v262 + RecordBytes().Int(60000000).Int(7).Str()},
+        {"commands", v262 + RecordBytes().Int(0).Int(0).Narrow("none").Int(50000000).Narrow("MoveTo").Str()},
+        {"lit lights", v262 + RecordBytes().Int(0).Int(0).Narrow("none").Int(0).Int(60000000).Str()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteFile("in.bin", vxtest::ClaimingFile(c.record, kFileBytes));
+        BLFile* in = BLFileSystem::GetInstance()->Open(OsPath("in.bin"), BLFM_READ, false, 0);
+        ASSERT_NE(in, nullptr);
+        ASSERT_GT(in->GetSize(), 300000000); // the claim holds every count
+        mConsole->Forget();
+        vxtest::AllocationMeter meter;
+        EXPECT_FALSE(object->EGenericObject::ReadMapData(in));
+        if (vxtest::AllocationMeter::Available())
+        {
+            EXPECT_LE(meter.Peak(), 64 * kFileBytes + (1 << 20));
+        }
+        BLFileSystem::GetInstance()->Close(in);
+        EXPECT_TRUE(mConsole->Has("?Object record ends early or holds a bad count"));
+        EXPECT_EQ(object->GetId(), 5);
+        EXPECT_TRUE(object->GetChildModels().empty());
+    }
+}
+
+// A position that is no number, or lies beyond the world's reach (where the
+// route finder's walks over the object would never end), is illegal.
 TEST_F(ObjectMapRecordTest, AnIllegalPositionIsMovedAndTold)
 {
     InstallPrototypes(true);
-    std::string old = OldRecord(270, kCrateFile);
     // x follows the prototype fields and the terrain class
     const size_t at =
         RecordBytes(ActorPart(41)).Int(270).Int(0).Narrow("Test").Narrow(kCrateFile).Int(3).Str().size();
-    old.replace(at, 4, RecordBytes().Float(std::nanf("")).Str());
-    EObject* object = NewObject();
-    ASSERT_TRUE(Read(*object, old));
-    EXPECT_TRUE(mConsole->Has("Object with illegal position found! ID: 41"));
-    EXPECT_FLOAT_EQ(object->GetPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(object->GetPosition().y, 0.0f);
-    EXPECT_FLOAT_EQ(object->GetPosition().z, 800.0f);
+    const struct
+    {
+        float x;
+        bool legal;
+    } cases[] = {
+        {std::nanf(""), false}, {std::numeric_limits<float>::infinity(), false},
+        {-7e15f, false},        {1e8f, false},
+        {65540.0f, false},      {-65536.0f, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        std::string old = OldRecord(270, kCrateFile);
+        old.replace(at, 4, RecordBytes().Float(c.x).Str());
+        mConsole->Forget();
+        EObject* object = NewObject();
+        ASSERT_TRUE(Read(*object, old));
+        EXPECT_EQ(mConsole->Has("Object with illegal position found! ID: 41"), !c.legal);
+        EXPECT_FLOAT_EQ(object->GetPosition().x, c.legal ? c.x : 0.0f);
+        EXPECT_FLOAT_EQ(object->GetPosition().y, c.legal ? 20.0f : 0.0f);
+        EXPECT_FLOAT_EQ(object->GetPosition().z, c.legal ? 30.0f : 800.0f);
+    }
 }
 
 TEST_F(ObjectMapRecordTest, OnlyFiresThatBurnOrAreOffAreRemembered)

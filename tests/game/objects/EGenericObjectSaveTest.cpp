@@ -24,10 +24,12 @@
 #include "ge_baselib/EMemoryArchive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -692,6 +694,42 @@ TEST_F(ObjectSaveTest, ARecordCutShortFailsAndLeavesTheObjectsFields)
         EXPECT_TRUE(back->GetLights().empty());
         EXPECT_EQ(back->GetActionCount(), 0);
         EXPECT_EQ(back->GetPrototype(), nullptr);
+    }
+}
+
+// A saved position beyond the world's reach, or no number, is damage: the
+// route finder's walks over the object would never end.
+TEST_F(ObjectSaveTest, APositionBeyondTheWorldsReachFailsTheRead)
+{
+    const struct
+    {
+        float x;
+        bool read;
+    } cases[] = {
+        {-65536.0f, true},      {65540.0f, false},
+        {-7e15f, false},        {std::numeric_limits<float>::infinity(), false},
+        {std::nanf(""), false},
+    };
+    int32_t id = 545;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        ++id;
+        TableObject* object = Original(mCrate.get(), id);
+        object->SetPosition(kit::Vector(c.x, 20.0f, 30.0f));
+        const std::string bytes = SaveFree(*object);
+        TableObject* back = Blank(id);
+        back->mFlags = 0x4;
+        mConsole->Forget();
+        EXPECT_EQ(Load(*back, bytes), c.read);
+        EXPECT_EQ(mConsole->Has("?EGenericObject::SerializeFrom: object " + std::to_string(id) +
+                                " stands outside the map"),
+                  !c.read);
+        if (!c.read)
+        {
+            EXPECT_EQ(back->mFlags, 0x4u);
+            EXPECT_EQ(back->GetPrototype(), nullptr);
+        }
     }
 }
 

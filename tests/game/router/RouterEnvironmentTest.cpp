@@ -349,6 +349,14 @@ TEST_F(RouterEnvironmentTest, OpenHousesStandAsTheirEntityWallsAndClosedDoors)
     for (ECollisionObject* volume : volumes)
         delete volume;
 
+    // a house moved far beyond the world's reach still stands as volumes:
+    // its position, taken as whole units for the messages, stays in range
+    house.SetPosition(Vector(-7e15f, 2000, 0));
+    volumes.clear();
+    EXPECT_GT(mEnv->CreateVolumes(&house, volumes), 0);
+    for (ECollisionObject* volume : volumes)
+        delete volume;
+
     house.SetEntity(nullptr);
     for (auto* models : {&house.mWallModels, &house.mDoorModels})
         for (auto& [id, state] : *models)

@@ -454,3 +454,24 @@ TEST_F(StreetNetworkTest, DamagedStreetPointsAreLeftOutOfTheGraph)
         EXPECT_TRUE(std::isfinite(segment.mStart.x) && std::isfinite(segment.mEnd.x));
     }
 }
+
+// A point far beyond the world's reach would split its segment into
+// length / 1000 pieces: millions, or more than an int holds. Such segments
+// stay out of the graph; the longest segment within the reach splits into a
+// few hundred pieces.
+TEST_F(StreetNetworkTest, StreetPointsBeyondTheWorldsReachAreLeftOutOfTheGraph)
+{
+    for (const float far : {1e8f, 1e12f, 3e38f, -7e15f})
+    {
+        SCOPED_TRACE(far);
+        EStreetNetwork network;
+        network.AddStreet(Lay({{0, 0, 0}, {500, 0, 0}, {far, 0, 0}}), false);
+        network.AddStreet(Lay({{0, 900, 0}, {500, 900 + far, 0}}), true);
+        ASSERT_EQ(network.GetSegments().size(), 1u);
+        EXPECT_EQ(network.GetNodeCount(), 2);
+    }
+    EStreetNetwork network;
+    network.AddStreet(Lay({{-65536, -65536, 0}, {65536, 65536, 0}}), true);
+    // 185,364 units long: 186 pieces
+    EXPECT_EQ(network.GetSegments().size(), 186u);
+}

@@ -8,6 +8,8 @@
 #include "game/world/EPrototypeFireChild.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/BinaryXMLDocument.h"
+#include "ge_baselib/DeflatedBytes.h"
+#include "support/AllocationMeter.h"
 
 #include <cstring>
 
@@ -686,6 +688,54 @@ TEST_F(PrototypeTest, SmutSizesFromTheFileAreCheckedBeforeAnythingIsAllocated)
                   c.kept ? static_cast<size_t>(a.mSmutWidth) * static_cast<size_t>(a.mSmutHeight) : 0u);
         EXPECT_FALSE(a.HasBuildableSmutPatch() && a.mSmutHeight < 2);
         EXPECT_FLOAT_EQ(a.mRayRadius, 10.0f);
+    }
+}
+
+// A compressed smut file's size is its header's claim: a patch is kept only
+// when all its points arrive, and the claim is never allocated.
+TEST_F(PrototypeTest, SmutPatchIsLeftOutUnlessAllItsPointsArrive)
+{
+    // a compressed file of fileBytes that holds `points` points and claims
+    // the most deflate could make of it
+    const auto compressed = [](size_t points, int64_t fileBytes)
+    { return vxtest::ClaimingFile(std::string(points * 40, '\x01'), fileBytes); };
+    constexpr int64_t kFileBytes = 200000;
+    const struct
+    {
+        const char* what;
+        const char* size;
+        std::string smut;
+        bool kept;
+    } cases[] = {
+        {"every point there", "width=\"2\" height=\"5\"", compressed(10, 4096), true},
+        {"three of ten points", "width=\"2\" height=\"5\"", compressed(3, 4096), false},
+        {"a patch of 4 M points claimed", "width=\"2048\" height=\"2048\"", compressed(3, kFileBytes), false},
+    };
+    k7_loadbinary.SetInt(0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteData("Prototypes/Objects/smut.smu", c.smut);
+        WriteData("Prototypes/Objects/smut.k7p",
+                  Utf16(std::string("<Prototype><FireChild Name=\"a\"><Smutpatch ") + c.size +
+                        "/></FireChild></Prototype>"));
+        mConsole->Forget();
+        vxtest::AllocationMeter meter;
+        EPrototype p(0, BLWString(u""), Mod("Prototypes/Objects/smut.k7p"), EPrototype::LoadMode::kLoad);
+        if (vxtest::AllocationMeter::Available())
+        {
+            EXPECT_LE(meter.Peak(), 64 * kFileBytes + (1 << 20));
+        }
+        ASSERT_EQ(p.GetFireChildren().size(), 1u);
+        const EPrototypeFireChild& a = *p.GetFireChildren()[0];
+        EXPECT_EQ(a.HasSmutData(), c.kept);
+        EXPECT_EQ(mConsole->Has("ends early in its file"), !c.kept);
+        ASSERT_EQ(a.mSmutPoints.size(), c.kept ? 10u : 0u);
+        if (c.kept)
+        {
+            const SmutPatchPoint& last = a.mSmutPoints.back();
+            EXPECT_EQ(std::memcmp(&last, std::string(40, '\x01').data(), 40), 0);
+        }
     }
 }
 

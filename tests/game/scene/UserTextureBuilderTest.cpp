@@ -3,10 +3,12 @@
 // removal.
 
 #include "game/scene/EUserTextureBuilder.h"
+#include "ge_baselib/DeflatedBytes.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitImageDecode.h"
 #include "platform/kit/KitTexture.h"
+#include "support/AllocationMeter.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -230,6 +232,36 @@ TEST_F(UserTextureTest, DamagedAndUnsupportedPicturesAreRefusedAndLeaveNoPicture
     }
     EUserTextureBuilder builder;
     EXPECT_FALSE(builder.LoadBmp(W(Path("game/data/missing.bmp").string())));
+}
+
+// A compressed file's header claims its size: a picture or font file that
+// claims far more than it holds, though less than the reader's limit, fails
+// without the claim being allocated.
+TEST_F(UserTextureTest, FilesClaimingMoreThanTheyHoldFailWithinTheBound)
+{
+    if (!vxtest::AllocationMeter::Available())
+        GTEST_SKIP() << "the allocation meter needs the sanitizer build";
+    constexpr int64_t kFileBytes = 65000;
+    const std::string file = vxtest::ClaimingFile("BM", kFileBytes);
+    WriteFile("game/data/claim.bin", file);
+    const BLWString path = W(Path("game/data/claim.bin").string());
+    const struct
+    {
+        const char* what;
+        std::function<bool(EUserTextureBuilder&)> load;
+    } cases[] = {
+        {"picture", [&](EUserTextureBuilder& builder) { return builder.LoadBmp(path); }},
+        {"font", [&](EUserTextureBuilder& builder) { return builder.LoadFont(path); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EUserTextureBuilder builder;
+        vxtest::AllocationMeter meter;
+        EXPECT_FALSE(c.load(builder));
+        EXPECT_LE(meter.Peak(), 64 * kFileBytes + (1 << 20));
+        EXPECT_EQ(builder.GetWidth(), 0);
+    }
 }
 
 TEST(UserTextureRules, OrientationColourClampsPenStartsAndBlending)
