@@ -195,9 +195,9 @@ inline void GltfSeeds()
     // the same triangle's positions from the buffer file beside the input
     const std::string external =
         R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":96,"uri":"fuzz.bin"}],)"
-        R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":48}],"accessors":[)"
-        R"({"bufferView":0,"componentType":5126,"count":4,"type":"VEC3","min":[-2,-2,-2],"max":[3,3,3]}],)"
-        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"mode":0}]}],"nodes":[{"mesh":0,)"
+        R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],"accessors":[)"
+        R"({"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[-2,-2,-2],"max":[3,3,3]}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"nodes":[{"mesh":0,)"
         R"("children":[1]},{"name":"child","rotation":[0,0,0.7071,0.7071]}],"scenes":[{"nodes":[0]}]})";
     Seed("gltf", "external-buffer", external);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The seeds of the object-record target (included once, by SeedWriter.cpp):
 // records of every kind written by the program's writers, each into a map
-// file, an archive file of both versions and a network copy. A vehicle is
+// file, a packed archive file of the save body's version and a network
+// copy. A vehicle is
 // written once for every equipment type of the build.
 
 #include "ObjectWorld.h"
@@ -40,7 +41,7 @@ inline uint8_t Selector(int kind, int source, bool flag)
     return static_cast<uint8_t>(kind + kKinds * source + kKinds * 3 * (flag ? 1 : 0));
 }
 
-// The records of the actors, as a map file, two save games and a copy.
+// The records of the actors, as map files, a save game and a copy.
 inline void Write(const std::string& name, int kind, const std::vector<EActor*>& actors,
                   bool everySource = true)
 {
@@ -61,21 +62,14 @@ inline void Write(const std::string& name, int kind, const std::vector<EActor*>&
          Selected(Selector(kind, 0, false), MapFile(map, BLFF_COMPRESSED)));
     const auto archived = [&](EArchive& archive)
     {
-        archive.SetVersion(kActorSaveFirstWithNetRounds);
+        archive.SetVersion(EScene::kSaveBodyVersion);
         save(&archive);
     };
     Seed("objects", name + "-save-packed-preloaded",
          Selected(Selector(kind, 1, true), ArchiveFile(archived, true)));
-    const auto older = [&](EArchive& archive)
-    {
-        archive.SetVersion(kActorSaveFirstWithNetRounds - 1);
-        save(&archive);
-    };
-    Seed("objects", name + "-save-before-rounds",
-         Selected(Selector(kind, 1, false), ArchiveFile(older, false)));
     const auto message = [&](EMemoryArchive& archive) { save(&archive); };
     Seed("objects", name + "-copy",
-         Selected(Selector(kind, 2, true), Message(message, kActorSaveFirstWithNetRounds)));
+         Selected(Selector(kind, 2, true), Message(message, EScene::kSaveBodyVersion)));
 }
 
 inline void Square(EPolygon& polygon, float size)

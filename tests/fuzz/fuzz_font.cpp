@@ -5,6 +5,7 @@
 // the same bytes. The builder's font name is forgotten before each input,
 // so that every input loads its own face.
 
+#include "Canvas.h"
 #include "FuzzSupport.h"
 #include "game/scene/EUserTextureBuilder.h"
 #include "platform/kit/KitFont.h"
@@ -14,45 +15,12 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-
-// A 64 x 32 picture of 24 bits, blue, to draw into.
-std::vector<uint8_t> Canvas()
-{
-    constexpr uint32_t kWidth = 64;
-    constexpr uint32_t kHeight = 32;
-    std::vector<uint8_t> b(54, 0);
-    const auto put = [&b](size_t at, uint32_t v, int n)
-    {
-        for (int k = 0; k < n; ++k)
-            b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, kWidth, 4);
-    put(22, kHeight, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (uint32_t i = 0; i < kWidth * kHeight; ++i)
-    {
-        b.push_back(200);
-        b.push_back(40);
-        b.push_back(10);
-    }
-    return b;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     vxfuzz::Start();
     static const BLWString canvas = []
     {
-        const std::vector<uint8_t> bytes = Canvas();
+        const std::vector<uint8_t> bytes = vxfuzz::CanvasBmp();
         return vxfuzz::PutFile("canvas.bmp", bytes.data(), bytes.size());
     }();
     const BLWString url = vxfuzz::PutFile("fuzz.ttf", data, size);

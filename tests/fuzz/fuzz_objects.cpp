@@ -5,9 +5,9 @@
 // an archive file (a save game) and a memory archive (a network copy),
 // through SerializeFrom. The first byte picks the kind (its value modulo 12,
 // in that order) and the source (the quotient modulo 3: map, archive file,
-// memory archive); the next bit of it picks the archive's version (before or
-// since the actor's network rounds) and whether the archive file is
-// preloaded. The rest is the source. Records are read one after another,
+// memory archive); the next bit of it picks the archive's version (the save
+// body's own, or one before the actor's network rounds) and whether the
+// archive file is preloaded. The rest is the source. Records are read one after another,
 // each into an actor of its own made on the heap as the loaders make them,
 // until one fails. Then every actor leaves the scene, the scene is cleared
 // as a map change clears it, and nothing of the input may be left in it.
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int kind = selector % kKinds;
     const int source = selector / kKinds % 3;
     const bool flag = selector / (kKinds * 3) % 2 != 0;
-    const int32_t version = flag ? kActorSaveFirstWithNetRounds : kActorSaveFirstWithNetRounds - 1;
+    const int32_t version = flag ? EScene::kSaveBodyVersion : kActorSaveFirstWithNetRounds - 1;
     std::vector<EActor*> actors;
     const auto fresh = [&]
     {

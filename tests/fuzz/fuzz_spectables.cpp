@@ -6,9 +6,10 @@
 // modification's "k7mod.info" (EModManager::ScanMods), a mission's tuning
 // values (MissionInfoReader), a particle effect template
 // (ParticleManager::LoadParticleEffect) and the user texture list
-// (EUserTextureBuilder: build, then remove what it built). The rest is the
-// file. Every table is emptied again after the input.
+// (EUserTextureBuilder: build, then remove what it built; the pictures the
+// sample list names are there). The rest is the file. Every table is emptied again after the input.
 
+#include "Canvas.h"
 #include "FuzzSupport.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/missions/MissionInfoReader.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -159,6 +161,9 @@ void UserTextures(const uint8_t* data, size_t size)
         builder.SetServiceText(EUserTextureBuilder::kPolice, BLWString(u"Police \u00C4"));
         builder.BuildUserTextures();
         builder.RemoveUserTextures();
+        // the font stays loaded for the process; its name is forgotten, so
+        // that the next input loads its own
+        builder.LoadFont(BLWString(u"base:missing.ttf"));
     }
     Remove("specs/userdeftextures.xml");
 }
@@ -176,6 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ETerrainTable::Create();
         UnitCatalogue::Create();
         EModManager::Create();
+        // the pictures the sample list names
+        const std::vector<uint8_t> canvas = vxfuzz::CanvasBmp();
+        for (const char* name : {"firedept_truck", "police_car", "ambulance_van", "tec_truck"})
+            Put(std::string("textures/userdef/") + name + ".bmp", canvas.data(), canvas.size());
         return true;
     }();
     (void)world;
