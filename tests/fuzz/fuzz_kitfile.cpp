@@ -1,7 +1,7 @@
 // The kit's file reader as the program installs it: kit::ReadWholeFile
 // through the program's devices on any bytes, plain or behind a flag header
-// (compressed, scrambled). A file that reads holds what a plain read of the
-// same file through the file system gives.
+// (compressed, scrambled). What the kit reads of a file is what a plain
+// read of the same file through the file system gives first.
 
 #include "FuzzSupport.h"
 #include "ge_baselib/BLFile.h"
@@ -9,6 +9,7 @@
 #include "ge_baselib/BLKitFiles.h"
 #include "platform/kit/KitFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t got = 0; (got = file->Read(piece, sizeof piece)) > 0;)
         again.insert(again.end(), piece, piece + got);
     fs->Close(file);
-    if (again != bytes)
+    // the kit stops at the size the file states, which a damaged compressed
+    // file may read past; what it read is the file's beginning
+    if (bytes.size() > again.size() || !std::equal(bytes.begin(), bytes.end(), again.begin()))
     {
-        std::fprintf(stderr, "the kit read %zu bytes where the file holds %zu\n", bytes.size(), again.size());
+        std::fprintf(stderr,
+                     "the kit read %zu bytes that are not the file's first ones (the file holds %zu)\n",
+                     bytes.size(), again.size());
         std::abort();
     }
     return 0;

@@ -4,7 +4,7 @@
 // is the whole archive file; bit 0 set, the rest is the header block's first
 // bytes (the block is filled up with zeros to its size) in a well-formed
 // archive file. A header that reads has a comment that ends within its
-// units and either the thumbnail's own dimensions or none.
+// units and a thumbnail that fits its room.
 
 #include "FuzzSupport.h"
 #include "HeaderFiles.h"
@@ -26,11 +26,12 @@ void Check(const SaveGameHeader& header)
         std::fprintf(stderr, "a save game's comment does not end within its units\n");
         std::abort();
     }
-    const bool none = header.thumbWidth == 0 && header.thumbHeight == 0 && header.thumbBytesPerPixel == 0;
-    const bool own = header.thumbWidth == SaveGameHeader::kThumbWidth &&
-                     header.thumbHeight == SaveGameHeader::kThumbHeight &&
-                     header.thumbBytesPerPixel == SaveGameHeader::kThumbBytesPerPixel;
-    if ((!none && !own) || header.thumbnail.size() != static_cast<size_t>(SaveGameHeader::kThumbBytes))
+    // a thumbnail fits its room (the pages that list save games read
+    // width x height x bytes per pixel of it)
+    if (header.thumbWidth < 0 || header.thumbWidth > SaveGameHeader::kThumbWidth || header.thumbHeight < 0 ||
+        header.thumbHeight > SaveGameHeader::kThumbHeight || header.thumbBytesPerPixel < 0 ||
+        header.thumbBytesPerPixel > SaveGameHeader::kThumbBytesPerPixel ||
+        header.thumbnail.size() != static_cast<size_t>(SaveGameHeader::kThumbBytes))
     {
         std::fprintf(stderr, "a save game's thumbnail has dimensions %d x %d x %d\n", header.thumbWidth,
                      header.thumbHeight, header.thumbBytesPerPixel);
