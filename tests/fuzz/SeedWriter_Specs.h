@@ -1,6 +1,6 @@
 #pragma once
 // The seeds of the settings file, the console's command line, the XML
-// specification tables, the save-game header, recordings and the network's
+// data tables, the save-game header, recordings and the network's
 // frames (included once, by SeedWriter.cpp).
 
 #include "HeaderFiles.h"

@@ -1,4 +1,4 @@
-// The XML specification tables as the program interprets them, each read
+// The XML data tables as the program interprets them, each read
 // from the file its loader opens. The first byte picks the table (its value
 // modulo 7): materials (EScene::LoadMaterials, then a save and a second
 // load that must find as many), the terrain table (ETerrainTable::Load),
