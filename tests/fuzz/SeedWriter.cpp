@@ -9,6 +9,9 @@
 #include "FuzzSupport.h"
 #include "MapChunkParts.h"
 #include "SaveBodyParts.h"
+#include "SeedWriter_Media.h"
+#include "SeedWriter_Objects.h"
+#include "SeedWriter_Specs.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionAppear.h"
 #include "game/actions/EActionCheckSeat.h"
@@ -103,10 +106,23 @@ namespace seeds
 namespace fs = std::filesystem;
 
 fs::path g_corpus;
+fs::path g_source;
 
 std::string DiskBytes(const std::string& name)
 {
     std::ifstream in(vxfuzz::Root() + "/game/data/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string RepoBytes(const std::string& path)
+{
+    std::ifstream in(g_source / path, std::ios::binary);
+    if (!in)
+    {
+        std::fprintf(stderr, "cannot read %s (run from the repository's top folder)\n",
+                     (g_source / path).c_str());
+        std::exit(1);
+    }
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -1404,6 +1420,7 @@ int main(int argc, char** argv)
         return 2;
     }
     g_corpus = fs::absolute(argv[1]);
+    g_source = fs::current_path();
     vxfuzz::Start();
     XmlSeeds();
     BinaryXmlSeeds();
@@ -1434,6 +1451,9 @@ int main(int argc, char** argv)
     PersonRoleSeeds();
     OpenHouseSeeds();
     LinesSeeds();
+    MediaSeeds();
+    SpecSeeds();
+    ObjectSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

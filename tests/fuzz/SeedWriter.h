@@ -1,7 +1,8 @@
 #pragma once
 // What the seed writer's files share: where the corpora go, how a seed is
 // stored, and the files and messages the program's writers make of a record.
-// The seeds of one area live in a file of their own (SeedWriter_<area>.cpp).
+// The seeds of one area live in a file of their own (SeedWriter_<area>.cpp,
+// or SeedWriter_<area>.h, included by SeedWriter.cpp).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,10 @@ extern std::filesystem::path g_corpus;
 
 // A file of the test data folder as it lies on disk.
 std::string DiskBytes(const std::string& name);
+// A file of the repository (the sample data), by its path from the
+// repository's top folder, the working folder the seed writer starts in;
+// ends the program when it is missing.
+std::string RepoBytes(const std::string& path);
 // Writes one seed of a target; ends the program when it cannot.
 void Seed(const std::string& target, const std::string& seed, const std::string& bytes);
 // The file as the program stores it with the given flags.

@@ -2,13 +2,15 @@
 // its save-game record (SerializeFrom), read from an archive file or a
 // received message. The first byte picks the reader: its value modulo 3 is
 // the source (0 map file, 1 archive file, 2 message), bit value 3 preloads
-// the archive file. Records are read one after another into the same
-// object until one fails; then the object moves its attachments. The scene, the route finder,
-// the particle manager and a prototype manager exist; the manager knows one
+// the archive file. Records are read one after another, each into an
+// object of its own, until one fails; then the objects move their
+// attachments and leave the scene, which must then be empty. The scene, the route finder, the
+// particle manager and a prototype manager exist; the manager knows one
 // prototype, the dummy of plain objects, so that records that name a missing
 // prototype are read to the end.
 
 #include "FuzzSupport.h"
+#include "SceneChecks.h"
 #include "game/objects/EObject.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototype.h"
@@ -17,6 +19,8 @@
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLFile.h"
 #include "render/ParticleManager.h"
+
+#include <vector>
 
 namespace
 {
@@ -50,15 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
     const int source = selector % 3;
     const bool preload = selector / 3 % 2 != 0;
+    // Each record goes into an object of its own, made on the heap as the
+    // map and save-game loaders make them: the map record's reader registers
+    // the object in the scene, which then owns it.
+    std::vector<EObject*> objects;
+    const auto fresh = [&]
     {
-        EObject object;
-        vxfuzz::ReadRecords({[&](BLFile* file) { return object.ReadMapData(file); },
-                             [&](EArchive* archive) { return object.SerializeFrom(archive); }},
-                            source, preload, EScene::kSaveBodyVersion, data, size, kMaxRecords);
-        object.UpdateAttachments();
-        // the save record's reader puts the object into the scene grid, which
-        // the scene's removal would take it out of again
-        EScene::GetInstance()->GetGrid().RemoveActor(&object, true);
-    }
+        objects.push_back(new EObject());
+        return objects.back();
+    };
+    vxfuzz::ReadRecords({[&](BLFile* file) { return fresh()->ReadMapData(file); },
+                         [&](EArchive* archive) { return fresh()->SerializeFrom(archive); }},
+                        source, preload, EScene::kSaveBodyVersion, data, size, kMaxRecords);
+    for (EObject* object : objects)
+        object->UpdateAttachments();
+    for (EObject* object : objects)
+        vxfuzz::Discard(object);
+    vxfuzz::CheckSceneEmpty();
     return 0;
 }
