@@ -23,6 +23,7 @@
 #include "platform/kit/KitTexture.h"
 #include "platform/kit/KitThreadManager.h"
 #include "platform/system/SysDir.h"
+#include "platform/system/SysFolders.h"
 #include "platform/system/SysPath.h"
 #include "render/BitmapManager.h"
 #include "render/CameraManager.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 EngineApp_cl* g_app = nullptr;
 
@@ -80,7 +82,8 @@ bool CheckDataFolder(std::string& problem)
         folder.pop_back();
     if (sys::IsFolder(folder))
         return true;
-    problem = "the data folder \"" + sys::NormalizeLexically(folder) + "\" is missing";
+    problem = "the data folder \"" + sys::NormalizeLexically(folder) +
+              (sys::IsTaken(folder) ? "\" is not a folder" : "\" is missing");
     return false;
 }
 
@@ -90,22 +93,26 @@ bool CheckUserFolder(std::string& problem)
     std::string folder = ToUtf8(fs_savepath.GetWideText());
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
+    const std::string keepsNothing = ": no log, settings or screenshots are kept";
+    int error = 0;
     if (folder.empty())
     {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        const std::string base = data != nullptr && data[0] == '/' ? std::string(data)
-                                 : home != nullptr                 ? std::string(home) + "/.local/share"
-                                                                   : std::string("$HOME/.local/share");
-        problem = "no user folder can be made in \"" + base +
-                  "\" (missing, not a folder or not writable): no log, settings or screenshots are kept";
+        std::string base;
+        const std::string why = sys::UserDataFolderProblem(&base);
+        std::string user = sys::NormalizeLexically(base + "/" + ToUtf8(fs_savesubfolder.GetWideText()));
+        while (user.size() > 1 && user.back() == '/')
+            user.pop_back();
+        problem = base.empty() ? "no user folder can be had (" + why + ")" + keepsNothing
+                               : "the user folder \"" + user + "\" cannot be created (\"" + base +
+                                     "\": " + why + ")" + keepsNothing;
     }
+    else if (!sys::IsTaken(folder) && !sys::MakeFolders(folder, 0700, &error))
+        problem = "the user folder \"" + folder + "\" cannot be created (" + std::strerror(error) + ")" +
+                  keepsNothing;
     else if (!sys::IsFolder(folder))
-        problem =
-            "the user folder \"" + folder + "\" is not a folder: no log, settings or screenshots are kept";
+        problem = "the user folder \"" + folder + "\" is not a folder" + keepsNothing;
     else if (!sys::IsWritableFolder(folder))
-        problem =
-            "the user folder \"" + folder + "\" is not writable: no log, settings or screenshots are kept";
+        problem = "the user folder \"" + folder + "\" is not writable" + keepsNothing;
     else
         return true;
     return false;

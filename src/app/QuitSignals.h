@@ -3,7 +3,9 @@
 // notes the signal, and the frame loop turns the note into the same quit
 // request as a closed window, so the frame ends and the orderly shutdown
 // saves the settings and closes the log. A second signal ends the process
-// at once (by the signal's default action), for a shutdown that hangs.
+// at once (by the signal's default action), for a shutdown that hangs; a
+// replacing write it cuts short leaves its temporary file, which the next
+// start removes (see BaseInit).
 
 // Installs the handlers for the three signals.
 void InstallQuitSignals();

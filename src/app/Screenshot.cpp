@@ -1,6 +1,7 @@
 #include "app/Screenshot.h"
 
 #include "app/AppSettings.h"
+#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysDir.h"
@@ -14,9 +15,9 @@ namespace
 // JPEG quality of every screenshot.
 constexpr int32_t kJpegQuality = 100;
 
-bool WriteWithKit(const std::string& path, bool jpeg, bool presented)
+bool WriteWithKit(const std::string& path, bool jpeg, bool presented, std::string& why)
 {
-    return kit::GetRenderer().SaveScreenShot(path, jpeg, kJpegQuality, presented);
+    return kit::GetRenderer().SaveScreenShot(path, jpeg, kJpegQuality, presented, &why);
 }
 
 ScreenshotWriter g_writer = WriteWithKit;
@@ -34,12 +35,32 @@ void WriteScreenshot()
     const bool jpeg = k7_jpegscreenshots.GetBool();
     const BLString folder = GetScreenshotFolder();
     if (folder.Length() == 0)
+    {
+        ConsolePrintf("?Screenshot not taken: neither a pictures folder nor a user folder is known");
         return;
+    }
     const BLString name = FindFreeScreenshotName(folder, now, jpeg);
     if (name.Length() == 0)
+    {
+        ConsolePrintf("?Screenshot not taken: every name of this second up to -%d is taken in %s",
+                      kMaxScreenshotSerial, folder.GetText());
         return;
-    if (!g_writer(name.GetText(), jpeg, true))
-        g_writer(name.GetText(), jpeg, false);
+    }
+    std::string why;
+    bool written = g_writer(name.GetText(), jpeg, true, why);
+    if (!written)
+    {
+        // the first reason is the one worth telling, unless the retry has one
+        std::string again;
+        written = g_writer(name.GetText(), jpeg, false, again);
+        if (!again.empty())
+            why = again;
+    }
+    if (written)
+        ConsolePrintf("Screenshot written to %s", name.GetText());
+    else
+        ConsolePrintf("?Screenshot %s could not be written: %s", name.GetText(),
+                      why.empty() ? "the writer gave no reason" : why.c_str());
 }
 
 } // namespace

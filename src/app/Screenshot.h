@@ -35,8 +35,10 @@ BLString GetScreenshotFolder();
 // The fixed callback of "Keyboard0.PrintScreen": only a press (a value above
 // 0) takes a picture, JPEG with k7_jpegscreenshots, else BMP. The picture is
 // written from the last presented frame; when that fails, once more with
-// the writer's last argument false (the frame drawn so far). A failure is
-// silent.
+// the writer's presented argument false (the frame drawn so far). The log
+// says where the picture went ("Screenshot written to <file>"), or why it
+// was not written ("?Screenshot <file> could not be written: <why>", or
+// "?Screenshot not taken: ..." without a folder or a free name).
 void TakeScreenshot(float value);
 
 // Called by the frame loop after every presented frame: takes a press that
@@ -45,9 +47,9 @@ void OnScreenPresented();
 // True while such a press waits.
 bool IsScreenshotPending();
 
-// What writes a picture: the path, the JPEG flag and the kit's last
-// argument (true: the last presented frame). The kit's renderer by
-// default; tests put their own in. Returns the writer it replaces; null
-// puts the kit's back.
-using ScreenshotWriter = bool (*)(const std::string& path, bool jpeg, bool presented);
+// What writes a picture: the path, the JPEG flag and the kit's presented
+// argument (true: the last presented frame); after a failure why says why.
+// The kit's renderer by default; tests put their own in. Returns the writer
+// it replaces; null puts the kit's back.
+using ScreenshotWriter = bool (*)(const std::string& path, bool jpeg, bool presented, std::string& why);
 ScreenshotWriter SetScreenshotWriter(ScreenshotWriter writer);

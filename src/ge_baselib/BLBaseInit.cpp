@@ -14,6 +14,7 @@
 #include "ge_baselib/FSDeviceLang.h"
 #include "ge_baselib/FSDeviceSave.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "platform/system/SysFile.h"
 #include "platform/system/SysFolders.h"
 #include "platform/system/SysInstanceLock.h"
 #include "platform/system/SysMachine.h"
@@ -22,6 +23,7 @@
 #include "platform/system/SysTime.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace
@@ -94,14 +96,22 @@ bool BaseInit()
     fs_execdir.SetWideText(Wide(folder));
     s_modulename.SetWideText(Wide(name));
 
-    // 4. The log goes to the user folder, or to "../log" without one.
+    // 4. The log goes to the user folder, or to "../log" without one. The
+    // user folder is made here, as the lock below lies in it.
     const std::string dataFolder = sys::UserDataFolder();
     BLWString logFolder(u"../log");
+    std::string userFolder;
     if (!dataFolder.empty())
     {
         logFolder = Wide(dataFolder);
         logFolder.Append(u"/");
         logFolder.Append(fs_savesubfolder.GetWideText());
+        userFolder = sys::NormalizeLexically(sys::Utf16ToUtf8(
+            std::u16string_view(logFolder.GetText() != nullptr ? logFolder.GetText() : u"")));
+        while (userFolder.size() > 1 && userFolder.back() == '/')
+            userFolder.pop_back();
+        if (!sys::MakeFolders(userFolder, 0700))
+            userFolder.clear();
     }
     fs_logfile.SetWideText(
         BLWString::Formatted(u"%s/%s.log", logFolder.GetText(), s_modulename.GetWideText().GetText()));
@@ -110,14 +120,19 @@ bool BaseInit()
     // resolves beside it.
     sys::SetWorkingFolder(folder);
 
-    // 6. One copy per program file. A second copy goes before it prints or
-    // opens anything: its first line would create the log and so delete
-    // the running copy's.
+    // 6. One copy per program file and user folder: the lock lies in the
+    // user folder it protects. A second copy goes before it logs or opens
+    // anything: its first line would create the log and so delete the
+    // running copy's. It says so on standard error only.
     // Without any lock a second copy could not be kept out, so the start
     // ends here too, saying on standard error which places were tried.
-    const sys::InstanceLock::Result lock = g_instanceLock.Acquire(name);
+    const sys::InstanceLock::Result lock = g_instanceLock.Acquire(name, userFolder);
     if (lock == sys::InstanceLock::Result::HeldByOther)
+    {
+        std::fprintf(stderr, "%s: another copy is running (it holds %s); this one ends with status 255\n",
+                     name.c_str(), g_instanceLock.GetHeldElsewhere().c_str());
         sys::ExitNow(-1);
+    }
     if (lock == sys::InstanceLock::Result::Unavailable)
     {
         std::fprintf(stderr, "%s: start-up failed: no single-instance lock could be taken: %s\n",
@@ -134,9 +149,19 @@ bool BaseInit()
     if (!box.empty())
         s_boxname.SetText(box.c_str());
 
-    // 8. The run's first log line; it starts a new log. On the very first
-    // run the user folder does not exist yet, so this line is not kept.
+    // 8. The run's first log line; it starts a new log.
     ConsolePrintf("Init Filesystem...");
+
+    // A run that ended during a replacing write (killed, or a second quit
+    // signal) left that write's temporary file; the lock says no other copy
+    // writes here now, and a write still running holds its file.
+    if (!userFolder.empty())
+    {
+        const int removed = sys::RemoveLeftoverTemporaryFiles(userFolder);
+        if (removed > 0)
+            ConsolePrintf("!Removed %d unfinished temporary file(s) of an earlier run from %s", removed,
+                          userFolder.c_str());
+    }
 
     // 9. The file system and its standard devices; local first, because lang
     // and save keep their files on the default device. save creates the
@@ -186,6 +211,12 @@ bool BaseShutdown()
     BLConsole* console = BLConsole::GetCurrent();
     BLConsole::SetCurrent(nullptr);
     delete console;
+    // the log cannot tell its own losses: standard error does
+    if (const BLLog* log = BLLog::GetExisting(); log != nullptr && log->GetLostLines() > 0)
+        std::fprintf(stderr, "%s: %d line(s) could not be written to the log %s: %s\n",
+                     s_modulename.GetText().GetText(), log->GetLostLines(),
+                     sys::NormalizeLexically(sys::Utf16ToUtf8(fs_logfile.GetWideText().GetText())).c_str(),
+                     std::strerror(log->GetFirstLossError()));
     BLLog::Destroy();
 
     g_instanceLock.Release();

@@ -5,6 +5,7 @@
 #include "platform/system/SysFile.h"
 #include "platform/system/SysPath.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -49,8 +50,27 @@ int BLLog::Printf(const char* format, ...)
 
     sys::File file;
     if (!file.Open(name, sys::FileMode::Append))
+    {
+        NoteLoss(file.LastError());
         return 0;
+    }
     const bool written =
         file.Seek(0, sys::SeekOrigin::End) >= 0 && file.Write(buffer, length) == static_cast<int64_t>(length);
-    return file.Close() && written ? 0 : -1;
+    const int error = file.LastError();
+    if (file.Close() && written)
+    {
+        mWritten = true;
+        return 0;
+    }
+    NoteLoss(error != 0 ? error : file.LastError());
+    return -1;
+}
+
+void BLLog::NoteLoss(int error)
+{
+    // no log folder at all was told at start-up; a log that stops working is not
+    if (!mWritten && error == ENOENT)
+        return;
+    if (mLostLines++ == 0)
+        mFirstLossError = error;
 }

@@ -2,7 +2,9 @@
 // The log writer: appends one line per call to the file named by the setting
 // fs_logfile, read anew on every call. The file is opened and closed for
 // every line, so each line is on disk when the call returns. An empty name
-// disables logging; a file that cannot be opened loses the line silently.
+// disables logging; a line that cannot be written is lost, and counted once
+// the log has worked or for any reason but a missing folder (a run without a
+// log folder is told at start-up), for the base library's shutdown to tell.
 //
 // Lines are written as given: the console hands over the severity character
 // first and adds nothing, and the log adds only the line feed. Main thread
@@ -25,8 +27,19 @@ public:
     // when nothing was written.
     int Printf(const char* format, ...);
 
+    // Lines counted as lost (see the top), and the system's error number of
+    // the first.
+    int GetLostLines() const { return mLostLines; }
+    int GetFirstLossError() const { return mFirstLossError; }
+
 private:
     friend class BLSingleton<BLLog>;
     BLLog();
     ~BLLog() = default;
+
+    void NoteLoss(int error);
+
+    bool mWritten = false;
+    int mLostLines = 0;
+    int mFirstLossError = 0;
 };

@@ -18,7 +18,10 @@
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class ConsoleVar;
 
@@ -75,31 +78,58 @@ public:
     // Writes every persistent variable (its value before any override) to
     // the settings file; nothing when no user folder can be had. When the
     // last load found the file damaged, the first save after it first keeps
-    // a copy of that file as "<name>.cfg.damaged" (replacing an older one)
-    // and logs one line about it.
-    void SaveConfig();
+    // what was read of that file as "<name>.cfg.damaged" (replacing an
+    // older one; a file refused as too large is renamed to that name, one
+    // that is no regular file is not kept) and says so in one log line and
+    // on standard error. A file that cannot be written is told the same
+    // way; false then.
+    bool SaveConfig();
     // Applies the settings file's values to the persistent variables and
     // prints every variable ("cfg: %s = %s"). A missing file applies nothing;
-    // a damaged one applies what was read before the damage.
+    // a damaged one applies what was read before the damage. Only a regular
+    // file (links followed) of at most kMaxFileBytes is read: anything else
+    // is refused as damaged, with a log line and a line on standard error,
+    // and nothing of it is read. A value its variable cannot hold (not a
+    // number for a number, infinite, or out of the type's range) is refused
+    // with a log line naming the setting; the variable keeps its value.
     void LoadConfig();
+    // The largest settings file read.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
     // "<user folder>/<module name>.cfg", or empty when no user folder can be
     // had.
     static BLWString GetConfigPath();
     // True from a load that found the settings file damaged until the save
     // that keeps it aside.
-    bool WasDamagedOnLoad() const { return mDamagedOnLoad; }
+    bool WasDamagedOnLoad() const { return mDamage != Damage::None; }
     // The "set" command: list, search, show or change variables.
     void ConsoleSet(const char* line);
 
 private:
     using VarMap = BLMapTree<BLString, ConsoleVar*>;
 
+    // What the last load found wrong with the file.
+    enum class Damage
+    {
+        None,
+        Damaged,    // read, but not whole: mDamagedBytes hold what was read
+        TooLarge,   // a regular file over the limit, not read
+        NotRegular, // no regular file (or one that could not be read)
+    };
+
     VarMap mVars;
     BLRingBuffer<ConfigListener*> mListeners;
-    bool mDamagedOnLoad = false;
+    Damage mDamage = Damage::None;
+    std::vector<uint8_t> mDamagedBytes;
+    bool mSaveFailureTold = false;
 
-    // Copies the damaged settings file beside itself before a save replaces
-    // it; one log line either way.
+    // The steps of LoadConfig: a file refused unread, the values of a file
+    // read, and the "cfg:" lines.
+    void RefuseFile(const BLWString& path, Damage damage, const std::string& why);
+    void ApplyFile(const BLWString& path, std::vector<uint8_t>& bytes);
+    void PrintAll();
+
+    // Keeps the damaged settings file beside itself before a save replaces
+    // it; one log line and one line on standard error either way.
     void KeepDamagedFile(const BLWString& path);
 };
 

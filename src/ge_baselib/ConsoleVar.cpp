@@ -4,7 +4,11 @@
 #include "ge_baselib/ConfigManager.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -40,6 +44,45 @@ int32_t TruncateToInt(float value)
     if (!(value > -2147483904.0f && value < 2147483648.0f))
         return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+// The decimal number the text begins with (after blanks), in the syntax the
+// setters' conversion reads; false when it begins with none.
+bool LeadingNumber(const char16_t* text, double& value)
+{
+    const char16_t* p = text != nullptr ? text : u"";
+    while (*p == u' ' || *p == u'\t' || *p == u'\n' || *p == u'\r' || *p == u'\v' || *p == u'\f')
+        ++p;
+    std::string number;
+    if (*p == u'+' || *p == u'-')
+        number.push_back(static_cast<char>(*p++));
+    size_t digits = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p, ++digits)
+        number.push_back(static_cast<char>(*p));
+    if (*p == u'.')
+    {
+        number.push_back('.');
+        for (++p; *p >= u'0' && *p <= u'9'; ++p, ++digits)
+            number.push_back(static_cast<char>(*p));
+    }
+    if (digits == 0)
+        return false;
+    if (*p == u'e' || *p == u'E')
+    {
+        const char16_t* e = p + 1;
+        std::string exponent = "e";
+        if (*e == u'+' || *e == u'-')
+            exponent.push_back(static_cast<char>(*e++));
+        if (*e >= u'0' && *e <= u'9')
+        {
+            for (; *e >= u'0' && *e <= u'9'; ++e)
+                exponent.push_back(static_cast<char>(*e));
+            number += exponent;
+        }
+    }
+    // overflow gives infinity, which the caller refuses
+    value = std::strtod(number.c_str(), nullptr);
+    return true;
 }
 
 BLString IntText(int32_t value)
@@ -205,6 +248,24 @@ bool ConsoleVar::SetWideText(const char16_t* text)
     mText = asked;
     Tell();
     return true;
+}
+
+const char* ConsoleVar::CheckStoredText(const char16_t* text) const
+{
+    if (mType != kTypeFloat && mType != kTypeInt)
+        return nullptr;
+    double value = 0.0;
+    if (!LeadingNumber(text, value))
+        return "is not a number";
+    if (!std::isfinite(value))
+        return "is not finite";
+    if (mType == kTypeFloat && std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return "is out of the range of a float";
+    // an integer takes the whole part, as the conversion does
+    if (mType == kTypeInt && (std::trunc(value) < static_cast<double>(INT32_MIN) ||
+                              std::trunc(value) > static_cast<double>(INT32_MAX)))
+        return "is out of the range of an integer";
+    return nullptr;
 }
 
 void ConsoleVar::OpenForForce()

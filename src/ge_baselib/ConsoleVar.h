@@ -93,6 +93,14 @@ public:
     // The same with the normalisation on the wide side.
     bool SetWideText(const char16_t* text);
     bool SetWideText(const BLWString& text) { return SetWideText(text.GetText()); }
+    // Whether a stored text (from the settings file) is a value the
+    // variable can hold: null when it is, else why not ("is not a number",
+    // "is not finite", "is out of the range of an integer" or "... of a
+    // float"). A number variable takes a text that begins with a decimal
+    // number (after blanks; what follows is passed over, as the setters'
+    // conversion does) whose value is finite and fits the type; text and
+    // boolean variables take every text.
+    const char* CheckStoredText(const char16_t* text) const;
 
     ConsoleVar& operator=(int32_t value)
     {

@@ -1,18 +1,25 @@
 #pragma once
 // Starting the real program from the tests: a spawn with a given
-// environment and standard error into a file, and a home of its own (runtime,
-// data, config, home and pictures folders) for each run.
+// environment and standard error into a file, a home of its own (runtime,
+// data, config, home and pictures folders) for each run, and a program
+// folder of its own for tests that need the program under a name of their
+// own or data they may damage.
 
 #include "support/VxTest.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace apptest
@@ -56,6 +63,66 @@ inline int WaitExit(pid_t pid)
     if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// The exit status, -1 when the program did not end normally, -2 when it
+// was still running after the bound and had to be killed (a hang).
+inline int WaitExitWithin(pid_t pid, std::chrono::seconds bound)
+{
+    if (pid <= 0)
+        return -1;
+    const auto give_up = std::chrono::steady_clock::now() + bound;
+    int status = 0;
+    for (;;)
+    {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0)
+            return -1;
+        if (std::chrono::steady_clock::now() > give_up)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The lines of a text file, or of a text.
+inline std::vector<std::string> FileLines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline std::vector<std::string> NonEmptyLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty())
+            lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+inline int CountStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line.rfind(start, 0) == 0 ? 1 : 0;
+    return count;
 }
 
 // The folders of one run of the staged program, pictures going to
@@ -104,6 +171,124 @@ struct ProgramHome
     }
 
     vxtest::TempDir dir;
+};
+
+// A program folder of one test: the staged program under a name of this
+// test run (the lock, the log and the settings file are named after the
+// program file) beside the staged data (linked, or copied for a test that
+// damages it) and media, with its own runtime, data and home folders.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const std::string& tag, bool copyData = false)
+        : mName("vxe2e" + tag + std::to_string(::getpid()))
+    {
+        namespace fs = std::filesystem;
+        const fs::path stage = vxtest::StageDir();
+        fs::create_directories(mDir.Path() / "prog/bin");
+        std::error_code error;
+        fs::create_hard_link(stage / "bin/vantorix4100", Program(), error);
+        if (error)
+            fs::copy_file(stage / "bin/vantorix4100", Program());
+        if (copyData)
+            fs::copy(stage / "data", DataFolder(), fs::copy_options::recursive);
+        else
+            fs::create_directory_symlink(stage / "data", DataFolder());
+        fs::create_directory_symlink(stage / "media", mDir.Path() / "prog/media");
+        for (const char* folder : {"rt", "share", "home"})
+            fs::create_directories(mDir.Path() / folder);
+        ::chmod((mDir.Path() / "rt").c_str(), 0700);
+        env = {
+            {"XDG_RUNTIME_DIR", (mDir.Path() / "rt").string()},
+            {"XDG_DATA_HOME", (mDir.Path() / "share").string()},
+            {"XDG_CONFIG_HOME", (mDir.Path() / "home/.config").string()},
+            {"HOME", (mDir.Path() / "home").string()},
+            {"VX_KIT_BACKEND", "headless"},
+            {"VX_KIT_DESKTOP", "320x200"},
+            {"PATH", "/usr/bin:/bin"},
+        };
+    }
+
+    ~ProgramFolder()
+    {
+        for (pid_t pid : mRunning)
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::unlink(TmpLock().c_str());
+    }
+
+    const std::string& Name() const { return mName; }
+    std::filesystem::path Program() const { return mDir.Path() / "prog/bin" / mName; }
+    std::filesystem::path DataFolder() const { return mDir.Path() / "prog/data"; }
+    std::filesystem::path UserFolder() const { return mDir.Path() / "share/Palomir Games/Vantorix 4100"; }
+    std::filesystem::path Settings() const { return UserFolder() / (mName + ".cfg"); }
+    std::filesystem::path Log() const { return UserFolder() / (mName + ".log"); }
+    std::filesystem::path Lock() const { return UserFolder() / (mName + ".lock"); }
+    std::filesystem::path Errors() const { return mDir.Path() / "stderr.txt"; }
+    std::string TmpLock() const { return "/tmp/" + mName + "-" + std::to_string(::getuid()) + ".lock"; }
+    const vxtest::TempDir& Dir() const { return mDir; }
+
+    // Starts the program for the number of frames (0: until stopped) with
+    // the key script, standard error into Errors(); the pid. A wrapper (a
+    // program and its arguments) runs the program as its last argument.
+    pid_t Start(int frames, const std::string& input = "", const std::vector<std::string>& wrapper = {})
+    {
+        std::map<std::string, std::string> with = env;
+        with["VX_KIT_FRAMES"] = std::to_string(frames);
+        with["VX_KIT_INPUT"] = input;
+        std::vector<std::string> arguments(wrapper.size() > 1 ? wrapper.begin() + 1 : wrapper.end(),
+                                           wrapper.end());
+        if (!wrapper.empty())
+            arguments.push_back(Program().string());
+        const pid_t pid =
+            SpawnProgram(wrapper.empty() ? Program().string() : wrapper.front(), with, arguments, Errors());
+        if (pid < 0)
+            return -1;
+        mRunning.push_back(pid);
+        return pid;
+    }
+
+    // The exit status of a started copy; -1 when it did not end by itself,
+    // -2 when it still ran after five minutes (it is killed then).
+    int Finish(pid_t pid)
+    {
+        const int status = WaitExitWithin(pid, std::chrono::seconds(300));
+        std::erase(mRunning, pid);
+        return status;
+    }
+
+    // Ends a copy that runs without a frame limit.
+    void Stop(pid_t pid)
+    {
+        ::kill(pid, SIGKILL);
+        Finish(pid);
+    }
+
+    // Waits until the log has a line that starts so; false after about 20 s.
+    bool WaitForLogLine(const std::string& start) const
+    {
+        for (int i = 0; i < 800; ++i)
+        {
+            if (LogLinesStartingWith(start) > 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    std::vector<std::string> LogLines() const { return FileLines(Log()); }
+    int LogLinesStartingWith(const std::string& start) const { return CountStarting(LogLines(), start); }
+    std::vector<std::string> ErrorLines() const { return NonEmptyLines(vxtest::ReadFileBytes(Errors())); }
+
+    // What a start finds in the environment; Start adds the frames and keys.
+    std::map<std::string, std::string> env;
+
+private:
+    vxtest::TempDir mDir;
+    std::string mName;
+    std::vector<pid_t> mRunning;
 };
 
 } // namespace apptest

@@ -38,11 +38,14 @@ struct WriterLog
 };
 WriterLog g_log;
 
-bool RecordingWriter(const std::string& path, bool jpeg, bool presented)
+bool RecordingWriter(const std::string& path, bool jpeg, bool presented, std::string& why)
 {
     const size_t at = g_log.calls.size();
     g_log.calls.push_back({path, jpeg, presented});
-    return at < g_log.answers.size() ? g_log.answers[at] : true;
+    const bool written = at < g_log.answers.size() ? g_log.answers[at] : true;
+    if (!written)
+        why = "refused by the test (call " + std::to_string(at + 1) + ")";
+    return written;
 }
 
 // A headless renderer, the screenshot folders in temporary folders, and the

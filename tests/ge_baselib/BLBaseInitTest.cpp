@@ -177,11 +177,11 @@ TEST(BLBaseInit, StartsAndStopsInOrderInATemporaryHome)
     Home home;
     ASSERT_TRUE(ExitedWith(RunChild([&] { return StartAndStop(home); }), 0));
 
-    // First run: the user folder did not exist when the first line was
-    // logged, so the log begins later.
+    // First run: the user folder is made before the lock that lies in it,
+    // so the log holds the whole run from its first line.
     const std::vector<std::string> first = Lines(vxtest::ReadFileBytes(home.LogFile()));
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(IndexOf(first, "Init Filesystem..."), std::string::npos);
+    EXPECT_EQ(first[0], "Init Filesystem...");
     EXPECT_NE(IndexOf(first, "cfg: s_modulename = " + home.ModuleName()), std::string::npos);
     EXPECT_EQ(first[first.size() - 2], "Destroy Filesystem...");
     EXPECT_EQ(first.back(), "Destroy Console...");
@@ -243,7 +243,10 @@ TEST(BLBaseInit, SecondCopyEndsAtOnceAndLeavesTheFirstCopysLogAlone)
         },
         output);
     EXPECT_TRUE(ExitedWith(second, 255)) << "status " << second;
-    EXPECT_EQ(vxtest::ReadFileBytes(output), "");
+    // one line on standard error, naming the lock in the user folder
+    const std::string lock = home.UserFolder() + "/" + home.ModuleName() + ".lock";
+    EXPECT_EQ(vxtest::ReadFileBytes(output), home.ModuleName() + ": another copy is running (it holds " +
+                                                 lock + "); this one ends with status 255\n");
 
     ASSERT_EQ(::write(go[1], &c, 1), 1);
     int status = 0;
@@ -258,7 +261,8 @@ TEST(BLBaseInit, SecondCopyEndsAtOnceAndLeavesTheFirstCopysLogAlone)
     ASSERT_NE(running, std::string::npos);
     ASSERT_NE(still, std::string::npos);
     EXPECT_LT(running, still);
-    EXPECT_TRUE(std::filesystem::exists(home.Runtime() + "/" + home.ModuleName() + ".lock"));
+    EXPECT_TRUE(std::filesystem::exists(lock));
+    EXPECT_FALSE(std::filesystem::exists(home.Runtime() + "/" + home.ModuleName() + ".lock"));
 
     // Once the first copy has ended, the next one starts normally.
     EXPECT_TRUE(ExitedWith(RunChild(

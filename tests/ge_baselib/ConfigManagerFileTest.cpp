@@ -243,3 +243,49 @@ TEST_F(ConfigFileTest, Utf16FileCutAtAnOddByteKeepsItsWholeSettings)
     EXPECT_EQ(mNumber.GetInt(), 12);
     EXPECT_STREQ(mText.GetText().GetText(), "kept");
 }
+
+TEST_F(ConfigFileTest, OnlyARegularFileWithinTheLimitIsReadAndOnlyWhatWasReadIsKept)
+{
+    const std::string damaged = CfgRelative() + ".damaged";
+    const std::string head = Encode("<config><var name=\"cfgt_number\" value=\"8\"/></config>");
+    // over the limit: nothing of it is read, and the save moves it aside whole
+    const std::string large = head + std::string(ConfigManager::kMaxFileBytes, ' ');
+    WriteCfg(large);
+    mNumber.SetInt(3);
+    Registry().LoadConfig();
+    EXPECT_EQ(mNumber.GetInt(), 3);
+    EXPECT_TRUE(Registry().WasDamagedOnLoad());
+    EXPECT_TRUE(mConsole->Has("cfgtest.cfg is larger than 1024 KB; it is not read"));
+    Registry().SaveConfig();
+    EXPECT_EQ(ReadFile(damaged), large);
+    EXPECT_NE(Decode(ReadFile(CfgRelative())).find("<var name=\"cfgt_number\" value=\"3\" />"),
+              std::string::npos);
+
+    // a link to a device: never opened, nothing kept, the link replaced by a file
+    std::filesystem::remove(Path(damaged));
+    std::filesystem::remove(Path(CfgRelative()));
+    std::filesystem::create_symlink("/dev/zero", Path(CfgRelative()));
+    mConsole->Forget();
+    Registry().LoadConfig();
+    EXPECT_TRUE(Registry().WasDamagedOnLoad());
+    EXPECT_TRUE(mConsole->Has("cfgtest.cfg is no regular file; it is not read"));
+    Registry().SaveConfig();
+    EXPECT_FALSE(FileThere(damaged));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Path(CfgRelative()))));
+}
+
+TEST_F(ConfigFileTest, AValueItsVariableCannotHoldIsRefusedWithALineNamingIt)
+{
+    WriteCfg(Encode("<config><var name=\"cfgt_number\" value=\"nan\"/><var name=\"cfgt_text\" value=\"nan\"/>"
+                    "<var name=\"cfgt_switch\" value=\"1e999\"/></config>"));
+    mNumber.SetInt(3);
+    Registry().LoadConfig();
+    // the number keeps its value; text and boolean take any text
+    EXPECT_EQ(mNumber.GetInt(), 3);
+    EXPECT_STREQ(mNumber.GetText().GetText(), "3");
+    EXPECT_STREQ(mText.GetText().GetText(), "nan");
+    EXPECT_EQ(mConsole->CountStartingWith('!'), 1u);
+    EXPECT_TRUE(mConsole->Has(
+        "!Setting cfgt_number: the value \"nan\" in the settings file is not a number; it keeps 3"));
+    EXPECT_FALSE(Registry().WasDamagedOnLoad());
+}

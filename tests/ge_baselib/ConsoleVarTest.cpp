@@ -376,3 +376,49 @@ TEST_F(ConsoleVarTest, ListenersHearOfTakenChangesOnly)
     ASSERT_EQ(listener.seen.size(), 1u);
     EXPECT_EQ(listener.seen[0], &v);
 }
+
+TEST_F(ConsoleVarTest, StoredTextIsCheckedAgainstWhatTheTypeCanHold)
+{
+    ConsoleVar number("cvt_check_int", 1);
+    ConsoleVar real("cvt_check_float", 1.0f);
+    ConsoleVar word("cvt_check_text", "a");
+    ConsoleVar flag("cvt_check_bool", false);
+    struct Case
+    {
+        const char16_t* text;
+        const char* asInt;   // null: taken
+        const char* asFloat; // null: taken
+    };
+    const Case cases[] = {
+        {u"7", nullptr, nullptr},
+        {u"  -2147483648", nullptr, nullptr},
+        {u"2147483647.9", nullptr, nullptr},
+        {u"12abc", nullptr, nullptr},
+        {u"0.5e1", nullptr, nullptr},
+        {u"1e-999", nullptr, nullptr},
+        {u"-3.4e38", "is out of the range of an integer", nullptr},
+        {u"2147483648", "is out of the range of an integer", nullptr},
+        {u"-99999999999", "is out of the range of an integer", nullptr},
+        {u"1e39", "is out of the range of an integer", "is out of the range of a float"},
+        {u"1e999", "is not finite", "is not finite"},
+        {u"-1e999", "is not finite", "is not finite"},
+        {u"nan", "is not a number", "is not a number"},
+        {u"inf", "is not a number", "is not a number"},
+        {u"-infinity", "is not a number", "is not a number"},
+        {u"0x10", nullptr, nullptr},
+        {u"", "is not a number", "is not a number"},
+        {u"abc", "is not a number", "is not a number"},
+        {u".", "is not a number", "is not a number"},
+    };
+    auto same = [](const char* a, const char* b)
+    { return a == nullptr || b == nullptr ? a == b : std::string(a) == std::string(b); };
+    for (const Case& c : cases)
+    {
+        const std::string shown(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+        EXPECT_TRUE(same(number.CheckStoredText(c.text), c.asInt)) << shown;
+        EXPECT_TRUE(same(real.CheckStoredText(c.text), c.asFloat)) << shown;
+        // text and boolean settings take every text
+        EXPECT_EQ(word.CheckStoredText(c.text), nullptr) << shown;
+        EXPECT_EQ(flag.CheckStoredText(c.text), nullptr) << shown;
+    }
+}

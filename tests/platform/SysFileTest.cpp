@@ -4,10 +4,12 @@
 
 #include "support/VxTest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -199,4 +201,64 @@ TEST(SysFile, MappingShowsAndChangesTheFile)
     sys::File f;
     ASSERT_TRUE(f.Open(dir.Str() + "/empty", sys::FileMode::Read));
     EXPECT_EQ(sys::FileMapping::Create(f, false), nullptr);
+}
+
+TEST(SysFile, ReadRegularFileTakesOnlyARegularFileWithinTheLimit)
+{
+    vxtest::TempDir dir;
+    dir.Write("small.cfg", "0123456789");
+    dir.Write("large.cfg", std::string(11, 'x'));
+    fs::create_symlink(dir.Path() / "small.cfg", dir.Path() / "link.cfg");
+    fs::create_symlink("/dev/zero", dir.Path() / "zero.cfg");
+    fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "dangling.cfg");
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.cfg").c_str(), 0600), 0);
+    fs::create_directories(dir.Path() / "folder.cfg");
+    struct Case
+    {
+        const char* name;
+        sys::ReadFileResult result;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"small.cfg", sys::ReadFileResult::Read, "0123456789"},
+        {"SMALL.CFG", sys::ReadFileResult::Read, "0123456789"},
+        {"link.cfg", sys::ReadFileResult::Read, "0123456789"},
+        {"large.cfg", sys::ReadFileResult::TooLarge, ""},
+        {"zero.cfg", sys::ReadFileResult::NotRegular, ""},
+        {"pipe.cfg", sys::ReadFileResult::NotRegular, ""},
+        {"folder.cfg", sys::ReadFileResult::NotRegular, ""},
+        {"dangling.cfg", sys::ReadFileResult::Missing, ""},
+        {"missing.cfg", sys::ReadFileResult::Missing, ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = {1, 2, 3};
+        EXPECT_EQ(sys::ReadRegularFile(dir.Str() + "/" + c.name, 10, bytes), c.result) << c.name;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.name;
+    }
+}
+
+TEST(SysFile, LeftoverTemporaryFilesGoButHeldOnesAndOtherNamesStay)
+{
+    vxtest::TempDir dir;
+    const std::string prefix = sys::kTemporaryPrefix;
+    dir.Write(prefix + "Ab12Cd", "left over");
+    dir.Write(prefix + "short", "x");
+    dir.Write("settings.cfg", "x");
+    fs::create_directories(dir.Path() / (prefix + "Folder"));
+    fs::create_symlink(dir.Path() / "settings.cfg", dir.Path() / (prefix + "Link01"));
+    // a replacing write in progress holds its temporary file
+    sys::File writing;
+    ASSERT_TRUE(writing.Open(dir.Str() + "/new.cfg", sys::FileMode::Write));
+    ASSERT_EQ(NamesOnDisk(dir.Path()).size(), 6u);
+
+    EXPECT_EQ(sys::RemoveLeftoverTemporaryFiles(dir.Str()), 1);
+    const std::vector<std::string> names = NamesOnDisk(dir.Path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), prefix + "Ab12Cd"), 0);
+    EXPECT_EQ(names.size(), 5u);
+    ASSERT_EQ(writing.Write("new", 3), 3);
+    ASSERT_TRUE(writing.Close(true));
+    EXPECT_EQ(dir.Read("new.cfg"), "new");
+    EXPECT_EQ(sys::RemoveLeftoverTemporaryFiles(dir.Str()), 0);
+    EXPECT_EQ(sys::RemoveLeftoverTemporaryFiles(dir.Str() + "/missing"), 0);
 }

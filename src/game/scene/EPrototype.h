@@ -109,6 +109,9 @@ public:
     bool Load(const BLWString& path);
     // The last Load read the file (a new prototype was never read).
     bool WasRead() const { return mRead; }
+    // Why the last Load read nothing ("the file is empty", ...); empty
+    // after a read.
+    const BLString& GetReadProblem() const { return mReadProblem; }
     // Writes the form `k7_loadbinary` selects; false when it cannot be
     // written.
     bool Save();
@@ -293,6 +296,7 @@ protected:
 
     // The last Load read the file.
     bool mRead = false;
+    BLString mReadProblem;
 };
 
 // The prototype (null: none) lists the command, ignoring case.

@@ -71,10 +71,25 @@ EPrototype* EPrototypeManager::LoadEntry(int32_t type, const BLWString& director
 {
     if (entry->mValue != nullptr)
         return entry->mValue;
+    // told once; the next scan tries the file again
+    if (mRefused.Find(entry->mKey) != nullptr)
+        return nullptr;
     EPrototype* prototype = NewPrototype(type, directory, entry->mKey);
     if (prototype == nullptr)
     {
         ConsolePrintf("?Prototype not compatible: %S", Text(entry->mKey));
+        return nullptr;
+    }
+    // A file that cannot be read gives no prototype: an object made from
+    // defaults alone would stand in the world without a model, and a unit
+    // would be offered that cannot be built. Its users fall back as for a
+    // missing file.
+    if (!prototype->WasRead())
+    {
+        ConsolePrintf("?Prototype %S cannot be read: %s", Text(entry->mKey),
+                      prototype->GetReadProblem().GetText());
+        delete prototype;
+        mRefused.Insert(entry->mKey, 1);
         return nullptr;
     }
     // stored before its children resolve, so that a child naming its own
@@ -222,6 +237,7 @@ void EPrototypeManager::ClearAll()
         delete directories;
     }
     mIndex.Clear();
+    mRefused.Clear();
 }
 
 EPrototypeManager::EntryMap& EPrototypeManager::GetDirectory(int32_t type, const BLWString& name)

@@ -105,6 +105,9 @@ private:
     // type without a class.
     static EPrototype* NewPrototype(int32_t type, const BLWString& directory, const BLWString& path);
     // Loads the entry when it is empty; prints "not compatible" on failure.
+    // A file that cannot be read is refused with a message that names it
+    // and why, once until the next scan: the entry stays empty and the
+    // look-up answers null, as for a missing file.
     EPrototype* LoadEntry(int32_t type, const BLWString& directory, EntryMap::Node* entry, bool* loaded);
     const EntryMap* FindDirectory(int32_t type, const BLWString& directory) const;
     // Registers base/S/<file> for every subdirectory S and file matching the
@@ -117,6 +120,8 @@ private:
     BLMapTree<int32_t, BLWString> mTypeNames;
     TypeMap mIndex;
     BLMapTree<BLWString, uint8_t> mPrecached;
+    // Files refused since the last scan.
+    BLMapTree<BLWString, uint8_t> mRefused;
     bool mLoadOnRegister = false;
     BLWString mExtension{u".k7p"};
 };

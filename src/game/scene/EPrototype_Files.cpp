@@ -106,7 +106,9 @@ bool EPrototype::Load(const BLWString& path)
 {
     const LoadTimeScope scope("Prototype");
     mRead = false;
-    if (k7_loadbinary.GetInt() == kBinaryForm)
+    mReadProblem = BLString("");
+    const bool binaryTried = k7_loadbinary.GetInt() == kBinaryForm;
+    if (binaryTried)
     {
         BinaryXMLDocument document(BinaryPathOf(path));
         if (document.Load())
@@ -133,6 +135,30 @@ bool EPrototype::Load(const BLWString& path)
             mRead = true;
             return true;
         }
+    }
+    // why neither form could be read, for the manager's message
+    int32_t size = -1;
+    if (BLFileSystem* files = BLFileSystem::GetInstance())
+    {
+        if (BLFile* file = files->Open(path, BLFM_READ, true, 0))
+        {
+            size = file->GetSize();
+            files->Close(file);
+        }
+    }
+    if (size < 0)
+        mReadProblem = BLString("the file cannot be opened");
+    else if (size == 0)
+        mReadProblem = BLString("the file is empty");
+    else
+    {
+        const BLString xml = document.Error() ? BLWString(document.ErrorText()).ToNarrow()
+                                              : BLString("no element in the document");
+        mReadProblem =
+            BLString::Formatted(binaryTried ? "the file is neither a whole BinaryXML document nor a "
+                                              "whole XML document (XML: %s)"
+                                            : "the file is no whole XML document (%s)",
+                                xml.GetText());
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -200,17 +201,19 @@ bool EncodeJpeg(const Image& image, int32_t quality, std::vector<uint8_t>& out)
     return !out.empty();
 }
 
-bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes)
+bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why)
 {
     sys::File file;
-    if (!file.Open(path, sys::FileMode::Write))
-        return false;
-    if (file.Write(bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size()))
+    bool written = file.Open(path, sys::FileMode::Write) &&
+                   file.Write(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+    const int error = file.LastError();
+    written = file.Close(written) && written;
+    if (!written && why != nullptr)
     {
-        file.Close(false);
-        return false;
+        const int number = error != 0 ? error : file.LastError();
+        *why = number != 0 ? std::strerror(number) : "the file could not be written";
     }
-    return file.Close(true);
+    return written;
 }
 
 } // namespace kit

@@ -30,7 +30,8 @@ bool EncodeBmp(const Image& image, std::vector<uint8_t>& out);
 // Baseline JPEG; the quality is clamped to 1 .. 100.
 bool EncodeJpeg(const Image& image, int32_t quality, std::vector<uint8_t>& out);
 // Writes the bytes to a file of the local disk, replacing it only once all
-// bytes are written.
-bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// bytes are written. After a failure why (when given) holds the system's
+// reason.
+bool WriteImageFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
 
 } // namespace kit

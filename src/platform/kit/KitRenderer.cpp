@@ -512,17 +512,26 @@ bool Renderer::PumpEvents()
     return mBackend->PollEvents(GetInputDeviceManager(), mPolled);
 }
 
-bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const
+bool Renderer::SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented,
+                              std::string* why) const
 {
     if (presented && mPresented == 0)
+    {
+        if (why != nullptr)
+            *why = "no frame was shown yet";
         return false;
+    }
     Image image;
     if (!presented || !mBackend || !mBackend->ReadBackBuffer(image))
         image = RasterizeOverlay(presented ? mLastPresented : mFrame);
     std::vector<uint8_t> bytes;
     if (jpeg ? !EncodeJpeg(image, quality, bytes) : !EncodeBmp(image, bytes))
+    {
+        if (why != nullptr)
+            *why = "the picture could not be encoded";
         return false;
-    return WriteImageFile(path, bytes);
+    }
+    return WriteImageFile(path, bytes, why);
 }
 
 Renderer& GetRenderer()

@@ -343,8 +343,9 @@ public:
     // nothing was presented yet) as the backend's back buffer holds it, or
     // its 2D layer painted from the record when the backend draws nothing;
     // without, the 2D layer of the frame drawn so far. False when the file
-    // cannot be written.
-    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented) const;
+    // cannot be written; why then says why when it is given.
+    bool SaveScreenShot(const std::string& path, bool jpeg, int32_t quality, bool presented,
+                        std::string* why = nullptr) const;
 
 private:
     struct ContextEntry

@@ -113,6 +113,12 @@ bool IsFolder(std::string_view path)
     return ResolveExisting(path, real) && ::stat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsTaken(std::string_view path)
+{
+    std::string real;
+    return ResolveExisting(path, real);
+}
+
 bool IsWritableFolder(std::string_view path)
 {
     std::string real;

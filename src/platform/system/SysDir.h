@@ -44,6 +44,9 @@ bool CreateFolder(std::string_view path);
 bool RemoveFolder(std::string_view path);
 // True when the path names an existing folder.
 bool IsFolder(std::string_view path);
+// True when anything stands at the path (a file, folder, device, or a link,
+// which is not followed).
+bool IsTaken(std::string_view path);
 // True when the path names an existing folder this process may create
 // files in.
 bool IsWritableFolder(std::string_view path);

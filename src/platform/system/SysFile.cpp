@@ -2,10 +2,14 @@
 
 #include "platform/system/SysPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +144,8 @@ bool File::Open(std::string_view path, FileMode mode)
         return false;
     }
     fchmod(fd, existed ? (st.st_mode & 07777) : NewFileMode());
+    // held until Close: a start-up that tidies the folder leaves it alone
+    ::flock(fd, LOCK_EX | LOCK_NB);
     mFd = fd;
     mPath = std::move(real);
     mTempPath = buf.data();
@@ -339,6 +345,139 @@ bool CopyFile(std::string_view source, std::string_view target)
         }
     }
     return out.Close(true);
+}
+
+bool RenameFile(std::string_view source, std::string_view target, int* error)
+{
+    std::string from;
+    std::string to;
+    struct stat st;
+    if (!ResolveExisting(source, from) || ::lstat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        if (error != nullptr)
+            *error = ENOENT;
+        return false;
+    }
+    if (!ResolveForCreate(target, to))
+    {
+        if (error != nullptr)
+            *error = ENOENT;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0)
+    {
+        if (error != nullptr)
+            *error = errno;
+        return false;
+    }
+    PathCacheNoteRemoved(from);
+    PathCacheNoteCreated(to);
+    return true;
+}
+
+ReadFileResult ReadRegularFile(std::string_view path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                               int* error)
+{
+    bytes.clear();
+    auto fail = [error](int number)
+    {
+        if (error != nullptr)
+            *error = number;
+        return ReadFileResult::Failed;
+    };
+    std::string real;
+    if (!ResolveExisting(path, real))
+        return ReadFileResult::Missing;
+    // stat, not lstat: a link counts as what it leads to
+    struct stat st;
+    if (::stat(real.c_str(), &st) != 0)
+        return errno == ENOENT ? ReadFileResult::Missing : fail(errno);
+    if (!S_ISREG(st.st_mode))
+        return ReadFileResult::NotRegular;
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        return ReadFileResult::TooLarge;
+    // O_NONBLOCK: should a pipe have taken the name since the stat, opening
+    // it does not wait for a writer
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        const int number = errno;
+        ::close(fd);
+        return S_ISREG(st.st_mode) ? fail(number) : ReadFileResult::NotRegular;
+    }
+    // read up to one byte past the limit: that byte tells a file that grew
+    bytes.reserve(static_cast<size_t>(st.st_size) + 1);
+    std::vector<uint8_t> chunk(65536);
+    while (bytes.size() <= maxBytes)
+    {
+        const size_t want = std::min(chunk.size(), maxBytes + 1 - bytes.size());
+        const ssize_t n = ::read(fd, chunk.data(), want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            const int number = errno;
+            ::close(fd);
+            bytes.clear();
+            return fail(number);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
+    ::close(fd);
+    if (bytes.size() > maxBytes)
+    {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return ReadFileResult::TooLarge;
+    }
+    return ReadFileResult::Read;
+}
+
+int RemoveLeftoverTemporaryFiles(std::string_view folder)
+{
+    const std::string path(folder);
+    const int dirFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr)
+    {
+        ::close(dirFd);
+        return 0;
+    }
+    // the names the temporary files of File::Open take: the prefix and the
+    // six characters of mkostemp
+    const size_t nameLength = std::strlen(kTemporaryPrefix) + 6;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string_view name(entry->d_name);
+        if (name.size() == nameLength && IsTemporaryName(name))
+            leftovers.emplace_back(name);
+    }
+    int removed = 0;
+    for (const std::string& name : leftovers)
+    {
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // a write in progress holds its file's lock; only a free one is left over
+        const bool leftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                              ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (leftover && ::unlinkat(dirFd, name.c_str(), 0) == 0)
+        {
+            PathCacheNoteRemoved(path + "/" + name);
+            ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace sys

@@ -6,13 +6,17 @@
 // its old contents only when it is closed cleanly: the data goes to a
 // temporary file beside it (a dot-prefixed name that directory searches leave
 // out), which is renamed into place on Close. A failed or abandoned write
-// removes the temporary file and leaves the old file as it was.
+// removes the temporary file and leaves the old file as it was. While the
+// write runs its temporary file is locked (flock), so that a file of that
+// form nobody holds is known to be left over by a process that ended during
+// a write (RemoveLeftoverTemporaryFiles).
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sys
 {
@@ -102,5 +106,31 @@ bool FileExists(std::string_view path);
 bool DeleteFile(std::string_view path);
 // Copies a file, replacing the target as a write does.
 bool CopyFile(std::string_view source, std::string_view target);
+// Renames a file (never a folder) in place of the target; the system's
+// error number after a failure goes to error when given.
+bool RenameFile(std::string_view source, std::string_view target, int* error = nullptr);
+
+// What ReadRegularFile found.
+enum class ReadFileResult
+{
+    Read,       // the whole file is in bytes
+    Missing,    // nothing of that name (or a link to nothing)
+    NotRegular, // a folder, pipe, device or socket: nothing was opened
+    TooLarge,   // more than the limit: nothing was kept
+    Failed,     // the file could not be opened or read
+};
+// Reads a whole file when the path (links followed) names a regular file of
+// at most maxBytes. Anything else is never opened, so a pipe cannot block the
+// reader and a device cannot feed it without end; a file that grows past the
+// limit while it is read is refused too. bytes holds the file after Read and
+// is empty otherwise; error gets the system's error number after Failed.
+ReadFileResult ReadRegularFile(std::string_view path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                               int* error = nullptr);
+
+// Removes from the folder (not below it) the temporary files of replacing
+// writes that a process ended during its write left behind: names of the
+// file layer's form (kTemporaryPrefix and six characters), regular files of
+// this user that no running write holds. The number removed.
+int RemoveLeftoverTemporaryFiles(std::string_view folder);
 
 } // namespace sys

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -34,26 +35,39 @@ bool IsDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// mkdir -p with the given mode for the levels it creates.
-bool MakeFolders(const std::string& path, mode_t mode)
+} // namespace
+
+bool MakeFolders(std::string_view path, unsigned mode, int* error)
 {
-    if (path.empty())
-        return false;
-    for (size_t pos = 1; pos <= path.size(); ++pos)
+    const std::string folder(path);
+    int number = ENOENT;
+    for (size_t pos = 1; pos <= folder.size(); ++pos)
     {
-        if (pos != path.size() && path[pos] != '/')
+        if (pos != folder.size() && folder[pos] != '/')
             continue;
-        const std::string level = path.substr(0, pos);
+        const std::string level = folder.substr(0, pos);
         if (IsDirectory(level))
             continue;
-        if (::mkdir(level.c_str(), mode) != 0 && errno != EEXIST)
-            return false;
-        PathCacheNoteCreated(level);
+        if (::mkdir(level.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+        {
+            number = errno;
+            break;
+        }
+        if (IsDirectory(level))
+            PathCacheNoteCreated(level);
+        else
+        {
+            // a file (or a link to one) stands where a folder should
+            number = ENOTDIR;
+            break;
+        }
     }
-    return IsDirectory(path);
+    if (!folder.empty() && IsDirectory(folder))
+        return true;
+    if (error != nullptr)
+        *error = number;
+    return false;
 }
-
-} // namespace
 
 std::string ProgramFile()
 {
@@ -107,6 +121,24 @@ std::string UserDataFolder()
     if (!MakeFolders(folder, 0700))
         return std::string();
     return folder;
+}
+
+std::string UserDataFolderProblem(std::string* folder)
+{
+    std::string tried = AbsoluteEnv("XDG_DATA_HOME");
+    if (tried.empty())
+    {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return "no home folder is known ($HOME is not set and the user database names none)";
+        tried = (home == "/" ? std::string() : home) + "/.local/share";
+    }
+    if (folder != nullptr)
+        *folder = tried;
+    int error = 0;
+    if (MakeFolders(tried, 0700, &error))
+        return std::string();
+    return std::strerror(error);
 }
 
 std::string PicturesFolder()

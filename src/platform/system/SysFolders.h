@@ -23,6 +23,15 @@ std::string HomeFolder();
 // the home folder + "/.local/share". Created (mode 0700) when missing; ""
 // when it cannot be had.
 std::string UserDataFolder();
+// Why UserDataFolder answers "": the system's reason, with the folder it
+// could not make in folder (left alone when no home folder is known); ""
+// when it has the folder.
+std::string UserDataFolderProblem(std::string* folder = nullptr);
+
+// Makes the folder and every missing folder above it (mode for the levels
+// it makes). False when it cannot, with the system's error number in error
+// (ENOTDIR when a file stands in the way).
+bool MakeFolders(std::string_view path, unsigned mode, int* error = nullptr);
 
 // The user's pictures folder as XDG_PICTURES_DIR in user-dirs.dirs (under
 // $XDG_CONFIG_HOME, else ~/.config) names it, when it exists and is not the

@@ -1,7 +1,6 @@
 #include "platform/system/SysInstanceLock.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -80,32 +79,32 @@ InstanceLock::~InstanceLock()
     Release();
 }
 
-std::vector<std::string> InstanceLock::PlacesFor(std::string_view name)
+std::vector<std::string> InstanceLock::PlacesFor(std::string_view name, std::string_view folder)
 {
     std::vector<std::string> places;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/')
+    if (!folder.empty())
     {
-        std::string folder(runtime);
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        places.push_back(folder + "/" + SafeName(name) + ".lock");
+        std::string base(folder);
+        while (base.size() > 1 && base.back() == '/')
+            base.pop_back();
+        places.push_back(base + (base == "/" ? "" : "/") + SafeName(name) + ".lock");
     }
     places.push_back("/tmp/" + SafeName(name) + "-" + std::to_string(static_cast<unsigned long>(::getuid())) +
                      ".lock");
     return places;
 }
 
-std::string InstanceLock::PathFor(std::string_view name)
+std::string InstanceLock::PathFor(std::string_view name, std::string_view folder)
 {
-    return PlacesFor(name).front();
+    return PlacesFor(name, folder).front();
 }
 
-InstanceLock::Result InstanceLock::Acquire(std::string_view name)
+InstanceLock::Result InstanceLock::Acquire(std::string_view name, std::string_view folder)
 {
     Release();
     mFailure.clear();
-    for (const std::string& path : PlacesFor(name))
+    mHeldElsewhere.clear();
+    for (const std::string& path : PlacesFor(name, folder))
     {
         int fd = -1;
         std::string why;
@@ -118,7 +117,10 @@ InstanceLock::Result InstanceLock::Acquire(std::string_view name)
             return Result::Acquired;
         }
         if (result == PlaceResult::Held)
+        {
+            mHeldElsewhere = path;
             return Result::HeldByOther;
+        }
         if (!mFailure.empty())
             mFailure += "; ";
         mFailure += path + " (" + why + ")";

@@ -87,12 +87,11 @@ TEST_F(PrototypeManagerTest, ScanIndexesByTypeAndFolderAndLoadsOnce)
         EXPECT_EQ(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/none.k7p")), nullptr);
     EXPECT_EQ(mConsole->Lines(),
               std::vector<std::string>(2, "?Prototype not found: mod:Prototypes/Objects/Misc/none.k7p"));
-    // a registered file that cannot be read gives the defaults
+    // a registered file that cannot be read gives no prototype (the
+    // damaged-file cases have their own test)
     WriteData("Prototypes/Objects/Misc/broken.k7p", "not a prototype");
     Manager().RegisterFile(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/broken.k7p"));
-    EPrototype* broken = Manager().GetPrototype(Mod("Prototypes/Objects/Misc/broken.k7p"));
-    ASSERT_NE(broken, nullptr);
-    EXPECT_FALSE(broken->WasRead());
+    EXPECT_EQ(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/broken.k7p")), nullptr);
     // a type without a class
     Manager().RegisterFile(9, BLWString(u"X"), Mod("Prototypes/x.k7p"));
     EXPECT_EQ(Manager().GetPrototype(Mod("Prototypes/x.k7p")), nullptr);
@@ -106,6 +105,53 @@ TEST_F(PrototypeManagerTest, ScanIndexesByTypeAndFolderAndLoadsOnce)
     EXPECT_FALSE(Manager().RemoveDirectory(0, BLWString(u"New")));
     EXPECT_EQ(Manager().CreatePrototype(0, BLWString(u"Misc"), Mod("Prototypes/Objects/Misc/crate.k7p")),
               nullptr);
+}
+
+TEST_F(PrototypeManagerTest, DamagedFileIsRefusedOnceNamedAndNotPrecachedUntilTheNextScan)
+{
+    WritePrototype("Prototypes/Vehicles/Police/car.k7p", 3, u"Car");
+    const std::string whole = ReadData("Prototypes/Vehicles/Police/car.k7p");
+    ASSERT_GT(whole.size(), 40u);
+    std::string noise(whole.size(), '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"cut short", whole.substr(0, whole.size() / 2), "the file is neither a whole BinaryXML document"},
+        {"emptied", "", "the file is empty"},
+        {"random bytes", noise, "the file is neither a whole BinaryXML document"},
+        {"cut XML", std::string("\xFF\xFE<\0P\0r\0o\0t\0", 12),
+         "the file is neither a whole BinaryXML document"},
+    };
+    const BLWString path = Mod("Prototypes/Vehicles/Police/car.k7p");
+    for (const Case& c : cases)
+    {
+        WriteData("Prototypes/Vehicles/Police/car.k7p", c.bytes);
+        Manager().ScanPrototypes();
+        mConsole->Forget();
+        EXPECT_FALSE(Manager().PrecacheSinglePrototype(path)) << c.what;
+        EXPECT_FALSE(Manager().IsPrecached(path)) << c.what;
+        EXPECT_EQ(Manager().GetPrototype(path), nullptr) << c.what;
+        EXPECT_EQ(Manager().GetLoadedCount(), 0) << c.what;
+        // one message that names the file and why; the next look-ups are quiet
+        const std::vector<std::string> lines = mConsole->Lines();
+        ASSERT_EQ(lines.size(), 2u) << c.what;
+        const std::string start = "?Prototype mod:Prototypes/Vehicles/Police/car.k7p cannot be read: ";
+        EXPECT_EQ(lines[0].rfind(start + c.why, 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1], "Precaching of prototype mod:Prototypes/Vehicles/Police/car.k7p failed.");
+    }
+    // mended, it loads after the next scan
+    WriteData("Prototypes/Vehicles/Police/car.k7p", whole);
+    EXPECT_EQ(Manager().GetPrototype(path), nullptr);
+    Manager().ScanPrototypes();
+    EXPECT_TRUE(Manager().PrecacheSinglePrototype(path));
+    ASSERT_NE(Manager().GetPrototype(path), nullptr);
+    EXPECT_EQ(U(Manager().GetPrototype(path)->GetName()), "Car");
 }
 
 TEST_F(PrototypeManagerTest, PrecacheMarksChildrenAndPurgeKeepsThem)
