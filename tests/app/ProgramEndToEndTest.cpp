@@ -95,23 +95,6 @@ bool WaitForLine(const ProgramHome& home, const std::string& start)
     return false;
 }
 
-std::vector<std::string> NonEmptyLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size())
-    {
-        const size_t end = text.find('\n', at);
-        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!line.empty())
-            lines.push_back(line);
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 TEST(ProgramEndToEnd, RunsHeadlessFramesAndLogsStartupAndShutdownInOrder)
@@ -241,7 +224,7 @@ TEST(ProgramEndToEnd, AMissingDataFolderEndsWithStatusOneAndOneClearLine)
     std::filesystem::permissions(bin / "vantorix4100", std::filesystem::perms::owner_all);
 
     EXPECT_EQ(WaitExit(home.Start(2, "", (bin / "vantorix4100").string())), 1);
-    const std::vector<std::string> said = NonEmptyLines(vxtest::ReadFileBytes(home.Errors()));
+    const std::vector<std::string> said = apptest::NonEmptyLines(vxtest::ReadFileBytes(home.Errors()));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("data folder"), std::string::npos) << said[0];
     EXPECT_NE(said[0].find((home.dir.Path() / "program/data").string()), std::string::npos) << said[0];
