@@ -195,6 +195,8 @@ bool BaseInit()
 
 bool BaseShutdown()
 {
+    const std::string name =
+        s_modulename.GetText().GetText() != nullptr ? s_modulename.GetText().GetText() : std::string();
     StringsMetaList::Destroy();
 
     ConfigManager::GetInstance()->SaveConfig();
@@ -213,8 +215,8 @@ bool BaseShutdown()
     delete console;
     // the log cannot tell its own losses: standard error does
     if (const BLLog* log = BLLog::GetExisting(); log != nullptr && log->GetLostLines() > 0)
-        std::fprintf(stderr, "%s: %d line(s) could not be written to the log %s: %s\n",
-                     s_modulename.GetText().GetText(), log->GetLostLines(),
+        std::fprintf(stderr, "%s: %d line(s) could not be written to the log %s: %s\n", name.c_str(),
+                     log->GetLostLines(),
                      sys::NormalizeLexically(sys::Utf16ToUtf8(fs_logfile.GetWideText().GetText())).c_str(),
                      std::strerror(log->GetFirstLossError()));
     BLLog::Destroy();
