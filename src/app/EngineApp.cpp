@@ -160,18 +160,7 @@ bool EngineApp_cl::InitApp()
     // kit failures reach the console and the log from here on
     kit::SetErrorCallback(OnKitError);
     // the kit's drawing backends decode TGA textures with the base library's reader
-    kit::SetTgaReader(
-        [](const std::string& name, int32_t& width, int32_t& height, int32_t& bits,
-           std::vector<uint8_t>& pixels)
-        {
-            uint8_t* block = LoadTgaImage(BLWString(name.c_str()), width, height, bits);
-            if (block == nullptr)
-                return false;
-            pixels.assign(block,
-                          block + static_cast<size_t>(width) * static_cast<size_t>(height) * (bits / 8));
-            kit::HeapFree(block);
-            return true;
-        });
+    InstallKitTgaReader();
 
     // the detail and upscale settings of a fresh configuration get their
     // medium values before anything reads them

@@ -3,6 +3,8 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLRandom.h"
+#include "platform/kit/KitImageDecode.h"
+#include "platform/kit/KitMemory.h"
 #include "platform/system/SysMachine.h"
 #include "platform/system/SysPath.h"
 #include "platform/system/SysProcess.h"
@@ -255,4 +257,20 @@ uint64_t MeasureProcessorClock()
     sys::SleepMs(1000);
     const uint64_t end = sys::CycleCounter();
     return (end - start) / 1000000u;
+}
+
+void InstallKitTgaReader()
+{
+    kit::SetTgaReader(
+        [](const std::string& name, int32_t& width, int32_t& height, int32_t& bits,
+           std::vector<uint8_t>& pixels)
+        {
+            uint8_t* block = LoadTgaImage(BLWString(name.c_str()), width, height, bits);
+            if (block == nullptr)
+                return false;
+            pixels.assign(block,
+                          block + static_cast<size_t>(width) * static_cast<size_t>(height) * (bits / 8));
+            kit::HeapFree(block);
+            return true;
+        });
 }

@@ -136,3 +136,7 @@ bool ReadMatrixFromFile(BLFile* file, kit::Matrix3& m);
 // the file is missing, the header is short, the depth is another, or the
 // pixel block is not all there.
 uint8_t* LoadTgaImage(const BLWString& path, int32_t& width, int32_t& height, int32_t& bitsPerPixel);
+
+// Makes LoadTgaImage the kit's reader of TGA textures (the drawing backends
+// and the kit's picture decoder ask it for every .tga they load).
+void InstallKitTgaReader();

@@ -32,18 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool installed = []
     {
         // as the program's start-up installs it
-        kit::SetTgaReader(
-            [](const std::string& name, int32_t& width, int32_t& height, int32_t& bits,
-               std::vector<uint8_t>& pixels)
-            {
-                uint8_t* block = LoadTgaImage(BLWString(name.c_str()), width, height, bits);
-                if (block == nullptr)
-                    return false;
-                pixels.assign(block,
-                              block + static_cast<size_t>(width) * static_cast<size_t>(height) * (bits / 8));
-                kit::HeapFree(block);
-                return true;
-            });
+        InstallKitTgaReader();
         return true;
     }();
     (void)installed;

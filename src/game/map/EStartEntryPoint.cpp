@@ -177,7 +177,7 @@ bool EStartEntryPoint::ReadMapData(BLFile* file)
     kit::Vector direction;
     kit::Vector position;
     if (!ReadXyz(file, direction.x, direction.y, direction.z) ||
-        !ReadXyz(file, position.x, position.y, position.z))
+        !ReadPosition(file, position.x, position.y, position.z, "Start entry point", GetId()))
         return false;
     mDirection = kit::Vector(direction.x, direction.y, direction.z, 1.0f);
     mPosition = kit::Vector(position.x, position.y, position.z, 1.0f);

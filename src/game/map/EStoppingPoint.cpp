@@ -154,7 +154,8 @@ bool EStoppingPoint::ReadMapData(BLFile* file)
     kit::Vector position(0.0f, 0.0f, 0.0f, 1.0f);
     kit::Vector centre(0.0f, 0.0f, 0.0f, 1.0f);
     kit::Matrix3 rotation;
-    if (!ReadXyz(file, position.x, position.y, position.z) || !ReadXyz(file, centre.x, centre.y, centre.z))
+    if (!ReadPosition(file, position.x, position.y, position.z, "Stopping point", GetId()) ||
+        !ReadPosition(file, centre.x, centre.y, centre.z, "Stopping point", GetId()))
         return false;
     for (float& value : rotation.m)
     {

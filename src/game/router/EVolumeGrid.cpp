@@ -43,10 +43,24 @@ int32_t CellOf(float coordinate, int32_t halfExtent, int32_t shift, int32_t coun
 } // namespace
 
 EVolumeGrid::EVolumeGrid()
-    : mCells(static_cast<size_t>(mColumns) * static_cast<size_t>(mRows)), mRowWords((mColumns + 63) / 64),
-      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0),
-      mSingle(mCells.size(), nullptr)
+    : mRowWords((mColumns + 63) / 64),
+      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0)
 {
+}
+
+void EVolumeGrid::EnsureCells()
+{
+    if (!mCells.empty())
+        return;
+    const size_t count = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
+    mCells.resize(count);
+    mSingle.assign(count, nullptr);
+}
+
+const EVolumeGrid::CellList& EVolumeGrid::GetCell(int32_t column, int32_t row) const
+{
+    static const CellList empty;
+    return mCells.empty() ? empty : mCells[CellAt(column, row)];
 }
 
 EVolumeGrid::~EVolumeGrid() = default;
@@ -128,6 +142,7 @@ void EVolumeGrid::NoteCellCount(int32_t column, int32_t row)
 
 void EVolumeGrid::ListInRange(ECollisionObject* volume, const VolumeCellRange& range)
 {
+    EnsureCells();
     for (int32_t row = range.minRow; row <= range.maxRow; ++row)
     {
         for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
@@ -155,6 +170,7 @@ void EVolumeGrid::AddShapedVolume(ECollisionObject* volume)
         return;
     }
 
+    EnsureCells();
     const ERouterPolygon& outline = volume->GetFootprint();
     // the side of the tested square is the grid's span over its cells
     // (63.875 with the standard sizes), a little short of a cell
@@ -193,6 +209,8 @@ void EVolumeGrid::UpdateVolume(ECollisionObject* volume)
 
 void EVolumeGrid::RemoveVolume(ECollisionObject* volume)
 {
+    if (mCells.empty())
+        return;
     const VolumeCellRange range = StoredRange(*volume);
     for (int32_t row = range.minRow; row <= range.maxRow; ++row)
     {

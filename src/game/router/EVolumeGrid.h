@@ -92,7 +92,8 @@ public:
 
     int32_t GetColumns() const { return mColumns; }
     int32_t GetRows() const { return mRows; }
-    const CellList& GetCell(int32_t column, int32_t row) const { return mCells[CellAt(column, row)]; }
+    // The cell's list (an empty one while the grid has never listed a volume).
+    const CellList& GetCell(int32_t column, int32_t row) const;
 
     // ---- Entering, moving and leaving ----
     // Lists the volume in every cell of its bounding range and stores the
@@ -160,6 +161,10 @@ private:
     // flat array of single entries.
     template <typename CellVisitor>
     void ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const;
+    // The cell lists and single entries come into being with the first
+    // volume listed: a grid that never lists one (most short-lived worlds,
+    // the area grid of a map without areas) costs only its occupancy bits.
+    void EnsureCells();
     // Keeps the cell's occupancy bit and single entry in step with its
     // list; every change of a list is followed by it.
     void NoteCellCount(int32_t column, int32_t row);
@@ -175,6 +180,7 @@ private:
     int32_t mRows = 513;
     int32_t mHalfExtent = 16384;
     int32_t mCellShift = 6;
+    // Empty until EnsureCells, then one list per cell.
     std::vector<CellList> mCells;
     // One bit per cell, set while its list is not empty; each row starts a
     // new 64-bit word. Most cells are empty, and the bits of a query's

@@ -374,7 +374,7 @@ void EVolumeGrid::QuerySegment(const kit::Vector& start, const kit::Vector& end,
     const int32_t mark = NextQueryMark();
     auto visitCell = [&](int32_t column, int32_t row)
     {
-        const CellList& list = mCells[CellAt(column, row)];
+        const CellList& list = GetCell(column, row);
         for (int32_t i = 0; i < list.GetCount(); ++i)
         {
             ECollisionObject* other = list[i];

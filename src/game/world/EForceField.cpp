@@ -181,10 +181,11 @@ bool EForceField::ReadMapData(BLFile* file)
     int32_t forceType = 0;
     int32_t duration = 0;
     BLWString name;
-    if (!ReadXyz(file, position.x, position.y, position.z) || !ReadFloat(file, radius) ||
-        !ReadInt(file, type) || !ReadXyz(file, direction.x, direction.y, direction.z) ||
-        !ReadFloat(file, directionVariation) || !ReadFloat(file, force) || !ReadFloat(file, forceVariation) ||
-        !ReadInt(file, forceType) || !ReadFloat(file, forceFactor) || !ReadInt(file, duration))
+    if (!ReadPosition(file, position.x, position.y, position.z, "Force field", GetId()) ||
+        !ReadFloat(file, radius) || !ReadInt(file, type) ||
+        !ReadXyz(file, direction.x, direction.y, direction.z) || !ReadFloat(file, directionVariation) ||
+        !ReadFloat(file, force) || !ReadFloat(file, forceVariation) || !ReadInt(file, forceType) ||
+        !ReadFloat(file, forceFactor) || !ReadInt(file, duration))
         return false;
     if (!ReadName(file, version >= kForceFieldFirstWithWideName, name))
         return false;

@@ -107,9 +107,9 @@ bool EForceVolume::ReadMapData(BLFile* file)
     EPolygon outline;
     float height = 0.0f;
     float force = 0.0f;
-    if (!ReadXyz(file, position.x, position.y, position.z) || !outline.ReadMapData(file) ||
-        !ReadFloat(file, height) || !ReadXyz(file, direction.x, direction.y, direction.z) ||
-        !ReadFloat(file, force))
+    if (!ReadPosition(file, position.x, position.y, position.z, "Force volume", GetId()) ||
+        !outline.ReadMapData(file) || !ReadFloat(file, height) ||
+        !ReadXyz(file, direction.x, direction.y, direction.z) || !ReadFloat(file, force))
         return false;
     mPosition = position;
     mOutline.CopyFrom(outline);

@@ -74,7 +74,8 @@ bool EntryExitPoint::ReadMapRecord(BLFile* file)
     if (version >= kEntryExitPointFirstWithFields)
     {
         if (!maprecord::ReadInt(file, read.mKind) || !maprecord::ReadInt(file, read.mMode) ||
-            !maprecord::ReadXyz(file, read.mPosition.x, read.mPosition.y, read.mPosition.z) ||
+            !maprecord::ReadPosition(file, read.mPosition.x, read.mPosition.y, read.mPosition.z,
+                                     "Entry or exit point", -1) ||
             !maprecord::ReadXyz(file, read.mDirection.x, read.mDirection.y, read.mDirection.z))
             return false;
         if (version >= kEntryExitPointFirstWithLength && !maprecord::ReadFloat(file, read.mLength))

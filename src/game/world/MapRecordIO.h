@@ -4,7 +4,9 @@
 // a read that fails leaves its target as it was. Null files fail. And the
 // raw blocks and value counts of their save records.
 
+#include "game/world/WorldBounds.h"
 #include "ge_baselib/BLByteOrder.h"
+#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLWString.h"
@@ -93,6 +95,32 @@ inline bool ReadXyz(BLFile* file, float& x, float& y, float& z)
     float values[3];
     if (!ReadFloat(file, values[0]) || !ReadFloat(file, values[1]) || !ReadFloat(file, values[2]))
         return false;
+    x = values[0];
+    y = values[1];
+    z = values[2];
+    return true;
+}
+
+// A position in the world: x, y and z as ReadXyz reads them, refused (false,
+// the target unchanged, a line naming the record) when it is not a number or
+// lies beyond the world's reach (WorldBounds.h). An id below 0 is left out
+// of the line.
+inline bool ReadPosition(BLFile* file, float& x, float& y, float& z, const char* record, int32_t id)
+{
+    float values[3];
+    if (!ReadXyz(file, values[0], values[1], values[2]))
+        return false;
+    if (!worldbounds::IsRecordPosition(values[0], values[1], values[2]))
+    {
+        const double px = values[0];
+        const double py = values[1];
+        const double pz = values[2];
+        if (id >= 0)
+            ConsolePrintf("?%s %d: position (%g, %g, %g) lies outside the world", record, id, px, py, pz);
+        else
+            ConsolePrintf("?%s: position (%g, %g, %g) lies outside the world", record, px, py, pz);
+        return false;
+    }
     x = values[0];
     y = values[1];
     z = values[2];
