@@ -81,7 +81,8 @@ bool ESpawnPoint::ReadMapData(BLFile* file)
               ReadFloat(file, variation) && ReadByte(file, active) && ReadByte(file, onPath);
     const bool wide = version >= kSpawnPointMapFirstWithWideNames;
     ok = ok && ReadName(file, wide, standardName) && ReadName(file, wide, escapeName) &&
-         ReadPosition(file, position.x, position.y, position.z, "Spawn point", GetId()) && ReadFloat(file, extra) && ReadInt(file, count);
+         ReadPosition(file, position.x, position.y, position.z, "Spawn point", GetId()) &&
+         ReadFloat(file, extra) && ReadInt(file, count);
     ok = ok && count >= 0 && count * kMinMapEntryBytes <= BytesLeft(file);
     std::vector<std::pair<BLWString, float>> read;
     for (int32_t i = 0; ok && i < count; ++i)

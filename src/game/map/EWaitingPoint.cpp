@@ -368,7 +368,8 @@ bool EWaitingPoint::ReadMapData(BLFile* file)
     float variance = mDurationVariance;
     float catchment = mCatchmentRadius;
     if (!ReadXyz(file, direction.x, direction.y, direction.z) ||
-        !ReadPosition(file, position.x, position.y, position.z, "Waiting point", GetId()) || !ReadFloat(file, radius))
+        !ReadPosition(file, position.x, position.y, position.z, "Waiting point", GetId()) ||
+        !ReadFloat(file, radius))
         return false;
     if (version >= kFirstWithKind && (!ReadByte(file, active) || !ReadInt(file, kind)))
         return false;
