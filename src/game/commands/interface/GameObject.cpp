@@ -44,9 +44,12 @@ int32_t ActorTypeToKind(int32_t actorType)
 
 GameObject::GameObject(EGenericObject* object) : ObjectHandle(object), mObject(object) {}
 
-GameObject::GameObject(const ObjectHandle& other)
-    : ObjectHandle(other), mObject(static_cast<EGenericObject*>(other.GetActorPointer()))
+GameObject::GameObject(const ObjectHandle& other) : ObjectHandle(other)
 {
+    // the kind is read only while the actor is alive: a stale handle's
+    // pointer may name freed memory
+    if (other.ObjectHandle::IsValid())
+        mObject = EActor::AsGenericObject(other.GetActorPointer());
 }
 
 bool GameObject::IsValid() const

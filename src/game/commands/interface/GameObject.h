@@ -25,9 +25,10 @@ public:
     GameObject(const GameObject& other) = default;
     GameObject& operator=(const GameObject& other) = default;
     explicit GameObject(EGenericObject* object);
-    // The other handle's actor taken as the generic object without a type
-    // test: the caller passes a handle on a generic object (or a trigger,
-    // for the trigger operations).
+    // The other handle's actor as the generic object. An actor of another
+    // kind, or one the scene no longer holds, leaves the generic pointer
+    // null: the handle stays empty instead of reading the actor as
+    // something it is not, or reading freed memory.
     explicit GameObject(const ObjectHandle& other);
     ~GameObject() override = default;
 

@@ -26,8 +26,8 @@ public:
     // Keeps the person when the source handle is valid and names one (the
     // commands' acting unit).
     explicit PersonObject(const GameObject& other);
-    // Keeps the actor when it is a person, without asking the source's
-    // validity (the commands' target).
+    // Keeps the actor when it is a person (the commands' target); the
+    // source's own kind test is not asked, only that its actor still lives.
     explicit PersonObject(const ObjectHandle& other);
     ~PersonObject() override = default;
 

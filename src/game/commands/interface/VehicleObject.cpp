@@ -40,20 +40,20 @@ float Distance(const kit::Vector& a, const kit::Vector& b)
 }
 
 // One handle per identifier of the list, each on the scene's person of that
-// identifier (an empty handle when the scene has none); free entries (-1)
+// identifier (an empty handle when the scene has none); free entries (0)
 // are left out.
 ObjectList<PersonObject> PersonsOf(const std::vector<int32_t>& ids)
 {
     const EScene* scene = EScene::GetInstance();
     int32_t count = 0;
     for (int32_t id : ids)
-        count += id != -1 ? 1 : 0;
+        count += id != 0 ? 1 : 0;
     ObjectList<PersonObject> list;
     list.Allocate(count);
     int32_t slot = 0;
     for (int32_t id : ids)
     {
-        if (id == -1)
+        if (id == 0)
             continue;
         EPerson* person = scene != nullptr ? scene->GetPerson(id) : nullptr;
         list.SetAt(slot++, person != nullptr ? new PersonObject(person) : new PersonObject());

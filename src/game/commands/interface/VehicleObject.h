@@ -26,8 +26,8 @@ public:
     explicit VehicleObject(EVehicle* vehicle);
     // Keeps the vehicle when the source handle is valid and names one.
     explicit VehicleObject(const GameObject& other);
-    // Keeps the actor when it is a vehicle, without asking the source's
-    // validity.
+    // Keeps the actor when it is a vehicle; the source's own kind test is
+    // not asked, only that its actor still lives.
     explicit VehicleObject(const ObjectHandle& other);
     ~VehicleObject() override = default;
 

@@ -223,12 +223,13 @@ TEST_F(HandleTest, FireHandleFromAnotherKindIsEmpty)
     FireObject copy(fromFire);
     EXPECT_TRUE(copy.IsValid());
 
-    // the type test of SetFireObject
+    // SetFireObject replaces only the fire pointer; id and actor stay
     FireObject set(vehicleHandle);
-    set.SetFireObject(reinterpret_cast<EFireObject*>(static_cast<EActor*>(vehicle)));
-    EXPECT_EQ(set.GetFireObject(), nullptr);
     set.SetFireObject(fire);
     EXPECT_EQ(set.GetFireObject(), fire);
+    EXPECT_EQ(set.GetActorPointer(), vehicle);
+    set.SetFireObject(nullptr);
+    EXPECT_EQ(set.GetFireObject(), nullptr);
 }
 
 TEST_F(HandleTest, FireHandleMovesTheFireAndKeepsItsRotation)

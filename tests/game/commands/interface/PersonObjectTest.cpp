@@ -5,6 +5,8 @@
 #include "game/commands/interface/PersonObject.h"
 #include "HandleTestFixture.h"
 
+#include "game/commands/interface/FireObject.h"
+
 #include "game/scene/EPersonPrototype.h"
 
 #include <array>
@@ -35,16 +37,19 @@ TEST_F(HandleTest, PersonHandleSeesOnlyPersons)
     EXPECT_TRUE(PersonObject(GameObject(person)).IsValid());
     EXPECT_TRUE(PersonObject(ObjectHandle(person)).IsValid());
 
-    // from a game object the source's validity is asked, from a plain
-    // handle only the kind
+    // from a game object the source's own test is asked, from a plain
+    // handle only the kind; neither reads a person that has gone
     GameObject stale(person);
     ObjectHandle staleHandle(person);
     mScene->RemoveActor(person);
     EXPECT_EQ(PersonObject(stale).GetPerson(), nullptr);
     PersonObject fromHandle(staleHandle);
-    EXPECT_NE(fromHandle.GetPerson(), nullptr);
+    EXPECT_EQ(fromHandle.GetPerson(), nullptr);
     EXPECT_FALSE(fromHandle.IsValid());
     EXPECT_EQ(fromHandle.GetRoleType(), 0);
+    // nor does a handle on an actor that is no generic object
+    FireObject fire(AddFire());
+    EXPECT_FALSE(PersonObject(fire).IsValid());
 
     PersonObject set;
     set.SetPerson(vehicle);
