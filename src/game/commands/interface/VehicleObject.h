@@ -1,0 +1,136 @@
+#pragma once
+// VehicleObject: the handle of one vehicle (actor type 8). It is a
+// GameObject that also keeps the vehicle, not owned, set only when the
+// actor is a vehicle. Every operation asks IsValid first; an invalid handle
+// does nothing and getters answer the value in brackets.
+//
+// Departments group the function types in fixed ranges: fire brigade 5 to
+// 13 and 200, police 14 to 19 and 300, medical service 20 to 24 and 400,
+// technical rescue 1 to 4 and 100 to 102.
+// Main thread only.
+
+#include "game/commands/interface/FireObject.h"
+#include "game/commands/interface/GameObject.h"
+#include "game/commands/interface/ObjectList.h"
+#include "game/commands/interface/PersonObject.h"
+
+class EVehicle;
+class EActor;
+
+class VehicleObject : public GameObject
+{
+public:
+    VehicleObject() = default;
+    VehicleObject(const VehicleObject& other) = default;
+    VehicleObject& operator=(const VehicleObject& other) = default;
+    explicit VehicleObject(EVehicle* vehicle);
+    // Keeps the vehicle when the source handle is valid and names one.
+    explicit VehicleObject(const GameObject& other);
+    // Keeps the actor when it is a vehicle; the source's own kind test is
+    // not asked, only that its actor still lives.
+    explicit VehicleObject(const ObjectHandle& other);
+    ~VehicleObject() override = default;
+
+    // The vehicle pointer only: the actor when it is a vehicle, else null.
+    void SetVehicle(EActor* actor);
+    EVehicle* GetVehicle() const { return mVehicle; }
+
+    bool IsValid() const override;
+
+    // ---- State
+    void SetDefect(bool defect);
+    uint8_t IsDefect() const;
+    // [the validity result]
+    bool ApplyDamage(float amount);
+    float GetEnergy() const; // [0]
+    void SetEnergy(float value);
+    float GetMaxEnergy() const; // [0]
+    void SetMaxEnergy(float value);
+    void BecomeWreck();
+    uint8_t IsDestroyed() const;
+    bool IsCivil() const; // [true]
+    void SetLightsOff(bool off);
+    uint8_t IsLightsOff() const;
+    void SetFunctionType(int32_t type);
+    int32_t GetFunctionType() const; // [0]
+    // Values below 0.01 are stored as 0.01.
+    void SetDefectTimerScale(float scale);
+    // The siren sample's name; null stores an empty name (the sirens by
+    // type).
+    void SetSirenSound(const char* name);
+    // The name of the path the vehicle follows, narrowed [""].
+    BLString GetPathName() const;
+    int32_t GetCoupledCount() const; // [0]
+    // Nothing for a null or invalid other [false].
+    bool Couple(const GameObject* object);
+    bool Uncouple(const GameObject* object);
+    // The vehicle's own fire object [empty].
+    FireObject GetOwnFireObject() const;
+
+    // ---- Seats and transport places
+    bool SetNumSeats(int32_t count, bool clear);
+    int32_t GetNumPassengers() const; // [0]
+    int32_t GetFreeSeats() const;     // [0]
+    // Both handles must be valid [false].
+    bool AddPassenger(const PersonObject* person);
+    bool RemovePassenger(const PersonObject* person);
+    // One handle per occupied seat, in seat order; a seat whose person the
+    // scene no longer has gives an empty handle [empty list].
+    ObjectList<PersonObject> GetPassengers() const;
+    // A seated person has the command "Repair".
+    bool HasRepairer() const;
+    void SetNumTransportPlaces(int32_t count, bool clear);
+    int32_t GetNumTransported() const;      // [0]
+    int32_t GetFreeTransportPlaces() const; // [0]
+    bool AddTransported(const PersonObject* person);
+    bool RemoveTransported(const PersonObject* person);
+    ObjectList<PersonObject> GetTransported() const;
+    // A name is stored and the person-enclosed flag is set [false].
+    bool HasEnclosedPerson() const;
+    // Injures and hides every person of the name and stores the name;
+    // refused while one is enclosed and when nobody bears the name.
+    bool EncloseInjuredPerson(const char* name);
+    // Clears name and flag; true in every valid case.
+    bool ReleaseEnclosedPerson();
+
+    // ---- Doors (the object, when given, chooses the nearest door)
+    void OpenDoors(int32_t doorType, float speed, const GameObject* object);
+    void CloseDoors(int32_t doorType, float speed, const GameObject* object);
+    void OpenDoorsByName(const char* name, float speed, const GameObject* object);
+    void CloseDoorsByName(const char* name, float speed, const GameObject* object);
+
+    // ---- Departments, placement and searches
+    bool IsFireBrigadeVehicle() const;
+    bool IsPoliceVehicle() const;
+    bool IsMedicalVehicle() const;
+    bool IsTechnicalVehicle() const;
+    // The given object fits at the position turned half round against the
+    // vehicle's rotation [the validity result].
+    bool CanPlaceTurnedAround(const GameObject* object, const kit::Vector& position) const;
+    bool CanPlaceTurnedAround(const GameObject* object, float x, float y, float z) const;
+    // The nearest active waiting point of kind 6 (flag set) or 7 around the
+    // position whose catchment radius reaches it (ties: the first found);
+    // its spot (position + direction x radius x factor) goes to the
+    // position; its identifier, -1 for none (position unchanged).
+    int32_t FindWaitingPoint(bool kind6, kit::Vector& position, float factor) const;
+    int32_t FindWaitingPoint(bool kind6, float* x, float* y, float* z, float factor) const;
+    // Both kinds; the spot nearer the position wins, kind 6 on a tie.
+    bool FindNearestWaitingPoint(kit::Vector& position, float factor) const;
+    bool FindNearestWaitingPoint(float* x, float* y, float* z, float factor) const;
+    // The first point in the grid's order around the vehicle whose radius
+    // reaches the vehicle's position.
+    int32_t FindWaitingPointAtVehicle(bool kind6, kit::Vector& out, float factor) const;
+    int32_t FindWaitingPointAtVehicle(bool kind6, float* x, float* y, float* z, float factor) const;
+    // The first free bridge install point in identifier order whose end
+    // lies strictly within its radius of the position; the place to stand
+    // at it goes to the position.
+    int32_t FindBridgeInstallPoint(kit::Vector& position) const;
+    int32_t FindBridgeInstallPoint(float* x, float* y, float* z) const;
+
+protected:
+    EVehicle* mVehicle = nullptr;
+
+private:
+    int32_t CollectWaitingPoint(bool kind6, const kit::Vector& position, float factor,
+                                kit::Vector* spot) const;
+};
