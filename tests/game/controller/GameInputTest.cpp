@@ -184,7 +184,7 @@ class KeyMission : public EMission
 public:
     void OnKey7(bool shift, bool ctrl) override { keys.push_back({7, shift, ctrl}); }
     void OnKey0(bool shift, bool ctrl) override { keys.push_back({0, shift, ctrl}); }
-    bool OnFireIgnite(EGenericObject* owner, EFireObject*) override
+    bool CanIgnite(EGenericObject* owner, EFireObject*) override
     {
         ignited.push_back(owner);
         return false;
