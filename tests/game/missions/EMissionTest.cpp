@@ -34,7 +34,7 @@
 namespace missionbasetest
 {
 
-std::string Narrow(const BLWString& text)
+std::string MissionText(const BLWString& text)
 {
     const BLString narrow = text.ToNarrow();
     return narrow.GetText() != nullptr ? narrow.GetText() : "";
@@ -58,14 +58,17 @@ public:
     void OnCountdownExpired() override { log.push_back("expired"); }
     void PlayHint(const BLWString& name) override
     {
-        log.push_back("hint " + Narrow(name));
+        log.push_back("hint " + MissionText(name));
         EMission::PlayHint(name);
     }
     void OnTrigger(const BLWString& triggerName, EGenericObject* object) override
     {
-        log.push_back(Narrow(triggerName) + ":" + Narrow(object->GetName()));
+        log.push_back(MissionText(triggerName) + ":" + MissionText(object->GetName()));
     }
-    void OnPersonArrived(EPerson* person) override { log.push_back("arrived " + Narrow(person->GetName())); }
+    void OnPersonArrived(EPerson* person) override
+    {
+        log.push_back("arrived " + MissionText(person->GetName()));
+    }
     float GetRatingFactor() override { return factor; }
     std::vector<std::string> log;
     float factor = 1.0f;
@@ -82,13 +85,14 @@ protected:
         MissionHooks& hooks = GetMissionHooks();
         hooks.setCountdownText = [this](const BLString& text) { mTexts.push_back(text.GetText()); };
         hooks.refreshMoney = [this](int32_t budget) { mMoney.push_back(budget); };
-        hooks.playSupervisorMessage = [this](const BLWString& key) { mHud.push_back("play " + Narrow(key)); };
+        hooks.playSupervisorMessage = [this](const BLWString& key)
+        { mHud.push_back("play " + MissionText(key)); };
         hooks.suppressSupervisor = [this] { mHud.push_back("suppress"); };
         hooks.isSupervisorPlaying = [this] { return mSupervisorPlays; };
         hooks.closeAchievementWindow = [this] { mHud.push_back("close achievements"); };
         hooks.resetHudDialog = [this] { mHud.push_back("reset dialog"); };
         EMission::SetHintDisplay([this](const BLWString& text, const BLWString& voice)
-                                 { mHints.push_back(Narrow(text) + "|" + Narrow(voice)); });
+                                 { mHints.push_back(MissionText(text) + "|" + MissionText(voice)); });
     }
     void TearDown() override
     {
@@ -268,8 +272,10 @@ TEST_F(MissionBaseTest, TheCountdownShowsItsTicksAndExpiresOnce)
         EXPECT_EQ(mTexts.front(), c.firstText);
         EXPECT_EQ(mTexts.back(), c.lastText);
         if (c.expiredOnTick != 0)
+        {
             EXPECT_EQ(static_cast<int32_t>(mTexts.size()), c.expiredOnTick)
                 << "nothing shown once it expired";
+        }
     }
 }
 
@@ -351,7 +357,7 @@ TEST_F(MissionBaseTest, AHintRecordFiresOnceAtItsThresholdAndKeyZeroDoesNothing)
     mission.IncrementHintCounter(6);
     mission.IncrementHintCounter(7);
     EXPECT_EQ(mission.log, (std::vector<std::string>{"hint HINT_M01_04", "hint FIRST"}));
-    EXPECT_EQ(Narrow(mission.GetHintCounterHint(6)), "NEVER");
+    EXPECT_EQ(MissionText(mission.GetHintCounterHint(6)), "NEVER");
     EXPECT_EQ(mission.GetHintCounterCount(7), 1);
     mission.ResetHintCounter(7);
     EXPECT_EQ(mission.GetHintCounterCount(7), 0);
@@ -650,17 +656,17 @@ TEST_F(MissionBaseTest, TheResultMessageFollowsTheBandAndNeverRepeats)
                           {0.29f, "SUPERV_RES05"}, {0.0f, "SUPERV_RES05"}};
     for (const Case& c : cases)
     {
-        const std::string key = Narrow(EMission::GetSupervisorResultKey(c.total));
+        const std::string key = MissionText(EMission::GetSupervisorResultKey(c.total));
         EXPECT_EQ(key.substr(0, 12), c.band) << c.total;
         EXPECT_TRUE(key.back() == 'A' || key.back() == 'B') << key;
-        EXPECT_EQ(Narrow(s_lastDefaultSuccessVideo.GetWideText()), key);
+        EXPECT_EQ(MissionText(s_lastDefaultSuccessVideo.GetWideText()), key);
     }
     // after 02A the same band always gives 02B, and back
     s_lastDefaultSuccessVideo.SetWideText(u"SUPERV_RES02A");
     std::string previous = "SUPERV_RES02A";
     for (int32_t k = 0; k < 6; ++k)
     {
-        const std::string key = Narrow(EMission::GetSupervisorResultKey(0.75f));
+        const std::string key = MissionText(EMission::GetSupervisorResultKey(0.75f));
         EXPECT_NE(key, previous);
         previous = key;
     }
@@ -1025,14 +1031,18 @@ TEST_F(MissionBaseTest, LoadedVehiclesGoHomeBySelectionAndKind)
         EVehicle* vehicle = Vehicle(u"Unit", c.kind);
         vehicle->SetNumTransportPlaces(2, true);
         if (c.role >= 0)
+        {
             ASSERT_TRUE(vehicle->AddTransported(Person(u"Load", c.role, 700.0f)));
+        }
         if (c.hidden)
             vehicle->Hide();
         mission.ReturnLoadedVehiclesToBase(c.selection);
         // sent home: no longer commandable, on its way back
         EXPECT_EQ(vehicle->GetActionCount() > 0, c.sent);
         if (c.sent)
+        {
             EXPECT_FALSE(vehicle->IsCommandable());
+        }
     }
 }
 
