@@ -203,7 +203,14 @@ void InstallMissionStandIns()
     // a sandbox mission that has landed is left as it is
     const std::unique_ptr<EMission> registered(MissionFactory::Create(0));
     if (registered == nullptr)
-        g_sandboxStandIn = MissionFactory::Register(0, [] { return new EMission(); });
+        g_sandboxStandIn = MissionFactory::Register(0,
+                                                    []
+                                                    {
+                                                        // the sandbox numbers itself 0
+                                                        auto* mission = new EMission();
+                                                        mission->SetMissionNumber(0);
+                                                        return mission;
+                                                    });
     GetSessionHooks().campaignCurrentMission = []
     {
         const QOR::Game* game = QOR::Game::GetInstance();
