@@ -371,9 +371,8 @@ void EMission::UpdateCountdown()
         hooks.setCountdownText(FormatCountdown(mCountdownTicks));
     if (mCountdownTicks <= 0)
     {
-        // stopped first: the hook may start a new countdown
-        mCountdownRunning = false;
         OnCountdownExpired();
+        mCountdownRunning = false;
     }
 }
 
