@@ -20,6 +20,7 @@
 #include "game/scene/ScenePartHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/SupervisorPlayer.h"
 #include "render/CoreTime.h"
 #include "render/ParticleManager.h"
 
@@ -131,6 +132,11 @@ void InstallGameHooks()
     };
     frame.saveGame = [](const char* path, const BLWString& comment)
     { return SaveGame(BLString(path != nullptr ? path : ""), &comment); };
+    frame.updateSupervisor = []()
+    {
+        if (SupervisorPlayer* player = SupervisorPlayer::GetInstance())
+            player->Update();
+    };
 }
 
 // The front end's main menu: the mission and freeplay starts close it, a
@@ -197,7 +203,14 @@ void InstallMissionStandIns()
     // a sandbox mission that has landed is left as it is
     const std::unique_ptr<EMission> registered(MissionFactory::Create(0));
     if (registered == nullptr)
-        g_sandboxStandIn = MissionFactory::Register(0, [] { return new EMission(); });
+        g_sandboxStandIn = MissionFactory::Register(0,
+                                                    []
+                                                    {
+                                                        // the sandbox numbers itself 0
+                                                        auto* mission = new EMission();
+                                                        mission->SetMissionNumber(0);
+                                                        return mission;
+                                                    });
     GetSessionHooks().campaignCurrentMission = []
     {
         const QOR::Game* game = QOR::Game::GetInstance();
@@ -262,6 +275,11 @@ bool FrameHooksFilled()
 {
     const FrameHooks& h = GetFrameHooks();
     return AllSet(h.addPhysicsTime, h.takeCameraSnapshot, h.defaultSaveComment, h.saveGame);
+}
+
+bool SupervisorFrameFilled()
+{
+    return static_cast<bool>(GetFrameHooks().updateSupervisor);
 }
 
 bool SessionMenuFilled()
@@ -336,8 +354,7 @@ const WiringRow kWiringTable[] = {
     {"IRouteVolumeQuery", "", WiringState::Installed, "ERouteFinder::InstallSceneParts (the scene grid's volume query, with the router's parts)", RouterPartsFilled},
     {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "19b: the main menu's scan display and sample", nullptr},
     // ---- game: controller
-    {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld", OrderWorldFilled},
-    {"IOrderStackWorld", "money, arrival hook", WiringState::StandIn, "13a: the mission's money; GameOrderStackWorld answers no limit and charges nothing", nullptr},
+    {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
     {"IOrderStackWorld", "freeplay stock", WiringState::StandIn, "15b: the freeplay's vehicle stock; GameOrderStackWorld answers none", nullptr},
     {"IOrderStackWorld", "in-game page, vehicle browser", WiringState::StandIn, "21a-21f: the navigator and the vehicle browser; the order's own travel time counts", nullptr},
     {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "18e: EVoiceTable; no voice plays", nullptr},
@@ -350,7 +367,8 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "pause, interface refresh, orders display, transport menu", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Open, "22d: the version check and the performance monitor", nullptr},
-    {"FrameHooks", "updateSupervisor, advanceStrategicMapTimer, popupMenuExists", WiringState::Open, kHud, nullptr},
+    {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the SupervisorPlayer stand-in, which plays the voices until 21a-21f shows the videos", SupervisorFrameFilled},
+    {"FrameHooks", "advanceStrategicMapTimer, popupMenuExists", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
@@ -372,7 +390,7 @@ const WiringRow kWiringTable[] = {
     {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
-    {"MissionHooks", "", WiringState::Open, "21a-21f: the supervisor player's messages", nullptr},
+    {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
     {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
@@ -407,6 +425,7 @@ void InstallGameWiring()
     InstallSessionHooks();
     InstallScenePartHooks();
     InstallMissionStandIns();
+    SupervisorPlayer::InstallMissionHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
 }
@@ -415,6 +434,7 @@ void RemoveGameWiring()
 {
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
+    SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     ScenePartHooks& parts = GetScenePartHooks();
     parts.radar = SceneArchivePart();

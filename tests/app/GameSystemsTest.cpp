@@ -9,6 +9,7 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/missions/EMission.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EPrototypeManager.h"
@@ -91,4 +92,38 @@ TEST(GameSystems, StartingTheGameTellsTheInputLayerTheToolkitTakesNoInput)
     GameApp_cl::DestroyGameSystems();
     XGUIManager::Shutdown();
     DestroyInput();
+}
+
+// The HUD's stand-in takes what the missions hand the supervisor, the hint
+// line, the money display, the countdown and the achievement window from
+// the game's start to its shutdown.
+TEST(GameSystems, TheMissionsReachTheSupervisorStandIn)
+{
+    ASSERT_TRUE(GameApp_cl::CreateGameSystems());
+    GameApp_cl::StartGame(BLWString());
+    SupervisorPlayer* player = SupervisorPlayer::GetInstance();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(SupervisorPlayer::MissionHooksInstalled());
+    {
+        const int32_t closes = player->GetAchievementWindowCloses();
+        EMission mission;
+        EXPECT_EQ(player->GetAchievementWindowCloses(), closes + 1);
+        mission.PlaySupervisor(BLWString(u"SUPERV_RES01A"));
+        EXPECT_EQ(player->GetLastMessage(), BLWString(u"SUPERV_RES01A"));
+        EXPECT_FALSE(mission.IsSupervisorPlaying());
+        mission.SetBudget(1234);
+        EXPECT_EQ(player->GetShownBudget(), 1234);
+        mission.StartCountdown(2);
+        mission.Tick();
+        EXPECT_EQ(BLString(player->GetCountdownText().GetText()), BLString("00:00:01"));
+        mission.SetCountdownColor(1.0f, 0.0f, 0.0f);
+        EXPECT_FLOAT_EQ(player->GetCountdownColor()[1], 0.0f);
+        mission.PlayHint(BLWString(u"HINT_X"));
+        EXPECT_EQ(player->GetQueuedHints(), 1u);
+        player->Update();
+        EXPECT_EQ(player->GetQueuedHints(), 0u);
+        EXPECT_EQ(player->GetCurrentHint(), BLWString(u"HINT_X"));
+    }
+    GameApp_cl::DestroyGameSystems();
+    EXPECT_FALSE(SupervisorPlayer::MissionHooksInstalled());
 }

@@ -104,7 +104,7 @@ void PushHouseAction(EGenericObject& owner, const char* className, EOpenHouse* h
 int32_t EActionMove::AskMission(EGenericObject* mover, EActor* met, int32_t step)
 {
     EMission* mission = RunningMission();
-    return mission != nullptr ? mission->OnMoveCollision(mover, met, step) : 0;
+    return mission != nullptr ? mission->GetPathMode(mover, met, step) : 0;
 }
 
 EVFGetawayCar* EActionMove::GetawayCar() const

@@ -5,6 +5,8 @@
 #include "game/actions/EActionPush.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
+#include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototypeManager.h"
@@ -100,18 +102,23 @@ bool GameOrderStackWorld::LookUpPrototype(const BLWString& name, OrderPrototypeI
 
 int32_t GameOrderStackWorld::GetMoney()
 {
-    // without the mission's money nothing limits an order
-    return INT32_MAX;
+    // without a mission nothing limits an order
+    const EMission* mission = RunningMission();
+    if (mission == nullptr)
+        return INT32_MAX;
+    return mission->GetBudget();
 }
 
 void GameOrderStackWorld::SpendMoney(int32_t amount)
 {
-    (void)amount;
+    if (EMission* mission = RunningMission())
+        mission->SpendBudget(amount);
 }
 
 void GameOrderStackWorld::OnVehicleArrived(EVehicle* vehicle)
 {
-    (void)vehicle;
+    if (EMission* mission = RunningMission())
+        mission->OnVehicleArrived(vehicle);
 }
 
 bool GameOrderStackWorld::IsFreeplayWithStock()

@@ -408,7 +408,7 @@ void Game::EndOrderPlacement()
 
 bool Game::PlaceOrdersAt(const kit::Vector& position)
 {
-    if (EMission* mission = GetMission(); mission != nullptr && !mission->CanPlaceOrdersAt(position))
+    if (EMission* mission = GetMission(); mission != nullptr && !mission->CanSendToPosition(position))
         return false;
     HandPendingOrdersTo(position);
     CreateMarker(*this, "unitmove_b", position);

@@ -151,7 +151,7 @@ void Game::UpdateCursor()
                 kit::Vector start;
                 ScreenToWorldRay(x, y, start, point);
             }
-            allowed = mMission->CanPlaceOrdersAt(point);
+            allowed = mMission->CanSendToPosition(point);
         }
         if (hooks.setCursorNotAllowed)
             hooks.setCursorNotAllowed(!allowed);

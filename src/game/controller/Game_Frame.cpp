@@ -113,7 +113,7 @@ void Game::UpdateFrame(int32_t mode)
     {
         NoteStep("cutscene");
         mission->GetCutsceneController().Update();
-        if (mission->IsCutsceneMode())
+        if (mission->GetCutsceneController().IsCutsceneRunning())
             mission->OnCutsceneFrame();
     }
     if (scene != nullptr)
@@ -279,9 +279,12 @@ void Game::UpdateTick()
     UpdateLiquids();
     NoteStep("spawn points");
     UpdateSpawnPoints();
-    // The mission's tick runs here, once per tick, inside the mission
-    // update, which also latches its result.
+    // The mission's trigger scan while no result is forced, then its tick,
+    // once per tick, inside the mission update, which also latches its
+    // result.
     NoteStep("mission");
+    if (mMission != nullptr && mMission->GetForcedResult() == 0)
+        mMission->FixedStep();
     UpdateMission();
     if (k7_autosave.GetBool())
         mAutosaveCountdown -= tickLength;

@@ -54,7 +54,7 @@ void Game::EndSession()
     // pointer, so whoever deletes it deletes it once.
     if (std::unique_ptr<EMission> mission = std::move(mMission))
     {
-        mission->CleanUp();
+        mission->DestroyCutsceneController();
         mission.reset();
     }
 

@@ -218,7 +218,7 @@ bool ESpawnPoint::Spawn(EPrototype* prototype)
     int32_t terrainClass = prototype->GetTerrainClass();
     bool overridden = false;
     if (EMission* mission = RunningMission())
-        if (mission->OverrideSpawnTerrainClass(this, prototype, terrainClass))
+        if (mission->GetSpawnOverride(this, prototype, terrainClass))
             overridden = terrainClass != kNoTerrainOverride;
     if (!overridden)
         terrainClass = prototype->GetTerrainClass();
@@ -322,7 +322,7 @@ bool ESpawnPoint::Spawn(EPrototype* prototype)
             }
         }
         if (mission != nullptr)
-            mission->OnPersonSpawned(person, pathName);
+            mission->OnSpawnedPerson(person, pathName);
     }
     else if (EVehicle* vehicle = EActor::AsVehicle(object))
     {
@@ -334,11 +334,11 @@ bool ESpawnPoint::Spawn(EPrototype* prototype)
                 vehicle->SetTerrainClass(kTrafficTerrainClass);
         }
         if (mission != nullptr)
-            mission->OnVehicleSpawned(vehicle, pathName);
+            mission->OnSpawnedVehicle(vehicle, pathName);
     }
     else if (mission != nullptr)
     {
-        mission->OnObjectSpawned(object, this, pathName);
+        mission->OnSpawned(object, this, pathName);
     }
     return true;
 }

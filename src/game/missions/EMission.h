@@ -1,9 +1,12 @@
 #pragma once
 // EMission: the base of the mission scripts and of the freeplay controller.
-// The game controller owns the running one. So far it keeps the named
-// statistics counters that the world's conditions compare; the hooks,
-// objectives, timers and the budget come with the mission framework.
-// Main thread only.
+// The game controller owns the running one and every part of the game tells
+// it what happens in the world through its hooks (each with a neutral
+// answer here, so that a mission overrides only what it needs). The base
+// keeps what all missions share: the statistics counters and the budget,
+// the objectives and the timers, the countdown, the voice queue, the hint
+// records, the cutscene-mode flag with the cutscene controller, the
+// parameter reader and the reserve vehicles. Main thread only.
 
 #include "game/missions/ECutsceneController.h"
 #include "game/missions/MissionInfoReader.h"
@@ -14,11 +17,15 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ConsoleVar;
+class EAction;
 class EArchive;
 class EFireObject;
 class EActor;
@@ -30,419 +37,315 @@ class ESpawnPoint;
 class EVehicle;
 struct EActionInfo;
 
+extern ConsoleVar k7_maxvideotextures;
+extern ConsoleVar cheat_endlessmoney;
+extern ConsoleVar s_lastDefaultSuccessVideo;
+
+// What RateMission works out for the result dialog.
+struct MissionRating
+{
+    float mPersons = 0.0f;
+    float mDamage = 0.0f;
+    float mTime = 0.0f;
+    float mTotal = 0.0f;
+    float mMinutes = 0.0f;
+    int32_t mScore = 0;
+    // 0 none, 1 gold, 2 silver, 3 bronze
+    int32_t mMedal = 0;
+};
+
+// A hint that fires after a number of counts of its key (saved with the
+// mission; the hint name is not).
+struct MissionHintCounter
+{
+    int32_t mKey = 0;
+    int32_t mUnitKind = 0;
+    int32_t mCount = 0;
+    // -1 switches the record off
+    int32_t mThreshold = 0;
+    BLWString mHint;
+    bool mPlayed = false;
+};
+
 class EMission
 {
 public:
-    EMission() = default;
-    virtual ~EMission() = default;
+    // The number of hint records that Start makes, one per vehicle function
+    // kind, and those kinds in order.
+    static constexpr int32_t kHintKinds = 37;
+    static const int32_t kHintKindList[kHintKinds];
+    // The first archive version whose mission record holds the hint records.
+    static constexpr int32_t kFirstVersionWithHints = 289;
+    static constexpr int32_t kNamedFlags = 66;
+
+    // Resets, makes itself the game's mission, sets the game speed to 1,
+    // resets the HUD's dialog and closes the achievement window.
+    EMission();
+    // The same, but the achievement window stays as it is; both values are
+    // ignored.
+    EMission(int32_t, int32_t);
+    virtual ~EMission();
     EMission(const EMission&) = delete;
     EMission& operator=(const EMission&) = delete;
 
-    // A counter's value; 0 for a counter that does not exist (reading does
-    // not create it). A null or empty name reads 0.
-    int32_t GetCounter(const char* name) const;
-    int32_t FindCounter(const BLString& name) const { return GetCounter(name.GetText()); }
-    // Sets the value, creating the counter; answers the value.
-    int32_t SetCounter(const char* name, int32_t value);
-    // ---- Person death: the counter add and the death notice
-    // Adds to the counter, creating it on first use.
-    void AddToCounter(const char* name, int32_t amount) { SetCounter(name, GetCounter(name) + amount); }
-    // Told once when a person dies.
-    virtual void OnPersonDied(EPerson* person) { (void)person; }
-    // ---- Spawn points (ESpawnPoint)
-    // Before a spawn: true makes the class written back the new object's
-    // terrain class (20 counts as none).
-    virtual bool OverrideSpawnTerrainClass(ESpawnPoint* point, EPrototype* prototype, int32_t& terrainClass)
+    // ==== Lifecycle, tick, result and texts ====
+    // Result 0, budget 999999, no countdown, mission number -1, no voice,
+    // cutscene mode off, the named flags cleared, a new cutscene controller.
+    virtual void Reset();
+    // Before the controller deletes the mission.
+    virtual void DestroyCutsceneController();
+    // Each simulation step while no result is forced: tells OnTrigger of
+    // every object that matches an enabled trigger.
+    virtual void FixedStep();
+    // Each simulation step: the voice queue, the countdown, the timers.
+    virtual void Tick();
+    virtual void NetworkTick() {}
+    virtual void SetCutsceneMode(bool on) { mCutsceneMode = on; }
+    // 0 running, 1 won, 2 lost; the base answers the forced result.
+    virtual int32_t GetResult() { return mForcedResult; }
+    virtual BLString GetFailReasonText() { return BLString(); }
+    virtual BLWString GetFailVideo() { return BLWString(); }
+    virtual BLWString GetResultVideo(const MissionRating& rating)
     {
-        (void)point;
-        (void)prototype;
-        (void)terrainClass;
-        return false;
+        (void)rating;
+        return BLWString();
     }
-    // After a spawn; the path name is null without a path.
-    virtual void OnPersonSpawned(EPerson* person, const BLWString* pathName)
+    virtual float GetRatingFactor() { return 1.0f; }
+    virtual void OnTrigger(const BLWString& triggerName, EGenericObject* object)
     {
-        (void)person;
-        (void)pathName;
-    }
-    virtual void OnVehicleSpawned(EVehicle* vehicle, const BLWString* pathName)
-    {
-        (void)vehicle;
-        (void)pathName;
-    }
-    // An equipment created the object (the boat a transporter unloads).
-    virtual void OnObjectCreated(EGenericObject* object) { (void)object; }
-    // A unit was added to the player (the wheel loader a low loader
-    // unloads).
-    virtual void OnUnitAdded(EGenericObject* unit) { (void)unit; }
-    virtual void OnObjectSpawned(EGenericObject* object, ESpawnPoint* point, const BLWString* pathName)
-    {
+        (void)triggerName;
         (void)object;
-        (void)point;
-        (void)pathName;
     }
-    // ---- end of spawn points
-    // ---- end of person death
 
-    // ---- Dangers: a danger report of the type reached the person (the
-    // source may be null); told before the person decides what to do.
-    virtual void OnPersonEndangered(EPerson* person, EActor* source, int32_t type)
+    // ==== World and camera ====
+    // Two animated physics bodies touched: their objects (null for a body of
+    // no object), the contact's point and normal and its force.
+    virtual void OnCollision(EGenericObject* a, EGenericObject* b, const kit::Vector& point,
+                             const kit::Vector& normal, float force)
     {
-        (void)person;
-        (void)source;
-        (void)type;
+        (void)a, (void)b, (void)point, (void)normal, (void)force;
     }
-    // ---- end of dangers
-
-    // ---- The rule object's block of a save game.
-    // Here the named counters: int32 count, then each name (narrow text)
-    // and value (int32). The reader replaces the counters only when the
-    // whole block was read; a count the archive cannot hold is refused.
-    virtual bool SerializeTo(EArchive* archive);
-    virtual bool SerializeFrom(EArchive* archive);
-
-    // The hook of the mission's timers: a timer of that name and interval
-    // (seconds) has run out. Nothing here; the missions act on it.
-    virtual void OnTimer(const char* name, float interval)
+    // A unit under a move action would touch the actor at the look-ahead
+    // step (0: where it steps now). The answer decides: 0 the move waits or
+    // goes round by its collision mode; 2 it stops and is done, 4 it stops
+    // and fails; 1, 3 and 5 it moves on and answers 0, 1 or 2 (any other
+    // value as 1).
+    virtual int32_t GetPathMode(EGenericObject* mover, EActor* met, int32_t step)
     {
-        (void)name;
-        (void)interval;
+        (void)mover, (void)met, (void)step;
+        return 0;
     }
-    MissionVariables& GetObjectives() { return mObjectives; }
-    ObjectiveRegistry& GetTimers() { return mTimers; }
-    MissionInfoReader& GetInfo() { return mInfo; }
-    // The campaign mission number (-1 for a mission outside the campaign's
-    // numbering, such as the sandbox).
-    int32_t GetMissionNumber() const { return mMissionNumber; }
-
-    // ---- Hotkey services: the budget and the key hooks of 7, 8, 9 and 0 ----
-    int32_t GetBudget() const { return mBudget; }
-    void SetBudget(int32_t amount) { mBudget = amount; }
-    // The keys 7, 8, 9 and 0 on release, with the Shift and Ctrl state.
-    virtual void OnKey7(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
-    virtual void OnKey8(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
-    virtual void OnKey9(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
-    virtual void OnKey0(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
-    // ---- end of the hotkey services
-    void SetMissionNumber(int32_t number) { mMissionNumber = number; }
-
-    // Fire hooks: asked before a fire object starts burning and before a
-    // burning one goes out; the base allows both.
-    virtual bool OnFireIgnite(EGenericObject* owner, EFireObject* fire)
+    // An object that follows a map path reached the path's end: 1 the
+    // object vanishes, 2 restart at the path's start, 3 drop the path, 0 the
+    // path's own rule. The base answers 1 for a path of kind 0 or 1 that
+    // removes objects at its end, else 0.
+    virtual int32_t OnPathEndReached(EActor* path, EGenericObject* object);
+    // A camera flight ended; the answer becomes the camera step's result.
+    virtual bool OnCameraPathFinished() { return true; }
+    // Every frame of a running camera path; may change the step's result
+    // and the camera.
+    virtual bool OnCameraUpdate(bool result, ESceneCamera* camera)
     {
-        (void)owner;
-        (void)fire;
-        return true;
+        (void)camera;
+        return result;
     }
-    virtual bool OnFireExtinguish(EGenericObject* owner)
-    {
-        (void)owner;
-        return true;
-    }
+    // True: a camera path takes its rotations from its look-at points.
+    virtual bool UseCameraCurve() { return false; }
 
-    // Action hooks of the objects' action lists, with the action's class
-    // name and information record. OnActionStart: 0 admits the action, 1
-    // skips it as if it had finished, 2 fails it, anything else asks again
-    // next tick. OnActionFinished: 1 keeps the action to run again.
-    // OnActionAborted: 1 keeps the actions behind this one. The base answers
-    // 0 to all three.
+    // ==== Actions ====
+    // With the action's class name and information record. OnActionStart:
+    // 0 admits the action, 1 skips it as if it had finished, 2 fails it,
+    // anything else asks again next tick. OnActionFinished: 1 keeps the
+    // action to run again. OnActionAborted: 1 keeps the actions behind this
+    // one.
     virtual int32_t OnActionStart(const char* className, const EActionInfo& info)
     {
-        (void)className;
-        (void)info;
+        (void)className, (void)info;
         return 0;
     }
     virtual int32_t OnActionFinished(const char* className, const EActionInfo& info)
     {
-        (void)className;
-        (void)info;
+        (void)className, (void)info;
         return 0;
     }
     virtual int32_t OnActionAborted(const char* className, const EActionInfo& info)
     {
-        (void)className;
-        (void)info;
+        (void)className, (void)info;
         return 0;
     }
-    // An object that follows a map path reached the path's end: 0 go on, 1
-    // the object vanishes, 2 restart at the path's start, 3 drop the path.
-    // The base answers 0.
-    virtual int32_t OnPathEnd(EActor* path, EGenericObject* object)
+    // A tag action of the owner reached the tag; the answer becomes the tag
+    // action's result (0 holds the unit there, 1 ends the tag).
+    virtual int32_t OnTag(EGenericObject* owner, const char* tag)
     {
-        (void)path;
-        (void)object;
-        return 0;
+        (void)owner, (void)tag;
+        return 1;
     }
-    // ---- Person notices (persons/EPerson.cpp)
-    // The person follows another person (its identifier) or, with -1, no
-    // one any more.
-    virtual void OnPersonGroupChanged(EPerson* person, int32_t followedId)
+    // Every frame while the cutscene controller runs a cutscene.
+    virtual void OnCutsceneFrame() {}
+    virtual void OnCutsceneCameraDone() {}
+    virtual void OnCutsceneEnd() {}
+    // The countdown reached 0 (once).
+    virtual void OnCountdownExpired() {}
+
+    // ==== Commands and orders ====
+    // True: the mission decided whether the house may be evacuated, and
+    // the answer is in allowed.
+    virtual bool CanEvacuate(bool& allowed, EGenericObject* house)
     {
-        (void)person;
-        (void)followedId;
+        (void)allowed, (void)house;
+        return false;
     }
-    // ---- end of person notices
-    // ---- Equipment and carrying notices (persons/EPerson_Equipment.cpp)
-    // A stretcher team split and left this stretcher behind.
-    virtual void OnStretcherCreated(EGenericObject* stretcher) { (void)stretcher; }
-    // ---- end of equipment and carrying notices
-    // ---- Rescue dog notices (persons/PersonRole_Squad.cpp)
-    // A rescue dog reached a buried person: it is visible again.
-    virtual void OnDogFound(EGenericObject* object) { (void)object; }
-    // A rescue dog found a person and barks at it.
-    virtual void OnDogBark(EGenericObject* dog, EGenericObject* person) { (void)dog, (void)person; }
-    // ---- end of rescue dog notices
-    // A gangster warned for the first time.
-    virtual void OnGangsterWarning(EPerson* gangster) { (void)gangster; }
-    // ---- Gangster questions (PersonRole_Gangster.cpp asks them) ----
-    // Whether a shooter may choose the person as its target.
-    virtual bool CanTarget(EPerson* person)
+    // Player commands: the mission may refuse a command for a unit and
+    // target (null: none), and hears of each one it allowed just before
+    // and after it runs.
+    virtual void OnCommandBefore(const BLString& command, EGenericObject* unit, EGenericObject* target)
     {
-        (void)person;
+        (void)command, (void)unit, (void)target;
+    }
+    virtual void OnCommandAfter(const BLString& command, EGenericObject* unit, EGenericObject* target)
+    {
+        (void)command, (void)unit, (void)target;
+    }
+    virtual bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target)
+    {
+        (void)command, (void)unit, (void)target;
         return true;
     }
-    // The reach a fighter looks for victims within; -1 leaves the caller's
-    // own.
-    virtual float GetShootRange() { return -1.0f; }
-    // ---- end of gangster questions ----
-    // ---- Burning and destruction hooks
-    // The object starts or stops burning.
-    virtual void OnBurningChanged(EGenericObject* object, bool burning)
+    virtual bool IsCommandAvailable(const BLString& command, EGenericObject* unit)
+    {
+        (void)command, (void)unit;
+        return true;
+    }
+    // Asked before pending orders get a ground destination.
+    virtual bool CanSendToPosition(const kit::Vector& position)
+    {
+        (void)position;
+        return true;
+    }
+    // A timer of that name and interval (seconds) has run out.
+    virtual void OnTimer(const char* name, float interval) { (void)name, (void)interval; }
+    virtual void OnObjectDestroyed(EGenericObject* object) { (void)object; }
+    // A unit vehicle arrived on the map; the base tells OnPersonArrived of
+    // each person in its seats that the scene still knows.
+    virtual void OnVehicleArrived(EVehicle* vehicle);
+    virtual void OnPersonArrived(EPerson* person) { (void)person; }
+    // After a spawn; the path name is null without a path.
+    virtual void OnSpawnedPerson(EPerson* person, const BLWString* pathName) { (void)person, (void)pathName; }
+    virtual void OnSpawnedVehicle(EVehicle* vehicle, const BLWString* pathName)
+    {
+        (void)vehicle, (void)pathName;
+    }
+    // A transporter unloaded its boat.
+    virtual void OnBoatUnloaded(EGenericObject* boat) { (void)boat; }
+    virtual bool CanShoot(EPerson* shooter, EGenericObject* target)
+    {
+        (void)shooter, (void)target;
+        return true;
+    }
+    // A rescue dog reached a buried person: it is visible again.
+    virtual void OnDogFound(EGenericObject* object) { (void)object; }
+    virtual bool AllowArrest(EPerson* person)
+    {
+        (void)person;
+        return false;
+    }
+    // Non-zero replaces the shot's own damage.
+    virtual float GetShotDamage(EPerson* shooter, EPerson* target)
+    {
+        (void)shooter, (void)target;
+        return 0.0f;
+    }
+    // Non-zero replaces the aimed shot's own maximum distance.
+    virtual float GetAimedShotRange(EPerson* shooter, EGenericObject* target)
+    {
+        (void)shooter, (void)target;
+        return 0.0f;
+    }
+    virtual void OnUnloaded(EVehicle* vehicle, EGenericObject* object) { (void)vehicle, (void)object; }
+    virtual void OnPutInCar(EGenericObject* object) { (void)object; }
+    virtual void OnSpawned(EGenericObject* object, ESpawnPoint* point, const BLWString* pathName)
+    {
+        (void)object, (void)point, (void)pathName;
+    }
+    virtual bool CanRedirect(EPerson* person, EGenericObject* object)
+    {
+        (void)person, (void)object;
+        return true;
+    }
+    virtual bool CanHalt(EGenericObject* halted, EGenericObject* by)
+    {
+        (void)halted, (void)by;
+        return true;
+    }
+    // Once per object, the first time a watched value passes its limit (a
+    // gangster's first warning).
+    virtual bool OnLimitReached(EGenericObject* object)
     {
         (void)object;
-        (void)burning;
+        return true;
     }
-    // Heat or harm of a kind reached the object (the culprit may be null).
-    virtual void OnObjectDamaged(EGenericObject* object, EActor* culprit, int32_t kind)
+    virtual bool ReservedCheckA(int32_t a, int32_t b)
     {
-        (void)object;
-        (void)culprit;
-        (void)kind;
+        (void)a, (void)b;
+        return true;
     }
-    // Asked before an object explodes; the base allows it.
+    // An extinguishing aircraft drops its water on the square of half side
+    // radius around the target.
+    virtual bool OnAirplaneDrop(const kit::Vector& position, float radius)
+    {
+        (void)position, (void)radius;
+        return true;
+    }
+
+    // ==== World events ====
+    // Asked before an object or a vehicle explodes.
     virtual bool CanExplode(EGenericObject* object)
     {
         (void)object;
         return true;
     }
-    // The object was destroyed.
-    virtual void OnObjectDestroyed(EGenericObject* object) { (void)object; }
-    // ---- end of the burning and destruction hooks
-    // The object reached burn stage 2 (half burned) or 4 (burned out).
-    virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
-    virtual void OnObjectBurnedOut(EGenericObject* object) { (void)object; }
-    // ---- Physics hooks
-    // Two animated physics bodies touched: their objects (null for a body of
-    // no object), the contact's point and normal and its force.
-    virtual void OnPhysicsContact(EGenericObject* a, EGenericObject* b, const kit::Vector& point,
-                                  const kit::Vector& normal, float force)
+    // A fire object of the owner reached its ignition point; false keeps it
+    // from burning.
+    virtual bool CanIgnite(EGenericObject* owner, EFireObject* fire)
     {
-        (void)a, (void)b, (void)point, (void)normal, (void)force;
+        (void)owner, (void)fire;
+        return true;
     }
-    // The object's physics bodies started moving again after they had come
-    // to rest.
-    virtual void OnObjectMovingAgain(EGenericObject* object) { (void)object; }
-    // ---- end of the physics hooks
-    // A tag action of the owner reached the tag; the answer becomes the tag
-    // action's result (0 holds the unit there, 1 ends the tag). The base
-    // answers 1.
-    virtual int32_t OnTag(EGenericObject* owner, const char* tag)
+    // A burning fire object of the object cooled down; false keeps it
+    // burning. Also told when a vehicle's car fire was put out (that caller
+    // ignores the answer).
+    virtual bool CanExtinguish(EGenericObject* object)
     {
-        (void)owner;
-        (void)tag;
-        return 1;
+        (void)object;
+        return true;
     }
-    // Asked before a selected object is deselected; false keeps it
-    // selected. The base allows it.
+    // The object starts or stops burning; the answers are not used.
+    virtual bool OnObjectStartsBurning(EGenericObject* object)
+    {
+        (void)object;
+        return true;
+    }
+    virtual bool OnObjectStopsBurning(EGenericObject* object)
+    {
+        (void)object;
+        return true;
+    }
+    virtual void ReservedHookA() {}
+    // Asked before the player's squad person or squad vehicle joins a
+    // selection; false deselects it again.
+    virtual bool CanSelect(EGenericObject* object)
+    {
+        (void)object;
+        return true;
+    }
+    // Asked before a selected object is deselected; false keeps it.
     virtual bool CanDeselect(EGenericObject* object)
     {
         (void)object;
         return true;
     }
-
-    // ---- Show-when-free hook (EActionShowIfNotColliding)
-    // A show-when-free action is about to show the object with that
-    // identifier; false keeps it hidden and the action waits. The base
-    // allows it.
-    virtual bool CanShowObject(int32_t objectId)
-    {
-        (void)objectId;
-        return true;
-    }
-    // ---- end of the show-when-free hook
-
-    // The start of a loaded mission: Start before the first object update,
-    // OnStarted last. Both do nothing here.
-    virtual void Start() {}
-    virtual void OnStarted() {}
-    // Once per frame while the result is open (0). Nothing here.
-    virtual void Tick() {}
-    // 0 running, 1 won, 2 lost; the base never ends.
-    virtual int32_t GetResult() { return 0; }
-    // A result the mission was forced to (0 none); it wins over GetResult.
-    int32_t GetForcedResult() const { return mForcedResult; }
-    void SetForcedResult(int32_t result) { mForcedResult = result; }
-    // Called once before the controller deletes the mission. Nothing here.
-    virtual void CleanUp() {}
-    // A cutscene runs (the cutscene controller's mode): hotkeys and the
-    // camera keys stay locked.
-    bool IsCutsceneMode() const { return mCutscene.IsCutsceneRunning(); }
-    // Every frame while the mission is in cutscene mode; nothing here.
-    virtual void OnCutsceneFrame() {}
-    void SetCutsceneMode(bool on) { on ? mCutscene.BeginCutscene() : mCutscene.EndCutscene(); }
-    // The fire drone's scan highlight state the mission forces on an object
-    // (1 to 4); 0 leaves it to the object's fire state.
-    virtual int32_t GetScanHighlightState(int32_t objectId)
-    {
-        (void)objectId;
-        return 0;
-    }
-    // The mission's cutscene state; the player's camera input waits while a
-    // cutscene runs.
-    ECutsceneController& GetCutsceneController() { return mCutscene; }
-    const ECutsceneController& GetCutsceneController() const { return mCutscene; }
-    // The icon display switch: while it is off the icons over persons stay
-    // hidden.
-    void SetIconDisplayOff(bool off) { mIconDisplayOff = off; }
-    bool IsIconDisplayOff() const { return mIconDisplayOff; }
-    // Selection and camera hooks. MaySelect is asked before the player's
-    // squad person or squad vehicle joins a selection; the base allows it.
-    virtual bool MaySelect(EGenericObject* object)
-    {
-        (void)object;
-        return true;
-    }
-    // Player commands: the mission may refuse a command for a unit and
-    // target (null: none), and hears of each one it allowed just before
-    // and after it runs. PlaceOrdersAt asks before pending orders get a
-    // destination. The base allows everything.
-    virtual bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target)
-    {
-        (void)command;
-        (void)unit;
-        (void)target;
-        return true;
-    }
-    virtual void OnCommandBefore(const BLString& command, EGenericObject* unit, EGenericObject* target)
-    {
-        (void)command;
-        (void)unit;
-        (void)target;
-    }
-    virtual void OnCommandAfter(const BLString& command, EGenericObject* unit, EGenericObject* target)
-    {
-        (void)command;
-        (void)unit;
-        (void)target;
-    }
-    virtual bool CanPlaceOrdersAt(const kit::Vector& position)
-    {
-        (void)position;
-        return true;
-    }
-    // The cannon rule: a mission that switches it on aims cannons in three
-    // dimensions and lets an automatic cannon pick only targets within the
-    // (absolute) reach of its nozzle. Off here.
-    virtual bool UsesCannonHeights() const { return false; }
-    virtual float GetCannonReach() const { return 1250.0f; }
-    // Which of a path's two lanes forward travel uses; the collision
-    // environment takes it at every clear.
-    virtual uint8_t GetLaneSide() const { return 0; }
-    // A camera flight or camera path ended; the answer becomes the camera
-    // step's result.
-    virtual bool OnCameraMoveFinished() { return true; }
-    // Every frame of a running camera path; may change the step's result
-    // and the camera.
-    virtual bool AdjustCameraPath(bool result, ESceneCamera* camera)
-    {
-        (void)camera;
-        return result;
-    }
-    // True: a camera path takes its rotations from its look-at points as
-    // viewing directions.
-    virtual bool UseCameraPathRotations() { return false; }
-    // The entry-point key moved the camera to a new place.
-    virtual void OnCameraEntryJump() {}
-
-    // ---- Person damage and injury hooks (EPerson_Damage.cpp; the counter
-    // add is with the person death hooks, the group change with the person
-    // notices)
-    // Damage of the kind lowered the person's energy.
-    virtual void OnPersonDamaged(EGenericObject* person, int32_t kind)
-    {
-        (void)person;
-        (void)kind;
-    }
-    // The person became injured.
-    virtual void OnPersonInjured(EGenericObject* person) { (void)person; }
-    // An injured person's life fell to 20, 15 or 10 % of its maximum.
-    virtual void OnPersonLifeBelow20(EGenericObject* person) { (void)person; }
-    virtual void OnPersonLifeBelow15(EGenericObject* person) { (void)person; }
-    virtual void OnPersonLifeBelow10(EGenericObject* person) { (void)person; }
-    // Mode 1 resets the police vehicles that hold a gangster. Nothing here.
-    virtual void ResetVehicleEquipment(int32_t mode) { (void)mode; }
-    // ---- end of person damage and injury hooks
-
-    // ---- Person contamination hooks (EPerson_Contamination.cpp)
-    // The person got contaminated with the kind.
-    virtual void OnPersonContaminated(EPerson* person, int32_t kind)
-    {
-        (void)person;
-        (void)kind;
-    }
-    // The person's last contamination, of the kind, was removed.
-    virtual void OnPersonDecontaminated(EPerson* person, int32_t kind)
-    {
-        (void)person;
-        (void)kind;
-    }
-    // ---- end of person contamination hooks
-
-    // ---- Vehicle seat and crew hooks (EVehicle_Seats.cpp, EVehicle_Crew.cpp)
-    // Told before the person is put into one of the vehicle's transport places.
-    virtual void OnPersonTransported(EVehicle* vehicle, EPerson* person) { (void)vehicle, (void)person; }
-    // The vehicle's crew (personnel unit names) before it is made; may change it.
-    virtual void OnCrewList(EVehicle* vehicle, std::vector<BLWString>& crew) { (void)vehicle, (void)crew; }
-    // A crew member of the vehicle was made and seated.
-    virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
-    // ---- end of vehicle seat and crew hooks
-
-    // ---- Movement hooks (actions/EActionFindPath*.cpp) ----
-    // The reach radius of a unit of vehicle type 11 approaching the object
-    // to use it: true with the radius written; the base has none.
-    virtual bool GetApproachRadius(EGenericObject* target, float& radius)
-    {
-        (void)target;
-        (void)radius;
-        return false;
-    }
-    // Shows the hint: its text by the name and its voice
-    // "lang:Audio/FX/Voices/Hints/<name>.wav", through the hint display
-    // that the HUD installs (nothing without one).
-    virtual void PlayHint(const BLWString& name);
-    using HintDisplay = std::function<void(const BLWString& textId, const BLWString& voiceFile)>;
-    static void SetHintDisplay(HintDisplay display);
-    // ---- end of movement hooks
-
-    // ---- Vehicle entry hooks (EVehicle_Placement.cpp)
-    // Whether helicopters that fly in from their start entry point land at
-    // their home position.
-    virtual bool LandArrivingHelicopters() { return false; }
-    // ---- end of vehicle entry hooks
-
-    // ---- Vehicle damage hooks (EVehicle_Damage.cpp)
-    // Asked before a vehicle explodes; the base allows it.
-    virtual bool CanVehicleExplode(EVehicle* vehicle)
-    {
-        (void)vehicle;
-        return true;
-    }
-    // The vehicle's car fire was put out; callers ignore the answer.
-    virtual bool OnVehicleFireExtinguished(EVehicle* vehicle)
-    {
-        (void)vehicle;
-        return true;
-    }
+    virtual void OnHudButton(int32_t index) { (void)index; }
+    virtual void OnHudSelect(int32_t entry) { (void)entry; }
     // The particle effect of the vehicle's car fire; empty leaves the
     // choice to the vehicle.
     virtual BLString GetCarFireEffect(EVehicle* vehicle)
@@ -450,88 +353,414 @@ public:
         (void)vehicle;
         return BLString();
     }
-    // A hit of the kind reached the vehicle (the source may be null).
-    virtual void OnVehicleHit(EVehicle* vehicle, EActor* source, int32_t kind)
+    virtual void OnAchievementWindowClosed() {}
+    virtual void OnDialogClosed() {}
+    virtual void ReservedHookB() {}
+    virtual void OnGangsterFound(EGenericObject* object) { (void)object; }
+    // A person the fire boat transports is about to be put ashore.
+    virtual void OnPassengerRemoved(EPerson* person) { (void)person; }
+    virtual void OnLetDownOnRope(EGenericObject* object) { (void)object; }
+    virtual void OnGangsterLost() {}
+    virtual void OnFlashExplosion(float x, float y, float z, float radius)
     {
-        (void)vehicle;
-        (void)source;
-        (void)kind;
+        (void)x, (void)y, (void)z, (void)radius;
     }
-    // Damage lowered the vehicle's energy.
-    virtual void OnVehicleDamaged(EVehicle* vehicle) { (void)vehicle; }
+    // A show-when-free action is about to show the object with that
+    // identifier; false keeps it hidden and the action waits.
+    virtual bool CanShowObject(int32_t objectId)
+    {
+        (void)objectId;
+        return true;
+    }
+    // Whether a shooter may choose the person as its target.
+    virtual bool CanTarget(EPerson* person)
+    {
+        (void)person;
+        return true;
+    }
+    // The heat glow state forced on an object (1 to 4); 0 leaves it to the
+    // object's fire state.
+    virtual int32_t GetHeatGlowState(int32_t objectId)
+    {
+        (void)objectId;
+        return 0;
+    }
+    virtual bool OnBlast(int32_t a, int32_t b)
+    {
+        (void)a, (void)b;
+        return false;
+    }
+    virtual bool IsMarkerBusy() { return false; }
+    virtual bool CanShootAt(EPerson* shooter, EGenericObject* target, const kit::Vector& position)
+    {
+        (void)shooter, (void)target, (void)position;
+        return true;
+    }
+    virtual bool OnShot(EPerson* shooter, EGenericObject* target)
+    {
+        (void)shooter, (void)target;
+        return true;
+    }
+    virtual void OnScriptDialogClick(const char* dialog, const char* element) { (void)dialog, (void)element; }
+    virtual void OnScriptDialogEvent(const char* dialog, const char* element) { (void)dialog, (void)element; }
+    // The caller's values of a chopped tree, forwarded as they are.
+    virtual void OnTreeChopped(const int32_t* values, int32_t count) { (void)values, (void)count; }
+    virtual void OnTreeReplaced(EGenericObject* object) { (void)object; }
+    virtual void OnPersonDied(EPerson* person) { (void)person; }
+    virtual void OnPersonInjured(EGenericObject* person) { (void)person; }
+    // A danger report of the type reached the person (the source may be
+    // null); told before the person decides what to do.
+    virtual void OnPersonDamaged(EPerson* person, EActor* source, int32_t type)
+    {
+        (void)person, (void)source, (void)type;
+    }
+    // A hit of the kind reached the vehicle (the source may be null).
+    virtual void OnVehicleDamaged(EVehicle* vehicle, EActor* source, int32_t kind)
+    {
+        (void)vehicle, (void)source, (void)kind;
+    }
+    // Heat or harm of a kind reached the object (the culprit may be null).
+    virtual void OnObjectDamaged(EGenericObject* object, EActor* culprit, int32_t kind)
+    {
+        (void)object, (void)culprit, (void)kind;
+    }
+    // Damage of the kind lowered the person's energy.
+    virtual void OnPersonHit(EGenericObject* person, int32_t kind) { (void)person, (void)kind; }
+    // An injured person's life fell below 10, 15 or 20 % of its maximum.
+    virtual void OnPersonEnergyLow1(EGenericObject* person) { (void)person; }
+    virtual void OnPersonEnergyLow2(EGenericObject* person) { (void)person; }
+    virtual void OnPersonEnergyLow3(EGenericObject* person) { (void)person; }
+    virtual void OnPersonTreated(EPerson* patient) { (void)patient; }
+    // The person follows another person (its identifier) or, with -1, no
+    // one any more.
+    virtual void OnPersonEscape(EPerson* person, int32_t followedId) { (void)person, (void)followedId; }
+    virtual void OnPlanate(int32_t a, int32_t b) { (void)a, (void)b; }
+    virtual bool CanPlanate(int32_t a, int32_t b)
+    {
+        (void)a, (void)b;
+        return true;
+    }
+    // A stretcher team split and left this stretcher behind.
+    virtual void OnPersonPutDown(EGenericObject* stretcher) { (void)stretcher; }
     // The vehicle became a wreck (with or without an explosion).
     virtual void OnVehicleDestroyed(EVehicle* vehicle) { (void)vehicle; }
-    // ---- end of vehicle damage hooks
-
-    // ---- Getaway car hook (EVFGetawayCar.cpp)
-    // A gangster gets out of the getaway car it fled in; told once per
-    // gangster.
-    virtual void OnGangsterLeavesGetawayCar(EPerson* gangster, EVehicle* car) { (void)gangster, (void)car; }
-    // ---- end of getaway car hook
-
-    // ---- Arrival and air drop hooks (EVFTransEvac.cpp, EVFAirExtinguish.cpp)
-    // An ordered unit arrived (in the transport helicopter).
-    virtual void OnVehicleArrived(EVehicle* vehicle) { (void)vehicle; }
-    virtual void OnPersonArrived(EPerson* person) { (void)person; }
-    // An extinguishing aircraft dropped its water on the square of half
-    // side radius around the target.
-    virtual void OnAirDrop(const kit::Vector& position, float radius)
+    // The vehicle's damage routine lowered its energy.
+    virtual void OnVehicleDamage(EVehicle* vehicle) { (void)vehicle; }
+    // A helicopter lifts a car, or an aircraft starts.
+    virtual void OnFlightStarted(EVehicle* vehicle) { (void)vehicle; }
+    // The object reached burn stage 2 (half burned) or 4 (burned down).
+    virtual void OnObjectHalfBurned(EGenericObject* object) { (void)object; }
+    virtual void OnObjectBurnedDown(EGenericObject* object) { (void)object; }
+    virtual void OnLoadedUp(EGenericObject* object) { (void)object; }
+    // The object's physics bodies started moving again after they had come
+    // to rest.
+    virtual void OnPhysicsEvent(EGenericObject* object) { (void)object; }
+    virtual void OnPulled(EGenericObject* object) { (void)object; }
+    virtual void OnDebrisTouched(EGenericObject* object) { (void)object; }
+    virtual void OnBlastForce(float force, EGenericObject* object) { (void)force, (void)object; }
+    virtual void OnGangsterNear(EPerson* person, int32_t value) { (void)person, (void)value; }
+    virtual void OnPullAttached(EGenericObject* object) { (void)object; }
+    virtual void OnDebrisAttached(EGenericObject* object) { (void)object; }
+    virtual void OnPickedUp(EGenericObject* object) { (void)object; }
+    // Told before the person is put into one of the vehicle's transport
+    // places.
+    virtual void OnTransportedAdded(EVehicle* vehicle, EPerson* person) { (void)vehicle, (void)person; }
+    // Before a spawn: true makes the class written back the new object's
+    // terrain class (20 counts as none).
+    virtual bool GetSpawnOverride(ESpawnPoint* point, EPrototype* prototype, int32_t& terrainClass)
     {
-        (void)position;
-        (void)radius;
+        (void)point, (void)prototype, (void)terrainClass;
+        return false;
     }
-    // ---- end of arrival and air drop hooks
+    virtual void OnContaminated(EPerson* person, int32_t kind) { (void)person, (void)kind; }
+    virtual void OnDecontaminated(EPerson* person, int32_t kind) { (void)person, (void)kind; }
+    // True injures the person that landed from a jump pad.
+    virtual bool OnJumpOn(EPerson* person, EGenericObject* pad)
+    {
+        (void)person, (void)pad;
+        return false;
+    }
+    // The vehicle's crew (personnel unit names) before it is made; may
+    // change it.
+    virtual void OnVehicleCrew(EVehicle* vehicle, std::vector<BLWString>& crew) { (void)vehicle, (void)crew; }
+    virtual void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) { (void)person, (void)vehicle; }
+    virtual bool CheckUnit(EGenericObject* unit)
+    {
+        (void)unit;
+        return false;
+    }
+    // -1 leaves the caller's own range (750) and radius (300).
+    virtual float GetShootRange() { return -1.0f; }
+    virtual float GetFlashRadius() { return -1.0f; }
+    // A rescue dog found a person and barks at it.
+    virtual void OnDogBark(EGenericObject* dog, EGenericObject* person) { (void)dog, (void)person; }
+    // The cannon rule: a mission that switches it on aims cannons in three
+    // dimensions and lets an automatic cannon pick only targets within the
+    // (absolute) reach of its nozzle.
+    virtual float GetExtinguishRange() const { return 1250.0f; }
+    virtual bool IsSpecialMode() const { return false; }
+    virtual void OnMineDisarmed(EPerson* person, EGenericObject* object) { (void)person, (void)object; }
+    virtual bool IsMineMode() { return false; }
+    virtual void ReservedHookD(int32_t value) { (void)value; }
+    // A low loader unloaded its wheel loader.
+    virtual void OnWheelLoaderUnloaded(EGenericObject* unit) { (void)unit; }
+    virtual bool IsHudOverride() { return false; }
+    virtual bool IsVehicleOverride() { return false; }
+    virtual bool AllowCooling(EGenericObject* unit, EGenericObject* target, int32_t kind)
+    {
+        (void)unit, (void)target, (void)kind;
+        return false;
+    }
+    // The mission's cutscene mode: hotkeys, camera input and automatic
+    // actions wait, a victory is deferred.
+    virtual bool IsCutsceneMode() const { return mCutsceneMode; }
+    virtual bool IsCursorLocked() { return false; }
+    // The start of a loaded mission: Start before the first object update,
+    // OnStarted last.
+    virtual void Start();
+    virtual void OnStarted() {}
+    // The mission's record of a save game: the counters, the objectives and
+    // timers, number, result and budget, the hint records and the
+    // countdown. A save whose record is damaged fails to load.
+    virtual bool SerializeTo(EArchive* archive);
+    virtual bool SerializeFrom(EArchive* archive);
+    // Lists for the missions' own records: the count, then each value.
+    virtual bool WriteIdList(EArchive* archive, const std::vector<int32_t>& list);
+    virtual bool ReadIdList(EArchive* archive, std::vector<int32_t>& list);
+    virtual bool WriteFlagList(EArchive* archive, const std::vector<bool>& list);
+    virtual bool ReadFlagList(EArchive* archive, std::vector<bool>& list);
 
-    // ---- Boarding hooks (EActionEnterCar.cpp)
+    // ==== Hooks of this program that the missions may also override ====
+    // Which of a path's two lanes forward travel uses.
+    virtual uint8_t GetLaneSide() const { return 0; }
+    // The reach radius of a unit of vehicle type 11 approaching the object
+    // to use it: true with the radius written.
+    virtual bool GetApproachRadius(EGenericObject* target, float& radius)
+    {
+        (void)target, (void)radius;
+        return false;
+    }
     // No injured person is left outside any more: the ambulance kinds (20,
     // 22, 24) get their equipment back, the one vehicle or, for null, all of
-    // them. Nothing here.
+    // them.
     virtual void ResetVehicleEquipment(EVehicle* vehicle) { (void)vehicle; }
-    // ---- end of boarding hooks
-
-    // ---- Fire boat landing hooks (actions/EActionEmptyBoat.cpp)
-    // A person the fire boat transports is about to be put ashore at a
-    // landing stage (told also when no free place is found for it).
-    virtual void OnPassengerRemoved(EPerson* person) { (void)person; }
-    // ---- end of fire boat landing hooks
-
-    // ---- Helicopter follow hooks (actions/EActionHeliFollow.cpp)
+    // Whether helicopters that fly in from their start entry point land at
+    // their home position.
+    virtual bool LandArrivingHelicopters() { return false; }
+    // The entry-point key moved the camera to a new place.
+    virtual void OnCameraEntryJump() {}
     // A following helicopter took up direct station keeping behind its
     // leader.
     virtual void OnHeliFollowDirect(EGenericObject* helicopter, EGenericObject* leader)
     {
-        (void)helicopter;
-        (void)leader;
+        (void)helicopter, (void)leader;
     }
-    // ---- end of helicopter follow hooks
+    // A gangster gets out of the getaway car it fled in; told once per
+    // gangster.
+    virtual void OnGangsterLeavesGetawayCar(EPerson* gangster, EVehicle* car) { (void)gangster, (void)car; }
+    // The keys 7, 8, 9 and 0 on release, with the Shift and Ctrl state.
+    virtual void OnKey7(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    virtual void OnKey8(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    virtual void OnKey9(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    virtual void OnKey0(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
+    // Shows the hint: its text by the name and its voice
+    // "lang:Audio/FX/Voices/Hints/<name>.wav", through the hint display
+    // that the HUD installs (nothing without one).
+    virtual void PlayHint(const BLWString& name);
 
-    // ---- Move collision hooks (actions/EActionMove*.cpp)
-    // A unit under a move action would touch the actor at the look-ahead
-    // step (0: where it steps now). The answer decides: 0 the move waits or
-    // goes round by its collision mode; 2 it stops and is done, 4 it stops
-    // and fails; 1, 3 and 5 it moves on and answers 0, 1 or 2 (any other
-    // value as 1). The base lets the move decide.
-    virtual int32_t OnMoveCollision(EGenericObject* mover, EActor* met, int32_t step)
+    // ==== Result ====
+    void SetWon() { mForcedResult = 1; }
+    void SetLost() { mForcedResult = 2; }
+    // A result the mission was forced to (0 none); it wins over GetResult.
+    int32_t GetForcedResult() const { return mForcedResult; }
+    void SetForcedResult(int32_t result) { mForcedResult = result; }
+    // The campaign mission number (-1 for a mission outside the campaign's
+    // numbering).
+    int32_t GetMissionNumber() const { return mMissionNumber; }
+    void SetMissionNumber(int32_t number) { mMissionNumber = number; }
+
+    MissionVariables& GetObjectives() { return mObjectives; }
+    ObjectiveRegistry& GetTimers() { return mTimers; }
+    MissionInfoReader& GetInfo() { return mInfo; }
+
+    // ==== Cutscene controller ====
+    // The mission's cutscene controller; after DestroyCutsceneController an
+    // idle one that runs no cutscene.
+    ECutsceneController& GetCutsceneController();
+    const ECutsceneController& GetCutsceneController() const
     {
-        (void)mover;
-        (void)met;
-        (void)step;
-        return 0;
+        return const_cast<EMission*>(this)->GetCutsceneController();
     }
-    // ---- end of move collision hooks
+    bool HasCutsceneController() const { return mCutscene != nullptr; }
+    // The icon display switch: while it is off the icons over persons stay
+    // hidden.
+    void SetIconDisplayOff(bool off) { mIconDisplayOff = off; }
+    bool IsIconDisplayOff() const { return mIconDisplayOff; }
+    // The named flag records (empty names; Reset clears the flags).
+    bool GetNamedFlag(int32_t index) const;
+
+    // ==== Countdown ====
+    // seconds x k7_tickspersecond ticks, running.
+    void StartCountdown(int32_t seconds);
+    void StopCountdown() { mCountdownRunning = false; }
+    void ResumeCountdown() { mCountdownRunning = true; }
+    void ResetCountdown()
+    {
+        mCountdownRunning = false;
+        mCountdownTicks = 0;
+    }
+    int32_t GetCountdownTicks() const { return mCountdownTicks; }
+    bool IsCountdownRunning() const { return mCountdownRunning; }
+    // The countdown text's colour in the navigator (0..1 each, alpha 1);
+    // nothing without a navigator.
+    void SetCountdownColor(float red, float green, float blue);
+    // "hh:mm:ss" of a number of ticks, as the navigator shows it.
+    static BLString FormatCountdown(int32_t ticks);
+
+    // ==== Constant checks of the object command interface ====
+    bool CheckNamedPair(const BLWString& name, const BLWString& text, int32_t value, int32_t flag) const
+    {
+        (void)name, (void)text, (void)value, (void)flag;
+        return true;
+    }
+    bool CheckNamed(const BLWString& name) const
+    {
+        (void)name;
+        return true;
+    }
+    bool CheckNamed2(const BLWString& name) const
+    {
+        (void)name;
+        return true;
+    }
+    bool CheckNamed3(const BLWString& name) const
+    {
+        (void)name;
+        return false;
+    }
+    bool CheckValue(int32_t value) const
+    {
+        (void)value;
+        return true;
+    }
+
+    // ==== Reserve vehicles ====
+    // Calls a hidden reserve (supply) vehicle in: it waits its start delay,
+    // shows itself when its place is free, then flies (helicopters, without
+    // landing) or is put at its stored pose; answers the arrival action
+    // (null when that class is not there), or null for a vehicle that is
+    // missing, no reserve unit or not hidden.
+    EAction* SendVehicleIn(EVehicle* vehicle);
+    EAction* SendVehicleInById(int32_t id);
+    EAction* SendVehicleInByName(const char* name);
+    // The first hidden reserve vehicle whose equipment has the kind.
+    EAction* SendReserveVehicle(int32_t kind);
+    bool HasReserveVehicle(int32_t kind) const;
+    // Sends loaded vehicles home: selection 0 the ambulances (kinds 20, 22,
+    // 24), 1 the police vehicles (300, 15, 17, 14) that carry a gangster.
+    void ReturnLoadedVehiclesToBase(int32_t selection);
+
+    // ==== Hint records ====
+    void IncrementHintCounter(int32_t key);
+    void SetHintCounterHint(int32_t key, const BLWString& hint);
+    void SetHintCounterThreshold(int32_t key, int32_t threshold);
+    void SetHintCounterUnitKind(int32_t key, int32_t kind);
+    int32_t GetHintCounterCount(int32_t key) const;
+    BLWString GetHintCounterHint(int32_t key) const;
+    void ResetHintCounter(int32_t key);
+    const std::vector<MissionHintCounter>& GetHintCounters() const { return mHintCounters; }
+
+    // ==== Civil vehicle holds ====
+    // A civil vehicle reported to the mission is held for the wait interval
+    // in front of its actions, at most once per interval.
+    void HoldCivilVehicle(int32_t ignored, EGenericObject* object);
+    bool AddVehicleWait(int32_t id);
+    bool IsVehicleWaitDue(int32_t id) const;
+    void TouchVehicleWait(int32_t id);
+    void RemoveVehicleWait(int32_t id);
+    float GetVehicleWaitInterval() const { return mVehicleWaitInterval; }
+
+    // ==== Counters, budget and rating ====
+    // A counter's value; 0 for a counter that does not exist (reading does
+    // not create it) and for a null name.
+    int32_t GetCounter(const char* name) const;
+    int32_t FindCounter(const BLString& name) const { return GetCounter(name.GetText()); }
+    // Sets the value, creating the counter; answers the value.
+    int32_t SetCounter(const char* name, int32_t value);
+    // Adds and answers the new value; a new counter starts at the amount.
+    int32_t AddToCounter(const char* name, int32_t amount);
+    int32_t AddToCounterByName(const BLString& name, int32_t amount)
+    {
+        return AddToCounter(name.GetText(), amount);
+    }
+    void SubtractFromCounter(const char* name, int32_t amount) { AddToCounter(name, -amount); }
+    // "name: value" on the console per counter, in name order.
+    void PrintCounters() const;
+    void ClearCounters();
+    int32_t GetBudget() const { return mBudget; }
+    // Both refresh the money displays; spending changes nothing while
+    // cheat_endlessmoney is on and may go below zero.
+    void SetBudget(int32_t amount);
+    void SpendBudget(int32_t amount);
+    // The result dialog's rating from the counters, the playing time and the
+    // map's scoring values.
+    void RateMission(MissionRating& rating);
+
+    // ==== Hints, voices and the supervisor ====
+    static void
+    SetHintDisplay(std::function<void(const BLWString& textId, const BLWString& voiceFile)> display);
+    // The hint's voice only.
+    void PlayHintVoice(const BLWString& name);
+    // A hint with its own text identifier and sound path.
+    void PlayHintFile(const BLWString& textId, const BLWString& soundFile);
+    void PlaySupervisor(const BLWString& key);
+    bool IsSupervisorPlaying() const;
+    // Queued sound files play one after another.
+    void QueueVoice(const BLWString& soundPath);
+    size_t GetQueuedVoices() const { return mVoiceQueue.size(); }
+    int32_t GetVoiceHandle() const { return mVoiceHandle; }
+    // The supervisor's result message for a total rating, never the one
+    // chosen last time (s_lastDefaultSuccessVideo).
+    static BLWString GetSupervisorResultKey(float total);
 
 private:
-    // saved (with the mission's save data)
-    std::map<std::string, int32_t> mCounters;
+    struct VehicleWait
+    {
+        int32_t mId = 0;
+        float mTime = 0.0f;
+    };
+    struct NamedFlag
+    {
+        BLString mName;
+        bool mFlag = false;
+    };
 
+    void Construct(bool closeAchievements);
+    void ServeVoiceQueue();
+    void UpdateCountdown();
+    MissionHintCounter* FindHintCounter(int32_t key);
+    const MissionHintCounter* FindHintCounter(int32_t key) const;
+    VehicleWait* FindVehicleWait(int32_t id);
+
+    // saved: counter names with their first values, and values by name hash
+    std::map<std::string, int32_t> mCounterNames;
+    std::map<uint32_t, int32_t> mCounters;
     MissionVariables mObjectives;
     ObjectiveRegistry mTimers{this};
-    MissionInfoReader mInfo;
-    int32_t mMissionNumber = 0;
+    int32_t mMissionNumber = -1;
     int32_t mForcedResult = 0;
-    int32_t mBudget = 0;
-
-    ECutsceneController mCutscene;
+    bool mCutsceneMode = false;
+    NamedFlag mNamedFlags[kNamedFlags];
+    MissionInfoReader mInfo;
+    std::unique_ptr<ECutsceneController> mCutscene;
+    int32_t mBudget = 999999;
+    int32_t mCountdownTicks = 0;
+    bool mCountdownRunning = false;
+    std::deque<BLWString> mVoiceQueue;
+    int32_t mVoiceHandle = 0;
+    std::vector<MissionHintCounter> mHintCounters;
+    std::vector<VehicleWait> mVehicleWaits;
+    float mVehicleWaitInterval = 2.5f;
     // presentation
     bool mIconDisplayOff = false;
 };

@@ -101,7 +101,7 @@ void EGenericObject::SetBurning(bool burning)
     if (burning == mBurning)
         return;
     if (EMission* mission = RunningMission())
-        mission->OnBurningChanged(this, burning);
+        burning ? mission->OnObjectStartsBurning(this) : mission->OnObjectStopsBurning(this);
     mBurning = burning;
     if (!burning)
         mAverageFireTemperature = 0.0f;
@@ -506,7 +506,7 @@ bool EGenericObject::Explode()
 
     SetBurnStage(4, 0);
     if ((mission = RunningMission()) != nullptr)
-        mission->OnObjectBurnedOut(this);
+        mission->OnObjectBurnedDown(this);
 
     const BLWString sound = GetExplosionSound(blastForces, BLRand());
     if (EGameSound* sounds = EGameSound::GetInstance())

@@ -75,7 +75,7 @@ bool EGenericObject::FollowPath()
         {
             QOR::Game* game = QOR::Game::GetInstance();
             EMission* mission = game != nullptr ? game->GetMission() : nullptr;
-            const int32_t answer = mission != nullptr ? mission->OnPathEnd(path, this) : 0;
+            const int32_t answer = mission != nullptr ? mission->OnPathEndReached(path, this) : 0;
             switch (answer)
             {
             case 1:

@@ -61,8 +61,8 @@ void ReportContact(const PhysicsContactRecord* record)
     if (EMission* mission = RunningMission())
     {
         const phys::Contact& contact = record->mContact;
-        mission->OnPhysicsContact(objects[0], objects[1], contact.mPoint * kBLFromPhysics, contact.mNormal,
-                                  contact.mForce);
+        mission->OnCollision(objects[0], objects[1], contact.mPoint * kBLFromPhysics, contact.mNormal,
+                             contact.mForce);
     }
 }
 
@@ -242,7 +242,7 @@ void EGenericObject::SyncFromPhysics()
         if (!physics->IsResting())
         {
             if (EMission* mission = RunningMission())
-                mission->OnObjectMovingAgain(this);
+                mission->OnPhysicsEvent(this);
             mPhysicsSettled = false;
         }
         return;

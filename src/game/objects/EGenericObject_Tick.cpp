@@ -293,7 +293,7 @@ void EGenericObject::UpdateBurnStage()
             {
                 SetBurnStage(4);
                 if (mission != nullptr)
-                    mission->OnObjectBurnedOut(this);
+                    mission->OnObjectBurnedDown(this);
                 signal = false;
             }
         }

@@ -209,7 +209,7 @@ void EPerson::SetEscapeMode(bool escape, bool abortActions, bool followPath)
             mKeepPosition = mSavedKeepPosition;
         mFollowedPersonId = -1;
         if (EMission* mission = RunningMission())
-            mission->OnPersonGroupChanged(this, -1);
+            mission->OnPersonEscape(this, -1);
     }
     else
     {
@@ -265,7 +265,7 @@ void EPerson::SetFollowTarget(int32_t id)
     }
     mFollowedPersonId = id;
     if (EMission* mission = RunningMission())
-        mission->OnPersonGroupChanged(this, id);
+        mission->OnPersonEscape(this, id);
 }
 
 void EPerson::SetUnderTreatment(bool flag)

@@ -61,7 +61,7 @@ void EPerson::Contaminate(int32_t kind)
     if (!IsValidKind(kind))
         return;
     if (EMission* mission = RunningMission())
-        mission->OnPersonContaminated(this, kind);
+        mission->OnContaminated(this, kind);
     mContaminated[kind] = 1;
     // one icon at a time: the latest kind
     mContaminationIcon = MakeIcon(kIconTextures[kind]);
@@ -76,7 +76,7 @@ void EPerson::Decontaminate(int32_t kind)
         return;
 
     if (EMission* mission = RunningMission(); mission != nullptr && !CanOnlyExtinguish())
-        mission->OnPersonDecontaminated(this, kind);
+        mission->OnDecontaminated(this, kind);
     mContaminationIcon.reset();
 
     // a freeplay walker that left its path for the contamination goes back

@@ -123,7 +123,7 @@ void LeaveFollowing(EPerson* person)
         person->mKeepPosition = person->mSavedKeepPosition;
     person->mFollowedPersonId = -1;
     if (EMission* mission = RunningMission())
-        mission->OnPersonGroupChanged(person, -1);
+        mission->OnPersonEscape(person, -1);
     if (IsWalkingAction(person->GetCurrentAction()))
         person->GetActionList().Clear();
 }
@@ -196,7 +196,7 @@ void EPerson::ApplyDamage(int32_t kind, float amount, int32_t attackerId, bool c
     if (mLifeState == kPersonInjured && IsAnimal())
         mLifeLossRate = mMaxLife;
     if (EMission* mission = RunningMission())
-        mission->OnPersonDamaged(this, kind);
+        mission->OnPersonHit(this, kind);
 }
 
 void EPerson::BecomeInjured(int32_t kind, bool collapse)
@@ -234,7 +234,7 @@ void EPerson::BecomeInjured(int32_t kind, bool collapse)
             mission->AddToCounter("Gangster injuries", 1);
             mission->AddToCounter("Person injuries", 1);
             if (!game->IsFreeplay() && !IsNetworkGame() && mission->GetCounter("Gangsters NotInCar") <= 1)
-                mission->ResetVehicleEquipment(1);
+                mission->ReturnLoadedVehiclesToBase(1);
         }
         else if (role == kPersonRoleAnimal)
         {
@@ -383,11 +383,11 @@ void EPerson::UpdateInjury(int32_t voiceSet)
         if (mission != nullptr)
         {
             if (crossed(0.2f))
-                mission->OnPersonLifeBelow20(this);
+                mission->OnPersonEnergyLow3(this);
             if (crossed(0.15f))
-                mission->OnPersonLifeBelow15(this);
+                mission->OnPersonEnergyLow2(this);
             if (crossed(0.1f))
-                mission->OnPersonLifeBelow10(this);
+                mission->OnPersonEnergyLow1(this);
         }
     }
 

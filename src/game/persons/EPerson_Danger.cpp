@@ -147,7 +147,7 @@ void EPerson::OnDanger(int32_t type, float amount, EActor* source)
     if (type != kDangerBlow && type != 7 && type != 8 && !IsInsideMapBounds())
         return;
     if (EMission* mission = RunningMission())
-        mission->OnPersonEndangered(this, source, type);
+        mission->OnPersonDamaged(this, source, type);
 
     if (type == kDangerHeat && IsGangster() && mRole->mEscapeMode != 0)
         return;

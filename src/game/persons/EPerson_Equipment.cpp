@@ -408,7 +408,7 @@ bool EPerson::SplitStretcherTeam(EPerson** second, const kit::Vector* push)
         stretcher->SetRotation(rotation);
         stretcher->SetHeightOffset(mHeightOffset);
         if (EMission* mission = RunningMission())
-            mission->OnStretcherCreated(stretcher);
+            mission->OnPersonPutDown(stretcher);
     }
 
     EPrototype* bearerPrototype = prototypes->GetPrototype(singleFile);

@@ -252,7 +252,7 @@ bool PersonRoleGangster::NotifyMissionOnce()
     {
         const QOR::Game* game = QOR::Game::GetInstance();
         if (EMission* mission = game != nullptr ? game->GetMission() : nullptr)
-            mission->OnGangsterWarning(mPerson);
+            mission->OnLimitReached(mPerson);
         mWarned = 1;
     }
     return true;

@@ -290,7 +290,7 @@ bool EScene::FinishCameraFlight()
             delete flight;
     }
     if (EMission* mission = RunningMission())
-        return mission->OnCameraMoveFinished();
+        return mission->OnCameraPathFinished();
     return true;
 }
 
@@ -319,7 +319,7 @@ bool EScene::UpdateCameraPath(float frameTime)
     mCamera->SetPosition(position);
 
     EMission* mission = RunningMission();
-    if (mission != nullptr && mission->UseCameraPathRotations())
+    if (mission != nullptr && mission->UseCameraCurve())
     {
         const ERouterPath& path = mCameraLookAtPath;
         const int32_t count = path.GetNodeCount();
@@ -350,14 +350,14 @@ bool EScene::UpdateCameraPath(float frameTime)
 
     bool result = true;
     if (mission != nullptr)
-        result = mission->AdjustCameraPath(result, mCamera.get());
+        result = mission->OnCameraUpdate(result, mCamera.get());
 
     if (mCameraPathDistance - mCameraPositionPath.GetLength() > kPathEndMargin)
     {
         mCameraPositionPath.Clear();
         mCameraLookAtPath.Clear();
         if (mission != nullptr)
-            result = mission->OnCameraMoveFinished();
+            result = mission->OnCameraPathFinished();
     }
     return result;
 }

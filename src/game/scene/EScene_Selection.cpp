@@ -180,7 +180,7 @@ bool EScene::AddToSelectionOf(int32_t slot, EGenericObject* object, bool playSou
     // of the selection and silent, and the call says it was not selected,
     // so that a box selection hands its one acknowledgement to the next.
     EMission* mission = game != nullptr ? game->GetMission() : nullptr;
-    if (mission != nullptr && IsMissionVetoable(object) && !mission->MaySelect(object))
+    if (mission != nullptr && IsMissionVetoable(object) && !mission->CanSelect(object))
         return false;
     object->Select(slot);
     if (playSound && game != nullptr && slot == game->GetActingPlayerIndex())

@@ -148,7 +148,7 @@ void EVFAirExtinguish::PerformDrop()
         }
     }
     if (EMission* mission = RunningMission())
-        mission->OnAirDrop(mDropTarget, mDropRadius);
+        mission->OnAirplaneDrop(mDropTarget, mDropRadius);
     mDropped = true;
 }
 

@@ -154,7 +154,7 @@ bool EVFBoatTransporter::MayCreateUnloadedVehicle() const
 void EVFBoatTransporter::SetUpUnloadedVehicle(EVehicle& vehicle, const VehicleSettings* settings)
 {
     if (EMission* mission = RunningMission())
-        mission->OnObjectCreated(&vehicle);
+        mission->OnBoatUnloaded(&vehicle);
     if (auto* boat = dynamic_cast<EVFFireBoat*>(vehicle.GetEquipment()))
         boat->CollectEffects();
     if (settings != nullptr)

@@ -115,5 +115,5 @@ void EVFLowLoader::UnloadPose(kit::Vector& position, kit::Matrix3& rotation) con
 void EVFLowLoader::FinishUnloadedVehicle(EVehicle& vehicle)
 {
     if (EMission* mission = RunningMission())
-        mission->OnUnitAdded(&vehicle);
+        mission->OnWheelLoaderUnloaded(&vehicle);
 }

@@ -256,7 +256,7 @@ void EVFTurntableLadder::AimCannon(const kit::Vector& direction)
         TurnAboutZ(Heading(mVehicle->GetRotation())) * (mTurntable * kit::Vector(1.0f, 0.0f, 0.0f));
     kit::Vector toward = direction;
     const EMission* mission = RunningMission();
-    if (mission == nullptr || !mission->UsesCannonHeights())
+    if (mission == nullptr || !mission->IsSpecialMode())
     {
         ahead.z = 0.0f;
         toward.z = 0.0f;
@@ -294,8 +294,8 @@ void EVFTurntableLadder::AutoAim()
     const std::vector<EActor*> candidates = scene->GetGrid().GetResults();
 
     EMission* mission = RunningMission();
-    const bool cannonRule = mission != nullptr && mission->UsesCannonHeights();
-    const float reach = mission != nullptr ? std::fabs(mission->GetCannonReach()) : 0.0f;
+    const bool cannonRule = mission != nullptr && mission->IsSpecialMode();
+    const float reach = mission != nullptr ? std::fabs(mission->GetExtinguishRange()) : 0.0f;
     const BLString extinguish("Extinguish");
     EGenericObject* best = nullptr;
     bool bestInReach = false;

@@ -102,7 +102,7 @@ void EVehicle::CreateCrew()
 
     std::vector<BLWString> crew = unit->GetDefaultCrewIds();
     if (EMission* mission = RunningMission())
-        mission->OnCrewList(this, crew);
+        mission->OnVehicleCrew(this, crew);
 
     const struct
     {

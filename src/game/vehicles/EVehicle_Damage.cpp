@@ -218,7 +218,7 @@ void EVehicle::ApplyDamage(float amount)
         if (mEnergy < 0.0f)
             mEnergy = 0.0f;
         if (EMission* mission = RunningMission())
-            mission->OnVehicleDamaged(this);
+            mission->OnVehicleDamage(this);
         return;
     }
     if (amount < 0.0f && mCarFireActive != 0)
@@ -231,7 +231,7 @@ void EVehicle::ApplyDamage(float amount)
         if (mFireIntensity < 0.0f)
         {
             if (EMission* mission = RunningMission())
-                mission->OnVehicleFireExtinguished(this);
+                mission->CanExtinguish(this);
             mDefect = 0;
             StopCarFire();
             mEnergy = 0.0f;
@@ -249,7 +249,7 @@ void EVehicle::AddHeat(int32_t kind, float amount, EActor* source)
             hit(this, source, kind);
     }
     if (EMission* mission = RunningMission())
-        mission->OnVehicleHit(this, source, kind);
+        mission->OnVehicleDamaged(this, source, kind);
     if (amount < 0.0f && IsBurning())
         mHeatBarTime = kExtinguishHitUpdates;
 
@@ -667,7 +667,7 @@ void EVehicle::BecomeWreck()
 bool EVehicle::Explode()
 {
     EMission* mission = RunningMission();
-    if ((mission != nullptr && !mission->CanVehicleExplode(this)) || mDestroyed != 0)
+    if ((mission != nullptr && !mission->CanExplode(this)) || mDestroyed != 0)
         return false;
     QOR::Game* game = RunningGame();
     if (game != nullptr && game->IsServing())
@@ -708,7 +708,7 @@ bool EVehicle::Explode()
                 // vehicles holding gangsters go home
                 if (role == kPersonRoleGangster && singlePlayer && civil && mission != nullptr &&
                     mission->GetCounter("Gangsters NotInCar") <= 1)
-                    mission->ResetVehicleEquipment(1);
+                    mission->ReturnLoadedVehiclesToBase(1);
             }
             if (person.mLifeState != kPersonDead)
             {

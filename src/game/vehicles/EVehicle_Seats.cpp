@@ -108,7 +108,7 @@ bool EVehicle::AddTransported(EPerson* person)
         return false;
     // the mission sees the vehicle as it was before the person came in
     if (EMission* mission = RunningMission())
-        mission->OnPersonTransported(this, person);
+        mission->OnTransportedAdded(this, person);
     // (the hook may have filled the last place itself)
     return Board(mTransportPlaces, person, this);
 }

@@ -511,7 +511,7 @@ void EDroneScanHighlight::Update(float rayAngle)
     int32_t state = 0;
     QOR::Game* game = QOR::Game::GetInstance();
     EMission* mission = game != nullptr ? game->GetMission() : nullptr;
-    const int32_t forced = mission != nullptr ? mission->GetScanHighlightState(mObjectId) : 0;
+    const int32_t forced = mission != nullptr ? mission->GetHeatGlowState(mObjectId) : 0;
     if (forced != 0)
         state = forced;
     else if (object->IsBurning())

@@ -79,7 +79,7 @@ void EFireObject::Ignite()
         Register();
     QOR::Game* game = QOR::Game::GetInstance();
     if (game != nullptr && game->GetMission() != nullptr)
-        SetFireBurning(game->GetMission()->OnFireIgnite(mOwner, this));
+        SetFireBurning(game->GetMission()->CanIgnite(mOwner, this));
     else if (IsEditorMode())
         SetFireBurning(true);
     if (mFireBurning)
@@ -235,7 +235,7 @@ void EFireObject::Simulate()
             if (rules == nullptr)
                 SetFireBurning(true);
             else if (!mFireBurning)
-                SetFireBurning(rules->OnFireIgnite(mOwner, this));
+                SetFireBurning(rules->CanIgnite(mOwner, this));
             else
                 SetFireBurning(false);
             if (mFireBurning)
@@ -257,7 +257,7 @@ void EFireObject::Simulate()
         }
         if (mTemperature < 0.0f && mFireBurning)
         {
-            if (rules != nullptr && !rules->OnFireExtinguish(mOwner))
+            if (rules != nullptr && !rules->CanExtinguish(mOwner))
                 mTemperature = 0.0f;
             else
             {
@@ -295,7 +295,7 @@ void EFireObject::Simulate()
         SetFireBurning(false);
         OwnerRecomputes();
         ShareFuel();
-        if (!mFireBurning && rules != nullptr && !rules->OnFireExtinguish(mOwner))
+        if (!mFireBurning && rules != nullptr && !rules->CanExtinguish(mOwner))
             SetFireBurning(true);
         if (!mFireBurning)
             FadeBoth();

@@ -27,7 +27,7 @@ using namespace findpathfollowtest;
 class CollisionMission : public EMission
 {
 public:
-    int32_t OnMoveCollision(EGenericObject* mover, EActor* met, int32_t step) override
+    int32_t GetPathMode(EGenericObject* mover, EActor* met, int32_t step) override
     {
         asked.push_back({mover, met, step});
         return answer;

@@ -61,12 +61,12 @@ public:
         mQueuedAtDeselect = QOR::Game::GetInstance()->GetEventsToClients().GetCount();
         return true;
     }
-    bool MaySelect(EGenericObject*) override
+    bool CanSelect(EGenericObject*) override
     {
         mQueuedAtSelect = QOR::Game::GetInstance()->GetEventsToClients().GetCount();
         return true;
     }
-    bool CanPlaceOrdersAt(const kit::Vector&) override { return mPlaceOrders; }
+    bool CanSendToPosition(const kit::Vector&) override { return mPlaceOrders; }
     int32_t mQueuedAtDeselect = -1;
     int32_t mQueuedAtSelect = -1;
     bool mPlaceOrders = true;

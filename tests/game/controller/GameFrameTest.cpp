@@ -40,6 +40,25 @@ public:
     int32_t mTicks = 0;
 };
 
+// Writes down its trigger scans and ticks; its result is set by the test.
+class StepOrderMission : public EMission
+{
+public:
+    void FixedStep() override
+    {
+        log.push_back("fixed step");
+        EMission::FixedStep();
+    }
+    void Tick() override
+    {
+        log.push_back("tick");
+        EMission::Tick();
+    }
+    int32_t GetResult() override { return result != 0 ? result : EMission::GetResult(); }
+    std::vector<std::string> log;
+    int32_t result = 0;
+};
+
 int32_t CountOf(const std::vector<std::string>& log, const std::string& step)
 {
     return static_cast<int32_t>(std::count(log.begin(), log.end(), step));
@@ -100,6 +119,37 @@ TEST_F(GameFrameTest, AFrameRunsItsStepsAndTheTicksStepsInOrder)
     };
     EXPECT_EQ(log, expected);
     EXPECT_EQ(mMission->mTicks, 1) << "the mission ticks once per tick";
+}
+
+TEST_F(GameFrameTest, TheMissionScansItsTriggersBeforeItsTickUntilItIsDecided)
+{
+    auto* mission = new StepOrderMission();
+    mGame->SetMission(mission);
+    EXPECT_EQ(Frame(50), 1);
+    EXPECT_EQ(mission->log, (std::vector<std::string>{"fixed step", "tick"}));
+
+    // decided by its own answer: the result is latched, the game paused,
+    // and once resumed the mission is not ticked again
+    mission->result = 1;
+    mission->log.clear();
+    EXPECT_EQ(Frame(50), 1);
+    EXPECT_EQ(mission->log, (std::vector<std::string>{"fixed step", "tick"}));
+    EXPECT_TRUE(mGame->IsPaused());
+    mGame->Resume();
+    mission->log.clear();
+    EXPECT_EQ(Frame(50), 1);
+    EXPECT_EQ(mission->log, (std::vector<std::string>{"fixed step"}));
+
+    // a forced result stops the trigger scan as well
+    auto* won = new StepOrderMission();
+    mGame->SetMission(won);
+    won->SetWon();
+    EXPECT_EQ(Frame(50), 1);
+    EXPECT_EQ(won->log, (std::vector<std::string>{"tick"}));
+    mGame->Resume();
+    won->log.clear();
+    EXPECT_EQ(Frame(50), 1);
+    EXPECT_TRUE(won->log.empty());
 }
 
 TEST_F(GameFrameTest, AStallOwesTheSimulationOnlyOneTick)

@@ -184,7 +184,7 @@ class KeyMission : public EMission
 public:
     void OnKey7(bool shift, bool ctrl) override { keys.push_back({7, shift, ctrl}); }
     void OnKey0(bool shift, bool ctrl) override { keys.push_back({0, shift, ctrl}); }
-    bool OnFireIgnite(EGenericObject* owner, EFireObject*) override
+    bool CanIgnite(EGenericObject* owner, EFireObject*) override
     {
         ignited.push_back(owner);
         return false;
@@ -426,7 +426,8 @@ TEST_F(GameInputTest, MasterKeysNeedTheSettingWithShiftAndCtrl)
     HardKey("Keyboard0.F7", -1.0f);
     HardKey("Keyboard0.F11", -1.0f);
     EXPECT_EQ(mMission->GetForcedResult(), 0);
-    EXPECT_EQ(mMission->GetBudget(), 0);
+    // a new mission's budget is the full one
+    EXPECT_EQ(mMission->GetBudget(), 999999);
 
     cheat_mastermode.SetBool(true);
     HardKey("Keyboard0.F7", 1.0f);
@@ -436,12 +437,12 @@ TEST_F(GameInputTest, MasterKeysNeedTheSettingWithShiftAndCtrl)
     HardKey("Keyboard0.F8", -1.0f);
     EXPECT_EQ(mMission->GetForcedResult(), 2);
     HardKey("Keyboard0.F11", -1.0f);
-    EXPECT_EQ(mMission->GetBudget(), 100000);
+    EXPECT_EQ(mMission->GetBudget(), 999999 + 100000);
 
     // without Ctrl it is no master key
     SetKey("RCtrl", false);
     HardKey("Keyboard0.F11", -1.0f);
-    EXPECT_EQ(mMission->GetBudget(), 100000);
+    EXPECT_EQ(mMission->GetBudget(), 999999 + 100000);
 }
 
 TEST_F(GameInputTest, CheatSequenceWithinItsWindowOfRunningSeconds)

@@ -99,10 +99,25 @@ void WriteSection(EArchive& a, const Section& s)
     a.WriteString(BLWString(s.map.c_str()));
     a.WriteString(BLWString(s.missionName.c_str()));
     a.WriteInt(s.mission);
-    // the mission's block: its counters
-    a.WriteInt(1);
+    // the mission's record: its counters, objectives and timers, number,
+    // result and budget, the hint records (from version 289) and the
+    // countdown
+    a.WriteCount(1);
     a.WriteString(BLString("Saved"));
     a.WriteInt(s.counter);
+    a.WriteCount(1);
+    a.WriteCount(BLString("Saved").GetHash());
+    a.WriteInt(s.counter);
+    EMission blocks;
+    blocks.GetObjectives().SerializeTo(&a);
+    blocks.GetTimers().SerializeTo(&a);
+    a.WriteInt(s.mission);
+    a.WriteInt(0);
+    a.WriteInt(999999);
+    if (s.version >= 289)
+        a.WriteCount(0);
+    a.WriteInt(0);
+    a.WriteBool(false);
     EOrderStack().SerializeTo(&a);
     a.WriteInt(s.reserved);
     a.WriteInt(0);

@@ -92,7 +92,7 @@ public:
     {
         mCalls.push_back("after");
     }
-    bool CanPlaceOrdersAt(const kit::Vector&) override { return mPlaceOrders; }
+    bool CanSendToPosition(const kit::Vector&) override { return mPlaceOrders; }
     EGenericObject* mRefused = nullptr;
     bool mPlaceOrders = true;
     std::vector<std::string> mCalls;

@@ -29,10 +29,17 @@ namespace
 class BurnMission : public EMission
 {
 public:
-    void OnBurningChanged(EGenericObject* object, bool burning) override
+    bool OnObjectStartsBurning(EGenericObject* object) override
     {
         (void)object;
-        changes.push_back(burning);
+        changes.push_back(true);
+        return true;
+    }
+    bool OnObjectStopsBurning(EGenericObject* object) override
+    {
+        (void)object;
+        changes.push_back(false);
+        return true;
     }
     void OnObjectDamaged(EGenericObject* object, EActor* culprit, int32_t kind) override
     {
@@ -45,7 +52,7 @@ public:
         (void)object;
         return allowExplode;
     }
-    void OnObjectBurnedOut(EGenericObject* object) override
+    void OnObjectBurnedDown(EGenericObject* object) override
     {
         (void)object;
         ++burnedOut;

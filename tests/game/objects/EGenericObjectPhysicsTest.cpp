@@ -30,7 +30,7 @@ namespace
 class MovingMission : public EMission
 {
 public:
-    void OnObjectMovingAgain(EGenericObject* object) override { mMoved.push_back(object); }
+    void OnPhysicsEvent(EGenericObject* object) override { mMoved.push_back(object); }
     std::vector<EGenericObject*> mMoved;
 };
 

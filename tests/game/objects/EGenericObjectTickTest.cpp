@@ -101,13 +101,13 @@ public:
 class PathMission : public EMission
 {
 public:
-    int32_t OnPathEnd(EActor*, EGenericObject*) override
+    int32_t OnPathEndReached(EActor*, EGenericObject*) override
     {
         ++asked;
         return answer;
     }
     void OnObjectHalfBurned(EGenericObject*) override { events.push_back("half"); }
-    void OnObjectBurnedOut(EGenericObject*) override { events.push_back("out"); }
+    void OnObjectBurnedDown(EGenericObject*) override { events.push_back("out"); }
     int32_t answer = 0;
     int asked = 0;
     std::vector<std::string> events;

@@ -211,11 +211,11 @@ TEST_F(HeatBarTest, CutscenesAndCameraFlightsHideTheBar)
     object->UpdateHeatBar();
     ASSERT_TRUE(object->mHeatBar->IsShown());
 
-    mMission->SetCutsceneMode(true);
+    mMission->GetCutsceneController().BeginCutscene();
     object->UpdateHeatBar();
     EXPECT_FALSE(object->mHeatBar->IsShown());
     EXPECT_FALSE(object->mHeatBarBack->IsShown());
-    mMission->SetCutsceneMode(false);
+    mMission->GetCutsceneController().EndCutscene();
     object->UpdateHeatBar();
     EXPECT_TRUE(object->mHeatBar->IsShown());
 
@@ -269,11 +269,11 @@ TEST_F(HeatBarTest, TheHighlightFollowsTheEntityAtTheCentresHeightAndGoesOnceOff
     EXPECT_TRUE(marker->mShown);
 
     // a cutscene leaves it as it is
-    mMission->SetCutsceneMode(true);
+    mMission->GetCutsceneController().BeginCutscene();
     object->EActor::Hide();
     object->UpdateHeatBar();
     EXPECT_TRUE(marker->mShown);
-    mMission->SetCutsceneMode(false);
+    mMission->GetCutsceneController().EndCutscene();
     object->EActor::Show();
 
     // the icons fade out: once the time is used up the highlight goes

@@ -40,15 +40,15 @@ namespace
 class RecordingMission : public EFreeplay
 {
 public:
-    void OnPersonContaminated(EPerson* person, int32_t kind) override
+    void OnContaminated(EPerson* person, int32_t kind) override
     {
         log.push_back("contaminated " + Id(person) + " " + std::to_string(kind));
     }
-    void OnPersonDecontaminated(EPerson* person, int32_t kind) override
+    void OnDecontaminated(EPerson* person, int32_t kind) override
     {
         log.push_back("decontaminated " + Id(person) + " " + std::to_string(kind));
     }
-    void OnPersonDamaged(EGenericObject* person, int32_t kind) override
+    void OnPersonHit(EGenericObject* person, int32_t kind) override
     {
         damageKinds.push_back(kind);
         (void)person;

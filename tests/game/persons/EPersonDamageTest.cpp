@@ -73,7 +73,7 @@ public:
 class RecordingMission : public EFreeplay
 {
 public:
-    void OnPersonDamaged(EGenericObject* person, int32_t kind) override
+    void OnPersonHit(EGenericObject* person, int32_t kind) override
     {
         log.push_back("damaged " + std::to_string(person->GetId()) + " " + std::to_string(kind));
     }
@@ -81,15 +81,14 @@ public:
     {
         log.push_back("injured " + std::to_string(person->GetId()));
     }
-    void OnPersonLifeBelow20(EGenericObject* person) override { log.push_back("20 " + Id(person)); }
-    void OnPersonLifeBelow15(EGenericObject* person) override { log.push_back("15 " + Id(person)); }
-    void OnPersonLifeBelow10(EGenericObject* person) override { log.push_back("10 " + Id(person)); }
-    void OnPersonGroupChanged(EPerson* person, int32_t followed) override
+    void OnPersonEnergyLow3(EGenericObject* person) override { log.push_back("20 " + Id(person)); }
+    void OnPersonEnergyLow2(EGenericObject* person) override { log.push_back("15 " + Id(person)); }
+    void OnPersonEnergyLow1(EGenericObject* person) override { log.push_back("10 " + Id(person)); }
+    void OnPersonEscape(EPerson* person, int32_t followed) override
     {
         log.push_back("group " + Id(person) + " " + std::to_string(followed));
     }
     void PenaliseSquadHarm() override { log.push_back("penalty"); }
-    void ResetVehicleEquipment(int32_t mode) override { log.push_back("reset " + std::to_string(mode)); }
     void ReportHit(EGenericObject* person, EGenericObject* attacker, int32_t kind) override
     {
         log.push_back("hit " + Id(person) + " " + (attacker != nullptr ? Id(attacker) : "-") + " " +
@@ -522,8 +521,15 @@ TEST_F(PersonDamageTest, AnInjuredGangsterResetsThePoliceVehiclesOnlyOutsideFree
         mGame->SetFreeplay(c.freeplay);
         mMission->SetCounter("Gangsters NotInCar", c.notInCar);
         mMission->log.clear();
+        // a police vehicle holding a caught gangster
+        auto* police = new EVehicle();
+        ASSERT_EQ(mScene->AddActor(police, false), police);
+        police->SetFunctionType(14);
+        police->SetNumTransportPlaces(1, true);
+        ASSERT_TRUE(police->AddTransported(Make(kPersonRoleGangster)));
+        police->SetCommandable(true, 0);
         Make(kPersonRoleGangster)->Injure(kDamageShot, true, -1);
-        EXPECT_EQ(mMission->Logged("reset 1"), c.reset) << c.freeplay << " " << c.notInCar;
+        EXPECT_EQ(!police->IsCommandable(), c.reset) << c.freeplay << " " << c.notInCar << ": sent home";
     }
 }
 

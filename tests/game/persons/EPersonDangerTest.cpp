@@ -36,7 +36,7 @@ using namespace ordertest;
 class DangerMission : public EMission
 {
 public:
-    void OnPersonEndangered(EPerson* person, EActor* source, int32_t type) override
+    void OnPersonDamaged(EPerson* person, EActor* source, int32_t type) override
     {
         told.emplace_back(person->GetId(), source != nullptr ? source->GetId() : -1, type);
     }

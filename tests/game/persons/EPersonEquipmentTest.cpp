@@ -76,7 +76,7 @@ public:
 class StretcherMission : public EMission
 {
 public:
-    void OnStretcherCreated(EGenericObject* stretcher) override { mStretchers.push_back(stretcher); }
+    void OnPersonPutDown(EGenericObject* stretcher) override { mStretchers.push_back(stretcher); }
     std::vector<EGenericObject*> mStretchers;
 };
 

@@ -48,7 +48,7 @@ public:
 class RecordingMission : public EMission
 {
 public:
-    void OnPersonGroupChanged(EPerson* person, int32_t followedId) override
+    void OnPersonEscape(EPerson* person, int32_t followedId) override
     {
         groupChanges.emplace_back(person, followedId);
     }

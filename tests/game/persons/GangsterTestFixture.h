@@ -33,7 +33,11 @@ class GangMission : public EMission
 public:
     bool CanTarget(EPerson* person) override { return !forbidden || person->GetId() != forbiddenId; }
     float GetShootRange() override { return shootRange; }
-    void OnGangsterWarning(EPerson* gangster) override { warnings.push_back(gangster); }
+    bool OnLimitReached(EGenericObject* gangster) override
+    {
+        warnings.push_back(static_cast<EPerson*>(gangster));
+        return true;
+    }
 
     bool forbidden = false;
     int32_t forbiddenId = -1;

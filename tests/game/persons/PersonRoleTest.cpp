@@ -24,7 +24,11 @@ constexpr uint32_t kGangsterFlag = 256;
 class CountingMission : public EMission
 {
 public:
-    void OnGangsterWarning(EPerson* gangster) override { mWarnings.push_back(gangster); }
+    bool OnLimitReached(EGenericObject* gangster) override
+    {
+        mWarnings.push_back(static_cast<EPerson*>(gangster));
+        return true;
+    }
     std::vector<EPerson*> mWarnings;
 };
 

@@ -683,6 +683,14 @@ TEST_F(SaveBodyTest, OlderBodiesReadWhatTheyHold)
     sirenText[0] = static_cast<char>(siren.size());
     for (char c : siren)
         sirenText += std::string{c, '\0'};
+    // the mission's countdown stands right behind its hint records, which
+    // bodies older than 289 do not hold (here none: their count alone)
+    EMission* mission = QOR::Game::GetInstance()->GetMission();
+    ASSERT_NE(mission, nullptr);
+    mission->StartCountdown(0x123457);
+    const int32_t countdown = mission->GetCountdownTicks();
+    std::string countdownText(4, '\0');
+    std::memcpy(countdownText.data(), &countdown, 4);
     const std::string current = WriteBody();
     int32_t version = 0;
     std::memcpy(&version, &current[kValuesAt], 4);
@@ -699,6 +707,10 @@ TEST_F(SaveBodyTest, OlderBodiesReadWhatTheyHold)
     {
         std::string old = current;
         PutInt(old, kValuesAt, olderVersion);
+        const size_t countdownAt = old.find(countdownText);
+        EXPECT_NE(countdownAt, std::string::npos);
+        EXPECT_EQ(old.substr(countdownAt - 4, 4), std::string(4, '\0'));
+        old.erase(countdownAt - 4, 4);
         if (olderVersion < EVehicle::kFirstSaveWithSirenFile)
         {
             const size_t at = old.find(sirenText);

@@ -17,7 +17,7 @@ namespace
 class CountingMission : public EMission
 {
 public:
-    bool OnCameraMoveFinished() override
+    bool OnCameraPathFinished() override
     {
         ++mFinished;
         return true;

@@ -29,7 +29,7 @@ namespace
 class VetoMission : public EMission
 {
 public:
-    bool MaySelect(EGenericObject* object) override
+    bool CanSelect(EGenericObject* object) override
     {
         ++mAsked;
         return object != mRefused;

@@ -33,10 +33,11 @@ constexpr int32_t kClient = 4;
 class DropMission : public EMission
 {
 public:
-    void OnAirDrop(const Vector& position, float radius) override
+    bool OnAirplaneDrop(const Vector& position, float radius) override
     {
         mDrops.push_back(position);
         mRadius = radius;
+        return true;
     }
     std::vector<Vector> mDrops;
     float mRadius = 0.0f;

@@ -59,7 +59,7 @@ public:
     {
         leaving.emplace_back(gangster->GetId(), car->GetId());
     }
-    void OnVehicleHit(EVehicle* vehicle, EActor* source, int32_t kind) override
+    void OnVehicleDamaged(EVehicle* vehicle, EActor* source, int32_t kind) override
     {
         hits.emplace_back(vehicle->GetId(), source != nullptr ? source->GetId() : -1, kind);
     }

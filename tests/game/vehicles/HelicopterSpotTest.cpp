@@ -227,7 +227,7 @@ TEST_F(HelicopterTest, TheIconStaysAwayDuringCutscenesFarAwayAndForOtherVehicles
     EVehicle* truck = AddHeli(8, kit::Vector(2000, 500, 3000));
     EXPECT_FALSE(EVFHelicopter::IsOverheadOutOfView(truck));
 
-    mMission->GetCutsceneController().BeginCutscene();
+    mMission->SetCutsceneMode(true);
     mIcon.shown = true;
     heli.UpdateOverheadIcon();
     ASSERT_EQ(mIcon.calls.size(), 1u);
@@ -235,7 +235,7 @@ TEST_F(HelicopterTest, TheIconStaysAwayDuringCutscenesFarAwayAndForOtherVehicles
     // a hiding icon is not hidden again
     heli.UpdateOverheadIcon();
     EXPECT_EQ(mIcon.calls.size(), 1u);
-    mMission->GetCutsceneController().EndCutscene();
+    mMission->SetCutsceneMode(false);
 
     mIcon.shown = false;
     mIcon.hiding = false;

@@ -25,8 +25,8 @@ namespace transportertest
 class NotingMission : public EMission
 {
 public:
-    void OnObjectCreated(EGenericObject* object) override { mCreated.push_back(object->GetId()); }
-    void OnUnitAdded(EGenericObject* unit) override { mAdded.push_back(unit->GetId()); }
+    void OnBoatUnloaded(EGenericObject* object) override { mCreated.push_back(object->GetId()); }
+    void OnWheelLoaderUnloaded(EGenericObject* unit) override { mAdded.push_back(unit->GetId()); }
     std::vector<int32_t> mCreated;
     std::vector<int32_t> mAdded;
 };

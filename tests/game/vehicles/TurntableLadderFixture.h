@@ -38,8 +38,8 @@ public:
             return false;
         return true;
     }
-    bool UsesCannonHeights() const override { return mCannonRule; }
-    float GetCannonReach() const override { return mReach; }
+    bool IsSpecialMode() const override { return mCannonRule; }
+    float GetExtinguishRange() const override { return mReach; }
 
     bool mCannonRule = false;
     float mReach = 1250.0f;

@@ -162,10 +162,14 @@ TEST_F(VehicleExplosionTest, LastFreeGangsterInACivilCarSendsThePoliceHome)
         mMission->mLog.clear();
         EVehicle* car = AddVehicle(c.type);
         ASSERT_TRUE(car->AddPassenger(AddPerson(u"Robber", kPersonRoleGangster)));
+        // a police vehicle holding a caught gangster
+        EVehicle* police = AddVehicle(14);
+        police->SetTransformRaw(kit::Vector(90000.0f, 90000.0f, 0.0f), kit::Matrix3());
+        police->SetNumTransportPlaces(1, true);
+        ASSERT_TRUE(police->AddTransported(AddPerson(u"Caught", kPersonRoleGangster)));
+        police->SetCommandable(true, 0);
         ASSERT_TRUE(car->Explode());
-        const bool reset =
-            std::find(mMission->mLog.begin(), mMission->mLog.end(), "reset 1") != mMission->mLog.end();
-        EXPECT_EQ(reset, c.reset) << "type " << c.type << " counter " << c.notInCar;
+        EXPECT_EQ(!police->IsCommandable(), c.reset) << "type " << c.type << " counter " << c.notInCar;
     }
 }
 

@@ -32,13 +32,13 @@ using HookLog = std::vector<std::string>;
 class RecordingMission : public EMission
 {
 public:
-    bool CanVehicleExplode(EVehicle* vehicle) override
+    bool CanExplode(EGenericObject* vehicle) override
     {
         (void)vehicle;
         ++mExplodeAsked;
         return mAllowExplosion;
     }
-    bool OnVehicleFireExtinguished(EVehicle* vehicle) override
+    bool CanExtinguish(EGenericObject* vehicle) override
     {
         mLog.push_back("extinguished " + std::to_string(vehicle->GetId()));
         return true;
@@ -48,12 +48,12 @@ public:
         (void)vehicle;
         return mCarFireEffect;
     }
-    void OnVehicleHit(EVehicle* vehicle, EActor* source, int32_t kind) override
+    void OnVehicleDamaged(EVehicle* vehicle, EActor* source, int32_t kind) override
     {
         (void)source;
         mLog.push_back("hit " + std::to_string(vehicle->GetId()) + " kind " + std::to_string(kind));
     }
-    void OnVehicleDamaged(EVehicle* vehicle) override
+    void OnVehicleDamage(EVehicle* vehicle) override
     {
         mLog.push_back("damaged " + std::to_string(vehicle->GetId()));
     }
@@ -63,7 +63,6 @@ public:
     }
     void OnPersonInjured(EGenericObject* person) override { mLog.push_back("injured " + Name(person)); }
     void OnPersonDied(EPerson* person) override { mLog.push_back("died " + Name(person)); }
-    void ResetVehicleEquipment(int32_t mode) override { mLog.push_back("reset " + std::to_string(mode)); }
 
     static std::string Name(const EGenericObject* object)
     {

@@ -42,12 +42,12 @@ public:
         int32_t freePlaces = -1;
         bool personHidden = false;
     };
-    void OnPersonTransported(EVehicle* vehicle, EPerson* person) override
+    void OnTransportedAdded(EVehicle* vehicle, EPerson* person) override
     {
         mTransports.push_back({person->GetId(), vehicle->GetNumTransported(),
                                vehicle->GetFreeTransportPlaces(), person->IsHidden()});
     }
-    void OnCrewList(EVehicle* vehicle, std::vector<BLWString>& crew) override
+    void OnVehicleCrew(EVehicle* vehicle, std::vector<BLWString>& crew) override
     {
         mCrewVehicle = vehicle;
         mCrewSeen = crew;

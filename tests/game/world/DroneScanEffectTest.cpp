@@ -90,7 +90,7 @@ public:
 class ForcingMission : public EMission
 {
 public:
-    int32_t GetScanHighlightState(int32_t) override { return forced; }
+    int32_t GetHeatGlowState(int32_t) override { return forced; }
     int32_t forced = 0;
 };
 

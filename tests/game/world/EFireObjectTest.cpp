@@ -33,12 +33,12 @@ namespace
 class FakeMission : public EMission
 {
 public:
-    bool OnFireIgnite(EGenericObject*, EFireObject*) override
+    bool CanIgnite(EGenericObject*, EFireObject*) override
     {
         ++ignites;
         return allowIgnite;
     }
-    bool OnFireExtinguish(EGenericObject*) override
+    bool CanExtinguish(EGenericObject*) override
     {
         ++extinguishes;
         return allowOut;
