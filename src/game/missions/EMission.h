@@ -424,6 +424,19 @@ public:
     static void SetHintDisplay(HintDisplay display);
     // ---- end of movement hooks
 
+    // ---- Loading and unloading hooks (actions/EActionUnload.cpp,
+    // EActionLoadUp.cpp, EActionStartFlightWithCar.cpp); nothing here
+    // An unload action took the object (a delivered person, a towed car)
+    // out of the vehicle.
+    virtual void OnUnloaded(EVehicle* vehicle, EGenericObject* object) { (void)vehicle, (void)object; }
+    // A vehicle started its flight: a getaway car sets off.
+    virtual void OnFlightStarted(EVehicle* vehicle) { (void)vehicle; }
+    // The object was loaded onto a vehicle.
+    virtual void OnLoadedUp(EGenericObject* object) { (void)object; }
+    // A load-up took an object; the object it held is released and passed.
+    virtual void OnPickedUp(EGenericObject* object) { (void)object; }
+    // ---- end of loading and unloading hooks
+
     // ---- Vehicle entry hooks (EVehicle_Placement.cpp)
     // Whether helicopters that fly in from their start entry point land at
     // their home position.
