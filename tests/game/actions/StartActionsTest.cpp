@@ -15,6 +15,8 @@
 #include "game/vehicles/EVFFireDrone.h"
 #include "game/vehicles/EVFGetawayCar.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 
 #include <memory>
 #include <string>
@@ -173,12 +175,20 @@ TEST_F(StartActionsTest, TheLauncherReleasesTheFireDroneAtItsModelAndSelectsItAl
     EVehiclePrototype* prototype = CarrierPrototype(410, u"DRONE", 3, Vector(10, 0, 50), 0.0f);
     AnimatedVehicle* launcher = AddVehicle(410, Vector(200, 100, 0), prototype);
     launcher->SetOwner(1);
+    ChildModelState& model = launcher->GetChildModels()[3];
+    model.mId = 3;
+    model.mEnabled = true;
+    model.mVisible = true;
+    model.mLocalPosition = Vector(10, 0, 50);
+    model.mEntity = kit::GetGame().CreateEntity("BaseGameEntity_cl", Vector(), nullptr, "");
+    ASSERT_NE(model.mEntity, nullptr);
+    model.mEntity->SetVisibleBitmask(1);
     AnimatedVehicle* drone = AddVehicle(411, Vector(200, 100, 0));
     drone->SetContainer(launcher);
     launcher->AddContained(drone);
     drone->Hide();
     AnimatedVehicle* other = AddVehicle(8, Vector(0, 0, 0));
-    mScene->AddToSelection(other, false);
+    ASSERT_TRUE(mScene->AddToSelection(other, false));
 
     EActionStartFWDrone* action = launcher->PushAction<EActionStartFWDrone>(0);
     ASSERT_NE(action, nullptr);
@@ -190,20 +200,25 @@ TEST_F(StartActionsTest, TheLauncherReleasesTheFireDroneAtItsModelAndSelectsItAl
     launcher->finished = true;
     EXPECT_EQ(action->Update(), kActionDone);
     EXPECT_EQ(launcher->played.back(), "x_idle");
+    // the launcher's own drone model is hidden
+    EXPECT_FALSE(launcher->GetChildModels()[3].mVisible);
+    EXPECT_EQ(launcher->GetChildModels()[3].mEntity->GetVisibleBitmask(), 0u);
 
     EXPECT_TRUE(launcher->GetContainedIds().empty());
     EXPECT_FALSE(drone->IsHidden());
     EXPECT_EQ(drone->GetOwner(), 1);
     EXPECT_EQ(drone->GetCommandable(), 0);
     EXPECT_EQ(drone->GetPlacement(), EGenericObject::kPlacementFree);
+    // released at the model: 10 ahead of the launcher, 50 up
     EXPECT_NEAR(drone->GetHeightOffset(), 50.0f, 0.01f);
+    EXPECT_NEAR(drone->GetPosition().x, 210.0f, 0.01f);
     ASSERT_NE(drone->GetCurrentAction(), nullptr);
     EXPECT_STREQ(drone->GetCurrentAction()->GetClassName(), "EActionDroneFlyUp");
     auto* fire = dynamic_cast<EVFFireDrone*>(drone->GetEquipment());
     ASSERT_NE(fire, nullptr);
     EXPECT_TRUE(fire->mLaunched);
-    EXPECT_NE(drone->mSelectionMask, 0u);
-    EXPECT_EQ(other->mSelectionMask, 0u);
+    EXPECT_TRUE(drone->IsSelected());
+    EXPECT_FALSE(other->IsSelected());
     // the launcher gave its unload the head
     EXPECT_TRUE(launcher->HasAction("EActionUnload"));
 }

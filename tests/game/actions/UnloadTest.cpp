@@ -139,7 +139,7 @@ TEST_F(UnloadTest, TheTowedCarIsSetDownBehindTheTruckFacingBackwardsAndTheDoorsC
         EXPECT_TRUE(truck->GetContainedIds().empty());
         EXPECT_NEAR(car->GetPosition().x, behind.x, 0.01f);
         EXPECT_NEAR(car->GetPosition().y, behind.y, 0.01f);
-        EXPECT_NEAR(std::fabs(HeadingFromMatrix(car->GetRotation()) - kit::kPi), 0.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(HeadingFromMatrix(car->GetRotation())), kit::kPi, 1e-3f);
         EXPECT_TRUE(action->IsInterruptible());
         // only a serving machine tells the clients
         EXPECT_EQ(ModelEvents(false),
@@ -155,7 +155,8 @@ TEST_F(UnloadTest, TheTowedCarIsSetDownBehindTheTruckFacingBackwardsAndTheDoorsC
 TEST_F(UnloadTest, AnObjectThatWouldCollideStaysInsideButTheDoorsStillClose)
 {
     mGame->SetGameType(3);
-    mEnvironment.collides = [](const kit::Matrix3&) { return true; };
+    mFinder->SetCollisionTest([](EActor*, const Vector&, const kit::Matrix3&, int32_t, int32_t)
+                              { return true; });
     AnimatedVehicle* truck = AddVehicle(4, Vector(100, 0, 0));
     AnimatedVehicle* car = Tow(truck);
     EActionUnload* action = truck->PushAction<EActionUnload>(0, -1);
@@ -167,7 +168,7 @@ TEST_F(UnloadTest, AnObjectThatWouldCollideStaysInsideButTheDoorsStillClose)
     EXPECT_EQ(truck->GetContainedIds(), std::vector<int32_t>{car->GetId()});
     // no model change after a collision
     EXPECT_TRUE(ModelEvents(false).empty());
-    mEnvironment.collides = nullptr;
+    mFinder->SetCollisionTest(nullptr);
     mGame->SetGameType(0);
 }
 
@@ -255,7 +256,8 @@ TEST_F(UnloadTest, TheModelEventTravelsAndAnUnknownVehicleIgnoresIt)
     EXPECT_FALSE(sent.HasSender());
     EMemoryArchive written;
     ASSERT_TRUE(sent.Write(&written));
-    EXPECT_EQ(written.GetSize(), 40);
+    // the identifier, then the flag as one bit
+    EXPECT_EQ(written.GetSize(), 33);
     MPChangeModelAsfEvent received;
     EXPECT_EQ(received.mVehicleId, -1);
     ASSERT_TRUE(received.Read(Readable(written).get()));

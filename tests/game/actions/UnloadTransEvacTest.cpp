@@ -104,7 +104,7 @@ TEST_F(UnloadTransEvacTest, TheBulkGoesAtOnceAndTheLastThreeLeaveThroughTheDoor)
     // the first load leaves at once
     action->Update();
     EXPECT_EQ(cargo->GetNumVehicles(), 0);
-    EXPECT_TRUE(second->HasActions());
+    EXPECT_FALSE(second->IsHidden());
     EXPECT_EQ(RunState(*action), kActionRunning);
     EXPECT_EQ(action->mState, EActionUnloadTransEvac::kStatePersons);
     action->Update();

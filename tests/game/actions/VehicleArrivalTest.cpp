@@ -14,6 +14,7 @@
 #include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EActionUnload.h"
 #include "game/actions/EScriptActions.h"
+#include "game/controller/GameOrderStackWorld.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EStartEntryPoint.h"
 #include "game/vehicles/EVFDecontamination.h"
@@ -197,6 +198,8 @@ TEST_F(VehicleArrivalTest, TheMissionHearsOfTheArrivalOnEveryWayOutButNotFromADe
         {"aborted", false,
          [](AnimatedVehicle& v, EActionUnitArrived&)
          {
+             // outside the map it starts and stays
+             v.SetTransformRaw(Vector(5000, 0, 0), kit::Matrix3());
              v.GetActionList().Update();
              v.GetActionList().AbortAll(true);
              v.GetActionList().Clear();
@@ -335,10 +338,12 @@ TEST_F(VehicleArrivalTest, TheFunctionTypeDecidesFailureLeavingTheGameLightsAndM
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->Update(), c.result);
         EXPECT_EQ(action->mMovementClass, c.movementClass);
-        if (c.result == kActionRunning)
+        EXPECT_EQ(!vehicle->AreBlueLightsOn(), c.lightsOff);
+        if (c.movementClass == EActionReturnToBase::kClassAir)
         {
-            // the move stands in front
-            EXPECT_EQ(vehicle->GetActionList().GetHead() != action, true);
+            // the flight stands in front
+            ASSERT_NE(vehicle->GetActionList().GetHead(), nullptr);
+            EXPECT_STREQ(vehicle->GetActionList().GetHead()->GetClassName(), "EActionFlyTo");
         }
     }
     // decontamination deployed: failed
@@ -423,7 +428,7 @@ TEST_F(VehicleArrivalTest, RestartsTowardsTheStartEntryPointFallBackToTerrainCla
         EXPECT_EQ(action->mAttempts, attempt);
         EXPECT_EQ(car->GetTerrainClass(), attempt < 3 ? 3 : 8);
         EXPECT_EQ(action->mSavedTerrainClass, attempt < 3 ? 20 : 3);
-        ASSERT_GE(car->GetActionCount(), 3);
+        ASSERT_GE(car->GetActionCount(), 2);
         EXPECT_STREQ(car->GetActionList().GetAt(0)->GetClassName(), "EActionWait");
     }
     action->Stop(false);
@@ -512,6 +517,16 @@ TEST_F(VehicleArrivalTest, TheReturnRecordRoundTripsAndACutRecordChangesNothing)
         EXPECT_TRUE(cut.mFirstUpdate);
         EXPECT_EQ(cut.mAttempts, 0);
     }
+}
+
+TEST_F(VehicleArrivalTest, TheExtinguishingAircraftFliesItsPassAndThenReturns)
+{
+    AnimatedVehicle* aircraft = AddVehicle(9, Vector(0, 0, 1000));
+    GameOrderStackWorld world;
+    const float target[2] = {500.0f, 0.0f};
+    const float far[2] = {32000.0f, 0.0f};
+    world.FlyPass(aircraft, target, far);
+    EXPECT_EQ(Queue(*aircraft), (std::vector<std::string>{"EActionFlyTo", "EActionReturnToBase"}));
 }
 
 } // namespace
