@@ -43,7 +43,11 @@ int32_t EActionStartFWDrone::Update()
 
 void EActionStartFWDrone::Launch()
 {
-    mOwner->PlayAnimation(BLString("x_idle"), 1, 0, 0);
+    // the unload pushed below in mode 4 takes this action out of the list,
+    // which keeps it only until its step has returned: nothing after the
+    // push reads the action's own fields
+    EGenericObject* launcher = mOwner;
+    launcher->PlayAnimation(BLString("x_idle"), 1, 0, 0);
 
     kit::Vector offset(0.0f, 0.0f, 0.0f, 1.0f);
     auto model = mOwner->GetChildModels().find(mDroneModel);
@@ -68,18 +72,18 @@ void EActionStartFWDrone::Launch()
     if (drone == nullptr || drone->GetFunctionType() != kFireDroneType)
         return;
 
-    mOwner->PushAction<EActionUnload>(4, -1);
-    mOwner->RemoveContained(drone);
-    drone->SetOwner(mOwner->GetOwner());
+    launcher->PushAction<EActionUnload>(4, -1);
+    launcher->RemoveContained(drone);
+    drone->SetOwner(launcher->GetOwner());
     drone->SetCommandable(false, 0);
     drone->SetPlacement(EGenericObject::kPlacementFree);
     drone->SetInGrid(false);
     if (drone->IsHidden())
         drone->Show();
 
-    const kit::Matrix3& rotation = mOwner->GetRotation();
+    const kit::Matrix3& rotation = launcher->GetRotation();
     const kit::Vector turned = rotation * kit::Vector(offset.x, offset.y, offset.z, 0.0f);
-    const kit::Vector& at = mOwner->GetPosition();
+    const kit::Vector& at = launcher->GetPosition();
     const kit::Vector position(turned.x + at.x, turned.y + at.y, turned.z + at.z, 1.0f);
     drone->SetHeightOffset(position.z);
     drone->SetTransformAndPlace(position, rotation);

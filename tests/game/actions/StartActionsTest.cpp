@@ -194,11 +194,13 @@ TEST_F(StartActionsTest, TheLauncherReleasesTheFireDroneAtItsModelAndSelectsItAl
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->mDroneModel, 3);
     launcher->finished = false;
-    EXPECT_EQ(action->Update(), kActionRunning);
+    EActionList& list = launcher->GetActionList();
+    EXPECT_EQ(list.Update(), kActionRunning);
     EXPECT_EQ(launcher->played, std::vector<std::string>{"x_start"});
-    EXPECT_EQ(action->Update(), kActionRunning);
+    EXPECT_EQ(list.Update(), kActionRunning);
     launcher->finished = true;
-    EXPECT_EQ(action->Update(), kActionDone);
+    // the launch gives the unload the list: the action goes with it
+    EXPECT_EQ(list.Update(), kActionDone);
     EXPECT_EQ(launcher->played.back(), "x_idle");
     // the launcher's own drone model is hidden
     EXPECT_FALSE(launcher->GetChildModels()[3].mVisible);
@@ -237,8 +239,8 @@ TEST_F(StartActionsTest, ALauncherWithoutAFireDroneOnlyPlaysItsIdle)
         }
         EActionStartFWDrone* action = launcher->PushAction<EActionStartFWDrone>(0);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->Update(), kActionRunning);
-        EXPECT_EQ(action->Update(), kActionDone);
+        EXPECT_EQ(launcher->GetActionList().Update(), kActionRunning);
+        EXPECT_EQ(launcher->GetActionList().Update(), kActionDone);
         EXPECT_EQ(launcher->played, (std::vector<std::string>{"x_start", "x_idle"}));
         EXPECT_EQ(launcher->GetContainedIds().size(), empty ? 0u : 1u);
         EXPECT_FALSE(launcher->HasAction("EActionUnload"));

@@ -47,6 +47,7 @@ protected:
     void TearDown() override
     {
         mFinder->SetFreePositionSearch(nullptr);
+        mFinder->SetCollisionTest(nullptr);
         DroneFlightTest::TearDown();
     }
     CarryingPerson* Make(const Vector& at, std::initializer_list<const char*> commands, int32_t role)
@@ -151,7 +152,9 @@ TEST_F(UnloadPersonTest, PutInjuredUpIsRefusedWhenBlockedAndLaysThePersonDownByI
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->Update(), kActionFailed);
     EXPECT_EQ(blocked->mCarriedPersonId, first->GetId());
-    mFinder->SetCollisionTest(nullptr);
+    // free ground from here on
+    mFinder->SetCollisionTest([](EActor*, const Vector&, const kit::Matrix3&, int32_t, int32_t)
+                              { return false; });
     mEnvironment.collides = nullptr;
 
     struct Case

@@ -124,7 +124,8 @@ TEST_F(UnloadTest, TheTowedCarIsSetDownBehindTheTruckFacingBackwardsAndTheDoorsC
         SCOPED_TRACE(gameType);
         mGame->SetGameType(gameType);
         mGame->GetEventsToClients().Clear();
-        AnimatedVehicle* truck = AddVehicle(4, Vector(100, 0, 0));
+        // apart from the last round's truck and car
+        AnimatedVehicle* truck = AddVehicle(4, Vector(100, gameType * 200.0f, 0));
         AnimatedVehicle* car = Tow(truck);
         EActionUnload* action = truck->PushAction<EActionUnload>(0, -1);
         ASSERT_NE(action, nullptr);
@@ -270,7 +271,7 @@ TEST_F(UnloadTest, TheModelEventTravelsAndAnUnknownVehicleIgnoresIt)
     received.Execute();
 
     // the truck's loaded model: the prototype's path without ".model", and 2
-    WriteData("Models/Vehicles/van2",
+    WriteData("Models/Vehicles/van2.model",
               vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/van.model"));
     AnimatedVehicle* truck = AddVehicle(4, Vector(0, 0, 0));
     MPChangeModelAsfEvent real(truck->GetId(), true);

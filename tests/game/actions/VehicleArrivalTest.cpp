@@ -458,17 +458,20 @@ TEST_F(VehicleArrivalTest, AtItsStartEntryPointTheVehicleIsParkedHiddenAndUnload
 TEST_F(VehicleArrivalTest, InFreeplayTheVehicleDrivesToAnExitAndLeavesTheGame)
 {
     mGame->SetFreeplay(true);
-    AddExit(0, 500, Vector(950, 0, 0));
+    AddExit(0, 500, Vector(1950, 0, 0));
     struct Case
     {
         const char* what;
+        // the distance to the exit in the vehicle's 2-D radii (0: the
+        // point below)
+        float radii;
         Vector at;
         int32_t result;
     };
     const Case cases[] = {
-        {"on its way", Vector(0, 0, 0), kActionDone},
-        {"arrived", Vector(940, 0, 0), kActionDoneRemoveOwner},
-        {"outside the outer boundary", Vector(3000, 3000, 0), kActionDoneRemoveOwner},
+        {"on its way", 6.0f, Vector(), kActionDone},
+        {"within five radii", 4.9f, Vector(), kActionDoneRemoveOwner},
+        {"outside the outer boundary", 0.0f, Vector(-3000, 3000, 0), kActionDoneRemoveOwner},
     };
     for (const Case& c : cases)
     {
@@ -480,8 +483,13 @@ TEST_F(VehicleArrivalTest, InFreeplayTheVehicleDrivesToAnExitAndLeavesTheGame)
         ASSERT_EQ(action->Update(), kActionRunning);
         // freeplay keeps the vehicle commandable
         EXPECT_NE(car->GetCommandable(), 0);
-        EXPECT_FLOAT_EQ(action->mDestination.x, 950.0f);
-        car->SetTransformRaw(c.at, kit::Matrix3());
+        EXPECT_FLOAT_EQ(action->mDestination.x, 1950.0f);
+        // the box follows the model once the vehicle is moved
+        car->SetTransformRaw(Vector(0, 0, 0), kit::Matrix3());
+        const float radius = car->GetRadius2D();
+        const Vector at = c.radii > 0.0f ? Vector(1950.0f - c.radii * radius, 0, 0) : c.at;
+        car->SetTransformRaw(at, kit::Matrix3());
+        ASSERT_FLOAT_EQ(car->GetRadius2D(), radius);
         EXPECT_EQ(action->Update(), c.result);
     }
     mGame->SetFreeplay(false);
