@@ -360,7 +360,6 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "18e: EVoiceTable; no voice plays", nullptr},
     {"IOrderStackWorld", "turn passing", WiringState::StandIn, "22e: the controller's network sessions", nullptr},
     {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "21a-21f: the navigator's restored-order icons", nullptr},
-    {"EActionReturnToBase", "the aircraft's return after its pass", WiringState::StandIn, "10i: the vehicle actions; the aircraft stays at the far point", nullptr},
     {"ICommandActions", "", WiringState::Open, "12a: the command base; until then no unit is free for a vehicle command", nullptr},
     {"IFadeOverlay", "", WiringState::Open, "19b: the UI manager's screen overlay; until then the fade tints nothing", nullptr},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},

@@ -33,17 +33,25 @@
 #include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionLiftDown.h"
 #include "game/actions/EActionLightOn.h"
+#include "game/actions/EActionLoadUp.h"
 #include "game/actions/EActionLoadUpIntoVehicle.h"
 #include "game/actions/EActionMove.h"
 #include "game/actions/EActionMoveToPoint.h"
 #include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionPrepareAim.h"
+#include "game/actions/EActionReturnToBase.h"
 #include "game/actions/EActionRotateTarget.h"
 #include "game/actions/EActionShowHide.h"
 #include "game/actions/EActionStandUp.h"
+#include "game/actions/EActionStartFWDrone.h"
+#include "game/actions/EActionStartFlightWithCar.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EActionUnlinkPerson.h"
+#include "game/actions/EActionUnload.h"
+#include "game/actions/EActionUnloadPerson.h"
+#include "game/actions/EActionUnloadTransEvac.h"
 #include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
@@ -86,11 +94,13 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionLeaveHouse>(registry);
     RegisterAction<EActionLiftDown>(registry);
     RegisterAction<EActionLightOn>(registry);
+    RegisterAction<EActionLoadUp>(registry);
     RegisterAction<EActionLoadUpIntoVehicle>(registry);
     RegisterAction<EActionMove>(registry);
     RegisterAction<EActionMoveToPoint>(registry);
     RegisterAction<EActionNOP>(registry);
     RegisterAction<EActionOpenDoor>(registry);
+    RegisterAction<EActionReturnToBase>(registry);
     RegisterAction<EActionRotateTarget>(registry);
     RegisterAction<EActionSetInitialPosition>(registry);
     RegisterAction<EActionSetPlacement>(registry);
@@ -98,10 +108,16 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionShowHide>(registry);
     RegisterAction<EActionShowIfNotColliding>(registry);
     RegisterAction<EActionStandUp>(registry);
+    RegisterAction<EActionStartFlightWithCar>(registry);
+    RegisterAction<EActionStartFWDrone>(registry);
     RegisterAction<EActionSwitchAnim>(registry);
     RegisterAction<EActionTag>(registry);
     RegisterAction<EActionTurnTo>(registry);
+    RegisterAction<EActionUnitArrived>(registry);
     RegisterAction<EActionUnlinkPerson>(registry);
+    RegisterAction<EActionUnload>(registry);
+    RegisterAction<EActionUnloadPerson>(registry);
+    RegisterAction<EActionUnloadTransEvac>(registry);
     RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);

@@ -3,6 +3,7 @@
 #include "game/actions/EActionFlyTo.h"
 #include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EActionReturnToBase.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
@@ -270,8 +271,9 @@ void GameOrderStackWorld::DriveIn(EVehicle* vehicle, int32_t category, const flo
 void GameOrderStackWorld::FlyPass(EVehicle* vehicle, const float target[2], const float farPoint[2])
 {
     (void)target;
-    // the return to base after the pass comes with the vehicle actions
     vehicle->PushAction<EActionFlyTo>(kAbortAllAndAppend, farPoint[0], farPoint[1], 0.0f, false, -1.0f);
+    // over the target to the map's edge, then home
+    vehicle->PushAction<EActionReturnToBase>(0);
 }
 
 void GameOrderStackWorld::SendToTarget(EVehicle* vehicle, int32_t category, const float target[4])

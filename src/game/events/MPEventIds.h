@@ -81,6 +81,8 @@ enum MPEventId : int32_t
     kMPStartHeliDustEffectEvent = 46,
     // server: a getaway car took out its rifle
     kMPAddRifleToGetawayCarEvent = 49,
+    // server: a recovery truck took its loaded or unloaded model
+    kMPChangeModelAsfEvent = 45,
     // server: a turntable ladder's basket moves down or up
     kMPPlayDLKBasketAnimEvent = 36,
 };

@@ -128,6 +128,17 @@ public:
                 return event.get();
         return nullptr;
     }
+    // Starts the incident at the position, for the object that set it off
+    // (may be null); nothing for a null incident. The least form runs it
+    // there; the freeplay core adds its own start.
+    virtual void StartEvent(EFreeplayEvent* event, const kit::Vector& position, EGenericObject* object)
+    {
+        (void)object;
+        if (event == nullptr)
+            return;
+        event->SetStartPosition(position);
+        event->SetActive(true);
+    }
     // ---- end of the incidents
 
     // ---- Spawn points (least forms until the freeplay core's population

@@ -38,7 +38,12 @@ public:
                point.y <= mAreaMax.y;
     }
 
+    // Where the incident was started (by StartEvent); the origin until then.
+    const kit::Vector& GetStartPosition() const { return mStartPosition; }
+    void SetStartPosition(const kit::Vector& position) { mStartPosition = position; }
+
 private:
+    kit::Vector mStartPosition{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Vector mAreaMin{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Vector mAreaMax{0.0f, 0.0f, 0.0f, 1.0f};
     bool mActive = false;

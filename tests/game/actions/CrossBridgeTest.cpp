@@ -10,6 +10,7 @@
 #include "game/actions/EActionCrossBridge.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EActionReturnToBase.h"
 #include "game/controller/Game.h"
 #include "game/map/EPath.h"
 #include "game/map/EPolygon.h"
@@ -241,7 +242,7 @@ TEST_F(CrossBridgeTest, AUnitMustStandNearTheNearerEnd)
         {
             person->GetActionList().Insert(0, new QueuedWait());
             person->GetActionList().Insert(0, new QueuedWait());
-            person->GetActionList().Insert(0, new ordertest::TestReturnToBase());
+            person->GetActionList().Insert(0, new EActionReturnToBase());
             person->GetActionList().Insert(0, new QueuedWait());
         }
         EXPECT_EQ(action->Update(), c.result);
@@ -497,7 +498,7 @@ TEST_F(CrossBridgeTest, TheSavedRecordComesBackAndAMissingBridgePlansNothing)
     EActionCrossBridge* queued = new EActionCrossBridge();
     other->GetActionList().Insert(0, queued);
     ASSERT_TRUE(ReadSaveRecord(*queued, waitingBytes));
-    other->GetActionList().Insert(0, new ordertest::TestReturnToBase());
+    other->GetActionList().Insert(0, new EActionReturnToBase());
     EXPECT_EQ(queued->Update(), kActionDone);
 }
 

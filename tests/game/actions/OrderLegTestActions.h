@@ -240,27 +240,6 @@ class TestCannonExtinguish final : public EAction
 };
 // ---- end of the turntable ladder's actions
 
-// ---- The vehicle's entry and return (each records its set-up)
-class TestUnitArrived final : public EAction
-{
-    VX_ACTION_CLASS("EActionUnitArrived")
-    bool InitUnitArrived(EGenericObject* owner, int32_t flag) override
-    {
-        Init(owner);
-        mFlag = flag;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mFlag = -1;
-};
-class TestReturnToBase final : public EAction
-{
-    VX_ACTION_CLASS("EActionReturnToBase")
-    int32_t Update() override { return kActionRunning; }
-};
-// ---- end of the vehicle's entry and return
-
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
@@ -278,8 +257,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterStandIn<TestDogDig>(registry);
     RegisterStandIn<TestTurnBase>(registry);
     RegisterStandIn<TestCannonExtinguish>(registry);
-    RegisterStandIn<TestUnitArrived>(registry);
-    RegisterStandIn<TestReturnToBase>(registry);
 }
 
 } // namespace ordertest

@@ -8,6 +8,7 @@
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUnloadPerson.h"
 #include "game/actions/EScriptActions.h"
 #include "game/actions/OrderLegTestActions.h"
 #include "game/commands/ECommand.h"
@@ -75,11 +76,6 @@ class TestRepair final : public TargetAction
 {
     VX_ACTION_CLASS("EActionRepair")
 };
-class TestUnloadPerson final : public EAction
-{
-    VX_ACTION_CLASS("EActionUnloadPerson")
-    int32_t Update() override { return kActionRunning; }
-};
 class TestMission : public EMission
 {
 };
@@ -134,7 +130,6 @@ protected:
         ordertest::RegisterOrderTestActions(registry);
         ordertest::RegisterStandIn<TestTreatPerson>(registry);
         ordertest::RegisterStandIn<TestRepair>(registry);
-        ordertest::RegisterStandIn<TestUnloadPerson>(registry);
         ECommandManager::Create();
         for (const char* name : {"SendDog", "Repair", "Heal"})
             new ECommand(name);
@@ -414,6 +409,7 @@ TEST_F(PersonAnimationTest, CarriersAndGangsterPartners)
     diver->UpdateMoveAnimation(true, false);
     diver->UpdateMoveAnimation(true, false);
     EXPECT_EQ(ClassesOf(*diver), Names{"EActionUnloadPerson"});
+    EXPECT_EQ(static_cast<EActionUnloadPerson*>(diver->GetCurrentAction())->mPersonId, rescued->GetId());
     EXPECT_TRUE(diver->played.empty());
     // standing, the diver idles and the person it carries lies
     rescued->mLifeState = kPersonInjured;

@@ -10,6 +10,7 @@
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionFlyTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/ELiquid.h"
 #include "game/map/EPath.h"
@@ -406,7 +407,7 @@ TEST_F(VehiclePlacementTest, AVehicleEntersAtItsStartEntryPointAndDrivesHome)
                                                      "EActionFindPath", "EActionUnitArrived"}));
     EXPECT_FLOAT_EQ(ActionAt<EActionWait>(*car, 0)->GetDuration(), 3.0f);
     ExpectNear(ActionAt<EActionFindPath>(*car, 2)->mTargetPoint, Vector(500, 100, 0));
-    EXPECT_EQ(ActionAt<ordertest::TestUnitArrived>(*car, 3)->mFlag, 0);
+    EXPECT_FALSE(ActionAt<EActionUnitArrived>(*car, 3)->mNoticeOff);
 }
 
 TEST_F(VehiclePlacementTest, AHelicopterFliesInFromAboveTheEntryPoint)
@@ -548,7 +549,7 @@ TEST_F(VehiclePlacementTest, ReturnToBaseQueuesTheWayHomeOutsideFreeplayAndNetwo
             EXPECT_TRUE(find->mHasArrivalHeading);
             EXPECT_NEAR(find->mArrivalHeading, 0.5f * kit::kPi, 1e-4f);
         }
-        EXPECT_EQ(ActionAt<ordertest::TestUnitArrived>(*car, 4)->mFlag, 1);
+        EXPECT_TRUE(ActionAt<EActionUnitArrived>(*car, 4)->mNoticeOff);
     }
     game->SetFreeplay(false);
     game->SetGameType(0);
