@@ -38,6 +38,13 @@ const char16_t* EntityFor(char16_t c)
     return nullptr;
 }
 
+// Characters written as an entity or a character reference, and the '&'
+// that may start a reference passed through.
+bool NeedsEncoding(char16_t c)
+{
+    return c < 32 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+}
+
 bool HasOnlyTextChild(const BLXmlNode* node)
 {
     const BLXmlNode* child = node->FirstChild();
@@ -260,6 +267,16 @@ bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
                     break;
                 ++i;
             }
+            continue;
+        }
+        if (!NeedsEncoding(c))
+        {
+            // the run of characters that pass unchanged, in one append
+            int32_t end = i + 1;
+            while (end < length && !NeedsEncoding(text[end]))
+                ++end;
+            ok = target.Append(text + i, end - i) && ok;
+            i = end - 1;
             continue;
         }
         if (const char16_t* entity = EntityFor(c))
