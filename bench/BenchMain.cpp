@@ -170,10 +170,14 @@ int main(int argc, char** argv)
     bench::RegisterMessages();
     bench::RegisterFormat();
     bench::RegisterVector();
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintTable();
+    if (!listing)
+        PrintTable();
     return 0;
 }

@@ -37,11 +37,13 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 count() {
   VX_BENCH_ITERATIONS=$2 taskset -c "$cpu" valgrind --tool=callgrind --callgrind-out-file="$out/cg" \
-    "$build/vx_bench" --benchmark_filter="^$1\$" >/dev/null 2>&1
+    "$build/vx_bench" --benchmark_filter="^$1/" >/dev/null 2>&1
   awk '/^(summary|totals):/ { print $2; exit }' "$out/cg"
 }
 printf '%-40s %16s\n' benchmark instructions
-"$build/vx_bench" --benchmark_list_tests=true --benchmark_filter="$pattern" | while read -r name; do
+# figure names without their run options (".../iterations:3/repeats:5")
+"$build/vx_bench" --benchmark_list_tests=true --benchmark_filter="$pattern" |
+  sed 's#^\([^/]*/[^/]*\)/.*#\1#' | awk '!seen[$0]++' | while read -r name; do
   one=$(count "$name" 1)
   three=$(count "$name" 3)
   printf '%-40s %16d\n' "$name" $(((three - one) / 2))
