@@ -195,7 +195,9 @@ int32_t EMemoryArchive::GetInteger(T* value)
 int32_t EMemoryArchive::PutSized(const void* data, uint64_t count, uint32_t unitBytes)
 {
     const uint64_t bytes = count * unitBytes;
-    PutBits(static_cast<uint32_t>(count), 32);
+    const auto length = static_cast<uint32_t>(count);
+    if (!mStream->TryWriteBytes(&length, 4))
+        PutBits(length, 32);
     PutBytes(*mStream, data, bytes);
     return BitResult(bytes * 8);
 }
@@ -214,7 +216,8 @@ void* EMemoryArchive::GetSized(uint32_t count, uint32_t unitBytes, uint32_t zero
         kit::HeapFree(buffer);
         return nullptr;
     }
-    std::memset(buffer + bytes, 0, zeroTail);
+    for (uint32_t i = 0; i < zeroTail; ++i)
+        buffer[bytes + i] = 0;
     return buffer;
 }
 
@@ -225,7 +228,7 @@ int32_t EMemoryArchive::GetText(Char** out)
         return 0;
     *out = nullptr;
     uint32_t n = 0;
-    if (!GetBits(&n, 32))
+    if (!mStream->TryReadBytes(&n, 4) && !GetBits(&n, 32))
         return -1;
     // One more unit, zeroed, ends the text.
     auto* text = static_cast<Char*>(GetSized(n, sizeof(Char), sizeof(Char)));
