@@ -68,9 +68,10 @@ void OursWrite(benchmark::State& state)
         auto archive = std::make_unique<EMemoryArchive>();
         WriteOurs(*archive);
         benchmark::DoNotOptimize(archive->GetSize());
-        state.PauseTiming();
-        archive.reset();
-        state.ResumeTiming();
+        {
+            const bench::Paused paused(state);
+            archive.reset();
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTargetBytes));
 }

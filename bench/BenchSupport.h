@@ -5,6 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VX_BENCH_TOGGLE_COUNT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define VX_BENCH_TOGGLE_COUNT() ((void)0)
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +42,30 @@ void AddGoal(const std::string& figure, const std::string& ours, const std::stri
 // positive iteration count fixes the iterations of each repetition.
 benchmark::internal::Benchmark* Add(const std::string& name, void (*fn)(benchmark::State&),
                                     int64_t iterations = 0);
+
+// Stops the clock, and the instruction count when the program runs under
+// callgrind (scripts/bench.sh --instructions), for the life of the guard:
+// what a figure does not measure (freeing a parsed tree, making the next
+// input) is left out of both.
+class Paused
+{
+public:
+    explicit Paused(benchmark::State& state) : mState(state)
+    {
+        mState.PauseTiming();
+        VX_BENCH_TOGGLE_COUNT();
+    }
+    ~Paused()
+    {
+        VX_BENCH_TOGGLE_COUNT();
+        mState.ResumeTiming();
+    }
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+
+private:
+    benchmark::State& mState;
+};
 
 void RegisterXml();
 void RegisterArchive();

@@ -40,9 +40,10 @@ void OursParse(benchmark::State& state)
     for (auto _ : state)
     {
         BLXmlDocument* document = ParseOurs(file);
-        state.PauseTiming();
-        delete document;
-        state.ResumeTiming();
+        {
+            const bench::Paused paused(state);
+            delete document;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
@@ -57,9 +58,10 @@ void TinyParse(benchmark::State& state)
         const std::string text = bench::Utf16LeToUtf8(file.data() + 2, file.size() - 2);
         if (document->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
             std::abort();
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
+        {
+            const bench::Paused paused(state);
+            document.reset();
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
@@ -73,9 +75,10 @@ void PugiParse(benchmark::State& state)
         auto document = std::make_unique<pugi::xml_document>();
         if (!document->load_buffer(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf16_le))
             std::abort();
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
+        {
+            const bench::Paused paused(state);
+            document.reset();
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
@@ -85,9 +88,11 @@ void OursFree(benchmark::State& state)
     const auto& file = File<10 * kMiB>();
     for (auto _ : state)
     {
-        state.PauseTiming();
-        BLXmlDocument* document = ParseOurs(file);
-        state.ResumeTiming();
+        BLXmlDocument* document = nullptr;
+        {
+            const bench::Paused paused(state);
+            document = ParseOurs(file);
+        }
         delete document;
     }
 }
@@ -97,11 +102,13 @@ void TinyFree(benchmark::State& state)
     const auto& file = File<10 * kMiB>();
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto document = std::make_unique<tinyxml2::XMLDocument>();
-        const std::string text = bench::Utf16LeToUtf8(file.data() + 2, file.size() - 2);
-        document->Parse(text.data(), text.size());
-        state.ResumeTiming();
+        std::unique_ptr<tinyxml2::XMLDocument> document;
+        {
+            const bench::Paused paused(state);
+            document = std::make_unique<tinyxml2::XMLDocument>();
+            const std::string text = bench::Utf16LeToUtf8(file.data() + 2, file.size() - 2);
+            document->Parse(text.data(), text.size());
+        }
         document.reset();
     }
 }
@@ -111,10 +118,12 @@ void PugiFree(benchmark::State& state)
     const auto& file = File<10 * kMiB>();
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto document = std::make_unique<pugi::xml_document>();
-        document->load_buffer(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf16_le);
-        state.ResumeTiming();
+        std::unique_ptr<pugi::xml_document> document;
+        {
+            const bench::Paused paused(state);
+            document = std::make_unique<pugi::xml_document>();
+            document->load_buffer(file.data(), file.size(), pugi::parse_default, pugi::encoding_utf16_le);
+        }
         document.reset();
     }
 }
@@ -231,9 +240,10 @@ void OursBinaryLoad(benchmark::State& state)
         auto document = std::make_unique<BinaryXMLDocument>();
         if (!document->LoadFromMemory(image.data(), static_cast<int32_t>(image.size())))
             std::abort();
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
+        {
+            const bench::Paused paused(state);
+            document.reset();
+        }
     }
 }
 
@@ -244,9 +254,10 @@ void PugiUtf8Parse(benchmark::State& state)
     {
         auto document = std::make_unique<pugi::xml_document>();
         document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
+        {
+            const bench::Paused paused(state);
+            document.reset();
+        }
     }
 }
 

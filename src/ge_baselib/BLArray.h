@@ -87,6 +87,21 @@ public:
             return true;
         if (n < 0)
             BLRaise("Invalid array size", BLError::kInvalidArraySize, bl_detail::kArraySource, 134);
+        if constexpr (bl_detail::kIsPlainItem<T>)
+        {
+            // Plain items on the heap move with their block, which the heap
+            // may grow where it stands.
+            if (!mSmallBlock && mItems != nullptr && n > 0)
+            {
+                const int64_t bytes = bl_detail::ItemBytes<T>(n);
+                void* block = bytes > 0 ? kit::HeapResize(mItems, static_cast<size_t>(bytes)) : nullptr;
+                if (block == nullptr)
+                    BLRaiseOutOfMemory(bl_detail::kArraySource, 145);
+                mItems = static_cast<T*>(block);
+                mSize = n;
+                return true;
+            }
+        }
         T* items = nullptr;
         if (n > 0)
         {

@@ -8,8 +8,13 @@
 // from their most significant bit. Writes always succeed (the stream grows);
 // a read that needs more bits than remain after the read position fails and
 // changes neither the read position nor its destination.
+//
+// Whole bytes at a byte border take an inline path through two windows the
+// implementation keeps over its storage, so that a memory archive's values
+// cost no virtual call while they fit; the virtual calls serve the rest.
 
 #include <cstdint>
+#include <cstring>
 
 class BLBitStream
 {
@@ -18,8 +23,8 @@ public:
 
     // 0 or 2: empty the stream; 1: rewind the read position only. Returns mode.
     virtual int Reset(int mode) = 0;
-    virtual uint32_t GetBitLength() const = 0;
-    virtual uint32_t GetReadPosition() const = 0;
+    uint32_t GetBitLength() const { return mBitLength; }
+    uint32_t GetReadPosition() const { return mReadPosition; }
     // Clamped to the bit length.
     virtual void SeekRead(uint32_t position) = 0;
 
@@ -50,6 +55,45 @@ public:
     virtual BLBitStream* Compress() const = 0;
     // A new stream decoded from the read position on, or null.
     virtual BLBitStream* Decompress() = 0;
+
+    // Appends n whole bytes when the length is on a byte border and the
+    // write window holds them; false (nothing written) otherwise.
+    bool TryWriteBytes(const void* data, uint32_t n)
+    {
+        if (n == 0 || n > mWriteRoom || n * 8 > UINT32_MAX - mBitLength)
+            return false;
+        std::memcpy(mWriteAt, data, n);
+        mWriteAt += n;
+        mWriteRoom -= n;
+        mBitLength += n * 8;
+        return true;
+    }
+    // Reads n whole bytes when the read position is on a byte border and the
+    // read window holds them; false (nothing read) otherwise.
+    bool TryReadBytes(void* data, uint32_t n)
+    {
+        if (n == 0 || n > mReadRoom)
+            return false;
+        std::memcpy(data, mReadAt, n);
+        mReadAt += n;
+        mReadRoom -= n;
+        mReadPosition += n * 8;
+        return true;
+    }
+
+protected:
+    uint32_t mBitLength = 0;
+    uint32_t mReadPosition = 0;
+    // The windows: room for whole bytes behind the end of the stream (empty
+    // when the length is not on a byte border), and whole bytes after the
+    // read position (empty when it is not on one). Each may be shorter than
+    // what the storage holds, never longer; the implementation sets them
+    // again after every change it makes to the length, the read position or
+    // the storage.
+    uint8_t* mWriteAt = nullptr;
+    uint32_t mWriteRoom = 0;
+    const uint8_t* mReadAt = nullptr;
+    uint32_t mReadRoom = 0;
 };
 
 // Makes a new empty stream. Installed by the network layer at start-up.

@@ -171,8 +171,13 @@ void* Fresh(Depot& depot, int32_t k)
 #endif
 }
 
-// A block of class k when the thread's list is empty: the depot's list (the
-// rest of it becomes the thread's), else a new one.
+// A block of class k when the thread's list is empty: the head of the
+// depot's list, with up to kTaken more of it for the thread's own list, else
+// a new one. Taking a bounded part keeps a refill's walk short however long
+// the depot's list grew, and leaves the thread room to free as many blocks
+// again before its list goes back to the depot.
+constexpr int32_t kTaken = kMaxKept / 2;
+
 void* Refill(ThreadLists& lists, int32_t k)
 {
     Depot& depot = GetDepot();
@@ -180,25 +185,23 @@ void* Refill(ThreadLists& lists, int32_t k)
     FreeBlock* block = depot.heads[k];
     if (block == nullptr)
         return Fresh(depot, k);
-    depot.heads[k] = nullptr;
     FreeBlock* rest = NextOf(block);
+    depot.heads[k] = rest;
     if (rest != nullptr && !lists.ended)
     {
         Register(lists);
-        lists.heads[k] = rest;
         int32_t count = 1;
         FreeBlock* tail = rest;
-        for (FreeBlock* next = NextOf(tail); next != nullptr; next = NextOf(tail))
+        for (FreeBlock* next = NextOf(tail); next != nullptr && count < kTaken; next = NextOf(tail))
         {
             tail = next;
             ++count;
         }
+        depot.heads[k] = NextOf(tail);
+        SetNext(tail, nullptr);
+        lists.heads[k] = rest;
         lists.tails[k] = tail;
         lists.counts[k] = count;
-    }
-    else
-    {
-        depot.heads[k] = rest;
     }
     return block;
 }

@@ -4,21 +4,38 @@
 
 #include "ge_baselib/BLXmlDocument.h"
 
+#include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLFormat.h"
 
 namespace
 {
 
+template <class Sink>
+bool EncodeInto(const BLXmlString& source, Sink& target);
+
+// Counts the units that a print would append, so that the target can take
+// its room at once.
+struct Counter
+{
+    int64_t mUnits = 0;
+
+    bool Append(char16_t) { return ++mUnits, true; }
+    bool Append(const char16_t*, int32_t count) { return mUnits += count, true; }
+    bool Append(const char16_t* text) { return mUnits += static_cast<int64_t>(BLWcslen(text)), true; }
+    bool Append(const BLXmlString& text) { return mUnits += text.Length(), true; }
+};
+
 // Collects output and remembers whether every append succeeded.
+template <class Sink>
 struct Output
 {
-    BLXmlString& mText;
+    Sink& mText;
     bool mOk = true;
 
     void Add(const char16_t* text) { mOk = mText.Append(text) && mOk; }
     void Add(const BLXmlString& text) { mOk = mText.Append(text) && mOk; }
     void Add(char16_t c) { mOk = mText.Append(c) && mOk; }
-    void Encoded(const BLXmlString& text) { mOk = BLXml::EncodeText(text, mText) && mOk; }
+    void Encoded(const BLXmlString& text) { mOk = EncodeInto(text, mText) && mOk; }
     void Value(const BLXmlString& text, bool encoded) { encoded ? Encoded(text) : Add(text); }
     void Indent(int32_t depth)
     {
@@ -36,6 +53,13 @@ const char16_t* EntityFor(char16_t c)
             return entity.mText;
     }
     return nullptr;
+}
+
+// Characters written as an entity or a character reference, and the '&'
+// that may start a reference passed through.
+bool NeedsEncoding(char16_t c)
+{
+    return c < 32 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
 }
 
 bool HasOnlyTextChild(const BLXmlNode* node)
@@ -95,7 +119,8 @@ void Walk(const BLXmlNode* root, int32_t rootDepth, Enter enter, Leave leave, St
     }
 }
 
-void PrintAttribute(const BLXmlAttribute& attribute, Output& out)
+template <class Out>
+void PrintAttribute(const BLXmlAttribute& attribute, Out& out)
 {
     const bool single = ValueHasDoubleQuote(attribute.ValueString());
     out.Encoded(attribute.NameString());
@@ -106,7 +131,8 @@ void PrintAttribute(const BLXmlAttribute& attribute, Output& out)
 
 // "<name attributes", then " />" for an element without children (false) or
 // ">" before its children (true).
-bool PrintStartTag(const BLXmlElement& element, Output& out)
+template <class Out>
+bool PrintStartTag(const BLXmlElement& element, Out& out)
 {
     out.Add(u'<');
     out.Add(element.ValueString());
@@ -124,7 +150,8 @@ bool PrintStartTag(const BLXmlElement& element, Output& out)
     return true;
 }
 
-void PrintEndTag(const BLXmlNode& element, Output& out)
+template <class Out>
+void PrintEndTag(const BLXmlNode& element, Out& out)
 {
     out.Add(u"</");
     out.Add(element.ValueString());
@@ -141,7 +168,8 @@ enum class Form
     kCompact,
 };
 
-void PrintDeclaration(const BLXmlDeclaration& declaration, Form form, Output& out)
+template <class Out>
+void PrintDeclaration(const BLXmlDeclaration& declaration, Form form, Out& out)
 {
     const bool printed = form == Form::kPrinted;
     const struct
@@ -168,7 +196,8 @@ void PrintDeclaration(const BLXmlDeclaration& declaration, Form form, Output& ou
 
 // What comes before a node's children (all of a node without any); true
 // when its children are to follow.
-bool PrintOpening(const BLXmlNode& node, int32_t depth, Form form, Output& out)
+template <class Out>
+bool PrintOpening(const BLXmlNode& node, int32_t depth, Form form, Out& out)
 {
     // Elements, comments and unknown nodes print at their depth.
     const bool printed = form == Form::kPrinted;
@@ -203,7 +232,8 @@ bool PrintOpening(const BLXmlNode& node, int32_t depth, Form form, Output& out)
     }
 }
 
-void PrintTree(const BLXmlNode& root, int32_t rootDepth, Form form, Output& out)
+template <class Out>
+void PrintTree(const BLXmlNode& root, int32_t rootDepth, Form form, Out& out)
 {
     const bool printed = form == Form::kPrinted;
     auto enter = [&out, form, printed](const BLXmlNode* node, int32_t depth, bool isRoot) -> bool
@@ -242,7 +272,11 @@ void PrintTree(const BLXmlNode& root, int32_t rootDepth, Form form, Output& out)
 
 } // namespace
 
-bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
+namespace
+{
+
+template <class Sink>
+bool EncodeInto(const BLXmlString& source, Sink& target)
 {
     bool ok = true;
     const char16_t* text = source.GetText();
@@ -260,6 +294,16 @@ bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
                     break;
                 ++i;
             }
+            continue;
+        }
+        if (!NeedsEncoding(c))
+        {
+            // the run of characters that pass unchanged, in one append
+            int32_t end = i + 1;
+            while (end < length && !NeedsEncoding(text[end]))
+                ++end;
+            ok = target.Append(text + i, end - i) && ok;
+            i = end - 1;
             continue;
         }
         if (const char16_t* entity = EntityFor(c))
@@ -281,27 +325,46 @@ bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
     return ok;
 }
 
+// Room for a print of root at rootDepth behind target's text. Without it
+// the appends still grow the target as they go.
+void MakeRoom(const BLXmlNode& root, int32_t rootDepth, Form form, BLXmlString& target)
+{
+    Counter counter;
+    Output<Counter> measure{counter};
+    PrintTree(root, rootDepth, form, measure);
+    target.MakeRoom(counter.mUnits);
+}
+
+} // namespace
+
+bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
+{
+    return EncodeInto(source, target);
+}
+
 void BLXmlAttribute::Print(BLXmlString& target, int32_t /*depth*/) const
 {
-    Output out{target};
+    Output<BLXmlString> out{target};
     PrintAttribute(*this, out);
 }
 
 void BLXmlAttribute::WriteToString(BLXmlString& target) const
 {
-    Output out{target};
+    Output<BLXmlString> out{target};
     PrintAttribute(*this, out);
 }
 
 bool BLXmlNode::Print(BLXmlString& target, int32_t depth) const
 {
-    Output out{target};
+    MakeRoom(*this, depth, Form::kPrinted, target);
+    Output<BLXmlString> out{target};
     PrintTree(*this, depth, Form::kPrinted, out);
     return out.mOk;
 }
 
 void BLXmlNode::WriteToString(BLXmlString& target) const
 {
-    Output out{target};
+    MakeRoom(*this, 0, Form::kCompact, target);
+    Output<BLXmlString> out{target};
     PrintTree(*this, 0, Form::kCompact, out);
 }

@@ -499,6 +499,15 @@ bool BLXmlString::Reserve(int32_t n)
     return Grow(n);
 }
 
+bool BLXmlString::MakeRoom(int64_t units)
+{
+    // an append needs its units, the terminator and one more
+    const int64_t needed = static_cast<int64_t>(mLength) + units + 2;
+    if (units <= 0 || needed <= mCapacity)
+        return true;
+    return Grow(needed);
+}
+
 void BLXmlString::Clear()
 {
     mLength = 0;

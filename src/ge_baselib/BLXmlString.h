@@ -59,6 +59,9 @@ public:
     // Drops the text and makes an empty buffer of n units (n >= 1). False
     // (string left without buffer) when the buffer cannot be had.
     bool Reserve(int32_t n);
+    // Makes room for units more to be appended without growing, keeping the
+    // text; false (string unchanged) when the buffer cannot grow.
+    bool MakeRoom(int64_t units);
     // Makes the text empty, keeping the buffer.
     void Clear();
     // Frees the buffer.

@@ -23,6 +23,8 @@ constexpr uint64_t kByteRun = 1u << 28;
 
 void PutBytes(BLBitStream& stream, const void* data, uint64_t bytes)
 {
+    if (bytes <= UINT32_MAX && stream.TryWriteBytes(data, static_cast<uint32_t>(bytes)))
+        return;
     const auto* p = static_cast<const uint8_t*>(data);
     while (bytes > 0)
     {
@@ -36,6 +38,8 @@ void PutBytes(BLBitStream& stream, const void* data, uint64_t bytes)
 // The caller has checked that the bits are there.
 bool GetBytes(BLBitStream& stream, void* data, uint64_t bytes)
 {
+    if (bytes <= UINT32_MAX && stream.TryReadBytes(data, static_cast<uint32_t>(bytes)))
+        return true;
     auto* p = static_cast<uint8_t*>(data);
     while (bytes > 0)
     {
@@ -104,6 +108,10 @@ bool EMemoryArchive::Pack()
 
 int32_t EMemoryArchive::PutBits(uint32_t value, uint32_t bits)
 {
+    // Whole bytes go as the value's little-endian bytes: the stream's own
+    // order for them.
+    if (bits <= 32 && bits % 8 == 0 && mStream->TryWriteBytes(&value, bits / 8))
+        return static_cast<int32_t>(bits);
     mStream->WriteUnsigned32(value, bits);
     return static_cast<int32_t>(bits);
 }
@@ -111,6 +119,11 @@ int32_t EMemoryArchive::PutBits(uint32_t value, uint32_t bits)
 bool EMemoryArchive::GetBits(uint32_t* value, uint32_t bits)
 {
     uint32_t read = 0;
+    if (bits <= 32 && bits % 8 == 0 && mStream->TryReadBytes(&read, bits / 8))
+    {
+        *value = read;
+        return true;
+    }
     if (!mStream->ReadUnsigned32(&read, bits))
         return false;
     *value = read;
@@ -127,7 +140,10 @@ int32_t EMemoryArchive::PutFloats(const float* values, int32_t count)
     if (mStream == nullptr)
         return 0;
     for (int32_t i = 0; i < count; ++i)
-        PutBits(FloatBits(values[i]), 32);
+    {
+        if (!mStream->TryWriteBytes(&values[i], 4))
+            PutBits(FloatBits(values[i]), 32);
+    }
     return 32 * count;
 }
 
@@ -138,7 +154,7 @@ int32_t EMemoryArchive::GetFloats(float* values, int32_t count)
     for (int32_t i = 0; i < count; ++i)
     {
         uint32_t bits = 0;
-        if (!GetBits(&bits, 32))
+        if (!mStream->TryReadBytes(&bits, 4) && !GetBits(&bits, 32))
             return 0;
         values[i] = BitsFloat(bits);
     }
@@ -151,6 +167,9 @@ int32_t EMemoryArchive::PutInteger(T value)
     constexpr uint32_t kBits = 8 * sizeof(T);
     if (mStream == nullptr)
         return 0;
+    // the value's own bytes are its little-endian bytes
+    if (mStream->TryWriteBytes(&value, sizeof(T)))
+        return static_cast<int32_t>(kBits);
     return PutBits(static_cast<std::make_unsigned_t<T>>(value), kBits);
 }
 
@@ -158,8 +177,16 @@ template <typename T>
 int32_t EMemoryArchive::GetInteger(T* value)
 {
     constexpr uint32_t kBits = 8 * sizeof(T);
+    if (mStream == nullptr)
+        return 0;
+    T read{};
+    if (mStream->TryReadBytes(&read, sizeof(T)))
+    {
+        *value = read;
+        return static_cast<int32_t>(kBits);
+    }
     uint32_t bits = 0;
-    if (mStream == nullptr || !GetBits(&bits, kBits))
+    if (!GetBits(&bits, kBits))
         return 0;
     *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
     return static_cast<int32_t>(kBits);
@@ -168,7 +195,9 @@ int32_t EMemoryArchive::GetInteger(T* value)
 int32_t EMemoryArchive::PutSized(const void* data, uint64_t count, uint32_t unitBytes)
 {
     const uint64_t bytes = count * unitBytes;
-    PutBits(static_cast<uint32_t>(count), 32);
+    const auto length = static_cast<uint32_t>(count);
+    if (!mStream->TryWriteBytes(&length, 4))
+        PutBits(length, 32);
     PutBytes(*mStream, data, bytes);
     return BitResult(bytes * 8);
 }
@@ -187,7 +216,8 @@ void* EMemoryArchive::GetSized(uint32_t count, uint32_t unitBytes, uint32_t zero
         kit::HeapFree(buffer);
         return nullptr;
     }
-    std::memset(buffer + bytes, 0, zeroTail);
+    for (uint32_t i = 0; i < zeroTail; ++i)
+        buffer[bytes + i] = 0;
     return buffer;
 }
 
@@ -198,7 +228,7 @@ int32_t EMemoryArchive::GetText(Char** out)
         return 0;
     *out = nullptr;
     uint32_t n = 0;
-    if (!GetBits(&n, 32))
+    if (!mStream->TryReadBytes(&n, 4) && !GetBits(&n, 32))
         return -1;
     // One more unit, zeroed, ends the text.
     auto* text = static_cast<Char*>(GetSized(n, sizeof(Char), sizeof(Char)));

@@ -17,7 +17,7 @@
 
 class BLBitStream;
 
-class EMemoryArchive : public EArchive
+class EMemoryArchive final : public EArchive
 {
 public:
     // A new empty stream from the installed factory.

@@ -66,12 +66,37 @@ int NetBitStream::Reset(int mode)
     {
         mReadPosition = 0;
     }
+    SetWindows();
     return mode;
 }
 
 void NetBitStream::SeekRead(uint32_t position)
 {
     mReadPosition = std::min(mBitLength, position);
+    SetWindows();
+}
+
+void NetBitStream::SetWindows()
+{
+    mWriteAt = nullptr;
+    mWriteRoom = 0;
+    if (mBitLength % 8 == 0)
+    {
+        const uint32_t k = mBitLength / 8;
+        if (k / kBlockBytes < mBlocks.size())
+        {
+            mWriteAt = mBlocks[k / kBlockBytes] + k % kBlockBytes;
+            mWriteRoom = kBlockBytes - k % kBlockBytes;
+        }
+    }
+    mReadAt = nullptr;
+    mReadRoom = 0;
+    if (mReadPosition % 8 == 0 && mReadPosition < mBitLength)
+    {
+        const uint32_t k = mReadPosition / 8;
+        mReadAt = mBlocks[k / kBlockBytes] + k % kBlockBytes;
+        mReadRoom = std::min(kBlockBytes - k % kBlockBytes, (mBitLength - mReadPosition) / 8);
+    }
 }
 
 void NetBitStream::GrowToBytes(uint64_t bytes)
@@ -141,6 +166,7 @@ void NetBitStream::WriteBits(const void* buffer, uint32_t n)
         }
     }
     mBitLength += n;
+    SetWindows();
 }
 
 bool NetBitStream::ReadBits(void* buffer, uint32_t n)
@@ -162,6 +188,7 @@ bool NetBitStream::ReadBits(void* buffer, uint32_t n)
             j += run;
         }
         mReadPosition += n;
+        SetWindows();
         return true;
     }
     const uint32_t last = (mReadPosition + n - 1) / 8; // last stream byte needed
@@ -175,6 +202,7 @@ bool NetBitStream::ReadBits(void* buffer, uint32_t n)
     }
     out[outBytes - 1] = static_cast<uint8_t>(out[outBytes - 1] >> ((8 - n % 8) % 8));
     mReadPosition += n;
+    SetWindows();
     return true;
 }
 
@@ -187,6 +215,7 @@ void NetBitStream::WriteBit(bool bit)
     const uint8_t mask = static_cast<uint8_t>(0x80 >> (mBitLength % 8));
     byte = bit ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
     ++mBitLength;
+    SetWindows();
 }
 
 bool NetBitStream::ReadBit(bool* out)
@@ -195,6 +224,7 @@ bool NetBitStream::ReadBit(bool* out)
         return false;
     *out = (ByteAt(mReadPosition / 8) & (0x80 >> (mReadPosition % 8))) != 0;
     ++mReadPosition;
+    SetWindows();
     return true;
 }
 
@@ -258,6 +288,7 @@ void NetBitStream::WriteField(uint64_t field, uint32_t n)
         const uint64_t bytes = __builtin_bswap64(window);
         std::memcpy(mBlocks[first / kBlockBytes] + offset, &bytes, 8);
         mBitLength += n;
+        SetWindows();
         return;
     }
     for (uint32_t k = first; k < end; ++k)
@@ -266,6 +297,15 @@ void NetBitStream::WriteField(uint64_t field, uint32_t n)
         window <<= 8;
     }
     mBitLength += n;
+    SetWindows();
+}
+
+bool NetBitStream::ReadField(uint64_t* field, uint32_t n)
+{
+    if (field == nullptr || n == 0 || n > 57 || n > mBitLength - mReadPosition)
+        return false;
+    *field = TakeField(n);
+    return true;
 }
 
 uint64_t NetBitStream::TakeField(uint32_t n)
@@ -289,6 +329,7 @@ uint64_t NetBitStream::TakeField(uint32_t n)
             window |= static_cast<uint64_t>(ByteAt(k)) << shift;
     }
     mReadPosition += n;
+    SetWindows();
     return (window << s) >> (64 - n);
 }
 
@@ -608,6 +649,7 @@ NetBitStream* CreateStreamFromBlocks(const NetBlockList& blocks, uint32_t bitLen
     }
     const uint64_t capacity = static_cast<uint64_t>(stream->mBlocks.size()) * NetBitStream::kBlockBytes * 8;
     stream->mBitLength = static_cast<uint32_t>(std::min<uint64_t>(bitLength, capacity));
+    stream->SetWindows();
     return stream;
 }
 

@@ -33,8 +33,6 @@ public:
     // 0 or 2: length and read position 0 (the blocks are kept); 1: read
     // position 0; anything else does nothing.
     int Reset(int mode) override;
-    uint32_t GetBitLength() const override { return mBitLength; }
-    uint32_t GetReadPosition() const override { return mReadPosition; }
     void SeekRead(uint32_t position) override;
 
     void WriteStream(BLBitStream& other, uint32_t n) override;
@@ -90,6 +88,9 @@ public:
     // Appends the low n bits of field (n at most 57) in stream order: the
     // field's most significant of them first. Codes are written this way.
     void WriteField(uint64_t field, uint32_t n);
+    // The next n bits (1 to 57) as a field, the first one its most
+    // significant; false (nothing read) when fewer remain.
+    bool ReadField(uint64_t* field, uint32_t n);
 
 private:
     friend NetBitStream* CreateStreamFromBlocks(const NetBlockList& blocks, uint32_t bitLength);
@@ -103,9 +104,11 @@ private:
     // one its most significant; the read position moves past them.
     uint64_t TakeField(uint32_t n);
 
+    // Sets the base's byte windows after a change to the length, the read
+    // position or the blocks: the rest of the block at each end.
+    void SetWindows();
+
     NetBlockList mBlocks;
-    uint32_t mBitLength = 0;
-    uint32_t mReadPosition = 0;
 };
 
 // An empty stream.

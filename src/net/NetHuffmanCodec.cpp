@@ -237,7 +237,78 @@ void NetHuffmanCodec::Update(Node* p)
     }
 }
 
-void NetHuffmanCodec::WriteCode(const Node* node, NetBitStream& out) const
+// Codes collect in a word and go to the stream up to 57 bits at a time.
+class NetHuffmanCodec::FieldWriter
+{
+public:
+    explicit FieldWriter(NetBitStream& out) : mOut(out) {}
+    // n at most 56 bits
+    void Put(uint64_t field, uint32_t n)
+    {
+        if (mCount + n > 57)
+            Flush();
+        mField = mField << n | field;
+        mCount += n;
+    }
+    void Flush()
+    {
+        mOut.WriteField(mField, mCount);
+        mField = 0;
+        mCount = 0;
+    }
+
+private:
+    NetBitStream& mOut;
+    uint64_t mField = 0;
+    uint32_t mCount = 0;
+};
+
+namespace
+{
+
+// The bits of a code come out of the stream up to 57 at a time; Consumed
+// tells how many the decoder used.
+class FieldReader
+{
+public:
+    FieldReader(NetBitStream& in, uint32_t bitCount) : mIn(in), mUnread(bitCount) {}
+    uint32_t Left() const { return mHave + mUnread; }
+    // Left() must be above 0.
+    bool Bit()
+    {
+        if (mHave == 0)
+        {
+            const uint32_t n = mUnread < 57 ? mUnread : 57;
+            uint64_t field = 0;
+            mIn.ReadField(&field, n);
+            mWindow = field << (64 - n);
+            mHave = n;
+            mUnread -= n;
+        }
+        const bool bit = (mWindow >> 63) != 0;
+        mWindow <<= 1;
+        --mHave;
+        return bit;
+    }
+    // Left() must be at least 8.
+    uint8_t Byte()
+    {
+        uint32_t byte = 0;
+        for (int i = 0; i < 8; ++i)
+            byte = byte << 1 | (Bit() ? 1u : 0u);
+        return static_cast<uint8_t>(byte);
+    }
+
+private:
+    NetBitStream& mIn;
+    uint64_t mWindow = 0; // the next mHave bits, at the top
+    uint32_t mHave = 0;
+    uint32_t mUnread;
+};
+
+} // namespace
+
+void NetHuffmanCodec::WriteCode(const Node* node, FieldWriter& out) const
 {
     // A tree of 256 symbols has at most 513 nodes; a decoded stream may have
     // more, but only the encoder writes codes.
@@ -248,14 +319,14 @@ void NetHuffmanCodec::WriteCode(const Node* node, NetBitStream& out) const
         path[depth++] = node->parent->right == node;
         node = node->parent;
     }
-    // Root first, up to 56 steps per write.
+    // Root first, up to 56 steps at a time.
     while (depth > 0)
     {
         const size_t step = depth < 56 ? depth : 56;
         uint64_t field = 0;
         for (size_t i = 0; i < step; ++i)
             field = field << 1 | (path[--depth] ? 1u : 0u);
-        out.WriteField(field, static_cast<uint32_t>(step));
+        out.Put(field, static_cast<uint32_t>(step));
     }
 }
 
@@ -267,22 +338,24 @@ NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteC
     NetBitStream* out = CreateStream();
     try
     {
+        FieldWriter writer(*out);
         for (uint32_t k = 0; k < byteCount; ++k)
         {
             const uint8_t byte = blocks[k / NetBitStream::kBlockBytes][k % NetBitStream::kBlockBytes];
             if (Node* leaf = mLeaves[byte])
             {
-                WriteCode(leaf, *out);
+                WriteCode(leaf, writer);
                 Update(leaf);
             }
             else
             {
                 if (mNyt != mRoot)
-                    WriteCode(mNyt, *out);
-                out->WriteUnsigned8(byte, 8);
+                    WriteCode(mNyt, writer);
+                writer.Put(byte, 8);
                 AddSymbol(byte);
             }
         }
+        writer.Flush();
     }
     catch (...)
     {
@@ -298,34 +371,46 @@ bool NetHuffmanCodec::Decode(NetBitStream& stream, uint32_t bitCount, NetBitStre
     out.Reset(0);
     if (bitCount > stream.GetBitLength() - stream.GetReadPosition())
         return false;
-    uint32_t budget = bitCount;
-    while (budget > 0)
+    const uint32_t start = stream.GetReadPosition();
+    FieldReader in(stream, bitCount);
+    // Decoded bytes go out in runs; the read position ends behind the bits
+    // used, as if they had been read one by one.
+    uint8_t run[256];
+    size_t used = 0;
+    auto finish = [&](bool ok)
+    {
+        out.WriteBytes(run, static_cast<int>(used));
+        stream.SeekRead(start + (bitCount - in.Left()));
+        return ok;
+    };
+    while (in.Left() > 0)
     {
         Node* node = mRoot;
         while (!IsLeaf(node))
         {
-            if (budget == 0)
-                return false; // the bits end inside a code
-            bool bit = false;
-            stream.ReadBit(&bit);
-            --budget;
-            node = bit ? node->right : node->left;
+            if (in.Left() == 0)
+                return finish(false); // the bits end inside a code
+            node = in.Bit() ? node->right : node->left;
         }
+        uint8_t byte = 0;
         if (node->weight > 0)
         {
-            out.WriteUnsigned8(node->symbol, 8);
+            byte = node->symbol;
             Update(node);
         }
         else
         {
-            if (budget < 8)
-                return false; // the bits end inside an escaped byte
-            uint8_t byte = 0;
-            stream.ReadUnsigned8(&byte, 8);
-            budget -= 8;
-            out.WriteUnsigned8(byte, 8);
+            if (in.Left() < 8)
+                return finish(false); // the bits end inside an escaped byte
+            byte = in.Byte();
             AddSymbol(byte);
         }
+        run[used++] = byte;
+        if (used == sizeof run)
+        {
+            out.WriteBytes(run, static_cast<int>(used));
+            used = 0;
+        }
     }
-    return true;
+    return finish(true);
 }

@@ -72,7 +72,9 @@ private:
     void AddSymbol(uint8_t symbol);
     void Update(Node* p);
     void MoveToNextWeight(Node* p);
-    void WriteCode(const Node* node, NetBitStream& out) const;
+    // Collects codes and writes them to a stream several at a time.
+    class FieldWriter;
+    void WriteCode(const Node* node, FieldWriter& out) const;
     static bool IsLeaf(const Node* node) { return node->left == nullptr && node->right == nullptr; }
 
     NetObjectPool<Node> mNodes;

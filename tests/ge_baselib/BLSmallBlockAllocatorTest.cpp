@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <future>
+#include <thread>
+#include <vector>
 
 TEST(BLSmallBlockAllocator, NonPositiveSizesGiveNullAndFreeIgnoresThem)
 {
@@ -44,6 +48,45 @@ TEST(BLSmallBlockAllocator, FreedBlockServesNextRequestOfItsClassLastFreedFirst)
     std::memset(d, 0xAB, 24);
     BLSmallBlockAllocator::Free(c, 17);
     BLSmallBlockAllocator::Free(d, 24);
+}
+
+// A thread that frees many blocks hands them to the shared depot; when its
+// own list runs dry it takes back only a bounded part of the depot's list.
+// (Taking the whole list, and handing it in again at the next free, made a
+// program that alternates frees and allocations walk it every time.) The
+// rest stays in the depot for other threads.
+TEST(BLSmallBlockAllocator, RefillTakesABoundedPartOfTheDepot)
+{
+    constexpr int32_t kSize = 232;
+    constexpr int kCount = 4000;
+    std::vector<void*> freed;
+    std::vector<void*> taken;
+    std::promise<void> refilled;
+    std::promise<void> done;
+    std::thread owner(
+        [&]
+        {
+            for (int i = 0; i < kCount; ++i)
+                freed.push_back(BLSmallBlockAllocator::Alloc(kSize));
+            for (void* block : freed)
+                BLSmallBlockAllocator::Free(block, kSize);
+            // empties the thread's own list, then refills from the depot
+            for (int i = 0; i < kCount / 4; ++i)
+                taken.push_back(BLSmallBlockAllocator::Alloc(kSize));
+            refilled.set_value();
+            done.get_future().wait();
+            for (void* block : taken)
+                BLSmallBlockAllocator::Free(block, kSize);
+        });
+    refilled.get_future().wait();
+    void* other = nullptr;
+    std::thread([&] { other = BLSmallBlockAllocator::Alloc(kSize); }).join();
+    done.set_value();
+    owner.join();
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(std::find(freed.begin(), freed.end(), other), freed.end());
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), other), taken.end());
+    BLSmallBlockAllocator::Free(other, kSize);
 }
 
 TEST(BLSmallBlockAllocator, LargeBlocksGoToTheHeap)

@@ -627,3 +627,130 @@ TEST_F(EMemoryArchiveTest, FuzzedStreamsAreReadSafely)
         }
     }
 }
+
+// Long streams cross many storage blocks, with values on and off byte
+// borders: the archive's bytes are the ones the stream's own writers give
+// for the same values, every value reads back, and a stream emptied and
+// written again (or rewound) serves the new bytes.
+TEST_F(EMemoryArchiveTest, LongMixedStreamsKeepTheStreamsLayout)
+{
+    const char* const texts[] = {"", "x", "engine", "a text longer than one storage block of the stream"};
+    std::mt19937 random(4100);
+    struct Op
+    {
+        int kind;
+        uint32_t value;
+    };
+    std::vector<Op> ops;
+    for (int i = 0; i < 3000; ++i)
+        ops.push_back({static_cast<int>(random() % 6), static_cast<uint32_t>(random())});
+
+    EMemoryArchive archive;
+    for (int round = 0; round < 2; ++round)
+    {
+        archive.GetStream()->Reset(0);
+        std::unique_ptr<NetBitStream> expected(CreateStream());
+        for (const Op& op : ops)
+        {
+            switch (op.kind)
+            {
+            case 0:
+                archive.WriteInt(static_cast<int32_t>(op.value + round));
+                expected->WriteUnsigned32(op.value + round, 32);
+                break;
+            case 1:
+                archive.WriteShort(static_cast<int16_t>(op.value));
+                expected->WriteUnsigned32(op.value & 0xFFFF, 16);
+                break;
+            case 2:
+                archive.WriteUChar(static_cast<uint8_t>(op.value));
+                expected->WriteUnsigned32(op.value & 0xFF, 8);
+                break;
+            case 3:
+                archive.WriteBool((op.value & 1) != 0);
+                expected->WriteBit((op.value & 1) != 0);
+                break;
+            case 4:
+            {
+                float f = 0;
+                std::memcpy(&f, &op.value, 4);
+                archive.WriteFloat(f);
+                expected->WriteUnsigned32(op.value, 32);
+                break;
+            }
+            default:
+            {
+                const char* text = texts[op.value % 4];
+                archive.WriteText(text);
+                expected->WriteUnsigned32(static_cast<uint32_t>(std::strlen(text)), 32);
+                expected->WriteBytes(text, static_cast<int>(std::strlen(text)));
+            }
+            }
+        }
+        ASSERT_EQ(static_cast<uint32_t>(archive.GetSize()), expected->GetBitLength()) << "round " << round;
+        EMemoryArchive expectedArchive(expected.release());
+        ASSERT_EQ(Bytes(archive), Bytes(expectedArchive)) << "round " << round;
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            archive.GetStream()->Reset(1);
+            for (size_t i = 0; i < ops.size(); ++i)
+            {
+                const Op& op = ops[i];
+                switch (op.kind)
+                {
+                case 0:
+                {
+                    int32_t v = 0;
+                    ASSERT_EQ(archive.ReadInt(&v), 32);
+                    EXPECT_EQ(static_cast<uint32_t>(v), op.value + round) << i;
+                    break;
+                }
+                case 1:
+                {
+                    int16_t v = 0;
+                    ASSERT_EQ(archive.ReadShort(&v), 16);
+                    EXPECT_EQ(static_cast<uint16_t>(v), op.value & 0xFFFF) << i;
+                    break;
+                }
+                case 2:
+                {
+                    uint8_t v = 0;
+                    ASSERT_EQ(archive.ReadUChar(&v), 8);
+                    EXPECT_EQ(v, op.value & 0xFF) << i;
+                    break;
+                }
+                case 3:
+                {
+                    bool v = false;
+                    ASSERT_EQ(archive.ReadBool(&v), 1);
+                    EXPECT_EQ(v, (op.value & 1) != 0) << i;
+                    break;
+                }
+                case 4:
+                {
+                    float f = 0;
+                    ASSERT_EQ(archive.ReadFloat(&f), 32);
+                    uint32_t bits = 0;
+                    std::memcpy(&bits, &f, 4);
+                    EXPECT_EQ(bits, op.value) << i;
+                    break;
+                }
+                default:
+                {
+                    char* text = nullptr;
+                    const char* want = texts[op.value % 4];
+                    ASSERT_EQ(archive.ReadText(&text), static_cast<int32_t>(8 * std::strlen(want))) << i;
+                    ASSERT_NE(text, nullptr);
+                    EXPECT_STREQ(text, want) << i;
+                    kit::HeapFree(text);
+                }
+                }
+            }
+            // nothing is left: the next read fails and leaves its destination
+            int32_t last = 7;
+            EXPECT_EQ(archive.ReadInt(&last), 0);
+            EXPECT_EQ(last, 7);
+        }
+    }
+}

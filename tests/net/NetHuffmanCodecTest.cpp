@@ -4,6 +4,7 @@
 #include "net/NetBitStream.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +118,65 @@ TEST(NetHuffmanCodec, DamagedCodeIsRefused)
     EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{0x41}));
     // an encode that wants more bytes than the blocks hold makes nothing
     EXPECT_EQ(codec.Encode(s->GetBlocks(), 33), nullptr);
+}
+
+// The coded form of longer messages, fixed: codes of every length cross the
+// words the encoder collects them in and the blocks of the stream. The
+// lengths and checksums are those of the coded form the peers exchange.
+TEST(NetHuffmanCodec, CodedFormOfLongMessagesStaysFixed)
+{
+    struct Case
+    {
+        size_t size;
+        uint32_t bits;
+        uint32_t crc;
+    } cases[] = {
+        {1, 11, 0x73ef707d}, {100, 439, 0x076ea5bc}, {4096, 15288, 0x24e783cd}, {20000, 71536, 0x7598840d}};
+    std::mt19937 rng(4100);
+    for (const Case& c : cases)
+    {
+        std::geometric_distribution<int> skew(0.3);
+        std::vector<uint8_t> plain(c.size);
+        for (auto& b : plain)
+            b = static_cast<uint8_t>(rng() % 20 == 0 ? rng() : skew(rng));
+        Owned s = StreamOf(plain);
+        Owned packed(s->Compress());
+        const std::vector<uint8_t> bytes = Bytes(*packed);
+        EXPECT_EQ(packed->GetBitLength(), c.bits) << c.size;
+        EXPECT_EQ(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())), c.crc) << c.size;
+
+        // decoded from an odd bit position, with bits of something else
+        // behind: the read position ends right behind the code
+        Owned framed = StreamOfBits("101");
+        framed->WriteStream(*packed, packed->GetBitLength());
+        framed->WriteUnsigned8(0x5A, 8);
+        framed->SeekRead(3);
+        NetHuffmanCodec codec;
+        NetBitStream out;
+        ASSERT_TRUE(codec.Decode(*framed, c.bits - 3, out)) << c.size;
+        EXPECT_EQ(framed->GetReadPosition(), c.bits) << c.size;
+        EXPECT_EQ(Bytes(out), plain) << c.size;
+    }
+}
+
+// A decode that fails keeps the bytes decoded before the damage and stops
+// behind the bits it used.
+TEST(NetHuffmanCodec, FailedDecodeStopsBehindTheBitsItUsed)
+{
+    NetHuffmanCodec codec;
+    NetBitStream out;
+    // 0x41, the NYT code "0" and only four bits of the next escaped byte
+    Owned s = StreamOfBits("01000001"
+                           "0"
+                           "0100");
+    EXPECT_FALSE(codec.Decode(*s, 13, out));
+    EXPECT_EQ(s->GetReadPosition(), 9u);
+    EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{0x41}));
+    // seven bits cannot hold the first escaped byte: nothing is used
+    s = StreamOfBits("0100000");
+    EXPECT_FALSE(codec.Decode(*s, 7, out));
+    EXPECT_EQ(s->GetReadPosition(), 0u);
+    EXPECT_TRUE(Bytes(out).empty());
 }
 
 TEST(NetHuffmanCodec, MessagesDecodeIndependentlyInAnyOrder)
