@@ -237,7 +237,7 @@ TEST_F(LocalSearchDriveTest, AVolumeOffsetFromTheMoverStillMeetsWhatOnlyTheOffse
     // The mover's box sits 100 units to the left of the sampled points: a
     // small block beside the box's track is passed, one on it blocks,
     // though the samples themselves pass 100 units from either.
-    const auto prepareOffset = [this]() -> Search&
+    const auto prepare = [this]() -> Search&
     {
         Search& search = Prepare();
         search.SetRadius2D(140.0f);
@@ -247,10 +247,32 @@ TEST_F(LocalSearchDriveTest, AVolumeOffsetFromTheMoverStillMeetsWhatOnlyTheOffse
     };
     Wall(Vector(200, 130, 0), Vector(10, 10, 10));
     Search::Placement end;
-    EXPECT_EQ(prepareOffset().DriveItem(Straight(), end), 1);
-
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 1);
     Wall(Vector(200, 100, 0), Vector(10, 10, 10));
-    EXPECT_EQ(prepareOffset().DriveItem(Straight(), end), 0);
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 0);
+}
+
+TEST_F(LocalSearchDriveTest, APersonsBoxKeepsItsOwnRotationAndItsOffsetAtEverySample)
+{
+    // Turned a quarter, the person's box offset 100 along its x lies 100
+    // units to the left of the samples at every one of them.
+    EPerson* person = Place(new EPerson(&mPersonPrototype), Vector(0, -900, 0));
+    const Matrix3 turned = envtest::TurnZ(kit::kPi * 0.5f);
+    const auto prepare = [&]() -> Search&
+    {
+        Search& search = Prepare();
+        search.SetRadius2D(140.0f);
+        const ECollisionBox box(Vector(5, 5, 10), turned * Vector(100, 0, 0), turned, Vector(100, 0, 0),
+                                Matrix3(), person, false);
+        EXPECT_TRUE(box.HasFixedRotation());
+        search.SetCollisionBox(box);
+        return search;
+    };
+    Wall(Vector(200, 130, 0), Vector(10, 10, 10));
+    Search::Placement end;
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 1);
+    Wall(Vector(200, 100, 0), Vector(10, 10, 10));
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 0);
 }
 
 } // namespace
