@@ -255,8 +255,11 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
     // box within its bounding radius of the centre, in any rotation. A box
     // of fixed rotation keeps it at every sample: its x-y extent and the
     // offset of its centre from the sample are known exactly.
+    // (The radius is that of the extents unless a damaged record said
+    // otherwise; the larger of the two holds the box either way.)
     const OrientedBox& mover = mCollisionBox.GetBox();
-    float moverX = mCollisionBox.GetLocalOffset().Length() + mover.GetRadius();
+    float moverX =
+        mCollisionBox.GetLocalOffset().Length() + std::max(mover.GetRadius(), mover.GetExtents().Length());
     float moverY = moverX;
     float shiftX = 0.0f;
     float shiftY = 0.0f;
@@ -273,9 +276,9 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
     const int32_t testMode = mCollisionBox.GetVirtualTestMode();
     for (const ECollisionObject* volume : volumes.ordered)
     {
-        // the overlap test's own cases: a box by the bounding spheres, a
-        // prism by the box's corners and centre (and its outline points)
-        // inside it, anything else never
+        // the overlap test's own cases: a box against a box, a prism by the
+        // box's corners and centre (and its outline points) inside it,
+        // anything else never
         float minX = 0.0f;
         float minY = 0.0f;
         float maxX = 0.0f;
