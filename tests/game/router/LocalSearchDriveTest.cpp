@@ -225,6 +225,8 @@ TEST_F(LocalSearchDriveTest, AfterAFreeRunTheVolumeStandsAtTheLastSampleEvenWhen
     // where the last sample puts it: the corners and the saved search read
     // it there.
     Search& search = Prepare();
+    // near enough to the line to stay in the stretch's list
+    search.SetRadius2D(20.0f);
     Wall(Vector(200, 22, 0), Vector(20, 20, 20));
     Search::Placement end;
     ASSERT_EQ(search.DriveItem(Straight(), end), 1);
