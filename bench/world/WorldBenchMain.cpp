@@ -12,6 +12,9 @@
 // --hashes-only: one simulation run and the router's routes, for their
 //                hashes only (compared between runs on other core counts)
 // --only:        one group: load, simulation, router or full
+// --router-searches: the router benchmark's first N searches only
+// --router-whole-only: the router's searches computed whole, no table (the
+//            run scripts/bench-router-instructions.sh counts under callgrind)
 // --source:  the repository's top folder, whose data/data the maps use
 //            (default: VX_SOURCE_DIR, else the folder the program was
 //            built from)
@@ -80,13 +83,19 @@ int main(int argc, char** argv)
             options.hashesOnly = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             options.only = argv[++i];
+        else if (std::strcmp(argv[i], "--router-searches") == 0 && i + 1 < argc)
+            options.routerSearches = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--router-whole-only") == 0)
+            options.routerWholeOnly = true;
         else if (std::strcmp(argv[i], "--source") == 0 && i + 1 < argc)
             source = argv[++i];
         else
         {
-            std::fprintf(stderr,
-                         "usage: %s [--seconds N] [--hashes] [--hashes-only] [--only GROUP] [--source DIR]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--seconds N] [--hashes] [--hashes-only] [--only GROUP] [--router-searches N] "
+                "[--router-whole-only] [--source DIR]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -98,7 +107,9 @@ int main(int argc, char** argv)
     worldbench::GetResidentStages().afterStart = worldbench::ResidentBytes();
     worldbench::GetResidentStages().heapAfterStart = worldbench::HeapBytesInUse();
     worldbench::BenchMaps maps;
-    if (!worldbench::GenerateBenchMaps(world, maps))
+    if (options.routerWholeOnly)
+        options.only = "router";
+    if (!worldbench::GenerateBenchMaps(world, maps, options.hashesOnly ? std::string() : options.only))
     {
         for (const std::string& error : world.GetConsoleErrors())
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -114,8 +125,8 @@ int main(int argc, char** argv)
     if (wanted("simulation"))
         worldbench::MeasureSimulation(world, maps, options, rows);
     if (wanted("router"))
-        worldbench::MeasureRouter(world, maps, rows);
-    if (options.hashesOnly)
+        worldbench::MeasureRouter(world, maps, options, rows);
+    if (options.hashesOnly || options.routerWholeOnly)
         return 0;
     if (wanted("full"))
         worldbench::MeasureFullScene(world, maps, options, rows);

@@ -36,6 +36,11 @@ struct Options
     // only one group of figures: "load", "simulation", "router" or "full"
     // (empty: all)
     std::string only;
+    // the router benchmark: only the first N searches (0: all of them)
+    int32_t routerSearches = 0;
+    // the router benchmark: the searches computed whole only (no slices, no
+    // table), for the instruction count under callgrind
+    bool routerWholeOnly = false;
 };
 
 // The maps of the runs, generated once.
@@ -49,7 +54,8 @@ inline constexpr const char* kSimulationMap = "Maps/bench_simulation.k7m";
 inline constexpr const char* kFullSceneMap = "Maps/bench_fullscene.k7m";
 inline constexpr const char* kRouterMap = "Maps/bench_router.k7m";
 
-bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps);
+// The maps of the wanted group (all of them for an empty one).
+bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps, const std::string& only);
 
 // What a simulation run saw: the position hash at every simulated second,
 // the wall time of the frames, each frame's wall time, the router's work.
@@ -63,6 +69,11 @@ struct SimulationRun
     // each frame's wall time without the route finder's slice
     std::vector<double> tickSeconds;
     double routerSeconds = 0.0;
+    // the thread's CPU time of all frames (ticks and slices), and of each
+    // frame and each frame's ticks
+    double cpuSeconds = 0.0;
+    std::vector<double> frameCpuSeconds;
+    std::vector<double> tickCpuSecondsEach;
     // the thread's CPU time and user instructions of all frames up to the
     // route finder's slice (the frame's ticks and the work before them)
     double tickCpuSeconds = 0.0;
@@ -95,7 +106,7 @@ void MeasureMapLoad(BenchWorld& world, std::vector<Row>& rows);
 void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& options,
                        std::vector<Row>& rows);
 // Benchmark 3.
-void MeasureRouter(BenchWorld& world, const BenchMaps& maps, std::vector<Row>& rows);
+void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& options, std::vector<Row>& rows);
 // Benchmarks 2, 4, 7 and 5 on the full scene.
 void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
                       std::vector<Row>& rows);

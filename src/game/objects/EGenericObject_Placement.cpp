@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -88,6 +89,16 @@ void WorldCorners(const kit::BoundingBox& box, const kit::Matrix3& rotation, con
                                 kCornerPicks[k][2] != 0 ? box.max.z : box.min.z);
         corners[k] = rotation * local + position;
     }
+}
+
+// Corner k (0 to 3) of the face, as WorldCorners gives it.
+kit::Vector FaceCorner(const kit::BoundingBox& box, const kit::Matrix3& rotation, const kit::Vector& position,
+                       int32_t face, int32_t k)
+{
+    const int32_t* pick = kCornerPicks[kFaces[face][k]];
+    const kit::Vector local(pick[0] != 0 ? box.max.x : box.min.x, pick[1] != 0 ? box.max.y : box.min.y,
+                            pick[2] != 0 ? box.max.z : box.min.z);
+    return rotation * local + position;
 }
 
 kit::Vector FaceNormal(const kit::Vector corners[8], int32_t face)
@@ -312,15 +323,18 @@ void EGenericObject::PlaceOnFace(int32_t mode, kit::Vector& position, kit::Matri
                                 (ground[3] - ground[0]).Cross(ground[2] - ground[0]))
                                    .Normalized();
     const bool tilts = normal.z > kTiltNormalZ;
+    kit::Matrix3 turned = rotation;
     if (tilts)
-        rotation = Tilt(rotation, d, normal, face, false);
-
-    WorldCorners(box, rotation, position, corners);
+        turned = Tilt(rotation, d, normal, face, false);
+    // Unturned, the face's corners are those measured above, and so are the
+    // heights under them.
+    const bool turnedAtAll = std::memcmp(turned.m, rotation.m, sizeof rotation.m) != 0;
+    rotation = turned;
     float sum = 0.0f;
     float highest = 0.0f;
     for (int32_t k = 0; k < 4; ++k)
     {
-        const float h = groundUnder(corners[kFaces[face][k]]);
+        const float h = turnedAtAll ? groundUnder(FaceCorner(box, rotation, position, face, k)) : ground[k].z;
         sum += h;
         highest = k == 0 ? h : std::max(highest, h);
     }

@@ -316,6 +316,7 @@ float ECollisionObject::GetFootprintDistance(const kit::Vector& point, kit::Vect
 
 ECollisionVObject::ECollisionVObject(EVirtualObject* object) : ECollisionObject(object, false)
 {
+    mShape = Shape::kPrism;
     if (object == nullptr)
         return;
     const EPolygon& polygon = object->GetOutline();
@@ -386,6 +387,7 @@ ECollisionBox::ECollisionBox(const kit::Vector& halfExtents, const kit::Vector& 
       mLocalRotation(localRotation), mVirtualTestMode(0),
       mFixedRotation(owner != nullptr && (owner->GetType() == kActorPerson || IsDroneVehicle(owner)))
 {
+    mShape = Shape::kBox;
     RebuildFootprint();
 }
 
@@ -435,10 +437,10 @@ bool ECollisionBox::Intersects(const ECollisionObject& other) const
 {
     if (other.GetKind() != 3)
     {
-        const auto* box = dynamic_cast<const ECollisionBox*>(&other);
+        const ECollisionBox* box = other.AsBox();
         return box != nullptr && mBox.Overlaps(box->mBox);
     }
-    const auto* prism = dynamic_cast<const ECollisionVObject*>(&other);
+    const ECollisionVObject* prism = other.AsPrism();
     if (prism == nullptr)
         return false;
     if (mVirtualTestMode != 0 && mVirtualTestMode != 1)

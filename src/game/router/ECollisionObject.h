@@ -30,6 +30,8 @@
 #include <cstdint>
 
 class EActor;
+class ECollisionBox;
+class ECollisionVObject;
 class EVirtualObject;
 class ETerrainType;
 class IRouterDebugDraw;
@@ -80,6 +82,12 @@ public:
 
     int32_t GetId() const { return mId; }
     int32_t GetKind() const { return mKind; }
+    // The volume as a box or as a prism; null when it is the other (or
+    // neither). The shape is fixed by the constructor, so the hot paths
+    // need no dynamic cast.
+    const ECollisionBox* AsBox() const;
+    ECollisionBox* AsBox();
+    const ECollisionVObject* AsPrism() const;
     EActor* GetOwner() const { return mOwner; }
     bool IgnoresOwner() const { return mIgnoreOwner; }
     const BLString& GetTerrainName() const { return mTerrainName; }
@@ -112,6 +120,13 @@ public:
     // ---- end of the grid bookkeeping ----
 
 protected:
+    enum class Shape : uint8_t
+    {
+        kOther,
+        kBox,
+        kPrism,
+    };
+
     static int32_t NextId();
     // The base record's values, taken only when all of them arrived; the
     // base's failure line otherwise.
@@ -121,6 +136,7 @@ protected:
     uint32_t mStamp = 0;
     int32_t mId = 0;
     int32_t mKind = 0;
+    Shape mShape = Shape::kOther;
     bool mIgnoreOwner = false;
     EActor* mOwner = nullptr;
     ERouterPolygon mFootprint;
@@ -132,7 +148,7 @@ protected:
 class ECollisionVObject : public ECollisionObject
 {
 public:
-    ECollisionVObject() = default;
+    ECollisionVObject() { mShape = Shape::kPrism; }
     // The outline at each point's height plus half the object's height,
     // counter-clockwise; the prism reaches from the lowest point to the
     // highest plus the height.
@@ -159,7 +175,7 @@ private:
 class ECollisionBox : public ECollisionObject
 {
 public:
-    ECollisionBox() = default;
+    ECollisionBox() { mShape = Shape::kBox; }
     ECollisionBox(const kit::Vector& halfExtents, const kit::Vector& centre, const kit::Matrix3& rotation,
                   const kit::Vector& localOffset, const kit::Matrix3& localRotation, EActor* owner,
                   bool ignoreOwner);
@@ -221,6 +237,37 @@ protected:
     int32_t mVirtualTestMode = 0;
     bool mFixedRotation = false;
 };
+
+inline const ECollisionBox* ECollisionObject::AsBox() const
+{
+    return mShape == Shape::kBox ? static_cast<const ECollisionBox*>(this) : nullptr;
+}
+
+inline ECollisionBox* ECollisionObject::AsBox()
+{
+    return mShape == Shape::kBox ? static_cast<ECollisionBox*>(this) : nullptr;
+}
+
+inline const ECollisionVObject* ECollisionObject::AsPrism() const
+{
+    return mShape == Shape::kPrism ? static_cast<const ECollisionVObject*>(this) : nullptr;
+}
+
+// The same for a pointer that may be null.
+inline const ECollisionBox* ToCollisionBox(const ECollisionObject* volume)
+{
+    return volume != nullptr ? volume->AsBox() : nullptr;
+}
+
+inline ECollisionBox* ToCollisionBox(ECollisionObject* volume)
+{
+    return volume != nullptr ? volume->AsBox() : nullptr;
+}
+
+inline const ECollisionVObject* ToCollisionPrism(const ECollisionObject* volume)
+{
+    return volume != nullptr ? volume->AsPrism() : nullptr;
+}
 
 // The owner's collision flag: a generic object whose prototype says no
 // "Collision" never blocks route queries and counts as without collision;

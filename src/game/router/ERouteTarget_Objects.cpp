@@ -94,7 +94,7 @@ EObjectTarget::EObjectTarget(int32_t type, EGenericObject* object, float radius,
     {
         if (volume == nullptr || volume->GetKind() == kAreaVolumeKind)
             continue;
-        if (const auto* box = dynamic_cast<const ECollisionBox*>(volume))
+        if (const auto* box = ToCollisionBox(volume))
             mBoxes.push_back(*box);
     }
     if (mBoxes.empty())

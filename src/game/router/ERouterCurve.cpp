@@ -3,6 +3,7 @@
 #include "ge_baselib/EArchive.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace
 {
@@ -204,6 +205,51 @@ float ERouterCurve::GetParameterAtLength(float length) const
             low = t;
         else
             high = t;
+        t = (low + high) * 0.5f;
+    }
+    return t;
+}
+
+float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
+{
+    if (length <= 0.0f)
+        return 0.0f;
+    if (length >= mLength)
+        return 1.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    float t = 0.5f;
+    size_t node = 1;
+    for (int32_t step = 0; step < kBisectionSteps; ++step)
+    {
+        float at = 0.0f;
+        if (node < (size_t{1} << LengthMemo::kLevels))
+        {
+            uint64_t& word = memo.mKnown.bits[node / 64];
+            const uint64_t bit = uint64_t{1} << (node % 64);
+            if ((word & bit) == 0)
+            {
+                memo.mLengths[node] = GetLengthAt(t);
+                word |= bit;
+            }
+            at = memo.mLengths[node];
+        }
+        else
+        {
+            at = GetLengthAt(t);
+        }
+        if (std::fabs(at - length) < kLengthTolerance)
+            return t;
+        if (at < length)
+        {
+            low = t;
+            node = node * 2 + 1;
+        }
+        else
+        {
+            high = t;
+            node = node * 2;
+        }
         t = (low + high) * 0.5f;
     }
     return t;

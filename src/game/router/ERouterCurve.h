@@ -39,6 +39,29 @@ public:
     // bisection of at most 16 steps that stops within 0.2 units.
     float GetParameterAtLength(float length) const;
 
+    // The arc lengths at the bisection's first parameters (0.5, then 0.25
+    // and 0.75, ...), measured when first needed: a caller that asks one
+    // curve for many lengths keeps one and measures each of them once.
+    // Clear it before it serves another curve.
+    class LengthMemo
+    {
+    public:
+        static constexpr int32_t kLevels = 7;
+        void Clear() { mKnown = {}; }
+
+    private:
+        friend class ERouterCurve;
+        // heap order: 1 the root, 2i and 2i + 1 the lower and upper halves
+        float mLengths[1 << kLevels] = {};
+        struct Known
+        {
+            uint64_t bits[(1 << kLevels) / 64] = {};
+        } mKnown;
+    };
+    // The same answer as GetParameterAtLength(length), the bisection's first
+    // levels read from the memo.
+    float GetParameterAtLength(float length, LengthMemo& memo) const;
+
     // Equal when the degrees match and control points 0 to the degree agree
     // exactly in x, y and z; w, the deltas and the length are not compared.
     bool operator==(const ERouterCurve& other) const;

@@ -40,7 +40,7 @@ bool IsNeutralTerrain(const ETerrainType* terrain)
 // The box's outline and bounds from its current placement.
 void RecomputeGeometry(ECollisionObject* volume)
 {
-    auto* box = dynamic_cast<ECollisionBox*>(volume);
+    auto* box = ToCollisionBox(volume);
     if (box == nullptr)
         return;
     box->GetBox().ComputeBounds();
@@ -49,7 +49,7 @@ void RecomputeGeometry(ECollisionObject* volume)
 
 void SetBoundsFromVolume(EGenericObject& object, ECollisionObject* volume)
 {
-    const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+    const auto* box = ToCollisionBox(volume);
     if (box == nullptr)
         return;
     const kit::Vector& e = box->GetBox().GetExtents();
@@ -279,7 +279,7 @@ bool ERouterEnvironment::UpdateObject(EActor* object)
         return false;
     for (ECollisionObject* volume : entry->volumes)
     {
-        auto* box = dynamic_cast<ECollisionBox*>(volume);
+        auto* box = ToCollisionBox(volume);
         if (box == nullptr)
             continue;
         box->SetTransform(generic->GetPosition(), generic->GetRotation(), true);

@@ -148,7 +148,7 @@ bool ERouterEnvironment::PrepareFreeSearch(EActor* object, const kit::Vector& po
         const bool widenZ = type != kActorPerson && type != kActorVehicle;
         for (const ECollisionObject* volume : *volumes)
         {
-            const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+            const auto* box = ToCollisionBox(volume);
             if (box == nullptr)
                 continue;
             ECollisionBox copy = *box;
@@ -392,7 +392,7 @@ bool ERouterEnvironment::IsOnWater(EActor* object, const kit::Vector& position, 
         SceneGrid& grid = scene->GetGrid();
         for (const ECollisionObject* volume : *volumes)
         {
-            const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+            const auto* box = ToCollisionBox(volume);
             if (box == nullptr)
                 continue;
             ECollisionBox copy = *box;

@@ -109,7 +109,7 @@ bool FindMergePartner(const EVolumeGrid& grid, const ECollisionBox& box, int32_t
                 if (volume == &box || volume->GetKind() == 3 || examined.count(volume) != 0)
                     continue;
                 examined.insert(volume);
-                const auto* other = dynamic_cast<const ECollisionBox*>(volume);
+                const auto* other = ToCollisionBox(volume);
                 if (other == nullptr || !IsMergeCandidate(other) || !TerrainEquals(*other, box))
                     continue;
                 const float reach = other->GetBox().GetExtents().Length() + boxReach + kPartnerReach;
@@ -171,7 +171,7 @@ void ERouterEnvironment::OptimiseBoxes()
                     ++i;
                     continue;
                 }
-                auto* box = dynamic_cast<ECollisionBox*>(m);
+                auto* box = ToCollisionBox(m);
                 int32_t partnerCell = 0;
                 int32_t partnerIndex = 0;
                 if (box == nullptr || !obstaclemerge::IsMergeCandidate(box) ||

@@ -116,7 +116,7 @@ bool ERouterEnvironment::HasCollisionForClass(EActor* object, const kit::Vector&
     ECollisionBox scratch;
     for (ECollisionObject* volume : *volumes)
     {
-        const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+        const auto* box = ToCollisionBox(volume);
         if (box == nullptr)
             continue;
         // the margin widens horizontally only: an overhang stays clear
@@ -147,7 +147,7 @@ bool ERouterEnvironment::FindCollisions(EActor* object, const kit::Vector& posit
     bool hit = false;
     for (ECollisionObject* volume : *volumes)
     {
-        const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+        const auto* box = ToCollisionBox(volume);
         if (box == nullptr)
             continue;
         PlaceWidenedCopy(*box, margin, true, position, rotation, scratch);
@@ -283,7 +283,7 @@ bool ERouterEnvironment::GetNearestVolumeDistance(const EActor* object, const ki
     kit::Vector nearestOffset;
     for (const ECollisionObject* volume : *volumes)
     {
-        const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+        const auto* box = ToCollisionBox(volume);
         if (box == nullptr || volume->GetKind() == 3)
             continue;
         const kit::Vector v = box->GetBox().GetOffsetFromBox(point);
@@ -317,7 +317,7 @@ bool ERouterEnvironment::GetNearestPlacedVolumeDistance(const EActor* object, co
     ECollisionBox scratch;
     for (const ECollisionObject* volume : *volumes)
     {
-        const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+        const auto* box = ToCollisionBox(volume);
         if (box == nullptr || volume->GetKind() == 3)
             continue;
         PlaceWidenedCopy(*box, 0.0f, false, position, rotation, scratch);
@@ -371,5 +371,5 @@ ECollisionBox* ERouterEnvironment::GetVolume(const EActor* object, int32_t index
     ECollisionObject* volume = (*volumes)[static_cast<size_t>(index)];
     if (volume->GetKind() == 3)
         return nullptr;
-    return dynamic_cast<ECollisionBox*>(volume);
+    return ToCollisionBox(volume);
 }

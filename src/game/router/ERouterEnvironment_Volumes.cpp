@@ -377,7 +377,7 @@ void ERouterEnvironment::RemoveEnclosedObjects()
         {
             if (IsAbsoluteObstacle(*volume))
             {
-                if (const auto* area = dynamic_cast<const ECollisionVObject*>(volume))
+                if (const auto* area = ToCollisionPrism(volume))
                     obstacles.push_back(area);
             }
         }
@@ -394,7 +394,7 @@ void ERouterEnvironment::RemoveEnclosedObjects()
             const ObjectEntry& entry = *node->mValue;
             if (entry.volumes.size() != 1 || entry.volumes.front()->GetKind() != 0)
                 continue;
-            const auto* box = dynamic_cast<const ECollisionBox*>(entry.volumes.front());
+            const auto* box = ToCollisionBox(entry.volumes.front());
             const EActor* owner = box != nullptr ? box->GetOwner() : nullptr;
             if (owner == nullptr || owner->GetType() != kActorObject ||
                 static_cast<const EGenericObject*>(owner)->mFlags != 0)

@@ -577,7 +577,7 @@ float ERouterHeliSearch::ClearanceDistance(const ERouterCurve& curve, ECollision
 kit::Vector ERouterHeliSearch::OffsetFromVolume(ECollisionObject& volume, const kit::Vector& point)
 {
     kit::Vector offset(0.0f, 0.0f, 0.0f, 0.0f);
-    const auto* box = dynamic_cast<const ECollisionBox*>(&volume);
+    const auto* box = ToCollisionBox(&volume);
     if (box == nullptr)
     {
         // a prism has no box: its outline measures the distance

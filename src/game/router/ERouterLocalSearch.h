@@ -543,9 +543,22 @@ private:
     // The set WaterCheck reads, from the ordered list.
     void KeepVolumes(StretchVolumes& volumes) const;
     // The mover's volume placed at the sample: false when it is blocked
-    // there (ordinary items add the obstacles' corners first).
+    // there (ordinary items add the obstacles' corners first). A sample
+    // whose ground circle reaches no volume's bounds is free without being
+    // placed; the placement is owed until PlaceOwedSample.
     bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
                     StretchVolumes& volumes);
+    // Whether no volume of the stretch can reach the mover's box at the
+    // sample, wherever the placement puts it in height or tilt (never with
+    // a water test, which reads the placed box).
+    bool IsSampleClear(const kit::Vector& position, const StretchVolumes& volumes) const;
+    // TestSample's placement and overlap tests.
+    bool PlaceAndTestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
+                            StretchVolumes& volumes);
+    // Places the collision box at the last sample passed over unplaced, so
+    // that the box stands where the drive left it (the corners and the
+    // saved record read it).
+    void PlaceOwedSample();
     // Heights follow the manoeuvre only for movers placed freely (mode 0).
     bool FollowsHeight() const;
     float CurveHeading(const ERouterCurve& curve, float t, uint8_t direction) const;
@@ -617,5 +630,14 @@ private:
     // each drive before its first sample: nothing a drive does changes the
     // scene.
     EGenericObject* mDrivenObject = nullptr;
+    // The last sample found free without placing the box (see TestSample).
+    bool mSampleOwed = false;
+    kit::Vector mOwedPosition;
+    float mOwedHeading = 0.0f;
+    // A curve sample's heading is taken from the curve only when it is
+    // placed: the curve (alive until its drive ends), parameter, direction.
+    const ERouterCurve* mOwedCurve = nullptr;
+    float mOwedT = 0.0f;
+    uint8_t mOwedDirection = 0;
     // ---- end of per-search geometry caches ----
 };

@@ -136,19 +136,26 @@ int32_t ERouterLocalSearch::RegisterMove(int32_t parent, const SearchMove& move)
 
 int32_t ERouterLocalSearch::DriveItem(const SearchItem& item, Placement& end)
 {
+    int32_t move = 0;
     switch (item.mType)
     {
     case kItemStraight:
-        return DriveStraight(item, false, end);
+        move = DriveStraight(item, false, end);
+        break;
     case kItemCurve:
-        return DriveCurve(item, end);
+        move = DriveCurve(item, end);
+        break;
     case kItemTwoCurves:
-        return DriveTwoCurves(item, end);
+        move = DriveTwoCurves(item, end);
+        break;
     case kItemFallback:
-        return DriveStraight(item, true, end);
+        move = DriveStraight(item, true, end);
+        break;
     default:
-        return 0;
+        break;
     }
+    PlaceOwedSample();
+    return move;
 }
 
 // ---- Sampling ----
@@ -161,6 +168,21 @@ struct ERouterLocalSearch::StretchVolumes
     EVolumeSet all;
     std::vector<ECollisionObject*> ordered;
     RouterCurveChords chords;
+    // The x-y box of each volume of the list that can block, widened by
+    // the reach of the mover's box from a sample (its offset and its
+    // bounding radius) and a margin well above the rounding of the overlap
+    // test: a sample outside all of them overlaps none of the volumes
+    // wherever its placement puts it in height or tilt.
+    struct Reach
+    {
+        float minX;
+        float minY;
+        float maxX;
+        float maxY;
+    };
+    std::vector<Reach> reaches;
+    // the arc lengths of a curve driven by arc length
+    ERouterCurve::LengthMemo lengths;
 };
 
 // The stretch lists of the drives in progress, kept between drives so that
@@ -187,6 +209,7 @@ public:
         mVolumes->all.clear();
         mVolumes->ordered.clear();
         mVolumes->chords.Clear();
+        mVolumes->reaches.clear();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -227,6 +250,93 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
 void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
 {
     volumes.all.clear();
+    volumes.reaches.clear();
+    // The box centre lies within the offset's length of the sample, and the
+    // box within its bounding radius of the centre, in any rotation. A box
+    // of fixed rotation keeps it at every sample: its x-y extent and the
+    // offset of its centre from the sample are known exactly.
+    // (The radius is that of the extents unless a damaged record said
+    // otherwise; the larger of the two holds the box either way.)
+    const OrientedBox& mover = mCollisionBox.GetBox();
+    float moverX =
+        mCollisionBox.GetLocalOffset().Length() + std::max(mover.GetRadius(), mover.GetExtents().Length());
+    float moverY = moverX;
+    float shiftX = 0.0f;
+    float shiftY = 0.0f;
+    if (mCollisionBox.HasFixedRotation())
+    {
+        const kit::Matrix3& r = mover.GetRotation();
+        const kit::Vector& e = mover.GetExtents();
+        const kit::Vector offset = r * mCollisionBox.GetLocalOffset();
+        shiftX = offset.x;
+        shiftY = offset.y;
+        moverX = std::fabs(r(0, 0)) * e.x + std::fabs(r(0, 1)) * e.y + std::fabs(r(0, 2)) * e.z;
+        moverY = std::fabs(r(1, 0)) * e.x + std::fabs(r(1, 1)) * e.y + std::fabs(r(1, 2)) * e.z;
+    }
+    const int32_t testMode = mCollisionBox.GetVirtualTestMode();
+    for (const ECollisionObject* volume : volumes.ordered)
+    {
+        // the overlap test's own cases: a box against a box, a prism by the
+        // box's corners and centre (and its outline points) inside it,
+        // anything else never
+        float minX = 0.0f;
+        float minY = 0.0f;
+        float maxX = 0.0f;
+        float maxY = 0.0f;
+        bool reachable = false;
+        if (volume->GetKind() != 3)
+        {
+            if (const ECollisionBox* box = volume->AsBox())
+            {
+                // the box's own x-y extent: disjoint boxes have a separating
+                // axis among those the overlap test tries
+                const OrientedBox& other = box->GetBox();
+                const kit::Vector& centre = other.GetCenter();
+                const kit::Vector& e = other.GetExtents();
+                const kit::Matrix3& r = other.GetRotation();
+                const float halfX =
+                    std::fabs(r(0, 0)) * e.x + std::fabs(r(0, 1)) * e.y + std::fabs(r(0, 2)) * e.z;
+                const float halfY =
+                    std::fabs(r(1, 0)) * e.x + std::fabs(r(1, 1)) * e.y + std::fabs(r(1, 2)) * e.z;
+                // and never more than its bounding sphere, which the overlap
+                // test checks first
+                const float radius = other.GetRadius();
+                minX = centre.x - std::min(halfX, radius);
+                maxX = centre.x + std::min(halfX, radius);
+                minY = centre.y - std::min(halfY, radius);
+                maxY = centre.y + std::min(halfY, radius);
+                reachable = true;
+            }
+        }
+        else if (volume->AsPrism() != nullptr && (testMode == 0 || testMode == 1))
+        {
+            const ERouterPolygon& outline = volume->GetOutline();
+            for (int32_t i = 0; i < outline.GetVertexCount(); ++i)
+            {
+                const kit::Vector& v = outline.GetVertex(i);
+                minX = i == 0 ? v.x : std::min(minX, v.x);
+                maxX = i == 0 ? v.x : std::max(maxX, v.x);
+                minY = i == 0 ? v.y : std::min(minY, v.y);
+                maxY = i == 0 ? v.y : std::max(maxY, v.y);
+            }
+            reachable = outline.GetVertexCount() > 0;
+        }
+        if (!reachable)
+            continue;
+        const float largest =
+            std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
+        const float size = std::max(std::max(maxX - minX, maxY - minY), std::max(moverX, moverY));
+        const float margin = 1.0f + size * 1.0e-3f + largest * 1.0e-4f;
+        const float widenX = moverX * 1.001f + margin;
+        const float widenY = moverY * 1.001f + margin;
+        // the sample where the box centre lies shifted by the offset
+        StretchVolumes::Reach reach{minX - widenX - shiftX, minY - widenY - shiftY, maxX + widenX - shiftX,
+                                    maxY + widenY - shiftY};
+        // a NaN anywhere keeps the volume reachable from everywhere
+        if (!(reach.minX <= reach.maxX) || !(reach.minY <= reach.maxY) || !(margin < 1e30f))
+            reach = {-3.0e38f, -3.0e38f, 3.0e38f, 3.0e38f};
+        volumes.reaches.push_back(reach);
+    }
     // only the water test reads the set
     if (mWaterVolumeId == kNone)
         return;
@@ -234,9 +344,38 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
         volumes.all.insert(volume);
 }
 
+bool ERouterLocalSearch::IsSampleClear(const kit::Vector& position, const StretchVolumes& volumes) const
+{
+    // Placing moves a pose in height and tilts it, never across the
+    // ground; the water test is the only one that needs the placed box.
+    if (mWaterVolumeId != kNone || !(position.x == position.x && position.y == position.y))
+        return false;
+    return std::none_of(volumes.reaches.begin(), volumes.reaches.end(),
+                        [&position](const StretchVolumes::Reach& r) {
+                            return position.x >= r.minX && position.x <= r.maxX && position.y >= r.minY &&
+                                   position.y <= r.maxY;
+                        });
+}
+
 bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& position, float heading,
                                     bool fallback, StretchVolumes& volumes)
 {
+    if (IsSampleClear(position, volumes))
+    {
+        // free; the box is placed here only when the drive ends on it
+        mSampleOwed = true;
+        mOwedPosition = position;
+        mOwedHeading = heading;
+        mOwedCurve = nullptr;
+        return true;
+    }
+    return PlaceAndTestSample(item, position, heading, fallback, volumes);
+}
+
+bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::Vector& position,
+                                            float heading, bool fallback, StretchVolumes& volumes)
+{
+    mSampleOwed = false;
     kit::Vector placed;
     kit::Matrix3 rotation;
     PoseAtHeading(mDrivenObject, position, heading, placed, rotation);
@@ -254,6 +393,20 @@ bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& p
         hit = true;
     }
     return !hit;
+}
+
+void ERouterLocalSearch::PlaceOwedSample()
+{
+    if (!mSampleOwed)
+        return;
+    mSampleOwed = false;
+    const float heading =
+        mOwedCurve != nullptr ? CurveHeading(*mOwedCurve, mOwedT, mOwedDirection) : mOwedHeading;
+    mOwedCurve = nullptr;
+    kit::Vector placed;
+    kit::Matrix3 rotation;
+    PoseAtHeading(mDrivenObject, mOwedPosition, heading, placed, rotation);
+    mCollisionBox.PlaceFast(placed, rotation);
 }
 
 bool ERouterLocalSearch::FollowsHeight() const
@@ -359,6 +512,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     bool halved = false;
     const BorrowedStretchVolumes borrowed;
     StretchVolumes& volumes = borrowed.Get();
+    volumes.lengths.Clear();
     for (int32_t k = 1; k <= stretches; ++k)
     {
         const float t0 = static_cast<float>(k - 1) / static_cast<float>(stretches);
@@ -370,7 +524,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                       {
                           if (Classify(*volume) != kVolumeTestedWhenNear)
                               return false;
-                          const auto* box = dynamic_cast<const ECollisionBox*>(volume);
+                          const auto* box = ToCollisionBox(volume);
                           if (box == nullptr)
                               return false;
                           return !CurveNearPoint(curve, box->GetBox().GetCenter(),
@@ -391,7 +545,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
             if (byArcLength)
             {
                 arc += mStepLength;
-                candidate = std::min(curve.GetParameterAtLength(arc), t1);
+                candidate = std::min(curve.GetParameterAtLength(arc, volumes.lengths), t1);
                 if (mStepLength <= 0.0f)
                     candidate = t1;
             }
@@ -423,11 +577,23 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
             kit::Vector sample = Point(curve.GetPoint(t));
             if (!followsHeight)
                 sample.z = position.z;
-            if (!TestSample(item, sample, CurveHeading(curve, t, direction), false, volumes))
+            if (IsSampleClear(sample, volumes))
+            {
+                mSampleOwed = true;
+                mOwedPosition = sample;
+                mOwedCurve = &curve;
+                mOwedT = t;
+                mOwedDirection = direction;
+            }
+            else if (!PlaceAndTestSample(item, sample, CurveHeading(curve, t, direction), false, volumes))
+            {
                 return false;
+            }
             position = sample;
         }
     }
+    // the curve is the caller's: what is owed on it is paid before it goes
+    PlaceOwedSample();
     end.mPosition = position;
     end.mHeading = CurveHeading(curve, 1.0f, direction);
     end.mDirection = direction;

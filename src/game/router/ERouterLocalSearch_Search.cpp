@@ -104,7 +104,7 @@ ERouterLocalSearch::ERouterLocalSearch(EGenericObject* object, const kit::Vector
         const ECollisionBox* box = nullptr;
         for (const ECollisionObject* volume : made)
         {
-            box = dynamic_cast<const ECollisionBox*>(volume);
+            box = ToCollisionBox(volume);
             if (box != nullptr && volume->GetKind() != 3)
                 break;
             box = nullptr;

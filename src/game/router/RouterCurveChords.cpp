@@ -33,6 +33,20 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
         minY = std::min(minY, end.y);
         maxY = std::max(maxY, end.y);
     }
+    runs.clear();
+    for (size_t first = 0; first + 1 < ends.size(); first += kRun)
+    {
+        const size_t last = std::min(first + kRun, ends.size() - 1);
+        Box box{ends[first].x, ends[first].y, ends[first].x, ends[first].y};
+        for (size_t at = first + 1; at <= last; ++at)
+        {
+            box.minX = std::min(box.minX, ends[at].x);
+            box.maxX = std::max(box.maxX, ends[at].x);
+            box.minY = std::min(box.minY, ends[at].y);
+            box.maxY = std::max(box.maxY, ends[at].y);
+        }
+        runs.push_back(box);
+    }
     const float largest =
         std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
     slack = 1.0f + largest * 1.0e-4f;
@@ -60,16 +74,26 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
     if (Outside(chords.minX, chords.maxX, point.x) > limit ||
         Outside(chords.minY, chords.maxY, point.y) > limit)
         return false;
+    // A run's box holds each of its chords' boxes, so a point too far
+    // outside it is too far outside each of them (the answer is whether
+    // any chord is near: the order they are measured in does not change it)
     const size_t count = chords.ends.size();
-    for (size_t at = 1; at < count; ++at)
+    for (size_t run = 0; run < chords.runs.size(); ++run)
     {
-        const kit::Vector& a = chords.ends[at - 1];
-        const kit::Vector& b = chords.ends[at];
-        if (Outside(std::min(a.x, b.x), std::max(a.x, b.x), point.x) > limit ||
-            Outside(std::min(a.y, b.y), std::max(a.y, b.y), point.y) > limit)
+        const RouterCurveChords::Box& box = chords.runs[run];
+        if (Outside(box.minX, box.maxX, point.x) > limit || Outside(box.minY, box.maxY, point.y) > limit)
             continue;
-        if (SegmentPointDistance2D(a, b, point) <= reach)
-            return true;
+        const size_t last = std::min((run + 1) * RouterCurveChords::kRun, count - 1);
+        for (size_t at = run * RouterCurveChords::kRun + 1; at <= last; ++at)
+        {
+            const kit::Vector& a = chords.ends[at - 1];
+            const kit::Vector& b = chords.ends[at];
+            if (Outside(std::min(a.x, b.x), std::max(a.x, b.x), point.x) > limit ||
+                Outside(std::min(a.y, b.y), std::max(a.y, b.y), point.y) > limit)
+                continue;
+            if (SegmentPointDistance2D(a, b, point) <= reach)
+                return true;
+        }
     }
     return false;
 }

@@ -17,7 +17,21 @@ class ERouterCurve;
 // first test fills it; Clear before it serves another curve.
 struct RouterCurveChords
 {
+    // Chords are also boxed in runs of this many, so that a point far from
+    // a run passes over all of its chords at once.
+    static constexpr size_t kRun = 8;
+    struct Box
+    {
+        float minX;
+        float minY;
+        float maxX;
+        float maxY;
+    };
+
     std::vector<kit::Vector> ends;
+    // run r holds chords r x kRun + 1 ... (r + 1) x kRun (ends r x kRun to
+    // (r + 1) x kRun)
+    std::vector<Box> runs;
     float minX = 0.0f;
     float minY = 0.0f;
     float maxX = 0.0f;
@@ -28,7 +42,11 @@ struct RouterCurveChords
     float slack = 0.0f;
 
     void Fill(const ERouterCurve& curve);
-    void Clear() { ends.clear(); }
+    void Clear()
+    {
+        ends.clear();
+        runs.clear();
+    }
 };
 
 // The distance from the point to the segment a-b in x and y (the parameter

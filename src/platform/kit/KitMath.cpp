@@ -6,71 +6,9 @@
 namespace kit
 {
 
-Vector& Vector::operator+=(const Vector& o)
-{
-    x += o.x;
-    y += o.y;
-    z += o.z;
-    return *this;
-}
-
-Vector& Vector::operator-=(const Vector& o)
-{
-    x -= o.x;
-    y -= o.y;
-    z -= o.z;
-    return *this;
-}
-
-Vector& Vector::operator*=(float s)
-{
-    x *= s;
-    y *= s;
-    z *= s;
-    return *this;
-}
-
-Vector Vector::Cross(const Vector& o) const
-{
-    return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
-}
-
-float Vector::Length() const
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-Vector Vector::Normalized() const
-{
-    Vector v = *this;
-    v.Normalize();
-    return v;
-}
-
-float Vector::Normalize()
-{
-    const float len = Length();
-    if (len >= 1e-6f)
-    {
-        x /= len;
-        y /= len;
-        z /= len;
-    }
-    return len;
-}
-
 bool Vector::IsNear(const Vector& o, float epsilon) const
 {
     return std::fabs(x - o.x) <= epsilon && std::fabs(y - o.y) <= epsilon && std::fabs(z - o.z) <= epsilon;
-}
-
-Matrix3 Matrix3::FromColumns(const Vector& c0, const Vector& c1, const Vector& c2)
-{
-    Matrix3 r;
-    r.SetColumn(0, c0);
-    r.SetColumn(1, c1);
-    r.SetColumn(2, c2);
-    return r;
 }
 
 Matrix3 Matrix3::FromAxisAngle(const Vector& axis, float radians)
@@ -95,47 +33,6 @@ Matrix3 Matrix3::FromAxisCosSin(const Vector& axis, float c, float s)
     return r;
 }
 
-void Matrix3::SetColumn(int c, const Vector& v)
-{
-    m[c] = v.x;
-    m[3 + c] = v.y;
-    m[6 + c] = v.z;
-}
-
-Matrix3 Matrix3::operator*(const Matrix3& o) const
-{
-    Matrix3 r;
-    for (int i = 0; i < 3; ++i)
-    {
-        for (int j = 0; j < 3; ++j)
-            r.m[i * 3 + j] = m[i * 3] * o.m[j] + m[i * 3 + 1] * o.m[3 + j] + m[i * 3 + 2] * o.m[6 + j];
-    }
-    return r;
-}
-
-Vector Matrix3::operator*(const Vector& v) const
-{
-    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
-            m[6] * v.x + m[7] * v.y + m[8] * v.z};
-}
-
-Matrix3 Matrix3::Transposed() const
-{
-    Matrix3 r;
-    for (int i = 0; i < 3; ++i)
-    {
-        for (int j = 0; j < 3; ++j)
-            r.m[i * 3 + j] = m[j * 3 + i];
-    }
-    return r;
-}
-
-Vector Matrix3::TransformInverse(const Vector& v) const
-{
-    return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
-            m[2] * v.x + m[5] * v.y + m[8] * v.z};
-}
-
 bool Matrix3::IsNear(const Matrix3& o, float epsilon) const
 {
     for (int i = 0; i < 9; ++i)
@@ -146,27 +43,12 @@ bool Matrix3::IsNear(const Matrix3& o, float epsilon) const
     return true;
 }
 
-void BoundingBox::Inflate(const Vector& p)
-{
-    min.x = std::min(min.x, p.x);
-    min.y = std::min(min.y, p.y);
-    min.z = std::min(min.z, p.z);
-    max.x = std::max(max.x, p.x);
-    max.y = std::max(max.y, p.y);
-    max.z = std::max(max.z, p.z);
-}
-
 void BoundingBox::Inflate(const BoundingBox& box)
 {
     if (!box.IsValid())
         return;
     Inflate(box.min);
     Inflate(box.max);
-}
-
-bool BoundingBox::Contains(const Vector& p) const
-{
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
 }
 
 BoundingBox BoundingBox::Transformed(const Matrix3& rotation, const Vector& translation) const

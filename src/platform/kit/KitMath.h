@@ -15,6 +15,7 @@
 // same as a direction turned into angles with yaw = atan2(y, x) and
 // pitch = -asin(z). MatrixToEuler answers every angle in [0, 360).
 
+#include <cmath>
 #include <cstdint>
 
 namespace kit
@@ -40,18 +41,51 @@ struct Vector
     Vector operator-() const { return {-x, -y, -z}; }
     Vector operator*(float s) const { return {x * s, y * s, z * s}; }
     Vector operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector& operator+=(const Vector& o);
-    Vector& operator-=(const Vector& o);
-    Vector& operator*=(float s);
+    Vector& operator+=(const Vector& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector& operator-=(const Vector& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
 
     float Dot(const Vector& o) const { return x * o.x + y * o.y + z * o.z; }
-    Vector Cross(const Vector& o) const;
-    float Length() const;
+    Vector Cross(const Vector& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
     float LengthSquared() const { return Dot(*this); }
     // The unit vector; a vector shorter than 1e-6 comes back unchanged.
-    Vector Normalized() const;
+    Vector Normalized() const
+    {
+        Vector v = *this;
+        v.Normalize();
+        return v;
+    }
     // Normalises in place and returns the length it had.
-    float Normalize();
+    float Normalize()
+    {
+        const float len = Length();
+        if (len >= 1e-6f)
+        {
+            x /= len;
+            y /= len;
+            z /= len;
+        }
+        return len;
+    }
     bool IsNear(const Vector& o, float epsilon) const;
 };
 
@@ -61,7 +95,14 @@ struct Matrix3
     float m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
 
     static Matrix3 Identity() { return Matrix3{}; }
-    static Matrix3 FromColumns(const Vector& c0, const Vector& c1, const Vector& c2);
+    static Matrix3 FromColumns(const Vector& c0, const Vector& c1, const Vector& c2)
+    {
+        Matrix3 r;
+        r.SetColumn(0, c0);
+        r.SetColumn(1, c1);
+        r.SetColumn(2, c2);
+        return r;
+    }
     // Rotation about a unit axis by an angle in radians (right-handed).
     static Matrix3 FromAxisAngle(const Vector& axis, float radians);
     // The same rotation from the angle's cosine and sine, for callers that
@@ -73,13 +114,44 @@ struct Matrix3
 
     Vector Column(int c) const { return {m[c], m[3 + c], m[6 + c]}; }
     Vector Row(int r) const { return {m[r * 3], m[r * 3 + 1], m[r * 3 + 2]}; }
-    void SetColumn(int c, const Vector& v);
+    void SetColumn(int c, const Vector& v)
+    {
+        m[c] = v.x;
+        m[3 + c] = v.y;
+        m[6 + c] = v.z;
+    }
 
-    Matrix3 operator*(const Matrix3& o) const;
-    Vector operator*(const Vector& v) const;
-    Matrix3 Transposed() const;
+    Matrix3 operator*(const Matrix3& o) const
+    {
+        Matrix3 r;
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+                r.m[i * 3 + j] = m[i * 3] * o.m[j] + m[i * 3 + 1] * o.m[3 + j] + m[i * 3 + 2] * o.m[6 + j];
+        }
+        return r;
+    }
+    Vector operator*(const Vector& v) const
+    {
+        return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+                m[6] * v.x + m[7] * v.y + m[8] * v.z};
+    }
+    Matrix3 Transposed() const
+    {
+        Matrix3 r;
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+                r.m[i * 3 + j] = m[j * 3 + i];
+        }
+        return r;
+    }
     // Transposed() * v: from world into the rotation's own space.
-    Vector TransformInverse(const Vector& v) const;
+    Vector TransformInverse(const Vector& v) const
+    {
+        return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
+                m[2] * v.x + m[5] * v.y + m[8] * v.z};
+    }
     bool IsNear(const Matrix3& o, float epsilon) const;
 };
 
@@ -95,11 +167,22 @@ struct BoundingBox
 
     bool IsValid() const { return min.x <= max.x && min.y <= max.y && min.z <= max.z; }
     void Reset() { *this = BoundingBox(); }
-    void Inflate(const Vector& point);
+    void Inflate(const Vector& point)
+    {
+        min.x = point.x < min.x ? point.x : min.x;
+        min.y = point.y < min.y ? point.y : min.y;
+        min.z = point.z < min.z ? point.z : min.z;
+        max.x = max.x < point.x ? point.x : max.x;
+        max.y = max.y < point.y ? point.y : max.y;
+        max.z = max.z < point.z ? point.z : max.z;
+    }
     void Inflate(const BoundingBox& box);
     Vector Center() const { return (min + max) * 0.5f; }
     Vector Extent() const { return max - min; }
-    bool Contains(const Vector& p) const;
+    bool Contains(const Vector& p) const
+    {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+    }
     // The box around this box after rotating and moving it.
     BoundingBox Transformed(const Matrix3& rotation, const Vector& translation) const;
     // Slab test of the segment start..end; on a hit, the fraction along the

@@ -63,6 +63,36 @@ TEST(ERouterCurve, CubicRunsThroughItsEndsAndMeasuresItsArc)
     EXPECT_NEAR(curve.GetLengthAt(half), curve.GetLength() * 0.5f, 0.2f);
 }
 
+TEST(ERouterCurve, TheLengthMemoGivesTheBisectionsOwnAnswerBitForBit)
+{
+    // Curves of every degree, lengths in rising and in scattered order, a
+    // memo serving many lengths of one curve and cleared between curves:
+    // the answer is the plain bisection's, to the bit.
+    ERouterCurve curves[3];
+    curves[0].SetLine(kit::Vector(0, 0, 0), kit::Vector(40, 90, 0), kit::Vector(300, 20, 5));
+    curves[1].SetCubic(kit::Vector(-50, 10, 0), kit::Vector(400, -300, 0), kit::Vector(-200, 700, 3),
+                       kit::Vector(900, 650, 0));
+    curves[2].SetQuartic(kit::Vector(1000, 1000, 0), kit::Vector(1500, 900, 0), kit::Vector(1200, 1800, 0),
+                         kit::Vector(2600, 2100, 0), kit::Vector(2500, 1000, 0));
+    ERouterCurve::LengthMemo memo;
+    for (const ERouterCurve& curve : curves)
+    {
+        memo.Clear();
+        const float length = curve.GetLength();
+        ASSERT_GT(length, 100.0f);
+        for (int32_t round = 0; round < 2; ++round)
+        {
+            for (int32_t i = -2; i <= 402; ++i)
+            {
+                // round 1 steps through the lengths out of order
+                const int32_t k = round == 0 ? i : (i * 37) % 405 - 2;
+                const float at = length * static_cast<float>(k) / 400.0f + (k % 3 == 0 ? 0.13f : 0.0f);
+                EXPECT_EQ(curve.GetParameterAtLength(at, memo), curve.GetParameterAtLength(at)) << at;
+            }
+        }
+    }
+}
+
 TEST(ERouterPath, AppendingPointsMeasuresTheGroundDistance)
 {
     ERouterPath path(ERouterPath::kTypeCurve);

@@ -218,5 +218,64 @@ TEST_F(LocalSearchDriveTest, ACurveMoveSamplesCloselyAndEndsAtTheCurvesEnd)
     EXPECT_EQ(search.DriveItem(blocked, end), 0);
 }
 
+TEST_F(LocalSearchDriveTest, AfterAFreeRunTheVolumeStandsAtTheLastSampleEvenWhenNoVolumeWasNearIt)
+{
+    // The wall beside the line is sampled against on the stretch that
+    // passes it; the samples after it reach no volume. The box still ends
+    // where the last sample puts it: the corners and the saved search read
+    // it there.
+    Search& search = Prepare();
+    // near enough to the line to stay in the stretch's list
+    search.SetRadius2D(20.0f);
+    Wall(Vector(200, 22, 0), Vector(20, 20, 20));
+    Search::Placement end;
+    ASSERT_EQ(search.DriveItem(Straight(), end), 1);
+    ExpectNear(end.mPosition, Vector(400, 0, 0), "end at the target node");
+    ExpectNear(search.GetCollisionBox().GetBox().GetCenter(), Vector(400, 0, 0), "the volume at the end");
+}
+
+TEST_F(LocalSearchDriveTest, AVolumeOffsetFromTheMoverStillMeetsWhatOnlyTheOffsetReaches)
+{
+    // The mover's box sits 100 units to the left of the sampled points: a
+    // small block beside the box's track is passed, one on it blocks,
+    // though the samples themselves pass 100 units from either.
+    const auto prepare = [this]() -> Search&
+    {
+        Search& search = Prepare();
+        search.SetRadius2D(140.0f);
+        search.SetCollisionBox(ECollisionBox(Vector(5, 5, 10), Vector(0, 100, 0), Matrix3(),
+                                             Vector(0, 100, 0), Matrix3(), nullptr, false));
+        return search;
+    };
+    Wall(Vector(200, 130, 0), Vector(10, 10, 10));
+    Search::Placement end;
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 1);
+    Wall(Vector(200, 100, 0), Vector(10, 10, 10));
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 0);
+}
+
+TEST_F(LocalSearchDriveTest, APersonsBoxKeepsItsOwnRotationAndItsOffsetAtEverySample)
+{
+    // Turned a quarter, the person's box offset 100 along its x lies 100
+    // units to the left of the samples at every one of them.
+    EPerson* person = Place(new EPerson(&mPersonPrototype), Vector(0, -900, 0));
+    const Matrix3 turned = envtest::TurnZ(kit::kPi * 0.5f);
+    const auto prepare = [&]() -> Search&
+    {
+        Search& search = Prepare();
+        search.SetRadius2D(140.0f);
+        const ECollisionBox box(Vector(5, 5, 10), turned * Vector(100, 0, 0), turned, Vector(100, 0, 0),
+                                Matrix3(), person, false);
+        EXPECT_TRUE(box.HasFixedRotation());
+        search.SetCollisionBox(box);
+        return search;
+    };
+    Wall(Vector(200, 130, 0), Vector(10, 10, 10));
+    Search::Placement end;
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 1);
+    Wall(Vector(200, 100, 0), Vector(10, 10, 10));
+    EXPECT_EQ(prepare().DriveItem(Straight(), end), 0);
+}
+
 } // namespace
 } // namespace localsearchtest
