@@ -288,20 +288,8 @@ bool BenchWorld::Start(const std::string& sourceDir)
     k7_loadbinary.SetInt(2);
     EPrototypeManager::GetInstance()->ScanPrototypes();
 
-    // the squad car's body, which its sample prototype leaves out
-    EPrototype* car = Prototype(kVehicleFile);
-    if (car == nullptr)
+    if (Prototype(kVehicleFile) == nullptr)
         return false;
-    if (car->mPhysics.GetGeomCount() == 0)
-    {
-        PhysicsGeom body;
-        body.mClass = 1;
-        body.mSize[0] = 500.0f;
-        body.mSize[1] = 240.0f;
-        body.mSize[2] = 160.0f;
-        body.mPosition[2] = 80.0f;
-        car->mPhysics.AddRigidBody().mGeoms.push_back(body);
-    }
     for (const char16_t* file : {kHouseFile, kCrateFile, kPersonFile})
     {
         if (Prototype(file) == nullptr)

@@ -333,18 +333,24 @@ TEST_F(WiringChild, PlaysTheSampleMap)
         }))
         << "the car did not drive in: " << Where(Scene().GetVehicle(orderedId));
 
-    // 2. the officer of the map goes to a point along the route finder's
-    // route and arrives
+    // 2. the officer and the squad car of the map go to points along the
+    // route finder's routes and arrive
     EGenericObject* officer = Scene().GetGenericObject(kMapOfficer);
+    EGenericObject* car = Scene().GetGenericObject(kMapSquadCar);
     officer->GoToGroundPoint(0, kit::Vector(3000.0f, 3600.0f, 0.0f), false);
+    car->GoToGroundPoint(0, kit::Vector(3000.0f, 2400.0f, 0.0f), false);
     EXPECT_GT(officer->GetActionCount(), 0);
+    EXPECT_GT(car->GetActionCount(), 0);
     ASSERT_TRUE(FramesUntil(
         [&]
         {
             return Near(Scene().GetGenericObject(kMapOfficer), 3000.0f, 3600.0f, 60.0f) &&
-                   Idle(Scene().GetGenericObject(kMapOfficer));
+                   Idle(Scene().GetGenericObject(kMapOfficer)) &&
+                   Near(Scene().GetGenericObject(kMapSquadCar), 3000.0f, 2400.0f, 150.0f) &&
+                   Idle(Scene().GetGenericObject(kMapSquadCar));
         }))
-        << "the officer did not arrive: " << Where(Scene().GetGenericObject(kMapOfficer));
+        << "the officer: " << Where(Scene().GetGenericObject(kMapOfficer))
+        << "; the squad car: " << Where(Scene().GetGenericObject(kMapSquadCar));
 
     // 3. the console's save, the world wiped, the console's load
     std::map<int32_t, kit::Vector> before;

@@ -211,17 +211,6 @@ protected:
         person->SetPosition(Vector(0.0f, -100.0f, 0.0f));
         EPrototype* squad = EPrototypeManager::GetInstance()->GetPrototype(Mod(kSquadFile));
         ASSERT_NE(squad, nullptr);
-        // the squad car's body, which its committed prototype leaves out
-        if (squad->mPhysics.GetGeomCount() == 0)
-        {
-            PhysicsGeom body;
-            body.mClass = 1;
-            body.mSize[0] = 500.0f;
-            body.mSize[1] = 240.0f;
-            body.mSize[2] = 160.0f;
-            body.mPosition[2] = 80.0f;
-            squad->mPhysics.AddRigidBody().mGeoms.push_back(body);
-        }
         EVehicle* car = EActor::AsVehicle(mScene->CreateObject(squad, kSquadId));
         ASSERT_NE(car, nullptr);
         car->SetTransformRaw(Vector(0.0f, 100.0f, 0.0f), kit::Matrix3());

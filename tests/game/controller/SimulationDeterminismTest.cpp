@@ -139,16 +139,6 @@ protected:
         ASSERT_NE(crate, nullptr);
         ASSERT_NE(civilian, nullptr);
         ASSERT_NE(squad, nullptr);
-        if (squad->mPhysics.GetGeomCount() == 0)
-        {
-            PhysicsGeom body;
-            body.mClass = 1;
-            body.mSize[0] = 500.0f;
-            body.mSize[1] = 240.0f;
-            body.mSize[2] = 160.0f;
-            body.mPosition[2] = 80.0f;
-            squad->mPhysics.AddRigidBody().mGeoms.push_back(body);
-        }
         // (the identifiers after each crate are its fire objects')
         int32_t id = 100;
         for (float y = -1200.0f; y <= 1200.0f; y += 150.0f, id += 16)

@@ -31,12 +31,21 @@ protected:
                                    "Prototypes/Persons/Police", "Prototypes/Persons/Ambulance"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         const BLWString none(u"");
+        // a car's body for the route finder and the physics: a box of
+        // 500 x 240 x 160 standing on the ground
+        PhysicsGeom body;
+        body.mClass = 1;
+        body.mSize[0] = 500.0f;
+        body.mSize[1] = 240.0f;
+        body.mSize[2] = 160.0f;
+        body.mPosition[2] = 80.0f;
 
         EVehiclePrototype civil(none, BLWString(u"Civil car"), Mod("Prototypes/Vehicles/Civil/civilcar.k7p"));
         civil.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
         civil.mMaterial = BLString("Metal");
         civil.mTaskType = 0;
         civil.mPassengerCount = 4;
+        civil.mPhysics.AddRigidBody().mGeoms.push_back(body);
         ASSERT_TRUE(civil.Save());
 
         EVehiclePrototype squad(none, BLWString(u"STW Squad car"), Mod("Prototypes/Vehicles/Police/stw.k7p"));
@@ -46,6 +55,7 @@ protected:
         squad.mTaskType = 17;
         squad.mPassengerCount = 3;
         squad.mTransportCount = 1;
+        squad.mPhysics.AddRigidBody().mGeoms.push_back(body);
         ASSERT_TRUE(squad.Save());
 
         EPersonPrototype officer(none, BLWString(u"Police officer"),
