@@ -33,6 +33,7 @@
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
+#include "game/events/MPChangeModelAsfEvent.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPGetawayCarEvents.h"
 #include "game/events/MPHelicopterEvents.h"
@@ -652,6 +653,10 @@ void MPEventSeeds()
     aircraft.push_back(std::make_unique<MPStartHeliDustEffectEvent>(14));
     aircraft.push_back(std::make_unique<MPAddRifleToGetawayCarEvent>(15));
     Seed("mpevents", "vehicle-equipment", events(std::move(aircraft)));
+    std::vector<std::unique_ptr<MPEvent>> models;
+    models.push_back(std::make_unique<MPChangeModelAsfEvent>(16, true));
+    models.push_back(std::make_unique<MPChangeModelAsfEvent>(16, false));
+    Seed("mpevents", "recovery-truck-model", events(std::move(models)));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

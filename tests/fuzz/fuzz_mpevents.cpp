@@ -6,6 +6,7 @@
 // empty.
 
 #include "FuzzSupport.h"
+#include "game/events/MPChangeModelAsfEvent.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPGetawayCarEvents.h"
@@ -78,6 +79,8 @@ std::unique_ptr<MPEvent> MakeEvent(int32_t wireId)
         return std::make_unique<MPAddRifleToGetawayCarEvent>();
     case kMPPlayDLKBasketAnimEvent:
         return std::make_unique<MPPlayDLKBasketAnimEvent>();
+    case kMPChangeModelAsfEvent:
+        return std::make_unique<MPChangeModelAsfEvent>();
     default:
         return nullptr;
     }
