@@ -17,6 +17,7 @@
 #include "game/sound/EGameSound.h"
 #include "game/vehicles/EVFBoatTransporter.h"
 #include "game/vehicles/EVFLowLoader.h"
+#include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActor.h"
 #include "game/world/SaveRecordIO.h"
@@ -53,10 +54,30 @@ bool StaysWhereTaken(const EGenericObject& target)
     return target.mSavedByteD != 0;
 }
 
+// A turntable ladder has its supports out for the object: its served
+// object is the target from the install until the deinstall.
+bool ServedByLadder(const EGenericObject& target)
+{
+    const EScene* scene = EScene::GetInstance();
+    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
+    if (vehicles == nullptr)
+        return false;
+    for (auto* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
+    {
+        const EVehicle* vehicle = EActor::AsVehicle(node->mValue);
+        const EVehicleFunction* function = vehicle != nullptr ? vehicle->GetEquipment() : nullptr;
+        if (function != nullptr && function->GetType() == EVFTurntableLadder::kFunctionType &&
+            static_cast<const EVFTurntableLadder*>(function)->GetTargetId() == target.GetId())
+            return true;
+    }
+    return false;
+}
+
 } // namespace loadup_detail
 
 using loadup_detail::Gap;
 using loadup_detail::InSinglePlayerCampaign;
+using loadup_detail::ServedByLadder;
 using loadup_detail::StaysWhereTaken;
 
 EActionLoadUp::EActionLoadUp()
@@ -205,7 +226,7 @@ int32_t EActionLoadUp::StartRecovery(EGenericObject& target)
     if (Gap(*mOwner, target, false) > kMaxStartGap)
         return kActionFailed;
     const EVehicle* wreck = EActor::AsVehicle(&target);
-    if (wreck != nullptr && (wreck->IsBurning() || wreck->GetCarrierId() != -1))
+    if (wreck != nullptr && (wreck->IsBurning() || ServedByLadder(*wreck) || wreck->GetCarrierId() != -1))
         return kActionFailed;
     if (EVehicle* vehicle = EActor::AsVehicle(mOwner))
     {

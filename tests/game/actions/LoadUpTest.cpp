@@ -11,6 +11,7 @@
 #include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EScriptActions.h"
 #include "game/events/MPChangeModelAsfEvent.h"
+#include "game/vehicles/EVFTurntableLadder.h"
 #include "ge_baselib/EMemoryArchive.h"
 
 #include <string>
@@ -109,6 +110,7 @@ TEST_F(LoadUpTest, ItFailsForAHeldOrDeletedTargetTooFarABurningWreckAndACrewedBo
         uint32_t flags;
         bool burning;
         bool crew;
+        bool servedByLadder = false;
     };
     const Case cases[] = {
         {"held", 4, 8, Vector(150, 0, 0), 0x80000000u, false, false},
@@ -117,6 +119,7 @@ TEST_F(LoadUpTest, ItFailsForAHeldOrDeletedTargetTooFarABurningWreckAndACrewedBo
         {"too far to start the recovery", 4, 8, Vector(450, 0, 0), 0, false, false},
         {"burning", 4, 8, Vector(150, 0, 0), 0, true, false},
         {"a crewed fire boat", 13, 12, Vector(150, 0, 0), 0, false, true},
+        {"served by a turntable ladder", 4, 8, Vector(150, 0, 0), 0, false, false, true},
     };
     for (const Case& c : cases)
     {
@@ -131,6 +134,13 @@ TEST_F(LoadUpTest, ItFailsForAHeldOrDeletedTargetTooFarABurningWreckAndACrewedBo
         {
             target->SetNumSeats(1, true);
             ASSERT_TRUE(target->AddPassenger(AddPerson(c.at)));
+        }
+        if (c.servedByLadder)
+        {
+            AnimatedVehicle* ladder = AddVehicle(EVFTurntableLadder::kFunctionType, Vector(0, 600, 0));
+            ASSERT_NE(ladder->GetEquipment(), nullptr);
+            ASSERT_EQ(ladder->GetEquipment()->GetType(), EVFTurntableLadder::kFunctionType);
+            static_cast<EVFTurntableLadder*>(ladder->GetEquipment())->SetTarget(target);
         }
         EActionLoadUp* action = carrier->PushAction<EActionLoadUp>(0, target);
         ASSERT_NE(action, nullptr);
