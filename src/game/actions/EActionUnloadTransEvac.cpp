@@ -7,6 +7,7 @@
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
+#include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFTransEvac.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
@@ -207,6 +208,13 @@ void EActionUnloadTransEvac::PlaceBulk(EVehicle& helicopter, EVFTransEvac& cargo
             if (area >= 0)
                 target = mAreas[area];
             SetDown(*vehicle, target, 450.0f, 50.0f, 0x4000);
+            // a cannon faces the way its vehicle was set down
+            const int32_t type = vehicle->GetFunctionType();
+            auto* cannon = type == 8 || type == 10 || type == 11
+                               ? dynamic_cast<EVFCannon*>(vehicle->GetEquipment())
+                               : nullptr;
+            if (cannon != nullptr && cannon->GetCannonPart() != nullptr)
+                cannon->GetCannonPart()->SetRotation(mTurned);
             if (vehicle->IsHelicopter())
                 --helicopters;
             cargo.RemoveVehicle(vehicle);

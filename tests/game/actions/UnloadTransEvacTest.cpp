@@ -10,10 +10,12 @@
 #include "game/actions/EActionUnloadTransEvac.h"
 #include "game/map/EVirtualObject.h"
 #include "game/objects/EObject.h"
+#include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFTransEvac.h"
 #include "ge_baselib/EMemoryArchive.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ using kit::Vector;
 class UnloadTransEvacTest : public dronetest::DroneFlightTest
 {
 protected:
+    // prototypes of vehicle parts; they outlive the scene
+    std::vector<std::unique_ptr<EPrototype>> mParts;
     AnimatedVehicle* Helicopter(EVFTransEvac*& cargo)
     {
         AnimatedVehicle* heli = AddVehicle(400, Vector(0, 0, 0));
@@ -136,6 +140,45 @@ TEST_F(UnloadTransEvacTest, EveryHelicopterAboardIsPlacedAtOnce)
     action->Update();
     EXPECT_EQ(cargo->GetNumVehicles(), 0);
     EXPECT_EQ(cargo->GetNumPersons(), 1);
+}
+
+TEST_F(UnloadTransEvacTest, ACannonSetDownAtOnceFacesTheWayItsVehicleWasTurned)
+{
+    for (const int32_t type : {8, 10, 11})
+    {
+        SCOPED_TRACE(type);
+        EVFTransEvac* cargo = nullptr;
+        AnimatedVehicle* heli = Helicopter(cargo);
+        ASSERT_NE(cargo, nullptr);
+        EVehiclePrototype* prototype = HeliPrototype(type);
+        auto part = std::make_unique<EPrototype>(0, BLWString(u""), BLWString(u"Cannon"),
+                                                 BLWString(u"mod:Prototypes/Vehicles/Parts/cannon.k7p"));
+        part->mModelName = prototype->mModelName;
+        EPrototypeChild* child = prototype->AddChild(part.get());
+        child->mName = BLWString(u"cannon");
+        child->SetPosition(Vector(50, 0, 120));
+        mParts.push_back(std::move(part));
+        AnimatedVehicle* truck = AddVehicle(type, Vector(0, 0, 0), prototype);
+        auto* function = dynamic_cast<EVFCannon*>(truck->GetEquipment());
+        ASSERT_NE(function, nullptr);
+        EObject* cannon = function->GetCannonPart();
+        ASSERT_NE(cannon, nullptr);
+        // turned away from the truck's way, as a cannon left aimed at a fire
+        kit::Matrix3 aside;
+        MakeRotationZ(0.25f * kit::kPi, aside);
+        cannon->SetRotation(aside);
+        ASSERT_TRUE(cargo->AddVehicle(truck));
+        for (int32_t i = 0; i < 3; ++i)
+            LoadPerson(*cargo);
+        EActionUnloadTransEvac* action = heli->PushAction<EActionUnloadTransEvac>(0);
+        ASSERT_NE(action, nullptr);
+        action->Update();
+        ASSERT_EQ(cargo->GetNumVehicles(), 0) << "the truck was not set down at once";
+        for (int32_t r = 0; r < 3; ++r)
+            for (int32_t c = 0; c < 3; ++c)
+                EXPECT_NEAR(cannon->GetRotation()(r, c), truck->GetRotation()(r, c), 1e-5f) << r << c;
+        heli->GetActionList().Clear();
+    }
 }
 
 TEST_F(UnloadTransEvacTest, LoadsGoToTheirAreasByNameInAnyCaseTheLastOfANameWinning)
