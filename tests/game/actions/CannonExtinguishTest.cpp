@@ -110,22 +110,25 @@ TEST_F(CannonExtinguishTest, TheSearchTakesTheNearestBurningObjectBetween350And7
     struct Case
     {
         const char* what;
+        float basketHeight;
         float distance;
         float height;
         bool taken;
     };
+    // a fire more than 150 above the vehicle may be as near as 100
     const Case cases[] = {
-        {"too near", 300.0f, 0.0f, false},
-        {"in the band", 500.0f, 0.0f, true},
-        {"too far", 760.0f, 0.0f, false},
-        {"near but high", 250.0f, 300.0f, true},
-        {"very near and high", 90.0f, 300.0f, false},
+        {"too near", 0.0f, 300.0f, 0.0f, false},
+        {"in the band", 0.0f, 500.0f, 0.0f, true},
+        {"too far", 0.0f, 760.0f, 0.0f, false},
+        {"near but high", 300.0f, 250.0f, 300.0f, true},
+        {"very near and high", 300.0f, 90.0f, 300.0f, false},
+        {"near and low", 300.0f, 250.0f, 140.0f, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         mScene->Clear();
-        EVehicle* truck = AddLadderTruck();
+        EVehicle* truck = AddLadderTruck(kit::Vector(0.0f, 0.0f, c.basketHeight));
         // the first target is out
         EObject* out = AddBurning(kit::Vector(0.0f, 3000.0f, 0.0f), false);
         EObject* next = AddBurning(kit::Vector(c.distance, 0.0f, c.height - 5.0f));

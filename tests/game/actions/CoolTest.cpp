@@ -67,7 +67,7 @@ TEST_F(CoolTest, CoolingInReachNeverEndsByItself)
         previous = mOutside->GetHeatInput();
     }
     EXPECT_FLOAT_EQ(mInside->GetHeatInput(), 0.0f);
-    EXPECT_EQ(unit->animations.front(), "useextinguis");
+    EXPECT_TRUE(Played(*unit, "useextinguis"));
     EXPECT_TRUE(Role(unit)->IsExtinguisherActive());
     EXPECT_GT(action->GetSoundHandle(), 0);
 

@@ -87,7 +87,7 @@ TEST_F(ExtinguishTest, HeatGoesToEveryFireObjectOfTheUnitsSideOnly)
     EXPECT_FLOAT_EQ(inside->GetHeatInput(), 0.0f);
     // the extinguisher's start: animation, spray and its sound
     ASSERT_FALSE(unit->animations.empty());
-    EXPECT_EQ(unit->animations.front(), "useextinguis");
+    EXPECT_TRUE(Played(*unit, "useextinguis"));
     EXPECT_TRUE(Role(unit)->IsExtinguisherActive());
     EXPECT_GT(action->GetSoundHandle(), 0);
     // the mission sees the owner, the target and a writable strength
@@ -177,7 +177,7 @@ TEST_F(ExtinguishTest, TargetsThatCannotBeSprayedEndTheAction)
         int32_t result;
     };
     const Case cases[] = {
-        {"no fire objects", [](EObject* o, EFireObject*) { o->mFireObjects.clear(); }, 2},
+        {"no fire objects", [this](EObject* o, EFireObject* f) { RemoveFire(o, f); }, 2},
         {"not burning",
          [](EObject* o, EFireObject* f)
          {

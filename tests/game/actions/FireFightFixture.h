@@ -16,6 +16,7 @@
 #include "game/world/EFirehose.h"
 #include "ge_baselib/EMemoryArchive.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,12 @@ protected:
         EXPECT_NE(hose, nullptr);
         person->mEquipment = 256;
         return hose;
+    }
+
+    // The person was told to play the animation.
+    static bool Played(const squadtest::SquadPerson& person, const char* name)
+    {
+        return std::find(person.animations.begin(), person.animations.end(), name) != person.animations.end();
     }
 
     // The action's record written and read back into a new action of its
