@@ -336,3 +336,41 @@ TEST_F(ExtinguishTest, TheRecordRestartsTheLoopOnlyForASavedHandle)
 }
 
 } // namespace
+
+namespace
+{
+
+// The reference words the extinguish action hands its strength in.
+TEST(EActionInfoReferences, EachKindReadsOnlyAsItselfAndNullGivesNoKind)
+{
+    float strength = 2.0f;
+    int32_t count = 3;
+    uint8_t flag = 1;
+    EActionInfo info;
+    info.SetFloatRef(0, &strength);
+    info.SetIntRef(1, &count);
+    info.SetByteRef(2, &flag);
+    info.SetFloatRef(3, nullptr);
+    info.SetIntRef(9, &count);
+    EXPECT_EQ(info.GetKind(0), EActionInfoKind::kFloatRef);
+    EXPECT_EQ(info.GetKind(1), EActionInfoKind::kIntRef);
+    EXPECT_EQ(info.GetKind(2), EActionInfoKind::kByteRef);
+    EXPECT_EQ(info.GetKind(3), EActionInfoKind::kNone);
+    *info.GetFloatRef(0) = 5.0f;
+    *info.GetIntRef(1) = 7;
+    *info.GetByteRef(2) = 0;
+    EXPECT_FLOAT_EQ(strength, 5.0f);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(flag, 0);
+    // a word read as another kind answers nothing
+    EXPECT_EQ(info.GetIntRef(0), nullptr);
+    EXPECT_EQ(info.GetByteRef(1), nullptr);
+    EXPECT_EQ(info.GetFloatRef(2), nullptr);
+    EXPECT_FLOAT_EQ(info.GetFloat(0), 0.0f);
+    EXPECT_EQ(info.GetInt(1), 0);
+    EXPECT_EQ(info.GetFloatRef(9), nullptr);
+    info.ClearWords();
+    EXPECT_EQ(info.GetFloatRef(0), nullptr);
+}
+
+} // namespace
