@@ -295,6 +295,22 @@ TEST_F(ExtinguishTest, AHoseHolderTooCloseWalksBackOnceThenSprays)
     EXPECT_EQ(action->Update(), 1);
 }
 
+TEST_F(ExtinguishTest, TheSquadRolesAutomaticPushRunsTheAction)
+{
+    SquadPerson* unit = AddSquad(kit::Vector(0.0f, 0.0f, 0.0f));
+    unit->mEquipment = 1;
+    EObject* object = AddObject(kit::Vector(200.0f, 0.0f, 0.0f), false);
+    EFireObject* fire = AddFire(object, object->GetPosition(), true);
+    Role(unit)->UpdateBehaviour();
+    auto* action = Find<EActionExtinguish>(*unit, "EActionExtinguish");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->GetTargetId(), object->GetId());
+    EXPECT_FLOAT_EQ(action->GetStrength(), 12.5f);
+    EXPECT_EQ(unit->GetActionList().Update(), 0);
+    EXPECT_LT(fire->GetHeatInput(), 0.0f);
+    EXPECT_TRUE(action->HasExtinguished());
+}
+
 TEST_F(ExtinguishTest, TheRecordRestartsTheLoopOnlyForASavedHandle)
 {
     for (const bool sounding : {false, true})
