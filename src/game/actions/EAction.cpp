@@ -83,6 +83,48 @@ void EActionInfo::SetText(int32_t index, const BLString& text)
         word->mText = text;
 }
 
+void EActionInfo::SetFloatRef(int32_t index, float* field)
+{
+    EActionInfoWord* word =
+        WordAt(index, field != nullptr ? EActionInfoKind::kFloatRef : EActionInfoKind::kNone);
+    if (word != nullptr)
+        word->mRef = field;
+}
+
+void EActionInfo::SetIntRef(int32_t index, int32_t* field)
+{
+    EActionInfoWord* word =
+        WordAt(index, field != nullptr ? EActionInfoKind::kIntRef : EActionInfoKind::kNone);
+    if (word != nullptr)
+        word->mRef = field;
+}
+
+void EActionInfo::SetByteRef(int32_t index, uint8_t* field)
+{
+    EActionInfoWord* word =
+        WordAt(index, field != nullptr ? EActionInfoKind::kByteRef : EActionInfoKind::kNone);
+    if (word != nullptr)
+        word->mRef = field;
+}
+
+float* EActionInfo::GetFloatRef(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kFloatRef);
+    return word != nullptr ? static_cast<float*>(word->mRef) : nullptr;
+}
+
+int32_t* EActionInfo::GetIntRef(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kIntRef);
+    return word != nullptr ? static_cast<int32_t*>(word->mRef) : nullptr;
+}
+
+uint8_t* EActionInfo::GetByteRef(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kByteRef);
+    return word != nullptr ? static_cast<uint8_t*>(word->mRef) : nullptr;
+}
+
 EActionInfoKind EActionInfo::GetKind(int32_t index) const
 {
     return index >= 0 && index < kWordCount ? mWords[index].mKind : EActionInfoKind::kNone;

@@ -57,6 +57,11 @@ enum class EActionInfoKind : uint8_t
     kFlag,
     kObjectId,
     kText,
+    // A writable reference to a field of the action (a float, an int32 or a
+    // byte), valid only while the hook that received the record runs.
+    kFloatRef,
+    kIntRef,
+    kByteRef,
 };
 
 struct EActionInfoWord
@@ -66,6 +71,8 @@ struct EActionInfoWord
     int32_t mInt = 0;
     float mFloat = 0.0f;
     BLString mText;
+    // the referenced field of a reference word
+    void* mRef = nullptr;
 };
 
 struct EActionInfo
@@ -88,6 +95,10 @@ struct EActionInfo
     // an object the scene does not hold.
     void SetObject(int32_t index, const EGenericObject* object);
     void SetText(int32_t index, const BLString& text);
+    // A reference word to the field; null gives a word without a kind.
+    void SetFloatRef(int32_t index, float* field);
+    void SetIntRef(int32_t index, int32_t* field);
+    void SetByteRef(int32_t index, uint8_t* field);
 
     EActionInfoKind GetKind(int32_t index) const;
     // The integer of an integer, flag or object-identifier word.
@@ -97,6 +108,10 @@ struct EActionInfo
     bool GetFlag(int32_t index) const;
     int32_t GetObjectId(int32_t index) const;
     const BLString& GetText(int32_t index) const;
+    // The field of a reference word of that kind; null for any other word.
+    float* GetFloatRef(int32_t index) const;
+    int32_t* GetIntRef(int32_t index) const;
+    uint8_t* GetByteRef(int32_t index) const;
 
 private:
     EActionInfoWord* WordAt(int32_t index, EActionInfoKind kind);

@@ -56,6 +56,17 @@
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
 
+// fire fighting
+#include "game/actions/EActionCannonExtinguish.h"
+#include "game/actions/EActionCheckFreeConnector.h"
+#include "game/actions/EActionCool.h"
+#include "game/actions/EActionExtinguish.h"
+#include "game/actions/EActionMoveBucket.h"
+#include "game/actions/EActionMoveWithHose.h"
+#include "game/actions/EActionStopUseCannon.h"
+#include "game/actions/EActionUseCannon.h"
+#include "game/actions/EActionWaterOn.h"
+
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
     // The classes' console settings live in a file that nothing else may
@@ -121,4 +132,15 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
+    // fire fighting (their entries in the table fix their ids)
+    RegisterAction<EActionCannonExtinguish>(registry);
+    RegisterAction<EActionCheckFreeConnector>(registry);
+    RegisterAction<EActionCool>(registry);
+    RegisterAction<EActionExtinguish>(registry);
+    RegisterAction<EActionMoveBucket>(registry);
+    RegisterAction<EActionMoveWithHose>(registry);
+    RegisterAction<EActionStopUseCannon>(registry);
+    RegisterAction<EActionUseCannon>(registry);
+    RegisterAction<EActionWaterOff>(registry);
+    RegisterAction<EActionWaterOn>(registry);
 }

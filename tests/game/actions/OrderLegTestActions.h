@@ -184,22 +184,6 @@ class TestFistFight final : public FightTestAction
 };
 // ---- end of the animal behaviours' actions
 // ---- Squad behaviours' and water cannons' actions
-// The extinguish action: records its target and cooling value.
-class TestExtinguish final : public EAction
-{
-    VX_ACTION_CLASS("EActionExtinguish")
-    bool InitExtinguish(EGenericObject* owner, EGenericObject* target, float value) override
-    {
-        Init(owner);
-        mTargetId = target != nullptr ? target->GetId() : -1;
-        mValue = value;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mTargetId = -1;
-    float mValue = 0.0f;
-};
 // The rescue dog's dig: records its value.
 class TestDogDig final : public EAction
 {
@@ -220,24 +204,6 @@ class TestTurnBase final : public ObjectTestAction
 {
     VX_ACTION_CLASS("EActionTurnBase")
 };
-// The basket cannon at a target: records the target and both values.
-class TestCannonExtinguish final : public EAction
-{
-    VX_ACTION_CLASS("EActionCannonExtinguish")
-    bool InitCannonExtinguish(EGenericObject* owner, EActor* target, float cooling, int32_t value) override
-    {
-        Init(owner);
-        mTargetId = target != nullptr ? target->GetId() : -1;
-        mCooling = cooling;
-        mValue = value;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mTargetId = -1;
-    float mCooling = 0.0f;
-    int32_t mValue = 0;
-};
 // ---- end of the turntable ladder's actions
 
 // Registers every class above (again: the same creators keep their ids).
@@ -253,10 +219,8 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterStandIn<TestThrowMolotov>(registry);
     RegisterStandIn<TestFightPerson>(registry);
     RegisterStandIn<TestBecomeGangster>(registry);
-    RegisterStandIn<TestExtinguish>(registry);
     RegisterStandIn<TestDogDig>(registry);
     RegisterStandIn<TestTurnBase>(registry);
-    RegisterStandIn<TestCannonExtinguish>(registry);
 }
 
 } // namespace ordertest

@@ -3,6 +3,7 @@
 // and letting go of followers, and returning fire.
 
 #include "SquadTestFixture.h"
+#include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTurnTo.h"
 
@@ -311,12 +312,12 @@ TEST_F(SquadTest, AnIdleUnitPutsOutTheNearestFireWithinItsReach)
         AddObject(kit::Vector(c.distance * 0.5f, 0.0f, 0.0f), false);
         mMission->asked.clear();
         Role(unit)->UpdateBehaviour();
-        auto* action = Find<ordertest::TestExtinguish>(*unit, "EActionExtinguish");
+        auto* action = Find<EActionExtinguish>(*unit, "EActionExtinguish");
         ASSERT_EQ(action != nullptr, c.pushed);
         if (action != nullptr)
         {
-            EXPECT_EQ(action->mTargetId, fire->GetId());
-            EXPECT_EQ(action->mValue, c.extinguisher ? 12.5f : 20.0f);
+            EXPECT_EQ(action->GetTargetId(), fire->GetId());
+            EXPECT_EQ(action->GetStrength(), c.extinguisher ? 12.5f : 20.0f);
             ASSERT_EQ(mMission->asked.size(), 1u);
             EXPECT_EQ(std::get<0>(mMission->asked[0]), "Extinguish");
             EXPECT_EQ(std::get<1>(mMission->asked[0]), unit);
@@ -345,9 +346,9 @@ TEST_F(SquadTest, AutomaticExtinguishingNeedsAnIdleWillingUnitAndAWillingMission
     picky->refused = near;
     mGame->SetMission(picky);
     Role(unit)->UpdateBehaviour();
-    auto* action = Find<ordertest::TestExtinguish>(*unit, "EActionExtinguish");
+    auto* action = Find<EActionExtinguish>(*unit, "EActionExtinguish");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->mTargetId, far->GetId());
+    EXPECT_EQ(action->GetTargetId(), far->GetId());
     EXPECT_EQ(picky->asked.size(), 2u);
 
     // refusing all: nothing
@@ -390,17 +391,17 @@ TEST_F(SquadTest, AnExtinguisherInsideAHouseOnlyFightsThatHousesFires)
     inside->mHouseId = house->GetId();
     (void)outside;
     Role(unit)->UpdateBehaviour();
-    auto* action = Find<ordertest::TestExtinguish>(*unit, "EActionExtinguish");
+    auto* action = Find<EActionExtinguish>(*unit, "EActionExtinguish");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->mTargetId, inside->GetId());
+    EXPECT_EQ(action->GetTargetId(), inside->GetId());
 
     // outside every house the nearest fire counts
     unit->ClearActions();
     unit->SetHouse(nullptr);
     Role(unit)->UpdateBehaviour();
-    action = Find<ordertest::TestExtinguish>(*unit, "EActionExtinguish");
+    action = Find<EActionExtinguish>(*unit, "EActionExtinguish");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->mTargetId, outside->GetId());
+    EXPECT_EQ(action->GetTargetId(), outside->GetId());
 }
 
 // ---- Followers

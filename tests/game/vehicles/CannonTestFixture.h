@@ -1,7 +1,7 @@
 #pragma once
 // What the water cannon and water thrower tests share: the prototype test
 // tree with a game controller and a mission that can refuse "Extinguish",
-// the shared test actions (the extinguish action among them), a cannon part
+// the shared test actions, a cannon part
 // prototype with a box model (80 long, 30 high), vehicle prototypes with and
 // without the child "cannon", burning crates and persons that record the
 // hits they take.

@@ -4,6 +4,7 @@
 
 #include "TurntableLadderFixture.h"
 
+#include "game/actions/EActionCannonExtinguish.h"
 #include "game/actions/EActionList.h"
 #include "game/map/EWaterJet.h"
 #include "game/router/ERouteFinder.h"
@@ -542,11 +543,11 @@ TEST_F(TurntableLadderTest, TheSearchQueuesTurnAndCannonAtTheNearestFireAndInsta
     auto* turn = dynamic_cast<ordertest::TestTurnBase*>(truck->GetCurrentAction());
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(turn->mTargetId, near->GetId());
-    auto* cannon = dynamic_cast<ordertest::TestCannonExtinguish*>(truck->GetSecondAction());
+    auto* cannon = dynamic_cast<EActionCannonExtinguish*>(truck->GetSecondAction());
     ASSERT_NE(cannon, nullptr);
-    EXPECT_EQ(cannon->mTargetId, near->GetId());
-    EXPECT_FLOAT_EQ(cannon->mCooling, 25.0f);
-    EXPECT_EQ(cannon->mValue, 0);
+    EXPECT_EQ(cannon->GetTargetId(), near->GetId());
+    EXPECT_FLOAT_EQ(cannon->GetStrength(), 25.0f);
+    EXPECT_FALSE(cannon->IsBoosted());
 
     // with actions queued there is no new search
     near->SetBurning(false);

@@ -4,6 +4,7 @@
 
 #include "CannonTestFixture.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionExtinguish.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -221,9 +222,9 @@ protected:
         return s;
     }
     // The extinguish action the cannon queued, or null.
-    static ordertest::TestExtinguish* Queued(EVehicle* vehicle)
+    static EActionExtinguish* Queued(EVehicle* vehicle)
     {
-        return dynamic_cast<ordertest::TestExtinguish*>(vehicle->GetCurrentAction());
+        return dynamic_cast<EActionExtinguish*>(vehicle->GetCurrentAction());
     }
 
     int32_t mPlaces = 0;
@@ -237,10 +238,10 @@ TEST_F(CannonAutoAimTest, TheNearestBurningObjectInReachIsExtinguishedInModeFour
     // not burning, nearer still
     AddCrate(s.vehicle->GetPosition() + kit::Vector(250, 0, 0), false);
     s.cannon->Update();
-    ordertest::TestExtinguish* action = Queued(s.vehicle);
+    EActionExtinguish* action = Queued(s.vehicle);
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->mTargetId, nearer->GetId());
-    EXPECT_FLOAT_EQ(action->mValue, 25.0f);
+    EXPECT_EQ(action->GetTargetId(), nearer->GetId());
+    EXPECT_FLOAT_EQ(action->GetStrength(), 25.0f);
     EXPECT_EQ(s.vehicle->GetActionCount(), 1);
     EXPECT_FALSE(mMission->mAsked.empty());
 }
@@ -255,12 +256,12 @@ TEST_F(CannonAutoAimTest, TheBoatSearchesFartherThanTheTanker)
         Setup s = Place(type, 2000.0f);
         ASSERT_NE(s.cannon, nullptr);
         s.cannon->Update();
-        ordertest::TestExtinguish* action = Queued(s.vehicle);
+        EActionExtinguish* action = Queued(s.vehicle);
         if (type == 10)
         {
             ASSERT_NE(action, nullptr);
-            EXPECT_EQ(action->mTargetId, s.crate->GetId());
-            EXPECT_FLOAT_EQ(action->mValue, 30.0f);
+            EXPECT_EQ(action->GetTargetId(), s.crate->GetId());
+            EXPECT_FLOAT_EQ(action->GetStrength(), 30.0f);
         }
         else
             EXPECT_EQ(action, nullptr);
@@ -320,11 +321,11 @@ TEST_F(CannonAutoAimTest, TheSearchKeepsQuietWhenItMayNot)
         c.arrange(s);
         const int32_t before = s.vehicle->GetActionCount();
         s.cannon->Update();
-        ordertest::TestExtinguish* action = Queued(s.vehicle);
+        EActionExtinguish* action = Queued(s.vehicle);
         if (c.queued)
         {
             ASSERT_NE(action, nullptr);
-            EXPECT_EQ(action->mTargetId, s.crate->GetId());
+            EXPECT_EQ(action->GetTargetId(), s.crate->GetId());
         }
         else
         {
