@@ -15,7 +15,7 @@ namespace
 using commandtest::IconDevice;
 using commandtest::ProbeCommand;
 
-std::string N(const BLWString& text)
+std::string PathText(const BLWString& text)
 {
     return text.GetText() != nullptr ? BLString(text.GetText()).GetText() : "";
 }
@@ -64,10 +64,10 @@ TEST_F(CommandTest, AllFourIconsPresentAreLoadedWithTheCommandOptions)
                               "base:/gui/Icons/Commands/btn_action-Probe_down.dds"};
     for (int32_t i = 0; i < ECommand::kIconCount; ++i)
     {
-        EXPECT_EQ(N(command->GetIconPath(i)), expected[i]);
+        EXPECT_EQ(PathText(command->GetIconPath(i)), expected[i]);
         const ManagedBitmap* bitmap = command->GetIconBitmap(i);
         ASSERT_NE(bitmap, nullptr) << i;
-        EXPECT_EQ(N(bitmap->GetPath()), expected[i]);
+        EXPECT_EQ(PathText(bitmap->GetPath()), expected[i]);
         EXPECT_EQ(bitmap->GetOption1(), 1);
         EXPECT_EQ(bitmap->GetOption2(), 2);
     }
@@ -83,13 +83,13 @@ TEST_F(CommandTest, MissingIconsReportTheirPathAndTakeTheMissingIconUnloaded)
 {
     AddIcons("Probe", {"", "_over"});
     auto* command = new ProbeCommand("Probe");
-    EXPECT_EQ(N(command->GetIconPath(ECommand::kIconNormal)),
+    EXPECT_EQ(PathText(command->GetIconPath(ECommand::kIconNormal)),
               "base:/gui/Icons/Commands/btn_action-Probe.dds");
-    EXPECT_EQ(N(command->GetIconPath(ECommand::kIconOver)),
+    EXPECT_EQ(PathText(command->GetIconPath(ECommand::kIconOver)),
               "base:/gui/Icons/Commands/btn_action-Probe_over.dds");
     for (int32_t i : {ECommand::kIconDisabled, ECommand::kIconDown})
     {
-        EXPECT_EQ(N(command->GetIconPath(i)), "base:/gui/Icons/Commands/missing.dds");
+        EXPECT_EQ(PathText(command->GetIconPath(i)), "base:/gui/Icons/Commands/missing.dds");
         EXPECT_EQ(command->GetIconBitmap(i), nullptr);
     }
     EXPECT_NE(command->GetIconBitmap(ECommand::kIconNormal), nullptr);
@@ -105,7 +105,7 @@ TEST_F(CommandTest, ANameWithoutIconsReportsFourEmptyPaths)
     EXPECT_EQ(CountLines("command icon  not found"), 4u);
     for (int32_t i = 0; i < ECommand::kIconCount; ++i)
     {
-        EXPECT_EQ(N(command->GetIconPath(i)), "base:/gui/Icons/Commands/missing.dds");
+        EXPECT_EQ(PathText(command->GetIconPath(i)), "base:/gui/Icons/Commands/missing.dds");
         EXPECT_EQ(command->GetIconBitmap(i), nullptr);
     }
     // out of range
@@ -119,14 +119,14 @@ TEST_F(CommandTest, IconsLoadedAgainUnderAnotherNameReplaceTheBitmaps)
     AddIcons("other", {"", "_disabled", "_over", "_down"});
     auto* command = new ProbeCommand("Probe");
     command->LoadIcons(BLWString(u"other"));
-    EXPECT_EQ(N(command->GetIconPath(ECommand::kIconDown)),
+    EXPECT_EQ(PathText(command->GetIconPath(ECommand::kIconDown)),
               "base:/gui/Icons/Commands/btn_action-other_down.dds");
-    EXPECT_EQ(N(command->GetIconBitmap(ECommand::kIconDown)->GetPath()),
+    EXPECT_EQ(PathText(command->GetIconBitmap(ECommand::kIconDown)->GetPath()),
               "base:/gui/Icons/Commands/btn_action-other_down.dds");
     EXPECT_EQ(BitmapManager::GetInstance()->GetLiveCount(), 4);
     // a base without files keeps the paths it has
     command->LoadIcons(BLWString(u"absent"));
-    EXPECT_EQ(N(command->GetIconPath(ECommand::kIconNormal)),
+    EXPECT_EQ(PathText(command->GetIconPath(ECommand::kIconNormal)),
               "base:/gui/Icons/Commands/btn_action-other.dds");
 }
 
@@ -150,7 +150,7 @@ TEST_F(CommandTest, CursorByItsCurNameThenItsPlainNameElseTheMissingCursor)
         mDevice->Add(c.file);
         mConsole->Forget();
         auto* command = new ProbeCommand("Probe");
-        EXPECT_EQ(N(command->GetCursorPath()), c.expected) << c.file;
+        EXPECT_EQ(PathText(command->GetCursorPath()), c.expected) << c.file;
         EXPECT_EQ(mConsole->Has("cursor base:/gui/Icons/Cursor/Probe.dds not found"), c.reported) << c.file;
         delete command;
     }

@@ -45,6 +45,8 @@ public:
         mTargetKinds = static_cast<uint32_t>(targetKinds);
         mGroup = group;
     }
+    // every target is accepted; the clicks decide
+    bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
     void Execute(EGenericObject* unit, EActor*, int32_t) override { mExecuted.push_back(unit->GetId()); }
     std::vector<int32_t> mExecuted;
 };
