@@ -87,7 +87,7 @@ bool GameApp_cl::InitAppSteps(int32_t mode)
     }
     // the commands find the prototypes and the unit catalogue made above
     if (ECommandManager* commands = ECommandManager::GetInstance())
-        commands->CreateCommands();
+        commands->CreateAll();
 
     // the engine timer runs at normal speed; the game speed is the game's
     kit::GetTimer().SetSlowMotion(false);

@@ -4,23 +4,26 @@
 
 #include <algorithm>
 
+bool ECommandManager::sDestroying = false;
+
 ECommandManager::~ECommandManager()
 {
     // the commands' destructors come back to Unregister, which then leaves
     // both containers alone
-    mDestroying = true;
+    sDestroying = true;
+    mCommands.LockIteration(true);
     for (auto* node = mCommands.First(); node != nullptr; node = mCommands.Next(node))
         delete node->mValue;
+    mCommands.LockIteration(false);
     for (ECommand* command : mReplaced)
         delete command;
-    mDestroying = false;
+    mMoveTo = nullptr;
+    mFlyTo = nullptr;
+    mFlyToLanding = nullptr;
+    mDroneFlyTo = nullptr;
+    sDestroying = false;
     mReplaced.clear();
     mCommands.Clear();
-}
-
-void ECommandManager::CreateCommands()
-{
-    mCreated = true;
 }
 
 ECommand* ECommandManager::Find(const BLString& name) const
@@ -32,34 +35,65 @@ void ECommandManager::Register(ECommand* command)
 {
     if (command == nullptr)
         return;
-    if (auto* node = mCommands.Find(command->GetName()))
+    const BLString& name = command->GetName();
+    if (auto* node = mCommands.Find(name))
     {
         if (node->mValue->GetId() == command->GetId())
             return;
         mReplaced.push_back(node->mValue);
-        mCommands.Remove(command->GetName());
+        mCommands.Remove(name);
     }
-    mCommands.Insert(command->GetName(), command);
+    // only the first match counts, and only the first command of a name
+    if (name.EqualsNoCase("MoveTo"))
+    {
+        if (mMoveTo == nullptr)
+            mMoveTo = command;
+    }
+    else if (name.EqualsNoCase("FlyTo"))
+    {
+        if (mFlyTo == nullptr)
+            mFlyTo = command;
+    }
+    else if (name.EqualsNoCase("FlyToLanding"))
+    {
+        if (mFlyToLanding == nullptr)
+            mFlyToLanding = command;
+    }
+    else if (name.EqualsNoCase("DroneFlyTo"))
+    {
+        if (mDroneFlyTo == nullptr)
+            mDroneFlyTo = command;
+    }
+    if (mCommands.Find(name) == nullptr)
+        mCommands.Insert(name, command);
 }
 
 void ECommandManager::Unregister(ECommand* command)
 {
-    if (command == nullptr || mDestroying)
+    if (command == nullptr)
         return;
-    const BLString& name = command->GetName();
+    for (ECommand** reference : {&mMoveTo, &mFlyTo, &mFlyToLanding, &mDroneFlyTo})
+    {
+        if (*reference == command)
+            *reference = nullptr;
+    }
+    if (sDestroying)
+        return;
+    const BLString name = command->GetName();
     auto* node = mCommands.Find(name);
     if (node != nullptr && node->mValue->GetId() == command->GetId())
     {
-        mCommands.Remove(name);
         // the most recent command that this one took the name from gets it
         // back
         auto earlier = std::find_if(mReplaced.rbegin(), mReplaced.rend(),
-                                    [&name](const ECommand* c) { return c->GetName() == name; });
+                                    [&name](const ECommand* c) { return c->GetName().EqualsNoCase(name); });
+        mCommands.Remove(name);
         if (earlier != mReplaced.rend())
         {
             ECommand* restored = *earlier;
+            if (mCommands.Find(restored->GetName()) == nullptr)
+                mCommands.Insert(restored->GetName(), restored);
             mReplaced.erase(std::next(earlier).base());
-            mCommands.Insert(restored->GetName(), restored);
         }
         return;
     }

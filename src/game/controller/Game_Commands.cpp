@@ -181,7 +181,7 @@ bool Game::IssueCommand(ECommand* command, EGenericObject* target, int32_t child
     {
         if (!object->IsCommandable() || !CountsAsSelf(object, target))
             continue;
-        if (command->IsArmedOnSelf())
+        if (command->NeedsPickedTarget())
         {
             SetArmedCommand(command);
             mArmedOnSelf = true;
@@ -196,9 +196,10 @@ bool Game::IssueCommand(ECommand* command, EGenericObject* target, int32_t child
     if (k7_autogetequipment.GetBool() && command->GetGroup() == ECommand::kKindFetchEquipment && selfTarget)
     {
         const EScene::Selection& selection = scene->GetSelection();
-        EVehicle* vehicle = selection.empty() ? nullptr
-                                              : NearestEquipmentVehicle(*scene, selection.front(),
-                                                                        command->GetEquipmentMask());
+        EVehicle* vehicle =
+            selection.empty() ? nullptr
+                              : NearestEquipmentVehicle(*scene, selection.front(),
+                                                        static_cast<int32_t>(command->GetEquipmentSource()));
         if (vehicle != nullptr)
         {
             target = vehicle;
@@ -351,7 +352,7 @@ bool Game::IssueCommandAtCursor(float x, float y, bool strict)
     {
         auto it = std::find_if(offers.begin(), offers.end(),
                                [](const CommandBarHooks::Offer& offer)
-                               { return offer.mCommand != nullptr && offer.mCommand->IsLeftClickCommand(); });
+                               { return offer.mCommand != nullptr && offer.mCommand->IsQuickIssue(); });
         if (it != offers.end())
             chosen = it->mCommand;
     }

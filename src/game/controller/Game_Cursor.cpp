@@ -79,7 +79,7 @@ bool IsExcludedName(const ECommand* command)
 // The icon the command shows over the object; -1 when it shows none there.
 int32_t IconFor(const ECommand* command, const EGenericObject& object)
 {
-    const int32_t icon = command->GetIcon();
+    const int32_t icon = command->GetTargetMarker();
     if ((icon == kIconSkipsFunctionType7A || icon == kIconSkipsFunctionType7B) &&
         object.GetType() == kActorVehicle &&
         static_cast<const EVehicle&>(object).GetFunctionType() == kVehicleFunctionType7)
@@ -198,9 +198,9 @@ void Game::UpdateCursor()
     int32_t childId = -1;
     const bool validTarget = bar.objectUnderCursor && bar.objectUnderCursor(x, y, &target, &childId);
     if (armed != nullptr && !ECommandManager::IsGroundMoveCommand(armed) && validTarget &&
-        !armed->GetCursorImage().IsEmpty())
+        !armed->GetCursorPath().IsEmpty())
     {
-        SetCursorImage(armed->GetCursorImage().GetText(), -1);
+        SetCursorImage(BLString(armed->GetCursorPath().GetText()).GetText(), -1);
         if (hooks.showCommandTooltip)
             hooks.showCommandTooltip(armed);
         return;
@@ -228,9 +228,9 @@ void Game::UpdateCursor()
         if (best != nullptr)
             offered = best->mCommand;
     }
-    if (offered != nullptr && !offered->GetCursorImage().IsEmpty())
+    if (offered != nullptr && !offered->GetCursorPath().IsEmpty())
     {
-        SetCursorImage(offered->GetCursorImage().GetText(), -1);
+        SetCursorImage(BLString(offered->GetCursorPath().GetText()).GetText(), -1);
         return;
     }
 
@@ -312,7 +312,7 @@ void Game::RebuildHighlightIcons()
                 ECommand* command = node->mItem.mCommand;
                 if (command == nullptr || IsExcludedName(command) ||
                     command->GetGroup() == ECommand::kKindFetchEquipment ||
-                    command->GetGroup() == ECommand::kKindRedirect || command->GetIcon() < 0)
+                    command->GetGroup() == ECommand::kKindRedirect || command->GetTargetMarker() < 0)
                     continue;
                 if (std::find(commands.begin(), commands.end(), command) == commands.end())
                     commands.push_back(command);

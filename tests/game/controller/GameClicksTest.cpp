@@ -40,15 +40,14 @@ public:
     TestCommand(const char* name, int32_t icon, const char* cursor, int32_t targetKinds, int32_t group = 0)
         : ECommand(name)
     {
-        mIcon = icon;
-        mCursorImage = BLString(cursor);
-        mTargetKinds = targetKinds;
+        mTargetMarker = icon;
+        mCursorPath = BLString(cursor).ToWide();
+        mTargetKinds = static_cast<uint32_t>(targetKinds);
         mGroup = group;
     }
-    void Execute(EGenericObject* unit, EGenericObject*, int32_t) override
-    {
-        mExecuted.push_back(unit->GetId());
-    }
+    // every target is accepted; the clicks decide
+    bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
+    void Execute(EGenericObject* unit, EActor*, int32_t) override { mExecuted.push_back(unit->GetId()); }
     std::vector<int32_t> mExecuted;
 };
 

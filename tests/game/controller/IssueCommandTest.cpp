@@ -48,26 +48,26 @@ public:
     void SetKind(int32_t kind, int32_t mask)
     {
         mGroup = kind;
-        mEquipmentMask = mask;
+        mEquipmentSource = static_cast<uint32_t>(mask);
     }
     void SetFlags(bool armOnSelf, bool staysArmed, bool leftClick)
     {
-        mArmOnSelf = armOnSelf;
+        mNeedsPickedTarget = armOnSelf;
         mStaysArmed = staysArmed;
-        mLeftClick = leftClick;
+        mQuickIssue = leftClick;
     }
-    bool CheckTarget(EGenericObject* unit, EGenericObject*, int32_t) override
+    bool CheckTarget(EGenericObject* unit, EActor*, int32_t) override
     {
         return mRefused.count(unit->GetId()) == 0;
     }
-    void Execute(EGenericObject* unit, EGenericObject* target, int32_t childId) override
+    void Execute(EGenericObject* unit, EActor* target, int32_t childId) override
     {
         mExecuted.emplace_back(unit->GetId(), target != nullptr ? target->GetId() : -1);
         mLastChild = childId;
         if (mOnExecute)
             mOnExecute(unit);
     }
-    void OnIssued(EGenericObject*, EGenericObject*, int32_t) override { ++mIssued; }
+    void OnIssued(EGenericObject*, EActor*, int32_t) override { ++mIssued; }
 
     std::set<int32_t> mRefused;
     std::vector<std::pair<int32_t, int32_t>> mExecuted;
