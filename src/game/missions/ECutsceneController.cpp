@@ -114,8 +114,13 @@ void ECutsceneController::ResetCutsceneState()
         mStoredOrientation = camera->GetOrientation();
         mTurnOrientation = camera->GetOrientation();
     }
-    // the clock goes on from where it stands
-    mClockStarted = false;
+    // the clock goes on from where it stands, interpolating from now
+    const QOR::Game* game = RunningGame();
+    mClockStarted = true;
+    mClockBase = mClockTime;
+    mClockCore = GetCoreTime();
+    mClockSpeed = GamePaused() ? 0.0f : k7_gamespeed.GetFloat();
+    mClockTicks = game != nullptr ? game->GetClock().GetTickCount() : 0u;
 }
 
 void ECutsceneController::BeginCutscene(bool keepClip, bool showHintsAfter)

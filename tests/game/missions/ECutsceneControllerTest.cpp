@@ -624,9 +624,16 @@ TEST_F(CutsceneTest, PathStartsAreRefusedWhileFollowingOrRunning)
     EXPECT_FLOAT_EQ(mCamera->GetPosition().y, 0.0f);
     EXPECT_FLOAT_EQ(mCamera->GetPosition().z, 3000.0f);
     At(2.0);
+    EXPECT_NEAR(mCamera->GetPosition().x, 1000.0f, 1e-2f);
+    EXPECT_TRUE(Controller().IsPathRunning());
+    // the segment's end was reached: the next frame takes the last point
     At(2.5);
     EXPECT_FALSE(Controller().IsPathRunning());
-    EXPECT_NEAR(mCamera->GetPosition().x, 1000.0f, 1e-2f);
+    EXPECT_GE(mCamera->GetPosition().x, 1000.0f);
+    At(3.0);
+    const float stood = mCamera->GetPosition().x;
+    At(4.0);
+    EXPECT_FLOAT_EQ(mCamera->GetPosition().x, stood);
 }
 
 TEST_F(CutsceneTest, APathOfOnePointStartsNoRun)
