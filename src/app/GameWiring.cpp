@@ -12,6 +12,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission.h"
+#include "game/missions/EMissionSandbox.h"
 #include "game/missions/MissionFactory.h"
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
@@ -32,8 +33,8 @@ namespace
 // The order stack's world and the radar's state while the HUD has no radar.
 std::unique_ptr<GameOrderStackWorld> g_orderWorld;
 std::unique_ptr<DefaultRadar> g_radar;
-// Whether the wiring registered the plain mission 0.
-bool g_sandboxStandIn = false;
+// Whether the wiring registered the sandbox as mission 0.
+bool g_sandboxRegistered = false;
 
 // ---- Installers ----
 
@@ -194,23 +195,12 @@ void InstallScenePartHooks()
     { return g_radar != nullptr && g_radar->SerializeFrom(archive); };
 }
 
-// Until the sandbox mission and the campaign's records land: mission 0 (a
-// map started by the "mission" command) is a plain mission, so that the
-// world ticks, and the campaign's current mission, which a save game stores
-// to start its mission again, is the running mission's number.
+// Mission 0 (a map started by the "mission" command) is the sandbox; until
+// the campaign's records land, the campaign's current mission, which a save
+// game stores to start its mission again, is the running mission's number.
 void InstallMissionStandIns()
 {
-    // a sandbox mission that has landed is left as it is
-    const std::unique_ptr<EMission> registered(MissionFactory::Create(0));
-    if (registered == nullptr)
-        g_sandboxStandIn = MissionFactory::Register(0,
-                                                    []
-                                                    {
-                                                        // the sandbox numbers itself 0
-                                                        auto* mission = new EMission();
-                                                        mission->SetMissionNumber(0);
-                                                        return mission;
-                                                    });
+    g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
     GetSessionHooks().campaignCurrentMission = []
     {
         const QOR::Game* game = QOR::Game::GetInstance();
@@ -222,9 +212,9 @@ void InstallMissionStandIns()
 void RemoveMissionStandIns()
 {
     GetSessionHooks().campaignCurrentMission = nullptr;
-    if (g_sandboxStandIn)
+    if (g_sandboxRegistered)
         MissionFactory::Register(0, MissionFactory::Creator());
-    g_sandboxStandIn = false;
+    g_sandboxRegistered = false;
 }
 
 // ---- Checks of the installed rows ----
@@ -233,6 +223,11 @@ template <typename... Fns>
 bool AllSet(const Fns&... functions)
 {
     return (static_cast<bool>(functions) && ...);
+}
+
+bool SandboxRegistered()
+{
+    return g_sandboxRegistered;
 }
 
 bool SceneAppFilled()
@@ -376,7 +371,7 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "cursor", WiringState::Open, "18d: the mouse cursor", nullptr},
     {"SessionHooks", "campaign entries, setCampaignCurrentMission, reloadModTables", WiringState::Open, "13a: the campaign's missions", nullptr},
     {"SessionHooks", "campaignCurrentMission", WiringState::StandIn, "13a: the campaign's records; GameWiring answers the running mission's number", nullptr},
-    {"MissionFactory", "mission 0", WiringState::StandIn, "13b: the sandbox mission; GameWiring registers a plain EMission", nullptr},
+    {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
     {"InputHooks", "", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
@@ -389,7 +384,7 @@ const WiringRow kWiringTable[] = {
     {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
-    {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
+    {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
     {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},

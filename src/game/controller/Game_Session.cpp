@@ -140,8 +140,7 @@ void Game::UpdateMission()
                     hooks.stopSupervisor(false);
                 if (hooks.showCursor)
                     hooks.showCursor(true);
-                if (hooks.hideScreenMasks)
-                    hooks.hideScreenMasks();
+                mission->GetCutsceneController().RemoveLetterbox();
                 Pause(false, true);
             }
         }

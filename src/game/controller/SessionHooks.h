@@ -59,8 +59,6 @@ struct SessionHooks
     // A latched result: 1 the mission-won dialog is due, 2 the
     // mission-failed one (the base window closes).
     std::function<void(int32_t result)> missionResultDue;
-    // The cutscene controller's two screen masks hide.
-    std::function<void()> hideScreenMasks;
 
     // ---- Radar.
     std::function<void(const BLWString& picture)> setRadarPicture;
@@ -75,6 +73,8 @@ struct SessionHooks
     // The cursor to the middle of the render window unless a mouse-capture
     // override is active.
     std::function<void()> centreCursor;
+    // The cursor keeps reporting the position it stands at now.
+    std::function<void()> freezeCursor;
 
     // ---- Campaign.
     // Whether the campaign has an entry of that number, and whether it is a

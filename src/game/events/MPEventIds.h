@@ -35,6 +35,8 @@ enum MPEventId : int32_t
     kMPAddBloodspotEvent = 81,
     // server: the scene's time of day
     kMPUpdateSceneTimeEvent = 22,
+    // server: the camera shakes (the mission's cutscene controller)
+    kMPStartCamShakeEvent = 23,
     // server: a player of the session received an award
     kMPReportAwardReceptionEvent = 86,
     // server: a child model of an object was switched on or off

@@ -5,6 +5,7 @@
 #include "game/actions/EActionPush.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
+#include "game/controller/SessionHooks.h"
 #include "game/map/EPath.h"
 #include "game/map/ETrigger.h"
 #include "game/missions/MissionHooks.h"
@@ -19,6 +20,7 @@
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/CommandManager.h"
+#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "ge_baselib/EArchive.h"
 #include "render/CoreTime.h"
@@ -186,7 +188,7 @@ void EMission::Reset()
     mCutsceneMode = false;
     for (NamedFlag& flag : mNamedFlags)
         flag.mFlag = false;
-    mCutscene.reset(new (std::nothrow) ECutsceneController());
+    mCutscene.reset(new (std::nothrow) ECutsceneController(this));
 }
 
 void EMission::DestroyCutsceneController()
@@ -202,6 +204,23 @@ ECutsceneController& EMission::GetCutsceneController()
     static ECutsceneController idle;
     idle = ECutsceneController();
     return idle;
+}
+
+void EMission::ShowLetterbox(float seconds)
+{
+    GetCutsceneController().ShowLetterbox(seconds);
+    // a hardware cursor is left where the player has it
+    ConfigManager* config = ConfigManager::GetInstance();
+    const ConsoleVar* hardware = config != nullptr ? config->FindVar("ui_hardwarecursor") : nullptr;
+    if (hardware != nullptr && hardware->GetBool())
+        return;
+    if (GetSessionHooks().centreCursor)
+        GetSessionHooks().centreCursor();
+}
+
+void EMission::HideLetterbox(float seconds)
+{
+    GetCutsceneController().EndLetterbox(seconds, false, 3.0f);
 }
 
 bool EMission::GetNamedFlag(int32_t index) const

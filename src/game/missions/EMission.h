@@ -592,6 +592,11 @@ public:
         return const_cast<EMission*>(this)->GetCutsceneController();
     }
     bool HasCutsceneController() const { return mCutscene != nullptr; }
+    // The letterbox bars slide in (seconds <= 0: the default time) and the
+    // cursor goes to the middle of the screen unless ui_hardwarecursor is
+    // on; they slide out again with the HUD back after 3 seconds.
+    void ShowLetterbox(float seconds);
+    void HideLetterbox(float seconds);
     // The icon display switch: while it is off the icons over persons stay
     // hidden.
     void SetIconDisplayOff(bool off) { mIconDisplayOff = off; }

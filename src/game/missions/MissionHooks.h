@@ -30,6 +30,12 @@ struct MissionHooks
     // window closed.
     std::function<void()> resetHudDialog;
     std::function<void()> closeAchievementWindow;
+    // The cutscene controller: the HUD's cutscene flag, the supervisor
+    // player's release after a delay in seconds, and the achievement window
+    // showing a newly unlocked achievement.
+    std::function<void(bool)> setHudCutscene;
+    std::function<void(float)> resumeSupervisor;
+    std::function<void(int32_t)> showAchievement;
 };
 
 inline MissionHooks& GetMissionHooks()

@@ -186,6 +186,20 @@ void ObjectiveRegistry::StopAll()
     }
 }
 
+std::vector<BLString> ObjectiveRegistry::GetRunningNames() const
+{
+    std::vector<BLString> names;
+    for (const TimerMap* map : {&mTimers, &mAdded})
+    {
+        for (const TimerMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
+        {
+            if (node->mValue->IsRunning() && !node->mValue->IsPaused())
+                names.push_back(node->mValue->GetName());
+        }
+    }
+    return names;
+}
+
 void ObjectiveRegistry::StartAll()
 {
     for (TimerMap* map : {&mTimers, &mAdded})

@@ -97,6 +97,9 @@ public:
     // The timer of the name (the running map first), or null.
     MissionTimer* Find(const BLString& name) const;
     int32_t GetCount() const { return mTimers.GetCount() + mAdded.GetCount(); }
+    // The names of the timers that run and are not paused, the running map
+    // first, each in name order.
+    std::vector<BLString> GetRunningNames() const;
 
 private:
     using TimerMap = BLMapTree<BLString, MissionTimer*>;

@@ -592,7 +592,7 @@ void EVehicle::ShakeCamera()
     const float seconds = 1.0f + static_cast<float>(r1) / 32767.5f;
     const float strength = 30.0f + 10.0f * (static_cast<float>(r2) / 16383.5f - 1.0f);
     if (EMission* mission = RunningMission())
-        mission->GetCutsceneController().ShakeCamera(seconds, strength);
+        mission->GetCutsceneController().ShakeCamera(seconds, strength, true);
 }
 
 void EVehicle::StopEverything()

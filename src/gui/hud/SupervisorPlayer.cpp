@@ -70,6 +70,21 @@ void SupervisorPlayer::InstallMissionHooks()
         if (SupervisorPlayer* player = GetInstance())
             ++player->mAchievementCloses;
     };
+    hooks.setHudCutscene = [](bool on)
+    {
+        if (SupervisorPlayer* player = GetInstance())
+            player->mHudCutscene = on;
+    };
+    hooks.resumeSupervisor = [](float delay)
+    {
+        if (SupervisorPlayer* player = GetInstance())
+            player->mResumeDelay = delay;
+    };
+    hooks.showAchievement = [](int32_t number)
+    {
+        if (SupervisorPlayer* player = GetInstance())
+            player->mShownAchievements.push_back(number);
+    };
     EMission::SetHintDisplay(
         [](const BLWString& textId, const BLWString& voiceFile)
         {
@@ -89,7 +104,8 @@ bool SupervisorPlayer::MissionHooksInstalled()
     const MissionHooks& hooks = GetMissionHooks();
     return hooks.playSupervisorMessage && hooks.suppressSupervisor && hooks.isSupervisorPlaying &&
            hooks.refreshMoney && hooks.setCountdownText && hooks.setCountdownColor && hooks.resetHudDialog &&
-           hooks.closeAchievementWindow;
+           hooks.closeAchievementWindow && hooks.setHudCutscene && hooks.resumeSupervisor &&
+           hooks.showAchievement;
 }
 
 void SupervisorPlayer::Update()

@@ -46,6 +46,12 @@ public:
     const BLString& GetCountdownText() const { return mCountdownText; }
     const float* GetCountdownColor() const { return mCountdownColor; }
     int32_t GetAchievementWindowCloses() const { return mAchievementCloses; }
+    // The cutscene controller's: the HUD's cutscene flag, the delay of the
+    // last release after a cutscene (-1 none yet) and the achievements the
+    // window was told to show, in order.
+    bool IsHudCutscene() const { return mHudCutscene; }
+    float GetResumeDelay() const { return mResumeDelay; }
+    const std::deque<int32_t>& GetShownAchievements() const { return mShownAchievements; }
 
 private:
     std::deque<std::pair<BLWString, BLWString>> mHints;
@@ -58,4 +64,7 @@ private:
     BLString mCountdownText;
     float mCountdownColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t mAchievementCloses = 0;
+    bool mHudCutscene = false;
+    float mResumeDelay = -1.0f;
+    std::deque<int32_t> mShownAchievements;
 };
