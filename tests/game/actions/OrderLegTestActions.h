@@ -200,20 +200,6 @@ class TestExtinguish final : public EAction
     int32_t mTargetId = -1;
     float mValue = 0.0f;
 };
-// The rescue dog's dig: records its value.
-class TestDogDig final : public EAction
-{
-    VX_ACTION_CLASS("EActionDogDig")
-    bool InitDogDig(EGenericObject* owner, float value) override
-    {
-        Init(owner);
-        mValue = value;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    float mValue = 0.0f;
-};
 // ---- end of the squad behaviours' actions
 // ---- Turntable ladder's actions
 class TestTurnBase final : public ObjectTestAction
@@ -254,7 +240,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterStandIn<TestFightPerson>(registry);
     RegisterStandIn<TestBecomeGangster>(registry);
     RegisterStandIn<TestExtinguish>(registry);
-    RegisterStandIn<TestDogDig>(registry);
     RegisterStandIn<TestTurnBase>(registry);
     RegisterStandIn<TestCannonExtinguish>(registry);
 }
