@@ -38,12 +38,20 @@ protected:
         area->mSnowEffects = snow;
         return area;
     }
+    // A dog whose box stands around it, as a model would give it.
+    boarding::BoardingPerson* DogAt(const kit::Vector& at)
+    {
+        auto* dog = AddDog(at);
+        dog->ResetBoundingBox();
+        dog->ExtendBoundingBox(at - kit::Vector(10.0f, 10.0f, 0.0f), at + kit::Vector(10.0f, 10.0f, 20.0f));
+        return dog;
+    }
     ParticleManager* mParticles = nullptr;
 };
 
 TEST_F(DogDigTest, OutsideSnowTheDigEndsInTheSameTickWithoutEffect)
 {
-    auto* dog = AddDog(kit::Vector(0.0f, 0.0f, 0.0f));
+    auto* dog = DogAt(kit::Vector(0.0f, 0.0f, 0.0f));
     // an area without snow and a snowy one elsewhere do not count
     Area(kit::Vector(0.0f, 0.0f, 0.0f), false);
     Area(kit::Vector(1000.0f, 0.0f, 0.0f), true);
@@ -57,7 +65,7 @@ TEST_F(DogDigTest, OutsideSnowTheDigEndsInTheSameTickWithoutEffect)
 
 TEST_F(DogDigTest, InsideSnowTheDogDigsWithTheEffectForTheDigTime)
 {
-    auto* dog = AddDog(kit::Vector(1000.0f, 20.0f, 0.0f));
+    auto* dog = DogAt(kit::Vector(1000.0f, 20.0f, 0.0f));
     Area(kit::Vector(1000.0f, 0.0f, 0.0f), true);
     auto dig = std::make_unique<EActionDogDig>();
     ASSERT_TRUE(dig->Init(dog, 1.0f));
@@ -98,7 +106,7 @@ TEST_F(DogDigTest, TheSquadRolesPushByNameMakesTheRealDig)
 
 TEST_F(DogDigTest, ALoadedDigStartsItsEffectAgain)
 {
-    auto* dog = AddDog(kit::Vector(1000.0f, 0.0f, 0.0f));
+    auto* dog = DogAt(kit::Vector(1000.0f, 0.0f, 0.0f));
     Area(kit::Vector(1000.0f, 0.0f, 0.0f), true);
     EActionDogDig dig;
     ASSERT_TRUE(dig.Init(dog, 2.0f));
