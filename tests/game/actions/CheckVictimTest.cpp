@@ -45,10 +45,11 @@ TEST_F(CheckVictimTest, AVictimBeyondOneHundredOrGoneFails)
 {
     auto* medic = AddPerson();
     auto* victim = AddCivilian(kit::Vector(101.0f, 0.0f, 0.0f));
+    SetGap(*medic, *victim, 101.0f);
     EActionCheckVictim check;
     ASSERT_TRUE(check.Init(medic, victim, 5.0f));
     EXPECT_EQ(check.Update(), kActionFailed);
-    victim->SetPosition(kit::Vector(100.0f, 0.0f, 0.0f));
+    SetGap(*medic, *victim, 100.0f);
     EXPECT_EQ(check.Update(), kActionRunning);
     mScene->RemoveActor(victim);
     EXPECT_EQ(check.Update(), kActionFailed);

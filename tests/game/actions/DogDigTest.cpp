@@ -36,6 +36,7 @@ protected:
         outline.AddPoint(centre.x - 100.0f, centre.y + 100.0f, 0.0f, false);
         area->SetOutline(outline);
         area->mSnowEffects = snow;
+        area->SetActive(true);
         return area;
     }
     // A dog whose box stands around it, as a model would give it.

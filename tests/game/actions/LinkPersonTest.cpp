@@ -58,7 +58,8 @@ TEST_F(LinkPersonTest, AnOfficerLeadsAnArrestedGangsterWithinSeventyFive)
         auto* gangster = AddPerson({}, nullptr, kit::Vector(c.x, 0.0f, 0.0f));
         gangster->SetRole(kPersonRoleGangster);
         gangster->SetEquipment(64);
-        ASSERT_EQ(officer->GetDistance(gangster), c.x) << "persons without a model have no radius";
+        SetGap(*officer, *gangster, c.x);
+        ASSERT_NEAR(officer->GetDistance(gangster), c.x, 1e-3f);
         EActionLinkPerson link;
         ASSERT_TRUE(link.Init(officer, gangster, c.ignoreDistance));
         EXPECT_EQ(link.Update(), c.result);
@@ -73,7 +74,7 @@ TEST_F(LinkPersonTest, AnOfficerLeadsAnArrestedGangsterWithinSeventyFive)
             // placed at the officer with its anchor offset turned by him
             kit::Vector anchor;
             gangster->GetAnchorOffset(anchor);
-            const kit::Vector expected = officer->GetRotation() * anchor;
+            const kit::Vector expected = officer->GetPosition() + officer->GetRotation() * anchor;
             EXPECT_NEAR(gangster->GetPosition().x, expected.x, 1e-3f);
             EXPECT_NEAR(gangster->GetPosition().y, expected.y, 1e-3f);
         }
@@ -127,6 +128,7 @@ TEST_F(LinkPersonTest, ADogLinkingToItsHandlerTurnsIntoTheHandlerLeadingTheDog)
         SCOPED_TRACE(c.gap);
         auto* handler = AddPerson({"CallDog", "SendDog"});
         auto* dog = AddDog(kit::Vector(c.gap, 0.0f, 0.0f));
+        SetGap(*handler, *dog, c.gap);
         EActionLinkPerson* link =
             dog->PushAction<EActionLinkPerson>(0, static_cast<EGenericObject*>(handler));
         ASSERT_NE(link, nullptr);

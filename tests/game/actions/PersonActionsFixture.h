@@ -18,12 +18,15 @@
 class PersonActionsTest : public BoardingTest
 {
 protected:
-    // A rescue dog: a squad person whose prototype has "bark".
+    // A rescue dog: a squad person whose prototype and commands have
+    // "bark" (the role's rescue-dog flag).
     boarding::BoardingPerson* AddDog(const kit::Vector& at)
     {
         if (mDogPrototype == nullptr)
             mDogPrototype = Prototype({"bark"}, u"dog");
-        auto* dog = AddPerson({}, mDogPrototype, at);
+        auto* dog = AddPerson({"bark"}, mDogPrototype, at);
+        dog->SetRole(kPersonRoleSquad);
+        Place(*dog, at);
         return dog;
     }
     // A civilian at the point.
@@ -31,7 +34,26 @@ protected:
     {
         auto* person = AddPerson({}, nullptr, at);
         person->SetRole(kPersonRoleCivilian);
+        Place(*person, at);
         return person;
+    }
+    // At the point with a box around it, entered in the scene grid anew.
+    void Place(EGenericObject& object, const kit::Vector& at)
+    {
+        object.SetTransformRaw(at, object.GetRotation());
+        object.ResetBoundingBox();
+        object.ExtendBoundingBox(kit::Vector(at.x - 10.0f, at.y - 10.0f, at.z, 1.0f),
+                                 kit::Vector(at.x + 10.0f, at.y + 10.0f, at.z + 180.0f, 1.0f));
+        mScene->GetGrid().RemoveActor(&object, true);
+        mScene->GetGrid().InsertActor(&object);
+    }
+    // Moves the object along x from the other until the gap between them
+    // is the value (the radii counted).
+    void SetGap(EGenericObject& from, EGenericObject& to, float gap)
+    {
+        Place(to, kit::Vector(from.GetPosition().x + 100.0f, from.GetPosition().y, 0.0f));
+        const float radii = 100.0f - from.GetDistance(&to);
+        Place(to, kit::Vector(from.GetPosition().x + gap + radii, from.GetPosition().y, 0.0f));
     }
     static PersonRoleSquad* Squad(EPerson& person) { return static_cast<PersonRoleSquad*>(person.GetRole()); }
 

@@ -17,11 +17,11 @@ protected:
     EVehicle* Helicopter(float height, EPerson** fastened)
     {
         auto* helicopter = AddVehicle(102, kit::Vector(100.0f, 0.0f, 0.0f));
+        helicopter->SetRotation(kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
         const float ground = mScene->GetGrid().GetGroundHeight(helicopter->GetPosition());
         helicopter->ResetBoundingBox();
         helicopter->ExtendBoundingBox(kit::Vector(50.0f, -50.0f, ground + height),
                                       kit::Vector(150.0f, 50.0f, ground + height + 100.0f));
-        helicopter->SetRotation(kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
         auto* person = AddCivilian(kit::Vector(0.0f, 0.0f, 0.0f));
         person->Hide();
         Function(*helicopter)->mRopePersonId = person->GetId();

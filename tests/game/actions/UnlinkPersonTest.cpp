@@ -20,6 +20,7 @@ TEST_F(UnlinkPersonTest, WithoutAFreePlaceThePersonStillStepsTwentyAwayAfterThre
     EActionUnlinkPerson* unlink = officer->PushAction<EActionUnlinkPerson>(0);
     ASSERT_NE(unlink, nullptr);
     Played(*officer);
+    mSearches.clear();
     mConsole->Forget();
     EXPECT_EQ(officer->GetActionList().Update(), kActionDone);
     EXPECT_EQ(officer->mLinkedPersonId, -1);
