@@ -7,12 +7,16 @@
 #include "game/actions/EActionAppear.h"
 #include "game/actions/EActionBasketDown.h"
 #include "game/actions/EActionBasketUp.h"
+#include "game/actions/EActionBecomeInjured.h"
+#include "game/actions/EActionCallDog.h"
 #include "game/actions/EActionCheckSeat.h"
+#include "game/actions/EActionCheckVictim.h"
 #include "game/actions/EActionChopperCrash.h"
 #include "game/actions/EActionCrossBridge.h"
 #include "game/actions/EActionDeinstall.h"
 #include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
+#include "game/actions/EActionDogDig.h"
 #include "game/actions/EActionDroneFlyUp.h"
 #include "game/actions/EActionEmitParticles.h"
 #include "game/actions/EActionEmptyBoat.h"
@@ -33,10 +37,12 @@
 #include "game/actions/EActionLeaveHouse.h"
 #include "game/actions/EActionLiftDown.h"
 #include "game/actions/EActionLightOn.h"
+#include "game/actions/EActionLinkPerson.h"
 #include "game/actions/EActionLoadUp.h"
 #include "game/actions/EActionLoadUpIntoVehicle.h"
 #include "game/actions/EActionMove.h"
 #include "game/actions/EActionMoveToPoint.h"
+#include "game/actions/EActionMoveWithDog.h"
 #include "game/actions/EActionOpenDoor.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionReturnToBase.h"
@@ -45,8 +51,10 @@
 #include "game/actions/EActionStandUp.h"
 #include "game/actions/EActionStartFWDrone.h"
 #include "game/actions/EActionStartFlightWithCar.h"
+#include "game/actions/EActionTreatPerson.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
+#include "game/actions/EActionUnfastenPerson.h"
 #include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EActionUnlinkPerson.h"
 #include "game/actions/EActionUnload.h"
@@ -143,4 +151,13 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionUseCannon>(registry);
     RegisterAction<EActionWaterOff>(registry);
     RegisterAction<EActionWaterOn>(registry);
+    // persons injured, standing up and led, the rescue dog, medical care
+    RegisterAction<EActionBecomeInjured>(registry);
+    RegisterAction<EActionCallDog>(registry);
+    RegisterAction<EActionCheckVictim>(registry);
+    RegisterAction<EActionDogDig>(registry);
+    RegisterAction<EActionMoveWithDog>(registry);
+    RegisterAction<EActionLinkPerson>(registry);
+    RegisterAction<EActionTreatPerson>(registry);
+    RegisterAction<EActionUnfastenPerson>(registry);
 }

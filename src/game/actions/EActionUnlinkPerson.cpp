@@ -3,6 +3,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/objects/ObjectHooks.h"
 #include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLConsole.h"
@@ -51,10 +52,22 @@ int32_t EActionUnlinkPerson::Update()
         led->SetPosition(spot);
     }
 
-    if (!mOwner->HasCommand(BLString("SendDog")))
+    if (mOwner->HasCommand(BLString("SendDog")))
     {
-        if (EPerson* owner = EActor::AsPerson(mOwner))
-            owner->PlayIdleAnimation();
+        // the released rescue dog searches on its own, first running the
+        // way the handler faces
+        if (led != nullptr && led->IsSquad())
+        {
+            auto* role = static_cast<PersonRoleSquad*>(led->GetRole());
+            role->mDogState = kDogFreeSearch;
+            role->mDogGoAhead = 1;
+            role->mDogDirection = mOwner->GetRotation();
+            role->mDogTargetId = -1;
+        }
+    }
+    else if (EPerson* owner = EActor::AsPerson(mOwner))
+    {
+        owner->PlayIdleAnimation();
     }
     ObjectHooks& hooks = GetObjectHooks();
     if (hooks.getInfoObject && hooks.setInfoObject && hooks.getInfoObject() == mOwner)

@@ -8,10 +8,10 @@
 //   free-position search tries radius 100, 200 and 300 (margin 0.5) and
 //   writes "EActionUnlinkPerson::Update - FindFreePosition failed %d" after
 //   each failure; the person moves to the last position tried in any case.
-// - An owner without the command "SendDog" idles; the info bar is
+// - A handler (the command "SendDog") that releases a person with a squad
+//   role (the rescue dog) sends it to free search, its first leg along the
+//   way the handler faces; any other owner idles. The info bar is
 //   refreshed when it shows the owner.
-// - The dog handler's release of the rescue dog into free search is not
-//   built here yet: a released dog only stands.
 // Main thread only.
 
 #include "game/actions/EAction.h"
@@ -29,6 +29,8 @@ class EActionUnlinkPerson : public EAction
     // How far the released person steps away from the owner.
     static constexpr float kStepAway = 20.0f;
     static constexpr float kMargin = 0.5f;
+    // The squad role's free search of the rescue dog.
+    static constexpr int32_t kDogFreeSearch = 3;
 
     int32_t Update() override;
     // The owner and, in word 0, the led person (-1 before the update).

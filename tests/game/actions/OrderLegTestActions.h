@@ -183,22 +183,6 @@ class TestFistFight final : public FightTestAction
     VX_ACTION_CLASS("EActionFistFight")
 };
 // ---- end of the animal behaviours' actions
-// ---- Squad behaviours' and water cannons' actions
-// The rescue dog's dig: records its value.
-class TestDogDig final : public EAction
-{
-    VX_ACTION_CLASS("EActionDogDig")
-    bool InitDogDig(EGenericObject* owner, float value) override
-    {
-        Init(owner);
-        mValue = value;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    float mValue = 0.0f;
-};
-// ---- end of the squad behaviours' actions
 // ---- Turntable ladder's actions
 class TestTurnBase final : public ObjectTestAction
 {
@@ -219,7 +203,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterStandIn<TestThrowMolotov>(registry);
     RegisterStandIn<TestFightPerson>(registry);
     RegisterStandIn<TestBecomeGangster>(registry);
-    RegisterStandIn<TestDogDig>(registry);
     RegisterStandIn<TestTurnBase>(registry);
 }
 

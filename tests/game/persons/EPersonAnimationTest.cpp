@@ -6,6 +6,7 @@
 #include "game/SceneTestFixture.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionInterruptAnim.h"
+#include "game/actions/EActionTreatPerson.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EActionUnloadPerson.h"
@@ -68,10 +69,6 @@ public:
     int32_t value1 = -1;
     int32_t value2 = -1;
 };
-class TestTreatPerson final : public TargetAction
-{
-    VX_ACTION_CLASS("EActionTreatPerson")
-};
 class TestRepair final : public TargetAction
 {
     VX_ACTION_CLASS("EActionRepair")
@@ -128,7 +125,6 @@ protected:
         SceneTest::SetUp();
         EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
         ordertest::RegisterOrderTestActions(registry);
-        ordertest::RegisterStandIn<TestTreatPerson>(registry);
         ordertest::RegisterStandIn<TestRepair>(registry);
         ECommandManager::Create();
         for (const char* name : {"SendDog", "Repair", "Heal"})
@@ -789,7 +785,19 @@ TEST_F(IdleHelperTest, AnIdleMedicWalksToThePatientAfterFiveSeconds)
 
     medic->mIdleTimer = 5.0f - 0.5f * mGame->GetTickStep();
     medic->UpdateIdle();
-    ASSERT_NO_FATAL_FAILURE(ExpectHelp(*medic, *patient, "EActionTreatPerson", 0, 1));
+    // the walk, the turn and the treatment: not first aid only, going on to
+    // the next patient; the patient has its medic
+    const Names classes = ClassesOf(*medic);
+    ASSERT_GE(classes.size(), 3u);
+    EXPECT_EQ(classes[classes.size() - 2], "EActionTurnTo");
+    ASSERT_EQ(classes.back(), "EActionTreatPerson");
+    EActionList& list = medic->GetActionList();
+    const auto* treat = static_cast<const EActionTreatPerson*>(list.GetAt(list.GetCount() - 1));
+    EXPECT_EQ(treat->GetPatientId(), patient->GetId());
+    EXPECT_FALSE(treat->IsFirstAidOnly());
+    EXPECT_TRUE(treat->IsContinuingWithNext());
+    EXPECT_EQ(patient->mMedicId, medic->GetId());
+    EXPECT_EQ(patient->mTreated, 1);
     // the walk cleared the list: the wait is gone
     EXPECT_EQ(medic->FindAction("EActionWait"), nullptr);
     EXPECT_EQ(medic->mIdleTimer, 0.0f);

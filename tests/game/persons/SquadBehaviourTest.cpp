@@ -3,6 +3,7 @@
 // and letting go of followers, and returning fire.
 
 #include "SquadTestFixture.h"
+#include "game/actions/EActionDogDig.h"
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionTurnTo.h"
@@ -89,9 +90,9 @@ TEST_F(RescueDogTest, ABuriedPersonFarAwayIsPreferredAndDugOut)
     EXPECT_EQ(actions.back(), "EActionSwitchAnim");
     for (size_t i = 1; i + 3 < actions.size(); ++i)
         EXPECT_EQ(actions[i], "EActionFindPath");
-    auto* dig = Find<ordertest::TestDogDig>(*mDog, "EActionDogDig");
+    auto* dig = Find<EActionDogDig>(*mDog, "EActionDogDig");
     ASSERT_NE(dig, nullptr);
-    EXPECT_EQ(dig->mValue, 3.0f);
+    EXPECT_EQ(dig->GetTimeLeft(), 3.0f);
     auto* turn = Find<EActionTurnTo>(*mDog, "EActionTurnTo");
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(turn->GetTargetId(), buried->GetId());
