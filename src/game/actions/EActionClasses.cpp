@@ -55,6 +55,13 @@
 #include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
+// technical work
+#include "game/actions/EActionDoorSplinter.h"
+#include "game/actions/EActionPlanate.h"
+#include "game/actions/EActionRepair.h"
+#include "game/actions/EActionScout.h"
+#include "game/actions/EActionTreeChopped.h"
+#include "game/actions/EActionUse.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -121,4 +128,11 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
+    // technical work
+    RegisterAction<EActionDoorSplinter>(registry);
+    RegisterAction<EActionPlanate>(registry);
+    RegisterAction<EActionRepair>(registry);
+    RegisterAction<EActionScout>(registry);
+    RegisterAction<EActionTreeChopped>(registry);
+    RegisterAction<EActionUse>(registry);
 }
