@@ -62,7 +62,7 @@ TEST_F(RepairTest, TheVehicleIsRepairedUntilItsEnergyExceedsTheMaximum)
     EXPECT_EQ(repair->Update(), kActionRunning);
     EXPECT_EQ(vehicle->mRepairing, 1);
     EXPECT_FALSE(vehicle->IsCommandable());
-    EXPECT_EQ(engineer->mRepairTargetId, vehicle->GetId());
+    EXPECT_EQ(engineer->GetRepairTarget(), vehicle->GetId());
     EXPECT_EQ(repair->GetStep(), 1);
     EXPECT_EQ(repair->Update(), kActionRunning);
     EXPECT_EQ(repair->GetStep(), 1);
@@ -149,7 +149,7 @@ TEST_F(RepairTest, StopLetsASquadVehicleTakeOrdersAgainAndGivesTheBagBack)
         repair.Stop(c.aborted);
         EXPECT_EQ(vehicle->mRepairing, 0);
         EXPECT_EQ(vehicle->IsCommandable(), c.commandable);
-        EXPECT_EQ(engineer->mRepairTargetId, -1);
+        EXPECT_EQ(engineer->GetRepairTarget(), -1);
         EXPECT_EQ(engineer->GetEquipment(), EquipmentBag::kEquipment);
         EXPECT_FALSE(repair.GetBag().IsDown());
         EXPECT_EQ(repair.GetVehicleId(), -1);

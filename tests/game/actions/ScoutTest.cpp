@@ -71,7 +71,9 @@ TEST_F(ScoutTest, SetUpNeedsAPersonAndForABuildingScanTheBuilding)
         EActionScout action;
         EXPECT_EQ(c.mineScan ? action.Init(c.owner) : action.Init(c.owner, c.building), c.accepted);
         if (c.accepted)
+        {
             EXPECT_EQ(action.GetTarget(), c.mineScan ? EActionScout::kMineScan : house->GetId());
+        }
         if (c.accepted && c.mineScan)
         {
             ASSERT_NE(action.GetScanEffect(), nullptr);

@@ -7,6 +7,7 @@
 
 #include "../vehicles/ArchiveCuts.h"
 #include "HouseActionsFixture.h"
+#include "game/actions/EActionPush.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EPrototype.h"
