@@ -57,6 +57,7 @@ protected:
         auto* loader = Add(new LoaderVehicle(), at);
         loader->SetFunctionType(function);
         Box(*loader, at, 50.0f, 200.0f);
+        loader->played.clear();
         return loader;
     }
     EObject* Bush(const Vector& at)

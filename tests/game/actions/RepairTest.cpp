@@ -215,6 +215,7 @@ TEST_F(RepairTest, AHostCountsScoreEightOnEveryWorkingUpdate)
 
 TEST_F(RepairTest, AnIdleEngineerWalksToTheDamagedVehicleAndRepairsIt)
 {
+    new ECommand("Repair"); // the manager owns it
     WorkPerson* engineer = Worker(Vector(0.0f, 0.0f, 0.0f));
     engineer->AssignCommand(BLString("Repair"), 1);
     EVehicle* vehicle = Damaged(Vector(400.0f, 0.0f, 0.0f));

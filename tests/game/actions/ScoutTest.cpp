@@ -92,7 +92,7 @@ TEST_F(ScoutTest, ABuildingScanOpensTheHouseToViewUntilTheScoutGetsAnotherOrder)
     const int32_t sounds = SoundCount();
 
     scout->finished = false;
-    EXPECT_EQ(action->Update(), kActionRunning);
+    EXPECT_EQ(scout->GetActionList().Update(), kActionRunning);
     EXPECT_EQ(scout->played, (Played{"scout_sitdown"}));
     EXPECT_EQ(action->GetState(), 1);
     EXPECT_EQ(action->Update(), kActionRunning);

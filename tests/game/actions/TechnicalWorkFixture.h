@@ -99,6 +99,7 @@ protected:
         auto* person = Add(new techwork::WorkPerson(), at);
         person->SetRole(kPersonRoleSquad);
         Box(*person, at, 10.0f, 180.0f);
+        person->played.clear();
         return person;
     }
     // A square box of the half width and the height standing on the point,
@@ -112,15 +113,22 @@ protected:
         mScene->GetGrid().InsertActor(&object);
     }
 
-    // The action's record read into a new action of the class; null when
-    // the read refuses it.
+    // The action's record in a save-game archive, read into a new action of
+    // the class; null when the read refuses it.
     template <typename T>
-    static std::unique_ptr<T> RoundTrip(T& action)
+    std::unique_ptr<T> RoundTrip(T& action)
     {
-        EMemoryArchive written;
-        EXPECT_TRUE(action.SerializeTo(&written));
+        {
+            EArchive out;
+            EXPECT_TRUE(out.Create(PathOf("action.arc"), nullptr, 0, 1));
+            EXPECT_TRUE(action.SerializeTo(&out));
+        }
+        EArchive in;
+        void* header = nullptr;
+        int32_t length = 0;
+        EXPECT_TRUE(in.Open(PathOf("action.arc"), &header, &length, 0, false));
         auto read = std::make_unique<T>();
-        if (!read->SerializeFrom(archivecuts::Readable(written).get()))
+        if (!read->SerializeFrom(&in))
             return nullptr;
         return read;
     }

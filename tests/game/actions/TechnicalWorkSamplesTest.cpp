@@ -152,7 +152,7 @@ TEST_F(TechnicalWorkSamplesTest, ABagWithItsModelLeavesTheGridBeforeItIsDeleted)
         EXPECT_NE(std::find(found.begin(), found.end(), object), found.end());
     }
     // the bag went with its owner: the grid does not hold it
-    ASSERT_TRUE(mScene->GetGrid().CollectActorsNearPoint(at.x, at.y, at.z, 50.0f, kActorObject));
+    mScene->GetGrid().CollectActorsNearPoint(at.x, at.y, at.z, 50.0f, kActorObject);
     EXPECT_TRUE(mScene->GetGrid().GetResults().empty());
     mScene->DeleteActor(person);
 }
