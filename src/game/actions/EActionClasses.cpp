@@ -63,6 +63,13 @@
 #include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
+// technical work
+#include "game/actions/EActionDoorSplinter.h"
+#include "game/actions/EActionPlanate.h"
+#include "game/actions/EActionRepair.h"
+#include "game/actions/EActionScout.h"
+#include "game/actions/EActionTreeChopped.h"
+#include "game/actions/EActionUse.h"
 
 // fire fighting
 #include "game/actions/EActionCannonExtinguish.h"
@@ -160,4 +167,11 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionLinkPerson>(registry);
     RegisterAction<EActionTreatPerson>(registry);
     RegisterAction<EActionUnfastenPerson>(registry);
+    // technical work
+    RegisterAction<EActionDoorSplinter>(registry);
+    RegisterAction<EActionPlanate>(registry);
+    RegisterAction<EActionRepair>(registry);
+    RegisterAction<EActionScout>(registry);
+    RegisterAction<EActionTreeChopped>(registry);
+    RegisterAction<EActionUse>(registry);
 }

@@ -655,8 +655,17 @@ TEST_F(GenericObjectOrdersTest, APushByNameThatCannotBeMadeQueuesNothing)
 {
     EObject* mover = AddAt<EObject>(kit::Vector(0.0f, 0.0f, 0.0f), 20.0f);
     auto accept = [](EAction&, EGenericObject*) { return true; };
-    // a name of the table whose class has not joined, and an unknown name
-    EXPECT_EQ(ActionPush::PushByName(*mover, 0, "EActionTreeChopped", accept), nullptr);
+    // a name of the table whose class has not joined (the first such one
+    // in this build), and an unknown name
+    const EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
+    const char* unjoined = nullptr;
+    for (int32_t id = 1; id <= kActionTypeCount && unjoined == nullptr; ++id)
+    {
+        if (registry.GetCreator(static_cast<uint8_t>(id)) == nullptr)
+            unjoined = registry.GetName(static_cast<uint8_t>(id));
+    }
+    ASSERT_NE(unjoined, nullptr);
+    EXPECT_EQ(ActionPush::PushByName(*mover, 0, unjoined, accept), nullptr);
     EXPECT_EQ(ActionPush::PushByName(*mover, 0, "EActionNoSuchThing", accept), nullptr);
     EXPECT_EQ(mover->GetActionCount(), 0);
     // a set-up that fails takes the action out again

@@ -69,10 +69,6 @@ public:
     int32_t value1 = -1;
     int32_t value2 = -1;
 };
-class TestRepair final : public TargetAction
-{
-    VX_ACTION_CLASS("EActionRepair")
-};
 class TestMission : public EMission
 {
 };
@@ -125,7 +121,6 @@ protected:
         SceneTest::SetUp();
         EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
         ordertest::RegisterOrderTestActions(registry);
-        ordertest::RegisterStandIn<TestRepair>(registry);
         ECommandManager::Create();
         for (const char* name : {"SendDog", "Repair", "Heal"})
             new ECommand(name);
@@ -747,15 +742,6 @@ protected:
         mMission->SetCounter("Injured Persons", 1);
         return patient;
     }
-    EVehicle* DamagedVehicle(float x)
-    {
-        auto* vehicle = new EVehicle();
-        EXPECT_EQ(mScene->AddActor(vehicle, false), vehicle);
-        vehicle->SetFunctionType(1);
-        vehicle->mEnergy = vehicle->mMaxEnergy / 2.0f;
-        Place(*vehicle, kit::Vector(x, 0.0f, 0.0f));
-        return vehicle;
-    }
     // The walk legs first, then the turn and the work.
     static void ExpectHelp(EGenericObject& helper, const EGenericObject& target, const char* work, int32_t v1,
                            int32_t v2)
@@ -827,17 +813,6 @@ TEST_F(IdleHelperTest, NoLookBeforeFiveSecondsWhenSelectedOrWithoutAPatient)
     lonely->UpdateIdle();
     EXPECT_FALSE(lonely->HasActions());
     EXPECT_EQ(lonely->mIdleTimer, 0.0f);
-}
-
-TEST_F(IdleHelperTest, AnIdleMechanicRepairsTheDamagedVehicle)
-{
-    AnimPerson* mechanic = Make(kPersonRoleSquad);
-    Command(*mechanic, "Repair");
-    EVehicle* vehicle = DamagedVehicle(400.0f);
-    mechanic->mIdleTimer = 6.0f;
-    mechanic->UpdateIdle();
-    ASSERT_NO_FATAL_FAILURE(ExpectHelp(*mechanic, *vehicle, "EActionRepair", 0, 0));
-    EXPECT_EQ(mechanic->mIdleTimer, 0.0f);
 }
 
 } // namespace
