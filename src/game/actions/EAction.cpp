@@ -83,6 +83,18 @@ void EActionInfo::SetText(int32_t index, const BLString& text)
         word->mText = text;
 }
 
+void EActionInfo::SetIntRef(int32_t index, int32_t* value)
+{
+    if (EActionInfoWord* word = WordAt(index, EActionInfoKind::kIntRef))
+        word->mIntRef = value;
+}
+
+int32_t* EActionInfo::GetIntRef(int32_t index) const
+{
+    const EActionInfoWord* word = WordOf(index, EActionInfoKind::kIntRef);
+    return word != nullptr ? word->mIntRef : nullptr;
+}
+
 EActionInfoKind EActionInfo::GetKind(int32_t index) const
 {
     return index >= 0 && index < kWordCount ? mWords[index].mKind : EActionInfoKind::kNone;

@@ -57,6 +57,9 @@ enum class EActionInfoKind : uint8_t
     kFlag,
     kObjectId,
     kText,
+    // A writable integer of the action itself (a request a mission script
+    // may set), valid only while the hook that received the record runs.
+    kIntRef,
 };
 
 struct EActionInfoWord
@@ -66,6 +69,7 @@ struct EActionInfoWord
     int32_t mInt = 0;
     float mFloat = 0.0f;
     BLString mText;
+    int32_t* mIntRef = nullptr;
 };
 
 struct EActionInfo
@@ -88,6 +92,8 @@ struct EActionInfo
     // an object the scene does not hold.
     void SetObject(int32_t index, const EGenericObject* object);
     void SetText(int32_t index, const BLString& text);
+    // The action's own integer, writable through the record.
+    void SetIntRef(int32_t index, int32_t* value);
 
     EActionInfoKind GetKind(int32_t index) const;
     // The integer of an integer, flag or object-identifier word.
@@ -97,6 +103,8 @@ struct EActionInfo
     bool GetFlag(int32_t index) const;
     int32_t GetObjectId(int32_t index) const;
     const BLString& GetText(int32_t index) const;
+    // Null unless the word is a writable integer.
+    int32_t* GetIntRef(int32_t index) const;
 
 private:
     EActionInfoWord* WordAt(int32_t index, EActionInfoKind kind);
