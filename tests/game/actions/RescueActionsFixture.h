@@ -11,6 +11,8 @@
 #include "../vehicles/RescueHelicopterFixture.h"
 #include "game/actions/EActionList.h"
 #include "game/actions/EActionPush.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
@@ -68,6 +70,14 @@ protected:
     void SetUp() override
     {
         helitest::TwinRopeTest::SetUp();
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+            ECommandManager::Create();
+        for (const char* name : {"Repair", "Extinguish", "Arrest"})
+        {
+            if (ECommandManager::GetInstance()->Find(name) == nullptr)
+                new ECommand(name); // the manager owns it
+        }
         mRescueMission = new RescueMission();
         mGame->SetMission(mRescueMission);
         mMission = mRescueMission;
@@ -85,6 +95,8 @@ protected:
         mFinder->SetFreePositionSearch(nullptr);
         mFinder->SetCollisionTest(nullptr);
         helitest::TwinRopeTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
     }
 
     // A person of a new prototype with the commands and the role.
@@ -132,6 +144,7 @@ protected:
     }
 
     RescueMission* mRescueMission = nullptr;
+    bool mOwnsCommands = false;
     // null: every free-place search finds the place it is asked about
     std::function<bool(kit::Vector& position, float radius)> mFreeSpot;
     std::vector<float> mFreeRadii;
