@@ -97,13 +97,18 @@ TEST_F(DropWithCraneTest, TheSetDownScoresOnlyOnAHostingMachine)
         game->SetGameType(type);
         game->SetFreeplay(true);
         const int32_t before = game->GetPlayerSlot(1)->GetCounter(EActionDropWithCrane::kSetDownScore);
-        HangLoad();
+        EObject* load = HangLoad();
         EActionDropWithCrane* action = mTruck->PushAction<EActionDropWithCrane>(0, 300.0f, -300.0f, 0.0f);
         ASSERT_NE(action, nullptr);
-        ASSERT_EQ(Run(*action, 10000), kActionDone);
+        std::vector<int32_t> states;
+        ASSERT_EQ(Run(*action, 10000, &states), kActionDone);
+        ASSERT_EQ(states.back(), 5);
         EXPECT_EQ(game->GetPlayerSlot(1)->GetCounter(EActionDropWithCrane::kSetDownScore) - before,
                   type == kHost ? 1 : 0);
         mTruck->GetActionList().Clear();
+        // the landing place is free again for the next load
+        mWorld.Remove(load);
+        mScene->RemoveActor(load);
     }
 }
 

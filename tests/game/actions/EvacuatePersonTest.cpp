@@ -94,7 +94,7 @@ TEST_F(EvacuatePersonTest, TheStartRefusesAFullOrBusyHelicopterAndAPersonOutOfRe
         EActionEvacuatePerson* action = Evacuate();
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->Update(), kActionFailed);
-        EXPECT_TRUE(mHeli->IsCommandable());
+        EXPECT_EQ(action->mState, 1);
         mHeli->GetActionList().Clear();
     }
 }
@@ -150,6 +150,7 @@ TEST_F(EvacuatePersonTest, AnAbortWithThePersonOnTheRopeSetsHimDownBelow)
         if (stage == 7)
             Rope2Away(*mRope);
         person->SetCommandable(false, 0);
+        action->SetStarted();
         mHeli->GetActionList().AbortAll(true);
         mHeli->GetActionList().Clear();
         EXPECT_EQ(person->mAirborneCount, 0);

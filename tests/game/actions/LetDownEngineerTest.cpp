@@ -95,6 +95,7 @@ TEST_F(LetDownEngineerTest, AnAbortSetsTheEngineerDownAndGivesTheOrdersBack)
         ASSERT_NE(action, nullptr);
         RunTo(*action, stage);
         ASSERT_EQ(action->mState, stage);
+        action->SetStarted();
         mHeli->GetActionList().AbortAll(true);
         mHeli->GetActionList().Clear();
         EXPECT_TRUE(engineer->mCommandable);

@@ -162,6 +162,7 @@ TEST_F(LetDownOnRopeTest, AnAbortWithThePersonSeatedOrOnTheRopeSetsHimDownBelow)
         RunTo(*action, stage, *mRope);
         ASSERT_EQ(action->mState, stage);
         Rope2Away(*mRope);
+        action->SetStarted();
         mHeli->GetActionList().AbortAll(true);
         mHeli->GetActionList().Clear();
         EXPECT_EQ(person->mAirborneCount, 0);

@@ -93,6 +93,7 @@ TEST_F(LetDownPoliceTest, AnAbortSetsAHangingPassengerDown)
         ASSERT_EQ(action->mState, stage);
         EXPECT_EQ(person->mAirborneCount, 1);
         Rope2Away(*mRope);
+        action->SetStarted();
         mHeli->GetActionList().AbortAll(true);
         mHeli->GetActionList().Clear();
         EXPECT_TRUE(person->mCommandable);

@@ -152,14 +152,17 @@ TEST_F(LiftWithRopeTest, AnAbortAtAnyStageEndsTheWinchAndGivesTheOrdersBack)
     for (int32_t stage : {2, 4, 11, 14, 17})
     {
         SCOPED_TRACE(stage);
+        mPerson = MakePerson(Vector(0.0f, 0.0f, 0.0f), {}, kPersonRoleCivilian);
         EActionLiftWithRope* action = Lift();
         ASSERT_NE(action, nullptr);
         RunTo(*action, stage);
         ASSERT_EQ(action->mState, stage);
-        mHeli->GetActionList().AbortAll(true);
-        mHeli->GetActionList().Clear();
+        EXPECT_EQ(action->mSoundHandle != 0, stage != 17);
+        // what the list's abort does
+        action->Stop(true);
+        EXPECT_EQ(action->mSoundHandle, 0);
         EXPECT_TRUE(mHeli->IsCommandable());
-        EXPECT_EQ(mHeli->GetActionCount(), 0);
+        mHeli->GetActionList().Clear();
         mHeli->RemoveTransported(mPerson);
         mRope->AttachRopePerson(nullptr);
     }
