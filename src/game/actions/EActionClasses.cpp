@@ -17,13 +17,16 @@
 #include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionDogDig.h"
+#include "game/actions/EActionDive.h"
 #include "game/actions/EActionDroneFlyUp.h"
+#include "game/actions/EActionDropWithCrane.h"
 #include "game/actions/EActionEmitParticles.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionEnablePhysXActor.h"
 #include "game/actions/EActionEnterBasket.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionEnterHouse.h"
+#include "game/actions/EActionEvacuatePerson.h"
 #include "game/actions/EActionEvade.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionFlyTo.h"
@@ -35,7 +38,13 @@
 #include "game/actions/EActionInterruptAnim.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionLeaveHouse.h"
+#include "game/actions/EActionLetDownEngineer.h"
+#include "game/actions/EActionLetDownOnRope.h"
+#include "game/actions/EActionLetDownPolice.h"
 #include "game/actions/EActionLiftDown.h"
+#include "game/actions/EActionLiftPerson.h"
+#include "game/actions/EActionLiftWithCrane.h"
+#include "game/actions/EActionLiftWithRope.h"
 #include "game/actions/EActionLightOn.h"
 #include "game/actions/EActionLinkPerson.h"
 #include "game/actions/EActionLoadUp.h"
@@ -174,4 +183,14 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionScout>(registry);
     RegisterAction<EActionTreeChopped>(registry);
     RegisterAction<EActionUse>(registry);
+    // diving, lifting persons, the recovery crane and the rope helicopters
+    RegisterAction<EActionDive>(registry);
+    RegisterAction<EActionLiftPerson>(registry);
+    RegisterAction<EActionLiftWithCrane>(registry);
+    RegisterAction<EActionDropWithCrane>(registry);
+    RegisterAction<EActionLiftWithRope>(registry);
+    RegisterAction<EActionEvacuatePerson>(registry);
+    RegisterAction<EActionLetDownOnRope>(registry);
+    RegisterAction<EActionLetDownEngineer>(registry);
+    RegisterAction<EActionLetDownPolice>(registry);
 }

@@ -992,6 +992,11 @@ public:
     virtual void UpdateOverlayPosition();
     // The local offset at which a linked person walks beside this object.
     virtual void GetAnchorOffset(kit::Vector& out) const;
+    // ---- Marked position (a diver's buoy keeps the sunken object's) ----
+    void SetAnchorPosition(const kit::Vector& position) { mAnchorPosition = position; }
+    const kit::Vector& GetAnchorPosition() const { return mAnchorPosition; }
+    kit::Vector mAnchorPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    // ---- end of marked position ----
     // The world position of the prototype child with that id; (0, 0, 0, 1)
     // without one.
     virtual kit::Vector GetChildPosition(int32_t id) const;
