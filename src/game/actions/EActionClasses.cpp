@@ -55,6 +55,14 @@
 #include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
+// ---- Flash grenades, fist fights and shooting
+#include "game/actions/EActionFightPerson.h"
+#include "game/actions/EActionFistFight.h"
+#include "game/actions/EActionFlashExplosion.h"
+#include "game/actions/EActionSetStunned.h"
+#include "game/actions/EActionShoot.h"
+#include "game/actions/EActionThrow.h"
+// ---- end of flash grenades, fist fights and shooting
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -121,4 +129,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
+    // ---- Flash grenades, fist fights and shooting
+    RegisterAction<EActionFightPerson>(registry);
+    RegisterAction<EActionFistFight>(registry);
+    RegisterAction<EActionFlashExplosion>(registry);
+    RegisterAction<EActionSetStunned>(registry);
+    RegisterAction<EActionShoot>(registry);
+    RegisterAction<EActionThrow>(registry);
+    // ---- end of flash grenades, fist fights and shooting
 }
