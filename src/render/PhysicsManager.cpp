@@ -132,3 +132,31 @@ void ShutdownPhysics()
     GetWorldHooks().physicsRaycast = nullptr;
     PhysicsManager::Destroy();
 }
+
+// ---- Thrown objects
+
+namespace
+{
+
+kit::Vector ThrowImpulse(const kit::Vector& gravity, const kit::Vector& d, float mass, float horizontal,
+                         float vertical)
+{
+    const float g = gravity.Length() * 50.0f;
+    const float speed = std::sqrt(d.Length() * g);
+    const float flat = std::sqrt(d.x * d.x + d.y * d.y);
+    kit::Vector direction(horizontal * d.x, horizontal * d.y, vertical * (flat + d.z));
+    direction.Normalize();
+    return direction * (speed * mass);
+}
+
+} // namespace
+
+kit::Vector PhysicsManager::GetThrowImpulse(const kit::Vector& d, float mass) const
+{
+    return ThrowImpulse(GetGravity(), d, mass, 0.7071f, 0.7071f);
+}
+
+kit::Vector PhysicsManager::GetThrowImpulseFlat(const kit::Vector& d, float mass) const
+{
+    return ThrowImpulse(GetGravity(), d, mass, 0.8f, 0.1f);
+}

@@ -59,6 +59,15 @@ public:
     // belong to, so a later manager's world never takes them for its own.
     uint32_t GetGeneration() const { return mGeneration; }
     kit::Vector GetGravity() const { return mWorld.GetGravity(); }
+    // ---- Thrown objects
+    // The impulse of a 45-degree lob of the mass that lands at the distance
+    // vector d: the direction (0.7071 d.x, 0.7071 d.y, 0.7071 (horizontal
+    // length of d + d.z)) normalised, times sqrt(|d| x |gravity| x 50),
+    // times the mass. The flat throw (inside buildings) weighs the three
+    // with 0.8, 0.8 and 0.1.
+    kit::Vector GetThrowImpulse(const kit::Vector& d, float mass) const;
+    kit::Vector GetThrowImpulseFlat(const kit::Vector& d, float mass) const;
+    // ---- end of thrown objects
 
     // Appended without a duplicate check; removing takes the first entry.
     void RegisterEntity(VxPhysXEntity* entity) { mEntities.push_back(entity); }

@@ -90,6 +90,14 @@
 #include "game/actions/EActionStopUseCannon.h"
 #include "game/actions/EActionUseCannon.h"
 #include "game/actions/EActionWaterOn.h"
+// ---- Flash grenades, fist fights and shooting
+#include "game/actions/EActionFightPerson.h"
+#include "game/actions/EActionFistFight.h"
+#include "game/actions/EActionFlashExplosion.h"
+#include "game/actions/EActionSetStunned.h"
+#include "game/actions/EActionShoot.h"
+#include "game/actions/EActionThrow.h"
+// ---- end of flash grenades, fist fights and shooting
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -193,4 +201,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionLetDownOnRope>(registry);
     RegisterAction<EActionLetDownEngineer>(registry);
     RegisterAction<EActionLetDownPolice>(registry);
+    // ---- Flash grenades, fist fights and shooting
+    RegisterAction<EActionFightPerson>(registry);
+    RegisterAction<EActionFistFight>(registry);
+    RegisterAction<EActionFlashExplosion>(registry);
+    RegisterAction<EActionSetStunned>(registry);
+    RegisterAction<EActionShoot>(registry);
+    RegisterAction<EActionThrow>(registry);
+    // ---- end of flash grenades, fist fights and shooting
 }

@@ -217,6 +217,26 @@ int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int3
         start, end, result);
 }
 
+int32_t CollisionToolkit::TraceLineAll(const Vector& start, const Vector& end, int32_t filter,
+                                       const Entity* ignore1, const Entity* ignore2,
+                                       std::vector<TraceHit>& hits) const
+{
+    hits.clear();
+    const Game& game = GetGame();
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    {
+        const Entity* e = game.GetEntity(i);
+        if (e == ignore1 || e == ignore2 || (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) == 0)
+            continue;
+        TraceHit hit;
+        if (TraceEntity(*e, start, end, hit))
+            hits.push_back(hit);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const TraceHit& a, const TraceHit& b) { return a.distance < b.distance; });
+    return hits.empty() ? 1 : 0;
+}
+
 int32_t CollisionToolkit::TraceLineEntities(const Vector& start, const Vector& end,
                                             const std::vector<Entity*>& entities, TraceHit* result) const
 {

@@ -36,6 +36,11 @@ public:
     // untouched).
     int32_t TraceLine(const Vector& start, const Vector& end, int32_t filter, const Entity* ignore1,
                       const Entity* ignore2, TraceHit* result) const;
+    // Every entity the segment meets (filter and ignored entities as
+    // above), one hit each, nearest first, into hits (cleared first): the
+    // hit table of a shot. 0 when something was hit, 1 when nothing was.
+    int32_t TraceLineAll(const Vector& start, const Vector& end, int32_t filter, const Entity* ignore1,
+                         const Entity* ignore2, std::vector<TraceHit>& hits) const;
     // The same against a given set of entities (no filter).
     int32_t TraceLineEntities(const Vector& start, const Vector& end, const std::vector<Entity*>& entities,
                               TraceHit* result) const;

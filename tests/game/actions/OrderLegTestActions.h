@@ -52,21 +52,6 @@ class TestLeaveHouseByJumppad final : public EAction
 
 // ---- Gangster actions (the gangster behaviour tests)
 // Each records the set-up it was pushed with.
-class TestShoot final : public EAction
-{
-    VX_ACTION_CLASS("EActionShoot")
-    bool InitShoot(EGenericObject* owner, EGenericObject* target, float power) override
-    {
-        Init(owner);
-        mTargetId = target != nullptr ? target->GetId() : -1;
-        mPower = power;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mTargetId = -1;
-    float mPower = 0.0f;
-};
 class TestEquipWeapon final : public EAction
 {
     VX_ACTION_CLASS("EActionEquipWeapon")
@@ -103,31 +88,6 @@ class TestThrowStone final : public TestThrowAction
 class TestThrowMolotov final : public TestThrowAction
 {
     VX_ACTION_CLASS("EActionThrowMolotov")
-};
-// A fight against a person: records the opponent and the three values.
-class FightTestAction : public EAction
-{
-public:
-    bool InitFightPerson(EGenericObject* owner, EGenericObject* opponent, int32_t value1, float value2,
-                         int32_t value3) override
-    {
-        Init(owner);
-        mOpponentId = opponent != nullptr ? opponent->GetId() : -1;
-        mValue1 = value1;
-        mValue2 = value2;
-        mValue3 = value3;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mOpponentId = -1;
-    int32_t mValue1 = 0;
-    float mValue2 = 0.0f;
-    int32_t mValue3 = 0;
-};
-class TestFightPerson final : public FightTestAction
-{
-    VX_ACTION_CLASS("EActionFightPerson")
 };
 // Turning into an active gangster: records the behaviour and the flags.
 class TestBecomeGangster final : public EAction
@@ -178,10 +138,6 @@ class TestWolfAttack final : public ObjectTestAction
 {
     VX_ACTION_CLASS("EActionWolfAttack")
 };
-class TestFistFight final : public FightTestAction
-{
-    VX_ACTION_CLASS("EActionFistFight")
-};
 // ---- end of the animal behaviours' actions
 // ---- Turntable ladder's actions
 class TestTurnBase final : public ObjectTestAction
@@ -195,13 +151,10 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
     RegisterStandIn<TestZombieBite>(registry);
     RegisterStandIn<TestWolfAttack>(registry);
-    RegisterStandIn<TestFistFight>(registry);
     RegisterStandIn<TestLeaveHouseByJumppad>(registry);
-    RegisterStandIn<TestShoot>(registry);
     RegisterStandIn<TestEquipWeapon>(registry);
     RegisterStandIn<TestThrowStone>(registry);
     RegisterStandIn<TestThrowMolotov>(registry);
-    RegisterStandIn<TestFightPerson>(registry);
     RegisterStandIn<TestBecomeGangster>(registry);
     RegisterStandIn<TestTurnBase>(registry);
 }

@@ -4,6 +4,7 @@
 
 #include "CivilianBehaviourFixture.h"
 #include "audio/AHelper.h"
+#include "game/actions/EActionFistFight.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/EPath.h"
 #include "game/router/ERouteFinder.h"
@@ -341,10 +342,11 @@ TEST_F(AnimalBehaviourTest, ThePolarBearFightsOnlyCloseAndNeverQueuesASecondFigh
     Place(*prey, kit::Vector(1035, 1000, 0));
     const int32_t before = Sounds();
     Role(*bear).UpdateBehaviour();
-    auto* fight = Find<ordertest::FightTestAction>(*bear, "EActionFistFight");
+    auto* fight = Find<EActionFistFight>(*bear, "EActionFistFight");
     ASSERT_NE(fight, nullptr);
-    EXPECT_EQ(fight->mOpponentId, prey->GetId());
-    EXPECT_FLOAT_EQ(fight->mValue2, 1.0f);
+    EXPECT_EQ(fight->GetTargetId(), prey->GetId());
+    EXPECT_FLOAT_EQ(fight->GetStrength(), 1.0f);
+    EXPECT_FALSE(fight->IsStreetFight());
     EXPECT_EQ(Sounds(), before + 1);
     const size_t queued = Classes(*bear).size();
     Role(*bear).UpdateBehaviour();

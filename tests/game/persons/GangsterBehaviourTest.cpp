@@ -4,6 +4,8 @@
 // hostage shooting of freeplay observers. Small action classes under the
 // real names record what the gangster pushed.
 
+#include "game/actions/EActionFightPerson.h"
+#include "game/actions/EActionShoot.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/persons/GangsterTestFixture.h"
 
@@ -27,8 +29,6 @@ namespace
 
 using Names = std::vector<std::string>;
 using ordertest::TestEquipWeapon;
-using ordertest::TestFightPerson;
-using ordertest::TestShoot;
 using ordertest::TestThrowAction;
 
 // ---- The shooters
@@ -46,7 +46,8 @@ TEST_F(GangsterTest, ShootersSearch900AndAcceptUpTo890)
         {
             EXPECT_EQ(Actions(*gangster), (Names{"EActionShoot", "EActionWait"}));
             EXPECT_EQ(ShotTargetAt(*gangster, 0), squad->GetId());
-            EXPECT_EQ(ActionAt<TestShoot>(*gangster, 0)->mPower, -1.0f);
+            // no power asked for: the gangster's own
+            EXPECT_EQ(ActionAt<EActionShoot>(*gangster, 0)->GetPower(), Role(gangster)->mParamB);
             EXPECT_EQ(Role(gangster)->mShotTimer, 3.0f);
             EXPECT_EQ(gangster->mLinkedVehicleId, squad->GetId());
             EXPECT_EQ(gangster->idles, 1);
@@ -360,7 +361,7 @@ TEST_F(GangsterTest, ObserversShootEveryHostageInRange)
     std::vector<int32_t> shot{ShotTargetAt(*gangster, 1), ShotTargetAt(*gangster, 3)};
     std::sort(shot.begin(), shot.end());
     EXPECT_EQ(shot, (std::vector<int32_t>{first->GetId(), second->GetId()}));
-    EXPECT_EQ(ActionAt<TestShoot>(*gangster, 1)->mPower, 500.0f);
+    EXPECT_EQ(ActionAt<EActionShoot>(*gangster, 1)->GetPower(), 500.0f);
 }
 
 // ---- Hiding
@@ -483,9 +484,11 @@ TEST_F(GangsterTest, TheFistFighterWalksThenFights)
     Place(*squad, kit::Vector(40.0f, 0.0f, 0.0f), 10.0f, 180.0f);
     gangster->GetRole()->UpdateBehaviour();
     ASSERT_EQ(Actions(*gangster), (Names{"EActionFightPerson"}));
-    auto* fight = ActionAt<TestFightPerson>(*gangster, 0);
-    EXPECT_EQ(fight->mOpponentId, squad->GetId());
-    EXPECT_EQ(std::make_tuple(fight->mValue1, fight->mValue2, fight->mValue3), std::make_tuple(0, 1.0f, 1));
+    auto* fight = ActionAt<EActionFightPerson>(*gangster, 0);
+    EXPECT_EQ(fight->GetTargetId(), squad->GetId());
+    // no fight back asked for, strength 1, an arrester fights back
+    EXPECT_EQ(std::make_tuple(fight->GetFightBack(), fight->GetStrength(), fight->GetFightBackIfArrester()),
+              std::make_tuple(false, 1.0f, true));
 }
 
 TEST_F(GangsterTest, TheFistFightersReachComesFromTheMissionButTheBestStartsAt750)

@@ -8,6 +8,7 @@
 
 #include "game/actions/EAction.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EActionShoot.h"
 #include "game/actions/EScriptActions.h"
 #include "game/actions/OrderLegTestActions.h"
 #include "game/commands/ECommand.h"
@@ -165,8 +166,8 @@ protected:
     // The shot's target, -1 when the action is no shot.
     static int32_t ShotTargetAt(EGenericObject& object, int32_t index)
     {
-        auto* shot = ActionAt<ordertest::TestShoot>(object, index);
-        return shot != nullptr ? shot->mTargetId : -1;
+        auto* shot = ActionAt<EActionShoot>(object, index);
+        return shot != nullptr ? shot->GetTargetId() : -1;
     }
     static void Arm(EPerson* person) { person->mEquipment = 64; }
 

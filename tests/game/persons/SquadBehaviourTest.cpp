@@ -3,9 +3,11 @@
 // and letting go of followers, and returning fire.
 
 #include "SquadTestFixture.h"
+#include "game/actions/ActionSettings.h"
 #include "game/actions/EActionDogDig.h"
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionShoot.h"
 #include "game/actions/EActionTurnTo.h"
 
 #include <cmath>
@@ -531,10 +533,11 @@ TEST_F(SquadTest, OnlyAFreeUnitThatMayShootReturnsFire)
     // armed: shoots back at once
     EXPECT_TRUE(Role(armed)->OnShotAt(gangster));
     EXPECT_EQ(Actions(*armed), std::vector<std::string>{"EActionShoot"});
-    auto* shot = Find<ordertest::TestShoot>(*armed, "EActionShoot");
+    auto* shot = Find<EActionShoot>(*armed, "EActionShoot");
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->mTargetId, gangster->GetId());
-    EXPECT_EQ(shot->mPower, -1.0f);
+    EXPECT_EQ(shot->GetTargetId(), gangster->GetId());
+    // the default power
+    EXPECT_EQ(shot->GetPower(), k7_shooter_power.GetFloat());
 
     // unarmed: draws first
     SquadPerson* unarmed = AddSquad(kit::Vector(0.0f, 100.0f, 0.0f), {"Shoot"});
