@@ -55,6 +55,14 @@
 #include "game/actions/EActionUpdateEnteredHouse.h"
 #include "game/actions/EActionUsePath.h"
 #include "game/actions/EScriptActions.h"
+// crowd and police actions on the street
+#include "game/actions/EActionAskPerson.h"
+#include "game/actions/EActionBusWait.h"
+#include "game/actions/EActionEvacuate.h"
+#include "game/actions/EActionHalt.h"
+#include "game/actions/EActionNegotiate.h"
+#include "game/actions/EActionSendPeople.h"
+#include "game/actions/EActionWaveHelp.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -121,4 +129,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionUpdateEnteredHouse>(registry);
     RegisterAction<EActionUsePath>(registry);
     RegisterAction<EActionWait>(registry);
+    // crowd and police actions on the street
+    RegisterAction<EActionAskPerson>(registry);
+    RegisterAction<EActionBusWait>(registry);
+    RegisterAction<EActionEvacuate>(registry);
+    RegisterAction<EActionHalt>(registry);
+    RegisterAction<EActionNegotiate>(registry);
+    RegisterAction<EActionSendPeople>(registry);
+    RegisterAction<EActionWaveHelp>(registry);
 }
