@@ -37,6 +37,7 @@ protected:
         mOfficer->SetRole(kPersonRoleSquad);
         SetBox(*mOfficer, mOfficer->GetPosition(), 0.1f);
         mOfficer->SetOwner(2);
+        mOfficer->played.clear();
     }
     // A witness at the distance along x, with or without something to tell.
     boarding::BoardingPerson* Witness(float x, bool tells = true)

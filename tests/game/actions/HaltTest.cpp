@@ -254,7 +254,11 @@ TEST_F(HaltTest, TheOfficerFacesAlongTheNearestLane)
 
     preferred->mKind = kPathBackward;
     EXPECT_EQ(halt->Update(), kActionRunning);
-    EXPECT_GT(mOfficer->GetRotation().Column(0).y * laneDirection.y, 0.0f);
+    const EPolygon& backLane = preferred->GetLane();
+    ASSERT_GE(backLane.GetPointCount(), 2);
+    const kit::Vector backDirection =
+        backLane.GetPoint(1)->GetPosition() - backLane.GetPoint(0)->GetPosition();
+    EXPECT_GT(mOfficer->GetRotation().Column(0).y * backDirection.y, 0.0f);
 }
 
 TEST_F(HaltTest, UnknownKindsCollectNothingAndTheStateRoundTrips)

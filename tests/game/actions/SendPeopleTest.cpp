@@ -126,12 +126,19 @@ TEST_F(SendPeopleTest, TheFlagNeedsSomeoneCollectedNotSomeoneSent)
     EXPECT_TRUE(behind->GetActionList().IsEmpty());
     ASSERT_EQ(Flags().size(), 1u);
 
-    // the flag's wait ends after 5 s and the flag removes itself
+    // the flag's wait ends after 5 s (20 ticks), then the flag asks to be
+    // removed
     EGenericObject* flag = Flags()[0];
-    const int32_t flagId = flag->GetId();
-    for (int32_t n = 0; n < 30 && mScene->GetGenericObject(flagId) != nullptr; ++n)
-        flag->GetActionList().Update();
-    EXPECT_EQ(mScene->GetGenericObject(flagId), nullptr);
+    int32_t ticks = 0;
+    bool removed = false;
+    while (!removed && ticks < 40)
+    {
+        removed = flag->GetActionList().Update() == kActionDoneRemoveOwner;
+        ++ticks;
+    }
+    EXPECT_TRUE(removed);
+    EXPECT_GE(ticks, 20);
+    EXPECT_LE(ticks, 22);
 }
 
 TEST_F(SendPeopleTest, OnlyAPersonSendsAndStopIdles)
