@@ -98,6 +98,14 @@
 #include "game/actions/EActionShoot.h"
 #include "game/actions/EActionThrow.h"
 // ---- end of flash grenades, fist fights and shooting
+// crowd and police actions on the street
+#include "game/actions/EActionAskPerson.h"
+#include "game/actions/EActionBusWait.h"
+#include "game/actions/EActionEvacuate.h"
+#include "game/actions/EActionHalt.h"
+#include "game/actions/EActionNegotiate.h"
+#include "game/actions/EActionSendPeople.h"
+#include "game/actions/EActionWaveHelp.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -209,4 +217,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionShoot>(registry);
     RegisterAction<EActionThrow>(registry);
     // ---- end of flash grenades, fist fights and shooting
+    // crowd and police actions on the street
+    RegisterAction<EActionAskPerson>(registry);
+    RegisterAction<EActionBusWait>(registry);
+    RegisterAction<EActionEvacuate>(registry);
+    RegisterAction<EActionHalt>(registry);
+    RegisterAction<EActionNegotiate>(registry);
+    RegisterAction<EActionSendPeople>(registry);
+    RegisterAction<EActionWaveHelp>(registry);
 }

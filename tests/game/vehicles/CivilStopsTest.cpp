@@ -4,6 +4,7 @@
 
 #include "../SceneTestFixture.h"
 #include "../actions/OrderLegTestActions.h"
+#include "game/actions/EActionBusWait.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionLeaveCar.h"
@@ -36,23 +37,6 @@ namespace
 
 using Names = std::vector<std::string>;
 
-// The bus-wait: records the stop it was set up with; refuses without one.
-class TestBusWait final : public EAction
-{
-    VX_ACTION_CLASS("EActionBusWait")
-    bool InitWithStoppingPoint(EGenericObject* owner, EStoppingPoint* stop) override
-    {
-        if (stop == nullptr)
-            return false;
-        Init(owner);
-        mStopId = stop->GetId();
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mStopId = -1;
-};
-
 // The redirect into the traffic: records its two values.
 class TestRedirectCar final : public EAction
 {
@@ -79,7 +63,6 @@ protected:
     {
         SceneTest::SetUp();
         ordertest::RegisterOrderTestActions(*EActionTypeRegistry::GetInstance());
-        ordertest::RegisterStandIn<TestBusWait>(*EActionTypeRegistry::GetInstance());
         ordertest::RegisterStandIn<TestRedirectCar>(*EActionTypeRegistry::GetInstance());
         mGame = StartGame(0);
         mPrototypes = EPrototypeManager::Create();
@@ -224,7 +207,7 @@ protected:
     {
         ASSERT_EQ(Classes(vehicle), (Names{"EActionWait", "EActionBusWait", "EActionRedirectCar"}));
         EXPECT_FLOAT_EQ(Wait(vehicle), wait);
-        EXPECT_EQ(Find<TestBusWait>(vehicle, "EActionBusWait")->mStopId, stop.GetId());
+        EXPECT_EQ(Find<EActionBusWait>(vehicle, "EActionBusWait")->GetStopId(), stop.GetId());
         const auto* redirect = Find<TestRedirectCar>(vehicle, "EActionRedirectCar");
         EXPECT_EQ(redirect->mValue1, 1);
         EXPECT_EQ(redirect->mValue2, 0);
