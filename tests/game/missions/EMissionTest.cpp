@@ -636,8 +636,10 @@ TEST_F(MissionBaseTest, HintsVoicesAndTheSupervisorReachTheHud)
     mission.PlaySupervisor(BLWString(u"SUPERV_M03_FAIL01"));
     mission.GetCutsceneController().BeginCutscene();
     mission.PlaySupervisor(BLWString(u"SUPERV_X"));
+    // the cutscene's begin suppresses the supervisor, and a message during
+    // the cutscene is suppressed again
     EXPECT_EQ(mHud, (std::vector<std::string>{"reset dialog", "close achievements", "play SUPERV_M03_FAIL01",
-                                              "play SUPERV_X", "suppress"}));
+                                              "suppress", "play SUPERV_X", "suppress"}));
     EXPECT_FALSE(mission.IsSupervisorPlaying());
     mSupervisorPlays = true;
     EXPECT_TRUE(mission.IsSupervisorPlaying());
