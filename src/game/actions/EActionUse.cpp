@@ -214,8 +214,9 @@ void EActionUse::GetInfo(EActionInfo* info) const
 {
     info->mOwner = mOwner;
     info->SetObjectId(0, mTargetId);
-    info->SetFloat(1, mElapsed);
-    info->SetFloat(2, mDuration);
+    // a mission may change the time the use takes while it runs
+    info->SetFloatRef(1, const_cast<float*>(&mElapsed));
+    info->SetFloatRef(2, const_cast<float*>(&mDuration));
 }
 
 bool EActionUse::SerializeTo(EArchive* archive)

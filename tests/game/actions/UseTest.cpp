@@ -405,10 +405,14 @@ TEST_F(UseTest, GetInfoHandsTheTargetAndTheTimes)
     use->GetInfo(&info);
     EXPECT_EQ(info.mOwner, person);
     EXPECT_EQ(info.GetObjectId(0), mine->GetId());
-    EXPECT_FLOAT_EQ(info.GetFloat(1), 0.25f);
-    EXPECT_FLOAT_EQ(info.GetFloat(2), 4.0f);
-    // a mission shortens the work
-    use->SetDuration(0.3f);
+    float* elapsed = info.GetFloatRef(1);
+    float* duration = info.GetFloatRef(2);
+    ASSERT_NE(elapsed, nullptr);
+    ASSERT_NE(duration, nullptr);
+    EXPECT_FLOAT_EQ(*elapsed, 0.25f);
+    EXPECT_FLOAT_EQ(*duration, 4.0f);
+    // a mission shortens the work through the record
+    *duration = 0.3f;
     EXPECT_EQ(use->Update(), kActionDone);
 }
 

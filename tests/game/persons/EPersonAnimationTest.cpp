@@ -51,24 +51,6 @@ public:
     bool animationFinished = true;
 };
 
-// The set-up of the actions a person pushes by name towards an object.
-class TargetAction : public EAction
-{
-public:
-    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t v1, int32_t v2) override
-    {
-        Init(owner);
-        targetId = object != nullptr ? object->GetId() : -1;
-        value1 = v1;
-        value2 = v2;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t targetId = -1;
-    int32_t value1 = -1;
-    int32_t value2 = -1;
-};
 class TestMission : public EMission
 {
 };
@@ -741,25 +723,6 @@ protected:
         patient->mLifeState = kPersonInjured;
         mMission->SetCounter("Injured Persons", 1);
         return patient;
-    }
-    // The walk legs first, then the turn and the work.
-    static void ExpectHelp(EGenericObject& helper, const EGenericObject& target, const char* work, int32_t v1,
-                           int32_t v2)
-    {
-        const Names classes = ClassesOf(helper);
-        ASSERT_GE(classes.size(), 3u);
-        for (size_t i = 0; i + 2 < classes.size(); ++i)
-            EXPECT_TRUE(classes[i] == "EActionFindPath" || classes[i] == "EActionMove") << classes[i];
-        EActionList& list = helper.GetActionList();
-        const int32_t n = list.GetCount();
-        EXPECT_EQ(classes[classes.size() - 2], "EActionTurnTo");
-        EXPECT_EQ(classes.back(), work);
-        const auto* turn = static_cast<const EActionTurnTo*>(list.GetAt(n - 2));
-        const auto* action = static_cast<const TargetAction*>(list.GetAt(n - 1));
-        EXPECT_EQ(turn->GetTargetId(), target.GetId());
-        EXPECT_EQ(action->targetId, target.GetId());
-        EXPECT_EQ(action->value1, v1);
-        EXPECT_EQ(action->value2, v2);
     }
 };
 
