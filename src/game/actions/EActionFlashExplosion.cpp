@@ -37,6 +37,12 @@ EActionFlashExplosion::~EActionFlashExplosion()
     DropLostFlash();
     if (mFlash != nullptr)
         ParticleManager::GetInstance()->DestroyEffect(mFlash);
+}
+
+void EActionFlashExplosion::Stop(bool aborted)
+{
+    (void)aborted;
+    // here, not in the destructor: the grenade may be going itself then
     if (EObject* grenade = Grenade())
         grenade->StopSmoke();
 }
@@ -136,12 +142,10 @@ void EActionFlashExplosion::Explode()
         }
     }
 
+    const kit::Vector at = mOwner->GetPosition();
     mOwner->Hide();
     if (mission != nullptr)
-    {
-        const kit::Vector& at = mOwner->GetPosition();
         mission->OnFlashExplosion(at.x, at.y, at.z, at.w);
-    }
 }
 
 void EActionFlashExplosion::GetInfo(EActionInfo* info) const
@@ -197,6 +201,8 @@ bool EActionFlashExplosion::SerializeFrom(EArchive* archive)
     {
         if (flash != nullptr)
             particles->DestroyEffect(flash);
+        if (EObject* grenade = Grenade())
+            grenade->StopSmoke();
         ConsolePrintf("?EActionFlashExplosion::SerializeFrom failed");
         return false;
     }

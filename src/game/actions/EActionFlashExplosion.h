@@ -30,8 +30,10 @@ class EActionFlashExplosion : public EAction
     static constexpr float kVehicleDamage = 100000.0f;
 
     EActionFlashExplosion() = default;
-    // The flash goes, and the grenade's smoke stops.
+    // The flash goes.
     ~EActionFlashExplosion() override;
+    // The grenade's smoke stops.
+    void Stop(bool aborted) override;
 
     using EAction::Init;
     // Stores the fuse and starts the grenade's smoke; true.

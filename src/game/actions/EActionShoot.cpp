@@ -550,7 +550,7 @@ int32_t EActionShoot::FireRifle(EPerson& shooter, EGenericObject& target)
         mFirstShot = false;
     }
     if (mShotTimer > mShotInterval)
-        return kActionRunning;
+        mShotTimer = 0.0f;
 
     bool verdict = true;
     if (mShotTimer == 0.0f)
