@@ -36,7 +36,11 @@ protected:
         outline.AddPoint(centre.x - 100.0f, centre.y + 100.0f, 0.0f, false);
         area->SetOutline(outline);
         area->mSnowEffects = snow;
-        area->SetActive(true);
+        area->ResetBoundingBox();
+        area->ExtendBoundingBox(kit::Vector(centre.x - 100.0f, centre.y - 100.0f, 0.0f, 1.0f),
+                                kit::Vector(centre.x + 100.0f, centre.y + 100.0f, 512.0f, 1.0f));
+        mScene->GetGrid().RemoveActor(area, true);
+        mScene->GetGrid().InsertActor(area);
         return area;
     }
     // A dog whose box stands around it, as a model would give it.
