@@ -7,6 +7,7 @@
 #include "game/actions/EActionDogDig.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EVirtualObject.h"
+#include "game/world/EActorTypes.h"
 #include "render/ParticleManager.h"
 
 namespace
@@ -36,6 +37,12 @@ protected:
         outline.AddPoint(centre.x - 100.0f, centre.y + 100.0f, 0.0f, false);
         area->SetOutline(outline);
         area->mSnowEffects = snow;
+        area->ResetBoundingBox();
+        area->ExtendBoundingBox(kit::Vector(centre.x - 100.0f, centre.y - 100.0f, 0.0f, 1.0f),
+                                kit::Vector(centre.x + 100.0f, centre.y + 100.0f, 512.0f, 1.0f));
+        mScene->GetGrid().RemoveActor(area, true);
+        mScene->GetGrid().InsertActor(area);
+        // an inactive area occupies no cells
         area->SetActive(true);
         return area;
     }
@@ -55,7 +62,7 @@ TEST_F(DogDigTest, OutsideSnowTheDigEndsInTheSameTickWithoutEffect)
     auto* dog = DogAt(kit::Vector(0.0f, 0.0f, 0.0f));
     // an area without snow and a snowy one elsewhere do not count
     Area(kit::Vector(0.0f, 0.0f, 0.0f), false);
-    Area(kit::Vector(1000.0f, 0.0f, 0.0f), true);
+    Area(kit::Vector(500.0f, 0.0f, 0.0f), true);
     EActionDogDig* dig = dog->PushAction<EActionDogDig>(0, 3.0f);
     ASSERT_NE(dig, nullptr);
     EXPECT_EQ(dig->Update(), kActionDone);
@@ -66,8 +73,9 @@ TEST_F(DogDigTest, OutsideSnowTheDigEndsInTheSameTickWithoutEffect)
 
 TEST_F(DogDigTest, InsideSnowTheDogDigsWithTheEffectForTheDigTime)
 {
-    auto* dog = DogAt(kit::Vector(1000.0f, 20.0f, 0.0f));
-    Area(kit::Vector(1000.0f, 0.0f, 0.0f), true);
+    auto* dog = DogAt(kit::Vector(0.0f, 20.0f, 0.0f));
+    Area(kit::Vector(0.0f, 0.0f, 0.0f), true);
+    ASSERT_TRUE(EActionDogDig::IsInSnow(*dog));
     auto dig = std::make_unique<EActionDogDig>();
     ASSERT_TRUE(dig->Init(dog, 1.0f));
     EXPECT_EQ(dig->Update(), kActionRunning);
@@ -107,8 +115,8 @@ TEST_F(DogDigTest, TheSquadRolesPushByNameMakesTheRealDig)
 
 TEST_F(DogDigTest, ALoadedDigStartsItsEffectAgain)
 {
-    auto* dog = DogAt(kit::Vector(1000.0f, 0.0f, 0.0f));
-    Area(kit::Vector(1000.0f, 0.0f, 0.0f), true);
+    auto* dog = DogAt(kit::Vector(0.0f, 0.0f, 0.0f));
+    Area(kit::Vector(0.0f, 0.0f, 0.0f), true);
     EActionDogDig dig;
     ASSERT_TRUE(dig.Init(dog, 2.0f));
     ASSERT_EQ(dig.Update(), kActionRunning);

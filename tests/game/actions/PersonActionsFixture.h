@@ -18,12 +18,17 @@
 class PersonActionsTest : public BoardingTest
 {
 protected:
-    // A rescue dog: a squad person whose prototype and commands have
-    // "bark" (the role's rescue-dog flag).
+    // A rescue dog: a squad person whose prototype has the command and the
+    // animation "bark" (the role's rescue-dog flag).
     boarding::BoardingPerson* AddDog(const kit::Vector& at)
     {
         if (mDogPrototype == nullptr)
+        {
             mDogPrototype = Prototype({"bark"}, u"dog");
+            PrototypeAnimation bark;
+            bark.mName = BLString("bark");
+            mDogPrototype->InsertAnimation(bark);
+        }
         auto* dog = AddPerson({"bark"}, mDogPrototype, at);
         dog->SetRole(kPersonRoleSquad);
         Place(*dog, at);
