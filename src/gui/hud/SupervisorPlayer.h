@@ -12,6 +12,7 @@
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <utility>

@@ -9,6 +9,7 @@
 #include "game/actions/EActionBasketUp.h"
 #include "game/actions/EActionEnterBasket.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EScriptActions.h"
 #include "game/objects/EOpenHouse.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -20,21 +21,12 @@
 namespace
 {
 
-// Something the vehicle is busy with.
-class RecordingWait final : public EAction
-{
-    VX_ACTION_CLASS("EActionHalt")
-    int32_t Update() override { return kActionRunning; }
-};
-
 class EnterBasketTest : public laddertest::TurntableLadderTest
 {
 protected:
     void SetUp() override
     {
         TurntableLadderTest::SetUp();
-        EActionTypeRegistry& registry = *EActionTypeRegistry::GetInstance();
-        RegisterAction<RecordingWait>(registry);
         mTruck = AddTruck(kit::Vector(0.0f, 0.0f, 0.0f));
         ASSERT_NE(mTruck, nullptr);
         Ladder(mTruck).PlaceParts();
@@ -74,10 +66,7 @@ TEST_F(EnterBasketTest, ALoweredBasketTakesThePersonAndGoesUp)
     EXPECT_EQ(info.GetObjectId(0), mTruck->GetId());
 
     // the vehicle is busy: nothing happens
-    ASSERT_NE(ActionPush::PushByName(*mTruck, 0, "EActionHalt",
-                                     [](EAction& action, EGenericObject* owner)
-                                     { return action.Init(owner); }),
-              nullptr);
+    ASSERT_NE(mTruck->PushAction<EActionWait>(0, 100.0f), nullptr);
     EXPECT_EQ(enter->Update(), kActionRunning);
     EXPECT_FALSE(enter->IsMoveOrdered());
     EXPECT_EQ(TheLadder().GetBasketPerson(), nullptr);
