@@ -137,15 +137,15 @@ TEST(ProgramScreenshotEndToEnd, TheLogSaysWhereAScreenshotWentOrWhyItWasNotWritt
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(folder.LogLinesStartingWith("Screenshot written to " + shots[0]), 1);
 
-    // a disk that takes no more than 20 KB per file: the picture of the
-    // larger desktop (some 30 KB) does not fit, the log and settings (some
-    // 10 KB each) do
+    // a disk that takes no more than 64 KB per file: the picture of the
+    // larger desktop does not fit, the log and settings (some 30 and 10 KB)
+    // do
     fs::remove(shots[0]);
-    folder.env["VX_KIT_DESKTOP"] = "1920x1080";
+    folder.env["VX_KIT_DESKTOP"] = "3840x2160";
     // ignored, the signal of a file over the limit stays ignored in the
     // program, whose write then fails as on a full disk
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    const pid_t pid = folder.Start(5, "3:PrintScreen", {"/usr/bin/prlimit", "--fsize=20480"});
+    const pid_t pid = folder.Start(5, "3:PrintScreen", {"/usr/bin/prlimit", "--fsize=65536"});
     std::signal(SIGXFSZ, previous);
     ASSERT_EQ(folder.Finish(pid), 0) << vxtest::ReadFileBytes(folder.Errors());
     EXPECT_TRUE(fs::is_empty(pictures));
