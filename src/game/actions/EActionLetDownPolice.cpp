@@ -188,33 +188,12 @@ bool EActionLetDownPolice::SerializeTo(EArchive* archive)
 {
     if (!EAction::SerializeTo(archive))
         return false;
-    archive->WriteInt(mState);
-    archive->WriteFloat(mTimer);
-    archive->WriteInt(PersonById(mPerson) != nullptr ? mPerson : -1);
-    archive->WriteInt(mSoundHandle);
+    helirope::WriteLetDownRecord(archive, mState, mTimer, mPerson, mSoundHandle);
     return true;
 }
 
 bool EActionLetDownPolice::SerializeFrom(EArchive* archive)
 {
-    if (!EAction::SerializeFrom(archive))
-        return false;
-    saverecord::Reader in(archive);
-    int32_t state = 0;
-    float timer = 0.0f;
-    int32_t person = -1;
-    int32_t sound = 0;
-    in.Int(state);
-    in.Float(timer);
-    in.Int(person);
-    in.Int(sound);
-    if (!in.Ok())
-        return false;
-    mState = state;
-    mTimer = timer;
-    mPerson = PersonById(person) != nullptr ? person : -1;
-    helirope::StopWinch(mSoundHandle);
-    if (sound != 0 && mOwner != nullptr)
-        mSoundHandle = helirope::StartWinch(*mOwner);
-    return true;
+    return EAction::SerializeFrom(archive) &&
+           helirope::ReadLetDownRecord(archive, mOwner, mState, mTimer, mPerson, mSoundHandle);
 }

@@ -9,8 +9,10 @@
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFTwinRopeHelicopter.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/SaveRecordIO.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLString.h"
+#include "ge_baselib/EArchive.h"
 
 namespace helirope
 {
@@ -126,6 +128,39 @@ void SetDownBelow(EPerson& person)
     person.PlayIdleAnimation();
     LowerRopeCount(person);
     person.SetCommandable(true, 0);
+}
+
+void WriteLetDownRecord(EArchive* archive, int32_t state, float timer, int32_t person, int32_t sound)
+{
+    const EScene* scene = EScene::GetInstance();
+    archive->WriteInt(state);
+    archive->WriteFloat(timer);
+    archive->WriteInt(scene != nullptr && scene->GetPerson(person) != nullptr ? person : -1);
+    archive->WriteInt(sound);
+}
+
+bool ReadLetDownRecord(EArchive* archive, EGenericObject* owner, int32_t& state, float& timer,
+                       int32_t& person, int32_t& sound)
+{
+    saverecord::Reader in(archive);
+    int32_t readState = 0;
+    float readTimer = 0.0f;
+    int32_t readPerson = -1;
+    int32_t readSound = 0;
+    in.Int(readState);
+    in.Float(readTimer);
+    in.Int(readPerson);
+    in.Int(readSound);
+    if (!in.Ok())
+        return false;
+    const EScene* scene = EScene::GetInstance();
+    state = readState;
+    timer = readTimer;
+    person = scene != nullptr && scene->GetPerson(readPerson) != nullptr ? readPerson : -1;
+    StopWinch(sound);
+    if (readSound != 0 && owner != nullptr)
+        sound = StartWinch(*owner);
+    return true;
 }
 
 } // namespace helirope

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class EArchive;
 class EGenericObject;
 class EPerson;
 class EVehicle;
@@ -64,5 +65,16 @@ void LowerRopeCount(EPerson& person);
 // him at a free place (placement 6, height offset 0), in no container,
 // shown, idle, commandable, rope counter down by 1.
 void SetDownBelow(EPerson& person);
+
+// The engineer's and the police let-down's record after the base part:
+// state, timer, the person (-1 when the scene no longer holds him) and the
+// winch sample's handle.
+void WriteLetDownRecord(EArchive* archive, int32_t state, float timer, int32_t person, int32_t sound);
+// Reads that record; false for a cut record, leaving the values as they
+// were. A person the scene does not hold reads as -1; the sample is
+// started again at the owner when the record had one (the handle stays 0
+// otherwise), after the old one was stopped.
+bool ReadLetDownRecord(EArchive* archive, EGenericObject* owner, int32_t& state, float& timer,
+                       int32_t& person, int32_t& sound);
 
 } // namespace helirope
