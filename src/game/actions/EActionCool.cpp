@@ -220,18 +220,6 @@ bool EActionCool::SerializeFrom(EArchive* archive)
     mTargetId = targetId;
     mSetUp = setUp;
     mFireObjectId = firefight::LookUpFire(fireId) != nullptr ? fireId : -1;
-    basketaction::StopLoop(mSoundHandle);
-    mSoundHandle = 0;
-    if (handle > 0 && mOwner != nullptr)
-    {
-        if (EPerson* person = EActor::AsPerson(mOwner))
-            mSoundHandle = basketaction::StartLoop(person->GetEquipment() == firefight::kEquipmentExtinguisher
-                                                       ? firefight::kExtinguisherLoop
-                                                       : firefight::kHoseLoop,
-                                                   person);
-        else if (EVehicle* vehicle = EActor::AsVehicle(mOwner))
-            mSoundHandle =
-                basketaction::StartLoop(firefight::VehicleLoop(vehicle->GetFunctionType()), vehicle);
-    }
+    firefight::RestartSprayLoop(mSoundHandle, handle > 0, mOwner);
     return true;
 }

@@ -89,6 +89,19 @@ EFireObject* LookUpFire(int32_t id)
     return id != -1 && scene != nullptr ? scene->GetFireObject(id) : nullptr;
 }
 
+void RestartSprayLoop(int32_t& handle, bool hadOne, EGenericObject* owner)
+{
+    basketaction::StopLoop(handle);
+    handle = 0;
+    if (!hadOne || owner == nullptr)
+        return;
+    if (EPerson* person = EActor::AsPerson(owner))
+        handle = basketaction::StartLoop(
+            person->GetEquipment() == kEquipmentExtinguisher ? kExtinguisherLoop : kHoseLoop, person);
+    else if (EVehicle* vehicle = EActor::AsVehicle(owner))
+        handle = basketaction::StartLoop(VehicleLoop(vehicle->GetFunctionType()), vehicle);
+}
+
 } // namespace firefight
 
 namespace
@@ -430,18 +443,6 @@ bool EActionExtinguish::SerializeFrom(EArchive* archive)
     mSetUp = setUp;
     mFireObjectId = firefight::LookUpFire(fireId) != nullptr ? fireId : -1;
     mWalkedBack = walkedBack;
-    basketaction::StopLoop(mSoundHandle);
-    mSoundHandle = 0;
-    if (handle > 0 && mOwner != nullptr)
-    {
-        if (EPerson* person = EActor::AsPerson(mOwner))
-            mSoundHandle = basketaction::StartLoop(person->GetEquipment() == firefight::kEquipmentExtinguisher
-                                                       ? firefight::kExtinguisherLoop
-                                                       : firefight::kHoseLoop,
-                                                   person);
-        else if (EVehicle* vehicle = EActor::AsVehicle(mOwner))
-            mSoundHandle =
-                basketaction::StartLoop(firefight::VehicleLoop(vehicle->GetFunctionType()), vehicle);
-    }
+    firefight::RestartSprayLoop(mSoundHandle, handle > 0, mOwner);
     return true;
 }

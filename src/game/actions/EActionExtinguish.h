@@ -69,6 +69,11 @@ float LadderReach();
 // The fire object of that identifier in the scene; null for -1 or one that
 // went.
 EFireObject* LookUpFire(int32_t id);
+// A loaded spraying action's sample: the old one stops; when the record had
+// one, the owner's spraying loop starts again (the extinguisher's or the
+// hose's for a person, its function's for a vehicle); the handle, 0
+// otherwise.
+void RestartSprayLoop(int32_t& handle, bool hadOne, EGenericObject* owner);
 
 } // namespace firefight
 

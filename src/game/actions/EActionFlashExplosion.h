@@ -39,8 +39,8 @@ class EActionFlashExplosion : public EAction
     // Stores the fuse and starts the grenade's smoke; true.
     bool Init(EGenericObject* owner, float fuse);
     int32_t Update() override;
-    // The owner, then the fuse and the elapsed time (floats) in words 0 and
-    // 1.
+    // The owner, then the fuse and the elapsed time (floats) in words 0
+    // and 1.
     void GetInfo(EActionInfo* info) const override;
     // The common part, then fuse, elapsed, and the flash's presence with its
     // state. Reading starts the grenade's smoke again.
