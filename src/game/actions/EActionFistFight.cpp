@@ -231,7 +231,7 @@ void EActionFistFight::GetInfo(EActionInfo* info) const
         return;
     info->mOwner = mOwner;
     info->SetObjectId(0, mTarget);
-    info->SetFloat(1, mStrength);
+    info->SetFloatRef(1, const_cast<float*>(&mStrength));
     info->SetInt(2, mTargetWeapon);
 }
 

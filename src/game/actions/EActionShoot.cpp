@@ -713,9 +713,10 @@ void EActionShoot::GetInfo(EActionInfo* info) const
         return;
     info->mOwner = mOwner;
     info->SetObjectId(0, mTarget);
-    info->SetFloat(1, mRange);
-    info->SetFloat(2, mPower);
-    info->SetFloat(3, mImpulse);
+    // the mission's hooks may change the shooter's values
+    info->SetFloatRef(1, const_cast<float*>(&mRange));
+    info->SetFloatRef(2, const_cast<float*>(&mPower));
+    info->SetFloatRef(3, const_cast<float*>(&mImpulse));
 }
 
 bool EActionShoot::SerializeTo(EArchive* archive)

@@ -230,8 +230,12 @@ TEST_F(FistFightTest, GetInfoTellsOpponentStrengthAndWeapon)
     EActionInfo info;
     fight->GetInfo(&info);
     EXPECT_EQ(info.GetObjectId(0), mOpponent->GetId());
-    EXPECT_EQ(info.GetFloat(1), 2.0f);
+    ASSERT_NE(info.GetFloatRef(1), nullptr);
+    EXPECT_EQ(*info.GetFloatRef(1), 2.0f);
     EXPECT_EQ(info.GetInt(2), EActionFistFight::kTargetGun);
+    // a mission hook changes the strength through the record
+    *info.GetFloatRef(1) = 5.0f;
+    EXPECT_EQ(fight->GetStrength(), 5.0f);
 }
 
 TEST_F(FistFightTest, TheSavedStateRestartsTheLoopAtTheOpponent)

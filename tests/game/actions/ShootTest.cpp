@@ -145,9 +145,19 @@ TEST_F(ShootTest, TheDefaultsTheGangstersValuesAndThePower)
     EActionInfo info;
     gang->GetInfo(&info);
     EXPECT_EQ(info.GetObjectId(0), mShooter->GetId());
-    EXPECT_EQ(info.GetFloat(1), 500.0f);
-    EXPECT_EQ(info.GetFloat(2), 600.0f);
-    EXPECT_EQ(info.GetFloat(3), 10000.0f);
+    ASSERT_NE(info.GetFloatRef(1), nullptr);
+    ASSERT_NE(info.GetFloatRef(2), nullptr);
+    ASSERT_NE(info.GetFloatRef(3), nullptr);
+    EXPECT_EQ(*info.GetFloatRef(1), 500.0f);
+    EXPECT_EQ(*info.GetFloatRef(2), 600.0f);
+    EXPECT_EQ(*info.GetFloatRef(3), 10000.0f);
+    // a mission hook changes the shooter's values through the record
+    *info.GetFloatRef(1) = 300.0f;
+    *info.GetFloatRef(2) = 50.0f;
+    *info.GetFloatRef(3) = 2000.0f;
+    EXPECT_EQ(gang->GetRange(), 300.0f);
+    EXPECT_EQ(gang->GetPower(), 50.0f);
+    EXPECT_EQ(gang->GetImpulse(), 2000.0f);
 }
 
 // Disabled until its fixture is mended (see the branch notes).
