@@ -36,7 +36,8 @@ public:
         (void)looped;
         (void)immediate;
         (void)wait;
-        animation = name;
+        // "none" stops the animation, as it does for a real object
+        animation = name.EqualsNoCase("none") ? BLString() : name;
         played.emplace_back(name.GetText());
         finished = false;
     }
@@ -176,6 +177,8 @@ protected:
         EXPECT_EQ(mScene->AddActor(person, false), person);
         person->SetRole(role);
         Place(*person, at, 10.0f, 180.0f);
+        // what the person played when it was made
+        person->played.clear();
         return person;
     }
     CombatVehicle* AddVehicle(const kit::Vector& at, int32_t functionType = -1)

@@ -82,7 +82,6 @@ TEST_F(FightPersonTest, AFacingErrorAboveFiveDegreesTurnsFirst)
     }
 }
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(FightPersonTest, DISABLED_TheOpeningMakesTheVictimFightBackWhenAsked)
 {
     struct Case

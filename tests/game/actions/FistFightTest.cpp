@@ -77,7 +77,6 @@ TEST_F(FistFightTest, TheOpeningTurnsTheOpponentPairsTheAnimationsAndStartsTheLo
     }
 }
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(FistFightTest, DISABLED_TheBearFightsWithinTwentyWithItsOwnAnimation)
 {
     mOwner = AddPerson(kit::Vector(0.0f, 0.0f, 0.0f), kPersonRoleAnimal, {}, PersonPrototype(12));
@@ -107,7 +106,6 @@ TEST_F(FistFightTest, AStunnedOpponentEndsTheFightAtOnce)
     EXPECT_EQ(fight->GetSound(), 0);
 }
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(FistFightTest, DISABLED_AnOfficerHurtsNobodyAndNeverDecides)
 {
     Pair(kPersonRoleSquad, {"DriveAwayPerson"});

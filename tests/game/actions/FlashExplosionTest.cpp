@@ -43,7 +43,6 @@ protected:
     }
 };
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(FlashExplosionTest, DISABLED_TheFuseSmokesThenFlashesStunsHidesAndEndsForGoodTenSecondsLater)
 {
     ShowCellsAroundOrigin();
@@ -101,7 +100,6 @@ TEST_F(FlashExplosionTest, DISABLED_TheFuseSmokesThenFlashesStunsHidesAndEndsFor
     EXPECT_EQ(civilian->GetActionList().GetCount(), 1);
 }
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(FlashExplosionTest, DISABLED_TheRadiusIsTheMissionsUnlessItAnswersMinusOne)
 {
     struct Case
@@ -154,7 +152,6 @@ TEST_F(FlashExplosionTest, OnAHiddenCellThereIsNoScreenFlash)
     EXPECT_FALSE(mScene->GetFlash().IsFlashActive());
 }
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(FlashExplosionTest, DISABLED_SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAndFlash)
 {
     EObject* grenade = AddGrenade(kit::Vector(0.0f, 0.0f, 0.0f));

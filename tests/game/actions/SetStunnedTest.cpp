@@ -62,8 +62,7 @@ TEST_F(SetStunnedTest, MarksTheUntilTimeOnceThenBlendsStaysTenSecondsAndResumes)
     EXPECT_EQ(person->played.back(), "walk");
 }
 
-// Disabled until its fixture is mended (see the branch notes).
-TEST_F(SetStunnedTest, DISABLED_APersonPlayingNothingResumesIdleAndAnObjectFails)
+TEST_F(SetStunnedTest, APersonPlayingNothingResumesIdleAndAnObjectFails)
 {
     CombatPerson* person = AddPerson(kit::Vector(0.0f, 0.0f, 0.0f), kPersonRoleCivilian);
     auto* stun = person->PushAction<EActionSetStunned>(0);

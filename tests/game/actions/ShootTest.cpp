@@ -160,8 +160,7 @@ TEST_F(ShootTest, TheDefaultsTheGangstersValuesAndThePower)
     EXPECT_EQ(gang->GetImpulse(), 2000.0f);
 }
 
-// Disabled until its fixture is mended (see the branch notes).
-TEST_F(ShootTest, DISABLED_TheGunFiresWhenTheTimerPassesTheIntervalAndHurtsThePersonHit)
+TEST_F(ShootTest, TheGunFiresWhenTheTimerPassesTheIntervalAndHurtsThePersonHit)
 {
     Arrange();
     HitTable({mTarget});
@@ -170,7 +169,9 @@ TEST_F(ShootTest, DISABLED_TheGunFiresWhenTheTimerPassesTheIntervalAndHurtsThePe
     // the timer starts at 0.1: 0.6, 1.1 > 1.0 on the third update
     EXPECT_EQ(UntilShot(*shot), 3);
     EXPECT_FALSE(shot->IsFirstShot());
-    EXPECT_EQ(mShooter->played, (std::vector<std::string>{"pistoltarget", "pistolshoot"}));
+    // the aim is asked for at every update before the first shot
+    EXPECT_EQ(mShooter->played,
+              (std::vector<std::string>{"pistoltarget", "pistoltarget", "pistoltarget", "pistolshoot"}));
     ASSERT_NE(shot->GetMuzzleFlash(), nullptr);
     EXPECT_EQ(shot->GetMuzzleFlash()->GetName(), "muzzleflash01");
     EXPECT_FALSE(shot->GetMuzzleFlash()->IsStopped());
@@ -383,8 +384,7 @@ TEST_F(ShootTest, TheBasePolygonEndsGunAndRifleButNotTheMachineGun)
     }
 }
 
-// Disabled until its fixture is mended (see the branch notes).
-TEST_F(ShootTest, DISABLED_TheSharpshooterFiresOnceThenWaitsForTheFlashToDie)
+TEST_F(ShootTest, TheSharpshooterFiresOnceThenWaitsForTheFlashToDie)
 {
     Arrange(EActionShoot::kWeaponRifle, 1500.0f);
     mShooter->GetRole()->mCanAimedShot = 1;
@@ -413,8 +413,7 @@ TEST_F(ShootTest, DISABLED_TheSharpshooterFiresOnceThenWaitsForTheFlashToDie)
     EXPECT_EQ(car->heats.size(), 1u);
 }
 
-// Disabled until its fixture is mended (see the branch notes).
-TEST_F(ShootTest, DISABLED_ARifleHitsPersonsWithFourTimesThePowerAndPushesDrivenBodies)
+TEST_F(ShootTest, ARifleHitsPersonsWithFourTimesThePowerAndPushesDrivenBodies)
 {
     Arrange(EActionShoot::kWeaponRifle);
     HitTable({mTarget});

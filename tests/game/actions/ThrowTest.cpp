@@ -227,7 +227,6 @@ TEST_F(ThrowTest, TheGrenadeLeavesTheHandWithTheFuseAndAThrowBeyond1000IsCut)
     EXPECT_GT(impulses[1].z, 0.0f);
 }
 
-// Disabled until its fixture is mended (see the branch notes).
 TEST_F(ThrowTest, DISABLED_WithoutAGrenadeOrPrototypeTheThrowFails)
 {
     Thrower* thrower = AddThrower(kit::Vector(0.0f, 0.0f, 0.0f));
