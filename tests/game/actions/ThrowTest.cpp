@@ -104,6 +104,8 @@ protected:
         person->SetRole(kPersonRoleSquad);
         person->SetTransformRaw(at, kit::Matrix3());
         person->mEquipment = EActionThrow::kEquipmentFlashGrenade;
+        // what the person played when it was made
+        person->played.clear();
         return person;
     }
     // Runs the throw through its animations up to the release.
@@ -227,7 +229,7 @@ TEST_F(ThrowTest, TheGrenadeLeavesTheHandWithTheFuseAndAThrowBeyond1000IsCut)
     EXPECT_GT(impulses[1].z, 0.0f);
 }
 
-TEST_F(ThrowTest, DISABLED_WithoutAGrenadeOrPrototypeTheThrowFails)
+TEST_F(ThrowTest, WithoutAGrenadeOrPrototypeTheThrowFails)
 {
     Thrower* thrower = AddThrower(kit::Vector(0.0f, 0.0f, 0.0f));
     thrower->mEquipment = 64;
