@@ -77,18 +77,18 @@ TEST_F(FistFightTest, TheOpeningTurnsTheOpponentPairsTheAnimationsAndStartsTheLo
     }
 }
 
-TEST_F(FistFightTest, DISABLED_TheBearFightsWithinTwentyWithItsOwnAnimation)
+TEST_F(FistFightTest, TheBearFightsWithinTwentyWithItsOwnAnimation)
 {
     mOwner = AddPerson(kit::Vector(0.0f, 0.0f, 0.0f), kPersonRoleAnimal, {}, PersonPrototype(12));
-    mOpponent = AddPerson(kit::Vector(40.0f, 0.0f, 0.0f), kPersonRoleSquad);
+    mOpponent = AddPerson(kit::Vector(70.0f, 0.0f, 0.0f), kPersonRoleSquad);
     const float gap = mOwner->GetDistance(mOpponent);
     ASSERT_GT(gap, 20.0f);
     ASSERT_LE(gap, 50.0f);
-    // 40 apart is too far for the bear
+    // a gap within a person's reach is too far for the bear
     EActionFistFight* fight = mOwner->PushAction<EActionFistFight>(0, mOpponent);
     EXPECT_EQ(fight->Update(), kActionFailed);
 
-    Place(*mOpponent, kit::Vector(30.0f, 0.0f, 0.0f), 10.0f, 180.0f);
+    Place(*mOpponent, kit::Vector(45.0f, 0.0f, 0.0f), 10.0f, 180.0f);
     ASSERT_LE(mOwner->GetDistance(mOpponent), 20.0f);
     fight = Opened();
     EXPECT_EQ(mOwner->played.back(), "attack");
