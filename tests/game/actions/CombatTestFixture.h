@@ -9,6 +9,8 @@
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionShoot.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
@@ -150,6 +152,15 @@ protected:
         mOwnSound = EGameSound::GetInstance() == nullptr;
         if (mOwnSound)
             EGameSound::Create();
+        // the commands the tests give their persons
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+            ECommandManager::Create();
+        for (const char* name : {"DriveAwayPerson"})
+        {
+            if (ECommandManager::GetInstance()->Find(name) == nullptr)
+                new ECommand(name); // the manager owns it
+        }
         BLSRand(1234);
     }
     void TearDown() override
@@ -160,6 +171,8 @@ protected:
         ParticleManager::Destroy();
         if (mOwnSound)
             EGameSound::Destroy();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
         cheat_hegren.SetBool(false);
         cheat_sharpshooterphysic.SetBool(false);
         k7_tickspersecond.SetInt(20);
@@ -239,6 +252,7 @@ protected:
 
     QOR::Game* mGame = nullptr;
     CombatMission* mMission = nullptr;
+    bool mOwnsCommands = false;
     bool mOwnSound = false;
     std::vector<std::unique_ptr<EPersonPrototype>> mPrototypes;
 };

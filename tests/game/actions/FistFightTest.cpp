@@ -106,7 +106,7 @@ TEST_F(FistFightTest, AStunnedOpponentEndsTheFightAtOnce)
     EXPECT_EQ(fight->GetSound(), 0);
 }
 
-TEST_F(FistFightTest, DISABLED_AnOfficerHurtsNobodyAndNeverDecides)
+TEST_F(FistFightTest, AnOfficerHurtsNobodyAndNeverDecides)
 {
     Pair(kPersonRoleSquad, {"DriveAwayPerson"});
     EActionFistFight* fight = Opened();
