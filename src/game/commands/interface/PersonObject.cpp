@@ -1,5 +1,6 @@
 #include "game/commands/interface/PersonObject.h"
 
+#include "game/actions/EActionExtinguish.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/scene/EPersonPrototype.h"
@@ -549,6 +550,22 @@ bool PersonObject::HasMessagePool() const
     return IsValid() && (mPerson->mUseDefaultMessagePool != 0 || !mPerson->mMessagePool.IsEmpty());
 }
 
+void PersonObject::SetControlWord(bool on)
+{
+    if (IsValid())
+        mPerson->mAvoidanceFlags = on ? 1 : 2;
+}
+
+int32_t PersonObject::HasControlBit() const
+{
+    return IsValid() ? (mPerson->mAvoidanceFlags & 1) : 0;
+}
+
+bool PersonObject::HasActiveMode() const
+{
+    return IsValid() && (mPerson->mFleeMode == 1 || mPerson->mFleeMode == 2);
+}
+
 bool PersonObject::IsVictim() const
 {
     return IsValid() && mPerson->GetNameA().EqualsNoCase("victim");
@@ -597,7 +614,41 @@ void PersonObject::SetLeavesBloodSpots(bool on)
 
 uint8_t PersonObject::IsTreated() const
 {
+    return IsValid() ? mPerson->mUnderTreatment : 0;
+}
+
+uint8_t PersonObject::GetStateByteC() const
+{
     return IsValid() ? mPerson->mTreated : 0;
+}
+
+uint8_t PersonObject::GetStateByteD() const
+{
+    return IsValid() ? mPerson->mTreated2 : 0;
+}
+
+void PersonObject::SetSavedFlag(uint8_t flag)
+{
+    if (IsValid())
+        mPerson->mReservedFlag = flag;
+}
+
+void PersonObject::IncrementCounter()
+{
+    if (IsValid())
+        ++mPerson->mJumpCount;
+}
+
+void PersonObject::DecrementCounter()
+{
+    if (IsValid() && mPerson->mJumpCount > 0)
+        --mPerson->mJumpCount;
+}
+
+void PersonObject::ResetCounter2()
+{
+    if (IsValid())
+        mPerson->mAirborneCount = 0;
 }
 
 uint8_t PersonObject::IsClassified() const
@@ -615,4 +666,60 @@ void PersonObject::SetRateValue(float value)
 {
     if (IsValid())
         mPerson->mPatientSearchRadius = value;
+}
+
+namespace
+{
+
+// The squad role of a squad member that holds a hose line; null otherwise.
+PersonRoleSquad* HoseHolderRole(EPerson& person)
+{
+    if (person.GetRoleType() != kPersonRoleSquad || !firefight::HoldsHose(person))
+        return nullptr;
+    return static_cast<PersonRoleSquad*>(person.GetRole());
+}
+
+// The squad role of a rescue dog; null for every other person.
+PersonRoleSquad* RescueDogRole(EPerson& person)
+{
+    if (person.GetRoleType() != kPersonRoleSquad || !person.IsRescueDog())
+        return nullptr;
+    return static_cast<PersonRoleSquad*>(person.GetRole());
+}
+
+} // namespace
+
+void PersonObject::SetSquadHoseFlag(uint8_t flag)
+{
+    if (!IsValid())
+        return;
+    if (PersonRoleSquad* role = HoseHolderRole(*mPerson))
+        role->mAutoExtinguish = flag;
+}
+
+uint8_t PersonObject::GetSquadHoseFlag() const
+{
+    if (!IsValid())
+        return 0;
+    const PersonRoleSquad* role = HoseHolderRole(*mPerson);
+    return role != nullptr ? role->mAutoExtinguish : 0;
+}
+
+bool PersonObject::SetDogValue(float value)
+{
+    if (!IsValid())
+        return false;
+    PersonRoleSquad* role = RescueDogRole(*mPerson);
+    if (role == nullptr)
+        return false;
+    role->mSquadParam = value;
+    return true;
+}
+
+float PersonObject::GetDogValue() const
+{
+    if (!IsValid())
+        return -1.0f;
+    const PersonRoleSquad* role = RescueDogRole(*mPerson);
+    return role != nullptr ? role->mSquadParam : -1.0f;
 }

@@ -141,6 +141,12 @@ public:
     // [null]
     const char* GetMessagePoolName() const;
     bool HasMessagePool() const;
+    // The avoidance word: 1 (others leave the person alone) when true, 2
+    // when false; bit 0 of it.
+    void SetControlWord(bool on);
+    int32_t HasControlBit() const;
+    // The person flees (flee mode 1 or 2).
+    bool HasActiveMode() const;
     // The name is "victim", ignoring case.
     bool IsVictim() const;
 
@@ -153,11 +159,30 @@ public:
     void PlayIdleAnimation();
     void PlayInjuredAnimation();
     void SetLeavesBloodSpots(bool on);
+    // A medic treats the person.
     uint8_t IsTreated() const;
+    // The treatment's two bookkeeping bytes, the last two of the four
+    // state bytes a client receives (carried, under treatment, these).
+    uint8_t GetStateByteC() const;
+    uint8_t GetStateByteD() const;
     uint8_t IsClassified() const;
     void SetClassified(uint8_t classified);
+    // The byte the save keeps and nothing else reads.
+    void SetSavedFlag(uint8_t flag);
+    // The jump counter: +1, or -1 but never below 0.
+    void IncrementCounter();
+    void DecrementCounter();
+    // The count of what keeps the person off the ground, back to 0.
+    void ResetCounter2();
     // The radius within which a healer looks for patients.
     void SetRateValue(float value);
+    // A squad member holding a hose: whether it puts out fires on its own.
+    void SetSquadHoseFlag(uint8_t flag);
+    uint8_t GetSquadHoseFlag() const;
+    // A rescue dog's role value (kept in its saves); the setter answers
+    // whether the person is a rescue dog. [-1.0]
+    bool SetDogValue(float value);
+    float GetDogValue() const;
 
 protected:
     EPerson* mPerson = nullptr;

@@ -285,3 +285,84 @@ TEST_F(HandleTest, RoleReactionAndGender)
 }
 
 } // namespace
+
+TEST_F(HandleTest, StateWordsCountersAndRoleBytes)
+{
+    EPerson* squad = AddPerson(kPersonRoleSquad);
+    EPerson* civilian = AddPerson(kPersonRoleCivilian);
+    PersonObject handle(squad);
+    PersonObject invalid;
+
+    // the avoidance word: 1 or 2, bit 0 read back; the flee mode 1 and 2
+    handle.SetControlWord(false);
+    EXPECT_EQ(squad->mAvoidanceFlags, 2);
+    EXPECT_EQ(handle.HasControlBit(), 0);
+    handle.SetControlWord(true);
+    EXPECT_EQ(squad->mAvoidanceFlags, 1);
+    EXPECT_EQ(handle.HasControlBit(), 1);
+    for (const auto& [mode, active] : {std::pair{0, false}, {1, true}, {2, true}, {3, false}})
+    {
+        squad->mFleeMode = mode;
+        EXPECT_EQ(handle.HasActiveMode(), active) << mode;
+    }
+
+    // the four state bytes a client receives: carried, under treatment and
+    // the two of the treatment's bookkeeping
+    squad->mUnderTreatment = 1;
+    squad->mTreated = 0;
+    squad->mTreated2 = 1;
+    EXPECT_EQ(handle.IsTreated(), 1);
+    EXPECT_EQ(handle.GetStateByteC(), 0);
+    EXPECT_EQ(handle.GetStateByteD(), 1);
+    squad->mTreated = 1;
+    squad->mUnderTreatment = 0;
+    EXPECT_EQ(handle.IsTreated(), 0);
+    EXPECT_EQ(handle.GetStateByteC(), 1);
+    handle.SetSavedFlag(1);
+    EXPECT_EQ(squad->mReservedFlag, 1);
+
+    // the jump counter never drops below 0; the second counter resets
+    handle.DecrementCounter();
+    EXPECT_EQ(squad->mJumpCount, 0);
+    handle.IncrementCounter();
+    handle.IncrementCounter();
+    handle.DecrementCounter();
+    EXPECT_EQ(squad->mJumpCount, 1);
+    squad->mAirborneCount = 3;
+    handle.ResetCounter2();
+    EXPECT_EQ(squad->mAirborneCount, 0);
+
+    // the hose flag only for a squad member that holds a hose
+    auto* role = static_cast<PersonRoleSquad*>(squad->GetRole());
+    handle.SetSquadHoseFlag(0);
+    EXPECT_EQ(role->mAutoExtinguish, 1);
+    EXPECT_EQ(handle.GetSquadHoseFlag(), 0);
+    ASSERT_NE(mScene->AddFirehose(squad, nullptr, -1), nullptr);
+    EXPECT_EQ(handle.GetSquadHoseFlag(), 1);
+    handle.SetSquadHoseFlag(0);
+    EXPECT_EQ(role->mAutoExtinguish, 0);
+    EXPECT_EQ(handle.GetSquadHoseFlag(), 0);
+    PersonObject(civilian).SetSquadHoseFlag(1);
+    EXPECT_EQ(PersonObject(civilian).GetSquadHoseFlag(), 0);
+
+    // the dog value only for a rescue dog
+    EXPECT_FALSE(handle.SetDogValue(5.0f));
+    EXPECT_FLOAT_EQ(handle.GetDogValue(), -1.0f);
+    EXPECT_FLOAT_EQ(role->mSquadParam, 1000.0f);
+    role->mIsRescueDog = 1;
+    EXPECT_TRUE(handle.SetDogValue(5.0f));
+    EXPECT_FLOAT_EQ(handle.GetDogValue(), 5.0f);
+    EXPECT_FALSE(PersonObject(civilian).SetDogValue(5.0f));
+
+    // an empty handle answers the defaults and changes nothing
+    EXPECT_EQ(invalid.HasControlBit(), 0);
+    EXPECT_FALSE(invalid.HasActiveMode());
+    EXPECT_EQ(invalid.GetStateByteC(), 0);
+    EXPECT_EQ(invalid.GetStateByteD(), 0);
+    EXPECT_EQ(invalid.GetSquadHoseFlag(), 0);
+    EXPECT_FALSE(invalid.SetDogValue(1.0f));
+    EXPECT_FLOAT_EQ(invalid.GetDogValue(), -1.0f);
+    invalid.SetControlWord(true);
+    invalid.IncrementCounter();
+    invalid.ResetCounter2();
+}
