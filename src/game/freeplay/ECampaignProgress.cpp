@@ -6,3 +6,15 @@ bool ECampaignProgress::Load()
     // read and the load succeeds.
     return true;
 }
+
+ECampaignHighscores& ECampaignProgress::GetMissionHighscores()
+{
+    mMissionHighscores.LoadForMission(mCurrentMission);
+    return mMissionHighscores;
+}
+
+bool ECampaignProgress::LoadRankingText(const char* text)
+{
+    mRankingTableLoaded = mRankingTable.LoadFromText(text);
+    return mRankingTableLoaded;
+}

@@ -4,6 +4,7 @@
 // The game systems' start-up creates it and their shutdown deletes it; an
 // exit holder deletes it at process end when the shutdown did not.
 
+#include "game/freeplay/ECampaignHighscores.h"
 #include "ge_baselib/BLSingleton.h"
 
 #include <cstdint>
@@ -40,6 +41,21 @@ public:
     void UnlockEverything() { mEverythingUnlocked = true; }
     bool IsEverythingUnlocked() const { return mEverythingUnlocked; }
 
+    // The mission being played (-1 none).
+    int32_t GetCurrentMissionIndex() const { return mCurrentMission; }
+    void SetCurrentMissionIndex(int32_t index) { mCurrentMission = index; }
+
+    // The table of the current mission, read from its file.
+    ECampaignHighscores& GetMissionHighscores();
+    // Fills the ranking table from the online service's text; the table is
+    // offered only after a fill that succeeded (null otherwise).
+    bool LoadRankingText(const char* text);
+    ECampaignHighscores* GetRankingTable() { return mRankingTableLoaded ? &mRankingTable : nullptr; }
+
 private:
     bool mEverythingUnlocked = false;
+    int32_t mCurrentMission = -1;
+    ECampaignHighscores mMissionHighscores;
+    ECampaignHighscores mRankingTable;
+    bool mRankingTableLoaded = false;
 };
