@@ -82,11 +82,13 @@ int32_t EActionInstallAndSaveWithDLK::Update()
     case kBasketDown:
         if (vehicle->IsAnimationFinished())
         {
+            // played once and at once, as the installation plays it, so
+            // that the next state sees it end
             const BLString animation("dlk_basket_down");
             if (EObject* basket = ladder->GetBasket())
-                basket->PlayAnimation(animation, 1, 0, 0);
+                basket->PlayAnimation(animation, 0, 1, 0);
             if (EObject* cannon = ladder->GetCannon())
-                cannon->PlayAnimation(animation, 1, 0, 0);
+                cannon->PlayAnimation(animation, 0, 1, 0);
             MPPlayDLKBasketAnimEvent::Broadcast(*vehicle, "dlk_basket_down");
             mState = kInstalled;
         }

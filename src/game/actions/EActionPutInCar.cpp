@@ -123,6 +123,10 @@ EVehicle* EActionPutInCar::CheckVehicle(const EGenericObject* owner, int32_t veh
         return nullptr;
     if (vehicle->GetFreeTransportPlaces() < 1 && state != kCloseDoor && state != kDoorClosing)
         return nullptr;
+    // an owner that rides along (the decontamination unit) is inside
+    const EPerson* person = EActor::AsPerson(const_cast<EGenericObject*>(owner));
+    if (person != nullptr && person->GetVehicle() == vehicle)
+        return vehicle;
     const float gap = owner->GetDistance(vehicle);
     if (gap > kMaxDistance)
     {

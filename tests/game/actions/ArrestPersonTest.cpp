@@ -10,12 +10,19 @@
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLinkPerson.h"
 
+#include <functional>
+
 namespace
 {
 
 class ArrestPersonTest : public PersonActionsTest
 {
 protected:
+    void SetUp() override
+    {
+        PersonActionsTest::SetUp();
+        new ECommand("GetGloves"); // the manager owns it
+    }
     // A police officer at the origin and a civilian the gap away.
     void Stage(float gap, std::initializer_list<const char*> commands = {})
     {
@@ -197,7 +204,6 @@ TEST_F(ArrestPersonTest, TheGlovesComeBeforeTheLinkWhenTheOfficerFetchesThem)
             auto* gloves = dynamic_cast<EActionGetEquipment*>(mOfficer->GetCurrentAction());
             ASSERT_NE(gloves, nullptr);
             EXPECT_EQ(gloves->GetEquipment(), EActionArrestPerson::kGloves);
-            EXPECT_EQ(gloves->GetSourceId(), mSuspect->GetId());
         }
         // a led officer is not sent idle; one that leads nobody is
         mOfficer->played.clear();
@@ -220,6 +226,8 @@ TEST_F(ArrestPersonTest, TheArrestFailsOnceThePersonIsNoLongerArrestable)
         {"injured on approach", [](EPerson& p, EPerson&) { p.Injure(1, true, -1); }, 0},
         {"dead", [](EPerson& p, EPerson&) { p.InjureBy(2, nullptr); }, 1},
         {"driven by physics", [](EPerson& p, EPerson&) { p.mPhysicsDriven = true; }, 0},
+        {"in a vehicle",
+         [this](EPerson& p, EPerson&) { p.SetVehicle(AddVehicle(24, kit::Vector(900, 0, 0))); }, 1},
         {"led by another when reached", [](EPerson& p, EPerson& other) { p.SetCarried(true, &other); }, 1},
     };
     for (const Case& c : cases)

@@ -30,6 +30,7 @@ protected:
         mTruck = AddPlacedTruck(kit::Vector(0.0f, 0.0f, 0.0f));
         ASSERT_NE(mTruck, nullptr);
         mLadder = &Ladder(mTruck);
+        mTruck->SetNumSeats(2, true);
     }
     // Runs the action until it ends, each basket animation finished as soon
     // as it started; its result.
@@ -45,7 +46,7 @@ protected:
         }
         return kActionRunning;
     }
-    // The classes of the person's queue other than the walks.
+    // The classes of the person's queue other than the legs of its walks.
     static std::vector<std::string> Steps(const EGenericObject& object)
     {
         std::vector<std::string> names;
@@ -53,7 +54,7 @@ protected:
         for (int32_t i = 0; i < list.GetCount(); ++i)
         {
             const std::string name = list.GetAt(i)->GetClassName();
-            if (name != "EActionFindPath" && name != "EActionMove")
+            if (name != "EActionFindPath" && name != "EActionMove" && name != "EActionLeaveHouse")
                 names.push_back(name);
         }
         return names;

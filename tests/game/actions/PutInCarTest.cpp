@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 namespace
 {
 
@@ -109,7 +111,8 @@ TEST_F(PutInCarTest, TheDoorTypeTimeAndSoundsFollowTheVehicle)
         EXPECT_TRUE(mConsole->Has(DoorLine(c.door).c_str()));
         EXPECT_EQ(Sounds(), sounds + (c.hydraulic ? 1 : 0));
         // the door is open once the time is exceeded, within a tick of 1/20 s
-        const float opened = static_cast<float>(TicksIn(*owner, *action, EActionPutInCar::kDoorOpening)) * 0.05f;
+        const float opened =
+            static_cast<float>(TicksIn(*owner, *action, EActionPutInCar::kDoorOpening)) * 0.05f;
         EXPECT_GT(opened, c.openTime - 0.001f);
         EXPECT_LE(opened, c.openTime + 0.051f);
         int32_t result = kActionRunning;
@@ -163,8 +166,10 @@ TEST_F(PutInCarTest, TheDecontaminationUnitTakesTheLedPersonAndTheOwner)
     int32_t result = kActionRunning;
     EXPECT_EQ(Step(*owner), kActionRunning);
     EXPECT_EQ(action->GetDoorType(), 3);
+    // the owner inside is no longer checked for its gap to the unit
     RunToEnd(*owner, result);
     EXPECT_EQ(result, kActionDone);
+    EXPECT_FALSE(mConsole->Has("Too far"));
     EXPECT_EQ(unit->GetNumTransported(), 2);
     EXPECT_EQ(unit->mTransportPlaces[0], led->GetId());
     EXPECT_EQ(unit->mTransportPlaces[1], owner->GetId());
@@ -203,16 +208,16 @@ TEST_F(PutInCarTest, EveryUpdateChecksTheVehicleTheGapAndContamination)
     {
         const char* name;
         std::function<void(EVehicle&, EPerson& owner, EPerson& patient)> change;
-        const char* line;
+        bool tooFar;
     };
     const Case cases[] = {
-        {"vehicle a wreck", [](EVehicle& v, EPerson&, EPerson&) { v.mDestroyed = 1; }, nullptr},
-        {"no place left", [](EVehicle& v, EPerson&, EPerson&) { v.SetNumTransportPlaces(0, true); }, nullptr},
-        {"owner 150 away",
-         [](EVehicle&, EPerson& o, EPerson&) { o.SetTransformRaw(Vector(250, 0, 0), o.GetRotation()); },
-         "Too far: 250 (max 100)"},
-        {"owner contaminated", [](EVehicle&, EPerson& o, EPerson&) { o.mContaminated[0] = true; }, nullptr},
-        {"patient contaminated", [](EVehicle&, EPerson&, EPerson& p) { p.mContaminated[1] = true; }, nullptr},
+        {"vehicle a wreck", [](EVehicle& v, EPerson&, EPerson&) { v.mDestroyed = 1; }, false},
+        {"no place left", [](EVehicle& v, EPerson&, EPerson&) { v.SetNumTransportPlaces(0, true); }, false},
+        {"owner moved away",
+         [](EVehicle&, EPerson& o, EPerson&) { o.SetTransformRaw(Vector(400, 0, 0), o.GetRotation()); },
+         true},
+        {"owner contaminated", [](EVehicle&, EPerson& o, EPerson&) { o.mContaminated[0] = 1; }, false},
+        {"patient contaminated", [](EVehicle&, EPerson&, EPerson& p) { p.mContaminated[1] = 1; }, false},
     };
     for (const Case& c : cases)
     {
@@ -225,13 +230,18 @@ TEST_F(PutInCarTest, EveryUpdateChecksTheVehicleTheGapAndContamination)
         PutIn(*owner, *vehicle);
         ASSERT_EQ(Step(*owner), kActionRunning);
         c.change(*vehicle, *owner, *patient);
+        const float gap = owner->GetDistance(vehicle);
         EXPECT_EQ(Step(*owner), kActionFailed);
-        if (c.line != nullptr)
-        {
-            EXPECT_TRUE(mConsole->Has(c.line));
-        }
+        const std::string line = "Too far: " + std::to_string(static_cast<int32_t>(gap)) + " (max 100)";
+        EXPECT_EQ(mConsole->Has(line), c.tooFar) << line;
         EXPECT_EQ(vehicle->GetNumTransported(), 0);
     }
+    // within 100 the gap is no reason
+    EVehicle* near = Vehicle(kAmbulance, 2, 3);
+    EPerson* nearOwner = Person(Vector(100, 0, 0), {"PutInCar"});
+    ASSERT_LE(nearOwner->GetDistance(near), 100.0f);
+    PutIn(*nearOwner, *near);
+    EXPECT_EQ(Step(*nearOwner), kActionRunning);
     // a gone vehicle
     EVehicle* vehicle = Vehicle(kAmbulance, 2, 3);
     EPerson* owner = Person(Vector(100, 0, 0), {"PutInCar"});
