@@ -4,6 +4,8 @@
 #include "app/GameApp.h"
 #include "app/RenderSettings.h"
 #include "audio/EAmbientSoundManager.h"
+#include "game/actions/EActionExecuteCommand.h"
+#include "game/controller/CommandActions.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
@@ -32,6 +34,7 @@ namespace
 
 // The order stack's world and the radar's state while the HUD has no radar.
 std::unique_ptr<GameOrderStackWorld> g_orderWorld;
+ExecuteCommandActions g_commandActions;
 std::unique_ptr<DefaultRadar> g_radar;
 // Whether the wiring registered the sandbox as mission 0.
 bool g_sandboxRegistered = false;
@@ -308,6 +311,11 @@ bool OrderWorldFilled()
     return EOrderStack::GetWorld() != nullptr;
 }
 
+bool CommandActionsFilled()
+{
+    return GetCommandActions() != nullptr;
+}
+
 bool CoreTimeFilled()
 {
     return GetCoreTimeSource() != nullptr;
@@ -355,7 +363,7 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "18e: EVoiceTable; no voice plays", nullptr},
     {"IOrderStackWorld", "turn passing", WiringState::StandIn, "22e: the controller's network sessions", nullptr},
     {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "21a-21f: the navigator's restored-order icons", nullptr},
-    {"ICommandActions", "", WiringState::Open, "12a: the command base; until then no unit is free for a vehicle command", nullptr},
+    {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
     {"IFadeOverlay", "", WiringState::Open, "19b: the UI manager's screen overlay; until then the fade tints nothing", nullptr},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
     {"GameHooks", "pause, interface refresh, orders display, transport menu", WiringState::Open, kHud, nullptr},
@@ -422,10 +430,12 @@ void InstallGameWiring()
     SupervisorPlayer::InstallMissionHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
+    SetCommandActions(&g_commandActions);
 }
 
 void RemoveGameWiring()
 {
+    SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
     SupervisorPlayer::RemoveMissionHooks();

@@ -77,6 +77,22 @@ void VectorToAngles(const kit::Vector& direction, float& heading, float& pitch, 
     roll = 0.0f;
 }
 
+int32_t DirectionToHeading(const kit::Vector& direction)
+{
+    constexpr float kDegrees = 57.30659f;
+    const auto degrees = [](float sine)
+    { return static_cast<int32_t>(std::asin(std::clamp(sine, -1.0f, 1.0f)) * kDegrees); };
+    const float x = direction.x;
+    const float y = direction.y;
+    if (x >= 0.0f && y >= 0.0f)
+        return degrees(y);
+    if (x <= 0.0f && y >= 0.0f)
+        return 180 - degrees(y);
+    if (x <= 0.0f && y <= 0.0f)
+        return 180 + degrees(-y);
+    return 360 - degrees(-y);
+}
+
 kit::Vector VectorFromHeading(float heading)
 {
     return {std::cos(heading), std::sin(heading), 0.0f, 1.0f};

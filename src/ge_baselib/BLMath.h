@@ -43,6 +43,11 @@ float HeadingFromMatrix(const kit::Matrix3& m);
 // A unit vector's heading (0..360, by quadrant from asin(y)) and pitch
 // (-asin(z)), each in whole degrees truncated towards zero; roll 0.
 void VectorToAngles(const kit::Vector& direction, float& heading, float& pitch, float& roll);
+// The whole-degree heading (0..360) of a unit direction's x and y, by
+// quadrant from asin(y), each asin truncated towards zero before it is
+// folded (in the fourth quadrant 360 less the truncated value, where
+// VectorToAngles truncates after subtracting).
+int32_t DirectionToHeading(const kit::Vector& direction);
 void MakeRotationZ(float angle, kit::Matrix3& out);
 void MakeRotationZDegrees(float angle, kit::Matrix3& out);
 

@@ -277,3 +277,38 @@ TEST(BLMath, VectorToAnglesTakesWholeDegreesByQuadrant)
         EXPECT_EQ(roll, 0.0f);
     }
 }
+
+TEST(BLMath, DirectionToHeadingTruncatesEachQuadrantsAngleBeforeFolding)
+{
+    struct Case
+    {
+        kit::Vector direction;
+        int32_t heading;
+    };
+    const Case cases[] = {
+        {V(1, 0, 0), 0},
+        {V(0, 1, 0), 90},
+        {V(-1, 0, 0), 180},
+        {V(0, -1, 0), 270},
+        // asin(0.8) is 53.14 degrees; the fourth quadrant takes 360 less the
+        // truncated 53
+        {V(0.6f, 0.8f, 0), 53},
+        {V(-0.6f, 0.8f, 0), 127},
+        {V(-0.6f, -0.8f, 0), 233},
+        {V(0.6f, -0.8f, 0), 307},
+        // the factor 57.30659 makes a quarter's half a whole 45
+        {V(0.70710678f, 0.70710678f, 0), 45},
+        {V(0.70710678f, -0.70710678f, 0), 315},
+        // a vector a little longer than 1 stays inside asin's range
+        {V(0, -1.0000002f, 0), 270},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DirectionToHeading(c.direction), c.heading) << c.direction.x << " " << c.direction.y;
+
+    // VectorToAngles truncates after subtracting: a degree less there
+    float heading = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    VectorToAngles(V(0.6f, -0.8f, 0), heading, pitch, roll);
+    EXPECT_EQ(static_cast<int32_t>(heading) + 1, DirectionToHeading(V(0.6f, -0.8f, 0)));
+}

@@ -106,6 +106,17 @@
 #include "game/actions/EActionNegotiate.h"
 #include "game/actions/EActionSendPeople.h"
 #include "game/actions/EActionWaveHelp.h"
+// ---- loading persons, the ladder's aim and rescue, arrests, person states, queued commands
+#include "game/actions/EActionArrestPerson.h"
+#include "game/actions/EActionBecomeDead.h"
+#include "game/actions/EActionBecomeGangster.h"
+#include "game/actions/EActionExecuteCommand.h"
+#include "game/actions/EActionInstallAndSaveWithDLK.h"
+#include "game/actions/EActionPutFollowerInCar.h"
+#include "game/actions/EActionPutInBase.h"
+#include "game/actions/EActionPutInCar.h"
+#include "game/actions/EActionTurnBase.h"
+// ---- end of loading persons ... queued commands
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -225,4 +236,15 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionNegotiate>(registry);
     RegisterAction<EActionSendPeople>(registry);
     RegisterAction<EActionWaveHelp>(registry);
+    // ---- loading persons, the ladder's aim and rescue, arrests, person states, queued commands
+    RegisterAction<EActionArrestPerson>(registry);
+    RegisterAction<EActionBecomeDead>(registry);
+    RegisterAction<EActionBecomeGangster>(registry);
+    RegisterAction<EActionExecuteCommand>(registry);
+    RegisterAction<EActionInstallAndSaveWithDLK>(registry);
+    RegisterAction<EActionPutFollowerInCar>(registry);
+    RegisterAction<EActionPutInBase>(registry);
+    RegisterAction<EActionPutInCar>(registry);
+    RegisterAction<EActionTurnBase>(registry);
+    // ---- end of loading persons ... queued commands
 }

@@ -49,7 +49,6 @@ constexpr int32_t kAfterHead = 2;
 
 constexpr const char16_t* kHydraulicSound = u"mod:Audio/FX/vehicles/HydraulicCarClose.wav";
 constexpr const char16_t* kDoorCloseSound = u"mod:Audio/FX/Vehicles/CarDoorClose.wav";
-constexpr const char* kInjuredCounter = "Injured Persons NotInCar";
 constexpr const char* kInjuredEnding = "injured";
 
 float FrameTime()
@@ -384,7 +383,7 @@ void EActionEnterCar::DecideReturn(EPerson& owner, EVehicle& vehicle, int32_t ty
     {
         if (EMission* mission = RunningMission())
         {
-            int32_t outside = mission->GetCounter(kInjuredCounter);
+            int32_t outside = mission->GetCounter(EActionEnterCar::kInjuredCounter);
             if (delivered.mLifeState >= kPersonInjured)
                 --outside;
             if (outside == 0)
@@ -477,8 +476,14 @@ BLWString EActionEnterCar::PrototypeWithoutPatient(const BLWString& file)
 
 void EActionEnterCar::DropPatientPrototype(EPerson& owner)
 {
+    if (owner.IsParamedic())
+        SwitchToPrototypeWithoutPatient(owner);
+}
+
+void EActionEnterCar::SwitchToPrototypeWithoutPatient(EPerson& owner)
+{
     const EPrototype* prototype = owner.GetPrototype();
-    if (!owner.IsParamedic() || prototype == nullptr)
+    if (prototype == nullptr)
         return;
     const BLWString file = PrototypeWithoutPatient(prototype->GetFileName());
     if (!file.EqualsNoCase(prototype->GetFileName()))

@@ -87,6 +87,16 @@ public:
     // extension; a name without it keeps the file.
     static BLWString PrototypeWithoutPatient(const BLWString& file);
 
+    // What the loading actions share with this one (one code): the mission
+    // counter of injured persons still outside a vehicle; the vehicle sent
+    // home with its owner's patient prototype dropped and the owner idle; a
+    // paramedic's prototype without the patient (nothing for others); and
+    // the switch back to the prototype without the patient for any person.
+    static constexpr const char* kInjuredCounter = "Injured Persons NotInCar";
+    static void ReturnHome(EPerson& owner, EVehicle& vehicle);
+    static void DropPatientPrototype(EPerson& owner);
+    static void SwitchToPrototypeWithoutPatient(EPerson& owner);
+
 private:
     // The vehicle's open time for its type.
     static float OpenTime(int32_t type);
@@ -104,9 +114,6 @@ private:
     // outside for it.
     bool DeliverFollower(EPerson& owner, EVehicle& vehicle);
     void BoardOwner(EPerson& owner, EVehicle& vehicle, int32_t type);
-    void ReturnHome(EPerson& owner, EVehicle& vehicle);
-    // A paramedic's prototype without the patient; nothing for others.
-    static void DropPatientPrototype(EPerson& owner);
 
     // saved
     int32_t mVehicle = 0;

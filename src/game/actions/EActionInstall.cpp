@@ -102,6 +102,11 @@ int32_t EActionInstall::Update()
     }
 }
 
+void EActionInstall::LowerBasketTraceBox(EObject* basket)
+{
+    LowerTraceBox(basket);
+}
+
 int32_t EActionInstall::UpdateLadder(EVehicle& vehicle)
 {
     EScene* scene = EScene::GetInstance();

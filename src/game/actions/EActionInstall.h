@@ -32,6 +32,7 @@
 
 class EArchive;
 class EBridgeInstallPoint;
+class EObject;
 class EVFBoat;
 class EVehicle;
 struct EActionInfo;
@@ -52,6 +53,9 @@ public:
     static constexpr int32_t kLadderTargetKind = 22;
     // The installed basket's trace box lies this much lower.
     static constexpr float kTraceDrop = 110.0f;
+    // Moves the basket's trace box down by kTraceDrop (the rescue at a
+    // building lowers it as the installation does).
+    static void LowerBasketTraceBox(EObject* basket);
     // The truck works at a point within this share of its radius.
     static constexpr float kBridgeReach = 1.5f;
     // Pontoon segments: floor(2 x length / kSegmentLength).

@@ -89,24 +89,6 @@ class TestThrowMolotov final : public TestThrowAction
 {
     VX_ACTION_CLASS("EActionThrowMolotov")
 };
-// Turning into an active gangster: records the behaviour and the flags.
-class TestBecomeGangster final : public EAction
-{
-    VX_ACTION_CLASS("EActionBecomeGangster")
-    bool InitBecomeGangster(EGenericObject* owner, int32_t behaviour, bool flag1, bool flag2) override
-    {
-        Init(owner);
-        mBehaviour = behaviour;
-        mFlag1 = flag1;
-        mFlag2 = flag2;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mBehaviour = -1;
-    bool mFlag1 = false;
-    bool mFlag2 = false;
-};
 // ---- end of gangster actions
 // ---- Civilian behaviours' actions
 // An action towards an object: records its identifier and the two values.
@@ -139,12 +121,6 @@ class TestWolfAttack final : public ObjectTestAction
     VX_ACTION_CLASS("EActionWolfAttack")
 };
 // ---- end of the animal behaviours' actions
-// ---- Turntable ladder's actions
-class TestTurnBase final : public ObjectTestAction
-{
-    VX_ACTION_CLASS("EActionTurnBase")
-};
-// ---- end of the turntable ladder's actions
 
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
@@ -155,8 +131,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterStandIn<TestEquipWeapon>(registry);
     RegisterStandIn<TestThrowStone>(registry);
     RegisterStandIn<TestThrowMolotov>(registry);
-    RegisterStandIn<TestBecomeGangster>(registry);
-    RegisterStandIn<TestTurnBase>(registry);
 }
 
 } // namespace ordertest

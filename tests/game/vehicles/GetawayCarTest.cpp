@@ -4,6 +4,7 @@
 #include "../actions/OrderLegTestActions.h"
 #include "../scene/PrototypeTestFixture.h"
 #include "AnimationRig.h"
+#include "game/actions/EActionBecomeGangster.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionMove.h"
 #include "game/actions/EActionPush.h"
@@ -625,10 +626,11 @@ TEST_F(GetawayCarTest, AbandonLetsTheGangstersOutAndLeavesTheCarWithoutPathOrAct
         EXPECT_EQ(leave->GetVehicleId(), vehicle->GetId());
         EXPECT_EQ(leave->GetRow(), -1);
         EXPECT_EQ(leave->GetSlot(), -1);
-        auto* become = dynamic_cast<ordertest::TestBecomeGangster*>(gangster->GetActionList().GetAt(1));
+        auto* become = dynamic_cast<EActionBecomeGangster*>(gangster->GetActionList().GetAt(1));
         ASSERT_NE(become, nullptr);
-        EXPECT_EQ(become->mBehaviour, gangster == first ? 2 : 4);
-        EXPECT_TRUE(become->mFlag1);
+        EXPECT_EQ(become->GetBehaviour(), gangster == first ? 2u : 4u);
+        EXPECT_TRUE(become->GetEscape());
+        EXPECT_TRUE(become->GetEscapeOption());
     }
     EXPECT_TRUE(Actions(*civilian).empty());
     EXPECT_EQ(vehicle->mLightsOff, 1);

@@ -6,6 +6,7 @@
 
 #include "game/actions/EActionCannonExtinguish.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionTurnBase.h"
 #include "game/map/EWaterJet.h"
 #include "game/router/ERouteFinder.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -540,9 +541,9 @@ TEST_F(TurntableLadderTest, TheSearchQueuesTurnAndCannonAtTheNearestFireAndInsta
 
     truck->GetEquipment()->Update();
     ASSERT_EQ(truck->GetActionCount(), 2);
-    auto* turn = dynamic_cast<ordertest::TestTurnBase*>(truck->GetCurrentAction());
+    auto* turn = dynamic_cast<EActionTurnBase*>(truck->GetCurrentAction());
     ASSERT_NE(turn, nullptr);
-    EXPECT_EQ(turn->mTargetId, near->GetId());
+    EXPECT_EQ(turn->GetTargetId(), near->GetId());
     auto* cannon = dynamic_cast<EActionCannonExtinguish*>(truck->GetSecondAction());
     ASSERT_NE(cannon, nullptr);
     EXPECT_EQ(cannon->GetTargetId(), near->GetId());
@@ -552,7 +553,7 @@ TEST_F(TurntableLadderTest, TheSearchQueuesTurnAndCannonAtTheNearestFireAndInsta
     // with actions queued there is no new search
     near->SetBurning(false);
     truck->GetEquipment()->Update();
-    EXPECT_EQ(dynamic_cast<ordertest::TestTurnBase*>(truck->GetCurrentAction())->mTargetId, near->GetId());
+    EXPECT_EQ(dynamic_cast<EActionTurnBase*>(truck->GetCurrentAction())->GetTargetId(), near->GetId());
 
     // the cannon rule: only fires within reach of the nozzle, install first
     truck->ClearActions();
@@ -561,7 +562,7 @@ TEST_F(TurntableLadderTest, TheSearchQueuesTurnAndCannonAtTheNearestFireAndInsta
     truck->GetEquipment()->Update();
     ASSERT_EQ(truck->GetActionCount(), 3);
     EXPECT_TRUE(truck->GetCurrentAction()->IsClass("EActionInstall"));
-    EXPECT_EQ(dynamic_cast<ordertest::TestTurnBase*>(truck->GetSecondAction())->mTargetId, far->GetId());
+    EXPECT_EQ(dynamic_cast<EActionTurnBase*>(truck->GetSecondAction())->GetTargetId(), far->GetId());
 
     truck->ClearActions();
     mMission->mReach = 100.0f;
