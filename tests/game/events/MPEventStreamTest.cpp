@@ -106,7 +106,8 @@ TEST_F(MPEventStreamTest, TheFactoryMakesEveryClassOfTheTableByItsIdAndNothingOu
 std::unique_ptr<MPEvent> SentForm(int32_t id)
 {
     if (id == kMPCommandEvent)
-        return std::make_unique<MPCommandEvent>(BLString("MoveTo"), nullptr, kit::Vector(1.0f, 2.0f, 3.0f), 0);
+        return std::make_unique<MPCommandEvent>(BLString("MoveTo"), nullptr, kit::Vector(1.0f, 2.0f, 3.0f),
+                                                0);
     if (id == kMPOrderEvent)
     {
         EOrder order;
