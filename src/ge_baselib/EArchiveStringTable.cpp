@@ -147,8 +147,12 @@ bool EArchiveStringTable::ReadString(EArchive* archive, BLString* out)
     for (;;)
     {
         char c = 0;
+        // the stream ends inside the text: the tables no longer agree
         if (archive->ReadChar(&c) <= 0)
+        {
+            archive->MarkReadFailed();
             return false;
+        }
         if (c == 0)
             break;
         if (length < kMaxTextLength)
@@ -156,7 +160,10 @@ bool EArchiveStringTable::ReadString(EArchive* archive, BLString* out)
     }
     buffer[length] = 0;
     if (GetCount() >= mMaxStrings || mBytes + length + 1 > mMaxBytes)
+    {
+        archive->MarkReadFailed();
         return false;
+    }
     AddString(buffer);
     *out = BLString(buffer);
     return true;

@@ -51,7 +51,10 @@ public:
     void WriteString(EArchive* archive, const BLString& text);
     void WriteString(EArchive* archive, const BLWString& text);
     // False, with out unchanged, when the archive runs dry, the index is not
-    // in the table or the peer went past the table's budget.
+    // in the table or the peer went past the table's budget. A new text
+    // that the archive ends inside, or one past the budget, also marks the
+    // archive (EArchive::MarkReadFailed): from there on the two tables
+    // differ, so the rest of the message cannot be trusted.
     bool ReadString(EArchive* archive, BLString* out);
     bool ReadString(EArchive* archive, BLWString* out);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -157,6 +158,8 @@ int32_t EMemoryArchive::GetFloats(float* values, int32_t count)
         if (!mStream->TryReadBytes(&bits, 4) && !GetBits(&bits, 32))
             return 0;
         values[i] = BitsFloat(bits);
+        if (!std::isfinite(values[i]))
+            mReadNonFinite = true;
     }
     return 32 * count;
 }

@@ -112,6 +112,15 @@ public:
 
     BLBitStream* GetStream() const { return mStream; }
 
+    // ---- Non-finite values: set when a float read (alone, in a vector, a
+    // float4 or a matrix) was NaN or infinite, or when a reader of its own
+    // values (a double) notes one; the message's reader clears it per event
+    // and does not act on values that would poison the world.
+    bool HasReadNonFinite() const { return mReadNonFinite; }
+    void NoteNonFinite() { mReadNonFinite = true; }
+    void ClearReadNonFinite() { mReadNonFinite = false; }
+    // ---- end of non-finite values
+
 private:
     int32_t PutBits(uint32_t value, uint32_t bits);
     bool GetBits(uint32_t* value, uint32_t bits);
@@ -141,4 +150,5 @@ private:
 
     BLBitStream* mStream = nullptr;
     bool mCompressionDone = false;
+    bool mReadNonFinite = false;
 };

@@ -34,10 +34,13 @@
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/events/MPChangeModelAsfEvent.h"
+#include "game/events/MPCommandEvents.h"
 #include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPDisconnectionReasonEvent.h"
 #include "game/events/MPGetawayCarEvents.h"
 #include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
+#include "game/events/MPLoadEvents.h"
 #include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
@@ -570,19 +573,32 @@ void ActorSeeds()
 
 void MPEventSeeds()
 {
-    const auto events = [](std::vector<std::unique_ptr<MPEvent>> list)
+    // A recorded stream split by direction: the server's events as a client
+    // receives them (first byte 0), the clients' as the host receives them
+    // from the client in slot 0 (first byte 1).
+    const auto streams = [](const std::string& name, std::vector<std::unique_ptr<MPEvent>> list)
     {
-        return Message(
-            [&](EMemoryArchive& archive)
-            {
-                EArchiveStringTable::Create()->Clear();
-                for (const auto& event : list)
+        for (const bool fromClient : {false, true})
+        {
+            bool any = false;
+            const std::string bytes = Message(
+                [&](EMemoryArchive& archive)
                 {
-                    archive.WriteInt(event->GetWireId());
-                    event->Write(&archive);
-                }
-            },
-            0);
+                    EArchiveStringTable::Create()->Clear();
+                    for (const auto& event : list)
+                    {
+                        if (event->HasSender() != fromClient)
+                            continue;
+                        any = true;
+                        archive.WriteInt(event->GetWireId());
+                        event->Write(&archive);
+                    }
+                },
+                0);
+            if (any)
+                Seed("mpevents", name + (fromClient ? "-to-host" : "-to-client"),
+                     std::string(1, fromClient ? '\x01' : '\x00') + bytes);
+        }
     };
     std::vector<std::unique_ptr<MPEvent>> session;
     session.push_back(std::make_unique<MPCreateObjectEvent>(5, BLString("mod:Prototypes/Vehicles/pump.e4p")));
@@ -590,10 +606,10 @@ void MPEventSeeds()
     session.push_back(std::make_unique<MPRemoveObjectEvent>(5));
     // the same prototype again travels as its table index
     session.push_back(std::make_unique<MPCreateObjectEvent>(6, BLString("mod:Prototypes/Vehicles/pump.e4p")));
-    Seed("mpevents", "session", events(std::move(session)));
+    streams("session", std::move(session));
     std::vector<std::unique_ptr<MPEvent>> one;
     one.push_back(std::make_unique<MPCreateActorEvent>(kActorVehicle, 1, false));
-    Seed("mpevents", "create-actor", events(std::move(one)));
+    streams("create-actor", std::move(one));
     EOrder order;
     order.mSeats = 4;
     order.mTimeLeft = 13.0f;
@@ -609,7 +625,7 @@ void MPEventSeeds()
     std::vector<std::unique_ptr<MPEvent>> orders;
     orders.push_back(std::make_unique<MPOrderEvent>(order));
     orders.push_back(std::make_unique<MPAckOrderEvent>(9));
-    Seed("mpevents", "orders", events(std::move(orders)));
+    streams("orders", std::move(orders));
     std::vector<std::unique_ptr<MPEvent>> turn;
     turn.push_back(std::make_unique<MPSyncEvent>(120));
     turn.push_back(std::make_unique<MPPingEvent>());
@@ -617,11 +633,11 @@ void MPEventSeeds()
     turn.push_back(std::make_unique<MPSetActivePlayerEvent>(2));
     turn.push_back(std::make_unique<MPReportCommandPosEvent>(kit::Vector(1200.0f, -340.0f, 15.0f)));
     turn.push_back(std::make_unique<MPNetworkResumedEvent>());
-    Seed("mpevents", "session-step", events(std::move(turn)));
+    streams("session-step", std::move(turn));
     std::vector<std::unique_ptr<MPEvent>> hoses;
     hoses.push_back(std::make_unique<MPAddFirehoseEvent>(9, 5, 3));
     hoses.push_back(std::make_unique<MPRemoveFirehoseEvent>(3));
-    Seed("mpevents", "hoses", events(std::move(hoses)));
+    streams("hoses", std::move(hoses));
     auto blood = std::make_unique<MPAddBloodspotEvent>();
     blood->mOwnerId = 12;
     blood->mPosition = kit::Vector(100.0f, -50.0f, 4.0f, 1.0f);
@@ -630,33 +646,38 @@ void MPEventSeeds()
     blood->mFullSize = 1;
     std::vector<std::unique_ptr<MPEvent>> spots;
     spots.push_back(std::move(blood));
-    Seed("mpevents", "bloodspot", events(std::move(spots)));
+    streams("bloodspot", std::move(spots));
     std::vector<std::unique_ptr<MPEvent>> clock;
     clock.push_back(std::make_unique<MPUpdateSceneTimeEvent>(23, 59, 30));
-    Seed("mpevents", "scene-time", events(std::move(clock)));
+    streams("scene-time", std::move(clock));
     // the same prototype twice: the second time as its table index
     std::vector<std::unique_ptr<MPEvent>> changes;
     changes.push_back(
         std::make_unique<MPChangePrototypeEvent>(7, BLWString(u"mod:Prototypes/Objects/Test/hydrant.k7p")));
     changes.push_back(
         std::make_unique<MPChangePrototypeEvent>(8, BLWString(u"mod:Prototypes/Objects/Test/hydrant.k7p")));
-    Seed("mpevents", "prototype-change", events(std::move(changes)));
+    streams("prototype-change", std::move(changes));
     std::vector<std::unique_ptr<MPEvent>> sounds;
     sounds.push_back(std::make_unique<MPAttachSoundEvent>(7, 6));
     sounds.push_back(std::make_unique<MPUnattachSoundEvent>(7, 6));
-    Seed("mpevents", "attached-sounds", events(std::move(sounds)));
+    streams("attached-sounds", std::move(sounds));
     std::vector<std::unique_ptr<MPEvent>> explosions;
     explosions.push_back(std::make_unique<MPExplodeVehicleEvent>(12));
     explosions.push_back(std::make_unique<MPExplodeVehicleEvent>(13));
-    Seed("mpevents", "vehicle-explosions", events(std::move(explosions)));
+    streams("vehicle-explosions", std::move(explosions));
     std::vector<std::unique_ptr<MPEvent>> aircraft;
     aircraft.push_back(std::make_unique<MPStartHeliDustEffectEvent>(14));
     aircraft.push_back(std::make_unique<MPAddRifleToGetawayCarEvent>(15));
-    Seed("mpevents", "vehicle-equipment", events(std::move(aircraft)));
+    streams("vehicle-equipment", std::move(aircraft));
     std::vector<std::unique_ptr<MPEvent>> models;
     models.push_back(std::make_unique<MPChangeModelAsfEvent>(16, true));
     models.push_back(std::make_unique<MPChangeModelAsfEvent>(16, false));
-    Seed("mpevents", "recovery-truck-model", events(std::move(models)));
+    streams("recovery-truck-model", std::move(models));
+    std::vector<std::unique_ptr<MPEvent>> lobby;
+    lobby.push_back(std::make_unique<MPMapLoadedEvent>());
+    lobby.push_back(std::make_unique<MPSelectionChangedEvent>(std::vector<int32_t>{3, 4, 5}));
+    lobby.push_back(std::make_unique<MPDisconnectionReasonEvent>(BLString("ID_MULTIPLAYER_GAMEFULL")));
+    streams("lobby", std::move(lobby));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

@@ -58,6 +58,7 @@ bool EOrder::SerializeFrom(EArchive* archive, bool allowWaitingVehicle)
         {
             ConsolePrintf("?Order with a waiting vehicle from a client refused; the rest of the message is "
                           "discarded");
+            archive->MarkReadFailed();
             return false;
         }
         // the vehicle lives in the scene; its record here only names it

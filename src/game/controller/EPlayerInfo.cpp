@@ -84,7 +84,17 @@ void EPlayerInfo::AddScore(int32_t category)
     const QOR::Game* game = QOR::Game::GetInstance();
     if (game == nullptr || !game->IsFreeplay() || category < 0 || category >= kCategoryCount)
         return;
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    if (freeplay == nullptr)
+        return;
     ++mCounters[category];
-    if (const EFreeplay* freeplay = EFreeplay::GetController())
-        mScore += freeplay->GetScorePoints(category);
+    mScore += freeplay->GetScorePoints(category);
+    // one star per call at most, however many thresholds the score passed
+    if (mStars >= kMaxStars)
+        return;
+    if (mScore > freeplay->GetStarThreshold(mStars))
+    {
+        ++mStars;
+        QOR::Game::GetInstance()->ReportAwards(this);
+    }
 }

@@ -13,6 +13,7 @@ class EPlayerInfo
 {
 public:
     static constexpr int32_t kCategoryCount = 21;
+    static constexpr int32_t kMaxStars = 21;
 
     EPlayerInfo() { Reset(); }
 
@@ -37,8 +38,9 @@ public:
     // ---- Scoring actions
     // Counts one action of the category (0 to 20) in a freeplay game and
     // adds the freeplay controller's points for it to the score; outside
-    // freeplay nothing changes. The stars come with the freeplay score
-    // rules.
+    // freeplay nothing changes. A score strictly above the threshold of the
+    // stars held gains one star (at most kMaxStars), which the controller
+    // reports (Game::ReportAwards).
     void AddScore(int32_t category);
     // ---- end of scoring actions
 

@@ -13,6 +13,7 @@
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "net/MPSessionOwner.h"
 #include "platform/kit/KitMath.h"
 #include "render/ParticleManager.h"
 
@@ -147,7 +148,7 @@ class EMemoryArchive;
 namespace QOR
 {
 
-class Game : public BLSingleton<Game>, public IParticleEffectListener
+class Game : public BLSingleton<Game>, public IParticleEffectListener, public IMPSessionOwner
 {
 public:
     Game();
@@ -327,8 +328,33 @@ public:
     void AdvertiseToMasterServer() {}
     void ResetMasterServer() {}
     void OpenGameServerQuery() {}
+    // Sends player `slot` (1 to 3) the reason event at once and closes its
+    // connection; the record is freed when the close is reported.
     void DisconnectPlayer(int32_t slot, const char* reason);
-    void WriteDisconnectionReason(const char* reason, EMemoryArchive* archive);
+    // One MPDisconnectionReasonEvent with the reason's text id.
+    void WriteDisconnectionReason(const char* reason, EMemoryArchive* archive) override;
+
+    // ---- The sessions' owner (Game_Network.cpp)
+    int32_t GetSessionGameType() const override { return mGameType; }
+    int32_t CountSessionPlayers() const override { return CountPlayers(); }
+    int32_t GetSessionMaxPlayers() const override { return mMaxPlayers; }
+    int32_t GetBandwidthAdaptionMethod() const override;
+    bool IsNetCompressionOn() const override;
+    // A client's stream runs as that player's (slot + 1); a stream that
+    // breaks drops the client ("ID_MULTIPLAYER_CONNECTION_BROKEN").
+    void OnMessageFromClient(int32_t slot, EMemoryArchive* stream) override;
+    // The server's stream runs; one that breaks ends the session as a lost
+    // connection does.
+    void OnMessageFromServer(EMemoryArchive* stream) override;
+    // What joining, leaving, connecting and losing the server do comes with
+    // the session events.
+    void OnClientConnected(int32_t slot) override;
+    void OnClientDisconnected(int32_t slot) override;
+    void OnConnectedToServer(bool success) override;
+    void OnServerConnectionLost() override;
+    // A player gained a star; the award events report it.
+    void ReportAwards(EPlayerInfo* player);
+    // ---- end of the sessions' owner
     // k7_mptimeout, at least 2 seconds.
     float GetTimeoutSeconds() const;
 

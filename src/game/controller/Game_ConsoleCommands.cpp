@@ -9,6 +9,8 @@
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/CommandManager.h"
+#include "net/EMPClient.h"
+#include "net/EMPServer.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -24,10 +26,20 @@ Game::NetStatus Game::GetNetStatus() const
     status.server = mServer != nullptr;
     status.players = CountPlayers();
     status.client = mClient != nullptr;
-    // FIXME: the client addresses of the server's connections, the
-    // client's connected state and the server's address as the client
-    // sees it are asked of the server and the client objects; those come
-    // with the network sessions, and until then neither exists.
+    if (mServer != nullptr)
+    {
+        for (int32_t i = 0; i < static_cast<int32_t>(status.clients.size()); ++i)
+        {
+            NetStatus::Peer& peer = status.clients[static_cast<size_t>(i)];
+            peer.known = mServer->GetClientAddress(i, &peer.address, &peer.port);
+        }
+    }
+    if (mClient != nullptr)
+    {
+        status.clientConnected = mClient->IsConnected();
+        status.serverPeer.known =
+            mClient->GetServerAddress(&status.serverPeer.address, &status.serverPeer.port);
+    }
     return status;
 }
 

@@ -4,8 +4,12 @@
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPDisconnectionReasonEvent.h"
+#include "game/events/MPEventStream.h"
 #include "game/events/MPSessionEvents.h"
 #include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "net/EMPServer.h"
 #include "render/GameClock.h"
 
 #include <algorithm>
@@ -64,15 +68,61 @@ void Game::PumpNetworkNow()
 
 void Game::DisconnectPlayer(int32_t slot, const char* reason)
 {
-    // no server exists to send through yet
-    (void)slot;
-    (void)reason;
+    if (mServer == nullptr || slot < 1 || slot > EMPServer::kSlots)
+        return;
+    EMemoryArchive stream;
+    WriteDisconnectionReason(reason, &stream);
+    mServer->SendToClient(slot - 1, &stream);
+    mServer->DisconnectClient(slot - 1);
 }
 
 void Game::WriteDisconnectionReason(const char* reason, EMemoryArchive* archive)
 {
-    (void)reason;
-    (void)archive;
+    WriteMPEventNow(archive, new MPDisconnectionReasonEvent(BLString(reason != nullptr ? reason : "")));
+}
+
+int32_t Game::GetBandwidthAdaptionMethod() const
+{
+    return k7_bandwidthadaptionmethod.GetInt();
+}
+
+bool Game::IsNetCompressionOn() const
+{
+    return k7_netcompression.GetBool();
+}
+
+void Game::OnMessageFromClient(int32_t slot, EMemoryArchive* stream)
+{
+    if (ExecuteMPEventStream(stream, slot + 1) == MPStreamResult::kBroken)
+        DisconnectPlayer(slot + 1, "ID_MULTIPLAYER_CONNECTION_BROKEN");
+}
+
+void Game::OnMessageFromServer(EMemoryArchive* stream)
+{
+    if (ExecuteMPEventStream(stream, -1) == MPStreamResult::kBroken)
+        OnServerConnectionLost();
+}
+
+void Game::OnClientConnected(int32_t slot)
+{
+    (void)slot;
+}
+
+void Game::OnClientDisconnected(int32_t slot)
+{
+    (void)slot;
+}
+
+void Game::OnConnectedToServer(bool success)
+{
+    (void)success;
+}
+
+void Game::OnServerConnectionLost() {}
+
+void Game::ReportAwards(EPlayerInfo* player)
+{
+    (void)player;
 }
 
 float Game::GetTimeoutSeconds() const

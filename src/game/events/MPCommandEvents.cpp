@@ -36,8 +36,13 @@ bool MPSelectionChangedEvent::Read(EMemoryArchive* archive)
 {
     int32_t count = 0;
     // each identifier takes 32 bits of the stream: a larger count is damage
-    if (archive->ReadInt(&count) <= 0 || count < 0 || count > archive->GetSize() / 32)
+    if (archive->ReadInt(&count) <= 0)
         return false;
+    if (count < 0 || count > archive->GetSize() / 32)
+    {
+        archive->MarkReadFailed();
+        return false;
+    }
     std::vector<int32_t> objects;
     for (int32_t i = 0; i < count; ++i)
     {

@@ -75,6 +75,10 @@ public:
         return index >= 0 && index < GetCount() ? mEvents[static_cast<size_t>(index)].get() : nullptr;
     }
     void Clear() { mEvents.clear(); }
+    // Writes every event, head first, as its wire id (int32) and its payload
+    // into the stream and deletes it; the queue is empty afterwards. What
+    // Write answers is not looked at. (MPEventStream.cpp)
+    void Flush(EMemoryArchive* stream);
 
 private:
     std::vector<std::unique_ptr<MPEvent>> mEvents;

@@ -87,4 +87,67 @@ enum MPEventId : int32_t
     kMPChangeModelAsfEvent = 45,
     // server: a turntable ladder's basket moves down or up
     kMPPlayDLKBasketAnimEvent = 36,
+
+    // ---- the rest of the table: these ids are known on the wire; a class
+    // joins the factory as it is written, and until then its id creates
+    // nothing
+    kMPSetClientIdEvent = 0,             // server: the client's player number
+    kMPObjectDataEvent = 1,              // server: the replicated object states
+    kMPShowFreeplayEvent = 5,            // server: a freeplay incident is shown
+    kMPShowFreeplayEventFailedEvent = 6, // server: a freeplay incident failed
+    kMPFinishFreeplayEvent = 7,          // server: a freeplay incident ended
+    kMPCameraMovedEvent = 12,            // client: the player's camera moved
+    kMPGameMessageEvent = 15,            // server: a message for the players
+    kMPPlaySample2dEvent = 16,           // server: a sound without a place
+    kMPPlaySample3dEvent = 17,           // server: a sound at a place
+    kMPPlaySample3dByRefEvent = 18,      // server: a sound at an object
+    kMPPlaySample3dAndReplaceEvent = 19, // server: a sound replacing another
+    kMPStopSampleEvent = 20,             // server: a sound stops
+    kMPPlaySupervisorVideo = 21,         // server: a supervisor video
+    kMPFreeplayMusicLevel = 24,          // server: the freeplay music level
+    kMPFreeplayMoneyLeft = 25,           // server: the freeplay money
+    kMPFreeplayScore = 26,               // server: the freeplay score
+    kMPOnPlayerDisconnectedEvent = 27,   // server: a player left
+    kMPFreezePhysicsEvent = 30,          // nobody sends it
+    kMPUnfreezePhysicsEvent = 31,        // nobody sends it
+    kMPStartTFMBUploadEvent = 37,        // server: transporter equipment
+    kMPStartTFMBUnloadEvent = 38,
+    kMPAbortTFMBUploadEvent = 39,
+    kMPAbortTFMBUnloadEvent = 40,
+    kMPStartTRLUploadEvent = 41,
+    kMPStartTRLUnloadEvent = 42,
+    kMPAbortTRLUploadEvent = 43,
+    kMPAbortTRLUnloadEvent = 44,
+    kMPNextActivePlayerEvent = 52,       // client: the turn passes on
+    kMPMatchFinishedEvent = 54,          // server: the match is over
+    kMPBuyVehicleEvent = 59,             // client: buy a vehicle
+    kMPSellVehicleEvent = 60,            // client: sell a vehicle
+    kMPVehicleOrderedEvent = 61,         // server: a vehicle was ordered
+    kMPVehicleReturnedEvent = 62,        // server: a vehicle came back
+    kMPVehicleRemoveDestroyedEvent = 63, // server: a destroyed vehicle left
+    kMPVehicleBoughtEvent = 64,          // server: a vehicle was bought
+    kMPVehicleSoldEvent = 65,            // server: a vehicle was sold
+    kMPHelloEvent = 66,                  // client: name, password, mod, version
+    kMPDisconnectionReasonEvent = 67,    // server: why the client is dropped
+    kMPLobbyAnnouncementEvent = 68,      // server: the lobby's players
+    kMPLobbyServerNameEvent = 69,        // server: the lobby's server name
+    kMPLobbyReadyStateEvent = 70,        // client: the player is ready
+    kMPLoadMapEvent = 71,                // server: load the map
+    kMPStartMatchEvent = 73,             // server: the match starts
+    kMPReportChatEvent = 75,             // client: a chat line
+    kMPChatEvent = 76,                   // server: a chat line for everyone
+    kMPChangeWeatherEvent = 77,          // server: the weather changed
+    kMPEnableSpecialWeatherEvent = 78,   // server: special weather
+    kMPReportAwardsEvent = 85,           // server: the players' stars
+    kMPPublishScoreEvent = 87,           // server: the score was published
+    kMPScoreNotPublished = 88,           // server: the score was not published
+    kMPNetworkPausedEvent = 89,          // client: the player's network paused
+    kMPLeaveCarEvent = 91,               // client: leave a vehicle
+    kMPReportRadarPingEvent = 92,        // client: a radar ping
+    kMPAddRadarPingEvent = 93,           // server: a radar ping for everyone
+    kMPDummyEvent = 101,                 // nobody sends it
+    kMPDummyEvent2 = 102,                // nobody sends it (a client class)
+
+    // the ids that create an event: 0 to kMPLastEventId
+    kMPLastEventId = 102,
 };

@@ -32,8 +32,12 @@ bool MPUpdateSceneTimeEvent::Read(EMemoryArchive* archive)
     int32_t seconds = 0;
     if (archive->ReadInt(&hours) <= 0 || archive->ReadInt(&minutes) <= 0 || archive->ReadInt(&seconds) <= 0)
         return false;
+    // a time no clock shows: the event is refused, not run at midnight
     if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+    {
+        archive->MarkReadFailed();
         return false;
+    }
     mHours = hours;
     mMinutes = minutes;
     mSeconds = seconds;

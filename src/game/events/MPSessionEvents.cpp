@@ -27,6 +27,8 @@ bool ReadTimeStamp(EMemoryArchive* archive, double* time)
         return false;
     const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
     std::memcpy(time, &bits, sizeof bits);
+    if (!std::isfinite(*time))
+        archive->NoteNonFinite();
     return true;
 }
 

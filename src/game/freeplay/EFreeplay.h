@@ -106,12 +106,28 @@ public:
     // core's rules come)
     // The penalty of a squad member harming a civilian or a squad member.
     virtual void PenaliseSquadHarm() {}
-    // The points one scoring event of the category earns (every category
-    // earns 1 until the score table is loaded).
+    // The points one scoring event of the category (0 to 20) earns: 1 each
+    // until the score table is loaded; 0 outside the table.
     int32_t GetScorePoints(int32_t category) const
     {
-        (void)category;
-        return 1;
+        return category >= 0 && category < kScoreCategories ? mScorePoints[category] : 0;
+    }
+    void SetScorePoints(int32_t category, int32_t points)
+    {
+        if (category >= 0 && category < kScoreCategories)
+            mScorePoints[category] = points;
+    }
+    // The score a player must pass for the next star, by the stars held (0
+    // to 20): index x 1000 until the table is loaded; outside the table no
+    // score passes it.
+    double GetStarThreshold(int32_t stars) const
+    {
+        return stars >= 0 && stars < kScoreCategories ? mStarThresholds[stars] : 1.0e300;
+    }
+    void SetStarThreshold(int32_t stars, double points)
+    {
+        if (stars >= 0 && stars < kScoreCategories)
+            mStarThresholds[stars] = points;
     }
     // ---- end of squad harm and individual scores
 
@@ -166,4 +182,10 @@ private:
     std::vector<std::unique_ptr<EFreeplayEvent>> mEvents;
     // the skating time of the current settings
     float mSkatingTime = 920.0f;
+    // the score rules (points per category, star thresholds)
+    static constexpr int32_t kScoreCategories = 21;
+    int32_t mScorePoints[kScoreCategories] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    double mStarThresholds[kScoreCategories] = {
+        0.0,     1000.0,  2000.0,  3000.0,  4000.0,  5000.0,  6000.0,  7000.0,  8000.0,  9000.0, 10000.0,
+        11000.0, 12000.0, 13000.0, 14000.0, 15000.0, 16000.0, 17000.0, 18000.0, 19000.0, 20000.0};
 };

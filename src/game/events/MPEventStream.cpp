@@ -1,0 +1,186 @@
+#include "game/events/MPEventStream.h"
+
+#include "game/controller/Game.h"
+#include "game/events/MPAwardEvents.h"
+#include "game/events/MPCameraEvents.h"
+#include "game/events/MPChangeModelAsfEvent.h"
+#include "game/events/MPCommandEvents.h"
+#include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPControllerEvents.h"
+#include "game/events/MPDisconnectionReasonEvent.h"
+#include "game/events/MPEffectEvents.h"
+#include "game/events/MPEventIds.h"
+#include "game/events/MPGetawayCarEvents.h"
+#include "game/events/MPHelicopterEvents.h"
+#include "game/events/MPHoseEvents.h"
+#include "game/events/MPLadderEvents.h"
+#include "game/events/MPLoadEvents.h"
+#include "game/events/MPObjectChildEvents.h"
+#include "game/events/MPObjectEffectEvents.h"
+#include "game/events/MPObjectEvents.h"
+#include "game/events/MPOrderEvents.h"
+#include "game/events/MPPhysicsEvents.h"
+#include "game/events/MPPrototypeEvents.h"
+#include "game/events/MPSceneEvents.h"
+#include "game/events/MPSelectionEvents.h"
+#include "game/events/MPSessionEvents.h"
+#include "game/events/MPSpotEvents.h"
+#include "game/events/MPSpotLightEvents.h"
+#include "game/events/MPVehicleDamageEvents.h"
+#include "game/events/MPVehicleDoorEvents.h"
+#include "ge_baselib/EMemoryArchive.h"
+
+#include <array>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using Creator = MPEvent* (*)();
+
+template <typename T>
+MPEvent* Make()
+{
+    return new (std::nothrow) T();
+}
+
+// The factory's table, by wire id; a gap is an id whose class is not here.
+constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
+{
+    std::array<Creator, kMPLastEventId + 1> table{};
+    table[kMPCreateObjectEvent] = &Make<MPCreateObjectEvent>;
+    table[kMPCreateActorEvent] = &Make<MPCreateActorEvent>;
+    table[kMPRemoveObjectEvent] = &Make<MPRemoveObjectEvent>;
+    table[kMPCommandEvent] = &Make<MPCommandEvent>;
+    table[kMPSelectionChangedEvent] = &Make<MPSelectionChangedEvent>;
+    table[kMPOrderEvent] = &Make<MPOrderEvent>;
+    table[kMPAckOrderEvent] = &Make<MPAckOrderEvent>;
+    table[kMPPingEvent] = &Make<MPPingEvent>;
+    table[kMPAckPingEvent] = &Make<MPAckPingEvent>;
+    table[kMPUpdateSceneTimeEvent] = &Make<MPUpdateSceneTimeEvent>;
+    table[kMPStartCamShakeEvent] = &Make<MPStartCamShakeEvent>;
+    table[kMPEnablePhysicsEvent] = &Make<MPEnablePhysicsEvent>;
+    table[kMPDisablePhysicsEvent] = &Make<MPDisablePhysicsEvent>;
+    table[kMPApplyForceEvent] = &Make<MPApplyForceEvent>;
+    table[kMPApplyBodyForceEvent] = &Make<MPApplyBodyForceEvent>;
+    table[kMPStartParticleEffectEvent] = &Make<MPStartParticleEffectEvent>;
+    table[kMPStopParticleEffectEvent] = &Make<MPStopParticleEffectEvent>;
+    table[kMPPlayDLKBasketAnimEvent] = &Make<MPPlayDLKBasketAnimEvent>;
+    table[kMPChangeModelAsfEvent] = &Make<MPChangeModelAsfEvent>;
+    table[kMPStartHeliDustEffectEvent] = &Make<MPStartHeliDustEffectEvent>;
+    table[kMPPlayAnimOpenDoorEvent] = &Make<MPPlayAnimOpenDoorEvent>;
+    table[kMPPlayAnimCloseDoorEvent] = &Make<MPPlayAnimCloseDoorEvent>;
+    table[kMPAddRifleToGetawayCarEvent] = &Make<MPAddRifleToGetawayCarEvent>;
+    table[kMPPlayRwLightAnimationEvent] = &Make<MPPlayRwLightAnimationEvent>;
+    table[kMPSetActivePlayerEvent] = &Make<MPSetActivePlayerEvent>;
+    table[kMPChangeSpeedEvent] = &Make<MPChangeSpeedEvent>;
+    table[kMPExplodeVehicleEvent] = &Make<MPExplodeVehicleEvent>;
+    table[kMPAddFirehoseEvent] = &Make<MPAddFirehoseEvent>;
+    table[kMPRemoveFirehoseEvent] = &Make<MPRemoveFirehoseEvent>;
+    table[kMPReportCommandPosEvent] = &Make<MPReportCommandPosEvent>;
+    table[kMPDisconnectionReasonEvent] = &Make<MPDisconnectionReasonEvent>;
+    table[kMPMapLoadedEvent] = &Make<MPMapLoadedEvent>;
+    table[kMPChangePrototypeEvent] = &Make<MPChangePrototypeEvent>;
+    table[kMPRunParticleEffectEvent] = &Make<MPRunParticleEffectEvent>;
+    table[kMPRemoveParticleEffectEvent] = &Make<MPRemoveParticleEffectEvent>;
+    table[kMPAddBloodspotEvent] = &Make<MPAddBloodspotEvent>;
+    table[kMPAttachSoundEvent] = &Make<MPAttachSoundEvent>;
+    table[kMPUnattachSoundEvent] = &Make<MPUnattachSoundEvent>;
+    table[kMPSyncEvent] = &Make<MPSyncEvent>;
+    table[kMPReportAwardReceptionEvent] = &Make<MPReportAwardReceptionEvent>;
+    table[kMPNetworkResumedEvent] = &Make<MPNetworkResumedEvent>;
+    table[kMPRemoveFromSelectionEvent] = &Make<MPRemoveFromSelectionEvent>;
+    table[kMPAddToSelectionHintEvent] = &Make<MPAddToSelectionHintEvent>;
+    table[kMPPauseParticleEffectEvent] = &Make<MPPauseParticleEffectEvent>;
+    table[kMPResumeParticleEffectEvent] = &Make<MPResumeParticleEffectEvent>;
+    table[kMPPlayAnimOpenDoorByNameEvent] = &Make<MPPlayAnimOpenDoorByNameEvent>;
+    table[kMPPlayAnimCloseDoorByNameEvent] = &Make<MPPlayAnimCloseDoorByNameEvent>;
+    table[kMPChildEnabledEvent] = &Make<MPChildEnabledEvent>;
+    return table;
+}
+
+constexpr std::array<Creator, kMPLastEventId + 1> kCreators = MakeTable();
+
+// The sender's hello has been accepted: its record carries a name.
+bool IsAdmitted(int32_t sender)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr)
+        return false;
+    const EPlayerInfo* record = game->GetPlayerSlot(sender);
+    return record != nullptr && record->HasName();
+}
+
+} // namespace
+
+MPEvent* CreateMPEvent(int32_t wireId)
+{
+    if (wireId < 0 || wireId > kMPLastEventId)
+        return nullptr;
+    const Creator create = kCreators[static_cast<size_t>(wireId)];
+    return create != nullptr ? create() : nullptr;
+}
+
+void WriteMPEventNow(EMemoryArchive* stream, MPEvent* event)
+{
+    const std::unique_ptr<MPEvent> owned(event);
+    if (stream == nullptr || owned == nullptr)
+        return;
+    stream->WriteInt(owned->GetWireId());
+    owned->Write(stream);
+}
+
+void MPEventQueue::Flush(EMemoryArchive* stream)
+{
+    // what an event's Write queues meanwhile waits for the next flush
+    std::vector<std::unique_ptr<MPEvent>> events = std::move(mEvents);
+    mEvents.clear();
+    for (std::unique_ptr<MPEvent>& event : events)
+    {
+        if (stream != nullptr)
+        {
+            stream->WriteInt(event->GetWireId());
+            event->Write(stream);
+        }
+        event.reset();
+    }
+}
+
+MPStreamResult ExecuteMPEventStream(EMemoryArchive* stream, int32_t sender)
+{
+    if (stream == nullptr)
+        return MPStreamResult::kDone;
+    const bool fromServer = sender < 0;
+    for (;;)
+    {
+        int32_t wireId = 0;
+        if (stream->ReadInt(&wireId) <= 0)
+            return MPStreamResult::kDone;
+        const std::unique_ptr<MPEvent> event(CreateMPEvent(wireId));
+        if (event == nullptr)
+            continue;
+        // each side sends only its own classes; a stray one means the
+        // peer's stream is not what this side can follow
+        if (event->HasSender() == fromServer)
+            return MPStreamResult::kBroken;
+        if (!fromServer)
+            static_cast<MPClientEvent*>(event.get())->SetSender(sender);
+
+        stream->ClearReadFailed();
+        stream->ClearReadNonFinite();
+        event->Read(stream);
+        if (stream->HasReadFailed())
+        {
+            stream->ClearReadFailed();
+            return MPStreamResult::kBroken;
+        }
+        if (stream->HasReadNonFinite())
+            continue;
+        if (!fromServer && wireId != kMPHelloEvent && !IsAdmitted(sender))
+            continue;
+        event->Execute();
+    }
+}
