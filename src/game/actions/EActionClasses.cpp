@@ -106,6 +106,12 @@
 #include "game/actions/EActionNegotiate.h"
 #include "game/actions/EActionSendPeople.h"
 #include "game/actions/EActionWaveHelp.h"
+// jumping persons, the jump-pad rescue and the use of hand equipment
+#include "game/actions/EActionJump.h"
+#include "game/actions/EActionJumpOnPad.h"
+#include "game/actions/EActionJumppadBlowup.h"
+#include "game/actions/EActionLeaveHouseByJumppad.h"
+#include "game/actions/EActionUseEquipment.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -209,6 +215,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionLetDownOnRope>(registry);
     RegisterAction<EActionLetDownEngineer>(registry);
     RegisterAction<EActionLetDownPolice>(registry);
+    // jumping persons, the jump-pad rescue and the use of hand equipment
+    RegisterAction<EActionJump>(registry);
+    RegisterAction<EActionJumpOnPad>(registry);
+    RegisterAction<EActionJumppadBlowup>(registry);
+    RegisterAction<EActionLeaveHouseByJumppad>(registry);
+    RegisterAction<EActionUseEquipment>(registry);
     // ---- Flash grenades, fist fights and shooting
     RegisterAction<EActionFightPerson>(registry);
     RegisterAction<EActionFistFight>(registry);
