@@ -46,6 +46,24 @@ bool IsFreeHydrant(const EGenericObject& object)
     return object.mIsHydrant && object.mHoseMarker <= 0 && !object.mHasLink;
 }
 
+// The object is the supply whose end has the identifier: the object itself
+// or one of its hose connectors.
+bool IsSupplyOf(EGenericObject& supply, int32_t sourceId)
+{
+    if (sourceId < 0)
+        return false;
+    if (supply.GetId() == sourceId)
+        return true;
+    const EVFHoseConnectors* connectors = ConnectorsOf(&supply);
+    for (int32_t k = 0; connectors != nullptr && k < EVFHoseConnectors::kConnectorCount; ++k)
+    {
+        const EGenericObject* connector = connectors->GetConnector(k);
+        if (connector != nullptr && connector->GetId() == sourceId)
+            return true;
+    }
+    return false;
+}
+
 // Every generic object of the scene, by identifier (the pushes may change
 // the scene's maps).
 std::vector<int32_t> SceneObjectIds(const EScene& scene)
@@ -196,10 +214,11 @@ int32_t EActionUseEquipment::FindBetterSupply()
     }
     if (winner == nullptr)
         return kActionFailed;
-    // the supply at the far end of the hose the person holds is no better
+    // the supply at the far end of the hose the person holds (a hydrant, or
+    // the vehicle of a connector) is no better
     if (const EFirehose* held = scene->GetFirehose(person->GetFirehoseId()))
     {
-        if (held->GetSourceId() == winner->GetId())
+        if (IsSupplyOf(*winner, held->GetSourceId()))
             return kActionFailed;
     }
     const kit::Vector goal = winner->GetPosition();

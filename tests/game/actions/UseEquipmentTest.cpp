@@ -676,6 +676,17 @@ TEST_F(UseHoseTest, AHydrantTakenByAnotherSendsThePersonToTheCheapestSupply)
     EXPECT_TRUE(sent);
     EXPECT_NE(nearPerson->mHoseMarker, person->GetId());
 
+    // a person whose own hose comes from the cheapest supply keeps it
+    EVehicle* distributor = Distributor(Vector(20.0f, 0.0f, 0.0f));
+    techwork::WorkPerson* holder = User(EActionUseEquipment::kHose, Vector(560.0f, 0.0f, 0.0f));
+    ASSERT_NE(mScene->AddFirehose(holder, ConnectorOf(*distributor, 0), -1), nullptr);
+    auto* fighting = new EActionExtinguish();
+    holder->GetActionList().Insert(0, fighting);
+    ASSERT_TRUE(fighting->InitExtinguish(holder, fire, 20.0f));
+    auto* kept = holder->PushAction<EActionUseEquipment>(1, static_cast<EGenericObject*>(taken), 0, 1.0f);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Update(), kActionFailed);
+
     // without firefighting there is nothing to look for
     techwork::WorkPerson* idle = User(EActionUseEquipment::kHose, Vector(550.0f, 20.0f, 0.0f));
     auto* lost = idle->PushAction<EActionUseEquipment>(0, static_cast<EGenericObject*>(taken), 0, 1.0f);
