@@ -117,6 +117,12 @@
 #include "game/actions/EActionPutInCar.h"
 #include "game/actions/EActionTurnBase.h"
 // ---- end of loading persons ... queued commands
+// jumping persons, the jump-pad rescue and the use of hand equipment
+#include "game/actions/EActionJump.h"
+#include "game/actions/EActionJumpOnPad.h"
+#include "game/actions/EActionJumppadBlowup.h"
+#include "game/actions/EActionLeaveHouseByJumppad.h"
+#include "game/actions/EActionUseEquipment.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -220,6 +226,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionLetDownOnRope>(registry);
     RegisterAction<EActionLetDownEngineer>(registry);
     RegisterAction<EActionLetDownPolice>(registry);
+    // jumping persons, the jump-pad rescue and the use of hand equipment
+    RegisterAction<EActionJump>(registry);
+    RegisterAction<EActionJumpOnPad>(registry);
+    RegisterAction<EActionJumppadBlowup>(registry);
+    RegisterAction<EActionLeaveHouseByJumppad>(registry);
+    RegisterAction<EActionUseEquipment>(registry);
     // ---- Flash grenades, fist fights and shooting
     RegisterAction<EActionFightPerson>(registry);
     RegisterAction<EActionFistFight>(registry);

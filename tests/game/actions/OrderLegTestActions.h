@@ -30,26 +30,6 @@ void RegisterStandIn(EActionTypeRegistry& registry)
         << T::StaticClassName() << " has a real class in this build: the test must use it";
 }
 
-// Leaving an open house by jump pad: records the house and the jump pad of
-// its set-up and refuses without either.
-class TestLeaveHouseByJumppad final : public EAction
-{
-    VX_ACTION_CLASS("EActionLeaveHouseByJumppad")
-    bool InitLeaveByJumpPad(EGenericObject* owner, EGenericObject* house, EGenericObject* jumpPad) override
-    {
-        if (house == nullptr || jumpPad == nullptr)
-            return false;
-        Init(owner);
-        mHouseId = house->GetId();
-        mJumpPadId = jumpPad->GetId();
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mHouseId = -1;
-    int32_t mJumpPadId = -1;
-};
-
 // ---- Gangster actions (the gangster behaviour tests)
 // Each records the set-up it was pushed with.
 class TestEquipWeapon final : public EAction
@@ -127,7 +107,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
     RegisterStandIn<TestZombieBite>(registry);
     RegisterStandIn<TestWolfAttack>(registry);
-    RegisterStandIn<TestLeaveHouseByJumppad>(registry);
     RegisterStandIn<TestEquipWeapon>(registry);
     RegisterStandIn<TestThrowStone>(registry);
     RegisterStandIn<TestThrowMolotov>(registry);

@@ -9,6 +9,7 @@
 //     --gtest_filter='OpenHouseInterior*Samples*'
 
 #include "OpenHouseInteriorFixture.h"
+#include "game/actions/EActionLeaveHouseByJumppad.h"
 #include "game/actions/EActionList.h"
 #include "game/objects/EObject.h"
 #include "game/scene/EPrototypeManager.h"
@@ -491,11 +492,13 @@ TEST_F(OpenHouseInteriorTest, TheJumpPadEscapeSkipsBusyHeldAndFallingPersons)
     for (EPerson* person : {free, waiting})
     {
         ASSERT_EQ(person->GetActionCount(), 1);
-        auto* leave = dynamic_cast<ordertest::TestLeaveHouseByJumppad*>(person->GetCurrentAction());
+        auto* leave = dynamic_cast<EActionLeaveHouseByJumppad*>(person->GetCurrentAction());
         ASSERT_NE(leave, nullptr);
         EXPECT_EQ(leave->GetOwner(), person);
-        EXPECT_EQ(leave->mHouseId, house->GetId());
-        EXPECT_EQ(leave->mJumpPadId, pad->GetId());
+        EXPECT_EQ(leave->GetHouseId(), house->GetId());
+        EXPECT_EQ(leave->GetCushionId(), pad->GetId());
+        EXPECT_FALSE(leave->IsInterruptible());
+        EXPECT_EQ(person->mAirborneCount, 1);
     }
     // the busy person keeps its action
     EXPECT_EQ(busy->GetActionCount(), 1);
