@@ -106,6 +106,14 @@
 #include "game/actions/EActionNegotiate.h"
 #include "game/actions/EActionSendPeople.h"
 #include "game/actions/EActionWaveHelp.h"
+// contamination sources, animal and zombie attacks, the rocket launcher
+#include "game/actions/EActionBeeAttack.h"
+#include "game/actions/EActionContaminationByObject.h"
+#include "game/actions/EActionContaminationByVehicle.h"
+#include "game/actions/EActionShootRocket.h"
+#include "game/actions/EActionWolfAttack.h"
+#include "game/actions/EActionWolfpackWait.h"
+#include "game/actions/EActionZombieBite.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -225,4 +233,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionNegotiate>(registry);
     RegisterAction<EActionSendPeople>(registry);
     RegisterAction<EActionWaveHelp>(registry);
+    // contamination sources, animal and zombie attacks, the rocket launcher
+    RegisterAction<EActionContaminationByObject>(registry);
+    RegisterAction<EActionContaminationByVehicle>(registry);
+    RegisterAction<EActionWolfAttack>(registry);
+    RegisterAction<EActionWolfpackWait>(registry);
+    RegisterAction<EActionBeeAttack>(registry);
+    RegisterAction<EActionZombieBite>(registry);
+    RegisterAction<EActionShootRocket>(registry);
 }
