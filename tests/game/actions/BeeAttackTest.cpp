@@ -48,6 +48,7 @@ protected:
         EXPECT_EQ(mScene->AddActor(person, false), person);
         person->SetRole(kPersonRoleSquad);
         Place(*person, at, 10.0f, 180.0f);
+        person->played.clear();
         return person;
     }
     EObject* AddSwarm(const kit::Vector& at)
@@ -123,7 +124,7 @@ TEST_F(BeeAttackTest, AFireFighterInProtectiveGearIsLeftAlone)
     {
         SCOPED_TRACE(c.what);
         StungPerson* victim = AddVictim(kit::Vector(0.0f, 0.0f, 0.0f), c.commands);
-        EObject* swarm = AddSwarm(kit::Vector(0.0f, 30.0f, 0.0f));
+        EObject* swarm = AddSwarm(kit::Vector(0.0f, 35.0f, 0.0f));
         auto* bees = swarm->PushAction<EActionBeeAttack>(0, victim, 10.0f, 5);
         ASSERT_NE(bees, nullptr);
         EXPECT_EQ(RunToEnd(*bees, 100), kActionDone);

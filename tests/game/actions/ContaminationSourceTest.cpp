@@ -17,7 +17,9 @@
 namespace contaminationtest
 {
 
+using combattest::CombatPerson;
 using combattest::CombatTest;
+using combattest::CombatVehicle;
 
 // A person that counts its exposures; with resistance 1 it stays clean,
 // with resistance 0 the first exposure contaminates it.

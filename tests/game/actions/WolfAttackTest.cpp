@@ -19,6 +19,7 @@ namespace wolfattacktest
 
 using combattest::CombatPerson;
 using combattest::CombatTest;
+using combattest::CombatVehicle;
 
 class WolfAttackTest : public CombatTest
 {

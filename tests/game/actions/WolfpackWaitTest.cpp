@@ -18,6 +18,7 @@ namespace wolfpacktest
 
 using combattest::CombatPerson;
 using combattest::CombatTest;
+using combattest::CombatVehicle;
 
 class WolfpackWaitTest : public CombatTest
 {
@@ -28,8 +29,8 @@ protected:
         auto* den = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         EPolygon outline;
         outline.SetRecordUndo(false);
-        for (const auto& [x, y] :
-             {std::pair{0.0f, 0.0f}, {1000.0f, 0.0f}, {1000.0f, 1000.0f}, {0.0f, 1000.0f}})
+        const float corners[4][2] = {{0.0f, 0.0f}, {1000.0f, 0.0f}, {1000.0f, 1000.0f}, {0.0f, 1000.0f}};
+        for (const auto& [x, y] : corners)
             outline.AddPoint(x, y, 0.0f, false);
         den->SetOutline(outline);
         den->UpdateRouter();

@@ -17,6 +17,7 @@ namespace zombiebitetest
 
 using combattest::CombatPerson;
 using combattest::CombatTest;
+using combattest::CombatVehicle;
 
 class ZombieBiteTest : public CombatTest
 {
