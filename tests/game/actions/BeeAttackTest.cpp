@@ -7,6 +7,7 @@
 #include "game/actions/EScriptActions.h"
 #include "game/objects/EObject.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,8 @@ TEST_F(BeeAttackTest, TheVictimWavesAndIsInjuredFiftyTicksAfterTheArrival)
     auto* wait = dynamic_cast<EActionWait*>(victim->GetCurrentAction());
     ASSERT_NE(wait, nullptr);
     EXPECT_FLOAT_EQ(wait->GetDuration(), 4.0f);
-    EXPECT_EQ(victim->played, (std::vector<std::string>{"wavehelp"}));
+    ASSERT_FALSE(victim->played.empty());
+    EXPECT_EQ(victim->played.back(), "wavehelp");
 
     int32_t updates = 0;
     EXPECT_EQ(RunToEnd(*bees, 100, &updates), kActionDone);
@@ -127,9 +129,13 @@ TEST_F(BeeAttackTest, AFireFighterInProtectiveGearIsLeftAlone)
         EObject* swarm = AddSwarm(kit::Vector(0.0f, 35.0f, 0.0f));
         auto* bees = swarm->PushAction<EActionBeeAttack>(0, victim, 10.0f, 5);
         ASSERT_NE(bees, nullptr);
+        victim->played.clear();
+        EXPECT_EQ(bees->Update(), kActionRunning);
+        EXPECT_TRUE(bees->IsAttacking()) << swarm->GetPosition().x << " " << swarm->GetPosition().y << " "
+                                         << swarm->GetPosition().z << " victim " << victim->GetPosition().y;
         EXPECT_EQ(RunToEnd(*bees, 100), kActionDone);
         EXPECT_EQ(victim->HasActions(), !c.spared);
-        EXPECT_EQ(victim->played.empty(), c.spared);
+        EXPECT_EQ(std::count(victim->played.begin(), victim->played.end(), "wavehelp"), c.spared ? 0 : 1);
         EXPECT_EQ(victim->mLifeState, c.spared ? kPersonHealthy : kPersonInjured);
         mScene->Clear();
     }

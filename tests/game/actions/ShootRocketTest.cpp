@@ -76,6 +76,8 @@ protected:
         auto* prop = new Prop();
         EXPECT_EQ(mScene->AddActor(prop, false), prop);
         Place(*prop, at, 10.0f, 20.0f);
+        // what it played when it was made
+        prop->played.clear();
         if (emitter)
         {
             EXPECT_TRUE(GameEntityClassesRegistered());

@@ -214,9 +214,15 @@ TEST_F(WolfAttackTest, GrabsReleasesAndPlacesTheAttackerOnceBesideTheVictim)
     // stopped, both idle and the officer is commandable
     officer->SetCommandable(false, 0);
     const int idles = mWolf->idles;
-    mWolf->ClearActions();
+    const int officerIdles = officer->idles;
+    attack->Stop(true);
     EXPECT_EQ(mWolf->idles, idles + 1);
+    EXPECT_EQ(officer->idles, officerIdles + 1);
     EXPECT_TRUE(officer->IsCommandable());
+    // too far away, the officer is not made to idle
+    Place(*officer, kit::Vector(0.0f, 900.0f, 0.0f), 10.0f, 180.0f);
+    attack->Stop(true);
+    EXPECT_EQ(officer->idles, officerIdles + 1);
     finder->SetFreePositionSearch({});
     finder->SetCollisionTest({});
 }

@@ -133,7 +133,7 @@ TEST_F(ZombieBiteTest, StopIdlesBoth)
     EXPECT_EQ(bite->Update(), kActionRunning);
     const int zombieIdles = mZombie->idles;
     const int victimIdles = mVictim->idles;
-    mZombie->ClearActions();
+    bite->Stop(true);
     EXPECT_EQ(mZombie->idles, zombieIdles + 1);
     EXPECT_EQ(mVictim->idles, victimIdles + 1);
 }
