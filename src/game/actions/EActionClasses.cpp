@@ -123,6 +123,14 @@
 #include "game/actions/EActionJumppadBlowup.h"
 #include "game/actions/EActionLeaveHouseByJumppad.h"
 #include "game/actions/EActionUseEquipment.h"
+// contamination sources, animal and zombie attacks, the rocket launcher
+#include "game/actions/EActionBeeAttack.h"
+#include "game/actions/EActionContaminationByObject.h"
+#include "game/actions/EActionContaminationByVehicle.h"
+#include "game/actions/EActionShootRocket.h"
+#include "game/actions/EActionWolfAttack.h"
+#include "game/actions/EActionWolfpackWait.h"
+#include "game/actions/EActionZombieBite.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -259,4 +267,12 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionPutInCar>(registry);
     RegisterAction<EActionTurnBase>(registry);
     // ---- end of loading persons ... queued commands
+    // contamination sources, animal and zombie attacks, the rocket launcher
+    RegisterAction<EActionContaminationByObject>(registry);
+    RegisterAction<EActionContaminationByVehicle>(registry);
+    RegisterAction<EActionWolfAttack>(registry);
+    RegisterAction<EActionWolfpackWait>(registry);
+    RegisterAction<EActionBeeAttack>(registry);
+    RegisterAction<EActionZombieBite>(registry);
+    RegisterAction<EActionShootRocket>(registry);
 }

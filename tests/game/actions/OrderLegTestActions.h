@@ -90,23 +90,11 @@ public:
     int32_t mValue1 = 0;
     int32_t mValue2 = 0;
 };
-class TestZombieBite final : public ObjectTestAction
-{
-    VX_ACTION_CLASS("EActionZombieBite")
-};
 // ---- end of the civilian behaviours' actions
-// ---- Animal behaviours' actions
-class TestWolfAttack final : public ObjectTestAction
-{
-    VX_ACTION_CLASS("EActionWolfAttack")
-};
-// ---- end of the animal behaviours' actions
 
 // Registers every class above (again: the same creators keep their ids).
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
-    RegisterStandIn<TestZombieBite>(registry);
-    RegisterStandIn<TestWolfAttack>(registry);
     RegisterStandIn<TestEquipWeapon>(registry);
     RegisterStandIn<TestThrowStone>(registry);
     RegisterStandIn<TestThrowMolotov>(registry);

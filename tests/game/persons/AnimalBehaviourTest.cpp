@@ -5,6 +5,7 @@
 #include "CivilianBehaviourFixture.h"
 #include "audio/AHelper.h"
 #include "game/actions/EActionFistFight.h"
+#include "game/actions/EActionWolfAttack.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/EPath.h"
 #include "game/router/ERouteFinder.h"
@@ -285,9 +286,14 @@ TEST_F(AnimalBehaviourTest, TheWolfAttacksTheFirstFitPreyNearItsPath)
     EPerson* prey = AddPerson(kPersonRoleCivilian, kit::Vector(1200, 1000, 0));
     Role(*wolf).UpdateBehaviour();
     EXPECT_EQ(wolf->mCurrentPath, nullptr);
-    auto* attack = Find<ordertest::ObjectTestAction>(*wolf, "EActionWolfAttack");
+    auto* attack = Find<EActionWolfAttack>(*wolf, "EActionWolfAttack");
     ASSERT_NE(attack, nullptr);
-    EXPECT_EQ(attack->mTargetId, prey->GetId());
+    EXPECT_EQ(attack->GetVictimId(), prey->GetId());
+    // the wolf's form: no dog sounds, not until dead, a quarter a bite
+    EXPECT_FALSE(attack->HasDogSounds());
+    EXPECT_FALSE(attack->IsUntilDead());
+    EXPECT_FLOAT_EQ(attack->GetDamageFactor(), 0.25f);
+    EXPECT_FLOAT_EQ(attack->GetBiteTimer(), 1.0f);
     EXPECT_EQ(Classes(*wolf).back(), "EActionWait");
 
     // done with it, the wolf takes its path again by name

@@ -12,6 +12,7 @@
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EActionZombieBite.h"
 #include "game/actions/EScriptActions.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EPath.h"
@@ -27,7 +28,6 @@
 namespace
 {
 
-using ordertest::ObjectTestAction;
 using Names = std::vector<std::string>;
 
 const kit::Vector kOrigin(0.0f, 0.0f, 0.0f);
@@ -371,9 +371,10 @@ TEST_F(CivilianBehaviourTest, AZombiePicksOnlyAQualifyingVictim)
         {
             EXPECT_EQ(Civil(*zombie).mCivState, victim->GetId());
             EXPECT_EQ(Classes(*zombie).front(), "EActionFindPath");
-            const auto* bite = Find<ObjectTestAction>(*zombie, "EActionZombieBite");
+            const auto* bite = Find<EActionZombieBite>(*zombie, "EActionZombieBite");
             ASSERT_NE(bite, nullptr);
-            EXPECT_EQ(bite->mTargetId, victim->GetId());
+            EXPECT_EQ(bite->GetVictimId(), victim->GetId());
+            EXPECT_FLOAT_EQ(bite->GetTimeLeft(), 5.0f);
         }
         else
         {
