@@ -114,7 +114,12 @@ GameObject GameObject::GetHoseSource() const
     if (!IsValid() || scene == nullptr)
         return GameObject();
     const EFirehose* hose = scene->GetFirehose(mObject->GetFirehoseId());
-    return hose != nullptr ? GameObject(hose->GetSource()) : GameObject();
+    if (hose == nullptr)
+        return GameObject();
+    // the end that is not this object
+    if (hose->GetSourceId() == mObject->GetId())
+        return GameObject(hose->GetPerson());
+    return GameObject(hose->GetSource());
 }
 
 void GameObject::GetHoseEntry(int32_t index, float out[3], float out2[3]) const
@@ -153,8 +158,8 @@ void GameObject::RemoveHoses()
     {
         if (vehicle->GetFunctionType() == kFunctionHoseConnectors)
         {
-            const auto* connectors = static_cast<const EVFHoseConnectors*>(vehicle->GetEquipment());
-            for (int32_t k = 0; k < EVFHoseConnectors::kConnectorCount; ++k)
+            const auto* connectors = dynamic_cast<const EVFHoseConnectors*>(vehicle->GetEquipment());
+            for (int32_t k = 0; connectors != nullptr && k < EVFHoseConnectors::kConnectorCount; ++k)
                 if (connectors->IsConnectorUsed(k))
                     scene->RemoveFirehose(connectors->GetConnector(k)->GetFirehoseId());
         }
@@ -228,7 +233,7 @@ bool GameObject::IsWaterThrowerOn() const
     const EVehicle* vehicle = IsValid() ? EActor::AsVehicle(mObject) : nullptr;
     if (vehicle == nullptr || vehicle->GetFunctionType() != kFunctionWaterThrower)
         return false;
-    const auto* thrower = static_cast<const EVFWaterThrower*>(vehicle->GetEquipment());
+    const auto* thrower = dynamic_cast<const EVFWaterThrower*>(vehicle->GetEquipment());
     return thrower != nullptr && thrower->mActive != 0;
 }
 

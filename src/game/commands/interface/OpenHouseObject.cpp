@@ -52,8 +52,9 @@ ObjectList<PersonObject>& FillOccupants(ObjectList<PersonObject>& out, const std
 }
 } // namespace
 
-OpenHouseObject::OpenHouseObject(EGenericObject* object)
-    : GameObject(object), mOpenHouse(static_cast<EOpenHouse*>(object))
+// The pointer is kept only for an open house: such a handle is valid only
+// for one anyway, and reading another kind as an open house is undefined.
+OpenHouseObject::OpenHouseObject(EGenericObject* object) : GameObject(object), mOpenHouse(AsOpenHouse(object))
 {
 }
 

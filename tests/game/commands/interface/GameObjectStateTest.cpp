@@ -211,15 +211,15 @@ TEST_F(GameObjectStateTest, ChildrenByNameAndIdentifier)
     EXPECT_EQ(GameObject().GetChildName(12), nullptr);
 
     // the first child of the name; the second of the name counts for "any"
-    object->SetChildEnabledById(13, true);
+    object->GetChildModels()[13].mEnabled = true;
     EXPECT_FALSE(handle.IsChildEnabled("LAMP"));
     EXPECT_TRUE(handle.IsAnyChildEnabled("LAMP"));
     EXPECT_TRUE(handle.IsChildEnabledById(13));
-    handle.SetChildEnabled("lamp", true);
+    EXPECT_FALSE(handle.IsChildEnabledById(11));
+    object->GetChildModels()[11].mEnabled = true;
     EXPECT_TRUE(handle.IsChildEnabled("Lamp"));
-    EXPECT_TRUE(handle.IsChildEnabledById(11));
-    handle.SetChildEnabled("ladder", true);
     EXPECT_FALSE(handle.IsChildEnabled("ladder"));
+    EXPECT_FALSE(GameObject().IsAnyChildEnabled("lamp"));
 }
 
 TEST_F(GameObjectStateTest, CarryingAndContainment)

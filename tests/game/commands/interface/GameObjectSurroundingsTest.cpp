@@ -133,15 +133,15 @@ TEST_F(SurroundingsTest, NearestObjectsByGap)
     StartGame(0);
     EObject* self = Crate(0.0f, 0.0f);
     EObject* overlapping = Crate(15.0f, 0.0f);
-    EObject* near = Crate(60.0f, 0.0f);
-    EObject* far = Crate(-100.0f, 0.0f);
+    EObject* near = Crate(400.0f, 0.0f);
+    EObject* far = Crate(-900.0f, 0.0f);
     const float nearGap = self->GetDistance(near);
     ASSERT_LE(self->GetDistance(overlapping), 0.0f);
     ASSERT_GT(nearGap, 0.0f);
     ASSERT_GT(self->GetDistance(far), nearGap);
     GameObject handle(self);
     constexpr uint32_t kAll = 0xFFFFFFFFu;
-    EXPECT_EQ(handle.GetNearestObject(500.0f, kAll).GetId(), overlapping->GetId());
+    EXPECT_EQ(handle.GetNearestObject(1500.0f, kAll).GetId(), overlapping->GetId());
     struct Case
     {
         float minGap;
@@ -151,16 +151,16 @@ TEST_F(SurroundingsTest, NearestObjectsByGap)
                           Case{nearGap, far->GetId()}, Case{1e9f, 0}})
     {
         SCOPED_TRACE(c.minGap);
-        EXPECT_EQ(handle.GetNearestObjectBeyond(500.0f, c.minGap, kAll).GetId(), c.expected);
+        EXPECT_EQ(handle.GetNearestObjectBeyond(1500.0f, c.minGap, kAll).GetId(), c.expected);
     }
     // a type mask without objects finds nothing
-    EXPECT_FALSE(handle.GetNearestObject(500.0f, kActorPerson).IsValid());
+    EXPECT_FALSE(handle.GetNearestObject(1500.0f, kActorPerson).IsValid());
 
     ObjectList<GameObject> list;
-    handle.GetObjectsNear(list, 500.0f, kAll);
+    handle.GetObjectsNear(list, 1500.0f, kAll);
     EXPECT_EQ(list.GetCount(), 3);
     near->SetName(BLWString(u"Crate"));
-    handle.GetObjectsNearByName(list, 500.0f, "CRATE", kAll);
+    handle.GetObjectsNearByName(list, 1500.0f, "CRATE", kAll);
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetAt(0)->GetId(), near->GetId());
 }

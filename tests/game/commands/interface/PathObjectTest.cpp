@@ -75,12 +75,16 @@ TEST_F(PathHandleTest, ValuesAndTheTypeChange)
     EXPECT_FALSE(path->mDeleteAtEnd);
     EXPECT_FALSE(handle.GetDeleteAtEnd());
 
-    // a loop closes its lanes: the lane changes with the type
-    const int32_t openCount = handle.GetPointCount();
+    // the lanes are built again for the type
+    kit::Vector openStart;
+    handle.GetPoint(openStart, 0);
     handle.SetPathType(kPathLoop);
     EXPECT_EQ(handle.GetPathType(), kPathLoop);
     EXPECT_EQ(path->GetKind(), kPathLoop);
-    EXPECT_NE(handle.GetPointCount(), openCount);
+    // the closing segment turns the lane's first corner
+    kit::Vector loopStart;
+    handle.GetPoint(loopStart, 0);
+    EXPECT_FALSE(loopStart.IsNear(openStart, 1.0f));
     EXPECT_EQ(handle.GetPointCount(), path->GetLane().GetPointCount());
 
     handle.SetPathType(kPathForward);
