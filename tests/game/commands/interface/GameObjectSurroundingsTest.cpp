@@ -15,6 +15,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/vehicles/EVehicle.h"
+#include "ge_baselib/BLRandom.h"
 
 #include <string>
 #include <vector>
@@ -295,6 +296,42 @@ TEST_F(SurroundingsTest, NearPathPointTakesTheLaneOfDirectionAndType)
         EXPECT_FALSE(handle.IsNearPathPoint("road", 1e9f));
         mScene->RemoveActor(object);
         mScene->RemoveActor(path);
+    }
+}
+
+TEST_F(SurroundingsTest, ContaminationReachesPersonsWithinTheRadiusInSpace)
+{
+    StartGame(0);
+    BLSRand(5);
+    EObject* source = Crate(0.0f, 0.0f);
+    struct Case
+    {
+        const char* what;
+        kit::Vector at;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"beside it", kit::Vector(90.0f, 0.0f, 0.0f), true},
+        {"at the radius in space", kit::Vector(60.0f, 0.0f, 80.0f), true},
+        {"just above the sphere, inside the square", kit::Vector(60.0f, 0.0f, 81.0f), false},
+        {"in the square's corner", kit::Vector(95.0f, 95.0f, 0.0f), false},
+        {"outside the square", kit::Vector(150.0f, 0.0f, 0.0f), false},
+    };
+    std::vector<EPerson*> persons;
+    for (const Case& c : cases)
+    {
+        auto* person = new EPerson();
+        Place(person, kit::Vector(c.at.x - 5.0f, c.at.y - 5.0f, c.at.z),
+              kit::Vector(c.at.x + 5.0f, c.at.y + 5.0f, c.at.z + 180.0f));
+        person->SetTransformRaw(c.at, kit::Matrix3());
+        persons.push_back(person);
+    }
+    GameObject(source).ContaminatePersonsInRadius(1, 100.0f);
+    for (size_t i = 0; i < persons.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(persons[i]->mContaminated[1] != 0, cases[i].reached);
+        EXPECT_EQ(persons[i]->mContaminated[0], 0);
     }
 }
 
