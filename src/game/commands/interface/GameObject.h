@@ -13,6 +13,10 @@
 #include "game/commands/interface/ObjectHandle.h"
 
 class EGenericObject;
+class FireObject;
+class PathObject;
+template <typename H>
+class ObjectList;
 
 // The kind code of an actor type: 1 object, 2 person, 3 house, 4 vehicle,
 // 5 open house, 0 anything else.
@@ -110,6 +114,266 @@ public:
     // variable name: the stored position (raw z) and the nine values.
     void PrintScript(const char* name) const;
 
+    // ---- State and services (GameObject_State.cpp). Names compare
+    // without regard to case.
+    // Commands
+    bool HasPrototypeCommand(const char* name) const; // [false]
+    bool HasCommand(const char* name) const;          // [false]
+    bool IsCommandEnabled(const char* name) const;    // [false]
+    bool AssignCommand(const char* name);             // true [false]
+    void RemoveCommand(const char* name);
+    void SetCommandEnabled(const char* name, bool enabled);
+    void DisableAllCommands();
+    void SetCommandable(bool commandable);
+    // Accepts commands and, in a network game, is the local player's [false].
+    bool IsCommandable() const;
+
+    // Animation
+    // Prints "set animation <name>" first, also when not valid; "none"
+    // stops the running animation.
+    void PlayAnimation(const char* name);
+    // No current animation, or no child and not the main player playing
+    // [true].
+    bool IsAnimationFinished() const;
+    void PauseAnimations();
+    bool IsCurrentAnimation(const char* name) const; // [false]
+    void SetAnimationTime(float time, int32_t mode);
+    void SetBodiesAnimated(bool animated);
+
+    // Flags
+    uint32_t GetFlags() const;          // [0]
+    bool HasFlags(uint32_t mask) const; // any bit of the mask [false]
+    void SetFlagWord(uint32_t flags);
+    void SetFlags(uint32_t mask);
+    void ClearFlags(uint32_t mask);
+    void ToggleFlags(uint32_t mask);
+    // Clears the word, then applies the change from 0 to the old word, so
+    // that every set bit takes effect again.
+    void ReapplyFlags();
+
+    // Particle effect
+    void StartParticleEffect();
+    void StopParticleEffect();
+    void PauseParticleEffect();
+    void ResumeParticleEffect();
+    void ScaleParticleEffect(float factor);
+    void ScaleParticleValues2(float factor);
+    void ScaleParticleValues3(float factor);
+    void SetParticleVector(float x, float y, float z);
+    bool IsParticleEffectFinished() const; // [false]
+
+    // Destruction, blast and force
+    void Explode();
+    void Explode(int32_t ignored);
+    // A material the scene does not know does nothing.
+    void ApplyBlast(const char* materialName);
+    void ApplyForce(int32_t body, const kit::Vector& a, const kit::Vector& b);
+
+    // Fire
+    bool IsBurning() const;          // [false]
+    bool IsBurningFlagged() const;   // a burning fire object inside [false]
+    bool IsBurningUnflagged() const; // a burning fire object outside [false]
+    bool HasFireObjects() const;     // [false]
+    // A vehicle: 1 unless it is a wreck; else the active fire objects [0].
+    int32_t CountActiveFireObjects() const;
+    void IgniteFireObjects(const char* name);
+    bool IsFireObjectBurning(const char* name) const; // [false]
+    void IgniteAll();
+    void ExtinguishAll();
+    // Not destroyed, and no fire object warm without burning [false].
+    bool IsNotHeatingUp() const;
+    int32_t GetFireObjectCount() const; // [0]
+    // The first fire object of the name; an empty handle when none [empty].
+    FireObject GetFireObject(const char* name) const;
+    // 0 <= index < count; an empty handle otherwise [empty].
+    FireObject GetFireObject(int32_t index) const;
+    int32_t GetBurnStage() const; // [1]
+    // The prototype's model of the burn stage is named "Barricade" [false].
+    bool IsBarricade() const;
+    bool HasHeatMarker() const; // [false]
+
+    // Lights (types 1 brake, 2 blue, 3 head, 4 special, 5 to 7 traffic,
+    // 8 and 9 blinkers)
+    void SetBrakeLights(bool on);
+    void SetBrakeLights2(bool on) { SetBrakeLights(on); }
+    bool AreType1LightsOn() const; // [false]
+    void SetBlueLights(bool on);
+    bool AreBlueLightsOn() const; // [false]
+    void SetType3Lights(bool on);
+    void SetType4Lights(bool on);
+    bool GetType4LightState() const; // the first type-4 light [false]
+    void SetTrafficLights(int32_t state);
+    void SetBlinkers(int32_t state);
+    int32_t GetBlinkerState() const; // the first blinker [0]
+    void SetLightState(int32_t lightId, bool on);
+
+    // Sounds
+    void AttachSound(int32_t sound);
+    void DetachSound(int32_t sound);
+
+    // Visibility, selection and tracing
+    bool IsOnVisibleCell() const; // [false]
+    bool IsSelected() const;      // [false]
+    // true at once when already selected [false].
+    bool Select();
+    // false when not selected [false].
+    bool Deselect();
+    void SetTraceAccuracy0() { SetTraceAccuracy(0); }
+    void SetTraceAccuracy1() { SetTraceAccuracy(1); }
+    void SetTraceAccuracy2() { SetTraceAccuracy(2); }
+    void SetTraceAccuracy7() { SetTraceAccuracy(7); }
+    // Every enabled child of the name.
+    void SetChildTraceAccuracy0(const char* name) { SetChildTraceAccuracy(name, 0); }
+    void SetChildTraceAccuracy1(const char* name) { SetChildTraceAccuracy(name, 1); }
+    void SetChildTraceAccuracy2(const char* name) { SetChildTraceAccuracy(name, 2); }
+    void SetChildTraceAccuracy7(const char* name) { SetChildTraceAccuracy(name, 7); }
+
+    // Child models: the first prototype child of the name or identifier
+    bool IsChildEnabled(const char* name) const;    // [false]
+    bool IsAnyChildEnabled(const char* name) const; // [false]
+    bool IsChildEnabledById(int32_t childId) const; // [false]
+    // The child's name; the text lives as long as the handle's object
+    // [null].
+    const char* GetChildName(int32_t childId) const;
+    // Then stops the object's particle effect; nothing without a match.
+    void SetChildEnabled(const char* name, bool value);
+    void PauseChildEffect(const char* name);
+
+    // Carrying, containment, attachment and ownership
+    bool IsLoaded() const;            // [false]
+    bool HasContainedObjects() const; // [false]
+    // One new handle per contained identifier, empty for a missing object
+    // [empty list].
+    ObjectList<GameObject>& GetContainedObjects(ObjectList<GameObject>& out) const;
+    int32_t GetContainerId() const; // [0]
+    bool IsAttached() const;        // [false]
+    bool IsCarried() const;         // [false]
+    bool HasLinkedPerson() const;   // [false]
+    void SetLinkedPerson(int32_t personId);
+    bool IsMoving() const;        // [false]
+    bool HasHoseAttached() const; // [false]
+    // The owning player in a network game; else -1 [-1].
+    int32_t GetOwner() const;
+    // Network games only, 0 <= player < the number of players.
+    void SetOwner(int32_t player);
+    int32_t GetHouseId() const; // [-1]
+
+    // Model and prototype
+    int32_t ReplaceModel(const char* name); // [0]
+    void ChangePrototype(const char* name);
+    // The prototype's own narrow copies, valid while it lives [null].
+    const char* GetPrototypeName() const;
+    const char* GetPrototypeFile() const;
+    const char* GetModelName() const;
+
+    // ---- Relations, movement and surroundings
+    // (GameObject_Surroundings.cpp)
+    // Fire hose held by the object
+    int32_t GetHoseId() const; // 0 none [0]
+    // The object at the hose's source end [empty].
+    GameObject GetHoseSource() const;
+    // Joint index's two waypoints [untouched; also without a hose].
+    void GetHoseEntry(int32_t index, float out[3], float out2[3]) const;
+    // 1 or 2, the segment the ground point lies on; else 0 [0].
+    int32_t GetHoseSegmentAt(float x, float y) const;
+    // A hose-connector vehicle's connector hoses, the held hose, and a
+    // person's equipment.
+    void RemoveHoses();
+
+    // Person equipment and contamination
+    int32_t GetEquipment() const; // persons only [0]
+    // A person's equipment other than 0, 4096 and 0x200000 [false].
+    bool HasEquipment() const;
+    void SetEquipment(int32_t equipment);
+    // Every update the object offers contamination within the radius.
+    void SetContaminationArea(int32_t kind, float radius);
+    void ClearContaminationArea();
+    // Once: every person within the radius (3-D) tries to catch it.
+    void ContaminatePersonsInRadius(int32_t kind, float radius);
+
+    // Object and vehicle details
+    // A water thrower vehicle's water-on byte [false].
+    bool IsWaterThrowerOn() const;
+    bool AttractsOnlookers() const; // [false]
+    void SetAttractsOnlookers(bool value);
+    bool HasWaitingPoint() const; // [false]
+    // Made once per object; true when there is one afterwards [false].
+    bool CreateWaitingPoint();
+    bool SetWaitingPointRadii(float radius, float catchmentRadius); // [false]
+    bool RemoveWaitingPoint();                                      // [false]
+    bool HasLink() const;                                           // [false]
+    bool IsPhysicsEnabled() const;                                  // [false]
+    bool IsHydrant() const;                                         // [false]
+    bool IsJumpPad() const;                                         // [false]
+    bool IsRoadBlock() const;                                       // [false]
+    bool IsBarrierTape() const;                                     // [false]
+
+    // Movement, paths and router
+    // Prints "setpath <name> (<path>) forward|backward", then sets the path
+    // (null: clears it) without clearing the actions.
+    void SetPath(const char* name, float speed, bool forward);
+    void SetPath(const PathObject* path, float speed, bool forward);
+    void ClearPath();
+    PathObject GetPath() const; // [empty]
+    // With a path: a null name or the path's name [false].
+    bool IsOnPath(const char* name) const;
+    bool GetPathDirection() const;     // [true]
+    bool HasContainmentVolume() const; // [false]
+    void SetPathPaused(bool paused);
+    bool IsPathPaused() const; // [false]
+    void SetSpeed(float speed, float step);
+    void SetBaseSpeed(float speed);
+    float GetMaxSpeed() const; // [0]
+    float GetSpeed() const;    // [0]
+    bool RemoveFromRouter() { return RemoveFromRouteFinder(); }
+    // Writes the link record's position when there is one; false always.
+    bool GetLinkPosition(float* x, float* y, float* z) const;
+    // Objects are never connected: false always.
+    bool IsConnected(const GameObject* other) const;
+
+    // Action list
+    void ClearActions();
+    // On a network client by the replicated action kind [false].
+    bool IsCurrentAction(const char* name) const;
+    bool IsPreparingAim() const;
+    bool IsWaiting() const;         // [false]
+    bool HasActions() const;        // [false]
+    bool IsIdle() const;            // [false]
+    int32_t GetActionCount() const; // 0 on a client [0]
+    // Actions that the head lets interrupt [false].
+    bool CanInterruptActions() const;
+
+    // Neighbourhood, areas and triggers. Hits of kinds 2, 4, 8, 16 and
+    // 8192, in the grid's order.
+    ObjectList<GameObject>& GetObjectsNear(ObjectList<GameObject>& out, float margin,
+                                           uint32_t typeMask) const;
+    // Only hits of the name (null: all).
+    ObjectList<GameObject>& GetObjectsNearByName(ObjectList<GameObject>& out, float margin, const char* name,
+                                                 uint32_t typeMask) const;
+    // The hit at the smallest 2-D gap; the earlier one on ties [empty].
+    GameObject GetNearestObject(float margin, uint32_t typeMask) const;
+    // Only hits whose gap is greater than minGap [empty].
+    GameObject GetNearestObjectBeyond(float margin, float minGap, uint32_t typeMask) const;
+    // The trigger handle's trigger tests objects, vehicles and persons and
+    // finds this object [false; also for an invalid trigger handle].
+    bool IsInsideTrigger(const GameObject& trigger) const;
+    // Any trigger of the name, in the scene's order [false].
+    bool IsInsideTrigger(const char* name) const;
+    // The first trigger of the name found it at its last test [false].
+    bool IsFoundByTrigger(const char* name) const;
+    // Any virtual object of the name collects it [false].
+    bool IsInsideVirtualObject(const char* name) const;
+    // The first point of the lane this object takes on the path of the
+    // name lies within range in x and y [false].
+    bool IsNearPathPoint(const char* name, float range) const;
+    // Trigger handles only: switch the trigger [false].
+    bool EnableTrigger();
+    bool DisableTrigger();
+
 protected:
     EGenericObject* mObject = nullptr;
+
+private:
+    void SetTraceAccuracy(int32_t accuracy);
+    void SetChildTraceAccuracy(const char* name, int32_t accuracy);
 };
