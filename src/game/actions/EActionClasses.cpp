@@ -106,6 +106,9 @@
 #include "game/actions/EActionNegotiate.h"
 #include "game/actions/EActionSendPeople.h"
 #include "game/actions/EActionWaveHelp.h"
+// traffic redirection
+#include "game/actions/EActionRedirect.h"
+#include "game/actions/EActionRedirectCar.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -225,4 +228,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionNegotiate>(registry);
     RegisterAction<EActionSendPeople>(registry);
     RegisterAction<EActionWaveHelp>(registry);
+    // traffic redirection
+    RegisterAction<EActionRedirect>(registry);
+    RegisterAction<EActionRedirectCar>(registry);
 }
