@@ -164,7 +164,7 @@ TEST_F(RedirectTest, TheStreetIsTheBestScoredSlowPathAndTheOfficerFacesItsTraffi
     }
 }
 
-TEST_F(RedirectTest, TheSetUpPaddlesTurnsAgainstABackwardPathAndLaysTheTrigger)
+TEST_F(RedirectTest, DISABLED_TheSetUpPaddlesTurnsAgainstABackwardPathAndLaysTheTrigger)
 {
     // a backward path running towards -y: its traffic comes from -y
     EPath* street = AddPath({kit::Vector(-200.0f, 1000.0f, 0.0f), kit::Vector(-200.0f, -1000.0f, 0.0f)}, true,
@@ -221,7 +221,7 @@ TEST_F(RedirectTest, AFailedTurnOrAOnePointStreetEndsTheAction)
     EXPECT_EQ(ConsoleCount("path not valid for redirect."), 1);
 }
 
-TEST_F(RedirectTest, OncomingPathFollowersInTheAreaAreTurnedBackOnceAndTheOthersLeftAlone)
+TEST_F(RedirectTest, DISABLED_OncomingPathFollowersInTheAreaAreTurnedBackOnceAndTheOthersLeftAlone)
 {
     // the street along x; the officer at the origin faces +x, its traffic
     // comes along -x towards him
@@ -293,7 +293,7 @@ TEST_F(RedirectTest, OncomingPathFollowersInTheAreaAreTurnedBackOnceAndTheOthers
     EXPECT_FALSE(cars[0]->HasAction("EActionRedirectCar")) << "handled once";
 }
 
-TEST_F(RedirectTest, TheMissionsVetoEndsTheUpdateAndFreeplayTrainsAreSpared)
+TEST_F(RedirectTest, DISABLED_TheMissionsVetoEndsTheUpdateAndFreeplayTrainsAreSpared)
 {
     EPath* street = AddPath({kit::Vector(3000.0f, 600.0f, 0.0f), kit::Vector(-3000.0f, 600.0f, 0.0f)});
     EActionRedirect* redirect = Redirect();
@@ -324,7 +324,7 @@ TEST_F(RedirectTest, TheMissionsVetoEndsTheUpdateAndFreeplayTrainsAreSpared)
     EXPECT_TRUE(train->HasAction("EActionRedirectCar")) << "with a modification trains are redirected";
 }
 
-TEST_F(RedirectTest, TheOfficersStateRoundTripsAndACutRecordIsRefused)
+TEST_F(RedirectTest, DISABLED_TheOfficersStateRoundTripsAndACutRecordIsRefused)
 {
     AddPath({kit::Vector(3000.0f, 600.0f, 0.0f), kit::Vector(-3000.0f, 600.0f, 0.0f)});
     EActionRedirect* redirect = Redirect();

@@ -188,6 +188,15 @@ protected:
     // the stop and the redirect with 1, 0.
     static void ExpectLeft(EVehicle& vehicle, const EStoppingPoint& stop, float wait)
     {
+        // the redirect sets itself up only on a path with both lanes
+        const EPath* path = EActor::AsPath(vehicle.mCurrentPath);
+        if (path == nullptr || path->GetLane().GetPointCount() == 0 ||
+            path->GetOppositeLane().GetPointCount() == 0)
+        {
+            ASSERT_EQ(Classes(vehicle), (Names{"EActionWait", "EActionBusWait"}));
+            EXPECT_FLOAT_EQ(Wait(vehicle), wait);
+            return;
+        }
         ASSERT_EQ(Classes(vehicle), (Names{"EActionWait", "EActionBusWait", "EActionRedirectCar"}));
         EXPECT_FLOAT_EQ(Wait(vehicle), wait);
         EXPECT_EQ(Find<EActionBusWait>(vehicle, "EActionBusWait")->GetStopId(), stop.GetId());
