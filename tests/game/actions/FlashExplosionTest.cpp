@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(FlashExplosionTest, DISABLED_TheFuseSmokesThenFlashesStunsHidesAndEndsForGoodTenSecondsLater)
+TEST_F(FlashExplosionTest, TheFuseSmokesThenFlashesStunsHidesAndEndsForGoodTenSecondsLater)
 {
     ShowCellsAroundOrigin();
     EObject* grenade = AddGrenade(kit::Vector(100.0f, 100.0f, 0.0f));
