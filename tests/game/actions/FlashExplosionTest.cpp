@@ -159,7 +159,7 @@ TEST_F(FlashExplosionTest, OnAHiddenCellThereIsNoScreenFlash)
     EXPECT_FALSE(mScene->GetFlash().IsFlashActive());
 }
 
-TEST_F(FlashExplosionTest, DISABLED_SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAndFlash)
+TEST_F(FlashExplosionTest, SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAndFlash)
 {
     EObject* grenade = AddGrenade(kit::Vector(0.0f, 0.0f, 0.0f));
     auto* fuse = grenade->PushAction<EActionFlashExplosion>(0, 4.0f);
