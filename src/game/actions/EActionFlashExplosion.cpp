@@ -41,9 +41,9 @@ EActionFlashExplosion::~EActionFlashExplosion()
     // away) leaves no smoke behind; a grenade being deleted itself is no
     // longer in the scene and stops its smoke on its own
     const EScene* scene = EScene::GetInstance();
-    EObject* grenade = Grenade();
-    if (grenade != nullptr && mOwnerId != -1 && scene != nullptr &&
-        scene->GetGenericObject(mOwnerId) == mOwner)
+    if (mOwnerId == -1 || scene == nullptr || scene->GetGenericObject(mOwnerId) != mOwner)
+        return;
+    if (EObject* grenade = Grenade())
         grenade->StopSmoke();
 }
 
