@@ -131,6 +131,9 @@
 #include "game/actions/EActionWolfAttack.h"
 #include "game/actions/EActionWolfpackWait.h"
 #include "game/actions/EActionZombieBite.h"
+// traffic redirection
+#include "game/actions/EActionRedirect.h"
+#include "game/actions/EActionRedirectCar.h"
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -275,4 +278,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionBeeAttack>(registry);
     RegisterAction<EActionZombieBite>(registry);
     RegisterAction<EActionShootRocket>(registry);
+    // traffic redirection
+    RegisterAction<EActionRedirect>(registry);
+    RegisterAction<EActionRedirectCar>(registry);
 }

@@ -88,6 +88,7 @@ int32_t EActionEvacuatePerson::Update()
         }
         helirope::SeatPerson(*person, helirope::VehiclePoint(*helicopter, rope->mRope2Offset),
                              helirope::TurnedRotation(helicopter->GetRotation(), kSeatTurn));
+        person->mRescueState = kRescueOnRope;
         mState = 5;
         break;
     case 5:
@@ -117,6 +118,7 @@ int32_t EActionEvacuatePerson::Update()
             helirope::LowerRopeCount(*person);
             person->SetPlacement(EGenericObject::kPlacementCustom);
             person->PlayIdleAnimation();
+            person->mRescueState = kRescueTakenIn;
             if (person->GetRoleType() == kPersonRoleDrowning)
                 person->SetRole(kPersonRoleCivilian);
         }

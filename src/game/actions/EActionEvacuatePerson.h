@@ -35,6 +35,9 @@ class EActionEvacuatePerson : public EAction
     static constexpr float kHoverReach = 30.0f;
     static constexpr float kPersonWait = 5.0f;
     static constexpr float kSeatTurn = 270.0f;
+    // The person's rescue state: seated on the rope, then taken in.
+    static constexpr int32_t kRescueOnRope = 1;
+    static constexpr int32_t kRescueTakenIn = 2;
     // Records of this archive version on carry the last two fields.
     static constexpr int32_t kFirstVersionWithEngineerId = 274;
 

@@ -37,6 +37,14 @@ EActionFlashExplosion::~EActionFlashExplosion()
     DropLostFlash();
     if (mFlash != nullptr)
         ParticleManager::GetInstance()->DestroyEffect(mFlash);
+    // an action deleted without Stop (a list cleared, a loaded record thrown
+    // away) leaves no smoke behind; a grenade being deleted itself is no
+    // longer in the scene and stops its smoke on its own
+    const EScene* scene = EScene::GetInstance();
+    if (mOwnerId == -1 || scene == nullptr || scene->GetGenericObject(mOwnerId) != mOwner)
+        return;
+    if (EObject* grenade = Grenade())
+        grenade->StopSmoke();
 }
 
 void EActionFlashExplosion::Stop(bool aborted)
@@ -62,6 +70,7 @@ void EActionFlashExplosion::DropLostFlash()
 bool EActionFlashExplosion::Init(EGenericObject* owner, float fuse)
 {
     EAction::Init(owner);
+    mOwnerId = owner != nullptr ? owner->GetId() : -1;
     mFuse = fuse;
     mElapsed = 0.0f;
     if (EObject* grenade = Grenade())
@@ -174,6 +183,7 @@ bool EActionFlashExplosion::SerializeFrom(EArchive* archive)
 {
     if (archive == nullptr || !EAction::SerializeFrom(archive))
         return false;
+    mOwnerId = mOwner != nullptr ? mOwner->GetId() : -1;
     if (EObject* grenade = Grenade())
         grenade->StartSmoke();
     float fuse = 0.0f;

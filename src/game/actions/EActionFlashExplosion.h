@@ -30,7 +30,7 @@ class EActionFlashExplosion : public EAction
     static constexpr float kVehicleDamage = 100000.0f;
 
     EActionFlashExplosion() = default;
-    // The flash goes.
+    // The flash goes, and the smoke of a grenade the scene still holds.
     ~EActionFlashExplosion() override;
     // The grenade's smoke stops.
     void Stop(bool aborted) override;
@@ -62,6 +62,8 @@ private:
     float mFuse = 0.0f;
     float mElapsed = 0.0f;
     ParticleEffect* mFlash = nullptr;
+    // The grenade's identifier (not saved: taken from the owner).
+    int32_t mOwnerId = -1;
 };
 
 // Pushed with the fuse: PushAction<EActionFlashExplosion>(mode, fuse).

@@ -46,7 +46,8 @@ bool EActionLiftPerson::Init(EGenericObject* owner, EGenericObject* person)
 
 bool EActionLiftPerson::MayStart(const EPerson& person) const
 {
-    if (person.GetCarrierId() != -1 || person.mCarried != 0)
+    // carried, contained, led, or hanging on a helicopter
+    if (person.GetCarrierId() != -1 || person.mCarried != 0 || person.mLinkedVehicleId != -1)
         return false;
     if (person.mTreated != 0 || person.IsDrowning())
         return true;

@@ -13,7 +13,8 @@
 // A unit with none of these waits.
 //
 // Until the person is taken the start conditions hold on every update
-// (failed otherwise): the person exists, has no carrier, is not led, and an
+// (failed otherwise): the person exists, has no carrier, is not led, does
+// not hang on a helicopter (fastened to a vehicle), and an
 // unfit owner (a non-person, or one holding equipment other than none,
 // gloves or handcuffs) may lift only a drowning person unless a doctor has
 // treated it; at the first step the person must be within reach (both 2-D

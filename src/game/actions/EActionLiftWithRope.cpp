@@ -92,6 +92,7 @@ int32_t EActionLiftWithRope::Update()
             person->SetPlacement(EGenericObject::kPlacementCustom);
             person->Hide();
             person->PlayInjuredAnimation();
+            person->SetLinkedVehicle(helicopter);
         }
         rope->RaiseRopeAboveVehicle();
         helirope::RestartWinch(mSoundHandle, *helicopter);

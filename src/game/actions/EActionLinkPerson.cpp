@@ -39,7 +39,9 @@ int32_t EActionLinkPerson::Update()
 {
     const EScene* scene = EScene::GetInstance();
     EPerson* led = scene != nullptr ? scene->GetPerson(mLedPersonId) : nullptr;
-    if (mOwner == nullptr || led == nullptr || led->mLifeState != kPersonHealthy)
+    // nobody leads a person fastened to a vehicle
+    if (mOwner == nullptr || led == nullptr || led->mLifeState != kPersonHealthy ||
+        led->mLinkedVehicleId != -1)
         return kActionFailed;
     const float gap = mIgnoreDistance ? 0.0f : mOwner->GetDistance(led);
     if (PrototypeListsCommand(mOwner->GetPrototype(), "bark"))

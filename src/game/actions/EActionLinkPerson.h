@@ -4,7 +4,7 @@
 // after one update; the link lasts until EActionUnlinkPerson or the
 // person's own code releases it.
 //
-// - The person must exist and be healthy.
+// - The person must exist, be healthy and not be fastened to a vehicle.
 // - A rescue dog as owner (its prototype has "bark") links to its handler:
 //   a dog without a squad role fails; a gap above 50 sends the dog to free
 //   search and fails; a handler driven by physics ends it; otherwise the

@@ -36,6 +36,7 @@ int32_t EActionUnfastenPerson::Update()
     person->SetPosition(spot);
 
     // the stretcher comes back empty
+    person->SetLinkedVehicle(nullptr);
     function->AttachRopePerson(nullptr);
     function->mRopePersonId = -1;
     return kActionDone;

@@ -437,6 +437,41 @@ bool EPolygon::FindNearestEdge(const kit::Vector& position, float* distanceOut, 
     return true;
 }
 
+bool EPolygon::GetNearestPointOnLine(const kit::Vector& position, float* distanceOut, kit::Vector* nearestOut,
+                                     int32_t* segmentOut) const
+{
+    if (mPoints.GetCount() < 2)
+        return false;
+    float best = 0.0f;
+    kit::Vector bestPoint;
+    int32_t bestIndex = -1;
+    int32_t index = 0;
+    for (PointNode* node = mPoints.GetHead(); node->mNext != nullptr; node = node->mNext, ++index)
+    {
+        const kit::Vector a = node->mItem->GetPosition();
+        const kit::Vector ab = node->mNext->mItem->GetPosition() - a;
+        const kit::Vector ap = position - a;
+        const float lengthSq = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+        float t = lengthSq > 0.0f ? (ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / lengthSq : 0.0f;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        const kit::Vector nearest = a + ab * t;
+        const float distance = (nearest - position).Length();
+        if (bestIndex < 0 || distance < best)
+        {
+            best = distance;
+            bestPoint = nearest;
+            bestIndex = index;
+        }
+    }
+    if (distanceOut != nullptr)
+        *distanceOut = best;
+    if (nearestOut != nullptr)
+        *nearestOut = bestPoint;
+    if (segmentOut != nullptr)
+        *segmentOut = bestIndex;
+    return true;
+}
+
 bool EPolygon::IntersectSegment(float ax, float ay, float bx, float by, float* tOut, int32_t* edgeOut) const
 {
     std::vector<float> parameters;

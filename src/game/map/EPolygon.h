@@ -120,6 +120,12 @@ public:
                               float acceptDistance) const;
     bool FindNearestEdge(const kit::Vector& position, float* distanceOut, EPolygonPoint* startOut,
                          EPolygonPoint* endOut) const;
+    // The segment between consecutive points nearest to the position,
+    // measured in three dimensions (the first of equals): its distance, its
+    // nearest point and the index of its first point. False with fewer than
+    // two points.
+    bool GetNearestPointOnLine(const kit::Vector& position, float* distanceOut, kit::Vector* nearestOut,
+                               int32_t* segmentOut) const;
     // The first edge the segment a-b properly crosses (smallest parameter
     // along a-b); edgeOut -1 when none.
     bool IntersectSegment(float ax, float ay, float bx, float by, float* tOut, int32_t* edgeOut) const;

@@ -597,6 +597,12 @@ public:
     // The rescue dog's busy marker.
     uint8_t mRescueDogMark = 0;
     int32_t mAirborneCount = 0;
+    // ---- Helicopter rescue (not saved)
+    // 0 none, 1 seated on a helicopter's rope on the way up, 2 taken in by
+    // the helicopter. A person fastened to a helicopter's stretcher holds
+    // the helicopter's identifier in mLinkedVehicleId until it is unfastened.
+    int32_t mRescueState = 0;
+    // ---- end of helicopter rescue
     uint8_t mIdlePlaying = 0;
     uint8_t mKeepPosition = 0;
     // Set: the local route search ignores this person's collision volumes.

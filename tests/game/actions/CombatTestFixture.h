@@ -156,7 +156,7 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
-        for (const char* name : {"DriveAwayPerson"})
+        for (const char* name : {"DriveAwayPerson", "Arrest"})
         {
             if (ECommandManager::GetInstance()->Find(name) == nullptr)
                 new ECommand(name); // the manager owns it

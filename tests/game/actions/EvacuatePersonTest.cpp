@@ -54,14 +54,17 @@ TEST_F(EvacuatePersonTest, TheEvacuatedPersonSitsOnTheRopeAndIsLoaded)
     EXPECT_FALSE(mHeli->IsCommandable());
     ASSERT_EQ(mPerson->GetActionCount(), 1);
     EXPECT_STREQ(mPerson->GetActionList().GetHead()->GetClassName(), "EActionWait");
+    EXPECT_EQ(mPerson->mRescueState, 0);
     RunTo(*action, 5);
     ASSERT_EQ(action->mState, 5);
+    EXPECT_EQ(mPerson->mRescueState, EActionEvacuatePerson::kRescueOnRope);
     EXPECT_EQ(mPerson->mAirborneCount, 1);
     EXPECT_TRUE(mPerson->Played("sitdown"));
     EXPECT_EQ(mPerson->GetPlacement(), EGenericObject::kPlacementFree);
     EXPECT_EQ(RunToEnd(*action), kActionDone);
     EXPECT_EQ(mHeli->GetNumTransported(), 1);
     EXPECT_EQ(mPerson->GetContainer(), mHeli);
+    EXPECT_EQ(mPerson->mRescueState, EActionEvacuatePerson::kRescueTakenIn);
     EXPECT_EQ(mPerson->mAirborneCount, 0);
     EXPECT_EQ(mPerson->GetPlacement(), EGenericObject::kPlacementCustom);
     EXPECT_TRUE(mHeli->IsCommandable());
@@ -126,6 +129,7 @@ TEST_F(EvacuatePersonTest, AnInjuredOrVanishedPersonLeavesTheRopeEmpty)
         if (!vanish)
         {
             EXPECT_EQ(person->mAirborneCount, 0);
+            EXPECT_EQ(person->mRescueState, 0) << "never seated";
         }
         mHeli->GetActionList().Clear();
     }

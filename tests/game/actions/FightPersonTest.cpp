@@ -82,7 +82,7 @@ TEST_F(FightPersonTest, AFacingErrorAboveFiveDegreesTurnsFirst)
     }
 }
 
-TEST_F(FightPersonTest, DISABLED_TheOpeningMakesTheVictimFightBackWhenAsked)
+TEST_F(FightPersonTest, TheOpeningMakesTheVictimFightBackWhenAsked)
 {
     struct Case
     {

@@ -3,6 +3,7 @@
 // registration.
 
 #include "FindPathTestFixture.h"
+#include "game/actions/EActionRedirectCar.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/map/EPath.h"
 #include "game/persons/PersonRole.h"
@@ -25,11 +26,6 @@ class NextTurnTo final : public EAction
 class NextNop final : public EAction
 {
     VX_ACTION_CLASS("EActionNOP")
-    int32_t Update() override { return kActionRunning; }
-};
-class QueuedRedirect final : public EAction
-{
-    VX_ACTION_CLASS("EActionRedirectCar")
     int32_t Update() override { return kActionRunning; }
 };
 
@@ -164,7 +160,7 @@ TEST_F(FindPathRequestTest, ThePushFormsReachTheirSetUps)
 TEST_F(FindPathRequestTest, OrderLegsAndTheQueuedRedirectReachTheSetUp)
 {
     auto* vehicle = AddVehicle(0);
-    vehicle->GetActionList().Insert(0, new QueuedRedirect());
+    vehicle->GetActionList().Insert(0, new EActionRedirectCar());
     EOrderLeg leg;
     leg.mPoint = kit::Vector(100.0f, 0.0f, 0.0f);
     leg.mHasHeading = true;
@@ -452,7 +448,7 @@ TEST_F(FindPathRequestTest, TheMainSearchStatusDecidesTheNextStep)
 TEST_F(FindPathRequestTest, ARouteCutShortFinishesWhenARedirectIsQueued)
 {
     auto* vehicle = AddVehicle(0);
-    vehicle->GetActionList().Insert(0, new QueuedRedirect());
+    vehicle->GetActionList().Insert(0, new EActionRedirectCar());
     auto* action = vehicle->PushAction<EActionFindPath>(1, 1000.0f, 0.0f, 0.0f);
     ASSERT_NE(action, nullptr);
     ASSERT_EQ(vehicle->GetCurrentAction(), action);

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(FlashExplosionTest, DISABLED_TheFuseSmokesThenFlashesStunsHidesAndEndsForGoodTenSecondsLater)
+TEST_F(FlashExplosionTest, TheFuseSmokesThenFlashesStunsHidesAndEndsForGoodTenSecondsLater)
 {
     ShowCellsAroundOrigin();
     EObject* grenade = AddGrenade(kit::Vector(100.0f, 100.0f, 0.0f));
@@ -100,23 +100,30 @@ TEST_F(FlashExplosionTest, DISABLED_TheFuseSmokesThenFlashesStunsHidesAndEndsFor
     EXPECT_EQ(civilian->GetActionList().GetCount(), 1);
 }
 
-TEST_F(FlashExplosionTest, DISABLED_TheRadiusIsTheMissionsUnlessItAnswersMinusOne)
+TEST_F(FlashExplosionTest, TheRadiusIsTheMissionsUnlessItAnswersMinusOne)
 {
+    // The flash takes everyone the scene grid holds in the cells (128 wide,
+    // on multiples of 128) that the square of the radius around it touches:
+    // radius 300 reaches the cells up to 384 either way, corners included.
     struct Case
     {
         float answer;
-        float distance;
+        float x;
+        float y;
         bool stunned;
     };
     const Case cases[] = {
-        {-1.0f, 280.0f, true}, {-1.0f, 340.0f, false}, {500.0f, 450.0f, true}, {100.0f, 150.0f, false}};
+        {-1.0f, 280.0f, 0.0f, true},   {-1.0f, 340.0f, 0.0f, true},   {-1.0f, 250.0f, 250.0f, true},
+        {-1.0f, 420.0f, 0.0f, false},  {-1.0f, 0.0f, -420.0f, false}, {500.0f, 450.0f, 0.0f, true},
+        {100.0f, 150.0f, 0.0f, false}, {100.0f, 100.0f, 0.0f, true},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(testing::Message() << c.answer << " at " << c.x << ", " << c.y);
         mScene->Clear();
         mMission->flashRadius = c.answer;
         EObject* grenade = AddGrenade(kit::Vector(0.0f, 0.0f, 0.0f));
-        CombatPerson* civilian = AddPerson(kit::Vector(c.distance, 0.0f, 0.0f), kPersonRoleCivilian);
+        CombatPerson* civilian = AddPerson(kit::Vector(c.x, c.y, 0.0f), kPersonRoleCivilian);
         auto* fuse = grenade->PushAction<EActionFlashExplosion>(0, 0.5f);
         ASSERT_NE(fuse, nullptr);
         fuse->Update();
@@ -152,7 +159,7 @@ TEST_F(FlashExplosionTest, OnAHiddenCellThereIsNoScreenFlash)
     EXPECT_FALSE(mScene->GetFlash().IsFlashActive());
 }
 
-TEST_F(FlashExplosionTest, DISABLED_SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAndFlash)
+TEST_F(FlashExplosionTest, SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAndFlash)
 {
     EObject* grenade = AddGrenade(kit::Vector(0.0f, 0.0f, 0.0f));
     auto* fuse = grenade->PushAction<EActionFlashExplosion>(0, 4.0f);

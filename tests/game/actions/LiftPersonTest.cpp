@@ -56,6 +56,8 @@ TEST_F(LiftPersonTest, TheStartConditionsFailBeforeThePersonIsTaken)
         {"a free injured person", [](RescuePerson&, RescuePerson&) {}, kActionRunning},
         {"carried by another", [](RescuePerson&, RescuePerson& p) { p.mCarrierId = 4711; }, kActionFailed},
         {"led by a leader", [](RescuePerson&, RescuePerson& p) { p.mCarried = 1; }, kActionFailed},
+        {"hanging on a helicopter", [](RescuePerson&, RescuePerson& p) { p.mLinkedVehicleId = 4712; },
+         kActionFailed},
         {"owner holding a gun", [](RescuePerson& u, RescuePerson&) { u.mEquipment = 64; }, kActionFailed},
         {"owner with gloves", [](RescuePerson& u, RescuePerson&) { u.mEquipment = 0x200000; },
          kActionRunning},

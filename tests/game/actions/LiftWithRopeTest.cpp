@@ -68,13 +68,21 @@ TEST_F(LiftWithRopeTest, TheLiftLoadsThePersonAndEndsWithTheDoorClosed)
     EXPECT_NE(action->mSoundHandle, 0);
     int32_t result = kActionRunning;
     int32_t updates = 0;
+    int32_t fastenedFrom = -1;
     for (; updates < 400 && result == kActionRunning; ++updates)
     {
+        const int32_t state = action->mState;
+        EXPECT_EQ(mPerson->mLinkedVehicleId, fastenedFrom >= 0 ? mHeli->GetId() : -1) << state;
         result = action->Update();
+        if (fastenedFrom < 0 && mPerson->mLinkedVehicleId != -1)
+            fastenedFrom = state;
         StretcherArrives(*mRope);
         Rope2Arrives(*mRope);
     }
     EXPECT_EQ(result, kActionDone);
+    // fastened to the helicopter as the stretcher takes him up
+    EXPECT_EQ(fastenedFrom, 10);
+    EXPECT_EQ(mPerson->mLinkedVehicleId, mHeli->GetId());
     // two pauses of 2 s at 20 ticks a second
     EXPECT_GE(updates, 80);
     EXPECT_EQ(action->mState, 0);

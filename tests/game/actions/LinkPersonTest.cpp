@@ -40,6 +40,23 @@ TEST_F(LinkPersonTest, AMissingOrUnhealthyPersonFails)
     EXPECT_EQ(officer->mLinkedPersonId, -1);
 }
 
+TEST_F(LinkPersonTest, APersonFastenedToAVehicleIsNotLed)
+{
+    auto* officer = AddPerson();
+    auto* person = AddCivilian(kit::Vector(50.0f, 0.0f, 0.0f));
+    auto* helicopter = AddVehicle(0, kit::Vector(500.0f, 0.0f, 0.0f));
+    EActionLinkPerson link;
+    ASSERT_TRUE(link.Init(officer, person, false));
+    person->SetLinkedVehicle(helicopter);
+    EXPECT_EQ(link.Update(), kActionFailed);
+    EXPECT_EQ(officer->mLinkedPersonId, -1);
+    EXPECT_EQ(person->mCarried, 0);
+    // unfastened, the same link leads him
+    person->SetLinkedVehicle(nullptr);
+    EXPECT_EQ(link.Update(), kActionDone);
+    EXPECT_EQ(officer->mLinkedPersonId, person->GetId());
+}
+
 TEST_F(LinkPersonTest, AnOfficerLeadsAnArrestedGangsterWithinSeventyFive)
 {
     struct Case

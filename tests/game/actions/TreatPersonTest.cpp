@@ -8,6 +8,8 @@
 #include "PersonActionsFixture.h"
 #include "game/actions/EActionTreatPerson.h"
 #include "game/actions/EScriptActions.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeManager.h"
 
 #include <algorithm>
 
@@ -351,6 +353,103 @@ TEST_F(TreatPersonTest, StopReleasesThePatientAndStandsTheDoctorUp)
     EXPECT_FALSE(doctor->HasPatient());
     EXPECT_EQ(doctor->GetEquipment(), 1024);
     EXPECT_EQ(Played(*doctor), (std::vector<std::string>{"standup"}));
+}
+
+// ---- The medical case
+
+// The doctor's case is an object of its own prototype, known to the
+// prototype manager under its file name.
+class TreatPersonCaseTest : public TreatPersonTest
+{
+protected:
+    static constexpr const char* kCaseFile = "mod:Prototypes/Objects/Equipment/vxcase.k7p";
+
+    void SetUp() override
+    {
+        TreatPersonTest::SetUp();
+        ASSERT_NE(EPrototypeManager::Create(), nullptr);
+        mCase = std::make_unique<EPrototype>(EPrototype::kTypeObject, BLWString(u""), BLWString(u"vxcase"),
+                                             BLWString(kCaseFile));
+        EPrototypeManager::GetInstance()
+            ->GetDirectory(EPrototype::kTypeObject, BLWString(u"known"))
+            .Insert(BLWString(kCaseFile), mCase.get());
+    }
+    void TearDown() override
+    {
+        mScene->Clear();
+        if (EPrototypeManager* manager = EPrototypeManager::GetInstance())
+        {
+            auto& known = manager->GetDirectory(EPrototype::kTypeObject, BLWString(u"known"));
+            if (auto* entry = known.Find(BLWString(kCaseFile)))
+                entry->mValue = nullptr;
+        }
+        EPrototypeManager::Destroy();
+        mCase.reset();
+        TreatPersonTest::TearDown();
+    }
+    // The objects of the case prototype in the scene.
+    int32_t CasesInScene() const
+    {
+        int32_t count = 0;
+        const EScene::ActorMap* objects = mScene->GetMapOfKind(kActorObject);
+        for (const auto* node = objects != nullptr ? objects->First() : nullptr; node != nullptr;
+             node = objects->Next(node))
+        {
+            const EGenericObject* object = EActor::AsGenericObject(node->mValue);
+            count += object != nullptr && object->GetPrototype() == mCase.get() ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<EPrototype> mCase;
+};
+
+TEST_F(TreatPersonCaseTest, TheCaseIsPutDownBesideTheDoctorAndTakenAgainWhenHePacksUp)
+{
+    auto* doctor = Doctor();
+    doctor->SetEquipment(1024);
+    // the doctor looks along +y
+    doctor->SetTransformRaw(kit::Vector(0.0f, 0.0f, 0.0f),
+                            kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), 1.5707963f));
+    auto* patient = Patient(kit::Vector(0.0f, 40.0f, 0.0f), 0.0f, kPersonDying);
+    EActionTreatPerson treat;
+    ASSERT_TRUE(treat.Init(doctor, patient, true, false));
+    ASSERT_EQ(treat.Update(), kActionRunning);
+    EXPECT_EQ(treat.GetCaseId(), -1) << "put down with the second move";
+    ASSERT_EQ(treat.Update(), kActionRunning);
+    ASSERT_NE(treat.GetCaseId(), -1);
+    const EGenericObject* item = mScene->GetGenericObject(treat.GetCaseId());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetPrototype(), mCase.get());
+    EXPECT_TRUE(item->HasFlags(0x80000000u));
+    EXPECT_EQ(doctor->GetEquipment(), 0) << "out of his hand";
+    // (8, -30) in the doctor's frame, as he turned to the patient
+    const kit::Vector expected =
+        doctor->GetPosition() + doctor->GetRotation() * kit::Vector(8.0f, -30.0f, 35.0f);
+    EXPECT_NEAR(item->GetPosition().x, expected.x, 1e-3f);
+    EXPECT_NEAR(item->GetPosition().y, expected.y, 1e-3f);
+    EXPECT_EQ(CasesInScene(), 1);
+
+    // first aid only at a dying patient: opened, then packed up and gone
+    EXPECT_EQ(RunToEnd(treat), kActionDone);
+    EXPECT_EQ(treat.GetCaseId(), -1);
+    EXPECT_EQ(CasesInScene(), 0);
+    EXPECT_EQ(doctor->GetEquipment(), 1024);
+}
+
+TEST_F(TreatPersonCaseTest, ACaseStillDownGoesWithTheTreatment)
+{
+    auto* doctor = Doctor();
+    auto* patient = Patient(kit::Vector(40.0f, 0.0f, 0.0f), 0.5f);
+    auto* treat = doctor->PushAction<EActionTreatPerson>(0, static_cast<EGenericObject*>(patient), false);
+    ASSERT_NE(treat, nullptr);
+    for (int n = 0; n < 5; ++n)
+        ASSERT_EQ(doctor->GetActionList().Update(), kActionRunning);
+    ASSERT_EQ(treat->GetStage(), 10);
+    ASSERT_EQ(CasesInScene(), 1);
+    // aborted by another order
+    doctor->PushAction<EActionWait>(4, 1.0f);
+    EXPECT_EQ(CasesInScene(), 0);
 }
 
 // ---- Saved state

@@ -40,9 +40,11 @@ TEST_F(UnfastenPersonTest, ALandedHelicopterSetsThePersonDownBesideIt)
     EVehicle* helicopter = Helicopter(5.0f, &person);
     ASSERT_NE(Function(*helicopter), nullptr);
     ASSERT_TRUE(Function(*helicopter)->IsLanded());
+    person->SetLinkedVehicle(helicopter);
     EActionUnfastenPerson* unfasten = helicopter->PushAction<EActionUnfastenPerson>(0);
     ASSERT_NE(unfasten, nullptr);
     EXPECT_EQ(unfasten->Update(), kActionDone);
+    EXPECT_EQ(person->mLinkedVehicleId, -1) << "no longer fastened";
     EXPECT_FALSE(person->IsHidden());
     EXPECT_EQ(person->GetPlacement(), 6);
     EXPECT_EQ(Function(*helicopter)->mRopePersonId, -1);

@@ -8,6 +8,7 @@
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionRedirectCar.h"
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EScriptActions.h"
 #include "game/map/EPath.h"
@@ -37,23 +38,6 @@ namespace
 
 using Names = std::vector<std::string>;
 
-// The redirect into the traffic: records its two values.
-class TestRedirectCar final : public EAction
-{
-    VX_ACTION_CLASS("EActionRedirectCar")
-    bool InitRedirectCar(EGenericObject* owner, int32_t value1, int32_t value2) override
-    {
-        Init(owner);
-        mValue1 = value1;
-        mValue2 = value2;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mValue1 = -1;
-    int32_t mValue2 = -1;
-};
-
 const kit::Vector kStandAt(1000.0f, 2000.0f, 0.0f);
 
 class CivilStopsTest : public SceneTest
@@ -63,7 +47,6 @@ protected:
     {
         SceneTest::SetUp();
         ordertest::RegisterOrderTestActions(*EActionTypeRegistry::GetInstance());
-        ordertest::RegisterStandIn<TestRedirectCar>(*EActionTypeRegistry::GetInstance());
         mGame = StartGame(0);
         mPrototypes = EPrototypeManager::Create();
         BLSRand(7);
@@ -205,12 +188,22 @@ protected:
     // the stop and the redirect with 1, 0.
     static void ExpectLeft(EVehicle& vehicle, const EStoppingPoint& stop, float wait)
     {
+        // the redirect sets itself up only on a path with both lanes
+        const EPath* path = EActor::AsPath(vehicle.mCurrentPath);
+        if (path == nullptr || path->GetLane().GetPointCount() == 0 ||
+            path->GetOppositeLane().GetPointCount() == 0)
+        {
+            ASSERT_EQ(Classes(vehicle), (Names{"EActionWait", "EActionBusWait"}));
+            EXPECT_FLOAT_EQ(Wait(vehicle), wait);
+            return;
+        }
         ASSERT_EQ(Classes(vehicle), (Names{"EActionWait", "EActionBusWait", "EActionRedirectCar"}));
         EXPECT_FLOAT_EQ(Wait(vehicle), wait);
         EXPECT_EQ(Find<EActionBusWait>(vehicle, "EActionBusWait")->GetStopId(), stop.GetId());
-        const auto* redirect = Find<TestRedirectCar>(vehicle, "EActionRedirectCar");
-        EXPECT_EQ(redirect->mValue1, 1);
-        EXPECT_EQ(redirect->mValue2, 0);
+        const auto* redirect = Find<EActionRedirectCar>(vehicle, "EActionRedirectCar");
+        EXPECT_TRUE(redirect->KeepsLane());
+        EXPECT_FALSE(redirect->ForcesReroute());
+        EXPECT_TRUE(redirect->IsFirst());
     }
 
     // The delivery man's prototype, known to the prototype manager under the
