@@ -51,8 +51,8 @@ InputDevice::~InputDevice()
     mControlMap.clear();
 }
 
-InputControl* InputDevice::CreateControl(int32_t type, const BLString& serialName, const BLWString& displayName,
-                                         int32_t code)
+InputControl* InputDevice::CreateControl(int32_t type, const BLString& serialName,
+                                         const BLWString& displayName, int32_t code)
 {
     auto* control = new (std::nothrow) InputControl(type, serialName, displayName, code);
     if (control == nullptr)
@@ -133,7 +133,8 @@ void InputDevice::ToggleInvertedByName(const BLString& context, const BLString& 
 void InputDevice::ListControls() const
 {
     for (const auto& [index, control] : mControlMap)
-        ConsolePrint("%s:\t\"%s\"\n", DeviceText(control->GetShortName()), DeviceText(control->GetSerialName()));
+        ConsolePrint("%s:\t\"%s\"\n", DeviceText(control->GetShortName()),
+                     DeviceText(control->GetSerialName()));
 }
 
 // ---------------------------------------------------------------------------
@@ -180,7 +181,8 @@ char16_t KeyboardDevice::CharacterOf(int32_t code, bool shift)
     if (code >= kCodeLetterA && code <= kCodeLetterZ)
         return static_cast<char16_t>((shift ? u'A' : u'a') + (code - kCodeLetterA));
     if (code >= kCodeDigit0 && code <= kCodeDigit9)
-        return shift ? kShiftedDigits[code - kCodeDigit0] : static_cast<char16_t>(u'0' + (code - kCodeDigit0));
+        return shift ? kShiftedDigits[code - kCodeDigit0]
+                     : static_cast<char16_t>(u'0' + (code - kCodeDigit0));
     if (code >= kCodePad0 && code <= kCodePad9)
         return static_cast<char16_t>(u'0' + (code - kCodePad0));
     switch (code)

@@ -1,6 +1,7 @@
 #include "input/InputManager.h"
 
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLError.h"
 #include "input/InputDevice.h"
 #include "input/MouseDevice.h"
 #include "platform/kit/KitInput.h"
@@ -54,7 +55,8 @@ uint32_t InputTickCountMs()
 // ---------------------------------------------------------------------------
 // InputControl
 
-InputControl::InputControl(int32_t type, const BLString& serialName, const BLWString& displayName, int32_t code)
+InputControl::InputControl(int32_t type, const BLString& serialName, const BLWString& displayName,
+                           int32_t code)
     : mDisplayName(displayName), mShortName(""), mSerialName(serialName), mType(type), mCode(code)
 {
     ConsoleDebugLog("Control \"%s\": serial name \"%s\"", TextOf(mShortName), TextOf(mSerialName));
@@ -297,7 +299,21 @@ bool InputManager::Bind(const BLString& control, const BLString& action)
                 binding.mInverted = otherBinding.mInverted;
         }
     }
-    ContextBindings& contexts = mBindings[found];
+    // the control's map of bindings; without memory for it the bind fails
+    // as the base library's containers fail
+    auto entry = mBindings.find(found);
+    if (entry == mBindings.end())
+    {
+        try
+        {
+            entry = mBindings.emplace(found, ContextBindings()).first;
+        }
+        catch (const std::bad_alloc&)
+        {
+            BLRaiseOutOfMemory("inputmgr", 465);
+        }
+    }
+    ContextBindings& contexts = entry->second;
     if (contexts.find(context) == contexts.end())
     {
         contexts.emplace(context, binding);
@@ -425,7 +441,8 @@ void InputManager::ListBindings() const
         for (const auto& [context, binding] : contexts)
         {
             if (!context.IsEmpty())
-                ConsolePrint("%s.%s: %s", TextOf(context), TextOf(binding.mAction), TextOf(control->GetSerialName()));
+                ConsolePrint("%s.%s: %s", TextOf(context), TextOf(binding.mAction),
+                             TextOf(control->GetSerialName()));
             else
                 ConsolePrint("%s: %s", TextOf(binding.mAction), TextOf(control->GetSerialName()));
         }

@@ -232,7 +232,10 @@ public:
 private:
     struct ControlOrder
     {
-        bool operator()(const InputControl* a, const InputControl* b) const { return a->GetOrder() < b->GetOrder(); }
+        bool operator()(const InputControl* a, const InputControl* b) const
+        {
+            return a->GetOrder() < b->GetOrder();
+        }
     };
     using ContextBindings = std::map<BLString, InputBinding, InputNameLess>;
 

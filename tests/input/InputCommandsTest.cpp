@@ -1,8 +1,8 @@
 // The listings and the "bind" and "unbind" commands, byte for byte.
 
+#include "input/InputCommands.h"
 #include "InputTestFixture.h"
 #include "ge_baselib/BLBaseSettings.h"
-#include "input/InputCommands.h"
 
 namespace inputtest
 {
@@ -21,16 +21,16 @@ TEST_F(InputTest, TheBindingListingShowsBoundThenUnboundActions)
     mInput->ListBindings();
     // controls in creation order (the mouse first), contexts by name;
     // unbound actions by name
-    EXPECT_EQ(mConsole.Lines(), (Lines{"!Actions bound:\n", "ui.ZoomIn: Mouse0.Button0", "ZoomIn: Keyboard0.Space",
-                                       "ui.ZoomIn: Keyboard0.Space", "--------", "!Actions unbound:\n", "Beta",
-                                       "Other", "--------"}));
+    EXPECT_EQ(mConsole.Lines(), (Lines{"!Actions bound:\n", "ui.ZoomIn: Mouse0.Button0",
+                                       "ZoomIn: Keyboard0.Space", "ui.ZoomIn: Keyboard0.Space", "--------",
+                                       "!Actions unbound:\n", "Beta", "Other", "--------"}));
 
     // cleared: every registered action is unbound
     mInput->ClearBindings();
     mConsole.Forget();
     mInput->ListBindings();
-    EXPECT_EQ(mConsole.Lines(),
-              (Lines{"!Actions bound:\n", "--------", "!Actions unbound:\n", "Beta", "Other", "ZoomIn", "--------"}));
+    EXPECT_EQ(mConsole.Lines(), (Lines{"!Actions bound:\n", "--------", "!Actions unbound:\n", "Beta",
+                                       "Other", "ZoomIn", "--------"}));
 
     mConsole.Forget();
     mInput->GetDevice(0)->ListControls();
@@ -50,9 +50,11 @@ TEST_F(InputTest, TheBindCommand)
         {"ZoomIn", {"Usage: bind <action> <control> [more controls]\n"}},
         {"ui.ZoomIn Mouse0.Button0 Keyboard0.Space", {}},
         {"ui.ZoomIn Keyboard0.Nope keyboard0.x",
-         {"?InputManager::Bind(): unknown control \"Keyboard0.Nope\"", "?Could not bind action ui.ZoomIn to Keyboard0.Nope"}},
+         {"?InputManager::Bind(): unknown control \"Keyboard0.Nope\"",
+          "?Could not bind action ui.ZoomIn to Keyboard0.Nope"}},
         {"game.Missing Keyboard0.Y",
-         {"?InputManager::Bind(): unknown action \"Missing\"", "?Could not bind action game.Missing to Keyboard0.Y"}},
+         {"?InputManager::Bind(): unknown action \"Missing\"",
+          "?Could not bind action game.Missing to Keyboard0.Y"}},
     };
     for (const Case& c : cases)
     {
@@ -91,13 +93,14 @@ TEST_F(InputTest, TheUnbindCommand)
     mConsole.Forget();
     EXPECT_TRUE(InputUnbindCommand(BLString("UI.ZoomIn Other Missing")));
     // Other is registered but bound nowhere: unbound all the same
-    EXPECT_EQ(mConsole.Lines(),
-              (Lines{"UI.ZoomIn unbound\n", "Other unbound\n", "?InputManager::UnBind(): unknown action \"Missing\""}));
+    EXPECT_EQ(mConsole.Lines(), (Lines{"UI.ZoomIn unbound\n", "Other unbound\n",
+                                       "?InputManager::UnBind(): unknown action \"Missing\""}));
     EXPECT_EQ(mInput->GetControlForAction(BLString("ui.ZoomIn")), nullptr);
 
     mConsole.Forget();
     EXPECT_TRUE(InputUnbindCommand(BLString("")));
-    EXPECT_EQ(mConsole.Lines(), (Lines{"!Actions bound:\n", "--------", "!Actions unbound:\n", "Other", "ZoomIn", "--------"}));
+    EXPECT_EQ(mConsole.Lines(),
+              (Lines{"!Actions bound:\n", "--------", "!Actions unbound:\n", "Other", "ZoomIn", "--------"}));
 }
 
 } // namespace

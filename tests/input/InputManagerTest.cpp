@@ -27,7 +27,7 @@ TEST_F(InputTest, TheMouseIsDeviceZeroAndTheKeyboardDeviceOneWithTheirControlsIn
     mConsole.Forget();
     mInput->ListDevices();
     EXPECT_EQ(mConsole.Lines(), (std::vector<std::string>{"Input devices:\n", "0: Generic (9 controls)\n",
-                                                           "1: Generic (95 controls)\n"}));
+                                                          "1: Generic (95 controls)\n"}));
 }
 
 TEST_F(InputTest, ControlsAreFoundByTypeAndBySerialNameInAnyCase)
@@ -96,7 +96,8 @@ TEST_F(InputTest, BindingTable)
     }
 
     // exactly the context asked for, no fall-back to the empty one
-    EXPECT_EQ(mInput->GetControlForAction(BLString("ui.ZoomIn")), mInput->FindControl(BLString("Keyboard0.PgUp")));
+    EXPECT_EQ(mInput->GetControlForAction(BLString("ui.ZoomIn")),
+              mInput->FindControl(BLString("Keyboard0.PgUp")));
     InputControl* plain = mInput->GetControlForAction(BLString("zoomin"));
     EXPECT_TRUE(plain == mInput->FindControl(BLString("Keyboard0.NP+")) ||
                 plain == mInput->FindControl(BLString("Keyboard0.E")));

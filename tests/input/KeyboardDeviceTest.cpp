@@ -180,8 +180,9 @@ TEST_F(InputTest, ShiftTwoQueuesBothKeysAndTheQuote)
     Frame();
     SetKey("2", true);
     Frame();
-    EXPECT_EQ(TakeEvents(*mKeyboard),
-              (std::vector<KeyboardEvent>{KeyEvent("LShift", true), KeyEvent("2", true), CharEvent(u'"', true)}));
+    EXPECT_EQ(
+        TakeEvents(*mKeyboard),
+        (std::vector<KeyboardEvent>{KeyEvent("LShift", true), KeyEvent("2", true), CharEvent(u'"', true)}));
 
     // pressed in the same frame: Shift comes first in the table
     SetKey("LShift", false);
@@ -191,14 +192,16 @@ TEST_F(InputTest, ShiftTwoQueuesBothKeysAndTheQuote)
     SetKey("RShift", true);
     SetKey("7", true);
     Frame();
-    EXPECT_EQ(TakeEvents(*mKeyboard),
-              (std::vector<KeyboardEvent>{KeyEvent("RShift", true), KeyEvent("7", true), CharEvent(u'/', true)}));
+    EXPECT_EQ(
+        TakeEvents(*mKeyboard),
+        (std::vector<KeyboardEvent>{KeyEvent("RShift", true), KeyEvent("7", true), CharEvent(u'/', true)}));
     // Shift let go in the same frame as 7: 7's release reads Shift as up
     SetKey("RShift", false);
     SetKey("7", false);
     Frame();
     EXPECT_EQ(TakeEvents(*mKeyboard),
-              (std::vector<KeyboardEvent>{KeyEvent("RShift", false), KeyEvent("7", false), CharEvent(u'7', false)}));
+              (std::vector<KeyboardEvent>{KeyEvent("RShift", false), KeyEvent("7", false),
+                                          CharEvent(u'7', false)}));
 }
 
 TEST_F(InputTest, TheQueueHoldsSixteenEventsAndDropsTheRest)
@@ -271,19 +274,45 @@ TEST_F(InputTest, TheCharacterTable)
         char16_t shifted;
     };
     const Case cases[] = {
-        {"A", u'a', u'A'},       {"Z", u'z', u'Z'},         {"M", u'm', u'M'},
-        {"0", u'0', u'='},       {"1", u'1', u'!'},         {"2", u'2', u'"'},
-        {"3", u'3', u'\u00A7'},  {"4", u'4', u'$'},         {"5", u'5', u'%'},
-        {"6", u'6', u'&'},       {"7", u'7', u'/'},         {"8", u'8', u'('},
-        {"9", u'9', u')'},       {"NP0", u'0', u'0'},       {"NP9", u'9', u'9'},
-        {"NP5", u'5', u'5'},     {"\xDC", u'\u00FC', u'\u00DC'}, {"\xD6", u'\u00F6', u'\u00D6'},
-        {"\xC4", u'\u00E4', u'\u00C4'}, {"\xDF", u'\u00DF', u'?'}, {"<", u'<', u'>'},
-        {"-", u'-', u'_'},       {",", u',', u';'},         {".", u'.', u':'},
-        {"Space", u' ', u' '},   {"NP.", u'.', u'.'},       {"=", u'=', u'='},
-        {"NP-", u'-', u'-'},     {"NP+", u'+', u'+'},       {"Escape", 0, 0},
-        {"Return", 0, 0},        {"Enter", 0, 0},           {"Tab", 0, 0},
-        {"/", 0, 0},             {"\\", 0, 0},              {"NP/", 0, 0},
-        {"F1", 0, 0},            {"LShift", 0, 0},          {"PrintScreen", 0, 0},
+        {"A", u'a', u'A'},
+        {"Z", u'z', u'Z'},
+        {"M", u'm', u'M'},
+        {"0", u'0', u'='},
+        {"1", u'1', u'!'},
+        {"2", u'2', u'"'},
+        {"3", u'3', u'\u00A7'},
+        {"4", u'4', u'$'},
+        {"5", u'5', u'%'},
+        {"6", u'6', u'&'},
+        {"7", u'7', u'/'},
+        {"8", u'8', u'('},
+        {"9", u'9', u')'},
+        {"NP0", u'0', u'0'},
+        {"NP9", u'9', u'9'},
+        {"NP5", u'5', u'5'},
+        {"\xDC", u'\u00FC', u'\u00DC'},
+        {"\xD6", u'\u00F6', u'\u00D6'},
+        {"\xC4", u'\u00E4', u'\u00C4'},
+        {"\xDF", u'\u00DF', u'?'},
+        {"<", u'<', u'>'},
+        {"-", u'-', u'_'},
+        {",", u',', u';'},
+        {".", u'.', u':'},
+        {"Space", u' ', u' '},
+        {"NP.", u'.', u'.'},
+        {"=", u'=', u'='},
+        {"NP-", u'-', u'-'},
+        {"NP+", u'+', u'+'},
+        {"Escape", 0, 0},
+        {"Return", 0, 0},
+        {"Enter", 0, 0},
+        {"Tab", 0, 0},
+        {"/", 0, 0},
+        {"\\", 0, 0},
+        {"NP/", 0, 0},
+        {"F1", 0, 0},
+        {"LShift", 0, 0},
+        {"PrintScreen", 0, 0},
     };
     for (const Case& c : cases)
     {

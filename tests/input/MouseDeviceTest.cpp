@@ -63,10 +63,14 @@ TEST_F(MouseTest, TheNineControlsInTheirOrder)
         int32_t code;
     };
     const Row rows[] = {
-        {"Mouse0.X0-", 3, u"ID_INPUTCODE_AXIS_X-", -1},     {"Mouse0.X0+", 2, u"ID_INPUTCODE_AXIS_X+", -1},
-        {"Mouse0.Y0-", 5, u"ID_INPUTCODE_AXIS_Y-", -1},     {"Mouse0.Y0+", 4, u"ID_INPUTCODE_AXIS_Y+", -1},
-        {"Mouse0.Z0-", 7, u"ID_INPUTCODE_AXIS_Z-", -1},     {"Mouse0.Z0+", 6, u"ID_INPUTCODE_AXIS_Z+", -1},
-        {"Mouse0.Button0", 14, u"ID_INPUTCODE_BUTTON_LEFT", 0}, {"Mouse0.Button1", 14, u"ID_INPUTCODE_BUTTON_RIGHT", 0},
+        {"Mouse0.X0-", 3, u"ID_INPUTCODE_AXIS_X-", -1},
+        {"Mouse0.X0+", 2, u"ID_INPUTCODE_AXIS_X+", -1},
+        {"Mouse0.Y0-", 5, u"ID_INPUTCODE_AXIS_Y-", -1},
+        {"Mouse0.Y0+", 4, u"ID_INPUTCODE_AXIS_Y+", -1},
+        {"Mouse0.Z0-", 7, u"ID_INPUTCODE_AXIS_Z-", -1},
+        {"Mouse0.Z0+", 6, u"ID_INPUTCODE_AXIS_Z+", -1},
+        {"Mouse0.Button0", 14, u"ID_INPUTCODE_BUTTON_LEFT", 0},
+        {"Mouse0.Button1", 14, u"ID_INPUTCODE_BUTTON_RIGHT", 0},
         {"Mouse0.Button2", 14, u"ID_INPUTCODE_BUTTON_MIDDLE", 0},
     };
     ASSERT_EQ(mMouse->GetControlCount(), 9);
@@ -119,11 +123,8 @@ TEST_F(MouseTest, ALateFrameMultipliesTheMovementBeforeTruncation)
     };
     // m = max(1, ms / 1000); the move truncated toward zero
     const Case cases[] = {
-        {500, 3.0f, "A", 3},
-        {2500, 3.0f, "A", 7},
-        {2500, -3.0f, "B", -7},
-        {1999, 1.0f, "A", 1},
-        {4000, 2.0f, "A", 8},
+        {500, 3.0f, "A", 3},  {2500, 3.0f, "A", 7}, {2500, -3.0f, "B", -7},
+        {1999, 1.0f, "A", 1}, {4000, 2.0f, "A", 8},
     };
     float x = 100.0f;
     for (const Case& c : cases)
@@ -239,8 +240,8 @@ TEST_F(MouseTest, TheCursorStaysOnTheScreen)
         int32_t clampedY;
     };
     const Case cases[] = {
-        {-5.0f, 2000.0f, 800, 600, 0, 600}, {400.0f, 300.0f, 800, 600, 400, 300},
-        {900.0f, -1.0f, 800, 600, 800, 0},  {50.0f, 50.0f, 0, -1, 0, 0},
+        {-5.0f, 2000.0f, 800, 600, 0, 600},   {400.0f, 300.0f, 800, 600, 400, 300},
+        {900.0f, -1.0f, 800, 600, 800, 0},    {50.0f, 50.0f, 0, -1, 0, 0},
         {800.0f, 600.0f, 800, 600, 800, 600},
     };
     for (const Case& c : cases)
