@@ -24,6 +24,7 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "input/InputManager.h"
 #include "render/CoreTime.h"
 #include "render/ParticleManager.h"
 
@@ -107,6 +108,16 @@ void InstallSceneAppHooks()
 // The game speed reaches the application's animation speed, "StartInterface"
 // makes the in-game interface, and the controller's frame owes the physics
 // step its ticks, takes the camera snapshot and writes the autosave.
+// The keyboard's repeat counts the application's frame time.
+void InstallInputDeviceHooks()
+{
+    GetInputDeviceHooks().frameTime = []()
+    {
+        const ICoreTime* time = GetCoreTimeSource();
+        return time != nullptr ? time->GetFrameDelta() : 0.0f;
+    };
+}
+
 void InstallGameHooks()
 {
     GameHooks& hooks = GetGameHooks();
@@ -275,6 +286,11 @@ bool FrameHooksFilled()
     return AllSet(h.addPhysicsTime, h.takeCameraSnapshot, h.defaultSaveComment, h.saveGame);
 }
 
+bool InputFrameTimeFilled()
+{
+    return GetInputDeviceHooks().frameTime != nullptr;
+}
+
 bool SupervisorFrameFilled()
 {
     return static_cast<bool>(GetFrameHooks().updateSupervisor);
@@ -339,6 +355,9 @@ const WiringRow kWiringTable[] = {
     // ---- render
     {"ICoreTime", "", WiringState::Installed, "EngineApp_cl (the core timer) at the engine's start", CoreTimeFilled},
     {"IParticleEffectListener", "", WiringState::Installed, "QOR::Game at its creation", ParticleListenerFilled},
+    // ---- input
+    {"InputDeviceHooks", "frameTime", WiringState::Installed, "GameWiring", InputFrameTimeFilled},
+    {"InputDeviceHooks", "tickCountMs", WiringState::TestSeam, "the system's tick count answers; tests step their own clock", nullptr},
     // ---- game: scene
     {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
     {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Open, "21d: the radar; until then the map's extent and markers go nowhere", nullptr},
@@ -422,6 +441,7 @@ std::span<const WiringRow> GetWiringTable()
 
 void InstallGameWiring()
 {
+    InstallInputDeviceHooks();
     InstallSceneAppHooks();
     InstallGameHooks();
     InstallSessionHooks();
@@ -452,4 +472,5 @@ void RemoveGameWiring()
     GetFrameHooks() = FrameHooks();
     GetGameHooks() = GameHooks();
     GetSceneAppHooks() = SceneAppHooks();
+    GetInputDeviceHooks().frameTime = nullptr;
 }

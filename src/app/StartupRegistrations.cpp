@@ -26,6 +26,7 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "input/InputCommands.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
 #include "net/NetPerformanceMonitor.h"
@@ -162,6 +163,10 @@ ConsoleCommand g_campostoken("campostoken", CamPosToken);
 ConsoleCommand g_settoken("settoken", WordToken<23>);
 ConsoleCommand g_deletetoken("deletetoken", WordToken<24>);
 ConsoleCommand g_weather_setfogintensity("weather_setfogintensity", SetFogIntensity);
+
+// The input manager's bindings at run time.
+ConsoleCommand g_bind("bind", InputBindCommand);
+ConsoleCommand g_unbind("unbind", InputUnbindCommand);
 
 const ConsoleCommand* const kTokenCommands[] = {
     &g_selecttoken,   &g_gohometoken,     &g_emptycartoken,   &g_switchtoken,        &g_quittoken,

@@ -2,6 +2,8 @@
 
 #include "platform/system/SysCharCase.h"
 
+#include <algorithm>
+
 namespace kit
 {
 
@@ -118,8 +120,29 @@ void Mouse::SetPosition(float x, float y)
 
 void Mouse::SetButtonDown(int32_t button, bool down)
 {
-    if (button >= 0 && button < kButtonCount)
-        mDown[button] = down;
+    if (button < 0 || button >= kButtonCount)
+        return;
+    mDown[button] = down;
+    // by index: a listener may leave while it is told
+    for (size_t i = 0; i < mListeners.size(); ++i)
+    {
+        MouseButtonListener* listener = mListeners[i];
+        if (down)
+            listener->OnMouseButtonDown(button);
+        else
+            listener->OnMouseButtonUp(button);
+    }
+}
+
+void Mouse::AddButtonListener(MouseButtonListener* listener)
+{
+    if (listener != nullptr && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+        mListeners.push_back(listener);
+}
+
+void Mouse::RemoveButtonListener(MouseButtonListener* listener)
+{
+    std::erase(mListeners, listener);
 }
 
 bool Mouse::IsButtonDown(int32_t button) const

@@ -62,6 +62,17 @@ private:
     bool mWasDown[kKeyCodeCount] = {};
 };
 
+// Told of every button event as it is fed: the index (0 left, 1 right,
+// 2 middle) and whether the button went down or up. The kit raises one
+// notification per event, also when the button already was in that state.
+class MouseButtonListener
+{
+public:
+    virtual ~MouseButtonListener() = default;
+    virtual void OnMouseButtonDown(int32_t button) = 0;
+    virtual void OnMouseButtonUp(int32_t button) = 0;
+};
+
 class Mouse
 {
 public:
@@ -79,8 +90,13 @@ public:
     float GetDeltaY() const { return mDeltaY; }
     void AddWheel(float steps) { mWheel += steps; }
     float GetWheel() const { return mWheel; }
+    // Sets the button's state and notifies every listener (out-of-range
+    // buttons are ignored).
     void SetButtonDown(int32_t button, bool down);
     bool IsButtonDown(int32_t button) const;
+    // The listener stays the caller's; adding one twice adds it once.
+    void AddButtonListener(MouseButtonListener* listener);
+    void RemoveButtonListener(MouseButtonListener* listener);
     bool WasButtonDown(int32_t button) const;
     void Reset();
     void BeginFrame();
@@ -94,6 +110,7 @@ private:
     float mWheel = 0.0f;
     bool mDown[kButtonCount] = {};
     bool mWasDown[kButtonCount] = {};
+    std::vector<MouseButtonListener*> mListeners;
 };
 
 class InputDeviceManager

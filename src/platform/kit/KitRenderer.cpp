@@ -12,6 +12,7 @@
 #include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitScreenMask.h"
 #include "platform/kit/KitTexture.h"
+#include "platform/system/SysCharCase.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +37,19 @@ bool ParseCount(const std::string& text, int64_t& out)
     }
     out = value;
     return true;
+}
+
+// The input script's mouse buttons: 0 left, 1 right, 2 middle; -1 for any
+// other name.
+int32_t FindScriptButton(const std::string& name)
+{
+    const char* const names[Mouse::kButtonCount] = {"MouseLeft", "MouseRight", "MouseMiddle"};
+    for (int32_t i = 0; i < Mouse::kButtonCount; ++i)
+    {
+        if (sys::EqualsNoCase(name, names[i]))
+            return i;
+    }
+    return -1;
 }
 
 std::string Env(const char* name)
@@ -136,6 +150,13 @@ bool HeadlessBackend::SetInputScript(const std::string& script, std::string& err
             return false;
         }
         const std::string keyText = item.substr(colon + 1);
+        const int32_t button = FindScriptButton(keyText);
+        if (button >= 0)
+        {
+            presses.push_back(KeyPress{frame, -1, button});
+            at = end + 1;
+            continue;
+        }
         const int32_t code = FindKeyCode(keyText);
         if (code < 0)
         {
@@ -154,15 +175,23 @@ bool HeadlessBackend::PollEvents(InputDeviceManager& input, int64_t frame)
 {
     input.BeginFrame();
     Keyboard& keyboard = input.GetKeyboard();
+    Mouse& mouse = input.GetMouse();
+    const auto set = [&](const KeyPress& press, bool down)
+    {
+        if (press.button >= 0)
+            mouse.SetButtonDown(press.button, down);
+        else
+            keyboard.SetKeyDown(press.code, down);
+    };
     for (const KeyPress& press : mScript)
     {
         if (press.frame == frame - 1)
-            keyboard.SetKeyDown(press.code, false);
+            set(press, false);
     }
     for (const KeyPress& press : mScript)
     {
         if (press.frame == frame)
-            keyboard.SetKeyDown(press.code, true);
+            set(press, true);
     }
     return !mCloseRequested;
 }

@@ -196,7 +196,9 @@ public:
     bool PollEvents(InputDeviceManager& input, int64_t frame) override;
     void Present(const FrameRecord& frame) override;
 
-    // Key presses: the key goes down at the frame and up at the next. False
+    // Key presses: the key goes down at the frame and up at the next; the
+    // names "MouseLeft", "MouseRight" and "MouseMiddle" click the mouse's
+    // buttons the same way (each change told to the button listeners). False
     // (nothing changed) for a malformed script or an unknown key name; the
     // error then names the item (counted from 1) and what is wrong with it:
     // no frame, a bad frame or an unknown key.
@@ -218,6 +220,8 @@ private:
     {
         int64_t frame;
         int32_t code;
+        // a mouse button (0 left, 1 right, 2 middle) in place of a key
+        int32_t button = -1;
     };
 
     VideoMode mDesktop;

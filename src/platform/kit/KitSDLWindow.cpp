@@ -237,6 +237,7 @@ public:
                                        : event.button.button == SDL_BUTTON_RIGHT  ? 1
                                        : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                                   : -1;
+                // every event reaches the mouse's button listeners
                 if (button >= 0)
                     mouse.SetButtonDown(button, event.type == SDL_MOUSEBUTTONDOWN);
                 break;

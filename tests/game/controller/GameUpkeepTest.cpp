@@ -84,9 +84,12 @@ public:
     int32_t explosions = 0;
 };
 
+// The keyboard device takes the key at the manager's update.
 void SetKey(const char* name, bool down)
 {
     kit::GetInputDeviceManager().GetKeyboard().SetKeyDown(kit::FindKeyCode(name), down);
+    if (InputManager* input = InputManager::GetInstance())
+        input->Update();
 }
 
 class KillKeyTest : public SceneTest
@@ -95,7 +98,8 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        mInput = InputManager::Create();
+        ASSERT_TRUE(InitInput());
+        mInput = InputManager::GetInstance();
         mGame = StartGame(0);
         mGame->SetMission(new EMission());
         cheat_developerkeys.SetBool(true);
