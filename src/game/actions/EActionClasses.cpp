@@ -106,6 +106,13 @@
 #include "game/actions/EActionNegotiate.h"
 #include "game/actions/EActionSendPeople.h"
 #include "game/actions/EActionWaveHelp.h"
+// ---- Riots, bombs, pickpockets, vehicle checks and the drone's search
+#include "game/actions/EActionCheckMolotov.h"
+#include "game/actions/EActionEquipWeapon.h"
+#include "game/actions/EActionExamineVehicle.h"
+#include "game/actions/EActionThrowMolotov.h"
+#include "game/actions/EActionThrowStone.h"
+// ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -225,4 +232,11 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionNegotiate>(registry);
     RegisterAction<EActionSendPeople>(registry);
     RegisterAction<EActionWaveHelp>(registry);
+    // ---- Riots, bombs, pickpockets, vehicle checks and the drone's search
+    RegisterAction<EActionCheckMolotov>(registry);
+    RegisterAction<EActionEquipWeapon>(registry);
+    RegisterAction<EActionExamineVehicle>(registry);
+    RegisterAction<EActionThrowMolotov>(registry);
+    RegisterAction<EActionThrowStone>(registry);
+    // ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
 }

@@ -52,43 +52,6 @@ class TestLeaveHouseByJumppad final : public EAction
 
 // ---- Gangster actions (the gangster behaviour tests)
 // Each records the set-up it was pushed with.
-class TestEquipWeapon final : public EAction
-{
-    VX_ACTION_CLASS("EActionEquipWeapon")
-    bool InitEquipWeapon(EGenericObject* owner, int32_t weaponKind) override
-    {
-        Init(owner);
-        mWeaponKind = weaponKind;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mWeaponKind = -1;
-};
-// A throw at a point with its value.
-class TestThrowAction : public EAction
-{
-public:
-    bool InitThrow(EGenericObject* owner, const kit::Vector& target, float value) override
-    {
-        Init(owner);
-        mTarget = target;
-        mValue = value;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    kit::Vector mTarget{0.0f, 0.0f, 0.0f};
-    float mValue = 0.0f;
-};
-class TestThrowStone final : public TestThrowAction
-{
-    VX_ACTION_CLASS("EActionThrowStone")
-};
-class TestThrowMolotov final : public TestThrowAction
-{
-    VX_ACTION_CLASS("EActionThrowMolotov")
-};
 // Turning into an active gangster: records the behaviour and the flags.
 class TestBecomeGangster final : public EAction
 {
@@ -152,9 +115,6 @@ inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
     RegisterStandIn<TestZombieBite>(registry);
     RegisterStandIn<TestWolfAttack>(registry);
     RegisterStandIn<TestLeaveHouseByJumppad>(registry);
-    RegisterStandIn<TestEquipWeapon>(registry);
-    RegisterStandIn<TestThrowStone>(registry);
-    RegisterStandIn<TestThrowMolotov>(registry);
     RegisterStandIn<TestBecomeGangster>(registry);
     RegisterStandIn<TestTurnBase>(registry);
 }
