@@ -107,6 +107,7 @@
 #include "game/actions/EActionSendPeople.h"
 #include "game/actions/EActionWaveHelp.h"
 // ---- Riots, bombs, pickpockets, vehicle checks and the drone's search
+#include "game/actions/EActionBomb.h"
 #include "game/actions/EActionCheckMolotov.h"
 #include "game/actions/EActionEquipWeapon.h"
 #include "game/actions/EActionExamineVehicle.h"
@@ -233,6 +234,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionSendPeople>(registry);
     RegisterAction<EActionWaveHelp>(registry);
     // ---- Riots, bombs, pickpockets, vehicle checks and the drone's search
+    RegisterAction<EActionBomb>(registry);
     RegisterAction<EActionCheckMolotov>(registry);
     RegisterAction<EActionEquipWeapon>(registry);
     RegisterAction<EActionExamineVehicle>(registry);

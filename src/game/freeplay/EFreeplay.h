@@ -59,6 +59,12 @@ public:
     void SetSkatingTime(float seconds) { mSkatingTime = seconds; }
     // ---- end of the skating time
 
+    // ---- The lose delay (seconds): a lost challenge is declared only once
+    // it has run down; an exploding bomb sets it.
+    float GetLoseDelay() const { return mLoseDelay; }
+    void SetLoseDelay(float seconds) { mLoseDelay = seconds; }
+    // ---- end of the lose delay
+
     // ---- Hotkey services: the base keys' block and the incident entries ----
     // While set, the base keys (F1 to F4) open no order menu.
     bool BlocksBaseKeys() const { return mBlocksBaseKeys; }
@@ -166,4 +172,5 @@ private:
     std::vector<std::unique_ptr<EFreeplayEvent>> mEvents;
     // the skating time of the current settings
     float mSkatingTime = 920.0f;
+    float mLoseDelay = 0.0f;
 };
