@@ -111,6 +111,8 @@
 #include "game/actions/EActionCheckMolotov.h"
 #include "game/actions/EActionEquipWeapon.h"
 #include "game/actions/EActionExamineVehicle.h"
+#include "game/actions/EActionPickpocketing.h"
+#include "game/actions/EActionPlantBomb.h"
 #include "game/actions/EActionThrowMolotov.h"
 #include "game/actions/EActionThrowStone.h"
 // ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
@@ -238,6 +240,8 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionCheckMolotov>(registry);
     RegisterAction<EActionEquipWeapon>(registry);
     RegisterAction<EActionExamineVehicle>(registry);
+    RegisterAction<EActionPickpocketing>(registry);
+    RegisterAction<EActionPlantBomb>(registry);
     RegisterAction<EActionThrowMolotov>(registry);
     RegisterAction<EActionThrowStone>(registry);
     // ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
