@@ -139,7 +139,9 @@ TEST_F(PickpocketingTest, TheThiefRobsFleesAndTheVictimProtestsAndCries)
         const auto* wait = dynamic_cast<const EActionWait*>(victim->GetCurrentAction());
         EXPECT_EQ(wait != nullptr, c.protests);
         if (wait != nullptr)
+        {
             EXPECT_EQ(wait->GetDuration(), 20.0f);
+        }
         EXPECT_EQ(SoundCount(), sounds + c.cries);
     }
 }
