@@ -112,15 +112,17 @@ TEST_F(BombTest, AnOpenHouseRightBelowCatchesFireButNotOneDeeper)
         float roof;
         bool burns;
     } cases[] = {{-50.0f, true}, {-99.0f, true}, {-150.0f, false}};
+    // each case on its own spot: houses of earlier cases stay apart
+    float x = 0.0f;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.roof);
-        mScene->Clear();
-        EObject* bomb = AddBomb(kit::Vector(0.0f, 0.0f, 0.0f));
-        EOpenHouse* house = AddHouse(0.0f, c.roof);
-        EFireObject* blamed = AddFire(house, kit::Vector(50.0f, 0.0f, c.roof));
+        x += 2000.0f;
+        EObject* bomb = AddBomb(kit::Vector(x, 0.0f, 0.0f));
+        EOpenHouse* house = AddHouse(x, c.roof);
+        EFireObject* blamed = AddFire(house, kit::Vector(x + 50.0f, 0.0f, c.roof));
         blamed->SetCulpritId(9);
-        EFireObject* open = AddFire(house, kit::Vector(-50.0f, 0.0f, c.roof));
+        EFireObject* open = AddFire(house, kit::Vector(x - 50.0f, 0.0f, c.roof));
         auto* action = bomb->PushAction<EActionBomb>(0, 0.0f, 31);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->Update(), kActionDone);

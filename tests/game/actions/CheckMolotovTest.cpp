@@ -39,6 +39,8 @@ protected:
     {
         auto* fire = new EFireObject(at, 20.0f, 40.0f, "Standard");
         EXPECT_EQ(mScene->AddActor(fire, false), fire);
+        // a burning-ready fire object stands in the grid
+        mScene->GetGrid().InsertActor(fire);
         if (owner != nullptr)
         {
             fire->SetOwner(owner);

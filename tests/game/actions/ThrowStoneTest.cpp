@@ -319,9 +319,8 @@ TEST_F(ThrowStoneTest, TheBrickLiesItsTimeThenGoesAndTheMissionMayKeepItFree)
     EXPECT_EQ(info.GetFloat(0), 300.0f);
 }
 
-TEST_F(ThrowStoneTest, WithoutABodyOrPrototypeNothingFliesAndTheThrowStillEnds)
+TEST_F(ThrowStoneTest, WithoutAPrototypeNothingFliesAndTheThrowStillEnds)
 {
-    // no prototype: nothing thrown, the throw ends with 1
     {
         Rioter* rioter = AddRioter(kit::Vector(0.0f, 0.0f, 0.0f));
         auto* stone = rioter->PushAction<EActionThrowStone>(0, 300.0f, 0.0f, 0.0f, 5.0f);
@@ -337,8 +336,10 @@ TEST_F(ThrowStoneTest, WithoutABodyOrPrototypeNothingFliesAndTheThrowStillEnds)
         EXPECT_EQ(Thrown(u"stone"), nullptr);
         EXPECT_EQ(Thrown(u"molotov"), nullptr);
     }
-    // no body: the object stays where it was made, without actions
-    mScene->Clear();
+}
+
+TEST_F(ThrowStoneTest, WithoutABodyTheThrownObjectStaysWhereItWasMadeWithoutActions)
+{
     WriteSamples(false);
     EPrototypeManager::GetInstance()->ScanPrototypes();
     Rioter* rioter = AddRioter(kit::Vector(0.0f, 0.0f, 0.0f));
