@@ -31,7 +31,8 @@ bool EActionPlantBomb::Init(EGenericObject* owner, EGenericObject* bomb, const B
     SetInterruptible(false);
     mBomb = bomb->GetId();
     mStartPosition = owner->GetPosition();
-    mBombPosition = bomb->GetPosition();
+    // a bomb waiting to be planted is hidden: it lies where it will show
+    mBombPosition = bomb->IsHidden() ? bomb->mPlacedPosition : bomb->GetPosition();
     mEscapePathPrefix = escapePathPrefix;
     mArmed = armed;
     mBombTime = bombTime;

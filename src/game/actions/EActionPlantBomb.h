@@ -40,7 +40,8 @@ class EActionPlantBomb : public EAction
 
     using EAction::Init;
     // False when the owner is no person or the bomb is missing; else not
-    // interruptible, with both positions stored; true.
+    // interruptible, with both positions stored (a hidden bomb's where it
+    // will show); true.
     bool Init(EGenericObject* owner, EGenericObject* bomb, const BLWString& escapePathPrefix, float bombTime,
               bool armed, int32_t culprit);
     // 1 once the bomb is gone.
