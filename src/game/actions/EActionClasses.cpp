@@ -111,6 +111,7 @@
 #include "game/actions/EActionCheckMolotov.h"
 #include "game/actions/EActionEquipWeapon.h"
 #include "game/actions/EActionExamineVehicle.h"
+#include "game/actions/EActionFindGangster.h"
 #include "game/actions/EActionPickpocketing.h"
 #include "game/actions/EActionPlantBomb.h"
 #include "game/actions/EActionThrowMolotov.h"
@@ -240,6 +241,7 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionCheckMolotov>(registry);
     RegisterAction<EActionEquipWeapon>(registry);
     RegisterAction<EActionExamineVehicle>(registry);
+    RegisterAction<EActionFindGangster>(registry);
     RegisterAction<EActionPickpocketing>(registry);
     RegisterAction<EActionPlantBomb>(registry);
     RegisterAction<EActionThrowMolotov>(registry);
