@@ -361,6 +361,8 @@ TEST_F(ThrowStoneTest, ThePlainObjectThrowsStonesFromItsCentreButNoBottles)
     auto* thrower = new ThrowingObject();
     ASSERT_EQ(mScene->AddActor(thrower, false), thrower);
     thrower->SetTransformRaw(kit::Vector(100.0f, 50.0f, 30.0f), kit::Matrix3());
+    // what the object played when it was made
+    thrower->played.clear();
     auto* stone = thrower->PushAction<EActionThrowStone>(0, 100.0f, 450.0f, 30.0f, 5.0f);
     ASSERT_NE(stone, nullptr);
     for (int32_t step = 0; step < 3; ++step)
