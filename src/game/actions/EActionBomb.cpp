@@ -88,9 +88,11 @@ void EActionBomb::Explode()
             fire->Ignite();
     }
 
-    // gone 5 s later
-    if (mOwner->PushAction<EActionWait>(4, kHideAfter) != nullptr)
-        mOwner->PushAction<EActionShowHide>(0, true, false, 0);
+    // gone 5 s later; the wait's abort may delete this action when it does
+    // not run from its list: nothing of it is touched after the push
+    EGenericObject* bomb = mOwner;
+    if (bomb->PushAction<EActionWait>(4, kHideAfter) != nullptr)
+        bomb->PushAction<EActionShowHide>(0, true, false, 0);
 
     if (EFreeplay* freeplay = EFreeplay::GetController())
         freeplay->SetLoseDelay(kFreeplayLoseDelay);
