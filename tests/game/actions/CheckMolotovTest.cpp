@@ -121,15 +121,22 @@ TEST_F(CheckMolotovTest, TheBottleBurstsOnContactOrAtRestAndHeatsWhatIsNotSpared
 
 TEST_F(CheckMolotovTest, NothingCaughtPlaysNoSoundAndTheMaterialGivesTheBlast)
 {
+    // no fire object around: no sound
+    EObject* lonely = AddBottle(kit::Vector(-3000.0f, 0.0f, 0.0f));
+    lonely->mContactHit = true;
+    auto* quiet = lonely->PushAction<EActionCheckMolotov>(0, 2000.0f, 250.0f, -1);
+    const int32_t sounds = SoundCount();
+    EXPECT_EQ(quiet->Update(), kActionRunning);
+    EXPECT_EQ(SoundCount(), sounds);
+    EXPECT_TRUE(lonely->IsHidden());
+
     // without the material nobody is blown over
     EObject* bottle = AddBottle(kit::Vector(0.0f, 0.0f, 0.0f));
     bottle->mContactHit = true;
     auto* bystander = AddPerson(kit::Vector(30.0f, 0.0f, 0.0f), kPersonRoleCivilian);
     bystander->PushAction<EActionWait>(0, 30.0f);
     auto* check = bottle->PushAction<EActionCheckMolotov>(0, 2000.0f, 250.0f, -1);
-    const int32_t sounds = SoundCount();
     EXPECT_EQ(check->Update(), kActionRunning);
-    EXPECT_EQ(SoundCount(), sounds);
     EXPECT_TRUE(bottle->IsHidden());
     EXPECT_TRUE(bystander->HasActions());
 
@@ -160,11 +167,8 @@ TEST_F(CheckMolotovTest, TheSavedStateKeepsTheEffectAndDamagedOnesAreRefused)
             bottle->mContactHit = true;
             check->Update();
         }
-        EMemoryArchive written;
-        ASSERT_TRUE(check->SerializeTo(&written));
-        EMemoryArchive readable(*written.GetStream());
         EActionCheckMolotov loaded;
-        ASSERT_TRUE(loaded.SerializeFrom(&readable));
+        ASSERT_TRUE(ReadSaveRecord(loaded, SaveRecordOf(*check)));
         EXPECT_EQ(loaded.GetHeat(), 1500.0f);
         EXPECT_EQ(loaded.GetRadius(), 200.0f);
         EXPECT_EQ(loaded.GetCulprit(), 12);
