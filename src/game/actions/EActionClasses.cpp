@@ -134,6 +134,17 @@
 // traffic redirection
 #include "game/actions/EActionRedirect.h"
 #include "game/actions/EActionRedirectCar.h"
+// ---- Riots, bombs, pickpockets, vehicle checks and the drone's search
+#include "game/actions/EActionBomb.h"
+#include "game/actions/EActionCheckMolotov.h"
+#include "game/actions/EActionEquipWeapon.h"
+#include "game/actions/EActionExamineVehicle.h"
+#include "game/actions/EActionFindGangster.h"
+#include "game/actions/EActionPickpocketing.h"
+#include "game/actions/EActionPlantBomb.h"
+#include "game/actions/EActionThrowMolotov.h"
+#include "game/actions/EActionThrowStone.h"
+// ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -281,4 +292,15 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     // traffic redirection
     RegisterAction<EActionRedirect>(registry);
     RegisterAction<EActionRedirectCar>(registry);
+    // ---- Riots, bombs, pickpockets, vehicle checks and the drone's search
+    RegisterAction<EActionBomb>(registry);
+    RegisterAction<EActionCheckMolotov>(registry);
+    RegisterAction<EActionEquipWeapon>(registry);
+    RegisterAction<EActionExamineVehicle>(registry);
+    RegisterAction<EActionFindGangster>(registry);
+    RegisterAction<EActionPickpocketing>(registry);
+    RegisterAction<EActionPlantBomb>(registry);
+    RegisterAction<EActionThrowMolotov>(registry);
+    RegisterAction<EActionThrowStone>(registry);
+    // ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
 }

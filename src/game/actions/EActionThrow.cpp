@@ -70,61 +70,81 @@ int32_t EActionThrow::Update()
     }
 }
 
-bool EActionThrow::Release(EPerson& thrower)
+EObject* EActionThrow::MakeThrownObject(const char16_t* prototypePath, const char16_t* name)
 {
     EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
     EPrototype* prototype =
-        prototypes != nullptr ? prototypes->GetPrototype(BLWString(kGrenadePrototype)) : nullptr;
+        prototypes != nullptr ? prototypes->GetPrototype(BLWString(prototypePath)) : nullptr;
     EScene* scene = EScene::GetInstance();
     if (prototype == nullptr || scene == nullptr)
-        return false;
+        return nullptr;
+    auto* object = new EObject(prototype);
+    object->InitInstance();
+    object->SetName(BLWString(name));
+    scene->AddActor(object, false);
+    return object;
+}
 
-    auto* grenade = new EObject(prototype);
-    grenade->InitInstance();
-    grenade->SetName(BLWString(u"grenade"));
-    scene->AddActor(grenade, false);
+bool EActionThrow::LaunchThrownObject(EObject& object, const kit::Vector& start, const kit::Vector& target,
+                                      float maxDistance, bool flat)
+{
+    kit::Vector d = target - start;
+    const kit::Vector n = d.Normalized();
+    object.SetPosition(start + n * kHandOffset);
+    object.EnablePhysics();
+    object.SetBodiesAnimated(true, -1.0f);
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->UpdateObject(&object);
+    object.SetPlacement(EGenericObject::kPlacementPhysics);
+    if (!object.IsPhysicsDriven())
+        return false;
+    if (d.Length() > maxDistance)
+        d = n * maxDistance;
+    const VxPhysXEntity* body = AsPhysicsEntity(object.GetEntity());
+    const float mass = body != nullptr ? body->GetTotalMass() : 0.0f;
+    kit::Vector impulse(0.0f, 0.0f, 0.0f);
+    if (const PhysicsManager* physics = PhysicsManager::GetInstance())
+        impulse = flat ? physics->GetThrowImpulseFlat(d, mass) : physics->GetThrowImpulse(d, mass);
+    object.ApplyForce(0, object.GetPosition(), impulse);
+    return true;
+}
+
+bool EActionThrow::PutOnThrownObject(EGenericObject& object, int32_t mode, EAction* action,
+                                     const std::function<bool(EAction& action)>& setUp)
+{
+    const EAction* head = object.GetCurrentAction();
+    if ((mode == 4 || mode == 5) && head != nullptr && !head->IsInterruptible())
+    {
+        delete action;
+        return false;
+    }
+    // a refused insert has deleted the action
+    if (!object.GetActionList().Insert(mode, action))
+        return false;
+    if (!setUp(*action))
+    {
+        object.GetActionList().Remove(action);
+        return false;
+    }
+    ActionPush::RecordIfRecorded(object, *action, mode);
+    return true;
+}
+
+bool EActionThrow::Release(EPerson& thrower)
+{
+    EObject* grenade = MakeThrownObject(kGrenadePrototype, u"grenade");
+    if (grenade == nullptr)
+        return false;
 
     kit::Vector hand;
     thrower.GetRightHandTransform(&hand, nullptr);
-    kit::Vector d = mTargetPoint - hand;
-    const kit::Vector n = d.Normalized();
-    grenade->SetPosition(hand + n * kHandOffset);
-    grenade->EnablePhysics();
-    grenade->SetBodiesAnimated(true, -1.0f);
-    if (ERouteFinder* router = ERouteFinder::GetInstance())
-        router->UpdateObject(grenade);
-    grenade->SetPlacement(EGenericObject::kPlacementPhysics);
-
-    if (grenade->IsPhysicsDriven())
-    {
-        if (d.Length() > kMaxThrow)
-            d = n * kMaxThrow;
-        const VxPhysXEntity* body = AsPhysicsEntity(grenade->GetEntity());
-        const float mass = body != nullptr ? body->GetTotalMass() : 0.0f;
-        kit::Vector impulse(0.0f, 0.0f, 0.0f);
-        if (const PhysicsManager* physics = PhysicsManager::GetInstance())
-            impulse = thrower.GetHouse() != nullptr ? physics->GetThrowImpulseFlat(d, mass)
-                                                    : physics->GetThrowImpulse(d, mass);
-        grenade->ApplyForce(0, grenade->GetPosition(), impulse);
-    }
-    else
-    {
+    if (!LaunchThrownObject(*grenade, hand, mTargetPoint, kMaxThrow, thrower.GetHouse() != nullptr))
         ConsolePrintf("?grenade has no/wrong physics object");
-    }
 
     // the fuse goes on even while physics drives the grenade
-    const EAction* head = grenade->GetCurrentAction();
-    if (head == nullptr || head->IsInterruptible())
-    {
-        auto* fuse = new EActionFlashExplosion();
-        if (grenade->GetActionList().Insert(4, fuse))
-        {
-            if (fuse->Init(grenade, kFuse))
-                ActionPush::RecordIfRecorded(*grenade, *fuse, 4);
-            else
-                grenade->GetActionList().Remove(fuse);
-        }
-    }
+    PutOnThrownObject(*grenade, 4, new EActionFlashExplosion(),
+                      [grenade](EAction& action)
+                      { return static_cast<EActionFlashExplosion&>(action).Init(grenade, kFuse); });
     mGrenade = grenade->GetId();
     return true;
 }

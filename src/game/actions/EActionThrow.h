@@ -12,8 +12,10 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <functional>
 
 class EArchive;
+class EObject;
 class EPerson;
 struct EActionInfo;
 
@@ -54,6 +56,25 @@ class EActionThrow : public EAction
     int32_t GetState() const { return mState; }
     float GetElapsed() const { return mElapsed; }
     int32_t GetGrenadeId() const { return mGrenade; }
+
+    // ---- The launch that every thrown object shares ----
+    // A plain object made from the prototype, named and added to the scene;
+    // null without the prototype or a scene.
+    static EObject* MakeThrownObject(const char16_t* prototypePath, const char16_t* name);
+    // Places the object 5 units from the start towards the target, hands it
+    // to physics with free bodies, updates its collision volumes in the
+    // route finder and sets placement 5. When its physics is enabled the
+    // distance is cut to maxDistance (same direction) and the impulse (the
+    // flat throw or the 45-degree lob) is applied to body 0; true. False
+    // when its physics is not enabled (it stays at its start point).
+    static bool LaunchThrownObject(EObject& object, const kit::Vector& start, const kit::Vector& target,
+                                   float maxDistance, bool flat);
+    // Puts the action (owned from here on) on the thrown object, also while
+    // its physics runs: not when a mode of 4 or 5 meets a head that is not
+    // interruptible; then the set-up (false takes it out again); recorded
+    // when the object records its actions. False when it was not placed.
+    static bool PutOnThrownObject(EGenericObject& object, int32_t mode, EAction* action,
+                                  const std::function<bool(EAction& action)>& setUp);
 
 private:
     // Makes and launches the grenade; false without the prototype.

@@ -59,6 +59,12 @@ public:
     void SetSkatingTime(float seconds) { mSkatingTime = seconds; }
     // ---- end of the skating time
 
+    // ---- The lose delay (seconds): a lost challenge is declared only once
+    // it has run down; an exploding bomb sets it.
+    float GetLoseDelay() const { return mLoseDelay; }
+    void SetLoseDelay(float seconds) { mLoseDelay = seconds; }
+    // ---- end of the lose delay
+
     // ---- Hotkey services: the base keys' block and the incident entries ----
     // While set, the base keys (F1 to F4) open no order menu.
     bool BlocksBaseKeys() const { return mBlocksBaseKeys; }
@@ -188,4 +194,5 @@ private:
     double mStarThresholds[kScoreCategories] = {
         0.0,     1000.0,  2000.0,  3000.0,  4000.0,  5000.0,  6000.0,  7000.0,  8000.0,  9000.0, 10000.0,
         11000.0, 12000.0, 13000.0, 14000.0, 15000.0, 16000.0, 17000.0, 18000.0, 19000.0, 20000.0};
+    float mLoseDelay = 0.0f;
 };

@@ -30,74 +30,11 @@ void RegisterStandIn(EActionTypeRegistry& registry)
         << T::StaticClassName() << " has a real class in this build: the test must use it";
 }
 
-// ---- Gangster actions (the gangster behaviour tests)
-// Each records the set-up it was pushed with.
-class TestEquipWeapon final : public EAction
-{
-    VX_ACTION_CLASS("EActionEquipWeapon")
-    bool InitEquipWeapon(EGenericObject* owner, int32_t weaponKind) override
-    {
-        Init(owner);
-        mWeaponKind = weaponKind;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mWeaponKind = -1;
-};
-// A throw at a point with its value.
-class TestThrowAction : public EAction
-{
-public:
-    bool InitThrow(EGenericObject* owner, const kit::Vector& target, float value) override
-    {
-        Init(owner);
-        mTarget = target;
-        mValue = value;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    kit::Vector mTarget{0.0f, 0.0f, 0.0f};
-    float mValue = 0.0f;
-};
-class TestThrowStone final : public TestThrowAction
-{
-    VX_ACTION_CLASS("EActionThrowStone")
-};
-class TestThrowMolotov final : public TestThrowAction
-{
-    VX_ACTION_CLASS("EActionThrowMolotov")
-};
-// ---- end of gangster actions
-// ---- Civilian behaviours' actions
-// An action towards an object: records its identifier and the two values.
-class ObjectTestAction : public EAction
-{
-public:
-    bool InitWithObject(EGenericObject* owner, EGenericObject* object, int32_t value1,
-                        int32_t value2) override
-    {
-        Init(owner);
-        mTargetId = object != nullptr ? object->GetId() : -1;
-        mValue1 = value1;
-        mValue2 = value2;
-        return true;
-    }
-    int32_t Update() override { return kActionRunning; }
-
-    int32_t mTargetId = -1;
-    int32_t mValue1 = 0;
-    int32_t mValue2 = 0;
-};
-// ---- end of the civilian behaviours' actions
-
-// Registers every class above (again: the same creators keep their ids).
+// Registers every stand-in above (again: the same creators keep their ids);
+// every class these tests push has landed, so there is none today.
 inline void RegisterOrderTestActions(EActionTypeRegistry& registry)
 {
-    RegisterStandIn<TestEquipWeapon>(registry);
-    RegisterStandIn<TestThrowStone>(registry);
-    RegisterStandIn<TestThrowMolotov>(registry);
+    (void)registry;
 }
 
 } // namespace ordertest

@@ -4,8 +4,11 @@
 // hostage shooting of freeplay observers. Small action classes under the
 // real names record what the gangster pushed.
 
+#include "game/actions/EActionEquipWeapon.h"
 #include "game/actions/EActionFightPerson.h"
 #include "game/actions/EActionShoot.h"
+#include "game/actions/EActionThrowMolotov.h"
+#include "game/actions/EActionThrowStone.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/persons/GangsterTestFixture.h"
 
@@ -28,8 +31,6 @@ namespace
 {
 
 using Names = std::vector<std::string>;
-using ordertest::TestEquipWeapon;
-using ordertest::TestThrowAction;
 
 // ---- The shooters
 
@@ -66,7 +67,7 @@ TEST_F(GangsterTest, AnUnarmedShooterDrawsFirstAndWaitsLonger)
     GangPerson* civilian = AddPerson(kit::Vector(300.0f, 0.0f, 0.0f), kPersonRoleCivilian, 0);
     gangster->GetRole()->UpdateBehaviour();
     EXPECT_EQ(Actions(*gangster), (Names{"EActionEquipWeapon", "EActionShoot", "EActionWait"}));
-    EXPECT_EQ(ActionAt<TestEquipWeapon>(*gangster, 0)->mWeaponKind, 1);
+    EXPECT_TRUE(ActionAt<EActionEquipWeapon>(*gangster, 0)->IsDrawing());
     EXPECT_EQ(ShotTargetAt(*gangster, 1), civilian->GetId());
     EXPECT_EQ(Role(gangster)->mShotTimer, 4.0f);
 
@@ -434,7 +435,8 @@ TEST_F(GangsterTest, TheStoneThrowerHitsEveryCandidateUntilThePreferredOne)
     EXPECT_TRUE(car->damages.empty());
     // the sequence of the last one stays queued
     ASSERT_EQ(Actions(*gangster), (Names{"EActionTurnTo", "EActionThrowStone", "EActionWait"}));
-    EXPECT_EQ(ActionAt<TestThrowAction>(*gangster, 1)->mValue, 20.0f);
+    // the stone's lie time
+    EXPECT_EQ(ActionAt<EActionThrowStone>(*gangster, 1)->GetLieTime(), 20.0f);
     const float wait = ActionAt<EActionWait>(*gangster, 2)->GetDuration();
     EXPECT_TRUE(wait >= 4.0f && wait <= 7.0f) << wait;
 
@@ -463,8 +465,12 @@ TEST_F(GangsterTest, TheMolotovThrowerAttacksVehiclesOnly)
     gangster->GetRole()->UpdateBehaviour();
     ASSERT_EQ(Actions(*gangster), (Names{"EActionTurnTo", "EActionThrowMolotov", "EActionWait"}));
     EXPECT_EQ(ActionAt<EActionTurnTo>(*gangster, 0)->GetTargetId(), truck->GetId());
-    EXPECT_EQ(ActionAt<TestThrowAction>(*gangster, 1)->mValue, 4000.0f);
-    EXPECT_EQ(ActionAt<TestThrowAction>(*gangster, 1)->mTarget.x, 300.0f);
+    // the heat at the fixed range, without a culprit
+    const auto* molotov = ActionAt<EActionThrowMolotov>(*gangster, 1);
+    EXPECT_EQ(molotov->GetHeat(), 4000.0f);
+    EXPECT_EQ(molotov->GetRadius(), 250.0f);
+    EXPECT_EQ(molotov->GetCulprit(), -1);
+    EXPECT_EQ(molotov->GetTargetPoint().x, 300.0f);
     EXPECT_EQ(gangster->mLinkedVehicleId, truck->GetId());
     EXPECT_TRUE(squad->damages.empty());
 }

@@ -5,6 +5,7 @@
 #include "SquadTestFixture.h"
 #include "game/actions/ActionSettings.h"
 #include "game/actions/EActionDogDig.h"
+#include "game/actions/EActionEquipWeapon.h"
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionShoot.h"
@@ -543,9 +544,9 @@ TEST_F(SquadTest, OnlyAFreeUnitThatMayShootReturnsFire)
     SquadPerson* unarmed = AddSquad(kit::Vector(0.0f, 100.0f, 0.0f), {"Shoot"});
     EXPECT_TRUE(Role(unarmed)->OnShotAt(gangster));
     EXPECT_EQ(Actions(*unarmed), (std::vector<std::string>{"EActionEquipWeapon", "EActionShoot"}));
-    auto* draw = Find<ordertest::TestEquipWeapon>(*unarmed, "EActionEquipWeapon");
+    auto* draw = Find<EActionEquipWeapon>(*unarmed, "EActionEquipWeapon");
     ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(draw->mWeaponKind, 1);
+    EXPECT_TRUE(draw->IsDrawing());
 
     // without the command: nothing, true
     SquadPerson* medic = AddSquad(kit::Vector(0.0f, 200.0f, 0.0f));

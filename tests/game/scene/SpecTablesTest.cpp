@@ -279,6 +279,8 @@ TEST_F(SpecTablesTest, ShippedSamplesLoad)
     mScene->LoadMissionInfos();
     EXPECT_TRUE(mConsole->Lines().empty());
     EXPECT_NE(mScene->GetMaterial("Standard"), nullptr);
+    // the burning bottle's blast
+    EXPECT_NE(mScene->GetMaterial("Molotov"), nullptr);
     EXPECT_GE(mScene->GetMaterials().GetCount(), 2);
     EXPECT_FALSE(mScene->GetAdultAnimations().IsEmpty());
     EXPECT_FALSE(mScene->GetMissionInfos().IsEmpty());
