@@ -84,10 +84,11 @@ void EPlayerInfo::AddScore(int32_t category)
     const QOR::Game* game = QOR::Game::GetInstance();
     if (game == nullptr || !game->IsFreeplay() || category < 0 || category >= kCategoryCount)
         return;
+    ++mCounters[category];
+    // the points and stars follow the freeplay controller's rules
     const EFreeplay* freeplay = EFreeplay::GetController();
     if (freeplay == nullptr)
         return;
-    ++mCounters[category];
     mScore += freeplay->GetScorePoints(category);
     // one star per call at most, however many thresholds the score passed
     if (mStars >= kMaxStars)

@@ -11,6 +11,7 @@
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLSystemUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -31,8 +32,10 @@ std::vector<kit::Vector> Ring(const EPolygon& outline)
     std::vector<kit::Vector> ring;
     for (const EPolygonPoint* point : outline.GetPoints())
         ring.push_back(point->GetPosition());
+    // (assigning a vector its own reversed range would read what it
+    // overwrites)
     if (!outline.IsCounterClockwise())
-        ring.assign(ring.rbegin(), ring.rend());
+        std::reverse(ring.begin(), ring.end());
     return ring;
 }
 

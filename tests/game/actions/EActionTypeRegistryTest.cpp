@@ -13,11 +13,11 @@
 namespace
 {
 
-// A class under one of the table's names whose real class is far from this
-// build; it joins the registry only where a test registers it.
+// A class under one of the table's names whose real class this build does
+// not have yet; it joins the registry only where a test registers it.
 class RegisteredForTest : public EAction
 {
-    VX_ACTION_CLASS("EActionZombieBite")
+    VX_ACTION_CLASS("EActionStopPulling")
 
     int32_t Update() override { return kActionRunning; }
 };
@@ -98,31 +98,31 @@ TEST(EActionTypeRegistry, ACreatorJoinsItsEntryAndTheClassFactory)
     // a registry of its own, so that the program's keeps its entries
     EActionTypeRegistry registry;
     const int32_t count = registry.GetCount();
-    EXPECT_EQ(RegisteredForTest::StaticTypeId(), 143);
-    EXPECT_STREQ(RegisteredForTest::StaticClassName(), "EActionZombieBite");
+    EXPECT_EQ(RegisteredForTest::StaticTypeId(), 114);
+    EXPECT_STREQ(RegisteredForTest::StaticClassName(), "EActionStopPulling");
 
-    EXPECT_EQ(RegisterAction<RegisteredForTest>(registry), 143);
+    EXPECT_EQ(RegisterAction<RegisteredForTest>(registry), 114);
     // the same creator again keeps its id
-    EXPECT_EQ(RegisterAction<RegisteredForTest>(registry), 143);
+    EXPECT_EQ(RegisterAction<RegisteredForTest>(registry), 114);
     EXPECT_EQ(registry.GetCount(), count);
-    ASSERT_NE(registry.GetCreator(143), nullptr);
+    ASSERT_NE(registry.GetCreator(114), nullptr);
 
-    std::unique_ptr<EAction> made(registry.CreateByName("eactionzombiebite"));
+    std::unique_ptr<EAction> made(registry.CreateByName("eactionstoppulling"));
     ASSERT_NE(made, nullptr);
-    EXPECT_STREQ(made->GetClassName(), "EActionZombieBite");
-    EXPECT_EQ(made->GetTypeId(), 143);
+    EXPECT_STREQ(made->GetClassName(), "EActionStopPulling");
+    EXPECT_EQ(made->GetTypeId(), 114);
     // made by its creator: the class name as instance name, the defaults,
     // no owner
-    EXPECT_STREQ(made->GetInstanceName().GetText(), "EActionZombieBite");
+    EXPECT_STREQ(made->GetInstanceName().GetText(), "EActionStopPulling");
     EXPECT_EQ(made->GetOwner(), nullptr);
     EXPECT_TRUE(made->IsInterruptible());
     EXPECT_FALSE(made->IsStarted());
 
     std::unique_ptr<NamedInstance> byFactory(
-        BLClassFactory::GetInstance()->CreateByName("EActionZombieBite"));
+        BLClassFactory::GetInstance()->CreateByName("EActionStopPulling"));
     ASSERT_NE(byFactory, nullptr);
     auto* action = static_cast<EAction*>(byFactory.get());
-    EXPECT_EQ(action->GetTypeId(), 143);
+    EXPECT_EQ(action->GetTypeId(), 114);
     // one constructed directly keeps an empty instance name
     RegisteredForTest direct;
     EXPECT_TRUE(direct.GetInstanceName().IsEmpty());
@@ -132,7 +132,7 @@ TEST(EActionTypeRegistry, ACreatorJoinsItsEntryAndTheClassFactory)
 class SecondUnderTakenName : public EActionCreator
 {
 public:
-    SecondUnderTakenName() : EActionCreator("EActionWolfAttack") {}
+    SecondUnderTakenName() : EActionCreator("EActionPickUp") {}
     EAction* CreateAction() override { return nullptr; }
 };
 
@@ -158,10 +158,10 @@ TEST(EActionTypeRegistry, OtherNamesAreAppendedAfterTheTable)
     // name still finds the table's entry
     SecondUnderTakenName first;
     SecondUnderTakenName second;
-    EXPECT_EQ(registry.Add(&first), 141);
+    EXPECT_EQ(registry.Add(&first), 88);
     EXPECT_EQ(registry.Add(&second), count + 2);
-    EXPECT_EQ(registry.FindByName("EActionWolfAttack"), 141);
-    EXPECT_EQ(registry.GetCreator(141), &first);
+    EXPECT_EQ(registry.FindByName("EActionPickUp"), 88);
+    EXPECT_EQ(registry.GetCreator(88), &first);
     EXPECT_EQ(registry.Add(nullptr), 0);
 
     // ids are one byte: the 256th entry is refused

@@ -7,6 +7,7 @@
 #include "DroneFlightFixture.h"
 #include "game/actions/EActionFindGangster.h"
 #include "game/actions/EActionFindPath.h"
+#include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "ge_baselib/EMemoryArchive.h"
 

@@ -164,7 +164,7 @@ TEST_F(RedirectTest, TheStreetIsTheBestScoredSlowPathAndTheOfficerFacesItsTraffi
     }
 }
 
-TEST_F(RedirectTest, DISABLED_TheSetUpPaddlesTurnsAgainstABackwardPathAndLaysTheTrigger)
+TEST_F(RedirectTest, TheSetUpPaddlesTurnsAgainstABackwardPathAndLaysTheTrigger)
 {
     // a backward path running towards -y: its traffic comes from -y
     EPath* street = AddPath({kit::Vector(-200.0f, 1000.0f, 0.0f), kit::Vector(-200.0f, -1000.0f, 0.0f)}, true,
@@ -194,10 +194,13 @@ TEST_F(RedirectTest, DISABLED_TheSetUpPaddlesTurnsAgainstABackwardPathAndLaysThe
     EXPECT_NEAR(trigger->GetBoxMin().z, -150.0f, 1e-2f);
 
     // the trigger leaves the scene with the action; Stop idles him
+    // (updated directly, the action never started, so clearing the list
+    // does not stop it: Stop is called as the list would)
     const int32_t triggerId = redirect->GetTriggerId();
+    redirect->Stop(true);
+    EXPECT_EQ(mOfficer->played.back(), "<idle>");
     mOfficer->ClearActions();
     EXPECT_EQ(mScene->GetTrigger(triggerId), nullptr);
-    EXPECT_EQ(mOfficer->played.back(), "<idle>");
 }
 
 TEST_F(RedirectTest, AFailedTurnOrAOnePointStreetEndsTheAction)
@@ -221,7 +224,7 @@ TEST_F(RedirectTest, AFailedTurnOrAOnePointStreetEndsTheAction)
     EXPECT_EQ(ConsoleCount("path not valid for redirect."), 1);
 }
 
-TEST_F(RedirectTest, DISABLED_OncomingPathFollowersInTheAreaAreTurnedBackOnceAndTheOthersLeftAlone)
+TEST_F(RedirectTest, OncomingPathFollowersInTheAreaAreTurnedBackOnceAndTheOthersLeftAlone)
 {
     // the street along x; the officer at the origin faces +x, its traffic
     // comes along -x towards him
@@ -293,7 +296,7 @@ TEST_F(RedirectTest, DISABLED_OncomingPathFollowersInTheAreaAreTurnedBackOnceAnd
     EXPECT_FALSE(cars[0]->HasAction("EActionRedirectCar")) << "handled once";
 }
 
-TEST_F(RedirectTest, DISABLED_TheMissionsVetoEndsTheUpdateAndFreeplayTrainsAreSpared)
+TEST_F(RedirectTest, TheMissionsVetoEndsTheUpdateAndFreeplayTrainsAreSpared)
 {
     EPath* street = AddPath({kit::Vector(3000.0f, 600.0f, 0.0f), kit::Vector(-3000.0f, 600.0f, 0.0f)});
     EActionRedirect* redirect = Redirect();
@@ -324,7 +327,7 @@ TEST_F(RedirectTest, DISABLED_TheMissionsVetoEndsTheUpdateAndFreeplayTrainsAreSp
     EXPECT_TRUE(train->HasAction("EActionRedirectCar")) << "with a modification trains are redirected";
 }
 
-TEST_F(RedirectTest, DISABLED_TheOfficersStateRoundTripsAndACutRecordIsRefused)
+TEST_F(RedirectTest, TheOfficersStateRoundTripsAndACutRecordIsRefused)
 {
     AddPath({kit::Vector(3000.0f, 600.0f, 0.0f), kit::Vector(-3000.0f, 600.0f, 0.0f)});
     EActionRedirect* redirect = Redirect();
