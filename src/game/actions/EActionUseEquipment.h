@@ -142,6 +142,11 @@ private:
     void PlaceBarrierTape();
     int32_t RoadblockRollOut();
     int32_t TapeRollOut();
+    // The first two steps both roll-outs share: the put-down, then the roll
+    // shown and playing its animation with the sound while the other piece
+    // waits hidden; the person walks along with the tape, else stands idle.
+    int32_t StartRollOut(EGenericObject& roll, EGenericObject& other, const char* rollAnimation,
+                         bool walkAlong);
     // A new scene object of the prototype, placement mode 2, placed at the
     // point with the rotation and hidden; null without the prototype.
     EGenericObject* PlaceObject(const char16_t* prototype, const kit::Vector& at,

@@ -116,41 +116,52 @@ void EActionUseEquipment::PlaceBarrierTape()
     mPlacementStep = 1;
 }
 
+int32_t EActionUseEquipment::StartRollOut(EGenericObject& roll, EGenericObject& other,
+                                          const char* rollAnimation, bool walkAlong)
+{
+    if (mPlacementStep == 1)
+    {
+        other.Show();
+        other.Hide();
+        mOwner->PlayAnimation(BLString("putobj03"), 1, 0, 0);
+        mPlacementStep = 3;
+        return kActionRunning;
+    }
+    if (!mOwner->IsAnimationFinished())
+        return kActionRunning;
+    other.Show();
+    if (EPerson* person = OwnerPerson())
+    {
+        person->RemoveEquipment();
+        if (walkAlong)
+            person->UpdateMoveAnimation(true, false);
+        else
+            person->PlayIdleAnimation();
+    }
+    roll.Show();
+    roll.PlayAnimation(BLString(rollAnimation), 1, 0, 0);
+    if (EGameSound* sound = EGameSound::GetInstance())
+    {
+        const kit::Vector& at = mOwner->GetPosition();
+        sound->PlaySample3D(BLWString(kRoadblockSound), at.x, at.y, at.z, false);
+    }
+    mPlacementStep = 4;
+    mInterruptible = false;
+    other.Hide();
+    return kActionRunning;
+}
+
 int32_t EActionUseEquipment::RoadblockRollOut()
 {
     EGenericObject* roll = FindPlaced(mPlaced1Id);
     EGenericObject* stand = FindPlaced(mPlaced2Id);
     if (roll == nullptr || stand == nullptr)
         return kActionDone;
-    EPerson* person = OwnerPerson();
     switch (mPlacementStep)
     {
     case 1:
-        stand->Show();
-        stand->Hide();
-        mOwner->PlayAnimation(BLString("putobj03"), 1, 0, 0);
-        mPlacementStep = 3;
-        return kActionRunning;
     case 3:
-        if (!mOwner->IsAnimationFinished())
-            return kActionRunning;
-        stand->Show();
-        if (person != nullptr)
-        {
-            person->RemoveEquipment();
-            person->PlayIdleAnimation();
-        }
-        roll->Show();
-        roll->PlayAnimation(BLString("rollout"), 1, 0, 0);
-        if (EGameSound* sound = EGameSound::GetInstance())
-        {
-            const kit::Vector& at = mOwner->GetPosition();
-            sound->PlaySample3D(BLWString(kRoadblockSound), at.x, at.y, at.z, false);
-        }
-        mPlacementStep = 4;
-        mInterruptible = false;
-        stand->Hide();
-        return kActionRunning;
+        return StartRollOut(*roll, *stand, "rollout", false);
     case 4:
         if (!roll->IsAnimationFinished())
             return kActionRunning;
@@ -174,31 +185,8 @@ int32_t EActionUseEquipment::TapeRollOut()
     switch (mPlacementStep)
     {
     case 1:
-        end->Show();
-        end->Hide();
-        mOwner->PlayAnimation(BLString("putobj03"), 1, 0, 0);
-        mPlacementStep = 3;
-        return kActionRunning;
     case 3:
-        if (!mOwner->IsAnimationFinished())
-            return kActionRunning;
-        end->Show();
-        if (person != nullptr)
-        {
-            person->RemoveEquipment();
-            person->UpdateMoveAnimation(true, false);
-        }
-        roll->Show();
-        roll->PlayAnimation(BLString("role_out"), 1, 0, 0);
-        if (EGameSound* sound = EGameSound::GetInstance())
-        {
-            const kit::Vector& at = mOwner->GetPosition();
-            sound->PlaySample3D(BLWString(kRoadblockSound), at.x, at.y, at.z, false);
-        }
-        mPlacementStep = 4;
-        mInterruptible = false;
-        end->Hide();
-        return kActionRunning;
+        return StartRollOut(*roll, *end, "role_out", true);
     case 4:
     {
         if (roll->IsAnimationFinished())
