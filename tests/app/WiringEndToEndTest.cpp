@@ -33,6 +33,7 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/FSDevice.h"
+#include "input/InputManager.h"
 #include "platform/system/SysFolders.h"
 #include "support/VxTest.h"
 
@@ -44,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -54,9 +56,10 @@ constexpr const char* kChildVariable = "VX_WIRING_CHILD";
 
 // ---- The parent's half: a program folder and a child run in it.
 
-// Runs the child's test of that name in a program folder of its own; the
-// child's exit status (0 when its test passed).
-int RunChild(const std::string& test)
+// Runs the child's test of that name in a program folder of its own, with
+// the headless backend's input script when one is given; the child's exit
+// status (0 when its test passed).
+int RunChild(const std::string& test, const std::string& input = "")
 {
     apptest::ProgramHome home;
     const fs::path program = home.dir.Path() / "program";
@@ -92,6 +95,8 @@ int RunChild(const std::string& test)
     };
     if (vxtest::RegeneratingSamples())
         env["VX_WRITE_SAMPLES"] = "1";
+    if (!input.empty())
+        env["VX_KIT_INPUT"] = input;
     const int status = apptest::WaitExit(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=WiringChild." + test}, home.Errors()));
     if (status != 0)
@@ -117,6 +122,14 @@ TEST(WiringEndToEnd, TheProgramOrdersMovesSavesAndLoads)
 TEST(WiringEndToEnd, EveryInstalledRowIsFilledAfterStartUp)
 {
     EXPECT_EQ(RunChild("InstalledRowsAreFilled"), 0);
+}
+
+// The key script's G, middle click and H, each down for one frame.
+constexpr const char* kProbeInput = "100:G,110:MouseMiddle,120:H";
+
+TEST(WiringEndToEnd, ScriptedKeysAndClicksReachBoundActionsAndFixedCallbacks)
+{
+    EXPECT_EQ(RunChild("ScriptedInputReachesActions", kProbeInput), 0);
 }
 
 // ---- The child's half.
@@ -388,4 +401,36 @@ TEST_F(WiringChild, PlaysTheSampleMap)
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a.size(), b.size());
     EXPECT_TRUE(b == c) << "the saves differ after a load";
+}
+
+namespace
+{
+
+std::vector<std::string> g_probeCalls;
+
+void ProbeAction(float value)
+{
+    g_probeCalls.push_back("action " + std::to_string(static_cast<int>(value)));
+}
+
+void ProbeFixed(float value)
+{
+    g_probeCalls.push_back("fixed " + std::to_string(static_cast<int>(value)));
+}
+
+} // namespace
+
+TEST_F(WiringChild, ScriptedInputReachesActions)
+{
+    InputManager* input = InputManager::GetInstance();
+    ASSERT_NE(input, nullptr);
+    input->RegisterAction(BLString("InputProbe"), ProbeAction);
+    // the console's bind command, in the empty context
+    ASSERT_TRUE(Run("bind InputProbe Keyboard0.G Mouse0.Button2"));
+    ASSERT_TRUE(input->HardBind(BLString("Keyboard0.H"), ProbeFixed));
+    ASSERT_TRUE(FramesUntil([] { return g_probeCalls.size() >= 6; }));
+    EXPECT_EQ(g_probeCalls, (std::vector<std::string>{"action 1", "action -1", "action 1", "action -1",
+                                                      "fixed 1", "fixed -1"}));
+    ASSERT_TRUE(Run("unbind InputProbe"));
+    EXPECT_EQ(input->GetControlForAction(BLString("InputProbe")), nullptr);
 }
