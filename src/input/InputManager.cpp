@@ -12,7 +12,7 @@
 namespace
 {
 
-// An action specification splits at its first '.': the context before it,
+// A bound action's full name splits at its first '.': the context before it,
 // the action after it; without '.' the context is empty.
 void SplitActionSpec(const BLString& spec, BLString& context, BLString& action)
 {
