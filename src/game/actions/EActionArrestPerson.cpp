@@ -7,6 +7,7 @@
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionPush.h"
 #include "game/map/EPolygon.h"
+#include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "game/world/MapRecordIO.h"
@@ -57,7 +58,7 @@ int32_t EActionArrestPerson::Update()
     case kSecure:
         return Secure(*target);
     case kFinish:
-        return Finish();
+        return Finish(*target);
     default:
         return kActionRunning;
     }
@@ -111,10 +112,17 @@ int32_t EActionArrestPerson::Secure(EPerson& target)
     return kActionRunning;
 }
 
-int32_t EActionArrestPerson::Finish()
+int32_t EActionArrestPerson::Finish(EPerson& target)
 {
-    // the window-injured mark of a house is kept by the map's traits, which
-    // the houses do not carry in this build
+    // A house's second link names the person shown at its window; once that
+    // person is arrested the house shows nobody there any more.
+    EOpenHouse* house = target.GetHouse();
+    if (house != nullptr && house->mHasLink2 && !house->mLinkName2.IsEmpty() &&
+        house->mLinkName2.EqualsNoCase(target.GetName()))
+    {
+        house->mHasLink2 = false;
+        house->mLinkName2 = BLWString();
+    }
     EPerson* owner = EActor::AsPerson(mOwner);
     if (owner != nullptr && owner->mLinkedPersonId == -1)
         owner->PlayIdleAnimation();

@@ -74,7 +74,7 @@ private:
     int32_t Approach(EPerson& target);
     int32_t GetClose(EPerson& target);
     int32_t Secure(EPerson& target);
-    int32_t Finish();
+    int32_t Finish(EPerson& target);
 
     int32_t mState = kApproach;
     int32_t mTargetId = -1;

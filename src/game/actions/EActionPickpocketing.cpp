@@ -69,6 +69,10 @@ int32_t EActionPickpocketing::Update()
     case kStateStart:
         thief->SetSpeed(kSpeed, 0.0f);
         thief->GoToObject(1, victim, kApproachKind, 0, 50, 200);
+        // on the run: a gangster in escape mode is not hurt by fire, and the
+        // move becomes a run
+        if (PersonRoleInfo* role = thief->GetRole())
+            role->mEscapeMode = 1;
         thief->UpdateMoveAnimation(false, false);
         mState = kStateApproach;
         return kActionRunning;

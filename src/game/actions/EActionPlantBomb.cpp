@@ -86,6 +86,10 @@ int32_t EActionPlantBomb::Update()
     case kStateStart:
         bomber->SetSpeed(kSpeed, 0.0f);
         bomber->GoToGroundPoint(1, mBombPosition, false);
+        // on the run: a gangster in escape mode is not hurt by fire, and the
+        // move becomes a run
+        if (PersonRoleInfo* role = bomber->GetRole())
+            role->mEscapeMode = 1;
         bomber->UpdateMoveAnimation(false, false);
         mState = kStateApproach;
         return kActionRunning;

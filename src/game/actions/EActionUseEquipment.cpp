@@ -268,7 +268,7 @@ int32_t EActionUseEquipment::StartJaws(EGenericObject* target)
         mOwner->PlayAnimation(BLString("usescissors"), 1, 0, 0);
         return kActionRunning;
     }
-    if (!vehicle->HasLinkedObjectName())
+    if (vehicle->IsInstalled() || !vehicle->HasLinkedObjectName())
         return kActionDone;
     mInterruptible = false;
     mOwner->PlayAnimation(BLString("usescissors"), 1, 0, 0);

@@ -216,6 +216,9 @@ public:
     // With flag bit 0 set and a driver name, the first generic object of the
     // scene of that name (ignoring case); null otherwise.
     EGenericObject* FindDriver() const;
+    // The supports are out: the installed byte of a crane or turntable
+    // ladder function; false for every other vehicle.
+    bool IsInstalled() const;
     // The crew persons (and drones, and a rescue dog) of the vehicle's unit
     // in the unit catalogue; nothing for a unit the catalogue does not know.
     void CreateCrew();

@@ -1,9 +1,12 @@
 // The vehicle's enclosed person: a person who sits in the vehicle from the
 // map on, named by the vehicle's driver name while object flag bit 0 is set.
+// Also whether the vehicle stands on its supports.
 
 #include "game/vehicles/EVehicle.h"
 
 #include "game/scene/EScene.h"
+#include "game/vehicles/EVFCrane.h"
+#include "game/vehicles/EVFTurntableLadder.h"
 
 bool EVehicle::HasLinkedObjectName() const
 {
@@ -23,4 +26,15 @@ EGenericObject* EVehicle::FindDriver() const
             return EActor::AsGenericObject(actor);
     }
     return nullptr;
+}
+
+bool EVehicle::IsInstalled() const
+{
+    if (mEquipment == nullptr)
+        return false;
+    if (const auto* crane = dynamic_cast<const EVFCrane*>(mEquipment.get()))
+        return crane->mInstalled != 0;
+    if (const auto* ladder = dynamic_cast<const EVFTurntableLadder*>(mEquipment.get()))
+        return ladder->mInstalled != 0;
+    return false;
 }

@@ -1,7 +1,8 @@
 // Arresting a person: the walk queued only beyond reach, the scene bounds,
 // getting close and the turn, the fight, the link and the gloves in front of
 // the arrest, the failures (gone, injured, in a vehicle, led by another),
-// the information record and the saved state.
+// the information record, the saved state, and the window mark of the house
+// the arrested person was in.
 
 #include "PersonActionsFixture.h"
 #include "game/actions/EActionArrestPerson.h"
@@ -9,6 +10,7 @@
 #include "game/actions/EActionFistFight.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLinkPerson.h"
+#include "game/objects/EOpenHouse.h"
 
 #include <functional>
 
@@ -280,3 +282,44 @@ TEST_F(ArrestPersonTest, TheRecordsRoundTripAndRefuseDamage)
 }
 
 } // namespace
+
+TEST_F(ArrestPersonTest, ArrestingThePersonAtAHouseWindowClearsTheHousesWindowMark)
+{
+    struct Case
+    {
+        const char* name;
+        bool inHouse;
+        bool marked;
+        const char16_t* markName;
+        bool markKept;
+    };
+    const Case cases[] = {
+        {"the marked person, name in other case", true, true, u"SUSPECT", false},
+        {"another person marked", true, true, u"someone else", true},
+        {"the mark's name without its flag", true, false, u"suspect", true},
+        {"the flag with an empty name", true, true, u"", true},
+        {"the suspect outside the house", false, true, u"suspect", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Stage(5.0f);
+        mSuspect->SetName(BLWString(u"suspect"));
+        auto* house = new EOpenHouse();
+        ASSERT_EQ(mScene->AddActor(house, false), house);
+        house->mHasLink2 = c.marked;
+        house->mLinkName2 = BLWString(c.markName);
+        mSuspect->SetHouse(c.inHouse ? house : nullptr);
+        EActionArrestPerson* arrest = Arrest();
+        for (int step = 0; step < 3; ++step)
+            ASSERT_EQ(arrest->Update(), kActionRunning);
+        ASSERT_EQ(arrest->GetState(), EActionArrestPerson::kFinish);
+        EXPECT_EQ(arrest->Update(), kActionDone);
+        EXPECT_EQ(house->mHasLink2, c.marked && c.markKept);
+        EXPECT_EQ(house->mLinkName2.IsEmpty(), !c.markKept || c.markName[0] == u'\0');
+        mScene->RemoveActor(mOfficer);
+        mSuspect->SetHouse(nullptr);
+        mScene->RemoveActor(mSuspect);
+        mScene->RemoveActor(house);
+    }
+}

@@ -1,7 +1,8 @@
 // Installing the turntable ladder for a rescue: the order of supports,
 // basket and trace box, the served building, the reach check, the first
 // passenger's queue (arrest of a healthy linked person, lift of an injured
-// one), an installed ladder, and the saved record with a damaged state.
+// one), the hint when nobody is aboard, an installed ladder, and the saved
+// record with a damaged state.
 
 #include "BasketFixture.h"
 
@@ -99,6 +100,7 @@ TEST_F(InstallAndSaveTest, ThePassengerGoesUpForTheLinkedPersonAndBack)
         EXPECT_EQ(Steps(*crew),
                   (std::vector<std::string>{"EActionLeaveCar", "EActionEnterBasket", "EActionEnterHouse",
                                             c.secure, "EActionEnterBasket"}));
+        EXPECT_TRUE(mMission->hints.empty());
         mTruck->RemovePassenger(crew);
         mScene->RemoveActor(crew);
         mScene->RemoveActor(inside);
@@ -149,6 +151,8 @@ TEST_F(InstallAndSaveTest, WithoutPassengersTheLadderIsInstalledAlone)
     ASSERT_TRUE(action.Init(mTruck, house->GetId()));
     EXPECT_EQ(RunRescue(action), kActionDone);
     EXPECT_EQ(mLadder->mInstalled, 1);
+    // nobody aboard to send up: the player is told to use the ladder
+    EXPECT_EQ(mMission->hints, (std::vector<BLWString>{BLWString(u"HINT_USE_DLK")}));
     // the truck itself as target serves no building
     mLadder->mInstalled = 0;
     EActionInstallAndSaveWithDLK own;

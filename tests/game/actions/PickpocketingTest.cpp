@@ -106,7 +106,11 @@ TEST_F(PickpocketingTest, TheThiefRobsFleesAndTheVictimProtestsAndCries)
         auto* action = thief->PushAction<EActionPickpocketing>(0, static_cast<EGenericObject*>(victim),
                                                                BLWString(u"flee"), c.armed);
         ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(thief->CanRun());
         EXPECT_EQ(action->Update(), kActionRunning);
+        // on the run (the escape flag): the thief runs to the victim
+        EXPECT_EQ(thief->GetRole()->mEscapeMode, 1);
+        EXPECT_TRUE(thief->CanRun());
         MoveTo(*thief, 350.0f);
         EXPECT_EQ(action->Update(), kActionRunning);
         EXPECT_EQ(action->GetState(), EActionPickpocketing::kStateAtVictim);

@@ -84,8 +84,12 @@ TEST_F(PlantBombTest, TheBomberRunsTakesTheLastStepsAgainWhenPushedBackThenPlant
                                                             BLWString(u"escape"), 12.0f, armed, 44);
         ASSERT_NE(action, nullptr);
 
+        EXPECT_FALSE(bomber->CanRun());
         EXPECT_EQ(action->Update(), kActionRunning);
         EXPECT_EQ(action->GetState(), EActionPlantBomb::kStateApproach);
+        // on the run (the escape flag): the bomber runs to the bomb
+        EXPECT_EQ(bomber->GetRole()->mEscapeMode, 1);
+        EXPECT_TRUE(bomber->CanRun());
 
         // 250 away: still approaching; 150 away: the last steps
         MoveTo(*bomber, 250.0f);

@@ -1,9 +1,9 @@
 // Using hand equipment: the start and end of each kind, the jump pad's
 // refusals, fit test and laying (and a whole rescue from the laying to two
 // occupants jumping one after the other), the axe's swings, the jaws
-// freeing an enclosed driver, the roadblock and tape roll-outs, the hose
-// couplings and the cheapest supply, the destructor's releases and the
-// record.
+// freeing an enclosed driver (never from a vehicle on its supports), the
+// roadblock and tape roll-outs, the hose couplings and the cheapest supply,
+// the destructor's releases and the record.
 
 #include "../scene/PrototypeTestFixture.h"
 #include "../scene/PrototypeTestModels.h"
@@ -19,7 +19,9 @@
 #include "game/objects/EObject.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ECollisionObject.h"
+#include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFTurntableLadder.h"
 #include "game/world/EFirehose.h"
 #include "support/VxTest.h"
 
@@ -536,6 +538,35 @@ TEST_F(UseEquipmentTest, TheJawsFreeTheEnclosedDriverOrFailWhenHeIsGone)
                                                  450.0f, 500.0f}));
         }
         EXPECT_EQ(mConsole->Has("?No free position found to place enclosed person"), !c.freeSpot);
+    }
+}
+
+TEST_F(UseEquipmentTest, TheJawsLeaveAVehicleOnItsSupportsAlone)
+{
+    for (const int32_t function : {1, 6}) // crane, turntable ladder
+    {
+        for (const bool installed : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << function << " installed " << installed);
+            mScene->Clear();
+            auto* truck = AddVehicle(function, Vector(0.0f, 0.0f, 0.0f));
+            Box(*truck, truck->GetPosition(), 100.0f, 150.0f);
+            if (auto* crane = dynamic_cast<EVFCrane*>(truck->GetEquipment()))
+                crane->mInstalled = installed ? 1 : 0;
+            else if (auto* ladder = dynamic_cast<EVFTurntableLadder*>(truck->GetEquipment()))
+                ladder->mInstalled = installed ? 1 : 0;
+            else
+                FAIL() << "no crane or ladder function";
+            EXPECT_EQ(truck->IsInstalled(), installed);
+            truck->mDriverName = BLWString(u"trapped");
+            truck->SetFlags(EVehicle::kPersonEnclosedFlag);
+            techwork::WorkPerson* person = User(EActionUseEquipment::kJaws, Vector(180.0f, 0.0f, 0.0f));
+            auto* use =
+                person->PushAction<EActionUseEquipment>(0, static_cast<EGenericObject*>(truck), 0, 1.0f);
+            ASSERT_NE(use, nullptr);
+            EXPECT_EQ(use->Update(), installed ? kActionDone : kActionRunning);
+            EXPECT_EQ(person->played.empty() || person->played.front() != "usescissors", installed);
+        }
     }
 }
 

@@ -27,7 +27,8 @@
 namespace laddertest
 {
 
-// A mission whose cannon rule and permission for "Extinguish" the test sets.
+// A mission whose cannon rule and permission for "Extinguish" the test sets;
+// it records the hints it is asked to play.
 class LadderMission : public EMission
 {
 public:
@@ -40,10 +41,12 @@ public:
     }
     bool IsSpecialMode() const override { return mCannonRule; }
     float GetExtinguishRange() const override { return mReach; }
+    void PlayHint(const BLWString& name) override { hints.push_back(name); }
 
     bool mCannonRule = false;
     float mReach = 1250.0f;
     int32_t mRefusedId = -1;
+    std::vector<BLWString> hints;
 };
 
 using PartSpec = equipmentsamples::PartSpec;
