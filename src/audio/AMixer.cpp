@@ -1,5 +1,6 @@
 #include "audio/AMixer.h"
 
+#include "audio/AEnvironment.h"
 #include "audio/AudioSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "platform/sound/SoundDevice.h"
@@ -125,6 +126,9 @@ bool AMixer::QuerySpeakerConfig()
 
 void AMixer::Release()
 {
+    // the listener belongs to the device
+    if (AEnvironment* environment = AEnvironment::GetInstance())
+        environment->Release();
     mDevice.reset();
     mLastPump = -1.0;
 }

@@ -30,6 +30,7 @@ public:
     bool QuerySpeakerConfig();
     bool HasDevice() const { return mDevice != nullptr; }
     snd::Device* GetDevice() const { return mDevice.get(); }
+    // Releases the device (and with it the listener AEnvironment holds).
     void Release();
 
     // Outputs that do not run by themselves (null, WAVE file) mix the time

@@ -189,6 +189,10 @@ TEST_F(AudioStartTest, SpeakerConfigurationNames)
     AMixer::GetInstance()->Release();
     EXPECT_FALSE(AMixer::GetInstance()->QuerySpeakerConfig());
     EXPECT_EQ(Narrow(a_mixspeakercfg.GetWideText()), "unknown");
+    // the listener went with the device: the frame goes on without it
+    EXPECT_FALSE(AEnvironment::GetInstance()->IsInitialized());
+    EXPECT_TRUE(UpdateAudio());
+    EXPECT_FALSE(AEnvironment::GetInstance()->SetPosition(1, 2, 3, true));
 }
 
 TEST_F(AudioStartTest, MixSettingsSayTheyNeedARestart)

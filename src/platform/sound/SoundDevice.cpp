@@ -1,6 +1,8 @@
 #include "platform/sound/SoundDevice.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +125,37 @@ float SampleAt(const std::vector<uint8_t>& bytes, const Format& f, uint32_t offs
     const auto v = static_cast<int16_t>(static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
     return static_cast<float>(v) / 32768.0f;
 }
+
+// While it lives, the process's standard error goes nowhere: the sound
+// libraries under SDL (ALSA above all) print their own lines there while
+// they look for a device, and the layer reports the outcome itself.
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        mSaved = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (mSaved >= 0 && nowhere >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        if (mSaved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(mSaved, STDERR_FILENO);
+        close(mSaved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int mSaved = -1;
+};
 
 void SdlCallback(void* user, Uint8* stream, int len)
 {
@@ -302,6 +335,7 @@ void Core::WriteWavHeader()
 
 bool Core::OpenSdl(std::string& note)
 {
+    const QuietStandardError quiet;
     if (!mSdlSubsystem)
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
