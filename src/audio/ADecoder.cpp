@@ -306,8 +306,11 @@ int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
 {
     if (!mVorbisFile)
         return -1;
+    // the library refuses a request smaller than one frame, which would throw
+    // away what this call decoded already: such a rest stays for the next call
+    const int32_t frame = mChannels * 2;
     int32_t done = 0;
-    while (done < size)
+    while (done < size && size - done >= frame)
     {
         int section = 0;
         ++mLibraryReads;

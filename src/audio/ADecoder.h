@@ -12,8 +12,9 @@
 //   reads fewer bytes). Read stops at the end of the data chunk. Its
 //   messages are printed only while s_debuglevel is 1 or more.
 // - ADecoderOGG reads Ogg Vorbis through vorbisfile from a copy of the whole
-//   file held in memory, in slices of at most kOggReadSlice bytes. It can
-//   only be streamed: GetSize is 0. Its messages are always printed.
+//   file held in memory, in slices of at most kOggReadSlice bytes; a Read
+//   gives whole frames only. It can only be streamed: GetSize is 0. Its
+//   messages are always printed.
 //
 // A failed open leaves the decoder closed; it may be opened again. Main
 // thread only (or one thread per decoder).

@@ -301,8 +301,8 @@ TEST_F(ADecoderTest, OggDecodesToItsLengthInSlices)
         std::vector<uint8_t> first(10000);
         ASSERT_EQ(d->Read(10000, first.data()), 10000);
         EXPECT_GE(ogd->GetLibraryReadCount(), 3);
-        // (a size that is not whole frames ends in the library's refusal)
-        const std::string rest = ReadAll(*d, 7776);
+        // a size that is not whole frames reads the whole frames in it
+        const std::string rest = ReadAll(*d, 7777);
         EXPECT_EQ(10000 + rest.size(), static_cast<size_t>(c.frames * c.channels * 2)) << c.rate;
         float t = 0;
         ASSERT_TRUE(d->GetTime(t));
