@@ -4,6 +4,7 @@
 #include "audio/AMixer.h"
 #include "audio/AudioInit.h"
 #include "audio/AudioSettings.h"
+#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "platform/sound/SoundDevice.h"
 #include "render/GameClock.h"
@@ -43,6 +44,7 @@ protected:
         a_voicevolume.SetFloat(1.0f);
         a_musicvolume.SetFloat(0.3f);
         a_videovolume.SetFloat(1.0f);
+        a_mixspeakercfg.SetWideText(u"unknown");
         GameClock::GetInstance()->SetFixedStep(0.0);
     }
 
@@ -63,6 +65,44 @@ protected:
     std::optional<vxtest::ScopedEnv> mOutput;
     vxtest::ConsoleCapture mConsole;
 };
+
+TEST(AudioSettingsTest, VariablesAreRegisteredByNameWithTypeDefaultAndFlags)
+{
+    struct Case
+    {
+        const char* name;
+        char type;
+        const char* value;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"a_debug", ConsoleVar::kTypeBool, "0", 0},
+        {"a_2dvolume", ConsoleVar::kTypeFloat, "0.5", ConsoleVar::kFlagPersistent},
+        {"a_3dvolume", ConsoleVar::kTypeFloat, "1", ConsoleVar::kFlagPersistent},
+        {"a_voicevolume", ConsoleVar::kTypeFloat, "1", ConsoleVar::kFlagPersistent},
+        {"a_musicvolume", ConsoleVar::kTypeFloat, "0.3", ConsoleVar::kFlagPersistent},
+        {"a_videovolume", ConsoleVar::kTypeFloat, "1", ConsoleVar::kFlagPersistent},
+        {"soundMaxDistance", ConsoleVar::kTypeFloat, "3300", ConsoleVar::kFlagPersistent},
+        {"a_mixchannels", ConsoleVar::kTypeInt, "2", ConsoleVar::kFlagPersistent},
+        {"a_mixfrequency", ConsoleVar::kTypeInt, "22050", ConsoleVar::kFlagPersistent},
+        {"a_mixbitrate", ConsoleVar::kTypeInt, "16", ConsoleVar::kFlagPersistent},
+        {"a_mixspeakercfg", ConsoleVar::kTypeText, "unknown", ConsoleVar::kFlagReadOnly},
+    };
+    for (const Case& c : cases)
+    {
+        ConsoleVar* var = ConfigManager::GetInstance()->FindVar(c.name);
+        ASSERT_NE(var, nullptr) << c.name;
+        EXPECT_EQ(var->GetType(), c.type) << c.name;
+        EXPECT_EQ(var->GetFlags() & (ConsoleVar::kFlagReadOnly | ConsoleVar::kFlagPersistent), c.flags)
+            << c.name;
+        if (c.type == ConsoleVar::kTypeFloat)
+            EXPECT_FLOAT_EQ(var->GetFloat(), std::stof(c.value)) << c.name;
+        else if (c.type == ConsoleVar::kTypeText)
+            EXPECT_EQ(Narrow(var->GetWideText()), c.value) << c.name;
+        else
+            EXPECT_EQ(var->GetInt(), std::stoi(c.value)) << c.name;
+    }
+}
 
 TEST_F(AudioStartTest, StartsInItsStepsAndStopsInReverse)
 {
