@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -569,3 +571,54 @@ TEST(SoundWavOutputTest, ToneKeepsItsFrequencyAndLevel)
 }
 
 } // namespace
+
+// SDL's own thread pulls the mixer: SDL's dummy driver plays in real time
+// without a sound card. The test waits for progress, it does not time it.
+TEST(SoundSdlOutputTest, TheCallbackThreadAdvancesTheBuffersUnderTheLock)
+{
+    vxtest::ScopedEnv driver("SDL_AUDIODRIVER", std::string("dummy"));
+    Result r = kErrGeneric;
+    auto device = Device::Open("sdl", &r);
+    ASSERT_NE(device, nullptr);
+    if (device->GetOutputKind() != Device::OutputKind::Sdl)
+        GTEST_SKIP() << "SDL has no dummy audio driver here: " << device->GetOutputNote();
+    EXPECT_FALSE(device->Advance(100)) << "the SDL output mixes by itself";
+
+    BufferDesc desc;
+    desc.mCaps = kCapsVolume | kCapsNotify;
+    desc.mBytes = 4000;
+    desc.mFormat = MakePcmFormat(1, 22050, 16);
+    std::unique_ptr<Buffer> b;
+    ASSERT_EQ(device->CreateBuffer(desc, b), kOk);
+    ASSERT_EQ(b->SetNotificationPositions({2000}), kOk);
+    ASSERT_EQ(b->Play(true), kOk);
+    bool raised = false;
+    for (int i = 0; i < 1000 && !raised; ++i)
+    {
+        // writes through a lock meanwhile: taken over at the unlock
+        void* p = nullptr;
+        uint32_t n = 0;
+        ASSERT_EQ(b->Lock(0, 0, &p, &n, nullptr, nullptr, kLockEntireBuffer), kOk);
+        std::memset(p, i & 0xFF, n);
+        ASSERT_EQ(b->Unlock(p, n, nullptr, 0), kOk);
+        raised = b->PollNotification();
+        if (!raised)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(raised) << "the play cursor never passed the notification position";
+
+    // a new primary format reopens the output
+    std::unique_ptr<Buffer> primary;
+    desc = BufferDesc();
+    desc.mCaps = kCapsPrimary;
+    ASSERT_EQ(device->CreateBuffer(desc, primary), kOk);
+    ASSERT_EQ(primary->SetFormat(MakePcmFormat(1, 44100, 8)), kOk);
+    EXPECT_EQ(device->GetOutputKind(), Device::OutputKind::Sdl);
+    EXPECT_EQ(device->GetPrimaryFormat().mSamplesPerSec, 44100u);
+    uint32_t speakers = 0;
+    device->GetSpeakerConfig(speakers);
+    EXPECT_EQ(speakers, SpeakerConfig(kSpeakerMono));
+    b.reset();
+    primary.reset();
+    device.reset();
+}
