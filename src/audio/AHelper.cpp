@@ -43,13 +43,12 @@ void AHelper::Shutdown()
 
 void AHelper::SetCategoryWritten(int32_t category, float volume, bool write)
 {
-    const float clamped = Clamp01(volume);
-    mCategoryVolume[category] = clamped;
+    mCategoryVolume[category] = volume;
     if (!write)
         return;
     ConsoleVar* vars[] = {&a_2dvolume, &a_3dvolume, &a_voicevolume};
     // the variable's callback comes back here without the write
-    vars[category]->SetFloat(clamped);
+    vars[category]->SetFloat(volume);
 }
 
 void AHelper::Set2DVolume(float volume, bool write)
@@ -70,7 +69,7 @@ void AHelper::SetVoiceVolume(float volume, bool write)
 void AHelper::SetCategoryVolume(int32_t category, float volume)
 {
     if (category >= 0 && category < kCategoryCount)
-        mCategoryVolume[category] = Clamp01(volume);
+        mCategoryVolume[category] = volume;
 }
 
 float AHelper::GetCategoryVolume(int32_t category) const

@@ -40,8 +40,8 @@ public:
     int32_t GetChannelCount() const { return mChannelCount; }
     int32_t GetNextHandle() const { return mNextHandle; }
 
-    // A category volume, clamped to 0..1; with write also into its console
-    // variable.
+    // A category volume (linear, 1 is full; 0 or below silences the
+    // category); with write also into its console variable.
     void Set2DVolume(float volume, bool write);
     void Set3DVolume(float volume, bool write);
     void SetVoiceVolume(float volume, bool write);

@@ -293,8 +293,8 @@ TEST_F(AudioStartTest, VolumeVariablesReachTheChannelsOnlyWhenTheyExist)
     helper->Set3DVolume(0.75f, true);
     EXPECT_FLOAT_EQ(a_3dvolume.GetFloat(), 0.75f);
     EXPECT_FLOAT_EQ(helper->GetCategoryVolume(AHelper::kCategory3D), 0.75f);
-    helper->SetVoiceVolume(3.0f, false);
-    EXPECT_FLOAT_EQ(helper->GetCategoryVolume(AHelper::kCategoryVoice), 1.0f);
+    helper->SetCategoryVolume(AHelper::kCategoryCount, 0.5f);
+    EXPECT_EQ(helper->GetCategoryVolume(AHelper::kCategoryCount), 0.0f) << "no such category";
 
     DestroyAudio();
     a_2dvolume.SetFloat(0.9f); // no channels: nothing to reach
