@@ -12,6 +12,10 @@ find_package(PkgConfig REQUIRED)
 # and EGL entry points, libsquish for DDS textures
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# the audio decoders: Ogg Vorbis through vorbisfile (the tests encode their
+# Ogg fixtures with vorbisenc)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # (Debian's libsquish.pc names a wrong include folder: found by hand)
 find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
 find_library(SQUISH_LIBRARY squish REQUIRED)

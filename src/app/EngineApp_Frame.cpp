@@ -4,7 +4,7 @@
 #include "app/QuitSignals.h"
 #include "app/Screenshot.h"
 
-#include "audio/AManager.h"
+#include "audio/AudioInit.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -49,12 +49,6 @@ bool UpdateGui()
 {
     UIManager* gui = UIManager::GetInstance();
     return gui == nullptr || gui->Update();
-}
-
-bool UpdateAudio()
-{
-    AManager* audio = AManager::GetInstance();
-    return audio == nullptr || audio->Update();
 }
 
 } // namespace

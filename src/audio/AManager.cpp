@@ -1,11 +1,8 @@
 #include "audio/AManager.h"
 
-#include "audio/AHelper.h"
-#include "ge_baselib/BLConsole.h"
-
 namespace
 {
-bool g_audioStarted = false;
+BLSingletonExitHolder<AManager> g_managerHolder;
 }
 
 bool AManager::Update()
@@ -26,22 +23,4 @@ int32_t AManager::PlaySample2D(const BLWString& url, bool /*loop*/, int32_t hand
         mPlayedSamples.pop_front();
     mPlayedSamples.push_back(url);
     return handle;
-}
-
-bool InitAudio()
-{
-    ConsolePrintf("Init Audio...");
-    g_audioStarted = true;
-    AHelper::Create();
-    return AManager::Create() != nullptr;
-}
-
-void DestroyAudio()
-{
-    if (!g_audioStarted)
-        return;
-    ConsolePrintf("Destroy Audio...");
-    AManager::Destroy();
-    AHelper::Destroy();
-    g_audioStarted = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The audio layer's start and end, and the audio manager that plays samples
-// and streams. No output device is opened: the manager counts its per-frame
-// updates and its sample groups have nothing to stop.
+// The audio manager that plays samples and streams. No sample reaches the
+// sound device yet: the manager counts its per-frame updates and its sample
+// groups have nothing to stop.
 
+// the audio layer's start, frame step and end, which the manager's users call
+#include "audio/AudioInit.h"
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLWString.h"
 #include "platform/kit/KitMath.h"
@@ -15,6 +17,15 @@
 class AManager : public BLSingleton<AManager>
 {
 public:
+    // The audio start-up's step: marks the manager initialised; true.
+    bool Init()
+    {
+        mInitialized = true;
+        return true;
+    }
+    // When initialised: releases every stream and sample and clears the mark.
+    void Shutdown() { mInitialized = false; }
+    bool IsInitialized() const { return mInitialized; }
     // The per-frame update; false would end the frame's later steps.
     bool Update();
     // The sample groups stopped at shutdown.
@@ -61,9 +72,5 @@ private:
     int32_t mUpdates = 0;
     int32_t mChannelStops = 0;
     bool mPaused = false;
+    bool mInitialized = false;
 };
-
-// Prints "Init Audio...", marks the layer started and makes the manager.
-bool InitAudio();
-// Only when started: prints "Destroy Audio...", deletes the manager.
-void DestroyAudio();

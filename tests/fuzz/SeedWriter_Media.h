@@ -332,8 +332,21 @@ inline void FontSeeds()
 
 } // namespace media
 
+// --- sounds: the sample tones, and a WAVE with a chunk before its data ---
+
+inline void SoundSeeds()
+{
+    Seed("sound", "wav8", RepoBytes("data/media/Sounds/tone440_8bit.wav"));
+    Seed("sound", "wav16", RepoBytes("data/media/Sounds/tone440_16bit.wav"));
+    Seed("sound", "ogg", RepoBytes("data/media/Sounds/tone440.ogg"));
+    std::string listed = RepoBytes("data/media/Sounds/tone440_8bit.wav").substr(0, 200);
+    listed.insert(36, std::string("LIST\4\0\0\0INFO", 12));
+    Seed("sound", "wav-list", listed);
+}
+
 inline void MediaSeeds()
 {
+    SoundSeeds();
     media::ImageSeeds();
     media::GltfSeeds();
     media::KitFileSeeds();

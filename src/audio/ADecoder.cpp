@@ -1,0 +1,410 @@
+#include "audio/ADecoder.h"
+
+#include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLFile.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLSplitPath.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+const char16_t* TextOf(const BLWString& s)
+{
+    return s.GetText() != nullptr ? s.GetText() : u"";
+}
+
+BLFile* OpenForReading(const BLWString& url)
+{
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    return files != nullptr ? files->Open(url, BLFM_READ, true, 0) : nullptr;
+}
+
+void CloseFile(BLFile*& file)
+{
+    if (file == nullptr)
+        return;
+    if (BLFileSystem* files = BLFileSystem::GetInstance())
+        files->Close(file);
+    else
+    {
+        delete file;
+        file = nullptr;
+    }
+}
+
+uint32_t Le32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t Le16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// A data length beyond this cannot come from a file of the size: it would
+// only size buffers for bytes that are not there.
+constexpr int64_t kDataSizeFactor = 64;
+constexpr int64_t kDataSizeSlack = 1 << 20;
+
+ADecoderOGG* Self(void* source)
+{
+    return static_cast<ADecoderOGG*>(source);
+}
+
+size_t OggRead(void* destination, size_t size, size_t count, void* source)
+{
+    return Self(source)->CacheRead(destination, size, count);
+}
+
+int OggSeek(void* source, ogg_int64_t offset, int origin)
+{
+    return Self(source)->CacheSeek(offset, origin);
+}
+
+int OggClose(void* source)
+{
+    return Self(source)->CacheClose();
+}
+
+long OggTell(void* source)
+{
+    return Self(source)->CacheTell();
+}
+
+} // namespace
+
+std::unique_ptr<ADecoder> ADecoder::CreateFromURL(const BLWString& url, bool precache)
+{
+    const BLWSplitPath parts(url);
+    if (parts.mExtension.EqualsNoCase(u".wav"))
+        return std::make_unique<ADecoderWAV>(precache);
+    if (parts.mExtension.EqualsNoCase(u".ogg"))
+        return std::make_unique<ADecoderOGG>(precache);
+    ConsolePrintf("?ADecoder::CreateFromURL(): not suitable decoder found for extension '%S'",
+                  TextOf(parts.mExtension));
+    return nullptr;
+}
+
+// ---- WAVE ----
+
+ADecoderWAV::~ADecoderWAV()
+{
+    CloseStream();
+}
+
+bool ADecoderWAV::Fail(const char* format, const BLWString& url)
+{
+    if (s_debuglevel.GetInt() >= 1)
+        ConsolePrintf(format, TextOf(url));
+    CloseStream();
+    return false;
+}
+
+bool ADecoderWAV::OpenStream(const BLWString& url)
+{
+    CloseStream();
+    mFile = OpenForReading(url);
+    if (mFile == nullptr)
+        return Fail("?ADecoderWAV::StreamOpen(): failed to open '%S'", url);
+
+    uint8_t header[kHeaderSize] = {};
+    if (mFile->Read(header, kHeaderSize) < kHeaderSize)
+        return Fail("?ADecoderWAV::StreamOpen(): '%S' has invalid header size", url);
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0 ||
+        std::memcmp(header + 12, "fmt ", 4) != 0)
+        return Fail("?ADecoderWAV::StreamOpen(): invalid magic in '%S'", url);
+
+    const int32_t channels = Le16(header + 22);
+    const uint32_t rate = Le32(header + 24);
+    const int32_t bits = Le16(header + 34);
+    if (channels == 0 || channels > kMaxChannels || (bits != 8 && bits != 16) || rate == 0 ||
+        rate > static_cast<uint32_t>(kMaxSamplesPerSec))
+        return Fail("?ADecoderWAV::StreamOpen(): unsupported format in '%S'", url);
+
+    // the data chunk, byte by byte behind the header
+    const char* kDataChunk = "?ADecoderWAV::StreamOpen(): couldn't find 'data' chunk in '%S'";
+    uint8_t window[4] = {};
+    if (mFile->Read(window, 4) < 4)
+        return Fail(kDataChunk, url);
+    while (std::memcmp(window, "data", 4) != 0)
+    {
+        uint8_t next = 0;
+        if (mFile->Read(&next, 1) < 1)
+            return Fail(kDataChunk, url);
+        std::memmove(window, window + 1, 3);
+        window[3] = next;
+    }
+    uint8_t length[4] = {};
+    if (mFile->Read(length, 4) < 4)
+        return Fail(kDataChunk, url);
+    const auto dataSize = static_cast<int32_t>(Le32(length));
+    if (dataSize <= 0 || dataSize > kDataSizeFactor * mFile->GetSize() + kDataSizeSlack)
+        return Fail(kDataChunk, url);
+
+    mChannels = channels;
+    mSamplesPerSec = static_cast<int32_t>(rate);
+    mBitsPerSample = bits;
+    mDataStart = mFile->GetPosition();
+    mDataSize = dataSize;
+    return true;
+}
+
+int32_t ADecoderWAV::CloseStream()
+{
+    CloseFile(mFile);
+    mChannels = 0;
+    mSamplesPerSec = 0;
+    mBitsPerSample = 0;
+    mDataStart = -1;
+    return 0;
+}
+
+int32_t ADecoderWAV::StreamReset()
+{
+    if (mFile == nullptr)
+        return -1;
+    mFile->Seek(mDataStart, 0);
+    return 0;
+}
+
+int32_t ADecoderWAV::Read(int32_t size, uint8_t* buffer)
+{
+    if (mFile == nullptr)
+        return -1;
+    if (size <= 0 || buffer == nullptr)
+        return 0;
+    // what follows the data chunk is no sound
+    const int64_t left = static_cast<int64_t>(mDataStart) + mDataSize - mFile->GetPosition();
+    if (left <= 0)
+        return 0;
+    return mFile->Read(buffer, static_cast<int32_t>(std::min<int64_t>(size, left)));
+}
+
+// ---- Ogg Vorbis ----
+
+ADecoderOGG::ADecoderOGG(bool /*precache*/) : ADecoder(true) {}
+
+ADecoderOGG::~ADecoderOGG()
+{
+    CloseStream();
+}
+
+bool ADecoderOGG::OpenStream(const BLWString& url)
+{
+    CloseStream();
+    mFile = OpenForReading(url);
+    if (mFile == nullptr)
+    {
+        ConsolePrintf("?ADecoderOGG::OpenStream(): failed to open '%S'", TextOf(url));
+        return false;
+    }
+    const int32_t size = mFile->GetSize();
+    try
+    {
+        mCache = std::make_unique<std::vector<uint8_t>>(static_cast<size_t>(size > 0 ? size : 0));
+    }
+    catch (const std::bad_alloc&)
+    {
+        ConsolePrintf("?ADecoderOGG::OpenStream(): failed to precache '%S', out of memory", TextOf(url));
+        CloseStream();
+        return false;
+    }
+    mFile->Seek(0, 0);
+    const int32_t got = size > 0 ? mFile->Read(mCache->data(), size) : 0;
+    // a file that delivered fewer bytes than it claimed: only what came
+    mCache->resize(static_cast<size_t>(got > 0 ? got : 0));
+    CloseFile(mFile);
+    mCachePosition = 0;
+    mLibraryReads = 0;
+
+    mVorbisFile = std::make_unique<OggVorbis_File>();
+    std::memset(mVorbisFile.get(), 0, sizeof(OggVorbis_File));
+    const ov_callbacks callbacks = {OggRead, OggSeek, OggClose, OggTell};
+    if (ov_open_callbacks(this, mVorbisFile.get(), nullptr, 0, callbacks) != 0)
+    {
+        ConsolePrintf("?ADecoderOGG::OpenStream(): failed to initialize ogg stream of '%S'", TextOf(url));
+        // a failed open has cleaned up the library's state itself
+        mVorbisFile.reset();
+        CloseStream();
+        return false;
+    }
+    const vorbis_info* info = ov_info(mVorbisFile.get(), -1);
+    if (info == nullptr)
+    {
+        ConsolePrintf("?ADecoderOGG::OpenStream(): failed to retrieve information from '%S'", TextOf(url));
+        CloseStream();
+        return false;
+    }
+    mChannels = info->channels;
+    mSamplesPerSec = static_cast<int32_t>(info->rate);
+    mBitsPerSample = 16;
+    return true;
+}
+
+int32_t ADecoderOGG::CloseStream()
+{
+    if (mVorbisFile)
+    {
+        ov_clear(mVorbisFile.get());
+        mVorbisFile.reset();
+    }
+    CloseFile(mFile);
+    mCache.reset();
+    mCachePosition = 0;
+    mChannels = 0;
+    mSamplesPerSec = 0;
+    mBitsPerSample = 0;
+    return 0;
+}
+
+int32_t ADecoderOGG::StreamReset()
+{
+    if (!mVorbisFile)
+        return -1;
+    const int result = ov_raw_seek(mVorbisFile.get(), 0);
+    switch (result)
+    {
+    case 0:
+        break;
+    case OV_ENOSEEK:
+        ConsolePrintf("!ADecoderOGG::StreamReset(): Bitstream is not seekable.");
+        break;
+    case OV_EBADLINK:
+        ConsolePrintf("!ADecoderOGG::StreamReset(): Invalid stream section supplied to libvorbisfile, or the "
+                      "requested link is corrupt.");
+        break;
+    case OV_EINVAL:
+        ConsolePrintf("!ADecoderOGG::StreamReset(): Invalid argument value; possibly called with an "
+                      "OggVorbis_File structure that isn't open.");
+        break;
+    case OV_EFAULT:
+        ConsolePrintf(
+            "!ADecoderOGG::StreamReset(): Internal logic fault; indicates a bug or heap/stack corruption.");
+        break;
+    case OV_EREAD:
+        ConsolePrintf("!ADecoderOGG::StreamReset(): A read from media returned an error.");
+        break;
+    default:
+        ConsolePrintf("!ADecoderOGG:StreamReset(): unknown error");
+        break;
+    }
+    return 0;
+}
+
+int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
+{
+    if (!mVorbisFile)
+        return -1;
+    // the library refuses a request smaller than one frame, which would throw
+    // away what this call decoded already: such a rest stays for the next call
+    const int32_t frame = mChannels * 2;
+    int32_t done = 0;
+    while (done < size && size - done >= frame)
+    {
+        int section = 0;
+        ++mLibraryReads;
+        const long result = ov_read(mVorbisFile.get(), reinterpret_cast<char*>(buffer + done),
+                                    std::min(kOggReadSlice, size - done), 0, 2, 1, &section);
+        if (result == OV_HOLE || result == OV_EBADLINK)
+        {
+            ConsolePrintf("!ADecoderOGG:Read(): error reading corrupt bitstream");
+            return -1;
+        }
+        if (result < 0)
+            return static_cast<int32_t>(result);
+        if (result == 0)
+            break;
+        done += static_cast<int32_t>(result);
+    }
+    return done;
+}
+
+bool ADecoderOGG::GetTime(float& seconds)
+{
+    if (!mVorbisFile)
+        return false;
+    seconds = static_cast<float>(ov_time_tell(mVorbisFile.get()));
+    return true;
+}
+
+bool ADecoderOGG::SetTime(float seconds)
+{
+    return mVorbisFile && ov_time_seek(mVorbisFile.get(), seconds) == 0;
+}
+
+float ADecoderOGG::GetDuration()
+{
+    return mVorbisFile ? static_cast<float>(ov_time_total(mVorbisFile.get(), -1)) : 0.0f;
+}
+
+size_t ADecoderOGG::CacheRead(void* destination, size_t size, size_t count)
+{
+    if (mFile == nullptr && !mCache)
+        return static_cast<size_t>(-1);
+    const auto total = mCache ? static_cast<int64_t>(mCache->size()) : 0;
+    size_t n = count != 0 && size > SIZE_MAX / count ? SIZE_MAX : size * count;
+    n = std::min<size_t>(n, static_cast<size_t>(total - mCachePosition));
+    if (n != 0)
+        std::memcpy(destination, mCache->data() + mCachePosition, n);
+    mCachePosition += static_cast<int64_t>(n);
+    // the library takes 0 bytes with errno set for a failed read, and errno
+    // may still hold what an earlier call left in it
+    errno = 0;
+    return n;
+}
+
+int ADecoderOGG::CacheSeek(int64_t offset, int origin)
+{
+    if (mFile == nullptr && !mCache)
+        return -1;
+    const auto total = mCache ? static_cast<int64_t>(mCache->size()) : 0;
+    switch (origin)
+    {
+    case SEEK_SET:
+        if (offset < 0 || offset > total)
+            return -1;
+        mCachePosition = offset;
+        return 0;
+    case SEEK_CUR:
+    {
+        const int64_t to = mCachePosition + offset;
+        if (to < 0 || to > total)
+            return -1;
+        mCachePosition = to;
+        return 0;
+    }
+    case SEEK_END:
+        if (offset < 0 || offset > total)
+            return -1;
+        mCachePosition = total - offset;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int ADecoderOGG::CacheClose()
+{
+    if (mFile == nullptr && !mCache)
+        return -1;
+    mCachePosition = 0;
+    return 0;
+}
+
+long ADecoderOGG::CacheTell()
+{
+    if (mFile == nullptr && !mCache)
+        return -1;
+    return static_cast<long>(mCachePosition);
+}
