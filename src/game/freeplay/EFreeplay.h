@@ -1,7 +1,8 @@
 #pragma once
-// EFreeplay: the freeplay controller, the rule object of a freeplay game. So
-// far it keeps its sub-mode; the scheduler, scoring and observers come with
-// the freeplay core. Main thread only.
+// EFreeplay: the freeplay controller, the rule object of a freeplay game. It
+// keeps its sub-mode, its incidents and what its parameter files set
+// (EFreeplay_Parameters.cpp); the scheduler, scoring and observers come
+// with the freeplay core. Main thread only.
 
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/freeplay/EFreeplayParameters.h"
