@@ -349,7 +349,13 @@ bool Game::StartFreeplay(int32_t subMode, const BLWString& mapName)
         scene->RegisterForNetwork();
 
     if (EFreeplay* controller = EFreeplay::GetController())
+    {
         controller->Initialise(subMode, mapName);
+        // the parameter files of the map and sub-mode, then the incidents'
+        // areas on the loaded map
+        controller->LoadParameterFiles(mapName, CountPlayers());
+        controller->PrepareEvents();
+    }
     if (hooks.setUnitListMode)
         hooks.setUnitListMode(0);
 

@@ -1,10 +1,13 @@
 #pragma once
-// EFreeplay: the freeplay controller, the rule object of a freeplay game. So
-// far it keeps its sub-mode; the scheduler, scoring and observers come with
-// the freeplay core. Main thread only.
+// EFreeplay: the freeplay controller, the rule object of a freeplay game. It
+// keeps its sub-mode, its incidents and what its parameter files set
+// (EFreeplay_Parameters.cpp); the scheduler, scoring and observers come
+// with the freeplay core. Main thread only.
 
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/freeplay/EFreeplayParameters.h"
 #include "game/missions/EMission.h"
+#include "ge_baselib/BLRingBuffer.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
 
@@ -17,6 +20,7 @@
 // freeplay too.
 extern ConsoleVar k7_fp_debug;
 
+class BLXmlElement;
 class ESpawnPoint;
 
 class EFreeplay : public EMission
@@ -163,6 +167,93 @@ public:
     }
     // ---- end of the incidents
 
+    // ---- The running numbers of the incidents
+    // The counter's value, then one more: the number of the next incident
+    // that starts (0 for the first of a game).
+    int32_t TakeRunningNumber() { return mNextRunningNumber++; }
+    int32_t GetNextRunningNumber() const { return mNextRunningNumber; }
+    void SetNextRunningNumber(int32_t number) { mNextRunningNumber = number; }
+    // Books a finished incident (points or credit, messages, sounds); the
+    // incident's running number, countdown and score still hold. The
+    // booking comes with the freeplay core's scoring.
+    virtual void FinishEvent(EFreeplayEvent* event, bool solved, bool announce)
+    {
+        (void)event;
+        (void)solved;
+        (void)announce;
+    }
+    // Whether the point lies in the current campaign mission's areas; true
+    // outside the campaign and while the mission names none (the mission
+    // areas come with the campaign's "Missions" section).
+    bool IsInMissionArea(float x, float y) const
+    {
+        (void)x;
+        (void)y;
+        return true;
+    }
+    // ---- end of the running numbers
+
+    // ---- Parameter files (EFreeplay_Parameters.cpp)
+    // With defaults: "mod:Specs/freeplayparameters.xml", every key first
+    // taking its default, the incidents' parameters reset and the load
+    // counter raised. Without: the given file, changing only what it names
+    // (a null file is logged). A file that does not load changes nothing.
+    void LoadParameters(bool withDefaults, const char16_t* file = nullptr);
+    // The files of a freeplay start in their order: the vehicle limits, the
+    // base file with defaults, then the map's file, its sub-mode file and,
+    // in the network sub-modes, its player-count file, each when the map
+    // has one.
+    void LoadParameterFiles(const BLWString& mapName, int32_t playerCount);
+    // Every incident's Prepare (its area from the map's bounds).
+    void PrepareEvents()
+    {
+        for (const auto& event : mEvents)
+            event->Prepare();
+    }
+    // The freeplay map's number (1 to 5) of a map file name, any case, with
+    // or without ".k7m"; 0 for any other map.
+    static int32_t GetMapNumber(const BLWString& mapName);
+    // The map's files in the current sub-mode; empty when the map has none
+    // (the campaign has no sub-mode file; only the network sub-modes have
+    // player-count files, and none for four players).
+    static BLWString GetMapParameterFile(const BLWString& mapName);
+    BLWString GetModeParameterFile(const BLWString& mapName) const;
+    BLWString GetPlayerCountParameterFile(const BLWString& mapName, int32_t playerCount) const;
+    BLWString GetVehicleLimitFile(const BLWString& mapName) const;
+    // Adds the prototypes of the map's vehicle-limit file not yet listed.
+    void LoadVehicleLimits(const BLWString& mapName);
+    // The purchase limit of the prototype (any case); -1 when unlimited.
+    int32_t GetVehicleLimit(const BLWString& prototype) const;
+    const std::vector<std::pair<BLWString, int32_t>>& GetVehicleLimits() const { return mVehicleLimits; }
+
+    const FreeplayParameters& GetParameters() const { return mParameters; }
+    // The value of a per-class score key ("ScoreRandomFire"); 0 for a name
+    // that is no score key.
+    int32_t GetEventScore(const char* key) const;
+    const FreeplayCleanup& GetCleanup() const { return mCleanup; }
+    const FreeplayRating& GetRating() const { return mRating; }
+    // The stars a player needs for a medal ("IndividualScore" "medal").
+    int32_t GetMedalStars() const { return mMedalStars; }
+    // The campaign mission's start budget, which replaces "StartBudget" on
+    // the override passes of the campaign.
+    int32_t GetMissionStartBudget() const { return mMissionStartBudget; }
+    void SetMissionStartBudget(int32_t budget) { mMissionStartBudget = budget; }
+    // The keys of the recently started incidents; its maximum size is the
+    // ring's capacity ("MinEventRepeatDistance").
+    BLRingBuffer<BLWString>& GetRecentEvents() { return mRecentEvents; }
+    // Loads with defaults since the controller was made.
+    int32_t GetParameterLoadCount() const { return mParameterLoadCount; }
+    std::vector<std::unique_ptr<EFreeplayEvent>>& GetEvents() { return mEvents; }
+    // The time zones of the "timezones" section, sorted by their start; a
+    // file without zones gives one zone from 0:00 with every factor 1. A
+    // null section empties the list only with defaults.
+    void LoadTimeZones(const BLXmlElement* section, bool withDefaults);
+    const std::vector<FreeplayTimeZone>& GetTimeZones() const { return mTimeZones; }
+    // The zone of the time of day: the last one starting at or before it
+    // (the last zone of the day goes on past midnight); -1 without zones.
+    int32_t FindTimeZone(int32_t hour, int32_t minute) const;
+    // ---- end of parameter files
+
     // ---- Spawn points (least forms until the freeplay core's population
     // rules)
     // Whether the population forbids a spawn of the category (0 person, 1
@@ -195,4 +286,25 @@ private:
         0.0,     1000.0,  2000.0,  3000.0,  4000.0,  5000.0,  6000.0,  7000.0,  8000.0,  9000.0, 10000.0,
         11000.0, 12000.0, 13000.0, 14000.0, 15000.0, 16000.0, 17000.0, 18000.0, 19000.0, 20000.0};
     float mLoseDelay = 0.0f;
+    // saved
+    int32_t mNextRunningNumber = 0;
+    int32_t mParameterLoadCount = 0;
+    std::vector<std::pair<BLWString, int32_t>> mVehicleLimits;
+    BLRingBuffer<BLWString> mRecentEvents;
+    int32_t mMissionStartBudget = 100000;
+    // read from the parameter files
+    FreeplayParameters mParameters;
+    int32_t mEventScores[kFreeplayScoreKeyCount] = {};
+    FreeplayCleanup mCleanup;
+    FreeplayRating mRating;
+    int32_t mMedalStars = 3;
+    std::vector<FreeplayTimeZone> mTimeZones;
+
+    // the steps of LoadParameters
+    void LoadEventParameters(const BLXmlElement* root, bool withDefaults);
+    void LoadGlobalKeys(const BLXmlElement* root, bool withDefaults);
+    void LoadIndividualScore(const BLXmlElement* root, bool withDefaults);
+    void LoadCleanup(const BLXmlElement* root, bool withDefaults);
+    void LoadRating(const BLXmlElement* root, bool withDefaults);
+    void LoadRepeatDistance(const BLXmlElement* root, bool withDefaults, const char16_t* file);
 };

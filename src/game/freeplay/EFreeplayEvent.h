@@ -1,20 +1,130 @@
 #pragma once
-// EFreeplayEvent: the base of the freeplay incidents. So far it keeps the
-// running state, the running number and the map area in which the incident
-// may take place, with the position test; the parameters, the scheduling and
-// the bookkeeping come with the freeplay core. Main thread only.
+// EFreeplayEvent: the base of the freeplay incidents. The freeplay
+// controller owns one instance of every incident class for the whole game,
+// reads each instance's parameters from the freeplay parameter files (the
+// incident's class name is its element's name under "events"), asks it how
+// often it may start, triggers it, checks it on each of its updates, books
+// its end and saves it. The incident classes fill in the scheduling
+// operations and use the helpers here: the parameter readers, the position
+// test, the running number, the start and end bookkeeping, the
+// prototype-name tests and the person search. Main thread only.
+//
+// The scheduling operations (GetFrequency, Trigger, CheckStatus) are the
+// incident classes' own; the base answers as an incident that never starts.
 
+#include "ge_baselib/BLWString.h"
+#include "ge_baselib/EArchive.h"
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
 
-class EFreeplayEvent
+class BLXmlElement;
+class EGenericObject;
+class EPerson;
+
+class EFreeplayEvent : public ISerializable
 {
 public:
-    EFreeplayEvent() = default;
-    virtual ~EFreeplayEvent() = default;
+    // The class name is the incident's key in the parameter files.
+    explicit EFreeplayEvent(const BLWString& className = BLWString());
+    ~EFreeplayEvent() override = default;
     EFreeplayEvent(const EFreeplayEvent&) = delete;
     EFreeplayEvent& operator=(const EFreeplayEvent&) = delete;
+
+    // The save record: the text keys, the area (x, y, z of each corner),
+    // the parameters, the counters and the running state. SerializeFrom
+    // changes nothing unless the whole record arrives.
+    bool SerializeTo(EArchive* archive) override;
+    bool SerializeFrom(EArchive* archive) override;
+
+    // Sets the area from the map's effective bounds, 1000 inside them in x
+    // and y. Called for every incident once the parameters are read;
+    // incidents that look up map objects call the base first.
+    virtual void Prepare();
+    // The current frequency, from which the scheduler works out the chance
+    // of picking the incident (frequency / 600 times its factors).
+    virtual float GetFrequency() { return mAverageFrequency; }
+    virtual BLWString GetTextId() const { return mTextId; }
+    virtual BLWString SupervisorStart() const { return mSupervisorStart; }
+    virtual BLWString SupervisorFinish() const { return mSupervisorFinish; }
+    virtual bool IgnoresRatingLimit() { return false; }
+    // 0: not started; 1: started, the incident books its start itself; any
+    // other value: ready, the controller books the start at position. The
+    // caller sets position to (0, 0, 0, 1) and object to null.
+    virtual int32_t Trigger(kit::Vector& position, EGenericObject*& object, bool overLimit)
+    {
+        (void)position;
+        (void)object;
+        (void)overLimit;
+        return 0;
+    }
+    // Reads the common keys of the incident's element (see the .cpp); with
+    // reset each key first takes its default. True only when "Enabled",
+    // "AverageFrequency" and "Worth" were all there. Incidents that read
+    // keys of their own call the base first.
+    virtual bool LoadParameters(const BLXmlElement* element, bool reset);
+    virtual int32_t GetScore() { return 0; }
+    // Called on each controller update, active or not, after the countdown
+    // step.
+    virtual void CheckStatus() {}
+    // Ends the incident, solved or lost; a second call books nothing.
+    virtual void Finish(bool solved, bool announce);
+
+    // ---- Parameter readers: the first child element named key, its
+    // attribute "value"; the output is written only when the attribute is
+    // there, and the answer tells whether it was. Integers and floats
+    // convert as BLWtoi / BLWtof do; a bool is an integer above 0.
+    static bool ReadIntParameter(const BLXmlElement* element, const char* key, int32_t& out);
+    static bool ReadFloatParameter(const BLXmlElement* element, const char* key, float& out);
+    static bool ReadBoolParameter(const BLXmlElement* element, const char* key, bool& out);
+    static bool ReadTextParameter(const BLXmlElement* element, const char* key, BLWString& out);
+
+    // The point lies in the area (x and y, borders included), is not inside
+    // an area box's outline without being inside the box itself, and, when
+    // missionArea is set, lies in the controller's mission area. z is not
+    // compared with the area.
+    bool IsPositionAllowed(const kit::Vector& point, bool missionArea) const;
+
+    // Marks the incident active and gives it a running number from the
+    // controller's counter: the number taken; 0 when it was already active
+    // or kept a number of its own (nothing is drawn then).
+    int32_t AssignRunningNumber();
+    // One statistics count: self-booked after MarkSelfBooked, else started
+    // or attempted.
+    void RecordOutcome(bool started);
+    void MarkSelfBooked() { mSelfBooked = true; }
+
+    // ---- Prototype-name tests: the object's prototype name, any case,
+    // against the fixed lists of civilians, gangsters and dogs.
+    static bool IsCivilianPrototype(const EGenericObject* object);
+    static bool IsGangsterPrototype(const EGenericObject* object);
+    static bool IsDogPrototype(const EGenericObject* object);
+
+    const BLWString& GetClassName() const { return mClassName; }
+    void SetTextId(const BLWString& id) { mTextId = id; }
+    bool IsEnabled() const { return mEnabled; }
+    void SetEnabled(bool enabled) { mEnabled = enabled; }
+    bool MayAppearAsFirstEvent() const { return mMayAppearAsFirstEvent; }
+    float GetAverageFrequency() const { return mAverageFrequency; }
+    float GetWorth() const { return mWorth; }
+    int32_t GetResolveValue() const { return mResolveValue; }
+    // Seconds the controller adds to its pause between incidents after this
+    // one started ("MinDurationBetweenEventsOffset").
+    float GetRepeatOffset() const { return mRepeatOffset; }
+    // The incident's own time limit in seconds; -1 none.
+    float GetCountdown() const { return mCountdown; }
+    void SetCountdown(float seconds) { mCountdown = seconds; }
+    // The controller's recent-events key is class name plus text id.
+    bool IsRepeatKeyWithTextId() const { return mRepeatKeyWithTextId; }
+    void SetRepeatKeyWithTextId(bool withTextId) { mRepeatKeyWithTextId = withTextId; }
+    // Set by the scheduler when Trigger answered non-zero, until the start
+    // is booked or the incident finishes.
+    bool IsScheduledStart() const { return mScheduledStart; }
+    void SetScheduledStart(bool scheduled) { mScheduledStart = scheduled; }
+    int32_t GetStartedCount() const { return mStartedCount; }
+    int32_t GetAttemptCount() const { return mAttemptCount; }
+    int32_t GetSelfBookedCount() const { return mSelfBookedCount; }
+    bool IsSelfBooked() const { return mSelfBooked; }
 
     bool IsActive() const { return mActive; }
     void SetActive(bool active) { mActive = active; }
@@ -27,25 +137,45 @@ public:
         mAreaMin = minimum;
         mAreaMax = maximum;
     }
+    const kit::Vector& GetAreaMin() const { return mAreaMin; }
+    const kit::Vector& GetAreaMax() const { return mAreaMax; }
 
-    // The point lies in the area, its border included; z is not compared.
-    // The route finder's area boxes and the mission areas (missionArea)
-    // come with the freeplay core.
-    bool IsPositionAllowed(const kit::Vector& point, bool missionArea) const
-    {
-        (void)missionArea;
-        return mAreaMin.x <= point.x && point.x <= mAreaMax.x && mAreaMin.y <= point.y &&
-               point.y <= mAreaMax.y;
-    }
-
-    // Where the incident was started (by StartEvent); the origin until then.
+    // Where the incident was started (by the controller's StartEvent); the
+    // origin until then. Not saved.
     const kit::Vector& GetStartPosition() const { return mStartPosition; }
     void SetStartPosition(const kit::Vector& position) { mStartPosition = position; }
 
 private:
-    kit::Vector mStartPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    // saved
+    BLWString mTextId;
+    BLWString mClassName;
+    BLWString mSupervisorStart;
+    BLWString mSupervisorFinish;
     kit::Vector mAreaMin{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Vector mAreaMax{0.0f, 0.0f, 0.0f, 1.0f};
+    bool mEnabled = false;
+    bool mMayAppearAsFirstEvent = false;
+    float mAverageFrequency = 10.0f;
+    float mWorth = 10.0f;
+    int32_t mResolveValue = 10000;
     bool mActive = false;
     int32_t mRunningNumber = -1;
+    float mRepeatOffset = 0.0f;
+    float mCountdown = -1.0f;
+    bool mRepeatKeyWithTextId = false;
+    int32_t mStartedCount = 0;
+    int32_t mAttemptCount = 0;
+    int32_t mSelfBookedCount = 0;
+    bool mSelfBooked = false;
+    bool mScheduledStart = false;
+    // presentation (never saved)
+    kit::Vector mStartPosition{0.0f, 0.0f, 0.0f, 1.0f};
 };
+
+// The first person of the role type within radius of the position (3-D,
+// the radius included) that is not the excluded object, not bound to a
+// vehicle, not carried and without a carrier; null when none is. The
+// candidates are the route finder's objects whose boxes meet the flat box
+// of the radius at the position's height.
+EPerson* FindPersonNear(const EGenericObject* excluded, const kit::Vector& position, float radius,
+                        int32_t roleType);
