@@ -91,6 +91,11 @@ void NetUdpSocket::Close()
     mQueryTime = 0;
 }
 
+bool NetUdpSocket::HasDatagram() const
+{
+    return mOpen && sock::PollReadable(mSocket, 0) == sock::PollState::kReady;
+}
+
 uint16_t NetUdpSocket::GetLocalPort() const
 {
     sock::Address local;

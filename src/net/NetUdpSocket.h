@@ -63,6 +63,8 @@ public:
     virtual bool Update();
 
     bool IsOpen() const { return mOpen; }
+    // Whether a datagram waits to be read.
+    bool HasDatagram() const;
     uint16_t GetQueryId() const { return mQueryId; }
     // The port the socket is bound to, 0 when closed.
     uint16_t GetLocalPort() const;
