@@ -9,6 +9,8 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/EArchive.h"
+#include "net/NetPropertyList.h"
+#include "net/NetUdpSocket.h"
 #include "platform/system/SysPath.h"
 
 #include <cstdint>
@@ -185,6 +187,29 @@ inline void NetFrameSeeds()
     Seed("netframe", "too-large", Frame(4, 8388609u, "x"));
 }
 
+// Discovery datagrams as the socket sends them: a padded request, the game
+// information of a host, a short request, and damaged ones.
+inline void QueryDatagramSeeds()
+{
+    NetPropertyList* request = CreatePropertyList();
+    request->Parse(QOR::Game::kDiscoveryRequest);
+    request->Set(QOR::Game::kQueryPadKey, std::string(QOR::Game::kPaddedQueryLength - 16, 'x'));
+    Seed("querydatagram", "padded-request", NetUdpSocket::BuildDatagram(0x1234, false, request->ToText()));
+    request->Parse(QOR::Game::kDiscoveryRequest);
+    Seed("querydatagram", "short-request", NetUdpSocket::BuildDatagram(0x0001, false, request->ToText()));
+    NetPropertyList* info = CreatePropertyList();
+    info->Parse("game_mode=1;map=maps/mp.k7m;maxpl=4;numpl=2;password=0;players=Host, Bob;server_name=S;"
+                "server_port=58282");
+    Seed("querydatagram", "game-info", NetUdpSocket::BuildDatagram(0x1234, true, info->ToText()));
+    info->Parse("inet=1;run=0;server_addr=10.0.0.7");
+    Seed("querydatagram", "master-entry", NetUdpSocket::BuildDatagram(0x7FFF, true, info->ToText()));
+    ReleasePropertyList(request);
+    ReleasePropertyList(info);
+    Seed("querydatagram", "cut", std::string("\x00\x05\x00\x0A", 4) + "a=1");
+    Seed("querydatagram", "oversize", std::string("\x00\x01\x0B\xB8", 4) + std::string(40, 'a'));
+    Seed("querydatagram", "not-a-list", NetUdpSocket::BuildDatagram(9, false, "a=1;;=2"));
+}
+
 } // namespace specs
 
 inline void SpecSeeds()
@@ -195,6 +220,7 @@ inline void SpecSeeds()
     specs::SaveGameSeeds();
     specs::RecordingSeeds();
     specs::NetFrameSeeds();
+    specs::QueryDatagramSeeds();
 }
 
 } // namespace seeds

@@ -1,6 +1,7 @@
 // The platform's sockets: addresses, gather writes, a peer's close without
 // SIGPIPE, the wake-up and the recorded interface list.
 
+#include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockInterfaces.h"
 #include "platform/sockets/SockPoll.h"
 #include "platform/sockets/SockSocket.h"
@@ -167,4 +168,53 @@ TEST(SockInterfaces, RecordedListStandsInAndIsCut)
             EXPECT_EQ(record.mBroadcast, 0xFFFFFFFFu) << "the loopback has no broadcast address";
         }
     }
+}
+
+// Recording mode: nothing leaves loopback and no resolver is asked; a
+// datagram larger than the buffer is reported, not cut silently.
+TEST(SockDatagram, RecordingModeKeepsEverythingOnTheMachine)
+{
+    sock::StartRecording();
+    sock::RecordName("master.test", 0x0A000001u);
+    uint32_t ip = 0;
+    EXPECT_TRUE(sock::LookUpFirst("master.test", &ip));
+    EXPECT_EQ(ip, 0x0A000001u);
+    EXPECT_FALSE(sock::LookUpFirst("localhost", &ip)) << "only recorded names answer";
+    EXPECT_EQ(sock::TakeRecordedLookUps(), (std::vector<std::string>{"master.test", "localhost"}));
+    std::string name;
+    EXPECT_FALSE(sock::ReverseLookUp(sock::kLoopback, &name));
+
+    const sock::Handle sender = sock::OpenUdp();
+    const sock::Handle receiver = sock::OpenUdp();
+    sock::Address at{sock::kLoopback, 0};
+    ASSERT_TRUE(sock::Bind(receiver, at));
+    ASSERT_TRUE(sock::GetLocalAddress(receiver, &at));
+    ASSERT_TRUE(sock::SetBroadcast(sender, true));
+    const char bytes[] = "hello";
+    const sock::IoPiece piece{bytes, 5};
+    EXPECT_EQ(sock::SendTo(sender, sock::Address{sock::kLimitedBroadcast, 9}, &piece, 1), 5);
+    EXPECT_EQ(sock::SendTo(sender, sock::Address{0x0A000001u, 9}, &piece, 1), 5);
+    EXPECT_EQ(sock::SendTo(sender, at, &piece, 1), 5) << "loopback goes out";
+    const std::vector<sock::RecordedDatagram> recorded = sock::TakeRecordedDatagrams();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].mTo.mIp, sock::kLimitedBroadcast);
+    EXPECT_EQ(recorded[1].mBytes, "hello");
+
+    char head[2];
+    ASSERT_EQ(sock::PollReadable(receiver, 5000), sock::PollState::kReady);
+    EXPECT_EQ(sock::Peek(receiver, head, 2), 2) << "a peek copies the start";
+    const sock::IoPiece small{head, 2};
+    EXPECT_EQ(sock::ReceiveFrom(receiver, &small, 1, nullptr), sock::kTooLong);
+    EXPECT_EQ(sock::ReceiveFrom(receiver, &small, 1, nullptr), sock::kWouldBlock) << "it is gone";
+
+    // a connect outside loopback is held back: it never completes
+    const sock::Handle tcp = sock::OpenTcp();
+    EXPECT_EQ(sock::StartConnect(tcp, sock::Address{0x0A000001u, 80}), sock::ConnectStart::kInProgress);
+    EXPECT_EQ(sock::PollConnected(tcp), sock::PollState::kNothing);
+    EXPECT_EQ(sock::WaitConnected(tcp, 60000, nullptr), sock::PollState::kNothing);
+    EXPECT_EQ(sock::TakeRecordedConnects().size(), 1u);
+    sock::Close(tcp);
+    sock::Close(sender);
+    sock::Close(receiver);
+    sock::StopRecording();
 }

@@ -14,6 +14,7 @@
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "net/MPSessionOwner.h"
+#include "net/NetPropertyList.h"
 #include "platform/kit/KitMath.h"
 #include "render/ParticleManager.h"
 
@@ -323,11 +324,41 @@ public:
     void SendCommandPos();
     // Runs a network receive and a network tick in a network game type.
     void PumpNetworkNow();
-    // The master server and the game-server queries; the network sessions
-    // fill these in.
-    void AdvertiseToMasterServer() {}
-    void ResetMasterServer() {}
-    void OpenGameServerQuery() {}
+    // ---- The master server and the game-server queries
+    // (Game_MasterServer.cpp).
+    // The game id of discovery requests and the request itself.
+    static constexpr const char* kGameId = "VX4100";
+    static constexpr const char* kDiscoveryRequest = "game=VX4100";
+    // Keys, values and sizes of our queries to hosts: one key "pad" fills
+    // the text to this many bytes, so that a host may answer with as much.
+    static constexpr const char* kQueryPadKey = "pad";
+    static constexpr size_t kPaddedQueryLength = 1024;
+    // The server's network tick, while a master-server client exists: the
+    // client works, and the game information that changed since the last
+    // successful advertisement is sent.
+    void AdvertiseToMasterServer();
+    // Deletes the master-server client; the advertised information starts
+    // empty again.
+    void ResetMasterServer();
+    // Makes the query socket on match_making_port once; the keep-alive
+    // time goes back to 0 either way.
+    void OpenGameServerQuery();
+    // The query socket, made on match_making_port when there is none.
+    EGameServerQuery* EnsureGameServerQuery();
+    // Every network tick: the query socket reads what arrived; a joined
+    // server without a master-server client tells the master server every
+    // 120 seconds that it is alive.
+    void MasterServerKeepAlive();
+    // The game information of the running server (from the list pool; the
+    // caller releases it); null without one. An entry whose value is empty
+    // or cannot be stored is left out.
+    NetPropertyList* BuildGameInfo() const;
+    EGameServerQuery* GetGameServerQuery() const { return mGameServerQuery; }
+    EMasterServerClient* GetMasterServerClient() const { return mMasterServerClient; }
+    const NetPropertyList* GetAdvertisedInfo() const { return mAdvertisedInfo.get(); }
+    bool IsMasterServerJoined() const { return mMasterServerJoined; }
+    friend struct GameQueryTestAccess;
+    // ---- end of the master server and the game-server queries
     // Sends player `slot` (1 to 3) the reason event at once and closes its
     // connection; the record is freed when the close is reported.
     void DisconnectPlayer(int32_t slot, const char* reason);
@@ -929,7 +960,11 @@ private:
     EGameServerQuery* mGameServerQuery = nullptr;
     EMasterServerClient* mMasterServerClient = nullptr;
     // the game information last advertised to the master server
-    std::unique_ptr<std::map<std::string, std::string>> mAdvertisedInfo;
+    struct PropertyListReleaser
+    {
+        void operator()(NetPropertyList* list) const { ReleasePropertyList(list); }
+    };
+    std::unique_ptr<NetPropertyList, PropertyListReleaser> mAdvertisedInfo;
     BLWString mServerName;
     BLWString mServerPassword;
     BLWString mLocalPlayerName;

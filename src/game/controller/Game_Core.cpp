@@ -3,6 +3,8 @@
 // members.
 
 #include "audio/EMusicManager.h"
+#include "game/controller/EGameServerQuery.h"
+#include "game/controller/EMasterServerClient.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
@@ -154,7 +156,7 @@ Game::Game()
     mGameServerQuery = nullptr;
     mMasterServerClient = nullptr;
     mNetBlend = 1.0f / static_cast<float>(std::max(1, k7_nettickdivider.GetInt()));
-    mAdvertisedInfo = std::make_unique<std::map<std::string, std::string>>();
+    mAdvertisedInfo.reset(CreatePropertyList());
 
     mServerName = BLWString(u"RYX_server");
 
@@ -176,9 +178,12 @@ Game::Game()
 
 Game::~Game()
 {
-    // the network objects are never made yet (no server, client, query
-    // socket or master-server client exists), so there is nothing to shut
-    // down here
+    // the sessions' server and client are not made yet; the master-server
+    // client and the query socket are
+    delete mMasterServerClient;
+    mMasterServerClient = nullptr;
+    delete mGameServerQuery;
+    mGameServerQuery = nullptr;
     mAdvertisedInfo.reset();
     if (mGameTimer != nullptr)
     {
@@ -338,11 +343,18 @@ void Game::ResetTickWallTime()
     mClock.ResetTickWallTime();
 }
 
-// No server or client exists yet: the network members do nothing.
+// No server or client exists yet: the network members do nothing but the
+// master server's and the query socket's steps.
 
 void Game::NetworkReceive() {}
 
-void Game::NetworkTick() {}
+void Game::NetworkTick()
+{
+    // the server's and the client's sends come with the sessions
+    if (IsHostGameType(mGameType) && mMasterServerClient != nullptr)
+        AdvertiseToMasterServer();
+    MasterServerKeepAlive();
+}
 
 bool Game::StartServer(const BLWString& hostName)
 {
@@ -363,23 +375,5 @@ void Game::StopClient() {}
 void Game::StartMatch() {}
 
 void Game::StartClientMatch() {}
-
-void Game::BroadcastGameServerQuery(const BLString& query)
-{
-    (void)query;
-}
-
-void Game::SendGameServerQuery(const BLString& query, const BLString& host)
-{
-    (void)query;
-    (void)host;
-}
-
-void Game::SendToMasterServer(const BLString& text)
-{
-    (void)text;
-}
-
-void Game::JoinMasterServer() {}
 
 } // namespace QOR

@@ -1,5 +1,7 @@
 #include "platform/sockets/SockSocket.h"
 
+#include "platform/sockets/SockDatagram.h"
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -71,8 +73,10 @@ Handle OpenTcp()
 
 void Close(Handle socket)
 {
-    if (socket != kInvalid)
-        ::close(socket);
+    if (socket == kInvalid)
+        return;
+    ForgetHeldBack(socket);
+    ::close(socket);
 }
 
 void ShutdownSend(Handle socket)
@@ -121,6 +125,8 @@ Handle Accept(Handle listener, Address* remote)
 
 ConnectStart StartConnect(Handle socket, const Address& remote)
 {
+    if (RecordedConnect(socket, remote))
+        return ConnectStart::kInProgress;
     const sockaddr_in in = ToSockaddr(remote);
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0 || errno == EINPROGRESS)
         return ConnectStart::kInProgress;
@@ -142,6 +148,8 @@ PollState PollReadable(Handle socket, int timeoutMs)
 
 PollState PollConnected(Handle socket)
 {
+    if (IsHeldBack(socket))
+        return PollState::kNothing;
     pollfd entry{socket, POLLOUT, 0};
     const int n = ::poll(&entry, 1, 0);
     if (n < 0)
@@ -184,6 +192,9 @@ bool LookUpFirst(const char* name, uint32_t* ip)
 {
     if (name == nullptr || name[0] == '\0')
         return false;
+    bool answered = false;
+    if (RecordedLookUp(name, ip, &answered))
+        return answered;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -77,7 +77,8 @@ bool GetLocalAddress(Handle socket, Address* out);
 // "a.b.c.d" only; false for anything else.
 bool ParseDotted(const char* text, uint32_t* ip);
 // The first IPv4 address the system's name look-up gives for the name.
-// Blocks while the look-up runs.
+// Blocks while the look-up runs. (Recording mode answers instead: see
+// SockDatagram.h.)
 bool LookUpFirst(const char* name, uint32_t* ip);
 std::string FormatDotted(uint32_t ip);
 
