@@ -183,4 +183,186 @@ TEST_F(OrdersTest, AHandleWhoseObjectIsGoneGivesNoOrder)
     }
 }
 
+TEST_F(OrdersTest, PhysicsRefusesOrdersButTheAlwaysRows)
+{
+    mOwner->mPhysicsDriven = true;
+    GameObject self(mOwner);
+    EXPECT_EQ(self.PushNOP(0), nullptr);
+    EXPECT_EQ(self.PushHalt(0, 100.0f, 0), nullptr);
+    EXPECT_EQ(mOwner->GetActionList().GetCount(), 0);
+
+    // delete-owner, tag and wait are queued here although physics runs,
+    // like the push's own three exemptions
+    EXPECT_NE(self.PushDeleteOwner(0), nullptr);
+    self.PushTag(0, "mark");
+    self.PushWait(0, 1.0f);
+    EXPECT_NE(self.PushShowHide(0, 0), nullptr);
+    EXPECT_NE(self.PushDisappear(0, 1.0f, 0.0f, 0), nullptr);
+    EXPECT_EQ(Classes(*mOwner), "EActionDeleteOwner EActionTag EActionWait EActionShowHide EActionDisappear");
+    mOwner->mPhysicsDriven = false;
+}
+
+TEST_F(OrdersTest, ModeFourBehindAHeadThatMayNotBeInterruptedGivesNull)
+{
+    GameObject self(mOwner);
+    EAction* head = self.PushNOP(0);
+    ASSERT_NE(head, nullptr);
+    head->SetInterruptible(false);
+    for (int32_t mode : {4, 5})
+    {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(self.PushNOP(mode), nullptr);
+        // the always rows keep this refusal
+        EXPECT_EQ(self.PushDeleteOwner(mode), nullptr);
+        self.PushWait(mode, 1.0f);
+        EXPECT_EQ(Classes(*mOwner), "EActionNOP");
+        EXPECT_EQ(mOwner->GetActionList().GetHead(), head);
+    }
+    // other modes still queue
+    EXPECT_NE(self.PushNOP(0), nullptr);
+    EXPECT_EQ(Classes(*mOwner), "EActionNOP EActionNOP");
+}
+
+TEST_F(OrdersTest, TheRecordIsWrittenWhileRecording)
+{
+    EMemoryArchive record;
+    mOwner->mRecordActions = true;
+    mOwner->mRecordStream = &record;
+    GameObject self(mOwner);
+    // also through the orders' own push of the always rows
+    self.PushWait(2, 1.5f);
+    EMemoryArchive reader(*record.GetStream());
+    BLString tag;
+    BLString className;
+    int32_t mode = -1;
+    int32_t id = -1;
+    reader.ReadString(&tag);
+    reader.ReadString(&className);
+    reader.ReadInt(&mode);
+    reader.ReadInt(&id);
+    EXPECT_STREQ(tag.GetText(), "action");
+    EXPECT_STREQ(className.GetText(), "EActionWait");
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(id, mOwner->GetId());
+
+    // a refused order writes nothing
+    const int32_t size = record.GetSize();
+    EXPECT_EQ(self.PushDrop(0), nullptr);
+    EXPECT_EQ(record.GetSize(), size);
+}
+
+TEST_F(OrdersTest, TargetTypesFilterTheOrder)
+{
+    GameObject self(mOwner);
+    EObject* crate = AddObject(kit::Vector(100.0f, 0.0f, 0.0f));
+    EPerson* witness = AddPerson(kPersonRoleCivilian, {}, kit::Vector(200.0f, 0.0f, 0.0f));
+    const GameObject crateHandle(crate);
+    const GameObject witnessHandle(witness);
+    // asking takes persons only
+    EXPECT_EQ(self.PushAskPerson(0, &crateHandle), nullptr);
+    EXPECT_EQ(self.PushAskPerson(0, nullptr), nullptr);
+    EXPECT_EQ(mOwner->GetActionList().GetCount(), 0);
+    EAction* asked = self.PushAskPerson(0, &witnessHandle);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_STREQ(asked->GetClassName(), "EActionAskPerson");
+}
+
+TEST_F(OrdersTest, RemoveEquipmentTakesTheHoseAwayEvenWhenRefused)
+{
+    EObject* hydrant = AddObject(kit::Vector(100.0f, 0.0f, 0.0f));
+    EFirehose* hose = mScene->AddFirehose(mOwner, hydrant, -1);
+    ASSERT_NE(hose, nullptr);
+    const int32_t hoseId = hose->GetId();
+    ASSERT_GT(mOwner->GetFirehoseId(), 0);
+    GameObject self(mOwner);
+    // the remove-equipment class is not built yet: the push refuses
+    EXPECT_EQ(self.PushRemoveEquipment(0), nullptr);
+    EXPECT_EQ(mScene->GetFirehose(hoseId), nullptr);
+    EXPECT_EQ(mOwner->GetActionList().GetCount(), 0);
+}
+
+TEST_F(OrdersTest, MoveToWithAHoseWalksTheHose)
+{
+    GameObject self(mOwner);
+    EObject* hydrant = AddObject(kit::Vector(100.0f, 0.0f, 0.0f));
+    ASSERT_NE(mScene->AddFirehose(mOwner, hydrant, -1), nullptr);
+    for (bool findPath : {true, false})
+    {
+        mOwner->GetActionList().Clear();
+        self.PushMoveTo(0, kit::Vector(500.0f, 0.0f, 0.0f), findPath);
+        EXPECT_EQ(Classes(*mOwner), "EActionMoveWithHose") << findPath;
+    }
+    // to an object as well
+    EPerson* other = AddPerson(kPersonRoleCivilian, {}, kit::Vector(300.0f, 0.0f, 0.0f));
+    const GameObject target(other);
+    mOwner->GetActionList().Clear();
+    self.PushMoveToObject(0, &target, 1);
+    EXPECT_EQ(Classes(*mOwner), "EActionMoveWithHose");
+    mOwner->GetActionList().Clear();
+    self.PushMoveToObject(0, other->GetId(), 1);
+    EXPECT_EQ(Classes(*mOwner), "EActionMoveWithHose");
+}
+
+TEST_F(OrdersTest, UnlinkPersonOnlyWithALinkedPerson)
+{
+    GameObject self(mOwner);
+    self.PushUnlinkPerson(0);
+    EXPECT_EQ(mOwner->GetActionList().GetCount(), 0);
+
+    EPerson* led = AddPerson(kPersonRoleCivilian, {}, kit::Vector(50.0f, 0.0f, 0.0f));
+    led->SetCarried(true, mOwner);
+    ASSERT_EQ(led->mCarried, 1);
+    mOwner->SetLinkedPerson(led->GetId());
+    self.PushUnlinkPerson(0);
+    EXPECT_EQ(led->mCarried, 0);
+    EXPECT_EQ(Classes(*mOwner), "EActionUnlinkPerson");
+}
+
+TEST_F(OrdersTest, InstallByBridgeIdentifierOnlyForBoats)
+{
+    EVehicle* truck = AddVehicle();
+    GameObject vehicle(truck);
+    vehicle.PushInstall(0, 1);
+    GameObject person(mOwner);
+    person.PushInstall(0, 1);
+    EXPECT_EQ(truck->GetActionList().GetCount(), 0);
+    EXPECT_EQ(mOwner->GetActionList().GetCount(), 0);
+    // a bridge that does not exist gives nothing either
+    EXPECT_EQ(vehicle.PushCrossBridge(0, 4711), nullptr);
+    EXPECT_EQ(truck->GetActionList().GetCount(), 0);
+}
+
+TEST_F(OrdersTest, MoveToPointReadsAHiddenMarkerAndHidesItAgain)
+{
+    EObject* marker = AddObject(kit::Vector(400.0f, 300.0f, 0.0f));
+    marker->SetPlacement(EGenericObject::kPlacementFree);
+    marker->SetHeightOffset(75.0f);
+    marker->SetRotation(kit::EulerToMatrix(90.0f, 0.0f, 0.0f));
+    marker->Hide();
+    const GameObject destination(marker);
+    GameObject self(mOwner);
+    mOwner->mPhysicsDriven = true;
+    auto* action = static_cast<EActionMoveToPoint*>(self.PushMoveToPoint(0, &destination, 2.0f, 3.0f));
+    mOwner->mPhysicsDriven = false;
+    ASSERT_NE(action, nullptr);
+    EXPECT_STREQ(action->GetClassName(), "EActionMoveToPoint");
+    EXPECT_TRUE(marker->IsHidden());
+    EXPECT_FLOAT_EQ(action->GetTarget().x, 400.0f);
+    EXPECT_FLOAT_EQ(action->GetTarget().y, 300.0f);
+    // placement mode 0: the height value
+    EXPECT_FLOAT_EQ(action->GetTarget().z, 75.0f);
+    EXPECT_FLOAT_EQ(action->GetTargetSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(action->GetDuration(), 3.0f);
+    const kit::Vector facing = action->GetTargetRotation().ToMatrix().Column(0);
+    EXPECT_NEAR(facing.x, marker->GetRotation().Column(0).x, 1e-4f);
+    EXPECT_NEAR(facing.y, marker->GetRotation().Column(0).y, 1e-4f);
+
+    // a shown marker stays shown; a gone one gives nothing
+    marker->Show();
+    EXPECT_NE(self.PushMoveToPoint(0, &destination, 0.0f, 0.0f), nullptr);
+    EXPECT_FALSE(marker->IsHidden());
+    mScene->RemoveActor(marker);
+    EXPECT_EQ(self.PushMoveToPoint(0, &destination, 0.0f, 0.0f), nullptr);
+}
+
 } // namespace
