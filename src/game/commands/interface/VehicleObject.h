@@ -154,6 +154,12 @@ public:
     bool IsTransEvacLoaded() const; // [false]
     // Into the first free place, hidden; false when all twelve are taken.
     bool LoadIntoTransEvac(const PersonObject* person);
+    // Crane (1): extension, elevation and rope at rest and the
+    // superstructure facing the front (a find-path at the head turns it on
+    // the way); 0 for other types [0].
+    uint8_t IsCraneReady() const;
+    // Spotlight truck (7): its light is on [0].
+    uint8_t IsSpotlightOn() const;
     // The crane's top-reach test answers false in every case.
     bool CanCraneReachTop(const GameObject* target) const;
 

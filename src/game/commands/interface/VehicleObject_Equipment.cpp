@@ -6,6 +6,7 @@
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFHelicopter.h"
 #include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFSpotLight.h"
 #include "game/vehicles/EVFTransEvac.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVehicle.h"
@@ -13,6 +14,7 @@
 namespace
 {
 constexpr int32_t kEquipmentHoseConnectors = 200;
+constexpr int32_t kEquipmentSpotlight = 7;
 // The helicopters that land, and those with a landing test of their own.
 constexpr int32_t kEquipmentLandingTypes[] = {16, 22, 102, 301};
 constexpr int32_t kEquipmentHelicopterTypes[] = {16, 22, 102};
@@ -151,6 +153,19 @@ bool VehicleObject::LoadIntoTransEvac(const PersonObject* person)
     if (transport == nullptr || person == nullptr || !person->IsValid())
         return false;
     return transport->AddPerson(person->GetPerson());
+}
+
+uint8_t VehicleObject::IsCraneReady() const
+{
+    // only a crane is read as one
+    const auto* crane = IsValid() ? FunctionOf<EVFCrane>(mVehicle, EVFCrane::kFunctionType) : nullptr;
+    return crane != nullptr && crane->IsReadyToDrive() ? 1 : 0;
+}
+
+uint8_t VehicleObject::IsSpotlightOn() const
+{
+    const auto* spotlight = IsValid() ? FunctionOf<EVFSpotLight>(mVehicle, kEquipmentSpotlight) : nullptr;
+    return spotlight != nullptr ? spotlight->mLightOn : 0;
 }
 
 bool VehicleObject::CanCraneReachTop(const GameObject* target) const

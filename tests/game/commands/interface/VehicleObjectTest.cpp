@@ -323,9 +323,12 @@ TEST_F(HandleTest, LadderFlagsComeFromTheTurntableLadder)
     EXPECT_EQ(handle.IsLadderCannonInUse(), 1);
     EXPECT_FALSE(handle.IsBasketEmpty());
     EXPECT_EQ(handle.GetLadderTargetId(), 34);
-    // the crane's top reach answers false, a ladder truck no different
+    // crane operations on a ladder truck: the ladder is not read as a
+    // crane; the top reach answers false as for every vehicle
     const GameObject target(AddObject(kit::Vector(100.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(handle.IsCraneReady(), 0);
     EXPECT_FALSE(handle.CanCraneReachTop(&target));
+    EXPECT_EQ(handle.IsSpotlightOn(), 0);
 }
 
 TEST_F(HandleTest, AConnectorVehicleIsDeployedWithOneConnectorInUse)
