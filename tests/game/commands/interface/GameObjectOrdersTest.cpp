@@ -118,9 +118,6 @@ const std::vector<OrderRow>& PersonRows()
         {"FindPathToObject",
          [](GameObject& g, const GameObject* t) { return g.PushFindPathToObject(0, t, 0.0f, 50.0f); },
          "EActionFindPath", true},
-        {"ContaminationWithoutTarget",
-         [](GameObject& g, const GameObject*) { return g.PushContaminationByObject(0, nullptr, 1, 300.0f); },
-         "EActionContaminationByObject", true},
         // classes not built yet: the order answers null and queues nothing
         {"Drop", [](GameObject& g, const GameObject*) { return g.PushDrop(0); }, nullptr, true},
         {"StopPulling", [](GameObject& g, const GameObject*) { return g.PushStopPulling(0); }, nullptr, true},
@@ -265,6 +262,15 @@ TEST_F(OrdersTest, TargetTypesFilterTheOrder)
     EAction* asked = self.PushAskPerson(0, &witnessHandle);
     ASSERT_NE(asked, nullptr);
     EXPECT_STREQ(asked->GetClassName(), "EActionAskPerson");
+
+    // the contamination source: a plain object's, without a target or
+    // following one
+    GameObject barrel(AddObject(kit::Vector(-100.0f, 0.0f, 0.0f)));
+    EAction* source = barrel.PushContaminationByObject(0, nullptr, 1, 300.0f);
+    ASSERT_NE(source, nullptr);
+    EXPECT_STREQ(source->GetClassName(), "EActionContaminationByObject");
+    EXPECT_NE(barrel.PushContaminationByObject(0, &crateHandle, 1, 300.0f), nullptr);
+    EXPECT_EQ(barrel.GetActionCount(), 2);
 }
 
 TEST_F(OrdersTest, RemoveEquipmentTakesTheHoseAwayEvenWhenRefused)

@@ -13,6 +13,7 @@
 #include "game/scene/EPersonPrototype.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVehicleFunction.h"
+#include "game/world/SceneGrid.h"
 
 #include <array>
 #include <memory>
@@ -345,6 +346,15 @@ protected:
         return raw;
     }
 
+    // Stands the actor in the scene grid with its box.
+    template <typename T>
+    T* InGrid(T* actor)
+    {
+        mScene->GetGrid().RemoveActor(actor, true);
+        mScene->GetGrid().InsertActor(actor);
+        return actor;
+    }
+
     EPerson* mPerson = nullptr;
 };
 
@@ -546,9 +556,10 @@ TEST_F(RelationsTest, HoseCarriersBoardOnlyWhenContaminated)
 
 TEST_F(RelationsTest, NeighbourhoodSearchesCountOnlyTheirUnits)
 {
+    InGrid(mPerson);
     const PersonObject person(mPerson);
     // an injured squad member next to the person does not count
-    EPerson* medic = AddPerson(kPersonRoleSquad, {}, kit::Vector(50.0f, 0.0f, 0.0f));
+    EPerson* medic = InGrid(AddPerson(kPersonRoleSquad, {}, kit::Vector(50.0f, 0.0f, 0.0f)));
     medic->mLifeState = 1;
     EXPECT_FALSE(person.IsSquadUnitNear(200.0f));
     medic->mLifeState = 0;
@@ -560,7 +571,7 @@ TEST_F(RelationsTest, NeighbourhoodSearchesCountOnlyTheirUnits)
     medic->mLifeState = 1;
 
     // vehicles: a police vehicle of type 19 counts for the police search
-    EVehicle* van = AddFunctionVehicle(19, kit::Vector(150.0f, 0.0f, 0.0f));
+    EVehicle* van = InGrid(AddFunctionVehicle(19, kit::Vector(150.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(person.IsPoliceUnitNear(300.0f));
     EXPECT_TRUE(person.IsSquadVehicleNear(300.0f));
     EXPECT_TRUE(person.IsSquadUnitNear(300.0f));
@@ -576,8 +587,9 @@ TEST_F(RelationsTest, NeighbourhoodSearchesCountOnlyTheirUnits)
 
 TEST_F(RelationsTest, FindVehicleByNamePrefixIgnoresCase)
 {
+    InGrid(mPerson);
     const PersonObject person(mPerson);
-    EVehicle* van = AddVehicle(kit::Vector(200.0f, 0.0f, 0.0f));
+    EVehicle* van = InGrid(AddVehicle(kit::Vector(200.0f, 0.0f, 0.0f)));
     van->SetName(BLWString(u"POLICE VAN 2"));
     int32_t id = -7;
     EXPECT_FALSE(person.FindVehicleByNamePrefix(400.0f, "fire", &id));
