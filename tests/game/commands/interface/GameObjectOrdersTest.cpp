@@ -118,6 +118,96 @@ const std::vector<OrderRow>& PersonRows()
         {"FindPathToObject",
          [](GameObject& g, const GameObject* t) { return g.PushFindPathToObject(0, t, 0.0f, 50.0f); },
          "EActionFindPath", true},
+        {"Appear", [](GameObject& g, const GameObject*) { return g.PushAppear(0, 1.0f); }, "EActionAppear",
+         true},
+        {"Dive", [](GameObject& g, const GameObject*) { return g.PushDive(0, 1.0f); }, "EActionDive", true},
+        {"Throw",
+         [](GameObject& g, const GameObject*) { return g.PushThrow(0, kit::Vector(100.0f, 0.0f, 0.0f)); },
+         "EActionThrow", true},
+        {"ThrowStone",
+         [](GameObject& g, const GameObject*)
+         { return g.PushThrowStone(0, kit::Vector(100.0f, 0.0f, 0.0f), 2.0f); },
+         "EActionThrowStone", true},
+        {"Jump",
+         [](GameObject& g, const GameObject*) { return g.PushJump(0, kit::Vector(100.0f, 0.0f, 0.0f), 0); },
+         "EActionJump", true},
+        {"MoveWithDog",
+         [](GameObject& g, const GameObject*)
+         { return g.PushMoveWithDog(0, kit::Vector(100.0f, 0.0f, 0.0f)); },
+         "EActionMoveWithDog", true},
+        {"InterruptAnim", [](GameObject& g, const GameObject*) { return g.PushInterruptAnim(0, "wave"); },
+         "EActionInterruptAnim", true},
+        {"InterruptAnimTimed",
+         [](GameObject& g, const GameObject*) { return g.PushInterruptAnim(0, "wave", 1.0f, 1); },
+         "EActionInterruptAnim", true},
+        {"UsePath", [](GameObject& g, const GameObject*) { return g.PushUsePath(0, "road", 1.0f, 1); },
+         "EActionUsePath", true},
+        {"SwitchAnim",
+         [](GameObject& g, const GameObject*)
+         {
+             g.PushSwitchAnim(0, "wave");
+             return nullptr;
+         },
+         "EActionSwitchAnim", false},
+        {"EquipWeapon",
+         [](GameObject& g, const GameObject*)
+         {
+             g.PushEquipWeapon(0, 1);
+             return nullptr;
+         },
+         "EActionEquipWeapon", false},
+        {"MoveWithHose",
+         [](GameObject& g, const GameObject*)
+         {
+             g.PushMoveWithHose(0, kit::Vector(100.0f, 0.0f, 0.0f));
+             return nullptr;
+         },
+         "EActionMoveWithHose", false},
+        {"Negotiate", [](GameObject& g, const GameObject* t) { return g.PushNegotiate(0, t); },
+         "EActionNegotiate", true},
+        {"Aim", [](GameObject& g, const GameObject* t) { return g.PushAim(0, t, 500.0f); }, "EActionAim",
+         true},
+        {"Shoot",
+         [](GameObject& g, const GameObject* t)
+         {
+             g.PushShoot(0, t);
+             return nullptr;
+         },
+         "EActionShoot", false},
+        {"FistFight",
+         [](GameObject& g, const GameObject* t)
+         {
+             g.PushFistFight(0, t, 0);
+             return nullptr;
+         },
+         "EActionFistFight", false},
+        {"CheckVictim",
+         [](GameObject& g, const GameObject* t)
+         {
+             const PersonObject person(*t);
+             return g.PushCheckVictim(0, &person, 1.0f);
+         },
+         "EActionCheckVictim", true},
+        {"LinkPerson",
+         [](GameObject& g, const GameObject* t)
+         {
+             const PersonObject person(*t);
+             return g.PushLinkPerson(0, &person);
+         },
+         "EActionLinkPerson", true},
+        {"EvacuatePerson", [](GameObject& g, const GameObject* t) { return g.PushEvacuatePerson(0, t); },
+         "EActionEvacuatePerson", true},
+        {"ArrestPerson", [](GameObject& g, const GameObject* t) { return g.PushArrestPerson(0, t, 0); },
+         "EActionArrestPerson", true},
+        {"TreatPerson", [](GameObject& g, const GameObject* t) { return g.PushTreatPerson(0, t, 0); },
+         "EActionTreatPerson", true},
+        {"CallDog", [](GameObject& g, const GameObject* t) { return g.PushCallDog(0, t); }, "EActionCallDog",
+         true},
+        {"SendPeople",
+         [](GameObject& g, const GameObject*)
+         { return g.PushSendPeople(0, 300.0f, kit::Vector(0.0f, 0.0f, 0.0f)); },
+         "EActionSendPeople", true},
+        {"Scout", [](GameObject& g, const GameObject*) { return g.PushScout(0); }, "EActionScout", true},
         // classes not built yet: the order answers null and queues nothing
         {"Drop", [](GameObject& g, const GameObject*) { return g.PushDrop(0); }, nullptr, true},
         {"StopPulling", [](GameObject& g, const GameObject*) { return g.PushStopPulling(0); }, nullptr, true},
