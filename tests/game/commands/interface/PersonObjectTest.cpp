@@ -10,6 +10,7 @@
 #include "game/commands/interface/FireObject.h"
 #include "game/commands/interface/VehicleObject.h"
 
+#include "game/objects/EHouse.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVehicleFunction.h"
@@ -312,6 +313,25 @@ public:
     mutable int32_t mAskedKind = -1;
 };
 
+// A house that answers the same way.
+class MarkedHouse : public EHouse
+{
+public:
+    kit::Vector GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                         kit::Vector* directionOut) const override
+    {
+        (void)directionOut;
+        mAskedUnit = unit;
+        mAskedKind = kind;
+        return mPoint;
+    }
+    using EHouse::GetCommandTargetPosition;
+
+    kit::Vector mPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    mutable const EActor* mAskedUnit = nullptr;
+    mutable int32_t mAskedKind = -1;
+};
+
 class RelationsTest : public HandleTest
 {
 protected:
@@ -444,6 +464,13 @@ TEST_F(RelationsTest, BasketReachTakesTheBandByTheTargetsHeight)
     // a plain object is asked without a part, mode 8
     EXPECT_EQ(target->mAskedKind, 8);
     EXPECT_EQ(target->mAskedUnit, nullptr);
+    // a house with the basket part, mode 26
+    auto* house = Add(new MarkedHouse());
+    house->mPoint = kit::Vector(500.0f, 0.0f, 100.0f, 1.0f);
+    const ObjectHandle houseHandle(house);
+    EXPECT_TRUE(person.IsInBasketReach(&houseHandle));
+    EXPECT_EQ(house->mAskedKind, 26);
+    EXPECT_EQ(house->mAskedUnit, ladder->GetBasket());
 
     // a basket target already set: in reach wherever the point lies
     target->mPoint = kit::Vector(5000.0f, 0.0f, 0.0f, 1.0f);
