@@ -12,9 +12,12 @@
 
 #include "game/commands/interface/ObjectHandle.h"
 
+class EAction;
 class EGenericObject;
 class FireObject;
+class OpenHouseObject;
 class PathObject;
+class PersonObject;
 template <typename H>
 class ObjectList;
 
@@ -369,6 +372,149 @@ public:
     // Trigger handles only: switch the trigger [false].
     bool EnableTrigger();
     bool DisableTrigger();
+
+    // ---- Action orders (GameObject_Orders.cpp). Each queues one action on
+    // the object's list with the insert mode (0 append, 1 before the head,
+    // 2 after the head, 3 before the last, 4 abort all and append, 5 replace
+    // the head) through the object's push, with its refusals: physics
+    // running (but for the classes queued regardless: move-to-point,
+    // disappear, show-hide, delete-owner, tag and wait), modes 4 and 5
+    // behind a head that may not be interrupted, a failed set-up. Orders
+    // that answer give the queued action, null when nothing was queued.
+    // A target handle is looked up again by its identifier; a null or
+    // invalid target handle gives no order where the order needs an object.
+    // Without a target
+    EAction* PushNOP(int32_t mode);
+    EAction* PushStopPulling(int32_t mode);
+    EAction* PushDrop(int32_t mode);
+    // A held fire hose leaves the scene first, also when the action is then
+    // refused.
+    EAction* PushRemoveEquipment(int32_t mode);
+    void PushUnloadPerson(int32_t mode);
+    EAction* PushReturnToBase(int32_t mode);
+    // Only with a linked person, whose carried state is released first.
+    void PushUnlinkPerson(int32_t mode);
+    EAction* PushPrepareAim(int32_t mode);
+    EAction* PushAimEnd(int32_t mode);
+    EAction* PushRedirect(int32_t mode);
+    void PushDeinstall(int32_t mode);
+    EAction* PushDeleteOwner(int32_t mode);
+    void PushBasketUp(int32_t mode);
+    EAction* PushUseCannon(int32_t mode);
+    EAction* PushStopUseCannon(int32_t mode);
+    void PushEmptyBoat(int32_t mode);
+    EAction* PushWaterOn(int32_t mode);
+    EAction* PushWaterOff(int32_t mode);
+    EAction* PushPutInBase(int32_t mode);
+    EAction* PushScout(int32_t mode);
+    EAction* PushLetDownEngineer(int32_t mode);
+    EAction* PushUnfastenPerson(int32_t mode);
+    EAction* PushUnloadTransEvac(int32_t mode);
+    // With plain values
+    void PushSwitchAnim(int32_t mode, const char* name);
+    EAction* PushShowHide(int32_t mode, int32_t show);
+    void PushTag(int32_t mode, const char* name);
+    EAction* PushUnload(int32_t mode, int32_t value);
+    // A valid source is looked up again (the action then gets null when the
+    // scene lacks it); without one the form without a source.
+    void PushGetEquipment(int32_t mode, const GameObject* source, int32_t equipment);
+    void PushWait(int32_t mode, float time);
+    void PushEquipWeapon(int32_t mode, int32_t weapon);
+    EAction* PushRedirectCar(int32_t mode, int32_t a, int32_t b);
+    EAction* PushUsePath(int32_t mode, const char* name, float value, int32_t flags);
+    EAction* PushEmitParticles(int32_t mode, const char* effectName, float duration);
+    EAction* PushHalt(int32_t mode, float value, int32_t flags);
+    EAction* PushDive(int32_t mode, float value);
+    EAction* PushInterruptAnim(int32_t mode, const char* name);
+    EAction* PushInterruptAnim(int32_t mode, const char* name, float a, int32_t b);
+    EAction* PushDogDig(int32_t mode, float value);
+    EAction* PushDisappear(int32_t mode, float a, float b, int32_t c);
+    void PushLightOn(int32_t mode, int32_t value);
+    EAction* PushLiftDown(int32_t mode, float a, float b, int32_t c);
+    EAction* PushAppear(int32_t mode, float value);
+    // The bridge install of the identifier; nothing when the scene lacks it.
+    EAction* PushCrossBridge(int32_t mode, int32_t bridgeInstallId);
+    // Boat and pontoon vehicles (function type 2) only.
+    void PushInstall(int32_t mode, int32_t bridgeInstallId);
+    // The target handle's actor, none for a null or invalid handle.
+    EAction* PushExecuteCommand(int32_t mode, const char* name, const GameObject* target, int32_t a,
+                                int32_t b);
+    // To a point
+    // Holding a hose: a hose walk (findPath does not count); else a route.
+    void PushMoveTo(int32_t mode, const kit::Vector& point, bool findPath);
+    void PushMoveWithHose(int32_t mode, const kit::Vector& point);
+    void PushTurnTo(int32_t mode, const kit::Vector& point, float value);
+    EAction* PushThrow(int32_t mode, const kit::Vector& point);
+    void PushFlyTo(int32_t mode, const kit::Vector& point, int32_t flags, float value);
+    EAction* PushMoveWithDog(int32_t mode, const kit::Vector& point);
+    void PushBasketDown(int32_t mode, const kit::Vector& point);
+    EAction* PushLetDownOnRope(int32_t mode, const kit::Vector& point);
+    EAction* PushDropWithCrane(int32_t mode, const kit::Vector& point);
+    EAction* PushThrowStone(int32_t mode, const kit::Vector& point, float value);
+    EAction* PushJump(int32_t mode, const kit::Vector& point, int32_t flags);
+    EAction* PushUseEquipmentAt(int32_t mode, const kit::Vector& point, float value);
+    EAction* PushSendPeople(int32_t mode, float value, const kit::Vector& point);
+    EAction* PushThrowMolotov(int32_t mode, const kit::Vector& point, float a, float b);
+    EAction* PushExecuteCommand(int32_t mode, const char* name, const kit::Vector& point);
+    // To another object
+    // Holding a hose: a hose walk to the target; else a route to it.
+    void PushMoveToObject(int32_t mode, const GameObject* target, int32_t commandKind);
+    void PushMoveToObject(int32_t mode, int32_t targetId, int32_t commandKind);
+    EAction* PushFindPathToObject(int32_t mode, const GameObject* target, float a, float b);
+    void PushEnterCar(int32_t mode, const GameObject* vehicle);
+    EAction* PushPull(int32_t mode, const GameObject* target);
+    void PushLeaveCar(int32_t mode, const GameObject* vehicle, int32_t a, int32_t b);
+    void PushPickUp(int32_t mode, const GameObject* target);
+    EAction* PushPush(int32_t mode, const GameObject* target, float value);
+    EAction* PushExtinguish(int32_t mode, const GameObject* target, float value);
+    EAction* PushLoadUp(int32_t mode, const GameObject* target);
+    void PushMoveBucket(int32_t mode, const GameObject* target, int32_t value);
+    void PushPlanate(int32_t mode, const GameObject* target);
+    EAction* PushTreatPerson(int32_t mode, const GameObject* person, int32_t value);
+    EAction* PushArrestPerson(int32_t mode, const GameObject* person, int32_t value);
+    EAction* PushAskPerson(int32_t mode, const GameObject* person);
+    EAction* PushLiftPerson(int32_t mode, const GameObject* person);
+    void PushUseEquipment(int32_t mode, const GameObject* target, int32_t a, float b);
+    void PushTurnTo(int32_t mode, const GameObject* target, float value);
+    EAction* PushAim(int32_t mode, const GameObject* target, float value);
+    void PushShoot(int32_t mode, const GameObject* target);
+    void PushShoot(int32_t mode, int32_t targetId);
+    EAction* PushNegotiate(int32_t mode, const GameObject* target);
+    EAction* PushRepair(int32_t mode, const GameObject* target);
+    EAction* PushFlyTo(int32_t mode, const PathObject* path, int32_t flags);
+    void PushInstall(int32_t mode, const GameObject* target);
+    void PushPutInCar(int32_t mode, const GameObject* target);
+    void PushOpenDoor(int32_t mode, const GameObject* target, int32_t door);
+    EAction* PushEnterBasket(int32_t mode, const GameObject* vehicle);
+    void PushEnterHouse(int32_t mode, const GameObject* target);
+    void PushEnterHouse(int32_t mode, int32_t houseId);
+    void PushLeaveHouse(int32_t mode, const GameObject* target);
+    EAction* PushCannonExtinguish(int32_t mode, const GameObject* target, float value, int32_t flags);
+    void PushTurnBase(int32_t mode, const GameObject* target);
+    void PushCool(int32_t mode, const GameObject* target);
+    // Without a target (null) the action gets none.
+    EAction* PushEvacuate(int32_t mode, const GameObject* target);
+    EAction* PushLiftWithRope(int32_t mode, const GameObject* person);
+    EAction* PushLiftWithCrane(int32_t mode, const GameObject* target);
+    EAction* PushUse(int32_t mode, const GameObject* target);
+    EAction* PushRotateTarget(int32_t mode, const GameObject* target, float a, float b, float c, float d);
+    EAction* PushHeliFollow(int32_t mode, const GameObject* target);
+    EAction* PushCallDog(int32_t mode, const GameObject* person);
+    void PushFistFight(int32_t mode, const GameObject* target, int32_t value);
+    EAction* PushJumpOnPad(int32_t mode, const GameObject* target);
+    EAction* PushExamineVehicle(int32_t mode, const GameObject* vehicle);
+    EAction* PushWolfpackWait(int32_t mode, const GameObject* target, int32_t value);
+    void PushScout(int32_t mode, const OpenHouseObject* house);
+    EAction* PushEvacuatePerson(int32_t mode, const GameObject* person);
+    EAction* PushEquipmentToObject(int32_t mode, const GameObject* target);
+    // Without a target (null) the action gets none.
+    EAction* PushContaminationByObject(int32_t mode, const GameObject* target, int32_t kind, float value);
+    EAction* PushLinkPerson(int32_t mode, const PersonObject* person);
+    void PushCheckFreeConnector(int32_t mode, const GameObject* target);
+    EAction* PushCheckVictim(int32_t mode, const PersonObject* person, float value);
+    // To the destination's place (its height in placement mode 0) and
+    // rotation; a hidden destination is shown while it is read.
+    EAction* PushMoveToPoint(int32_t mode, const GameObject* destination, float a, float b);
 
 protected:
     EGenericObject* mObject = nullptr;

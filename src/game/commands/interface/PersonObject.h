@@ -15,6 +15,7 @@
 
 class EPerson;
 class EActor;
+class VehicleObject;
 
 class PersonObject : public GameObject
 {
@@ -183,6 +184,69 @@ public:
     // whether the person is a rescue dog. [-1.0]
     bool SetDogValue(float value);
     float GetDogValue() const;
+
+    // ---- Relations and surroundings (PersonObject_Relations.cpp). The
+    // person's vehicle is the one it is at; its ladder that vehicle's
+    // turntable ladder (function type 6).
+    bool IsCarryingPerson() const;  // [false]
+    uint8_t IsBeingCarried() const; // [0]
+    bool HasCarrier() const;        // [false]
+    bool IsLeadingPerson() const;   // [false]
+    int32_t GetLedPersonId() const; // [-1]
+    // A new handle on the scene's person; empty when the scene has none
+    // [empty].
+    PersonObject GetCarriedPerson() const;
+    PersonObject GetLedPerson() const;
+    bool IsCarriedPersonContaminated() const; // [false]
+    bool IsLedPersonContaminated() const;     // [false]
+    // A null or invalid carrier handle counts as none.
+    void SetCarried(bool carried, const GameObject* carrier);
+    // Attaching sets the carrier (none when detaching) and adds the person
+    // to the carrier's contained objects; detaching takes it out again.
+    void SetCarrier(bool attach, int32_t hide, const GameObject* carrier);
+    // -1 leaves the house; an identifier that names no open house: false
+    // [false].
+    bool SetHouse(int32_t houseId);
+    int32_t GetCurrentHouseId() const;   // [-1]
+    bool HasNarrowHouseEntrance() const; // [false]
+    // (0, 0, 0) outside a house [(0, 0, 0)].
+    kit::Vector GetHouseEntrancePosition(bool inFront) const;
+    // The outputs untouched outside a house.
+    void GetHouseEntrancePosition(bool inFront, float* x, float* y, float* z) const;
+    int32_t GetVehicleId() const;       // [-1]
+    int32_t GetLinkedVehicleId() const; // [-1]
+    // The ladder's basket target [-1].
+    int32_t GetLadderTargetId() const;
+    bool IsInBasket() const;                  // [false]
+    bool IsBasketRaisedAtVehicle() const;     // [false]
+    bool IsLadderCannonInUse() const;         // [false]
+    bool IsLadderTargetBurningOrNone() const; // [false]
+    // The ladder's basket target is that vehicle's, the basket is raised
+    // and the person holds no hose [false].
+    bool IsAtSameLadderAs(const VehicleObject& vehicle) const;
+    // The raised basket already has a target, or the target's point lies
+    // within the basket's horizontal band: 100 to 1400 when it is more than
+    // 150 above the vehicle, else 350 to 850 [false].
+    bool IsInBasketReach(const ObjectHandle* target) const;
+    // Whether the person may board a vehicle with what it holds and leads
+    // [false].
+    bool CanEnterVehicleWithHose() const;
+    // Places the target at the person (atPerson) or at its equipment's
+    // entity, with that rotation; not with equipment 0, 0x200000 or
+    // 0x800000 [false].
+    bool PlaceAtEquipment(const GameObject* target, bool atPerson) const;
+    // A point 1300 or more away moves 950 towards the person: true; nearer
+    // ones stay: false [false].
+    bool BringPointIntoRange(kit::Vector& point) const;
+    bool BringPointIntoRange(float* x, float* y, float* z) const;
+    // The neighbourhood searches around the person's box grown by the range
+    // [false].
+    bool IsSquadUnitNear(float range) const;
+    bool IsPoliceUnitNear(float range) const;
+    bool IsSquadVehicleNear(float range) const;
+    // The first vehicle in range whose name starts with the text, ignoring
+    // case; its identifier goes to the output (untouched when none) [false].
+    bool FindVehicleByNamePrefix(float range, const char* name, int32_t* id) const;
 
 protected:
     EPerson* mPerson = nullptr;

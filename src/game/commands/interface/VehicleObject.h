@@ -127,6 +127,42 @@ public:
     int32_t FindBridgeInstallPoint(kit::Vector& position) const;
     int32_t FindBridgeInstallPoint(float* x, float* y, float* z) const;
 
+    // ---- Equipment (VehicleObject_Equipment.cpp). Each row reads the
+    // vehicle's function object and does nothing for other function types,
+    // answering the value in brackets.
+    // Crane (1) and turntable ladder (6): their deployed flag; hose
+    // connectors (200): a connector in use [false].
+    uint8_t IsDeployed() const;
+    // Turntable ladder (6)
+    uint8_t IsBasketRaised() const;      // [0]
+    uint8_t IsBasketMoving() const;      // [0]
+    bool IsBasketEmpty() const;          // [false]
+    uint8_t IsLadderCannonInUse() const; // [0]
+    int32_t GetLadderTargetId() const;   // -1 none [-1]
+    // Hose connectors (200): of the four, those present
+    bool HasUnusedConnector() const;     // [false]
+    int32_t CountUsedConnectors() const; // [0]
+    // Helicopters 16, 22, 102 and 301
+    uint8_t IsLanded() const; // [0]
+    // Helicopters 16, 22 and 102: the angle at which the helicopter fits
+    // at the position (or the target's, when given), -1 when none; -1.0
+    // for other types [-1.0]. The three-float form answers 0.0 for other
+    // types [0.0].
+    float GetLandingValue(const GameObject* target, const kit::Vector& position) const;
+    float GetLandingValue(const GameObject* target, float x, float y, float z) const;
+    // Transport helicopter (400): its twelve person places
+    bool IsTransEvacLoaded() const; // [false]
+    // Into the first free place, hidden; false when all twelve are taken.
+    bool LoadIntoTransEvac(const PersonObject* person);
+    // Crane (1): extension, elevation and rope at rest and the
+    // superstructure facing the front (a find-path at the head turns it on
+    // the way); 0 for other types [0].
+    uint8_t IsCraneReady() const;
+    // Spotlight truck (7): its light is on [0].
+    uint8_t IsSpotlightOn() const;
+    // The crane's top-reach test answers false in every case.
+    bool CanCraneReachTop(const GameObject* target) const;
+
 protected:
     EVehicle* mVehicle = nullptr;
 

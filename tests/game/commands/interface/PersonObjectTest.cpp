@@ -1,15 +1,23 @@
 // The person handle: which handles see a person, the invalid values, the
 // unit class by department and commands, the drain and recovery floors,
 // kinds outside the resistance and contamination tables, the gangster
-// values, the escape path line and the message pool pair.
+// values, the escape path line and the message pool pair; its relations:
+// houses, carriers, the turntable ladder basket's reach bands, boarding
+// with a hose, pulling a point into range and the neighbourhood searches.
 #include "game/commands/interface/PersonObject.h"
 #include "HandleTestFixture.h"
 
 #include "game/commands/interface/FireObject.h"
+#include "game/commands/interface/VehicleObject.h"
 
+#include "game/objects/EHouse.h"
 #include "game/scene/EPersonPrototype.h"
+#include "game/vehicles/EVFTurntableLadder.h"
+#include "game/vehicles/EVehicleFunction.h"
+#include "game/world/SceneGrid.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -282,6 +290,346 @@ TEST_F(HandleTest, RoleReactionAndGender)
         EXPECT_EQ(PersonObject(person).GetGender(), expected) << gender;
         mScene->RemoveActor(person);
     }
+}
+
+// ---- Relations and surroundings
+// An object whose command-target point is the test's; it notes how it was
+// asked.
+class MarkedObject : public EObject
+{
+public:
+    kit::Vector GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                         kit::Vector* directionOut) const override
+    {
+        (void)directionOut;
+        mAskedUnit = unit;
+        mAskedKind = kind;
+        return mPoint;
+    }
+    using EObject::GetCommandTargetPosition;
+
+    kit::Vector mPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    mutable const EActor* mAskedUnit = nullptr;
+    mutable int32_t mAskedKind = -1;
+};
+
+// A house that answers the same way.
+class MarkedHouse : public EHouse
+{
+public:
+    kit::Vector GetCommandTargetPosition(const EActor* unit, int32_t kind,
+                                         kit::Vector* directionOut) const override
+    {
+        (void)directionOut;
+        mAskedUnit = unit;
+        mAskedKind = kind;
+        return mPoint;
+    }
+    using EHouse::GetCommandTargetPosition;
+
+    kit::Vector mPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    mutable const EActor* mAskedUnit = nullptr;
+    mutable int32_t mAskedKind = -1;
+};
+
+class RelationsTest : public HandleTest
+{
+protected:
+    void SetUp() override
+    {
+        HandleTest::SetUp();
+        // the manager owns it
+        new ECommand("AttachFireHose");
+        mPerson = AddPerson(kPersonRoleSquad);
+    }
+
+    // A vehicle of the function type with a plain function object.
+    EVehicle* AddFunctionVehicle(int32_t type, const kit::Vector& at)
+    {
+        EVehicle* vehicle = AddVehicle(at);
+        vehicle->mEquipment = std::make_unique<EVehicleFunction>(vehicle, type);
+        return vehicle;
+    }
+
+    // A ladder truck at the origin whose raised basket stands at the point;
+    // the person is at it.
+    EVFTurntableLadder* AddLadder(const kit::Vector& basketAt)
+    {
+        EVehicle* truck = AddVehicle();
+        auto ladder = std::make_unique<EVFTurntableLadder>(truck, EVFTurntableLadder::kFunctionType);
+        ladder->mBasket = std::make_unique<EObject>();
+        ladder->mBasket->SetTransformRaw(basketAt, kit::Matrix3());
+        ladder->mBasketUp = 1;
+        EVFTurntableLadder* raw = ladder.get();
+        truck->mEquipment = std::move(ladder);
+        mPerson->mVehicleId = truck->GetId();
+        return raw;
+    }
+
+    // Stands the actor in the scene grid with its box.
+    template <typename T>
+    T* InGrid(T* actor)
+    {
+        mScene->GetGrid().RemoveActor(actor, true);
+        mScene->GetGrid().InsertActor(actor);
+        return actor;
+    }
+
+    EPerson* mPerson = nullptr;
+};
+
+TEST_F(RelationsTest, AnInvalidHandleAnswersItsNeutralValues)
+{
+    const PersonObject empty;
+    EXPECT_EQ(empty.GetCurrentHouseId(), -1);
+    EXPECT_EQ(empty.GetVehicleId(), -1);
+    EXPECT_EQ(empty.GetLedPersonId(), -1);
+    EXPECT_EQ(empty.GetLadderTargetId(), -1);
+    EXPECT_EQ(empty.GetLinkedVehicleId(), -1);
+    EXPECT_FALSE(empty.GetLedPerson().IsValid());
+    EXPECT_FALSE(empty.GetCarriedPerson().IsValid());
+    EXPECT_FALSE(PersonObject().SetHouse(-1));
+    kit::Vector far(5000.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(empty.BringPointIntoRange(far));
+    EXPECT_EQ(far.x, 5000.0f);
+
+    // a valid person whose led person is not in the scene: an empty handle
+    mPerson->mLinkedPersonId = 4711;
+    const PersonObject person(mPerson);
+    EXPECT_TRUE(person.IsLeadingPerson());
+    EXPECT_EQ(person.GetLedPersonId(), 4711);
+    EXPECT_FALSE(person.GetLedPerson().IsValid());
+    EXPECT_FALSE(person.IsLedPersonContaminated());
+}
+
+TEST_F(RelationsTest, SetHouseRefusesUnknownHousesButLeavesWithMinusOne)
+{
+    PersonObject person(mPerson);
+    EXPECT_FALSE(person.SetHouse(4711));
+    EXPECT_TRUE(person.SetHouse(-1));
+    EXPECT_EQ(person.GetCurrentHouseId(), -1);
+}
+
+TEST_F(RelationsTest, SetCarrierAddsAndRemovesTheContainment)
+{
+    EVehicle* carrier = AddVehicle(kit::Vector(100.0f, 0.0f, 0.0f));
+    const GameObject carrierHandle(carrier);
+    PersonObject person(mPerson);
+
+    person.SetCarrier(true, 0, &carrierHandle);
+    EXPECT_EQ(mPerson->mCarrierId, carrier->GetId());
+    EXPECT_TRUE(person.HasCarrier());
+    EXPECT_EQ(carrier->GetContainedIds(), std::vector<int32_t>{mPerson->GetId()});
+
+    person.SetCarrier(false, 0, &carrierHandle);
+    EXPECT_EQ(mPerson->mCarrierId, -1);
+    EXPECT_FALSE(person.HasCarrier());
+    EXPECT_TRUE(carrier->GetContainedIds().empty());
+}
+
+TEST_F(RelationsTest, BasketReachTakesTheBandByTheTargetsHeight)
+{
+    EVFTurntableLadder* ladder = AddLadder(kit::Vector(0.0f, 0.0f, 1000.0f));
+    auto* target = Add(new MarkedObject());
+    const ObjectHandle targetHandle(target);
+    const PersonObject person(mPerson);
+
+    struct Row
+    {
+        float height;     // above the vehicle
+        float horizontal; // from the basket
+        bool inReach;
+    };
+    const Row rows[] = {
+        // exactly 150 above: the narrow band 350 to 850, both ends inside
+        {150.0f, 850.0f, true},
+        {150.0f, 350.0f, true},
+        {150.0f, 349.0f, false},
+        {150.0f, 851.0f, false},
+        {150.0f, 1000.0f, false},
+        // above 150: the wide band 100 to 1400
+        {150.5f, 1000.0f, true},
+        {150.5f, 1400.0f, true},
+        {150.5f, 1401.0f, false},
+        {150.5f, 100.0f, true},
+        {150.5f, 99.0f, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.height << " " << row.horizontal);
+        // only the ground-plane distance counts, whatever the basket height
+        target->mPoint = kit::Vector(row.horizontal, 0.0f, row.height, 1.0f);
+        EXPECT_EQ(person.IsInBasketReach(&targetHandle), row.inReach);
+    }
+    // a plain object is asked without a part, mode 8
+    EXPECT_EQ(target->mAskedKind, 8);
+    EXPECT_EQ(target->mAskedUnit, nullptr);
+    // a house with the basket part, mode 26
+    auto* house = Add(new MarkedHouse());
+    house->mPoint = kit::Vector(500.0f, 0.0f, 100.0f, 1.0f);
+    const ObjectHandle houseHandle(house);
+    EXPECT_TRUE(person.IsInBasketReach(&houseHandle));
+    EXPECT_EQ(house->mAskedKind, 26);
+    EXPECT_EQ(house->mAskedUnit, ladder->GetBasket());
+
+    // a basket target already set: in reach wherever the point lies
+    target->mPoint = kit::Vector(5000.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_FALSE(person.IsInBasketReach(&targetHandle));
+    ladder->mTargetId = target->GetId();
+    EXPECT_TRUE(person.IsInBasketReach(&targetHandle));
+
+    // a lowered basket, or no target handle: never
+    ladder->mBasketUp = 0;
+    EXPECT_FALSE(person.IsInBasketReach(&targetHandle));
+    ladder->mBasketUp = 1;
+    EXPECT_FALSE(person.IsInBasketReach(nullptr));
+    // the person at no vehicle
+    mPerson->mVehicleId = -1;
+    EXPECT_FALSE(person.IsInBasketReach(&targetHandle));
+    EXPECT_FALSE(person.IsBasketRaisedAtVehicle());
+}
+
+TEST_F(RelationsTest, LadderQuestionsReadThePersonsVehicle)
+{
+    EVFTurntableLadder* ladder = AddLadder(kit::Vector(0.0f, 0.0f, 1000.0f));
+    const PersonObject person(mPerson);
+    EXPECT_TRUE(person.IsBasketRaisedAtVehicle());
+    EXPECT_FALSE(person.IsInBasket());
+    EXPECT_TRUE(person.IsLadderTargetBurningOrNone());
+    ladder->mBasketPersonId = mPerson->GetId();
+    ladder->mUsingCannon = 1;
+    EXPECT_TRUE(person.IsInBasket());
+    EXPECT_TRUE(person.IsLadderCannonInUse());
+
+    // the same ladder: the basket target is that vehicle, no hose in hand
+    EVehicle* served = AddVehicle(kit::Vector(800.0f, 0.0f, 0.0f));
+    const VehicleObject servedHandle(served);
+    EXPECT_FALSE(person.IsAtSameLadderAs(servedHandle));
+    ladder->mTargetId = served->GetId();
+    EXPECT_EQ(person.GetLadderTargetId(), served->GetId());
+    EXPECT_TRUE(person.IsAtSameLadderAs(servedHandle));
+    EXPECT_FALSE(person.IsLadderTargetBurningOrNone());
+    served->SetBurning(true);
+    EXPECT_TRUE(person.IsLadderTargetBurningOrNone());
+    ladder->mBasketUp = 0;
+    EXPECT_FALSE(person.IsAtSameLadderAs(servedHandle));
+}
+
+TEST_F(RelationsTest, BringPointIntoRangePullsFarPointsTo950Closer)
+{
+    const PersonObject person(mPerson);
+    kit::Vector edge(1300.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(person.BringPointIntoRange(edge));
+    EXPECT_NEAR(edge.x, 350.0f, 1e-3f);
+    EXPECT_NEAR(edge.y, 0.0f, 1e-3f);
+
+    kit::Vector inside(1299.9f, 0.0f, 0.0f);
+    EXPECT_FALSE(person.BringPointIntoRange(inside));
+    EXPECT_EQ(inside.x, 1299.9f);
+
+    // the three-float form, along a diagonal
+    float x = 3000.0f;
+    float y = 4000.0f;
+    float z = 0.0f;
+    EXPECT_TRUE(person.BringPointIntoRange(&x, &y, &z));
+    EXPECT_NEAR(x, 3000.0f - 570.0f, 1e-2f);
+    EXPECT_NEAR(y, 4000.0f - 760.0f, 1e-2f);
+    EXPECT_EQ(z, 0.0f);
+}
+
+TEST_F(RelationsTest, HoseCarriersBoardOnlyWhenContaminated)
+{
+    struct Row
+    {
+        const char* what;
+        bool hoseCommand;
+        int32_t ownContamination; // -1 none
+        bool carries;
+        int32_t ledContamination; // -2 leads nobody, -1 a clean person
+        bool mayBoard;
+    };
+    const Row rows[] = {
+        {"hose unit, clean", true, -1, false, -2, false},
+        {"hose unit, atomic", true, 0, false, -2, true},
+        {"hose unit, chemical", true, 1, false, -2, true},
+        {"hose unit, biological only", true, 2, false, -2, false},
+        {"hose unit, chemical, carrying", true, 1, true, -2, false},
+        {"hose unit, chemical, leading", true, 1, false, 1, false},
+        {"other unit", false, -1, false, -2, true},
+        {"other unit leading a clean person", false, -1, false, -1, false},
+        {"other unit leading an atomic person", false, -1, false, 0, true},
+        {"other unit leading a biological person", false, -1, false, 2, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EPerson* unit = AddPerson(kPersonRoleSquad, {});
+        if (row.hoseCommand)
+            unit->AssignCommand(BLString("AttachFireHose"), 1);
+        if (row.ownContamination >= 0)
+            unit->mContaminated[row.ownContamination] = 1;
+        if (row.carries)
+            unit->mCarriedPersonId = 4711;
+        if (row.ledContamination > -2)
+        {
+            EPerson* led = AddPerson(kPersonRoleCivilian);
+            if (row.ledContamination >= 0)
+                led->mContaminated[row.ledContamination] = 1;
+            unit->mLinkedPersonId = led->GetId();
+        }
+        EXPECT_EQ(PersonObject(unit).CanEnterVehicleWithHose(), row.mayBoard);
+    }
+}
+
+TEST_F(RelationsTest, NeighbourhoodSearchesCountOnlyTheirUnits)
+{
+    InGrid(mPerson);
+    const PersonObject person(mPerson);
+    // an injured squad member next to the person does not count
+    EPerson* medic = InGrid(AddPerson(kPersonRoleSquad, {}, kit::Vector(50.0f, 0.0f, 0.0f)));
+    medic->mLifeState = 1;
+    EXPECT_FALSE(person.IsSquadUnitNear(200.0f));
+    medic->mLifeState = 0;
+    EXPECT_TRUE(person.IsSquadUnitNear(200.0f));
+    // a squad member without a police command is no police unit
+    EXPECT_FALSE(person.IsPoliceUnitNear(200.0f));
+    medic->AssignCommand(BLString("Negotiate"), 1);
+    EXPECT_TRUE(person.IsPoliceUnitNear(200.0f));
+    medic->mLifeState = 1;
+
+    // vehicles: a police vehicle of type 19 counts for the police search
+    EVehicle* van = InGrid(AddFunctionVehicle(19, kit::Vector(150.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(person.IsPoliceUnitNear(300.0f));
+    EXPECT_TRUE(person.IsSquadVehicleNear(300.0f));
+    EXPECT_TRUE(person.IsSquadUnitNear(300.0f));
+    van->mDestroyed = 1;
+    EXPECT_FALSE(person.IsPoliceUnitNear(300.0f));
+    EXPECT_FALSE(person.IsSquadVehicleNear(300.0f));
+    van->mDestroyed = 0;
+    // a fire brigade vehicle is a squad vehicle but no police unit
+    van->mEquipment = std::make_unique<EVehicleFunction>(van, 8);
+    EXPECT_FALSE(person.IsPoliceUnitNear(300.0f));
+    EXPECT_TRUE(person.IsSquadVehicleNear(300.0f));
+}
+
+TEST_F(RelationsTest, FindVehicleByNamePrefixIgnoresCase)
+{
+    InGrid(mPerson);
+    const PersonObject person(mPerson);
+    EVehicle* van = InGrid(AddVehicle(kit::Vector(200.0f, 0.0f, 0.0f)));
+    van->SetName(BLWString(u"POLICE VAN 2"));
+    int32_t id = -7;
+    EXPECT_FALSE(person.FindVehicleByNamePrefix(400.0f, "fire", &id));
+    EXPECT_FALSE(person.FindVehicleByNamePrefix(400.0f, nullptr, &id));
+    EXPECT_FALSE(person.FindVehicleByNamePrefix(100.0f, "police", &id));
+    EXPECT_EQ(id, -7);
+    EXPECT_TRUE(person.FindVehicleByNamePrefix(400.0f, "police", &id));
+    EXPECT_EQ(id, van->GetId());
+    // a wreck is passed over
+    van->mDestroyed = 1;
+    id = -7;
+    EXPECT_FALSE(person.FindVehicleByNamePrefix(400.0f, "pol", &id));
+    EXPECT_EQ(id, -7);
 }
 
 } // namespace

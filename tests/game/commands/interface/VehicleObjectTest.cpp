@@ -1,14 +1,21 @@
 // The vehicle handle: which handles see a vehicle, the department ranges,
 // the defect timer's floor, the siren name, passengers and transported
 // persons as lists, the enclosed person, the waiting-point searches and the
-// bridge install point search.
+// bridge install point search; the equipment by function type: the ladder's
+// flags, the connectors, the landing test on a car, the transport
+// helicopter's twelve places and the crane's top reach.
 #include "game/commands/interface/VehicleObject.h"
 #include "HandleTestFixture.h"
 
 #include "game/map/EWaitingPoint.h"
+#include "game/vehicles/EVFHoseConnectors.h"
+#include "game/vehicles/EVFTransEvac.h"
+#include "game/vehicles/EVFTurntableLadder.h"
+#include "game/vehicles/EVehicleFunction.h"
 #include "game/world/EBridgeInstallPoint.h"
 #include "game/world/SceneGrid.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,6 +271,110 @@ TEST_F(VehicleHandleTest, BridgeInstallPointWithinItsRadiusInIdentifierOrder)
     const kit::Vector stand =
         point->GetCommandTargetPosition(handle.GetVehicle(), EBridgeInstallPoint::kPurposeEndA, nullptr);
     EXPECT_TRUE(inside.IsNear(stand, 1e-4f));
+}
+
+// ---- Equipment
+
+TEST_F(HandleTest, EquipmentRowsAnswerOnlyForTheirFunctionType)
+{
+    EVehicle* car = AddVehicle();
+    const VehicleObject carHandle(car);
+    // no function, then a plain function of another type
+    for (int32_t type : {0, 8})
+    {
+        SCOPED_TRACE(type);
+        if (type != 0)
+            car->mEquipment = std::make_unique<EVehicleFunction>(car, type);
+        EXPECT_FLOAT_EQ(carHandle.GetLandingValue(nullptr, kit::Vector(0.0f, 0.0f, 0.0f)), -1.0f);
+        EXPECT_FLOAT_EQ(carHandle.GetLandingValue(nullptr, 0.0f, 0.0f, 0.0f), 0.0f);
+        EXPECT_EQ(carHandle.IsDeployed(), 0);
+        EXPECT_EQ(carHandle.IsLanded(), 0);
+        EXPECT_EQ(carHandle.IsBasketRaised(), 0);
+        EXPECT_FALSE(carHandle.IsBasketEmpty());
+        EXPECT_EQ(carHandle.GetLadderTargetId(), -1);
+        EXPECT_FALSE(carHandle.HasUnusedConnector());
+        EXPECT_EQ(carHandle.CountUsedConnectors(), 0);
+        EXPECT_FALSE(carHandle.IsTransEvacLoaded());
+    }
+    // the invalid values of an empty handle
+    const VehicleObject empty;
+    EXPECT_FLOAT_EQ(empty.GetLandingValue(nullptr, kit::Vector(0.0f, 0.0f, 0.0f)), -1.0f);
+    EXPECT_FLOAT_EQ(empty.GetLandingValue(nullptr, 0.0f, 0.0f, 0.0f), 0.0f);
+}
+
+TEST_F(HandleTest, LadderFlagsComeFromTheTurntableLadder)
+{
+    EVehicle* truck = AddVehicle();
+    auto ladder = std::make_unique<EVFTurntableLadder>(truck, EVFTurntableLadder::kFunctionType);
+    EVFTurntableLadder* raw = ladder.get();
+    truck->mEquipment = std::move(ladder);
+    const VehicleObject handle(truck);
+    EXPECT_EQ(handle.IsDeployed(), 0);
+    EXPECT_TRUE(handle.IsBasketEmpty());
+    raw->mInstalled = 1;
+    raw->mBasketUp = 1;
+    raw->mBasketMoving = 1;
+    raw->mUsingCannon = 1;
+    raw->mBasketPersonId = 12;
+    raw->mTargetId = 34;
+    EXPECT_EQ(handle.IsDeployed(), 1);
+    EXPECT_EQ(handle.IsBasketRaised(), 1);
+    EXPECT_EQ(handle.IsBasketMoving(), 1);
+    EXPECT_EQ(handle.IsLadderCannonInUse(), 1);
+    EXPECT_FALSE(handle.IsBasketEmpty());
+    EXPECT_EQ(handle.GetLadderTargetId(), 34);
+    // crane operations on a ladder truck: the ladder is not read as a
+    // crane; the top reach answers false as for every vehicle
+    const GameObject target(AddObject(kit::Vector(100.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(handle.IsCraneReady(), 0);
+    EXPECT_FALSE(handle.CanCraneReachTop(&target));
+    EXPECT_EQ(handle.IsSpotlightOn(), 0);
+}
+
+TEST_F(HandleTest, AConnectorVehicleIsDeployedWithOneConnectorInUse)
+{
+    EVehicle* distributor = AddVehicle();
+    auto connectors = std::make_unique<EVFHoseConnectors>(distributor, 200);
+    EVFHoseConnectors* raw = connectors.get();
+    distributor->mEquipment = std::move(connectors);
+    EObject* first = AddObject(kit::Vector(60.0f, 0.0f, 0.0f));
+    EObject* second = AddObject(kit::Vector(-60.0f, 0.0f, 0.0f));
+    raw->mConnectorRefs[0] = first->GetId();
+    raw->mConnectorRefs[2] = second->GetId();
+    const VehicleObject handle(distributor);
+    EXPECT_EQ(handle.IsDeployed(), 0);
+    EXPECT_TRUE(handle.HasUnusedConnector());
+    EXPECT_EQ(handle.CountUsedConnectors(), 0);
+
+    second->mHoseMarker = 1;
+    EXPECT_EQ(handle.IsDeployed(), 1);
+    EXPECT_EQ(handle.CountUsedConnectors(), 1);
+    EXPECT_TRUE(handle.HasUnusedConnector());
+    first->mHoseMarker = 1;
+    EXPECT_EQ(handle.CountUsedConnectors(), 2);
+    // the empty slots are no unused connectors
+    EXPECT_FALSE(handle.HasUnusedConnector());
+}
+
+TEST_F(HandleTest, TheTransportHelicopterTakesTwelvePersons)
+{
+    EVehicle* transporter = AddVehicle();
+    transporter->mEquipment = std::make_unique<EVFTransEvac>(transporter, EVFTransEvac::kType);
+    VehicleObject handle(transporter);
+    EXPECT_FALSE(handle.IsTransEvacLoaded());
+    EXPECT_FALSE(handle.LoadIntoTransEvac(nullptr));
+    for (int32_t n = 0; n < 12; ++n)
+    {
+        EPerson* person = AddPerson(kPersonRoleCivilian);
+        const PersonObject personHandle(person);
+        EXPECT_TRUE(handle.LoadIntoTransEvac(&personHandle)) << n;
+        EXPECT_TRUE(person->IsHidden());
+    }
+    EXPECT_TRUE(handle.IsTransEvacLoaded());
+    EPerson* thirteenth = AddPerson(kPersonRoleCivilian);
+    const PersonObject last(thirteenth);
+    EXPECT_FALSE(handle.LoadIntoTransEvac(&last));
+    EXPECT_FALSE(thirteenth->IsHidden());
 }
 
 } // namespace
