@@ -661,8 +661,8 @@ TEST_F(CampaignProgressTest, UnitLevelsSpreadOverTheUpgradeGroup)
     EXPECT_TRUE(UnitCatalogue::GetInstance()->ListUpgradeGroup(BLWString(u"FF3")).empty());
 
     WriteCampaign(kCampaign);
-    // FF2 is named first and keeps its own level; FF1's level reaches the
-    // rest of its group
+    // FF2's level reaches its whole group, FF1 with it; FF1's own line comes
+    // later and changes nothing
     WriteProgress(R"(<UnitUpgrades><UnitUpgrade id="FF2" level="1"/><UnitUpgrade id="ff1" level="2"/>
         <UnitUpgrade id="Ghost" level="3"/><UnitUpgrade id="FF3" level="2"/></UnitUpgrades>)");
     ECampaignProgress progress;
@@ -677,11 +677,11 @@ TEST_F(CampaignProgressTest, UnitLevelsSpreadOverTheUpgradeGroup)
         int32_t specialMission;  // the running mission; -1 none
         std::vector<int32_t> levels;
     } cases[] = {
-        {"campaign: the stored levels", -1, -1, {2, 1, 2, 0, 3}},
-        {"freeplay's campaign sub-mode: stored", EFreeplay::kMissions, -1, {2, 1, 2, 0, 3}},
+        {"campaign: the stored levels", -1, -1, {1, 1, 2, 0, 3}},
+        {"freeplay's campaign sub-mode: stored", EFreeplay::kMissions, -1, {1, 1, 2, 0, 3}},
         {"freeplay: the settings' level set", EFreeplay::kEndless, -1, {3, 2, 3, 2, 0}},
         {"a special mission: the level set", -1, 10, {3, 2, 3, 2, 0}},
-        {"a normal mission: stored", -1, 1, {2, 1, 2, 0, 3}},
+        {"a normal mission: stored", -1, 1, {1, 1, 2, 0, 3}},
     };
     for (const auto& c : cases)
     {
@@ -703,8 +703,8 @@ TEST_F(CampaignProgressTest, UnitLevelsSpreadOverTheUpgradeGroup)
         QOR::Game::Destroy();
     }
 
-    // the catalogue hands out the prototype of the stored level: FF2 at
-    // level 1 has none and falls back to level 0, FF1 at 2 likewise
+    // the catalogue hands out the prototype of the stored level: FF3's of
+    // level 2, not that of 3; FF1 has none of level 1 and falls back to 0
     const UnitCatalogue* catalogue = UnitCatalogue::GetInstance();
     ECampaignProgress* installed = ECampaignProgress::Create();
     ASSERT_TRUE(installed->LoadCampaign());
@@ -716,8 +716,8 @@ TEST_F(CampaignProgressTest, UnitLevelsSpreadOverTheUpgradeGroup)
     ECampaignProgress::Destroy();
 
     // raising keeps the higher level
-    progress.RaiseUnitLevel(BLWString(u"ff1"), 1);
-    EXPECT_EQ(progress.GetUnitLevel(u"FF1"), 2);
+    progress.RaiseUnitLevel(BLWString(u"ff1"), 0);
+    EXPECT_EQ(progress.GetUnitLevel(u"FF1"), 1);
     progress.RaiseUnitLevel(BLWString(u"ff1"), 3);
     EXPECT_EQ(progress.GetUnitLevel(u"FF1"), 3);
     EXPECT_EQ(progress.GetUnitLevels().size(), 4u);
