@@ -221,9 +221,13 @@ void ECampaignProgress::LoadProgress()
     std::fill(mQuestSolved.begin(), mQuestSolved.end(), false);
     ResetProgress(true, true, true);
 
+    // a player without progress has no file yet: that is no error
     const BLWString path = ProgressFileName();
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    if (path.IsEmpty() || files == nullptr || !files->Exists(path, true))
+        return;
     BLXmlDocument document;
-    if (path.IsEmpty() || !document.LoadFile(path.GetText()))
+    if (!document.LoadFile(path.GetText()))
         return;
     const BLXmlElement* root = document.RootElement();
     if (root == nullptr)
