@@ -13,7 +13,6 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
-#include "game/missions/EMission.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/MissionFactory.h"
 #include "game/scene/DefaultRadar.h"
@@ -209,23 +208,14 @@ void InstallScenePartHooks()
     { return g_radar != nullptr && g_radar->SerializeFrom(archive); };
 }
 
-// Mission 0 (a map started by the "mission" command) is the sandbox; until
-// the campaign's records land, the campaign's current mission, which a save
-// game stores to start its mission again, is the running mission's number.
+// Mission 0 (a map started by the "mission" command) is the sandbox.
 void InstallMissionStandIns()
 {
     g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
-    GetSessionHooks().campaignCurrentMission = []
-    {
-        const QOR::Game* game = QOR::Game::GetInstance();
-        const EMission* mission = game != nullptr && !game->IsFreeplay() ? game->GetMission() : nullptr;
-        return mission != nullptr ? mission->GetMissionNumber() : -1;
-    };
 }
 
 void RemoveMissionStandIns()
 {
-    GetSessionHooks().campaignCurrentMission = nullptr;
     if (g_sandboxRegistered)
         MissionFactory::Register(0, MissionFactory::Creator());
     g_sandboxRegistered = false;
@@ -300,6 +290,13 @@ bool SessionMenuFilled()
 {
     const SessionHooks& h = GetSessionHooks();
     return AllSet(h.isMainMenuOpen, h.openMainMenu, h.closeMainMenu);
+}
+
+bool CampaignEntriesFilled()
+{
+    const SessionHooks& h = GetSessionHooks();
+    return AllSet(h.hasCampaignEntry, h.isCampaignVideo, h.campaignEntryName, h.setCampaignCurrentMission,
+                  h.campaignCurrentMission, h.reloadModTables);
 }
 
 bool PhysicsRaycastFilled()
@@ -396,8 +393,7 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
     {"SessionHooks", "cursor", WiringState::Open, "18d: the mouse cursor", nullptr},
-    {"SessionHooks", "campaign entries, setCampaignCurrentMission, reloadModTables", WiringState::Open, "13a: the campaign's missions", nullptr},
-    {"SessionHooks", "campaignCurrentMission", WiringState::StandIn, "13a: the campaign's records; GameWiring answers the running mission's number", nullptr},
+    {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
     {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},
     {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
     {"QueryHooks", "addServer", WiringState::Open, "22h: the matchmaking dialog's server list; until then found games go nowhere", nullptr},

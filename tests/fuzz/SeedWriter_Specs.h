@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace seeds
@@ -210,6 +211,29 @@ inline void QueryDatagramSeeds()
     Seed("querydatagram", "not-a-list", NetUdpSocket::BuildDatagram(9, false, "a=1;;=2"));
 }
 
+// The player's records: the sample campaign and progress, the sample
+// high-score tables of both kinds (each cut short as well) and ranking texts.
+inline void CampaignSeeds()
+{
+    const std::pair<uint8_t, const char*> files[] = {
+        {0, "data/data/specs/campaign.xml"},
+        {1, "data/records/campaignprogress.xml"},
+        {2, "data/records/highscores7.xml"},
+        {3, "data/records/highscores2ch.xml"},
+    };
+    for (const auto& [reader, file] : files)
+    {
+        const std::string bytes = RepoBytes(file);
+        const std::string stem = std::filesystem::path(file).stem().string();
+        Seed("campaign", std::to_string(reader) + "-" + stem, Selected(reader, bytes));
+        Seed("campaign", std::to_string(reader) + "-" + stem + "-cut",
+             Selected(reader, bytes.substr(0, bytes.size() / 2)));
+    }
+    Seed("campaign", "4-ranking",
+         Selected(4, "{1,Anna,1520,1290,2011-03-05 14:20:00}{2,Bo,1210,900,2011-03-06 09:05:00}"));
+    Seed("campaign", "4-ranking-short", Selected(4, "x{1,Anna,1520}{2,Bo,1210,900,2011"));
+}
+
 } // namespace specs
 
 inline void SpecSeeds()
@@ -221,6 +245,7 @@ inline void SpecSeeds()
     specs::RecordingSeeds();
     specs::NetFrameSeeds();
     specs::QueryDatagramSeeds();
+    specs::CampaignSeeds();
 }
 
 } // namespace seeds

@@ -392,7 +392,26 @@ template class Unit<VehicleSettings>;
 
 bool PersonnelUnit::Load(const BLXmlDocument& document, const BLWString& path, int32_t department)
 {
-    return LoadUnit(*this, document, path, department, "personnel");
+    if (!LoadUnit(*this, document, path, department, "personnel"))
+        return false;
+    const BLXmlElement* root = document.RootElement();
+    const char16_t* group = root != nullptr ? root->Attribute("upgradegroup") : nullptr;
+    mUpgradeGroup = BLWString(group != nullptr ? group : u"");
+    return true;
+}
+
+std::vector<const PersonnelUnit*> UnitCatalogue::ListUpgradeGroup(const BLWString& id) const
+{
+    std::vector<const PersonnelUnit*> members;
+    const PersonnelUnit* named = FindPersonnel(id);
+    if (named == nullptr || named->mUpgradeGroup.IsEmpty())
+        return members;
+    for (const auto& unit : mPersonnel)
+    {
+        if (unit->mUpgradeGroup.EqualsNoCase(named->mUpgradeGroup))
+            members.push_back(unit.get());
+    }
+    return members;
 }
 
 bool VehicleUnit::Load(const BLXmlDocument& document, const BLWString& path, int32_t department)

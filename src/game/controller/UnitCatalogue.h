@@ -121,6 +121,10 @@ class PersonnelUnit : public Unit<PersonnelSettings>
 {
 public:
     bool Load(const BLXmlDocument& document, const BLWString& path, int32_t department);
+
+    // The upgrade group (the root's "upgradegroup"; empty: none): the
+    // campaign's upgrade of one member reaches every member.
+    BLWString mUpgradeGroup;
 };
 
 class VehicleUnit : public Unit<VehicleSettings>
@@ -163,6 +167,9 @@ public:
     VehicleUnit* FindVehicleBySettingsId(const BLWString& id) const;
     VehicleUnit* FindVehicleByPrototype(const BLWString& prototype) const;
     PersonnelUnit* FindPersonnelByPrototype(const BLWString& prototype) const;
+    // The personnel units of the named unit's upgrade group, in load order
+    // (the named one among them); empty when it is unknown or in no group.
+    std::vector<const PersonnelUnit*> ListUpgradeGroup(const BLWString& id) const;
     // The current speed figure / 0.9 of the first vehicle of the prototype;
     // 15 when none.
     float GetVehicleSpeed(const BLWString& prototype) const;
