@@ -153,9 +153,6 @@ public:
     ~BLMapTree() { Clear(); }
 
     Node* First() const { return static_cast<Node*>(FirstLive()); }
-    // The node at the tree's root (null for an empty tree); a look-up's last
-    // resort picks it.
-    Node* GetRootNode() const { return static_cast<Node*>(mRoot); }
     Node* Next(const Node* node) const { return static_cast<Node*>(NextLive(const_cast<Node*>(node))); }
 
     Node* Find(const K& key) const

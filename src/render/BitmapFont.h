@@ -64,6 +64,13 @@ struct FontPageSet
     bool active = false;
 };
 
+// The glyph table; a look-up's last resort takes the glyph at its root.
+class FontGlyphMap : public BLMapTree<uint32_t, FontGlyph>
+{
+public:
+    const Node* GetRootNode() const { return static_cast<const Node*>(mRoot); }
+};
+
 // The number of font files of a font name (0 when there are none).
 int32_t CountFontFiles(const BLWString& name);
 
@@ -109,7 +116,7 @@ private:
     static void DestroyPageSet(FontPageSet* set);
 
     BLWString mName;
-    BLMapTree<uint32_t, FontGlyph> mGlyphs;
+    FontGlyphMap mGlyphs;
     float mLineHeight = 0.0f;
     float mSpaceAdvance = 0.0f;
     int32_t mFileCount = 0;

@@ -3,9 +3,13 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "render/BitmapFont.h"
+#include "support/VxTest.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +268,67 @@ TEST_F(FontPageSetTest, ConsoleCommandsPrecacheAndReleasePooledPages)
     font->RecyclePageSets();
     EXPECT_TRUE(UncacheFontsCommand(BLString("")));
     EXPECT_EQ(font->GetPooledPageSetCount(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The fonts of data/, read as the program finds them below "base:".
+class SampleFontTest : public rendertest::RenderFiles
+{
+protected:
+    void SetUp() override
+    {
+        RenderFiles::SetUp();
+        const std::filesystem::path fonts = vxtest::SourceDir() / "data" / "data" / "Fonts";
+        for (const auto& entry : std::filesystem::directory_iterator(fonts))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            AddFile("base:Fonts/" + entry.path().filename().string(),
+                    std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    vxtest::ConsoleCapture mConsole;
+};
+
+TEST_F(SampleFontTest, EverySampleFontHasItsPrintableGlyphsOnItsPage)
+{
+    struct Case
+    {
+        const char16_t* name;
+        bool fromXml;
+    };
+    for (const Case& c : {Case{u"base:Fonts/default", true}, Case{u"base:Fonts/small", true},
+                          Case{u"base:Fonts/cells", false}})
+    {
+        BitmapFont* font = Texts().FindOrLoadFont(BLWString(c.name));
+        EXPECT_EQ(font->GetFileCount(), 1);
+        EXPECT_GT(font->GetLineHeight(), 8.0f);
+        EXPECT_GT(font->GetSpaceAdvance(), 0.0f);
+        FontPageSet* set = font->GetPageSet(1);
+        ASSERT_EQ(set->pages.size(), 1u);
+        ASSERT_NE(set->pages[0].bitmap, nullptr) << rendertest::Narrow(BLWString(c.name));
+        float pageWidth = 0.0f;
+        float pageHeight = 0.0f;
+        set->pages[0].bitmap->GetTextureSize(pageWidth, pageHeight);
+        for (uint16_t code = 33; code < 127; ++code)
+        {
+            const FontGlyph& glyph = font->GetGlyph(code);
+            EXPECT_EQ(glyph.fromXml, c.fromXml);
+            EXPECT_GT(glyph.width, 0.0f) << code;
+            EXPECT_GT(glyph.height, 0.0f) << code;
+            EXPECT_LE(glyph.x + glyph.width, pageWidth) << code;
+            EXPECT_LE(glyph.y + glyph.height, pageHeight) << code;
+            EXPECT_EQ(glyph.page, 0);
+            EXPECT_GT(font->GetAdvance(code, false, font->GetLineHeight()), 0.0f) << code;
+        }
+        // the markup's section sign and the Latin-1 letters are there too
+        EXPECT_GT(font->GetGlyph(0xA7).height, 0.0f);
+        EXPECT_GT(font->GetGlyph(0xE9).height, 0.0f);
+    }
+    EXPECT_TRUE(mConsole.Lines().empty());
 }
 
 } // namespace
