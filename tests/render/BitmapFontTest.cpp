@@ -3,7 +3,6 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "render/BitmapFont.h"
-#include "support/VxTest.h"
 
 #include <array>
 #include <filesystem>
@@ -282,13 +281,7 @@ protected:
     void SetUp() override
     {
         RenderFiles::SetUp();
-        const std::filesystem::path fonts = vxtest::SourceDir() / "data" / "data" / "Fonts";
-        for (const auto& entry : std::filesystem::directory_iterator(fonts))
-        {
-            std::ifstream in(entry.path(), std::ios::binary);
-            AddFile("base:Fonts/" + entry.path().filename().string(),
-                    std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-        }
+        AddSampleFonts();
     }
     vxtest::ConsoleCapture mConsole;
 };

@@ -9,9 +9,13 @@
 #include "render/BitmapManager.h"
 #include "render/TextManager.h"
 #include "support/TestPictures.h"
+#include "support/VxTest.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +68,18 @@ protected:
     void AddPicture(const std::string& name, uint32_t width, uint32_t height)
     {
         mFiles[Lower(name)] = vxtest::DdsHeader(width, height);
+    }
+    // The fonts of the repository's data/, below "base:Fonts/" as the
+    // program finds them.
+    void AddSampleFonts()
+    {
+        const std::filesystem::path fonts = vxtest::SourceDir() / "data" / "data" / "Fonts";
+        for (const auto& entry : std::filesystem::directory_iterator(fonts))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            AddFile("base:Fonts/" + entry.path().filename().string(),
+                    std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        }
     }
     void RemoveFile(const std::string& name) { mFiles.erase(Lower(name)); }
     int32_t ReadsOf(const std::string& name) const
