@@ -331,7 +331,8 @@ inline void FontSeeds()
     // bitmap fonts: a first byte that picks the kind, then the file
     Seed("bitmapfont", "fnt", std::string(1, '\0') + RepoBytes("data/data/Fonts/small.fnt"));
     Seed("bitmapfont", "def", std::string(1, '\1') + RepoBytes("data/data/Fonts/cells.def"));
-    Seed("bitmapfont", "def-cut", std::string(1, '\1') + RepoBytes("data/data/Fonts/cells.def").substr(0, 25));
+    Seed("bitmapfont", "def-cut",
+         std::string(1, '\1') + RepoBytes("data/data/Fonts/cells.def").substr(0, 25));
 }
 
 } // namespace media
