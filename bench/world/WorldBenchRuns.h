@@ -108,6 +108,8 @@ void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& 
 // Benchmark 3.
 void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& options, std::vector<Row>& rows);
 // Benchmarks 2, 4, 7 and 5 on the full scene.
+// 8: 2,000 glyphs a frame through the text manager and the overlay pass.
+void MeasureTextDrawing(std::vector<Row>& rows);
 void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
                       std::vector<Row>& rows);
 

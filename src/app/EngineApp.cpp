@@ -1,6 +1,7 @@
 #include "app/EngineApp.h"
 
 #include "app/GameVisibilityCollector.h"
+#include "app/GameWiring.h"
 #include "app/RenderSettings.h"
 #include "app/Screenshot.h"
 #include "audio/AManager.h"
@@ -199,6 +200,7 @@ bool EngineApp_cl::InitApp()
 
     // the devices last: they find the window and the render singletons
     InitInput();
+    InstallMarkupHooks();
     InitAudio();
     InitPhysics();
 
@@ -542,6 +544,7 @@ void EngineApp_cl::DeInitApp()
     // the devices in the reverse order of their start
     ShutdownPhysics();
     DestroyAudio();
+    RemoveMarkupHooks();
     if (InputManager::GetInstance() != nullptr)
         DestroyInput();
     kit::GetThreadManager().SetThreadCount(0);

@@ -76,7 +76,7 @@ void EngineApp_cl::DrawOverlay()
     if (TextManager* texts = TextManager::GetInstance())
         texts->Flush();
     if (BitmapManager* bitmaps = BitmapManager::GetInstance())
-        bitmaps->DrawAll();
+        bitmaps->DrawAll(kit::GetRenderer());
     DrawDebugOverlay();
 }
 

@@ -25,6 +25,7 @@
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
 #include "render/CoreTime.h"
+#include "render/MarkupParser.h"
 #include "render/ParticleManager.h"
 
 #include <memory>
@@ -115,6 +116,21 @@ void InstallInputDeviceHooks()
         const ICoreTime* time = GetCoreTimeSource();
         return time != nullptr ? time->GetFrameDelta() : 0.0f;
     };
+}
+
+bool MarkupControlName(const BLString& action, BLWString& name)
+{
+    const InputManager* input = InputManager::GetInstance();
+    const InputControl* control = input != nullptr ? input->GetControlForAction(action) : nullptr;
+    if (control == nullptr)
+        return false;
+    name = control->GetDisplayName();
+    return true;
+}
+
+bool MarkupHooksFilled()
+{
+    return GetMarkupHooks().controlDisplayName != nullptr;
 }
 
 void InstallGameHooks()
@@ -352,6 +368,7 @@ const WiringRow kWiringTable[] = {
     // ---- render
     {"ICoreTime", "", WiringState::Installed, "EngineApp_cl (the core timer) at the engine's start", CoreTimeFilled},
     {"IParticleEffectListener", "", WiringState::Installed, "QOR::Game at its creation", ParticleListenerFilled},
+    {"MarkupHooks", "controlDisplayName", WiringState::Installed, "EngineApp_cl after InitInput (InstallMarkupHooks)", MarkupHooksFilled},
     // ---- input
     {"InputDeviceHooks", "frameTime", WiringState::Installed, "GameWiring", InputFrameTimeFilled},
     {"InputDeviceHooks", "tickCountMs", WiringState::TestSeam, "the system's tick count answers; tests step their own clock", nullptr},
@@ -472,4 +489,14 @@ void RemoveGameWiring()
     GetGameHooks() = GameHooks();
     GetSceneAppHooks() = SceneAppHooks();
     GetInputDeviceHooks().frameTime = nullptr;
+}
+
+void InstallMarkupHooks()
+{
+    GetMarkupHooks().controlDisplayName = MarkupControlName;
+}
+
+void RemoveMarkupHooks()
+{
+    GetMarkupHooks().controlDisplayName = nullptr;
 }

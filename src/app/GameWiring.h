@@ -59,3 +59,9 @@ std::span<const WiringRow> GetWiringTable();
 // again, in reverse order, once the game systems are gone.
 void InstallGameWiring();
 void RemoveGameWiring();
+
+// The texts' markup finds the display names of bound controls through the
+// input manager: installed once the input has started, removed before it
+// goes.
+void InstallMarkupHooks();
+void RemoveMarkupHooks();

@@ -30,6 +30,7 @@
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
 #include "net/NetPerformanceMonitor.h"
+#include "render/BitmapFont.h"
 
 #include <cstring>
 #include <iterator>
@@ -166,6 +167,8 @@ ConsoleCommand g_weather_setfogintensity("weather_setfogintensity", SetFogIntens
 
 // The input manager's bindings at run time.
 ConsoleCommand g_bind("bind", InputBindCommand);
+ConsoleCommand g_precachefont("PrecacheFont", PrecacheFontCommand);
+ConsoleCommand g_uncachefonts("UncacheFonts", UncacheFontsCommand);
 ConsoleCommand g_unbind("unbind", InputUnbindCommand);
 
 const ConsoleCommand* const kTokenCommands[] = {

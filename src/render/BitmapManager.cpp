@@ -1,45 +1,359 @@
 #include "render/BitmapManager.h"
 
-namespace
-{
+#include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitShader.h"
+#include "platform/kit/KitTexture.h"
 
-std::u16string Key(const BLWString& path)
+#include <cstring>
+#include <new>
+#include <string>
+
+// ---- ManagedBitmap
+
+ManagedBitmap::ManagedBitmap(const BLWString& name, int32_t kind, int32_t blendMode)
+    : mName(name), mKind(kind), mBlendMode(blendMode)
 {
-    return path.GetText() != nullptr ? std::u16string(path.GetText()) : std::u16string();
 }
 
-} // namespace
+ManagedBitmap::~ManagedBitmap() = default;
 
-std::shared_ptr<ManagedBitmap> BitmapManager::Load(const BLWString& path, int32_t option1, int32_t option2)
+bool ManagedBitmap::Load()
 {
-    std::weak_ptr<ManagedBitmap>& entry = mBitmaps[Key(path)];
-    if (std::shared_ptr<ManagedBitmap> live = entry.lock())
-        return live;
-    auto bitmap = std::make_shared<ManagedBitmap>(path, option1, option2);
-    entry = bitmap;
+    if (mKind != 0 && mKind != 1)
+        return false;
+    if (mName.Find(u'.') < 0)
+        mName += u".dds";
+    mColor.SetAlpha(static_cast<uint8_t>(static_cast<int32_t>(mAlpha * 255.0f)));
+    // the texture manager takes narrow names; a name is cut at the buffer
+    // the narrowing fills
+    const BLString narrow = mName.ToNarrow();
+    std::string fileName = narrow.GetText() != nullptr ? narrow.GetText() : "";
+    if (fileName.size() > static_cast<size_t>(kMaxNameBytes - 1))
+        fileName.resize(static_cast<size_t>(kMaxNameBytes - 1));
+    mTexture = kit::GetTextureManager().Load2DTexture(fileName);
+    if (!mSizeKnown && mTexture != nullptr)
+    {
+        mWidth = static_cast<float>(mTexture->GetTextureWidth());
+        mHeight = static_cast<float>(mTexture->GetTextureHeight());
+        mSrcRight = mWidth;
+        mSrcBottom = mHeight;
+        mSizeKnown = true;
+    }
+    return mTexture != nullptr;
+}
+
+void ManagedBitmap::GetPosition(float* x, float* y, float* depth) const
+{
+    if (x != nullptr)
+        *x = mX;
+    if (y != nullptr)
+        *y = mY;
+    if (depth != nullptr)
+        *depth = mDepth;
+}
+
+void ManagedBitmap::SetSourceRect(float left, float top, float right, float bottom)
+{
+    mSrcLeft = left;
+    mSrcTop = top;
+    mSrcRight = right;
+    mSrcBottom = bottom;
+}
+
+void ManagedBitmap::GetSourceRect(float& left, float& top, float& right, float& bottom) const
+{
+    left = mSrcLeft;
+    top = mSrcTop;
+    right = mSrcRight;
+    bottom = mSrcBottom;
+}
+
+void ManagedBitmap::SetColor(uint8_t red, uint8_t green, uint8_t blue)
+{
+    mColor.SetRed(red);
+    mColor.SetGreen(green);
+    mColor.SetBlue(blue);
+}
+
+void ManagedBitmap::GetColor(uint8_t& red, uint8_t& green, uint8_t& blue) const
+{
+    red = mColor.GetRed();
+    green = mColor.GetGreen();
+    blue = mColor.GetBlue();
+}
+
+void ManagedBitmap::SetBlend(int32_t blendMode, float alpha)
+{
+    mBlendMode = blendMode;
+    mAlpha = alpha;
+    mColor.SetAlpha(static_cast<uint8_t>(static_cast<int32_t>(alpha * 255.0f)));
+}
+
+void ManagedBitmap::GetTextureSize(float& width, float& height) const
+{
+    width = mTexture != nullptr ? static_cast<float>(mTexture->GetTextureWidth()) : 0.0f;
+    height = mTexture != nullptr ? static_cast<float>(mTexture->GetTextureHeight()) : 0.0f;
+}
+
+void ManagedBitmap::GetBaseSize(float& width, float& height) const
+{
+    GetTextureSize(width, height);
+    if (mBaseWidth > 0.0f)
+        width = mBaseWidth;
+    if (mBaseHeight > 0.0f)
+        height = mBaseHeight;
+}
+
+float ManagedBitmap::GetBaseWidth() const
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    GetBaseSize(width, height);
+    return width;
+}
+
+float ManagedBitmap::GetBaseHeight() const
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    GetBaseSize(width, height);
+    return height;
+}
+
+void ManagedBitmap::SetVertices(const BitmapVertex* vertices, int32_t count)
+{
+    mVertices.clear();
+    if (vertices == nullptr || count <= 0)
+        return;
+    mVertices.assign(vertices, vertices + count);
+}
+
+void ManagedBitmap::AddQuads(const GlyphQuad* glyphs, int32_t count)
+{
+    float w = 0.0f;
+    float h = 0.0f;
+    GetTextureSize(w, h);
+    for (int32_t i = 0; glyphs != nullptr && i < count; ++i)
+    {
+        const GlyphQuad& g = glyphs[i];
+        mQueued.push_back(QueuedQuad{g.destX, g.destY, g.destX + g.destWidth, g.destY + g.destHeight,
+                                     (g.srcX + 0.5f) / w, (g.srcY + 0.5f) / h,
+                                     (g.srcX + g.srcWidth + 0.5f) / w, (g.srcY + g.srcHeight + 0.5f) / h,
+                                     g.ownColor ? g.color : mColor});
+    }
+    mHasQueuedQuads = true;
+}
+
+uint32_t ManagedBitmap::StateFlags() const
+{
+    return mRenderFlag ? kit::kStateFlagAlternative : 0u;
+}
+
+void ManagedBitmap::Draw(kit::Renderer& renderer)
+{
+    if (mTexture == nullptr)
+        return;
+    const std::string& textureName = mTexture->GetFilename();
+    const uint32_t flags = StateFlags();
+    if (!mVertices.empty())
+    {
+        const kit::VideoConfig& screen = renderer.GetVideoConfig();
+        const float scaleX = static_cast<float>(screen.width) / kVirtualWidth;
+        const float scaleY = static_cast<float>(screen.height) / kVirtualHeight;
+        kit::TriangleList2D list;
+        list.vertices.reserve(mVertices.size());
+        for (const BitmapVertex& v : mVertices)
+            list.vertices.push_back(
+                kit::Vertex2D{v.x * scaleX + mX, v.y * scaleY + mY, v.u, v.v, v.color.ToRGBA()});
+        list.texture = textureName;
+        list.blendMode = mBlendMode;
+        list.stateFlags = flags;
+        renderer.Draw2DTriangleList(std::move(list));
+        return;
+    }
+    const std::string technique = mTechnique != nullptr ? mTechnique->GetEffectName() : std::string();
+    if (mHasQueuedQuads)
+    {
+        for (const QueuedQuad& q : mQueued)
+        {
+            kit::Quad2D quad{q.x1,        q.y1,     q.x2, q.y2, q.u1, q.v1, q.u2, q.v2, q.color.ToRGBA(),
+                             textureName, technique};
+            quad.blendMode = mBlendMode;
+            quad.stateFlags = flags;
+            renderer.Draw2DQuad(quad);
+        }
+        mQueued.clear();
+        mHasQueuedQuads = false;
+        return;
+    }
+    float w = 0.0f;
+    float h = 0.0f;
+    GetTextureSize(w, h);
+    const float u1 = mSrcLeft / w;
+    const float v1 = mSrcTop / h;
+    // one texel beyond the right and bottom edge of the source rectangle
+    const float u2 = (mSrcRight + 1.0f) / w;
+    const float v2 = (mSrcBottom + 1.0f) / h;
+    const float x2 = mX + mWidth;
+    const float y2 = mY + mHeight;
+    const uint32_t color = mColor.ToRGBA();
+    if (mRotation == 0.0f)
+    {
+        kit::Quad2D quad{mX, mY, x2, y2, u1, v1, u2, v2, color, textureName, technique};
+        quad.blendMode = mBlendMode;
+        quad.stateFlags = flags;
+        renderer.Draw2DQuad(quad);
+        return;
+    }
+    // turned about the top-left corner; a technique is not used here
+    mTransform.SetIdentity();
+    mTransform.Translate(-mX, -mY);
+    mTransform.Rotate(-mRotation);
+    mTransform.Translate(mX, mY);
+    const float corners[6][4] = {{mX, mY, u1, v1}, {x2, mY, u2, v1}, {x2, y2, u2, v2},
+                                 {mX, mY, u1, v1}, {x2, y2, u2, v2}, {mX, y2, u1, v2}};
+    kit::TriangleList2D list;
+    list.vertices.reserve(6);
+    for (const auto& corner : corners)
+    {
+        kit::Vertex2D v{0.0f, 0.0f, corner[2], corner[3], color};
+        mTransform.TransformPoint(corner[0], corner[1], v.x, v.y);
+        list.vertices.push_back(v);
+    }
+    list.texture = textureName;
+    list.blendMode = mBlendMode;
+    list.stateFlags = flags;
+    renderer.Draw2DTriangleList(std::move(list));
+}
+
+// ---- BitmapManager
+
+BitmapManager::~BitmapManager()
+{
+    Clear();
+}
+
+void BitmapManager::Append(ManagedBitmap* bitmap)
+{
+    mBitmaps.push_back(bitmap);
+    bitmap->mNode = std::prev(mBitmaps.end());
+    bitmap->mListed = true;
+}
+
+ManagedBitmap* BitmapManager::LoadBitmap(const BLWString& name, int32_t kind, int32_t blendMode)
+{
+    auto* bitmap = new ManagedBitmap(name, kind, blendMode);
+    if (!bitmap->Load())
+    {
+        delete bitmap;
+        return nullptr;
+    }
+    Append(bitmap);
     return bitmap;
 }
 
-void BitmapManager::Release(std::shared_ptr<ManagedBitmap>& bitmap)
+ManagedBitmap* BitmapManager::CreateFromTexture(std::shared_ptr<kit::Texture> texture)
+{
+    if (texture == nullptr)
+        return nullptr;
+    auto* bitmap = new ManagedBitmap(BLWString(), 1, 2);
+    bitmap->mColor.SetAlpha(uint8_t(255));
+    bitmap->SetBaseSize(static_cast<float>(texture->GetTextureWidth()),
+                        static_cast<float>(texture->GetTextureHeight()));
+    bitmap->mTexture = std::move(texture);
+    Append(bitmap);
+    return bitmap;
+}
+
+void BitmapManager::PrecacheTexture(const BLWString& name)
+{
+    auto* bitmap = new ManagedBitmap(name, 1, 2);
+    if (!bitmap->Load())
+    {
+        delete bitmap;
+        return;
+    }
+    mPrecached.push_back(bitmap);
+}
+
+bool BitmapManager::ReleaseBitmap(ManagedBitmap* bitmap)
 {
     if (bitmap == nullptr)
-        return;
-    const std::u16string key = Key(bitmap->GetPath());
-    bitmap.reset();
-    auto it = mBitmaps.find(key);
-    if (it != mBitmaps.end() && it->second.expired())
-        mBitmaps.erase(it);
+        return false;
+    if (bitmap->mListed)
+        mBitmaps.erase(bitmap->mNode);
+    delete bitmap;
+    return true;
 }
 
-int32_t BitmapManager::GetLiveCount() const
+void BitmapManager::ReloadAll()
 {
-    int32_t count = 0;
-    for (const auto& entry : mBitmaps)
-        count += entry.second.expired() ? 0 : 1;
-    return count;
+    for (ManagedBitmap* bitmap : mBitmaps)
+        bitmap->Load();
+    for (ManagedBitmap* bitmap : mPrecached)
+        bitmap->Load();
 }
 
-void BitmapManager::DrawAll()
+void BitmapManager::Clear()
 {
-    // Draws the visible bitmaps in layer order; nothing draws them yet.
+    for (ManagedBitmap* bitmap : mBitmaps)
+        delete bitmap;
+    mBitmaps.clear();
+    for (ManagedBitmap* bitmap : mPrecached)
+        delete bitmap;
+    mPrecached.clear();
+    mHeapCount = 0;
+}
+
+void BitmapManager::PushHeap(ManagedBitmap* bitmap)
+{
+    if (mHeapCount == mHeap.size())
+        mHeap.resize(mHeap.size() + 16);
+    size_t at = mHeapCount++;
+    const int32_t key = bitmap->GetLayer();
+    while (at > 0)
+    {
+        const size_t parent = (at - 1) / 2;
+        if (mHeap[parent]->GetLayer() >= key)
+            break;
+        mHeap[at] = mHeap[parent];
+        at = parent;
+    }
+    mHeap[at] = bitmap;
+}
+
+ManagedBitmap* BitmapManager::PopHeap()
+{
+    ManagedBitmap* root = mHeap[0];
+    ManagedBitmap* last = mHeap[--mHeapCount];
+    const int32_t key = last->GetLayer();
+    size_t at = 0;
+    for (;;)
+    {
+        const size_t left = at * 2 + 1;
+        if (left >= mHeapCount)
+            break;
+        size_t child = left;
+        const size_t right = left + 1;
+        if (right < mHeapCount && mHeap[right]->GetLayer() > mHeap[left]->GetLayer())
+            child = right;
+        if (key >= mHeap[child]->GetLayer())
+            break;
+        mHeap[at] = mHeap[child];
+        at = child;
+    }
+    mHeap[at] = last;
+    return root;
+}
+
+void BitmapManager::DrawAll(kit::Renderer& renderer)
+{
+    mHeapCount = 0;
+    for (ManagedBitmap* bitmap : mBitmaps)
+    {
+        if (bitmap->IsVisible())
+            PushHeap(bitmap);
+    }
+    while (mHeapCount > 0)
+        PopHeap()->Draw(renderer);
 }

@@ -328,6 +328,11 @@ inline void FontSeeds()
     const std::string font = TrueTypeFont();
     Seed("font", "square", font);
     Seed("font", "square-compressed", Stored(font, BLFF_COMPRESSED));
+    // bitmap fonts: a first byte that picks the kind, then the file
+    Seed("bitmapfont", "fnt", std::string(1, '\0') + RepoBytes("data/data/Fonts/small.fnt"));
+    Seed("bitmapfont", "def", std::string(1, '\1') + RepoBytes("data/data/Fonts/cells.def"));
+    Seed("bitmapfont", "def-cut",
+         std::string(1, '\1') + RepoBytes("data/data/Fonts/cells.def").substr(0, 25));
 }
 
 } // namespace media

@@ -20,8 +20,9 @@ int32_t g_registrationCount = 0;
 // The hose distributor's function type, a hose connection like a hydrant.
 constexpr int32_t kFunctionHoseDistributor = 200;
 // The load options of the command icons.
-constexpr int32_t kIconLoadOption1 = 1;
-constexpr int32_t kIconLoadOption2 = 2;
+// command icons are plain texture files drawn with alpha blending
+constexpr int32_t kIconKind = 1;
+constexpr int32_t kIconBlendMode = 2;
 
 const char16_t* const kMissingIcon = u"base:/gui/Icons/Commands/missing.dds";
 const char16_t* const kMissingCursor = u"base:/gui/Icons/Cursor/missing.dds";
@@ -124,11 +125,11 @@ void ECommand::Init()
 void ECommand::ReleaseIcons()
 {
     BitmapManager* bitmaps = BitmapManager::GetInstance();
-    for (std::shared_ptr<ManagedBitmap>& bitmap : mIconBitmaps)
+    for (ManagedBitmap*& bitmap : mIconBitmaps)
     {
         if (bitmaps != nullptr)
-            bitmaps->Release(bitmap);
-        bitmap.reset();
+            bitmaps->ReleaseBitmap(bitmap);
+        bitmap = nullptr;
     }
 }
 
@@ -154,8 +155,8 @@ void ECommand::LoadIcons(const BLWString& base)
         {
             if (bitmaps != nullptr)
             {
-                bitmaps->Release(mIconBitmaps[i]);
-                mIconBitmaps[i] = bitmaps->Load(mIconPaths[i], kIconLoadOption1, kIconLoadOption2);
+                bitmaps->ReleaseBitmap(mIconBitmaps[i]);
+                mIconBitmaps[i] = bitmaps->LoadBitmap(mIconPaths[i], kIconKind, kIconBlendMode);
             }
             continue;
         }
@@ -295,7 +296,7 @@ const ManagedBitmap* ECommand::GetIconBitmap(int32_t state) const
 {
     if (state < 0 || state >= kIconCount)
         return nullptr;
-    return mIconBitmaps[static_cast<size_t>(state)].get();
+    return mIconBitmaps[static_cast<size_t>(state)];
 }
 
 bool ECommand::IsSwitchOn(int32_t index) const

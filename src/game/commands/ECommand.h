@@ -199,7 +199,8 @@ protected:
     uint32_t mEquipmentSource = 0;
     int32_t mClickPriority = 0;
     bool mNeedsPickedTarget = false;
-    std::array<std::shared_ptr<ManagedBitmap>, kIconCount> mIconBitmaps;
+    // made and given back through the bitmap manager, which owns them
+    std::array<ManagedBitmap*, kIconCount> mIconBitmaps{};
     BLString mName;
     std::array<SwitchRecord, kSwitchCount> mSwitches;
     // what GetDefaultPriority and IsImmediate answer unless overridden

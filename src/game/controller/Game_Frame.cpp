@@ -17,6 +17,7 @@
 #include "platform/sockets/SockSocket.h"
 #include "render/CoreTime.h"
 #include "render/ETerrain.h"
+#include "render/TextManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,10 +42,10 @@ float TickLengthSetting()
     return 1.0f / k7_tickspersecond.GetFloat();
 }
 
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
-{
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
+// The screen message's font, and its layers: the shadow behind the text.
+constexpr const char16_t* kScreenMessageFont = u"base:Fonts/small";
+constexpr int32_t kScreenMessageLayer = 1;
+constexpr int32_t kScreenMessageShadowLayer = 2;
 
 } // namespace
 
@@ -381,13 +382,20 @@ void Game::DrawScreenMessage(float seconds)
     if (mScreenMessageTime <= 0.0f)
         return;
     seconds = std::min(seconds, kMaxScreenMessageStep);
-    const uint32_t alpha =
-        mScreenMessageTime < 1.0f ? static_cast<uint32_t>(mScreenMessageTime * 255.0f) : 255u;
-    const BLString text(mScreenMessage);
-    kit::Renderer& renderer = kit::GetRenderer();
-    renderer.DrawText2D(50.0f, 40.0f, text.GetText() != nullptr ? text.GetText() : "",
-                        Rgba(255, 255, 255, alpha));
-    renderer.DrawText2D(51.0f, 41.0f, text.GetText() != nullptr ? text.GetText() : "", Rgba(0, 0, 0, alpha));
+    const auto alpha = static_cast<uint8_t>(
+        mScreenMessageTime < 1.0f ? static_cast<uint32_t>(mScreenMessageTime * 255.0f) : 255u);
+    if (TextManager* texts = TextManager::GetInstance())
+    {
+        // the message is the program's own text, drawn through the plain form
+        texts->SetFont(BLWString(kScreenMessageFont));
+        texts->SetTextScale(1.0f);
+        texts->SetCharSpacing(0.0f);
+        texts->SetLineSpacing(0.0f);
+        texts->SetTextColor(BLColor(uint8_t(0), uint8_t(0), uint8_t(0), alpha));
+        texts->DrawTextAt(51.0f, 41.0f, kScreenMessageShadowLayer, mScreenMessage);
+        texts->SetTextColor(BLColor(uint8_t(255), uint8_t(255), uint8_t(255), alpha));
+        texts->DrawTextAt(50.0f, 40.0f, kScreenMessageLayer, mScreenMessage);
+    }
     mScreenMessageTime = std::max(mScreenMessageTime - seconds / k7_gamespeed.GetFloat(), 0.0f);
 }
 

@@ -927,6 +927,24 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
         else
             mBatches.push_back(Batch2D{name, kModeColor, first, 3});
     }
+    for (const TriangleList2D& list : frame.triangleLists)
+    {
+        const GLuint texture = GetTexture(list.texture);
+        const GLuint name = texture != 0 ? texture : mWhiteTexture;
+        const size_t count = list.vertices.size() - list.vertices.size() % 3;
+        if (count == 0)
+            continue;
+        const int32_t first = static_cast<int32_t>(mVertices2D.size());
+        for (size_t i = 0; i < count; ++i)
+        {
+            const kit::Vertex2D& v = list.vertices[i];
+            mVertices2D.push_back(Vertex2D{v.x, v.y, v.u, v.v, v.color});
+        }
+        if (!mBatches.empty() && mBatches.back().texture == name && mBatches.back().mode == kModeColor)
+            mBatches.back().count += static_cast<int32_t>(count);
+        else
+            mBatches.push_back(Batch2D{name, kModeColor, first, static_cast<int32_t>(count)});
+    }
     for (const Text2D& text : frame.texts)
     {
         // a dark shadow one pixel down and right keeps a text readable on a

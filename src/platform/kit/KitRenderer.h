@@ -58,6 +58,12 @@ struct VideoConfig
     std::string title;
 };
 
+// The 2D render state's transparency type that every overlay caller uses:
+// alpha blending. The backends blend every overlay record this way.
+inline constexpr int32_t kBlendModeAlpha = 2;
+// The 2D render state's alternative flag (font pages set it).
+inline constexpr uint32_t kStateFlagAlternative = 0x80u;
+
 // Colours are RGBA with red in the lowest byte.
 struct Quad2D
 {
@@ -68,6 +74,10 @@ struct Quad2D
     std::string technique;
     // the texture is a render target whose pixels only the backend has
     bool renderTarget = false;
+    // the render state: the transparency type and the state flag word
+    // (kStateFlagAlternative or 0)
+    int32_t blendMode = kBlendModeAlpha;
+    uint32_t stateFlags = 0;
 };
 
 struct Triangle2D
@@ -76,6 +86,24 @@ struct Triangle2D
     float y[3];
     uint32_t color;
     std::string texture;
+};
+
+// One corner of a free-form 2D triangle list.
+struct Vertex2D
+{
+    float x, y;
+    float u, v;
+    uint32_t color;
+};
+
+// Triangles (three vertices each) with their own texture coordinates and
+// colours, drawn with one texture and render state.
+struct TriangleList2D
+{
+    std::vector<Vertex2D> vertices;
+    std::string texture;
+    int32_t blendMode = kBlendModeAlpha;
+    uint32_t stateFlags = 0;
 };
 
 struct Text2D
@@ -147,6 +175,7 @@ struct FrameRecord
     std::vector<ContextDraw> contexts;
     std::vector<Quad2D> quads;
     std::vector<Triangle2D> triangles;
+    std::vector<TriangleList2D> triangleLists;
     std::vector<Text2D> texts;
     std::vector<Line3D> lines;
     std::vector<Box3D> boxes;
@@ -311,6 +340,7 @@ public:
     void Draw2DQuad(const Quad2D& quad) { mFrame.quads.push_back(quad); }
     void DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color);
     void Draw2DTriangle(const Triangle2D& triangle) { mFrame.triangles.push_back(triangle); }
+    void Draw2DTriangleList(TriangleList2D list) { mFrame.triangleLists.push_back(std::move(list)); }
     void DrawText2D(float x, float y, const std::string& text, uint32_t color);
     // Every visible screen mask as a quad, in mask order.
     void RenderScreenMasks();

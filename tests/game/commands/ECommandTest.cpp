@@ -1,7 +1,9 @@
 #include "CommandTestSupport.h"
 
 #include "game/commands/interface/HandleTestFixture.h"
+#include "platform/kit/KitFile.h"
 #include "render/BitmapManager.h"
+#include "support/TestPictures.h"
 #include "support/VxTest.h"
 
 #include <filesystem>
@@ -27,6 +29,16 @@ protected:
     {
         HandleTest::SetUp();
         mDevice = std::make_unique<IconDevice>();
+        // the icons' textures: a picture header for every file the device has
+        kit::SetFileReader(
+            [](const std::string& name, std::vector<uint8_t>& bytes)
+            {
+                BLFileSystem* files = BLFileSystem::GetInstance();
+                if (files == nullptr || !files->Exists(BLWString(name.c_str()), true))
+                    return false;
+                bytes = vxtest::DdsHeader(32, 32);
+                return true;
+            });
         BitmapManager::Create();
         mConsole->Forget();
     }
@@ -34,6 +46,7 @@ protected:
     {
         HandleTest::TearDown();
         BitmapManager::Destroy();
+        kit::SetFileReader(nullptr);
         mDevice.reset();
     }
     void AddIcons(const std::string& base, std::initializer_list<const char*> suffixes)
@@ -67,16 +80,16 @@ TEST_F(CommandTest, AllFourIconsPresentAreLoadedWithTheCommandOptions)
         EXPECT_EQ(PathText(command->GetIconPath(i)), expected[i]);
         const ManagedBitmap* bitmap = command->GetIconBitmap(i);
         ASSERT_NE(bitmap, nullptr) << i;
-        EXPECT_EQ(PathText(bitmap->GetPath()), expected[i]);
-        EXPECT_EQ(bitmap->GetOption1(), 1);
-        EXPECT_EQ(bitmap->GetOption2(), 2);
+        EXPECT_EQ(PathText(bitmap->GetName()), expected[i]);
+        EXPECT_EQ(bitmap->GetKind(), 1);
+        EXPECT_EQ(bitmap->GetBlendMode(), 2);
     }
     EXPECT_EQ(CountLines("command icon"), 0u);
-    EXPECT_EQ(BitmapManager::GetInstance()->GetLiveCount(), 4);
+    EXPECT_EQ(BitmapManager::GetInstance()->GetBitmapCount(), 4);
 
     // the destructor releases them
     delete command;
-    EXPECT_EQ(BitmapManager::GetInstance()->GetLiveCount(), 0);
+    EXPECT_EQ(BitmapManager::GetInstance()->GetBitmapCount(), 0);
 }
 
 TEST_F(CommandTest, MissingIconsReportTheirPathAndTakeTheMissingIconUnloaded)
@@ -121,9 +134,9 @@ TEST_F(CommandTest, IconsLoadedAgainUnderAnotherNameReplaceTheBitmaps)
     command->LoadIcons(BLWString(u"other"));
     EXPECT_EQ(PathText(command->GetIconPath(ECommand::kIconDown)),
               "base:/gui/Icons/Commands/btn_action-other_down.dds");
-    EXPECT_EQ(PathText(command->GetIconBitmap(ECommand::kIconDown)->GetPath()),
+    EXPECT_EQ(PathText(command->GetIconBitmap(ECommand::kIconDown)->GetName()),
               "base:/gui/Icons/Commands/btn_action-other_down.dds");
-    EXPECT_EQ(BitmapManager::GetInstance()->GetLiveCount(), 4);
+    EXPECT_EQ(BitmapManager::GetInstance()->GetBitmapCount(), 4);
     // a base without files keeps the paths it has
     command->LoadIcons(BLWString(u"absent"));
     EXPECT_EQ(PathText(command->GetIconPath(ECommand::kIconNormal)),

@@ -8,9 +8,15 @@
 #include "game/scene/EMaterial.h"
 #include "game/world/ECrosshair.h"
 #include "game/world/EFireObject.h"
+#include "platform/kit/KitFile.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitTexture.h"
+#include "render/BitmapFont.h"
+#include "render/BitmapManager.h"
 #include "render/CoreTime.h"
 #include "render/ParticleManager.h"
+#include "render/TextManager.h"
+#include "support/TestPictures.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -386,14 +392,46 @@ TEST_F(GameFrameTest, TheTestRunStartsTheNextCampaignMission)
 
 TEST_F(GameFrameTest, TheScreenMessageFadesByTheUnclampedSeconds)
 {
-    const int64_t drawnBefore = static_cast<int64_t>(kit::GetRenderer().GetCurrentFrame().texts.size());
+    // the message's font: one glyph for every character, a page of 16 x 16
+    std::vector<uint8_t> font;
+    for (const int32_t v : {0, 0, 0, 6, 12})
+    {
+        font.push_back(static_cast<uint8_t>(v));
+        font.push_back(0);
+    }
+    kit::SetFileReader(
+        [&font](const std::string& name, std::vector<uint8_t>& bytes)
+        {
+            if (name == "base:Fonts/small.def")
+                bytes = font;
+            else if (name == "base:Fonts/small.dds")
+                bytes = vxtest::DdsHeader(16, 16);
+            else
+                return false;
+            return true;
+        });
+    BitmapManager::Create();
+    TextManager::Create();
     mGame->ShowScreenMessage(BLWString(u"ID_TEST"), 1.5f);
     EXPECT_FLOAT_EQ(mGame->GetScreenMessageTime(), 1.5f);
     // a one-second frame: the message loses 0.2 s (its own clamp), not the
     // tick length the simulation gets
     Frame(1000);
     EXPECT_NEAR(mGame->GetScreenMessageTime(), 1.3f, 1e-5f);
-    EXPECT_EQ(static_cast<int64_t>(kit::GetRenderer().GetCurrentFrame().texts.size()), drawnBefore + 2);
+    // drawn in the small font: the text over its shadow, each glyph 6 wide
+    TextManager* texts = TextManager::GetInstance();
+    ASSERT_NE(texts->GetCurrentFont(), nullptr);
+    EXPECT_EQ(texts->GetCurrentFont()->GetName(), BLWString(u"base:Fonts/small"));
+    float width = 0.0f;
+    float height = 0.0f;
+    texts->GetLastExtent(width, height);
+    EXPECT_EQ(width, 6.0f * static_cast<float>(mGame->GetScreenMessage().Length()));
+    EXPECT_EQ(height, 12.0f);
+    EXPECT_EQ(texts->GetCurrentFont()->GetActivePageSetCount(), 2);
+    TextManager::Destroy();
+    BitmapManager::Destroy();
+    kit::SetFileReader(nullptr);
+    kit::GetTextureManager().Clear();
     Frame(100);
     EXPECT_NEAR(mGame->GetScreenMessageTime(), 1.2f, 1e-5f);
     // at a higher speed it fades slower
