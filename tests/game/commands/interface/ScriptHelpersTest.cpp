@@ -213,6 +213,8 @@ TEST(ScriptHelpersKeys, EOrDeleteAndTheModifierKeysReadTheKeyboard)
     EXPECT_FALSE(script::IsEOrDeleteKeyDown());
     DestroyInput();
     EXPECT_FALSE(script::IsEOrDeleteKeyDown());
+    kit::GetInputDeviceManager().GetKeyboard().Reset();
+    kit::GetInputDeviceManager().GetMouse().Reset();
 }
 
 // ---- Vectors, text and records
