@@ -29,6 +29,7 @@
 #include "ge_baselib/BLLog.h"
 #include "ge_baselib/BLSplitPath.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
@@ -154,6 +155,7 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     if (EAchievements* achievements = EAchievements::Create())
         achievements->Load();
     SupervisorPlayer::Create();
+    HudStandIn::Create();
     // the GUI's element classes before the GUI that builds them
     QORInterface::RegisterElementClasses();
     QOR::Game::Create();
@@ -192,6 +194,7 @@ void GameApp_cl::DestroyGameSystems()
     }
     // the game controller and its GUI
     SupervisorPlayer::Destroy();
+    HudStandIn::Destroy();
     QOR::Game::Destroy();
     QORInterface::Destroy();
     // the player's records and the music

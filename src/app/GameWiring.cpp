@@ -22,6 +22,7 @@
 #include "game/scene/ScenePartHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
 #include "render/CoreTime.h"
@@ -428,6 +429,7 @@ const WiringRow kWiringTable[] = {
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
+    {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
     {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
@@ -464,6 +466,7 @@ void InstallGameWiring()
     InstallScenePartHooks();
     InstallMissionStandIns();
     SupervisorPlayer::InstallMissionHooks();
+    HudStandIn::InstallInterfaceHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
@@ -474,6 +477,7 @@ void RemoveGameWiring()
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
+    HudStandIn::RemoveInterfaceHooks();
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     ScenePartHooks& parts = GetScenePartHooks();

@@ -25,6 +25,7 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/EArchiveStringTable.h"
+#include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
@@ -165,6 +166,7 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {EMusicManager::DestroyAtExit, "music manager"},
         {SpawnPointRegistry::DestroyAtExit, "spawn-point registry"},
         {SupervisorPlayer::DestroyAtExit, "supervisor player"},
+        {HudStandIn::DestroyAtExit, "HUD stand-in"},
         {EActionTypeRegistry::DestroyAtExit, "action type registry"},
         {VehicleFunctionFactory::DestroyAtExit, "vehicle equipment factory"},
         {EArchiveStringTable::DestroyAtExit, "archive string table"},

@@ -19,6 +19,8 @@ public:
     // Hides the in-game dialogs and remembers which were visible.
     void HideHud(bool closeSlidingDialogs);
     bool IsHudHidden() const { return mHudHidden; }
+    // Shows the in-game dialogs that HideHud hid.
+    void RestoreHud() { mHudHidden = false; }
     void ShowMainMenu() { mMainMenu.Show(); }
 
     MainMenuPage& GetMainMenu() { return mMainMenu; }

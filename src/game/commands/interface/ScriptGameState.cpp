@@ -1,0 +1,230 @@
+#include "game/commands/interface/ScriptGameState.h"
+
+#include "audio/AHelper.h"
+#include "audio/EMusicManager.h"
+#include "game/controller/Game.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/sound/EGameSound.h"
+#include "game/world/WorldSettings.h"
+#include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLString.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "platform/kit/KitTimer.h"
+
+namespace script
+{
+namespace
+{
+
+QOR::Game* GetGame()
+{
+    return QOR::Game::GetInstance();
+}
+
+// The freeplay controller of a freeplay game, or null.
+EFreeplay* RunningFreeplay()
+{
+    const QOR::Game* game = GetGame();
+    if (game == nullptr || !game->IsFreeplay())
+        return nullptr;
+    return EFreeplay::GetController();
+}
+
+BLWString Wide(const char* text)
+{
+    return BLWString(text != nullptr ? text : "");
+}
+
+} // namespace
+
+// ---- Game state
+
+int32_t GetGameType()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr ? game->GetGameType() : 0;
+}
+
+bool IsNetworkGame()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr && game->GetGameType() >= 1 && game->GetGameType() <= 12;
+}
+
+bool IsMissionGame()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr && !game->IsFreeplay();
+}
+
+int32_t GetGameTick()
+{
+    const QOR::Game* game = GetGame();
+    const int32_t tick = game != nullptr ? game->GetTick() : 0;
+    ConsolePrintf("Game-Tick: %d", tick);
+    return tick;
+}
+
+float GetRealTime()
+{
+    return static_cast<float>(kit::GetTimer().GetTime());
+}
+
+float GetGameTime()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr ? game->GetClock().GetGameTime() : 0.0f;
+}
+
+kit::Vector GetOrderTargetPosition()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr ? game->GetCommandPosition() : kit::Vector(0.0f, 0.0f, 0.0f);
+}
+
+void SetGameSpeed(float speed)
+{
+    k7_gamespeed.SetFloat(speed);
+}
+
+float GetGameSpeed()
+{
+    return k7_gamespeed.GetFloat();
+}
+
+void SetMusicLevel(float level)
+{
+    k7_musiclevel.SetFloat(level);
+}
+
+float GetMusicLevel()
+{
+    return k7_musiclevel.GetFloat();
+}
+
+void RequestMissionLoad(uint32_t mission, bool flag)
+{
+    if (QOR::Game* game = GetGame())
+        game->SetPendingLoad(mission, flag);
+}
+
+void SetMissionTicksWhilePaused(bool on)
+{
+    if (QOR::Game* game = GetGame())
+        game->SetMissionTicksWhilePaused(on);
+}
+
+float MessageDuration(const BLWString& text, float seconds)
+{
+    if (seconds < 0.0f)
+        return 5.0f + 0.2f * static_cast<float>(text.Length());
+    return seconds;
+}
+
+void ShowGameMessage(const char* textId, float seconds)
+{
+    QOR::Game* game = GetGame();
+    StringsMetaList* strings = StringsMetaList::GetInstance();
+    if (game == nullptr || strings == nullptr || textId == nullptr)
+        return;
+    const BLWString id = Wide(textId);
+    game->ShowScreenMessage(id, MessageDuration(strings->Lookup(id), seconds));
+}
+
+bool MissionNamedCheck(const char* name, const char* text, bool /*flag*/)
+{
+    // the mission base's two checks are fixed and both answer true
+    return name != nullptr && text != nullptr;
+}
+
+bool MissionNamedCheck2(const char* /*name*/)
+{
+    return true;
+}
+
+bool MissionNamedCheck3(const char* /*name*/)
+{
+    return false;
+}
+
+// ---- Freeplay modes
+
+bool IsFreeplayEndlessOrChallenge()
+{
+    const EFreeplay* freeplay = RunningFreeplay();
+    return freeplay != nullptr && (freeplay->GetSubMode() == 0 || freeplay->GetSubMode() == 1);
+}
+
+bool IsFreeplayMissions()
+{
+    const EFreeplay* freeplay = RunningFreeplay();
+    return freeplay != nullptr && freeplay->GetSubMode() == 2;
+}
+
+// ---- Sound and music
+
+int32_t PlaySound2D(const BLWString& file)
+{
+    EGameSound* sound = EGameSound::GetInstance();
+    return sound != nullptr ? sound->PlaySample2D(file, false) : 0;
+}
+
+int32_t PlaySound2D(const char* file)
+{
+    return PlaySound2D(Wide(file));
+}
+
+int32_t PlaySound3D(const char* file, const kit::Vector& position, bool loop)
+{
+    EGameSound* sound = EGameSound::GetInstance();
+    return sound != nullptr ? sound->PlaySample3D(Wide(file), position.x, position.y, position.z, loop) : 0;
+}
+
+int32_t PlaySound3DReplacing(const char* file, const char* replacedFile, const kit::Vector& position)
+{
+    EGameSound* sound = EGameSound::GetInstance();
+    if (sound == nullptr)
+        return 0;
+    return sound->PlaySample3DAndReplace(Wide(file), Wide(replacedFile), position.x, position.y, position.z);
+}
+
+void SetSoundPositionLocal(int32_t handle, const kit::Vector& position)
+{
+    if (AHelper* helper = AHelper::GetInstance())
+        helper->SetSamplePosition(handle, kit::Vector(position.x, position.y, position.z, 1.0f));
+}
+
+void SetSoundVolume(int32_t handle, float volume)
+{
+    if (AHelper* helper = AHelper::GetInstance())
+        helper->SetSampleVolume(handle, volume);
+}
+
+bool StopSound(int32_t handle)
+{
+    EGameSound* sound = EGameSound::GetInstance();
+    if (sound == nullptr)
+        return false;
+    sound->StopSample(handle);
+    return true;
+}
+
+bool IsSoundPlaying(int32_t handle)
+{
+    const AHelper* helper = AHelper::GetInstance();
+    return helper != nullptr && helper->IsSampleActive(handle);
+}
+
+void PlaySoundtrack(const char* name, float /*level*/)
+{
+    if (EMusicManager* music = EMusicManager::GetInstance())
+        music->PlayTrack(BLString(name != nullptr ? name : ""));
+}
+
+void StopMusic()
+{
+    if (EMusicManager* music = EMusicManager::GetInstance())
+        music->StopAll();
+}
+
+} // namespace script

@@ -1,0 +1,70 @@
+#pragma once
+// The command interface's free functions on the game controller's state,
+// the freeplay controller's modes, and the sounds and music. Each checks
+// the mode it applies to and forwards. "No controller" is the editor: the
+// questions then answer false or 0.
+// Main thread only.
+
+#include "ge_baselib/BLWString.h"
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+
+namespace script
+{
+
+// ---- Game state
+// 0 without a controller.
+int32_t GetGameType();
+// A controller runs a game type from 1 to 12.
+bool IsNetworkGame();
+// A controller exists and freeplay does not run.
+bool IsMissionGame();
+// "Game-Tick: %d" on the console and in the log; the controller's tick.
+int32_t GetGameTick();
+// Seconds of the application's core timer.
+float GetRealTime();
+// The controller's game clock in seconds.
+float GetGameTime();
+// Where the current order aims (the controller's command position).
+kit::Vector GetOrderTargetPosition();
+void SetGameSpeed(float speed);
+float GetGameSpeed();
+void SetMusicLevel(float level);
+float GetMusicLevel();
+// The controller loads the campaign mission at its next frame; 0 is no
+// request.
+void RequestMissionLoad(uint32_t mission, bool flag);
+void SetMissionTicksWhilePaused(bool on);
+// The looked-up text on screen for the seconds; a negative duration lasts
+// 5 + 0.2 x the text's length.
+void ShowGameMessage(const char* textId, float seconds);
+// The duration rule of the game and help messages.
+float MessageDuration(const BLWString& text, float seconds);
+// The mission base's fixed checks: true, true and false (false for a null
+// name or text).
+bool MissionNamedCheck(const char* name, const char* text, bool flag);
+bool MissionNamedCheck2(const char* name);
+bool MissionNamedCheck3(const char* name);
+
+// ---- Freeplay modes
+// Freeplay runs in sub-mode 0 (endless) or 1 (challenge).
+bool IsFreeplayEndlessOrChallenge();
+// Freeplay runs in sub-mode 2 (the freeplay missions).
+bool IsFreeplayMissions();
+
+// ---- Sound and music
+// A 2-D sample without loop; its handle (0: nothing played).
+int32_t PlaySound2D(const BLWString& file);
+int32_t PlaySound2D(const char* file);
+int32_t PlaySound3D(const char* file, const kit::Vector& position, bool loop);
+int32_t PlaySound3DReplacing(const char* file, const char* replacedFile, const kit::Vector& position);
+void SetSoundPositionLocal(int32_t handle, const kit::Vector& position);
+void SetSoundVolume(int32_t handle, float volume);
+bool StopSound(int32_t handle);
+// Only whether it still plays.
+bool IsSoundPlaying(int32_t handle);
+void PlaySoundtrack(const char* name, float level);
+void StopMusic();
+
+} // namespace script
