@@ -666,7 +666,9 @@ TEST_F(GenericObjectOrdersTest, APushByNameThatCannotBeMadeQueuesNothing)
     }
     // once every class of the table has joined, only the unknown name is left
     if (unjoined != nullptr)
+    {
         EXPECT_EQ(ActionPush::PushByName(*mover, 0, unjoined, accept), nullptr);
+    }
     EXPECT_EQ(ActionPush::PushByName(*mover, 0, "EActionNoSuchThing", accept), nullptr);
     EXPECT_EQ(mover->GetActionCount(), 0);
     // a set-up that fails takes the action out again
