@@ -145,6 +145,15 @@
 #include "game/actions/EActionThrowMolotov.h"
 #include "game/actions/EActionThrowStone.h"
 // ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
+// ---- carrying and setting down: equipment, picking up, dropping, dragging and pushing
+#include "game/actions/EActionDrop.h"
+#include "game/actions/EActionEquipmentToObject.h"
+#include "game/actions/EActionPickUp.h"
+#include "game/actions/EActionPull.h"
+#include "game/actions/EActionPushObject.h"
+#include "game/actions/EActionRemoveEquipment.h"
+#include "game/actions/EActionStopPulling.h"
+// ---- end of carrying and setting down
 
 void RegisterActionClasses(EActionTypeRegistry& registry)
 {
@@ -303,4 +312,13 @@ void RegisterActionClasses(EActionTypeRegistry& registry)
     RegisterAction<EActionThrowMolotov>(registry);
     RegisterAction<EActionThrowStone>(registry);
     // ---- end of riots, bombs, pickpockets, vehicle checks and the drone's search
+    // ---- carrying and setting down: equipment, picking up, dropping, dragging and pushing
+    RegisterAction<EActionRemoveEquipment>(registry);
+    RegisterAction<EActionEquipmentToObject>(registry);
+    RegisterAction<EActionPickUp>(registry);
+    RegisterAction<EActionDrop>(registry);
+    RegisterAction<EActionPull>(registry);
+    RegisterAction<EActionStopPulling>(registry);
+    RegisterAction<EActionPush>(registry);
+    // ---- end of carrying and setting down
 }

@@ -246,6 +246,20 @@ public:
     // transform; else the person's. Either output may be null.
     void GetRightHandTransform(kit::Vector* position, kit::Matrix3* rotation) const;
     void GetLeftHandTransform(kit::Vector* position, kit::Matrix3* rotation) const;
+    // ---- The object carried in the hands, the fixed and the dummy marks
+    // The prototype file name of an object the person carries in its hands
+    // apart from its equipment (set by scripts); empty when none. The drop
+    // sets it down as an object of that prototype.
+    const BLWString& GetCarriedObjectName() const { return mCarriedObjectName; }
+    void SetCarriedObjectName(const BLWString& name) { mCarriedObjectName = name; }
+    void ClearCarriedObject() { mCarriedObjectName = BLWString(); }
+    // Set: nobody may pick the person up.
+    uint8_t mFixed = 0;
+    // The dummy mark is mReservedFlag: a passenger the pick-up made or
+    // scooped, which the drop and the wheel loader's destruction delete.
+    bool IsDummy() const { return mReservedFlag != 0; }
+    void SetDummy(bool dummy) { mReservedFlag = dummy ? 1 : 0; }
+    // ---- end of the carried object and marks
     // Carried or led by the carrier (which may be null), or released.
     void SetCarried(bool carried, EGenericObject* carrier);
     // Lets go of the person this one leads.
@@ -614,6 +628,7 @@ public:
     int32_t mPatientId = -1;
     float mPatientSearchRadius = 1333.0f;
     uint8_t mReservedFlag = 0;
+    BLWString mCarriedObjectName;
     uint8_t mLyingTraceBox = 0;
     uint8_t mHasMessages = 0;
     int32_t mFollowedPersonId = -1;

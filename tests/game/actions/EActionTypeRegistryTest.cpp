@@ -3,6 +3,8 @@
 
 #include "game/actions/EActionTypeRegistry.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionPickUp.h"
+#include "game/actions/EActionStopPulling.h"
 #include "ge_baselib/BLClassFactory.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +14,6 @@
 
 namespace
 {
-
-// A class under one of the table's names whose real class this build does
-// not have yet; it joins the registry only where a test registers it.
-class RegisteredForTest : public EAction
-{
-    VX_ACTION_CLASS("EActionStopPulling")
-
-    int32_t Update() override { return kActionRunning; }
-};
 
 TEST(EActionTypeRegistry, TheFixedNamesHaveTheirPositionsAsIds)
 {
@@ -98,12 +91,13 @@ TEST(EActionTypeRegistry, ACreatorJoinsItsEntryAndTheClassFactory)
     // a registry of its own, so that the program's keeps its entries
     EActionTypeRegistry registry;
     const int32_t count = registry.GetCount();
-    EXPECT_EQ(RegisteredForTest::StaticTypeId(), 114);
-    EXPECT_STREQ(RegisteredForTest::StaticClassName(), "EActionStopPulling");
+    EXPECT_EQ(EActionStopPulling::StaticTypeId(), 114);
+    EXPECT_STREQ(EActionStopPulling::StaticClassName(), "EActionStopPulling");
 
-    EXPECT_EQ(RegisterAction<RegisteredForTest>(registry), 114);
-    // the same creator again keeps its id
-    EXPECT_EQ(RegisterAction<RegisteredForTest>(registry), 114);
+    // the class's creator joined when the registry was made; the same
+    // creator again keeps its id
+    EXPECT_EQ(RegisterAction<EActionStopPulling>(registry), 114);
+    EXPECT_EQ(RegisterAction<EActionStopPulling>(registry), 114);
     EXPECT_EQ(registry.GetCount(), count);
     ASSERT_NE(registry.GetCreator(114), nullptr);
 
@@ -123,8 +117,9 @@ TEST(EActionTypeRegistry, ACreatorJoinsItsEntryAndTheClassFactory)
     ASSERT_NE(byFactory, nullptr);
     auto* action = static_cast<EAction*>(byFactory.get());
     EXPECT_EQ(action->GetTypeId(), 114);
+    EXPECT_NE(dynamic_cast<EActionStopPulling*>(action), nullptr);
     // one constructed directly keeps an empty instance name
-    RegisteredForTest direct;
+    EActionStopPulling direct;
     EXPECT_TRUE(direct.GetInstanceName().IsEmpty());
 }
 
@@ -155,13 +150,17 @@ TEST(EActionTypeRegistry, OtherNamesAreAppendedAfterTheTable)
     EXPECT_EQ(registry.GetCreator(outsideId), &outside);
 
     // a second creator under a taken name gets an id of its own; look-up by
-    // name still finds the table's entry
-    SecondUnderTakenName first;
+    // name still finds the table's entry, which keeps the class's creator
+    const EActionCreator* real = registry.GetCreator(88);
+    ASSERT_NE(real, nullptr);
     SecondUnderTakenName second;
-    EXPECT_EQ(registry.Add(&first), 88);
     EXPECT_EQ(registry.Add(&second), count + 2);
     EXPECT_EQ(registry.FindByName("EActionPickUp"), 88);
-    EXPECT_EQ(registry.GetCreator(88), &first);
+    EXPECT_EQ(registry.GetCreator(88), real);
+    std::unique_ptr<EAction> made(registry.CreateByName("EActionPickUp"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<EActionPickUp*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetTypeId(), 88);
     EXPECT_EQ(registry.Add(nullptr), 0);
 
     // ids are one byte: the 256th entry is refused
