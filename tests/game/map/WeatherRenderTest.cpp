@@ -16,6 +16,17 @@ namespace
 class WeatherRenderTest : public SceneTest
 {
 protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        mCameraAt = kit::GetMainCamera().GetPosition();
+    }
+    // the main camera is shared with every later test: put it back
+    void TearDown() override
+    {
+        kit::GetMainCamera().SetPosition(mCameraAt);
+        SceneTest::TearDown();
+    }
     // The weather context's record of one render of the node's list.
     const kit::ContextDraw* RenderNodeList()
     {
@@ -30,6 +41,8 @@ protected:
         }
         return nullptr;
     }
+
+    kit::Vector mCameraAt;
 };
 
 TEST_F(WeatherRenderTest, ThePassSitsAfterTheSceneAndSharesTheNodesView)

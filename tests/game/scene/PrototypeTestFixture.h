@@ -41,6 +41,9 @@ protected:
         FileSystemTest::SetUp();
         s_debuglevel.SetInt(0);
         MakeDevices(true);
+        // models an earlier test made in code under a file's name would
+        // stand in for the files these tests read
+        kit::GetModelManager().Clear();
         // writers do not make folders
         for (const char* folder :
              {"Prototypes/Objects", "Prototypes/Persons", "Prototypes/Vehicles", "Prototypes/OpenHouses"})

@@ -208,9 +208,11 @@ const std::vector<OrderRow>& PersonRows()
          { return g.PushSendPeople(0, 300.0f, kit::Vector(0.0f, 0.0f, 0.0f)); },
          "EActionSendPeople", true},
         {"Scout", [](GameObject& g, const GameObject*) { return g.PushScout(0); }, "EActionScout", true},
-        // classes not built yet: the order answers null and queues nothing
-        {"Drop", [](GameObject& g, const GameObject*) { return g.PushDrop(0); }, nullptr, true},
-        {"StopPulling", [](GameObject& g, const GameObject*) { return g.PushStopPulling(0); }, nullptr, true},
+        {"Drop", [](GameObject& g, const GameObject*) { return g.PushDrop(0); }, "EActionDrop", true},
+        {"StopPulling", [](GameObject& g, const GameObject*) { return g.PushStopPulling(0); },
+         "EActionStopPulling", true},
+        // a person is nothing to pull or to hand equipment to: the set-up
+        // refuses, the order answers null and queues nothing
         {"Pull", [](GameObject& g, const GameObject* t) { return g.PushPull(0, t); }, nullptr, true},
         {"EquipmentToObject",
          [](GameObject& g, const GameObject* t) { return g.PushEquipmentToObject(0, t); }, nullptr, true},
@@ -334,7 +336,7 @@ TEST_F(OrdersTest, TheRecordIsWrittenWhileRecording)
 
     // a refused order writes nothing
     const int32_t size = record.GetSize();
-    EXPECT_EQ(self.PushDrop(0), nullptr);
+    EXPECT_EQ(self.PushDrop(9), nullptr);
     EXPECT_EQ(record.GetSize(), size);
 }
 
@@ -371,7 +373,8 @@ TEST_F(OrdersTest, RemoveEquipmentTakesTheHoseAwayEvenWhenRefused)
     const int32_t hoseId = hose->GetId();
     ASSERT_GT(mOwner->GetFirehoseId(), 0);
     GameObject self(mOwner);
-    // the remove-equipment class is not built yet: the push refuses
+    // the hose goes before the push, whether the push is taken or not
+    mOwner->mPhysicsDriven = true;
     EXPECT_EQ(self.PushRemoveEquipment(0), nullptr);
     EXPECT_EQ(mScene->GetFirehose(hoseId), nullptr);
     EXPECT_EQ(mOwner->GetActionList().GetCount(), 0);
