@@ -662,23 +662,36 @@ bool Buffer::PollNotification()
     return raised;
 }
 
+namespace
+{
+
+// A 3-D setting of a buffer or the listener: deferred, it waits for the next
+// commit; at once, it is applied and the waiting settings, which keep what
+// was deferred, take it too.
+template <typename Params, typename Fn>
+void SetNowOrDeferred(uint32_t apply, Params& applied, Params& pending, bool& hasPending, Fn&& fn)
+{
+    if (apply == kApplyDeferred)
+    {
+        fn(pending);
+        hasPending = true;
+    }
+    else
+    {
+        fn(applied);
+        fn(pending);
+    }
+}
+
+} // namespace
+
 template <typename Fn>
 Result Buffer::Set3D(uint32_t apply, Fn&& fn)
 {
     std::lock_guard<std::recursive_mutex> hold(mCore->mLock);
     if ((mCaps & kCaps3D) == 0 || (mCaps & kCapsPrimary) != 0)
         return kErrNoInterface;
-    if (apply == kApplyDeferred)
-    {
-        fn(mPending);
-        mHasPending = true;
-    }
-    else
-    {
-        // the waiting settings keep what was deferred and take this too
-        fn(mApplied);
-        fn(mPending);
-    }
+    SetNowOrDeferred(apply, mApplied, mPending, mHasPending, fn);
     return kOk;
 }
 
@@ -751,16 +764,7 @@ template <typename Fn>
 Result Listener::Set(uint32_t apply, Fn&& fn)
 {
     std::lock_guard<std::recursive_mutex> hold(mCore.mLock);
-    if (apply == kApplyDeferred)
-    {
-        fn(mPending);
-        mHasPending = true;
-    }
-    else
-    {
-        fn(mApplied);
-        fn(mPending);
-    }
+    SetNowOrDeferred(apply, mApplied, mPending, mHasPending, fn);
     return kOk;
 }
 
