@@ -134,10 +134,13 @@ function(vx_area_tests name)
     vx_precompile(${name} ${ARG_PCH})
   endif()
   math(EXPR _last "${ARG_SHARDS} - 1")
+  # Mesa's llvmpipe draws on the calling thread and keeps no shader cache:
+  # its worker threads, still alive at exit, can crash LeakSanitizer's
+  # end-of-run check (the GL drawing tests use it off-screen).
   foreach(_index RANGE ${_last})
     add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name}.${_index} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
   endforeach()
 endfunction()
 
