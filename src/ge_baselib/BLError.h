@@ -5,6 +5,7 @@
 // exception then ends the program.
 
 #include <cstdint>
+#include <new>
 
 class BLError
 {
@@ -39,4 +40,20 @@ private:
 [[noreturn]] inline void BLRaiseOutOfMemory(const char* file, int32_t line)
 {
     BLRaise("Out of memory", BLError::kOutOfMemory, file, line);
+}
+
+// Runs make () and turns an exhausted heap (std::bad_alloc) into the
+// library's "Out of memory" error naming source and line: for code that
+// allocates with the standard library but reports as the base library does.
+template <typename Make>
+auto BLOrOutOfMemory(const char* source, int32_t line, Make&& make) -> decltype(make())
+{
+    try
+    {
+        return make();
+    }
+    catch (const std::bad_alloc&)
+    {
+        BLRaiseOutOfMemory(source, line);
+    }
 }

@@ -1,6 +1,7 @@
 #include "render/BitmapFont.h"
 
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLError.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "platform/kit/KitFile.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace
@@ -218,9 +220,14 @@ float BitmapFont::GetAdvance(uint16_t code, bool useDefaultFont, float height) c
 
 FontPageSet* BitmapFont::LoadPageSet() const
 {
-    auto* set = new FontPageSet();
     const int32_t count = CountFontFiles(mName);
-    set->pages.resize(static_cast<size_t>(count));
+    auto* set = BLOrOutOfMemory("TextManager", __LINE__,
+                                [&]
+                                {
+                                    auto made = std::make_unique<FontPageSet>();
+                                    made->pages.resize(static_cast<size_t>(count));
+                                    return made.release();
+                                });
     BitmapManager* bitmaps = BitmapManager::GetInstance();
     for (int32_t i = 0; i < count && bitmaps != nullptr; ++i)
     {

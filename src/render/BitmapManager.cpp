@@ -1,5 +1,7 @@
 #include "render/BitmapManager.h"
 
+#include "ge_baselib/BLError.h"
+
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
@@ -235,14 +237,15 @@ BitmapManager::~BitmapManager()
 
 void BitmapManager::Append(ManagedBitmap* bitmap)
 {
-    mBitmaps.push_back(bitmap);
+    BLOrOutOfMemory("BitmapManager", __LINE__, [&] { mBitmaps.push_back(bitmap); });
     bitmap->mNode = std::prev(mBitmaps.end());
     bitmap->mListed = true;
 }
 
 ManagedBitmap* BitmapManager::LoadBitmap(const BLWString& name, int32_t kind, int32_t blendMode)
 {
-    auto* bitmap = new ManagedBitmap(name, kind, blendMode);
+    auto* bitmap =
+        BLOrOutOfMemory("BitmapManager", __LINE__, [&] { return new ManagedBitmap(name, kind, blendMode); });
     if (!bitmap->Load())
     {
         delete bitmap;
@@ -256,7 +259,8 @@ ManagedBitmap* BitmapManager::CreateFromTexture(std::shared_ptr<kit::Texture> te
 {
     if (texture == nullptr)
         return nullptr;
-    auto* bitmap = new ManagedBitmap(BLWString(), 1, 2);
+    auto* bitmap =
+        BLOrOutOfMemory("BitmapManager", __LINE__, [] { return new ManagedBitmap(BLWString(), 1, 2); });
     bitmap->mColor.SetAlpha(uint8_t(255));
     bitmap->SetBaseSize(static_cast<float>(texture->GetTextureWidth()),
                         static_cast<float>(texture->GetTextureHeight()));
@@ -267,13 +271,13 @@ ManagedBitmap* BitmapManager::CreateFromTexture(std::shared_ptr<kit::Texture> te
 
 void BitmapManager::PrecacheTexture(const BLWString& name)
 {
-    auto* bitmap = new ManagedBitmap(name, 1, 2);
+    auto* bitmap = BLOrOutOfMemory("BitmapManager", __LINE__, [&] { return new ManagedBitmap(name, 1, 2); });
     if (!bitmap->Load())
     {
         delete bitmap;
         return;
     }
-    mPrecached.push_back(bitmap);
+    BLOrOutOfMemory("BitmapManager", __LINE__, [&] { mPrecached.push_back(bitmap); });
 }
 
 bool BitmapManager::ReleaseBitmap(ManagedBitmap* bitmap)

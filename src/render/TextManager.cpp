@@ -1,5 +1,6 @@
 #include "render/TextManager.h"
 
+#include "ge_baselib/BLError.h"
 #include "platform/kit/KitRenderer.h"
 #include "render/BitmapFont.h"
 
@@ -70,8 +71,8 @@ BitmapFont* TextManager::FindOrLoadFont(const BLWString& name)
         if (font->GetName().EqualsNoCase(name))
             return font;
     }
-    auto* font = new BitmapFont(name);
-    mFonts.push_back(font);
+    auto* font = BLOrOutOfMemory("TextManager", __LINE__, [&] { return new BitmapFont(name); });
+    BLOrOutOfMemory("TextManager", __LINE__, [&] { mFonts.push_back(font); });
     return font;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -216,4 +217,25 @@ TEST(BLVector, PushBackOfItsOwnItemSurvivesGrowth)
     v.PushBack(v[1]);
     EXPECT_EQ(v.GetCapacity(), 4);
     EXPECT_EQ(v[2], 7);
+}
+
+TEST(BLError, StandardAllocationFailureBecomesOutOfMemoryNamingTheSource)
+{
+    // what the function makes passes through untouched
+    EXPECT_EQ(BLOrOutOfMemory("BitmapManager", 7, [] { return 42; }), 42);
+    try
+    {
+        BLOrOutOfMemory("TextManager", 12, []() -> int { throw std::bad_alloc(); });
+        ADD_FAILURE() << "no BLError thrown";
+    }
+    catch (const BLError& e)
+    {
+        EXPECT_EQ(e.GetCode(), BLError::kOutOfMemory);
+        EXPECT_STREQ(e.GetMessage(), "Out of memory");
+        EXPECT_STREQ(e.GetFile(), "TextManager");
+        EXPECT_EQ(e.GetLine(), 12);
+    }
+    // other exceptions are not this error's business
+    EXPECT_THROW(BLOrOutOfMemory("TextManager", 1, []() -> int { throw std::runtime_error("x"); }),
+                 std::runtime_error);
 }

@@ -190,6 +190,26 @@ TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
     EXPECT_EQ(box.y2, 39);
 }
 
+TEST_F(KitGLDraw, QuadsTrianglesAndTriangleListsAreDrawnInTheOrderGiven)
+{
+    // red everywhere, then a green list over the left half, a blue triangle
+    // and a white quad over parts of the green
+    renderer.DrawSolidQuad(0, 0, kWidth, kHeight, 0xFF0000FFu);
+    kit::TriangleList2D list;
+    const uint32_t green = 0xFF00FF00u;
+    list.vertices = {{0, 0, 0, 0, green}, {48, 0, 0, 0, green},  {48, 64, 0, 0, green},
+                     {0, 0, 0, 0, green}, {48, 64, 0, 0, green}, {0, 64, 0, 0, green}};
+    renderer.Draw2DTriangleList(list);
+    renderer.Draw2DTriangle(kit::Triangle2D{{4, 20, 4}, {4, 4, 20}, 0xFFFF0000u, ""});
+    renderer.DrawSolidQuad(24, 40, 40, 56, 0xFFFFFFFFu);
+    Present();
+
+    EXPECT_RGB_NEAR(At(70, 30), 255, 0, 0, 4);
+    EXPECT_RGB_NEAR(At(30, 20), 0, 255, 0, 4);
+    EXPECT_RGB_NEAR(At(6, 6), 0, 0, 255, 4);
+    EXPECT_RGB_NEAR(At(32, 48), 255, 255, 255, 4);
+}
+
 TEST_F(KitGLDraw, TextIsDrawnThroughTheFontWhereItWasPut)
 {
     renderer.DrawText2D(20, 30, "HHHH", 0xFF00FFFFu);

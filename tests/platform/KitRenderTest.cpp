@@ -299,3 +299,22 @@ TEST(KitRender, ScreenMasksDrawVisibleOnesInOrder)
     EXPECT_EQ(quads[1].x1, 10.0f);
     EXPECT_EQ(quads[1].x2, 15.0f);
 }
+
+TEST(KitRender, HeadlessPictureKeepsTheOrderOfQuadsAndTriangles)
+{
+    HeadlessRenderer h;
+    h.renderer.DrawSolidQuad(0, 0, 8, 8, 0xFF0000FFu);
+    h.renderer.Draw2DTriangle(kit::Triangle2D{{0, 8, 0}, {0, 0, 8}, 0xFFFF0000u, ""});
+    h.renderer.DrawSolidQuad(0, 0, 2, 2, 0xFF00FF00u);
+    kit::FrameRecord frame = h.renderer.GetCurrentFrame();
+    frame.width = 8;
+    frame.height = 8;
+    const kit::Image image = kit::RasterizeOverlay(frame);
+    auto at = [&](int x, int y) { return &image.rgb[(static_cast<size_t>(y) * 8 + x) * 3]; };
+    // the last quad over the triangle's corner, the triangle over the first quad
+    EXPECT_EQ(at(1, 1)[1], 255);
+    EXPECT_EQ(at(1, 1)[2], 0);
+    EXPECT_EQ(at(4, 1)[2], 255);
+    EXPECT_EQ(at(7, 7)[0], 255);
+    EXPECT_EQ(at(7, 7)[2], 0);
+}

@@ -902,20 +902,20 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
 {
     mVertices2D.clear();
     mBatches.clear();
-    for (const Quad2D& quad : frame.quads)
+    auto addQuad = [&](const Quad2D& quad)
     {
         if (quad.renderTarget)
         {
             // the world was drawn straight to the picture beneath
             LogOnce("target:" + quad.texture, "render target \"" + quad.texture +
                                                   "\" is not drawn by this backend; the quad is left out");
-            continue;
+            return;
         }
         const GLuint texture = GetTexture(quad.texture);
         AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
                 texture != 0 ? texture : mWhiteTexture, kModeColor);
-    }
-    for (const Triangle2D& triangle : frame.triangles)
+    };
+    auto addTriangle = [&](const Triangle2D& triangle)
     {
         const GLuint texture = GetTexture(triangle.texture);
         const GLuint name = texture != 0 ? texture : mWhiteTexture;
@@ -926,14 +926,14 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
             mBatches.back().count += 3;
         else
             mBatches.push_back(Batch2D{name, kModeColor, first, 3});
-    }
-    for (const TriangleList2D& list : frame.triangleLists)
+    };
+    auto addList = [&](const TriangleList2D& list)
     {
         const GLuint texture = GetTexture(list.texture);
         const GLuint name = texture != 0 ? texture : mWhiteTexture;
         const size_t count = list.vertices.size() - list.vertices.size() % 3;
         if (count == 0)
-            continue;
+            return;
         const int32_t first = static_cast<int32_t>(mVertices2D.size());
         for (size_t i = 0; i < count; ++i)
         {
@@ -944,7 +944,8 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
             mBatches.back().count += static_cast<int32_t>(count);
         else
             mBatches.push_back(Batch2D{name, kModeColor, first, static_cast<int32_t>(count)});
-    }
+    };
+    ForEachOverlayRecord(frame, addQuad, addTriangle, addList);
     for (const Text2D& text : frame.texts)
     {
         // a dark shadow one pixel down and right keeps a text readable on a

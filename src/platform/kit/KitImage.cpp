@@ -81,10 +81,10 @@ Image RasterizeOverlay(const FrameRecord& frame)
     image.width = std::clamp(frame.width, 1, 8192);
     image.height = std::clamp(frame.height, 1, 8192);
     image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
-    for (const Quad2D& q : frame.quads)
+    auto drawQuad = [&](const Quad2D& q)
     {
         if (q.renderTarget)
-            continue;
+            return;
         const Rgba c = Unpack(q.color);
         int32_t x0, x1, y0, y1;
         PixelSpan(std::min(q.x1, q.x2), std::max(q.x1, q.x2), image.width, x0, x1);
@@ -92,13 +92,13 @@ Image RasterizeOverlay(const FrameRecord& frame)
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x)
                 Blend(image, x, y, c);
-    }
-    for (const Triangle2D& t : frame.triangles)
+    };
+    auto drawTriangle = [&](const Triangle2D& t)
     {
         const Rgba c = Unpack(t.color);
         const float area = Edge(t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2]);
         if (area == 0.0f || !std::isfinite(area))
-            continue;
+            return;
         int32_t x0, x1, y0, y1;
         PixelSpan(std::min({t.x[0], t.x[1], t.x[2]}), std::max({t.x[0], t.x[1], t.x[2]}), image.width, x0,
                   x1);
@@ -117,7 +117,9 @@ Image RasterizeOverlay(const FrameRecord& frame)
                     Blend(image, x, y, c);
             }
         }
-    }
+    };
+    // free-form triangle lists carry textures this rasterizer does not read
+    ForEachOverlayRecord(frame, drawQuad, drawTriangle, [](const TriangleList2D&) {});
     return image;
 }
 

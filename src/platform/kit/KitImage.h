@@ -19,10 +19,11 @@ struct Image
     std::vector<uint8_t> rgb;
 };
 
-// Paints the frame's quads and triangles (in their colours, blended by their
-// alpha, textures left out; quads showing a render target are left out
-// whole, as the headless backend draws nothing into targets) over black, at the frame's size clamped to
-// 1 .. 8192 pixels each way.
+// Paints the frame's quads and triangles in the order they were given (in
+// their colours, blended by their alpha, textures left out; quads showing a
+// render target are left out whole, as the headless backend draws nothing
+// into targets) over black, at the frame's size clamped to 1 .. 8192 pixels
+// each way.
 Image RasterizeOverlay(const FrameRecord& frame);
 
 // 24-bit uncompressed BMP, bottom row first. False for an empty image.

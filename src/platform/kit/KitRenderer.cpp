@@ -460,9 +460,38 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
     }
 }
 
+namespace
+{
+// The place of the next quad, triangle or triangle list in the frame.
+uint32_t NextOverlayOrder(const FrameRecord& frame)
+{
+    return static_cast<uint32_t>(frame.quads.size() + frame.triangles.size() + frame.triangleLists.size());
+}
+} // namespace
+
+void Renderer::Draw2DQuad(const Quad2D& quad)
+{
+    const uint32_t order = NextOverlayOrder(mFrame);
+    mFrame.quads.push_back(quad);
+    mFrame.quads.back().order = order;
+}
+
+void Renderer::Draw2DTriangle(const Triangle2D& triangle)
+{
+    const uint32_t order = NextOverlayOrder(mFrame);
+    mFrame.triangles.push_back(triangle);
+    mFrame.triangles.back().order = order;
+}
+
+void Renderer::Draw2DTriangleList(TriangleList2D list)
+{
+    list.order = NextOverlayOrder(mFrame);
+    mFrame.triangleLists.push_back(std::move(list));
+}
+
 void Renderer::DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color)
 {
-    mFrame.quads.push_back(Quad2D{x1, y1, x2, y2, 0.0f, 0.0f, 1.0f, 1.0f, color, "", ""});
+    Draw2DQuad(Quad2D{x1, y1, x2, y2, 0.0f, 0.0f, 1.0f, 1.0f, color, "", ""});
 }
 
 void Renderer::DrawText2D(float x, float y, const std::string& text, uint32_t color)
@@ -485,8 +514,7 @@ void Renderer::RenderScreenMasks()
         mask->GetPos(x, y);
         mask->GetTargetSize(w, h);
         const std::string texture = mask->GetTexture() ? mask->GetTexture()->GetFilename() : "";
-        mFrame.quads.push_back(
-            Quad2D{x, y, x + w, y + h, 0.0f, 0.0f, 1.0f, 1.0f, mask->GetColor(), texture, ""});
+        Draw2DQuad(Quad2D{x, y, x + w, y + h, 0.0f, 0.0f, 1.0f, 1.0f, mask->GetColor(), texture, ""});
     }
 }
 

@@ -78,6 +78,9 @@ struct Quad2D
     // (kStateFlagAlternative or 0)
     int32_t blendMode = kBlendModeAlpha;
     uint32_t stateFlags = 0;
+    // place among the frame's quads, triangles and triangle lists (set by
+    // the renderer): the overlay draws them in the order they were given
+    uint32_t order = 0;
 };
 
 struct Triangle2D
@@ -86,6 +89,7 @@ struct Triangle2D
     float y[3];
     uint32_t color;
     std::string texture;
+    uint32_t order = 0;
 };
 
 // One corner of a free-form 2D triangle list.
@@ -104,6 +108,7 @@ struct TriangleList2D
     std::string texture;
     int32_t blendMode = kBlendModeAlpha;
     uint32_t stateFlags = 0;
+    uint32_t order = 0;
 };
 
 struct Text2D
@@ -186,6 +191,32 @@ struct FrameRecord
     uint32_t ambientColor = 0xFF404040u;
     float gamma = 1.0f;
 };
+
+// Calls onQuad, onTriangle and onList for the frame's quads, triangles and
+// triangle lists in the order they were given (by their order numbers;
+// records with equal numbers go quads first, then triangles, then lists).
+template <typename OnQuad, typename OnTriangle, typename OnList>
+void ForEachOverlayRecord(const FrameRecord& frame, OnQuad&& onQuad, OnTriangle&& onTriangle, OnList&& onList)
+{
+    size_t q = 0;
+    size_t t = 0;
+    size_t l = 0;
+    const size_t quads = frame.quads.size();
+    const size_t triangles = frame.triangles.size();
+    const size_t lists = frame.triangleLists.size();
+    while (q < quads || t < triangles || l < lists)
+    {
+        const uint32_t qo = q < quads ? frame.quads[q].order : UINT32_MAX;
+        const uint32_t to = t < triangles ? frame.triangles[t].order : UINT32_MAX;
+        const uint32_t lo = l < lists ? frame.triangleLists[l].order : UINT32_MAX;
+        if (q < quads && qo <= to && qo <= lo)
+            onQuad(frame.quads[q++]);
+        else if (t < triangles && to <= lo)
+            onTriangle(frame.triangles[t++]);
+        else
+            onList(frame.triangleLists[l++]);
+    }
+}
 
 class RenderBackend
 {
@@ -337,10 +368,11 @@ public:
     bool CheckLostDevice() const { return !mBackend || mBackend->IsDeviceUsable(); }
 
     // The 2D overlay and screen masks, in screen pixels.
-    void Draw2DQuad(const Quad2D& quad) { mFrame.quads.push_back(quad); }
+    // Quads, triangles and triangle lists are drawn in the order given.
+    void Draw2DQuad(const Quad2D& quad);
     void DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color);
-    void Draw2DTriangle(const Triangle2D& triangle) { mFrame.triangles.push_back(triangle); }
-    void Draw2DTriangleList(TriangleList2D list) { mFrame.triangleLists.push_back(std::move(list)); }
+    void Draw2DTriangle(const Triangle2D& triangle);
+    void Draw2DTriangleList(TriangleList2D list);
     void DrawText2D(float x, float y, const std::string& text, uint32_t color);
     // Every visible screen mask as a quad, in mask order.
     void RenderScreenMasks();
