@@ -1,7 +1,6 @@
 #include "render/GameEntities.h"
 
 #include "ge_baselib/BLWorldQuery.h"
-#include "platform/system/SysCharCase.h"
 #include "render/ParticleManager.h"
 #include "render/VxPhysXEntity.h"
 
@@ -20,26 +19,41 @@ const kit::EntityClassRegistration s_baseGameEntity(GetGameEntityClassName(kBLEn
                                                     []() -> std::unique_ptr<kit::Entity>
                                                     { return std::make_unique<BaseGameEntity>(); });
 
-bool HasClass(const kit::Entity* entity, int32_t kind)
+} // namespace
+
+const kit::EntityType& BaseGameEntity::GetClassTypeId()
 {
-    return entity != nullptr && sys::EqualsNoCase(entity->GetClassName(), GetGameEntityClassName(kind));
+    static const kit::EntityType type{
+        GetGameEntityClassName(kBLEntityBaseGame), &kit::Entity::GetClassTypeId(), {}};
+    return type;
 }
 
-} // namespace
+const kit::EntityType& Emitter::GetClassTypeId()
+{
+    static const kit::EntityType type{
+        GetGameEntityClassName(kBLEntityEmitter), &BaseGameEntity::GetClassTypeId(), {}};
+    return type;
+}
+
+const kit::EntityType& VxPhysXEntity::GetClassTypeId()
+{
+    static const kit::EntityType type{
+        GetGameEntityClassName(kBLEntityPhysics), &BaseGameEntity::GetClassTypeId(), {}};
+    return type;
+}
 
 BaseGameEntity* AsGameEntity(kit::Entity* entity)
 {
-    for (int32_t kind : {kBLEntityPhysics, kBLEntityEmitter, kBLEntityBaseGame})
-    {
-        if (HasClass(entity, kind))
-            return static_cast<BaseGameEntity*>(entity);
-    }
-    return nullptr;
+    if (entity == nullptr || !entity->GetTypeId()->IsDerivedFrom(BaseGameEntity::GetClassTypeId()))
+        return nullptr;
+    return static_cast<BaseGameEntity*>(entity);
 }
 
 Emitter* AsEmitter(kit::Entity* entity)
 {
-    return HasClass(entity, kBLEntityEmitter) ? static_cast<Emitter*>(entity) : nullptr;
+    if (entity == nullptr || !entity->GetTypeId()->IsDerivedFrom(Emitter::GetClassTypeId()))
+        return nullptr;
+    return static_cast<Emitter*>(entity);
 }
 
 std::string EmitterFileOf(const std::string& parameters)

@@ -12,9 +12,20 @@
 
 class ParticleEffect;
 
+// The base of the game's entity classes, and the class of entities that
+// need no behaviour of their own. It never thinks: the first think and
+// pre-think calls switch themselves off, and the owner drives the entity.
 class BaseGameEntity : public kit::Entity
 {
 public:
+    // "BaseGameEntity_cl", derived from the kit's entity, no variables of its
+    // own.
+    static const kit::EntityType& GetClassTypeId();
+    const kit::EntityType* GetTypeId() const override { return &GetClassTypeId(); }
+
+    void ThinkFunction() override { SetThinkFunctionStatus(false); }
+    void PreThinkFunction() override { SetPreThinkFunctionStatus(false); }
+
     // The main entity of the game object this entity belongs to (child
     // models and overlays); null otherwise. Not owned.
     void SetOwnerEntity(kit::Entity* owner) { mOwnerEntity = owner; }
@@ -51,6 +62,9 @@ class VxPhysXEntity;
 class Emitter : public BaseGameEntity
 {
 public:
+    static const kit::EntityType& GetClassTypeId();
+    const kit::EntityType* GetTypeId() const override { return &GetClassTypeId(); }
+
     void InitFunction() override;
     void DeInitFunction() override;
     void SetParticleEffect(ParticleEffect* effect) { mEffect = effect; }
@@ -65,7 +79,7 @@ private:
 // removed); empty when the text names none.
 std::string EmitterFileOf(const std::string& parameters);
 
-// The entity as one of the game's classes (by its class name); null for a
+// The entity as one of the game's classes (by its class type); null for a
 // plain kit entity or null.
 BaseGameEntity* AsGameEntity(kit::Entity* entity);
 // The entity as an emitter; null otherwise.

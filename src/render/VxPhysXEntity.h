@@ -63,6 +63,9 @@ public:
     VxPhysXEntity() = default;
     ~VxPhysXEntity() override;
 
+    static const kit::EntityType& GetClassTypeId();
+    const kit::EntityType* GetTypeId() const override { return &GetClassTypeId(); }
+
     void InitFunction() override;
     void DeInitFunction() override;
     // Moves the bodies with the entity (see the .cpp for the rules).

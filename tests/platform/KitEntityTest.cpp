@@ -162,3 +162,123 @@ TEST_F(KitEntity, AnEntityDrawsWithItsOwnShaderSetOrItsModels)
     entity.SetShaderSet(nullptr);
     EXPECT_EQ(entity.GetShaderSet(), own);
 }
+
+namespace
+{
+
+// A class with one variable of each kind, derived from another with one.
+class LampEntity : public kit::Entity
+{
+public:
+    static const kit::EntityType& Base()
+    {
+        static const kit::EntityType type{
+            "Fixture", &kit::Entity::GetClassTypeId(), {{"Label", kit::EntityVariableKind::String, "none"}}};
+        return type;
+    }
+    static const kit::EntityType& Type()
+    {
+        static const kit::EntityType type{"Lamp",
+                                          &Base(),
+                                          {{"Count", kit::EntityVariableKind::Int, "1"},
+                                           {"Brightness", kit::EntityVariableKind::Float, "0.5"},
+                                           {"On", kit::EntityVariableKind::Bool, "false"}}};
+        return type;
+    }
+    const kit::EntityType* GetTypeId() const override { return &Type(); }
+    std::string labelAtInit;
+    void InitFunction() override { labelAtInit = GetVariable("label"); }
+};
+
+} // namespace
+
+TEST(KitEntityVariables, TypesKnowTheirBasesAndVariables)
+{
+    const kit::EntityType& lamp = LampEntity::Type();
+    EXPECT_TRUE(lamp.IsDerivedFrom(LampEntity::Base()));
+    EXPECT_TRUE(lamp.IsDerivedFrom(kit::Entity::GetClassTypeId()));
+    EXPECT_FALSE(LampEntity::Base().IsDerivedFrom(lamp));
+    ASSERT_NE(lamp.FindVariable("BRIGHTNESS"), nullptr);
+    EXPECT_EQ(lamp.FindVariable("label"), &LampEntity::Base().variables[0]);
+    EXPECT_EQ(lamp.FindVariable("Colour"), nullptr);
+    const auto all = lamp.ListVariables();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0]->name, "Label");
+    EXPECT_EQ(all[3]->name, "On");
+    EXPECT_TRUE(kit::Entity::GetClassTypeId().ListVariables().empty());
+}
+
+TEST(KitEntityVariables, SetByNameOnlyWithAValueOfTheirKind)
+{
+    LampEntity lamp;
+    EXPECT_EQ(lamp.GetVariable("Count"), "1");
+    const struct
+    {
+        const char* name;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"Count", "12", true},    {"count", "-3", true},        {"Count", "1.5", false},
+        {"Count", "", false},     {"Brightness", "0.25", true}, {"Brightness", "x", false},
+        {"On", "TRUE", true},     {"On", "yes", false},         {"Label", "any text", true},
+        {"Colour", "red", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lamp.SetVariable(c.name, c.value), c.accepted) << c.name << "=" << c.value;
+    EXPECT_EQ(lamp.GetVariable("COUNT"), "-3");
+    EXPECT_EQ(lamp.GetVariable("Brightness"), "0.25");
+    EXPECT_EQ(lamp.GetVariable("On"), "TRUE");
+    EXPECT_EQ(lamp.GetVariable("Label"), "any text");
+    EXPECT_EQ(lamp.GetVariable("Colour"), "");
+    // a plain entity declares nothing
+    kit::Entity plain;
+    EXPECT_FALSE(plain.SetVariable("Count", "1"));
+}
+
+TEST_F(KitEntity, TheCreationParametersSetTheVariablesBeforeInit)
+{
+    kit::EntityClassRegistry::Register(
+        "Lamp", []() -> std::unique_ptr<kit::Entity> { return std::make_unique<LampEntity>(); });
+    kit::Entity* e = kit::GetGame().CreateEntity(
+        "Lamp", Vector(), nullptr, "Label=\"hall light\" Count=4 Brightness=oops stray Unknown=1");
+    ASSERT_NE(e, nullptr);
+    auto* lamp = static_cast<LampEntity*>(e);
+    EXPECT_EQ(lamp->labelAtInit, "hall light");
+    EXPECT_EQ(e->GetVariable("Count"), "4");
+    EXPECT_EQ(e->GetVariable("Brightness"), "0.5");
+    kit::EntityClassRegistry::Unregister("Lamp");
+}
+
+TEST(KitEntityVariables, ParameterTextsSplitIntoPairs)
+{
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(kit::ParseEntityParameters(""), Pairs{});
+    EXPECT_EQ(kit::ParseEntityParameters("  a=1\tb=\"two words\"  c= word d=\"open"),
+              (Pairs{{"a", "1"}, {"b", "two words"}, {"c", ""}, {"d", "open"}}));
+    EXPECT_EQ(kit::ParseEntityParameters("=x plain e=5"), (Pairs{{"e", "5"}}));
+}
+
+TEST(KitEntityVariables, BaseSettersMoveWithoutTheClassSeeingIt)
+{
+    struct Follower : kit::Entity
+    {
+        int moves = 0;
+        void SetPosition(const Vector& p) override
+        {
+            ++moves;
+            kit::Entity::SetPosition(p);
+        }
+        void SetRotationMatrix(const kit::Matrix3& r) override
+        {
+            ++moves;
+            kit::Entity::SetRotationMatrix(r);
+        }
+    } follower;
+    follower.SetBasePosition(Vector(1, 2, 3));
+    follower.SetBaseRotationMatrix(kit::EulerToMatrix(90, 0, 0));
+    EXPECT_EQ(follower.moves, 0);
+    EXPECT_TRUE(follower.GetPosition().IsNear(Vector(1, 2, 3), 0.0f));
+    EXPECT_TRUE(follower.GetRotationMatrix().IsNear(kit::EulerToMatrix(90, 0, 0), 1e-6f));
+    follower.SetPosition(Vector(0, 0, 0));
+    EXPECT_EQ(follower.moves, 1);
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit
@@ -25,6 +26,41 @@ inline constexpr int32_t kTraceBox = 1;       // the model's collision box
 inline constexpr int32_t kTraceCustomBox = 2; // the custom trace box (else the collision box)
 inline constexpr int32_t kTracePolygons = 7;  // the model's triangles (any value above 2)
 
+// A variable an entity class declares: set from the parameter text given at
+// creation ("Name=value", pairs apart by blanks, a value in double quotes
+// may hold blanks) and by name. Unset variables answer their default.
+enum class EntityVariableKind
+{
+    Int,
+    Float,
+    Bool,
+    String,
+};
+
+struct EntityVariable
+{
+    std::string name;
+    EntityVariableKind kind = EntityVariableKind::String;
+    std::string defaultValue;
+};
+
+// An entity class's identity: its name, its base class and its own
+// variables. Classes keep one static instance and answer it from GetTypeId.
+struct EntityType
+{
+    std::string name;
+    const EntityType* base = nullptr;
+    std::vector<EntityVariable> variables;
+
+    // This class or one derived from the other.
+    bool IsDerivedFrom(const EntityType& other) const;
+    // The variable of this class or its bases (names without regard to
+    // case); null when none has it.
+    const EntityVariable* FindVariable(const std::string& name) const;
+    // Every variable, the bases' first.
+    std::vector<const EntityVariable*> ListVariables() const;
+};
+
 class Entity
 {
 public:
@@ -37,6 +73,16 @@ public:
     const char* GetClassName() const { return mClassName.c_str(); }
     // The parameter text given at creation.
     const std::string& GetParameters() const { return mParameters; }
+
+    // The kit's own entity class (no variables) and the class of this entity.
+    static const EntityType& GetClassTypeId();
+    virtual const EntityType* GetTypeId() const { return &GetClassTypeId(); }
+
+    // Sets a variable of the class by name: false (nothing set) for a name
+    // the class does not declare or a value its kind does not accept.
+    bool SetVariable(const std::string& name, const std::string& value);
+    // The value set, else the default; empty for an unknown name.
+    std::string GetVariable(const std::string& name) const;
 
     // Called once after creation (class, position, model and parameters are
     // set) and once on removal.
@@ -54,6 +100,10 @@ public:
     }
     const Vector& GetPosition() const { return mPosition; }
     virtual void SetRotationMatrix(const Matrix3& rotation) { mRotation = rotation; }
+    // The same moves that no class follows: for a class that reads its pose
+    // back from elsewhere and must not feed it in again.
+    void SetBasePosition(const Vector& position) { Entity::SetPosition(position); }
+    void SetBaseRotationMatrix(const Matrix3& rotation) { Entity::SetRotationMatrix(rotation); }
     const Matrix3& GetRotationMatrix() const { return mRotation; }
     // Euler angles in the kit's convention (KitMath.h).
     void SetOrientation(const Vector& eulerDegrees) { SetRotationMatrix(EulerToMatrix(eulerDegrees)); }
@@ -169,7 +219,14 @@ private:
     bool mUpdateOnAnimation = false;
     int32_t mChangeCount = 0;
     bool mRemoved = false;
+    // variables set, by folded name
+    std::vector<std::pair<std::string, std::string>> mVariables;
 };
+
+// The pairs of a creation parameter text, in order: "Name=value" apart by
+// blanks, a value in double quotes may hold blanks (the quotes removed); a
+// word without '=' is skipped.
+std::vector<std::pair<std::string, std::string>> ParseEntityParameters(const std::string& text);
 
 // Entity classes by name (case-insensitive).
 class EntityClassRegistry
