@@ -7,6 +7,8 @@
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMath.h"
 #include "platform/kit/KitModel.h"
+#include "platform/kit/KitRenderer.h"
+#include "render/RenderUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,13 +130,15 @@ kit::Matrix3 RadEulerToMatrix(float yaw, float pitch, float roll)
 {
     return kit::EulerToMatrix(yaw * kit::kRadToDeg, pitch * kit::kRadToDeg, roll * kit::kRadToDeg);
 }
-kit::Vector MatrixToRadEuler(const float* m)
+kit::Matrix3 ToMatrix(const float* m)
 {
     kit::Matrix3 matrix;
-    for (int32_t k = 0; k < 9; ++k)
-        matrix.m[k] = m[k];
-    const kit::Vector degrees = kit::MatrixToEuler(matrix);
-    return kit::Vector(degrees.x * kit::kDegToRad, degrees.y * kit::kDegToRad, degrees.z * kit::kDegToRad);
+    std::copy(m, m + 9, matrix.m);
+    return matrix;
+}
+kit::Vector MatrixToRadEuler(const float* m)
+{
+    return kit::MatrixToRadEuler(ToMatrix(m));
 }
 
 void ReadGeomRotation(const Reader& r, PhysicsGeom& geom)
@@ -156,20 +160,9 @@ void ReadGeomRotation(const Reader& r, PhysicsGeom& geom)
     r.Float("Yaw", a[0]);
     r.Float("Pitch", a[1]);
     r.Float("Roll", a[2]);
-    const float cy = std::cos(a[0]), sy = std::sin(a[0]);
-    const float cp = std::cos(a[1]), sp = std::sin(a[1]);
-    const float cr = std::cos(a[2]), sr = std::sin(a[2]);
-    const float m[9] = {cr * cp,
-                        -cp * sr,
-                        -sp,
-                        cy * sr - cr * sp * sy,
-                        sr * sp * sy + cy * cr,
-                        -cp * sy,
-                        cr * sp * cy + sy * sr,
-                        sy * cr - sr * sp * cy,
-                        cy * cp};
-    const kit::Vector euler = MatrixToRadEuler(m);
-    StoreMatrix(RadEulerToMatrix(euler.x, euler.y, euler.z), geom.mRotation);
+    float euler[3] = {};
+    RenderUtil::GetInstance()->AnglesToEngineEuler(a[0], a[1], a[2], euler);
+    StoreMatrix(RadEulerToMatrix(euler[0], euler[1], euler[2]), geom.mRotation);
 }
 
 void ReadContent(const Reader& element, PhysicsObject& out)
@@ -373,6 +366,31 @@ void PhysicsObject::CreateFromModelBounds(const kit::Entity* entity, int32_t geo
     body.mTotalMass = 10.0f;
 }
 
+void PhysicsObject::Assign(const PhysicsObject& source)
+{
+    if (&source == this)
+        return;
+    Reset();
+    *this = source;
+    for (PhysicsRigidBody& body : mBodies)
+        body.RecomputeMass();
+}
+
+void PhysicsObject::SetReferenceFile(const BLWString& fileName)
+{
+    if (mFileRef.EqualsNoCase(fileName))
+        return;
+    mFileRef = fileName;
+    mBodies.clear();
+    if (!fileName.IsEmpty())
+        return;
+    PhysicsRigidBody& body = AddRigidBody();
+    PhysicsGeom box;
+    box.mSize[0] = box.mSize[1] = box.mSize[2] = 100.0f;
+    body.mGeoms.push_back(box);
+    body.mTotalMass = 10.0f;
+}
+
 void PhysicsObject::Reset()
 {
     mEnabled = false;
@@ -470,7 +488,7 @@ void PhysicsObject::ReadBinaryXml(const BinaryXMLElement* root)
         if (cache.mDescription != nullptr && cache.mName.EqualsNoCase(mFileRef))
         {
             const BLWString reference = mFileRef;
-            *this = *cache.mDescription;
+            Assign(*cache.mDescription);
             mFileRef = reference;
         }
         else
@@ -607,4 +625,234 @@ void PhysicsObject::WriteBinaryXml(BinaryXMLElement* root) const
         }
     }
     root->LinkEndChild(collisions);
+}
+
+// ---- Editing
+
+namespace
+{
+
+kit::Vector ToVector(const float* v)
+{
+    return kit::Vector(v[0], v[1], v[2]);
+}
+
+void StoreVector(const kit::Vector& v, float* out)
+{
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+// Lines of one frame's wireframe.
+struct WireLines
+{
+    uint32_t color;
+    float width;
+    void Line(const kit::Vector& from, const kit::Vector& to) const
+    {
+        kit::GetRenderer().DrawSingleLine(from, to, color, width);
+    }
+};
+
+void DrawBox(const WireLines& lines, const PhysicsGeom& geom, const kit::Matrix3& bodyRotation,
+             const kit::Vector& bodyAt)
+{
+    const kit::Matrix3 geomRotation = ToMatrix(geom.mRotation);
+    const kit::Vector geomAt = ToVector(geom.mPosition);
+    kit::Vector corners[8];
+    for (int32_t k = 0; k < 8; ++k)
+    {
+        const kit::Vector local((k & 1) ? geom.mSize[0] * 0.5f : -geom.mSize[0] * 0.5f,
+                                (k & 2) ? geom.mSize[1] * 0.5f : -geom.mSize[1] * 0.5f,
+                                (k & 4) ? geom.mSize[2] * 0.5f : -geom.mSize[2] * 0.5f);
+        corners[k] = bodyRotation * (geomRotation * local + geomAt) + bodyAt;
+    }
+    // corners differing in exactly one bit share an edge
+    for (int32_t a = 0; a < 8; ++a)
+    {
+        for (int32_t bit = 1; bit < 8; bit <<= 1)
+        {
+            if ((a & bit) == 0)
+                lines.Line(corners[a], corners[a | bit]);
+        }
+    }
+}
+
+void DrawSphere(const WireLines& lines, float radius, const kit::Matrix3& rotation, const kit::Vector& centre)
+{
+    const kit::Vector pole = rotation * kit::Vector(0.0f, 0.0f, -radius) + centre;
+    kit::Vector previous[12];
+    for (int32_t meridian = 0; meridian < 10; ++meridian)
+    {
+        const float angle = static_cast<float>(meridian) * 36.0f * kit::kDegToRad;
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        kit::Vector points[12];
+        for (int32_t k = 0; k < 12; ++k)
+        {
+            const float z = -radius + static_cast<float>(k + 1) * radius / 6.0f;
+            const float d = std::sqrt(std::max(radius * radius - z * z, 0.0f));
+            points[k] = rotation * kit::Vector(d * c, d * s, z) + centre;
+        }
+        lines.Line(pole, points[0]);
+        for (int32_t k = 1; k < 12; ++k)
+            lines.Line(points[k - 1], points[k]);
+        if (meridian > 0)
+        {
+            for (int32_t k = 0; k < 12; ++k)
+                lines.Line(previous[k], points[k]);
+        }
+        std::copy(points, points + 12, previous);
+    }
+}
+
+// The rings of a cylinder or capsule: heights and radii, pairs mirrored.
+void DrawRound(const WireLines& lines, const PhysicsGeom& geom, const kit::Matrix3& rotation,
+               const kit::Vector& centre)
+{
+    const float r = geom.mRadius;
+    const float half = geom.mLength * 0.5f;
+    struct Ring
+    {
+        float z, radius;
+    };
+    std::vector<Ring> rings;
+    rings.push_back({half, r});
+    rings.push_back({-half, r});
+    const bool capsule = geom.mClass == 4;
+    if (capsule)
+    {
+        for (const float step : {0.33f, 0.66f})
+        {
+            const float ringRadius = std::sqrt(std::max(r * r - (step * r) * (step * r), 0.0f));
+            rings.push_back({half + step * r, ringRadius});
+            rings.push_back({-(half + step * r), ringRadius});
+        }
+    }
+    const kit::Vector top = rotation * kit::Vector(0.0f, 0.0f, half + r) + centre;
+    const kit::Vector bottom = rotation * kit::Vector(0.0f, 0.0f, -(half + r)) + centre;
+    std::vector<kit::Vector> previous(rings.size());
+    for (int32_t step = 0; step <= 10; ++step)
+    {
+        const float angle = static_cast<float>(step) * 36.0f * kit::kDegToRad;
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        std::vector<kit::Vector> points(rings.size());
+        for (size_t k = 0; k < rings.size(); ++k)
+            points[k] = rotation * kit::Vector(rings[k].radius * c, rings[k].radius * s, rings[k].z) + centre;
+        if (step > 0)
+        {
+            for (size_t k = 0; k < rings.size(); ++k)
+                lines.Line(previous[k], points[k]);
+            if (capsule)
+            {
+                // the profile from the top pole through the rings to the
+                // bottom pole: +0.66, +0.33, +half, -half, -0.33, -0.66
+                lines.Line(top, points[4]);
+                lines.Line(points[4], points[2]);
+                lines.Line(points[2], points[0]);
+                lines.Line(points[0], points[1]);
+                lines.Line(points[1], points[3]);
+                lines.Line(points[3], points[5]);
+                lines.Line(points[5], bottom);
+            }
+            else
+                lines.Line(points[0], points[1]);
+        }
+        previous = std::move(points);
+    }
+}
+
+} // namespace
+
+kit::Vector PhysicsObject::GetGeomPosition(int32_t body, int32_t geom) const
+{
+    if (body < 0 || body >= static_cast<int32_t>(mBodies.size()))
+        return kit::Vector(0.0f, 0.0f, 0.0f);
+    const PhysicsRigidBody& b = mBodies[static_cast<size_t>(body)];
+    if (geom < 0 || geom >= static_cast<int32_t>(b.mGeoms.size()))
+        return kit::Vector(0.0f, 0.0f, 0.0f);
+    return ToMatrix(b.mRotation) * ToVector(b.mGeoms[static_cast<size_t>(geom)].mPosition) +
+           ToVector(b.mPosition);
+}
+
+kit::Vector PhysicsObject::GetReferencePosition() const
+{
+    if (mReferenceBody < 0 || mReferenceBody >= static_cast<int32_t>(mBodies.size()))
+        return kit::Vector(0.0f, 0.0f, 0.0f);
+    return ToVector(mBodies[static_cast<size_t>(mReferenceBody)].mPosition) + ToVector(mOffset);
+}
+
+void PhysicsObject::SetReferencePosition(const kit::Vector& target)
+{
+    if (mReferenceBody < 0 || mReferenceBody >= static_cast<int32_t>(mBodies.size()))
+        return;
+    const kit::Vector reference = GetReferencePosition();
+    for (PhysicsRigidBody& body : mBodies)
+        StoreVector(target + (ToVector(body.mPosition) - reference), body.mPosition);
+}
+
+kit::Matrix3 PhysicsObject::GetReferenceRotation() const
+{
+    if (mReferenceBody < 0 || mReferenceBody >= static_cast<int32_t>(mBodies.size()))
+        return kit::Matrix3::Identity();
+    return ToMatrix(mBodies[static_cast<size_t>(mReferenceBody)].mRotation);
+}
+
+void PhysicsObject::SetReferenceRotation(const kit::Matrix3& rotation)
+{
+    if (mReferenceBody < 0 || mReferenceBody >= static_cast<int32_t>(mBodies.size()))
+        return;
+    PhysicsRigidBody& reference = mBodies[static_cast<size_t>(mReferenceBody)];
+    const kit::Matrix3 turn = rotation * ToMatrix(reference.mRotation).Transposed();
+    StoreMatrix(rotation, reference.mRotation);
+    const kit::Vector pivot = ToVector(reference.mPosition);
+    for (size_t i = 0; i < mBodies.size(); ++i)
+    {
+        if (static_cast<int32_t>(i) == mReferenceBody)
+            continue;
+        PhysicsRigidBody& body = mBodies[i];
+        StoreVector(pivot + turn * (ToVector(body.mPosition) - pivot), body.mPosition);
+        StoreMatrix(turn * ToMatrix(body.mRotation), body.mRotation);
+    }
+}
+
+void PhysicsObject::DrawWireframe(const kit::Vector& origin, int32_t body, int32_t geom, uint32_t color,
+                                  float width) const
+{
+    const int32_t bodies = static_cast<int32_t>(mBodies.size());
+    if (bodies == 0 || body >= bodies)
+        return;
+    const WireLines lines{color, width};
+    const kit::Vector reference = GetReferencePosition();
+    for (int32_t b = body < 0 ? 0 : body; b < (body < 0 ? bodies : body + 1); ++b)
+    {
+        const PhysicsRigidBody& rigid = mBodies[static_cast<size_t>(b)];
+        const int32_t geoms = static_cast<int32_t>(rigid.mGeoms.size());
+        if (geom >= geoms)
+            continue;
+        const kit::Matrix3 bodyRotation = ToMatrix(rigid.mRotation);
+        const kit::Vector bodyAt = origin + (ToVector(rigid.mPosition) - reference);
+        for (int32_t g = geom < 0 ? 0 : geom; g < (geom < 0 ? geoms : geom + 1); ++g)
+        {
+            const PhysicsGeom& shape = rigid.mGeoms[static_cast<size_t>(g)];
+            const kit::Vector centre = bodyRotation * ToVector(shape.mPosition) + bodyAt;
+            switch (shape.mClass)
+            {
+            case 1:
+                DrawBox(lines, shape, bodyRotation, bodyAt);
+                break;
+            case 2:
+                DrawSphere(lines, shape.mRadius, bodyRotation, centre);
+                break;
+            case 3:
+            case 4:
+                DrawRound(lines, shape, bodyRotation * ToMatrix(shape.mRotation), centre);
+                break;
+            default:
+                break;
+            }
+        }
+    }
 }

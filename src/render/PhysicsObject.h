@@ -9,6 +9,7 @@
 // read; the plain XML form is only read. Main thread only.
 
 #include "ge_baselib/BLWString.h"
+#include "platform/kit/KitMath.h"
 
 #include <cstdint>
 #include <map>
@@ -82,6 +83,9 @@ public:
 
     // Every field but the read flag back to its start value.
     void Reset();
+    // Reset, then a deep copy of every field of the source (the read flag
+    // included), the bodies' total masses recomputed from their geoms.
+    void Assign(const PhysicsObject& source);
     // What a prototype does before it reads: Reset.
     void Clear() { Reset(); }
     // Plain XML, from the prototype's root; sets the read flag.
@@ -106,6 +110,32 @@ public:
     // and sets the read flag; no body without a model or with a box of no
     // extent. Nothing without an entity.
     void CreateFromModelBounds(const kit::Entity* entity, int32_t geomClass);
+
+    // Refers to another prototype file's description: the same name
+    // (without regard to case) changes nothing; otherwise the bodies go,
+    // and an empty name leaves one body with one 100 x 100 x 100 box of
+    // total mass 10. The router collision flags stay.
+    void SetReferenceFile(const BLWString& fileName);
+
+    // Editing (the prototype physics editor). The reference point is the
+    // reference body's position plus the offset; (0, 0, 0) and the identity
+    // while the reference body index names no body.
+    // The geom's position in the model: turned by its body's rotation and
+    // moved by its body's position; (0, 0, 0) for indices naming no geom.
+    kit::Vector GetGeomPosition(int32_t body, int32_t geom) const;
+    kit::Vector GetReferencePosition() const;
+    // Moves every body so that the reference point lands on the target.
+    void SetReferencePosition(const kit::Vector& target);
+    kit::Matrix3 GetReferenceRotation() const;
+    // Gives the reference body the rotation and turns the other bodies
+    // rigidly about it.
+    void SetReferenceRotation(const kit::Matrix3& rotation);
+    // The description as lines over a model drawn at the origin: every body
+    // for a negative body index, every geom of a drawn body for a negative
+    // geom index; an index naming nothing draws nothing for it. Boxes,
+    // spheres, cylinders and capsules; model-mesh geoms draw nothing.
+    void DrawWireframe(const kit::Vector& origin, int32_t body, int32_t geom, uint32_t color,
+                       float width) const;
 
     // The process-wide cache of the last description read through a file
     // reference; emptied by tests.
