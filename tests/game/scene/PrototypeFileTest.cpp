@@ -843,7 +843,20 @@ TEST_F(PrototypeTest, PhysicsDescriptionReadsThePlainFormAndFileReferences)
         auto* element = new BinaryXMLElement("PhysicsObject");
         element->SetAttribute("FileRef", u"mod:Prototypes/Physics/person.k7p");
         element->SetAttribute("Enabled", 1);
+        // the referencing element's own bodies are not read; its router
+        // collisions are
+        auto* own = new BinaryXMLElement("RigidBody");
+        own->SetAttribute("name", u"own");
+        own->LinkEndChild(new BinaryXMLElement("Geom"));
+        element->LinkEndChild(own);
         root->LinkEndChild(element);
+        auto* collisions = new BinaryXMLElement("RouterCollisions");
+        auto* entry = new BinaryXMLElement("Collision");
+        entry->SetAttribute("body", 0);
+        entry->SetAttribute("geom", 0);
+        entry->SetAttribute("collision", false);
+        collisions->LinkEndChild(entry);
+        root->LinkEndChild(collisions);
         document.LinkEndChild(root);
         ASSERT_TRUE(document.Save());
     }
@@ -856,6 +869,7 @@ TEST_F(PrototypeTest, PhysicsDescriptionReadsThePlainFormAndFileReferences)
         EXPECT_EQ(std::u16string(p->mPhysics.mBodies[0].mName.GetText()), u"torso");
         EXPECT_FLOAT_EQ(p->mPhysics.mBodies[0].mGeoms[0].mRadius, 3.0f);
         EXPECT_TRUE(p->mPhysics.mEnabled);
+        EXPECT_FALSE(p->mPhysics.GetCollision(0, 0));
         EXPECT_EQ(std::u16string(p->mPhysics.mFileRef.GetText()), u"mod:Prototypes/Physics/person.k7p");
     }
     // written back as the reference only
