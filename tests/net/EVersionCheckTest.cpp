@@ -5,13 +5,13 @@
 // redirect's prefix and the states that Start and MarkNoticed change.
 
 #include "net/EVersionCheck.h"
-#include "HttpStub.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "net/GVerDaxLayer.h"
 #include "net/NetAppHooks.h"
 #include "platform/sockets/SockDatagram.h"
+#include "support/HttpStub.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // for the buffer, and URLs that would add lines to a request.
 
 #include "net/GVerDaxLayer.h"
-#include "HttpStub.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "net/NetAppHooks.h"
 #include "platform/sockets/SockDatagram.h"
+#include "support/HttpStub.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// A loopback HTTP server for the query client's tests: it listens on
+// A loopback HTTP server for the tests of the HTTP query client: it listens on
 // 127.0.0.1 at a port the system picks, takes one connection at a time on
 // its own thread, records each request (the bytes up to the empty line)
 // and answers it as the test's responder says: in pieces (a short pause

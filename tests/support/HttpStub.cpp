@@ -1,4 +1,4 @@
-#include "HttpStub.h"
+#include "support/HttpStub.h"
 
 #include <arpa/inet.h>
 #include <chrono>
