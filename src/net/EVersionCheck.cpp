@@ -144,8 +144,14 @@ void EVersionCheck::LoadList()
         ConsolePrintf("?EVersionCheck: \"%s\" is not an endpoint list; ignored", kListFile);
         return;
     }
-    // every piece between line feeds is an entry, empty ones too
+    SetList(mEndpoints, SplitListFile(bytes));
+}
+
+std::vector<std::string> EVersionCheck::SplitListFile(const std::vector<uint8_t>& bytes)
+{
     std::vector<std::string> entries;
+    if (bytes.empty())
+        return entries;
     std::string piece;
     for (const uint8_t byte : bytes)
     {
@@ -157,30 +163,23 @@ void EVersionCheck::LoadList()
         else
             piece.push_back(static_cast<char>(byte));
     }
-    if (size > 0)
-        entries.push_back(piece);
-    SetList(mEndpoints, entries);
+    entries.push_back(piece);
+    return entries;
 }
 
-void EVersionCheck::SaveList(const BLString& answer)
+std::vector<std::string> EVersionCheck::SplitListAnswer(const std::string& answer)
 {
-    BLFileSystem* files = BLFileSystem::GetInstance();
-    BLFile* file = files != nullptr ? files->Open(BLWString(kListFile), BLFM_WRITE, true, 0) : nullptr;
-    if (file == nullptr)
-        return;
-    // split at every blank; one at the very start does not split
-    const std::string text = VersionText(answer);
     std::vector<std::string> entries;
     std::string piece;
-    for (size_t i = 0; i < text.size(); ++i)
+    for (size_t i = 0; i < answer.size(); ++i)
     {
-        if (text[i] == ' ' && i > 0)
+        if (answer[i] == ' ' && i > 0)
         {
             entries.push_back(piece);
             piece.clear();
         }
         else
-            piece.push_back(text[i]);
+            piece.push_back(answer[i]);
     }
     entries.push_back(piece);
     std::vector<std::string> kept;
@@ -189,6 +188,16 @@ void EVersionCheck::SaveList(const BLString& answer)
         if (IsCleanEntry(entry))
             kept.push_back(entry);
     }
+    return kept;
+}
+
+void EVersionCheck::SaveList(const BLString& answer)
+{
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    BLFile* file = files != nullptr ? files->Open(BLWString(kListFile), BLFM_WRITE, true, 0) : nullptr;
+    if (file == nullptr)
+        return;
+    const std::vector<std::string> kept = SplitListAnswer(VersionText(answer));
     SetList(mEndpoints, kept);
     for (const std::string& entry : kept)
         file->WriteText((entry + "\n").c_str());

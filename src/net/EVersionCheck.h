@@ -21,6 +21,8 @@
 #include "ge_baselib/BLString.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class ConsoleVar;
 
@@ -64,6 +66,14 @@ public:
     bool HasNewerVersion() const { return mNewerVersion; }
     const BLString& GetCurrentEndpoint() const { return mEndpoint; }
     const BLArray<BLString>& GetEndpointList() const { return mEndpoints; }
+
+    // The list file's entries: every piece between line feeds, empty ones
+    // too; none for an empty file.
+    static std::vector<std::string> SplitListFile(const std::vector<uint8_t>& bytes);
+    // The entries a "verdaxlist" answer names: split at every blank (one at
+    // the very start does not split); an entry holding a control character
+    // is left out.
+    static std::vector<std::string> SplitListAnswer(const std::string& answer);
 
     // The query of the command at the endpoint (without a scheme).
     static BLString BuildUrl(const BLString& endpoint, const char* command);

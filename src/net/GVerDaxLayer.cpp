@@ -184,6 +184,28 @@ void GVerDaxLayer::Update()
         Abort();
 }
 
+GVerDaxLayer::Answer GVerDaxLayer::EvaluateReply(const uint8_t* bytes, int32_t length, BLString& reply)
+{
+    reply = BLString();
+    if (bytes == nullptr || length <= 0)
+        return Answer::kNone;
+    const char* chars = reinterpret_cast<const char*>(bytes);
+    const std::string text(chars, strnlen(chars, static_cast<size_t>(length)));
+    const size_t nack = text.find("NACK:");
+    if (nack != std::string::npos)
+    {
+        reply = BLString(LineAfter(text, nack, 5).c_str());
+        return Answer::kNack;
+    }
+    const size_t ack = text.find("ACK:");
+    if (ack != std::string::npos)
+    {
+        reply = BLString(LineAfter(text, ack, 4).c_str());
+        return Answer::kAck;
+    }
+    return Answer::kNone;
+}
+
 void GVerDaxLayer::End()
 {
     mSocket.Close();
@@ -210,18 +232,9 @@ void GVerDaxLayer::Finish()
         mHost = BLString();
         return;
     }
-    const char* bytes = reinterpret_cast<const char*>(mReplyBuffer.GetData());
-    const std::string text(bytes, strnlen(bytes, static_cast<size_t>(mReplyBuffer.GetLength())));
-    const size_t nack = text.find("NACK:");
-    const size_t ack = nack == std::string::npos ? text.find("ACK:") : std::string::npos;
-    if (nack != std::string::npos)
-        mReplyText = BLString(LineAfter(text, nack, 5).c_str());
-    else if (ack != std::string::npos)
-    {
-        mReplyText = BLString(LineAfter(text, ack, 4).c_str());
-        mAcknowledged = true;
-    }
-    else
+    const Answer answer = EvaluateReply(mReplyBuffer.GetData(), mReplyBuffer.GetLength(), mReplyText);
+    mAcknowledged = answer == Answer::kAck;
+    if (answer == Answer::kNone)
         ConsolePrintf("?GVerDaxLayer::MakeRequest(): transfer error (illegal return code) from '%s'",
                       TextOf(mHost).c_str());
     mUrl = BLString();

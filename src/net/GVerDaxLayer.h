@@ -35,8 +35,20 @@ public:
     static constexpr int kReconnectSeconds = 10;
     static constexpr double kReplySeconds = 5.0;
 
+    enum class Answer
+    {
+        kNone,
+        kAck,
+        kNack,
+    };
+
     GVerDaxLayer();
     virtual ~GVerDaxLayer() = default;
+
+    // The answer of a collected reply (its bytes up to the first 0): the
+    // line of its first "NACK:", else of its first "ACK:", from after the
+    // marker up to CR LF or the end; kNone, with an empty text, for neither.
+    static Answer EvaluateReply(const uint8_t* bytes, int32_t length, BLString& reply);
 
     // Starts a request for "host[:port]/path?query" (a leading "//" is
     // dropped; port 80 when none is given). True when the GET went out; the
