@@ -28,8 +28,8 @@
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
+#include "net/GVerDaxLayer.h"
 #include "net/NetAppHooks.h"
-#include "net/NetClock.h"
 #include "net/NetPerformanceMonitor.h"
 #include "render/CoreTime.h"
 #include "render/GameClock.h"
@@ -187,10 +187,8 @@ void InstallNetworkHooks()
     NetAppHooks& net = GetNetAppHooks();
     net.coreTime = []
     {
-        if (const ICoreTime* time = GetCoreTimeSource())
-            return time->GetCoreTime();
-        const uint64_t frequency = NetClockFrequency();
-        return frequency != 0 ? static_cast<double>(NetClockNow()) / static_cast<double>(frequency) : 0.0;
+        const ICoreTime* time = GetCoreTimeSource();
+        return time != nullptr ? time->GetCoreTime() : GVerDaxLayer::SteadySeconds();
     };
     net.showChatLine = [](const BLWString& sender, const BLWString& text)
     { QORInterface::ShowChatLine(sender, text); };

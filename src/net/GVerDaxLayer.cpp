@@ -74,8 +74,11 @@ GVerDaxLayer::GVerDaxLayer() : mHeadBuffer(kHeadBufferSize), mReplyBuffer(kReply
 double GVerDaxLayer::Now()
 {
     const NetAppHooks& hooks = GetNetAppHooks();
-    if (hooks.coreTime)
-        return hooks.coreTime();
+    return hooks.coreTime ? hooks.coreTime() : SteadySeconds();
+}
+
+double GVerDaxLayer::SteadySeconds()
+{
     const uint64_t frequency = NetClockFrequency();
     return frequency != 0 ? static_cast<double>(NetClockNow()) / static_cast<double>(frequency) : 0.0;
 }
@@ -92,6 +95,8 @@ bool GVerDaxLayer::MakeRequest(const BLString& url)
     mReplyText = BLString();
     mAcknowledged = false;
     mDone = false;
+    // a request still collecting is dropped with its socket
+    mBusy = false;
 
     std::string rest = TextOf(url);
     if (rest.rfind("//", 0) == 0)

@@ -66,8 +66,9 @@ public:
     const BLString& GetHost() const { return mHost; }
 
     // The seconds that bound the GET's reply: the application's core time,
-    // else the transports' steady clock.
+    // else the transports' steady clock (SteadySeconds).
     static double Now();
+    static double SteadySeconds();
 
 private:
     bool Fail(const char* format);

@@ -287,3 +287,27 @@ TEST_F(GVerDaxLayerTest, ANewRequestAfterAFinishedOneStartsClean)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GVerDaxLayerTest, ANewRequestDropsOneStillCollecting)
+{
+    HttpStub stub(
+        [](const std::string& request, int)
+        {
+            if (request.rfind("HEAD ", 0) == 0)
+                return HttpStub::Answer{{"HTTP/1.1 200 OK\r\n\r\n"}, false};
+            return HttpStub::Answer{{}, true};
+        });
+    ASSERT_TRUE(mLayer.MakeRequest((stub.Host() + "/a").c_str()));
+    ASSERT_TRUE(mLayer.IsBusy());
+    const std::string refused = "127.0.0.1:" + std::to_string(nettest::ClosedPort());
+    EXPECT_FALSE(mLayer.MakeRequest((refused + "/b").c_str()));
+    EXPECT_FALSE(mLayer.IsBusy());
+    mNow += 10.0;
+    mLayer.Update();
+    EXPECT_FALSE(mLayer.IsDone()) << "the failed request stays not done";
+}
+
+} // namespace
