@@ -7,10 +7,12 @@
 #include "game/actions/EActionExecuteCommand.h"
 #include "game/controller/CommandActions.h"
 #include "game/controller/EOrderStack.h"
+#include "game/controller/EPlayerInfo.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/GameOrderStackWorld.h"
+#include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMissionSandbox.h"
@@ -25,7 +27,12 @@
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
+#include "net/EVersionCheck.h"
+#include "net/GVerDaxLayer.h"
+#include "net/NetAppHooks.h"
+#include "net/NetPerformanceMonitor.h"
 #include "render/CoreTime.h"
+#include "render/GameClock.h"
 #include "render/MarkupParser.h"
 #include "render/ParticleManager.h"
 
@@ -170,6 +177,96 @@ void InstallGameHooks()
     };
 }
 
+// The network's version check and performance monitor: the controller's
+// frame steps them and reports its ticks; the HTTP client reads the core
+// time and the monitor's warning becomes the interface's chat line, as do
+// the controller's award lines; the patch notice shows the version the
+// check received and marks its notice as noticed.
+void InstallNetworkHooks()
+{
+    NetAppHooks& net = GetNetAppHooks();
+    net.coreTime = []
+    {
+        const ICoreTime* time = GetCoreTimeSource();
+        return time != nullptr ? time->GetCoreTime() : GVerDaxLayer::SteadySeconds();
+    };
+    net.showChatLine = [](const BLWString& sender, const BLWString& text)
+    { QORInterface::ShowChatLine(sender, text); };
+
+    FrameHooks& frame = GetFrameHooks();
+    frame.updateVersionQuery = [](BLString* address)
+    {
+        EVersionCheck* check = EVersionCheck::GetInstance();
+        if (check == nullptr)
+            return false;
+        check->Update();
+        if (!check->HasMatchmakingServer())
+            return false;
+        if (address != nullptr)
+            *address = check->GetMatchmakingServer();
+        return true;
+    };
+    frame.consumeMasterServerAddress = []
+    {
+        if (EVersionCheck* check = EVersionCheck::GetInstance())
+            check->ClearMatchmakingServer();
+    };
+    frame.updateNetQualityMeter = []
+    {
+        NetPerformanceMonitor* monitor = NetPerformanceMonitor::GetInstance();
+        if (monitor == nullptr)
+            return;
+        NetPerformanceSample sample;
+        const GameClock* clock = GameClock::GetExisting();
+        sample.now = clock != nullptr ? clock->GetTime() : 0.0;
+        // the game clock smooths nothing: both averages keep their start
+        sample.blend = 0.0f;
+        if (QOR::Game* game = QOR::Game::GetInstance())
+        {
+            const int32_t type = game->GetGameType();
+            sample.matchRunning = IsMatchRunningGameType(type);
+            sample.hostSide = IsHostGameType(type);
+            sample.clientSide = IsClientGameType(type);
+            const EPlayerInfo* player = game->GetPlayerSlot(game->GetLocalPlayerIndex());
+            sample.ping = player != nullptr ? player->GetPing() : 0.0f;
+        }
+        monitor->Update(sample);
+    };
+    frame.noteTick = [](bool ran)
+    {
+        NetPerformanceMonitor* monitor = NetPerformanceMonitor::GetInstance();
+        if (monitor == nullptr)
+            return;
+        if (ran)
+            monitor->OnTickRun();
+        else
+            monitor->OnTickSkipped();
+    };
+
+    InputHooks& input = GetInputHooks();
+    input.showChatLine = [](const BLWString& sender, const BLWString& text)
+    { QORInterface::ShowChatLine(sender, text); };
+    input.newestVersion = []
+    {
+        const EVersionCheck* check = EVersionCheck::GetInstance();
+        return check != nullptr ? BLWString(check->GetVersionReply().GetText()) : BLWString();
+    };
+    input.resetVersionQuery = []
+    {
+        if (EVersionCheck* check = EVersionCheck::GetInstance())
+            check->MarkNoticed();
+    };
+}
+
+void RemoveNetworkHooks()
+{
+    InputHooks& input = GetInputHooks();
+    input.resetVersionQuery = nullptr;
+    input.newestVersion = nullptr;
+    input.showChatLine = nullptr;
+    GetNetAppHooks() = NetAppHooks();
+}
+
 // The front end's main menu: the mission and freeplay starts close it, a
 // map that does not load opens it again.
 void InstallSessionHooks()
@@ -293,6 +390,24 @@ bool FrameHooksFilled()
     return AllSet(h.addPhysicsTime, h.takeCameraSnapshot, h.defaultSaveComment, h.saveGame);
 }
 
+bool NetworkFrameFilled()
+{
+    const FrameHooks& h = GetFrameHooks();
+    return AllSet(h.updateVersionQuery, h.consumeMasterServerAddress, h.updateNetQualityMeter, h.noteTick);
+}
+
+bool NetAppFilled()
+{
+    const NetAppHooks& h = GetNetAppHooks();
+    return AllSet(h.coreTime, h.showChatLine);
+}
+
+bool VersionInputFilled()
+{
+    const InputHooks& h = GetInputHooks();
+    return AllSet(h.showChatLine, h.newestVersion, h.resetVersionQuery);
+}
+
 bool InputFrameTimeFilled()
 {
     return GetInputDeviceHooks().frameTime != nullptr;
@@ -370,6 +485,8 @@ const WiringRow kWiringTable[] = {
     {"ICoreTime", "", WiringState::Installed, "EngineApp_cl (the core timer) at the engine's start", CoreTimeFilled},
     {"IParticleEffectListener", "", WiringState::Installed, "QOR::Game at its creation", ParticleListenerFilled},
     {"MarkupHooks", "controlDisplayName", WiringState::Installed, "EngineApp_cl after InitInput (InstallMarkupHooks)", MarkupHooksFilled},
+    // ---- net
+    {"NetAppHooks", "coreTime, showChatLine", WiringState::Installed, "GameWiring: the core timer and QORInterface::ShowChatLine", NetAppFilled},
     // ---- input
     {"InputDeviceHooks", "frameTime", WiringState::Installed, "GameWiring", InputFrameTimeFilled},
     {"InputDeviceHooks", "tickCountMs", WiringState::TestSeam, "the system's tick count answers; tests step their own clock", nullptr},
@@ -402,7 +519,7 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
     {"GameHooks", "pause, interface refresh, orders display, transport menu", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
-    {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Open, "22d: the version check and the performance monitor", nullptr},
+    {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
     {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the SupervisorPlayer stand-in, which plays the voices until 21a-21f shows the videos", SupervisorFrameFilled},
     {"FrameHooks", "advanceStrategicMapTimer, popupMenuExists", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
@@ -418,7 +535,8 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
-    {"InputHooks", "", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
+    {"InputHooks", "showChatLine, newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: QORInterface::ShowChatLine and EVersionCheck", VersionInputFilled},
+    {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursor object", WiringState::Open, "18d: the mouse cursor; until then the mouse device's position", nullptr},
     {"ClickHooks", "in-game interface", WiringState::Open, kHud, nullptr},
     {"CameraHooks", "", WiringState::Open, "18d and 21a-21f: the cursor object and the HUD", nullptr},
@@ -462,6 +580,7 @@ void InstallGameWiring()
     InstallInputDeviceHooks();
     InstallSceneAppHooks();
     InstallGameHooks();
+    InstallNetworkHooks();
     InstallSessionHooks();
     InstallScenePartHooks();
     InstallMissionStandIns();
@@ -489,6 +608,7 @@ void RemoveGameWiring()
     session.closeMainMenu = nullptr;
     session.openMainMenu = nullptr;
     session.isMainMenuOpen = nullptr;
+    RemoveNetworkHooks();
     GetFrameHooks() = FrameHooks();
     GetGameHooks() = GameHooks();
     GetSceneAppHooks() = SceneAppHooks();

@@ -34,7 +34,9 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/FSDevice.h"
 #include "input/InputManager.h"
+#include "net/EVersionCheck.h"
 #include "platform/system/SysFolders.h"
+#include "support/HttpStub.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,11 @@ TEST(WiringEndToEnd, TheProgramOrdersMovesSavesAndLoads)
 TEST(WiringEndToEnd, EveryInstalledRowIsFilledAfterStartUp)
 {
     EXPECT_EQ(RunChild("InstalledRowsAreFilled"), 0);
+}
+
+TEST(WiringEndToEnd, TheVersionChecksMatchmakingServerBecomesTheMasterServerAddress)
+{
+    EXPECT_EQ(RunChild("VersionCheckAnswersTheMasterServer"), 0);
 }
 
 // The key script's G, middle click and H, each down for one frame.
@@ -433,4 +440,30 @@ TEST_F(WiringChild, ScriptedInputReachesActions)
                                                       "fixed 1", "fixed -1"}));
     ASSERT_TRUE(Run("unbind InputProbe"));
     EXPECT_EQ(input->GetControlForAction(BLString("InputProbe")), nullptr);
+}
+
+TEST_F(WiringChild, VersionCheckAnswersTheMasterServer)
+{
+    nettest::HttpStub stub(nettest::HttpStub::Serving(
+        [](const std::string& request)
+        {
+            if (request.find("&cmd=recentversion ") != std::string::npos)
+                return std::string("ACK:0,1\r\n");
+            if (request.find("&cmd=matchmakingserver ") != std::string::npos)
+                return std::string("ACK:127.0.0.7\r\n");
+            return std::string("NACK:unknown\r\n");
+        }));
+    version_check_endpoint1.SetText((stub.Host() + "/verDax.php").c_str());
+    master_server_addr.SetText("127.0.0.1");
+    // the controller's frame runs while no full-screen page covers the game
+    ASSERT_TRUE(Run("mission ordersample"));
+    EVersionCheck* check = EVersionCheck::GetInstance();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->Start(), EVersionCheck::kNotStarted);
+    // the controller's frame steps the check and takes its server
+    EXPECT_TRUE(FramesUntil([&] { return !check->IsRunning(); }));
+    EXPECT_EQ(std::string(master_server_addr.GetText().GetText()), "127.0.0.7");
+    EXPECT_FALSE(check->HasMatchmakingServer()) << "taken in the frame that found it";
+    EXPECT_FALSE(check->HasNewerVersion());
+    version_check_endpoint1.SetText("");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The seeds of the settings file, the console's command line, the XML
 // data tables, the save-game header, recordings and the network's
-// frames (included once, by SeedWriter.cpp).
+// frames and the version service's replies (included once, by SeedWriter.cpp).
 
 #include "HeaderFiles.h"
 #include "SeedWriter.h"
@@ -234,6 +234,20 @@ inline void CampaignSeeds()
     Seed("campaign", "4-ranking-short", Selected(4, "x{1,Anna,1520}{2,Bo,1210,900,2011"));
 }
 
+// Replies of the version service as a server sends them (status line,
+// headers, the answer line), the sample endpoint list file and damaged ones.
+inline void VersionReplySeeds()
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+    Seed("versionreply", "ack", head + "ACK:1,5\r\n");
+    Seed("versionreply", "nack", head + "NACK: unknown\r\n");
+    Seed("versionreply", "list", head + "ACK:192.0.2.1/x.php 192.0.2.2/y.php\r\n");
+    Seed("versionreply", "no-line-end", "ACK:1,5");
+    Seed("versionreply", "no-marker", head + "hello");
+    Seed("versionreply", "control-characters", "ACK: a/x.php b\tc/y.php\x01 d\r\n");
+    Seed("versionreply", "list-file", RepoBytes("data/records/UpdateNotify"));
+}
+
 } // namespace specs
 
 inline void SpecSeeds()
@@ -245,6 +259,7 @@ inline void SpecSeeds()
     specs::RecordingSeeds();
     specs::NetFrameSeeds();
     specs::QueryDatagramSeeds();
+    specs::VersionReplySeeds();
     specs::CampaignSeeds();
 }
 

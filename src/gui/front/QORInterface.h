@@ -4,6 +4,7 @@
 // main menu (hidden until ShowMainMenu); the game systems' shutdown deletes it.
 
 #include "ge_baselib/BLSingleton.h"
+#include "ge_baselib/BLWString.h"
 #include "gui/front/GamePages.h"
 #include "gui/front/StartupVideoQueue.h"
 
@@ -15,6 +16,11 @@ public:
 
     // The game's own element classes for the class factory.
     static void RegisterElementClasses();
+
+    // Shows one chat line from the sender (the single character U+0001 is
+    // the system's own). It is printed to the console; the chat boxes of
+    // the lobby and the objectives window take it once they exist.
+    static void ShowChatLine(const BLWString& sender, const BLWString& text);
 
     // Hides the in-game dialogs and remembers which were visible.
     void HideHud(bool closeSlidingDialogs);
