@@ -14,6 +14,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMissionSandbox.h"
+#include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
@@ -24,6 +25,7 @@
 #include "gui/front/QORInterface.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "gui/hud/TutorialWindowsStandIn.h"
 #include "input/InputManager.h"
 #include "render/CoreTime.h"
 #include "render/MarkupParser.h"
@@ -40,6 +42,7 @@ ExecuteCommandActions g_commandActions;
 std::unique_ptr<DefaultRadar> g_radar;
 // Whether the wiring registered the sandbox as mission 0.
 bool g_sandboxRegistered = false;
+bool g_tutorialRegistered = false;
 
 // ---- Installers ----
 
@@ -229,6 +232,8 @@ void InstallScenePartHooks()
 void InstallMissionStandIns()
 {
     g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
+    g_tutorialRegistered = MissionFactory::Register(EMissionTutorial::kMissionNumber,
+                                                    [] { return new EMissionTutorial(); });
 }
 
 void RemoveMissionStandIns()
@@ -236,6 +241,9 @@ void RemoveMissionStandIns()
     if (g_sandboxRegistered)
         MissionFactory::Register(0, MissionFactory::Creator());
     g_sandboxRegistered = false;
+    if (g_tutorialRegistered)
+        MissionFactory::Register(EMissionTutorial::kMissionNumber, MissionFactory::Creator());
+    g_tutorialRegistered = false;
 }
 
 // ---- Checks of the installed rows ----
@@ -249,6 +257,11 @@ bool AllSet(const Fns&... functions)
 bool SandboxRegistered()
 {
     return g_sandboxRegistered;
+}
+
+bool TutorialRegistered()
+{
+    return g_tutorialRegistered;
 }
 
 bool SceneAppFilled()
@@ -416,6 +429,7 @@ const WiringRow kWiringTable[] = {
     {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
     {"QueryHooks", "addServer", WiringState::Open, "22h: the matchmaking dialog's server list; until then found games go nowhere", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
+    {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
     {"InputHooks", "", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
@@ -429,6 +443,7 @@ const WiringRow kWiringTable[] = {
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
+    {"MissionHooks", "the tutorial's windows: notice, highlight, camera icon window, sliding windows' buttons, supervisor without text", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallMissionHooks, the stand-in that keeps the windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::MissionHooksInstalled},
     {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
     {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
@@ -466,6 +481,7 @@ void InstallGameWiring()
     InstallScenePartHooks();
     InstallMissionStandIns();
     SupervisorPlayer::InstallMissionHooks();
+    TutorialWindowsStandIn::InstallMissionHooks();
     HudStandIn::InstallInterfaceHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
@@ -478,6 +494,7 @@ void RemoveGameWiring()
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
     HudStandIn::RemoveInterfaceHooks();
+    TutorialWindowsStandIn::RemoveMissionHooks();
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     ScenePartHooks& parts = GetScenePartHooks();

@@ -67,7 +67,18 @@ void Game::UpdateFrame(int32_t mode)
 {
     FrameHooks& hooks = GetFrameHooks();
 
-    // 1. a campaign load takes the whole frame
+    // 1. a session end that the mission asked for, then a campaign load,
+    // take the whole frame
+    if (mSessionEndRequested)
+    {
+        NoteStep("session end");
+        mSessionEndRequested = false;
+        EndSession();
+        if (EScene* scene = EScene::GetInstance())
+            scene->Reset();
+        if (mPendingLoadIndex == 0 && !g_campaignLoadRequested)
+            return;
+    }
     if (mPendingLoadIndex != 0 || g_campaignLoadRequested)
     {
         NoteStep("campaign load");
