@@ -232,8 +232,8 @@ void InstallScenePartHooks()
 void InstallMissionStandIns()
 {
     g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
-    g_tutorialRegistered = MissionFactory::Register(EMissionTutorial::kMissionNumber,
-                                                    [] { return new EMissionTutorial(); });
+    g_tutorialRegistered =
+        MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
 }
 
 void RemoveMissionStandIns()
