@@ -443,7 +443,7 @@ const WiringRow kWiringTable[] = {
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
-    {"MissionHooks", "the tutorial's windows: notice, highlight, camera icon window, sliding windows' buttons, supervisor without text", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallMissionHooks, the stand-in that keeps the windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::MissionHooksInstalled},
+    {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the notice's, command bar's and sliding windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::HooksInstalled},
     {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
     {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
@@ -481,7 +481,7 @@ void InstallGameWiring()
     InstallScenePartHooks();
     InstallMissionStandIns();
     SupervisorPlayer::InstallMissionHooks();
-    TutorialWindowsStandIn::InstallMissionHooks();
+    TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
@@ -494,7 +494,7 @@ void RemoveGameWiring()
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
     HudStandIn::RemoveInterfaceHooks();
-    TutorialWindowsStandIn::RemoveMissionHooks();
+    TutorialWindowsStandIn::RemoveHooks();
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     ScenePartHooks& parts = GetScenePartHooks();

@@ -549,11 +549,6 @@ public:
     // The campaign progress asks for the pending campaign load at the next
     // frame (process-wide).
     static void RequestCampaignLoad();
-    // A mission that is finished from inside its own run asks for the
-    // session to end: at the start of the next frame the controller ends it
-    // and resets the scene, before a pending campaign load.
-    void RequestSessionEnd() { mSessionEndRequested = true; }
-    bool IsSessionEndRequested() const { return mSessionEndRequested; }
     // Sets the campaign's pending load (index and flag) as the mission
     // update does.
     void SetPendingLoad(uint32_t index, bool flag)
@@ -886,7 +881,6 @@ private:
     bool mInputLocked = false;
     uint32_t mPendingLoadIndex = 0;
     bool mPendingLoadFlag = false;
-    bool mSessionEndRequested = false;
     uint32_t mLastLoadIndex = 0;
     bool mLastLoadFlag = false;
     int32_t mTick = 0;

@@ -6,6 +6,7 @@
 #include "audio/EMusicManager.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionEndRequest.h"
 #include "game/map/ESpawnPoint.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
@@ -28,6 +29,7 @@ namespace
 
 // Set by the campaign progress; the next frame starts the pending load.
 bool g_campaignLoadRequested = false;
+bool g_sessionEndRequested = false;
 
 constexpr float kMaxCameraFrameDelta = 0.0333333f;
 constexpr float kMinTickStep = 0.005f;
@@ -57,6 +59,16 @@ void Game::RequestCampaignLoad()
     g_campaignLoadRequested = true;
 }
 
+void RequestSessionEnd()
+{
+    g_sessionEndRequested = true;
+}
+
+bool IsSessionEndRequested()
+{
+    return g_sessionEndRequested;
+}
+
 void Game::NoteStep(const char* step)
 {
     if (mFrameLog != nullptr)
@@ -69,10 +81,10 @@ void Game::UpdateFrame(int32_t mode)
 
     // 1. a session end that the mission asked for, then a campaign load,
     // take the whole frame
-    if (mSessionEndRequested)
+    if (g_sessionEndRequested)
     {
         NoteStep("session end");
-        mSessionEndRequested = false;
+        g_sessionEndRequested = false;
         EndSession();
         if (EScene* scene = EScene::GetInstance())
             scene->Reset();

@@ -9,12 +9,12 @@
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptHelpers.h"
 #include "game/controller/CameraControl.h"
-#include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
+#include "game/controller/SessionEndRequest.h"
 #include "game/map/ELiquid.h"
 #include "game/map/EPath.h"
 #include "game/map/EVirtualObject.h"
-#include "game/missions/MissionHooks.h"
+#include "game/missions/TutorialHooks.h"
 #include "game/missions/TutorialNames.h"
 #include "game/objects/EHouse.h"
 #include "game/persons/EPerson.h"
@@ -36,6 +36,15 @@ namespace tn = tutorialnames;
 
 namespace
 {
+
+// A command the map's prototype did not give the object is not there to
+// take away.
+void TakeCommand(EGenericObject* object, const char* name)
+{
+    const BLString command(name);
+    if (object->HasCommand(command))
+        object->RemoveCommand(command);
+}
 
 // The marker pulse's direction, shared by both markers for the program run.
 bool g_pulseRising = true;
@@ -66,12 +75,6 @@ std::vector<int32_t> IdsOfKind(int32_t kind)
     return ids;
 }
 
-void SetNotSelectable(EGenericObject* object)
-{
-    if (object != nullptr)
-        object->mSelectable = false;
-}
-
 void WriteVector4(EArchive* archive, const kit::Vector& value)
 {
     const float v[4] = {value.x, value.y, value.z, value.w};
@@ -93,7 +96,7 @@ EMissionTutorial::EMissionTutorial() : mIntroCameraSpeed(RenderUtil::GetInstance
 
 EMissionTutorial::~EMissionTutorial()
 {
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
     if (hooks.restoreTutorialButtons)
         hooks.restoreTutorialButtons();
 }
@@ -184,9 +187,9 @@ void EMissionTutorial::BindVehicles()
             vehicle->Show();
         if (name == tn::kFireCar)
         {
-            vehicle->RemoveCommand(BLString("LightOn"));
-            vehicle->RemoveCommand(BLString("LightOff"));
-            vehicle->RemoveCommand(BLString("MoveTo"));
+            TakeCommand(vehicle, "LightOn");
+            TakeCommand(vehicle, "LightOff");
+            TakeCommand(vehicle, "MoveTo");
             mNamed[kFireCar] = id;
         }
         if (name == tn::kStreetCar)
@@ -196,8 +199,8 @@ void EMissionTutorial::BindVehicles()
         else if (name == tn::kStreetHeli)
         {
             mNamed[kStreetHeli] = id;
-            vehicle->RemoveCommand(BLString("MoveTo"));
-            vehicle->RemoveCommand(BLString("FlyTo"));
+            TakeCommand(vehicle, "MoveTo");
+            TakeCommand(vehicle, "FlyTo");
         }
 
         const auto record = [&](Heli heli)
@@ -297,8 +300,8 @@ void EMissionTutorial::BindPersons()
             continue;
         const BLWString name = person->GetName();
         person->ClearFlags(64);
-        person->RemoveCommand(BLString("LeadAway"));
-        person->RemoveCommand(BLString("EnterHouse"));
+        TakeCommand(person, "LeadAway");
+        TakeCommand(person, "EnterHouse");
         person->mAvoidanceFlags = 1;
         if (!person->IsPlayerUnit())
             person->mSelectable = false;
@@ -457,7 +460,7 @@ void EMissionTutorial::BindVirtualObjects()
 
 void EMissionTutorial::OnStarted()
 {
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
     if (hooks.resetTutorialNotice)
         hooks.resetTutorialNotice();
 }
@@ -475,7 +478,7 @@ void EMissionTutorial::ShowInstruction(const char* textId)
 void EMissionTutorial::Tick()
 {
     EMission::Tick();
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
 
     if (!mHint02Played && script::GetTutorialNoticeAnswer())
     {
@@ -675,7 +678,7 @@ void EMissionTutorial::StartIntro()
     DriveTecRescue2Car(true);
     DrivePoliceCar(true);
 
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
     if (hooks.hideCameraIconWindow)
         hooks.hideCameraIconWindow();
 }
@@ -686,7 +689,7 @@ void EMissionTutorial::EndIntro()
     const InterfaceHooks& ui = GetInterfaceHooks();
     if (ui.hideHud)
         ui.hideHud(false);
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
     if (hooks.playSupervisorWithoutText)
         hooks.playSupervisorWithoutText(BLWString(u"SUPERV_TUTORIAL_01"));
     ShowInstruction("SUPERV_TUTORIAL_01");
@@ -792,9 +795,9 @@ void EMissionTutorial::SendStreetHelicopter()
                 if (person == nullptr)
                     continue;
                 person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(engine));
-                person->RemoveCommand(BLString("MoveTo"));
-                person->RemoveCommand(BLString("EnterCar"));
-                person->RemoveCommand(BLString("EnterHouse"));
+                TakeCommand(person, "MoveTo");
+                TakeCommand(person, "EnterCar");
+                TakeCommand(person, "EnterHouse");
                 person->mSelectable = false;
                 mFireDepartmentCrew.push_back(seat);
             }
@@ -844,7 +847,7 @@ int32_t EMissionTutorial::GetResult()
 
 void EMissionTutorial::LeaveTutorial()
 {
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
     if (!hooks.isNoticeAccepted || !hooks.isNoticeAccepted())
         return;
     EScene* scene = EScene::GetInstance();
@@ -862,8 +865,7 @@ void EMissionTutorial::LeaveTutorial()
     stopSounds();
     // The controller runs this mission right now: it ends the session and
     // resets the scene at the start of its next frame.
-    if (QOR::Game* game = QOR::Game::GetInstance())
-        game->RequestSessionEnd();
+    QOR::RequestSessionEnd();
 }
 
 // ---- Look-ups ----

@@ -36,23 +36,6 @@ struct MissionHooks
     std::function<void(bool)> setHudCutscene;
     std::function<void(float)> resumeSupervisor;
     std::function<void(int32_t)> showAchievement;
-
-    // ---- The tutorial's windows
-    // The supervisor player plays the named message without its text line.
-    std::function<void(const BLWString&)> playSupervisorWithoutText;
-    // The tutorial notice's answer flags are cleared.
-    std::function<void()> resetTutorialNotice;
-    // The game's notice dialog "Dialog_Notice" was last closed with one of
-    // its confirming buttons ("btnOk", "btnOkSingle").
-    std::function<bool()> isNoticeAccepted;
-    // The command bar highlights the button of the command.
-    std::function<void(const BLString&)> highlightCommand;
-    // The window of the camera-under-helicopter icon hides.
-    std::function<void()> hideCameraIconWindow;
-    // The "btnOpen" and "btnClose" buttons of the info bar, the navigator
-    // and the objectives window show again (each window that exists), and
-    // the navigator's buttons are enabled.
-    std::function<void()> restoreTutorialButtons;
 };
 
 inline MissionHooks& GetMissionHooks()

@@ -1,7 +1,7 @@
 #include "gui/hud/TutorialWindowsStandIn.h"
 
 #include "game/commands/interface/InterfaceHooks.h"
-#include "game/missions/MissionHooks.h"
+#include "game/missions/TutorialHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 
@@ -39,9 +39,9 @@ void TutorialWindowsStandIn::PressNoticeButton(const char* button)
     state.mNoticeOpen = false;
 }
 
-void TutorialWindowsStandIn::InstallMissionHooks()
+void TutorialWindowsStandIn::InstallHooks()
 {
-    MissionHooks& hooks = GetMissionHooks();
+    TutorialHooks& hooks = GetTutorialHooks();
     hooks.playSupervisorWithoutText = [](const BLWString& key)
     {
         Get().mLastMessageWithoutText = key.GetText() != nullptr ? key.GetText() : u"";
@@ -72,21 +72,15 @@ void TutorialWindowsStandIn::InstallMissionHooks()
     };
 }
 
-void TutorialWindowsStandIn::RemoveMissionHooks()
+void TutorialWindowsStandIn::RemoveHooks()
 {
-    MissionHooks& hooks = GetMissionHooks();
-    hooks.playSupervisorWithoutText = nullptr;
-    hooks.resetTutorialNotice = nullptr;
-    hooks.isNoticeAccepted = nullptr;
-    hooks.highlightCommand = nullptr;
-    hooks.hideCameraIconWindow = nullptr;
-    hooks.restoreTutorialButtons = nullptr;
+    GetTutorialHooks() = TutorialHooks();
     Reset();
 }
 
-bool TutorialWindowsStandIn::MissionHooksInstalled()
+bool TutorialWindowsStandIn::HooksInstalled()
 {
-    const MissionHooks& hooks = GetMissionHooks();
+    const TutorialHooks& hooks = GetTutorialHooks();
     return hooks.playSupervisorWithoutText && hooks.resetTutorialNotice && hooks.isNoticeAccepted &&
            hooks.highlightCommand && hooks.hideCameraIconWindow && hooks.restoreTutorialButtons;
 }

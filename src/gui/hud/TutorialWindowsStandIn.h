@@ -4,8 +4,8 @@
 // accepted flag (cleared when it opens and by "btnCancel", set by "btnOk"
 // and "btnOkSingle"), the command bar's highlighted command, the window of
 // the camera-under-helicopter icon, and the sliding windows' "btnOpen" and
-// "btnClose" buttons. It installs the tutorial's rows of MissionHooks and
-// keeps the state there for the HUD and for tests; supervisor messages
+// "btnClose" buttons. It installs TutorialHooks and keeps the state here
+// for the HUD and for tests; supervisor messages
 // without their text line play through the supervisor player. Main thread
 // only.
 
@@ -37,7 +37,7 @@ public:
     static void OpenNotice();
     static void PressNoticeButton(const char* button);
 
-    static void InstallMissionHooks();
-    static void RemoveMissionHooks();
-    static bool MissionHooksInstalled();
+    static void InstallHooks();
+    static void RemoveHooks();
+    static bool HooksInstalled();
 };
