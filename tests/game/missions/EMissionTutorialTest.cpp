@@ -725,6 +725,36 @@ TEST_F(TutorialSessionTest, AConfirmedNoticeEndsTheSessionAtTheNextFrame)
     EXPECT_EQ(mStarted, std::vector<int32_t>{1});
 }
 
+TEST_F(TutorialSessionTest, TheBackgroundRunsHeadlessForAGameMinute)
+{
+    EVehicle* sek = mHelis[EMissionTutorial::kHeliSek];
+    Frame();
+    // the intro's first call: the special unit's helicopter is at its
+    // destination, waits 11 s and flies home
+    ASSERT_TRUE(Mission()->mHeliPhase[EMissionTutorial::kHeliSek]);
+    EXPECT_EQ(Queue(*sek), (std::vector<std::string>{"EActionWait", "EActionFlyTo"}));
+    for (int32_t i = 0; i < 12 * 20; ++i)
+        Frame();
+    ASSERT_NE(Mission(), nullptr);
+    EXPECT_FALSE(sek->HasAction("EActionWait")) << "the wait is over";
+    for (int32_t i = 0; i < 48 * 20; ++i)
+        Frame();
+    ASSERT_NE(Mission(), nullptr);
+    EXPECT_EQ(Mission()->GetResult(), 0);
+    EXPECT_EQ(Printed("not found!"), Printed("cutscene not found!"))
+        << "only the camera path this ground lacks";
+    // the shooters took their turns: each waited and shot at least once
+    for (EPerson* shooter : mShooters)
+        EXPECT_FALSE(shooter->HasAction("EActionWait") && WaitAt(*shooter, 0) > 8.0f + 1.1f * 3.0f);
+    // through the real action lists: the rescue group walked in, each
+    // boarding was skipped and counted, and the helicopter took off on the
+    // last one; the special unit's helicopter came home
+    EXPECT_TRUE(mHelis[EMissionTutorial::kHeliRescue1]->HasAction("EActionFlyTo"));
+    EXPECT_EQ(Mission()->mRescue1Boarded, 0);
+    EXPECT_EQ(mHelis[EMissionTutorial::kHeliRescue1]->GetNumPassengers(), 0);
+    EXPECT_FALSE(Mission()->mHeliPhase[EMissionTutorial::kHeliSek]);
+}
+
 // ---- Save record ----
 
 TEST_F(TutorialTest, TheSaveRecordComesBackWholeAndSetsCutsceneMode)
