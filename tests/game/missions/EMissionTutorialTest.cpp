@@ -27,6 +27,7 @@
 #include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/EFireObject.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -580,6 +581,49 @@ TEST_F(TutorialTest, TheLandingMarkerPulsesFirstAtThreeTenthsAUnitASecond)
     mission.Tick();
     EXPECT_TRUE(mStreetMarker->IsActive());
     EXPECT_NEAR(mStreetMarker->GetLevel(), 0.65f, 1e-5f);
+}
+
+TEST_F(TutorialTest, AutomaticExtinguishingCoolsTheLastBurningFireWithFuel)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    mission.mIntroStarted = true;
+    // burning with fuel, burning with fuel, burning without fuel, not burning
+    std::vector<EFireObject*> fires;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        auto* fire = static_cast<EFireObject*>(mScene->CreateFireObject(false));
+        ASSERT_NE(fire, nullptr);
+        fire->SetFireBurning(i < 3);
+        fire->SetFuel(i == 2 ? 0.0f : 1.0f);
+        mBurning->mFireObjects.push_back(fire);
+        fires.push_back(fire);
+    }
+    mission.SetAutoExtinguish(true);
+    mission.Tick();
+    EXPECT_FLOAT_EQ(fires[1]->GetHeatInput(), -100.0f);
+    for (int32_t i : {0, 2, 3})
+        EXPECT_FLOAT_EQ(fires[i]->GetHeatInput(), 0.0f) << i;
+    EXPECT_TRUE(mission.IsAutoExtinguishing());
+
+    // the unused helper puts out that same fire at once
+    EMissionTutorial::ExtinguishLastFire(mBurning);
+    EXPECT_FALSE(fires[1]->IsFireBurning());
+    EXPECT_TRUE(fires[0]->IsFireBurning());
+
+    // none burning with fuel any more: the flag clears
+    fires[0]->SetFireBurning(false);
+    mission.Tick();
+    EXPECT_FALSE(mission.IsAutoExtinguishing());
+    // a house without fire objects clears it too; a missing house keeps it
+    mBurning->mFireObjects.clear();
+    mission.SetAutoExtinguish(true);
+    mission.Tick();
+    EXPECT_FALSE(mission.IsAutoExtinguishing());
+    mission.mNamed[EMissionTutorial::kBurningHouse] = 0;
+    mission.SetAutoExtinguish(true);
+    mission.Tick();
+    EXPECT_TRUE(mission.IsAutoExtinguishing());
 }
 
 // ---- Camera stages ----
