@@ -69,6 +69,11 @@ bool IsSessionEndRequested()
     return g_sessionEndRequested;
 }
 
+void CancelSessionEndRequest()
+{
+    g_sessionEndRequested = false;
+}
+
 void Game::NoteStep(const char* step)
 {
     if (mFrameLog != nullptr)

@@ -769,6 +769,21 @@ TEST_F(TutorialSessionTest, AConfirmedNoticeEndsTheSessionAtTheNextFrame)
     EXPECT_EQ(mStarted, std::vector<int32_t>{1});
 }
 
+TEST_F(TutorialSessionTest, ASessionThatEndsBeforeTheNextFrameTakesTheRequestAlong)
+{
+    mNoticeAccepted = true;
+    Mission()->SetCompleted(true);
+    EXPECT_EQ(Mission()->GetResult(), 1);
+    ASSERT_TRUE(QOR::IsSessionEndRequested());
+    mGame->EndSession();
+    EXPECT_FALSE(QOR::IsSessionEndRequested());
+    // a new session is not ended by the old request
+    auto* next = new EMissionTutorial();
+    mGame->SetMission(next);
+    Frame();
+    EXPECT_EQ(mGame->GetMission(), next);
+}
+
 TEST_F(TutorialSessionTest, TheBackgroundRunsHeadlessForAGameMinute)
 {
     EVehicle* sek = mHelis[EMissionTutorial::kHeliSek];
