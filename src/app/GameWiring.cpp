@@ -16,6 +16,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMissionSandbox.h"
+#include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
@@ -26,6 +27,7 @@
 #include "gui/front/QORInterface.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "gui/hud/TutorialWindowsStandIn.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
@@ -47,6 +49,7 @@ ExecuteCommandActions g_commandActions;
 std::unique_ptr<DefaultRadar> g_radar;
 // Whether the wiring registered the sandbox as mission 0.
 bool g_sandboxRegistered = false;
+bool g_tutorialRegistered = false;
 
 // ---- Installers ----
 
@@ -326,6 +329,8 @@ void InstallScenePartHooks()
 void InstallMissionStandIns()
 {
     g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
+    g_tutorialRegistered =
+        MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
 }
 
 void RemoveMissionStandIns()
@@ -333,6 +338,9 @@ void RemoveMissionStandIns()
     if (g_sandboxRegistered)
         MissionFactory::Register(0, MissionFactory::Creator());
     g_sandboxRegistered = false;
+    if (g_tutorialRegistered)
+        MissionFactory::Register(EMissionTutorial::kMissionNumber, MissionFactory::Creator());
+    g_tutorialRegistered = false;
 }
 
 // ---- Checks of the installed rows ----
@@ -346,6 +354,11 @@ bool AllSet(const Fns&... functions)
 bool SandboxRegistered()
 {
     return g_sandboxRegistered;
+}
+
+bool TutorialRegistered()
+{
+    return g_tutorialRegistered;
 }
 
 bool SceneAppFilled()
@@ -533,6 +546,7 @@ const WiringRow kWiringTable[] = {
     {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
     {"QueryHooks", "addServer", WiringState::Open, "22h: the matchmaking dialog's server list; until then found games go nowhere", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
+    {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
     {"InputHooks", "showChatLine, newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: QORInterface::ShowChatLine and EVersionCheck", VersionInputFilled},
@@ -547,6 +561,7 @@ const WiringRow kWiringTable[] = {
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
+    {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the notice's, command bar's and sliding windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::HooksInstalled},
     {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
     {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
@@ -585,6 +600,7 @@ void InstallGameWiring()
     InstallScenePartHooks();
     InstallMissionStandIns();
     SupervisorPlayer::InstallMissionHooks();
+    TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
@@ -597,6 +613,7 @@ void RemoveGameWiring()
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
     HudStandIn::RemoveInterfaceHooks();
+    TutorialWindowsStandIn::RemoveHooks();
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     ScenePartHooks& parts = GetScenePartHooks();

@@ -6,6 +6,7 @@
 #include "audio/EMusicManager.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionEndRequest.h"
 #include "game/map/ESpawnPoint.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EScene.h"
@@ -28,6 +29,7 @@ namespace
 
 // Set by the campaign progress; the next frame starts the pending load.
 bool g_campaignLoadRequested = false;
+bool g_sessionEndRequested = false;
 
 constexpr float kMaxCameraFrameDelta = 0.0333333f;
 constexpr float kMinTickStep = 0.005f;
@@ -57,6 +59,21 @@ void Game::RequestCampaignLoad()
     g_campaignLoadRequested = true;
 }
 
+void RequestSessionEnd()
+{
+    g_sessionEndRequested = true;
+}
+
+bool IsSessionEndRequested()
+{
+    return g_sessionEndRequested;
+}
+
+void CancelSessionEndRequest()
+{
+    g_sessionEndRequested = false;
+}
+
 void Game::NoteStep(const char* step)
 {
     if (mFrameLog != nullptr)
@@ -67,7 +84,18 @@ void Game::UpdateFrame(int32_t mode)
 {
     FrameHooks& hooks = GetFrameHooks();
 
-    // 1. a campaign load takes the whole frame
+    // 1. a session end that the mission asked for, then a campaign load,
+    // take the whole frame
+    if (g_sessionEndRequested)
+    {
+        NoteStep("session end");
+        g_sessionEndRequested = false;
+        EndSession();
+        if (EScene* scene = EScene::GetInstance())
+            scene->Reset();
+        if (mPendingLoadIndex == 0 && !g_campaignLoadRequested)
+            return;
+    }
     if (mPendingLoadIndex != 0 || g_campaignLoadRequested)
     {
         NoteStep("campaign load");

@@ -2,6 +2,7 @@
 
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
+#include "game/controller/SessionEndRequest.h"
 #include "game/controller/SessionHooks.h"
 #include "game/scene/EScene.h"
 #include "game/world/ESceneCamera.h"
@@ -15,6 +16,7 @@ namespace QOR
 
 void Game::EndSession()
 {
+    CancelSessionEndRequest();
     // the server's stop moves the game type; the client test sees the new one
     if (mMission != nullptr)
     {

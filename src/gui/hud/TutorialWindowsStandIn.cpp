@@ -1,0 +1,86 @@
+#include "gui/hud/TutorialWindowsStandIn.h"
+
+#include "game/commands/interface/InterfaceHooks.h"
+#include "game/missions/TutorialHooks.h"
+#include "gui/hud/HudStandIn.h"
+#include "gui/hud/SupervisorPlayer.h"
+
+#include <cstring>
+
+TutorialWindowsStandIn::State& TutorialWindowsStandIn::Get()
+{
+    static State state;
+    return state;
+}
+
+void TutorialWindowsStandIn::Reset()
+{
+    Get() = State();
+}
+
+void TutorialWindowsStandIn::OpenNotice()
+{
+    State& state = Get();
+    state.mNoticeOpen = true;
+    state.mNoticeAccepted = false;
+}
+
+void TutorialWindowsStandIn::PressNoticeButton(const char* button)
+{
+    if (button == nullptr)
+        return;
+    State& state = Get();
+    if (std::strcmp(button, "btnOk") == 0 || std::strcmp(button, "btnOkSingle") == 0)
+        state.mNoticeAccepted = true;
+    else if (std::strcmp(button, "btnCancel") == 0)
+        state.mNoticeAccepted = false;
+    else
+        return;
+    state.mNoticeOpen = false;
+}
+
+void TutorialWindowsStandIn::InstallHooks()
+{
+    TutorialHooks& hooks = GetTutorialHooks();
+    hooks.playSupervisorWithoutText = [](const BLWString& key)
+    {
+        Get().mLastMessageWithoutText = key.GetText() != nullptr ? key.GetText() : u"";
+        if (SupervisorPlayer* player = SupervisorPlayer::GetInstance())
+            player->Play(key);
+    };
+    hooks.resetTutorialNotice = []
+    {
+        Get().mTutorialNoticeResets += 1;
+        if (HudStandIn* hud = HudStandIn::GetInstance())
+            hud->GetNotice().mAnswer = false;
+    };
+    hooks.isNoticeAccepted = [] { return Get().mNoticeAccepted; };
+    hooks.highlightCommand = [](const BLString& command)
+    {
+        State& state = Get();
+        state.mHighlightedCommand = command.GetText() != nullptr ? command.GetText() : "";
+        state.mHighlights += 1;
+    };
+    hooks.hideCameraIconWindow = [] { Get().mCameraIconWindowHidden = true; };
+    hooks.restoreTutorialButtons = []
+    {
+        State& state = Get();
+        state.mSlideButtonsShown = HudDialogExists(HudDialog::InfoBar) ||
+                                   HudDialogExists(HudDialog::Navigator) ||
+                                   HudDialogExists(HudDialog::Objectives);
+        state.mNavigatorButtonsEnabled = true;
+    };
+}
+
+void TutorialWindowsStandIn::RemoveHooks()
+{
+    GetTutorialHooks() = TutorialHooks();
+    Reset();
+}
+
+bool TutorialWindowsStandIn::HooksInstalled()
+{
+    const TutorialHooks& hooks = GetTutorialHooks();
+    return hooks.playSupervisorWithoutText && hooks.resetTutorialNotice && hooks.isNoticeAccepted &&
+           hooks.highlightCommand && hooks.hideCameraIconWindow && hooks.restoreTutorialButtons;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What stands in for the windows the tutorial drives until the HUD and the
+// front end build them: the game's notice dialog "Dialog_Notice" with its
+// accepted flag (cleared when it opens and by "btnCancel", set by "btnOk"
+// and "btnOkSingle"), the command bar's highlighted command, the window of
+// the camera-under-helicopter icon, and the sliding windows' "btnOpen" and
+// "btnClose" buttons. It installs TutorialHooks and keeps the state here
+// for the HUD and for tests; supervisor messages
+// without their text line play through the supervisor player. Main thread
+// only.
+
+#include <cstdint>
+#include <string>
+
+class TutorialWindowsStandIn
+{
+public:
+    struct State
+    {
+        bool mNoticeOpen = false;
+        bool mNoticeAccepted = false;
+        std::string mHighlightedCommand;
+        int32_t mHighlights = 0;
+        bool mCameraIconWindowHidden = false;
+        // the buttons of the info bar, navigator and objectives window
+        bool mSlideButtonsShown = false;
+        bool mNavigatorButtonsEnabled = false;
+        std::u16string mLastMessageWithoutText;
+        int32_t mTutorialNoticeResets = 0;
+    };
+
+    static State& Get();
+    static void Reset();
+
+    // The notice dialog opens (its accepted flag cleared) and a button
+    // closes it; buttons other than the three do nothing.
+    static void OpenNotice();
+    static void PressNoticeButton(const char* button);
+
+    static void InstallHooks();
+    static void RemoveHooks();
+    static bool HooksInstalled();
+};

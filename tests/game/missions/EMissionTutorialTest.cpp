@@ -1,0 +1,1391 @@
+// The tutorial mission on a small training ground made in the test: the
+// actors it binds by name, its parameter file, the tick (welcome, camera
+// objectives and heading, marker pulse), the camera stages, the result and
+// the way out of the session, the save record and the background scenes
+// driven through the hooks the action lists call.
+
+#include "game/missions/EMissionTutorial.h"
+#include "../map/AreaTestFixture.h"
+#include "../objects/KindTestFixture.h"
+#include "audio/EMusicManager.h"
+#include "game/actions/EActionDive.h"
+#include "game/actions/EActionFlyTo.h"
+#include "game/actions/EActionLiftWithCrane.h"
+#include "game/actions/EActionPush.h"
+#include "game/actions/EActionShoot.h"
+#include "game/actions/EScriptActions.h"
+#include "game/commands/interface/InterfaceHooks.h"
+#include "game/controller/CameraControl.h"
+#include "game/controller/FrameHooks.h"
+#include "game/controller/SessionEndRequest.h"
+#include "game/map/ELiquid.h"
+#include "game/map/EPath.h"
+#include "game/map/EVirtualObject.h"
+#include "game/missions/MissionFactory.h"
+#include "game/missions/TutorialHooks.h"
+#include "game/objects/EHouse.h"
+#include "game/objects/EObject.h"
+#include "game/persons/EPerson.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/EFireObject.h"
+#include "game/world/ESceneCamera.h"
+#include "ge_baselib/BLRandom.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace tutorialtest
+{
+
+class StepTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return now; }
+    float GetFrameDelta() const override { return delta; }
+    double now = 0.0;
+    float delta = 0.0f;
+};
+
+std::string TextOf(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? narrow.GetText() : "";
+}
+
+class TutorialTest : public AreaTest
+{
+protected:
+    void SetUp() override
+    {
+        AreaTest::SetUp();
+        SetCoreTimeSource(&mTime);
+        std::filesystem::create_directories(Path("game/data/specs/missions"));
+        TutorialHooks& hooks = GetTutorialHooks();
+        hooks.playSupervisorWithoutText = [this](const BLWString& key)
+        { mLog.push_back("play " + TextOf(key)); };
+        hooks.resetTutorialNotice = [this]
+        {
+            mLog.push_back("reset notice");
+            mTutorialNoticeAnswer = false;
+        };
+        hooks.isNoticeAccepted = [this] { return mNoticeAccepted; };
+        hooks.highlightCommand = [this](const BLString& command)
+        { mLog.push_back(std::string("highlight ") + command.GetText()); };
+        hooks.hideCameraIconWindow = [this] { mLog.push_back("hide camera icon"); };
+        hooks.restoreTutorialButtons = [this] { mLog.push_back("restore buttons"); };
+        InterfaceHooks& ui = GetInterfaceHooks();
+        ui.noticeAnswer = [this] { return mTutorialNoticeAnswer; };
+        ui.hideHud = [this](bool close) { mLog.push_back(close ? "hide hud closing" : "hide hud"); };
+        ui.slideOpen = [this](HudDialog dialog, float delay) { mSlides.push_back({dialog, delay}); };
+        ui.hideInstruction = [] {};
+        ui.showInstructionText = [this](const char* id)
+        {
+            mLog.push_back(std::string("instruction ") + id);
+            return 16.0f;
+        };
+        ui.setInstructionY = [this](float y) { mInstructionY.push_back(y); };
+        EMusicManager::Create();
+        ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        mMission.reset();
+        EMusicManager::Destroy();
+        GetTutorialHooks() = TutorialHooks();
+        GetInterfaceHooks() = InterfaceHooks();
+        GetFrameHooks() = FrameHooks();
+        QOR::ResetCameraInput();
+        ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
+        EMissionTutorial::SetPulseRising(true);
+        SetCoreTimeSource(nullptr);
+        AreaTest::TearDown();
+    }
+
+    // ---- The training ground
+    template <typename T>
+    T* Add(T* actor, const char16_t* name, float x, float y)
+    {
+        Place(actor, kit::Vector(x, y, 0.0f), kit::Vector(x + 40.0f, y + 40.0f, 100.0f));
+        actor->SetName(BLWString(name));
+        if constexpr (std::is_base_of_v<EGenericObject, T>)
+            actor->SetPosition(kit::Vector(x + 20.0f, y + 20.0f, 0.0f));
+        return actor;
+    }
+    EVehicle* Vehicle(const char16_t* name, int32_t kind, float x, float y, int32_t seats = 0)
+    {
+        EVehicle* vehicle = Add(new EVehicle(), name, x, y);
+        vehicle->SetFunctionType(kind);
+        if (seats > 0)
+            vehicle->SetNumSeats(seats, true);
+        return vehicle;
+    }
+    EPerson* Person(const char16_t* name, float x, float y, int32_t role = 1)
+    {
+        EPerson* person = Add(new EPerson(), name, x, y);
+        person->SetRole(role);
+        return person;
+    }
+    EPerson* Passenger(const char16_t* name, EVehicle* vehicle)
+    {
+        EPerson* person = Person(name, vehicle->GetPosition().x, vehicle->GetPosition().y);
+        EXPECT_TRUE(vehicle->AddPassenger(person));
+        return person;
+    }
+    EActor* MapPath(const char16_t* name)
+    {
+        EActor* path = mScene->CreatePath();
+        path->SetName(BLWString(name));
+        return path;
+    }
+
+    // Every named actor of the tutorial, a few of each group.
+    void MakeGround()
+    {
+        mDogLeader = Person(u"E4_Rescue_Dog_Leader", 100, 100);
+        mDog = Person(u"e4_rescue_dog", 160, 100, 5); // names ignore case
+        mDigEffect = Add(new EObject(), u"E4_DogDig_Effect", 200, 100);
+        mCrane1 = Vehicle(u"E4_Crane1", 0, 300, 300);
+        mCrane2 = Vehicle(u"E4_Crane2", 0, 300, 800);
+        mStone1 = Add(new EObject(), u"E4_Stone1", 400, 300);
+        Add(new EObject(), u"E4_Stone2", 400, 800);
+        const char16_t* destinations[] = {u"E4_Stone_Destination1_Left", u"E4_Stone_Destination1_Right",
+                                          u"E4_Stone_Destination2_Left", u"E4_Stone_Destination2_Right"};
+        for (int32_t i = 0; i < 4; ++i)
+            mStoneDest[i] = Add(new EVirtualObject(), destinations[i], 500.0f + 200.0f * (i % 2),
+                                300.0f + 500.0f * (i / 2));
+        mBulldozer = Vehicle(u"E4_Bulldozer", 0, 900, 100);
+        mFireCar = Vehicle(u"Fire_Car", 200, 1200, 100, 2);
+        mBurning = Add(new EHouse(), u"Fire_House_Burning", 1500, 100);
+        mCoolable = Add(new EHouse(), u"Fire_House_Coolable", 1600, 100);
+        mCoolable->SetFlags(128);
+        mDiver = Person(u"E5_Diver", 1700, 100, 2);
+        mStreetCar = Vehicle(u"Street_Car", 0, 1800, 100);
+        mDummy = Person(u"Street_Dummy", 1900, 100);
+        mStreetEngine = Vehicle(u"Street_Fire_Department", 200, 2000, 100, 2);
+        mStreetHeli = Vehicle(u"Street_Heli", 16, 2100, 100);
+        mLanding = Add(new ELiquid(), u"Heli_Landemarkierung", 2200, 100);
+        mStreetMarker = Add(new ELiquid(), u"Street_Marker", 2300, 100);
+        mLanding->SetActive(true);
+        mStreetMarker->SetActive(true);
+        mIntroHeli = Vehicle(u"Intro_Heli", 16, 2400, 2400);
+        mIntroDest = Add(new EObject(), u"Intro_Heli_Dest", 2400, 100);
+
+        const char16_t* helis[] = {u"Heli_Rescue1_A",   u"Heli_Rescue2",     u"Heli_SEK",
+                                   u"Heli_Tec_Rescue1", u"Heli_Tec_Rescue2", u"Heli_Police"};
+        const char16_t* dests[] = {u"Heli_Rescue1_Dest",     u"Heli_Rescue2_Dest",     u"Heli_SEK_Dest",
+                                   u"Heli_Tec_Rescue1_Dest", u"Heli_Tec_Rescue2_Dest", u"Heli_Police_Dest"};
+        for (int32_t i = 0; i < 6; ++i)
+        {
+            mHelis[i] = Vehicle(helis[i], 16, 3000.0f + 300.0f * i, 3000.0f, 4);
+            mHeliDests[i] = Add(new EObject(), dests[i], 3000.0f + 300.0f * i, 5000.0f);
+        }
+        mTecCar1 = Vehicle(u"Tec_Rescue1_Car", 400, 3000, 3500, 2);
+        mTecCar2 = Vehicle(u"Tec_Rescue2_Car_B", 400, 3300, 3500, 2);
+        mPoliceCar = Vehicle(u"Police_Car", 300, 3600, 3500, 4);
+        for (const char16_t* name : {u"Tec1_Crew_A", u"Tec1_Crew_B"})
+            Passenger(name, mTecCar1);
+        for (const char16_t* name : {u"Police_Crew_A", u"Police_Crew_B", u"Police_Crew_C"})
+            Passenger(name, mPoliceCar);
+        for (const char16_t* name : {u"Heli_Rescue1_P1", u"Heli_Rescue1_P2", u"Heli_Rescue1_P3"})
+            mRescue1Group.push_back(Person(name, 4000, 4000.0f + 50.0f * mRescue1Group.size()));
+        Person(u"Heli_Rescue2_P1", 4200, 4000);
+        for (const char16_t* name : {u"Heli_SEK_1", u"Heli_SEK_2"})
+            mSekGroup.push_back(Person(name, 4400, 4000.0f + 50.0f * mSekGroup.size()));
+        // three shooters, the second without its hidden target
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            if (i == 1)
+            {
+                Person(u"SS_Lonely", 5000, 5200);
+                Person(u"SS_Lonely_Target_Visible", 5100, 5200);
+                continue;
+            }
+            const std::u16string base =
+                i == 3 ? u"SP_" + std::u16string(1, u'0' + i) : u"SS_" + std::u16string(1, u'0' + i);
+            mShooters.push_back(Person(base.c_str(), 5000, 5000.0f + 100.0f * i));
+            mHiddenTargets.push_back(Person((base + u"_Target").c_str(), 5500, 5000.0f + 100.0f * i));
+            mVisibleTargets.push_back(
+                Person((base + u"_Target_Visible").c_str(), 5600, 5000.0f + 100.0f * i));
+        }
+        for (const char16_t* name :
+             {u"E4_Bulldozer_Path1", u"E4_Bulldozer_Path2", u"E4_Rescue_Dog_Path1", u"E4_Rescue_Dog_Path2",
+              u"E4_Rescue_Dog_Path3", u"E4_Rescue_Dog_Path4", u"E4_Rescue_Dog_Path5", u"E5_Diver_Path1",
+              u"E5_Diver_Path2", u"Tec_Rescue1_Path_In", u"Tec_Rescue1_Path_Out", u"Tec_Rescue2_Path_In",
+              u"Tec_Rescue2_Path_Out", u"Police_Path_In", u"Polcie_Path_Out", u"Street_Heli_Path"})
+            mPaths.push_back(MapPath(name));
+    }
+    EActor* PathNamed(const char16_t* name) const
+    {
+        for (EActor* path : mPaths)
+        {
+            if (path->GetName() == name)
+                return path;
+        }
+        return nullptr;
+    }
+
+    EMissionTutorial& Started()
+    {
+        mMission = std::make_unique<EMissionTutorial>();
+        mMission->Start();
+        return *mMission;
+    }
+    void WriteParameters(const std::string& body)
+    {
+        WriteData("specs/missions/tutorial.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<missioninfo>\n" + body + "</missioninfo>\n");
+    }
+    static std::vector<std::string> Queue(EGenericObject& object)
+    {
+        std::vector<std::string> names;
+        for (int32_t k = 0; k < object.GetActionCount(); ++k)
+            names.emplace_back(object.GetActionList().GetAt(k)->GetClassName());
+        return names;
+    }
+    static float WaitAt(EGenericObject& object, int32_t index)
+    {
+        const auto* wait = dynamic_cast<const EActionWait*>(object.GetActionList().GetAt(index));
+        return wait != nullptr ? wait->GetDuration() : -1.0f;
+    }
+    static EActionInfo EnterCarInfo(EGenericObject* person, EGenericObject* vehicle)
+    {
+        EActionInfo info;
+        info.mOwner = person;
+        info.SetObjectId(0, vehicle->GetId());
+        return info;
+    }
+    static EActionInfo OwnerInfo(EGenericObject* owner)
+    {
+        EActionInfo info;
+        info.mOwner = owner;
+        return info;
+    }
+
+    StepTime mTime;
+    std::unique_ptr<EMissionTutorial> mMission;
+    std::vector<std::string> mLog;
+    std::vector<std::pair<HudDialog, float>> mSlides;
+    std::vector<float> mInstructionY;
+    bool mNoticeAccepted = false;
+    bool mTutorialNoticeAnswer = false;
+
+    EPerson* mDogLeader = nullptr;
+    EPerson* mDog = nullptr;
+    EObject* mDigEffect = nullptr;
+    EVehicle* mCrane1 = nullptr;
+    EVehicle* mCrane2 = nullptr;
+    EObject* mStone1 = nullptr;
+    EVirtualObject* mStoneDest[4] = {};
+    EVehicle* mBulldozer = nullptr;
+    EVehicle* mFireCar = nullptr;
+    EHouse* mBurning = nullptr;
+    EHouse* mCoolable = nullptr;
+    EPerson* mDiver = nullptr;
+    EVehicle* mStreetCar = nullptr;
+    EPerson* mDummy = nullptr;
+    EVehicle* mStreetEngine = nullptr;
+    EVehicle* mStreetHeli = nullptr;
+    ELiquid* mLanding = nullptr;
+    ELiquid* mStreetMarker = nullptr;
+    EVehicle* mIntroHeli = nullptr;
+    EObject* mIntroDest = nullptr;
+    EVehicle* mHelis[6] = {};
+    EObject* mHeliDests[6] = {};
+    EVehicle* mTecCar1 = nullptr;
+    EVehicle* mTecCar2 = nullptr;
+    EVehicle* mPoliceCar = nullptr;
+    std::vector<EPerson*> mRescue1Group;
+    std::vector<EPerson*> mSekGroup;
+    std::vector<EPerson*> mShooters;
+    std::vector<EPerson*> mHiddenTargets;
+    std::vector<EPerson*> mVisibleTargets;
+    std::vector<EActor*> mPaths;
+};
+
+// ---- Start ----
+
+TEST_F(TutorialTest, StartBindsEveryNamedActor)
+{
+    MakeGround();
+    const EMissionTutorial& mission = Started();
+    EXPECT_EQ(mission.GetMissionNumber(), 20);
+    struct Case
+    {
+        EMissionTutorial::Named which;
+        EActor* actor;
+    };
+    const Case cases[] = {
+        {EMissionTutorial::kDogLeader, mDogLeader},
+        {EMissionTutorial::kDog, mDog},
+        {EMissionTutorial::kDogDigEffect, mDigEffect},
+        {EMissionTutorial::kCrane1, mCrane1},
+        {EMissionTutorial::kCrane2, mCrane2},
+        {EMissionTutorial::kStoneDest1Left, mStoneDest[0]},
+        {EMissionTutorial::kStoneDest1Right, mStoneDest[1]},
+        {EMissionTutorial::kStoneDest2Left, mStoneDest[2]},
+        {EMissionTutorial::kStoneDest2Right, mStoneDest[3]},
+        {EMissionTutorial::kBulldozer, mBulldozer},
+        {EMissionTutorial::kFireCar, mFireCar},
+        {EMissionTutorial::kBurningHouse, mBurning},
+        {EMissionTutorial::kCoolableHouse, mCoolable},
+        {EMissionTutorial::kDiver, mDiver},
+        {EMissionTutorial::kStreetCar, mStreetCar},
+        {EMissionTutorial::kStreetDummy, mDummy},
+        {EMissionTutorial::kStreetFireDepartment, mStreetEngine},
+        {EMissionTutorial::kStreetHeli, mStreetHeli},
+        {EMissionTutorial::kLandingMarker, mLanding},
+        {EMissionTutorial::kStreetMarker, mStreetMarker},
+        {EMissionTutorial::kTecRescue1Car, mTecCar1},
+        {EMissionTutorial::kTecRescue2Car, mTecCar2},
+        {EMissionTutorial::kPoliceCar, mPoliceCar},
+        {EMissionTutorial::kIntroHeliDest, mIntroDest},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(TextOf(c.actor->GetName()));
+        EXPECT_EQ(mission.GetNamedId(c.which), c.actor->GetId());
+    }
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(
+            mission.GetNamedId(static_cast<EMissionTutorial::Named>(EMissionTutorial::kHeliRescue1Dest + i)),
+            mHeliDests[i]->GetId());
+        const EMissionTutorial::HeliRecord& record = mission.GetHeli(static_cast<EMissionTutorial::Heli>(i));
+        EXPECT_EQ(record.mId, mHelis[i]->GetId());
+        EXPECT_FLOAT_EQ(record.mPosition.x, mHelis[i]->GetPosition().x);
+        EXPECT_FALSE(mHelis[i]->mSelectable);
+    }
+    // seats: the special unit's 8, the technical rescue 2 each, the police 6
+    const int32_t seats[] = {4, 4, 8, 2, 2, 6};
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(mHelis[i]->mNumSeats, seats[i]) << i;
+    // the police car's crew is counted and, like the technical crews, kept
+    // from the player
+    EXPECT_EQ(mission.mPoliceCrewCount, 3);
+    for (int32_t seat : mPoliceCar->mSeats)
+    {
+        if (seat != 0)
+        {
+            EXPECT_FALSE(mScene->GetPerson(seat)->mSelectable);
+        }
+    }
+    // markers: inactive at level 0.5
+    for (ELiquid* marker : {mLanding, mStreetMarker})
+    {
+        EXPECT_FALSE(marker->IsActive());
+        EXPECT_FLOAT_EQ(marker->GetLevel(), 0.5f);
+    }
+    // groups: hidden, not selectable, with their start positions
+    ASSERT_EQ(mission.mRescue1Group.size(), 3u);
+    EXPECT_EQ(mission.mRescue2Group.size(), 1u);
+    ASSERT_EQ(mission.mSekGroup.size(), 2u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(mission.mRescue1Group[i].mPerson, mRescue1Group[i]->GetId());
+        EXPECT_FLOAT_EQ(mission.mRescue1Group[i].mPosition.y, mRescue1Group[i]->GetPosition().y);
+        EXPECT_TRUE(mRescue1Group[i]->IsHidden());
+        EXPECT_FALSE(mRescue1Group[i]->mSelectable);
+    }
+    // shooters: both targets needed; the hidden one invisible, the visible
+    // one shootable; "SP" counts as "SS" does
+    ASSERT_EQ(mission.mShooters.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(mission.mShooters[i].mShooter, mShooters[i]->GetId());
+        EXPECT_EQ(mission.mShooters[i].mVisibleTarget, mVisibleTargets[i]->GetId());
+        EXPECT_EQ(mission.mShooters[i].mHiddenTarget, mHiddenTargets[i]->GetId());
+        EXPECT_TRUE(mHiddenTargets[i]->mVisibilityHeld);
+        EXPECT_FALSE(mVisibleTargets[i]->mVisibilityHeld);
+        EXPECT_TRUE(mVisibleTargets[i]->HasFlags(kObjectFlagShootable));
+    }
+    // the rest of the set-up
+    EXPECT_EQ(mission.mCrane1StonesRight, std::vector<int32_t>{mStone1->GetId()});
+    EXPECT_EQ(mission.mCrane2StonesRight.size(), 1u);
+    EXPECT_EQ(mission.mLastDogPath, 0);
+    EXPECT_FLOAT_EQ(mDummy->mLifeLossRate, 0.0f);
+    EXPECT_FALSE(mCoolable->HasFlags(128));
+    EXPECT_FALSE(mDogLeader->mSelectable) << "a person of no player unit";
+    EXPECT_TRUE(mission.IsCutsceneMode());
+}
+
+TEST_F(TutorialTest, StartOnAGroundWithoutTheNamesBindsNothing)
+{
+    Person(u"Somebody", 100, 100);
+    Vehicle(u"Some_Car", 0, 300, 300);
+    const EMissionTutorial& mission = Started();
+    for (int32_t i = 0; i < EMissionTutorial::kNamedCount; ++i)
+        EXPECT_EQ(mission.GetNamedId(static_cast<EMissionTutorial::Named>(i)), 0) << i;
+    for (int32_t i = 0; i < EMissionTutorial::kHeliCount; ++i)
+        EXPECT_EQ(mission.GetHeli(static_cast<EMissionTutorial::Heli>(i)).mId, -1) << i;
+    EXPECT_EQ(mission.mLastDogPath, -1);
+    // the intro and the background find nothing to act on
+    mMission->Tick();
+    EXPECT_EQ(mission.GetCameraStage(), 1);
+}
+
+// ---- Parameters ----
+
+TEST_F(TutorialTest, ParametersComeFromTheFileOnlyWhenItOpens)
+{
+    struct Case
+    {
+        const char* name;
+        bool withFile;
+        const char* missingKey;
+    };
+    for (const Case& c :
+         {Case{"no file", false, nullptr}, Case{"whole file", true, nullptr},
+          Case{"without the shooter factor", true, "Shooter_ShootIntervalMultiplicationFactor"},
+          Case{"without a transition time", true, "Cutscene_AccidentTrainingAreaPart2_CameraTransitionTime"}})
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("game/data/specs/missions/tutorial.xml"));
+        if (c.withFile)
+        {
+            // the committed file, less the key
+            std::string body =
+                vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/specs/missions/tutorial.xml");
+            if (c.missingKey != nullptr)
+            {
+                const size_t at = body.find(std::string("<") + c.missingKey + " ");
+                ASSERT_NE(at, std::string::npos);
+                body.erase(at, body.find('\n', at) + 1 - at);
+            }
+            WriteData("specs/missions/tutorial.xml", body);
+        }
+        const EMissionTutorial& mission = Started();
+        const bool factorMissing = c.missingKey != nullptr && std::string(c.missingKey).find("Shooter") == 0;
+        const bool transitionMissing = c.missingKey != nullptr && !factorMissing;
+        EXPECT_FLOAT_EQ(mission.mShooterMinShootInterval, c.withFile ? 6.0f : 8.0f);
+        EXPECT_FLOAT_EQ(mission.mShooterIntervalFactor, factorMissing ? 0.0f : (c.withFile ? 1.5f : 1.1f));
+        EXPECT_FLOAT_EQ(mission.mObjectiveMoveCameraXYTime, c.withFile ? 25.0f : 20.0f);
+        EXPECT_FLOAT_EQ(mission.mFinalCutsceneTime, c.withFile ? 9.0f : 8.0f);
+        EXPECT_FLOAT_EQ(mission.mIntroCameraSpeed, c.withFile ? 600.0f : 500.0f);
+        EXPECT_FLOAT_EQ(mission.mTransitionTimes[0], c.withFile ? 4.0f : 5.0f);
+        EXPECT_FLOAT_EQ(mission.mTransitionTimes[4], transitionMissing ? 0.0f : (c.withFile ? 3.5f : 5.0f));
+        EXPECT_FLOAT_EQ(mission.mStartCutscene03Time, c.withFile ? 4.0f : 5.0f);
+        mMission.reset();
+    }
+}
+
+// ---- Tick ----
+
+TEST_F(TutorialTest, TheWelcomeWaitsForTheNoticeToBeAnswered)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    mission.OnStarted();
+    EXPECT_EQ(mLog, std::vector<std::string>{"reset notice"});
+    mLog.clear();
+    for (int32_t i = 0; i < 5; ++i)
+        mission.Tick();
+    EXPECT_FALSE(mission.mHint02Played);
+    EXPECT_EQ(mission.GetTimers().Find(BLString("Timer_HBB")), nullptr);
+    // the intro began on the first tick, once
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "hide camera icon"), 1);
+    mLog.clear();
+
+    mTutorialNoticeAnswer = true;
+    mission.Tick();
+    mission.Tick();
+    EXPECT_TRUE(mission.mHint02Played);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "play SUPERV_TUTORIAL_02"), 1);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "instruction SUPERV_TUTORIAL_02"), 1);
+    EXPECT_EQ(mInstructionY, std::vector<float>{}) << "y -1 is left as it is";
+    const MissionTimer* timer = mission.GetTimers().Find(BLString("Timer_HBB"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_FLOAT_EQ(timer->GetInterval(), 7.0f);
+    EXPECT_EQ(timer->GetMode(), 1);
+}
+
+TEST_F(TutorialTest, TheZoomObjectiveTurnsTheHeadingTo270WithoutOvershoot)
+{
+    EMissionTutorial& mission = Started();
+    mission.mIntroStarted = true;
+    mission.mWatchCameraZoom = true;
+    ESceneCamera* camera = mScene->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    struct Case
+    {
+        float heading;
+        float ticksPerSecond;
+        float afterOneTick;
+    };
+    // 80 counts as 440: step 2 x 170 / 20 = 17
+    for (const Case& c :
+         {Case{80.0f, 20.0f, 423.0f}, Case{271.0f, 20.0f, 270.5f}, Case{271.0f, 10.0f, 270.0f},
+          Case{260.0f, 20.0f, 261.0f}, Case{269.995f, 20.0f, 269.995f}})
+    {
+        SCOPED_TRACE(c.heading);
+        k7_tickspersecond.SetFloat(c.ticksPerSecond);
+        camera->SetPosition(kit::Vector(1000.0f, 1000.0f, 2000.0f));
+        camera->SetOrientation(c.heading, 40.0f, 0.0f);
+        const kit::Vector lookAt = camera->GetLookAtPoint();
+        mission.Tick();
+        EXPECT_NEAR(camera->GetOrientation().x, c.afterOneTick, 1e-3f);
+        EXPECT_FLOAT_EQ(camera->GetOrientation().y, 40.0f);
+        // the camera still looks at the same point
+        const kit::Vector after = camera->GetLookAtPoint();
+        EXPECT_NEAR(after.x, lookAt.x, 0.5f);
+        EXPECT_NEAR(after.y, lookAt.y, 0.5f);
+        for (int32_t i = 0; i < 200; ++i)
+            mission.Tick();
+        EXPECT_NEAR(camera->GetOrientation().x, c.heading == 269.995f ? 269.995f : 270.0f, 1e-4f);
+    }
+    // the zoom objective itself
+    mission.GetObjectives().Create(BLString("TUT_OBJECTIVE_04"));
+    mission.mCameraPositionRef = camera->GetPosition();
+    camera->SetPosition(camera->GetPosition() + kit::Vector(0.0f, 0.0f, 9.0f));
+    mission.Tick();
+    EXPECT_FALSE(mission.GetObjectives().IsSet(BLString("TUT_OBJECTIVE_04")));
+    camera->SetPosition(camera->GetPosition() + kit::Vector(0.0f, 0.0f, 2.0f));
+    mission.Tick();
+    EXPECT_TRUE(mission.GetObjectives().IsSet(BLString("TUT_OBJECTIVE_04")));
+}
+
+TEST_F(TutorialTest, TheLandingMarkerPulsesFirstAtThreeTenthsAUnitASecond)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    mission.mIntroStarted = true;
+    mission.mLandingMarkerPulse = true;
+    mission.mStreetMarkerPulse = true;
+    mTime.delta = 0.5f; // 0.15 a tick
+    std::vector<float> levels;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        mission.Tick();
+        levels.push_back(mLanding->GetLevel());
+    }
+    const std::vector<float> expected = {0.65f, 0.8f, 0.9f, 0.75f, 0.6f, 0.5f};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(levels[i], expected[i], 1e-5f) << i;
+    EXPECT_TRUE(mLanding->IsActive());
+    EXPECT_FALSE(mStreetMarker->IsActive());
+    EXPECT_FLOAT_EQ(mStreetMarker->GetLevel(), 0.5f);
+    // the direction turned at 0.5 and is shared: the street marker rises
+    mission.mLandingMarkerPulse = false;
+    mission.Tick();
+    EXPECT_TRUE(mStreetMarker->IsActive());
+    EXPECT_NEAR(mStreetMarker->GetLevel(), 0.65f, 1e-5f);
+}
+
+TEST_F(TutorialTest, AutomaticExtinguishingCoolsTheLastBurningFireWithFuel)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    mission.mIntroStarted = true;
+    // burning with fuel, burning with fuel, burning without fuel, not burning
+    std::vector<EFireObject*> fires;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        auto* fire = static_cast<EFireObject*>(mScene->CreateFireObject(false));
+        ASSERT_NE(fire, nullptr);
+        fire->SetFireBurning(i < 3);
+        fire->SetFuel(i == 2 ? 0.0f : 1.0f);
+        mBurning->mFireObjects.push_back(fire);
+        fires.push_back(fire);
+    }
+    mission.SetAutoExtinguish(true);
+    mission.Tick();
+    EXPECT_FLOAT_EQ(fires[1]->GetHeatInput(), -100.0f);
+    for (int32_t i : {0, 2, 3})
+        EXPECT_FLOAT_EQ(fires[i]->GetHeatInput(), 0.0f) << i;
+    EXPECT_TRUE(mission.IsAutoExtinguishing());
+
+    // the unused helper puts out that same fire at once
+    EMissionTutorial::ExtinguishLastFire(mBurning);
+    EXPECT_FALSE(fires[1]->IsFireBurning());
+    EXPECT_TRUE(fires[0]->IsFireBurning());
+
+    // none burning with fuel any more: the flag clears
+    fires[0]->SetFireBurning(false);
+    mission.Tick();
+    EXPECT_FALSE(mission.IsAutoExtinguishing());
+    // a house without fire objects clears it too; a missing house keeps it
+    mBurning->mFireObjects.clear();
+    mission.SetAutoExtinguish(true);
+    mission.Tick();
+    EXPECT_FALSE(mission.IsAutoExtinguishing());
+    mission.mNamed[EMissionTutorial::kBurningHouse] = 0;
+    mission.SetAutoExtinguish(true);
+    mission.Tick();
+    EXPECT_TRUE(mission.IsAutoExtinguishing());
+}
+
+// ---- Camera stages ----
+
+TEST_F(TutorialTest, CameraStagesContinueOnEachMoveEnd)
+{
+    MakeGround();
+    const kit::Vector look(45.0f, 30.0f, 0.0f);
+    for (const char* name : {"2_cutscene1", "2_cutscene2", "2_cutscene3"})
+        mScene->AddCameraLocation(BLString(name), kit::Vector(100.0f, 200.0f, 1500.0f), look);
+    EMissionTutorial& mission = Started();
+    for (const char* id : {"TUT_OBJECTIVE_01", "TUT_OBJECTIVE_04", "TUT_OBJECTIVE_05"})
+        mission.GetObjectives().Create(BLString(id));
+    mission.SetCameraStage(3);
+    mConsole->Forget();
+    EXPECT_TRUE(mission.OnCameraPathFinished());
+    EXPECT_EQ(mission.GetCameraStage(), 4);
+    EXPECT_EQ(mission.GetObjectives().Find(BLString("TUT_OBJECTIVE_01")), nullptr);
+    EXPECT_EQ(mission.GetObjectives().Find(BLString("TUT_OBJECTIVE_04")), nullptr);
+    EXPECT_NE(mission.GetObjectives().Find(BLString("TUT_OBJECTIVE_05")), nullptr);
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 5);
+    EXPECT_EQ(Printed("not found"), 0);
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 0);
+    const std::vector<std::pair<HudDialog, float>> slides = {
+        {HudDialog::Navigator, 4.0f}, {HudDialog::InfoBar, 2.5f}, {HudDialog::Objectives, 1.0f}};
+    EXPECT_EQ(mSlides, slides);
+    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled || ::CameraEntryEnabled);
+    // stage 0 does nothing
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 0);
+    EXPECT_EQ(mSlides.size(), 3u);
+
+    // the accident area: the street helicopter's step at stage 6, a missing
+    // marker stalls with its console line; its end leaves the camera alone
+    ::CameraMoveEnabled = true;
+    mission.SetCameraStage(6);
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 7);
+    EXPECT_EQ(Printed("3_cutscene2 not found!"), 1);
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 8);
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 0);
+    EXPECT_EQ(mSlides.size(), 6u);
+    EXPECT_TRUE(::CameraMoveEnabled);
+}
+
+TEST_F(TutorialTest, TheIntrosEndHidesTheHudAndSendsTheIntroHelicopter)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    QOR::GetCameraInput().mMoveX = 3.0f;
+    QOR::GetCameraInput().mZoomSpeed = 2.0f;
+    mission.Tick();
+    ASSERT_EQ(mission.GetCameraStage(), 1);
+    EXPECT_TRUE(mission.GetCutsceneController().IsCutsceneRunning());
+    mLog.clear();
+    mission.OnCameraPathFinished();
+    EXPECT_EQ(mission.GetCameraStage(), 0);
+    EXPECT_FALSE(mission.GetCutsceneController().IsCutsceneRunning());
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "hide hud"), 1);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "play SUPERV_TUTORIAL_01"), 1);
+    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled || ::CameraEntryEnabled);
+    EXPECT_FLOAT_EQ(QOR::GetCameraInput().mMoveX, 0.0f);
+    EXPECT_FLOAT_EQ(QOR::GetCameraInput().mZoomSpeed, 0.0f);
+    EXPECT_EQ(Queue(*mIntroHeli), std::vector<std::string>{"EActionFlyTo"});
+    const MissionTimer* timer = mission.GetTimers().Find(BLString("Timer_SMAICTF"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->GetInterval(), 26.0f);
+    // the tutorial stays in cutscene mode
+    EXPECT_TRUE(mission.IsCutsceneMode());
+}
+
+// ---- Result and the way out ----
+
+class TutorialSessionTest : public TutorialTest
+{
+protected:
+    void SetUp() override
+    {
+        TutorialTest::SetUp();
+        GetFrameHooks().startCampaignMission = [this](int32_t index, bool) { mStarted.push_back(index); };
+        mGame = StartGame(0);
+        MakeGround();
+        auto* mission = new EMissionTutorial();
+        mGame->SetMission(mission);
+        mission->Start();
+        mission->OnStarted();
+    }
+    void Frame()
+    {
+        mTime.now += 0.05;
+        mGame->UpdateFrame(1);
+    }
+    EMissionTutorial* Mission() const { return static_cast<EMissionTutorial*>(mGame->GetMission()); }
+
+    QOR::Game* mGame = nullptr;
+    std::vector<int32_t> mStarted;
+};
+
+TEST_F(TutorialSessionTest, ACompletedTutorialWithoutTheNoticeConfirmedOnlyReportsTheWin)
+{
+    for (int32_t i = 0; i < 5; ++i)
+        Frame();
+    ASSERT_NE(Mission(), nullptr);
+    EXPECT_EQ(Mission()->GetResult(), 0);
+    const int32_t stops = EMusicManager::GetInstance()->GetStopCount();
+    Mission()->SetCompleted(true);
+    EXPECT_EQ(Mission()->GetResult(), 1);
+    Frame();
+    // in cutscene mode a win asks for the campaign's first mission
+    EXPECT_EQ(mGame->GetPendingLoadIndex(), 1u);
+    Frame();
+    EXPECT_EQ(mStarted, std::vector<int32_t>{1});
+    ASSERT_NE(mGame->GetMission(), nullptr) << "the session goes on";
+    EXPECT_FALSE(QOR::IsSessionEndRequested());
+    EXPECT_EQ(EMusicManager::GetInstance()->GetStopCount(), stops) << "nothing was stopped";
+}
+
+TEST_F(TutorialSessionTest, AConfirmedNoticeEndsTheSessionAtTheNextFrame)
+{
+    Frame();
+    mNoticeAccepted = true;
+    Mission()->SetCompleted(true);
+    mLog.clear();
+    Frame();
+    // the mission still runs to the end of this frame
+    ASSERT_NE(mGame->GetMission(), nullptr);
+    EXPECT_TRUE(QOR::IsSessionEndRequested());
+    EXPECT_GE(EMusicManager::GetInstance()->GetStopCount(), 2);
+    EXPECT_GE(std::count(mLog.begin(), mLog.end(), "hide hud"), 1);
+    ASSERT_GT(mScene->GetActors().GetCount(), 0);
+    Frame();
+    EXPECT_EQ(mGame->GetMission(), nullptr);
+    EXPECT_FALSE(QOR::IsSessionEndRequested());
+    EXPECT_EQ(mScene->GetActors().GetCount(), 0) << "the scene is reset";
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "restore buttons"), 1);
+    // the win's campaign start follows in the same step
+    EXPECT_EQ(mStarted, std::vector<int32_t>{1});
+    Frame();
+    EXPECT_EQ(mStarted, std::vector<int32_t>{1});
+}
+
+TEST_F(TutorialSessionTest, ASessionThatEndsBeforeTheNextFrameTakesTheRequestAlong)
+{
+    mNoticeAccepted = true;
+    Mission()->SetCompleted(true);
+    EXPECT_EQ(Mission()->GetResult(), 1);
+    ASSERT_TRUE(QOR::IsSessionEndRequested());
+    mGame->EndSession();
+    EXPECT_FALSE(QOR::IsSessionEndRequested());
+    // a new session is not ended by the old request
+    auto* next = new EMissionTutorial();
+    mGame->SetMission(next);
+    Frame();
+    EXPECT_EQ(mGame->GetMission(), next);
+}
+
+TEST_F(TutorialSessionTest, TheBackgroundRunsHeadlessForAGameMinute)
+{
+    EVehicle* sek = mHelis[EMissionTutorial::kHeliSek];
+    Frame();
+    // the intro's first call: the special unit's helicopter is at its
+    // destination, waits 11 s and flies home
+    ASSERT_TRUE(Mission()->mHeliPhase[EMissionTutorial::kHeliSek]);
+    EXPECT_EQ(Queue(*sek), (std::vector<std::string>{"EActionWait", "EActionFlyTo"}));
+    for (int32_t i = 0; i < 12 * 20; ++i)
+        Frame();
+    ASSERT_NE(Mission(), nullptr);
+    EXPECT_FALSE(sek->HasAction("EActionWait")) << "the wait is over";
+    for (int32_t i = 0; i < 48 * 20; ++i)
+        Frame();
+    ASSERT_NE(Mission(), nullptr);
+    EXPECT_EQ(Mission()->GetResult(), 0);
+    EXPECT_EQ(Printed("not found!"), Printed("cutscene not found!"))
+        << "only the camera path this ground lacks";
+    // the shooters took their turns: each waited and shot at least once
+    for (EPerson* shooter : mShooters)
+        EXPECT_FALSE(shooter->HasAction("EActionWait") && WaitAt(*shooter, 0) > 8.0f + 1.1f * 3.0f);
+    // through the real action lists: the rescue group walked in, each
+    // boarding was skipped and counted, and the helicopter took off on the
+    // last one; the special unit's helicopter came home
+    EXPECT_TRUE(mHelis[EMissionTutorial::kHeliRescue1]->HasAction("EActionFlyTo"));
+    EXPECT_EQ(Mission()->mRescue1Boarded, 0);
+    EXPECT_EQ(mHelis[EMissionTutorial::kHeliRescue1]->GetNumPassengers(), 0);
+    EXPECT_FALSE(Mission()->mHeliPhase[EMissionTutorial::kHeliSek]);
+}
+
+// ---- Save record ----
+
+TEST_F(TutorialTest, TheSaveRecordComesBackWholeAndSetsCutsceneMode)
+{
+    MakeGround();
+    EMissionTutorial& source = Started();
+    source.mCompleted = true;
+    source.mShearsTaken = true;
+    source.mParamedicBoarded = true;
+    source.mFinalCutsceneTime = 12.5f;
+    source.SetCameraStage(7);
+    source.mTransitionTimes[5] = 9.25f;
+    source.mLastDogPath = 3;
+    source.mCrane2Direction = false;
+    source.mReservedFlag = true;
+    source.mCameraPositionRef = kit::Vector(1.0f, 2.0f, 3.0f, 4.0f);
+    source.mCameraRotationRef = kit::Vector(5.0f, 6.0f, 7.0f, 8.0f);
+    source.mCameraStartPosition = kit::Vector(9.0f, 10.0f, 11.0f, 12.0f);
+    source.mSekBoarded = 2;
+    source.mHeliPhase[EMissionTutorial::kHeliPolice] = true;
+    source.mShearsAllowed = true;
+    source.mFireDepartmentCrew = {41, 42};
+    source.mReservedList = {7};
+    source.SetAutoExtinguish(true);
+
+    EMissionTutorial loaded;
+    EXPECT_FALSE(loaded.IsCutsceneMode());
+    ASSERT_TRUE(SaveRoundTrip(source, loaded));
+    EXPECT_TRUE(loaded.IsCutsceneMode());
+    EXPECT_FALSE(loaded.IsAutoExtinguishing()) << "the automatic extinguishing is not saved";
+    EXPECT_TRUE(loaded.mCompleted);
+    EXPECT_TRUE(loaded.mShearsTaken);
+    EXPECT_TRUE(loaded.mParamedicBoarded);
+    EXPECT_FALSE(loaded.mDummyLifted);
+    EXPECT_FLOAT_EQ(loaded.mFinalCutsceneTime, 12.5f);
+    EXPECT_EQ(loaded.GetCameraStage(), 7);
+    EXPECT_FLOAT_EQ(loaded.mTransitionTimes[5], 9.25f);
+    EXPECT_EQ(loaded.mLastDogPath, 3);
+    EXPECT_TRUE(loaded.mCrane1Direction);
+    EXPECT_FALSE(loaded.mCrane2Direction);
+    EXPECT_TRUE(loaded.mReservedFlag);
+    EXPECT_FLOAT_EQ(loaded.mCameraPositionRef.w, 4.0f);
+    EXPECT_FLOAT_EQ(loaded.mCameraRotationRef.x, 5.0f);
+    EXPECT_FLOAT_EQ(loaded.mCameraStartPosition.z, 11.0f);
+    EXPECT_EQ(loaded.mPoliceCrewCount, 3);
+    EXPECT_EQ(loaded.mSekBoarded, 2);
+    EXPECT_TRUE(loaded.mHeliPhase[EMissionTutorial::kHeliPolice]);
+    EXPECT_FALSE(loaded.mHeliPhase[EMissionTutorial::kHeliSek]);
+    EXPECT_TRUE(loaded.mShearsAllowed);
+    for (int32_t i = 0; i < EMissionTutorial::kNamedCount; ++i)
+    {
+        const auto which = static_cast<EMissionTutorial::Named>(i);
+        EXPECT_EQ(loaded.GetNamedId(which), source.GetNamedId(which)) << i;
+    }
+    EXPECT_EQ(loaded.GetHeli(EMissionTutorial::kHeliSek).mId, source.GetHeli(EMissionTutorial::kHeliSek).mId);
+    EXPECT_EQ(loaded.mCrane1StonesRight, source.mCrane1StonesRight);
+    EXPECT_EQ(loaded.mFireDepartmentCrew, (std::vector<int32_t>{41, 42}));
+    EXPECT_EQ(loaded.mReservedList, std::vector<int32_t>{7});
+    ASSERT_EQ(loaded.mShooters.size(), 3u);
+    EXPECT_EQ(loaded.mShooters[2].mHiddenTarget, source.mShooters[2].mHiddenTarget);
+    EXPECT_EQ(loaded.mShooters[2].mVisibleTarget, source.mShooters[2].mVisibleTarget);
+    ASSERT_EQ(loaded.mSekGroup.size(), 2u);
+    EXPECT_FLOAT_EQ(loaded.mSekGroup[1].mPosition.y, source.mSekGroup[1].mPosition.y);
+}
+
+TEST_F(TutorialTest, TheRecordKeepsItsOrder)
+{
+    // the start of the tutorial's own part, after the base record: seven
+    // flags, then the eleven timing values
+    EMissionTutorial mission;
+    mission.mWatchCameraRotate = true;
+    mission.mObjectiveMoveCameraXYTime = 33.0f;
+    EMemoryArchive out;
+    out.SetVersion(kSaveVersion);
+    ASSERT_TRUE(mission.SerializeTo(&out));
+    EMemoryArchive in(*out.GetStream());
+    in.SetVersion(kSaveVersion);
+    EMission skipped;
+    ASSERT_TRUE(skipped.SerializeFrom(&in));
+    bool flags[7] = {};
+    for (bool& flag : flags)
+        ASSERT_GT(in.ReadBool(&flag), 0);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_TRUE(flags[2]);
+    float first = 0.0f;
+    ASSERT_GT(in.ReadFloat(&first), 0);
+    EXPECT_FLOAT_EQ(first, 33.0f);
+}
+
+TEST_F(TutorialTest, ADamagedRecordIsRefused)
+{
+    MakeGround();
+    EMissionTutorial& source = Started();
+    EMemoryArchive out;
+    out.SetVersion(kSaveVersion);
+    ASSERT_TRUE(source.SerializeTo(&out));
+    const uint32_t bits = out.GetStream()->GetBitLength();
+    // cut short in the flags, in the identifiers, in the lists and in the
+    // last group record
+    for (uint32_t keep : {bits / 4, bits / 2, bits * 3 / 4, bits - 8})
+    {
+        SCOPED_TRACE(keep);
+        EMemoryArchive cut;
+        cut.GetStream()->WriteStream(*out.GetStream(), keep);
+        cut.SetVersion(kSaveVersion);
+        EMissionTutorial loaded;
+        EXPECT_FALSE(loaded.SerializeFrom(&cut));
+    }
+}
+
+// ---- Background scenes ----
+
+TEST_F(TutorialTest, ARescueHelicopterTakesOffOnTheLastBoarding)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    EVehicle* heli = mHelis[EMissionTutorial::kHeliRescue1];
+    // the loop begins: the group walks in after a second
+    EXPECT_TRUE(mission.OnRescue1HeliArrived());
+    EXPECT_TRUE(mission.mHeliPhase[EMissionTutorial::kHeliRescue1]);
+    const std::vector<std::string> walk = Queue(*mRescue1Group[0]);
+    ASSERT_GE(walk.size(), 4u);
+    EXPECT_EQ(walk.front(), "EActionWait");
+    EXPECT_FLOAT_EQ(WaitAt(*mRescue1Group[0], 0), 1.0f);
+    EXPECT_EQ(walk[1], "EActionShowHide");
+    EXPECT_EQ(walk[walk.size() - 2], "EActionEnterCar");
+    EXPECT_EQ(walk.back(), "EActionShowHide");
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EPerson* person = mRescue1Group[i];
+        person->SetPosition(heli->GetPosition());
+        // the boarding is skipped and the person put back where it began
+        EXPECT_EQ(mission.OnActionStart("EActionEnterCar", EnterCarInfo(person, heli)), 1);
+        EXPECT_FLOAT_EQ(person->GetPosition().y, mission.mRescue1Group[i].mPosition.y);
+        EXPECT_EQ(mission.mRescue1Boarded, i < 2 ? static_cast<int32_t>(i) + 1 : 0);
+        EXPECT_EQ(heli->HasAction("EActionFlyTo"), i == 2);
+    }
+    // arrival at the destination: 11 s, then home; the hook keeps the
+    // finished flight out of the queue it replaced
+    EXPECT_EQ(mission.OnActionFinished("EActionFlyTo", OwnerInfo(heli)), 1);
+    EXPECT_FALSE(mission.mHeliPhase[EMissionTutorial::kHeliRescue1]);
+    EXPECT_EQ(Queue(*heli), (std::vector<std::string>{"EActionWait", "EActionFlyTo"}));
+    EXPECT_FLOAT_EQ(WaitAt(*heli, 0), 11.0f);
+    // a person boarding another vehicle is not the tutorial's
+    EXPECT_EQ(mission.OnActionStart("EActionEnterCar", EnterCarInfo(mRescue1Group[0], mFireCar)), 0);
+}
+
+TEST_F(TutorialTest, AHelicopterWhoseFlightMayNotBeInterruptedIsLeftAlone)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    EVehicle* heli = mHelis[EMissionTutorial::kHeliRescue2];
+    mission.mHeliPhase[EMissionTutorial::kHeliRescue2] = true;
+    EActionWait* busy = heli->PushAction<EActionWait>(0, 100.0f);
+    ASSERT_NE(busy, nullptr);
+    busy->SetInterruptible(false);
+    EXPECT_FALSE(mission.OnRescue2HeliArrived());
+    ASSERT_GE(heli->GetActionCount(), 1);
+    EXPECT_EQ(heli->GetActionList().GetAt(0), busy);
+    EXPECT_FLOAT_EQ(WaitAt(*heli, 0), 100.0f);
+}
+
+TEST_F(TutorialTest, TechnicalRescueHelicopterLeavesAtTheFirstBoardingThePoliceAtItsCrewCount)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    EVehicle* tec = mHelis[EMissionTutorial::kHeliTecRescue1];
+    // the car reaches the end of its way in: the crew walks to the helicopter
+    mission.OnPathEndReached(PathNamed(u"Tec_Rescue1_Path_In"), mTecCar1);
+    for (int32_t seat : mTecCar1->mSeats)
+    {
+        if (EPerson* person = mScene->GetPerson(seat))
+        {
+            const std::vector<std::string> queue = Queue(*person);
+            ASSERT_FALSE(queue.empty());
+            EXPECT_EQ(queue.front(), "EActionLeaveCar");
+            EXPECT_EQ(queue.back(), "EActionEnterCar");
+        }
+    }
+    EXPECT_EQ(Queue(*mTecCar1), std::vector<std::string>{"EActionWait"});
+    EXPECT_FLOAT_EQ(WaitAt(*mTecCar1, 0), 5.0f);
+
+    EPerson* crew = mScene->GetPerson(mTecCar1->mSeats[0]);
+    EXPECT_EQ(mission.OnActionFinished("EActionEnterCar", EnterCarInfo(crew, tec)), 0);
+    EXPECT_TRUE(tec->HasAction("EActionFlyTo")) << "off at the first boarding";
+
+    EVehicle* police = mHelis[EMissionTutorial::kHeliPolice];
+    for (int32_t i = 1; i <= 3; ++i)
+    {
+        mission.OnActionFinished("EActionEnterCar", EnterCarInfo(crew, police));
+        EXPECT_EQ(police->HasAction("EActionFlyTo"), i == 3) << i;
+        EXPECT_EQ(mission.mPoliceBoarded, i == 3 ? 0 : i);
+    }
+    // the police wait 10 s at their way in's end
+    mission.OnPathEndReached(PathNamed(u"Police_Path_In"), mPoliceCar);
+    EXPECT_FLOAT_EQ(WaitAt(*mPoliceCar, 0), 10.0f);
+}
+
+TEST_F(TutorialTest, ACraneWithOneStoneFlipsAndCarriesItBack)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    ASSERT_EQ(mission.mCrane1StonesRight.size(), 1u);
+    mission.MoveNextStone(mCrane1->GetId());
+    EXPECT_EQ(Queue(*mCrane1),
+              (std::vector<std::string>{"EActionLiftWithCrane", "EActionWait", "EActionDropWithCrane",
+                                        "EActionWait", "EActionTag"}));
+    EXPECT_FLOAT_EQ(WaitAt(*mCrane1, 1), 1.0f);
+    EXPECT_TRUE(mission.mCrane1StonesRight.empty());
+    EXPECT_EQ(mission.mCrane1StonesLeft, std::vector<int32_t>{mStone1->GetId()});
+    EXPECT_FALSE(mission.mCrane1Direction);
+    // the tag carries it back
+    EXPECT_EQ(mission.OnTag(mCrane1, "takeNextStone"), 1);
+    EXPECT_EQ(mission.mCrane1StonesRight, std::vector<int32_t>{mStone1->GetId()});
+    EXPECT_TRUE(mission.mCrane1StonesLeft.empty());
+    EXPECT_TRUE(mission.mCrane1Direction);
+    // crane 2 waits 2 s; an unknown crane does nothing
+    mission.MoveNextStone(mCrane2->GetId());
+    EXPECT_FLOAT_EQ(WaitAt(*mCrane2, 1), 2.0f);
+    mission.MoveNextStone(mBulldozer->GetId());
+    EXPECT_FALSE(mBulldozer->HasAction("EActionLiftWithCrane"));
+}
+
+TEST_F(TutorialTest, TheRescueDogNeverTakesTheSamePathTwiceInARow)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    BLSRand(7);
+    int32_t last = mission.mLastDogPath;
+    std::vector<int32_t> used(5, 0);
+    for (int32_t i = 0; i < 60; ++i)
+    {
+        mission.OnPathEndReached(PathNamed(u"E4_Rescue_Dog_Path1"), mDog);
+        ASSERT_NE(mission.mLastDogPath, last) << i;
+        ASSERT_GE(mission.mLastDogPath, 0);
+        ASSERT_LT(mission.mLastDogPath, 5);
+        used[mission.mLastDogPath] += 1;
+        last = mission.mLastDogPath;
+    }
+    for (int32_t n : used)
+        EXPECT_GT(n, 0);
+    // the dig: 8 s, the dig's end, back to the leader, the leader's call
+    const std::vector<std::string> queue = Queue(*mDog);
+    ASSERT_GE(queue.size(), 3u);
+    EXPECT_FLOAT_EQ(WaitAt(*mDog, 0), 8.0f);
+    EXPECT_EQ(queue[1], "EActionTag");
+    EXPECT_EQ(queue.back(), "EActionTag");
+    EXPECT_FLOAT_EQ(mDigEffect->GetPosition().x, mDog->GetPosition().x);
+    mission.OnTag(mDog, "sendDog");
+    EXPECT_EQ(Queue(*mDogLeader), (std::vector<std::string>{"EActionWait", "EActionSwitchAnim", "EActionWait",
+                                                            "EActionSwitchAnim"}));
+    EXPECT_FLOAT_EQ(WaitAt(*mDog, 0), 3.0f);
+}
+
+TEST_F(TutorialTest, ShootersWaitTheirIntervalByIndexAndTheRangeIsSet)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    mission.UpdateShooters();
+    // indices count the records: the lonely shooter has none
+    for (size_t i = 0; i < mShooters.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(WaitAt(*mShooters[i], 0), 8.0f + 1.1f * static_cast<float>(i), 1e-5f);
+        const auto* shot = dynamic_cast<const EActionShoot*>(mShooters[i]->GetActionList().GetAt(1));
+        ASSERT_NE(shot, nullptr);
+        EXPECT_FLOAT_EQ(shot->GetRange(), 9000.0f);
+    }
+    EXPECT_NEAR(WaitAt(*mShooters[2], 0), 10.2f, 1e-5f);
+    // a shooter with a queue gets no new shot
+    const int32_t before = mShooters[0]->GetActionCount();
+    mission.UpdateShooters();
+    EXPECT_EQ(mShooters[0]->GetActionCount(), before);
+
+    // a hit: both targets' values back to their maxima, the visible one
+    // plays its hit, the hidden one waits 3 s in front
+    mVisibleTargets[1]->mEnergy = 10.0f;
+    mHiddenTargets[1]->mLife = 20.0f;
+    EXPECT_FALSE(mission.CanShootAt(mShooters[1], mVisibleTargets[1], kit::Vector()));
+    EXPECT_FLOAT_EQ(mVisibleTargets[1]->mEnergy, mVisibleTargets[1]->mMaxEnergy);
+    EXPECT_FLOAT_EQ(mHiddenTargets[1]->mLife, mHiddenTargets[1]->mMaxLife);
+    EXPECT_EQ(Queue(*mVisibleTargets[1]),
+              (std::vector<std::string>{"EActionSwitchAnim", "EActionWait", "EActionSwitchAnim"}));
+    EXPECT_FLOAT_EQ(WaitAt(*mHiddenTargets[1], 0), 3.0f);
+    EXPECT_FALSE(mission.CanShootAt(nullptr, mVisibleTargets[1], kit::Vector()));
+    EXPECT_FALSE(mission.CanShootAt(mShooters[0], nullptr, kit::Vector()));
+}
+
+TEST_F(TutorialTest, TheDiverDivesUnlessBusyAndTheBulldozerShovels)
+{
+    MakeGround();
+    EMissionTutorial& mission = Started();
+    mission.OnPathEndReached(PathNamed(u"E5_Diver_Path1"), mDiver);
+    EXPECT_EQ(Queue(*mDiver), std::vector<std::string>{"EActionDive"});
+    // busy with an uninterruptible action: only the next path
+    mDiver->ClearActions();
+    EActionWait* busy = mDiver->PushAction<EActionWait>(0, 50.0f);
+    busy->SetInterruptible(false);
+    mission.OnPathEndReached(PathNamed(u"E5_Diver_Path2"), mDiver);
+    EXPECT_EQ(Queue(*mDiver), std::vector<std::string>{"EActionWait"});
+
+    mission.OnPathEndReached(PathNamed(u"E4_Bulldozer_Path1"), mBulldozer);
+    EXPECT_EQ(Queue(*mBulldozer), (std::vector<std::string>{"EActionSwitchAnim", "EActionWait"}));
+    EXPECT_FLOAT_EQ(WaitAt(*mBulldozer, 1), 5.0f);
+    const auto* anim = dynamic_cast<const EActionSwitchAnim*>(mBulldozer->GetActionList().GetAt(0));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetAnimation(), BLString("pickup"));
+    EXPECT_EQ(mission.OnPathEndReached(PathNamed(u"E4_Bulldozer_Path2"), mBulldozer), 0);
+    anim = dynamic_cast<const EActionSwitchAnim*>(mBulldozer->GetActionList().GetAt(0));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetAnimation(), BLString("laydown"));
+}
+
+// ---- The sample training ground ----
+//
+// data/data/maps/samples/tutorial.k7m holds every name the tutorial looks
+// for, written here by the program's own writers from the sample
+// prototypes (persons the civilian, vehicles the van, houses the house,
+// objects the crate); it must match. To regenerate it after an intended
+// change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialMap*'
+
+constexpr const char* kMapFile = "Maps/Samples/tutorial.k7m";
+constexpr const char* kRepoMapFile = "data/data/maps/samples/tutorial.k7m";
+constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
+constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
+constexpr const char* kMapHouseFile = "Prototypes/Houses/Samples/house.k7p";
+constexpr const char* kMapCrateFile = "Prototypes/Objects/Samples/crate.k7p";
+
+const SampleFile kMapSamples[] = {
+    {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {kMapVanFile, "data/data/prototypes/vehicles/samples/van.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Prototypes/Vehicles/Samples/van_wheel.k7p", "data/data/prototypes/vehicles/samples/van_wheel.k7p"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
+    {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
+    {kMapHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
+    {kMapCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
+    {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
+};
+
+const char16_t* const kMapVehicles[] = {
+    u"E4_Crane1",   u"E4_Crane2",        u"E4_Bulldozer",
+    u"Fire_Car",    u"Street_Car",       u"Street_Fire_Department",
+    u"Street_Heli", u"Heli_Rescue1",     u"Heli_Rescue2",
+    u"Heli_SEK",    u"Heli_Tec_Rescue1", u"Heli_Tec_Rescue2",
+    u"Heli_Police", u"Tec_Rescue1_Car",  u"Tec_Rescue2_Car",
+    u"Police_Car",  u"Intro_Heli",       u"E5_Large_Boat",
+};
+const char16_t* const kMapPersons[] = {
+    u"E4_Rescue_Dog_Leader",
+    u"E4_Rescue_Dog",
+    u"E5_Diver",
+    u"Street_Dummy",
+    u"Heli_Rescue1_Medic1",
+    u"Heli_Rescue1_Medic2",
+    u"Heli_Rescue1_Medic3",
+    u"Heli_Rescue2_Medic1",
+    u"Heli_SEK_Officer1",
+    u"Heli_SEK_Officer2",
+    u"SS_1",
+    u"SS_1_Target",
+    u"SS_1_Target_Visible",
+    u"SP_2",
+    u"SP_2_Target",
+    u"SP_2_Target_Visible",
+};
+const char16_t* const kMapObjects[] = {
+    u"E4_DogDig_Effect",      u"E4_Stone1",         u"E4_Stone2",     u"Intro_Heli_Dest",
+    u"Heli_Rescue1_Dest",     u"Heli_Rescue2_Dest", u"Heli_SEK_Dest", u"Heli_Tec_Rescue1_Dest",
+    u"Heli_Tec_Rescue2_Dest", u"Heli_Police_Dest",
+};
+const char16_t* const kMapVirtualObjects[] = {
+    u"E4_Stone_Destination1_Left",  u"E4_Stone_Destination1_Right", u"E4_Stone_Destination2_Left",
+    u"E4_Stone_Destination2_Right", u"player_heli_landing",
+};
+const char16_t* const kMapPaths[] = {
+    u"E4_Bulldozer_Path1",   u"E4_Bulldozer_Path2",  u"E4_Rescue_Dog_Path1",  u"E4_Rescue_Dog_Path2",
+    u"E4_Rescue_Dog_Path3",  u"E4_Rescue_Dog_Path4", u"E4_Rescue_Dog_Path5",  u"E5_Diver_Path1",
+    u"E5_Diver_Path2",       u"Fire_Car_Path",       u"Street_Heli_Path",     u"Tec_Rescue1_Path_In",
+    u"Tec_Rescue1_Path_Out", u"Tec_Rescue2_Path_In", u"Tec_Rescue2_Path_Out", u"Police_Path_In",
+    u"Polcie_Path_Out",
+};
+const char* const kMapCameraLocations[] = {
+    "cutscene1",   "cutscene2",   "cutscene3",   "2_cutscene1", "2_cutscene2",
+    "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
+};
+
+class TutorialMapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        std::filesystem::create_directories(Path("game/data/Maps/Samples"));
+        std::filesystem::create_directories(Path("game/data/specs/missions"));
+        std::filesystem::create_directories(Path("game/data/Prototypes/Houses/Samples"));
+        ScanCommittedSamples(kMapSamples);
+        ERouteFinder::Create();
+        SetCoreTimeSource(&mTime);
+        MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        MissionFactory::Clear();
+        SetCoreTimeSource(nullptr);
+        mScene->Clear();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+    }
+
+    static void Outline(EPolygon& polygon, float x, float y, float size)
+    {
+        polygon.SetRecordUndo(false);
+        polygon.Clear();
+        for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {size, 0.0f}, {size, size}, {0.0f, size}})
+            polygon.AddPoint(x + dx, y + dy, 0.0f, false);
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* person = prototypes->GetPrototype(Mod(kMapPersonFile));
+        EPrototype* van = prototypes->GetPrototype(Mod(kMapVanFile));
+        EPrototype* house = prototypes->GetPrototype(Mod(kMapHouseFile));
+        EPrototype* crate = prototypes->GetPrototype(Mod(kMapCrateFile));
+        ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr)
+            << ::testing::PrintToString(mConsole->Lines());
+        int32_t id = 100;
+        float x = 1000.0f;
+        const auto place = [&](EPrototype* prototype, const char16_t* name, float y)
+        {
+            EGenericObject* object = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
+            ASSERT_NE(object, nullptr) << TextOf(BLWString(name));
+            object->SetName(BLWString(name));
+            object->SetPosition(kit::Vector(x, y, 0.0f));
+            x += 400.0f;
+            // an object's fire objects take the identifiers after it
+            id += 10;
+        };
+        for (const char16_t* name : kMapVehicles)
+            place(van, name, 2000.0f);
+        x = 1000.0f;
+        for (const char16_t* name : kMapPersons)
+            place(person, name, 4000.0f);
+        x = 1000.0f;
+        for (const char16_t* name : kMapObjects)
+            place(crate, name, 6000.0f);
+        x = 1000.0f;
+        for (const char16_t* name : {u"Fire_House_Burning", u"Fire_House_Coolable"})
+            place(house, name, 8000.0f);
+
+        float at = 1000.0f;
+        for (const char16_t* name : kMapVirtualObjects)
+        {
+            auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+            ASSERT_NE(area, nullptr);
+            area->SetName(BLWString(name));
+            EPolygon outline;
+            Outline(outline, at, 10000.0f, 300.0f);
+            area->SetOutline(outline);
+            at += 500.0f;
+        }
+        at = 1000.0f;
+        for (const char16_t* name : {u"Heli_Landemarkierung", u"Street_Marker"})
+        {
+            auto* marker = static_cast<ELiquid*>(mScene->CreateLiquid());
+            ASSERT_NE(marker, nullptr);
+            marker->SetName(BLWString(name));
+            EPolygon outline;
+            Outline(outline, at, 12000.0f, 400.0f);
+            marker->SetPolygon(outline, true);
+            marker->SetLevel(0.7f);
+            at += 800.0f;
+        }
+        at = 1000.0f;
+        for (const char16_t* name : kMapPaths)
+        {
+            auto* path = static_cast<EPath*>(mScene->CreatePath());
+            ASSERT_NE(path, nullptr);
+            path->SetName(BLWString(name));
+            path->GetCentreLine().SetRecordUndo(false);
+            for (const kit::Vector& point :
+                 {kit::Vector(at, 14000.0f, 0.0f), kit::Vector(at + 300.0f, 14600.0f, 0.0f)})
+                path->GetCentreLine().AddPoint(point, false);
+            at += 400.0f;
+        }
+        at = 1000.0f;
+        const kit::Vector look(45.0f, 30.0f, 0.0f);
+        for (const char* name : kMapCameraLocations)
+        {
+            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
+            at += 1500.0f;
+        }
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    // The error lines but the one the sample vans give every path they
+    // are assigned (they have no collision box).
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : mConsole->Lines())
+        {
+            if (!line.empty() && line[0] == '?' && line.find("ONCOLLISION_USERF") == std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    StepTime mTime;
+};
+
+TEST_F(TutorialMapTest, TheCommittedMapIsWhatTheWritersWrite)
+{
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kMapFile, kRepoMapFile);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kRepoMapFile, ReadData(kMapFile)));
+}
+
+TEST_F(TutorialMapTest, OnTheSampleGroundTheTutorialBindsEveryName)
+{
+    CopyCommittedSample(kMapFile, kRepoMapFile);
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    game->LoadMission(EMissionTutorial::kMissionNumber);
+    ASSERT_NE(game->GetMission(), nullptr);
+    mConsole->Forget();
+    ASSERT_TRUE(game->LoadMap(Mod(kMapFile)));
+    game->StartMission();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
+    ASSERT_EQ(mission->GetMissionNumber(), 20);
+    for (int32_t i = 0; i < EMissionTutorial::kNamedCount; ++i)
+    {
+        const auto which = static_cast<EMissionTutorial::Named>(i);
+        const EActor* actor = mScene->GetActor(mission->GetNamedId(which));
+        EXPECT_NE(actor, nullptr) << i;
+    }
+    for (int32_t i = 0; i < EMissionTutorial::kHeliCount; ++i)
+        EXPECT_NE(mScene->GetVehicle(mission->GetHeli(static_cast<EMissionTutorial::Heli>(i)).mId), nullptr)
+            << i;
+    EXPECT_EQ(mission->mRescue1Group.size(), 3u);
+    EXPECT_EQ(mission->mRescue2Group.size(), 1u);
+    EXPECT_EQ(mission->mSekGroup.size(), 2u);
+    EXPECT_EQ(mission->mShooters.size(), 2u);
+    EXPECT_EQ(mission->mCrane1StonesRight.size(), 1u);
+    EXPECT_EQ(mission->mCrane2StonesRight.size(), 1u);
+    // the committed parameter file
+    EXPECT_FLOAT_EQ(mission->mShooterMinShootInterval, 6.0f);
+    for (const char16_t* name : kMapPaths)
+        EXPECT_NE(mScene->FindPathByWideName(name), nullptr) << TextOf(BLWString(name));
+    EXPECT_NE(mScene->FindVirtualObjectByName("player_heli_landing"), nullptr);
+
+    // the intro starts on the first tick and flies the camera path
+    mission->Tick();
+    EXPECT_EQ(mission->GetCameraStage(), 1);
+    EXPECT_TRUE(mScene->IsCameraPathPlaying());
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+} // namespace tutorialtest
