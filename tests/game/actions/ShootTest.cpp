@@ -451,7 +451,7 @@ TEST_F(ShootTest, TheRecordCarriesTheEffectsTheMuzzleFlashAlwaysAsTheGunsOne)
         EXPECT_TRUE(loaded.GetTraceEnd().IsNear(fresh->GetTraceEnd(), 0.001f));
         ASSERT_NE(loaded.GetMuzzleFlash(), nullptr);
         EXPECT_EQ(loaded.GetMuzzleFlash()->GetName(), "muzzleflash01");
-        EXPECT_EQ(loaded.GetBloodSplash()->GetParticleCount(), 9);
+        EXPECT_EQ(loaded.GetBloodSplash()->GetActiveParticleCount(), 9);
         EXPECT_NE(loaded.GetBulletImpact2(), nullptr);
     }
     {

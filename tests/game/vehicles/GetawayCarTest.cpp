@@ -694,7 +694,7 @@ TEST_F(GetawayCarTest, ASaveDuringTheSkidRestoresBothTyreEffectsTheSpeedAndTheTi
     ASSERT_NE(copy.GetTyreEffectRear(), nullptr);
     EXPECT_EQ(copy.GetTyreEffectFront()->GetName(), "wheelburst01");
     EXPECT_EQ(copy.GetTyreEffectRear()->GetName(), "wheelburst01");
-    EXPECT_EQ(copy.GetTyreEffectFront()->GetParticleCount(), 17);
+    EXPECT_EQ(copy.GetTyreEffectFront()->GetActiveParticleCount(), 17);
     EXPECT_TRUE(copy.GetTyreEffectRear()->IsPaused());
     EXPECT_TRUE(
         copy.GetTyreEffectRear()->GetPosition().IsNear(car.GetTyreEffectRear()->GetPosition(), 1e-4f));
