@@ -477,6 +477,8 @@ TEST_F(GetawayCarTest, TheRifleGoesThroughItsFourStepsAndTheShotHitsAfterTheShoo
             // the muzzle flash at the rifle, and no hit yet
             ASSERT_NE(car.GetMuzzleFlash(), nullptr);
             EXPECT_EQ(car.GetMuzzleFlash()->GetName(), "muzzleflash02");
+            // a continuous layer: the flash burns until it is finished
+            car.GetMuzzleFlash()->AddLayer(ParticleLayerDesc());
             const Vector muzzle = rifle.GetPosition() + rifle.GetRotation() * Vector(37.0f, -80.0f, 30.0f);
             EXPECT_TRUE(car.GetMuzzleFlash()->GetPosition().IsNear(muzzle, 1e-3f));
             kit::Matrix3 turn;
