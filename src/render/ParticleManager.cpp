@@ -1,11 +1,38 @@
 #include "render/ParticleManager.h"
 
 #include "ge_baselib/BLCharCase.h"
+#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLString.h"
-#include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/ConsoleVar.h"
 
 #include <algorithm>
-#include <cstring>
+
+namespace
+{
+
+float GameSpeed()
+{
+    ConfigManager* config = ConfigManager::GetExisting();
+    const ConsoleVar* speed = config != nullptr ? config->FindVar("k7_gamespeed") : nullptr;
+    return speed != nullptr ? speed->GetFloat() : 1.0f;
+}
+
+} // namespace
+
+ParticleManager::~ParticleManager()
+{
+    mIds.clear();
+    mTemplates.clear();
+    mRetiredTemplates.clear();
+    mMissingNames.clear();
+    // the effects' destructors find no registry entry left to remove
+    EffectMap effects;
+    effects.swap(mEffects);
+    mEffectKeys.clear();
+    mEffectCount = 0;
+    effects.clear();
+}
 
 int32_t ParticleManager::DetailForEffectDetail(int32_t effectDetail)
 {
@@ -16,135 +43,282 @@ int32_t ParticleManager::DetailForEffectDetail(int32_t effectDetail)
     return 1;
 }
 
-void ParticleManager::Update(float /*timeStep*/)
+std::string ParticleManager::Key(const char* name)
 {
-    ++mUpdates;
+    std::string key(name != nullptr ? name : "");
+    for (char& c : key)
+        c = static_cast<char>(BLToLower(c));
+    return key;
 }
 
-void ParticleManager::PostUpdate()
-{
-    // Hands the layers drawn this frame to their renderers; no effect runs.
-}
+// ---- Templates ----
 
-void ParticleManager::DestroyAll()
+bool ParticleManager::IsLoadingEffect(const char* name) const
 {
-    if (mListener != nullptr)
-    {
-        for (const std::unique_ptr<ParticleEffect>& effect : mEffects)
-            mListener->OnParticleEffectEvent(effect.get());
-    }
-    mEffects.clear();
-    mTemplates.clear();
-    mMissingNames.clear();
+    return mLoading.count(Key(name)) != 0;
 }
 
 ParticleEffectTemplate* ParticleManager::LoadParticleEffect(const char* name)
 {
-    if (name == nullptr || name[0] == '\0')
-        return &mMissing;
-    std::string key(name);
-    for (char& c : key)
-        c = static_cast<char>(BLToLower(c));
+    if (name == nullptr)
+        name = "";
+    const std::string key = Key(name);
     const auto found = mTemplates.find(key);
     if (found != mTemplates.end())
         return found->second.get();
-    if (mMissingNames.count(key) != 0)
-        return &mMissing;
-    BLXmlDocument document;
-    const BLString path = BLString::Formatted("base:Emitters/%s.xml", name);
-    if (!document.LoadFile(path.GetText()) || document.RootElement() == nullptr)
+    const auto missing = mMissingNames.find(key);
+    if (missing != mMissingNames.end())
+        return missing->second.get();
+
+    // an effect whose layers name it again is not loaded from inside its
+    // own load (the nesting check asks IsLoadingEffect first)
+    const bool outermost = mLoading.insert(key).second;
+    auto loaded = std::make_unique<ParticleEffectTemplate>(name);
+    bool ok = loaded->Load(BLString::Formatted("%s%s.xml", kEmitterFolder, name).GetText());
+    if (!ok)
     {
-        mMissingNames.insert(std::move(key));
-        return &mMissing;
+        ConsolePrintf(
+            "?ParticleManager::LoadParticleEffect(\"%s\"): can't find effect, replacing with 'missing')",
+            name);
+        loaded = std::make_unique<ParticleEffectTemplate>(name);
+        ok = loaded->Load(BLString::Formatted("%s%s.xml", kEmitterFolder, "missing").GetText());
     }
-    auto loaded = std::make_unique<ParticleEffectTemplate>(ParticleEffectTemplate{name, true});
-    ParticleEffectTemplate* result = loaded.get();
+    if (outermost)
+        mLoading.erase(key);
+    if (!ok)
+    {
+        ConsolePrintf("?ParticleManager::LoadParticleEffect(\"%s\"): invalid effect name (Unable to load "
+                      "'missing' effect as well!)",
+                      name);
+        ParticleEffectTemplate* empty = loaded.get();
+        mMissingNames.emplace(key, std::move(loaded));
+        return empty;
+    }
+    // the nesting check of a file that names itself may have cached it
+    // already: the first template of a name stays
+    const auto placed = mTemplates.emplace(key, std::move(loaded));
+    return placed.first->second.get();
+}
+
+bool ParticleManager::ReloadParticleEffect(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    const std::string key = Key(name);
+    const auto found = mTemplates.find(key);
+    if (found != mTemplates.end())
+    {
+        mRetiredTemplates.push_back(std::move(found->second));
+        mTemplates.erase(found);
+    }
+    auto loaded = std::make_unique<ParticleEffectTemplate>(name);
+    const bool outermost = mLoading.insert(key).second;
+    const bool ok = loaded->Load(BLString::Formatted("%s%s.xml", kEmitterFolder, name).GetText());
+    if (outermost)
+        mLoading.erase(key);
+    if (!ok)
+    {
+        ConsolePrintf("?ParticleManager::LoadParticleEffect(\"%s\"): invalid effect name", name);
+        return false;
+    }
+    mMissingNames.erase(key);
     mTemplates.emplace(key, std::move(loaded));
-    return result;
+    return true;
+}
+
+// ---- Effects ----
+
+ParticleEffect* ParticleManager::AddEffect(std::unique_ptr<ParticleEffect> effect)
+{
+    ParticleEffect* raw = effect.get();
+    const uint64_t key = mNextEffectKey++;
+    mEffects.emplace(key, LiveEffect{std::move(effect), false});
+    mEffectKeys.emplace(raw, key);
+    ++mEffectCount;
+    return raw;
+}
+
+ParticleEffect* ParticleManager::CreateEffectFromTemplate(const ParticleEffectTemplate& effectTemplate)
+{
+    ParticleEffect* effect = AddEffect(std::make_unique<ParticleEffect>());
+    effect->BuildFromTemplate(effectTemplate);
+    effect->SetDetailLevel(mDetail);
+    if (mListener != nullptr)
+        mListener->OnEffectCreated(effect);
+    return effect;
 }
 
 ParticleEffect* ParticleManager::CreateEffect(const char* name)
 {
-    if (name == nullptr || name[0] == '\0')
-        return nullptr;
-    LoadParticleEffect(name);
-    mEffects.push_back(std::make_unique<ParticleEffect>(name));
-    mEffects.back()->SetDetailLevel(mDetail);
-    return mEffects.back().get();
+    return CreateEffectFromTemplate(*LoadParticleEffect(name));
 }
 
 ParticleEffect* ParticleManager::CreateEmptyEffect()
 {
-    mEffects.push_back(std::make_unique<ParticleEffect>(std::string()));
-    return mEffects.back().get();
+    return AddEffect(std::make_unique<ParticleEffect>());
 }
 
-void ParticleManager::DestroyEffect(ParticleEffect* effect)
+ParticleManager::EffectMap::iterator ParticleManager::FindLive(const ParticleEffect* effect)
 {
-    const auto found =
-        std::find_if(mEffects.begin(), mEffects.end(),
-                     [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
-    if (found == mEffects.end())
-        return;
-    if (mListener != nullptr)
-        mListener->OnParticleEffectEvent(effect);
-    // the listener may not destroy effects, but look again all the same
-    const auto again =
-        std::find_if(mEffects.begin(), mEffects.end(),
-                     [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
-    if (again != mEffects.end())
-        mEffects.erase(again);
-}
-
-ParticleEffect* ParticleManager::FindEffectByNetworkId(int32_t id) const
-{
-    if (id <= 0)
-        return nullptr;
-    for (const std::unique_ptr<ParticleEffect>& effect : mEffects)
-    {
-        if (effect->GetNetworkId() == id)
-            return effect.get();
-    }
-    return nullptr;
+    const auto key = mEffectKeys.find(effect);
+    if (key == mEffectKeys.end())
+        return mEffects.end();
+    const auto found = mEffects.find(key->second);
+    if (found == mEffects.end() || found->second.removed)
+        return mEffects.end();
+    return found;
 }
 
 bool ParticleManager::IsLive(const ParticleEffect* effect) const
 {
-    return std::any_of(mEffects.begin(), mEffects.end(),
-                       [effect](const std::unique_ptr<ParticleEffect>& e) { return e.get() == effect; });
+    return effect != nullptr && const_cast<ParticleManager*>(this)->FindLive(effect) != mEffects.end();
 }
 
-int32_t ParticleEffect::SaveState(void* buffer, int32_t capacity)
+void ParticleManager::DestroyEffect(ParticleEffect* effect)
 {
-    if (buffer == nullptr || capacity < kStateBytes)
-        return -1;
-    float values[16] = {mPosition.x, mPosition.y, mPosition.z, mPosition.w};
-    std::memcpy(values + 4, mRotation.m, sizeof(mRotation.m));
-    const int32_t flags = (mPaused ? 1 : 0) | (mEnabled ? 2 : 0);
-    auto* out = static_cast<uint8_t*>(buffer);
-    std::memcpy(out, &flags, 4);
-    std::memcpy(out + 4, &mParticles, 4);
-    std::memcpy(out + 8, values, 64);
-    return kStateBytes;
+    if (effect == nullptr || FindLive(effect) == mEffects.end())
+        return;
+    if (mListener != nullptr)
+        mListener->OnEffectDestroyed(effect);
+    // the listener may have destroyed it itself
+    const auto found = FindLive(effect);
+    if (found == mEffects.end())
+        return;
+    --mEffectCount;
+    if (effect->HasId())
+        UnregisterId(effect);
+    if (mIterating > 0)
+    {
+        found->second.removed = true;
+        mRemovalPending = true;
+        return;
+    }
+    mEffectKeys.erase(effect);
+    mEffects.erase(found);
 }
 
-int32_t ParticleEffect::LoadState(const void* data, int32_t size)
+void ParticleManager::PurgeRemoved()
 {
-    if (data == nullptr || size < kStateBytes)
-        return -1;
-    const auto* in = static_cast<const uint8_t*>(data);
-    int32_t flags = 0;
-    int32_t particles = 0;
-    float values[16];
-    std::memcpy(&flags, in, 4);
-    std::memcpy(&particles, in + 4, 4);
-    std::memcpy(values, in + 8, 64);
-    if (particles < 0)
-        return -1;
-    mPaused = (flags & 1) != 0;
-    mEnabled = (flags & 2) != 0;
-    mParticles = particles;
-    mPosition = kit::Vector(values[0], values[1], values[2], values[3]);
-    std::memcpy(mRotation.m, values + 4, sizeof(mRotation.m));
-    return kStateBytes;
+    if (mIterating > 0 || !mRemovalPending)
+        return;
+    mRemovalPending = false;
+    for (auto it = mEffects.begin(); it != mEffects.end();)
+    {
+        if (it->second.removed)
+        {
+            mEffectKeys.erase(it->second.effect.get());
+            it = mEffects.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void ParticleManager::Update(float timeStep)
+{
+    ++mUpdates;
+    mTimeStep = timeStep * GameSpeed();
+    ++mIterating;
+    for (auto it = mEffects.begin(); it != mEffects.end();)
+    {
+        // the successor first: the effect may go below
+        const auto next = std::next(it);
+        LiveEffect& entry = it->second;
+        if (!entry.removed && !entry.effect->IsUpdateSkipped())
+        {
+            ParticleEffect* effect = entry.effect.get();
+            effect->Update(mTimeStep);
+            if (effect->GetDestroyWhenFinished() && effect->IsFinished())
+                DestroyEffect(effect);
+        }
+        it = next;
+    }
+    --mIterating;
+    PurgeRemoved();
+}
+
+void ParticleManager::PostUpdate()
+{
+    // haze layers and layers lit by the renderer go to the application's
+    // heat-haze and particle-lighting renderers; the application has
+    // neither yet, so nothing is handed over
+}
+
+void ParticleManager::HideAll()
+{
+    for (auto& [key, entry] : mEffects)
+    {
+        if (entry.removed)
+            continue;
+        for (int32_t i = 0; i < entry.effect->GetLayerCount(); ++i)
+            entry.effect->GetLayer(i)->Hide();
+    }
+}
+
+void ParticleManager::ShowAll()
+{
+    for (auto& [key, entry] : mEffects)
+    {
+        if (entry.removed)
+            continue;
+        ParticleEffect& effect = *entry.effect;
+        for (int32_t i = 0; i < effect.GetLayerCount(); ++i)
+        {
+            ParticleLayer* layer = effect.GetLayer(i);
+            if (layer->GetDesc().mDetail <= effect.GetDetailLevel())
+                layer->Show();
+        }
+    }
+}
+
+void ParticleManager::DestroyAll()
+{
+    mIds.clear();
+    EffectMap effects;
+    effects.swap(mEffects);
+    mEffectKeys.clear();
+    mEffectCount = 0;
+    mRemovalPending = false;
+    effects.clear();
+    mTemplates.clear();
+    mRetiredTemplates.clear();
+    mMissingNames.clear();
+}
+
+void ParticleManager::DestroyEffectsWithIds()
+{
+    std::vector<ParticleEffect*> registered;
+    for (const auto& [id, effect] : mIds)
+        registered.push_back(effect);
+    for (ParticleEffect* effect : registered)
+    {
+        // an earlier listener call may have destroyed it
+        if (IsLive(effect))
+            DestroyEffect(effect);
+    }
+}
+
+// ---- Ids ----
+
+void ParticleManager::RegisterId(ParticleEffect* effect)
+{
+    if (effect != nullptr && effect->GetNetworkId() > 0)
+        mIds.emplace(effect->GetNetworkId(), effect);
+}
+
+void ParticleManager::UnregisterId(ParticleEffect* effect)
+{
+    if (effect == nullptr)
+        return;
+    const auto found = mIds.find(effect->GetNetworkId());
+    // the first effect of an id keeps it: a later one with the same id
+    // takes nothing away when it goes
+    if (found != mIds.end() && found->second == effect)
+        mIds.erase(found);
+}
+
+ParticleEffect* ParticleManager::FindEffectByNetworkId(int32_t id) const
+{
+    const auto found = mIds.find(id);
+    return found != mIds.end() ? found->second : nullptr;
 }

@@ -1,239 +1,165 @@
 #pragma once
-// The particle manager: particle effect templates and the running effects.
-// It keeps the detail level and the game-mode flag and counts its updates; no
-// effect runs. The graphics start-up creates it and the application's
-// shutdown deletes it.
+// The particle manager: the single owner of the particle effect templates
+// and of the running effects. Game code makes effects by name, moves them
+// and hands them back for destruction; the application creates the manager
+// at start-up, lets it pick its detail level in the graphics start-up,
+// updates it after the game tick and post-updates it after the engine's own
+// update loop, and deletes it at shutdown. The game controller listens to
+// it and finds effects across the network through its id registry.
+//
+// Removal while the live effects are walked (an effect destroyed from the
+// listener or from another effect's update) only flags the entry; the
+// effect itself is freed when the walk ends, so the walk never meets freed
+// memory.
 
 #include "ge_baselib/BLSingleton.h"
-#include "ge_baselib/EArchive.h"
-#include "platform/kit/KitMath.h"
+#include "render/ParticleEffect.h"
+#include "render/ParticleEffectTemplate.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
-// A particle effect as loaded from its file; running effects are made from
-// it. So far it records only its name and whether its file was read.
-struct ParticleEffectTemplate
-{
-    std::string mName;
-    bool mLoaded = false;
-};
-
-// One layer (emitter) of a particle effect as its description gives it: the
-// birth rate, the start and end speed and size, the direction (w 1), and
-// the lowest detail level at which the layer runs.
-struct ParticleLayerDescription
-{
-    float mBirthRate = 0.0f;
-    float mStartSpeed = 0.0f;
-    float mEndSpeed = 0.0f;
-    float mStartSize = 0.0f;
-    float mEndSize = 0.0f;
-    kit::Vector mDirection{0.0f, 0.0f, 1.0f, 1.0f};
-    int32_t mMinDetail = 0;
-};
-
-// A running particle effect made from a template. It records what its users
-// ask of it: placement, pause and resume, enabling, and the live particle
-// count (set from outside while no simulation runs). Its saved state is the
-// name, placement, the flags and the particle count.
-class ParticleEffect : public IParticleEffectState
-{
-public:
-    explicit ParticleEffect(std::string name) : mName(std::move(name)) {}
-
-    const std::string& GetName() const { return mName; }
-    void SetPosition(const kit::Vector& position) { mPosition = position; }
-    const kit::Vector& GetPosition() const { return mPosition; }
-    void SetRotation(const kit::Matrix3& rotation) { mRotation = rotation; }
-    const kit::Matrix3& GetRotation() const { return mRotation; }
-    // Start runs the emitters from the beginning; Stop ends them (the stopped
-    // flag).
-    void Start()
-    {
-        mStopped = false;
-        mStarts += 1;
-    }
-    void Stop() { mStopped = true; }
-    bool IsStopped() const { return mStopped; }
-    int32_t GetStartCount() const { return mStarts; }
-    // The detail level the effect runs at: layers whose minimum detail lies
-    // above it do not run. The manager gives its own at creation.
-    void SetDetailLevel(int32_t level) { mDetailLevel = level; }
-    int32_t GetDetailLevel() const { return mDetailLevel; }
-    // The emitters stop; the particles live on.
-    void Pause() { mPaused = true; }
-    void Resume() { mPaused = false; }
-    bool IsPaused() const { return mPaused; }
-    void SetEnabled(bool enabled) { mEnabled = enabled; }
-    bool IsEnabled() const { return mEnabled; }
-    // An effect whose emitters ran out; a restart runs it again, stopped or
-    // not.
-    void SetFinished(bool finished) { mFinished = finished; }
-    bool IsFinished() const { return mFinished; }
-    void Restart()
-    {
-        mFinished = false;
-        mStopped = false;
-        mRestarts += 1;
-    }
-    int32_t GetRestartCount() const { return mRestarts; }
-    int32_t GetParticleCount() const { return mParticles; }
-    void SetParticleCount(int32_t count) { mParticles = count; }
-    // Its layers; a description is copied out and set up again as a whole.
-    int32_t GetLayerCount() const { return static_cast<int32_t>(mLayers.size()); }
-    // Null out of range.
-    const ParticleLayerDescription* GetLayer(int32_t index) const
-    {
-        return index >= 0 && index < GetLayerCount() ? &mLayers[static_cast<size_t>(index)] : nullptr;
-    }
-    // False (and nothing changed) out of range.
-    bool SetLayer(int32_t index, const ParticleLayerDescription& layer)
-    {
-        if (index < 0 || index >= GetLayerCount())
-            return false;
-        mLayers[static_cast<size_t>(index)] = layer;
-        return true;
-    }
-    void AddLayer(const ParticleLayerDescription& layer)
-    {
-        mLayers.push_back(layer);
-        mLayerStates.push_back(LayerState{});
-    }
-    // A layer's run state: whether it still emits and whether particles of
-    // it are alive (set from outside while no simulation runs). False out of
-    // range.
-    bool IsLayerEmitting(int32_t index) const
-    {
-        return index >= 0 && index < GetLayerCount() && mLayerStates[static_cast<size_t>(index)].mEmitting;
-    }
-    bool HasLiveParticles(int32_t index) const
-    {
-        return index >= 0 && index < GetLayerCount() && mLayerStates[static_cast<size_t>(index)].mLive;
-    }
-    void SetLayerState(int32_t index, bool emitting, bool live)
-    {
-        if (index >= 0 && index < GetLayerCount())
-            mLayerStates[static_cast<size_t>(index)] = LayerState{emitting, live};
-    }
-    // With culling off the effect updates even while it is not visible.
-    void SetVisibilityCulling(bool culling) { mVisibilityCulling = culling; }
-    bool GetVisibilityCulling() const { return mVisibilityCulling; }
-    // A set flag makes the manager's per-frame update pass the effect by
-    // (an effect of a network last-sent copy).
-    void SetUpdateSkipped(bool skipped) { mUpdateSkipped = skipped; }
-    bool IsUpdateSkipped() const { return mUpdateSkipped; }
-    // Above 0 while the effect is mirrored to the clients under that id.
-    void SetNetworkId(int32_t id) { mNetworkId = id; }
-    int32_t GetNetworkId() const { return mNetworkId; }
-
-    // 4 + 64 bytes: flags, particle count, position (4 floats), rotation
-    // (9 floats) and 3 reserved floats.
-    static constexpr int32_t kStateBytes = 72;
-    int32_t SaveState(void* buffer, int32_t capacity) override;
-    int32_t LoadState(const void* data, int32_t size) override;
-
-private:
-    std::string mName;
-    kit::Vector mPosition;
-    kit::Matrix3 mRotation;
-    bool mPaused = false;
-    bool mEnabled = true;
-    bool mFinished = false;
-    int32_t mRestarts = 0;
-    int32_t mParticles = 0;
-    int32_t mNetworkId = 0;
-    std::vector<ParticleLayerDescription> mLayers;
-    struct LayerState
-    {
-        bool mEmitting = true;
-        bool mLive = false;
-    };
-    std::vector<LayerState> mLayerStates;
-    bool mStopped = false;
-    bool mVisibilityCulling = true;
-    bool mUpdateSkipped = false;
-    int32_t mStarts = 0;
-    int32_t mDetailLevel = 1;
-};
-
-// Told of every running effect just before the manager destroys it, so that
-// whoever keeps a pointer to the effect lets go of it.
+// Told of every effect the manager makes and, before it goes, of every
+// effect it destroys, so that whoever keeps a pointer lets go of it.
 class IParticleEffectListener
 {
 public:
     virtual ~IParticleEffectListener() = default;
-    virtual void OnParticleNotification() {}
-    virtual void OnParticleEffectEvent(ParticleEffect* effect) = 0;
+    virtual void OnEffectCreated(ParticleEffect* /*effect*/) {}
+    virtual void OnEffectDestroyed(ParticleEffect* effect) = 0;
 };
 
 class ParticleManager : public BLSingleton<ParticleManager>
 {
 public:
-    ParticleManager() = default;
-    virtual ~ParticleManager() = default;
+    static constexpr const char* kEmitterFolder = "base:Emitters/";
 
-    // Detail 2 for effect detail 3, 4 for 4 and 5, else 1.
+    ParticleManager() = default;
+    virtual ~ParticleManager();
+    ParticleManager(const ParticleManager&) = delete;
+    ParticleManager& operator=(const ParticleManager&) = delete;
+
+    // Detail 2 for graphics quality 3, 4 for 4 and 5, else 1.
     static int32_t DetailForEffectDetail(int32_t effectDetail);
-    // Also starts the network ids again from 1.
+    // The detail level from the graphics quality; network ids start again
+    // from 1.
     void InitGraphics(int32_t effectDetail)
     {
         mDetail = DetailForEffectDetail(effectDetail);
         mNextId = 1;
     }
     int32_t GetDetailLevel() const { return mDetail; }
-    // True while the game runs, false in the editor.
+    // True while the game runs, false in the editor: the game lights fire
+    // layers through the renderer.
     void SetGameMode(bool game) { mGameMode = game; }
     bool IsGameMode() const { return mGameMode; }
 
+    // Once per frame after the game tick; timeStep is the frame time.
     void Update(float timeStep);
+    // Once per frame after the engine's update loop: hands the layers drawn
+    // this frame to the application's heat-haze and particle-lighting
+    // renderers (none exist yet, so nothing is handed over).
     void PostUpdate();
-    // Removes every running effect (the listener hears of each).
-    void DestroyAll();
     int32_t GetUpdateCount() const { return mUpdates; }
+    // The frame's time step of the last update: frame time times the game
+    // speed.
+    float GetTime() const { return mTimeStep; }
 
-    // The cached template of that name (ignoring case), loaded on first use
-    // from "base:Emitters/" + name + ".xml"; a file that cannot be loaded
-    // gives the template "missing", and the name is not looked for again
-    // until DestroyAll (every fire object asks for its effects, and a
-    // failed look-up walks the folders).
+    // At shutdown: every effect and every template goes, without the
+    // listener. Names remembered as missing are looked for again.
+    void DestroyAll();
+    // Every effect with a registered id goes as DestroyEffect does (the
+    // listener hears of each); a match or map ends.
+    void DestroyEffectsWithIds();
+    // Hide every layer of every effect / show those within each effect's
+    // detail level.
+    void HideAll();
+    void ShowAll();
+
+    // The template of that name (ignoring case), loaded on first use from
+    // the emitter folder. A file that cannot be loaded is reported and
+    // replaced by "missing", cached under the requested name; when
+    // "missing" fails too, an empty template that is not cached (the name
+    // is remembered, so the folders are not walked again for it).
     ParticleEffectTemplate* LoadParticleEffect(const char* name);
+    // Loads the file again after the editor saved it; the old template
+    // stays alive for whoever holds it. False, with a message, when the
+    // file cannot be loaded.
+    bool ReloadParticleEffect(const char* name);
     int32_t GetTemplateCount() const { return static_cast<int32_t>(mTemplates.size()); }
+    // While a template of that name is being loaded.
+    bool IsLoadingEffect(const char* name) const;
 
-    // A new running effect of that template; the manager keeps it until
-    // DestroyEffect. Null for an empty name.
+    // A new running effect built from the template at the manager's detail
+    // level; the listener hears of it. Never null.
+    ParticleEffect* CreateEffectFromTemplate(const ParticleEffectTemplate& effectTemplate);
+    // CreateEffectFromTemplate(LoadParticleEffect(name)): an unknown name
+    // gives the "missing" effect or one without layers, never null.
     ParticleEffect* CreateEffect(const char* name);
     // A new running effect of no template, made empty for its saved state
-    // to be loaded into; the manager keeps it until DestroyEffect.
+    // to be loaded into.
     ParticleEffect* CreateEmptyEffect();
-    // Tells the listener, then removes the effect. Null or an effect the
-    // manager does not know changes nothing.
+    // Tells the listener, then removes and frees the effect. Null or an
+    // effect the manager does not hold changes nothing.
     void DestroyEffect(ParticleEffect* effect);
-    // The next free network id (from 1), for an effect the clients mirror.
-    int32_t NextId() { return mNextId++; }
-    // The running effect mirrored under that network id, or null.
-    ParticleEffect* FindEffectByNetworkId(int32_t id) const;
-    int32_t GetEffectCount() const { return static_cast<int32_t>(mEffects.size()); }
+    int32_t GetEffectCount() const { return mEffectCount; }
     bool IsLive(const ParticleEffect* effect) const;
+
+    // The next network id (from 1).
+    int32_t NextId() { return mNextId++; }
+    // Adds the effect under its id unless the id is taken.
+    void RegisterId(ParticleEffect* effect);
+    // Removes the effect's id entry when it is that effect's.
+    void UnregisterId(ParticleEffect* effect);
+    // The effect registered under that id, or null.
+    ParticleEffect* FindEffectByNetworkId(int32_t id) const;
 
     // One listener; null clears the slot.
     void SetListener(IParticleEffectListener* listener) { mListener = listener; }
+    void ClearListener() { mListener = nullptr; }
     IParticleEffectListener* GetListener() const { return mListener; }
 
 private:
+    struct LiveEffect
+    {
+        std::unique_ptr<ParticleEffect> effect;
+        bool removed = false;
+    };
+    using EffectMap = std::map<uint64_t, LiveEffect>;
+
+    ParticleEffect* AddEffect(std::unique_ptr<ParticleEffect> effect);
+    EffectMap::iterator FindLive(const ParticleEffect* effect);
+    void PurgeRemoved();
+    static std::string Key(const char* name);
+
     IParticleEffectListener* mListener = nullptr;
     int32_t mDetail = 1;
-    bool mGameMode = true;
+    bool mGameMode = false;
     int32_t mUpdates = 0;
     int32_t mNextId = 1;
+    float mTimeStep = 0.0f;
+
+    // templates by lower-case name
     std::map<std::string, std::unique_ptr<ParticleEffectTemplate>> mTemplates;
-    ParticleEffectTemplate mMissing{"missing", false};
-    // lower-case names whose file could not be loaded
-    std::set<std::string> mMissingNames;
-    std::vector<std::unique_ptr<ParticleEffect>> mEffects;
+    // replaced by a reload while an editor may still hold them
+    std::vector<std::unique_ptr<ParticleEffectTemplate>> mRetiredTemplates;
+    // names whose file and "missing" both failed, with their empty template
+    std::map<std::string, std::unique_ptr<ParticleEffectTemplate>> mMissingNames;
+    // lower-case names being loaded now
+    std::set<std::string> mLoading;
+
+    // in creation order
+    EffectMap mEffects;
+    std::unordered_map<const ParticleEffect*, uint64_t> mEffectKeys;
+    uint64_t mNextEffectKey = 0;
+    int32_t mEffectCount = 0;
+    int32_t mIterating = 0;
+    bool mRemovalPending = false;
+
+    std::map<int32_t, ParticleEffect*> mIds;
 };

@@ -411,7 +411,7 @@ public:
 
     // The particle manager destroys an effect: it leaves mParticleEffects,
     // and a serving host tells its clients when the effect is mirrored.
-    void OnParticleEffectEvent(ParticleEffect* effect) override;
+    void OnEffectDestroyed(ParticleEffect* effect) override;
     // An effect the controller made (a move marker); it owns it from now on.
     void AddParticleEffect(ParticleEffect* effect);
     // Takes the effect out of mParticleEffects and has the manager destroy

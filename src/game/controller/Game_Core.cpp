@@ -256,7 +256,7 @@ void Game::CleanPlayerNameSetting()
     k7_playername.SetWideText(name);
 }
 
-void Game::OnParticleEffectEvent(ParticleEffect* effect)
+void Game::OnEffectDestroyed(ParticleEffect* effect)
 {
     if (effect == nullptr)
         return;

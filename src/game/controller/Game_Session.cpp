@@ -95,6 +95,9 @@ void Game::LeaveGame(bool keepMenus)
 
     if (scene != nullptr)
         scene->Clear();
+    // DestroyAll tells no listener: the controller lets go of its effects
+    // first
+    mParticleEffects.clear();
     if (ParticleManager* particles = ParticleManager::GetInstance())
         particles->DestroyAll();
 

@@ -109,7 +109,7 @@ void EGenericObject::InitInstance()
             mParticleLayerBase.resize(static_cast<size_t>(effect->GetLayerCount()));
             for (int32_t i = 0; i < effect->GetLayerCount(); ++i)
             {
-                const ParticleLayerDescription& layer = *effect->GetLayer(i);
+                const ParticleLayerDesc& layer = effect->GetLayer(i)->GetDesc();
                 mParticleLayerBase[static_cast<size_t>(i)] = {
                     layer.mBirthRate, layer.mStartSpeed, layer.mEndSpeed, layer.mStartSize, layer.mEndSize};
             }

@@ -263,7 +263,7 @@ bool EGenericObject::IsParticleEffectFinished() const
         return true;
     for (int32_t i = 0; i < effect->GetLayerCount(); ++i)
     {
-        if (effect->GetLayer(i)->mMinDetail > effect->GetDetailLevel())
+        if (effect->GetLayer(i)->GetDesc().mDetail > effect->GetDetailLevel())
             continue;
         if (effect->IsLayerEmitting(i) || effect->HasLiveParticles(i))
             return false;
@@ -282,22 +282,22 @@ void EGenericObject::RescaleParticleLayers(Fn fn)
     const int32_t count = std::min(effect->GetLayerCount(), static_cast<int32_t>(mParticleLayerBase.size()));
     for (int32_t i = 0; i < count; ++i)
     {
-        ParticleLayerDescription layer = *effect->GetLayer(i);
+        ParticleLayerDesc layer = effect->GetLayer(i)->GetDesc();
         fn(layer, mParticleLayerBase[static_cast<size_t>(i)]);
-        effect->SetLayer(i, layer);
+        effect->GetLayer(i)->Setup(layer);
     }
 }
 
 void EGenericObject::ScaleParticleEffect(float factor)
 {
-    RescaleParticleLayers([factor](ParticleLayerDescription& layer, const std::array<float, 5>& base)
+    RescaleParticleLayers([factor](ParticleLayerDesc& layer, const std::array<float, 5>& base)
                           { layer.mBirthRate = factor * base[0]; });
 }
 
 void EGenericObject::ScaleParticleSpeed(float factor)
 {
     RescaleParticleLayers(
-        [factor](ParticleLayerDescription& layer, const std::array<float, 5>& base)
+        [factor](ParticleLayerDesc& layer, const std::array<float, 5>& base)
         {
             layer.mStartSpeed = factor * base[1];
             layer.mEndSpeed = factor * base[2];
@@ -307,7 +307,7 @@ void EGenericObject::ScaleParticleSpeed(float factor)
 void EGenericObject::ScaleParticleSize(float factor)
 {
     RescaleParticleLayers(
-        [factor](ParticleLayerDescription& layer, const std::array<float, 5>& base)
+        [factor](ParticleLayerDesc& layer, const std::array<float, 5>& base)
         {
             layer.mStartSize = factor * base[3];
             layer.mEndSize = factor * base[4];
@@ -321,9 +321,9 @@ void EGenericObject::SetParticleDirection(float x, float y, float z)
         return;
     for (int32_t i = 0; i < effect->GetLayerCount(); ++i)
     {
-        ParticleLayerDescription layer = *effect->GetLayer(i);
+        ParticleLayerDesc layer = effect->GetLayer(i)->GetDesc();
         layer.mDirection = kit::Vector(x, y, z, 1.0f);
-        effect->SetLayer(i, layer);
+        effect->GetLayer(i)->Setup(layer);
     }
 }
 

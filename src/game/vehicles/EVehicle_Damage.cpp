@@ -397,7 +397,7 @@ void EVehicle::StartCarFire()
     if (mCarFireEffect != nullptr)
     {
         for (int32_t i = 0; i < mCarFireEffect->GetLayerCount(); ++i)
-            mEmitterRates.push_back(mCarFireEffect->GetLayer(i)->mBirthRate);
+            mEmitterRates.push_back(mCarFireEffect->GetLayer(i)->GetDesc().mBirthRate);
         mCarFireEffect->SetPosition(CarFireEffectPosition());
         mCarFireEffect->SetRotation(mRotation);
     }
@@ -473,9 +473,9 @@ void EVehicle::UpdateCarFireEffect()
     const int32_t layers = mCarFireEffect->GetLayerCount();
     for (int32_t i = 0; i < layers && i < static_cast<int32_t>(mEmitterRates.size()); ++i)
     {
-        ParticleLayerDescription layer = *mCarFireEffect->GetLayer(i);
+        ParticleLayerDesc layer = mCarFireEffect->GetLayer(i)->GetDesc();
         layer.mBirthRate = mEmitterRates[static_cast<size_t>(i)] * mFireIntensity * 0.1f;
-        mCarFireEffect->SetLayer(i, layer);
+        mCarFireEffect->GetLayer(i)->Setup(layer);
     }
 }
 

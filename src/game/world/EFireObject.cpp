@@ -410,7 +410,7 @@ int32_t EFireObject::GetParticleCount() const
     for (const auto* list : {&mSmallEffects, &mLargeEffects})
         for (const auto& slot : *list)
             if (slot->mInstance != nullptr)
-                count += slot->mInstance->GetParticleCount();
+                count += slot->mInstance->GetActiveParticleCount();
     return count;
 }
 

@@ -143,7 +143,7 @@ void EFireObject::FadeEffects(SlotList& list, int32_t& state)
         int32_t live = 0;
         for (auto& slot : list)
             if (slot->mInstance != nullptr)
-                live += slot->mInstance->GetParticleCount();
+                live += slot->mInstance->GetActiveParticleCount();
         if (live == 0)
             StopEffects(list, state);
     }

@@ -112,7 +112,8 @@ TEST_F(CheckMolotovTest, TheBottleBurstsOnContactOrAtRestAndHeatsWhatIsNotSpared
         EXPECT_EQ(far->GetHeatInput(), 0.0f);
         EXPECT_EQ(onDemonstrator->GetHeatInput(), c.freeplay ? 0.0f : 2000.0f);
 
-        // until the effect has died out
+        // until the effect has died out (a continuous layer runs until then)
+        const_cast<ParticleEffect*>(check->GetExplosion())->AddLayer(ParticleLayerDesc());
         EXPECT_EQ(check->Update(), kActionRunning);
         const_cast<ParticleEffect*>(check->GetExplosion())->SetFinished(true);
         EXPECT_EQ(check->Update(), kActionDoneRemoveOwner);

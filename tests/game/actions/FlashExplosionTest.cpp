@@ -192,7 +192,7 @@ TEST_F(FlashExplosionTest, SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAn
         ASSERT_TRUE(ReadSaveRecord(loaded, after));
         ASSERT_NE(loaded.GetFlash(), nullptr);
         EXPECT_EQ(loaded.GetFlash()->GetName(), "flashgrenade01");
-        EXPECT_EQ(loaded.GetFlash()->GetParticleCount(), 17);
+        EXPECT_EQ(loaded.GetFlash()->GetActiveParticleCount(), 17);
         EXPECT_EQ(loaded.GetElapsed(), 4.0f);
     }
     // the loaded flash went with its action

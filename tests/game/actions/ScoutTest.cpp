@@ -196,6 +196,8 @@ TEST_F(ScoutTest, AMineScanRunsItsEffectThenStandsUpAndEnds)
     ASSERT_NE(action, nullptr);
     ParticleEffect* scan = action->GetScanEffect();
     ASSERT_NE(scan, nullptr);
+    // a continuous layer: the scan runs until it is finished
+    scan->AddLayer(ParticleLayerDesc());
     ASSERT_TRUE(RunTo(*action, 6));
     EXPECT_FALSE(scan->IsStopped());
     EXPECT_EQ(scan->GetStartCount(), 1);

@@ -400,6 +400,8 @@ TEST_F(ShootTest, TheSharpshooterFiresOnceThenWaitsForTheFlashToDie)
     EXPECT_TRUE(shot->IsFinished());
     ASSERT_NE(shot->GetMuzzleFlash(), nullptr);
     EXPECT_EQ(shot->GetMuzzleFlash()->GetName(), "muzzleflash02");
+    // a continuous layer: the flash burns until it is finished
+    shot->GetMuzzleFlash()->AddLayer(ParticleLayerDesc());
     // the line is twice as long and straight
     ASSERT_EQ(mLines.size(), 1u);
     EXPECT_NEAR(mLines[0].second.x, 2.0f * car->GetCenter().x - mShooter->GetCenter().x, 0.01f);
@@ -451,7 +453,7 @@ TEST_F(ShootTest, TheRecordCarriesTheEffectsTheMuzzleFlashAlwaysAsTheGunsOne)
         EXPECT_TRUE(loaded.GetTraceEnd().IsNear(fresh->GetTraceEnd(), 0.001f));
         ASSERT_NE(loaded.GetMuzzleFlash(), nullptr);
         EXPECT_EQ(loaded.GetMuzzleFlash()->GetName(), "muzzleflash01");
-        EXPECT_EQ(loaded.GetBloodSplash()->GetParticleCount(), 9);
+        EXPECT_EQ(loaded.GetBloodSplash()->GetActiveParticleCount(), 9);
         EXPECT_NE(loaded.GetBulletImpact2(), nullptr);
     }
     {

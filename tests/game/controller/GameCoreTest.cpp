@@ -321,11 +321,15 @@ TEST_F(GameCoreTest, ParticleListenerDropsEffectsAndTellsClientsWhenServing)
         EXPECT_TRUE(mGame->GetParticleEffects().empty());
         EXPECT_FALSE(particles->IsLive(kept));
     }
-    // leaving a game: the manager destroys everything, the list empties
+    // leaving a game: the manager destroys everything without telling its
+    // listener, so the controller empties its list itself
     mGame->SetGameType(0);
     mGame->AddParticleEffect(particles->CreateEffect("unitmove"));
-    particles->DestroyAll();
+    const auto heard = mGame->GetEventsToClients().GetCount();
+    mGame->LeaveGame(true);
     EXPECT_TRUE(mGame->GetParticleEffects().empty());
+    EXPECT_EQ(particles->GetEffectCount(), 0);
+    EXPECT_EQ(mGame->GetEventsToClients().GetCount(), heard);
 }
 
 TEST(GameDestruction, DestroysItsEffectsAndLetsGoOfTheManager)

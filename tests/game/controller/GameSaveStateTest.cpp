@@ -426,6 +426,10 @@ TEST_F(GameSaveStateTest, EffectsComeBackAndTheRadarGetsItsPicture)
     mGame->SetMinimapPath(radar);
     const std::string bytes = Written();
 
+    // the controller lets go of its effects before the manager drops them
+    const std::vector<ParticleEffect*> held = mGame->GetParticleEffects();
+    for (ParticleEffect* heldEffect : held)
+        mGame->DestroyParticleEffect(heldEffect);
     particles->DestroyAll();
     ASSERT_TRUE(mGame->GetParticleEffects().empty());
     ASSERT_TRUE(Read(bytes, EScene::kSaveBodyVersion));

@@ -266,13 +266,13 @@ protected:
         mEffect->SetDetailLevel(2);
         for (int32_t i = 0; i < static_cast<int32_t>(minDetails.size()); ++i)
         {
-            ParticleLayerDescription layer;
+            ParticleLayerDesc layer;
             layer.mBirthRate = 10.0f * static_cast<float>(i + 1);
             layer.mStartSpeed = 1.0f;
             layer.mEndSpeed = 2.0f;
             layer.mStartSize = 3.0f;
             layer.mEndSize = 4.0f;
-            layer.mMinDetail = minDetails[static_cast<size_t>(i)];
+            layer.mDetail = minDetails[static_cast<size_t>(i)];
             mEffect->AddLayer(layer);
             mEffect->SetLayerState(i, false, false);
         }
@@ -380,21 +380,21 @@ TEST_F(ObjectParticleTest, ScalingUsesTheStoredBasesAndLeavesLayersWithoutOne)
     object->ScaleParticleEffect(2.0f);
     object->ScaleParticleSpeed(0.5f);
     object->ScaleParticleSize(3.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(0)->mBirthRate, 10.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->mBirthRate, 12.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->mStartSpeed, 5.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->mEndSpeed, 10.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->mStartSize, 90.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->mEndSize, 120.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(0)->GetDesc().mBirthRate, 10.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->GetDesc().mBirthRate, 12.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->GetDesc().mStartSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->GetDesc().mEndSpeed, 10.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->GetDesc().mStartSize, 90.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(1)->GetDesc().mEndSize, 120.0f);
     // the third layer keeps what it had
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(2)->mBirthRate, 30.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(2)->mStartSpeed, 1.0f);
-    EXPECT_FLOAT_EQ(mEffect->GetLayer(2)->mEndSize, 4.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(2)->GetDesc().mBirthRate, 30.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(2)->GetDesc().mStartSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(mEffect->GetLayer(2)->GetDesc().mEndSize, 4.0f);
 
     object->SetParticleDirection(1.0f, 2.0f, 3.0f);
     for (int32_t i = 0; i < 3; ++i)
     {
-        const kit::Vector& d = mEffect->GetLayer(i)->mDirection;
+        const kit::Vector& d = mEffect->GetLayer(i)->GetDesc().mDirection;
         EXPECT_EQ((std::vector<float>{d.x, d.y, d.z, d.w}), (std::vector<float>{1.0f, 2.0f, 3.0f, 1.0f}));
     }
 }

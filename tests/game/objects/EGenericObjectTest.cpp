@@ -364,7 +364,7 @@ TEST_F(GenericObjectTest, InitInstanceKeepsTheBaseValuesOfEveryParticleLayer)
     ASSERT_NE(effect, nullptr);
     for (float k : {1.0f, 2.0f})
     {
-        ParticleLayerDescription layer;
+        ParticleLayerDesc layer;
         layer.mBirthRate = 10.0f * k;
         layer.mStartSpeed = 1.0f * k;
         layer.mEndSpeed = 2.0f * k;

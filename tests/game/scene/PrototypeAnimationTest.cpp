@@ -189,13 +189,13 @@ TEST_F(PrototypeAnimationTest, ObjectsGetAPersistentEntityParticlesAndTheEditorD
     EXPECT_EQ(kit::GetGame().GetEntityCount(), before);
 
     WriteData("Prototypes/Objects/smoke.k7p", Utf16("<Prototype isparticle=\"1\" ModelName=\"smoke01\"/>"));
-    WriteFile("game/media/Emitters/smoke01.xml", Utf16("<Emitter/>"));
+    WriteFile("game/media/Emitters/smoke01.xml", Utf16("<effect/>"));
     EPrototype smoke(0, BLWString(u""), Mod("Prototypes/Objects/smoke.k7p"), EPrototype::LoadMode::kLoad);
     EXPECT_EQ(smoke.GetPersistentEntity(), nullptr);
     EXPECT_FALSE(smoke.AreAnimationsBuilt());
     EXPECT_EQ(ParticleManager::GetInstance()->GetTemplateCount(), 1);
-    EXPECT_TRUE(ParticleManager::GetInstance()->LoadParticleEffect("SMOKE01")->mLoaded);
-    EXPECT_EQ(ParticleManager::GetInstance()->LoadParticleEffect("nothere")->mName, "missing");
+    EXPECT_TRUE(ParticleManager::GetInstance()->LoadParticleEffect("SMOKE01")->IsLoaded());
+    EXPECT_FALSE(ParticleManager::GetInstance()->LoadParticleEffect("nothere")->IsLoaded());
 
     EnterEditor();
     EPrototype edited(0, BLWString(u""), Mod("Prototypes/Objects/crate.k7p"), EPrototype::LoadMode::kLoad);

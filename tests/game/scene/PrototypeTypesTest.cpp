@@ -152,7 +152,8 @@ TEST_F(PrototypeTypesTest, VehicleFieldsInBothForms)
         EXPECT_EQ(v.mSuperstructures.size(), 1u);
         EXPECT_EQ(v.FindChildById(v.mDoors[0]->mId), v.mDoors[0].get());
     }
-    EXPECT_EQ(ParticleManager::GetInstance()->LoadParticleEffect("bang")->mName, "missing");
+    // asked for at load; neither it nor "missing" is there
+    EXPECT_FALSE(ParticleManager::GetInstance()->LoadParticleEffect("bang")->IsLoaded());
     // absent: the smoke duration differs by form
     for (bool binary : {false, true})
     {

@@ -368,7 +368,7 @@ TEST_F(AirExtinguishTest, ASaveDuringTheReleaseRestoresTheWaterCloud)
     ASSERT_NE(loaded.GetWaterEffect(), nullptr);
     // the cloud that was running, with its state
     EXPECT_EQ(loaded.GetWaterEffect()->GetName(), "watercloud01");
-    EXPECT_EQ(loaded.GetWaterEffect()->GetParticleCount(), 42);
+    EXPECT_EQ(loaded.GetWaterEffect()->GetActiveParticleCount(), 42);
     EXPECT_TRUE(loaded.IsReleasing());
     EXPECT_FLOAT_EQ(loaded.mDropRadius, 600.0f);
     EXPECT_TRUE(loaded.GetDropTarget().IsNear(Vector(0.0f, 300.0f, 0.0f), 1e-5f));

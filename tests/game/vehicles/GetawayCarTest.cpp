@@ -477,6 +477,8 @@ TEST_F(GetawayCarTest, TheRifleGoesThroughItsFourStepsAndTheShotHitsAfterTheShoo
             // the muzzle flash at the rifle, and no hit yet
             ASSERT_NE(car.GetMuzzleFlash(), nullptr);
             EXPECT_EQ(car.GetMuzzleFlash()->GetName(), "muzzleflash02");
+            // a continuous layer: the flash burns until it is finished
+            car.GetMuzzleFlash()->AddLayer(ParticleLayerDesc());
             const Vector muzzle = rifle.GetPosition() + rifle.GetRotation() * Vector(37.0f, -80.0f, 30.0f);
             EXPECT_TRUE(car.GetMuzzleFlash()->GetPosition().IsNear(muzzle, 1e-3f));
             kit::Matrix3 turn;
@@ -694,7 +696,7 @@ TEST_F(GetawayCarTest, ASaveDuringTheSkidRestoresBothTyreEffectsTheSpeedAndTheTi
     ASSERT_NE(copy.GetTyreEffectRear(), nullptr);
     EXPECT_EQ(copy.GetTyreEffectFront()->GetName(), "wheelburst01");
     EXPECT_EQ(copy.GetTyreEffectRear()->GetName(), "wheelburst01");
-    EXPECT_EQ(copy.GetTyreEffectFront()->GetParticleCount(), 17);
+    EXPECT_EQ(copy.GetTyreEffectFront()->GetActiveParticleCount(), 17);
     EXPECT_TRUE(copy.GetTyreEffectRear()->IsPaused());
     EXPECT_TRUE(
         copy.GetTyreEffectRear()->GetPosition().IsNear(car.GetTyreEffectRear()->GetPosition(), 1e-4f));

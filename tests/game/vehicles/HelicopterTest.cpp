@@ -274,6 +274,8 @@ TEST_F(HelicopterTest, TheDustPlaysAtTheVehicleAndGoesOnceFinished)
     heli.StartRotorDust(kit::Vector(0, 0, 0));
     EXPECT_FALSE(ParticleManager::GetInstance()->IsLive(dust));
     dust = heli.mDustEffect;
+    // a continuous layer: the dust blows until it is finished
+    dust->AddLayer(ParticleLayerDesc());
     heli.Update();
     EXPECT_EQ(heli.mDustEffect, dust);
     dust->SetFinished(true);

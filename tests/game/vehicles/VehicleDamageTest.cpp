@@ -201,13 +201,13 @@ TEST_F(VehicleDamageTest, MissionNamesTheCarFireAndEmittersFollowTheIntensity)
     ASSERT_NE(vehicle->mCarFireEffect, nullptr);
     EXPECT_EQ(vehicle->mCarFireEffect->GetName(), "missionfire");
 
-    ParticleLayerDescription layer;
+    ParticleLayerDesc layer;
     layer.mBirthRate = 40.0f;
     vehicle->mCarFireEffect->AddLayer(layer);
     vehicle->mEmitterRates = {40.0f};
     vehicle->mFireIntensity = 2.5f;
     vehicle->UpdateCarFireEffect();
-    EXPECT_FLOAT_EQ(vehicle->mCarFireEffect->GetLayer(0)->mBirthRate, 10.0f);
+    EXPECT_FLOAT_EQ(vehicle->mCarFireEffect->GetLayer(0)->GetDesc().mBirthRate, 10.0f);
 }
 
 TEST_F(VehicleDamageTest, RefusedExplosionHoldsTheFireAndAsksAgain)
