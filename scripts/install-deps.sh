@@ -17,6 +17,8 @@ packages=(
   # the foundation benchmark (bench/), which every build compiles: Google
   # Benchmark and the peers it measures against
   libbenchmark-dev libpugixml-dev libtinyxml2-dev libfmt-dev
+  # the physics layer's rigid-body backend
+  libbullet-dev
   "$@"
 )
 

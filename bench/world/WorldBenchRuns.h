@@ -112,6 +112,9 @@ void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& opti
 void MeasureTextDrawing(std::vector<Row>& rows);
 void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
                       std::vector<Row>& rows);
+// 9: the physics manager's step on the program's world, on the main thread
+// and on the kit's worker.
+void MeasurePhysics(std::vector<Row>& rows);
 
 // The resident memory after the program's start and after the maps were
 // generated (set by main; -1 while not measured).

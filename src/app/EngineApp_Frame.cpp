@@ -70,7 +70,7 @@ bool EngineApp_cl::Run()
         if (mPhysicsThreaded)
         {
             if (PhysicsManager* physics = PhysicsManager::GetInstance())
-                physics->WaitForSimulation();
+                physics->WaitAndDiscard();
         }
         mSkipRenderOnce = false;
         return true;
@@ -201,13 +201,13 @@ void EngineApp_cl::SimulateWorld(PhysicsManager* physics)
         return;
     if (physics != nullptr && !mPhysicsThreaded)
     {
-        physics->Step(&mFrameTimes.physicsTime);
-        physics->WaitForSimulation();
+        physics->Schedule(&mFrameTimes.physicsTime);
+        physics->Wait();
     }
     kit::HandleAllLightSources(mFrameTimes.frameDelta);
     kit::GetGame().RunThinkFunctions();
     if (physics != nullptr && mPhysicsThreaded)
-        physics->Step(&mFrameTimes.physicsTime);
+        physics->Schedule(&mFrameTimes.physicsTime);
     mFrameTimes.physicsTime = 0.0f;
 }
 
@@ -226,7 +226,7 @@ void EngineApp_cl::OnFinishScene()
     if (mPhysicsThreaded)
     {
         if (PhysicsManager* physics = PhysicsManager::GetInstance())
-            physics->WaitForSimulation();
+            physics->Wait();
     }
     mSnapshotTaken = false;
 }

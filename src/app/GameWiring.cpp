@@ -570,7 +570,6 @@ const WiringRow kWiringTable[] = {
     {"FollowHooks", "driveThroughEffect", WiringState::Open, "17a: the particle effects of virtual objects", nullptr},
     {"FollowHooks", "bulldoze", WiringState::Open, "10i: the vehicle actions", nullptr},
     // ---- stand-ins of owners still to come
-    {"phys::World", "the recording world", WiringState::StandIn, "17b: the physics layer on Bullet", nullptr},
     {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
     {"AHelper", "3-D sounds dropped", WiringState::StandIn, "18c: the audio manager and samples", nullptr},

@@ -109,7 +109,7 @@ PhysicsManager* VxPhysXEntity::GetManager() const
 phys::World* VxPhysXEntity::GetWorld() const
 {
     PhysicsManager* manager = GetManager();
-    return manager != nullptr && !mBodies.empty() ? &manager->GetWorld() : nullptr;
+    return manager != nullptr && !mBodies.empty() ? manager->GetWorld() : nullptr;
 }
 
 void VxPhysXEntity::DropStaleBodies()
@@ -196,10 +196,10 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
     if (description.mBodies.empty() || description.GetGeomCount() == 0)
         return false;
     PhysicsManager* manager = PhysicsManager::GetInstance();
-    if (manager == nullptr)
+    if (manager == nullptr || manager->GetWorld() == nullptr)
         return false;
     mWorldGeneration = manager->GetGeneration();
-    phys::World& world = manager->GetWorld();
+    phys::World& world = *manager->GetWorld();
 
     mActive = true;
     mBodyOffset = mRagdoll ? kit::Vector(0.0f, 0.0f, 0.0f)
@@ -233,6 +233,7 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
             shape.mMass = geom.mMass;
             shape.mFriction = geom.mFriction;
             shape.mBounce = geom.mBounce;
+            shape.mMaterial = manager->FindOrCreateMaterial(geom.mFriction, geom.mFriction, geom.mBounce);
             shape.mGroup = group;
             switch (kind)
             {
@@ -271,13 +272,21 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
                 break;
             case 5:
             {
-                // the model's collision box stands in for its triangles
+                // the model's triangles, scaled; its collision box stands in
+                // for a model without triangles
                 shape.mKind = phys::Shape::kMesh;
                 shape.mLocalPosition = kit::Vector(0.0f, 0.0f, 0.0f);
                 shape.mLocalRotation = kit::Matrix3();
+                shape.mMaterial = 0;
+                if (model != nullptr)
+                {
+                    CollisionMesh mesh;
+                    mesh.FillFromModel(*model, GetScaling());
+                    shape.mMesh = manager->CookTriangleMesh(mesh);
+                }
                 const kit::BoundingBox box =
                     model != nullptr ? model->GetCollisionBoundingBox() : kit::BoundingBox();
-                if (box.IsValid())
+                if (!shape.mMesh && box.IsValid())
                 {
                     const kit::Vector& s = GetScaling();
                     const kit::Vector half = box.Extent() * 0.5f;
@@ -296,7 +305,8 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
         if (!(mass > 0.0f))
             continue;
         desc.mPosition = ToPhys(position);
-        desc.mKinematic = mode == kModeKinematic;
+        // a mesh body never simulates
+        desc.mKinematic = mode == kModeKinematic || mMeshCollision;
         desc.mUserData = this;
         const phys::BodyId body = world.CreateBody(desc);
         if (!mRagdoll)
@@ -348,10 +358,11 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
 
 void VxPhysXEntity::ReleasePhysics()
 {
-    if (PhysicsManager* manager = GetManager())
+    PhysicsManager* manager = GetManager();
+    if (phys::World* world = manager != nullptr ? manager->GetWorld() : nullptr)
     {
         for (auto it = mBodies.rbegin(); it != mBodies.rend(); ++it)
-            manager->GetWorld().ReleaseBody(*it);
+            world->ReleaseBody(*it);
     }
     mSingleBody = phys::kNoBody;
     mBoneBodies.clear();

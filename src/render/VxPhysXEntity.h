@@ -72,7 +72,7 @@ public:
     void SetPosition(const kit::Vector& position) override;
     void SetRotationMatrix(const kit::Matrix3& rotation) override;
     // 10000 is a contact message (the record in p1); others are dropped.
-    void MessageFunction(int32_t id, const void* p1, const void* p2);
+    void MessageFunction(int32_t id, const void* p1, const void* p2) override;
 
     // --- bodies ---
     // Releases what exists and builds new bodies; false when the

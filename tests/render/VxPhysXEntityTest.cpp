@@ -21,11 +21,17 @@ namespace
 class VxPhysXEntityTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_NE(PhysicsManager::Create(), nullptr); }
+    void SetUp() override
+    {
+        // exact poses and the record of requests
+        PhysicsManager::SetWorldMaker(phys::MakeRecordingWorld);
+        ASSERT_NE(PhysicsManager::Create(), nullptr);
+    }
     void TearDown() override
     {
         mEntities.clear();
         PhysicsManager::Destroy();
+        PhysicsManager::SetWorldMaker(nullptr);
     }
 
     VxPhysXEntity* Make()
@@ -54,7 +60,7 @@ protected:
         return description;
     }
 
-    static phys::World& World() { return PhysicsManager::GetInstance()->GetWorld(); }
+    static phys::World& World() { return *PhysicsManager::GetInstance()->GetWorld(); }
     static int32_t Listed(const VxPhysXEntity* entity)
     {
         return PhysicsManager::GetInstance()->CountRegistered(entity);
@@ -260,14 +266,14 @@ TEST_F(VxPhysXEntityTest, TheManagerStepsAndTheEntityFollowsItsBody)
                           kit::Matrix3());
     PhysicsManager* manager = PhysicsManager::GetInstance();
     float owed = 0.01f;
-    manager->Step(&owed);
-    manager->WaitForSimulation();
+    manager->Schedule(&owed);
+    manager->Wait();
     // less than one fixed step: nothing moved yet
-    EXPECT_EQ(manager->GetStepCount(), 0);
+    EXPECT_EQ(manager->GetStepsStarted(), 0);
     owed = 0.5f;
-    manager->Step(&owed);
-    manager->WaitForSimulation();
-    EXPECT_EQ(manager->GetStepCount(), 30);
+    manager->Schedule(&owed);
+    manager->Wait();
+    EXPECT_EQ(manager->GetStepsStarted(), 30);
     EXPECT_LT(entity->GetPosition().z, 500.0f);
     EXPECT_FLOAT_EQ(entity->GetPosition().z, World().GetPosition(entity->GetBody(0)).z * 50.0f);
 
@@ -306,8 +312,8 @@ TEST_F(VxPhysXEntityTest, ContactReportFlagsAndTheCallback)
     // the two overlapping boxes touch in the next step
     PhysicsManager* manager = PhysicsManager::GetInstance();
     float owed = 1.0f / 60.0f;
-    manager->Step(&owed);
-    manager->WaitForSimulation();
+    manager->Schedule(&owed);
+    manager->Wait();
     EXPECT_EQ(calls, 1);
     ASSERT_NE(seen, nullptr);
 

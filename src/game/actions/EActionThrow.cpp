@@ -104,7 +104,7 @@ bool EActionThrow::LaunchThrownObject(EObject& object, const kit::Vector& start,
     const float mass = body != nullptr ? body->GetTotalMass() : 0.0f;
     kit::Vector impulse(0.0f, 0.0f, 0.0f);
     if (const PhysicsManager* physics = PhysicsManager::GetInstance())
-        impulse = flat ? physics->GetThrowImpulseFlat(d, mass) : physics->GetThrowImpulse(d, mass);
+        impulse = flat ? physics->ComputeFlatThrowVelocity(d, mass) : physics->ComputeThrowVelocity(d, mass);
     object.ApplyForce(0, object.GetPosition(), impulse);
     return true;
 }

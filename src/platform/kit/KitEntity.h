@@ -91,6 +91,14 @@ public:
     // Called each frame while switched on (pre-think first for all entities).
     virtual void PreThinkFunction() {}
     virtual void ThinkFunction() {}
+    // A message sent to the entity (Game::SendMsg): its id and two
+    // parameters whose meaning the id gives. Classes override it.
+    virtual void MessageFunction(int32_t id, const void* p1, const void* p2)
+    {
+        (void)id;
+        (void)p1;
+        (void)p2;
+    }
 
     // Transform. The position and rotation setters are virtual so that a
     // class can follow its own moves.

@@ -623,7 +623,7 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         main.GetSize(mainView.width, mainView.height);
         debugView = &mainView;
     }
-    if (!frame.lines.empty() || !frame.boxes.empty())
+    if (!frame.lines.empty() || !frame.boxes.empty() || !frame.debugTriangles.empty())
         DrawDebug(*debugView, frame);
     DrawOverlay(frame, debugView);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -836,6 +836,13 @@ void GLFrameDrawer::DrawDebug(const ContextView& view, const FrameRecord& frame)
             point(corners[edge[1]], box.color);
         }
     }
+    const size_t lineVertices = mLineVertices.size() / 4;
+    for (const Triangle3D& triangle : frame.debugTriangles)
+    {
+        point(triangle.a, triangle.color);
+        point(triangle.b, triangle.color);
+        point(triangle.c, triangle.color);
+    }
     float viewProjection[16];
     ViewProjection(view, viewProjection);
     glUseProgram(mWorldProgram);
@@ -856,7 +863,10 @@ void GLFrameDrawer::DrawDebug(const ContextView& view, const FrameRecord& frame)
                  mLineVertices.data(), GL_STREAM_DRAW);
     glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
     glVertexAttrib2f(2, 0.0f, 0.0f);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(mLineVertices.size() / 4));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices));
+    if (mLineVertices.size() / 4 > lineVertices)
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVertices),
+                     static_cast<GLsizei>(mLineVertices.size() / 4 - lineVertices));
     glBindVertexArray(0);
 }
 

@@ -126,4 +126,10 @@ Game& GetGame()
     return game;
 }
 
+void Game::SendMsg(Entity* target, int32_t id, const void* record, size_t size)
+{
+    if (target != nullptr)
+        target->MessageFunction(id, record, reinterpret_cast<const void*>(size));
+}
+
 } // namespace kit

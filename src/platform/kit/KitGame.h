@@ -7,6 +7,7 @@
 
 #include "platform/kit/KitEntity.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ public:
     bool IsLive(const Entity* entity) const;
     // The live entities that have an animation configuration.
     void GetAnimatedEntities(std::vector<Entity*>& out) const;
+
+    // Hands the message to the target's MessageFunction at once (nothing
+    // for a null target); the record and its size are the parameters.
+    void SendMsg(Entity* target, int32_t id, const void* record, size_t size);
 
     // Every live entity's pre-think, then every live entity's think, each
     // where switched on. Entities removed during the pass are skipped.

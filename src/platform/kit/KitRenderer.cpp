@@ -528,6 +528,12 @@ void Renderer::DrawSingleLine(const Vector& start, const Vector& end, uint32_t c
     mFrame.lines.push_back(Line3D{start, end, color, width});
 }
 
+void Renderer::DrawSingleTriangle(const Vector& a, const Vector& b, const Vector& c, uint32_t color,
+                                  int32_t transparency, int32_t flags)
+{
+    mFrame.debugTriangles.push_back(Triangle3D{a, b, c, color, transparency, flags});
+}
+
 void Renderer::DrawBoundingBox(const BoundingBox& box, uint32_t color, float width)
 {
     mFrame.boxes.push_back(Box3D{box, color, width});

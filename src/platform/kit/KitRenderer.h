@@ -126,6 +126,18 @@ struct Line3D
     float width;
 };
 
+// A debug triangle: transparency 0 draws it opaque; flags as the kit's
+// debug primitives (1: depth-tested).
+struct Triangle3D
+{
+    Vector a;
+    Vector b;
+    Vector c;
+    uint32_t color;
+    int32_t transparency;
+    int32_t flags;
+};
+
 struct Box3D
 {
     BoundingBox box;
@@ -183,6 +195,7 @@ struct FrameRecord
     std::vector<TriangleList2D> triangleLists;
     std::vector<Text2D> texts;
     std::vector<Line3D> lines;
+    std::vector<Triangle3D> debugTriangles;
     std::vector<Box3D> boxes;
     std::vector<Text3D> labels;
     int32_t lights = 0;
@@ -386,6 +399,8 @@ public:
 
     // Debug output for the current frame.
     void DrawSingleLine(const Vector& start, const Vector& end, uint32_t color, float width);
+    void DrawSingleTriangle(const Vector& a, const Vector& b, const Vector& c, uint32_t color,
+                            int32_t transparency, int32_t flags);
     void DrawBoundingBox(const BoundingBox& box, uint32_t color, float width);
     void DrawText3D(const Vector& position, const std::string& text, uint32_t color);
 

@@ -1,29 +1,30 @@
 #pragma once
-// The physics world: rigid bodies made of simple shapes over an optional
-// terrain height field, stepped by the caller. Everything is in physics
-// units (metres, seconds, kilograms); the game's entities convert at their
-// boundary.
+// The physics layer: a world of rigid bodies made of simple shapes, stepped
+// by the caller in fixed steps. Everything is in physics units (metres,
+// seconds, kilograms, z up); the game's entities convert at their boundary.
+//
+// Two worlds implement it:
+// - MakeBulletWorld (BulletWorld.h): the program's world on the Bullet
+//   library, with contacts resolved, joints, triangle meshes and height
+//   fields.
+// - MakeRecordingWorld (RecordingWorld.h): a small deterministic world
+//   that records every request, for tests that need exact poses or the
+//   list of what was asked of the physics.
 //
 // Contracts:
-// - Deterministic: no clock, no randomness, bodies are visited in the order
-//   they were made; the same calls give the same poses on every machine.
-// - The integration is deliberately simple (gravity, forces and impulses,
-//   damping, ground contact with friction and bounce, sleeping); body-body
-//   contacts are reported, not resolved. A full engine can replace it
-//   behind the same operations.
-// - Recording: every operation that changes a body appends a record, so
-//   tests (and a replay) see what the game asked of the physics.
-// - Main thread only; the manager steps it between frames.
+// - Operations on an unknown body do nothing and answer zeros, the origin
+//   and the identity.
+// - Step is the only operation that may run off the main thread, and only
+//   while the main thread leaves the world alone.
+// - Materials: index 0 exists from the start; a shape names its material by
+//   index; friction and restitution of a touching pair are the averages of
+//   the two shapes' values.
 
-#include "platform/kit/KitHeightField.h"
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace phys
@@ -31,6 +32,8 @@ namespace phys
 
 using BodyId = int32_t;
 inline constexpr BodyId kNoBody = 0;
+using JointId = int32_t;
+inline constexpr JointId kNoJoint = 0;
 
 // Body flags (the values the game's physics entity uses).
 inline constexpr uint32_t kFlagFrozenPosX = 2;
@@ -42,11 +45,18 @@ inline constexpr uint32_t kFlagFrozenRotZ = 64;
 inline constexpr uint32_t kFlagFrozen = 126;
 inline constexpr uint32_t kFlagKinematic = 128;
 
-// Contact report flags.
+// Contact report flags. A body asks for reports with kContactNotifyForces
+// and one of the two start-of-touch rules; kContactIgnorePair asks for none.
 inline constexpr uint32_t kContactIgnorePair = 1;
 inline constexpr uint32_t kContactNotifyOnStartTouch = 2;
 inline constexpr uint32_t kContactNotifyForces = 128;
 inline constexpr uint32_t kContactNotifyOnStartTouchForceThreshold = 256;
+
+// What a body is taken to be at rest below (per body, settable), and the
+// time a woken body stays awake at least.
+inline constexpr float kDefaultSleepLinearVelocity = 0.15f;
+inline constexpr float kDefaultSleepAngularVelocity = 0.14f;
+inline constexpr float kDefaultWakeCounter = 0.4f;
 
 // Force modes.
 enum ForceMode : int32_t
@@ -59,6 +69,37 @@ enum ForceMode : int32_t
     kAcceleration = 5,
 };
 
+// A triangle mesh made by World::CookTriangleMesh; shared by the shapes that
+// use it. Vertices in metres, three indices per triangle.
+class TriangleMesh
+{
+public:
+    virtual ~TriangleMesh() = default;
+    const std::vector<float>& GetVertices() const { return mVertices; }
+    const std::vector<uint32_t>& GetIndices() const { return mIndices; }
+    int32_t GetTriangleCount() const { return static_cast<int32_t>(mIndices.size() / 3); }
+    // Which world's cooking made it (a tag of that world's kind).
+    const void* GetKind() const { return mKind; }
+
+protected:
+    std::vector<float> mVertices;
+    std::vector<uint32_t> mIndices;
+    const void* mKind = nullptr;
+};
+
+// A grid of 16-bit heights. Sample (a, b), stored at a x columns + b, lies
+// in the shape's frame at x = a x rowScale, y = -b x columnScale and
+// z = sample x heightScale: a runs along +x, b along -y.
+struct HeightFieldDesc
+{
+    int32_t rows = 0;
+    int32_t columns = 0;
+    std::vector<int16_t> samples;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    float heightScale = 1.0f;
+};
+
 struct Shape
 {
     enum Kind : int32_t
@@ -67,18 +108,28 @@ struct Shape
         kSphere = 2,
         kCapsule = 3,
         kMesh = 4,
+        kHeightField = 5,
     };
     int32_t mKind = kBox;
     kit::Vector mLocalPosition{0.0f, 0.0f, 0.0f};
     kit::Matrix3 mLocalRotation;
-    // box half extents; a mesh takes the box of its vertices
+    // box half extents; the recording world takes a mesh for the box given
+    // here when it has no triangles
     kit::Vector mHalfExtents{0.0f, 0.0f, 0.0f};
+    // sphere and capsule radius; the capsule's length (between the centres
+    // of its end spheres) runs along its local second axis
     float mRadius = 0.0f;
     float mHeight = 0.0f;
     float mMass = 0.0f;
+    // the material by index (World::CreateMaterial); the recording world
+    // reads friction and bounce from the two values below instead
+    int32_t mMaterial = 0;
     float mFriction = 1.0f;
     float mBounce = 0.0f;
     int32_t mGroup = 2;
+    // kMesh: the cooked mesh; kHeightField: the heights (static bodies only)
+    std::shared_ptr<const TriangleMesh> mMesh;
+    std::shared_ptr<const HeightFieldDesc> mHeightField;
 };
 
 struct BodyDesc
@@ -88,19 +139,57 @@ struct BodyDesc
     bool mStatic = false;
     bool mKinematic = false;
     kit::Vector mPosition{0.0f, 0.0f, 0.0f};
+    kit::Matrix3 mRotation;
+    // the owner and its kind (0: an engine object that takes contact
+    // messages; other kinds are the creators')
     void* mUserData = nullptr;
+    int32_t mUserKind = 0;
 };
 
+struct Material
+{
+    float staticFriction = 0.5f;
+    float dynamicFriction = 0.5f;
+    float restitution = 0.0f;
+};
+
+// A pair of bodies that began to touch in a step.
 struct Contact
 {
     BodyId mBodyA = kNoBody;
     BodyId mBodyB = kNoBody;
+    // the first point and normal of the pair's first contact; the normal
+    // points from the second body towards the first
     kit::Vector mPoint{0.0f, 0.0f, 0.0f};
     kit::Vector mNormal{0.0f, 0.0f, 1.0f};
+    // length of the summed normal force (impulse over the step)
     float mForce = 0.0f;
 };
 
-// One recorded request.
+// Debug geometry of the last step, in metres; colours ARGB.
+struct DebugLine
+{
+    kit::Vector from;
+    kit::Vector to;
+    uint32_t color = 0;
+};
+struct DebugTriangle
+{
+    kit::Vector a;
+    kit::Vector b;
+    kit::Vector c;
+    uint32_t color = 0;
+};
+struct DebugGeometry
+{
+    std::vector<DebugLine> lines;
+    std::vector<DebugTriangle> triangles;
+};
+// Contact points are drawn in this colour, shapes in kDebugShapeColor.
+inline constexpr uint32_t kDebugContactColor = 0xFFFF0000u;
+inline constexpr uint32_t kDebugShapeColor = 0xFF40FF40u;
+
+// One recorded request (the recording world's; other worlds keep none).
 struct Record
 {
     enum Kind : int32_t
@@ -126,124 +215,122 @@ struct Record
 class World
 {
 public:
-    World();
+    virtual ~World() = default;
 
     // Gravity in metres per second squared; (0, 0, -14.715) to start with.
-    void SetGravity(const kit::Vector& gravity) { mGravity = gravity; }
-    const kit::Vector& GetGravity() const { return mGravity; }
-    // The terrain; null takes it away (bodies then fall without end).
-    void SetTerrain(std::shared_ptr<const kit::HeightField> terrain) { mTerrain = std::move(terrain); }
-    const kit::HeightField* GetTerrain() const { return mTerrain.get(); }
+    virtual void SetGravity(const kit::Vector& gravity) = 0;
+    virtual kit::Vector GetGravity() const = 0;
 
+    // ---- materials: index 0 is (0.5, 0.5, 0) until set otherwise
+    virtual int32_t GetMaterialCount() const = 0;
+    // False for an index that names no material.
+    virtual bool GetMaterial(int32_t index, Material& out) const = 0;
+    virtual void SetMaterial(int32_t index, const Material& material) = 0;
+    // The new material's index; -1 when the table is full (65536).
+    virtual int32_t CreateMaterial(const Material& material) = 0;
+
+    // ---- triangle meshes: null when the mesh is empty or not valid (an
+    // index out of range, a value that is not a finite number)
+    virtual std::shared_ptr<const TriangleMesh> CookTriangleMesh(const std::vector<float>& vertices,
+                                                                 const std::vector<uint32_t>& indices) = 0;
+
+    // ---- bodies
     // kNoBody when the description is not valid: no shapes, a value that
-    // is not a finite number or a negative size, or a body that moves
-    // without mass.
-    BodyId CreateBody(const BodyDesc& desc);
-    void ReleaseBody(BodyId body);
-    bool HasBody(BodyId body) const { return mBodies.count(body) != 0; }
-    int32_t GetBodyCount() const { return static_cast<int32_t>(mBodies.size()); }
+    // is not a finite number or a negative size, a body that moves without
+    // mass, a mesh or height field on a body that is not static or
+    // kinematic.
+    virtual BodyId CreateBody(const BodyDesc& desc) = 0;
+    virtual void ReleaseBody(BodyId body) = 0;
+    virtual bool HasBody(BodyId body) const = 0;
+    virtual int32_t GetBodyCount() const = 0;
 
-    // Pose; unknown bodies answer the origin and the identity.
-    void SetPosition(BodyId body, const kit::Vector& position);
-    kit::Vector GetPosition(BodyId body) const;
-    void SetOrientation(BodyId body, const kit::Matrix3& rotation);
-    kit::Matrix3 GetOrientation(BodyId body) const;
-    // A kinematic body goes to the pose (its velocities stay zero).
-    void MoveKinematic(BodyId body, const kit::Vector& position);
-    void MoveKinematicOrientation(BodyId body, const kit::Matrix3& rotation);
+    virtual void SetPosition(BodyId body, const kit::Vector& position) = 0;
+    virtual kit::Vector GetPosition(BodyId body) const = 0;
+    virtual void SetOrientation(BodyId body, const kit::Matrix3& rotation) = 0;
+    virtual kit::Matrix3 GetOrientation(BodyId body) const = 0;
+    // A kinematic body goes to the pose in the next step.
+    virtual void MoveKinematic(BodyId body, const kit::Vector& position) = 0;
+    virtual void MoveKinematicOrientation(BodyId body, const kit::Matrix3& rotation) = 0;
 
-    void SetLinearVelocity(BodyId body, const kit::Vector& velocity);
-    kit::Vector GetLinearVelocity(BodyId body) const;
-    void SetAngularVelocity(BodyId body, const kit::Vector& velocity);
-    kit::Vector GetAngularVelocity(BodyId body) const;
-    void SetDamping(BodyId body, float linear, float angular);
-    void SetMaxAngularVelocity(BodyId body, float value);
-    float GetMass(BodyId body) const;
+    virtual void SetLinearVelocity(BodyId body, const kit::Vector& velocity) = 0;
+    virtual kit::Vector GetLinearVelocity(BodyId body) const = 0;
+    virtual void SetAngularVelocity(BodyId body, const kit::Vector& velocity) = 0;
+    virtual kit::Vector GetAngularVelocity(BodyId body) const = 0;
+    virtual void SetDamping(BodyId body, float linear, float angular) = 0;
+    virtual void SetMaxAngularVelocity(BodyId body, float value) = 0;
+    // The sum of the shapes' masses; 0 for static bodies.
+    virtual float GetMass(BodyId body) const = 0;
 
-    // Only dynamic bodies take forces; wake wakes a sleeping one.
-    void AddForce(BodyId body, const kit::Vector& force, int32_t mode, bool wake);
-    void AddForceAtPosition(BodyId body, const kit::Vector& force, const kit::Vector& position, int32_t mode,
-                            bool wake);
+    // Only dynamic bodies take forces. The position is a world point; wake
+    // wakes a sleeping body, without it a sleeping body takes nothing.
+    virtual void AddForce(BodyId body, const kit::Vector& force, int32_t mode, bool wake) = 0;
+    virtual void AddForceAtPosition(BodyId body, const kit::Vector& force, const kit::Vector& position,
+                                    int32_t mode, bool wake) = 0;
 
-    bool IsSleeping(BodyId body) const;
-    void WakeUp(BodyId body);
-    void PutToSleep(BodyId body);
-    float GetSleepLinearVelocity(BodyId body) const;
-    float GetSleepAngularVelocity(BodyId body) const;
+    virtual bool IsSleeping(BodyId body) const = 0;
+    // Wakes the body; it stays awake for at least `counter` seconds.
+    virtual void WakeUp(BodyId body, float counter = kDefaultWakeCounter) = 0;
+    virtual void PutToSleep(BodyId body) = 0;
+    virtual void SetSleepVelocities(BodyId body, float linear, float angular) = 0;
+    virtual float GetSleepLinearVelocity(BodyId body) const = 0;
+    virtual float GetSleepAngularVelocity(BodyId body) const = 0;
 
-    void RaiseFlags(BodyId body, uint32_t flags);
-    void ClearFlags(BodyId body, uint32_t flags);
-    uint32_t GetFlags(BodyId body) const;
-    void SetContactReportFlags(BodyId body, uint32_t flags);
-    uint32_t GetContactReportFlags(BodyId body) const;
-    void SetContactReportThreshold(BodyId body, float threshold);
-    float GetContactReportThreshold(BodyId body) const;
+    virtual void RaiseFlags(BodyId body, uint32_t flags) = 0;
+    virtual void ClearFlags(BodyId body, uint32_t flags) = 0;
+    virtual uint32_t GetFlags(BodyId body) const = 0;
+    virtual void SetContactReportFlags(BodyId body, uint32_t flags) = 0;
+    virtual uint32_t GetContactReportFlags(BodyId body) const = 0;
+    virtual void SetContactReportThreshold(BodyId body, float threshold) = 0;
+    virtual float GetContactReportThreshold(BodyId body) const = 0;
 
-    void SetName(BodyId body, const std::string& name);
-    std::string GetName(BodyId body) const;
-    void* GetUserData(BodyId body) const;
+    virtual void SetName(BodyId body, const std::string& name) = 0;
+    virtual std::string GetName(BodyId body) const = 0;
+    virtual void* GetUserData(BodyId body) const = 0;
+    virtual int32_t GetUserKind(BodyId body) const = 0;
 
-    // One step of dt seconds.
-    void Step(float dt);
-    // The contacts that began in the steps since the last call.
-    std::vector<Contact> TakeContacts();
+    // ---- joints between two bodies, from a world anchor (and axis)
+    // A hinge about the axis through the anchor, turning from low to high
+    // radians; kNoJoint when a body is unknown or the axis has no length.
+    virtual JointId CreateHingeJoint(BodyId a, BodyId b, const kit::Vector& anchor, const kit::Vector& axis,
+                                     float low, float high) = 0;
+    // Holds the two bodies in their present relative pose.
+    virtual JointId CreateFixedJoint(BodyId a, BodyId b) = 0;
+    virtual void ReleaseJoint(JointId joint) = 0;
+    virtual int32_t GetJointCount() const = 0;
 
-    // Closest hit of the ray (unit direction) on the terrain or a body's
-    // box within maxDistance.
-    bool Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
-                 kit::Vector& impact, kit::Vector& normal, float& distance) const;
+    // ---- stepping
+    // One step of dt seconds (nothing for dt not above 0).
+    virtual void Step(float dt) = 0;
+    // Replaces out with the contacts that began in the steps since the
+    // last call (out keeps its storage).
+    virtual void TakeContacts(std::vector<Contact>& out) = 0;
 
-    const std::vector<Record>& GetRecords() const { return mRecords; }
-    void ClearRecords() { mRecords.clear(); }
-    // Recording is on from the start; a long-running game may switch it off.
-    void SetRecording(bool on) { mRecording = on; }
+    // Closest hit of the ray (unit direction) within maxDistance.
+    virtual bool Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
+                         kit::Vector& impact, kit::Vector& normal, float& distance) const = 0;
 
-private:
-    struct Body
-    {
-        std::vector<Shape> mShapes;
-        bool mStatic = false;
-        float mMass = 0.0f;
-        float mInertia = 1.0f;
-        kit::Vector mPosition{0.0f, 0.0f, 0.0f};
-        kit::Matrix3 mRotation;
-        kit::Vector mLinearVelocity{0.0f, 0.0f, 0.0f};
-        kit::Vector mAngularVelocity{0.0f, 0.0f, 0.0f};
-        // forces and accelerations owed to the next step
-        kit::Vector mPendingAcceleration{0.0f, 0.0f, 0.0f};
-        kit::Vector mPendingAngular{0.0f, 0.0f, 0.0f};
-        float mLinearDamping = 0.0f;
-        float mAngularDamping = 0.05f;
-        float mMaxAngularVelocity = 7.0f;
-        uint32_t mFlags = 0;
-        uint32_t mContactFlags = 0;
-        float mContactThreshold = 0.0f;
-        bool mSleeping = false;
-        int32_t mSlowSteps = 0;
-        std::string mName;
-        void* mUserData = nullptr;
-        // derived: the local box around every shape
-        kit::BoundingBox mLocalBox;
-    };
+    // ---- debug geometry of the last step (out keeps its storage)
+    virtual void GetDebugGeometry(DebugGeometry& out) const = 0;
 
-    Body* Find(BodyId body);
-    const Body* Find(BodyId body) const;
-    void Note(Record::Kind kind, BodyId body, const kit::Vector& a = kit::Vector(0.0f, 0.0f, 0.0f),
-              const kit::Vector& b = kit::Vector(0.0f, 0.0f, 0.0f), int32_t value = 0);
-    static bool IsDynamic(const Body& body) { return !body.mStatic && (body.mFlags & kFlagKinematic) == 0; }
-    void Integrate(Body& body, float dt);
-    void TouchGround(Body& body, float dt);
-    kit::BoundingBox WorldBox(const Body& body) const;
-    void FindContacts();
-
-    kit::Vector mGravity{0.0f, 0.0f, -14.715f};
-    std::shared_ptr<const kit::HeightField> mTerrain;
-    std::map<BodyId, Body> mBodies;
-    BodyId mNextId = 1;
-    std::set<std::pair<BodyId, BodyId>> mTouching;
-    std::vector<Contact> mContacts;
-    std::vector<Record> mRecords;
-    bool mRecording = true;
+    // ---- the record of requests (empty for worlds that keep none)
+    virtual const std::vector<Record>& GetRecords() const;
+    virtual void ClearRecords() {}
+    virtual void SetRecording(bool on) { (void)on; }
 };
+
+// ---- rules shared by the worlds
+inline constexpr size_t kMaxMaterials = 65536;
+bool IsFinite(const kit::Vector& v);
+// Not empty, whole triangles, finite values, every index in range.
+bool IsValidMeshData(const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
+// The rules of World::CreateBody.
+bool IsValidBodyDesc(const BodyDesc& desc);
+// The twelve edges of the box as debug lines.
+void AppendBoxOutline(const kit::BoundingBox& box, uint32_t color, DebugGeometry& out);
+
+// The program's world (Bullet); null when it cannot be made.
+std::unique_ptr<World> MakeBulletWorld();
+// The deterministic recording world.
+std::unique_ptr<World> MakeRecordingWorld();
 
 } // namespace phys

@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         PrototypeTest::SetUp();
+        PhysicsManager::SetWorldMaker(phys::MakeRecordingWorld);
         ASSERT_NE(PhysicsManager::Create(), nullptr);
         for (const char* model : {"demonstr_brick01.MODEL", "bottle.MODEL"})
             WriteData(
@@ -90,6 +91,7 @@ protected:
         mScene->Clear();
         QOR::Game::Destroy();
         PhysicsManager::Destroy();
+        PhysicsManager::SetWorldMaker(nullptr);
         k7_tickspersecond.SetInt(20);
         PrototypeTest::TearDown();
     }
@@ -163,7 +165,7 @@ protected:
     {
         std::vector<kit::Vector> forces;
         VxPhysXEntity* physics = AsPhysicsEntity(object->GetEntity());
-        for (const phys::Record& record : PhysicsManager::GetInstance()->GetWorld().GetRecords())
+        for (const phys::Record& record : PhysicsManager::GetInstance()->GetWorld()->GetRecords())
         {
             const bool force =
                 record.mKind == phys::Record::kForce || record.mKind == phys::Record::kForceAtPosition;

@@ -55,6 +55,7 @@ protected:
     void SetUp() override
     {
         PrototypeTest::SetUp();
+        PhysicsManager::SetWorldMaker(phys::MakeRecordingWorld);
         ASSERT_NE(PhysicsManager::Create(), nullptr);
         WriteData("Models/Objects/Equipment/flashgrenade.MODEL",
                   vxtest::ReadFileBytes(vxtest::SourceDir() /
@@ -70,6 +71,7 @@ protected:
         mScene->Clear();
         QOR::Game::Destroy();
         PhysicsManager::Destroy();
+        PhysicsManager::SetWorldMaker(nullptr);
         k7_tickspersecond.SetInt(20);
         PrototypeTest::TearDown();
     }
@@ -124,7 +126,7 @@ protected:
     {
         std::vector<kit::Vector> forces;
         VxPhysXEntity* physics = AsPhysicsEntity(object->GetEntity());
-        for (const phys::Record& record : PhysicsManager::GetInstance()->GetWorld().GetRecords())
+        for (const phys::Record& record : PhysicsManager::GetInstance()->GetWorld()->GetRecords())
         {
             const bool force =
                 record.mKind == phys::Record::kForce || record.mKind == phys::Record::kForceAtPosition;
@@ -180,12 +182,12 @@ TEST_F(ThrowTest, TheImpulsesLobAt45DegreesOrThrowFlat)
     const float g = physics->GetGravity().Length() * 50.0f;
     ASSERT_GT(g, 0.0f);
     const kit::Vector d(300.0f, 400.0f, 0.0f);
-    const kit::Vector lob = physics->GetThrowImpulse(d, 2.0f);
+    const kit::Vector lob = physics->ComputeThrowVelocity(d, 2.0f);
     EXPECT_NEAR(lob.Length(), std::sqrt(500.0f * g) * 2.0f, 0.01f);
     // 45 degrees: the rise equals the horizontal share
     EXPECT_NEAR(lob.z, std::sqrt(lob.x * lob.x + lob.y * lob.y), 0.01f);
     EXPECT_NEAR(lob.y / lob.x, 4.0f / 3.0f, 1e-4f);
-    const kit::Vector flat = physics->GetThrowImpulseFlat(d, 2.0f);
+    const kit::Vector flat = physics->ComputeFlatThrowVelocity(d, 2.0f);
     EXPECT_NEAR(flat.Length(), lob.Length(), 0.01f);
     // 0.1 x 500 up against 0.8 x 500 along
     EXPECT_NEAR(flat.z / std::sqrt(flat.x * flat.x + flat.y * flat.y), 0.125f, 1e-4f);

@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         PrototypeTest::SetUp();
+        PhysicsManager::SetWorldMaker(phys::MakeRecordingWorld);
         ASSERT_NE(PhysicsManager::Create(), nullptr);
         WriteData("Models/Objects/crate.model", prototest::BoxGltf(25.0f, 25.0f, 25.0f));
         WriteData("Models/Persons/man.model", prototest::PersonGltf());
@@ -54,6 +55,7 @@ protected:
         mPrototypes.clear();
         QOR::Game::Destroy();
         PhysicsManager::Destroy();
+        PhysicsManager::SetWorldMaker(nullptr);
         ClearGround();
         k7_mp_nophysics.SetBool(false);
         k7_mp_noragdolls.SetBool(true);
@@ -118,7 +120,7 @@ protected:
     }
 
     static VxPhysXEntity* Physics(EGenericObject* object) { return AsPhysicsEntity(object->GetEntity()); }
-    static phys::World& World() { return PhysicsManager::GetInstance()->GetWorld(); }
+    static phys::World& World() { return *PhysicsManager::GetInstance()->GetWorld(); }
 
     // The forces the object's bodies took.
     static int32_t Forces(EGenericObject* object)

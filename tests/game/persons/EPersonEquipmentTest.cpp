@@ -106,6 +106,7 @@ protected:
     void SetUp() override
     {
         PrototypeTest::SetUp();
+        PhysicsManager::SetWorldMaker(phys::MakeRecordingWorld);
         ASSERT_NE(PhysicsManager::Create(), nullptr);
         ERouteFinder::Create();
         EVoiceTable::Create();
@@ -132,6 +133,7 @@ protected:
         EVoiceTable::Destroy();
         ERouteFinder::Destroy();
         PhysicsManager::Destroy();
+        PhysicsManager::SetWorldMaker(nullptr);
         mOwned.clear();
         PrototypeTest::TearDown();
     }
@@ -649,7 +651,7 @@ TEST_F(PersonEquipmentTest, AStretcherTeamSplitsInTheTestFolder)
     EXPECT_TRUE(stretcher->GetRotation().IsNear(facingY, 1e-5f));
     EXPECT_EQ(stretcher->GetHeightOffset(), 12.0f);
     bool pushed = false;
-    for (const phys::Record& record : PhysicsManager::GetInstance()->GetWorld().GetRecords())
+    for (const phys::Record& record : PhysicsManager::GetInstance()->GetWorld()->GetRecords())
         pushed = pushed || record.mKind == phys::Record::kForce;
     EXPECT_TRUE(pushed);
     // the second bearer from the single-bearer file, 65 behind the old place

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         PrototypeTest::SetUp();
+        PhysicsManager::SetWorldMaker(phys::MakeRecordingWorld);
         ASSERT_NE(PhysicsManager::Create(), nullptr);
         WriteData("Models/Vehicles/box.model", prototest::BoxGltf(25.0f, 25.0f, 25.0f));
         k7_mp_nophysics.SetBool(false);
@@ -35,6 +36,7 @@ protected:
         mPrototypes.clear();
         QOR::Game::Destroy();
         PhysicsManager::Destroy();
+        PhysicsManager::SetWorldMaker(nullptr);
         ClearGround();
         k7_mp_nophysics.SetBool(false);
         PrototypeTest::TearDown();

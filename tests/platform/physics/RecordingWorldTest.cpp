@@ -1,7 +1,7 @@
 // The deterministic physics world: bodies fall, come to rest on the terrain,
 // take impulses, report touches and answer rays, the same on every run.
 
-#include "platform/physics/PhysWorld.h"
+#include "platform/physics/RecordingWorld.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -9,6 +9,13 @@
 
 namespace
 {
+
+std::vector<phys::Contact> Taken(phys::World& world)
+{
+    std::vector<phys::Contact> contacts;
+    world.TakeContacts(contacts);
+    return contacts;
+}
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -32,7 +39,7 @@ phys::BodyDesc BoxDesc(const kit::Vector& position, float half, float mass)
 }
 
 // A scripted run: two crates, one pushed sideways and spun.
-void Script(phys::World& world)
+void Script(phys::RecordingWorld& world)
 {
     world.SetTerrain(FlatGround(1.0f));
     const phys::BodyId a = world.CreateBody(BoxDesc(kit::Vector(0.0f, 0.0f, 5.0f), 0.5f, 10.0f));
@@ -46,8 +53,8 @@ void Script(phys::World& world)
 
 TEST(PhysWorld, TheSameCallsGiveTheSamePosesAndRecords)
 {
-    phys::World first;
-    phys::World second;
+    phys::RecordingWorld first;
+    phys::RecordingWorld second;
     Script(first);
     Script(second);
     for (phys::BodyId id : {1, 2})
@@ -69,7 +76,7 @@ TEST(PhysWorld, TheSameCallsGiveTheSamePosesAndRecords)
 
 TEST(PhysWorld, AFallingBoxComesToRestOnTheTerrainAndSleeps)
 {
-    phys::World world;
+    phys::RecordingWorld world;
     world.SetTerrain(FlatGround(1.0f));
     const phys::BodyId box = world.CreateBody(BoxDesc(kit::Vector(0.0f, 0.0f, 4.0f), 0.5f, 10.0f));
     ASSERT_NE(box, phys::kNoBody);
@@ -87,7 +94,7 @@ TEST(PhysWorld, AFallingBoxComesToRestOnTheTerrainAndSleeps)
     EXPECT_EQ(world.GetLinearVelocity(box).Length(), 0.0f);
 
     // without terrain a body falls on and on
-    phys::World empty;
+    phys::RecordingWorld empty;
     const phys::BodyId falling = empty.CreateBody(BoxDesc(kit::Vector(0.0f, 0.0f, 0.0f), 0.5f, 1.0f));
     for (int i = 0; i < 60; ++i)
         empty.Step(kStep);
@@ -97,7 +104,7 @@ TEST(PhysWorld, AFallingBoxComesToRestOnTheTerrainAndSleeps)
 
 TEST(PhysWorld, ImpulsesChangeTheVelocityByForceOverMassOnDynamicBodiesOnly)
 {
-    phys::World world;
+    phys::RecordingWorld world;
     const phys::BodyId box = world.CreateBody(BoxDesc(kit::Vector(0.0f, 0.0f, 0.0f), 0.5f, 4.0f));
     world.AddForce(box, kit::Vector(8.0f, 0.0f, 0.0f), phys::kImpulse, true);
     EXPECT_FLOAT_EQ(world.GetLinearVelocity(box).x, 2.0f);
@@ -136,7 +143,7 @@ TEST(PhysWorld, ImpulsesChangeTheVelocityByForceOverMassOnDynamicBodiesOnly)
 
 TEST(PhysWorld, InvalidDescriptionsMakeNoBody)
 {
-    phys::World world;
+    phys::RecordingWorld world;
     phys::BodyDesc none;
     EXPECT_EQ(world.CreateBody(none), phys::kNoBody);
     EXPECT_EQ(world.CreateBody(BoxDesc(kit::Vector(0.0f, 0.0f, 0.0f), 0.5f, 0.0f)), phys::kNoBody);
@@ -151,7 +158,7 @@ TEST(PhysWorld, InvalidDescriptionsMakeNoBody)
 
 TEST(PhysWorld, FrozenAxesHoldAndTouchesAreReportedOnce)
 {
-    phys::World world;
+    phys::RecordingWorld world;
     const phys::BodyId box = world.CreateBody(BoxDesc(kit::Vector(0.0f, 0.0f, 0.0f), 0.5f, 1.0f));
     world.RaiseFlags(box, phys::kFlagFrozen);
     world.Step(kStep);
@@ -161,10 +168,10 @@ TEST(PhysWorld, FrozenAxesHoldAndTouchesAreReportedOnce)
     const phys::BodyId other = world.CreateBody(BoxDesc(kit::Vector(0.8f, 0.0f, 0.0f), 0.5f, 1.0f));
     world.RaiseFlags(other, phys::kFlagFrozen);
     world.Step(kStep);
-    EXPECT_TRUE(world.TakeContacts().empty());
+    EXPECT_TRUE(Taken(world).empty());
     world.SetContactReportFlags(other, phys::kContactNotifyForces | phys::kContactNotifyOnStartTouch);
     world.Step(kStep);
-    const std::vector<phys::Contact> contacts = world.TakeContacts();
+    const std::vector<phys::Contact> contacts = Taken(world);
     ASSERT_EQ(contacts.size(), 1u);
     EXPECT_EQ(contacts[0].mBodyA, box);
     EXPECT_EQ(contacts[0].mBodyB, other);
@@ -172,12 +179,12 @@ TEST(PhysWorld, FrozenAxesHoldAndTouchesAreReportedOnce)
     EXPECT_GT(contacts[0].mNormal.x, 0.99f);
     // still touching: no new report; apart and back: one more
     world.Step(kStep);
-    EXPECT_TRUE(world.TakeContacts().empty());
+    EXPECT_TRUE(Taken(world).empty());
     world.SetPosition(other, kit::Vector(5.0f, 0.0f, 0.0f));
     world.Step(kStep);
     world.SetPosition(other, kit::Vector(0.8f, 0.0f, 0.0f));
     world.Step(kStep);
-    EXPECT_EQ(world.TakeContacts().size(), 1u);
+    EXPECT_EQ(Taken(world).size(), 1u);
     // the threshold rule drops weak touches
     world.SetContactReportFlags(other,
                                 phys::kContactNotifyForces | phys::kContactNotifyOnStartTouchForceThreshold);
@@ -186,12 +193,12 @@ TEST(PhysWorld, FrozenAxesHoldAndTouchesAreReportedOnce)
     world.Step(kStep);
     world.SetPosition(other, kit::Vector(0.8f, 0.0f, 0.0f));
     world.Step(kStep);
-    EXPECT_TRUE(world.TakeContacts().empty());
+    EXPECT_TRUE(Taken(world).empty());
 }
 
 TEST(PhysWorld, RaysHitTheNearerOfTerrainAndBodies)
 {
-    phys::World world;
+    phys::RecordingWorld world;
     world.SetTerrain(FlatGround(0.0f));
     phys::BodyDesc crate = BoxDesc(kit::Vector(0.0f, 0.0f, 2.0f), 1.0f, 1.0f);
     crate.mStatic = true;
