@@ -25,7 +25,8 @@ TEST_F(HandleTest, ALaidPontoonAnswersItsStoredFlagAndItsBridge)
         bool installed;
         bool inUse;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}})
+    // installing cannot be undone: the installed cases come last
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}})
     {
         SCOPED_TRACE(testing::Message() << "installed " << c.installed << " in use " << c.inUse);
         if (c.installed)

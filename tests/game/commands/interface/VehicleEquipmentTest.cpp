@@ -80,6 +80,9 @@ void ExpectNeutral(VehicleObject& handle, int32_t setterAnswer)
     EXPECT_FALSE(handle.CanSetDownRopeLoad(nullptr, 1.0f, 2.0f, 3.0f));
     EXPECT_FALSE(handle.CanLetDownEngineer(nullptr, at));
     EXPECT_FALSE(handle.GetHeliFollowTarget().IsValid());
+    EXPECT_EQ(handle.IsCraneReady(), 0);
+    EXPECT_FLOAT_EQ(handle.GetLandingValue(nullptr, at), -1.0f);
+    EXPECT_FLOAT_EQ(handle.GetLandingValue(nullptr, 1.0f, 2.0f, 3.0f), 0.0f);
     EXPECT_FALSE(handle.GetCraneLiftPosition(&someone, untouched));
     EXPECT_FALSE(handle.CanCraneDropAt(at));
     EXPECT_FALSE(handle.CanCraneDropAt(1.0f, 2.0f, 3.0f));
