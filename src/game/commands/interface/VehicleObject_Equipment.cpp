@@ -314,7 +314,7 @@ float VehicleObject::GetLandingValue(const GameObject* target, const kit::Vector
 
 float VehicleObject::GetLandingValue(const GameObject* target, float x, float y, float z) const
 {
-    if (!IsValid() || !IsOneOf(mVehicle->GetFunctionType(), kEquipmentHelicopterTypes))
+    if (!IsValid() || FunctionOfAny<EVFHelicopter>(mVehicle, kEquipmentHelicopterTypes) == nullptr)
         return kNoLandingFloats;
     return GetLandingValue(target, kit::Vector(x, y, z));
 }

@@ -91,7 +91,8 @@ TEST_F(HandleCraneTest, DropNeedsTheReachFromTheTruckAndAFreePlace)
         bool drop;
     };
     const Case cases[] = {
-        {kit::Vector(300.0f, 500.0f, 0.0f), true},
+        // 570 from the base: within the boom with its telescope (650)
+        {kit::Vector(200.0f, 450.0f, 0.0f), true},
         // on the truck itself
         {kit::Vector(100.0f, 0.0f, 0.0f), false},
         // free ground beyond the boom with its telescope
