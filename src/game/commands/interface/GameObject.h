@@ -297,6 +297,16 @@ public:
     // Object and vehicle details
     // A water thrower vehicle's water-on byte [false].
     bool IsWaterThrowerOn() const;
+    // The stored flag kept in the object's saved state, which the boat sets
+    // on each pontoon it lays [false].
+    bool GetStoredFlag() const;
+    // The bridge install point linked to the object (a laid pontoon's; its
+    // command target positions lead across it): its installed flag [false],
+    // its in-use flag [true], its identifier [-1]. Without one: false,
+    // false and -1.
+    bool GetLinkedActorFlag() const;
+    bool GetLinkedActorState() const;
+    int32_t GetLinkedActorId() const;
     bool AttractsOnlookers() const; // [false]
     void SetAttractsOnlookers(bool value);
     bool HasWaitingPoint() const; // [false]
@@ -328,11 +338,18 @@ public:
     void SetBaseSpeed(float speed);
     float GetMaxSpeed() const; // [0]
     float GetSpeed() const;    // [0]
+    // The object's own reaction to entering or leaving a bridge area (the
+    // water under a bridge); persons react, the others keep the flag.
+    void SetInBridgeArea(bool inside);
+    bool IsInBridgeArea() const; // [false]
     bool RemoveFromRouter() { return RemoveFromRouteFinder(); }
     // Writes the link record's position when there is one; false always.
     bool GetLinkPosition(float* x, float* y, float* z) const;
     // Objects are never connected: false always.
     bool IsConnected(const GameObject* other) const;
+    // The saved and replicated byte beside the flag word; the value's low
+    // byte is kept.
+    void SetStoredValue(int32_t value);
 
     // Action list
     void ClearActions();

@@ -20,6 +20,7 @@
 #include "game/vehicles/EVFWaterThrower.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/EBridgeInstallPoint.h"
 #include "game/world/EFirehose.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLConsole.h"
@@ -237,6 +238,31 @@ bool GameObject::IsWaterThrowerOn() const
     return thrower != nullptr && thrower->mActive != 0;
 }
 
+bool GameObject::GetStoredFlag() const
+{
+    return IsValid() && mObject->mSavedByteB != 0;
+}
+
+bool GameObject::GetLinkedActorFlag() const
+{
+    return IsValid() && mObject->mBridgeInstallPoint != nullptr &&
+           mObject->mBridgeInstallPoint->IsInstalled();
+}
+
+bool GameObject::GetLinkedActorState() const
+{
+    if (!IsValid())
+        return true;
+    return mObject->mBridgeInstallPoint != nullptr && mObject->mBridgeInstallPoint->IsInUse();
+}
+
+int32_t GameObject::GetLinkedActorId() const
+{
+    if (!IsValid() || mObject->mBridgeInstallPoint == nullptr)
+        return -1;
+    return mObject->mBridgeInstallPoint->GetId();
+}
+
 bool GameObject::AttractsOnlookers() const
 {
     return IsValid() && mObject->mOnlookersOnHurt;
@@ -393,6 +419,17 @@ float GameObject::GetSpeed() const
     return IsValid() ? mObject->mReplicatedSpeed : 0.0f;
 }
 
+void GameObject::SetInBridgeArea(bool inside)
+{
+    if (IsValid())
+        mObject->SetInWater(inside);
+}
+
+bool GameObject::IsInBridgeArea() const
+{
+    return IsValid() && mObject->mInWater;
+}
+
 bool GameObject::GetLinkPosition(float* x, float* y, float* z) const
 {
     if (!IsValid() || !mObject->mHasLink)
@@ -414,6 +451,12 @@ bool GameObject::IsConnected(const GameObject* other) const
 {
     (void)other;
     return false;
+}
+
+void GameObject::SetStoredValue(int32_t value)
+{
+    if (IsValid())
+        mObject->mReplicatedByte = static_cast<uint8_t>(value);
 }
 
 // ---- Action list

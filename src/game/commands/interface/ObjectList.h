@@ -17,10 +17,13 @@
 // Main thread only.
 
 #include "game/commands/interface/GameObject.h"
+#include "ge_baselib/BLArray.h"
+#include "ge_baselib/BLError.h"
 
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 class FireObject;
@@ -32,6 +35,10 @@ class VehicleObject;
 
 namespace objectlist
 {
+// Where an exhausted allocation of the slots is reported from.
+inline constexpr const char* kSource = "game\\interface\\objectlist";
+inline constexpr int32_t kAllocateLine = 1;
+
 // The actors of a kind's scene map whose name equals the text, ignoring
 // case; null or empty: all of them. mapType 0 is the map of all actors,
 // -1 that of the generic objects; else an actor type bit.
@@ -93,11 +100,24 @@ public:
         }
         return *this;
     }
-    // n empty slots in place of what the list held (deleted).
+    // n empty slots in place of what the list held (deleted). Storage that
+    // cannot be had raises the base library's BLError "Out of memory" and
+    // leaves the list empty; so does a size whose bytes do not fit in 32
+    // bits, which is never requested.
     void Allocate(int32_t n)
     {
         mItems.clear();
-        mItems.resize(n > 0 ? static_cast<size_t>(n) : 0u);
+        const int32_t count = n > 0 ? n : 0;
+        if (bl_detail::ItemBytes<std::unique_ptr<H>>(count) < 0)
+            BLRaiseOutOfMemory(objectlist::kSource, objectlist::kAllocateLine);
+        try
+        {
+            mItems.resize(static_cast<size_t>(count));
+        }
+        catch (const std::bad_alloc&)
+        {
+            BLRaiseOutOfMemory(objectlist::kSource, objectlist::kAllocateLine);
+        }
     }
     int32_t GetCount() const { return static_cast<int32_t>(mItems.size()); }
     // Null outside 0 .. count - 1 and for an empty slot.

@@ -130,8 +130,9 @@ public:
     // ---- Equipment (VehicleObject_Equipment.cpp). Each row reads the
     // vehicle's function object and does nothing for other function types,
     // answering the value in brackets.
-    // Crane (1) and turntable ladder (6): their deployed flag; hose
-    // connectors (200): a connector in use [false].
+    // Crane (1), turntable ladder (6), fire boat (12) and wheel loader
+    // (100): their deployed flag; hose connectors (200): a connector in use
+    // [false].
     uint8_t IsDeployed() const;
     // Turntable ladder (6)
     uint8_t IsBasketRaised() const;      // [0]
@@ -139,9 +140,33 @@ public:
     bool IsBasketEmpty() const;          // [false]
     uint8_t IsLadderCannonInUse() const; // [0]
     int32_t GetLadderTargetId() const;   // -1 none [-1]
+    // Water cannons: the ladder's basket cannon (6) and the cannons (8, 10,
+    // 11). Switches the automatic aiming [the validity result].
+    bool SetAutoCannon(bool on);
+    // The target lies within the cannon's reach, measured in space from the
+    // vehicle to the point at which the cannon fights each of the target's
+    // fires; a target vehicle only by its own fire [false].
+    bool IsInCannonRange(const GameObject* target) const;
+    // Cannons 8, 10 and 11: their automatic aiming skips burning objects
+    // whose actor value equals it (0 or less: none). Answers the function
+    // type [the validity result].
+    int32_t SetCannonIgnoreValue(int32_t value);
+    // Cannons 8, 10 and 11 with a water jet: the jet's start width (A) and
+    // width growth (B). The setters answer the function type [the validity
+    // result]; the getters -1.0 for other types and without a jet [-1.0].
+    int32_t SetCannonValueA(float value);
+    float GetCannonValueA() const;
+    int32_t SetCannonValueB(float value);
+    float GetCannonValueB() const;
+
     // Hose connectors (200): of the four, those present
     bool HasUnusedConnector() const;     // [false]
     int32_t CountUsedConnectors() const; // [0]
+    // A connector in use carries the hose the person holds [false].
+    bool HasConnectorForHose(const GameObject* person) const;
+    // And where the person stands to work at it [false, position
+    // untouched].
+    bool GetConnectorPositionForHose(const GameObject* person, kit::Vector& position) const;
     // Helicopters 16, 22, 102 and 301
     uint8_t IsLanded() const; // [0]
     // Helicopters 16, 22 and 102: the angle at which the helicopter fits
@@ -150,6 +175,19 @@ public:
     // types [0.0].
     float GetLandingValue(const GameObject* target, const kit::Vector& position) const;
     float GetLandingValue(const GameObject* target, float x, float y, float z) const;
+    // Helicopters 16, 22 and 102: a person hangs on the stretcher rope
+    // [0]; the searchlight is on [0].
+    uint8_t HasRopeLoad() const;
+    uint8_t IsSearchLightOn() const;
+    // Helicopters 22 and 102: the stretcher's person fits on the ground at
+    // the position (or on the target) [false].
+    bool CanSetDownRopeLoad(const GameObject* target, const kit::Vector& position) const;
+    bool CanSetDownRopeLoad(const GameObject* target, float x, float y, float z) const;
+    // The technical rescue helicopter (102): its engineer fits there
+    // [false].
+    bool CanLetDownEngineer(const GameObject* target, const kit::Vector& position) const;
+    // The police helicopter (16) following an object: that object [empty].
+    GameObject GetHeliFollowTarget() const;
     // Transport helicopter (400): its twelve person places
     bool IsTransEvacLoaded() const; // [false]
     // Into the first free place, hidden; false when all twelve are taken.
@@ -158,8 +196,41 @@ public:
     // superstructure facing the front (a find-path at the head turns it on
     // the way); 0 for other types [0].
     uint8_t IsCraneReady() const;
+    // Crane (1): where the crane stands to lift the target, searched from
+    // the vehicle's position; written only when found [false].
+    bool GetCraneLiftPosition(const GameObject* target, kit::Vector& position) const;
+    bool GetCraneLiftPosition(const GameObject* target, float* x, float* y, float* z) const;
+    // Crane (1): the point lies within reach from where the vehicle stands
+    // and the load can be set down there [false].
+    bool CanCraneDropAt(const kit::Vector& position) const;
+    bool CanCraneDropAt(float x, float y, float z) const;
+    // Wheel loader (100): bucket up [0], bucket moving [0], room for the
+    // object ahead [false].
+    uint8_t IsWheelLoaderReady() const;
+    uint8_t IsWheelLoaderBusy() const;
+    bool CanWheelLoaderReach(const GameObject* object) const;
+    // Boat transporter (13) and low loader (101): the ramp is down, the load
+    // standing on the truck [0].
+    uint8_t IsBoatTransporterReady() const;
+    uint8_t IsLowLoaderReady() const;
+    // Pontoon boat (2): the bridge is complete [0].
+    uint8_t IsBoatFlagSet() const;
+    // Decontamination unit (5): deployed [0].
+    uint8_t IsDecontaminationActive() const;
     // Spotlight truck (7): its light is on [0].
     uint8_t IsSpotlightOn() const;
+    // Getaway car (28): armed with a rifle [0]; the rifle is out (from
+    // taking it out until it is back) [false].
+    uint8_t HasRifle() const;
+    bool IsRifleOut() const;
+    // Builds the rifle from the prototype's child [false].
+    bool AddRifle();
+    // With a rifle that is idle and outside network games: takes it out to
+    // shoot at the target with the strength.
+    void TakeOutRifle(const GameObject* target, float strength);
+    // The car's incident flag: true when stored [false].
+    bool SetGetawayFlag(uint8_t flag);
+    uint8_t GetGetawayFlag() const; // [0]
     // The crane's top-reach test answers false in every case.
     bool CanCraneReachTop(const GameObject* target) const;
 

@@ -255,3 +255,36 @@ TEST_F(ObjectListTest, CopiesAssignmentAndReplacedSlots)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ObjectListTest, SlotsBeyondWhatMemoryCanHoldRaiseOutOfMemory)
+{
+    AddPerson(kPersonRoleCivilian);
+    AddPerson(kPersonRoleCivilian);
+    for (int32_t count : {0x20000000, INT32_MAX})
+    {
+        SCOPED_TRACE(count);
+        ObjectList<PersonObject> list(nullptr);
+        ASSERT_EQ(list.GetCount(), 2);
+        try
+        {
+            list.Allocate(count);
+            ADD_FAILURE() << "no BLError thrown";
+        }
+        catch (const BLError& error)
+        {
+            EXPECT_EQ(error.GetCode(), BLError::kOutOfMemory);
+            EXPECT_STREQ(error.GetMessage(), "Out of memory");
+        }
+        // the handles it held are gone with the old storage, and the list
+        // takes a size it can hold again
+        EXPECT_EQ(list.GetCount(), 0);
+        list.Allocate(3);
+        EXPECT_EQ(list.GetCount(), 3);
+        EXPECT_EQ(list.GetAt(2), nullptr);
+    }
+}
+
+} // namespace
