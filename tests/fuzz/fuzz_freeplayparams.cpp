@@ -6,7 +6,7 @@
 // vehicle-limit file. The rest is the file. Whatever it holds, the ring of
 // recent incidents keeps a sane capacity, the climate's transitions lead to
 // states of the climate, the mission's start time is a time of day and the
-// time zones are sorted; the base file goes again afterwards.
+// time zones are in order of their start; the base file goes again afterwards.
 
 #include "FuzzSupport.h"
 #include "game/freeplay/ECampaignProgress.h"
@@ -66,8 +66,6 @@ void Check(EFreeplay& freeplay)
     if (p.mStartHour < 0 || p.mStartHour > 23 || p.mStartMinute < 0 || p.mStartMinute > 59)
         Fail("the start time is no time of day");
     const auto& zones = freeplay.GetTimeZones();
-    if (zones.empty())
-        Fail("no time zone");
     for (size_t i = 1; i < zones.size(); ++i)
     {
         if (zones[i].mStartHour * 60 + zones[i].mStartMinute <

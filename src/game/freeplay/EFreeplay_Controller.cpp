@@ -3,6 +3,7 @@
 // challenge.
 
 #include "audio/EMusicManager.h"
+#include "game/actions/ActionSettings.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
 #include "game/controller/SessionHooks.h"
@@ -10,6 +11,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/MissionHooks.h"
 #include "game/scene/EScene.h"
+#include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/ConfigManager.h"
 
@@ -19,24 +21,20 @@
 namespace
 {
 
-// The console variables of the cheats; one of them on once marks the game
-// as played with cheats for good.
-constexpr const char* kCheatVariables[] = {"cheat_alwaysclassified", "cheat_developerkeys",
-                                           "cheat_mastermode",       "cheat_endlessmoney",
-                                           "cheat_tolvar",           "cheat_sharpshooterphysic"};
-
+// The cheats' console variables; one of them on once marks the game as
+// played with cheats for good. "cheat_tolvar" is looked up by its name, as
+// nothing in the game defines it.
 bool AnyCheatOn()
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    if (config == nullptr)
-        return false;
-    for (const char* name : kCheatVariables)
+    for (const ConsoleVar* var : {&cheat_alwaysclassified, &cheat_developerkeys, &cheat_mastermode,
+                                  &cheat_endlessmoney, &cheat_sharpshooterphysic})
     {
-        const ConsoleVar* var = config->FindVar(name);
-        if (var != nullptr && var->GetBool())
+        if (var->GetBool())
             return true;
     }
-    return false;
+    ConfigManager* config = ConfigManager::GetExisting();
+    const ConsoleVar* tolvar = config != nullptr ? config->FindVar("cheat_tolvar") : nullptr;
+    return tolvar != nullptr && tolvar->GetBool();
 }
 
 int32_t GameType()

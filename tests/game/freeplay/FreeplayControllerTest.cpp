@@ -3,19 +3,24 @@
 // tips and the music), the tick in training mode, the cheats, the end of a
 // challenge, the incident registry and the scheduler's rules.
 
+#include "../objects/KindTestFixture.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/ActionSettings.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/map/EPath.h"
 #include "game/missions/MissionHooks.h"
+#include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "net/NetBitStream.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -124,6 +129,8 @@ protected:
     // A controller started on the map in the sub-mode (the game's mission).
     EFreeplay* StartController(int32_t subMode = EFreeplay::kEndless, const char16_t* map = u"4100_fp1.k7m")
     {
+        // the game's clock starts again with the freeplay
+        mGame->GetClock().Reset();
         auto* freeplay = new EFreeplay();
         freeplay->Initialise(subMode, BLWString(map));
         freeplay->Start();
@@ -202,8 +209,10 @@ TEST_F(FreeplayControllerTest, StartMakesTheTablesIncidentsReadsTheFilesAndSetsT
          {"EFPChristmastreeBurn", "EFPEventCarAccident", "EFPEventCigarette", "EFPTraining"})
         ASSERT_TRUE(EFreeplay::SetEventCreator(name, MakeScripted));
     EXPECT_FALSE(EFreeplay::SetEventCreator("EFPNoSuchIncident", MakeScripted));
-    BaseFile("<StartBudget value=\"4321\"/><MinEventRepeatDistance value=\"5\"/>"
-             "<events><EFPEventCigarette><Worth value=\"3\"/></EFPEventCigarette></events>");
+    Specs("freeplayparameters.xml",
+          "<Seed value=\"77\"/><StartBudget value=\"4321\"/><MinEventRepeatDistance "
+          "value=\"5\"/><events><EFPEventCigarette><Worth value=\"3\"/></EFPEventCigarette>"
+          "</events>");
     Specs("fp_params_map1.xml", "<StartBudget value=\"5555\"/>");
     Specs("fp_params_map1_challenge.xml", "<Earnings value=\"12\"/>");
 
@@ -688,6 +697,135 @@ TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
     EXPECT_GT(first.size(), 5u);
     EXPECT_EQ(run(4242), first);
     EXPECT_NE(run(99), first);
+}
+
+// ---- The sample freeplay map
+
+// The first freeplay map's sandbox under data/: its bounds, a street path,
+// two houses and three civilians. The generator below writes it with the
+// program's own writers; the test starts a freeplay on it through the game.
+//
+// To regenerate it after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='FreeplaySampleMap*'
+const SampleFile kSampleMapUses[] = {
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+};
+constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
+constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
+
+class FreeplaySampleMapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        for (const char* folder :
+             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        ScanCommittedSamples(kSampleMapUses);
+        ERouteFinder::Create();
+    }
+    void TearDown() override
+    {
+        GetSessionHooks() = SessionHooks();
+        EFreeplay::ClearEventCreators();
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* manager = EPrototypeManager::GetInstance();
+        manager->ScanPrototypes();
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(10000, 0, 0),
+                                          kit::Vector(10000, 8000, 0), kit::Vector(0, 8000, 0)})
+            bounds.AddPoint(corner, false);
+        struct Placed
+        {
+            const char* prototype;
+            int32_t id;
+            const char16_t* name;
+            kit::Vector position;
+        };
+        const Placed placed[] = {
+            {"Prototypes/Houses/Samples/house.k7p", 100, u"house_north", kit::Vector(3000, 5000, 0)},
+            {"Prototypes/Houses/Samples/house.k7p", 110, u"house_south", kit::Vector(6000, 2500, 0)},
+            {"Prototypes/Persons/Samples/civilian.k7p", 200, u"", kit::Vector(4000, 4000, 0)},
+            {"Prototypes/Persons/Samples/civilian.k7p", 210, u"", kit::Vector(4500, 3800, 0)},
+            {"Prototypes/Persons/Samples/civilian.k7p", 220, u"", kit::Vector(7000, 6000, 0)},
+        };
+        for (const Placed& p : placed)
+        {
+            EPrototype* prototype = manager->GetPrototype(Mod(p.prototype));
+            ASSERT_NE(prototype, nullptr) << p.prototype;
+            EActor* actor = mScene->CreateObject(prototype, p.id);
+            ASSERT_NE(actor, nullptr);
+            actor->SetName(BLWString(p.name));
+            EActor::AsGenericObject(actor)->SetPosition(p.position);
+        }
+        auto* street = new EPath();
+        ASSERT_EQ(mScene->AddActor(street, false), street);
+        street->SetName(BLWString(u"street01"));
+        street->GetLane().AddPoint(kit::Vector(1000, 4000, 0), false);
+        street->GetLane().AddPoint(kit::Vector(9000, 4000, 0), false);
+        street->GetOppositeLane().AddPoint(kit::Vector(9000, 4100, 0), false);
+        street->GetOppositeLane().AddPoint(kit::Vector(1000, 4100, 0), false);
+        ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
+    }
+};
+
+TEST_F(FreeplaySampleMapTest, TheCommittedMapIsWhatTheWritersWrite)
+{
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kSampleMap, kSampleMapRepo);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kSampleMapRepo, ReadData(kSampleMap)));
+}
+
+TEST_F(FreeplaySampleMapTest, AFreeplayStartsOnItThroughTheGame)
+{
+    CopyCommittedSample(kSampleMap, kSampleMapRepo);
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPRandomFire", MakeScripted));
+    WriteData(
+        "Specs/freeplayparameters.xml",
+        "<f><events><EFPRandomFire><Worth value=\"4\"/></EFPRandomFire></events><Seed value=\"9\"/></f>");
+    WriteData("Specs/fp_params_map1.xml", "<f><StartBudget value=\"777\"/></f>");
+    WriteData("Specs/fp_params_map1_challenge.xml", "<f><Earnings value=\"55\"/></f>");
+    std::vector<std::string> tips;
+    GetSessionHooks().clearObjectives = [&tips](const BLWString& list) { tips.push_back(U(list)); };
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    mConsole->Forget();
+    ASSERT_TRUE(game->StartFreeplay(EFreeplay::kChallenge, BLWString(u"4100_fp1.k7m")));
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    EXPECT_EQ(game->GetMission(), freeplay);
+    EXPECT_EQ(freeplay->GetSubMode(), EFreeplay::kChallenge);
+    EXPECT_EQ(U(freeplay->GetMapName()), "4100_fp1.k7m");
+    EXPECT_EQ(tips, std::vector<std::string>{"FREEPLAY_TIPS"});
+    // the base file, the map's and the challenge's
+    ASSERT_EQ(freeplay->GetEvents().size(), 1u);
+    EFreeplayEvent* fire = freeplay->GetEvents()[0].get();
+    EXPECT_FLOAT_EQ(fire->GetWorth(), 4.0f);
+    EXPECT_EQ(freeplay->GetBudget(), 777);
+    EXPECT_EQ(freeplay->GetParameters().mEarnings, 55);
+    // the incident's area: the map's bounds, 1000 inside
+    EXPECT_FLOAT_EQ(fire->GetAreaMin().x, 1000.0f);
+    EXPECT_FLOAT_EQ(fire->GetAreaMin().y, 1000.0f);
+    EXPECT_FLOAT_EQ(fire->GetAreaMax().x, 9000.0f);
+    EXPECT_FLOAT_EQ(fire->GetAreaMax().y, 7000.0f);
+    EXPECT_NE(mScene->GetActor(100), nullptr) << "the map's house";
+    EXPECT_NE(mScene->GetActor(220), nullptr) << "the map's civilian";
 }
 
 } // namespace freeplaycontrollertest
