@@ -4,7 +4,9 @@
 
 #include "SeedWriter.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace seeds
 {
