@@ -1462,6 +1462,7 @@ int main(int argc, char** argv)
     RouterPathSeeds();
     RouteSearchSeeds();
     RouteFinderSeeds();
+    FreeplayParameterSeeds();
     SceneGridSeeds();
     ActorSeeds();
     MPEventSeeds();

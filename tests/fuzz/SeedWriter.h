@@ -49,5 +49,7 @@ void RouterPolygonSeeds();
 void RouterPathSeeds();
 void RouteSearchSeeds();
 void RouteFinderSeeds();
+// The freeplay parameter files (SeedWriter_Freeplay.cpp).
+void FreeplayParameterSeeds();
 
 } // namespace seeds

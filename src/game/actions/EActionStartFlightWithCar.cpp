@@ -41,7 +41,7 @@ int32_t EActionStartFlightWithCar::Update()
     const QOR::Game* game = RunningGame();
     EFreeplay* freeplay = EFreeplay::GetController();
     if (game != nullptr && game->IsFreeplay() && freeplay != nullptr && mEvent != nullptr)
-        freeplay->StartEvent(mEvent, car->GetPosition(), car);
+        freeplay->RegisterEventStart(mEvent, car->GetPosition(), car);
     car->SetFunctionType(kGetawayCarType);
     if (auto* getaway = dynamic_cast<EVFGetawayCar*>(car->GetEquipment()))
         getaway->mArmed = 1;

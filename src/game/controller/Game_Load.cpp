@@ -342,20 +342,15 @@ bool Game::StartFreeplay(int32_t subMode, const BLWString& mapName)
     mCycleActor = -1;
     mTick = 0;
     mClock.Reset();
+    // the controller's start reads the sub-mode and the map (its parameter
+    // files, its music)
+    if (EFreeplay* controller = EFreeplay::GetController())
+        controller->Initialise(subMode, mapName.IsEmpty() ? BLWString(DefaultMapOf(subMode)) : mapName);
     if (mMission != nullptr)
         mMission->Start();
 
     if (IsNetworkGameType(mGameType) && scene != nullptr)
         scene->RegisterForNetwork();
-
-    if (EFreeplay* controller = EFreeplay::GetController())
-    {
-        controller->Initialise(subMode, mapName);
-        // the parameter files of the map and sub-mode, then the incidents'
-        // areas on the loaded map
-        controller->LoadParameterFiles(mapName, CountPlayers());
-        controller->PrepareEvents();
-    }
     if (hooks.setUnitListMode)
         hooks.setUnitListMode(0);
 

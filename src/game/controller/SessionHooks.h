@@ -6,6 +6,7 @@
 // interface fill these in at start-up and empty them at shutdown. Until
 // then each call goes nowhere and each question answers no. Header only.
 
+#include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 #include "platform/kit/KitMath.h"
 
@@ -64,6 +65,19 @@ struct SessionHooks
     std::function<void(const BLWString& picture)> setRadarPicture;
     std::function<void(const kit::Vector& position)> addRadarMarker;
     std::function<void(const OrientedBox& area)> addRadarArea;
+    // ---- The freeplay HUD: an entry of the incident list (text id,
+    // position, object ID or -1, running number), the list's window shown,
+    // the points text, the earnings pop-up with its text id, and the lose
+    // and result dialogs (title and reason text ids).
+    std::function<void(const BLWString& textId, const kit::Vector& position, int32_t objectId,
+                       int32_t runningNumber)>
+        addIncidentEntry;
+    std::function<void()> showIncidentList;
+    std::function<void(const BLString& text)> setPointsText;
+    std::function<void(const BLWString& textId)> showEarningsPopup;
+    std::function<void(const BLWString& titleId, const BLWString& reasonId)> showLoseDialog;
+    std::function<void(const BLWString& titleId, const BLWString& reasonId)> showFreeplayResult;
+    // ---- end of the freeplay HUD
 
     // ---- Mouse cursor.
     std::function<void(bool visible)> showCursor;

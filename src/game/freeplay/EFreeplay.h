@@ -7,7 +7,9 @@
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/freeplay/EFreeplayParameters.h"
 #include "game/missions/EMission.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLRingBuffer.h"
+#include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/ConsoleVar.h"
 
@@ -64,7 +66,7 @@ public:
     // ---- end of the skating time
 
     // ---- The lose delay (seconds): a lost challenge is declared only once
-    // it has run down; an exploding bomb sets it.
+    // it has run down; an exploding bomb sets it (2 seconds).
     float GetLoseDelay() const { return mLoseDelay; }
     void SetLoseDelay(float seconds) { mLoseDelay = seconds; }
     // ---- end of the lose delay
@@ -73,11 +75,30 @@ public:
     // While set, the base keys (F1 to F4) open no order menu.
     bool BlocksBaseKeys() const { return mBlocksBaseKeys; }
     void SetBlocksBaseKeys(bool block) { mBlocksBaseKeys = block; }
+    // The campaign mission's quest tasks ("Quest" "Task" elements, in file
+    // order): state is the task's kind (1 buy a vehicle, 2 buy an upgrade,
+    // 3 solve incidents), finished its done flag.
     struct IncidentEntry
     {
         int32_t state = 0;
         bool finished = false;
         float timer = 0.0f;
+        BLWString mTextId;
+        // kind 1: the unit to buy and its price
+        BLWString mVehicleId;
+        int32_t mVehiclePrice = 0;
+        // kind 3: the incident class and how many must still be solved
+        BLWString mEventName;
+        int32_t mEventCount = 0;
+        // kind 2: the upgrade to buy
+        int32_t mUpgradePrice = 0;
+        BLWString mUpgradeId;
+        int32_t mUpgradeLevel = 0;
+        // a supervisor message given once the budget reaches mCheckBudget
+        bool mCheckSpecialMessage = false;
+        BLWString mSpecialMessageId;
+        int32_t mCheckBudget = 0;
+        bool mSpecialMessageGiven = false;
     };
     std::vector<IncidentEntry>& GetIncidentEntries() { return mIncidentEntries; }
     // ---- end of the hotkey services
@@ -154,17 +175,6 @@ public:
                 return event.get();
         return nullptr;
     }
-    // Starts the incident at the position, for the object that set it off
-    // (may be null); nothing for a null incident. The least form runs it
-    // there; the freeplay core adds its own start.
-    virtual void StartEvent(EFreeplayEvent* event, const kit::Vector& position, EGenericObject* object)
-    {
-        (void)object;
-        if (event == nullptr)
-            return;
-        event->SetStartPosition(position);
-        event->SetActive(true);
-    }
     // ---- end of the incidents
 
     // ---- The running numbers of the incidents
@@ -238,6 +248,12 @@ public:
     // the override passes of the campaign.
     int32_t GetMissionStartBudget() const { return mMissionStartBudget; }
     void SetMissionStartBudget(int32_t budget) { mMissionStartBudget = budget; }
+    // The campaign's "Missions" section: the defaults of a mission, the task
+    // list and the areas emptied, then the "Mission" element whose "index"
+    // is the campaign's next mission (one without "index" counts as -1), if
+    // any. Read only on passes without defaults.
+    void LoadMissions(const BLXmlElement* section);
+    const FreeplayMission& GetMission() const { return mMission; }
     // The keys of the recently started incidents; its maximum size is the
     // ring's capacity ("MinEventRepeatDistance").
     BLRingBuffer<BLWString>& GetRecentEvents() { return mRecentEvents; }
@@ -266,6 +282,100 @@ public:
     // A spawn point found its spawn position blocked.
     virtual void OnSpawnBlocked(ESpawnPoint* point) { (void)point; }
     // ---- end of spawn points
+
+    // ---- The controller: start, tick, end, the incident registry and the
+    // scheduler (EFreeplay_Controller.cpp, EFreeplay_Registry.cpp,
+    // EFreeplay_Scheduler.cpp)
+    // The incident classes in their list order (which is also their save
+    // order), and the training apart.
+    static constexpr int32_t kEventClassCount = 89;
+    static const char* const kEventClasses[kEventClassCount];
+    static constexpr const char* kTrainingClass = "EFPTraining";
+    // Makes the incident of a class; the class name is its argument.
+    using EventCreator = std::unique_ptr<EFreeplayEvent> (*)(const BLWString& className);
+    // Gives a class of the table (or the training) its creator; false for
+    // a name the table does not hold. A class without a creator makes no
+    // object.
+    static bool SetEventCreator(const char* className, EventCreator creator);
+    static void ClearEventCreators();
+
+    // Start of the rules on the loaded map, after Initialise: the incidents,
+    // the parameter files, the incidents' areas, the start values, the
+    // generator's seed, the budget, the tips and the music theme.
+    void Start() override;
+    void Tick() override;
+    // The reduced tick of a network client.
+    void ClientTick();
+    // Ends the game: the result, the pause and the dialog of the reason.
+    void EndFreeplay(const BLWString& titleId, const BLWString& reasonId);
+    // The loss test of the challenge sub-modes.
+    void CheckChallengeLost();
+    bool IsMultiplayer() const { return mSubMode == kNetworkEndless || mSubMode == kNetworkChallenge; }
+    bool IsChallenge() const { return mSubMode == kChallenge || mSubMode == kNetworkChallenge; }
+    // The tips list of the sub-mode ("FREEPLAY_TIPS", "CAMPAIGN_TIPS",
+    // "MULTIPLAY_TIPS"); empty outside the table.
+    static BLWString GetTipsList(int32_t subMode);
+    // The music theme of a map ("F01" to "F04").
+    static BLString GetMusicTheme(const BLWString& mapName);
+
+    // The factory: every incident of the table anew (none on a network
+    // client), the training apart.
+    void CreateEvents();
+    // Books and announces the start of the incident; false for none.
+    bool TriggerEvent(EFreeplayEvent* event, const kit::Vector& position, EGenericObject* object);
+    // The bookkeeping and announcement of a start, also called by incidents
+    // that started hidden once they show.
+    bool RegisterEventStart(EFreeplayEvent* event, const kit::Vector& position, EGenericObject* object);
+    // Each incident's countdown, then its CheckStatus.
+    void UpdateEvents();
+    // The training, once a game.
+    void StartTraining();
+    // Picks and starts at most one incident this tick.
+    void ScheduleEvents();
+    // The key is among the recently started incidents'.
+    bool WasRecentlyTriggered(const BLWString& key) const;
+    // An incident finished outside the campaign: one more may run at once,
+    // up to no limit from 4; the step from 3 to 4 only after an incident
+    // numbered above 2.
+    void StepConcurrencyLevel(int32_t runningNumber);
+
+    EFreeplayEvent* GetTrainingEvent() const { return mTrainingEvent.get(); }
+    bool IsTrainingActive() const { return mTrainingActive; }
+    void SetTrainingActive(bool active) { mTrainingActive = active; }
+    bool IsTrainingStarted() const { return mTrainingStarted; }
+    // While set, the camera keys ignore some keys (the training runs).
+    bool IsTrainingLock() const { return mTrainingLock; }
+    void SetTrainingLock(bool lock) { mTrainingLock = lock; }
+    int32_t GetTickCount() const { return mTickCount; }
+    int32_t GetPoints() const { return mPoints; }
+    float GetCurrentLevelState() const { return mCurrentLevelState; }
+    void SetCurrentLevelState(float state) { mCurrentLevelState = state; }
+    float GetUpperRatingLimit() const { return mUpperRatingLimit; }
+    void SetUpperRatingLimit(float limit) { mUpperRatingLimit = limit; }
+    bool HasNoCheats() const { return mNoCheats; }
+    int32_t GetConcurrencyLevel() const { return mConcurrencyLevel; }
+    bool IsLosePending() const { return mLosePending; }
+    bool IsFirePlaneAvailable() const { return mFirePlaneAvailable; }
+    // The plane was called: it comes back after "FirePlaneTimeOut".
+    void SetFirePlaneUsed()
+    {
+        mFirePlaneAvailable = false;
+        mFirePlaneCountdown = mParameters.mFirePlaneTimeOut;
+    }
+    int32_t GetTriggeredCount() const { return mTriggeredCount; }
+    int32_t GetAttemptCount() const { return mAttemptCount; }
+    float GetLastEventStartTime() const { return mLastEventStartTime; }
+    float GetLastEventOffset() const { return mLastEventOffset; }
+    float GetLastEventFinishTime() const { return mLastEventFinishTime; }
+    void SetLastEventFinishTime(float time) { mLastEventFinishTime = time; }
+    float GetLastStatsTime() const { return mLastStatsTime; }
+    BLRandom& GetRandom() { return mRandom; }
+    bool IsQuakeMap() const { return mQuakeMap; }
+    // The campaign's current limit of incidents at once.
+    int32_t GetCampaignConcurrencyLimit() const { return mMission.mMaxConcurrentlyEvents; }
+    // The game's time in seconds (the simulation clock's).
+    static float GetGameTime();
+    // ---- end of the controller
 
 private:
     static EFreeplay* sController;
@@ -299,6 +409,79 @@ private:
     FreeplayRating mRating;
     int32_t mMedalStars = 3;
     std::vector<FreeplayTimeZone> mTimeZones;
+    FreeplayMission mMission;
+    // the controller's state
+    std::unique_ptr<EFreeplayEvent> mTrainingEvent;
+    // the incident the training tick checks besides the training
+    EFreeplayEvent* mCarAccidentEvent = nullptr;
+    bool mTrainingActive = false;
+    bool mTrainingStarted = false;
+    bool mTrainingLock = false;
+    int32_t mTickCount = 0;
+    bool mFirstTickAfterStart = false;
+    int32_t mPoints = 100;
+    float mCurrentLevelState = 0.0f;
+    float mUpperRatingLimit = 0.0f;
+    float mPermanentRating = 1.0f;
+    bool mNoCheats = true;
+    int32_t mConcurrencyLevel = 1;
+    bool mLosePending = false;
+    bool mFirePlaneAvailable = true;
+    float mFirePlaneCountdown = 0.0f;
+    int32_t mTriggeredCount = 0;
+    int32_t mAttemptCount = 0;
+    int32_t mSolvedStreak = 0;
+    float mLastEventStartTime = 0.0f;
+    float mLastEventOffset = 0.0f;
+    float mLastEventFinishTime = 0.0f;
+    float mLastStatsTime = 0.0f;
+    BLRandom mRandom;
+    // the scheduler's bag of candidates, drawn with its own generator
+    BLRandom mBagRandom;
+    std::vector<EFreeplayEvent*> mCandidateBag;
+    bool mQuakeMap = false;
+    float mQuakeTimer = 120.0f;
+    bool mCampaignFinished = false;
+    // the hour of the last tick, for the noon earnings
+    int32_t mLastHour = -1;
+
+    // the steps of Start and Tick that belong to other parts of the
+    // freeplay core (markers, time zones, weather, music, ambience, fake
+    // quake, achievements, network state, gates, trains, map set-up, data
+    // checksum, level state, statistics); each is called in its place
+    void SetUpMap() {}
+    void UpdateTimeZone() {}
+    void UpdateWeather() {}
+    void UpdateLevelState() {}
+    void RefreshStatistics() {}
+    void FadeMusic() {}
+    void ChooseMusicLevel() {}
+    void ProcessMarkers() {}
+    void PurgeObservers() {}
+    void UpdateQuest() {}
+    void UpdateGates() {}
+    void UpdateFakeQuake() {}
+    void UpdateAchievements() {}
+    void PushNetworkState() {}
+    // the clients are told of an incident's start and of the match's end
+    // (the multiplayer events)
+    void AnnounceToClients(EFreeplayEvent* event, const kit::Vector& position, int32_t objectId)
+    {
+        (void)event, (void)position, (void)objectId;
+    }
+    void SendMatchFinished(const BLWString& titleId, const BLWString& reasonId)
+    {
+        (void)titleId, (void)reasonId;
+    }
+    void ComputeDataChecksum() {}
+    void SetStartTimeOfDay();
+    // the points text of the HUD
+    void ShowPoints();
+    // when the day passes noon: the earnings, up to "MaxBudget"
+    void PayNoonEarnings();
+    // in the campaign, after a key was pushed: the first incident task's key
+    // leaves the ring again
+    void ApplyTaskExemption();
 
     // the steps of LoadParameters
     void LoadEventParameters(const BLXmlElement* root, bool withDefaults);

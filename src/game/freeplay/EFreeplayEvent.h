@@ -105,12 +105,16 @@ public:
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool MayAppearAsFirstEvent() const { return mMayAppearAsFirstEvent; }
+    void SetMayAppearAsFirstEvent(bool first) { mMayAppearAsFirstEvent = first; }
     float GetAverageFrequency() const { return mAverageFrequency; }
+    void SetAverageFrequency(float frequency) { mAverageFrequency = frequency; }
     float GetWorth() const { return mWorth; }
+    void SetWorth(float worth) { mWorth = worth; }
     int32_t GetResolveValue() const { return mResolveValue; }
     // Seconds the controller adds to its pause between incidents after this
     // one started ("MinDurationBetweenEventsOffset").
     float GetRepeatOffset() const { return mRepeatOffset; }
+    void SetRepeatOffset(float seconds) { mRepeatOffset = seconds; }
     // The incident's own time limit in seconds; -1 none.
     float GetCountdown() const { return mCountdown; }
     void SetCountdown(float seconds) { mCountdown = seconds; }

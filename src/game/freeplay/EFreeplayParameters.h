@@ -114,6 +114,38 @@ struct FreeplayTimeZone
                                     1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 };
 
+// The campaign mission of a freeplay map ("Missions" section, the
+// "Mission" element of the mission being played): its start values, its
+// fixed weather and ambience, its concurrency limits and its event areas.
+struct FreeplayMission
+{
+    int32_t mStartBudget = 100000;
+    int32_t mStartHour = 12;
+    int32_t mStartMinute = 0;
+    // supervisor messages at the start and when every task is done
+    BLWString mIntroText;
+    BLWString mSolvedText;
+    // incidents that may run at once now and the most it grows to
+    int32_t mMaxConcurrentlyEvents = 2;
+    int32_t mFinalMaxConcurrentlyEvents = 2;
+    int32_t mInjuredSavedReward = 0;
+    float mFogIntensity = 0.0f;
+    // "rrggbb" with an optional ":aa"
+    BLWString mFogColor{u"ffffff"};
+    float mRainIntensity = 0.0f;
+    float mSnowIntensity = 0.0f;
+    float mStormIntensity = 0.0f;
+    float mWindIntensity = 0.0f;
+    float mFlashFrequencyFactor = 0.0f;
+    // the two looping ambience sounds
+    BLWString mSound;
+    float mSoundVolume = 0.0f;
+    BLWString mSound2;
+    float mSound2Volume = 0.0f;
+    // names of the virtual objects in which incidents of the mission happen
+    std::vector<BLWString> mAreas;
+};
+
 // The per-class score keys in file order ("ScoreForestFire" ...).
 constexpr int32_t kFreeplayScoreKeyCount = 90;
 extern const char* const kFreeplayScoreKeys[kFreeplayScoreKeyCount];
@@ -123,5 +155,6 @@ int32_t DefaultFreeplayScore(int32_t index);
 
 // The attribute of the first child element named child, when both are
 // there; otherwise the output stays as it was.
+bool ReadAttributeInt(const BLXmlElement* element, const char* child, const char* attribute, int32_t& out);
 bool ReadAttributeFloat(const BLXmlElement* element, const char* child, const char* attribute, float& out);
 bool ReadAttributeText(const BLXmlElement* element, const char* child, const char* attribute, BLWString& out);

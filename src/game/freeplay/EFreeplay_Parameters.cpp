@@ -3,6 +3,7 @@
 
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/freeplay/EWeatherStateMachine.h"
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
@@ -136,15 +137,6 @@ const char16_t* AttributeOf(const BLXmlElement* element, const char* child, cons
     return found != nullptr ? found->Attribute(attribute) : nullptr;
 }
 
-bool ReadAttributeInt(const BLXmlElement* element, const char* child, const char* attribute, int32_t& out)
-{
-    const char16_t* value = AttributeOf(element, child, attribute);
-    if (value == nullptr)
-        return false;
-    out = BLWtoi(value);
-    return true;
-}
-
 BLWString MapFile(const char* pattern, int32_t number, const char* suffix = "")
 {
     char name[96];
@@ -253,6 +245,15 @@ int32_t DefaultFreeplayScore(int32_t index)
         return 0;
     const std::string key = kFreeplayScoreKeys[index];
     return key == "ScoreTraining" || key == "ScoreBlackout" ? 0 : 1;
+}
+
+bool ReadAttributeInt(const BLXmlElement* element, const char* child, const char* attribute, int32_t& out)
+{
+    const char16_t* value = AttributeOf(element, child, attribute);
+    if (value == nullptr)
+        return false;
+    out = BLWtoi(value);
+    return true;
 }
 
 bool ReadAttributeFloat(const BLXmlElement* element, const char* child, const char* attribute, float& out)
@@ -426,13 +427,17 @@ void EFreeplay::LoadParameters(bool withDefaults, const char16_t* file)
         return;
     }
     LoadEventParameters(root, withDefaults);
-    // the campaign's "Missions" section comes with the campaign's missions
+    if (!withDefaults)
+        LoadMissions(root->FirstChildElement("Missions"));
     LoadGlobalKeys(root, withDefaults);
     LoadIndividualScore(root, withDefaults);
     ReadKeys(root, withDefaults, mParameters, kKeysAfterIndividualScore);
     LoadCleanup(root, withDefaults);
     LoadTimeZones(root->FirstChildElement("timezones"), withDefaults);
-    // the "climate" section belongs to the weather state machine
+    // without a "climate" section the climate loaded before stays
+    const BLXmlElement* climate = root->FirstChildElement("climate");
+    if (climate != nullptr && EWeatherStateMachine::GetInstance() != nullptr)
+        EWeatherStateMachine::GetInstance()->LoadClimate(climate);
     LoadRating(root, withDefaults);
     LoadRepeatDistance(root, withDefaults, file);
 }

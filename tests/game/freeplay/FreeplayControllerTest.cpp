@@ -1,0 +1,831 @@
+// The freeplay controller with scripted incidents: its start (the
+// incidents of the table, the parameter files, the seed, the budget, the
+// tips and the music), the tick in training mode, the cheats, the end of a
+// challenge, the incident registry and the scheduler's rules.
+
+#include "../objects/KindTestFixture.h"
+#include "audio/EMusicManager.h"
+#include "game/actions/ActionSettings.h"
+#include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/freeplay/EFreeplayEvent.h"
+#include "game/map/EPath.h"
+#include "game/missions/MissionHooks.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EModManager.h"
+#include "game/world/WorldSettings.h"
+#include "ge_baselib/FileSystemTestTree.h"
+#include "net/NetBitStream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace freeplaycontrollertest
+{
+
+// An incident whose answers the test sets: its frequency, its Trigger
+// answer, whether it ignores the rating limit, and whether it ends itself
+// at its next check. It records what it was asked.
+class Scripted : public EFreeplayEvent
+{
+public:
+    explicit Scripted(const BLWString& name) : EFreeplayEvent(name)
+    {
+        SetEnabled(true);
+        SetMayAppearAsFirstEvent(true);
+        SetWorth(0.0f);
+        SetAverageFrequency(1.0e6f);
+    }
+    int32_t Trigger(kit::Vector& position, EGenericObject*& object, bool overLimit) override
+    {
+        (void)object;
+        asked.push_back(overLimit);
+        position = kit::Vector(11.0f, 22.0f, 0.0f, 1.0f);
+        return answer;
+    }
+    bool IgnoresRatingLimit() override { return ignoresLimit; }
+    void CheckStatus() override
+    {
+        ++checks;
+        if (finishAtCheck && IsActive())
+            Finish(true, false);
+    }
+
+    int32_t answer = 2;
+    bool ignoresLimit = false;
+    bool finishAtCheck = true;
+    std::vector<bool> asked;
+    int32_t checks = 0;
+};
+
+std::unique_ptr<EFreeplayEvent> MakeScripted(const BLWString& name)
+{
+    return std::make_unique<Scripted>(name);
+}
+
+class FreeplayControllerTest : public FileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTest::SetUp();
+        MakeDevices(true);
+        k7_mod.SetWideText(u"fptest");
+        NetInstallBitStreamFactory();
+        mGame = QOR::Game::Create();
+        EMusicManager::Create();
+        SessionHooks& hooks = GetSessionHooks();
+        hooks.addRadarMarker = [this](const kit::Vector&) { mCalls.push_back("marker"); };
+        hooks.addIncidentEntry = [this](const BLWString& id, const kit::Vector&, int32_t object,
+                                        int32_t number) {
+            mCalls.push_back("entry " + Utf8(id) + " " + std::to_string(object) + " " +
+                             std::to_string(number));
+        };
+        hooks.clearObjectives = [this](const BLWString& tips) { mCalls.push_back("tips " + Utf8(tips)); };
+        hooks.showLoseDialog = [this](const BLWString& title, const BLWString& reason)
+        { mCalls.push_back("lose " + Utf8(title) + " " + Utf8(reason)); };
+        hooks.showFreeplayResult = [this](const BLWString& title, const BLWString& reason)
+        { mCalls.push_back("result " + Utf8(title) + " " + Utf8(reason)); };
+        mConsole->Forget();
+    }
+    void TearDown() override
+    {
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        EFreeplay::ClearEventCreators();
+        k7_fp_debug.SetBool(false);
+        k7_tickspersecond.SetInt(20);
+        QOR::Game::Destroy();
+        EMusicManager::Destroy();
+        k7_mod.SetWideText(u"");
+        FileSystemTest::TearDown();
+    }
+
+    static std::string Utf8(const BLWString& text)
+    {
+        std::string out;
+        for (const char16_t* c = text.GetText(); c != nullptr && *c != 0; ++c)
+            out.push_back(static_cast<char>(*c));
+        return out;
+    }
+    void Specs(const std::string& name, const std::string& content)
+    {
+        WriteFile("game/mods/fptest/Specs/" + name, "<freeplay>" + content + "</freeplay>");
+    }
+    // The base file: no waits, no pause between incidents, the seed.
+    void BaseFile(const std::string& more = "", int32_t seed = 77)
+    {
+        Specs("freeplayparameters.xml", "<events/><InitialEventWaitDuration value=\"0\"/>"
+                                        "<MinDurationBetweenEvents value=\"0\"/><Seed value=\"" +
+                                            std::to_string(seed) + "\"/>" + more);
+    }
+    // A controller started on the map in the sub-mode (the game's mission).
+    EFreeplay* StartController(int32_t subMode = EFreeplay::kEndless, const char16_t* map = u"4100_fp1.k7m")
+    {
+        // the game's clock starts again with the freeplay
+        mGame->GetClock().Reset();
+        auto* freeplay = new EFreeplay();
+        freeplay->Initialise(subMode, BLWString(map));
+        freeplay->Start();
+        return freeplay;
+    }
+    Scripted* Find(EFreeplay* freeplay, const char* className)
+    {
+        for (const auto& event : freeplay->GetEvents())
+            if (Utf8(event->GetClassName()) == className)
+                return static_cast<Scripted*>(event.get());
+        return nullptr;
+    }
+    // One game tick: the clock, then the controller.
+    void RunTicks(EFreeplay* freeplay, int32_t ticks)
+    {
+        for (int32_t i = 0; i < ticks; ++i)
+        {
+            mGame->GetClock().Tick();
+            freeplay->Tick();
+        }
+    }
+    int32_t Count(const std::string& prefix) const
+    {
+        int32_t n = 0;
+        for (const std::string& call : mCalls)
+            n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    QOR::Game* mGame = nullptr;
+    std::vector<std::string> mCalls;
+};
+
+// ---- Sub-modes and start
+
+TEST_F(FreeplayControllerTest, SubModesGiveTheirTipsChallengeAndNetworkRules)
+{
+    struct Case
+    {
+        int32_t subMode;
+        const char* tips;
+        bool challenge;
+        bool network;
+    };
+    EFreeplay* freeplay = new EFreeplay();
+    for (const Case& c : std::vector<Case>{{0, "FREEPLAY_TIPS", false, false},
+                                           {1, "FREEPLAY_TIPS", true, false},
+                                           {2, "CAMPAIGN_TIPS", false, false},
+                                           {3, "MULTIPLAY_TIPS", false, true},
+                                           {4, "MULTIPLAY_TIPS", true, true},
+                                           {5, "", false, false}})
+    {
+        freeplay->SetSubMode(c.subMode);
+        EXPECT_EQ(Utf8(EFreeplay::GetTipsList(c.subMode)), c.tips) << c.subMode;
+        EXPECT_EQ(freeplay->IsChallenge(), c.challenge) << c.subMode;
+        EXPECT_EQ(freeplay->IsMultiplayer(), c.network) << c.subMode;
+    }
+    struct Theme
+    {
+        const char16_t* map;
+        const char* theme;
+    };
+    for (const Theme& t : std::vector<Theme>{{u"4100_fp1.k7m", "F01"},
+                                             {u"4100_FP2.K7M", "F02"},
+                                             {u"4100_fp3", "F03"},
+                                             {u"4100_fpd.k7m", "F04"},
+                                             {u"4200_Fp.k7m", "F04"},
+                                             {u"harbour.k7m", "F01"}})
+        EXPECT_STREQ(EFreeplay::GetMusicTheme(BLWString(t.map)).GetText(), t.theme) << t.theme;
+}
+
+TEST_F(FreeplayControllerTest, StartMakesTheTablesIncidentsReadsTheFilesAndSetsTheStartValues)
+{
+    // classes registered out of table order come out in table order
+    for (const char* name :
+         {"EFPChristmastreeBurn", "EFPEventCarAccident", "EFPEventCigarette", "EFPTraining"})
+        ASSERT_TRUE(EFreeplay::SetEventCreator(name, MakeScripted));
+    EXPECT_FALSE(EFreeplay::SetEventCreator("EFPNoSuchIncident", MakeScripted));
+    Specs("freeplayparameters.xml",
+          "<Seed value=\"77\"/><StartBudget value=\"4321\"/><MinEventRepeatDistance "
+          "value=\"5\"/><events><EFPEventCigarette><Worth value=\"3\"/></EFPEventCigarette>"
+          "</events>");
+    Specs("fp_params_map1.xml", "<StartBudget value=\"5555\"/>");
+    Specs("fp_params_map1_challenge.xml", "<Earnings value=\"12\"/>");
+
+    EFreeplay* freeplay = StartController(EFreeplay::kChallenge, u"4100_FP1.k7m");
+    const auto& events = freeplay->GetEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(Utf8(events[0]->GetClassName()), "EFPEventCigarette");
+    EXPECT_EQ(Utf8(events[1]->GetClassName()), "EFPEventCarAccident");
+    EXPECT_EQ(Utf8(events[2]->GetClassName()), "EFPChristmastreeBurn");
+    ASSERT_NE(freeplay->GetTrainingEvent(), nullptr);
+    EXPECT_EQ(Utf8(freeplay->GetTrainingEvent()->GetClassName()), "EFPTraining");
+    // the base file, then the map's and the sub-mode's files
+    EXPECT_FLOAT_EQ(events[0]->GetWorth(), 3.0f);
+    EXPECT_EQ(freeplay->GetParameters().mEarnings, 12);
+    EXPECT_EQ(freeplay->GetBudget(), 5555);
+    EXPECT_EQ(freeplay->GetRecentEvents().GetMaxSize(), 5);
+    EXPECT_EQ(freeplay->GetPoints(), 100);
+    EXPECT_EQ(freeplay->GetConcurrencyLevel(), 1);
+    EXPECT_TRUE(freeplay->HasNoCheats());
+    EXPECT_FALSE(freeplay->IsQuakeMap());
+    EXPECT_FLOAT_EQ(freeplay->GetUpperRatingLimit(), 200.0f);
+    EXPECT_EQ(mCalls, std::vector<std::string>{"tips FREEPLAY_TIPS"});
+    EXPECT_STREQ(EMusicManager::GetInstance()->GetRequestedTrack().GetText(), "F01");
+    EXPECT_TRUE(EMusicManager::GetInstance()->IsPaused());
+    // the same non-zero seed gives the same generator
+    const uint32_t first = freeplay->GetRandom().NextInt();
+    EFreeplay* again = StartController(EFreeplay::kChallenge, u"4200_fp.k7m");
+    EXPECT_EQ(again->GetRandom().NextInt(), first);
+    EXPECT_TRUE(again->IsQuakeMap());
+    EXPECT_STREQ(EMusicManager::GetInstance()->GetRequestedTrack().GetText(), "F04");
+}
+
+TEST_F(FreeplayControllerTest, AClientHoldsNoIncidentsAndBigNetworkGamesHaveNoLimit)
+{
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPRandomFire", MakeScripted));
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPTraining", MakeScripted));
+    BaseFile();
+    struct Case
+    {
+        int32_t gameType;
+        int32_t players;
+        size_t incidents;
+        int32_t level;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, 1, 1u, 1}, {6, 2, 0u, 1}, {3, 2, 1u, 1}, {3, 3, 1u, 999}, {12, 4, 1u, 999}})
+    {
+        mGame->SetGameType(c.gameType);
+        for (int32_t i = 0; i < 4; ++i)
+            mGame->GetPlayerSlot(i)->SetConnected(i < c.players);
+        EFreeplay* freeplay = StartController(EFreeplay::kNetworkEndless);
+        EXPECT_EQ(freeplay->GetEvents().size(), c.incidents) << c.gameType << " " << c.players;
+        EXPECT_EQ(freeplay->GetTrainingEvent() != nullptr, c.incidents > 0) << c.gameType;
+        EXPECT_EQ(freeplay->GetConcurrencyLevel(), c.level) << c.gameType << " " << c.players;
+    }
+    EXPECT_EQ(mCalls.back(), "tips MULTIPLAY_TIPS");
+}
+
+// ---- Training, cheats and the challenge
+
+TEST_F(FreeplayControllerTest, TrainingModeChecksOnlyTheTrainingAndTheCarAccident)
+{
+    for (const char* name : {"EFPEventCigarette", "EFPEventCarAccident", "EFPTraining"})
+        ASSERT_TRUE(EFreeplay::SetEventCreator(name, MakeScripted));
+    BaseFile();
+    EFreeplay* freeplay = StartController();
+    freeplay->SetTrainingActive(true);
+    auto* training = static_cast<Scripted*>(freeplay->GetTrainingEvent());
+    training->finishAtCheck = false;
+    Scripted* cigarette = Find(freeplay, "EFPEventCigarette");
+    Scripted* accident = Find(freeplay, "EFPEventCarAccident");
+    RunTicks(freeplay, 30);
+    EXPECT_EQ(training->checks, 30);
+    EXPECT_EQ(accident->checks, 30);
+    EXPECT_EQ(cigarette->checks, 0);
+    EXPECT_TRUE(cigarette->asked.empty()) << "no scheduling";
+    EXPECT_TRUE(accident->asked.empty()) << "no scheduling";
+    // the training started once, asked with the flag, numbered without
+    // marker or list entry
+    EXPECT_EQ(training->asked, std::vector<bool>{true});
+    EXPECT_TRUE(freeplay->IsTrainingStarted());
+    EXPECT_TRUE(freeplay->IsTrainingLock());
+    EXPECT_EQ(training->GetRunningNumber(), 0);
+    EXPECT_EQ(Count("marker"), 0);
+    EXPECT_EQ(Count("entry"), 0);
+    EXPECT_EQ(freeplay->GetTriggeredCount(), 1);
+    EXPECT_TRUE(freeplay->WasRecentlyTriggered(BLWString(u"EFPTraining")));
+}
+
+TEST_F(FreeplayControllerTest, ACheatOnForOneTickClearsNoCheatsForGood)
+{
+    BaseFile();
+    for (ConsoleVar* cheat : {&cheat_alwaysclassified, &cheat_developerkeys, &cheat_mastermode,
+                              &cheat_endlessmoney, &cheat_sharpshooterphysic})
+    {
+        EFreeplay* freeplay = StartController();
+        RunTicks(freeplay, 2);
+        ASSERT_TRUE(freeplay->HasNoCheats()) << cheat->GetName();
+        cheat->SetBool(true);
+        RunTicks(freeplay, 1);
+        cheat->SetBool(false);
+        RunTicks(freeplay, 5);
+        EXPECT_FALSE(freeplay->HasNoCheats()) << cheat->GetName();
+    }
+}
+
+TEST_F(FreeplayControllerTest, AChallengeEndsWhenTheExplosionCountdownHasRunOut)
+{
+    // four ticks a second, so that the countdown runs down in exact steps
+    k7_tickspersecond.SetInt(4);
+    BaseFile(
+        "<Rating><UpperLimitEasy value=\"100\"/><ChallengeAbortRatingDifference value=\"50\"/></Rating>");
+    struct Case
+    {
+        const char* name;
+        int32_t subMode;
+        float countdown;
+        float level;
+        // the level from the second tick on
+        float later;
+        // the tick (from 1) that ends the game; 0 none within 20
+        int32_t endTick;
+    };
+    const std::vector<Case> cases = {
+        {"no countdown", EFreeplay::kChallenge, 0.0f, 151.0f, 151.0f, 1},
+        {"countdown, still over", EFreeplay::kChallenge, 2.0f, 151.0f, 151.0f, 8},
+        {"countdown, fallen back", EFreeplay::kNetworkChallenge, 2.0f, 151.0f, 0.0f, 8},
+        {"on the line", EFreeplay::kChallenge, 0.0f, 150.0f, 150.0f, 0},
+        {"endless", EFreeplay::kEndless, 0.0f, 500.0f, 500.0f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        k7_difficulty.SetInt(0);
+        EFreeplay* freeplay = StartController(c.subMode);
+        ASSERT_FLOAT_EQ(freeplay->GetUpperRatingLimit(), 100.0f);
+        mCalls.clear();
+        freeplay->SetLoseDelay(c.countdown);
+        int32_t ended = 0;
+        for (int32_t tick = 1; tick <= 20 && ended == 0; ++tick)
+        {
+            freeplay->SetCurrentLevelState(tick == 1 ? c.level : c.later);
+            freeplay->CheckChallengeLost();
+            if (!mCalls.empty())
+                ended = tick;
+        }
+        EXPECT_EQ(ended, c.endTick);
+        if (c.endTick != 0)
+        {
+            // one dialog, the lose one, and the game paused with a result
+            EXPECT_EQ(mCalls, std::vector<std::string>{
+                                  "lose ID_FREEPLAY_MISSION_FINISHED ID_CHALLENGE_LOST_CONTROL"});
+            EXPECT_NE(freeplay->GetForcedResult(), 0);
+            EXPECT_TRUE(mGame->IsPaused());
+            mGame->Resume();
+        }
+    }
+}
+
+TEST_F(FreeplayControllerTest, EndFreeplayOpensTheDialogOfItsReason)
+{
+    BaseFile();
+    struct Case
+    {
+        int32_t gameType;
+        const char16_t* title;
+        const char16_t* reason;
+        const char* call;
+    };
+    for (const Case& c : std::vector<Case>{{0, u"ID_FREEPLAY_FINISHED_BY_USER", u"id_challenge_lost_control",
+                                            "lose ID_FREEPLAY_FINISHED_BY_USER id_challenge_lost_control"},
+                                           {0, u"ID_FREEPLAY_FINISHED_BY_USER", u"ID_OTHER",
+                                            "result ID_FREEPLAY_FINISHED_BY_USER ID_OTHER"},
+                                           {6, u"ID_FREEPLAY_FINISHED_BY_USER", u"ID_OTHER",
+                                            "result ID_FREEPLAY_MISSION_FINISHED ID_OTHER"},
+                                           {6, u"ID_X", u"ID_OTHER", "result ID_X ID_OTHER"}})
+    {
+        mGame->SetGameType(c.gameType);
+        EFreeplay* freeplay = StartController();
+        mCalls.clear();
+        freeplay->EndFreeplay(BLWString(c.title), BLWString(c.reason));
+        EXPECT_EQ(mCalls, std::vector<std::string>{c.call});
+        EXPECT_NE(freeplay->GetForcedResult(), 0);
+        EXPECT_TRUE(mGame->IsPaused());
+        mGame->Resume();
+    }
+}
+
+TEST_F(FreeplayControllerTest, TheDebugLineNamesTheLevelsOfALoss)
+{
+    BaseFile(
+        "<Rating><UpperLimitEasy value=\"100\"/><ChallengeAbortRatingDifference value=\"50\"/></Rating>");
+    k7_difficulty.SetInt(0);
+    EFreeplay* freeplay = StartController(EFreeplay::kChallenge);
+    k7_fp_debug.SetBool(true);
+    freeplay->SetLoseDelay(1.0f);
+    freeplay->SetCurrentLevelState(175.5f);
+    mConsole->Forget();
+    freeplay->CheckChallengeLost();
+    EXPECT_TRUE(mConsole->Has(
+        "lose freeplay: CurrentLevelState:175.500000 UpperratingLimit:100.000000 ChallengeAbortRating: "
+        "50.000000"));
+    EXPECT_TRUE(freeplay->IsLosePending());
+}
+
+// ---- Registry
+
+TEST_F(FreeplayControllerTest, StartsAreNumberedAnnouncedAndKeyed)
+{
+    for (const char* name : {"EFPEventCigarette", "EFPEventHeartAttack", "EFPEventFall"})
+        ASSERT_TRUE(EFreeplay::SetEventCreator(name, MakeScripted));
+    BaseFile();
+    EFreeplay* freeplay = StartController();
+    Scripted* hidden = Find(freeplay, "EFPEventCigarette");
+    Scripted* scheduled = Find(freeplay, "EFPEventHeartAttack");
+    Scripted* variant = Find(freeplay, "EFPEventFall");
+    hidden->SetEnabled(false);
+    variant->SetEnabled(false);
+    hidden->finishAtCheck = scheduled->finishAtCheck = false;
+    // two may run at once
+    freeplay->StepConcurrencyLevel(0);
+    mCalls.clear();
+
+    // a hidden start showing itself and a scheduled start in one tick
+    mGame->GetClock().Tick();
+    ASSERT_TRUE(freeplay->RegisterEventStart(hidden, kit::Vector(1.0f, 2.0f, 3.0f, 1.0f), nullptr));
+    freeplay->Tick();
+    EXPECT_EQ(hidden->GetRunningNumber(), 0);
+    EXPECT_EQ(scheduled->GetRunningNumber(), 1);
+    EXPECT_EQ(mCalls, (std::vector<std::string>{"marker", "entry  -1 0", "marker", "entry  -1 1"}));
+    EXPECT_EQ(freeplay->GetTriggeredCount(), 2);
+    EXPECT_FLOAT_EQ(freeplay->GetLastStatsTime(), -10.0f);
+    EXPECT_EQ(freeplay->FindEventByNumber(1), scheduled);
+    EXPECT_EQ(freeplay->FindEventByNumber(-1), nullptr) << "an idle incident has -1 too";
+    EXPECT_EQ(freeplay->FindEventByNumber(7), nullptr);
+    EXPECT_FALSE(freeplay->TriggerEvent(nullptr, kit::Vector(), nullptr));
+
+    // the key of an incident that keys with its text id
+    variant->SetTextId(BLWString(u"ID_VARIANT"));
+    variant->SetRepeatKeyWithTextId(true);
+    ASSERT_TRUE(freeplay->TriggerEvent(variant, kit::Vector(), nullptr));
+    EXPECT_TRUE(freeplay->WasRecentlyTriggered(BLWString(u"EFPEventFallID_VARIANT")));
+    EXPECT_FALSE(freeplay->WasRecentlyTriggered(BLWString(u"EFPEventFall")));
+    EXPECT_EQ(variant->GetRunningNumber(), 2);
+    EXPECT_EQ(mCalls.back(), "entry ID_VARIANT -1 2");
+}
+
+TEST_F(FreeplayControllerTest, CountdownsRunDownToZeroBeforeEachCheck)
+{
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPEventCigarette", MakeScripted));
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPEventFall", MakeScripted));
+    BaseFile();
+    EFreeplay* freeplay = StartController();
+    Scripted* running = Find(freeplay, "EFPEventCigarette");
+    Scripted* idle = Find(freeplay, "EFPEventFall");
+    running->SetCountdown(0.12f);
+    idle->SetCountdown(-1.0f);
+    const float tick = 1.0f / 20.0f;
+    freeplay->UpdateEvents();
+    EXPECT_FLOAT_EQ(running->GetCountdown(), 0.12f - tick);
+    freeplay->UpdateEvents();
+    freeplay->UpdateEvents();
+    EXPECT_EQ(running->GetCountdown(), 0.0f) << "clamped, never below 0";
+    EXPECT_EQ(idle->GetCountdown(), -1.0f);
+    EXPECT_EQ(running->checks, 3);
+    EXPECT_EQ(idle->checks, 3);
+}
+
+// ---- Scheduler
+
+class SchedulerTest : public FreeplayControllerTest
+{
+protected:
+    // Incidents of the first classes of the table, each always a candidate.
+    EFreeplay* StartWith(int32_t count, const std::string& more = "", int32_t seed = 77)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            EXPECT_TRUE(EFreeplay::SetEventCreator(EFreeplay::kEventClasses[i], MakeScripted));
+        BaseFile(more, seed);
+        return StartController();
+    }
+    Scripted* At(EFreeplay* freeplay, int32_t index)
+    {
+        return static_cast<Scripted*>(freeplay->GetEvents()[static_cast<size_t>(index)].get());
+    }
+    // Runs ticks and lists the incidents that started (by list index).
+    std::vector<int32_t> Starts(EFreeplay* freeplay, int32_t ticks)
+    {
+        std::vector<int32_t> started;
+        std::map<EFreeplayEvent*, int32_t> before;
+        for (int32_t t = 0; t < ticks; ++t)
+        {
+            const int32_t count = freeplay->GetTriggeredCount();
+            RunTicks(freeplay, 1);
+            if (freeplay->GetTriggeredCount() == count)
+                continue;
+            for (size_t i = 0; i < freeplay->GetEvents().size(); ++i)
+            {
+                EFreeplayEvent* event = freeplay->GetEvents()[i].get();
+                if (event->GetStartedCount() != before[event])
+                {
+                    before[event] = event->GetStartedCount();
+                    started.push_back(static_cast<int32_t>(i));
+                }
+            }
+        }
+        return started;
+    }
+};
+
+TEST_F(SchedulerTest, FactorZeroNeverStartsAndACertainIncidentIsAlwaysAsked)
+{
+    struct Case
+    {
+        const char* factor;
+        float frequency;
+        bool asked;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"0", 1.0e9f, false}, {"1", 1.0e9f, true}, {"0.5", 1200.0f * 20.0f, true}})
+    {
+        SCOPED_TRACE(c.factor);
+        EFreeplay* freeplay =
+            StartWith(1, std::string("<GlobalEventFrequencyFactor value=\"") + c.factor + "\"/>");
+        Scripted* only = At(freeplay, 0);
+        only->SetAverageFrequency(c.frequency);
+        only->answer = 0;
+        // the first tick is boosted (nothing tried yet)
+        RunTicks(freeplay, 1);
+        EXPECT_EQ(only->asked.size(), c.asked ? 1u : 0u);
+        RunTicks(freeplay, 200);
+        EXPECT_EQ(only->asked.size(), c.asked ? 201u : 0u);
+        EXPECT_EQ(freeplay->GetAttemptCount(), c.asked ? 201 : 0);
+        EXPECT_EQ(only->GetAttemptCount(), c.asked ? 201 : 0);
+    }
+}
+
+TEST_F(SchedulerTest, TheRingKeepsRecentIncidentsFromRepeating)
+{
+    struct Case
+    {
+        int32_t capacity;
+        int32_t incidents;
+    };
+    for (const Case& c : std::vector<Case>{{1, 2}, {2, 3}})
+    {
+        SCOPED_TRACE(c.capacity);
+        EFreeplay* freeplay =
+            StartWith(c.incidents, "<MinEventRepeatDistance value=\"" + std::to_string(c.capacity) + "\"/>");
+        const std::vector<int32_t> started = Starts(freeplay, 60);
+        // each tick one starts, the one before finishes
+        ASSERT_GE(started.size(), 20u);
+        for (size_t i = 1; i < started.size(); ++i)
+            for (int32_t back = 1; back <= c.capacity && static_cast<size_t>(back) <= i; ++back)
+                EXPECT_NE(started[i], started[i - static_cast<size_t>(back)]) << i;
+        EFreeplay::ClearEventCreators();
+    }
+}
+
+TEST_F(SchedulerTest, TheConcurrencyLevelGatesStartsAndStepsUp)
+{
+    struct Step
+    {
+        int32_t number;
+        int32_t level;
+    };
+    EFreeplay* freeplay = StartWith(3);
+    const std::vector<Step> steps = {{0, 2}, {1, 3}, {2, 3}, {1, 3}, {3, 4}, {9, 4}};
+    for (const Step& s : steps)
+    {
+        freeplay->StepConcurrencyLevel(s.number);
+        EXPECT_EQ(freeplay->GetConcurrencyLevel(), s.level) << s.number;
+    }
+
+    // at level 1 a running incident keeps the others from being asked
+    EFreeplay* gated = StartWith(3);
+    for (int32_t i = 0; i < 3; ++i)
+        At(gated, i)->finishAtCheck = false;
+    RunTicks(gated, 10);
+    EXPECT_EQ(gated->GetTriggeredCount(), 1);
+    size_t asked = 0;
+    for (int32_t i = 0; i < 3; ++i)
+        asked += At(gated, i)->asked.size();
+    EXPECT_EQ(asked, 1u);
+    // level 2 lets one more start; level 4 lets all
+    gated->StepConcurrencyLevel(0);
+    RunTicks(gated, 10);
+    EXPECT_EQ(gated->GetTriggeredCount(), 2);
+    gated->StepConcurrencyLevel(0);
+    gated->StepConcurrencyLevel(5);
+    RunTicks(gated, 10);
+    EXPECT_EQ(gated->GetTriggeredCount(), 3);
+}
+
+TEST_F(SchedulerTest, AnIncidentOverTheLimitIsAskedButNeitherStartsNorCounts)
+{
+    EFreeplay* freeplay = StartWith(1);
+    Scripted* over = At(freeplay, 0);
+    over->SetWorth(500.0f);
+    over->ignoresLimit = true;
+    RunTicks(freeplay, 5);
+    EXPECT_EQ(over->asked, std::vector<bool>(5, true));
+    EXPECT_FALSE(over->IsActive());
+    EXPECT_FALSE(over->IsScheduledStart());
+    EXPECT_EQ(freeplay->GetAttemptCount(), 0);
+    EXPECT_EQ(freeplay->GetTriggeredCount(), 0);
+    // without the exemption it is not even asked
+    over->ignoresLimit = false;
+    RunTicks(freeplay, 5);
+    EXPECT_EQ(over->asked.size(), 5u);
+    // a negative worth is never over the limit
+    over->SetWorth(-1.0f);
+    RunTicks(freeplay, 1);
+    EXPECT_EQ(over->asked.back(), false);
+    EXPECT_EQ(freeplay->GetTriggeredCount(), 1);
+}
+
+TEST_F(SchedulerTest, TheFirstStartIsAlwaysAFirstEventIncident)
+{
+    for (int32_t seed : {1, 2, 3, 4, 5})
+    {
+        EFreeplay* freeplay = StartWith(4, "", seed);
+        for (int32_t i = 0; i < 4; ++i)
+            At(freeplay, i)->SetMayAppearAsFirstEvent(i == 2);
+        const std::vector<int32_t> started = Starts(freeplay, 10);
+        ASSERT_FALSE(started.empty()) << seed;
+        EXPECT_EQ(started.front(), 2) << seed;
+        EXPECT_GT(started.size(), 1u) << "later starts are open to all";
+        EFreeplay::ClearEventCreators();
+    }
+}
+
+TEST_F(SchedulerTest, AHiddenStartStopsThePassWithItsOffsetAndKey)
+{
+    EFreeplay* freeplay = StartWith(2);
+    Scripted* hidden = At(freeplay, 0);
+    Scripted* other = At(freeplay, 1);
+    hidden->answer = 1;
+    hidden->SetRepeatOffset(7.0f);
+    other->SetEnabled(false);
+    other->answer = 0;
+    RunTicks(freeplay, 1);
+    ASSERT_EQ(hidden->asked.size(), 1u);
+    EXPECT_FLOAT_EQ(freeplay->GetLastEventOffset(), 7.0f);
+    EXPECT_FLOAT_EQ(freeplay->GetLastEventStartTime(), EFreeplay::GetGameTime());
+    EXPECT_TRUE(freeplay->WasRecentlyTriggered(hidden->GetClassName()));
+    EXPECT_TRUE(hidden->IsScheduledStart());
+    EXPECT_EQ(hidden->GetRunningNumber(), -1) << "numbered only when it shows";
+    EXPECT_EQ(hidden->GetAttemptCount(), 1);
+    EXPECT_EQ(freeplay->GetAttemptCount(), 1);
+    EXPECT_EQ(freeplay->GetTriggeredCount(), 0);
+    // the offset holds the next start back: 15 s + 7 s
+    other->SetEnabled(true);
+    hidden->SetEnabled(false);
+    Specs("pause.xml", "<MinDurationBetweenEvents value=\"15\"/>");
+    freeplay->LoadParameters(false, u"mod:Specs/pause.xml");
+    RunTicks(freeplay, 20 * 22 - 1);
+    EXPECT_TRUE(other->asked.empty());
+    RunTicks(freeplay, 2);
+    EXPECT_FALSE(other->asked.empty());
+    // once it shows, the offset is gone
+    ASSERT_TRUE(freeplay->RegisterEventStart(hidden, kit::Vector(), nullptr));
+    EXPECT_FLOAT_EQ(freeplay->GetLastEventOffset(), 0.0f);
+    EXPECT_FALSE(hidden->IsScheduledStart());
+}
+
+TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
+{
+    auto run = [this](int32_t seed)
+    {
+        EFreeplay* freeplay = StartWith(6, "<MinDurationBetweenEvents value=\"20\"/>", seed);
+        for (int32_t i = 0; i < 6; ++i)
+        {
+            At(freeplay, i)->SetAverageFrequency(5.0f + static_cast<float>(i) * 3.0f);
+            At(freeplay, i)->SetMayAppearAsFirstEvent(i % 2 == 0);
+        }
+        std::vector<int32_t> started = Starts(freeplay, 20 * 600);
+        EFreeplay::ClearEventCreators();
+        return started;
+    };
+    const std::vector<int32_t> first = run(4242);
+    EXPECT_GT(first.size(), 5u);
+    EXPECT_EQ(run(4242), first);
+    EXPECT_NE(run(99), first);
+}
+
+// ---- The sample freeplay map
+
+// The first freeplay map's sandbox under data/: its bounds, a street path,
+// two houses and three civilians. The generator below writes it with the
+// program's own writers; the test starts a freeplay on it through the game.
+//
+// To regenerate it after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='FreeplaySampleMap*'
+const SampleFile kSampleMapUses[] = {
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+};
+constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
+constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
+
+class FreeplaySampleMapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        for (const char* folder :
+             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        ScanCommittedSamples(kSampleMapUses);
+        ERouteFinder::Create();
+    }
+    void TearDown() override
+    {
+        GetSessionHooks() = SessionHooks();
+        EFreeplay::ClearEventCreators();
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* manager = EPrototypeManager::GetInstance();
+        manager->ScanPrototypes();
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(10000, 0, 0),
+                                          kit::Vector(10000, 8000, 0), kit::Vector(0, 8000, 0)})
+            bounds.AddPoint(corner, false);
+        struct Placed
+        {
+            const char* prototype;
+            int32_t id;
+            const char16_t* name;
+            kit::Vector position;
+        };
+        const Placed placed[] = {
+            {"Prototypes/Houses/Samples/house.k7p", 100, u"house_north", kit::Vector(3000, 5000, 0)},
+            {"Prototypes/Houses/Samples/house.k7p", 110, u"house_south", kit::Vector(6000, 2500, 0)},
+            {"Prototypes/Persons/Samples/civilian.k7p", 200, u"", kit::Vector(4000, 4000, 0)},
+            {"Prototypes/Persons/Samples/civilian.k7p", 210, u"", kit::Vector(4500, 3800, 0)},
+            {"Prototypes/Persons/Samples/civilian.k7p", 220, u"", kit::Vector(7000, 6000, 0)},
+        };
+        for (const Placed& p : placed)
+        {
+            EPrototype* prototype = manager->GetPrototype(Mod(p.prototype));
+            ASSERT_NE(prototype, nullptr) << p.prototype;
+            EActor* actor = mScene->CreateObject(prototype, p.id);
+            ASSERT_NE(actor, nullptr);
+            actor->SetName(BLWString(p.name));
+            EActor::AsGenericObject(actor)->SetPosition(p.position);
+        }
+        auto* street = new EPath();
+        ASSERT_EQ(mScene->AddActor(street, false), street);
+        street->SetName(BLWString(u"street01"));
+        street->GetLane().AddPoint(kit::Vector(1000, 4000, 0), false);
+        street->GetLane().AddPoint(kit::Vector(9000, 4000, 0), false);
+        street->GetOppositeLane().AddPoint(kit::Vector(9000, 4100, 0), false);
+        street->GetOppositeLane().AddPoint(kit::Vector(1000, 4100, 0), false);
+        ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
+    }
+};
+
+TEST_F(FreeplaySampleMapTest, TheCommittedMapIsWhatTheWritersWrite)
+{
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kSampleMap, kSampleMapRepo);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kSampleMapRepo, ReadData(kSampleMap)));
+}
+
+TEST_F(FreeplaySampleMapTest, AFreeplayStartsOnItThroughTheGame)
+{
+    CopyCommittedSample(kSampleMap, kSampleMapRepo);
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPRandomFire", MakeScripted));
+    WriteData(
+        "Specs/freeplayparameters.xml",
+        "<f><events><EFPRandomFire><Worth value=\"4\"/></EFPRandomFire></events><Seed value=\"9\"/></f>");
+    WriteData("Specs/fp_params_map1.xml", "<f><StartBudget value=\"777\"/></f>");
+    WriteData("Specs/fp_params_map1_challenge.xml", "<f><Earnings value=\"55\"/></f>");
+    std::vector<std::string> tips;
+    GetSessionHooks().clearObjectives = [&tips](const BLWString& list) { tips.push_back(U(list)); };
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    mConsole->Forget();
+    ASSERT_TRUE(game->StartFreeplay(EFreeplay::kChallenge, BLWString(u"4100_fp1.k7m")));
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    EXPECT_EQ(game->GetMission(), freeplay);
+    EXPECT_EQ(freeplay->GetSubMode(), EFreeplay::kChallenge);
+    EXPECT_EQ(U(freeplay->GetMapName()), "4100_fp1.k7m");
+    EXPECT_EQ(tips, std::vector<std::string>{"FREEPLAY_TIPS"});
+    // the base file, the map's and the challenge's
+    ASSERT_EQ(freeplay->GetEvents().size(), 1u);
+    EFreeplayEvent* fire = freeplay->GetEvents()[0].get();
+    EXPECT_FLOAT_EQ(fire->GetWorth(), 4.0f);
+    EXPECT_EQ(freeplay->GetBudget(), 777);
+    EXPECT_EQ(freeplay->GetParameters().mEarnings, 55);
+    // the incident's area: the map's bounds, 1000 inside
+    EXPECT_FLOAT_EQ(fire->GetAreaMin().x, 1000.0f);
+    EXPECT_FLOAT_EQ(fire->GetAreaMin().y, 1000.0f);
+    EXPECT_FLOAT_EQ(fire->GetAreaMax().x, 9000.0f);
+    EXPECT_FLOAT_EQ(fire->GetAreaMax().y, 7000.0f);
+    EXPECT_NE(mScene->GetActor(100), nullptr) << "the map's house";
+    EXPECT_NE(mScene->GetActor(220), nullptr) << "the map's civilian";
+}
+
+} // namespace freeplaycontrollertest
