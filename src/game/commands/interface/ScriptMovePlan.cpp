@@ -199,7 +199,8 @@ void PlanPersonOutside(MovePlan& plan, const Order& order, EActor* target)
         plan.mMode = Reachable(order) ? MovePlan::kStraight : MovePlan::kRefused;
         return;
     }
-    const bool holdsHose = order.unit.GetHoseId() != 0;
+    // the object's hose identifier is -1 while it holds none
+    const bool holdsHose = order.self.GetFirehoseId() >= 0;
     if (target->GetType() == kActorOpenHouse)
     {
         auto& house = static_cast<EOpenHouse&>(*target);
