@@ -168,7 +168,8 @@ void HudStandIn::InstallInterfaceHooks()
         if (hud == nullptr || command == nullptr || Find(HudDialog::PopUpMenu) == nullptr)
             return false;
         const BLString name(command);
-        if (std::find(hud->mPopupCommands.begin(), hud->mPopupCommands.end(), name) == hud->mPopupCommands.end())
+        if (std::find(hud->mPopupCommands.begin(), hud->mPopupCommands.end(), name) ==
+            hud->mPopupCommands.end())
             return false;
         std::vector<BLString>& blinkingCommands = hud->mBlinkingCommands;
         blinkingCommands.erase(std::remove(blinkingCommands.begin(), blinkingCommands.end(), name),

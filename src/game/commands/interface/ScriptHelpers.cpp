@@ -548,8 +548,8 @@ void SetRadarMap(const char* mapFile)
         !GetInterfaceHooks().setRadarMap)
         return;
     const BLSplitPath parts{BLString(mapFile)};
-    const BLString picture =
-        BLString::Formatted("%s%s%s.dds", parts.mDevice.GetText(), parts.mDirectory.GetText(), parts.mName.GetText());
+    const BLString picture = BLString::Formatted("%s%s%s.dds", parts.mDevice.GetText(),
+                                                 parts.mDirectory.GetText(), parts.mName.GetText());
     if (files->Exists(BLWString(picture.GetText()), true))
         GetInterfaceHooks().setRadarMap(picture);
 }

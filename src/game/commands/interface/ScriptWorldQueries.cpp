@@ -1,10 +1,10 @@
 #include "game/commands/interface/ScriptWorldQueries.h"
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/commands/interface/GameObject.h"
 #include "game/commands/interface/PersonObject.h"
 #include "game/commands/interface/VehicleObject.h"
 #include "game/controller/Game.h"
-#include "audio/EAmbientSoundManager.h"
 #include "game/map/ELiquid.h"
 #include "game/map/EPath.h"
 #include "game/map/ETrigger.h"
@@ -16,10 +16,10 @@
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/CurrentSceneGrid.h"
-#include "game/scene/EditorHooks.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
+#include "game/scene/EditorHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EAmbientPolygon.h"
@@ -162,7 +162,8 @@ const EPerson* ShownPersonOfRole(EActor* actor, int32_t roleType)
 
 const EVehicle* AsVehicle(EActor* actor)
 {
-    return actor != nullptr && actor->GetType() == kActorVehicle ? static_cast<const EVehicle*>(actor) : nullptr;
+    return actor != nullptr && actor->GetType() == kActorVehicle ? static_cast<const EVehicle*>(actor)
+                                                                 : nullptr;
 }
 
 // What the first trigger with the name holds after its test; empty for

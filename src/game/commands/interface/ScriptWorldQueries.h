@@ -70,7 +70,8 @@ ObjectList<PersonObject>& GetFireFighters(ObjectList<PersonObject>& list);
 bool GetObjectsAlongPath(const char* pathName, ObjectList<GameObject>& list);
 // The grid's actors of the mask near the handle's actor (itself left out);
 // false when invalid or nothing was found.
-bool GetActorsNear(const ObjectHandle& handle, ObjectList<ObjectHandle>& list, float radius, int32_t typeMask);
+bool GetActorsNear(const ObjectHandle& handle, ObjectList<ObjectHandle>& list, float radius,
+                   int32_t typeMask);
 // What every virtual object (trigger) with the name holds, grouped by area
 // in scene order. The first answers whether an area had the name, the
 // second whether anything was found; a null or empty name answers false.

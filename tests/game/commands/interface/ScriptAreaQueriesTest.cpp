@@ -108,7 +108,8 @@ TEST_F(ScriptAreaQueriesTest, ObjectsInAreasAreGroupedByAreaInSceneOrder)
     for (const Case& c : {Case{nullptr}, Case{""}, Case{"Meadow"}})
     {
         script::GetObjectsInVirtualObjects("Yard", list, kActorObject);
-        EXPECT_FALSE(script::GetObjectsInVirtualObjects(c.name, list, kActorObject)) << (c.name ? c.name : "null");
+        EXPECT_FALSE(script::GetObjectsInVirtualObjects(c.name, list, kActorObject))
+            << (c.name ? c.name : "null");
         EXPECT_EQ(list.GetCount(), 0);
     }
 }
@@ -149,15 +150,16 @@ TEST_F(ScriptAreaQueriesTest, TriggerSquadAndCivilianTests)
         {"hidden squad person",
          [](ScriptAreaQueriesTest& t) { t.PersonAt(kPersonRoleSquad, 100.0f, 100.0f)->SetFlags(0x2000); },
          false, false, false},
-        {"squad vehicle without places",
-         [](ScriptAreaQueriesTest& t) { t.VehicleAt(5, 100.0f, 100.0f); }, true, false, false},
+        {"squad vehicle without places", [](ScriptAreaQueriesTest& t) { t.VehicleAt(5, 100.0f, 100.0f); },
+         true, false, false},
         {"squad vehicle with a place",
          [](ScriptAreaQueriesTest& t) { t.VehicleAt(5, 100.0f, 100.0f)->SetNumTransportPlaces(1, true); },
          true, true, true},
         {"civil vehicle", [](ScriptAreaQueriesTest& t) { t.VehicleAt(25, 100.0f, 100.0f); }, false, true,
          true},
-        {"healthy civilian", [](ScriptAreaQueriesTest& t) { t.PersonAt(kPersonRoleCivilian, 100.0f, 100.0f); },
-         false, true, false},
+        {"healthy civilian",
+         [](ScriptAreaQueriesTest& t) { t.PersonAt(kPersonRoleCivilian, 100.0f, 100.0f); }, false, true,
+         false},
         {"injured civilian",
          [](ScriptAreaQueriesTest& t)
          { t.PersonAt(kPersonRoleCivilian, 100.0f, 100.0f)->mLifeState = kPersonInjured; },
@@ -200,8 +202,8 @@ TEST_F(ScriptAreaQueriesTest, VirtualObjectSquadCivilianAndBurningTests)
         {"empty", [](ScriptAreaQueriesTest&) {}, false, false, false},
         {"squad vehicle of function 24", [](ScriptAreaQueriesTest& t) { t.VehicleAt(24, 200.0f, 200.0f); },
          true, false, false},
-        {"vehicle of function 102", [](ScriptAreaQueriesTest& t) { t.VehicleAt(102, 200.0f, 200.0f); },
-         false, false, false},
+        {"vehicle of function 102", [](ScriptAreaQueriesTest& t) { t.VehicleAt(102, 200.0f, 200.0f); }, false,
+         false, false},
         {"civil vehicle", [](ScriptAreaQueriesTest& t) { t.VehicleAt(25, 200.0f, 200.0f); }, false, true,
          false},
         {"squad person", [](ScriptAreaQueriesTest& t) { t.PersonAt(kPersonRoleSquad, 200.0f, 200.0f); }, true,
@@ -213,8 +215,8 @@ TEST_F(ScriptAreaQueriesTest, VirtualObjectSquadCivilianAndBurningTests)
          [](ScriptAreaQueriesTest& t) { t.PersonAt(kPersonRoleCivilian, 200.0f, 200.0f)->SetBurning(true); },
          false, true, true},
         {"burning object",
-         [](ScriptAreaQueriesTest& t) { t.At(new EObject(), 200.0f, 200.0f)->SetBurning(true); }, false, false,
-         false},
+         [](ScriptAreaQueriesTest& t) { t.At(new EObject(), 200.0f, 200.0f)->SetBurning(true); }, false,
+         false, false},
     };
     for (const Case& c : cases)
     {

@@ -25,9 +25,9 @@ protected:
         HandleTest::SetUp();
         InterfaceHooks& hooks = GetInterfaceHooks();
         hooks.dialogExists = [](HudDialog) { return true; };
-        hooks.addObjectiveMessage = [this](const HudObjectiveMessage& message) { mMessages.push_back(message); };
-        hooks.setRadarMessageColor = [this](const float color[4])
-        { mRadarColor.assign(color, color + 4); };
+        hooks.addObjectiveMessage = [this](const HudObjectiveMessage& message)
+        { mMessages.push_back(message); };
+        hooks.setRadarMessageColor = [this](const float color[4]) { mRadarColor.assign(color, color + 4); };
     }
     void TearDown() override
     {

@@ -43,17 +43,21 @@ protected:
         hooks.baseWindow = [this] { return &mBase; };
         hooks.pressEquipment = [this](const BLString& command) { mPressed.emplace_back(command.GetText()); };
         hooks.setRadarMap = [this](const BLString& picture) { mRadarMap = picture.GetText(); };
-        hooks.blinkCommand = [this](const char* command, bool) { return std::string(command) == "Extinguish"; };
+        hooks.blinkCommand = [this](const char* command, bool)
+        { return std::string(command) == "Extinguish"; };
     }
     void TearDown() override
     {
         GetInterfaceHooks() = InterfaceHooks();
         HandleTest::TearDown();
     }
-    static HudCommandBar::Button Button(const char* command) { return HudCommandBar::Button{BLString(command)}; }
+    static HudCommandBar::Button Button(const char* command)
+    {
+        return HudCommandBar::Button{BLString(command)};
+    }
 
-    std::set<HudDialog> mDialogs{HudDialog::CommandBar,    HudDialog::FireDeptList, HudDialog::AmbulanceList,
-                                 HudDialog::VehicleInfo,   HudDialog::BaseWindow,   HudDialog::Radar,
+    std::set<HudDialog> mDialogs{HudDialog::CommandBar,  HudDialog::FireDeptList, HudDialog::AmbulanceList,
+                                 HudDialog::VehicleInfo, HudDialog::BaseWindow,   HudDialog::Radar,
                                  HudDialog::PopUpMenu};
     HudCommandBar mBar;
     HudVehicleList mFire;
