@@ -39,6 +39,8 @@ protected:
         StartGame(0);
     }
 
+public:
+    // (public: the cases stage their actors through these)
     // A square of 1000 from x0 under the name.
     ETrigger* MakeTrigger(const char16_t* name, float x0)
     {
