@@ -269,6 +269,25 @@ int32_t AddFreeplayMessage(const char* textId, float red, float green, float blu
     return id;
 }
 
+bool ResolveFreeplayMessage(int32_t messageId, bool success, int32_t points)
+{
+    if (messageId < kFreeplayMessageBase || FreeplayOutsideMissions() == nullptr || IsFreeplayClient())
+        return false;
+    if (success)
+    {
+        // FIXME: the freeplay's score (raised by the points under an active
+        // modification, shown in the navigator and sent to the clients)
+        // comes with the freeplay core's scoring; until then only the sound
+        // and the mark are given.
+        if (EGameSound* sound = EGameSound::GetInstance())
+            sound->PlaySample2DLocal(BLWString(u"mod:Audio/FX/misc/points.wav"), false);
+    }
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    if (HudDialogExists(HudDialog::Objectives) && hooks.markObjectiveMessage)
+        hooks.markObjectiveMessage(messageId, success ? 1 : 2, points);
+    return false;
+}
+
 // ---- Sound and music
 
 int32_t PlaySound2D(const BLWString& file)

@@ -76,6 +76,11 @@ inline constexpr int32_t kFreeplayMessageBase = 1000000;
 // one. -1, with nothing changed, for a null text, outside freeplay, in
 // sub-mode 2 or on a network client.
 int32_t AddFreeplayMessage(const char* textId, float red, float green, float blue, int32_t tag);
+// A freeplay message solved (success) or failed: the points sound plays
+// on this machine for a success, and the message is marked with state 1 or
+// 2 and the points as its value. Nothing for ids up to 999,999, outside
+// freeplay, in sub-mode 2 or on a network client. Always false.
+bool ResolveFreeplayMessage(int32_t messageId, bool success, int32_t points);
 
 // ---- Sound and music
 // A 2-D sample without loop; its handle (0: nothing played).

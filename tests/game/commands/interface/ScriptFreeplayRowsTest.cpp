@@ -3,6 +3,9 @@
 
 #include "HandleTestFixture.h"
 
+#include "audio/AManager.h"
+#include "game/sound/EGameSound.h"
+
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/freeplay/EFreeplay.h"
@@ -145,6 +148,54 @@ TEST_F(ScriptFreeplayRowsTest, ControllerSettingsOfScripts)
     EXPECT_TRUE(game->IsPopupMenuPinned());
     script::SetPopupKeepOpen(false);
     EXPECT_FALSE(game->IsPopupMenuPinned());
+}
+
+TEST_F(ScriptFreeplayRowsTest, ResolvingMarksTheMessageAndPlaysThePointsSoundOnSuccess)
+{
+    GetInterfaceHooks().markObjectiveMessage = [this](int32_t key, int32_t state, int32_t value)
+    {
+        for (HudObjectiveMessage& message : mMessages)
+            if (message.mKey == key)
+            {
+                message.mState = state;
+                message.mValue = value;
+                return true;
+            }
+        return false;
+    };
+    AManager* audio = AManager::Create();
+    EGameSound::Create();
+    StartFreeplay(EFreeplay::kEndless);
+    const int32_t first = script::AddFreeplayMessage("FP_FIRE", 1.0f, 0.0f, 0.0f, 0);
+    const int32_t second = script::AddFreeplayMessage("FP_FLOOD", 1.0f, 0.0f, 0.0f, 0);
+    ASSERT_EQ(first, 1000000);
+    mMessages.push_back(HudObjectiveMessage{});
+    mMessages.back().mKey = 999999;
+
+    // an id below the freeplay's is not theirs
+    EXPECT_FALSE(script::ResolveFreeplayMessage(999999, true, 50));
+    EXPECT_EQ(mMessages.back().mState, 0);
+    EXPECT_TRUE(audio->GetPlayedSamples().empty());
+
+    EXPECT_FALSE(script::ResolveFreeplayMessage(first, true, 50));
+    EXPECT_EQ(mMessages[0].mState, 1);
+    EXPECT_EQ(mMessages[0].mValue, 50);
+    ASSERT_EQ(audio->GetPlayedSamples().size(), 1u);
+    EXPECT_EQ(audio->GetPlayedSamples().back().ToNarrow(), "mod:Audio/FX/misc/points.wav");
+
+    // a failure is marked without the sound
+    EXPECT_FALSE(script::ResolveFreeplayMessage(second, false, 20));
+    EXPECT_EQ(mMessages[1].mState, 2);
+    EXPECT_EQ(mMessages[1].mValue, 20);
+    EXPECT_EQ(audio->GetPlayedSamples().size(), 1u);
+
+    // nothing in the freeplay missions
+    EFreeplay::GetController()->SetSubMode(EFreeplay::kMissions);
+    EXPECT_FALSE(script::ResolveFreeplayMessage(first, false, 0));
+    EXPECT_EQ(mMessages[0].mState, 1);
+
+    EGameSound::Destroy();
+    AManager::Destroy();
 }
 
 } // namespace
