@@ -165,7 +165,8 @@ TEST_F(ScriptMovePlanTest, ObjectTargetsOfPersonsOutsideHouses)
         {"blocking", [](EObject& o) { o.mBlocking = 1; }, MovePlan::kRefused},
         {"jump pad", [](EObject& o) { o.mIsJumpPad = true; }, MovePlan::kRefused},
         {"road block", [](EObject& o) { o.mIsRoadBlock = true; }, MovePlan::kRefused},
-        {"plain", [](EObject&) {}, MovePlan::kRefused},
+        // an object of no prototype slows nobody: walkable ground
+        {"plain", [](EObject&) {}, MovePlan::kStraight},
     };
     for (const Case& c : cases)
     {
