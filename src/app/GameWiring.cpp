@@ -514,6 +514,7 @@ const WiringRow kWiringTable[] = {
     {"ScenePartHooks", "radar", WiringState::Installed, "GameWiring: DefaultRadar until 21d installs the HUD radar's", RadarPartFilled},
     {"ScenePartHooks", "getSoundtrack, playSoundtrack", WiringState::Open, "18e: the music player; until then a save stores no soundtrack", nullptr},
     {"EditorHooks", "", WiringState::EditorOnly, "Editor::Setup", EditorHooksFilled},
+    {"EditorHooks", "loadMap", WiringState::Open, "the editor's map loader; until it comes a script's map load in the editor answers false", nullptr},
     {"ModReloadHooks", "loadVoiceCommands, loadVoiceScreams", WiringState::Open, "18e: the unit voice tables", nullptr},
     {"ModReloadHooks", "loadTransAid", WiringState::Open, kHud, nullptr},
     {"ModReloadHooks", "resetFileStreamTime", WiringState::Open, "17h: the engine file manager", nullptr},

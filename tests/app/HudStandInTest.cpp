@@ -119,4 +119,66 @@ TEST_F(HudStandInTest, WithoutTheHooksNothingIsReached)
     EXPECT_TRUE(script::IsTutorialNoticeClosed());
 }
 
+TEST_F(HudStandInTest, CommandBarListsAndBaseWindowRowsKeepTheirStateHere)
+{
+    HudCommandBar& bar = mHud->GetCommandBar();
+    bar.mEquipmentButtons = {{BLString("GetShears"), false}, {BLString("getequipment"), false}};
+    script::SelectEquipmentButton("getequipment");
+    EXPECT_EQ(bar.mSelectedEquipment, 1);
+    EXPECT_TRUE(bar.mEquipmentGroupMarked);
+    script::PressCommandButton("getshears");
+    ASSERT_EQ(mHud->GetPressedEquipment().size(), 1u);
+    EXPECT_EQ(mHud->GetPressedEquipment()[0], "GetShears");
+
+    mHud->GetVehicleList(HudDialog::FireDeptList)->mEntries = {{BLString("DLK"), 0}};
+    script::SelectFireDeptListEntry("DLK", 3);
+    EXPECT_TRUE(script::IsFireDeptListSelected("dlk"));
+    // a list that the stand-in does not hold answers no
+    mHud->GetDialog(HudDialog::FireDeptList).mExists = false;
+    EXPECT_FALSE(script::IsFireDeptListSelected("DLK"));
+    EXPECT_EQ(mHud->GetVehicleList(HudDialog::Radar), nullptr);
+
+    script::SetBaseWindowBlinking(true);
+    EXPECT_TRUE(mHud->IsBlinking(HudDialog::BaseWindow));
+    EXPECT_TRUE(mHud->GetBaseWindow().mBlinking);
+    script::SetNavigatorBlinking(true);
+    EXPECT_TRUE(mHud->IsBlinking(HudDialog::Navigator));
+    script::SetObjectivesText("M01_OBJECTIVE_1");
+    EXPECT_EQ(mHud->GetObjectivesText(), BLWString(u"M01_OBJECTIVE_1"));
+    script::SetTickerValue(2.5f);
+    EXPECT_FLOAT_EQ(mHud->GetTickerValue(), 2.5f);
+    script::SetVehicleListsAutoClose(true);
+    EXPECT_TRUE(mHud->IsVehicleListsAutoClose());
+    script::SetCursorHidden(true);
+    EXPECT_TRUE(mHud->IsCursorHidden());
+}
+
+TEST_F(HudStandInTest, PopupCommandsBlinkOnlyWhenTheMenuHasThem)
+{
+    mHud->GetPopupCommands() = {BLString("Extinguish")};
+    script::BlinkCommand("extinguish", true);
+    EXPECT_TRUE(mHud->IsCommandBlinking(BLString("Extinguish")));
+    script::BlinkCommand("Extinguish", false);
+    EXPECT_FALSE(mHud->IsCommandBlinking(BLString("Extinguish")));
+    script::BlinkCommand("Fly", true);
+    EXPECT_FALSE(mHud->IsCommandBlinking(BLString("Fly")));
+}
+
+TEST_F(HudStandInTest, ObjectiveMessagesAreMarkedByTheirKey)
+{
+    InterfaceHooks& hooks = GetInterfaceHooks();
+    HudObjectiveMessage message;
+    message.mKey = 1000001;
+    hooks.addObjectiveMessage(message);
+    message.mKey = 1000002;
+    hooks.addObjectiveMessage(message);
+    EXPECT_TRUE(hooks.markObjectiveMessage(1000002, 1, 50));
+    EXPECT_FALSE(hooks.markObjectiveMessage(999999, 1, 50));
+    const std::vector<HudObjectiveMessage>& messages = mHud->GetObjectiveMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].mState, 0);
+    EXPECT_EQ(messages[1].mState, 1);
+    EXPECT_EQ(messages[1].mValue, 50);
+}
+
 } // namespace

@@ -242,6 +242,10 @@ public:
     double GetMatchStartTime() const { return mMatchStartTime; }
     const BLString& GetUnitListGroup() const { return mUnitListGroup; }
     bool IsDragSelectEnabled() const { return mDragSelectEnabled; }
+    // ---- Script setters of the two values above
+    void SetUnitListGroup(const BLString& group) { mUnitListGroup = group; }
+    void SetDragSelectEnabled(bool enabled) { mDragSelectEnabled = enabled; }
+    // ---- end of script setters
     bool IsMissionTicksWhilePaused() const { return mMissionTicksWhilePaused; }
     void SetMissionTicksWhilePaused(bool on) { mMissionTicksWhilePaused = on; }
     float GetAutosaveCountdown() const { return mAutosaveCountdown; }

@@ -508,6 +508,10 @@ public:
     bool mIsHydrant = false;
     bool mIsAreaLight = false;
     bool mIsBarrierTape = false;
+    // ---- Move planning: the object blocks the way of units ordered onto
+    // it.
+    uint8_t mBlocking = 0;
+    // ---- end of move planning
     int32_t mOwner = 0;
     bool mCanTakeOrders = true;
     bool mTranslucent = false;

@@ -213,6 +213,18 @@ public:
     void RemoveObjectId(int32_t id) { RemoveOccupant(id); }
     // ---- end of house entry ----
 
+    // ---- Access: whether a player may send units in (the move planner
+    // asks); per player slot in a network game, else the one flag.
+    bool IsOpenTo(int32_t player, bool networkGame) const
+    {
+        if (networkGame)
+            return player >= 0 && player < 4 && mPlayerAccess[player] != 0;
+        return mAccess != 0;
+    }
+    uint8_t mAccess = 1;
+    uint8_t mPlayerAccess[4] = {1, 1, 1, 1};
+    // ---- end of access
+
     // ---- Fields, in order ----
     ChildModelMap mWallModels;
     ChildModelMap mDoorModels;

@@ -240,6 +240,10 @@ public:
     float mSpecularExponent = 10.0f;
     float mSpecularMultiplier = 1.0f;
     uint32_t mFlags = 0;
+    // ---- Move planning: units may always go onto objects of this
+    // prototype, walkable or not.
+    uint8_t mAlwaysEnterable = 0;
+    // ---- end of move planning
     // What objects made from the prototype take over: scene-grid membership,
     // moved by physics from the start, the render effect's name, and for
     // plain objects whether traces hit them and whether they carry the

@@ -457,6 +457,16 @@ public:
     const EPolygon& GetEffectiveBounds() const;
     bool IsInsideBounds(float x, float y) const;
 
+    // ---- Script values: one integer and one text that scripts set and
+    // read; nothing else reads them (not saved).
+    int32_t GetScriptValue() const { return mScriptValue; }
+    void SetScriptValue(int32_t value) { mScriptValue = value; }
+    const BLString& GetScriptText() const { return mScriptText; }
+    void SetScriptText(const BLString& text) { mScriptText = text; }
+    int32_t mScriptValue = 0;
+    BLString mScriptText;
+    // ---- end of script values
+
     // Water current.
     void SetCurrent(const kit::Vector& direction, float factorAlong, float factorAgainst);
     float GetCurrentFactor(const kit::Vector& direction) const;

@@ -30,6 +30,9 @@ struct EditorHooks
     // After a modification switch: the editor loads its default map again
     // and refreshes its dialogs.
     std::function<void()> loadDefaultMap;
+    // The editor's map loader for a map file name (a script's load
+    // request in the editor); false when the map was not loaded.
+    std::function<bool(const BLWString& path)> loadMap;
 
     // The scene's clock moved: the editor copies it into its time fields
     // unless its display filter or its settings page says otherwise.

@@ -3,6 +3,8 @@
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -35,6 +37,26 @@ float HudStandIn::ShowInstructionText(const char* textId)
     mInstruction.mVisible = true;
     mInstruction.mTextId = BLString(textId != nullptr ? textId : "");
     return kLineHeight * static_cast<float>(LinesOf(textId));
+}
+
+HudVehicleList* HudStandIn::GetVehicleList(HudDialog dialog)
+{
+    switch (dialog)
+    {
+    case HudDialog::FireDeptList:
+        return &mFireDeptList;
+    case HudDialog::AmbulanceList:
+        return &mAmbulanceList;
+    case HudDialog::VehicleInfo:
+        return &mVehicleInfo;
+    default:
+        return nullptr;
+    }
+}
+
+bool HudStandIn::IsCommandBlinking(const BLString& command) const
+{
+    return std::find(mBlinkingCommands.begin(), mBlinkingCommands.end(), command) != mBlinkingCommands.end();
 }
 
 void HudStandIn::InstallInterfaceHooks()
@@ -113,6 +135,102 @@ void HudStandIn::InstallInterfaceHooks()
     {
         if (HudStandIn* hud = GetInstance())
             hud->mTicker.push_back(TickerMessage{text, player, {red, green, blue}});
+    };
+    hooks.setRadarMap = [](const BLString& picture)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mRadarMap = picture;
+    };
+    hooks.commandBar = []() -> HudCommandBar*
+    {
+        HudStandIn* hud = GetInstance();
+        return hud != nullptr && Find(HudDialog::CommandBar) != nullptr ? &hud->mCommandBar : nullptr;
+    };
+    hooks.vehicleList = [](HudDialog dialog) -> HudVehicleList*
+    {
+        HudStandIn* hud = GetInstance();
+        return hud != nullptr && Find(dialog) != nullptr ? hud->GetVehicleList(dialog) : nullptr;
+    };
+    hooks.baseWindow = []() -> HudBaseWindow*
+    {
+        HudStandIn* hud = GetInstance();
+        return hud != nullptr && Find(HudDialog::BaseWindow) != nullptr ? &hud->mBaseWindow : nullptr;
+    };
+    hooks.setBlinking = [](HudDialog dialog, bool blinking)
+    {
+        HudStandIn* hud = GetInstance();
+        if (hud != nullptr && Find(dialog) != nullptr)
+            hud->mBlinking[static_cast<size_t>(dialog)] = blinking;
+    };
+    hooks.blinkCommand = [](const char* command, bool blinking)
+    {
+        HudStandIn* hud = GetInstance();
+        if (hud == nullptr || command == nullptr || Find(HudDialog::PopUpMenu) == nullptr)
+            return false;
+        const BLString name(command);
+        if (std::find(hud->mPopupCommands.begin(), hud->mPopupCommands.end(), name) ==
+            hud->mPopupCommands.end())
+            return false;
+        std::vector<BLString>& blinkingCommands = hud->mBlinkingCommands;
+        blinkingCommands.erase(std::remove(blinkingCommands.begin(), blinkingCommands.end(), name),
+                               blinkingCommands.end());
+        if (blinking)
+            blinkingCommands.push_back(name);
+        return true;
+    };
+    hooks.pressEquipment = [](const BLString& command)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mPressed.push_back(command);
+    };
+    hooks.setObjectivesText = [](const BLWString& text)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mObjectivesText = text;
+    };
+    hooks.setTickerValue = [](float value)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mTickerValue = value;
+    };
+    hooks.setVehicleListsAutoClose = [](bool on)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mAutoClose = on;
+    };
+    hooks.setCursorHidden = [](bool hidden)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mCursorHidden = hidden;
+    };
+    hooks.addObjectiveMessage = [](const HudObjectiveMessage& message)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mObjectiveMessages.push_back(message);
+    };
+    hooks.markObjectiveMessage = [](int32_t key, int32_t state, int32_t value)
+    {
+        HudStandIn* hud = GetInstance();
+        if (hud == nullptr)
+            return false;
+        for (HudObjectiveMessage& message : hud->mObjectiveMessages)
+            if (message.mKey == key)
+            {
+                message.mState = state;
+                message.mValue = value;
+                return true;
+            }
+        return false;
+    };
+    hooks.setRadarMessageColor = [](const float color[4])
+    {
+        if (HudStandIn* hud = GetInstance())
+            std::copy(color, color + 4, hud->mRadarMessageColor);
+    };
+    hooks.setPointsText = [](const BLWString& text)
+    {
+        if (HudStandIn* hud = GetInstance())
+            hud->mPointsText = text;
     };
     hooks.hideInstruction = []
     {

@@ -81,6 +81,25 @@ public:
     int32_t GetLayoutResets() const { return mLayoutResets; }
     uint8_t GetObjectivesOption() const { return mObjectivesOption; }
     bool IsOverlayBackdropShown() const { return mOverlayBackdrop; }
+    // The radar, the command bar, the vehicle lists and the base window.
+    const BLString& GetRadarMap() const { return mRadarMap; }
+    HudCommandBar& GetCommandBar() { return mCommandBar; }
+    // The fire brigade list, the ambulance list or the vehicle information
+    // panel; null for another dialog.
+    HudVehicleList* GetVehicleList(HudDialog dialog);
+    HudBaseWindow& GetBaseWindow() { return mBaseWindow; }
+    bool IsBlinking(HudDialog dialog) const { return mBlinking[static_cast<size_t>(dialog)]; }
+    // The pop-up order menu's buttons by command, and which of them blink.
+    std::vector<BLString>& GetPopupCommands() { return mPopupCommands; }
+    bool IsCommandBlinking(const BLString& command) const;
+    const std::vector<BLString>& GetPressedEquipment() const { return mPressed; }
+    const BLWString& GetObjectivesText() const { return mObjectivesText; }
+    float GetTickerValue() const { return mTickerValue; }
+    bool IsVehicleListsAutoClose() const { return mAutoClose; }
+    bool IsCursorHidden() const { return mCursorHidden; }
+    std::vector<HudObjectiveMessage>& GetObjectiveMessages() { return mObjectiveMessages; }
+    const float* GetRadarMessageColor() const { return mRadarMessageColor; }
+    const BLWString& GetPointsText() const { return mPointsText; }
 
 private:
     // The instruction box shows the text: attached when it was not.
@@ -96,4 +115,21 @@ private:
     int32_t mLayoutResets = 0;
     uint8_t mObjectivesOption = 1;
     bool mOverlayBackdrop = false;
+    BLString mRadarMap;
+    HudCommandBar mCommandBar;
+    HudVehicleList mFireDeptList;
+    HudVehicleList mAmbulanceList;
+    HudVehicleList mVehicleInfo;
+    HudBaseWindow mBaseWindow;
+    bool mBlinking[static_cast<size_t>(HudDialog::Count)] = {};
+    std::vector<BLString> mPopupCommands;
+    std::vector<BLString> mBlinkingCommands;
+    std::vector<BLString> mPressed;
+    BLWString mObjectivesText;
+    float mTickerValue = 0.0f;
+    bool mAutoClose = false;
+    bool mCursorHidden = false;
+    std::vector<HudObjectiveMessage> mObjectiveMessages;
+    float mRadarMessageColor[4] = {};
+    BLWString mPointsText;
 };

@@ -2,14 +2,18 @@
 
 #include "audio/AHelper.h"
 #include "audio/EMusicManager.h"
+#include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "platform/kit/KitTimer.h"
+
+#include <algorithm>
 
 namespace script
 {
@@ -28,6 +32,21 @@ EFreeplay* RunningFreeplay()
     if (game == nullptr || !game->IsFreeplay())
         return nullptr;
     return EFreeplay::GetController();
+}
+
+// The freeplay controller outside its sub-mode 2, or null.
+EFreeplay* FreeplayOutsideMissions()
+{
+    EFreeplay* freeplay = RunningFreeplay();
+    return freeplay != nullptr && freeplay->GetSubMode() != EFreeplay::kMissions ? freeplay : nullptr;
+}
+
+// A network client in a running match or connected (the freeplay's
+// messages are the server's).
+bool IsFreeplayClient()
+{
+    const int32_t type = GetGameType();
+    return type == 6 || type == 8 || type == 10 || type == 11;
 }
 
 BLWString Wide(const char* text)
@@ -114,6 +133,40 @@ void SetMissionTicksWhilePaused(bool on)
         game->SetMissionTicksWhilePaused(on);
 }
 
+void SetSelectionRectEnabled(bool on)
+{
+    if (QOR::Game* game = GetGame())
+        game->SetDragSelectEnabled(on);
+}
+
+void SetPopupKeepOpen(bool on)
+{
+    if (QOR::Game* game = GetGame())
+        game->SetPopupMenuPinned(on);
+}
+
+void SetControllerText(const char* text)
+{
+    QOR::Game* game = GetGame();
+    if (game != nullptr && text != nullptr)
+        game->SetUnitListGroup(BLString(text));
+}
+
+const char* GetControllerText()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr ? game->GetUnitListGroup().GetText() : nullptr;
+}
+
+void ShowHelpMessage(const char* textId, float seconds)
+{
+    StringsMetaList* strings = StringsMetaList::GetInstance();
+    if (strings == nullptr || textId == nullptr)
+        return;
+    // the help text window's operation for a timed text is empty
+    (void)MessageDuration(strings->Lookup(Wide(textId)), seconds);
+}
+
 float MessageDuration(const BLWString& text, float seconds)
 {
     if (seconds < 0.0f)
@@ -159,6 +212,80 @@ bool IsFreeplayMissions()
 {
     const EFreeplay* freeplay = RunningFreeplay();
     return freeplay != nullptr && freeplay->GetSubMode() == 2;
+}
+
+bool IsHomicideRunning()
+{
+    EFreeplay* freeplay = RunningFreeplay();
+    if (freeplay == nullptr)
+        return false;
+    for (const auto& event : freeplay->GetEvents())
+        if (event->GetClassName() == BLWString(u"EFPHomicide"))
+            return event->IsActive();
+    return false;
+}
+
+int32_t GetMaxParkingSpace()
+{
+    const EFreeplay* freeplay = FreeplayOutsideMissions();
+    return freeplay != nullptr ? freeplay->GetParameters().mMaxParkingSpace : 0;
+}
+
+float GetEventFrequencyFactor()
+{
+    const EFreeplay* freeplay = FreeplayOutsideMissions();
+    return freeplay != nullptr ? freeplay->GetParameters().mGlobalEventFrequencyFactor : 0.0f;
+}
+
+float GetActivePlayerSwitchTime()
+{
+    const EFreeplay* freeplay = FreeplayOutsideMissions();
+    return freeplay != nullptr ? freeplay->GetParameters().mTimeActivePlayerSwitchMP : 0.0f;
+}
+
+int32_t AddFreeplayMessage(const char* textId, float red, float green, float blue, int32_t tag)
+{
+    EFreeplay* freeplay = FreeplayOutsideMissions();
+    if (textId == nullptr || freeplay == nullptr || IsFreeplayClient())
+        return -1;
+    const int32_t id = kFreeplayMessageBase + freeplay->TakeRunningNumber();
+    HudObjectiveMessage message;
+    message.mText = BLWString::Formatted(u"%S", textId);
+    if (const EScene* scene = EScene::GetInstance())
+    {
+        message.mHours = scene->GetTimeOfDay().hours;
+        message.mMinutes = scene->GetTimeOfDay().minutes;
+        message.mSeconds = scene->GetTimeOfDay().seconds;
+    }
+    const float color[4] = {red, green, blue, 1.0f};
+    std::copy(color, color + 4, message.mColor);
+    message.mTag = tag;
+    message.mKey = id;
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    if (HudDialogExists(HudDialog::Objectives) && hooks.addObjectiveMessage)
+        hooks.addObjectiveMessage(message);
+    if (HudDialogExists(HudDialog::Radar) && hooks.setRadarMessageColor)
+        hooks.setRadarMessageColor(color);
+    return id;
+}
+
+bool ResolveFreeplayMessage(int32_t messageId, bool success, int32_t points)
+{
+    if (messageId < kFreeplayMessageBase || FreeplayOutsideMissions() == nullptr || IsFreeplayClient())
+        return false;
+    if (success)
+    {
+        // FIXME: the freeplay's score (raised by the points under an active
+        // modification, shown in the navigator and sent to the clients)
+        // comes with the freeplay core's scoring; until then only the sound
+        // and the mark are given.
+        if (EGameSound* sound = EGameSound::GetInstance())
+            sound->PlaySample2DLocal(BLWString(u"mod:Audio/FX/misc/points.wav"), false);
+    }
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    if (HudDialogExists(HudDialog::Objectives) && hooks.markObjectiveMessage)
+        hooks.markObjectiveMessage(messageId, success ? 1 : 2, points);
+    return false;
 }
 
 // ---- Sound and music

@@ -36,6 +36,17 @@ float GetMusicLevel();
 // request.
 void RequestMissionLoad(uint32_t mission, bool flag);
 void SetMissionTicksWhilePaused(bool on);
+// The controller's flag that lets a mouse press start the selection
+// rectangle.
+void SetSelectionRectEnabled(bool on);
+// Keeps the order pop-up menu open; false closes it at once.
+void SetPopupKeepOpen(bool on);
+// The text the controller keeps and saves; null is ignored.
+void SetControllerText(const char* text);
+const char* GetControllerText();
+// The help text window has nothing to show for it: the text is looked up
+// and the duration worked out, and nothing more happens.
+void ShowHelpMessage(const char* textId, float seconds);
 // The looked-up text on screen for the seconds; a negative duration lasts
 // 5 + 0.2 x the text's length.
 void ShowGameMessage(const char* textId, float seconds);
@@ -52,6 +63,24 @@ bool MissionNamedCheck3(const char* name);
 bool IsFreeplayEndlessOrChallenge();
 // Freeplay runs in sub-mode 2 (the freeplay missions).
 bool IsFreeplayMissions();
+// The freeplay's homicide incident runs.
+bool IsHomicideRunning();
+// The freeplay parameters; 0 outside freeplay and in its sub-mode 2.
+int32_t GetMaxParkingSpace();
+float GetEventFrequencyFactor();
+float GetActivePlayerSwitchTime();
+// First message id of the freeplay's messages; lower ids are not theirs.
+inline constexpr int32_t kFreeplayMessageBase = 1000000;
+// A message in the objectives dialog's list (and its colour on the radar):
+// its id, 1,000,000 + the freeplay's running number, which moves on by
+// one. -1, with nothing changed, for a null text, outside freeplay, in
+// sub-mode 2 or on a network client.
+int32_t AddFreeplayMessage(const char* textId, float red, float green, float blue, int32_t tag);
+// A freeplay message solved (success) or failed: the points sound plays
+// on this machine for a success, and the message is marked with state 1 or
+// 2 and the points as its value. Nothing for ids up to 999,999, outside
+// freeplay, in sub-mode 2 or on a network client. Always false.
+bool ResolveFreeplayMessage(int32_t messageId, bool success, int32_t points);
 
 // ---- Sound and music
 // A 2-D sample without loop; its handle (0: nothing played).

@@ -8,8 +8,10 @@
 #include "game/scene/EditorHooks.h"
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFormat.h"
 #include "ge_baselib/BLLog.h"
+#include "ge_baselib/BLSplitPath.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 #include "ge_baselib/CommandManager.h"
@@ -123,6 +125,72 @@ bool HasOrder(const char* name, bool needsFlag)
         if (order.mPrototype == wide && (!needsFlag || order.mHasTarget))
             return true;
     return false;
+}
+
+HudCommandBar* CommandBar()
+{
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    return HudDialogExists(HudDialog::CommandBar) && hooks.commandBar ? hooks.commandBar() : nullptr;
+}
+
+HudVehicleList* VehicleList(HudDialog dialog)
+{
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    return HudDialogExists(dialog) && hooks.vehicleList ? hooks.vehicleList(dialog) : nullptr;
+}
+
+HudBaseWindow* BaseWindow()
+{
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    return HudDialogExists(HudDialog::BaseWindow) && hooks.baseWindow ? hooks.baseWindow() : nullptr;
+}
+
+void SelectListEntry(HudDialog dialog, const char* vehicleName, int32_t value)
+{
+    HudVehicleList* list = VehicleList(dialog);
+    if (list == nullptr || vehicleName == nullptr)
+        return;
+    const BLString name(vehicleName);
+    for (size_t i = 0; i < list->mEntries.size(); ++i)
+        if (list->mEntries[i].mName == name)
+        {
+            list->mEntries[i].mValue = value;
+            list->mSelected = static_cast<int32_t>(i);
+            return;
+        }
+}
+
+bool IsListSelected(HudDialog dialog, const char* vehicleName)
+{
+    const HudVehicleList* list = VehicleList(dialog);
+    if (list == nullptr || vehicleName == nullptr || list->mSelected < 0 ||
+        list->mSelected >= static_cast<int32_t>(list->mEntries.size()))
+        return false;
+    return list->mEntries[static_cast<size_t>(list->mSelected)].mName == BLString(vehicleName);
+}
+
+// The index of the first button whose command has the name in lower case,
+// or -1.
+int32_t FindButton(const std::vector<HudCommandBar::Button>& buttons, const char* command)
+{
+    if (command == nullptr)
+        return -1;
+    BLString wanted(command);
+    wanted.ToLower();
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        BLString name = buttons[i].mCommand;
+        name.ToLower();
+        if (std::strcmp(name.GetText(), wanted.GetText()) == 0)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void SetBlinking(HudDialog dialog, bool blinking)
+{
+    if (HudDialogExists(dialog) && GetInterfaceHooks().setBlinking)
+        GetInterfaceHooks().setBlinking(dialog, blinking);
 }
 
 // ---- Console
@@ -358,6 +426,227 @@ bool IsAmbulanceListOpen()
     return IsOpen(HudDialog::AmbulanceList);
 }
 
+void SetCursorHidden(bool hidden)
+{
+    if (GetInterfaceHooks().setCursorHidden)
+        GetInterfaceHooks().setCursorHidden(hidden);
+}
+
+void SetVehicleListsAutoClose(bool on)
+{
+    if (GetInterfaceHooks().setVehicleListsAutoClose)
+        GetInterfaceHooks().setVehicleListsAutoClose(on);
+}
+
+void SelectFireDeptListEntry(const char* vehicleName, int32_t value)
+{
+    SelectListEntry(HudDialog::FireDeptList, vehicleName, value);
+}
+
+void SelectAmbulanceListEntry(const char* vehicleName, int32_t value)
+{
+    SelectListEntry(HudDialog::AmbulanceList, vehicleName, value);
+}
+
+void SelectVehicleInfoEntry(const char* vehicleName, int32_t value)
+{
+    SelectListEntry(HudDialog::VehicleInfo, vehicleName, value);
+}
+
+bool IsFireDeptListSelected(const char* vehicleName)
+{
+    return IsListSelected(HudDialog::FireDeptList, vehicleName);
+}
+
+bool IsAmbulanceListSelected(const char* vehicleName)
+{
+    return IsListSelected(HudDialog::AmbulanceList, vehicleName);
+}
+
+int32_t CountVehicleInfoSlots()
+{
+    const HudVehicleList* panel = VehicleList(HudDialog::VehicleInfo);
+    if (panel == nullptr)
+        return 0;
+    int32_t filled = 0;
+    for (bool slot : panel->mSlotFilled)
+        filled += slot ? 1 : 0;
+    return filled;
+}
+
+void SetVehicleInfoButtonBlinking0(bool blinking)
+{
+    if (HudVehicleList* panel = VehicleList(HudDialog::VehicleInfo))
+        panel->mButtonBlinking[0] = blinking;
+}
+
+void SetVehicleInfoButtonBlinking1(bool blinking)
+{
+    if (HudVehicleList* panel = VehicleList(HudDialog::VehicleInfo))
+        panel->mButtonBlinking[1] = blinking;
+}
+
+bool GetVehicleInfoButton1State()
+{
+    const HudVehicleList* panel = VehicleList(HudDialog::VehicleInfo);
+    return panel != nullptr && panel->mButton1State != 0;
+}
+
+void SetNavigatorBlinking(bool blinking)
+{
+    SetBlinking(HudDialog::Navigator, blinking);
+}
+
+void OpenBaseWindow()
+{
+    // the opening mode the scripts ask for
+    if (HudBaseWindow* window = BaseWindow())
+        window->mOpeningMode = 3;
+}
+
+void SetBaseWindowBlinking(bool blinking)
+{
+    SetBlinking(HudDialog::BaseWindow, blinking);
+    if (HudBaseWindow* window = BaseWindow())
+        window->mBlinking = blinking;
+}
+
+void EnableBaseWindowButtons()
+{
+    if (HudBaseWindow* window = BaseWindow())
+        window->mButtonsActive = true;
+}
+
+bool IsBaseWindowInMode2()
+{
+    const HudBaseWindow* window = BaseWindow();
+    return window != nullptr && window->mState == 2;
+}
+
+void SetBaseWindowKeepOpen(bool keepOpen)
+{
+    if (HudBaseWindow* window = BaseWindow())
+        window->mKeepOpen = keepOpen;
+}
+
+bool IsBaseWindowBusy()
+{
+    const HudBaseWindow* window = BaseWindow();
+    return window != nullptr && window->mBusy;
+}
+
+void SetObjectivesText(const char* text)
+{
+    if (HudDialogExists(HudDialog::Objectives) && GetInterfaceHooks().setObjectivesText)
+        GetInterfaceHooks().setObjectivesText(BLWString(text != nullptr ? text : ""));
+}
+
+void SetRadarMap(const char* mapFile)
+{
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    if (mapFile == nullptr || files == nullptr || !HudDialogExists(HudDialog::Radar) ||
+        !GetInterfaceHooks().setRadarMap)
+        return;
+    const BLSplitPath parts{BLString(mapFile)};
+    const BLString picture = BLString::Formatted("%s%s%s.dds", parts.mDevice.GetText(),
+                                                 parts.mDirectory.GetText(), parts.mName.GetText());
+    if (files->Exists(BLWString(picture.GetText()), true))
+        GetInterfaceHooks().setRadarMap(picture);
+}
+
+void BlinkCommand(const char* command, bool blinking)
+{
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    if (!HudDialogExists(HudDialog::PopUpMenu) || !hooks.blinkCommand)
+        return;
+    if (!hooks.blinkCommand(command, blinking))
+        ConsolePrint("?BlinkCommand: Command name not found");
+}
+
+bool IsCommandBarFlagSet()
+{
+    const HudCommandBar* bar = CommandBar();
+    return bar != nullptr && bar->mOption != 0;
+}
+
+void EnableCommandButton(int32_t index)
+{
+    HudCommandBar* bar = CommandBar();
+    if (bar != nullptr && index >= 0 && index < static_cast<int32_t>(bar->mCommandButtons.size()))
+        bar->mCommandButtons[static_cast<size_t>(index)].mActive = true;
+}
+
+void SelectCommandButtonByIndex(int32_t index)
+{
+    if (HudCommandBar* bar = CommandBar())
+        bar->mSelectedCommand =
+            index >= 0 && index < static_cast<int32_t>(bar->mCommandButtons.size()) ? index : -1;
+}
+
+void SelectEquipmentButtonByIndex(int32_t index)
+{
+    HudCommandBar* bar = CommandBar();
+    if (bar == nullptr)
+        return;
+    if (index == -1)
+    {
+        bar->mSelectedEquipment = -1;
+        return;
+    }
+    const int32_t shifted = bar->mExtraFirstButton ? index + 1 : index;
+    if (shifted >= 0 && shifted < static_cast<int32_t>(bar->mEquipmentButtons.size()))
+        bar->mSelectedEquipment = shifted;
+}
+
+void SelectCommandButton(const char* command)
+{
+    HudCommandBar* bar = CommandBar();
+    if (bar == nullptr)
+        return;
+    const int32_t index = FindButton(bar->mCommandButtons, command);
+    if (index >= 0)
+        bar->mSelectedCommand = index;
+}
+
+void SelectEquipmentButton(const char* command)
+{
+    HudCommandBar* bar = CommandBar();
+    if (bar == nullptr)
+        return;
+    const int32_t index = FindButton(bar->mEquipmentButtons, command);
+    if (index >= 0)
+        bar->mSelectedEquipment = index;
+    if (command != nullptr && std::strcmp(command, "getequipment") == 0)
+        bar->mEquipmentGroupMarked = true;
+}
+
+void PressCommandButton(const char* command)
+{
+    const HudCommandBar* bar = CommandBar();
+    if (bar == nullptr || command == nullptr || !GetInterfaceHooks().pressEquipment)
+        return;
+    const BLString name(command);
+    for (const HudCommandBar::Button& button : bar->mEquipmentButtons)
+        if (button.mCommand == name)
+        {
+            GetInterfaceHooks().pressEquipment(button.mCommand);
+            return;
+        }
+}
+
+bool IsCurrentCommand(const char* command)
+{
+    const HudCommandBar* bar = CommandBar();
+    return bar != nullptr && command != nullptr && !bar->mCurrentCommand.IsEmpty() &&
+           bar->mCurrentCommand.EqualsNoCase(BLString(command));
+}
+
+void SetTickerValue(float value)
+{
+    if (HudDialogExists(HudDialog::MessageTicker) && GetInterfaceHooks().setTickerValue)
+        GetInterfaceHooks().setTickerValue(value);
+}
+
 void ClearObjectivesFlag()
 {
     SetObjectivesOption(0);
@@ -440,6 +729,28 @@ void CommandBarStub(int32_t) {}
 void CommandStub(int32_t) {}
 
 void NavigatorToggleStub(int32_t) {}
+
+void HudStub1() {}
+
+void HudStub2() {}
+
+void HudStub3() {}
+
+void HudStub4() {}
+
+void HudStub5() {}
+
+void HudStub6() {}
+
+void HudStub7() {}
+
+void HudStub8() {}
+
+void HudStub9() {}
+
+void HudStub10() {}
+
+void HudStub11() {}
 
 // ---- Tutorial
 

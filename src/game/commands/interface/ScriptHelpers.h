@@ -52,6 +52,7 @@ void HideCommandBar();
 void SetRadarHidden(bool hide);
 void SetNavigatorHidden(bool hide);
 void SetInfoBarHidden(bool hide);
+void SetCursorHidden(bool hidden);
 // Slide open without delay when the dialog is not hidden.
 void OpenRadar();
 void OpenNavigator();
@@ -65,6 +66,49 @@ void UnlockVehicleLists();
 bool IsNavigatorOpen();
 bool IsFireDeptListOpen();
 bool IsAmbulanceListOpen();
+// The vehicle lists slide closed by themselves after 15 seconds off them.
+void SetVehicleListsAutoClose(bool on);
+// The first entry with the vehicle name takes the value and becomes the
+// selected one.
+void SelectFireDeptListEntry(const char* vehicleName, int32_t value);
+void SelectAmbulanceListEntry(const char* vehicleName, int32_t value);
+void SelectVehicleInfoEntry(const char* vehicleName, int32_t value);
+// The list's selected entry has the vehicle name.
+bool IsFireDeptListSelected(const char* vehicleName);
+bool IsAmbulanceListSelected(const char* vehicleName);
+// The filled slots of the vehicle information panel's six.
+int32_t CountVehicleInfoSlots();
+void SetVehicleInfoButtonBlinking0(bool blinking);
+void SetVehicleInfoButtonBlinking1(bool blinking);
+bool GetVehicleInfoButton1State();
+void SetNavigatorBlinking(bool blinking);
+// The base window starts opening, its buttons, state and flags.
+void OpenBaseWindow();
+void SetBaseWindowBlinking(bool blinking);
+void EnableBaseWindowButtons();
+bool IsBaseWindowInMode2();
+void SetBaseWindowKeepOpen(bool keepOpen);
+// Its busy byte, or a video plays.
+bool IsBaseWindowBusy();
+void SetObjectivesText(const char* text);
+// The map's radar picture: the map's name with ".dds", when that file
+// exists.
+void SetRadarMap(const char* mapFile);
+// The pop-up order menu's button of the command blinks or stops.
+void BlinkCommand(const char* command, bool blinking);
+// ---- The command bar
+bool IsCommandBarFlagSet();
+void EnableCommandButton(int32_t index);
+void SelectCommandButtonByIndex(int32_t index);
+// -1 clears; another index counts from after an extra first button.
+void SelectEquipmentButtonByIndex(int32_t index);
+// By command name, without regard to case; "getequipment" also marks the
+// equipment group.
+void SelectCommandButton(const char* command);
+void SelectEquipmentButton(const char* command);
+void PressCommandButton(const char* command);
+bool IsCurrentCommand(const char* command);
+void SetTickerValue(float value);
 void ClearObjectivesFlag();
 void EnableNavigatorAndObjectives();
 // The ticker's message for every player; the text identifier as text.
@@ -90,6 +134,17 @@ void ObjectivesStub(int32_t value);
 void CommandBarStub(int32_t value);
 void CommandStub(int32_t value);
 void NavigatorToggleStub(int32_t value);
+void HudStub1();
+void HudStub2();
+void HudStub3();
+void HudStub4();
+void HudStub5();
+void HudStub6();
+void HudStub7();
+void HudStub8();
+void HudStub9();
+void HudStub10();
+void HudStub11();
 
 // ---- Tutorial
 // Hides the box, then shows it with the text: height = text height + 20,

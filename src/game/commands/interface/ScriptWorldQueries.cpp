@@ -1,5 +1,6 @@
 #include "game/commands/interface/ScriptWorldQueries.h"
 
+#include "audio/EAmbientSoundManager.h"
 #include "game/commands/interface/GameObject.h"
 #include "game/commands/interface/PersonObject.h"
 #include "game/commands/interface/VehicleObject.h"
@@ -10,17 +11,25 @@
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/objects/EObject.h"
+#include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
+#include "game/router/ERouteFinder.h"
 #include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
+#include "game/scene/EditorHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/EAmbientPolygon.h"
+#include "game/world/EBridgeInstallPoint.h"
 #include "game/world/EFireObject.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLWString.h"
+#include "platform/kit/KitRenderer.h"
+#include "render/ParticleManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +46,12 @@ namespace
 constexpr float kFireFighterResistance = 4000.0f;
 // Objects, vehicles and persons.
 constexpr int32_t kPathActorMask = 26;
+// The object flag that hides an object from the player.
+constexpr uint32_t kHiddenFlag = 0x2000;
+// The free-position search's clearance.
+constexpr float kFreePositionMargin = 0.5f;
+// FindFreeSpot's flag word when the spot must not lie on any ground.
+constexpr int32_t kFreeSpotRestricted = 8192;
 
 // The actors of the scene's map for the type (0: all actors, -1: the
 // generic objects) that pass the test, in the map's order.
@@ -131,6 +146,64 @@ bool AllowsDivers(const EVirtualObject& area)
 {
     const ETerrainType* terrain = area.GetTerrainType();
     return terrain != nullptr && terrain->GetValue(kTerrainDiver) > 0.0f;
+}
+
+bool IsShown(const EGenericObject& object)
+{
+    return (object.GetFlags() & kHiddenFlag) == 0;
+}
+
+// The person of the role type, not hidden by its flag.
+const EPerson* ShownPersonOfRole(EActor* actor, int32_t roleType)
+{
+    const EPerson* person = EActor::AsPerson(actor);
+    return person != nullptr && person->GetRoleType() == roleType && IsShown(*person) ? person : nullptr;
+}
+
+const EVehicle* AsVehicle(EActor* actor)
+{
+    return actor != nullptr && actor->GetType() == kActorVehicle ? static_cast<const EVehicle*>(actor)
+                                                                 : nullptr;
+}
+
+// What the first trigger with the name holds after its test; empty for
+// none.
+std::vector<EActor*> TriggerContents(const char* name, int32_t typeMask)
+{
+    const std::vector<EActor*> triggers = Named(kActorTrigger, name);
+    if (triggers.empty())
+        return {};
+    auto* trigger = static_cast<ETrigger*>(triggers.front());
+    trigger->Test(typeMask);
+    return trigger->GetInside();
+}
+
+// What the first virtual object with the name holds (objects, vehicles and
+// persons); empty for a null or empty name or none.
+std::vector<EActor*> AreaContents(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return {};
+    const std::vector<EActor*> areas = Named(kActorVirtualObject, name);
+    if (areas.empty())
+        return {};
+    auto* area = static_cast<EVirtualObject*>(areas.front());
+    area->CollectInside(kPathActorMask);
+    return area->GetInside();
+}
+
+template <typename Fn>
+bool Any(const std::vector<EActor*>& actors, Fn test)
+{
+    return std::any_of(actors.begin(), actors.end(), test);
+}
+
+// The groups are the scene's numbered identifier lists.
+EGenericObject* GroupMember(const GameObject& object, int32_t list)
+{
+    if (list < 0 || list >= EScene::kUnitGroupCount || !object.IsValid() || EScene::GetInstance() == nullptr)
+        return nullptr;
+    return object.GetGenericObject();
 }
 
 } // namespace
@@ -435,8 +508,15 @@ void GetTimeOfDay(int32_t& hours, int32_t& minutes, int32_t& seconds)
 
 bool LoadMapByName(const char* mapFile)
 {
+    if (mapFile == nullptr)
+        return false;
+    if (IsEditorMode())
+    {
+        const EditorHooks& hooks = GetEditorHooks();
+        return hooks.loadMap && hooks.loadMap(BLWString(mapFile));
+    }
     QOR::Game* game = QOR::Game::GetInstance();
-    return game != nullptr && mapFile != nullptr && game->LoadMap(BLWString(mapFile));
+    return game != nullptr && game->LoadMap(BLWString(mapFile));
 }
 
 float ScaleUp50(float value)
@@ -447,6 +527,275 @@ float ScaleUp50(float value)
 float ScaleDown50(float value)
 {
     return value * 0.02f;
+}
+
+// ---- Scene lists, text and effects
+
+void AddToSceneList(const GameObject& object, int32_t list)
+{
+    if (EGenericObject* member = GroupMember(object, list))
+        EScene::GetInstance()->AddToGroup(member, list);
+}
+
+bool RemoveFromSceneList(const GameObject& object, int32_t list)
+{
+    EGenericObject* member = GroupMember(object, list);
+    return member != nullptr && EScene::GetInstance()->RemoveFromGroup(member, list);
+}
+
+bool IsInSceneList(const GameObject& object, int32_t list)
+{
+    EGenericObject* member = GroupMember(object, list);
+    return member != nullptr && EScene::GetInstance()->IsInGroup(member, list);
+}
+
+void ShowText3D(const ObjectHandle& handle, const char* text)
+{
+    if (!handle.IsValid() || text == nullptr)
+        return;
+    kit::GetRenderer().DrawText3D(handle.GetActorPointer()->GetCenter(), text, 0xffffffffu);
+}
+
+void StartParticleEffect(const char* effect, const kit::Vector& position)
+{
+    ParticleManager* particles = ParticleManager::GetInstance();
+    if (particles == nullptr || effect == nullptr)
+        return;
+    if (ParticleEffect* running = particles->CreateEffect(effect))
+        running->SetPosition(kit::Vector(position.x, position.y, position.z, 1.0f));
+}
+
+// ---- Lists of what areas hold
+
+bool GetActorsNear(const ObjectHandle& handle, ObjectList<ObjectHandle>& list, float radius, int32_t typeMask)
+{
+    SceneGrid* grid = GetSceneGrid();
+    if (!handle.IsValid() || grid == nullptr)
+        return false;
+    EActor* self = handle.GetActorPointer();
+    if (!grid->CollectActorsNearActor(self, radius, typeMask))
+        return false;
+    std::vector<EActor*> found;
+    for (EActor* actor : grid->GetResults())
+        if (actor != self)
+            found.push_back(actor);
+    Fill(list, found);
+    return !found.empty();
+}
+
+bool GetObjectsInVirtualObjects(const char* name, ObjectList<GameObject>& list, int32_t typeMask)
+{
+    list.Allocate(0);
+    if (name == nullptr || name[0] == '\0')
+        return false;
+    const std::vector<EActor*> areas = Named(kActorVirtualObject, name);
+    std::vector<EActor*> found;
+    for (EActor* actor : areas)
+    {
+        auto* area = static_cast<EVirtualObject*>(actor);
+        area->CollectInside(typeMask);
+        for (EActor* inside : area->GetInside())
+            found.push_back(inside);
+    }
+    if (!found.empty())
+        Fill(list, found);
+    return !areas.empty();
+}
+
+bool GetObjectsInTriggers(const char* name, ObjectList<GameObject>& list, int32_t typeMask)
+{
+    list.Allocate(0);
+    if (name == nullptr || name[0] == '\0')
+        return false;
+    std::vector<EActor*> found;
+    for (EActor* actor : Named(kActorTrigger, name))
+    {
+        auto* trigger = static_cast<ETrigger*>(actor);
+        trigger->Test(typeMask);
+        for (EActor* inside : trigger->GetInside())
+            found.push_back(inside);
+    }
+    if (!found.empty())
+        Fill(list, found);
+    return !found.empty();
+}
+
+// ---- Trigger and virtual-object tests
+
+void PlaceTriggerLights(const char* triggerName, const char* objectName, float spacing)
+{
+    for (EActor* actor : Named(kActorTrigger, triggerName))
+        static_cast<ETrigger*>(actor)->PlaceAreaLights(objectName != nullptr ? objectName : "", spacing);
+}
+
+bool TriggerHasSquad(const char* name, int32_t typeMask)
+{
+    if (name == nullptr)
+        return false;
+    return Any(TriggerContents(name, typeMask),
+               [](EActor* actor)
+               {
+                   const EVehicle* vehicle = AsVehicle(actor);
+                   return (vehicle != nullptr && !vehicle->IsCivilVehicle()) ||
+                          ShownPersonOfRole(actor, kPersonRoleSquad) != nullptr;
+               });
+}
+
+bool TriggerHasCivilians(const char* name, int32_t typeMask, bool injuredOnly)
+{
+    if (name == nullptr)
+        return false;
+    return Any(TriggerContents(name, typeMask),
+               [injuredOnly](EActor* actor)
+               {
+                   if (const EVehicle* vehicle = AsVehicle(actor))
+                       return vehicle->IsCivilVehicle() || vehicle->mNumTransportPlaces >= 1;
+                   const EPerson* civilian = ShownPersonOfRole(actor, kPersonRoleCivilian);
+                   return civilian != nullptr && (!injuredOnly || civilian->mLifeState >= kPersonInjured);
+               });
+}
+
+bool VirtualObjectHasSquad(const char* name)
+{
+    return Any(AreaContents(name),
+               [](EActor* actor)
+               {
+                   const EVehicle* vehicle = AsVehicle(actor);
+                   if (vehicle != nullptr)
+                       return vehicle->GetFunctionType() >= 1 && vehicle->GetFunctionType() <= 24;
+                   return ShownPersonOfRole(actor, kPersonRoleSquad) != nullptr;
+               });
+}
+
+bool VirtualObjectHasCivilians(const char* name)
+{
+    return Any(AreaContents(name),
+               [](EActor* actor)
+               {
+                   const EVehicle* vehicle = AsVehicle(actor);
+                   if (vehicle != nullptr)
+                       return vehicle->IsCivilVehicle();
+                   return ShownPersonOfRole(actor, kPersonRoleCivilian) != nullptr;
+               });
+}
+
+bool VirtualObjectHasBurning(const char* name)
+{
+    return Any(AreaContents(name),
+               [](EActor* actor)
+               {
+                   const int32_t type = actor->GetType();
+                   return (type == kActorPerson || type == kActorOpenHouse) && actor->IsBurning();
+               });
+}
+
+// ---- Ambient polygons and sounds
+
+void RemoveAmbientPolygon(const char* name)
+{
+    EScene* scene = EScene::GetInstance();
+    const std::vector<EActor*> polygons = Named(kActorAmbientPolygon, name);
+    if (scene == nullptr || polygons.empty())
+        return;
+    scene->RemoveAmbientPolygon(polygons.front());
+    scene->RebuildAmbientPolys();
+}
+
+void SetAmbientPolygonVolume(const char* name, float volume)
+{
+    const EScene* scene = EScene::GetInstance();
+    const std::vector<EActor*> polygons = Named(kActorAmbientPolygon, name);
+    if (scene == nullptr || polygons.empty() || scene->GetAmbientSounds() == nullptr)
+        return;
+    scene->GetAmbientSounds()->SetSoundVolume(static_cast<EAmbientPolygon*>(polygons.front())->GetSoundName(),
+                                              volume);
+}
+
+void SetAmbientVolume(const char* soundName, float volume)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene != nullptr && scene->GetAmbientSounds() != nullptr && soundName != nullptr)
+        scene->GetAmbientSounds()->SetSoundVolume(BLWString(soundName), volume);
+}
+
+// ---- Existence tests
+
+bool HasFreeBridgeInstallPoint()
+{
+    return !Collect(kActorBridgeInstallPoint,
+                    [](EActor* actor)
+                    {
+                        const auto* point = static_cast<const EBridgeInstallPoint*>(actor);
+                        return !point->IsInstalled() && !point->IsInUse();
+                    })
+                .empty();
+}
+
+bool HasAccessibleOpenHouse()
+{
+    return !Collect(kActorOpenHouse,
+                    [](EActor* actor)
+                    {
+                        const auto* house = static_cast<const EOpenHouse*>(actor);
+                        return !house->IsHidden() && IsShown(*house) && !house->HasNarrowEntrance();
+                    })
+                .empty();
+}
+
+// ---- Free positions and the scene's settings
+
+bool IsPositionFree(const kit::Vector& position, int32_t flags)
+{
+    SceneGrid* grid = GetSceneGrid();
+    return grid != nullptr && grid->IsInWater(position.x, position.y, position.z, (flags & 1) != 0);
+}
+
+bool FindFreePosition(const GameObject& object, kit::Vector& position, float radius)
+{
+    const ERouteFinder* router = ERouteFinder::GetInstance();
+    if (!object.IsValid() || router == nullptr)
+        return false;
+    kit::Vector at(position.x, position.y, position.z, 1.0f);
+    const bool found =
+        router->FindFreePosition(object.GetGenericObject(), at, radius, kFreePositionMargin, 0, nullptr);
+    position = kit::Vector(at.x, at.y, at.z, position.w);
+    return found;
+}
+
+bool FindFreeSpot(const GameObject& object, kit::Vector& position, float radius, bool anyGround)
+{
+    const ERouteFinder* router = ERouteFinder::GetInstance();
+    if (!object.IsValid() || router == nullptr)
+        return false;
+    return router->FindFreeSpot(object.GetGenericObject(), position, radius,
+                                anyGround ? 0 : kFreeSpotRestricted);
+}
+
+void SetBoundsCheck(bool on)
+{
+    if (EScene* scene = EScene::GetInstance())
+    {
+        scene->SetBoundsEnabled(on);
+        scene->GetMapBoundary().Clear();
+    }
+}
+
+int32_t GetSceneValue()
+{
+    const EScene* scene = EScene::GetInstance();
+    return scene != nullptr ? scene->GetScriptValue() : 0;
+}
+
+void SetSceneValue(int32_t value)
+{
+    if (EScene* scene = EScene::GetInstance())
+        scene->SetScriptValue(value);
+}
+
+void SetSceneText(const char* text)
+{
+    if (EScene* scene = EScene::GetInstance())
+        scene->SetScriptText(BLString(text != nullptr ? text : ""));
 }
 
 } // namespace script
