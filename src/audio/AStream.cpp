@@ -7,6 +7,7 @@
 #include "platform/sound/SoundDevice.h"
 #include "platform/system/SysProcess.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -285,9 +286,13 @@ bool AStream::HandleNotification()
         --scheduled;
         if (IsPlaying())
         {
-            int32_t queued = (mWritePosition - cursor) % mBufferSize;
-            if (queued < 0)
-                queued += mBufferSize;
+            // What is written and not yet played, from the byte counts: the
+            // write position on the cursor right after a refill means a
+            // full buffer, not an empty one, and refilling then would
+            // overwrite what is still to be heard.
+            const int64_t ahead = mWrittenBytes - mPlayedBytes;
+            const int32_t queued =
+                ahead <= 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(ahead, mBufferSize));
             if (scheduled == 0)
             {
                 if (queued / mChunkSize >= kRefillBelow)

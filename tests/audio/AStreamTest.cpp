@@ -124,6 +124,14 @@ TEST_F(AStreamTest, ALoopContinuesWithTheFilesStartInTheSameChunk)
     EXPECT_EQ(bytes.substr(0, 8268), seam);
     EXPECT_EQ(bytes.substr(8268), pcm.substr(8268, 132288 - 8268)) << "what is still to play stays";
 
+    // the cursor on the last refilled chunk's end: the buffer is full, and
+    // nothing still to be heard is overwritten
+    Advance(kChunkFrames - 2);
+    Manager().Update();
+    EXPECT_EQ(stream->GetWritePosition(), 2 * 8268) << "one more chunk, not fifteen";
+    const std::string after = BufferBytes(*stream->GetBuffer());
+    EXPECT_EQ(after.substr(2 * 8268), pcm.substr(2 * 8268, 132288 - 2 * 8268));
+
     // it goes on for ever
     Run(5 * kBufferFrames);
     EXPECT_TRUE(stream->IsPlaying());
