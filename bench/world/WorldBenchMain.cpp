@@ -11,7 +11,7 @@
 // --hashes:      print the position hash of every simulated second
 // --hashes-only: one simulation run and the router's routes, for their
 //                hashes only (compared between runs on other core counts)
-// --only:        one group: load, simulation, router, full, text or physics
+// --only:        one group: load, simulation, router, full, text, physics or audio
 // --router-searches: the router benchmark's first N searches only
 // --router-whole-only: the router's searches computed whole, no table (the
 //            run scripts/bench-router-instructions.sh counts under callgrind)
@@ -134,6 +134,8 @@ int main(int argc, char** argv)
         worldbench::MeasureTextDrawing(rows);
     if (wanted("physics"))
         worldbench::MeasurePhysics(rows);
+    if (wanted("audio"))
+        worldbench::MeasureAudioMixing(rows);
 
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(

@@ -110,6 +110,8 @@ void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& opti
 // Benchmarks 2, 4, 7 and 5 on the full scene.
 // 8: 2,000 glyphs a frame through the text manager and the overlay pass.
 void MeasureTextDrawing(std::vector<Row>& rows);
+// 64 sounds mixed by the sound layer at 44.1 kHz stereo (AudioBench.cpp).
+void MeasureAudioMixing(std::vector<Row>& rows);
 void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& options,
                       std::vector<Row>& rows);
 // 9: the physics manager's step on the program's world, on the main thread

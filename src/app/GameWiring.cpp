@@ -573,7 +573,7 @@ const WiringRow kWiringTable[] = {
     // ---- stand-ins of owners still to come
     {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
-    {"AHelper", "3-D sounds dropped", WiringState::StandIn, "18c: the audio manager and samples", nullptr},
+    {"AHelper", "the sound front end's 3-D plays, chains and replays take handles without a channel", WiringState::StandIn, "22g: EGameSound on the sample channels, with its mirroring", nullptr},
     {"EVoiceTable", "", WiringState::StandIn, "18e: the unit voice tables", nullptr},
     {"EVoiceGrid", "", WiringState::StandIn, "18f: the voice grid overlay", nullptr},
     {"EAmbientSoundManager", "registrations only, no samples", WiringState::StandIn, "18e: the ambient sound emitters", nullptr},

@@ -2,7 +2,7 @@
 // ground following, zoom limits and the playable-area boundary; the pan and
 // zoom step; the jumps to units and to entry points; the sound listener.
 
-#include "audio/AManager.h"
+#include "audio/AHelper.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
@@ -594,13 +594,13 @@ void Game::UpdateAudioListener()
     NoteStep("audio listener");
     const EScene* scene = EScene::GetInstance();
     const ESceneCamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
-    AManager* audio = AManager::GetInstance();
+    AHelper* audio = AHelper::GetInstance();
     if (camera == nullptr || audio == nullptr)
         return;
     const kit::Matrix3 rotation = camera->GetRotationMatrix();
     kit::Vector position = camera->GetPosition() + rotation.Column(0) * 500.0f;
     position.w = 1.0f;
-    audio->SetListener(position, rotation);
+    audio->SetListener(position, rotation.Column(0), rotation.Column(2), false);
 }
 
 } // namespace QOR

@@ -1,7 +1,7 @@
 // Pause and resume with the game speed, the speed setting's handler and the
 // fade.
 
-#include "audio/AManager.h"
+#include "audio/AHelper.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
@@ -55,8 +55,8 @@ void Game::Pause(bool allowCamera, bool pauseSounds)
     // the freeplay controller's sounds pause here once it exists
     if (pauseSounds)
     {
-        if (AManager* audio = AManager::GetInstance())
-            audio->PauseAll();
+        if (AHelper* audio = AHelper::GetInstance())
+            audio->PauseSounds(true);
     }
 
     mInputLocked = true;
@@ -83,8 +83,8 @@ void Game::Resume()
     if (hooks.resumeInterface)
         hooks.resumeInterface();
     // whatever the pause did with the sounds, they go on
-    if (AManager* audio = AManager::GetInstance())
-        audio->ResumeAll();
+    if (AHelper* audio = AHelper::GetInstance())
+        audio->PauseSounds(false);
 
     // a running cutscene keeps the input locked
     if (mMission == nullptr || !mMission->IsCutsceneMode())

@@ -155,7 +155,7 @@ constexpr const char16_t* kInjuredSounds[16] = {
 bool Muted()
 {
     const AHelper* audio = AHelper::GetInstance();
-    return audio != nullptr && audio->IsMuted();
+    return audio != nullptr && audio->IsSuspended();
 }
 
 void PlayAt(const EPerson& animal, const char16_t* sample)

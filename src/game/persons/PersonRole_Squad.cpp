@@ -81,7 +81,7 @@ const char* const kPutFollowInCarTag = "putFollowInCar";
 bool SoundMuted()
 {
     const AHelper* helper = AHelper::GetInstance();
-    return helper != nullptr && helper->IsMuted();
+    return helper != nullptr && helper->IsSuspended();
 }
 
 int32_t PlaySample(const char16_t* url, const kit::Vector& at, bool loop)

@@ -1,7 +1,7 @@
 // The scene's construction defaults, reset and sound stop, its settings and
 // its lifecycle console commands.
 
-#include "audio/AManager.h"
+#include "audio/AHelper.h"
 #include "audio/EMusicManager.h"
 #include "game/controller/Game.h"
 #include "game/map/ESunLight.h"
@@ -93,8 +93,8 @@ void EScene::Reset()
 void EScene::StopAllSounds()
 {
     mGrid.ClearAmbientBits();
-    if (AManager* audio = AManager::GetInstance())
-        audio->StopAllChannels();
+    if (AHelper* audio = AHelper::GetInstance())
+        audio->ReleaseAll();
     if (EMusicManager* music = EMusicManager::GetInstance())
         music->StopAll();
 }

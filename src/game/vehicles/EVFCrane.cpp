@@ -553,7 +553,7 @@ void EVFCrane::UpdateMotorSound()
     EGameSound* sound = EGameSound::GetInstance();
     if (mBusy != 0)
     {
-        if (playing || sound == nullptr || (audio != nullptr && audio->IsMuted()))
+        if (playing || sound == nullptr || (audio != nullptr && audio->IsSuspended()))
             return;
         const kit::Vector& at = mVehicle->GetPosition();
         mMotorSound = sound->PlaySample3D(BLWString(kMotorSample), at.x, at.y, at.z, true);

@@ -109,7 +109,7 @@ void EVFDecontamination::Start()
     const AHelper* audio = AHelper::GetInstance();
     if (mSoundHandle != 0 && audio != nullptr && audio->IsSampleActive(mSoundHandle))
         return;
-    if (audio != nullptr && audio->IsMuted())
+    if (audio != nullptr && audio->IsSuspended())
         return;
     mSoundHandle = PlayLoop();
 }

@@ -194,7 +194,7 @@ void EVFHelicopter::UpdateRotorSound()
     if (IsLanded())
         return;
     const AHelper* audio = AHelper::GetInstance();
-    if (audio == nullptr || audio->IsMuted())
+    if (audio == nullptr || audio->IsSuspended())
         return;
     if (mRotorSound > 0 && audio->IsSampleActive(mRotorSound))
         return;

@@ -1,5 +1,6 @@
 #include "../SceneTestFixture.h"
-#include "audio/AManager.h"
+#include "audio/AEnvironment.h"
+#include "audio/AudioInit.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESpawnPoint.h"
@@ -569,15 +570,27 @@ TEST_F(GameCameraTest, EntryPointAirKindAndFreeplayFallback)
 
 TEST_F(GameCameraTest, AudioListenerStands500BeforeTheCamera)
 {
-    AManager::Create();
+    vxtest::ScopedEnv output("VX_SOUND_OUTPUT", std::string("null"));
+    ASSERT_TRUE(InitAudio());
     PlaceCamera(kit::Vector(0.0f, 0.0f, 0.0f), 40.0f, 0.0f, 2500.0f);
     mGame->UpdateAudioListener();
-    const kit::Vector expected = mCamera->GetPosition() + mCamera->GetRotationMatrix().Column(0) * 500.0f;
-    const kit::Vector listener = AManager::GetInstance()->GetListenerPosition();
-    EXPECT_NEAR(listener.x, expected.x, 1e-2f);
-    EXPECT_NEAR(listener.y, expected.y, 1e-2f);
-    EXPECT_NEAR(listener.z, expected.z, 1e-2f);
-    AManager::Destroy();
+    const kit::Matrix3 rotation = mCamera->GetRotationMatrix();
+    const kit::Vector expected = mCamera->GetPosition() + rotation.Column(0) * 500.0f;
+    AEnvironment* listener = AEnvironment::GetInstance();
+    ASSERT_TRUE(listener->CommitDeferredSettings());
+    float at[3] = {};
+    ASSERT_TRUE(listener->GetPosition(at[0], at[1], at[2]));
+    EXPECT_NEAR(at[0], expected.x, 1e-2f);
+    EXPECT_NEAR(at[1], expected.y, 1e-2f);
+    EXPECT_NEAR(at[2], expected.z, 1e-2f);
+    // facing along the camera's first axis with its third up
+    float front[3] = {};
+    float top[3] = {};
+    ASSERT_TRUE(listener->GetOrientation(front[0], front[1], front[2], top[0], top[1], top[2]));
+    EXPECT_NEAR(front[0], rotation.Column(0).x, 1e-4f);
+    EXPECT_NEAR(front[2], rotation.Column(0).z, 1e-4f);
+    EXPECT_NEAR(top[2], rotation.Column(2).z, 1e-4f);
+    DestroyAudio();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "audio/AManager.h"
+#include "audio/AHelper.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
@@ -42,14 +42,14 @@ protected:
         NetInstallBitStreamFactory();
         k7_gamespeed.SetFloat(1.0f);
         k7_difficulty.SetInt(1);
-        AManager::Create();
+        AHelper::Create();
         mGame = Game::Create();
         ASSERT_NE(mGame, nullptr);
     }
     void TearDown() override
     {
         Game::Destroy();
-        AManager::Destroy();
+        AHelper::Destroy();
         GetGameHooks() = GameHooks();
         k7_gamespeed.SetFloat(1.0f);
         k7_difficulty.SetInt(1);
@@ -68,19 +68,19 @@ TEST_F(GamePauseTest, PauseKeepsTheSpeedFromBeforeTheFirstPause)
     EXPECT_FLOAT_EQ(k7_gamespeed.GetFloat(), 0.001f);
     EXPECT_TRUE(mGame->IsPaused());
     EXPECT_TRUE(mGame->IsInputLocked());
-    EXPECT_TRUE(AManager::GetInstance()->IsPaused());
+    EXPECT_TRUE(AHelper::GetInstance()->GetSoundsPaused());
     mGame->Resume();
     EXPECT_FLOAT_EQ(k7_gamespeed.GetFloat(), 2.0f);
     EXPECT_FALSE(mGame->IsPaused());
     EXPECT_FALSE(mGame->IsInputLocked());
-    EXPECT_FALSE(AManager::GetInstance()->IsPaused());
+    EXPECT_FALSE(AHelper::GetInstance()->GetSoundsPaused());
 }
 
 TEST_F(GamePauseTest, ASlowSpeedComesBackAsOne)
 {
     k7_gamespeed.SetFloat(0.5f);
     mGame->Pause(false, false);
-    EXPECT_FALSE(AManager::GetInstance()->IsPaused());
+    EXPECT_FALSE(AHelper::GetInstance()->GetSoundsPaused());
     mGame->Resume();
     EXPECT_FLOAT_EQ(k7_gamespeed.GetFloat(), 1.0f);
 }
@@ -88,10 +88,10 @@ TEST_F(GamePauseTest, ASlowSpeedComesBackAsOne)
 TEST_F(GamePauseTest, ResumeWithoutPauseLeavesTheSpeedButResumesTheSounds)
 {
     k7_gamespeed.SetFloat(3.0f);
-    AManager::GetInstance()->PauseAll();
+    AHelper::GetInstance()->PauseSounds(true);
     mGame->Resume();
     EXPECT_FLOAT_EQ(k7_gamespeed.GetFloat(), 3.0f);
-    EXPECT_FALSE(AManager::GetInstance()->IsPaused());
+    EXPECT_FALSE(AHelper::GetInstance()->GetSoundsPaused());
 }
 
 TEST_F(GamePauseTest, ResumeDuringACutsceneKeepsTheInputLocked)

@@ -94,7 +94,7 @@ protected:
     }
     static int32_t Sounds() { return EGameSound::GetInstance()->GetCounter(); }
     static void PushWait(EPerson& person) { person.PushAction<EActionWait>(0, 5.0f); }
-    static void Mute(bool on) { AHelper::GetInstance()->SetMuted(on); }
+    static void Mute(bool on) { AHelper::GetInstance()->Suspend(on); }
 };
 
 TEST_F(AnimalBehaviourTest, IdleKindsStandStillAndSomeStillYelpWhenInjured)

@@ -171,7 +171,7 @@ protected:
         bounds.AddPoint(centre.x + half, centre.y + half, 0.0f, false);
         bounds.AddPoint(centre.x - half, centre.y + half, 0.0f, false);
     }
-    void Mute(bool muted) { AHelper::GetInstance()->SetMuted(muted); }
+    void Mute(bool muted) { AHelper::GetInstance()->Suspend(muted); }
 
     static PersonRoleSquad* Role(EPerson* person) { return static_cast<PersonRoleSquad*>(person->GetRole()); }
     // The class names of the person's queued actions, head first.

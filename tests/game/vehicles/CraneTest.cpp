@@ -436,10 +436,10 @@ TEST_F(CraneTest, AnIdleCraneStowsItselfWithItsMotorRunningWhileItMoves)
     ASSERT_TRUE(crane.Update());
     EXPECT_EQ(crane.mBusy, 1);
     EXPECT_EQ(crane.mMotorSound, 0);
-    audio->SetMuted(true);
+    audio->Suspend(true);
     ASSERT_TRUE(crane.Update());
     EXPECT_EQ(crane.mMotorSound, 0);
-    audio->SetMuted(false);
+    audio->Suspend(false);
     ASSERT_TRUE(crane.Update());
     const int32_t motor = crane.mMotorSound;
     ASSERT_NE(motor, 0);

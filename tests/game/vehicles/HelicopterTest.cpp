@@ -155,10 +155,10 @@ TEST_F(HelicopterTest, TheRotorLoopStartsOnlyAirborneAndSilentAndLandingKeepsIt)
     EXPECT_EQ(heli.mRotorSound, 0);
     // the audio layer paused: none
     Place(*vehicle, kAir);
-    audio->SetMuted(true);
+    audio->Suspend(true);
     heli.Update();
     EXPECT_EQ(heli.mRotorSound, 0);
-    audio->SetMuted(false);
+    audio->Suspend(false);
 
     heli.Update();
     const int32_t handle = heli.mRotorSound;

@@ -321,10 +321,10 @@ TEST_F(DecontaminationTest, AStartWhileTheSampleStillPlaysKeepsItAndAMutedLayerS
     EXPECT_EQ(Unit().mProgress, 0.0f);
 
     AHelper::GetInstance()->EndSample(sample);
-    AHelper::GetInstance()->SetMuted(true);
+    AHelper::GetInstance()->Suspend(true);
     Unit().Start();
     EXPECT_EQ(Unit().mSoundHandle, sample);
-    AHelper::GetInstance()->SetMuted(false);
+    AHelper::GetInstance()->Suspend(false);
     Unit().Start();
     EXPECT_NE(Unit().mSoundHandle, sample);
 }
