@@ -120,6 +120,19 @@ protected:
         }
     }
 
+    // The repository's particle effects below the data folder, where
+    // "base:Emitters/" finds them.
+    void CopyShippedEmitters() const
+    {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(vxtest::SourceDir() / "data/data/Emitters"))
+            WriteFile("game/data/Emitters/" + entry.path().filename().string(),
+                      vxtest::ReadFileBytes(entry.path()));
+    }
+
+    // For tests of what happens without them ("missing" included).
+    void RemoveShippedEmitters() const { std::filesystem::remove_all(Path("game/data/Emitters")); }
+
     std::filesystem::path Path(const std::string& relative) const { return mRoot / relative; }
     void WriteFile(const std::string& relative, const std::string& bytes) const
     {

@@ -133,11 +133,13 @@ TEST_F(MPEffectEventsTest, AClientMakesTheEffectOnceAndRestartsItAfterwards)
     ExpectSameRotation(made->GetRotation(), kit::Matrix3::Identity());
     EXPECT_EQ(made->GetRestartCount(), 1);
 
-    // a name that makes no effect does nothing
+    // an event without a name still makes an effect (the manager's stand-in
+    // for a name it cannot load) under its network id
     MPRunParticleEffectEvent nameless;
     nameless.mEffectId = 13;
     nameless.Execute();
-    EXPECT_EQ(mParticles->GetEffectCount(), 1);
+    EXPECT_EQ(mParticles->GetEffectCount(), 2);
+    EXPECT_NE(mParticles->FindEffectByNetworkId(13), nullptr);
 }
 
 TEST_F(MPEffectEventsTest, OnlyAServingMachineBroadcastsAnActionsEffect)

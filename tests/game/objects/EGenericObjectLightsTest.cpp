@@ -245,6 +245,12 @@ TEST_F(ObjectLightsTest, UpdateLightsRebuildsAfterAPrototypeChangeAndSkipsHidden
 class ObjectParticleTest : public ObjectLightsTest
 {
 protected:
+    // effects here are made of the layers each test gives them
+    void SetUp() override
+    {
+        ObjectLightsTest::SetUp();
+        RemoveShippedEmitters();
+    }
     // A particle-effect object whose emitter carries an effect with the
     // layers (minimum detail each).
     // Registered: the scene makes and owns it.

@@ -15,6 +15,7 @@ class ParticleTemplateCacheTest : public PrototypeTest
 
 TEST_F(ParticleTemplateCacheTest, AMissingTemplateIsRememberedUntilDestroyAll)
 {
+    RemoveShippedEmitters();
     ParticleManager* particles = ParticleManager::GetInstance();
     ASSERT_NE(particles, nullptr);
     ParticleEffectTemplate* missing = particles->LoadParticleEffect("flame02");

@@ -164,6 +164,7 @@ TEST_F(PrototypeAnimationTest, AccessorsAndTheNoneName)
 
 TEST_F(PrototypeAnimationTest, ObjectsGetAPersistentEntityParticlesAndTheEditorDoNot)
 {
+    RemoveShippedEmitters();
     WriteData(
         "Prototypes/Objects/crate.k7p",
         Utf16("<Prototype ModelName=\"mod:Models/Objects/crate.model\" SpecExp=\"20.0\" SpecMul=\"0.5\" "

@@ -51,6 +51,8 @@ protected:
         const std::filesystem::path specs = vxtest::SourceDir() / "data/data/specs";
         for (const char* name : {"materials.xml", "terrain.xml", "animationinfo.xml"})
             WriteFile("game/data/specs/" + std::string(name), vxtest::ReadFileBytes(specs / name));
+        // the shipped particle effects, which objects start by name
+        CopyShippedEmitters();
         mScene = EScene::Create();
         ASSERT_NE(mScene, nullptr);
         mScene->LoadMaterials();

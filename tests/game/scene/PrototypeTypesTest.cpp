@@ -125,6 +125,7 @@ TEST_F(PrototypeTypesTest, PersonFieldsInBothForms)
 
 TEST_F(PrototypeTypesTest, VehicleFieldsInBothForms)
 {
+    RemoveShippedEmitters();
     const std::string root =
         "<Prototype NumPassengers=\"4\" Material=\"Cheese\" ResistanceShot=\"2.5\" Driver=\"mod:d.k7p\" "
         "SmokeLevelDuration=\"1.0\"><Explosion Emitter=\"base:Emitters/bang.xml\" Wreck=\"mod:wreck.k7p\"/>"
