@@ -378,6 +378,8 @@ public:
     // ---- end of the controller
 
 private:
+    // The clock step both ticks begin with.
+    void StepClock();
     static EFreeplay* sController;
     int32_t mSubMode = kEndless;
     bool mShowObjectives = false;

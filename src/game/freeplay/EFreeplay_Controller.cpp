@@ -159,6 +159,23 @@ void EFreeplay::Start()
     mLastHour = HourOfDay();
 }
 
+// The clock's speed for the hour (twice as fast by night) and, on the first
+// tick, the start time of day and the mission's introduction.
+void EFreeplay::StepClock()
+{
+    const int32_t hour = HourOfDay();
+    const float perHour = hour > 18 || hour < 6 ? 48.0f : 24.0f;
+    if (EScene* scene = EScene::GetInstance())
+        scene->SetTimeSpeed(static_cast<int32_t>(std::floor(mParameters.mTimeSpeedFactor * perHour + 0.5f)));
+    if (mTickCount == 0)
+    {
+        SetStartTimeOfDay();
+        mLastHour = HourOfDay();
+        if (mSubMode == kMissions && !IsMissionFinished() && GetMissionHooks().playSupervisorMessage)
+            GetMissionHooks().playSupervisorMessage(mMission.mIntroText);
+    }
+}
+
 void EFreeplay::Tick()
 {
     if (!IsSimulatingGameType(GameType()))
@@ -179,18 +196,7 @@ void EFreeplay::Tick()
         return;
     }
 
-    // the clock runs twice as fast by night
-    const int32_t hour = HourOfDay();
-    const float perHour = hour > 18 || hour < 6 ? 48.0f : 24.0f;
-    if (EScene* scene = EScene::GetInstance())
-        scene->SetTimeSpeed(static_cast<int32_t>(std::floor(mParameters.mTimeSpeedFactor * perHour + 0.5f)));
-    if (mTickCount == 0)
-    {
-        SetStartTimeOfDay();
-        mLastHour = HourOfDay();
-        if (mSubMode == kMissions && !IsMissionFinished() && GetMissionHooks().playSupervisorMessage)
-            GetMissionHooks().playSupervisorMessage(mMission.mIntroText);
-    }
+    StepClock();
     if (mFirstTickAfterStart)
     {
         mFirstTickAfterStart = false;
@@ -241,17 +247,7 @@ void EFreeplay::Tick()
 
 void EFreeplay::ClientTick()
 {
-    const int32_t hour = HourOfDay();
-    const float perHour = hour > 18 || hour < 6 ? 48.0f : 24.0f;
-    if (EScene* scene = EScene::GetInstance())
-        scene->SetTimeSpeed(static_cast<int32_t>(std::floor(mParameters.mTimeSpeedFactor * perHour + 0.5f)));
-    if (mTickCount == 0)
-    {
-        SetStartTimeOfDay();
-        mLastHour = HourOfDay();
-        if (mSubMode == kMissions && !IsMissionFinished() && GetMissionHooks().playSupervisorMessage)
-            GetMissionHooks().playSupervisorMessage(mMission.mIntroText);
-    }
+    StepClock();
     if (mFirstTickAfterStart)
     {
         mFirstTickAfterStart = false;
