@@ -58,18 +58,12 @@ Emitter* AsEmitter(kit::Entity* entity)
 
 std::string EmitterFileOf(const std::string& parameters)
 {
-    static const std::string kKey = "EmitterFile=";
-    const size_t at = parameters.find(kKey);
-    if (at == std::string::npos)
-        return std::string();
-    std::string rest = parameters.substr(at + kKey.size());
-    if (!rest.empty() && rest[0] == '"')
+    for (const auto& [name, value] : kit::ParseEntityParameters(parameters))
     {
-        const size_t end = rest.find('"', 1);
-        return end == std::string::npos ? rest.substr(1) : rest.substr(1, end - 1);
+        if (name == "EmitterFile")
+            return value;
     }
-    const size_t end = rest.find_first_of(" \t");
-    return end == std::string::npos ? rest : rest.substr(0, end);
+    return std::string();
 }
 
 void Emitter::InitFunction()

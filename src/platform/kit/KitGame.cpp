@@ -19,12 +19,10 @@ Entity* Game::CreateEntity(const char* className, const Vector& position, const 
     if (modelFile != nullptr && *modelFile != '\0' && !e->SetModelFile(modelFile))
         return nullptr;
     e->mParameters = parameters ? parameters : "";
-    // the parameter text sets the class's variables it names
+    // the parameter text sets the class's variables it names (others are
+    // left to the class)
     for (const auto& [name, value] : ParseEntityParameters(e->mParameters))
-    {
-        if (e->GetTypeId()->FindVariable(name) != nullptr)
-            e->SetVariable(name, value);
-    }
+        e->SetVariable(name, value);
     e->SetPosition(position);
     Entity* raw = e.get();
     mEntities.push_back(std::move(e));

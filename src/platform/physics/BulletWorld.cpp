@@ -146,16 +146,11 @@ const char BulletMesh::kKind = 0;
 
 class BulletWorld;
 
-struct BodyData
+struct BodyData : BodyLabels
 {
     BulletWorld* world = nullptr;
     BodyId id = kNoBody;
-    void* userData = nullptr;
-    int32_t userKind = 0;
-    std::string name;
     uint32_t flags = 0;
-    uint32_t contactFlags = 0;
-    float contactThreshold = 0.0f;
     float mass = 0.0f;
     btVector3 inertia{0.0f, 0.0f, 0.0f};
     bool isStatic = false;
@@ -222,7 +217,7 @@ const BodyData* DataOf(const btCollisionObject* object)
     return object != nullptr ? static_cast<const BodyData*>(object->getUserPointer()) : nullptr;
 }
 
-class BulletWorld : public World
+class BulletWorld : public LabelledWorld
 {
 public:
     BulletWorld();
@@ -304,15 +299,6 @@ public:
     void RaiseFlags(BodyId body, uint32_t flags) override;
     void ClearFlags(BodyId body, uint32_t flags) override;
     uint32_t GetFlags(BodyId body) const override;
-    void SetContactReportFlags(BodyId body, uint32_t flags) override;
-    uint32_t GetContactReportFlags(BodyId body) const override;
-    void SetContactReportThreshold(BodyId body, float threshold) override;
-    float GetContactReportThreshold(BodyId body) const override;
-
-    void SetName(BodyId body, const std::string& name) override;
-    std::string GetName(BodyId body) const override;
-    void* GetUserData(BodyId body) const override;
-    int32_t GetUserKind(BodyId body) const override;
 
     JointId CreateHingeJoint(BodyId a, BodyId b, const kit::Vector& anchor, const kit::Vector& axis,
                              float low, float high) override;
@@ -349,6 +335,7 @@ private:
 
     BodyData* Find(BodyId body);
     const BodyData* Find(BodyId body) const;
+    BodyLabels* FindLabels(BodyId body) override { return Find(body); }
     bool IsDynamic(const BodyData& data) const
     {
         return !data.isStatic && (data.flags & kFlagKinematic) == 0;
@@ -488,8 +475,8 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc)
         return kNoBody;
     auto data = std::make_unique<BodyData>();
     data->world = this;
-    data->userData = desc.mUserData;
-    data->userKind = desc.mUserKind;
+    data->mUserData = desc.mUserData;
+    data->mUserKind = desc.mUserKind;
     data->isStatic = desc.mStatic;
     data->flags = desc.mKinematic && !desc.mStatic ? kFlagKinematic : 0;
     data->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(desc.mShapes.size()));
@@ -959,54 +946,6 @@ uint32_t BulletWorld::GetFlags(BodyId body) const
     return data != nullptr ? data->flags : 0;
 }
 
-void BulletWorld::SetContactReportFlags(BodyId body, uint32_t flags)
-{
-    if (BodyData* data = Find(body))
-        data->contactFlags = flags;
-}
-
-uint32_t BulletWorld::GetContactReportFlags(BodyId body) const
-{
-    const BodyData* data = Find(body);
-    return data != nullptr ? data->contactFlags : 0;
-}
-
-void BulletWorld::SetContactReportThreshold(BodyId body, float threshold)
-{
-    if (BodyData* data = Find(body))
-        data->contactThreshold = threshold;
-}
-
-float BulletWorld::GetContactReportThreshold(BodyId body) const
-{
-    const BodyData* data = Find(body);
-    return data != nullptr ? data->contactThreshold : 0.0f;
-}
-
-void BulletWorld::SetName(BodyId body, const std::string& name)
-{
-    if (BodyData* data = Find(body))
-        data->name = name;
-}
-
-std::string BulletWorld::GetName(BodyId body) const
-{
-    const BodyData* data = Find(body);
-    return data != nullptr ? data->name : std::string();
-}
-
-void* BulletWorld::GetUserData(BodyId body) const
-{
-    const BodyData* data = Find(body);
-    return data != nullptr ? data->userData : nullptr;
-}
-
-int32_t BulletWorld::GetUserKind(BodyId body) const
-{
-    const BodyData* data = Find(body);
-    return data != nullptr ? data->userKind : 0;
-}
-
 JointId BulletWorld::CreateHingeJoint(BodyId a, BodyId b, const kit::Vector& anchor, const kit::Vector& axis,
                                       float low, float high)
 {
@@ -1137,7 +1076,7 @@ void BulletWorld::FindContacts(float dt)
         const BodyData* b = DataOf(first->getBody1());
         const auto asks = [](const BodyData* data)
         {
-            return (data->contactFlags &
+            return (data->mContactFlags &
                     (kContactNotifyOnStartTouch | kContactNotifyOnStartTouchForceThreshold)) != 0;
         };
         if (!before && (asks(a) || asks(b)))
@@ -1168,12 +1107,12 @@ void BulletWorld::FindContacts(float dt)
             // with only the threshold rule, weaker touches go unreported
             const auto threshold = [](const BodyData* data)
             {
-                return (data->contactFlags & kContactNotifyOnStartTouchForceThreshold) != 0
-                           ? data->contactThreshold
+                return (data->mContactFlags & kContactNotifyOnStartTouchForceThreshold) != 0
+                           ? data->mContactThreshold
                            : 3.4e38f;
             };
             const bool thresholdOnly =
-                ((a->contactFlags | b->contactFlags) & kContactNotifyOnStartTouch) == 0;
+                ((a->mContactFlags | b->mContactFlags) & kContactNotifyOnStartTouch) == 0;
             if (!thresholdOnly || contact.mForce >= std::min(threshold(a), threshold(b)))
                 mContacts.push_back(contact);
         }

@@ -108,4 +108,52 @@ void AppendBoxOutline(const kit::BoundingBox& box, uint32_t color, DebugGeometry
         out.lines.push_back(DebugLine{corners[edge[0]], corners[edge[1]], color});
 }
 
+void LabelledWorld::SetContactReportFlags(BodyId body, uint32_t flags)
+{
+    if (BodyLabels* labels = FindLabels(body))
+        labels->mContactFlags = flags;
+}
+
+uint32_t LabelledWorld::GetContactReportFlags(BodyId body) const
+{
+    const BodyLabels* labels = FindLabels(body);
+    return labels != nullptr ? labels->mContactFlags : 0;
+}
+
+void LabelledWorld::SetContactReportThreshold(BodyId body, float threshold)
+{
+    if (BodyLabels* labels = FindLabels(body))
+        labels->mContactThreshold = threshold;
+}
+
+float LabelledWorld::GetContactReportThreshold(BodyId body) const
+{
+    const BodyLabels* labels = FindLabels(body);
+    return labels != nullptr ? labels->mContactThreshold : 0.0f;
+}
+
+void LabelledWorld::SetName(BodyId body, const std::string& name)
+{
+    if (BodyLabels* labels = FindLabels(body))
+        labels->mName = name;
+}
+
+std::string LabelledWorld::GetName(BodyId body) const
+{
+    const BodyLabels* labels = FindLabels(body);
+    return labels != nullptr ? labels->mName : std::string();
+}
+
+void* LabelledWorld::GetUserData(BodyId body) const
+{
+    const BodyLabels* labels = FindLabels(body);
+    return labels != nullptr ? labels->mUserData : nullptr;
+}
+
+int32_t LabelledWorld::GetUserKind(BodyId body) const
+{
+    const BodyLabels* labels = FindLabels(body);
+    return labels != nullptr ? labels->mUserKind : 0;
+}
+
 } // namespace phys

@@ -318,6 +318,39 @@ public:
     virtual void SetRecording(bool on) { (void)on; }
 };
 
+// What a world keeps of a body beside its simulation: its name, its owner
+// and its contact report settings.
+struct BodyLabels
+{
+    std::string mName;
+    void* mUserData = nullptr;
+    int32_t mUserKind = 0;
+    uint32_t mContactFlags = 0;
+    float mContactThreshold = 0.0f;
+};
+
+// The label operations of a world, the same in every world: it only finds a
+// body's labels (null for an unknown body, which sets nothing and reads 0).
+class LabelledWorld : public World
+{
+public:
+    void SetContactReportFlags(BodyId body, uint32_t flags) override;
+    uint32_t GetContactReportFlags(BodyId body) const override;
+    void SetContactReportThreshold(BodyId body, float threshold) override;
+    float GetContactReportThreshold(BodyId body) const override;
+    void SetName(BodyId body, const std::string& name) override;
+    std::string GetName(BodyId body) const override;
+    void* GetUserData(BodyId body) const override;
+    int32_t GetUserKind(BodyId body) const override;
+
+protected:
+    virtual BodyLabels* FindLabels(BodyId body) = 0;
+    const BodyLabels* FindLabels(BodyId body) const
+    {
+        return const_cast<LabelledWorld*>(this)->FindLabels(body);
+    }
+};
+
 // ---- rules shared by the worlds
 inline constexpr size_t kMaxMaterials = 65536;
 bool IsFinite(const kit::Vector& v);

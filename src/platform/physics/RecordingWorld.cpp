@@ -394,48 +394,6 @@ uint32_t RecordingWorld::GetFlags(BodyId body) const
     return b != nullptr ? b->mFlags : 0;
 }
 
-void RecordingWorld::SetContactReportFlags(BodyId body, uint32_t flags)
-{
-    if (Body* b = Find(body))
-        b->mContactFlags = flags;
-}
-
-uint32_t RecordingWorld::GetContactReportFlags(BodyId body) const
-{
-    const Body* b = Find(body);
-    return b != nullptr ? b->mContactFlags : 0;
-}
-
-void RecordingWorld::SetContactReportThreshold(BodyId body, float threshold)
-{
-    if (Body* b = Find(body))
-        b->mContactThreshold = threshold;
-}
-
-float RecordingWorld::GetContactReportThreshold(BodyId body) const
-{
-    const Body* b = Find(body);
-    return b != nullptr ? b->mContactThreshold : 0.0f;
-}
-
-void RecordingWorld::SetName(BodyId body, const std::string& name)
-{
-    if (Body* b = Find(body))
-        b->mName = name;
-}
-
-std::string RecordingWorld::GetName(BodyId body) const
-{
-    const Body* b = Find(body);
-    return b != nullptr ? b->mName : std::string();
-}
-
-int32_t RecordingWorld::GetUserKind(BodyId body) const
-{
-    const Body* b = Find(body);
-    return b != nullptr ? b->mUserKind : 0;
-}
-
 JointId RecordingWorld::CreateHingeJoint(BodyId a, BodyId b, const kit::Vector& anchor,
                                          const kit::Vector& axis, float low, float high)
 {
@@ -467,12 +425,6 @@ void RecordingWorld::GetDebugGeometry(DebugGeometry& out) const
     out.triangles.clear();
     for (const auto& [id, body] : mBodies)
         AppendBoxOutline(WorldBox(body), kDebugShapeColor, out);
-}
-
-void* RecordingWorld::GetUserData(BodyId body) const
-{
-    const Body* b = Find(body);
-    return b != nullptr ? b->mUserData : nullptr;
 }
 
 kit::BoundingBox RecordingWorld::WorldBox(const Body& body) const

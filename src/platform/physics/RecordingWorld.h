@@ -23,7 +23,7 @@
 namespace phys
 {
 
-class RecordingWorld : public World
+class RecordingWorld : public LabelledWorld
 {
 public:
     RecordingWorld();
@@ -77,15 +77,6 @@ public:
     void RaiseFlags(BodyId body, uint32_t flags) override;
     void ClearFlags(BodyId body, uint32_t flags) override;
     uint32_t GetFlags(BodyId body) const override;
-    void SetContactReportFlags(BodyId body, uint32_t flags) override;
-    uint32_t GetContactReportFlags(BodyId body) const override;
-    void SetContactReportThreshold(BodyId body, float threshold) override;
-    float GetContactReportThreshold(BodyId body) const override;
-
-    void SetName(BodyId body, const std::string& name) override;
-    std::string GetName(BodyId body) const override;
-    void* GetUserData(BodyId body) const override;
-    int32_t GetUserKind(BodyId body) const override;
 
     JointId CreateHingeJoint(BodyId a, BodyId b, const kit::Vector& anchor, const kit::Vector& axis,
                              float low, float high) override;
@@ -109,7 +100,7 @@ public:
     void SetRecording(bool on) override { mRecording = on; }
 
 private:
-    struct Body
+    struct Body : BodyLabels
     {
         std::vector<Shape> mShapes;
         bool mStatic = false;
@@ -128,19 +119,15 @@ private:
         float mSleepLinear = kDefaultSleepLinearVelocity;
         float mSleepAngular = kDefaultSleepAngularVelocity;
         uint32_t mFlags = 0;
-        uint32_t mContactFlags = 0;
-        float mContactThreshold = 0.0f;
         bool mSleeping = false;
         int32_t mSlowSteps = 0;
-        std::string mName;
-        void* mUserData = nullptr;
-        int32_t mUserKind = 0;
         // derived: the local box around every shape
         kit::BoundingBox mLocalBox;
     };
 
     Body* Find(BodyId body);
     const Body* Find(BodyId body) const;
+    BodyLabels* FindLabels(BodyId body) override { return Find(body); }
     void Note(Record::Kind kind, BodyId body, const kit::Vector& a = kit::Vector(0.0f, 0.0f, 0.0f),
               const kit::Vector& b = kit::Vector(0.0f, 0.0f, 0.0f), int32_t value = 0);
     static bool IsDynamic(const Body& body) { return !body.mStatic && (body.mFlags & kFlagKinematic) == 0; }

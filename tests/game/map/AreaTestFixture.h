@@ -8,6 +8,7 @@
 #include "../scene/PrototypeTestFixture.h"
 #include "game/controller/Game.h"
 #include "game/map/EPolygon.h"
+#include "game/map/ETrigger.h"
 #include "game/router/ERouteFinder.h"
 #include "game/world/EActor.h"
 #include "ge_baselib/EArchiveStringTable.h"
@@ -66,6 +67,18 @@ protected:
     static void Square(EPolygon& polygon, float x0, float y0, float x1, float y1)
     {
         Outline(polygon, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    }
+    // A trigger firing always over the square x0 .. x0 + 1000, 0 .. 1000.
+    ETrigger* MakeTrigger(const char16_t* name, float x0)
+    {
+        auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
+        trigger->SetName(BLWString(name));
+        EPolygon outline;
+        Square(outline, x0, 0.0f, x0 + 1000.0f, 1000.0f);
+        trigger->SetOutline(outline);
+        trigger->RebuildVolume();
+        trigger->mFireMode = ETrigger::kFireAlways;
+        return trigger;
     }
 
     // Registers the actor and stands it in the grid with the box lo..hi.

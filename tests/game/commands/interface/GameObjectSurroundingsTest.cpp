@@ -34,18 +34,6 @@ protected:
         object->SetTransformRaw(kit::Vector(x, y, 0.0f), kit::Matrix3());
         return object;
     }
-    // The square 0 ... 1000 under the name.
-    ETrigger* MakeTrigger(const char16_t* name, float x0)
-    {
-        auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
-        trigger->SetName(BLWString(name));
-        EPolygon outline;
-        Square(outline, x0, 0.0f, x0 + 1000.0f, 1000.0f);
-        trigger->SetOutline(outline);
-        trigger->RebuildVolume();
-        trigger->mFireMode = ETrigger::kFireAlways;
-        return trigger;
-    }
     EPath* MakePath(const char16_t* name, int32_t kind)
     {
         auto* path = static_cast<EPath*>(mScene->CreatePath());

@@ -41,18 +41,7 @@ protected:
 
 public:
     // (public: the cases stage their actors through these)
-    // A square of 1000 from x0 under the name.
-    ETrigger* MakeTrigger(const char16_t* name, float x0)
-    {
-        auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
-        trigger->SetName(BLWString(name));
-        EPolygon outline;
-        Square(outline, x0, 0.0f, x0 + 1000.0f, 1000.0f);
-        trigger->SetOutline(outline);
-        trigger->RebuildVolume();
-        trigger->mFireMode = ETrigger::kFireAlways;
-        return trigger;
-    }
+    using AreaTest::MakeTrigger;
     EVirtualObject* MakeArea(const char16_t* name, float x0)
     {
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
