@@ -245,6 +245,12 @@ public:
     // ---- Script setters of the two values above
     void SetUnitListGroup(const BLString& group) { mUnitListGroup = group; }
     void SetDragSelectEnabled(bool enabled) { mDragSelectEnabled = enabled; }
+    // A click on empty ground may clear the selection; switching it off also
+    // ends a drag that has begun. Back on when a session ends.
+    void SetDeselectEnabled(bool enabled);
+    bool IsDeselectEnabled() const { return mDragAllowed; }
+    // Mission scripts may bring the single-player rules back or drop them.
+    void SetSinglePlayerRules(bool on) { mSinglePlayerRules = on; }
     // ---- end of script setters
     bool IsMissionTicksWhilePaused() const { return mMissionTicksWhilePaused; }
     void SetMissionTicksWhilePaused(bool on) { mMissionTicksWhilePaused = on; }

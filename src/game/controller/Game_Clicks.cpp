@@ -543,6 +543,13 @@ bool Game::IsDragFrameShown() const
     return mSelectRectObject != nullptr && mSelectRectObject->GetVisibleBitmask() != 0;
 }
 
+void Game::SetDeselectEnabled(bool enabled)
+{
+    mDragAllowed = enabled;
+    if (!enabled)
+        EndDrag();
+}
+
 void Game::EndDrag()
 {
     mDragActive = false;

@@ -237,6 +237,7 @@ public:
     const std::vector<std::pair<BLWString, int32_t>>& GetVehicleLimits() const { return mVehicleLimits; }
 
     const FreeplayParameters& GetParameters() const { return mParameters; }
+    FreeplayParameters& GetParameters() { return mParameters; }
     // The value of a per-class score key ("ScoreRandomFire"); 0 for a name
     // that is no score key.
     int32_t GetEventScore(const char* key) const;

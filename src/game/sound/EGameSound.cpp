@@ -103,6 +103,15 @@ void EGameSound::StopSample(int32_t handle)
     StopSampleLocal(handle);
 }
 
+bool EGameSound::SetSamplePosition(int32_t handle, const kit::Vector& position, bool immediate)
+{
+    if (!HasGame())
+        return false;
+    if (AHelper* channels = AHelper::GetInstance())
+        channels->SetSamplePosition(handle, position.x, position.y, position.z, immediate);
+    return true;
+}
+
 // The local calls check neither the game controller nor the volumes.
 
 int32_t EGameSound::PlaySample2DLocal(const BLWString& url, bool loop)

@@ -47,6 +47,9 @@ public:
     int32_t PlaySample3DAndReplace(const BLWString& url, const BLWString& followUrl, float x, float y,
                                    float z);
     void StopSample(int32_t handle);
+    // Moves a playing sample (w is taken as 1); false without a game
+    // controller.
+    bool SetSamplePosition(int32_t handle, const kit::Vector& position, bool immediate);
 
     // Local calls: a new odd handle; nothing is ever mirrored.
     int32_t PlaySample2DLocal(const BLWString& url, bool loop);

@@ -278,6 +278,13 @@ TEST_F(ClickTest, ADragOfAPixelIsAClickALargerOneSelectsTheFrame)
     EVehicle* right = MakeVehicle(kit::Vector(1000, -200, 0));
     PointAt(kit::Vector(1000, 0, 0));
 
+    // switching deselecting off ends a drag that has begun
+    mGame->OnLeftButton(1.0f);
+    ASSERT_TRUE(mGame->IsDragActive());
+    mGame->SetDeselectEnabled(false);
+    EXPECT_FALSE(mGame->IsDragActive());
+    mGame->SetDeselectEnabled(true);
+
     // press, move one pixel, release
     mGame->OnLeftButton(1.0f);
     ASSERT_TRUE(mGame->IsDragActive());

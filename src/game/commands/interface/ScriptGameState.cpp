@@ -95,6 +95,12 @@ float GetGameTime()
     return game != nullptr ? game->GetClock().GetGameTime() : 0.0f;
 }
 
+float GetGameClock2()
+{
+    const QOR::Game* game = GetGame();
+    return game != nullptr ? game->GetClock().GetTickLength() : 0.0f;
+}
+
 kit::Vector GetOrderTargetPosition()
 {
     const QOR::Game* game = GetGame();
@@ -143,6 +149,18 @@ void SetPopupKeepOpen(bool on)
 {
     if (QOR::Game* game = GetGame())
         game->SetPopupMenuPinned(on);
+}
+
+void SetDeselectEnabled(bool on)
+{
+    if (QOR::Game* game = GetGame())
+        game->SetDeselectEnabled(on);
+}
+
+void SetSessionFlag(bool on)
+{
+    if (QOR::Game* game = GetGame())
+        game->SetSinglePlayerRules(on);
 }
 
 void SetControllerText(const char* text)
@@ -243,6 +261,34 @@ float GetActivePlayerSwitchTime()
     return freeplay != nullptr ? freeplay->GetParameters().mTimeActivePlayerSwitchMP : 0.0f;
 }
 
+void SetMaxParkingSpace(int32_t count)
+{
+    if (EFreeplay* freeplay = FreeplayOutsideMissions())
+        freeplay->GetParameters().mMaxParkingSpace = count;
+}
+
+void SetEventFrequencyFactor(float factor)
+{
+    if (EFreeplay* freeplay = FreeplayOutsideMissions())
+        freeplay->GetParameters().mGlobalEventFrequencyFactor = factor;
+}
+
+void SetActivePlayerSwitchTime(float seconds)
+{
+    if (EFreeplay* freeplay = FreeplayOutsideMissions())
+        freeplay->GetParameters().mTimeActivePlayerSwitchMP = seconds;
+}
+
+bool IsFreeplayEventPositionAllowed(float x, float y, float z)
+{
+    // every incident's area is the map's bounds shrunk by the same margin,
+    // so the first incident answers for all
+    EFreeplay* freeplay = FreeplayOutsideMissions();
+    if (freeplay == nullptr || freeplay->GetEvents().empty())
+        return false;
+    return freeplay->GetEvents().front()->IsPositionAllowed(kit::Vector(x, y, z, 1.0f), false);
+}
+
 int32_t AddFreeplayMessage(const char* textId, float red, float green, float blue, int32_t tag)
 {
     EFreeplay* freeplay = FreeplayOutsideMissions();
@@ -313,6 +359,12 @@ int32_t PlaySound3DReplacing(const char* file, const char* replacedFile, const k
     if (sound == nullptr)
         return 0;
     return sound->PlaySample3DAndReplace(Wide(file), Wide(replacedFile), position.x, position.y, position.z);
+}
+
+bool SetSoundPosition(int32_t handle, const kit::Vector& position, bool immediate)
+{
+    EGameSound* sound = EGameSound::GetInstance();
+    return sound != nullptr && sound->SetSamplePosition(handle, position, immediate);
 }
 
 void SetSoundPositionLocal(int32_t handle, const kit::Vector& position)

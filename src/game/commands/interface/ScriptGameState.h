@@ -26,6 +26,9 @@ int32_t GetGameTick();
 float GetRealTime();
 // The controller's game clock in seconds.
 float GetGameTime();
+// The length of one simulation tick in seconds (what the mission timers
+// count on).
+float GetGameClock2();
 // Where the current order aims (the controller's command position).
 kit::Vector GetOrderTargetPosition();
 void SetGameSpeed(float speed);
@@ -41,6 +44,11 @@ void SetMissionTicksWhilePaused(bool on);
 void SetSelectionRectEnabled(bool on);
 // Keeps the order pop-up menu open; false closes it at once.
 void SetPopupKeepOpen(bool on);
+// Whether a click on empty ground clears the selection; off also ends a
+// drag that has begun.
+void SetDeselectEnabled(bool on);
+// The controller's single-player rules, saved with the game.
+void SetSessionFlag(bool on);
 // The text the controller keeps and saves; null is ignored.
 void SetControllerText(const char* text);
 const char* GetControllerText();
@@ -69,6 +77,14 @@ bool IsHomicideRunning();
 int32_t GetMaxParkingSpace();
 float GetEventFrequencyFactor();
 float GetActivePlayerSwitchTime();
+// Nothing outside freeplay and in its sub-mode 2.
+void SetMaxParkingSpace(int32_t count);
+void SetEventFrequencyFactor(float factor);
+void SetActivePlayerSwitchTime(float seconds);
+// Whether the freeplay's incidents may use the point (their area and the
+// route finder's boxes; no mission-area test). False outside freeplay, in
+// its sub-mode 2 and while it has no incident.
+bool IsFreeplayEventPositionAllowed(float x, float y, float z);
 // First message id of the freeplay's messages; lower ids are not theirs.
 inline constexpr int32_t kFreeplayMessageBase = 1000000;
 // A message in the objectives dialog's list (and its colour on the radar):
@@ -88,6 +104,8 @@ int32_t PlaySound2D(const BLWString& file);
 int32_t PlaySound2D(const char* file);
 int32_t PlaySound3D(const char* file, const kit::Vector& position, bool loop);
 int32_t PlaySound3DReplacing(const char* file, const char* replacedFile, const kit::Vector& position);
+// Moves a sample; false without a controller or the game sound.
+bool SetSoundPosition(int32_t handle, const kit::Vector& position, bool immediate);
 void SetSoundPositionLocal(int32_t handle, const kit::Vector& position);
 void SetSoundVolume(int32_t handle, float volume);
 bool StopSound(int32_t handle);

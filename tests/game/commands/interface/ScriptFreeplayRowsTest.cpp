@@ -125,11 +125,43 @@ TEST_F(ScriptFreeplayRowsTest, ParametersAndTheHomicideOnlyInFreeplayOutsideItsM
     running->SetActive(true);
     EXPECT_TRUE(script::IsHomicideRunning());
 
+    // the setters reach the parameters the getters read
+    script::SetMaxParkingSpace(12);
+    script::SetEventFrequencyFactor(0.25f);
+    script::SetActivePlayerSwitchTime(90.0f);
+    EXPECT_EQ(freeplay->GetParameters().mMaxParkingSpace, 12);
+    EXPECT_FLOAT_EQ(script::GetEventFrequencyFactor(), 0.25f);
+    EXPECT_FLOAT_EQ(script::GetActivePlayerSwitchTime(), 90.0f);
+
     freeplay->SetSubMode(EFreeplay::kMissions);
     EXPECT_EQ(script::GetMaxParkingSpace(), 0);
     EXPECT_FLOAT_EQ(script::GetEventFrequencyFactor(), 0.0f);
+    script::SetMaxParkingSpace(40);
+    EXPECT_EQ(freeplay->GetParameters().mMaxParkingSpace, 12);
     // the homicide is asked in every sub-mode
     EXPECT_TRUE(script::IsHomicideRunning());
+}
+
+TEST_F(ScriptFreeplayRowsTest, IncidentPositionsAreTheIncidentsArea)
+{
+    EXPECT_FALSE(script::IsFreeplayEventPositionAllowed(0.0f, 0.0f, 0.0f));
+    EFreeplay* freeplay = StartFreeplay(EFreeplay::kEndless);
+    // no incident yet
+    EXPECT_FALSE(script::IsFreeplayEventPositionAllowed(0.0f, 0.0f, 0.0f));
+    auto fire = std::make_unique<EFreeplayEvent>(BLWString(u"EFPFire"));
+    fire->SetArea(kit::Vector(-1000.0f, -500.0f, 0.0f, 1.0f), kit::Vector(1000.0f, 500.0f, 0.0f, 1.0f));
+    freeplay->AddEvent(std::move(fire));
+    struct Case
+    {
+        float x, y;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, true}, {1000.0f, 500.0f, true}, {1000.5f, 0.0f, false}, {0.0f, -501.0f, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(script::IsFreeplayEventPositionAllowed(c.x, c.y, 50.0f), c.allowed) << c.x << "," << c.y;
+    freeplay->SetSubMode(EFreeplay::kMissions);
+    EXPECT_FALSE(script::IsFreeplayEventPositionAllowed(0.0f, 0.0f, 0.0f));
 }
 
 TEST_F(ScriptFreeplayRowsTest, ControllerSettingsOfScripts)
@@ -148,6 +180,16 @@ TEST_F(ScriptFreeplayRowsTest, ControllerSettingsOfScripts)
     EXPECT_TRUE(game->IsPopupMenuPinned());
     script::SetPopupKeepOpen(false);
     EXPECT_FALSE(game->IsPopupMenuPinned());
+
+    script::SetDeselectEnabled(false);
+    EXPECT_FALSE(game->IsDeselectEnabled());
+    script::SetSessionFlag(false);
+    EXPECT_FALSE(game->HasSinglePlayerRules());
+    script::SetSessionFlag(true);
+    EXPECT_TRUE(game->HasSinglePlayerRules());
+    // a session's end lets a click deselect again
+    game->EndSession();
+    EXPECT_TRUE(game->IsDeselectEnabled());
 }
 
 TEST_F(ScriptFreeplayRowsTest, ResolvingMarksTheMessageAndPlaysThePointsSoundOnSuccess)

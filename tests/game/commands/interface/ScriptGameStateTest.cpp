@@ -96,6 +96,15 @@ TEST_F(ScriptGameStateTest, ControllerRowsReachTheController)
     script::SetGameSpeed(speed);
 }
 
+TEST_F(ScriptGameStateTest, SecondClockIsTheTickLength)
+{
+    EXPECT_FLOAT_EQ(script::GetGameClock2(), 0.0f);
+    QOR::Game* game = StartGame(0);
+    game->GetClock().Tick();
+    // what the mission timers count on: one tick in seconds
+    EXPECT_FLOAT_EQ(script::GetGameClock2(), 1.0f / static_cast<float>(k7_tickspersecond.GetInt()));
+}
+
 TEST_F(ScriptGameStateTest, MissionNamedChecksAreFixed)
 {
     EXPECT_FALSE(script::MissionNamedCheck(nullptr, "text", true));
@@ -118,6 +127,10 @@ TEST_F(ScriptGameStateTest, SoundRowsAnswerNothingPlayedWithoutTheSoundLayer)
     EXPECT_EQ(handle % 2, 0); // networked
     ASSERT_FALSE(audio->GetPlayedSamples().empty());
     EXPECT_EQ(audio->GetPlayedSamples().back().ToNarrow(), "lang:x.wav");
+    AHelper* channels = AHelper::Create();
+    channels->StartSample(handle, kit::Vector(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(script::SetSoundPosition(handle, kit::Vector(10.0f, 20.0f, 30.0f, 0.0f), true));
+    EXPECT_FLOAT_EQ(channels->GetSamplePosition(handle).y, 20.0f);
     EXPECT_TRUE(script::StopSound(handle));
 
     const bool hadMusic = EMusicManager::GetInstance() != nullptr;
@@ -129,6 +142,7 @@ TEST_F(ScriptGameStateTest, SoundRowsAnswerNothingPlayedWithoutTheSoundLayer)
     EXPECT_EQ(music->GetStopCount(), stops + 1);
     if (!hadMusic)
         EMusicManager::Destroy();
+    AHelper::Destroy();
     EGameSound::Destroy();
     AManager::Destroy();
 }
