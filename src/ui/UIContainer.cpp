@@ -155,7 +155,9 @@ bool UIContainer::ProcessSubElement(UILoadContext& context, const BLXmlElement& 
     }
     if (object->IsStyleSheet())
     {
-        // style sheets are read by their own class; none is registered yet
+        // FIXME: style sheets (their file, the check for one loaded here or
+        // in an ancestor) come with their own class; until it exists no
+        // registered class answers as one, and such an object is let go
         UIManager::DestroyElement(object);
         return true;
     }

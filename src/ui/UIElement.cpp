@@ -97,7 +97,7 @@ UIDefine* UIElement::FindDefine(const BLString& name, bool searchParents)
     return nullptr;
 }
 
-bool UIElement::ContainsPoint(float x, float y, const UIRenderState& derived, bool) const
+bool UIElement::ContainsPoint(float x, float y, const UIRenderState& derived) const
 {
     if (!derived.Contains(UIVirtualToScreenX(x), UIVirtualToScreenY(y)))
         return false;
@@ -117,7 +117,7 @@ bool UIElement::HitTest(float x, float y, const UIRenderState& parentState, UIEl
         return false;
     UIRenderState derived;
     DeriveState(parentState, derived);
-    if (!ContainsPoint(x, y, derived, false))
+    if (!ContainsPoint(x, y, derived))
         return false;
     if (out != nullptr)
         *out = this;
@@ -131,7 +131,7 @@ bool UIElement::HitTestSensitive(float x, float y, const UIRenderState& parentSt
         return false;
     UIRenderState derived;
     DeriveState(parentState, derived);
-    if (!ContainsPoint(x, y, derived, true))
+    if (!ContainsPoint(x, y, derived))
         return false;
     if (out != nullptr)
         *out = nullptr;

@@ -130,7 +130,7 @@ public:
 protected:
     // Whether the point (virtual units) lies in the derived state and the
     // pick mask.
-    bool ContainsPoint(float x, float y, const UIRenderState& derived, bool rectangleOnly) const;
+    bool ContainsPoint(float x, float y, const UIRenderState& derived) const;
 
     UIContainer* mParent = nullptr;
     UIRenderState mState;
