@@ -68,6 +68,7 @@ public:
     // ICoreTime
     double GetCoreTime() const override { return mCoreTimer.GetTime(); }
     float GetFrameDelta() const override { return mFrameTimes.frameDelta; }
+    float GetMeanFrameDelta() const override { return mFrameTimes.averageDelta; }
 
     CoreTimer& GetCoreTimer() { return mCoreTimer; }
     const FrameTimes& GetFrameTimes() const { return mFrameTimes; }

@@ -14,6 +14,9 @@ public:
     // The duration of the last frame in seconds: the difference of the core
     // times taken at the start of the last two frames, not smoothed.
     virtual float GetFrameDelta() const = 0;
+    // The smoothed frame duration in seconds (each frame's sample clamped
+    // and averaged); sources that keep no average answer the last frame's.
+    virtual float GetMeanFrameDelta() const { return GetFrameDelta(); }
 };
 
 // Null uninstalls. The object stays the caller's.

@@ -1,0 +1,358 @@
+#include "ui/UIRenderState.h"
+
+#include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/ConsoleVar.h"
+#include "render/BitmapManager.h"
+#include "render/TextManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+float ToVirtual(float pixels, float units, float view)
+{
+    return view > 0.0f ? pixels * units / view : 0.0f;
+}
+
+} // namespace
+
+float UIScreenSetting(const char* name)
+{
+    ConfigManager* config = ConfigManager::GetExisting();
+    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
+    return var != nullptr ? var->GetFloat() : 0.0f;
+}
+
+float UIVirtualToScreenX(float x)
+{
+    return x * UIScreenSetting("r_xres_view") / UIRenderState::kVirtualWidth;
+}
+
+float UIVirtualToScreenY(float y)
+{
+    return y * UIScreenSetting("r_yres_view") / UIRenderState::kVirtualHeight;
+}
+
+float UIScreenToVirtualX(float x)
+{
+    return ToVirtual(x, UIRenderState::kVirtualWidth, UIScreenSetting("r_xres_view"));
+}
+
+float UIScreenToVirtualY(float y)
+{
+    return ToVirtual(y, UIRenderState::kVirtualHeight, UIScreenSetting("r_yres_view"));
+}
+
+UIMatrix3 UIMatrix3::operator*(const UIMatrix3& other) const
+{
+    UIMatrix3 r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = m[i][0] * other.m[0][j] + m[i][1] * other.m[1][j] + m[i][2] * other.m[2][j];
+    return r;
+}
+
+bool UIMatrix3::Inverse(UIMatrix3& out) const
+{
+    const float a = m[0][0], b = m[0][1], c = m[0][2];
+    const float d = m[1][0], e = m[1][1], f = m[1][2];
+    const float g = m[2][0], h = m[2][1], i = m[2][2];
+    const float c00 = e * i - f * h;
+    const float c01 = -(d * i - f * g);
+    const float c02 = d * h - e * g;
+    const float det = a * c00 + b * c01 + c * c02;
+    out = UIMatrix3();
+    if (det == 0.0f || !std::isfinite(det))
+        return false;
+    const float k = 1.0f / det;
+    out.m[0][0] = c00 * k;
+    out.m[0][1] = -(b * i - c * h) * k;
+    out.m[0][2] = (b * f - c * e) * k;
+    out.m[1][0] = c01 * k;
+    out.m[1][1] = (a * i - c * g) * k;
+    out.m[1][2] = -(a * f - c * d) * k;
+    out.m[2][0] = c02 * k;
+    out.m[2][1] = -(a * h - b * g) * k;
+    out.m[2][2] = (a * e - b * d) * k;
+    return true;
+}
+
+UIRenderState::UIRenderState()
+{
+    UpdateTransform();
+}
+
+void UIRenderState::UpdateTransform()
+{
+    const float r = mRotation * kPi / 180.0f;
+    UIMatrix3 rotation;
+    rotation.m[0][0] = std::cos(r);
+    rotation.m[0][1] = -std::sin(r);
+    rotation.m[1][0] = std::sin(r);
+    rotation.m[1][1] = std::cos(r);
+    UIMatrix3 translation;
+    translation.m[2][0] = mX;
+    translation.m[2][1] = mY;
+    mTransform = rotation * translation;
+}
+
+void UIRenderState::SetX(float x)
+{
+    mX = x;
+    UpdateTransform();
+}
+
+void UIRenderState::SetY(float y)
+{
+    mY = y;
+    UpdateTransform();
+}
+
+void UIRenderState::SetPosition(float x, float y)
+{
+    mX = x;
+    mY = y;
+    UpdateTransform();
+}
+
+void UIRenderState::SetRotation(float degrees)
+{
+    mRotation = degrees;
+    UpdateTransform();
+}
+
+void UIRenderState::SetRect(float left, float top, float width, float height)
+{
+    mLeft = left;
+    mTop = top;
+    mWidth = width;
+    mHeight = height;
+}
+
+void UIRenderState::GetRect(float& left, float& top, float& width, float& height) const
+{
+    left = mLeft;
+    top = mTop;
+    width = mWidth;
+    height = mHeight;
+}
+
+void UIRenderState::SetNoClip()
+{
+    SetRect(-2048.0f, -1536.0f, 4096.0f, 3072.0f);
+}
+
+void UIRenderState::Translate(float a, float b)
+{
+    mX += a;
+    mY += b;
+    mLeft -= a;
+    mTop -= b;
+    UIMatrix3 translation;
+    translation.m[2][0] = a;
+    translation.m[2][1] = b;
+    mTransform = mTransform * translation;
+}
+
+void UIRenderState::Combine(const UIRenderState& parent)
+{
+    mX += parent.mX;
+    mY += parent.mY;
+    mOffsetX += parent.mOffsetX;
+    mOffsetY += parent.mOffsetY;
+
+    // origins are added as they stand, in virtual units, to the pixel
+    // rectangles; both rectangles are made absolute that way
+    const float ownX = mLeft + mX + mOffsetX;
+    const float ownY = mTop + mY + mOffsetY;
+    const float parentX = parent.mLeft + parent.mX + parent.mOffsetX;
+    const float parentY = parent.mTop + parent.mY + parent.mOffsetY;
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    Intersect(ownX, ownY, mWidth, mHeight, parentX, parentY, parent.mWidth, parent.mHeight, x, y, w, h);
+    mLeft = x - (mX + mOffsetX);
+    mTop = y - (mY + mOffsetY);
+    mWidth = w;
+    mHeight = h;
+
+    mRotation += parent.mRotation;
+    mTransform = mTransform * parent.mTransform;
+    mColor.Modulate(parent.mColor);
+    ResetBounds();
+}
+
+bool UIRenderState::Contains(float px, float py) const
+{
+    const float dx = px - UIVirtualToScreenX(mX) - mLeft - std::trunc(mOffsetX);
+    const float dy = py - UIVirtualToScreenY(mY) - mTop - std::trunc(mOffsetY);
+    return dx >= 0.0f && dx < mWidth && dy >= 0.0f && dy < mHeight;
+}
+
+void UIRenderState::GetScreenRect(float& x, float& y, float& width, float& height) const
+{
+    x = UIVirtualToScreenX(mX) + mLeft + mOffsetX;
+    y = UIVirtualToScreenY(mY) + mTop + mOffsetY;
+    width = mWidth;
+    height = mHeight;
+}
+
+void UIRenderState::ResetBounds()
+{
+    mBoundsMinX = kNoBounds;
+    mBoundsMinY = kNoBounds;
+    mBoundsMaxX = -kNoBounds;
+    mBoundsMaxY = -kNoBounds;
+}
+
+void UIRenderState::GetBounds(float& minX, float& minY, float& maxX, float& maxY) const
+{
+    minX = mBoundsMinX;
+    minY = mBoundsMinY;
+    maxX = mBoundsMaxX;
+    maxY = mBoundsMaxY;
+}
+
+void UIRenderState::GetBoundsSize(float& width, float& height) const
+{
+    width = std::max(0.0f, mBoundsMaxX - mBoundsMinX);
+    height = std::max(0.0f, mBoundsMaxY - mBoundsMinY);
+}
+
+void UIRenderState::ExtendBounds(float x, float y, float width, float height, bool inPixels)
+{
+    if (!inPixels)
+    {
+        x = UIScreenToVirtualX(x);
+        y = UIScreenToVirtualY(y);
+    }
+    mBoundsMinX = std::min(mBoundsMinX, x);
+    mBoundsMinY = std::min(mBoundsMinY, y);
+    mBoundsMaxX = std::max(mBoundsMaxX, x + width);
+    mBoundsMaxY = std::max(mBoundsMaxY, y + height);
+}
+
+void UIRenderState::InverseTransformPoint(float x, float y, float& outX, float& outY) const
+{
+    UIMatrix3 inverse;
+    mTransform.Inverse(inverse);
+    const float tx = x * inverse.m[0][0] + y * inverse.m[1][0] + inverse.m[2][0];
+    const float ty = x * inverse.m[0][1] + y * inverse.m[1][1] + inverse.m[2][1];
+    const float tw = x * inverse.m[0][2] + y * inverse.m[1][2] + inverse.m[2][2];
+    outX = tw != 0.0f ? tx / tw : tx;
+    outY = tw != 0.0f ? ty / tw : ty;
+}
+
+void UIRenderState::TransformPoint(float x, float y, float& outX, float& outY) const
+{
+    outX = x;
+    outY = y;
+}
+
+void UIRenderState::Intersect(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh,
+                              float& outX, float& outY, float& outW, float& outH)
+{
+    outX = std::max(ax, bx);
+    outY = std::max(ay, by);
+    outW = std::min(ax + aw, bx + bw) - outX;
+    outH = std::min(ay + ah, by + bh) - outY;
+}
+
+void UIRenderState::DrawBitmap(ManagedBitmap* bitmap, float x, float y, float width, float height,
+                               const BLColor& color, bool snap)
+{
+    if (bitmap == nullptr)
+        return;
+    if (IsEmpty())
+    {
+        bitmap->SetVisible(false);
+        return;
+    }
+    const float originX = UIVirtualToScreenX(mX);
+    const float originY = UIVirtualToScreenY(mY);
+    const float imageX = originX + x + mOffsetX;
+    const float imageY = originY + y + mOffsetY;
+    float vx = 0.0f, vy = 0.0f, vw = 0.0f, vh = 0.0f;
+    Intersect(originX + mLeft + mOffsetX, originY + mTop + mOffsetY, mWidth, mHeight, imageX, imageY, width,
+              height, vx, vy, vw, vh);
+    if (vw <= 0.0f || vh <= 0.0f)
+    {
+        bitmap->SetVisible(false);
+        return;
+    }
+
+    float tw = 0.0f, th = 0.0f;
+    bitmap->GetBaseSize(tw, th);
+    bitmap->SetSourceRect((vx - imageX) * tw / width, (vy - imageY) * th / height,
+                          (vx + vw - imageX) * tw / width, (vy + vh - imageY) * th / height);
+
+    float px = vx - originX;
+    float py = vy - originY;
+    if (snap)
+    {
+        const float fx = std::floor(px);
+        const float fy = std::floor(py);
+        vw = std::floor(px - fx + vw);
+        vh = std::floor(py - fy + vh);
+        px = fx;
+        py = fy;
+        if (vw <= 0.0f || vh <= 0.0f)
+        {
+            bitmap->SetVisible(false);
+            return;
+        }
+    }
+
+    BLColor drawn = color;
+    drawn.Modulate(mColor);
+    bitmap->SetColorRef(drawn);
+    bitmap->SetPosition(px, py);
+    bitmap->SetSize(vw, vh);
+    bitmap->SetRotation(mRotation);
+    bitmap->SetVisible(true);
+    ExtendBounds(px, py, vw, vh, true);
+}
+
+void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heightFactor, float charSpacing,
+                             float lineSpacing, const BLColor& color, int32_t order, float x, float y,
+                             float width, float height, int32_t alignH, int32_t alignV)
+{
+    TextManager* texts = TextManager::GetInstance();
+    if (texts == nullptr)
+        return;
+    texts->SetCurrentFont(font);
+    BLColor drawn = color;
+    drawn.Modulate(mColor);
+    texts->SetTextColor(drawn);
+    texts->SetTextScale(heightFactor);
+
+    const float lineHeight = texts->GetTextHeight();
+    const float originX = UIVirtualToScreenX(mX);
+    const float originY = UIVirtualToScreenY(mY);
+    float a = originX + x + mOffsetX;
+    float b = originY + y + mOffsetY;
+
+    // alignment values as the layout words give them: 0 min, 1 centre,
+    // 2 max, 3 fit
+    if (alignV == 1)
+        b += (height - lineHeight) * 0.5f;
+    else if (alignV == 2)
+        b += height - lineHeight;
+    else if (alignV == 3)
+        texts->SetTextHeight(height);
+
+    texts->SetCharSpacing(charSpacing);
+    if (alignH == 1)
+        a += (width - texts->GetTextWidth(text)) * 0.5f;
+    else if (alignH == 2)
+        a += width - texts->GetTextWidth(text);
+
+    texts->SetLineSpacing(lineSpacing);
+    const float drawX = a - originX;
+    const float drawY = b - originY;
+    texts->DrawText(drawX, drawY, order, mRotation, mLeft + mOffsetX, mTop + mOffsetY, mWidth, mHeight, text);
+
+    float drawnWidth = 0.0f, drawnHeight = 0.0f;
+    texts->GetLastExtent(drawnWidth, drawnHeight);
+    ExtendBounds(drawX, drawY, drawnWidth, drawnHeight, false);
+}
