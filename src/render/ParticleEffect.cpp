@@ -3,7 +3,6 @@
 #include "render/ParticleEffectTemplate.h"
 #include "render/ParticleManager.h"
 
-
 ParticleEffect::~ParticleEffect()
 {
     if (mNetworkId > 0)

@@ -81,7 +81,8 @@ void EmitterPrimitive::Write(BLXmlElement& element) const
 
 void EmitterPrimitive::Read(const BLXmlElement& element)
 {
-    mPosition = kit::Vector(ReadNumber(element, "PosX"), ReadNumber(element, "PosY"), ReadNumber(element, "PosZ"));
+    mPosition =
+        kit::Vector(ReadNumber(element, "PosX"), ReadNumber(element, "PosY"), ReadNumber(element, "PosZ"));
     mRotation = kit::EulerToMatrix(ReadNumber(element, "RotX"), ReadNumber(element, "RotY"),
                                    ReadNumber(element, "RotZ"));
     const char16_t* hollow = element.Attribute("Hollow");
@@ -109,8 +110,9 @@ void EmitterSphere::DrawDebug(const kit::Vector& position, const kit::Matrix3& r
     {
         const float theta = static_cast<float>(latitude) * kEmitterPi / 14.0f;
         const float phi = static_cast<float>(longitude) * kEmitterTwoPi / 15.0f;
-        return frame(kit::Vector(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)) *
-                     mRadius);
+        return frame(
+            kit::Vector(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)) *
+            mRadius);
     };
     for (int32_t i = 0; i < 15; ++i)
     {
@@ -177,7 +179,8 @@ void EmitterBox::DrawDebug(const kit::Vector& position, const kit::Matrix3& rota
     const kit::Vector h = mSize * 0.5f;
     kit::Vector corners[8];
     for (int32_t i = 0; i < 8; ++i)
-        corners[i] = frame(kit::Vector((i & 1) != 0 ? h.x : -h.x, (i & 2) != 0 ? h.y : -h.y, (i & 4) != 0 ? h.z : -h.z));
+        corners[i] = frame(
+            kit::Vector((i & 1) != 0 ? h.x : -h.x, (i & 2) != 0 ? h.y : -h.y, (i & 4) != 0 ? h.z : -h.z));
     for (int32_t i = 0; i < 8; ++i)
     {
         for (int32_t bit = 1; bit < 8; bit <<= 1)
@@ -199,7 +202,8 @@ void EmitterBox::Write(BLXmlElement& element) const
 void EmitterBox::Read(const BLXmlElement& element)
 {
     EmitterPrimitive::Read(element);
-    mSize = kit::Vector(ReadNumber(element, "SizeX"), ReadNumber(element, "SizeY"), ReadNumber(element, "SizeZ"));
+    mSize =
+        kit::Vector(ReadNumber(element, "SizeX"), ReadNumber(element, "SizeY"), ReadNumber(element, "SizeZ"));
 }
 
 // ---- EmitterCylinder ----

@@ -71,7 +71,10 @@ public:
     void DrawDebug(const kit::Vector& position, const kit::Matrix3& rotation) const override;
     void Write(BLXmlElement& element) const override;
     void Read(const BLXmlElement& element) override;
-    std::unique_ptr<EmitterPrimitive> Clone() const override { return std::make_unique<EmitterCylinder>(*this); }
+    std::unique_ptr<EmitterPrimitive> Clone() const override
+    {
+        return std::make_unique<EmitterCylinder>(*this);
+    }
 
     float mRadius = 50.0f;
     float mLength = 200.0f;
@@ -85,7 +88,10 @@ public:
     void DrawDebug(const kit::Vector& position, const kit::Matrix3& rotation) const override;
     void Write(BLXmlElement& element) const override;
     void Read(const BLXmlElement& element) override;
-    std::unique_ptr<EmitterPrimitive> Clone() const override { return std::make_unique<EmitterSphere>(*this); }
+    std::unique_ptr<EmitterPrimitive> Clone() const override
+    {
+        return std::make_unique<EmitterSphere>(*this);
+    }
 
     float mRadius = 100.0f;
 };

@@ -162,8 +162,8 @@ void ParticleLayer::Init(const ParticleLayerDesc& description)
     if (mDesc.mMaxParticles > kMaxLayerParticles)
     {
         ConsolePrintf("?ParticleLayer::Init(\"%s\"): %d particles are too many, %d are used",
-                          mOwner != nullptr ? mOwner->GetName().c_str() : "", mDesc.mMaxParticles,
-                          kMaxLayerParticles);
+                      mOwner != nullptr ? mOwner->GetName().c_str() : "", mDesc.mMaxParticles,
+                      kMaxLayerParticles);
         mDesc.mMaxParticles = kMaxLayerParticles;
     }
     mDesc.mMaxParticles = std::max(mDesc.mMaxParticles, 1);
@@ -213,7 +213,8 @@ void ParticleLayer::Setup(const ParticleLayerDesc& description)
         mDesc.mMaxParticles = max;
     if (!mMeshObject)
         return;
-    mMesh->SetBaseTexture(mDesc.mTextureName.empty() ? ParticleLayerDesc::kDefaultTexture : mDesc.mTextureName);
+    mMesh->SetBaseTexture(mDesc.mTextureName.empty() ? ParticleLayerDesc::kDefaultTexture
+                                                     : mDesc.mTextureName);
     if (mDesc.mHaze)
     {
         mMesh->SetDefaultTechnique(nullptr);
@@ -652,12 +653,15 @@ void ParticleLayer::UpdatePlain(float timeStep, int32_t& live, int32_t& expired)
             Animate(p, timeStep);
             const float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
             const float speed = d.mNewSpeed.Evaluate(t) + p.speedOffset * t;
-            p.color = ParticleColor{ColorByte(d.mColorRed.Evaluate(t)), ColorByte(d.mColorGreen.Evaluate(t)),
-                                    ColorByte(d.mColorBlue.Evaluate(t)), ColorByte(d.mColorAlpha.Evaluate(t))};
-            p.size = (d.mNewSize.Evaluate(t) + p.startSizeOffset + (p.endSizeOffset - p.startSizeOffset) * t) *
-                     mSizeScale;
+            p.color =
+                ParticleColor{ColorByte(d.mColorRed.Evaluate(t)), ColorByte(d.mColorGreen.Evaluate(t)),
+                              ColorByte(d.mColorBlue.Evaluate(t)), ColorByte(d.mColorAlpha.Evaluate(t))};
+            p.size =
+                (d.mNewSize.Evaluate(t) + p.startSizeOffset + (p.endSizeOffset - p.startSizeOffset) * t) *
+                mSizeScale;
             if (d.mRotation)
-                p.rotationAngle += (p.rotationStartSpeed + t * (p.rotationEndSpeed - p.rotationStartSpeed)) * timeStep;
+                p.rotationAngle +=
+                    (p.rotationStartSpeed + t * (p.rotationEndSpeed - p.rotationStartSpeed)) * timeStep;
             if (d.mDistort)
                 p.stretch = d.mDistortionStart + (d.mDistortionEnd - d.mDistortionStart) * t;
             Move(p.position, p.direction, speed, timeStep);
@@ -824,14 +828,18 @@ void ParticleLayer::PreWarm()
             const float u = LayerU01();
             const float a = p.lifetime * u;
             p.age = a;
-            p.color = ParticleColor{ColorByte(d.mColorRed.Evaluate(u)), ColorByte(d.mColorGreen.Evaluate(u)),
-                                    ColorByte(d.mColorBlue.Evaluate(u)), ColorByte(d.mColorAlpha.Evaluate(u))};
-            p.size = (d.mNewSize.Evaluate(u) + p.startSizeOffset + (p.endSizeOffset - p.startSizeOffset) * u) *
-                     mSizeScale;
+            p.color =
+                ParticleColor{ColorByte(d.mColorRed.Evaluate(u)), ColorByte(d.mColorGreen.Evaluate(u)),
+                              ColorByte(d.mColorBlue.Evaluate(u)), ColorByte(d.mColorAlpha.Evaluate(u))};
+            p.size =
+                (d.mNewSize.Evaluate(u) + p.startSizeOffset + (p.endSizeOffset - p.startSizeOffset) * u) *
+                mSizeScale;
             const float s0 = d.mNewSpeed.Evaluate(0.0f);
             const float s1 = d.mNewSpeed.Evaluate(1.0f) + p.speedOffset;
             if (p.lifetime != 0.0f)
-                p.position += ((p.direction * ((s1 - s0) / p.lifetime) + d.mGravity) * (a / 2.0f) + p.direction * s0) * a;
+                p.position +=
+                    ((p.direction * ((s1 - s0) / p.lifetime) + d.mGravity) * (a / 2.0f) + p.direction * s0) *
+                    a;
             if (s0 + s1 != 0.0f)
                 p.direction += d.mGravity * (2.0f * a / (s0 + s1));
             if (d.mRotation)
@@ -855,7 +863,8 @@ void ParticleLayer::PreWarm()
         const float s1 = d.mNewSpeed.Evaluate(1.0f) + s.speedOffset;
         kit::Vector position = effect->GetPosition();
         if (s.lifetime != 0.0f)
-            position += ((s.direction * ((s1 - s0) / s.lifetime) + d.mGravity) * (a / 2.0f) + s.direction * s0) * a;
+            position +=
+                ((s.direction * ((s1 - s0) / s.lifetime) + d.mGravity) * (a / 2.0f) + s.direction * s0) * a;
         if (s0 + s1 != 0.0f)
             s.direction += d.mGravity * (2.0f * a / (s0 + s1));
         effect->SetPosition(position);
@@ -923,7 +932,8 @@ bool ParticleLayer::Update(float timeStep)
         mInvisibleTime += timeStep;
         if (mInvisibleTime >= mDesc.mStayAlive)
         {
-            if (mDesc.mType == 0 && !mDesc.mRestart && mInvisibleTime > mDesc.mLifetime + mDesc.mLifetimeVariation)
+            if (mDesc.mType == 0 && !mDesc.mRestart &&
+                mInvisibleTime > mDesc.mLifetime + mDesc.mLifetimeVariation)
             {
                 Stop();
                 Hide();
@@ -1102,7 +1112,8 @@ void ParticleLayer::CreateLight()
     mLight->SetMultiplier(1.0f);
     mLight->SetCorona(false);
     mLight->SetLensFlares(false);
-    mLight->SetColor(static_cast<uint32_t>(mDesc.mLightRed) | (static_cast<uint32_t>(mDesc.mLightGreen) << 8) |
+    mLight->SetColor(static_cast<uint32_t>(mDesc.mLightRed) |
+                     (static_cast<uint32_t>(mDesc.mLightGreen) << 8) |
                      (static_cast<uint32_t>(mDesc.mLightBlue) << 16) | 0xFF000000u);
     mLight->SetCastShadows(false);
     mLight->SetAttenuation(1);

@@ -56,8 +56,6 @@ struct Particle
     float v0 = 0.0f;
     float v1 = 0.0f;
     float frameTimer = 0.0f;
-
-    bool operator==(const Particle&) const = default;
 };
 
 // What 16-bit indices address at 4 vertices a particle.

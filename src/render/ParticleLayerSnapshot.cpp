@@ -225,7 +225,8 @@ kit::Vector GetVec4(SnapshotReader& in)
 
 void PutParticle(SnapshotWriter& out, const Particle& p)
 {
-    const uint8_t head[4] = {static_cast<uint8_t>(p.alive ? 1 : 0), static_cast<uint8_t>(p.expired ? 1 : 0), 0, 0};
+    const uint8_t head[4] = {static_cast<uint8_t>(p.alive ? 1 : 0), static_cast<uint8_t>(p.expired ? 1 : 0),
+                             0, 0};
     out.Bytes(head, 4);
     PutVec4(out, p.position);
     out.Int(p.distortCopy);
@@ -244,7 +245,8 @@ void PutParticle(SnapshotWriter& out, const Particle& p)
     PutVec4(out, p.direction);
     out.Int(p.frame);
     out.Int(p.framesLeft);
-    const uint8_t flips[4] = {static_cast<uint8_t>(p.flipU ? 1 : 0), static_cast<uint8_t>(p.flipV ? 1 : 0), 0, 0};
+    const uint8_t flips[4] = {static_cast<uint8_t>(p.flipU ? 1 : 0), static_cast<uint8_t>(p.flipV ? 1 : 0), 0,
+                              0};
     out.Bytes(flips, 4);
     out.Float(p.u0);
     out.Float(p.u1);
