@@ -426,6 +426,10 @@ bool ParticleEffect::WriteSnapshot(SnapshotWriter& out) const
     {
         if (!layer->WriteSnapshot(out))
             return false;
+        // a count set from outside travels as the first layer's active
+        // count (the layer tail's int32 before its 15 floats)
+        if (layer == mLayers.front())
+            out.AddToIntBefore(4 + 15 * 4, mParticles);
     }
     out.Vec3(mPosition);
     out.Vec3(mEulerAngles);
@@ -500,6 +504,8 @@ bool ParticleEffect::ReadSnapshot(SnapshotReader& in, int32_t depth)
         mLayers.clear();
         return false;
     }
+    // the count set from outside came back in the first layer
+    mParticles = 0;
     for (const std::unique_ptr<ParticleLayer>& layer : mLayers)
     {
         if (IsWithinDetail(*layer))

@@ -50,6 +50,16 @@ public:
         Bytes(text.data(), text.size());
     }
     void Curve(const ParticleCurve& curve);
+    // Adds to the int32 written back bytes before the cursor.
+    void AddToIntBefore(size_t back, int32_t value)
+    {
+        if (!mOk || back > mWritten || back < 4)
+            return;
+        int32_t current = 0;
+        std::memcpy(&current, mAt - back, 4);
+        current += value;
+        std::memcpy(mAt - back, &current, 4);
+    }
 
 private:
     uint8_t* mAt;

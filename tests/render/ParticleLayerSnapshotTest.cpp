@@ -180,6 +180,9 @@ TEST_F(ParticleSnapshotTest, WriteAndReadKeepEveryParticleTimerAndFlag)
 {
     ParticleEffect* effect = Busy();
     effect->Pause();
+    // a count set from outside travels in the first layer
+    effect->SetParticleCount(17);
+    const int32_t active = effect->GetActiveParticleCount();
     const std::vector<uint8_t> bytes = Write(*effect);
 
     ParticleEffect* copy = Manager().CreateEmptyEffect();
@@ -200,6 +203,7 @@ TEST_F(ParticleSnapshotTest, WriteAndReadKeepEveryParticleTimerAndFlag)
         EXPECT_EQ(b.GetOwner(), copy);
     }
     EXPECT_TRUE(copy->IsPaused());
+    EXPECT_EQ(copy->GetActiveParticleCount(), active);
     EXPECT_EQ(copy->GetPriorityOffset(), 7);
     EXPECT_TRUE(copy->GetPosition().IsNear(kInView, 0.0f));
     // the lit layer has its light again
