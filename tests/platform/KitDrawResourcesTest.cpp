@@ -218,6 +218,16 @@ TEST(KitDrawMeshes, LocksCheckRangesAndPrimitiveCountsFollowTheType)
     ASSERT_TRUE(shortStrip.AllocateVertices(layout, 2));
     shortStrip.SetPrimitiveType(kit::PrimitiveType::TriangleStrip);
     EXPECT_EQ(shortStrip.GetCurrentPrimitiveCount(), 0);
+    // an indexed strip counts its indices: nine give seven triangles, at
+    // most what is asked
+    buffer.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleStrip);
+    buffer.SetPrimitiveCount(-1);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 7);
+    buffer.SetPrimitiveCount(5);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 5);
+    ASSERT_TRUE(shortStrip.AllocateIndices(1));
+    shortStrip.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleStrip);
+    EXPECT_EQ(shortStrip.GetCurrentPrimitiveCount(), 0);
     buffer.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleList);
     buffer.SetPrimitiveCount(10);
     uint16_t* indices = buffer.LockIndices(8, 1);
