@@ -1118,6 +1118,11 @@ void ParticleLayer::CreateLight()
     mLight->SetCastShadows(false);
     mLight->SetAttenuation(1);
     mLight->SetAttenuationTexture("atten/quad.dds");
+    mLight->EnableColorAnimation(true);
+    if (mDesc.mLightType == 2 || mDesc.mLightType == 3)
+        mLight->StartColorAnimation(
+            mDesc.mLightRed, mDesc.mLightGreen, mDesc.mLightBlue,
+            mDesc.mLightType == 2 ? "fire_light_flicker00.dds" : "fire_light_pulse00.dds", 4.0f, 0.0f);
     UpdateLight();
 }
 

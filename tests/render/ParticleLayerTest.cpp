@@ -459,6 +459,7 @@ TEST_F(ParticleLayerTest, TheLightShinesWithEnoughLiveParticles)
         const kit::LightSource& light = *layer->GetLight();
         EXPECT_FLOAT_EQ(light.GetRadius(), 500.0f);
         EXPECT_EQ(light.GetAttenuationTexture(), "atten/quad.dds");
+        EXPECT_EQ(light.GetColorCurveTexture(), "fire_light_flicker00.dds");
         EXPECT_FALSE(light.IsEnabled());
         layer->Update(0.1f);
         EXPECT_EQ(light.IsEnabled(), c.lit);
@@ -487,6 +488,12 @@ TEST_F(ParticleLayerTest, AnInitialisedAgainLayerKeepsOneLight)
     auto layer = MakeLayer(d);
     layer->Init(d);
     layer->Init(d);
+    EXPECT_EQ(lights(), before + 1);
+    // a steady light has no colour curve, a pulsing one its own
+    EXPECT_EQ(layer->GetLight()->GetColorCurveTexture(), "");
+    d.mLightType = 3;
+    layer->Init(d);
+    EXPECT_EQ(layer->GetLight()->GetColorCurveTexture(), "fire_light_pulse00.dds");
     EXPECT_EQ(lights(), before + 1);
     d.mLightType = 0;
     layer->Init(d);
