@@ -30,8 +30,10 @@ const kit::EntityType& BaseGameEntity::GetClassTypeId()
 
 const kit::EntityType& Emitter::GetClassTypeId()
 {
-    static const kit::EntityType type{
-        GetGameEntityClassName(kBLEntityEmitter), &BaseGameEntity::GetClassTypeId(), {}};
+    static const kit::EntityType type{GetGameEntityClassName(kBLEntityEmitter),
+                                      &BaseGameEntity::GetClassTypeId(),
+                                      {{"EmitterFile", kit::EntityVariableKind::String, "default"},
+                                       {"Active", kit::EntityVariableKind::Bool, "TRUE"}}};
     return type;
 }
 
@@ -66,14 +68,35 @@ std::string EmitterFileOf(const std::string& parameters)
     return std::string();
 }
 
+std::string Emitter::GetEmitterFile() const
+{
+    std::string name = GetVariable("EmitterFile");
+    if (name.size() > kEmitterFileLength - 1)
+        name.resize(kEmitterFileLength - 1);
+    return name;
+}
+
+bool Emitter::IsActive() const
+{
+    std::string active = GetVariable("Active");
+    for (char& c : active)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return active == "1" || active == "true";
+}
+
 void Emitter::InitFunction()
 {
-    const std::string name = EmitterFileOf(GetParameters());
     ParticleManager* particles = ParticleManager::GetInstance();
-    if (name.empty() || particles == nullptr)
+    if (!IsActive() || particles == nullptr)
+        return;
+    // an entity made with an empty name carries no effect
+    const std::string name = GetEmitterFile();
+    if (name.empty())
         return;
     mEffect = particles->CreateEffect(name.c_str());
     mOwnsEffect = mEffect != nullptr;
+    if (mEffect != nullptr)
+        mEffect->SetPosition(GetPosition());
 }
 
 void Emitter::DeInitFunction()

@@ -56,13 +56,17 @@ private:
 class VxPhysXEntity;
 
 // The entity of a particle-effect object: it carries the running effect
-// (the particle manager keeps it). Made with the parameter text
-// EmitterFile="name", it starts that effect when it is made and destroys
-// it when it goes.
+// (the particle manager keeps it). Its variables "EmitterFile" (the effect
+// name, up to 259 characters, "default") and "Active" (a boolean, "TRUE"):
+// when active, it starts the effect at its position when it is made and
+// destroys it when it goes.
 class Emitter : public BaseGameEntity
 {
 public:
+    static constexpr size_t kEmitterFileLength = 260;
     static const kit::EntityType& GetClassTypeId();
+    std::string GetEmitterFile() const;
+    bool IsActive() const;
     const kit::EntityType* GetTypeId() const override { return &GetClassTypeId(); }
 
     void InitFunction() override;

@@ -3,8 +3,6 @@
 #include "render/ParticleEffectTemplate.h"
 #include "render/ParticleManager.h"
 
-#include <cstring>
-
 ParticleEffect::~ParticleEffect()
 {
     if (mNetworkId > 0)
@@ -274,38 +272,23 @@ void ParticleEffect::SetNetworkId(int32_t id)
         manager->RegisterId(this);
 }
 
-int32_t ParticleEffect::SaveState(void* buffer, int32_t capacity)
+void ParticleEffect::HideLayers()
 {
-    if (buffer == nullptr || capacity < kStateBytes)
-        return -1;
-    float values[16] = {mPosition.x, mPosition.y, mPosition.z, mPosition.w};
-    std::memcpy(values + 4, mRotation.m, sizeof(mRotation.m));
-    const int32_t flags = (mPaused ? 1 : 0) | (mEnabled ? 2 : 0);
-    const int32_t particles = GetActiveParticleCount();
-    auto* out = static_cast<uint8_t*>(buffer);
-    std::memcpy(out, &flags, 4);
-    std::memcpy(out + 4, &particles, 4);
-    std::memcpy(out + 8, values, 64);
-    return kStateBytes;
+    for (const std::unique_ptr<ParticleLayer>& layer : mLayers)
+        layer->Hide();
 }
 
-int32_t ParticleEffect::LoadState(const void* data, int32_t size)
+void ParticleEffect::ShowLayers()
 {
-    if (data == nullptr || size < kStateBytes)
-        return -1;
-    const auto* in = static_cast<const uint8_t*>(data);
-    int32_t flags = 0;
-    int32_t particles = 0;
-    float values[16];
-    std::memcpy(&flags, in, 4);
-    std::memcpy(&particles, in + 4, 4);
-    std::memcpy(values, in + 8, 64);
-    if (particles < 0)
-        return -1;
-    mPaused = (flags & 1) != 0;
-    mEnabled = (flags & 2) != 0;
-    mParticles = particles;
-    mPosition = kit::Vector(values[0], values[1], values[2], values[3]);
-    std::memcpy(mRotation.m, values + 4, sizeof(mRotation.m));
-    return kStateBytes;
+    for (const std::unique_ptr<ParticleLayer>& layer : mLayers)
+    {
+        if (IsWithinDetail(*layer))
+            layer->Show();
+    }
+}
+
+void ParticleEffect::SetEmitterPrimitives(EmitterPrimitiveList* primitives)
+{
+    for (const std::unique_ptr<ParticleLayer>& layer : mLayers)
+        layer->SetEmitterPrimitives(primitives);
 }

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+class EmitterPrimitiveList;
 class ParticleEffectTemplate;
+class SnapshotReader;
+class SnapshotWriter;
 
 class ParticleEffect : public IParticleEffectState
 {
@@ -132,11 +135,43 @@ public:
     int32_t GetNetworkId() const { return mNetworkId; }
     bool HasId() const { return mNetworkId > 0; }
 
-    // 4 + 64 bytes: flags, particle count, position (4 floats), rotation
-    // (9 floats) and 3 reserved floats.
-    static constexpr int32_t kStateBytes = 72;
-    int32_t SaveState(void* buffer, int32_t capacity) override;
-    int32_t LoadState(const void* data, int32_t size) override;
+    // What an effect attached to a layer moves by, as a particle would.
+    struct ParticleState
+    {
+        float age = 0.0f;
+        float lifetime = 0.0f;
+        float speedOffset = 0.0f;
+        kit::Vector direction{0.0f, 0.0f, 0.0f};
+        kit::Vector angles{0.0f, 0.0f, 0.0f};
+        kit::Vector spinStart{0.0f, 0.0f, 0.0f};
+        kit::Vector spinEnd{0.0f, 0.0f, 0.0f};
+        bool expired = false;
+        bool alive = false;
+    };
+    ParticleState& AsParticle() { return mAsParticle; }
+    const ParticleState& AsParticle() const { return mAsParticle; }
+    // An effect run by a layer of another effect; its own emitter layers
+    // make no effects.
+    void SetAttachedEffect(bool attached) { mAttachedEffect = attached; }
+    bool IsAttachedEffect() const { return mAttachedEffect; }
+    // Hides every layer / shows those within the detail level.
+    void HideLayers();
+    void ShowLayers();
+    // Start points of shape-3 layers (not owned; null for none).
+    void SetEmitterPrimitives(EmitterPrimitiveList* primitives);
+
+    // The whole running state as one block (layers, pools, attached
+    // effects, timers and flags); the number of bytes, or -1 when it does
+    // not fit (nothing more is written) or the block is damaged (the effect
+    // is left without layers).
+    int32_t WriteSnapshot(void* buffer, int32_t capacity) const;
+    int32_t ReadSnapshot(const void* data, int32_t size);
+    bool WriteSnapshot(SnapshotWriter& out) const;
+    bool ReadSnapshot(SnapshotReader& in, int32_t depth);
+    // The effect block after the layers.
+    static constexpr int32_t kSnapshotTailBytes = 163;
+    int32_t SaveState(void* buffer, int32_t capacity) override { return WriteSnapshot(buffer, capacity); }
+    int32_t LoadState(const void* data, int32_t size) override { return ReadSnapshot(data, size); }
 
 private:
     std::unique_ptr<ParticleLayer> MakeLayer(const ParticleLayerDesc& description);
@@ -164,4 +199,6 @@ private:
     int32_t mStarts = 0;
     int32_t mRestarts = 0;
     int32_t mParticles = 0;
+    ParticleState mAsParticle;
+    bool mAttachedEffect = false;
 };

@@ -1,4 +1,5 @@
 #include "platform/kit/KitFile.h"
+#include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitResources.h"
 #include "platform/kit/KitShader.h"
@@ -162,6 +163,81 @@ TEST(KitDrawTextures, DdsSizesAndOneTextureRefreshedByName)
     kit::SetFileReader(nullptr);
 }
 
+// A 32-bit uncompressed DDS row of the given red values.
+std::vector<uint8_t> DdsRow(const std::vector<uint8_t>& reds)
+{
+    std::vector<uint8_t> bytes(128, 0);
+    auto put = [&](size_t at, uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            bytes[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    bytes[0] = 'D';
+    bytes[1] = 'D';
+    bytes[2] = 'S';
+    bytes[3] = ' ';
+    put(4, 124);
+    put(8, 0x100F);
+    put(12, 1);
+    put(16, static_cast<uint32_t>(reds.size()));
+    put(76, 32);
+    put(80, 0x41);
+    put(88, 32);
+    put(92, 0x00FF0000u);
+    put(96, 0x0000FF00u);
+    put(100, 0x000000FFu);
+    put(104, 0xFF000000u);
+    for (uint8_t red : reds)
+    {
+        bytes.push_back(0);
+        bytes.push_back(0);
+        bytes.push_back(red);
+        bytes.push_back(255);
+    }
+    return bytes;
+}
+
+TEST(KitDrawLights, ColourAnimationsRunAlongTheirCurve)
+{
+    const std::vector<uint8_t> curve = DdsRow({255, 128, 0, 64});
+    kit::SetFileReader(
+        [&](const std::string& name, std::vector<uint8_t>& out)
+        {
+            if (name != "curve.dds")
+                return false;
+            out = curve;
+            return true;
+        });
+    auto rgb = [](uint32_t color) {
+        return std::vector<uint32_t>{color & 0xFFu, (color >> 8) & 0xFFu, (color >> 16) & 0xFFu};
+    };
+    struct Step
+    {
+        float delta;
+        std::vector<uint32_t> color;
+    };
+    // base (200, 100, 40) over 4 seconds: a second a pixel, repeating
+    const std::vector<Step> steps = {
+        {1.0f, {100, 50, 20}}, {2.0f, {50, 25, 10}}, {1.0f, {200, 100, 40}}, {2.5f, {0, 0, 0}}};
+    auto light = kit::LightSource::Create(kit::LightType::Point, kit::Vector(), 100.0f, 1.0f);
+    light->StartColorAnimation(200, 100, 40, "curve.dds", 4.0f, 0.0f);
+    ASSERT_TRUE(light->IsColorAnimationRunning());
+    EXPECT_EQ(rgb(light->GetColor()), (std::vector<uint32_t>{200, 100, 40}));
+    for (const Step& step : steps)
+    {
+        light->Handle(step.delta);
+        EXPECT_EQ(rgb(light->GetColor()), step.color) << step.delta;
+    }
+    // a phase starts part way; without a picture the base colour stays
+    light->StartColorAnimation(200, 100, 40, "curve.dds", 4.0f, 0.5f);
+    EXPECT_EQ(rgb(light->GetColor()), (std::vector<uint32_t>{0, 0, 0}));
+    light->StartColorAnimation(10, 20, 30, "nowhere.dds", 4.0f, 0.0f);
+    EXPECT_FALSE(light->IsColorAnimationRunning());
+    light->Handle(1.0f);
+    EXPECT_EQ(rgb(light->GetColor()), (std::vector<uint32_t>{10, 20, 30}));
+    kit::SetFileReader(nullptr);
+}
+
 TEST(KitDrawShaders, TechniquesNeedALoadedLibraryAndKeepTheirParameters)
 {
     kit::ShaderLibraryManager shaders;
@@ -217,6 +293,16 @@ TEST(KitDrawMeshes, LocksCheckRangesAndPrimitiveCountsFollowTheType)
     kit::MeshBuffer shortStrip;
     ASSERT_TRUE(shortStrip.AllocateVertices(layout, 2));
     shortStrip.SetPrimitiveType(kit::PrimitiveType::TriangleStrip);
+    EXPECT_EQ(shortStrip.GetCurrentPrimitiveCount(), 0);
+    // an indexed strip counts its indices: nine give seven triangles, at
+    // most what is asked
+    buffer.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleStrip);
+    buffer.SetPrimitiveCount(-1);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 7);
+    buffer.SetPrimitiveCount(5);
+    EXPECT_EQ(buffer.GetCurrentPrimitiveCount(), 5);
+    ASSERT_TRUE(shortStrip.AllocateIndices(1));
+    shortStrip.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleStrip);
     EXPECT_EQ(shortStrip.GetCurrentPrimitiveCount(), 0);
     buffer.SetPrimitiveType(kit::PrimitiveType::IndexedTriangleList);
     buffer.SetPrimitiveCount(10);

@@ -4,6 +4,8 @@
 #include "render/VxPhysXEntity.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -20,7 +22,7 @@ protected:
 
 } // namespace
 
-TEST_F(GameEntities, CreatedByClassNameWithTheirTypesAndNoVariablesOfTheirOwn)
+TEST_F(GameEntities, CreatedByClassNameWithTheirTypesAndVariables)
 {
     ASSERT_TRUE(GameEntityClassesRegistered());
     const struct
@@ -40,8 +42,14 @@ TEST_F(GameEntities, CreatedByClassNameWithTheirTypesAndNoVariablesOfTheirOwn)
         EXPECT_EQ(entity->GetTypeId(), c.type);
         EXPECT_EQ(entity->GetTypeId()->name, c.name);
         EXPECT_TRUE(entity->GetTypeId()->IsDerivedFrom(BaseGameEntity::GetClassTypeId()));
-        // exactly the kit entity's variables: none
-        EXPECT_TRUE(entity->GetTypeId()->ListVariables().empty());
+        // the kit entity has no variables; the emitter has its effect name
+        // and switch
+        std::vector<std::string> names;
+        for (const kit::EntityVariable* variable : entity->GetTypeId()->ListVariables())
+            names.push_back(variable->name);
+        const std::vector<std::string> expected =
+            c.emitter ? std::vector<std::string>{"EmitterFile", "Active"} : std::vector<std::string>{};
+        EXPECT_EQ(names, expected);
         BaseGameEntity* game = AsGameEntity(entity);
         ASSERT_EQ(game, entity);
         EXPECT_EQ(game->GetOwnerEntity(), nullptr);

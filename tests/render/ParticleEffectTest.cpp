@@ -1,7 +1,6 @@
 // A running particle effect: its play states, rebuilding from a changed
-// template, the detail level, finishing, placement and rotation. The layers
-// run their play state; what their simulation would report is set from
-// outside.
+// template, the detail level, finishing, placement and rotation, with the
+// layers simulating their particles.
 
 #include "ParticleTestFiles.h"
 
@@ -26,11 +25,23 @@ protected:
             effectTemplate.AddLayer()->mBirthRate = rate;
         return effectTemplate;
     }
+    // A one-shot layer whose 5 particles are all emitted in the first 0.1 s
+    // frame, expire in the second and stop the layer in the third.
+    static ParticleLayerDesc* AddShortOneShot(ParticleEffectTemplate& effectTemplate)
+    {
+        ParticleLayerDesc* layer = effectTemplate.AddLayer();
+        layer->mType = 0;
+        layer->mLifetime = 0.05f;
+        layer->mLifetimeVariation = 0.0f;
+        layer->mMaxParticles = 5;
+        return layer;
+    }
 };
 
 TEST_F(ParticleEffectTest, PlayStatesFollowTheCalls)
 {
-    // one continuous and one one-shot layer; "U" is an update
+    // one continuous and one one-shot layer, neither emitting (so a pause
+    // leaves no live particle); "U" is an update
     struct Case
     {
         const char* calls;
@@ -59,8 +70,10 @@ TEST_F(ParticleEffectTest, PlayStatesFollowTheCalls)
     {
         SCOPED_TRACE(c.calls);
         ParticleEffectTemplate effectTemplate("two");
-        effectTemplate.AddLayer();
-        effectTemplate.AddLayer()->mType = 0;
+        effectTemplate.AddLayer()->mBirthRate = 0.0f;
+        ParticleLayerDesc* oneShot = effectTemplate.AddLayer();
+        oneShot->mType = 0;
+        oneShot->mBirthRate = 0.0f;
         ParticleEffect* effect = Manager().CreateEffectFromTemplate(effectTemplate);
         std::istringstream calls(c.calls);
         std::string call;
@@ -113,13 +126,12 @@ TEST_F(ParticleEffectTest, RightAfterStopAContinuousLayerKeepsTheEffectUnfinishe
 TEST_F(ParticleEffectTest, AOneShotLayerFinishesOnceItsParticlesAreSpent)
 {
     ParticleEffectTemplate effectTemplate("bang");
-    effectTemplate.AddLayer()->mType = 0;
+    AddShortOneShot(effectTemplate);
     ParticleEffect* effect = Manager().CreateEffectFromTemplate(effectTemplate);
     effect->Update(0.1f);
-    effect->SetLayerState(0, false, true);
+    EXPECT_TRUE(effect->HasLiveParticles(0));
     effect->Update(0.1f);
     EXPECT_FALSE(effect->IsFinished());
-    effect->SetLayerState(0, false, false);
     effect->Update(0.1f);
     // stopped, but the effect learns it in the next update
     EXPECT_TRUE(effect->GetLayer(0)->IsStopped());
@@ -207,7 +219,7 @@ TEST_F(ParticleEffectTest, ReplaceAndRemoveLayers)
 TEST_F(ParticleEffectTest, ALayerAboveTheDetailLevelIsHiddenAndNotWaitedFor)
 {
     ParticleEffectTemplate effectTemplate("detail");
-    effectTemplate.AddLayer()->mType = 0;
+    AddShortOneShot(effectTemplate);
     ParticleLayerDesc* fine = effectTemplate.AddLayer();
     fine->mDetail = 3;
     Manager().InitGraphics(4);
@@ -223,7 +235,7 @@ TEST_F(ParticleEffectTest, ALayerAboveTheDetailLevelIsHiddenAndNotWaitedFor)
     effect->Update(0.1f);
     EXPECT_FALSE(effect->GetLayer(1)->IsShown());
     // the continuous fine layer no longer keeps the effect running
-    effect->SetLayerState(0, false, false);
+    effect->Update(0.1f);
     effect->Update(0.1f);
     EXPECT_TRUE(effect->IsFinished());
 
@@ -244,7 +256,9 @@ TEST_F(ParticleEffectTest, ALayerAboveTheDetailLevelIsHiddenAndNotWaitedFor)
 
 TEST_F(ParticleEffectTest, PlacedBeforeTheFirstFrameTheBoxStartsThere)
 {
-    ParticleEffectTemplate effectTemplate = MakeTemplate({10.0f, 20.0f});
+    // layers without particles: their boxes are their position plus and
+    // minus 1
+    ParticleEffectTemplate effectTemplate = MakeTemplate({0.0f, 0.0f});
     ParticleEffect* effect = Manager().CreateEffectFromTemplate(effectTemplate);
     const kit::Vector far(5000.0f, -300.0f, 40.0f);
     effect->SetPosition(far);
@@ -296,16 +310,18 @@ TEST_F(ParticleEffectTest, CullingIsOnInNewLayersUntilTurnedOff)
 TEST_F(ParticleEffectTest, ADelayedLayerWaitsItsDelay)
 {
     ParticleEffectTemplate effectTemplate("late");
-    ParticleLayerDesc* layer = effectTemplate.AddLayer();
-    layer->mType = 0;
+    ParticleLayerDesc* layer = AddShortOneShot(effectTemplate);
     layer->mDelay = 0.25f;
     ParticleEffect* effect = Manager().CreateEffectFromTemplate(effectTemplate);
     effect->Update(0.1f);
-    effect->SetLayerState(0, false, false);
     effect->Update(0.1f);
-    // still waiting: the spent one-shot layer has not stopped yet
-    EXPECT_FALSE(effect->GetLayer(0)->IsStopped());
+    // still waiting: nothing emitted, nothing drawn
+    EXPECT_EQ(effect->GetLayer(0)->GetLiveCount(), 0);
     EXPECT_FALSE(effect->GetLayer(0)->WasDrawnThisFrame());
+    effect->Update(0.1f);
+    EXPECT_EQ(effect->GetLayer(0)->GetLiveCount(), 5);
+    EXPECT_TRUE(effect->GetLayer(0)->WasDrawnThisFrame());
+    effect->Update(0.1f);
     effect->Update(0.1f);
     EXPECT_TRUE(effect->GetLayer(0)->IsStopped());
 }

@@ -219,7 +219,8 @@ TEST_F(ParticleManagerTest, AnEffectDestroyedDuringTheUpdateIsSkippedAndTheRestR
 
 TEST_F(ParticleManagerTest, OnlyAFinishedEffectMarkedSoIsDestroyedAndFrozenOnesWait)
 {
-    WriteEffect("bang", OneShotLayer());
+    // five particles of 0.05 s, all emitted in the first frame
+    WriteEffect("bang", OneShotLayer("<maxparticles count=\"5\"/><lifetime time=\"0.05\" variation=\"0\"/>"));
     ParticleEffect* kept = Manager().CreateEffect("bang");
     ParticleEffect* oneShot = Manager().CreateEffect("bang");
     ParticleEffect* frozen = Manager().CreateEffect("bang");
@@ -228,13 +229,11 @@ TEST_F(ParticleManagerTest, OnlyAFinishedEffectMarkedSoIsDestroyedAndFrozenOnesW
     frozen->SetUpdateSkipped(true);
     Manager().SetListener(&mListener);
 
-    Manager().Update(0.02f);
+    Manager().Update(0.1f);
     EXPECT_TRUE(mListener.destroyed.empty());
-    // the layers have emitted everything and nothing lives
-    for (ParticleEffect* effect : {kept, oneShot, frozen})
-        effect->SetLayerState(0, false, false);
-    Manager().Update(0.02f); // the layers stop
-    Manager().Update(0.02f); // and report finished
+    Manager().Update(0.1f); // the particles expire
+    Manager().Update(0.1f); // the layers stop
+    Manager().Update(0.1f); // and report finished
     EXPECT_EQ(mListener.destroyed, std::vector<ParticleEffect*>{oneShot});
     EXPECT_TRUE(kept->IsFinished());
     EXPECT_TRUE(Manager().IsLive(kept));

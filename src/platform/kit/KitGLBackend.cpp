@@ -511,7 +511,8 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
     attribute(2, layout.texCoordOffset, 2, GL_FLOAT, GL_FALSE);
     attribute(3, layout.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
     mesh.hasNormals = layout.normalOffset >= 0;
-    mesh.indexed = mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleList;
+    mesh.indexed = mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleList ||
+                   mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.GetIndexCount()) * 2, mb.GetIndexData(),
                  GL_STATIC_DRAW);
@@ -800,6 +801,8 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         const GLsizei count = primitives * 3;
         if (buffer->GetPrimitiveType() == PrimitiveType::TriangleStrip)
             glDrawArrays(GL_TRIANGLE_STRIP, 0, primitives + 2);
+        else if (buffer->GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip)
+            glDrawElements(GL_TRIANGLE_STRIP, primitives + 2, GL_UNSIGNED_SHORT, nullptr);
         else if (mesh->indexed)
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         else

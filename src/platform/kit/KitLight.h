@@ -58,6 +58,17 @@ public:
     int32_t GetAttenuation() const { return mAttenuation; }
     void SetAttenuationTexture(const std::string& name) { mAttenuationTexture = name; }
     const std::string& GetAttenuationTexture() const { return mAttenuationTexture; }
+    // Colour animation: the base colour (red, green, blue bytes) times a
+    // curve read along the first row of a picture (its red channel, 0 to
+    // 255 for 0 to 1), run over duration seconds and repeated, starting at
+    // phase (a fraction of the run). Handle advances it and sets the
+    // colour. A picture that cannot be read leaves the base colour.
+    // Animations happen only while enabled (on for a new light).
+    void EnableColorAnimation(bool on) { mColorAnimationEnabled = on; }
+    void StartColorAnimation(uint8_t red, uint8_t green, uint8_t blue, const std::string& curveTexture,
+                             float duration, float phase);
+    bool IsColorAnimationRunning() const { return mColorAnimationEnabled && !mColorCurve.empty(); }
+    const std::string& GetColorCurveTexture() const { return mColorCurveTexture; }
     // Follows the entity's position plus the offset; null detaches.
     void AttachToEntity(Entity* entity, const Vector& offset);
     Entity* GetAttachedEntity() const { return mAttached; }
@@ -82,6 +93,12 @@ private:
     int32_t mAttenuation = 0;
     std::string mAttenuationTexture;
     Entity* mAttached = nullptr;
+    bool mColorAnimationEnabled = true;
+    uint8_t mBaseColor[3] = {255, 255, 255};
+    std::string mColorCurveTexture;
+    std::vector<uint8_t> mColorCurve;
+    float mColorDuration = 1.0f;
+    float mColorTime = 0.0f;
 };
 
 void HandleAllLightSources(float timeDelta);

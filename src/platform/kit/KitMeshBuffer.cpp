@@ -98,6 +98,8 @@ int32_t MeshBuffer::GetCurrentPrimitiveCount() const
         all = GetIndexCount() / 3;
     else if (mPrimitiveType == PrimitiveType::TriangleStrip)
         all = std::max(mVertexCount - 2, 0);
+    else if (mPrimitiveType == PrimitiveType::IndexedTriangleStrip)
+        all = std::max(GetIndexCount() - 2, 0);
     if (mPrimitiveCount < 0)
         return all;
     return std::min(mPrimitiveCount, all);

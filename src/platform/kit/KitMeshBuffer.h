@@ -40,6 +40,8 @@ enum class PrimitiveType : int32_t
     // vertices 0 1 2, 1 2 3, ...: n vertices give n - 2 triangles
     TriangleStrip = 1,
     IndexedTriangleList = 2,
+    // indices 0 1 2, 1 2 3, ...: n indices give n - 2 triangles
+    IndexedTriangleStrip = 3,
 };
 
 class MeshBuffer

@@ -419,6 +419,8 @@ TEST_F(GameSaveStateTest, EffectsAreReadBackAndTheRadarGetsItsPicture)
     ParticleManager* particles = ParticleManager::GetInstance();
     ParticleEffect* effect = particles->CreateEffect("unitmove_b");
     effect->SetPosition(kit::Vector(10.0f, 20.0f, 30.0f));
+    const int32_t layers = effect->GetLayerCount();
+    ASSERT_GT(layers, 0);
     mGame->AddParticleEffect(effect);
     mGame->SetMission(MissionFactory::Create(5));
     mCampaign = 5;
@@ -435,11 +437,15 @@ TEST_F(GameSaveStateTest, EffectsAreReadBackAndTheRadarGetsItsPicture)
     ASSERT_TRUE(mGame->GetParticleEffects().empty());
     const int32_t before = particles->GetEffectCount();
     ASSERT_TRUE(Read(bytes, EScene::kSaveBodyVersion));
-    // the effect's block is read whole (what follows it reads right); its
-    // snapshot holds no layers yet, so the effect comes back finished and
-    // the controller lets it go at once
-    EXPECT_TRUE(mGame->GetParticleEffects().empty());
-    EXPECT_EQ(particles->GetEffectCount(), before);
+    // the effect's block is read whole (what follows it reads right) and
+    // the effect comes back with its layers where it was
+    ASSERT_EQ(mGame->GetParticleEffects().size(), 1u);
+    const ParticleEffect* back = mGame->GetParticleEffects()[0];
+    EXPECT_EQ(back->GetLayerCount(), layers);
+    EXPECT_TRUE(back->GetPosition().IsNear(kit::Vector(10.0f, 20.0f, 30.0f), 0.0f));
+    EXPECT_TRUE(back->GetLayer(0)->GetPosition().IsNear(kit::Vector(10.0f, 20.0f, 30.0f), 0.0f));
+    EXPECT_FALSE(back->IsFinished());
+    EXPECT_EQ(particles->GetEffectCount(), before + 1);
     EXPECT_TRUE(Called("picture " + U(radar)));
     EXPECT_TRUE(Called("texts ID_05 M05_TIPS"));
 }
