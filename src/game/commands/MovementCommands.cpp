@@ -179,7 +179,7 @@ void ECommandReturnHomeBase::ExecuteReturn(GameObject& unit)
     }
     if (vehicle.GetFunctionType() == movecmd::kRescueHelicopter && vehicle.HasRopeLoad() != 0)
     {
-        AddTickerMessageForPlayer(BLWString(u"HINT_FGRT_NOBACKTOBASE"), unit.GetOwner());
+        AddTickerMessageForPlayer(BLWString(u"HINT_FGRT_NOBACKTOBASE"), unit.GetGenericObject()->GetOwner());
         return;
     }
     unit.PushReturnToBase(movecmd::kAbortAll);

@@ -154,6 +154,7 @@ TEST_F(EquipmentFetchCommandsTest, TheSmallItemsAreTakenWhereTheUnitStandsWhatev
     EXPECT_EQ(Takes(*person), (std::vector<std::pair<int32_t, int32_t>>{{0x1000000, -1}}));
     // the grenade needs the unit itself, or no target at all
     EXPECT_FALSE(grenade->CheckTarget(person, stranger, 0));
+    GameObject(person).ClearActions();
     ASSERT_TRUE(Order(grenade, person, nullptr));
     EXPECT_EQ(Takes(*person), (std::vector<std::pair<int32_t, int32_t>>{{32, -1}}));
 

@@ -232,6 +232,7 @@ TEST_F(FirefightingCommandsTest, CoolingNeedsACivilTargetThatIsNotAHomeBaseAndNo
     {
         SCOPED_TRACE(c.name);
         EVehicle* target = AddEquippedVehicle(kit::Vector(0.0f, 1000.0f, c.landed ? 0.0f : 500.0f), c.type);
+        target->mFlags |= 0x80; // coolable
         EXPECT_EQ(cool->CheckTarget(engine, target, 0), c.valid);
         mScene->RemoveActor(target);
     }

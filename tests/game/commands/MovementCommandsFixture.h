@@ -9,6 +9,8 @@
 #include "../actions/FireFightFixture.h"
 
 #include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/commands/interface/GameObject.h"
 #include "game/controller/Game.h"
 #include "game/objects/CommandBarHooks.h"
 
@@ -76,11 +78,20 @@ protected:
         Select(unit);
         return Issue(command, target, childId);
     }
+    // A generic command of the name unless the manager has one: units take
+    // only the commands the manager knows.
+    static void Known(const char* name)
+    {
+        if (ECommandManager::GetInstance()->Find(BLString(name)) == nullptr)
+            new ECommand(name); // the manager owns it
+    }
     // A fire brigade squad member; "Extinguish" without "GetShears" makes
     // him a light firefighter (class 5).
     squadtest::SquadPerson* AddFirefighter(const kit::Vector& at, int32_t equipment,
                                            const std::vector<const char*>& commands = {"Extinguish"})
     {
+        for (const char* name : commands)
+            Known(name);
         squadtest::SquadPerson* person = AddSquad(at, commands);
         person->SetBehaviour(1);
         person->mEquipment = equipment;

@@ -132,7 +132,7 @@ TEST_F(MovementCommandsTest, APersonMovesOnlyWhileItsOwnMoveIsEnabled)
     squadtest::SquadPerson* person = AddFirefighter(kit::Vector(0.0f, 0.0f, 0.0f), 0);
     person->AssignCommand(BLString("MoveTo"), 0);
     EXPECT_FALSE(move->CheckActor(person));
-    person->AssignCommand(BLString("MoveTo"), 1);
+    GameObject(person).SetCommandEnabled("MoveTo", true);
     EXPECT_TRUE(move->CheckActor(person));
     // vehicles are not asked
     EVehicle* vehicle = AddVehicle(kit::Vector(500.0f, 0.0f, 0.0f));
@@ -321,7 +321,7 @@ TEST_F(MovementCommandsTest, TheButtonSwitchesTheSpotlightOffAndHoldsTheStretche
     EVehicle* spotlight = AddEquippedVehicle(kit::Vector(0.0f, 0.0f, 0.0f), 7);
     static_cast<EVFSpotLight*>(spotlight->GetEquipment())->mLightOn = 1;
     ASSERT_TRUE(button->CheckActor(spotlight));
-    ASSERT_TRUE(Order(button, spotlight, nullptr));
+    ASSERT_TRUE(Order(button, spotlight, spotlight));
     EXPECT_EQ(Actions(*spotlight), (Names{"EActionLightOn", "EActionReturnToBase"}));
 
     EVehicle* helicopter = AddEquippedVehicle(kit::Vector(1000.0f, 0.0f, 0.0f), 102);
@@ -329,7 +329,7 @@ TEST_F(MovementCommandsTest, TheButtonSwitchesTheSpotlightOffAndHoldsTheStretche
     static_cast<EVFHelicopter*>(helicopter->GetEquipment())->AttachRopePerson(patient);
     // the bar does not offer it, and a click still gives no order
     EXPECT_FALSE(button->CheckActor(helicopter));
-    Order(button, helicopter, nullptr);
+    Order(button, helicopter, helicopter);
     EXPECT_TRUE(Actions(*helicopter).empty());
     ASSERT_EQ(ticker.size(), 1u);
     EXPECT_EQ(ticker[0].first, "HINT_FGRT_NOBACKTOBASE");
@@ -338,9 +338,9 @@ TEST_F(MovementCommandsTest, TheButtonSwitchesTheSpotlightOffAndHoldsTheStretche
     // with a target under the cursor the order is not the button's
     EVehicle* plain = AddVehicle(kit::Vector(2000.0f, 0.0f, 0.0f));
     mHovered = plain;
-    EXPECT_FALSE(Order(button, plain, nullptr));
+    EXPECT_FALSE(Order(button, plain, plain));
     mHovered = nullptr;
-    ASSERT_TRUE(Order(button, plain, nullptr));
+    ASSERT_TRUE(Order(button, plain, plain));
     EXPECT_EQ(Actions(*plain), Names{"EActionReturnToBase"});
     GetActionHudHooks() = ActionHudHooks();
 }
@@ -354,7 +354,7 @@ TEST_F(MovementCommandsTest, TheButtonUsesThePackUpFlagOfTheUnitItOrders)
     // the bar asked about the ladder that is set up last
     ASSERT_TRUE(button->CheckActor(packed));
     ASSERT_TRUE(button->CheckActor(setUp));
-    ASSERT_TRUE(Order(button, packed, nullptr));
+    ASSERT_TRUE(Order(button, packed, packed));
     EXPECT_EQ(Actions(*packed), Names{"EActionReturnToBase"});
 }
 
@@ -391,7 +391,10 @@ TEST_F(MovementCommandsTest, AUnitThatAimsAimsLowerAtTheFieldHouse)
     {
         squadtest::SquadPerson* person = AddSquad(kit::Vector(0.0f, 0.0f, 0.0f));
         if (c.aims)
+        {
+            Known("aimend");
             person->AssignCommand(BLString("aimend"), 1);
+        }
         ASSERT_TRUE(Order(house, person, field));
         EXPECT_EQ(Printed(c.line), 1) << c.line;
         EXPECT_FLOAT_EQ(house->GetFieldPosition().y, c.aims ? 380.0f : 500.0f);
