@@ -320,6 +320,35 @@ TEST_F(FirefightingCommandsTest, AHoseIsCoupledToAFreeHydrantOrAConnectorVehicle
     EXPECT_FALSE(attach->CheckGroupVisibility(person));
 }
 
+TEST_F(FirefightingCommandsTest, TheBasketCannonFightsOnlyWhatTheBasketIsDockedAt)
+{
+    auto* extinguish = new ECommandExtinguish();
+    auto* cool = new ECommandCool();
+    EVehicle* truck = AddEquippedVehicle(kit::Vector(0.0f, 0.0f, 0.0f), 6);
+    auto* ladder = static_cast<EVFTurntableLadder*>(truck->GetEquipment());
+    ladder->mInstalled = 1;
+    ladder->mBasketUp = 1;
+    squadtest::SquadPerson* person = AddFirefighter(kit::Vector(0.0f, 0.0f, 0.0f), 256);
+    person->mVehicleId = truck->GetId();
+    ladder->SetBasketPerson(person);
+    // the basket is docked at a crate that burns inside
+    EObject* docked = AddObject(kit::Vector(0.0f, 600.0f, 0.0f), true);
+    AddFire(docked, kit::Vector(0.0f, 600.0f, 0.0f), true, true);
+    EObject* other = AddBurning(kit::Vector(600.0f, 0.0f, 0.0f));
+    ladder->SetTarget(docked);
+
+    EXPECT_FALSE(extinguish->CheckTarget(person, other, 0));
+    ASSERT_TRUE(Order(extinguish, person, docked));
+    EXPECT_TRUE(extinguish->UsesBasket());
+    // docked: no turn of the base first
+    EXPECT_EQ(Actions(*person), Names{"EActionCannonExtinguish"});
+    EXPECT_FLOAT_EQ(Find<EActionCannonExtinguish>(*person, "EActionCannonExtinguish")->GetStrength(), 25.0f);
+    // cooling from the basket needs a basket that is not docked
+    docked->mFlags |= 0x80;
+    docked->SetBurning(false);
+    EXPECT_FALSE(cool->CheckTarget(person, docked, 0));
+}
+
 TEST_F(FirefightingCommandsTest, TheWaterThrowerSwitchesOnlyToTheOtherState)
 {
     auto* on = new ECommandWaterOn();
