@@ -281,6 +281,9 @@ float ECommandExtinguish::VehicleStrength(int32_t functionType)
 
 bool ECommandExtinguish::CheckTargetImpl(GameObject& unit, ObjectHandle& target, int32_t /*childId*/)
 {
+    // what an earlier unit's check found never carries over to this unit
+    mUseBasket = false;
+    mWithHose = false;
     if (!unit.IsValid() || !target.IsValid() || unit.GetId() == target.GetId() ||
         target.GetType() == kActorPerson)
         return false;
@@ -416,12 +419,11 @@ ECommandCool::ECommandCool() : ECommandFireFight("Cool") {}
 
 bool ECommandCool::CheckTargetForMarker(EGenericObject* unit, EActor* target, int32_t childId)
 {
-    const EMission* mission = RunningMission();
+    EMission* mission = RunningMission();
     EGenericObject* object = EActor::AsGenericObject(target);
     if (object != nullptr && (mission == nullptr || !mission->IsCutsceneMode()))
     {
-        EMission* asked = RunningMission();
-        const bool allowed = asked != nullptr && asked->AllowCooling(unit, object, childId);
+        const bool allowed = mission != nullptr && mission->AllowCooling(unit, object, childId);
         if (!allowed && object->GetAverageFireTemperature() < firecmd::kColdTemperature)
             return false;
     }
@@ -430,6 +432,8 @@ bool ECommandCool::CheckTargetForMarker(EGenericObject* unit, EActor* target, in
 
 bool ECommandCool::CheckTargetImpl(GameObject& unit, ObjectHandle& target, int32_t /*childId*/)
 {
+    mUseBasket = false;
+    mWithHose = false;
     if (!unit.IsValid() || !target.IsValid() || unit.GetId() == target.GetId() ||
         target.GetType() == kActorPerson)
         return false;

@@ -349,6 +349,32 @@ TEST_F(FirefightingCommandsTest, TheBasketCannonFightsOnlyWhatTheBasketIsDockedA
     EXPECT_FALSE(cool->CheckTarget(person, docked, 0));
 }
 
+TEST_F(FirefightingCommandsTest, TheBasketOfOneUnitDoesNotCarryOverToTheNext)
+{
+    auto* extinguish = new ECommandExtinguish();
+    EVehicle* truck = AddEquippedVehicle(kit::Vector(0.0f, 0.0f, 0.0f), 6);
+    auto* ladder = static_cast<EVFTurntableLadder*>(truck->GetEquipment());
+    ladder->mBasketUp = 1;
+    squadtest::SquadPerson* inBasket = AddFirefighter(kit::Vector(0.0f, 0.0f, 0.0f), 256);
+    inBasket->mVehicleId = truck->GetId();
+    ladder->SetBasketPerson(inBasket);
+    EObject* docked = AddObject(kit::Vector(0.0f, 600.0f, 0.0f), true);
+    AddFire(docked, kit::Vector(0.0f, 600.0f, 0.0f), true, true);
+    ladder->SetTarget(docked);
+    ASSERT_TRUE(Order(extinguish, inBasket, docked));
+    ASSERT_TRUE(extinguish->UsesBasket());
+
+    // a burning wreck is taken at once, by a firefighter on the ground
+    EVehicle* wreck = AddVehicle(kit::Vector(1500.0f, 0.0f, 0.0f));
+    wreck->mDestroyed = 1;
+    wreck->SetBurning(true);
+    squadtest::SquadPerson* onFoot = AddFirefighter(kit::Vector(1000.0f, 0.0f, 0.0f), 1);
+    ASSERT_TRUE(Order(extinguish, onFoot, wreck));
+    EXPECT_FALSE(extinguish->UsesBasket());
+    EXPECT_EQ(Count(*onFoot, "EActionCannonExtinguish"), 0);
+    EXPECT_EQ(Count(*onFoot, "EActionExtinguish"), 1);
+}
+
 TEST_F(FirefightingCommandsTest, TheWaterThrowerSwitchesOnlyToTheOtherState)
 {
     auto* on = new ECommandWaterOn();
