@@ -43,6 +43,10 @@ struct CommandBarHooks
         int32_t mPriority = 0;
     };
     std::function<std::vector<Offer>(float x, float y)> offeredCommands;
+    // The target object the bar shows as hovered, and the object it picked
+    // under the cursor (null: none). Without the bar: none.
+    std::function<EGenericObject*()> hoveredObject;
+    std::function<EGenericObject*()> pickedObject;
 };
 
 inline CommandBarHooks& GetCommandBarHooks()
