@@ -107,7 +107,7 @@ protected:
     }
 
     bool mBlocked = false;
-    ECollisionObject mObstacle;
+    ECollisionBox mObstacle;
 };
 
 TEST_F(PlacementCommandsTest, HaltAndUseRoadBlockLockTheTableToTheirPick)
@@ -223,7 +223,9 @@ TEST_F(PlacementCommandsTest, PreviewTurnsRedOnCollisionAndGreenAgainOncePerChan
         EXPECT_EQ(pick->IsPreviewBlocked(), s.blocked);
         // the old preview left the scene
         if (s.recreated && lastId != -1)
+        {
             EXPECT_EQ(mScene->GetGenericObject(lastId), nullptr);
+        }
         lastId = preview->GetId();
     }
 }

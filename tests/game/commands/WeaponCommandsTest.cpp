@@ -149,7 +149,8 @@ TEST_F(WeaponCommandsTest, AimedShotReachesTheRangeAndStaysInTheHouse)
 TEST_F(WeaponCommandsTest, AimedShotAndAimEndNeedTheAimAndAimNeedsItsAbsence)
 {
     EPerson* unit = Unit({"Aim", "AimEnd", "AimedShot"});
-    unit->GetRole()->SetBehaviour(2);
+    // police
+    unit->SetBehaviour(2);
     EPerson* target = Target(kPersonRoleGangster, Vector(300.0f, 0.0f, 0.0f));
     EXPECT_FALSE(Command("AimedShot")->CheckActor(unit));
     EXPECT_FALSE(Issue("AimedShot", target));
