@@ -257,7 +257,8 @@ TEST_F(WeaponCommandsTest, TutorialThrowAsksForTheFieldGrenadeAndSaysSoEachTime)
         mScene->Clear();
         mConsole->Forget();
         EPerson* unit = Unit({"TutThrow"}, kFlashGrenade);
-        EObject* object = Object(Vector(300.0f, 0.0f, 0.0f));
+        // the row's requirement word asks for the object flag 0x1000
+        EObject* object = Object(Vector(300.0f, 0.0f, 0.0f), 0x1000);
         object->SetName(BLWString(c.name));
         ECommand* command = Command("TutThrow");
         EXPECT_EQ(command->CheckTarget(unit, object, 0), c.accepted);
