@@ -230,6 +230,26 @@ TEST_F(PlacementCommandsTest, PreviewTurnsRedOnCollisionAndGreenAgainOncePerChan
     }
 }
 
+TEST_F(PlacementCommandsTest, APreviewDroppedWhileRedComesBackRedWhereItCollides)
+{
+    EPerson* unit = TapeHolder();
+    ECommandPlacementPick* pick = Pick("PickHaltPosition");
+    mCursor = Vector(300.0f, 0.0f, 0.0f);
+    mBlocked = true;
+    EXPECT_FALSE(pick->CheckTarget(unit, nullptr, 0));
+    ASSERT_TRUE(pick->IsPreviewBlocked());
+    // a second unit joins the selection: the red preview goes
+    EPerson* second = Unit({}, 0, Vector(0.0f, 500.0f, 0.0f));
+    EXPECT_FALSE(pick->CheckActor(unit));
+    ASSERT_EQ(pick->GetPreview(), nullptr);
+    mScene->RemoveFromSelection(second);
+    // on the same blocked spot the new preview shows red, not green
+    EXPECT_FALSE(pick->CheckTarget(unit, nullptr, 0));
+    ASSERT_NE(pick->GetPreview(), nullptr);
+    EXPECT_EQ(pick->GetPreview()->GetPrototype(), Prototype(kRed));
+    EXPECT_TRUE(pick->IsPreviewBlocked());
+}
+
 TEST_F(PlacementCommandsTest, RoadBlockPreviewUsesOnePrototypeForBothStates)
 {
     EPerson* unit = RoadBlockHolder();
