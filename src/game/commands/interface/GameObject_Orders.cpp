@@ -64,6 +64,7 @@
 #include "game/actions/EActionMoveWithHose.h"
 #include "game/actions/EActionNegotiate.h"
 #include "game/actions/EActionOpenDoor.h"
+#include "game/actions/EActionPickUp.h"
 #include "game/actions/EActionPlanate.h"
 #include "game/actions/EActionPrepareAim.h"
 #include "game/actions/EActionPush.h"
@@ -627,8 +628,10 @@ void GameObject::PushLeaveCar(int32_t mode, const GameObject* vehicle, int32_t a
 
 void GameObject::PushPickUp(int32_t mode, const GameObject* target)
 {
+    // the class's own set-up takes the object (a named push's base set-up
+    // would refuse it)
     if (IsValid())
-        OrderPushNamedWithObject(*mObject, mode, "EActionPickUp", OrderTarget(target));
+        mObject->PushAction<EActionPickUp>(mode, OrderTarget(target));
 }
 
 EAction* GameObject::PushPush(int32_t mode, const GameObject* target, float value)
