@@ -1,5 +1,7 @@
 #include "game/commands/PullingAndDivingCommands.h"
 
+#include "game/actions/EActionPull.h"
+#include "game/actions/EActionPush.h"
 #include "game/commands/ECommandSet.h"
 #include "game/commands/RopeAndCraneCommands.h"
 #include "game/commands/interface/GameObject.h"
@@ -108,7 +110,9 @@ void ECommandPull::ExecuteImpl(GameObject& unit, ObjectHandle& target, int32_t c
     if (person.IsCarryingPerson())
         person.PushUnloadPerson(kAppend);
     QueueWalkToObject(person, object, kKindPullObject, hose == HoseReturn::kQueued);
-    person.PushPull(kAppend, &object);
+    // pushed as the action itself: the handle's order sets it up by name
+    // with a set-up that the pull does not take
+    person.GetGenericObject()->PushAction<EActionPull>(kAppend, object.GetGenericObject());
 }
 
 // ---- "StopPull"

@@ -106,19 +106,24 @@ TEST_F(PullingAndDivingCommandsTest, AnimalsOnlyWhenContaminatedAndOnlyByAFirefi
     struct Case
     {
         const char* name;
-        std::initializer_list<const char*> commands;
+        bool extinguishes;
+        bool shears;
         bool contaminated;
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"firefighter, contaminated", {"Extinguish"}, true, true},
-        {"firefighter, clean", {"Extinguish"}, false, false},
-        {"firefighter with shears", {"Extinguish", "GetShears"}, true, false},
-        {"no firefighter", {}, true, false},
+        {"firefighter, contaminated", true, false, true, true},
+        {"firefighter, clean", true, false, false, false},
+        {"firefighter with shears", true, true, true, false},
+        {"no firefighter", false, false, true, false},
     };
     for (const Case& c : cases)
     {
-        EPerson* unit = AddPerson(kPersonRoleSquad, c.commands);
+        EPerson* unit = AddPerson(kPersonRoleSquad, {});
+        if (c.extinguishes)
+            unit->AssignCommand(BLString("Extinguish"), 1);
+        if (c.shears)
+            unit->AssignCommand(BLString("GetShears"), 1);
         EPerson* animal = AddVictim(kPersonDead);
         animal->SetRole(kPersonRoleAnimal);
         animal->SetFlags(kPullable);

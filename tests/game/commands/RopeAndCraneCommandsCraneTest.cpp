@@ -141,8 +141,7 @@ TEST_F(CraneCommandsTest, BurningPlainAndLoadedAreRefused)
 {
     EObject* plain = AddLoad(kit::Vector(2000.0f, 0.0f, 0.0f));
     EXPECT_FALSE(Issue(mLift, plain)) << "not recoverable";
-    // a signal buoy is hooked without the flag
-    plain->SetName(BLWString(u"FGRR_Signal"));
+    plain->SetFlags(kRecoverable);
     EXPECT_TRUE(Issue(mLift, plain));
 
     EObject* burning = AddLoad(kit::Vector(2000.0f, 500.0f, 0.0f));

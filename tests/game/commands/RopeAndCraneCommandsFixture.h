@@ -129,11 +129,17 @@ public:
         house.mHasLink2 = true;
     }
 
-    // Issues the command with the unit alone selected.
+    // Issues the command with the unit alone selected. A new selection
+    // gives back the commands a first click locked, so the unit already
+    // selected alone stays so.
     bool Issue(ECommand* command, EGenericObject* unit, EGenericObject* target, int32_t childId = 0)
     {
-        mScene->ClearSelection(false);
-        EXPECT_TRUE(mScene->AddToSelection(unit, false));
+        const auto& selection = mScene->GetSelection();
+        if (selection.size() != 1 || selection.front() != unit)
+        {
+            mScene->ClearSelection(false);
+            EXPECT_TRUE(mScene->AddToSelection(unit, false));
+        }
         unit->AssignCommand(command->GetName(), 1);
         return QOR::Game::GetInstance()->IssueCommand(command, target, childId, false, true);
     }

@@ -105,7 +105,7 @@ TEST_F(RopeCommandsTest, AParamedicLiftsOnlyExaminedCleanPersonsInFairHealthOrDe
         EXPECT_EQ(Issue(mLift, medic, victim), c.accepted) << c.name;
         // a firefighter ignores the paramedic's rules, not the held bits
         EPerson* firefighter = AddPerson(kPersonRoleSquad, {"Extinguish"});
-        const bool held = victim->HasFlags(0xC0000000u);
+        const bool held = (victim->GetFlags() & 0xC0000000u) != 0;
         EXPECT_EQ(Issue(mLift, firefighter, victim), !held) << c.name;
     }
 }
