@@ -6,6 +6,7 @@
 #include "game/commands/PullingAndDivingCommands.h"
 #include "RopeAndCraneCommandsFixture.h"
 #include "game/actions/EActionPull.h"
+#include "game/commands/interface/GameObject.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EVirtualObject.h"
 #include "game/scene/ETerrainTable.h"
@@ -190,6 +191,21 @@ TEST_F(PullingAndDivingCommandsTest, AHeldHoseGoesBackToItsHydrantFirst)
     // the walk to the load is an ordinary one, and the hose stays his
     EXPECT_EQ(classes.find("EActionMoveWithHose", 1), std::string::npos) << classes;
     EXPECT_EQ(rescuer->GetFirehoseId(), hose);
+}
+
+TEST_F(PullingAndDivingCommandsTest, AHoseFromAVehicleWithoutAConnectorPointStopsTheOrder)
+{
+    EPerson* rescuer = AddPerson(kPersonRoleSquad, {"Extinguish", "GetGloves"});
+    rescuer->mEquipment = 256;
+    // a hose distributor whose prototype gave it no connectors
+    EVehicle* distributor = AddVehicle(200, {}, kit::Vector(-500.0f, 0.0f, 0.0f));
+    ASSERT_NE(mScene->AddFirehose(rescuer, distributor, -1), nullptr);
+    ASSERT_GT(rescuer->GetFirehoseId(), 0);
+    GameObject(rescuer).PushNOP(0);
+    ASSERT_EQ(rescuer->GetActionList().GetCount(), 1);
+    // the order is taken, his list cleared, and nothing queued
+    EXPECT_TRUE(Issue(mPull, rescuer, Load(u"hook")));
+    EXPECT_EQ(Classes(*rescuer), "");
 }
 
 TEST_F(PullingAndDivingCommandsTest, StopPullLetsGoOnTheUnitItself)

@@ -129,9 +129,9 @@ public:
         house.mHasLink2 = true;
     }
 
-    // Issues the command with the unit alone selected. A new selection
-    // gives back the commands a first click locked, so the unit already
-    // selected alone stays so.
+    // Issues the command with the unit alone selected. Deselecting gives
+    // back the commands a first click locked, so a unit already selected
+    // alone stays selected.
     bool Issue(ECommand* command, EGenericObject* unit, EGenericObject* target, int32_t childId = 0)
     {
         const auto& selection = mScene->GetSelection();
