@@ -177,6 +177,9 @@ TEST_F(AircraftCommandsTest, CallDroneCallsTheNearestFreeDroneHome)
 TEST_F(AircraftCommandsTest, SendDroneReleasesTheDroneAtItsModelAndLeavesOnlyTheRecall)
 {
     auto* sendDrone = new ECommandSendDrone();
+    // the launcher's commands by name: the manager must know them
+    new ECommandCallDrone();
+    new ECommand("MoveTo");
     const struct
     {
         const char* childName;
@@ -229,6 +232,7 @@ TEST_F(AircraftCommandsTest, FirePlaneTwoStepsEndOnTheMapEdge)
 {
     auto* send = new ECommandSendFirePlane();
     auto* pick = new ECommandPickSendFirePlanePosition();
+    new ECommand("MoveTo");
     auto* mission = new FirePlaneMission();
     mGame->SetMission(mission);
     EVehicle* airfield = AddUnitVehicle(201);

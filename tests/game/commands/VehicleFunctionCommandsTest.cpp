@@ -26,7 +26,7 @@ protected:
         auto* point = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
         point->mKind = kind;
         point->SetPosition(at);
-        point->SetDirection(kit::Vector(1.0f, 0.0f, 0.0f));
+        point->SetDirection(kit::Vector(0.0f, 1.0f, 0.0f));
         point->SetRadius(radius);
         point->SetCatchmentRadius(reach);
         point->SetActive(true);
@@ -159,18 +159,20 @@ TEST_F(VehicleFunctionCommandsTest, DropWaterTakesTheNearerOfTwoWaitingPoints)
     auto* function = dynamic_cast<EVFTransporter*>(transporter->GetEquipment());
     ASSERT_NE(function, nullptr);
     EXPECT_FALSE(drop->CheckActor(transporter)); // no landing stage yet
+    // both stages reach the clicked point; the one at 200 lies nearer
     EWaitingPoint* far =
-        AddWaitingPoint(EWaitingPoint::kTfmbLandingStage, kit::Vector(1500.0f, 0.0f, 0.0f), 100.0f, 5000.0f);
+        AddWaitingPoint(EWaitingPoint::kTfmbLandingStage, kit::Vector(380.0f, 0.0f, 0.0f), 300.0f, 5000.0f);
     EWaitingPoint* near =
-        AddWaitingPoint(EWaitingPoint::kTfmbLandingStage, kit::Vector(-600.0f, 0.0f, 0.0f), 100.0f, 5000.0f);
+        AddWaitingPoint(EWaitingPoint::kTfmbLandingStage, kit::Vector(200.0f, 0.0f, 0.0f), 300.0f, 5000.0f);
     // a kind-7 stage never serves the transporter, however near
-    AddWaitingPoint(EWaitingPoint::kFmbLandingStage, kit::Vector(50.0f, 0.0f, 0.0f), 100.0f, 5000.0f);
+    AddWaitingPoint(EWaitingPoint::kFmbLandingStage, kit::Vector(120.0f, 0.0f, 0.0f), 300.0f, 5000.0f);
     EXPECT_TRUE(drop->CheckActor(transporter));
     mClicked = kit::Vector(100.0f, 0.0f, 0.0f);
     // not loaded: nothing to put into the water
     EXPECT_FALSE(drop->CheckTarget(transporter, transporter, 0));
     function->SetLoaded(true);
     EXPECT_TRUE(drop->CheckGroupVisibility(transporter));
+    EXPECT_TRUE(drop->CheckTarget(transporter, transporter, 0));
     ASSERT_TRUE(Issue(drop, transporter, transporter));
     const auto* unload =
         static_cast<const EActionUnload*>(transporter->GetActionList().Find("EActionUnload"));
