@@ -106,6 +106,11 @@ class EActionFlyTo : public EAction
     int32_t Update() override;
     void GetInfo(EActionInfo* info) const override;
     float GetOrderDistance() const override { return mTravelled; }
+    // The point flown to, whether the flight ends in a landing, and its
+    // heading in radians.
+    const kit::Vector& GetTargetPoint() const { return mTarget; }
+    bool IsLanding() const { return mLand; }
+    float GetLandHeading() const { return mLandHeading; }
 
     // A route target kind that cannot be read, or a path or a field that is
     // cut short, fails the load and leaves the action as it was.
