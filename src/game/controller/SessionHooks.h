@@ -77,6 +77,14 @@ struct SessionHooks
     std::function<void(const BLWString& textId)> showEarningsPopup;
     std::function<void(const BLWString& titleId, const BLWString& reasonId)> showLoseDialog;
     std::function<void(const BLWString& titleId, const BLWString& reasonId)> showFreeplayResult;
+    // The incident list's entry of the running number finished (solved or
+    // failed, with the points or credits it earned).
+    std::function<void(int32_t runningNumber, bool solved, int32_t credits)> finishIncidentEntry;
+    // The navigator's "countdown", "Budget" and "points" elements
+    // highlighted (state, seconds).
+    std::function<void(int32_t state, float seconds)> highlightCountdown;
+    std::function<void(int32_t state, float seconds)> highlightBudget;
+    std::function<void(int32_t state, float seconds)> highlightPoints;
     // ---- end of the freeplay HUD
 
     // ---- Mouse cursor.

@@ -14,6 +14,7 @@
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,7 +24,9 @@
 extern ConsoleVar k7_fp_debug;
 
 class BLXmlElement;
+class EPerson;
 class ESpawnPoint;
+class EVehicle;
 
 class EFreeplay : public EMission
 {
@@ -123,20 +126,19 @@ public:
     int32_t mAnimalCadaverIncidentId = -1;
     // ---- end of the animal-cadaver incident
 
-    // ---- Person damage reports (EPerson_Damage.cpp)
-    // A hit of the kind by the attacker (may be null) on the person; the
-    // rating rules come with the freeplay core.
-    virtual void ReportHit(EGenericObject* person, EGenericObject* attacker, int32_t kind)
-    {
-        (void)person;
-        (void)attacker;
-        (void)kind;
-    }
+    // ---- Person damage reports (EPerson_Damage.cpp) and the rating rules
+    // (EFreeplay_Scoring.cpp)
+    // A hit of the kind by the attacker (may be null) on the person: a shot
+    // (kind 2) of a squad member at anyone but a gangster or a zombie
+    // lowers the permanent rating by "InnocentPersonKilledPermanentPenalty"
+    // per cent.
+    virtual void ReportHit(EGenericObject* person, EGenericObject* attacker, int32_t kind);
     // ---- end of person damage reports
-    // ---- Squad harm and individual scores (least forms until the freeplay
-    // core's rules come)
-    // The penalty of a squad member harming a civilian or a squad member.
-    virtual void PenaliseSquadHarm() {}
+    // ---- Squad harm and individual scores
+    // A squad member injured a civilian: outside the campaign the points
+    // drop by "CivilInjuredPenalty", not below 10, with the points shown,
+    // highlighted and the failure sound.
+    virtual void PenaliseSquadHarm();
     // The points one scoring event of the category (0 to 20) earns: 1 each
     // until the score table is loaded; 0 outside the table.
     int32_t GetScorePoints(int32_t category) const
@@ -183,15 +185,13 @@ public:
     int32_t TakeRunningNumber() { return mNextRunningNumber++; }
     int32_t GetNextRunningNumber() const { return mNextRunningNumber; }
     void SetNextRunningNumber(int32_t number) { mNextRunningNumber = number; }
-    // Books a finished incident (points or credit, messages, sounds); the
-    // incident's running number, countdown and score still hold. The
-    // booking comes with the freeplay core's scoring.
-    virtual void FinishEvent(EFreeplayEvent* event, bool solved, bool announce)
-    {
-        (void)event;
-        (void)solved;
-        (void)announce;
-    }
+    // Books a finished incident (points or credit, messages, sounds, the
+    // HUD's entry, the clients' events); the incident's running number,
+    // countdown and score still hold (EFreeplay_Scoring.cpp).
+    virtual void FinishEvent(EFreeplayEvent* event, bool solved, bool announce);
+    // The failure message of the incident's text id in the ticker; the
+    // clients are told when serving.
+    void ShowEventFailed(const BLWString& textId);
     // Whether the point lies in the current campaign mission's areas; true
     // outside the campaign and while the mission names none (the mission
     // areas come with the campaign's "Missions" section).
@@ -255,6 +255,7 @@ public:
     // any. Read only on passes without defaults.
     void LoadMissions(const BLXmlElement* section);
     const FreeplayMission& GetMission() const { return mMission; }
+    FreeplayMission& GetMission() { return mMission; }
     // The keys of the recently started incidents; its maximum size is the
     // ring's capacity ("MinEventRepeatDistance").
     BLRingBuffer<BLWString>& GetRecentEvents() { return mRecentEvents; }
@@ -271,17 +272,15 @@ public:
     int32_t FindTimeZone(int32_t hour, int32_t minute) const;
     // ---- end of parameter files
 
-    // ---- Spawn points (least forms until the freeplay core's population
-    // rules)
-    // Whether the population forbids a spawn of the category (0 person, 1
-    // vehicle, 2 object): never so far.
-    virtual bool IsSpawnSuppressed(int32_t category)
-    {
-        (void)category;
-        return false;
-    }
-    // A spawn point found its spawn position blocked.
-    virtual void OnSpawnBlocked(ESpawnPoint* point) { (void)point; }
+    // ---- Spawn points: the population limit (EFreeplay_Scoring.cpp)
+    // Whether the spawn point must skip this spawn of the category (0
+    // person, 1 vehicle, 2 object: never limited), by the mission counters
+    // "Civils" and "Vehicles should move" and a draw of rand().
+    virtual bool IsSpawnSuppressed(int32_t category);
+    // A spawn point found its spawn position blocked: the game time is
+    // noted.
+    virtual void OnSpawnBlocked(ESpawnPoint* point);
+    const std::vector<float>& GetBlockedSpawnTimes() const { return mBlockedSpawnTimes; }
     // ---- end of spawn points
 
     // ---- The controller: start, tick, end, the incident registry and the
@@ -378,6 +377,86 @@ public:
     static float GetGameTime();
     // ---- end of the controller
 
+    // ---- Points, money and rating (EFreeplay_Scoring.cpp)
+    // The level state anew (the worth of the incidents whose start is
+    // pending, plus each rating "Factor" times its mission counter), and the
+    // upper limit raised by "TimeFactor"; once a tick.
+    void UpdateLevelState();
+    float GetPermanentRating() const { return mPermanentRating; }
+    int32_t GetSolvedStreak() const { return mSolvedStreak; }
+    void SetPoints(int32_t points) { mPoints = points; }
+    // A script's freeplay message solved: the points join the score when
+    // add is set; the score is shown and, when serving, the clients get it
+    // with the points and no text.
+    void BookMessagePoints(int32_t points, bool add);
+    bool IsCampaignFinished() const { return mCampaignFinished; }
+    void SetCampaignFinished(bool finished) { mCampaignFinished = finished; }
+    // The mission notifications with a rule of the freeplay: an object
+    // leaving the map (the rewards), a person hit (blood spots, the rating),
+    // a vehicle hit (the rating) and a person's death (a civilian killed by
+    // the squad scores on a host).
+    void OnObjectDestroyed(EGenericObject* object) override;
+    void OnPersonDamaged(EPerson* person, EActor* source, int32_t type) override;
+    void OnVehicleDamaged(EVehicle* vehicle, EActor* source, int32_t kind) override;
+    void OnPersonDied(EPerson* person) override;
+    // ---- end of points, money and rating
+
+    // ---- Incident queries and scene statistics (EFreeplay_Queries.cpp)
+    // Persons, vehicles and fire objects carry the running number of the
+    // incident they belong to (their culprit record; -1 none).
+    int32_t CountEventPersons(int32_t number) const;
+    // Injured or dead.
+    int32_t CountInjuredEventPersons(int32_t number) const;
+    // Dead, animals not counted.
+    int32_t CountDeadEventPersons(int32_t number) const;
+    int32_t CountContaminatedEventPersons(int32_t number) const;
+    int32_t CountDefectEventVehicles(int32_t number) const;
+    int32_t CountDestroyedEventVehicles(int32_t number) const;
+    // The incident's burning fire objects at the last refresh; 0 without
+    // an entry.
+    int32_t GetBurningCount(int32_t number) const;
+    // False while the incident's fire objects burn, or when it has some and
+    // none is partly burnt; true otherwise (also without an entry).
+    bool IsEventFireSaved(int32_t number) const;
+    // Sends every free person of the incident away (deleted by an action);
+    // false when one of them is not free (it is left alone).
+    bool RemoveEventPersons(int32_t number);
+    // In a network game a network-visible object counts as on screen;
+    // otherwise its position (a hidden object's remembered one) projects
+    // within -20 % to 120 % of the screen's width and height.
+    bool IsOnScreen(const EGenericObject* object) const;
+    // A gas cloud over the source that contaminates within
+    // "ContaminationRange".
+    void SpawnGasCloud(EGenericObject* source);
+    // The scene statistics and the fire statistics anew, at most every 5
+    // seconds of application time (a start forces the next one).
+    void RefreshStatistics();
+    void ClearStatistics();
+    // One person in the scene statistics: the first counter that applies.
+    void CountPerson(const EPerson* person);
+    struct SceneStatistics
+    {
+        int32_t mDestroyedVehicles = 0;
+        int32_t mInjuredPersons = 0;
+        int32_t mContaminatedPersons = 0;
+        int32_t mDeadPersons = 0;
+        // gangsters whose low byte of equipment is 64 or more, and the rest
+        int32_t mArmedGangsters = 0;
+        int32_t mOtherGangsters = 0;
+        int32_t mCiviliansBehaviour2 = 0;
+        int32_t mBurningHouses = 0;
+        int32_t mBurningObjects = 0;
+    };
+    struct FireStatistics
+    {
+        int32_t mTotal = 0;
+        int32_t mBurning = 0;
+        int32_t mPartlyBurnt = 0;
+    };
+    const SceneStatistics& GetSceneStatistics() const { return mSceneStatistics; }
+    const std::map<int32_t, FireStatistics>& GetFireStatistics() const { return mFireStats; }
+    // ---- end of incident queries
+
 private:
     // The clock step both ticks begin with.
     void StepClock();
@@ -447,6 +526,16 @@ private:
     bool mCampaignFinished = false;
     // the hour of the last tick, for the noon earnings
     int32_t mLastHour = -1;
+    // the game times of blocked spawns (saved, not evaluated)
+    std::vector<float> mBlockedSpawnTimes;
+    SceneStatistics mSceneStatistics;
+    std::map<int32_t, FireStatistics> mFireStats;
+
+    // the incident's share of a finish outside the campaign, and the
+    // campaign's concurrency step
+    void RaiseCampaignConcurrency();
+    // a solved incident counts for the achievements (with them)
+    void CountSolvedForAchievements() {}
 
     // the steps of Start and Tick that belong to other parts of the
     // freeplay core (markers, time zones, weather, music, ambience, fake
@@ -455,8 +544,6 @@ private:
     void SetUpMap() {}
     void UpdateTimeZone() {}
     void UpdateWeather() {}
-    void UpdateLevelState() {}
-    void RefreshStatistics() {}
     void FadeMusic() {}
     void ChooseMusicLevel() {}
     void ProcessMarkers() {}

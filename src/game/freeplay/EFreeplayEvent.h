@@ -111,6 +111,7 @@ public:
     float GetWorth() const { return mWorth; }
     void SetWorth(float worth) { mWorth = worth; }
     int32_t GetResolveValue() const { return mResolveValue; }
+    void SetResolveValue(int32_t value) { mResolveValue = value; }
     // Seconds the controller adds to its pause between incidents after this
     // one started ("MinDurationBetweenEventsOffset").
     float GetRepeatOffset() const { return mRepeatOffset; }

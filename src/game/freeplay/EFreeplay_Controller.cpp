@@ -14,6 +14,7 @@
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/ConfigManager.h"
+#include "render/CoreTime.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,9 +126,12 @@ void EFreeplay::Start()
     mCurrentLevelState = 0.0f;
     mTriggeredCount = 0;
     mAttemptCount = 0;
-    mLastStatsTime = GetGameTime();
+    mLastStatsTime = GetCoreTime();
     mPoints = 100;
     mPermanentRating = 1.0f;
+    mSolvedStreak = 0;
+    mBlockedSpawnTimes.clear();
+    ClearStatistics();
     if (mParameters.mSeed != 0)
         mRandom.Seed(static_cast<uint32_t>(mParameters.mSeed));
     else

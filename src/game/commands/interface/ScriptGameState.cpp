@@ -5,6 +5,7 @@
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/scene/EModManager.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
 #include "game/world/WorldSettings.h"
@@ -321,10 +322,8 @@ bool ResolveFreeplayMessage(int32_t messageId, bool success, int32_t points)
         return false;
     if (success)
     {
-        // FIXME: the freeplay's score (raised by the points under an active
-        // modification, shown in the navigator and sent to the clients)
-        // comes with the freeplay core's scoring; until then only the sound
-        // and the mark are given.
+        // the points count only while a modification is active
+        FreeplayOutsideMissions()->BookMessagePoints(points, !k7_mod.GetWideText().IsEmpty());
         if (EGameSound* sound = EGameSound::GetInstance())
             sound->PlaySample2DLocal(BLWString(u"mod:Audio/FX/misc/points.wav"), false);
     }

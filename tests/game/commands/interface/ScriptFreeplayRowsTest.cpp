@@ -8,8 +8,11 @@
 
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
+#include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/freeplay/FreeplayNetHooks.h"
+#include "game/scene/EModManager.h"
 
 #include <memory>
 #include <string>
@@ -241,3 +244,45 @@ TEST_F(ScriptFreeplayRowsTest, ResolvingMarksTheMessageAndPlaysThePointsSoundOnS
 }
 
 } // namespace
+
+TEST_F(ScriptFreeplayRowsTest, ASolvedMessageScoresOnlyUnderAModification)
+{
+    struct Case
+    {
+        const char* what;
+        const char16_t* mod;
+        int32_t gameType;
+        bool success;
+        int32_t points;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"no modification: the score only shown", u"", 0, true, 100, {"points 100"}},
+        {"a modification: the points join the score", u"mymod", 0, true, 150, {"points 150"}},
+        {"a serving host tells its clients", u"mymod", 3, true, 150, {"points 150", "score 150 50 "}},
+        {"a failure books nothing", u"mymod", 3, false, 100, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> calls;
+        GetSessionHooks().setPointsText = [&calls](const BLString& text)
+        { calls.push_back(std::string("points ") + text.GetText()); };
+        GetFreeplayNetHooks().sendScore = [&calls](int32_t points, int32_t earned, const BLWString& textId)
+        {
+            calls.push_back("score " + std::to_string(points) + " " + std::to_string(earned) + " " +
+                            textId.ToNarrow().GetText());
+        };
+        k7_mod.SetWideText(c.mod);
+        EFreeplay* freeplay = StartFreeplay(EFreeplay::kEndless, c.gameType);
+        const int32_t id = script::AddFreeplayMessage("FP_FIRE", 1.0f, 0.0f, 0.0f, 0);
+        ASSERT_GE(id, 1000000);
+        EXPECT_FALSE(script::ResolveFreeplayMessage(id, c.success, 50));
+        EXPECT_EQ(freeplay->GetPoints(), c.points);
+        EXPECT_EQ(calls, c.calls);
+        k7_mod.SetWideText(u"");
+        GetSessionHooks() = SessionHooks();
+        GetFreeplayNetHooks() = FreeplayNetHooks();
+        QOR::Game::Destroy();
+    }
+}
