@@ -134,4 +134,23 @@ TEST_F(RescueDogCommandsTest, PickSendDogPositionWithoutADogOnlyGestures)
     EXPECT_EQ(Classes(*handler), kGesture);
 }
 
+// Identifiers that name nobody any more (the led person or the dog removed
+// from the scene) are refused or skipped, never followed.
+TEST_F(RescueDogCommandsTest, ALeadToAPersonTheSceneNoLongerHoldsIsNoLead)
+{
+    EPerson* handler = Unit({"SendDog", "ReleaseArrested", "PickSendDogPosition", "CallDog"});
+    EPerson* dog = Dog(kit::Vector(0.0f, 40.0f, 0.0f));
+    Lead(*handler, *dog);
+    mScene->RemoveActor(dog);
+    EXPECT_FALSE(Issue("SendDog", handler));
+    EXPECT_FALSE(Issue("ReleaseArrested", handler));
+    EXPECT_EQ(Classes(*handler), "");
+
+    // sent to a point with the dog gone: the gesture alone
+    handler->DisableCommandsExcept(BLString("PickSendDogPosition"));
+    ASSERT_TRUE(Issue("PickSendDogPosition", nullptr));
+    const std::string list = Classes(*handler);
+    EXPECT_EQ(list.substr(list.size() - std::string(kGesture).size()), kGesture);
+}
+
 } // namespace
