@@ -39,9 +39,6 @@ constexpr float kVictimCheckValue = 5.0f;
 constexpr float kHeadingToHouse = 0.0f;
 constexpr float kKeepHeading = -1.0f;
 constexpr int32_t kLandingOff = 0;
-// Equipment a unit may hold while it examines a victim.
-constexpr int32_t kEquipmentSignalPaddle = 4096;
-constexpr int32_t kEquipmentGloves = 0x200000;
 // The biological contamination kind.
 constexpr int32_t kBiological = 2;
 // Helicopter function types: landed answers come from 16, 22, 102 and 301;
