@@ -68,6 +68,12 @@ public:
     void SetSkatingTime(float seconds) { mSkatingTime = seconds; }
     // ---- end of the skating time
 
+    // ---- The victim check of the current settings: while on, units may
+    // examine dead persons named "victim" ("CheckVictim").
+    bool IsVictimCheckOn() const { return mVictimCheck; }
+    void SetVictimCheckOn(bool on) { mVictimCheck = on; }
+    // ---- end of the victim check
+
     // ---- The lose delay (seconds): a lost challenge is declared only once
     // it has run down; an exploding bomb sets it (2 seconds).
     float GetLoseDelay() const { return mLoseDelay; }
@@ -471,6 +477,8 @@ private:
     std::vector<std::unique_ptr<EFreeplayEvent>> mEvents;
     // the skating time of the current settings
     float mSkatingTime = 920.0f;
+    // the victim check of the current settings
+    bool mVictimCheck = false;
     // the score rules (points per category, star thresholds)
     static constexpr int32_t kScoreCategories = 21;
     int32_t mScorePoints[kScoreCategories] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
