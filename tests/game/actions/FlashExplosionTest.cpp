@@ -11,6 +11,7 @@
 #include "game/map/EWeather.h"
 #include "game/objects/EObject.h"
 #include "game/world/SceneGrid.h"
+#include "render/ParticleLayerDesc.h"
 
 namespace
 {
@@ -169,6 +170,8 @@ TEST_F(FlashExplosionTest, SavesDuringTheFuseAndAfterTheFlashComeBackWithSmokeAn
     for (int k = 0; k < 6; ++k)
         fuse->Update();
     ASSERT_NE(fuse->GetFlash(), nullptr);
+    // the test tree has no emitter file: the count travels in a layer
+    fuse->GetFlash()->AddLayer(ParticleLayerDesc());
     fuse->GetFlash()->SetParticleCount(17);
     const std::string after = SaveRecordOf(*fuse);
     const int32_t effects = EffectCount();

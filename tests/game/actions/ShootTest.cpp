@@ -8,6 +8,7 @@
 #include "game/actions/EActionFindPath.h"
 #include "game/actions/EActionShoot.h"
 #include "game/map/EPolygon.h"
+#include "render/ParticleLayerDesc.h"
 
 #include <cmath>
 #include <cstring>
@@ -439,6 +440,8 @@ TEST_F(ShootTest, TheRecordCarriesTheEffectsTheMuzzleFlashAlwaysAsTheGunsOne)
     const std::string without = SaveRecordOf(*fresh);
     EXPECT_GT(UntilShot(*fresh), 0);
     ASSERT_NE(fresh->GetMuzzleFlash(), nullptr);
+    // the test tree has no emitter file: the count travels in a layer
+    fresh->GetBloodSplash()->AddLayer(ParticleLayerDesc());
     fresh->GetBloodSplash()->SetParticleCount(9);
     const std::string with = SaveRecordOf(*fresh);
     const int32_t effects = EffectCount();

@@ -9,6 +9,7 @@
 #include "game/actions/EActionLetDownOnRope.h"
 #include "game/commands/PullingAndDivingCommands.h"
 #include "game/vehicles/EVFHelicopter.h"
+#include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFTwinRopeHelicopter.h"
 
 #include <functional>

@@ -16,6 +16,7 @@
 #include "game/world/EFireObject.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "render/ParticleManager.h"
+#include "render/ParticleLayerDesc.h"
 
 #include <vector>
 
@@ -329,6 +330,8 @@ TEST_F(AirExtinguishTest, ASaveDuringTheReleaseRestoresTheWaterCloud)
     air.SetDropTarget(Vector(0.0f, 300.0f, 77.0f));
     air.UpdateReplica();
     ASSERT_NE(air.GetWaterEffect(), nullptr);
+    // the test tree has no emitter file: the count travels in a layer
+    air.GetWaterEffect()->AddLayer(ParticleLayerDesc());
     air.GetWaterEffect()->SetParticleCount(42);
     air.mDropRadius = 600.0f;
     air.Update();
