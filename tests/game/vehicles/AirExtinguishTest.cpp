@@ -15,8 +15,8 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "ge_baselib/EMemoryArchive.h"
-#include "render/ParticleManager.h"
 #include "render/ParticleLayerDesc.h"
+#include "render/ParticleManager.h"
 
 #include <vector>
 
