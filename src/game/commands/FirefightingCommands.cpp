@@ -254,6 +254,15 @@ void ECommandFireFight::ApproachWithLadder(GameObject& unit, const GameObject& t
     }
 }
 
+bool ECommandFireFight::TakeHandEquipment(const GameObject& unit)
+{
+    const int32_t equipment = unit.GetEquipment();
+    if ((equipment & (firecmd::kExtinguisher | firecmd::kFireHose)) == 0)
+        return false;
+    mWithHose = equipment == firecmd::kFireHose;
+    return true;
+}
+
 void ECommandFireFight::FireBasketCannon(GameObject& unit, const GameObject& target, float strength,
                                          bool boosted)
 {
@@ -331,14 +340,7 @@ bool ECommandExtinguish::CheckTargetImpl(GameObject& unit, ObjectHandle& target,
             return false;
     }
     mWithHose = false;
-    if (!vehicle.IsValid())
-    {
-        const int32_t equipment = unit.GetEquipment();
-        if ((equipment & (firecmd::kExtinguisher | firecmd::kFireHose)) == 0)
-            return false;
-        mWithHose = equipment == firecmd::kFireHose;
-    }
-    return true;
+    return vehicle.IsValid() || TakeHandEquipment(unit);
 }
 
 void ECommandExtinguish::ExecuteImpl(GameObject& unit, ObjectHandle& target, int32_t childId)
@@ -484,13 +486,7 @@ bool ECommandCool::CheckTargetImpl(GameObject& unit, ObjectHandle& target, int32
         return false;
     mUseBasket = false;
     mWithHose = false;
-    if (vehicle.IsValid())
-        return true;
-    const int32_t equipment = unit.GetEquipment();
-    if ((equipment & (firecmd::kExtinguisher | firecmd::kFireHose)) == 0)
-        return false;
-    mWithHose = equipment == firecmd::kFireHose;
-    return true;
+    return vehicle.IsValid() || TakeHandEquipment(unit);
 }
 
 void ECommandCool::ExecuteImpl(GameObject& unit, ObjectHandle& target, int32_t childId)

@@ -52,6 +52,9 @@ protected:
     static void ApproachWithLadder(GameObject& unit, const GameObject& target, int32_t measureKind);
     // The basket person's cannon: the base turns first unless docked.
     static void FireBasketCannon(GameObject& unit, const GameObject& target, float strength, bool boosted);
+    // A unit on foot fights with an extinguisher or a fire hose in hand
+    // (the hose noted); false without either.
+    bool TakeHandEquipment(const GameObject& unit);
 
     bool mUseBasket = false;
     bool mWithHose = false;
