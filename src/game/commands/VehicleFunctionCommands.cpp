@@ -6,7 +6,6 @@
 #include "game/commands/interface/OpenHouseObject.h"
 #include "game/commands/interface/VehicleObject.h"
 #include "game/controller/Game.h"
-#include "game/map/EVirtualObject.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
@@ -38,7 +37,6 @@ constexpr int32_t kApproachLandingStage = 27;
 constexpr int32_t kApproachWindowParking = 18;
 
 constexpr uint32_t kFlagAccessible = 64;
-constexpr float kWaterAreaReach = 1.0f;
 
 bool IsSelf(const GameObject& unit, const ObjectHandle& target)
 {
@@ -143,24 +141,7 @@ void GoToActor(GameObject& unit, int32_t actorId, int32_t kind, int32_t mode)
 bool IsPointInWaterArea(const kit::Vector& point, bool ignoreHeight)
 {
     EScene* scene = EScene::GetInstance();
-    if (scene == nullptr)
-        return false;
-    SceneGrid& grid = scene->GetGrid();
-    if (!grid.CollectActorsNearPoint(point.x, point.y, point.z, kWaterAreaReach, kActorVirtualObject))
-        return false;
-    // the results are copied: the polygon test may not query the grid, but
-    // nothing here should depend on that
-    const std::vector<EActor*> results = grid.GetResults();
-    for (EActor* actor : results)
-    {
-        const EVirtualObject* area = EActor::AsVirtualObject(actor);
-        if (area == nullptr || !area->IsWater() || !area->GetOutline().IsPointInside(point.x, point.y))
-            continue;
-        if (!ignoreHeight && (point.z < area->GetBoxMin().z || point.z > area->GetBoxMax().z))
-            continue;
-        return true;
-    }
-    return false;
+    return scene != nullptr && scene->GetGrid().IsInWater(point.x, point.y, point.z, ignoreHeight);
 }
 
 // ---- Spotlight

@@ -130,8 +130,7 @@ private:
     bool mBoatActs = false;
 };
 
-// Whether the point lies in a water area of the map: a virtual object within
-// 1.0 of the point whose ground carries no cars but boats, ships or divers,
-// and whose outline holds the point; without ignoreHeight the height must
-// also lie within the object's box.
+// Whether the point lies in a water area of the map (the scene grid's water
+// test: a water virtual object whose outline holds the point; without
+// ignoreHeight the height must also lie within the object's box).
 bool IsPointInWaterArea(const kit::Vector& point, bool ignoreHeight);
