@@ -2,7 +2,7 @@
 # glob so that adding a file pair never needs an edit here.
 #
 # Every library, test executable, fuzz target and benchmark compiles its
-# sources in batches (CMake's unity build): one compiler run reads the
+# sources in batches (a unity build): one compiler run reads the
 # common headers once for a batch of files instead of once per file. Two
 # files that define the same name at file scope with internal linkage (in an
 # anonymous namespace or as static) cannot share a batch: scripts/unity-
@@ -76,14 +76,39 @@ function(vx_unity target)
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "scripts/unity-batches.py failed for ${target}")
   endif()
+  # Each batch is a file of our own that includes its sources by paths
+  # relative to itself (CMake's own batches name them by absolute paths).
+  # Two checkouts with the build folder at the same place in each then
+  # compile the same text, so the compiler cache, told the checkout's folder
+  # (CCACHE_BASEDIR), serves one from what the other compiled.
   file(STRINGS ${_list} _lines)
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.batches)
+  set(_batches)
   foreach(_line IN LISTS _lines)
     string(REPLACE "\t" ";" _fields "${_line}")
     list(GET _fields 0 _batch)
     list(GET _fields 1 _path)
-    set_source_files_properties(${_path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP b${_batch})
+    file(RELATIVE_PATH _relative ${_dir} ${_path})
+    if(NOT _batch IN_LIST _batches)
+      list(APPEND _batches ${_batch})
+      set(_text_${_batch} "// A batch of ${target}'s sources compiled as one; written when CMake configures.\n")
+    endif()
+    string(APPEND _text_${_batch} "#include \"${_relative}\"\n")
+    set_source_files_properties(${_path} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(_batch IN LISTS _batches)
+    set(_file ${_dir}/b${_batch}.cpp)
+    # rewritten only when it changes, so that configuring again rebuilds
+    # nothing
+    set(_old "")
+    if(EXISTS ${_file})
+      file(READ ${_file} _old)
+    endif()
+    if(NOT _old STREQUAL _text_${_batch})
+      file(WRITE ${_file} "${_text_${_batch}}")
+    endif()
+    target_sources(${target} PRIVATE ${_file})
+  endforeach()
 endfunction()
 
 # Precompiled headers: GoogleTest and GoogleMock for the test executables
