@@ -94,15 +94,17 @@ TEST_F(PhysXEntityRulesTest, TheManagersListFollowsALoadedMode)
         bool builtKinematic;
         int32_t loadedMode;
         int32_t listedAfterLoad;
+        bool backToDynamic;
     };
     const Case cases[] = {
-        {false, VxPhysXEntity::kModeKinematic, 0}, {false, VxPhysXEntity::kModeFrozen, 0},
-        {false, VxPhysXEntity::kModeDynamic, 1},   {true, VxPhysXEntity::kModeDynamic, 1},
-        {true, VxPhysXEntity::kModeKinematic, 0},
+        {false, VxPhysXEntity::kModeKinematic, 0, true}, {false, VxPhysXEntity::kModeFrozen, 0, true},
+        {false, VxPhysXEntity::kModeDynamic, 1, true},   {true, VxPhysXEntity::kModeDynamic, 1, true},
+        {true, VxPhysXEntity::kModeKinematic, 0, true},  {false, VxPhysXEntity::kModeKinematic, 0, false},
+        {false, VxPhysXEntity::kModeFrozen, 0, false},   {true, VxPhysXEntity::kModeDynamic, 1, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.builtKinematic << " " << c.loadedMode);
+        SCOPED_TRACE(testing::Message() << c.builtKinematic << " " << c.loadedMode << " " << c.backToDynamic);
         VxPhysXEntity* entity = Built(Described({Box()}));
         if (c.builtKinematic)
             entity->DisablePhysics();
@@ -115,9 +117,13 @@ TEST_F(PhysXEntityRulesTest, TheManagersListFollowsALoadedMode)
         EXPECT_EQ(Listed(entity), c.listedAfterLoad);
 
         // back to mode 0 by the owner's road: listed once
-        entity->EnablePhysics();
-        entity->SetPhysicsMode(VxPhysXEntity::kModeDynamic);
-        EXPECT_EQ(Listed(entity), 1);
+        if (c.backToDynamic)
+        {
+            entity->EnablePhysics();
+            entity->SetPhysicsMode(VxPhysXEntity::kModeDynamic);
+            EXPECT_EQ(Listed(entity), 1);
+        }
+        // destroyed in whatever mode it is in: off the list
         const VxPhysXEntity* gone = entity;
         mEntities.pop_back();
         EXPECT_EQ(Listed(gone), 0);
