@@ -2,6 +2,7 @@
 
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLWorldQuery.h"
+#include "platform/kit/KitAnimation.h"
 #include "platform/kit/KitModel.h"
 #include "platform/kit/KitSkeleton.h"
 #include "platform/system/SysCharCase.h"
@@ -25,6 +26,14 @@ constexpr int32_t kModerateFramesAsSlow = 20;
 // The engine object is left to follow the body once it was updated this
 // many times since the build.
 constexpr int32_t kBuildStampSteps = 10;
+// A ragdoll's bodies: damping and the fastest turn.
+constexpr float kBoneLinearDamping = 1.0f;
+constexpr float kBoneAngularDamping = 30.0f;
+constexpr float kBoneMaxAngularVelocity = 10.0f;
+// Every hinge of a ragdoll turns 2 degrees either way.
+constexpr float kHingeLimit = 0.034906585f;
+// A custom bone rotation is written again from this change of a component.
+constexpr float kBoneRotationTolerance = 0.0001f;
 
 kit::Vector ToPhys(const kit::Vector& v)
 {
@@ -141,26 +150,54 @@ int32_t VxPhysXEntity::GetBoneIndex(int32_t index) const
     return mBoneBodies[static_cast<size_t>(index)].mBoneIndex;
 }
 
-void VxPhysXEntity::MessageFunction(int32_t id, const void* p1, const void* p2)
+int32_t VxPhysXEntity::GetJointCount(int32_t index) const
 {
-    (void)p2;
-    if (id == PhysicsManager::kContactMessage && mContactCallback)
-        mContactCallback(static_cast<const PhysicsContactRecord*>(p1));
+    if (index < 0 || index >= static_cast<int32_t>(mBoneBodies.size()))
+        return 0;
+    return static_cast<int32_t>(mBoneBodies[static_cast<size_t>(index)].mJoints.size());
 }
 
-bool VxPhysXEntity::GetBoneWorldPosition(int32_t bone, kit::Vector& out) const
+void VxPhysXEntity::MessageFunction(int32_t id, const void* p1, const void* p2)
+{
+    if (id == PhysicsManager::kContactMessage)
+    {
+        if (mContactCallback)
+            mContactCallback(static_cast<const PhysicsContactRecord*>(p1));
+        return;
+    }
+    if (id == kSwallowedMessage)
+        return;
+    BaseGameEntity::MessageFunction(id, p1, p2);
+}
+
+kit::AnimConfig* VxPhysXEntity::GetSkeletalResult() const
+{
+    kit::AnimConfig* config = GetAnimConfig();
+    const kit::Model* model = GetModel();
+    if (config == nullptr || model == nullptr || config->GetModel().get() != model ||
+        config->GetType() != kit::AnimConfig::Type::Skeletal || model->GetSkeleton() == nullptr)
+        return nullptr;
+    return config;
+}
+
+void VxPhysXEntity::SyncRegistration()
+{
+    PhysicsManager* manager = PhysicsManager::GetInstance();
+    if (manager == nullptr)
+        return;
+    while (manager->CountRegistered(this) > 0)
+        manager->UnregisterEntity(this);
+    if (mMode == kModeDynamic && GetWorld() != nullptr)
+        manager->RegisterEntity(this);
+}
+
+bool VxPhysXEntity::BoneWorldPose(int32_t bone, kit::Vector& position, kit::Matrix3& rotation) const
 {
     const kit::Model* model = GetModel();
     const kit::Skeleton* skeleton = model != nullptr ? model->GetSkeleton().get() : nullptr;
     if (skeleton == nullptr || bone < 0 || bone >= skeleton->GetBoneCount())
         return false;
-    // the bodies follow the rest pose: this layer has no posed skeleton of
-    // its own to read
-    const std::vector<kit::BonePose> pose = skeleton->ToObjectSpace(skeleton->GetRestPose());
-    const kit::Vector& t = pose[static_cast<size_t>(bone)].translation;
-    const kit::Vector& s = GetScaling();
-    out = GetPosition() + GetRotationMatrix() * kit::Vector(t.x * s.x, t.y * s.y, t.z * s.z);
-    return true;
+    return GetBoneWorldTransform(skeleton->GetBone(bone).name.c_str(), position, rotation);
 }
 
 void VxPhysXEntity::ApplyBonePoseToBodies()
@@ -171,10 +208,76 @@ void VxPhysXEntity::ApplyBonePoseToBodies()
     for (const BoneBody& bone : mBoneBodies)
     {
         kit::Vector position;
-        if (bone.mBoneIndex >= 0 && GetBoneWorldPosition(bone.mBoneIndex, position))
+        kit::Matrix3 rotation;
+        if (bone.mBoneIndex >= 0 && BoneWorldPose(bone.mBoneIndex, position, rotation))
         {
             world->SetPosition(bone.mBody, ToPhys(position));
-            world->SetOrientation(bone.mBody, GetRotationMatrix());
+            world->SetOrientation(bone.mBody, PhysicsManager::ToPhysicsMatrix(rotation));
+        }
+    }
+}
+
+void VxPhysXEntity::AddBoneBody(phys::World& world, phys::BodyId body)
+{
+    BoneBody bone;
+    bone.mBody = body;
+    const kit::Skeleton* skeleton = GetModel()->GetSkeleton().get();
+    bone.mBoneIndex = skeleton->GetBoneIndexByName(world.GetName(body).c_str());
+    mBoneBodies.push_back(std::move(bone));
+}
+
+void VxPhysXEntity::CopyJointDescriptions(const PhysicsRigidBody& rigid)
+{
+    if (mBoneBodies.empty())
+        return;
+    for (const PhysicsJoint& joint : rigid.mJoints)
+        mBoneBodies.back().mJointDescriptions.push_back(&joint);
+}
+
+void VxPhysXEntity::SetupBoneBodies(phys::World& world)
+{
+    for (const BoneBody& bone : mBoneBodies)
+    {
+        world.SetDamping(bone.mBody, kBoneLinearDamping, kBoneAngularDamping);
+        world.SetMaxAngularVelocity(bone.mBody, kBoneMaxAngularVelocity);
+    }
+}
+
+void VxPhysXEntity::CreateJoints(phys::World& world)
+{
+    const size_t count = mBoneBodies.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        BoneBody& bone = mBoneBodies[i];
+        if (bone.mBoneIndex < 0)
+        {
+            // stays set for the entity's life
+            mBoneMappingFailed = true;
+            continue;
+        }
+        for (const PhysicsJoint* description : bone.mJointDescriptions)
+        {
+            // each joint is built once, from the body with the lower index
+            const int32_t other = description->mBody;
+            if (other <= static_cast<int32_t>(i) || other >= static_cast<int32_t>(count))
+                continue;
+            kit::Vector anchor;
+            kit::Matrix3 unused;
+            if (!BoneWorldPose(bone.mBoneIndex, anchor, unused))
+                continue;
+            const phys::BodyId second = mBoneBodies[static_cast<size_t>(other)].mBody;
+            phys::JointId joint = phys::kNoJoint;
+            if (description->mClass == 2)
+            {
+                const kit::Vector axis(description->mAxis1[0], description->mAxis1[1],
+                                       description->mAxis1[2]);
+                joint = world.CreateHingeJoint(bone.mBody, second, ToPhys(anchor), ToPhys(axis), -kHingeLimit,
+                                               kHingeLimit);
+            }
+            else if (description->mClass == 4)
+                joint = world.CreateFixedJoint(bone.mBody, second);
+            if (joint != phys::kNoJoint)
+                bone.mJoints.push_back(joint);
         }
     }
 }
@@ -319,29 +422,20 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
         world.SetContactReportFlags(body, phys::kContactIgnorePair);
         if (!mRagdoll)
             break;
-        BoneBody bone;
-        bone.mBody = body;
-        bone.mBoneIndex = model->GetSkeleton()->GetBoneIndexByName(world.GetName(body).c_str());
-        for (const PhysicsJoint& joint : rigid.mJoints)
-            bone.mJointDescriptions.push_back(&joint);
-        mBoneBodies.push_back(bone);
+        AddBoneBody(world, body);
+        CopyJointDescriptions(rigid);
     }
     if (mRagdoll)
     {
-        for (const BoneBody& bone : mBoneBodies)
-        {
-            world.SetDamping(bone.mBody, 1.0f, 30.0f);
-            world.SetMaxAngularVelocity(bone.mBody, 10.0f);
-            // the joints between the bone bodies come with the full engine;
-            // the mapping is checked here
-            if (bone.mBoneIndex < 0)
-                mBoneMappingFailed = true;
-        }
+        SetupBoneBodies(world);
+        ApplyBonePoseToBodies();
+        CreateJoints(world);
     }
     SetPosition(position);
     SetRotationMatrix(rotation);
     kit::Vector bone0;
-    if (mRagdoll && GetBoneWorldPosition(0, bone0))
+    kit::Matrix3 unused;
+    if (mRagdoll && GetAnimConfig() != nullptr && BoneWorldPose(0, bone0, unused))
         mBodyOffset = bone0 - position;
     SetPhysicsMode(mode);
     if (!physicsOn && mActive)
@@ -361,6 +455,12 @@ void VxPhysXEntity::ReleasePhysics()
     PhysicsManager* manager = GetManager();
     if (phys::World* world = manager != nullptr ? manager->GetWorld() : nullptr)
     {
+        // the joints first: releasing a body may take its joints with it
+        for (auto bone = mBoneBodies.rbegin(); bone != mBoneBodies.rend(); ++bone)
+        {
+            for (auto joint = bone->mJoints.rbegin(); joint != bone->mJoints.rend(); ++joint)
+                world->ReleaseJoint(*joint);
+        }
         for (auto it = mBodies.rbegin(); it != mBodies.rend(); ++it)
             world->ReleaseBody(*it);
     }
@@ -417,6 +517,14 @@ void VxPhysXEntity::EnablePhysics()
     mFramesSinceEnabled = 0;
     if (!mKinematicRequested)
         SetPhysicsMode(kModeDynamic);
+    if (kit::AnimConfig* skeletal = GetSkeletalResult())
+        skeletal->SetSkeletalAnimationEnabled(false);
+}
+
+void VxPhysXEntity::ResumeSkeletalAnimation()
+{
+    if (kit::AnimConfig* skeletal = GetSkeletalResult())
+        skeletal->SetSkeletalAnimationEnabled(true);
 }
 
 void VxPhysXEntity::DisablePhysics()
@@ -480,13 +588,6 @@ void VxPhysXEntity::SetContactReport(bool enable, ContactCallback callback, floa
         mContactCallback = std::move(callback);
     else
         mContactCallback = nullptr;
-}
-
-void VxPhysXEntity::SetBodiesAnimated(bool on, ContactCallback callback, float blend)
-{
-    mBodiesAnimated = on;
-    mAnimationBlend = blend;
-    SetContactReport(on, on ? std::move(callback) : ContactCallback(), -1.0f);
 }
 
 void VxPhysXEntity::AddForce(const kit::Vector& force, int32_t mode)
@@ -564,7 +665,8 @@ bool VxPhysXEntity::SaveState(PhysicsEntityState& out) const
         {
             PhysicsBodyState state;
             state.mPosition = FromPhys(world->GetPosition(body));
-            state.mOrientation = kit::Quaternion::FromMatrix(world->GetOrientation(body));
+            state.mOrientation =
+                kit::Quaternion::FromMatrix(PhysicsManager::FromPhysicsMatrix(world->GetOrientation(body)));
             state.mLinearVelocity = FromPhys(world->GetLinearVelocity(body));
             const kit::Vector w = world->GetAngularVelocity(body);
             state.mAngularVelocity = kit::Vector(w.x, w.y, w.z);
@@ -594,16 +696,24 @@ bool VxPhysXEntity::LoadState(const PhysicsEntityState& in)
         return true;
     }
     phys::World* world = GetWorld();
-    if (world == nullptr)
-        return true;
-    for (size_t i = 0; i < mBodies.size() && i < in.mBodies.size(); ++i)
+    if (world != nullptr)
     {
-        const PhysicsBodyState& state = in.mBodies[i];
-        world->SetPosition(mBodies[i], ToPhys(state.mPosition));
-        world->SetOrientation(mBodies[i], state.mOrientation.ToMatrix());
-        world->SetLinearVelocity(mBodies[i], ToPhys(state.mLinearVelocity));
-        world->SetAngularVelocity(mBodies[i], state.mAngularVelocity);
+        for (size_t i = 0; i < mBodies.size() && i < in.mBodies.size(); ++i)
+        {
+            const PhysicsBodyState& state = in.mBodies[i];
+            world->SetPosition(mBodies[i], ToPhys(state.mPosition));
+            world->SetOrientation(mBodies[i], PhysicsManager::ToPhysicsMatrix(state.mOrientation.ToMatrix()));
+            world->SetLinearVelocity(mBodies[i], ToPhys(state.mLinearVelocity));
+            world->SetAngularVelocity(
+                mBodies[i],
+                kit::Vector(state.mAngularVelocity.x, state.mAngularVelocity.y, state.mAngularVelocity.z));
+        }
     }
+    // the mode is stored without SetPhysicsMode (the bodies keep their
+    // flags), but the manager's list follows it: listed once in mode 0,
+    // otherwise not, so that a later SetPhysicsMode (0) cannot list the
+    // entity twice
+    SyncRegistration();
     return true;
 }
 
@@ -620,16 +730,16 @@ void VxPhysXEntity::SetPosition(const kit::Vector& position)
             // a dynamic body that has been simulated a while leads: the
             // entity follows it in the next read-back
             if (paused || GetChangeCount() - mBuildStamp < kBuildStampSteps)
-                kit::Entity::SetPosition(position);
+                SetBasePosition(position);
         }
         else
         {
             world->MoveKinematic(mSingleBody, ToPhys(position));
-            kit::Entity::SetPosition(position);
+            SetBasePosition(position);
         }
         return;
     }
-    kit::Entity::SetPosition(position);
+    SetBasePosition(position);
     if (mRagdoll)
         ApplyBonePoseToBodies();
 }
@@ -641,20 +751,22 @@ void VxPhysXEntity::SetRotationMatrix(const kit::Matrix3& rotation)
     if (world != nullptr && !mRagdoll && mSingleBody != phys::kNoBody)
     {
         const bool paused = manager->IsPaused();
+        const kit::Matrix3 physics = PhysicsManager::ToPhysicsMatrix(rotation);
         if (mMode == kModeDynamic || paused)
         {
-            world->SetOrientation(mSingleBody, rotation);
+            world->SetOrientation(mSingleBody, physics);
             if (paused || GetChangeCount() - mBuildStamp < kBuildStampSteps)
-                kit::Entity::SetRotationMatrix(rotation);
+                SetBaseRotationMatrix(rotation);
         }
         else
         {
-            world->MoveKinematicOrientation(mSingleBody, rotation);
-            kit::Entity::SetRotationMatrix(rotation);
+            world->MoveKinematicOrientation(mSingleBody, physics);
+            SetBaseRotationMatrix(rotation);
         }
         return;
     }
-    kit::Entity::SetRotationMatrix(rotation);
+    // a ragdoll's bodies keep their turn
+    SetBaseRotationMatrix(rotation);
 }
 
 void VxPhysXEntity::PostSimulationUpdate()
@@ -674,16 +786,20 @@ void VxPhysXEntity::PostSimulationUpdate()
             const kit::Vector position = FromPhys(world->GetPosition(mSingleBody));
             const kit::Vector& current = GetPosition();
             if (position.x != current.x || position.y != current.y || position.z != current.z)
-                kit::Entity::SetPosition(position);
-            const kit::Matrix3 rotation = world->GetOrientation(mSingleBody);
+                SetBasePosition(position);
+            const kit::Matrix3 rotation =
+                PhysicsManager::FromPhysicsMatrix(world->GetOrientation(mSingleBody));
             if (!rotation.IsNear(GetRotationMatrix(), 0.0001f))
-                kit::Entity::SetRotationMatrix(rotation);
+                SetBaseRotationMatrix(rotation);
         }
     }
-    else if (!mBoneBodies.empty() && !world->IsSleeping(mBoneBodies.front().mBody))
+    else if (WriteBodiesToBones())
     {
-        // the entity follows the first bone body
-        kit::Entity::SetPosition(FromPhys(world->GetPosition(mBoneBodies.front().mBody)) - mBodyOffset);
+        // the entity follows bone 0, less the offset it had at the build
+        kit::Vector bone0;
+        kit::Matrix3 unused;
+        if (BoneWorldPose(0, bone0, unused))
+            SetBasePosition(bone0 - mBodyOffset);
     }
 
     float linear = 0.0f;
@@ -729,4 +845,68 @@ void VxPhysXEntity::PostSimulationUpdate()
     }
     if (mWakeFrames > 0)
         --mWakeFrames;
+}
+
+bool VxPhysXEntity::WriteBodiesToBones()
+{
+    kit::AnimConfig* skeletal = GetSkeletalResult();
+    phys::World* world = GetWorld();
+    if (skeletal == nullptr || world == nullptr)
+        return false;
+    const kit::Vector& scale = GetScaling();
+    const kit::Vector& origin = GetPosition();
+    const kit::Matrix3& r = GetRotationMatrix();
+    bool changed = false;
+    for (const BoneBody& bone : mBoneBodies)
+    {
+        if (bone.mBoneIndex < 0 || world->IsSleeping(bone.mBody))
+            continue;
+        // the offset in the entity's frame, unscaled
+        const kit::Vector d = FromPhys(world->GetPosition(bone.mBody)) - origin;
+        float o[3];
+        const float s[3] = {scale.x, scale.y, scale.z};
+        for (int i = 0; i < 3; ++i)
+            o[i] = (d.x * r(0, i) + d.y * r(1, i) + d.z * r(2, i)) / s[i];
+        const kit::Vector offset(o[0], o[1], o[2]);
+        const kit::Vector current = skeletal->GetCustomBoneTranslation(bone.mBoneIndex);
+        if (offset.x != current.x || offset.y != current.y || offset.z != current.z)
+        {
+            skeletal->SetCustomBoneTranslation(bone.mBoneIndex, offset);
+            changed = true;
+        }
+        // the body's turn in the entity's frame: M = transpose(R) x B
+        const kit::Matrix3 b = PhysicsManager::FromPhysicsMatrix(world->GetOrientation(bone.mBody));
+        kit::Matrix3 m;
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+                m(i, j) = r(0, i) * b(0, j) + r(1, i) * b(1, j) + r(2, i) * b(2, j);
+        }
+        const kit::Quaternion q = kit::Quaternion::FromMatrix(m).Normalized();
+        const kit::Quaternion was = skeletal->GetCustomBoneRotation(bone.mBoneIndex);
+        if (std::fabs(q.x - was.x) >= kBoneRotationTolerance ||
+            std::fabs(q.y - was.y) >= kBoneRotationTolerance ||
+            std::fabs(q.z - was.z) >= kBoneRotationTolerance ||
+            std::fabs(q.w - was.w) >= kBoneRotationTolerance)
+        {
+            skeletal->SetCustomBoneRotation(bone.mBoneIndex, q);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void VxPhysXEntity::TranslateBodies(const kit::Vector& delta)
+{
+    kit::AnimConfig* skeletal = GetSkeletalResult();
+    phys::World* world = GetWorld();
+    if (skeletal == nullptr || world == nullptr || mBoneBodies.empty())
+        return;
+    for (const BoneBody& bone : mBoneBodies)
+    {
+        world->SetPosition(bone.mBody, world->GetPosition(bone.mBody) + ToPhys(delta));
+        if (bone.mBoneIndex >= 0)
+            skeletal->SetCustomBoneTranslation(bone.mBoneIndex,
+                                               skeletal->GetCustomBoneTranslation(bone.mBoneIndex) + delta);
+    }
 }

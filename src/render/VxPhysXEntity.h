@@ -23,7 +23,12 @@
 #include <vector>
 
 class PhysicsObject;
-class PhysicsJoint;
+struct PhysicsJoint;
+struct PhysicsRigidBody;
+namespace kit
+{
+class AnimConfig;
+}
 
 // A body's state in world units (16 floats).
 struct PhysicsBodyState
@@ -71,8 +76,10 @@ public:
     // Moves the bodies with the entity (see the .cpp for the rules).
     void SetPosition(const kit::Vector& position) override;
     void SetRotationMatrix(const kit::Matrix3& rotation) override;
-    // 10000 is a contact message (the record in p1); others are dropped.
+    // 10000 is a contact message (the record in p1), 11001 is swallowed,
+    // others go to the kit's default.
     void MessageFunction(int32_t id, const void* p1, const void* p2) override;
+    static constexpr int32_t kSwallowedMessage = 11001;
 
     // --- bodies ---
     // Releases what exists and builds new bodies; false when the
@@ -83,11 +90,14 @@ public:
                        const kit::Vector& position, const kit::Matrix3& rotation);
     void ReleasePhysics();
     void SetPhysicsMode(int32_t mode);
-    // Nothing when already active, described static or on the model mesh.
+    // Nothing when already active, described static or on the model mesh;
+    // otherwise mode 0 (unless kinematic control is requested) and the
+    // animation no longer drives the skeleton.
     void EnablePhysics();
     void DisablePhysics();
-    // After a ragdoll: the animation drives the skeleton again.
-    void ResumeSkeletalAnimation() {}
+    // After a ragdoll (owners call it after DisablePhysics): the animation
+    // drives the skeleton again.
+    void ResumeSkeletalAnimation();
     bool IsPhysicsActive() const { return mActive; }
     void SetKinematic(bool on);
     float GetTotalMass() const;
@@ -95,10 +105,6 @@ public:
     // Threshold 0 or more reports touches from that force on; negative
     // every first touch; disabled none.
     void SetContactReport(bool enable, ContactCallback callback, float threshold);
-    // The bodies follow the animation (with contact reports) or simulate;
-    // a blend of 0 or more is kept for the animation's weight.
-    void SetBodiesAnimated(bool on, ContactCallback callback, float blend);
-    bool AreBodiesAnimated() const { return mBodiesAnimated; }
 
     // Forces in world units; only in mode 0.
     void AddForce(const kit::Vector& force, int32_t mode);
@@ -113,6 +119,17 @@ public:
     // The physics manager's read-back after a step.
     void PostSimulationUpdate();
 
+    // --- ragdoll ---
+    // Puts every mapped bone body on its bone's current world pose (set,
+    // not moved kinematically).
+    void ApplyBonePoseToBodies();
+    // Writes the awake bodies' poses into the bones' custom transforms
+    // (relative to the entity, unscaled); true when a bone changed.
+    bool WriteBodiesToBones();
+    // Shifts every bone body by the delta (world units) and every mapped
+    // bone's custom translation with it.
+    void TranslateBodies(const kit::Vector& delta);
+
     // --- state ---
     int32_t GetMode() const { return mMode; }
     bool IsResting() const { return mResting; }
@@ -124,6 +141,10 @@ public:
     int32_t GetRestFrames() const { return mRestFrames; }
     int32_t GetWakeFrames() const { return mWakeFrames; }
     int32_t GetFramesSinceEnabled() const { return mFramesSinceEnabled; }
+    int32_t GetModerateFrames() const { return mModerateFrames; }
+    int32_t GetBuildStamp() const { return mBuildStamp; }
+    // The joints a ragdoll body made (from its own joint descriptions).
+    int32_t GetJointCount(int32_t index) const;
     const kit::Vector& GetBodyOffset() const { return mBodyOffset; }
     int32_t GetBodyCount() const;
     // The body of that index in the world (kNoBody outside).
@@ -139,13 +160,24 @@ private:
         phys::BodyId mBody = phys::kNoBody;
         int32_t mBoneIndex = -1;
         std::vector<const PhysicsJoint*> mJointDescriptions;
+        std::vector<phys::JointId> mJoints;
     };
 
     // The physics manager while the bodies belong to it.
     PhysicsManager* GetManager() const;
-    // A bone's rest position in the world; false without it.
-    bool GetBoneWorldPosition(int32_t bone, kit::Vector& out) const;
-    void ApplyBonePoseToBodies();
+    // The current world pose of the skeleton's bone of that index (the
+    // animation's, with the custom bone transforms); false without it.
+    bool BoneWorldPose(int32_t bone, kit::Vector& position, kit::Matrix3& rotation) const;
+    // The entity's skeletal animation state, where the custom bone
+    // transforms and the animation switch live; null without one.
+    kit::AnimConfig* GetSkeletalResult() const;
+    // Ragdoll building, in this order.
+    void AddBoneBody(phys::World& world, phys::BodyId body);
+    void CopyJointDescriptions(const PhysicsRigidBody& rigid);
+    void SetupBoneBodies(phys::World& world);
+    void CreateJoints(phys::World& world);
+    // Listed with the manager exactly once in mode 0 with bodies, else not.
+    void SyncRegistration();
     // Forgets bodies that belong to a world that no longer exists.
     void DropStaleBodies();
 
@@ -167,8 +199,6 @@ private:
     std::vector<phys::BodyId> mBodies;
     ContactCallback mContactCallback;
     bool mBoneMappingFailed = false;
-    bool mBodiesAnimated = false;
-    float mAnimationBlend = -1.0f;
     // the generation of the manager that owns the bodies
     uint32_t mWorldGeneration = 0;
 };

@@ -190,3 +190,59 @@ TEST_F(KitAnimation, VertexAndMorphConfigsWeightTheTargets)
     EXPECT_NEAR(morph->GetCurrentVertexPositions()[3].z, 2.5f, 1e-5f);
     EXPECT_NEAR(morph->GetCurrentVertexPositions()[0].z, 0.0f, 1e-6f);
 }
+
+// A ragdoll writes custom bone transforms in the model's space: they replace
+// the animated bone, the bones below follow it, and setting the animation
+// switch again hands the bones back to the animation.
+TEST_F(KitAnimation, CustomBoneTransformsReplaceTheAnimationUntilTheSwitchIsSet)
+{
+    files["rig.model"] = kittest::RigGltf();
+    kit::Entity* e = Create("rig.model", Vector(100, 0, 0));
+    ASSERT_NE(e, nullptr);
+    auto config = kit::AnimConfig::CreateSkeletal(e->GetModelShared());
+    ASSERT_TRUE(config);
+    auto wave = std::make_shared<kit::SkeletalAnimControl>();
+    wave->SetCurrentSequence(e->GetModel()->GetSequenceSet(0)->GetSequence("wave"));
+    wave->Play();
+    config->SetFinalResult(wave);
+    e->SetAnimConfig(config);
+    const int32_t root = e->GetModel()->GetSkeleton()->GetBoneIndexByName("Root");
+
+    // never set: the origin and the identity, also outside the skeleton
+    EXPECT_TRUE(config->GetCustomBoneTranslation(root).IsNear(Vector(0, 0, 0), 0.0f));
+    EXPECT_EQ(config->GetCustomBoneRotation(7).w, 1.0f);
+    config->SetCustomBoneTranslation(7, Vector(1, 2, 3));
+    config->SetCustomBoneTranslation(-1, Vector(1, 2, 3));
+    EXPECT_FALSE(config->HasCustomBoneTransforms());
+
+    // the root moved 50 along x and turned 90 degrees about z: the arm,
+    // 10 above it, comes along
+    const kit::Quaternion quarter = kit::Quaternion::FromMatrix(kit::EulerToMatrix(90, 0, 0));
+    config->SetCustomBoneTranslation(root, Vector(50, 0, 0));
+    config->SetCustomBoneRotation(root, quarter);
+    EXPECT_TRUE(config->GetCustomBoneTranslation(root).IsNear(Vector(50, 0, 0), 0.0f));
+    Vector pos;
+    kit::Matrix3 rot;
+    ASSERT_TRUE(e->GetBoneWorldTransform("Root", pos, rot));
+    EXPECT_TRUE(pos.IsNear(Vector(150, 0, 0), 1e-4f));
+    EXPECT_TRUE(rot.IsNear(kit::EulerToMatrix(90, 0, 0), 1e-4f));
+    ASSERT_TRUE(e->GetBoneWorldTransform("Arm", pos, rot));
+    EXPECT_TRUE(pos.IsNear(Vector(150, 0, 10), 1e-4f));
+
+    // with the switch off the animation stands still
+    config->SetSkeletalAnimationEnabled(false);
+    e->HandleAnimations(1.0f);
+    EXPECT_EQ(wave->GetCurrentSequenceTime(), 0.0f);
+    ASSERT_TRUE(e->GetBoneWorldTransform("Arm", pos, rot));
+    EXPECT_TRUE(rot.IsNear(kit::EulerToMatrix(90, 0, 0), 1e-4f));
+
+    // set again: the custom transforms are gone, the wave turns the arm
+    config->SetSkeletalAnimationEnabled(true);
+    EXPECT_FALSE(config->HasCustomBoneTransforms());
+    e->HandleAnimations(1.0f);
+    ASSERT_TRUE(e->GetBoneWorldTransform("Root", pos, rot));
+    EXPECT_TRUE(pos.IsNear(Vector(100, 0, 0), 1e-4f));
+    ASSERT_TRUE(e->GetBoneWorldTransform("Arm", pos, rot));
+    EXPECT_TRUE(rot.IsNear(kit::EulerToMatrix(90, 0, 0), 1e-4f));
+    EXPECT_TRUE(pos.IsNear(Vector(100, 0, 10), 1e-4f));
+}

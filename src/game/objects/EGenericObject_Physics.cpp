@@ -169,6 +169,8 @@ void EGenericObject::DisablePhysics()
             BindPhysicsBodies(mEntity);
         }
         physics->DisablePhysics();
+        // a ragdoll's bones go back to the animation
+        physics->ResumeSkeletalAnimation();
         mPhysicsDriven = physics->IsPhysicsActive();
     }
     for (auto& [id, child] : mChildModels)
@@ -288,13 +290,14 @@ void EGenericObject::SetBodiesAnimated(bool on, float blend)
     if (physics == nullptr)
         return;
     mBodiesAnimated = on;
-    physics->SetBodiesAnimated(on, ReportContact, -1.0f);
+    // the contact report goes with the animated bodies
+    physics->SetContactReport(on, ReportContact, -1.0f);
     for (auto& [id, child] : mChildModels)
     {
         (void)id;
         VxPhysXEntity* childPhysics = AsPhysicsEntity(child.mEntity);
         if (childPhysics != nullptr && child.mEnabled)
-            childPhysics->SetBodiesAnimated(on, ReportContact, blend);
+            childPhysics->SetContactReport(on, ReportContact, blend);
     }
 }
 

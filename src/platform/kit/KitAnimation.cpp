@@ -244,10 +244,59 @@ void AnimConfig::AddMorphTarget(const AnimSequence* sequence, float weight)
 
 void AnimConfig::Advance(float step)
 {
-    if (mFinal)
+    if (mFinal && mSkeletalAnimationEnabled)
         mFinal->Advance(step);
     for (VertexInput& in : mVertexInputs)
         in.control->Advance(step);
+}
+
+AnimConfig::CustomBone* AnimConfig::CustomBoneFor(int32_t bone)
+{
+    const Skeleton* skeleton = mModel ? mModel->GetSkeleton().get() : nullptr;
+    if (skeleton == nullptr || bone < 0 || bone >= skeleton->GetBoneCount())
+        return nullptr;
+    if (mCustomBones.size() != static_cast<size_t>(skeleton->GetBoneCount()))
+        mCustomBones.resize(static_cast<size_t>(skeleton->GetBoneCount()));
+    return &mCustomBones[static_cast<size_t>(bone)];
+}
+
+void AnimConfig::SetCustomBoneTranslation(int32_t bone, const Vector& translation)
+{
+    if (CustomBone* custom = CustomBoneFor(bone))
+    {
+        custom->translation = Vector(translation.x, translation.y, translation.z);
+        custom->hasTranslation = true;
+    }
+}
+
+Vector AnimConfig::GetCustomBoneTranslation(int32_t bone) const
+{
+    if (bone < 0 || static_cast<size_t>(bone) >= mCustomBones.size())
+        return Vector(0.0f, 0.0f, 0.0f);
+    return mCustomBones[static_cast<size_t>(bone)].translation;
+}
+
+void AnimConfig::SetCustomBoneRotation(int32_t bone, const Quaternion& rotation)
+{
+    if (CustomBone* custom = CustomBoneFor(bone))
+    {
+        custom->rotation = rotation;
+        custom->hasRotation = true;
+    }
+}
+
+Quaternion AnimConfig::GetCustomBoneRotation(int32_t bone) const
+{
+    if (bone < 0 || static_cast<size_t>(bone) >= mCustomBones.size())
+        return Quaternion();
+    return mCustomBones[static_cast<size_t>(bone)].rotation;
+}
+
+void AnimConfig::SetSkeletalAnimationEnabled(bool on)
+{
+    mSkeletalAnimationEnabled = on;
+    if (on)
+        mCustomBones.clear();
 }
 
 bool AnimConfig::GetCurrentObjectSpaceResult(std::vector<BonePose>& bones) const
@@ -261,7 +310,38 @@ bool AnimConfig::GetCurrentObjectSpaceResult(std::vector<BonePose>& bones) const
         mFinal->ComputeLocalPose(skeleton, local);
     else
         local = skeleton.GetRestPose();
-    bones = skeleton.ToObjectSpace(local);
+    const size_t n = static_cast<size_t>(skeleton.GetBoneCount());
+    if (mCustomBones.size() != n || local.size() != n)
+    {
+        bones = skeleton.ToObjectSpace(local);
+        return true;
+    }
+    // parents before their children (the skeleton has no loops), so that a
+    // replaced bone carries the bones below it
+    std::vector<int32_t> depth(n, 0);
+    std::vector<int32_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        order[i] = static_cast<int32_t>(i);
+        for (int32_t p = skeleton.GetBone(static_cast<int32_t>(i)).parent; p != -1;
+             p = skeleton.GetBone(p).parent)
+            ++depth[i];
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&depth](int32_t a, int32_t b)
+                     { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
+    bones.assign(n, BonePose());
+    for (int32_t i : order)
+    {
+        const size_t bi = static_cast<size_t>(i);
+        const int32_t p = skeleton.GetBone(i).parent;
+        bones[bi] = p == -1 ? local[bi] : CombinePose(bones[static_cast<size_t>(p)], local[bi]);
+        const CustomBone& custom = mCustomBones[bi];
+        if (custom.hasTranslation)
+            bones[bi].translation = custom.translation;
+        if (custom.hasRotation)
+            bones[bi].rotation = custom.rotation;
+    }
     return true;
 }
 

@@ -158,10 +158,29 @@ public:
     void AddVertexInput(const std::shared_ptr<VertexAnimControl>& control, float weight);
     void AddMorphTarget(const AnimSequence* sequence, float weight);
 
+    // Advances the final result (not while the animation switch is off) and
+    // the vertex inputs.
     void Advance(float step);
 
+    // Custom bone transforms (a ragdoll's bodies write them): per bone a
+    // translation and a rotation in the model's space, each replacing the
+    // animated one from the moment it is set; the bones below it follow. A
+    // bone never set, or outside the skeleton, reads (0, 0, 0) and the
+    // identity; setting a bone outside the skeleton does nothing.
+    void SetCustomBoneTranslation(int32_t bone, const Vector& translation);
+    Vector GetCustomBoneTranslation(int32_t bone) const;
+    void SetCustomBoneRotation(int32_t bone, const Quaternion& rotation);
+    Quaternion GetCustomBoneRotation(int32_t bone) const;
+    bool HasCustomBoneTransforms() const { return !mCustomBones.empty(); }
+    // The switch that lets the animation drive the bones: cleared while the
+    // physics drives them (the final result then stands still); setting it
+    // again drops every custom transform.
+    void SetSkeletalAnimationEnabled(bool on);
+    bool IsSkeletalAnimationEnabled() const { return mSkeletalAnimationEnabled; }
+
     // The bones in the model's space for the current state (the rest pose
-    // without a final result); false without a skeleton.
+    // without a final result) with the custom transforms applied; false
+    // without a skeleton.
     bool GetCurrentObjectSpaceResult(std::vector<BonePose>& bones) const;
     // The morph target weights the deformer shows now.
     std::vector<float> GetCurrentMorphWeights() const;
@@ -188,6 +207,18 @@ private:
     bool mHardwareSkinning = false;
     std::vector<VertexInput> mVertexInputs;
     std::vector<MorphInput> mMorphInputs;
+    struct CustomBone
+    {
+        Vector translation{0.0f, 0.0f, 0.0f};
+        Quaternion rotation;
+        bool hasTranslation = false;
+        bool hasRotation = false;
+    };
+    // One entry per skeleton bone once any was set; empty otherwise.
+    std::vector<CustomBone> mCustomBones;
+    bool mSkeletalAnimationEnabled = true;
+    // The entry of the bone, made on first use; null outside the skeleton.
+    CustomBone* CustomBoneFor(int32_t bone);
 };
 
 class Entity;

@@ -755,10 +755,29 @@ kit::Vector BulletWorld::GetAngularVelocity(BodyId body) const
     return data != nullptr ? FromBt(data->body->getAngularVelocity()) : kit::Vector(0.0f, 0.0f, 0.0f);
 }
 
+namespace
+{
+
+// The world's damping is a rate per second (the speed falls as exp(-rate x
+// t)); Bullet keeps the fraction of the speed lost per second. For small
+// rates the two nearly agree and the rate is handed over as it is; from 1
+// on (a ragdoll's 1 and 30) a fraction of 1 would stop the body dead in
+// every step, so the fraction becomes 1 - exp(-rate), never 1.
+float BulletDamping(float rate)
+{
+    if (!(rate > 0.0f))
+        return 0.0f;
+    if (rate < 1.0f)
+        return rate;
+    return std::min(1.0f - std::exp(-rate), 0.99999994f);
+}
+
+} // namespace
+
 void BulletWorld::SetDamping(BodyId body, float linear, float angular)
 {
     if (BodyData* data = Find(body))
-        data->body->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
+        data->body->setDamping(BulletDamping(linear), BulletDamping(angular));
 }
 
 void BulletWorld::SetMaxAngularVelocity(BodyId body, float value)

@@ -175,7 +175,7 @@ void RecordingWorld::ReleaseBody(BodyId body)
     for (auto it = mTouching.begin(); it != mTouching.end();)
         it = (it->first == body || it->second == body) ? mTouching.erase(it) : std::next(it);
     for (auto it = mJoints.begin(); it != mJoints.end();)
-        it = (it->second.first == body || it->second.second == body) ? mJoints.erase(it) : std::next(it);
+        it = (it->second.a == body || it->second.b == body) ? mJoints.erase(it) : std::next(it);
     Note(Record::kRelease, body);
 }
 
@@ -397,12 +397,17 @@ uint32_t RecordingWorld::GetFlags(BodyId body) const
 JointId RecordingWorld::CreateHingeJoint(BodyId a, BodyId b, const kit::Vector& anchor,
                                          const kit::Vector& axis, float low, float high)
 {
-    (void)anchor;
-    (void)low;
-    (void)high;
     if (!HasBody(a) || !HasBody(b) || a == b || !IsFinite(anchor) || !(axis.Length() > 0.0f))
         return kNoJoint;
-    mJoints.emplace(mNextJoint, std::make_pair(a, b));
+    JointInfo info;
+    info.a = a;
+    info.b = b;
+    info.hinge = true;
+    info.anchor = anchor;
+    info.axis = axis;
+    info.low = low;
+    info.high = high;
+    mJoints.emplace(mNextJoint, info);
     return mNextJoint++;
 }
 
@@ -410,8 +415,37 @@ JointId RecordingWorld::CreateFixedJoint(BodyId a, BodyId b)
 {
     if (!HasBody(a) || !HasBody(b) || a == b)
         return kNoJoint;
-    mJoints.emplace(mNextJoint, std::make_pair(a, b));
+    JointInfo info;
+    info.a = a;
+    info.b = b;
+    mJoints.emplace(mNextJoint, info);
     return mNextJoint++;
+}
+
+bool RecordingWorld::GetJoint(JointId joint, JointInfo& out) const
+{
+    const auto it = mJoints.find(joint);
+    if (it == mJoints.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+std::vector<JointId> RecordingWorld::ListJoints() const
+{
+    std::vector<JointId> out;
+    for (const auto& [id, info] : mJoints)
+    {
+        (void)info;
+        out.push_back(id);
+    }
+    return out;
+}
+
+const std::vector<Shape>* RecordingWorld::GetShapes(BodyId body) const
+{
+    const Body* found = Find(body);
+    return found != nullptr ? &found->mShapes : nullptr;
 }
 
 void RecordingWorld::ReleaseJoint(JointId joint)

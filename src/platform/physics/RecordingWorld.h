@@ -83,6 +83,24 @@ public:
     JointId CreateFixedJoint(BodyId a, BodyId b) override;
     void ReleaseJoint(JointId joint) override;
     int32_t GetJointCount() const override { return static_cast<int32_t>(mJoints.size()); }
+    // A joint as it was asked for (tests read it back); the fixed joint has
+    // no anchor, axis or limits.
+    struct JointInfo
+    {
+        BodyId a = kNoBody;
+        BodyId b = kNoBody;
+        bool hinge = false;
+        kit::Vector anchor{0.0f, 0.0f, 0.0f};
+        kit::Vector axis{0.0f, 0.0f, 0.0f};
+        float low = 0.0f;
+        float high = 0.0f;
+    };
+    // False for a joint that does not exist.
+    bool GetJoint(JointId joint, JointInfo& out) const;
+    // The live joints in creation order.
+    std::vector<JointId> ListJoints() const;
+    // The body's shapes as created; null for an unknown body.
+    const std::vector<Shape>* GetShapes(BodyId body) const;
 
     void Step(float dt) override;
     void TakeContacts(std::vector<Contact>& out) override;
@@ -141,7 +159,7 @@ private:
     std::vector<Material> mMaterials;
     std::map<BodyId, Body> mBodies;
     BodyId mNextId = 1;
-    std::map<JointId, std::pair<BodyId, BodyId>> mJoints;
+    std::map<JointId, JointInfo> mJoints;
     JointId mNextJoint = 1;
     std::set<std::pair<BodyId, BodyId>> mTouching;
     std::vector<Contact> mContacts;

@@ -16,6 +16,7 @@
 #include "game/scene/EPersonPrototype.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/NetBitStream.h"
+#include "platform/kit/KitAnimation.h"
 #include "render/PhysicsManager.h"
 #include "render/VxPhysXEntity.h"
 
@@ -260,6 +261,25 @@ TEST_F(ObjectPhysicsTest, APersonInABlastDropsItsActionsAndFallsEvenBelowThePush
     EXPECT_TRUE(man->IsPhysicsDriven());
     EXPECT_EQ(Forces(man), 0);
     EXPECT_FALSE(mConsole->Has("Fehler"));
+}
+
+// A falling person's bones are the ragdoll's; once physics is switched off
+// again the animation has them back.
+TEST_F(ObjectPhysicsTest, DisablingPhysicsHandsTheBonesBackToTheAnimation)
+{
+    StartGame(0);
+    EPerson* man = Place(new EPerson(Man({"Root", "Arm"})), kit::Vector(0.0f, 0.0f, 100.0f));
+    ASSERT_TRUE(Physics(man)->IsRagdoll());
+    kit::AnimConfig* config = man->GetEntity()->GetAnimConfig();
+    ASSERT_NE(config, nullptr);
+    man->EnablePhysics();
+    ASSERT_TRUE(man->IsPhysicsDriven());
+    EXPECT_FALSE(config->IsSkeletalAnimationEnabled());
+    EXPECT_TRUE(Physics(man)->WriteBodiesToBones());
+    EXPECT_TRUE(config->HasCustomBoneTransforms());
+    man->DisablePhysics();
+    EXPECT_TRUE(config->IsSkeletalAnimationEnabled());
+    EXPECT_FALSE(config->HasCustomBoneTransforms());
 }
 
 TEST_F(ObjectPhysicsTest, TheRagdollMassSumsTheBodiesOfARagdollOnly)

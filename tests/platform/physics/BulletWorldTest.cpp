@@ -592,3 +592,40 @@ TEST(BulletWorld, AllocationsAreCountedAndReturned)
 }
 
 } // namespace
+
+namespace
+{
+
+// Damping slows a body by about exp(-rate) a second; 1 or more (a ragdoll's
+// 1 and 30) slows it but never stops it dead.
+TEST(BulletWorldDamping, DampingSlowsButNeverStopsABody)
+{
+    struct Case
+    {
+        float linear;
+        float angular;
+        float spinAfterOneSecond;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f}, {0.05f, 0.5f, 0.5f}, {1.0f, 2.0f, 0.1353f}, {2.0f, 30.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.linear << " " << c.angular);
+        std::unique_ptr<phys::World> world = MakeWorld();
+        world->SetGravity(kit::Vector(0, 0, 0));
+        const phys::BodyId body = world->CreateBody(BoxDesc(kit::Vector(0, 0, 10), 0.5f, 1.0f));
+        world->SetDamping(body, c.linear, c.angular);
+        world->SetLinearVelocity(body, kit::Vector(1, 0, 0));
+        world->SetAngularVelocity(body, kit::Vector(0, 0, 1));
+        for (int i = 0; i < 60; ++i)
+            world->Step(kStep);
+        EXPECT_NEAR(world->GetLinearVelocity(body).x, c.linear < 1.0f ? 1.0f - c.linear : std::exp(-c.linear),
+                    0.03f);
+        EXPECT_GT(world->GetPosition(body).x, 0.1f);
+        const float spin = world->GetAngularVelocity(body).z;
+        EXPECT_NEAR(spin, c.spinAfterOneSecond, 0.03f);
+        EXPECT_GT(spin, 0.0f);
+    }
+}
+
+} // namespace
