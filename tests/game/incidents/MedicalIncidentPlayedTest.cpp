@@ -1,7 +1,9 @@
 // A heart attack played headless on the sample freeplay map: the game
-// starts the freeplay, its frames run the controller, the scheduler strikes
-// a passer-by, and the victim, left alone, dies; the incident fails after
-// the cleanup countdown and the body is taken away.
+// starts the freeplay, its frames run the controller and the scheduler
+// strikes a passer-by. Left alone the victim dies, the incident fails after
+// the cleanup countdown and the body is taken away; a victim that leaves
+// the scene solves it, with half the score once it had died; a body carried
+// when the countdown ends holds the failure until it is set down.
 
 #include "../objects/KindTestFixture.h"
 #include "audio/AManager.h"
@@ -165,6 +167,25 @@ protected:
         return test();
     }
 
+    // The start through the game and the frames until the heart attack has
+    // struck; the victim.
+    EPerson* StartAndStrike()
+    {
+        Start();
+        if (mFreeplay == nullptr || mHeartAttack == nullptr)
+            return nullptr;
+        if (!RunUntil([this] { return mHeartAttack->IsActive(); }, 200))
+            return nullptr;
+        mNumber = mHeartAttack->GetRunningNumber();
+        return mScene->GetPerson(mHeartAttack->GetVictimId());
+    }
+    // The frames until the victim has died and the countdown runs.
+    bool RunUntilDeadAndCounting(EPerson* victim)
+    {
+        return RunUntil([victim] { return victim->mLifeState == kPersonDead; }, 20 * 600) &&
+               RunUntil([this] { return mHeartAttack->GetCountdown() >= 0.0f; }, 2);
+    }
+
     bool Called(const std::string& call) const
     {
         for (const std::string& entry : mCalls)
@@ -186,21 +207,20 @@ protected:
     QOR::Game* mGame = nullptr;
     EFreeplay* mFreeplay = nullptr;
     EFPMedicalIncident* mHeartAttack = nullptr;
+    int32_t mNumber = -1;
     std::vector<kit::Vector> mMarkers;
     std::vector<std::string> mCalls;
 };
 
 TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyGoes)
 {
-    Start();
-    ASSERT_TRUE(RunUntil([this] { return mHeartAttack->IsActive(); }, 200));
-    const int32_t victimId = mHeartAttack->GetVictimId();
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
     // the unnamed man or woman; never the kid nor the named passers-by
     EXPECT_TRUE(victimId == 230 || victimId == 240) << victimId;
-    EPerson* victim = mScene->GetPerson(victimId);
-    ASSERT_NE(victim, nullptr);
     EXPECT_EQ(victim->mLifeState, kPersonInjured);
-    const int32_t number = mHeartAttack->GetRunningNumber();
+    const int32_t number = mNumber;
     EXPECT_EQ(victim->mCulpritId, number);
     ASSERT_EQ(mMarkers.size(), 1u);
     EXPECT_TRUE(mMarkers[0].IsNear(victim->GetPosition(), 0.01f));
@@ -210,8 +230,7 @@ TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyG
         EXPECT_EQ(mScene->GetPerson(id)->mLifeState, kPersonHealthy) << id;
 
     // the drain takes the victim's last life
-    ASSERT_TRUE(RunUntil([victim] { return victim->mLifeState == kPersonDead; }, 20 * 600));
-    ASSERT_TRUE(RunUntil([this] { return mHeartAttack->GetCountdown() >= 0.0f; }, 2));
+    ASSERT_TRUE(RunUntilDeadAndCounting(victim));
     const uint32_t died = mGame->GetClock().GetTickCount();
     EXPECT_TRUE(mHeartAttack->IsActive());
     ASSERT_TRUE(RunUntil([this] { return !mHeartAttack->IsActive(); }, 20 * 300));
@@ -226,6 +245,66 @@ TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyG
     const std::vector<std::string> played = PlayedSamples();
     EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/failed.wav"), played.end());
     // the body is taken out of the scene
+    EXPECT_TRUE(RunUntil([this, victimId] { return mScene->GetPerson(victimId) == nullptr; }, 20));
+}
+
+// The victim leaves the scene alive: what the ambulance's return to its
+// base does with its patient. The paramedics' carrying into the ambulance
+// is not there yet, so the test takes the victim out itself.
+TEST_F(MedicalPlayedTest, AVictimTakenAwayAliveIsSolvedWithTheFullScore)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    for (int32_t i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(victim->mLifeState, kPersonInjured);
+    mScene->RemoveActor(victim);
+    Frame();
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_EQ(mFreeplay->GetPoints(), 107);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+    EXPECT_TRUE(Called("ticker 7 points for Heart attack"));
+    EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 1 7"));
+    const std::vector<std::string> played = PlayedSamples();
+    EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/points.wav"), played.end());
+}
+
+TEST_F(MedicalPlayedTest, ABodyRemovedBeforeTheCountdownEndsGivesHalfTheScore)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    ASSERT_TRUE(RunUntilDeadAndCounting(victim));
+    for (int32_t i = 0; i < 100; ++i)
+        Frame();
+    ASSERT_TRUE(mHeartAttack->IsActive());
+    mScene->RemoveActor(victim);
+    Frame();
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_EQ(mFreeplay->GetPoints(), 103);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+    EXPECT_TRUE(Called("ticker 3 points for Heart attack"));
+}
+
+TEST_F(MedicalPlayedTest, ABodyCarriedWhenTheCountdownEndsHoldsTheFailureUntilSetDown)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
+    ASSERT_TRUE(RunUntilDeadAndCounting(victim));
+    ASSERT_TRUE(RunUntil([this] { return mHeartAttack->GetCountdown() < 1.0f; }, 20 * 300));
+    // picked up in the last second
+    victim->mCarrierId = 9999;
+    for (int32_t i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(mHeartAttack->GetCountdown(), 0.0f);
+    EXPECT_TRUE(mHeartAttack->IsActive());
+    EXPECT_FALSE(Called("ticker Heart attack failed"));
+    // set down
+    victim->mCarrierId = -1;
+    Frame();
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_TRUE(Called("ticker Heart attack failed"));
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
     EXPECT_TRUE(RunUntil([this, victimId] { return mScene->GetPerson(victimId) == nullptr; }, 20));
 }
 

@@ -12,6 +12,7 @@
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,31 @@ TEST_F(MedicalIncidentTest, TheControllerMakesTheFourteenThroughItsFactory)
 }
 
 // ---- Parameters ----
+
+TEST_F(MedicalIncidentTest, TheShippedParameterFileHoldsEveryMembersSectionAndScore)
+{
+    const std::string bytes =
+        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/specs/freeplayparameters.xml");
+    ASSERT_FALSE(bytes.empty());
+    BLXmlDocument document;
+    const BLWString text(bytes.c_str());
+    document.Parse(text.GetText());
+    const BLXmlElement* root = document.RootElement();
+    ASSERT_NE(root, nullptr);
+    const BLXmlElement* events = root->FirstChildElement("events");
+    ASSERT_NE(events, nullptr);
+    for (const Expected& e : kExpected)
+    {
+        std::unique_ptr<EFPMedicalIncident> incident = CreateMedicalIncident(e.member);
+        EXPECT_TRUE(incident->LoadParameters(events->FirstChildElement(e.className), true)) << e.className;
+        EXPECT_TRUE(incident->IsEnabled()) << e.className;
+        EXPECT_GT(incident->GetAverageFrequency(), 0.0f) << e.className;
+        EXPECT_EQ(Narrow(incident->GetTextId()), e.textId) << e.className << ": no drill map";
+        int32_t score = 0;
+        EXPECT_TRUE(EFreeplayEvent::ReadIntParameter(root, e.scoreKey, score)) << e.scoreKey;
+        EXPECT_GT(score, 0) << e.scoreKey;
+    }
+}
 
 TEST_F(MedicalIncidentTest, LifeAndDrainHaveDefaultsOnlyInTheDefaultsPass)
 {
