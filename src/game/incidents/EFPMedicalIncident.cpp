@@ -18,40 +18,40 @@
 namespace
 {
 
-using Extra = MedicalMemberInfo::Extra;
+using MedicalExtra = MedicalMemberInfo::Extra;
 
 constexpr MedicalMemberInfo kMedicalMembers[] = {
-    {MedicalMember::HeartAttack, "EFPEventHeartAttack", u"ID_FREEPLAY_EVENT_HEARTATTACK", Extra::LifeAndDrain,
-     true, true, true, 0.0f, "ScoreHeartAttack", nullptr, nullptr},
-    {MedicalMember::Fall, "EFPEventFall", u"ID_FREEPLAY_EVENT_FALL", Extra::MapType, true, false, false,
-     0.75f, "ScoreFall", u"ID_FREEPLAY_EVENT_FALL_MAP_DRILL", u"ID_SUPERV_EVENT_92"},
+    {MedicalMember::HeartAttack, "EFPEventHeartAttack", u"ID_FREEPLAY_EVENT_HEARTATTACK",
+     MedicalExtra::LifeAndDrain, true, true, true, 0.0f, "ScoreHeartAttack", nullptr, nullptr},
+    {MedicalMember::Fall, "EFPEventFall", u"ID_FREEPLAY_EVENT_FALL", MedicalExtra::MapType, true, false,
+     false, 0.75f, "ScoreFall", u"ID_FREEPLAY_EVENT_FALL_MAP_DRILL", u"ID_SUPERV_EVENT_92"},
     // the shock shows the cramp's text
-    {MedicalMember::Shock, "EFPEventShock", u"ID_FREEPLAY_EVENT_CRAMP", Extra::MapType, true, false, false,
-     0.75f, "ScoreShock", u"ID_FREEPLAY_EVENT_SHOCK_MAP_DRILL", u"ID_SUPERV_EVENT_93"},
+    {MedicalMember::Shock, "EFPEventShock", u"ID_FREEPLAY_EVENT_CRAMP", MedicalExtra::MapType, true, false,
+     false, 0.75f, "ScoreShock", u"ID_FREEPLAY_EVENT_SHOCK_MAP_DRILL", u"ID_SUPERV_EVENT_93"},
     {MedicalMember::CirculatoryCollapse, "EFPEventCirculatoryCollapse",
-     u"ID_FREEPLAY_EVENT_CIRCULATORY_COLLAPSE", Extra::MapType, true, false, true, 0.6f,
+     u"ID_FREEPLAY_EVENT_CIRCULATORY_COLLAPSE", MedicalExtra::MapType, true, false, true, 0.6f,
      "ScoreCirculatoryCollapse", u"ID_FREEPLAY_EVENT_CIRCULATORYCOLLAPSE_MAP_DRILL", u"ID_SUPERV_EVENT_94"},
     {MedicalMember::FoodPoisoning, "EFPEventFoodPoisoning", u"ID_FREEPLAY_EVENT_FOOD_POISONING",
-     Extra::MapType, true, false, false, 0.5f, "ScoreFoodPoisoning",
+     MedicalExtra::MapType, true, false, false, 0.5f, "ScoreFoodPoisoning",
      u"ID_FREEPLAY_EVENT_FOOD_POISONING_MAP_DRILL", u"ID_SUPERV_EVENT_95"},
-    {MedicalMember::Stroke, "EFPEventStroke", u"ID_FREEPLAY_EVENT_STROKE", Extra::None, false, false, true,
-     0.25f, "ScoreStroke", nullptr, nullptr},
-    {MedicalMember::Cramp, "EFPCramp", u"ID_FREEPLAY_EVENT_CRAMP", Extra::None, false, false, false, 0.75f,
-     "ScoreCramp", nullptr, nullptr},
-    {MedicalMember::SunStroke, "EFPSunStroke", u"ID_FREEPLAY_EVENT_SUN_STROKE", Extra::None, false, false,
-     false, 0.6f, "ScoreSunStroke", nullptr, nullptr},
-    {MedicalMember::HeatStroke, "EFPHeatStroke", u"ID_FREEPLAY_EVENT_HEAT_STROKE", Extra::None, false, false,
-     false, 0.6f, "ScoreHeatStroke", nullptr, nullptr},
-    {MedicalMember::SlippedPerson, "EFPSlippedPerson", u"ID_FREEPLAY_EVENT_SLIPPED_PERSON", Extra::None,
-     false, false, false, 0.6f, "ScoreSlippedPerson", nullptr, nullptr},
-    {MedicalMember::UnderCooling, "EFPUnderCooling", u"ID_FREEPLAY_EVENT_UNDER_COOLING", Extra::None, false,
-     false, false, 0.75f, "ScoreUnderCooling", nullptr, nullptr},
-    {MedicalMember::Frostbite, "EFPFrostbite", u"ID_FREEPLAY_EVENT_FROSTBITE", Extra::None, false, false,
-     false, 0.5f, "ScoreFrostbite", nullptr, nullptr},
-    {MedicalMember::Pneumonia, "EFPPneumonia", u"ID_FREEPLAY_EVENT_PNEUMONIA", Extra::LifeAndDrain, false,
-     false, false, 0.0f, "ScorePneumonia", nullptr, nullptr},
-    {MedicalMember::HitByDebris, "EFPHitByDebris", u"ID_FREEPLAY_EVENT_HIT_BY_DEBRIS", Extra::None, false,
-     false, false, 0.35f, "ScoreHitByDebris", nullptr, nullptr},
+    {MedicalMember::Stroke, "EFPEventStroke", u"ID_FREEPLAY_EVENT_STROKE", MedicalExtra::None, false, false,
+     true, 0.25f, "ScoreStroke", nullptr, nullptr},
+    {MedicalMember::Cramp, "EFPCramp", u"ID_FREEPLAY_EVENT_CRAMP", MedicalExtra::None, false, false, false,
+     0.75f, "ScoreCramp", nullptr, nullptr},
+    {MedicalMember::SunStroke, "EFPSunStroke", u"ID_FREEPLAY_EVENT_SUN_STROKE", MedicalExtra::None, false,
+     false, false, 0.6f, "ScoreSunStroke", nullptr, nullptr},
+    {MedicalMember::HeatStroke, "EFPHeatStroke", u"ID_FREEPLAY_EVENT_HEAT_STROKE", MedicalExtra::None, false,
+     false, false, 0.6f, "ScoreHeatStroke", nullptr, nullptr},
+    {MedicalMember::SlippedPerson, "EFPSlippedPerson", u"ID_FREEPLAY_EVENT_SLIPPED_PERSON",
+     MedicalExtra::None, false, false, false, 0.6f, "ScoreSlippedPerson", nullptr, nullptr},
+    {MedicalMember::UnderCooling, "EFPUnderCooling", u"ID_FREEPLAY_EVENT_UNDER_COOLING", MedicalExtra::None,
+     false, false, false, 0.75f, "ScoreUnderCooling", nullptr, nullptr},
+    {MedicalMember::Frostbite, "EFPFrostbite", u"ID_FREEPLAY_EVENT_FROSTBITE", MedicalExtra::None, false,
+     false, false, 0.5f, "ScoreFrostbite", nullptr, nullptr},
+    {MedicalMember::Pneumonia, "EFPPneumonia", u"ID_FREEPLAY_EVENT_PNEUMONIA", MedicalExtra::LifeAndDrain,
+     false, false, false, 0.0f, "ScorePneumonia", nullptr, nullptr},
+    {MedicalMember::HitByDebris, "EFPHitByDebris", u"ID_FREEPLAY_EVENT_HIT_BY_DEBRIS", MedicalExtra::None,
+     false, false, false, 0.35f, "ScoreHitByDebris", nullptr, nullptr},
 };
 static_assert(std::size(kMedicalMembers) == static_cast<size_t>(MedicalMember::Count));
 
@@ -98,7 +98,7 @@ static_assert(std::size(kMedicalCreators) == static_cast<size_t>(MedicalMember::
 
 // The gender of the person's prototype (0 man, 1 woman, 2 kid, 3 animal);
 // -1 without a person prototype.
-int32_t PrototypeGender(const EPerson& person)
+int32_t MedicalVictimGender(const EPerson& person)
 {
     const EPersonPrototype* prototype = AsPersonPrototype(person.GetPrototype());
     return prototype != nullptr ? prototype->mGender : -1;
@@ -135,7 +135,7 @@ bool EFPMedicalIncident::LoadParameters(const BLXmlElement* element, bool reset)
     const bool base = EFreeplayEvent::LoadParameters(element, reset);
     switch (mInfo->mExtra)
     {
-    case Extra::LifeAndDrain:
+    case MedicalExtra::LifeAndDrain:
     {
         if (reset)
         {
@@ -146,7 +146,7 @@ bool EFPMedicalIncident::LoadParameters(const BLXmlElement* element, bool reset)
         const bool drain = ReadFloatParameter(element, "LifeDrain", mLifeDrain);
         return base && life && drain;
     }
-    case Extra::MapType:
+    case MedicalExtra::MapType:
     {
         // no default: a file without the key keeps the earlier value
         const bool mapType = ReadIntParameter(element, "MapType", mMapType);
@@ -157,7 +157,7 @@ bool EFPMedicalIncident::LoadParameters(const BLXmlElement* element, bool reset)
         }
         return base && mapType;
     }
-    case Extra::None:
+    case MedicalExtra::None:
         break;
     }
     return base;
@@ -183,7 +183,7 @@ bool EFPMedicalIncident::IsCandidate(const EPerson& person) const
         return false;
     if (mInfo->mAdultsOnly)
     {
-        const int32_t gender = PrototypeGender(person);
+        const int32_t gender = MedicalVictimGender(person);
         if (gender != 0 && gender != 1)
             return false;
     }
@@ -215,7 +215,7 @@ int32_t EFPMedicalIncident::Trigger(kit::Vector& position, EGenericObject*& obje
         return 0;
 
     victim->Injure(kMedicalInjuryKind, false, -1);
-    if (mInfo->mExtra == Extra::LifeAndDrain)
+    if (mInfo->mExtra == MedicalExtra::LifeAndDrain)
     {
         victim->mLife = mLife;
         victim->mLifeLossRate = mLifeDrain > 0.0f ? mLifeDrain : 0.0f;
@@ -275,14 +275,14 @@ bool EFPMedicalIncident::SerializeTo(EArchive* archive)
     archive->WriteInt(mVictimId);
     switch (mInfo->mExtra)
     {
-    case Extra::LifeAndDrain:
+    case MedicalExtra::LifeAndDrain:
         archive->WriteFloat(mLife);
         archive->WriteFloat(mLifeDrain);
         break;
-    case Extra::MapType:
+    case MedicalExtra::MapType:
         archive->WriteInt(mMapType);
         break;
-    case Extra::None:
+    case MedicalExtra::None:
         break;
     }
     return true;
@@ -304,12 +304,12 @@ bool EFPMedicalIncident::SerializeFrom(EArchive* archive)
     float lifeDrain = mLifeDrain;
     int32_t mapType = mMapType;
     in.Int(victimId);
-    if (mInfo->mExtra == Extra::LifeAndDrain)
+    if (mInfo->mExtra == MedicalExtra::LifeAndDrain)
     {
         in.Float(life);
         in.Float(lifeDrain);
     }
-    else if (mInfo->mExtra == Extra::MapType)
+    else if (mInfo->mExtra == MedicalExtra::MapType)
     {
         in.Int(mapType);
     }
