@@ -14,6 +14,7 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
@@ -600,6 +601,8 @@ void InstallGameWiring()
     InstallSessionHooks();
     InstallScenePartHooks();
     InstallMissionStandIns();
+    // the freeplay incidents for the controller's factory
+    RegisterMedicalIncidents();
     SupervisorPlayer::InstallMissionHooks();
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
@@ -617,6 +620,7 @@ void RemoveGameWiring()
     TutorialWindowsStandIn::RemoveHooks();
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
+    UnregisterMedicalIncidents();
     ScenePartHooks& parts = GetScenePartHooks();
     parts.radar = SceneArchivePart();
     parts.ambientEmitters = SceneArchivePart();

@@ -102,6 +102,7 @@ public:
 
     const BLWString& GetClassName() const { return mClassName; }
     void SetTextId(const BLWString& id) { mTextId = id; }
+    void SetSupervisorStart(const BLWString& id) { mSupervisorStart = id; }
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool MayAppearAsFirstEvent() const { return mMayAppearAsFirstEvent; }

@@ -14,6 +14,7 @@
 #include "game/missions/MissionHooks.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "net/NetBitStream.h"
@@ -702,7 +703,8 @@ TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
 // ---- The sample freeplay map
 
 // The first freeplay map's sandbox under data/: its bounds, a street path,
-// two houses and three civilians. The generator below writes it with the
+// two houses, three civilians with an empty name and three "Unnamed"
+// passers-by (a man, a woman and a kid). The generator below writes it with the
 // program's own writers; the test starts a freeplay on it through the game.
 //
 // To regenerate it after an intended change of a format:
@@ -717,6 +719,13 @@ const SampleFile kSampleMapUses[] = {
 };
 constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
 constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
+// The passers-by of the medical incidents: a woman and a kid beside the
+// civilian man (the generator writes them with the prototype writer).
+const SampleFile kSamplePassersBy[] = {
+    {"Prototypes/Persons/Samples/civilian_woman.k7p",
+     "data/data/prototypes/persons/samples/civilian_woman.k7p"},
+    {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
+};
 
 class FreeplaySampleMapTest : public KindTest
 {
@@ -727,6 +736,7 @@ protected:
         for (const char* folder :
              {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        CopyCommittedSamples(kSamplePassersBy);
         ScanCommittedSamples(kSampleMapUses);
         ERouteFinder::Create();
     }
@@ -742,9 +752,28 @@ protected:
         KindTest::TearDown();
     }
 
+    // A civilian of the gender (1 woman, 2 kid) made like the sample man.
+    void WritePasserBy(const SampleFile& file, const char16_t* name, int32_t gender)
+    {
+        EPersonPrototype prototype(BLWString(u""), BLWString(name), Mod(file.mod));
+        prototype.mModelName = BLWString(u"mod:Models/Persons/civilian.model");
+        prototype.mMaterial = BLString("Standard");
+        prototype.mGender = gender;
+        prototype.SetDefaultAnimation(BLString("idle"));
+        PrototypeAnimation walk;
+        walk.mName = BLString("walk");
+        walk.mMode = 1;
+        walk.mSpeed = gender == 2 ? 0.9f : 1.1f;
+        prototype.InsertAnimation(walk);
+        prototype.CreatePersistentModel();
+        ASSERT_TRUE(prototype.Save()) << file.mod;
+    }
+
     void MakeMap()
     {
         EPrototypeManager* manager = EPrototypeManager::GetInstance();
+        WritePasserBy(kSamplePassersBy[0], u"Civilian Woman", 1);
+        WritePasserBy(kSamplePassersBy[1], u"Civilian Kid", 2);
         manager->ScanPrototypes();
         EPolygon& bounds = mScene->GetMapBoundary();
         for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(10000, 0, 0),
@@ -763,6 +792,10 @@ protected:
             {"Prototypes/Persons/Samples/civilian.k7p", 200, u"", kit::Vector(4000, 4000, 0)},
             {"Prototypes/Persons/Samples/civilian.k7p", 210, u"", kit::Vector(4500, 3800, 0)},
             {"Prototypes/Persons/Samples/civilian.k7p", 220, u"", kit::Vector(7000, 6000, 0)},
+            // passers-by that freeplay's medical incidents may strike
+            {"Prototypes/Persons/Samples/civilian.k7p", 230, u"Unnamed", kit::Vector(5000, 4300, 0)},
+            {"Prototypes/Persons/Samples/civilian_woman.k7p", 240, u"Unnamed", kit::Vector(5600, 4400, 0)},
+            {"Prototypes/Persons/Samples/civilian_kid.k7p", 250, u"Unnamed", kit::Vector(5300, 4500, 0)},
         };
         for (const Placed& p : placed)
         {
@@ -788,8 +821,13 @@ TEST_F(FreeplaySampleMapTest, TheCommittedMapIsWhatTheWritersWrite)
 {
     MakeMap();
     if (vxtest::RegeneratingSamples())
+    {
         CommitSample(kSampleMap, kSampleMapRepo);
+        for (const SampleFile& file : kSamplePassersBy)
+            CommitSample(file.mod, file.repo);
+    }
     EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kSampleMapRepo, ReadData(kSampleMap)));
+    CheckCommittedSamples(kSamplePassersBy);
 }
 
 TEST_F(FreeplaySampleMapTest, AFreeplayStartsOnItThroughTheGame)

@@ -1,0 +1,311 @@
+// A heart attack played headless on the sample freeplay map: the game
+// starts the freeplay, its frames run the controller and the scheduler
+// strikes a passer-by. Left alone the victim dies, the incident fails after
+// the cleanup countdown and the body is taken away; a victim that leaves
+// the scene solves it, with half the score once it had died; a body carried
+// when the countdown ends holds the failure until it is set down.
+
+#include "../objects/KindTestFixture.h"
+#include "audio/AManager.h"
+#include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/incidents/EFPMedicalIncident.h"
+#include "game/missions/MissionHooks.h"
+#include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
+#include "game/sound/EGameSound.h"
+#include "game/world/Conditions.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace medicalplayedtest
+{
+
+const SampleFile kMapFiles[] = {
+    {"Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m"},
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Prototypes/Persons/Samples/civilian_woman.k7p",
+     "data/data/prototypes/persons/samples/civilian_woman.k7p"},
+    {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+};
+
+std::string Text(const BLWString& text)
+{
+    return text.ToNarrow().GetText();
+}
+
+class HandTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return static_cast<double>(mMs) / 1000.0; }
+    float GetFrameDelta() const override { return 0.0f; }
+    int64_t mMs = 0;
+};
+
+class MedicalPlayedTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        for (const char* folder :
+             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        ScanCommittedSamples(kMapFiles);
+        ERouteFinder::Create();
+        SetCoreTimeSource(&mTime);
+        if (EGameSound::GetInstance() == nullptr)
+            EGameSound::Create();
+        if (AManager::GetInstance() == nullptr)
+            AManager::Create();
+        RegisterMedicalIncidents();
+
+        WriteFile("texts.xml", "<strings>\n"
+                               "  <string name=\"ID_FREEPLAY_POINTS\">%d points for %s</string>\n"
+                               "  <string name=\"ID_FREEPLAY_EVENT_FAILED\">%s failed</string>\n"
+                               "  <string name=\"ID_FREEPLAY_EVENT_HEARTATTACK\">Heart attack</string>\n"
+                               "</strings>\n");
+        StringsMetaList::GetInstance()->Clear();
+        ASSERT_TRUE(
+            StringsMetaList::GetInstance()->AddFile(BLString(OsPath("texts.xml").ToNarrow().GetText())));
+
+        SessionHooks& session = GetSessionHooks();
+        session.addRadarMarker = [this](const kit::Vector& at) { mMarkers.push_back(at); };
+        session.addIncidentEntry =
+            [this](const BLWString& textId, const kit::Vector&, int32_t, int32_t number)
+        { mCalls.push_back("entry " + Text(textId) + " " + std::to_string(number)); };
+        session.finishIncidentEntry = [this](int32_t number, bool solved, int32_t credits)
+        {
+            mCalls.push_back("finish " + std::to_string(number) + " " + std::to_string(solved) + " " +
+                             std::to_string(credits));
+        };
+        GetMissionHooks().playSupervisorMessage = [this](const BLWString& id)
+        { mCalls.push_back("supervisor " + Text(id)); };
+        GetInputHooks().addTickerMessage = [this](const BLWString& text)
+        { mCalls.push_back("ticker " + Text(text)); };
+
+        // only the heart attack; it may come first and comes at once
+        WriteData("Specs/freeplayparameters.xml",
+                  "<f><events><EFPEventHeartAttack>"
+                  "<Enabled value=\"1\"/><MayAppearAsFirstEvent value=\"1\"/>"
+                  "<AverageFrequency value=\"20000\"/><Worth value=\"1\"/>"
+                  "<SupervisorStart value=\"ID_SUPERV_HEART\"/>"
+                  "<Life value=\"6\"/><LifeDrain value=\"2\"/>"
+                  "</EFPEventHeartAttack>"
+                  "<EFPCramp><Enabled value=\"0\"/><AverageFrequency value=\"20000\"/><Worth value=\"1\"/>"
+                  "</EFPCramp></events>"
+                  "<Seed value=\"5\"/><InitialEventWaitDuration value=\"0\"/>"
+                  "<MinDurationBetweenEvents value=\"0\"/><ScoreHeartAttack value=\"7\"/>"
+                  "<cleanup><wait min=\"300\" max=\"480\"/></cleanup></f>");
+        WriteData("Specs/fp_params_map1.xml", "<f/>");
+        WriteData("Specs/fp_params_map1_endless.xml", "<f/>");
+    }
+
+    void TearDown() override
+    {
+        UnregisterMedicalIncidents();
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        GetInputHooks() = InputHooks();
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        StringsMetaList::GetInstance()->Clear();
+        SetCoreTimeSource(nullptr);
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        AManager::Destroy();
+        EGameSound::Destroy();
+        KindTest::TearDown();
+    }
+
+    void Start()
+    {
+        mGame = QOR::Game::Create();
+        mGame->SetGameType(0);
+        ASSERT_TRUE(mGame->StartFreeplay(EFreeplay::kEndless, BLWString(u"4100_fp1.k7m")));
+        mFreeplay = EFreeplay::GetController();
+        ASSERT_NE(mFreeplay, nullptr);
+        for (const auto& event : mFreeplay->GetEvents())
+        {
+            if (event->GetClassName() == BLWString(u"EFPEventHeartAttack"))
+                mHeartAttack = static_cast<EFPMedicalIncident*>(event.get());
+        }
+        ASSERT_NE(mHeartAttack, nullptr);
+        ASSERT_EQ(mFreeplay->GetEvents().size(), 14u);
+    }
+
+    void Frame()
+    {
+        mTime.mMs += 50;
+        mGame->UpdateFrame(1);
+    }
+    // Frames until the test holds; false when it did not within the count.
+    template <typename Test>
+    bool RunUntil(Test test, int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (test())
+                return true;
+            Frame();
+        }
+        return test();
+    }
+
+    // The start through the game and the frames until the heart attack has
+    // struck; the victim.
+    EPerson* StartAndStrike()
+    {
+        Start();
+        if (mFreeplay == nullptr || mHeartAttack == nullptr)
+            return nullptr;
+        if (!RunUntil([this] { return mHeartAttack->IsActive(); }, 200))
+            return nullptr;
+        mNumber = mHeartAttack->GetRunningNumber();
+        return mScene->GetPerson(mHeartAttack->GetVictimId());
+    }
+    // The frames until the victim has died and the countdown runs.
+    bool RunUntilDeadAndCounting(EPerson* victim)
+    {
+        return RunUntil([victim] { return victim->mLifeState == kPersonDead; }, 20 * 600) &&
+               RunUntil([this] { return mHeartAttack->GetCountdown() >= 0.0f; }, 2);
+    }
+
+    bool Called(const std::string& call) const
+    {
+        for (const std::string& entry : mCalls)
+        {
+            if (entry == call)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> PlayedSamples() const
+    {
+        std::vector<std::string> out;
+        for (const BLWString& url : AManager::GetInstance()->GetPlayedSamples())
+            out.push_back(Text(url));
+        return out;
+    }
+
+    HandTime mTime;
+    QOR::Game* mGame = nullptr;
+    EFreeplay* mFreeplay = nullptr;
+    EFPMedicalIncident* mHeartAttack = nullptr;
+    int32_t mNumber = -1;
+    std::vector<kit::Vector> mMarkers;
+    std::vector<std::string> mCalls;
+};
+
+TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyGoes)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
+    // the unnamed man or woman; never the kid nor the named passers-by
+    EXPECT_TRUE(victimId == 230 || victimId == 240) << victimId;
+    EXPECT_EQ(victim->mLifeState, kPersonInjured);
+    const int32_t number = mNumber;
+    EXPECT_EQ(victim->mCulpritId, number);
+    ASSERT_EQ(mMarkers.size(), 1u);
+    EXPECT_TRUE(mMarkers[0].IsNear(victim->GetPosition(), 0.01f));
+    EXPECT_TRUE(Called("entry ID_FREEPLAY_EVENT_HEARTATTACK " + std::to_string(number)));
+    EXPECT_TRUE(Called("supervisor ID_SUPERV_HEART"));
+    for (int32_t id : {200, 210, 220, 250})
+        EXPECT_EQ(mScene->GetPerson(id)->mLifeState, kPersonHealthy) << id;
+
+    // the drain takes the victim's last life
+    ASSERT_TRUE(RunUntilDeadAndCounting(victim));
+    const uint32_t died = mGame->GetClock().GetTickCount();
+    EXPECT_TRUE(mHeartAttack->IsActive());
+    ASSERT_TRUE(RunUntil([this] { return !mHeartAttack->IsActive(); }, 20 * 300));
+    // 0.9 of the 300 s cleanup wait, in game ticks
+    const int32_t ticks = static_cast<int32_t>(mGame->GetClock().GetTickCount() - died);
+    EXPECT_NEAR(ticks, 20 * 270, 2);
+
+    EXPECT_EQ(mFreeplay->GetPoints(), 100);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
+    EXPECT_TRUE(Called("ticker Heart attack failed"));
+    EXPECT_TRUE(Called("finish " + std::to_string(number) + " 0 0"));
+    const std::vector<std::string> played = PlayedSamples();
+    EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/failed.wav"), played.end());
+    // the body is taken out of the scene
+    EXPECT_TRUE(RunUntil([this, victimId] { return mScene->GetPerson(victimId) == nullptr; }, 20));
+}
+
+// The victim leaves the scene alive: what the ambulance's return to its
+// base does with its patient. The paramedics' carrying into the ambulance
+// is not there yet, so the test takes the victim out itself.
+TEST_F(MedicalPlayedTest, AVictimTakenAwayAliveIsSolvedWithTheFullScore)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    for (int32_t i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(victim->mLifeState, kPersonInjured);
+    mScene->RemoveActor(victim);
+    Frame();
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_EQ(mFreeplay->GetPoints(), 107);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+    EXPECT_TRUE(Called("ticker 7 points for Heart attack"));
+    EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 1 7"));
+    const std::vector<std::string> played = PlayedSamples();
+    EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/points.wav"), played.end());
+}
+
+TEST_F(MedicalPlayedTest, ABodyRemovedBeforeTheCountdownEndsGivesHalfTheScore)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    ASSERT_TRUE(RunUntilDeadAndCounting(victim));
+    for (int32_t i = 0; i < 100; ++i)
+        Frame();
+    ASSERT_TRUE(mHeartAttack->IsActive());
+    mScene->RemoveActor(victim);
+    Frame();
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_EQ(mFreeplay->GetPoints(), 103);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+    EXPECT_TRUE(Called("ticker 3 points for Heart attack"));
+}
+
+TEST_F(MedicalPlayedTest, ABodyCarriedWhenTheCountdownEndsHoldsTheFailureUntilSetDown)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
+    ASSERT_TRUE(RunUntilDeadAndCounting(victim));
+    ASSERT_TRUE(RunUntil([this] { return mHeartAttack->GetCountdown() < 1.0f; }, 20 * 300));
+    // picked up in the last second
+    victim->mCarrierId = 9999;
+    for (int32_t i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_FLOAT_EQ(mHeartAttack->GetCountdown(), 0.0f);
+    EXPECT_TRUE(mHeartAttack->IsActive());
+    EXPECT_FALSE(Called("ticker Heart attack failed"));
+    // set down
+    victim->mCarrierId = -1;
+    Frame();
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_TRUE(Called("ticker Heart attack failed"));
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
+    EXPECT_TRUE(RunUntil([this, victimId] { return mScene->GetPerson(victimId) == nullptr; }, 20));
+}
+
+} // namespace medicalplayedtest
