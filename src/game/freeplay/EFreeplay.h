@@ -493,8 +493,8 @@ public:
     void SetMarkersEnabled(bool enabled) { mMarkersEnabled = enabled; }
 
     void OnTrigger(const BLWString& triggerName, EGenericObject* object) override;
-    void OnCollision(EGenericObject* a, EGenericObject* b, const kit::Vector& point, const kit::Vector& normal,
-                     float force) override;
+    void OnCollision(EGenericObject* a, EGenericObject* b, const kit::Vector& point,
+                     const kit::Vector& normal, float force) override;
     int32_t GetPathMode(EGenericObject* mover, EActor* met, int32_t step) override;
     // A person of a running incident at the end of an "escapepath..." path
     // fails that incident; then the observers of the object are asked.

@@ -301,7 +301,7 @@ void EFreeplay::OnTrigger(const BLWString& triggerName, EGenericObject* object)
         {
             if (observer.GetTypeId() == EFPObserver::kTypeTrain ||
                 (object != nullptr && observer.GetWatchedId() == objectId))
-                observer.OnTrigger(name.GetText(), object);
+                observer.OnTrigger(name.GetText() != nullptr ? name.GetText() : "", object);
             return true;
         });
 }
@@ -425,7 +425,8 @@ bool EFreeplay::CanIssueCommand(const BLString& command, EGenericObject* unit, E
     ForEachObserver(
         [&](EFPObserver& observer)
         {
-            allowed = observer.CanIssueCommand(command.GetText(), unit, target);
+            allowed =
+                observer.CanIssueCommand(command.GetText() != nullptr ? command.GetText() : "", unit, target);
             return allowed;
         });
     return allowed;

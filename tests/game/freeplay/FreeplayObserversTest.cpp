@@ -577,7 +577,8 @@ TEST_F(FreeplayObserversTest, EachRuleOfActionFinishedReachesItsObserver)
                                : c.target == kOther ? other->GetId()
                                                     : -1;
         g_heard.clear();
-        freeplay.OnActionFinished(c.className, Info(c.ownerIsWatched ? c.watched : other, target));
+        freeplay.OnActionFinished(
+            c.className, Info(c.ownerIsWatched ? static_cast<EGenericObject*>(c.watched) : other, target));
         EXPECT_EQ(g_heard.size(), c.heard ? 1u : 0u);
     }
 }
@@ -604,6 +605,9 @@ TEST_F(FreeplayObserversTest, TheFirstNonZeroAnswerEndsTheWalk)
         {"action finished",
          [&](EFreeplay& f) { return f.OnActionFinished("EActionUse", Info(watched, -1)); },
          {"finished A", "finished B"}},
+        {"action start",
+         [&](EFreeplay& f) { return f.OnActionStart("EActionUse", Info(watched, -1)); },
+         {"start A", "start B"}},
         {"action aborted",
          [&](EFreeplay& f) { return f.OnActionAborted("EActionGoto", Info(watched, -1)); },
          {"aborted A", "aborted C"}},
@@ -846,7 +850,9 @@ TEST_F(FreeplayObserversTest, DamagedObserverListsFailAndLeaveTheListAsItWas)
         EXPECT_EQ((std::vector<int32_t>{1}), Types(target));
         EXPECT_EQ(person->mIncidentRole, 77) << "a failed load touches no mark";
         if (c.message != nullptr)
+        {
             EXPECT_TRUE(mConsole->Has(c.message));
+        }
         EXPECT_EQ(g_live, 2) << "the source's and the target's only";
     }
     EFreeplay target;
