@@ -765,7 +765,14 @@ TEST_F(FreeplayObserversTest, ObserversComeBackInOrderWithTheirTypesAndValues)
     EPerson* person = MakePerson(1);
 
     EFreeplay source;
-    const int32_t types[] = {25, 0, 44, 42, 4, 25};
+    // one taken out is not saved
+    Add(source, 39, person->GetId(), "X");
+    ASSERT_NE(source.RemoveObserverByType(39), nullptr);
+    // every type once, from the last to the first, and one twice
+    std::vector<int32_t> types;
+    for (int32_t type = EFPObserver::kTypeCount - 1; type >= 0; --type)
+        types.push_back(type);
+    types.push_back(25);
     int32_t value = 100;
     for (int32_t type : types)
     {
@@ -777,15 +784,12 @@ TEST_F(FreeplayObserversTest, ObserversComeBackInOrderWithTheirTypesAndValues)
         }
         Add(source, type, person->GetId(), "S")->value = value++;
     }
-    // one taken out is not saved
-    Add(source, 39, person->GetId(), "X");
-    source.RemoveObserverByType(39);
     const std::string bytes = SaveObservers(source);
 
     EFreeplay target;
     person->mIncidentRole = 77;
     ASSERT_TRUE(LoadObservers(target, bytes));
-    EXPECT_EQ((std::vector<int32_t>{25, 0, 44, 42, 4, 25}), Types(target));
+    EXPECT_EQ(types, Types(target));
     EXPECT_EQ(person->mIncidentRole, 77) << "loading sets no mark";
     value = 100;
     for (EFPObserver* observer : target.GetObservers())
