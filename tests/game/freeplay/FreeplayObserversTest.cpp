@@ -647,6 +647,22 @@ TEST_F(FreeplayObserversTest, NoticesReachTheirObserversInListOrder)
               g_heard);
 }
 
+TEST_F(FreeplayObserversTest, TheGamesActionListsAskTheObserversThroughTheFreeplay)
+{
+    EFreeplay* freeplay = Begin();
+    EPerson* person = MakePerson(1);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        auto* action = new EActionNOP();
+        ASSERT_TRUE(person->GetActionList().Insert(0, action));
+        action->Init(person);
+    }
+    Add(*freeplay, 0, person->GetId(), "P")->answer = 2;
+    person->GetActionList().Update();
+    EXPECT_EQ((Heard{"start P"}), g_heard);
+    EXPECT_TRUE(person->GetActionList().IsEmpty()) << "the refused start failed the whole list";
+}
+
 // ---- The controller's own rules ----
 
 TEST_F(FreeplayObserversTest, AnEscapedPersonFailsItsIncident)
