@@ -36,6 +36,9 @@ EFreeplay::EFreeplay()
 
 EFreeplay::~EFreeplay()
 {
+    // the observers give their objects' marks back while the controller
+    // still stands
+    DeleteObservers();
     if (sController == this)
         sController = nullptr;
 }

@@ -4,6 +4,7 @@
 // (EFreeplay_Parameters.cpp); the scheduler, scoring and observers come
 // with the freeplay core. Main thread only.
 
+#include "game/freeplay/EFPObserver.h"
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/freeplay/EFreeplayParameters.h"
 #include "game/missions/EMission.h"
@@ -14,6 +15,7 @@
 #include "ge_baselib/ConsoleVar.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -463,6 +465,59 @@ public:
     const std::map<int32_t, FireStatistics>& GetFireStatistics() const { return mFireStats; }
     // ---- end of incident queries
 
+    // ---- Observers and their mission hooks (EFreeplay_Observers.cpp)
+    // Appends the observer (null adds nothing); the controller owns it.
+    void AddObserver(std::unique_ptr<EFPObserver> observer);
+    // An observer in the list watches the object id.
+    bool IsObserved(int32_t objectId) const;
+    bool HasObserverOfType(int32_t typeId) const;
+    // Takes the first observer of the type out of the list: it is neither
+    // updated, told nor saved any more and its object keeps the mark; the
+    // controller keeps it until its own end. Answers it, or null.
+    EFPObserver* RemoveObserverByType(int32_t typeId);
+    // Each observer's Update in list order; one that answers 1 is taken out
+    // and deleted.
+    void UpdateObservers();
+    // Every observer deleted, those taken out too.
+    void DeleteObservers();
+    // The observers in list order (not those taken out).
+    std::vector<EFPObserver*> GetObservers() const;
+    size_t GetRemovedObserverCount() const { return mRemovedObservers.size(); }
+    // The observers' part of the save record: the count, then per observer
+    // its type id and its record. Loading appends what it reads; an unknown
+    // type, a damaged record or a count the archive cannot hold fails.
+    bool SerializeObserversTo(EArchive* archive);
+    bool SerializeObserversFrom(EArchive* archive);
+    // Destruction markers are taken once the mission has started.
+    bool AreMarkersEnabled() const { return mMarkersEnabled; }
+    void SetMarkersEnabled(bool enabled) { mMarkersEnabled = enabled; }
+
+    void OnTrigger(const BLWString& triggerName, EGenericObject* object) override;
+    void OnCollision(EGenericObject* a, EGenericObject* b, const kit::Vector& point,
+                     const kit::Vector& normal, float force) override;
+    int32_t GetPathMode(EGenericObject* mover, EActor* met, int32_t step) override;
+    // A person of a running incident at the end of an "escapepath..." path
+    // fails that incident; then the observers of the object are asked.
+    int32_t OnPathEndReached(EActor* path, EGenericObject* object) override;
+    // The running training hears that its camera flight ended (not on a
+    // network client).
+    bool OnCameraPathFinished() override;
+    int32_t OnActionStart(const char* className, const EActionInfo& info) override;
+    int32_t OnActionFinished(const char* className, const EActionInfo& info) override;
+    int32_t OnActionAborted(const char* className, const EActionInfo& info) override;
+    // The fire plane was called: it is away for "FirePlaneTimeOut".
+    void OnCommandAfter(const BLString& command, EGenericObject* unit, EGenericObject* target) override;
+    bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target) override;
+    // Whether the fire plane can be called.
+    bool IsMarkerBusy() override { return mFirePlaneAvailable; }
+    bool CanShootAt(EPerson* shooter, EGenericObject* target, const kit::Vector& position) override;
+    void OnPlanate(int32_t objectId, int32_t vehicleId) override;
+    bool CanPlanate(int32_t objectId, int32_t vehicleId) override;
+    void OnMineDisarmed(EPerson* person, EGenericObject* object) override;
+    void NetworkTick() override { ClientTick(); }
+    void OnStarted() override { mMarkersEnabled = true; }
+    // ---- end of observers
+
 private:
     // The clock step both ticks begin with.
     void StepClock();
@@ -538,6 +593,17 @@ private:
     std::vector<float> mBlockedSpawnTimes;
     SceneStatistics mSceneStatistics;
     std::map<int32_t, FireStatistics> mFireStats;
+    // ---- The observers: the list, those taken out, and the walks running
+    // now (a slot emptied during a walk is dropped once none runs)
+    std::list<std::unique_ptr<EFPObserver>> mObservers;
+    std::vector<std::unique_ptr<EFPObserver>> mRemovedObservers;
+    int32_t mObserverWalks = 0;
+    bool mMarkersEnabled = false;
+    // the observers in list order that take part in a walk
+    template <typename Fn>
+    void ForEachObserver(Fn fn);
+    void DropEmptyObserverSlots();
+    // ---- end of the observers
 
     // the incident's share of a finish outside the campaign, and the
     // campaign's concurrency step
@@ -555,7 +621,7 @@ private:
     void FadeMusic() {}
     void ChooseMusicLevel() {}
     void ProcessMarkers() {}
-    void PurgeObservers() {}
+    void PurgeObservers() { UpdateObservers(); }
     void UpdateQuest() {}
     void UpdateGates() {}
     void UpdateFakeQuake() {}

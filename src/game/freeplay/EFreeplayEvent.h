@@ -69,6 +69,10 @@ public:
     virtual void CheckStatus() {}
     // Ends the incident, solved or lost; a second call books nothing.
     virtual void Finish(bool solved, bool announce);
+    // ---- The training's camera flight ended (the controller tells the
+    // running training); nothing for every other incident.
+    virtual void EndCutscene() {}
+    // ---- end of the training's camera flight
 
     // ---- Parameter readers: the first child element named key, its
     // attribute "value"; the output is written only when the attribute is
