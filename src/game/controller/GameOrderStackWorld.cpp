@@ -144,7 +144,11 @@ void GameOrderStackWorld::TakeFromStock(const BLWString& prototype)
     (void)prototype;
 }
 
-void GameOrderStackWorld::RequestNextActivePlayer() {}
+void GameOrderStackWorld::RequestNextActivePlayer()
+{
+    if (QOR::Game* game = QOR::Game::GetInstance())
+        game->RequestNextActivePlayer();
+}
 
 bool GameOrderStackWorld::HasInGamePage()
 {

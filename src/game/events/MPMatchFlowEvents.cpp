@@ -1,0 +1,265 @@
+#include "game/events/MPMatchFlowEvents.h"
+
+#include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "game/events/MPLoadEvents.h"
+#include "ge_baselib/BLConsole.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitMemory.h"
+
+namespace
+{
+
+bool IsPlayerIndex(int32_t player)
+{
+    return player >= 0 && player < 4;
+}
+
+// A whole text, an empty one included; a damaged one fails.
+bool ReadWide(EMemoryArchive* archive, BLWString* value)
+{
+    char16_t* text = nullptr;
+    if (archive->ReadWideText(&text) < 0 || text == nullptr)
+        return false;
+    *value = BLWString(text);
+    kit::HeapFree(text);
+    return true;
+}
+
+bool ReadNarrow(EMemoryArchive* archive, BLString* value)
+{
+    char* text = nullptr;
+    if (archive->ReadText(&text) < 0 || text == nullptr)
+        return false;
+    *value = BLString(text);
+    kit::HeapFree(text);
+    return true;
+}
+
+const char* NarrowOf(const BLString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : "";
+}
+
+const char16_t* WideOf(const BLWString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : u"";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- client id
+
+void MPSetClientIdEvent::Execute()
+{
+    // SetLocalPlayerIndex ignores an index outside 0 to 3
+    if (QOR::Game* game = QOR::Game::GetInstance())
+        game->SetLocalPlayerIndex(mPlayer);
+}
+
+bool MPSetClientIdEvent::Write(EMemoryArchive* archive)
+{
+    return archive->WriteInt(mPlayer) > 0;
+}
+
+bool MPSetClientIdEvent::Read(EMemoryArchive* archive)
+{
+    return archive->ReadInt(&mPlayer) > 0;
+}
+
+// ---------------------------------------------------------------- leave
+
+void MPOnPlayerDisconnectedEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !IsPlayerIndex(mPlayer))
+        return;
+    EPlayerInfo* record = game->GetPlayerSlot(mPlayer);
+    const BLWString name = record->GetName();
+    game->ShowSystemChatLine(mTextId, name);
+    record->SetConnected(false);
+}
+
+bool MPOnPlayerDisconnectedEvent::Write(EMemoryArchive* archive)
+{
+    archive->WriteText(NarrowOf(mTextId));
+    return archive->WriteInt(mPlayer) > 0;
+}
+
+bool MPOnPlayerDisconnectedEvent::Read(EMemoryArchive* archive)
+{
+    return ReadNarrow(archive, &mTextId) && archive->ReadInt(&mPlayer) > 0;
+}
+
+// ---------------------------------------------------------------- turn
+
+void MPNextActivePlayerEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->HasServer())
+        return;
+    // only the player who holds the turn passes it on
+    if (GetSender() != game->GetActivePlayerIndex())
+        return;
+    game->SetActivePlayer(game->NextPlayer(game->GetActivePlayerIndex()));
+}
+
+bool MPNextActivePlayerEvent::Write(EMemoryArchive* archive)
+{
+    (void)archive;
+    return true;
+}
+
+bool MPNextActivePlayerEvent::Read(EMemoryArchive* archive)
+{
+    (void)archive;
+    return true;
+}
+
+// ---------------------------------------------------------------- match end
+
+void MPMatchFinishedEvent::Execute()
+{
+    SessionHooks& hooks = GetSessionHooks();
+    if (hooks.finishNetworkMatch)
+        hooks.finishNetworkMatch(mScore, mReason, mResult);
+}
+
+bool MPMatchFinishedEvent::Write(EMemoryArchive* archive)
+{
+    archive->WriteInt(mScore);
+    archive->WriteWideText(WideOf(mReason));
+    return archive->WriteWideText(WideOf(mResult)) > 0;
+}
+
+bool MPMatchFinishedEvent::Read(EMemoryArchive* archive)
+{
+    return archive->ReadInt(&mScore) > 0 && ReadWide(archive, &mReason) && ReadWide(archive, &mResult);
+}
+
+// ---------------------------------------------------------------- hello
+
+void MPHelloEvent::FillFromGame()
+{
+    if (const QOR::Game* game = QOR::Game::GetInstance())
+        game->FillHello(this);
+}
+
+void MPHelloEvent::Execute()
+{
+    if (QOR::Game* game = QOR::Game::GetInstance())
+        game->AdmitPlayer(GetSender(), *this);
+}
+
+bool MPHelloEvent::Write(EMemoryArchive* archive)
+{
+    archive->WriteWideText(WideOf(mPlayerName));
+    archive->WriteWideText(WideOf(mPassword));
+    archive->WriteWideText(WideOf(mModName));
+    for (uint32_t value : mContent)
+        archive->WriteCount(value);
+    archive->WriteText(NarrowOf(mVersionMajor));
+    archive->WriteText(NarrowOf(mVersionMinor));
+    return archive->WriteText(NarrowOf(mVersionType)) > 0;
+}
+
+bool MPHelloEvent::Read(EMemoryArchive* archive)
+{
+    if (!ReadWide(archive, &mPlayerName) || !ReadWide(archive, &mPassword) || !ReadWide(archive, &mModName))
+        return false;
+    for (uint32_t& value : mContent)
+        if (archive->ReadCount(&value) <= 0)
+            return false;
+    return ReadNarrow(archive, &mVersionMajor) && ReadNarrow(archive, &mVersionMinor) &&
+           ReadNarrow(archive, &mVersionType);
+}
+
+// ---------------------------------------------------------------- map load
+
+void MPLoadMapEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->IsClient())
+        return;
+    SessionHooks& hooks = GetSessionHooks();
+    if (hooks.closeLobbyDialogs)
+        hooks.closeLobbyDialogs();
+    game->SetMatchPlayerCount(mPlayers);
+    game->SetGameType(4);
+    game->StartFreeplay(mMode, mMapName);
+    game->QueueEventToServer(new MPMapLoadedEvent());
+}
+
+bool MPLoadMapEvent::Write(EMemoryArchive* archive)
+{
+    archive->WriteInt(mMode);
+    archive->WriteInt(mPlayers);
+    return archive->WriteWideText(WideOf(mMapName)) > 0;
+}
+
+bool MPLoadMapEvent::Read(EMemoryArchive* archive)
+{
+    return archive->ReadInt(&mMode) > 0 && archive->ReadInt(&mPlayers) > 0 && ReadWide(archive, &mMapName);
+}
+
+// ---------------------------------------------------------------- match start
+
+void MPStartMatchEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game != nullptr && game->IsClient())
+        game->StartClientMatch();
+}
+
+bool MPStartMatchEvent::Write(EMemoryArchive* archive)
+{
+    (void)archive;
+    return true;
+}
+
+bool MPStartMatchEvent::Read(EMemoryArchive* archive)
+{
+    (void)archive;
+    return true;
+}
+
+// ---------------------------------------------------------------- network pause
+
+void MPNetworkPausedEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (EPlayerInfo* slot = game != nullptr ? game->GetPlayerSlot(GetSender()) : nullptr)
+        slot->SetNetworkPaused();
+}
+
+bool MPNetworkPausedEvent::Write(EMemoryArchive* archive)
+{
+    (void)archive;
+    return true;
+}
+
+bool MPNetworkPausedEvent::Read(EMemoryArchive* archive)
+{
+    (void)archive;
+    return true;
+}
+
+// ---------------------------------------------------------------- dummies
+
+void MPDummyEvent::Execute()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    ConsolePrintf("DUMMY EVENT received!  mTime = %d, local time = %d", mTime,
+                  game != nullptr ? game->GetTick() : 0);
+}
+
+bool MPDummyEvent::Write(EMemoryArchive* archive)
+{
+    return archive->WriteInt(mTime) > 0;
+}
+
+bool MPDummyEvent::Read(EMemoryArchive* archive)
+{
+    return archive->ReadInt(&mTime) > 0;
+}
