@@ -22,10 +22,10 @@ std::unique_ptr<CQorLobby>& LobbyInstance()
     return instance;
 }
 
-const LobbyPlayerRow kEmptyRow{};
-const BLWString kNoLine{};
+const LobbyPlayerRow kEmptyLobbyRow{};
+const BLWString kNoLobbyLine{};
 
-bool SameText(const BLWString& a, const BLWString& b)
+bool SameLobbyText(const BLWString& a, const BLWString& b)
 {
     const int32_t length = a.Length();
     if (length != b.Length())
@@ -36,7 +36,7 @@ bool SameText(const BLWString& a, const BLWString& b)
     return true;
 }
 
-bool IsBlank(const BLWString& text)
+bool IsBlankLobbyName(const BLWString& text)
 {
     const int32_t length = text.Length();
     for (int32_t i = 0; i < length; ++i)
@@ -45,7 +45,7 @@ bool IsBlank(const BLWString& text)
     return true;
 }
 
-BLWString Label(const char* id, const BLWString& value)
+BLWString LobbyLabel(const char* id, const BLWString& value)
 {
     BLWString line = StringsMetaList::GetInstance()->Lookup(BLWString(id));
     line += u"  ";
@@ -53,7 +53,7 @@ BLWString Label(const char* id, const BLWString& value)
     return line;
 }
 
-void ShowNotice(const char* id)
+void ShowLobbyNotice(const char* id)
 {
     QueryHooks& hooks = GetQueryHooks();
     if (hooks.showMessageBox)
@@ -91,7 +91,7 @@ LobbyViewHooks& GetLobbyViewHooks()
 
 bool LobbyPlayerRow::SameAs(const LobbyPlayerRow& other) const
 {
-    return mInUse == other.mInUse && mReady == other.mReady && SameText(mName, other.mName);
+    return mInUse == other.mInUse && mReady == other.mReady && SameLobbyText(mName, other.mName);
 }
 
 void LobbyPlayerRow::Write(EMemoryArchive* archive) const
@@ -168,7 +168,7 @@ bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
     const BLWString name = settings.mPlayerName.Left(kNameLength);
     if (game == nullptr || !QOR::Game::IsValidPlayerName(name))
     {
-        ShowNotice("ID_MULTIPLAYER_INVALIDNAME");
+        ShowLobbyNotice("ID_MULTIPLAYER_INVALIDNAME");
         return false;
     }
     Reset();
@@ -179,7 +179,7 @@ bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
     mMapName = settings.mMapName;
     const bool campaignMap = mMapName.EqualsNoCase(u"4100_fpd.k7m") || mMapName.EqualsNoCase(u"4200_fp.k7m");
     game->SetMpFreeplayMapFlags(campaignMap, mMapName.EqualsNoCase(u"4200_fp.k7m"));
-    const BLWString serverName = settings.mServerName.IsEmpty() || IsBlank(settings.mServerName)
+    const BLWString serverName = settings.mServerName.IsEmpty() || IsBlankLobbyName(settings.mServerName)
                                      ? mPlayerName
                                      : settings.mServerName.Left(kNameLength);
     game->SetServerName(serverName);
@@ -207,7 +207,7 @@ bool CQorLobby::JoinServer(const LobbyJoinEntry& entry)
     const BLWString name = entry.mPlayerName.Left(kNameLength);
     if (game == nullptr || !QOR::Game::IsValidPlayerName(name))
     {
-        ShowNotice("ID_MULTIPLAYER_INVALIDNAME");
+        ShowLobbyNotice("ID_MULTIPLAYER_INVALIDNAME");
         return false;
     }
     Reset();
@@ -231,10 +231,10 @@ bool CQorLobby::JoinServer(const LobbyJoinEntry& entry)
 void CQorLobby::BuildTexts(const BLWString& playerName, const BLWString& serverName,
                            const BLWString& gameMode, const BLWString& count)
 {
-    mPlayerNameLine = Label("ID_STATIC_PLAYERNAME", playerName);
-    mServerNameLine = Label("ID_MP_SERVERNAME", serverName);
-    mGameModeLine = Label("ID_MP_GAMEMODE", gameMode);
-    mPlayerCountLine = Label("ID_MP_PLAYERCOUNT", count);
+    mPlayerNameLine = LobbyLabel("ID_STATIC_PLAYERNAME", playerName);
+    mServerNameLine = LobbyLabel("ID_MP_SERVERNAME", serverName);
+    mGameModeLine = LobbyLabel("ID_MP_GAMEMODE", gameMode);
+    mPlayerCountLine = LobbyLabel("ID_MP_PLAYERCOUNT", count);
 }
 
 bool CQorLobby::IsHostSide() const
@@ -248,7 +248,7 @@ void CQorLobby::UpdateRow(int32_t row, const LobbyPlayerRow& record)
     if (row < 0 || row >= kRows)
         return;
     mRows[static_cast<size_t>(row)] = record;
-    if (mOwnRow == -1 && record.mInUse && SameText(record.mName, mPlayerName))
+    if (mOwnRow == -1 && record.mInUse && SameLobbyText(record.mName, mPlayerName))
         mOwnRow = row;
 }
 
@@ -269,7 +269,7 @@ void CQorLobby::SetServerName(const BLWString& name)
     {
         // the server's name is the sign of the admission
         mConnectingShown = false;
-        mServerNameLine = Label("ID_MP_SERVERNAME", name);
+        mServerNameLine = LobbyLabel("ID_MP_SERVERNAME", name);
         if (const auto& show = GetLobbyViewHooks().showConnecting)
             show(false);
     }
@@ -310,12 +310,12 @@ void CQorLobby::AddChatLine(const BLWString& sender, const BLWString& text)
 
 const BLWString& CQorLobby::GetChatLine(int32_t line) const
 {
-    return line >= 0 && line < kChatLines ? mChat[static_cast<size_t>(line)] : kNoLine;
+    return line >= 0 && line < kChatLines ? mChat[static_cast<size_t>(line)] : kNoLobbyLine;
 }
 
 const LobbyPlayerRow& CQorLobby::GetRow(int32_t row) const
 {
-    return row >= 0 && row < kRows ? mRows[static_cast<size_t>(row)] : kEmptyRow;
+    return row >= 0 && row < kRows ? mRows[static_cast<size_t>(row)] : kEmptyLobbyRow;
 }
 
 void CQorLobby::SetOwnReady(bool ready)
@@ -414,7 +414,7 @@ void CQorLobby::FollowPlayerRecords()
         else if (player->HasName())
         {
             // a new player starts not ready
-            if (!shown.mInUse || !SameText(shown.mName, player->GetName()))
+            if (!shown.mInUse || !SameLobbyText(shown.mName, player->GetName()))
                 shown = LobbyPlayerRow{true, player->GetName(), false};
         }
     }
@@ -467,7 +467,7 @@ void CQorLobby::Update()
              now - mWaitStart >= kServerNotFoundSeconds)
     {
         Leave();
-        ShowNotice("ID_MULTIPLAYER_SERVERNOTFOUND");
+        ShowLobbyNotice("ID_MULTIPLAYER_SERVERNOTFOUND");
         return;
     }
 

@@ -415,6 +415,11 @@ public:
     void UpdateTurnTimer();
     // Whether this tick sends (the skip rule of the network tick).
     bool IsNetworkSendDue() const;
+    int32_t GetLastServerSendTick() const { return mLastServerSendTick; }
+    int32_t GetLastClientSendTick() const { return mLastClientSendTick; }
+    // The match's start on the game clock (BeginPlay sets it); time-outs
+    // wait 60 seconds from it.
+    void SetMatchStartTime(double time) { mMatchStartTime = time; }
     void FlushToClients();
     void FlushToServer();
     void CheckClientTimeouts();

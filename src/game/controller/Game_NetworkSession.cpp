@@ -27,7 +27,7 @@ void ShowInvalidNameNotice()
         hooks.showMessageBox("ID_MULTIPLAYER_INVALIDNAME");
 }
 
-double Now()
+double SessionClockNow()
 {
     return GameClock::Instance()->GetTime();
 }
@@ -232,7 +232,7 @@ void Game::FlushToServer()
 
 void Game::CheckClientTimeouts()
 {
-    const double now = Now();
+    const double now = SessionClockNow();
     const double timeout = GetTimeoutSeconds();
     const bool grace = now - mMatchStartTime < kMatchStartGraceSeconds;
     for (int32_t slot = 0; slot < kPlayerSlots; ++slot)
@@ -256,7 +256,7 @@ void Game::CheckClientTimeouts()
 
 void Game::CheckServerTimeout()
 {
-    const double now = Now();
+    const double now = SessionClockNow();
     if (now - mMatchStartTime < kMatchStartGraceSeconds || mNetworkSuspended)
         mLastServerMessageTime = now;
     else if (now - mLastServerMessageTime >= GetTimeoutSeconds())

@@ -11,13 +11,13 @@
 namespace
 {
 
-bool IsPlayerIndex(int32_t player)
+bool IsFlowPlayerIndex(int32_t player)
 {
     return player >= 0 && player < 4;
 }
 
 // A whole text, an empty one included; a damaged one fails.
-bool ReadWide(EMemoryArchive* archive, BLWString* value)
+bool ReadFlowWide(EMemoryArchive* archive, BLWString* value)
 {
     char16_t* text = nullptr;
     if (archive->ReadWideText(&text) < 0 || text == nullptr)
@@ -27,7 +27,7 @@ bool ReadWide(EMemoryArchive* archive, BLWString* value)
     return true;
 }
 
-bool ReadNarrow(EMemoryArchive* archive, BLString* value)
+bool ReadFlowNarrow(EMemoryArchive* archive, BLString* value)
 {
     char* text = nullptr;
     if (archive->ReadText(&text) < 0 || text == nullptr)
@@ -37,12 +37,12 @@ bool ReadNarrow(EMemoryArchive* archive, BLString* value)
     return true;
 }
 
-const char* NarrowOf(const BLString& text)
+const char* FlowNarrowOf(const BLString& text)
 {
     return text.GetText() != nullptr ? text.GetText() : "";
 }
 
-const char16_t* WideOf(const BLWString& text)
+const char16_t* FlowWideOf(const BLWString& text)
 {
     return text.GetText() != nullptr ? text.GetText() : u"";
 }
@@ -73,7 +73,7 @@ bool MPSetClientIdEvent::Read(EMemoryArchive* archive)
 void MPOnPlayerDisconnectedEvent::Execute()
 {
     QOR::Game* game = QOR::Game::GetInstance();
-    if (game == nullptr || !IsPlayerIndex(mPlayer))
+    if (game == nullptr || !IsFlowPlayerIndex(mPlayer))
         return;
     EPlayerInfo* record = game->GetPlayerSlot(mPlayer);
     const BLWString name = record->GetName();
@@ -83,13 +83,13 @@ void MPOnPlayerDisconnectedEvent::Execute()
 
 bool MPOnPlayerDisconnectedEvent::Write(EMemoryArchive* archive)
 {
-    archive->WriteText(NarrowOf(mTextId));
+    archive->WriteText(FlowNarrowOf(mTextId));
     return archive->WriteInt(mPlayer) > 0;
 }
 
 bool MPOnPlayerDisconnectedEvent::Read(EMemoryArchive* archive)
 {
-    return ReadNarrow(archive, &mTextId) && archive->ReadInt(&mPlayer) > 0;
+    return ReadFlowNarrow(archive, &mTextId) && archive->ReadInt(&mPlayer) > 0;
 }
 
 // ---------------------------------------------------------------- turn
@@ -129,13 +129,14 @@ void MPMatchFinishedEvent::Execute()
 bool MPMatchFinishedEvent::Write(EMemoryArchive* archive)
 {
     archive->WriteInt(mScore);
-    archive->WriteWideText(WideOf(mReason));
-    return archive->WriteWideText(WideOf(mResult)) > 0;
+    archive->WriteWideText(FlowWideOf(mReason));
+    return archive->WriteWideText(FlowWideOf(mResult)) > 0;
 }
 
 bool MPMatchFinishedEvent::Read(EMemoryArchive* archive)
 {
-    return archive->ReadInt(&mScore) > 0 && ReadWide(archive, &mReason) && ReadWide(archive, &mResult);
+    return archive->ReadInt(&mScore) > 0 && ReadFlowWide(archive, &mReason) &&
+           ReadFlowWide(archive, &mResult);
 }
 
 // ---------------------------------------------------------------- hello
@@ -154,25 +155,26 @@ void MPHelloEvent::Execute()
 
 bool MPHelloEvent::Write(EMemoryArchive* archive)
 {
-    archive->WriteWideText(WideOf(mPlayerName));
-    archive->WriteWideText(WideOf(mPassword));
-    archive->WriteWideText(WideOf(mModName));
+    archive->WriteWideText(FlowWideOf(mPlayerName));
+    archive->WriteWideText(FlowWideOf(mPassword));
+    archive->WriteWideText(FlowWideOf(mModName));
     for (uint32_t value : mContent)
         archive->WriteCount(value);
-    archive->WriteText(NarrowOf(mVersionMajor));
-    archive->WriteText(NarrowOf(mVersionMinor));
-    return archive->WriteText(NarrowOf(mVersionType)) > 0;
+    archive->WriteText(FlowNarrowOf(mVersionMajor));
+    archive->WriteText(FlowNarrowOf(mVersionMinor));
+    return archive->WriteText(FlowNarrowOf(mVersionType)) > 0;
 }
 
 bool MPHelloEvent::Read(EMemoryArchive* archive)
 {
-    if (!ReadWide(archive, &mPlayerName) || !ReadWide(archive, &mPassword) || !ReadWide(archive, &mModName))
+    if (!ReadFlowWide(archive, &mPlayerName) || !ReadFlowWide(archive, &mPassword) ||
+        !ReadFlowWide(archive, &mModName))
         return false;
     for (uint32_t& value : mContent)
         if (archive->ReadCount(&value) <= 0)
             return false;
-    return ReadNarrow(archive, &mVersionMajor) && ReadNarrow(archive, &mVersionMinor) &&
-           ReadNarrow(archive, &mVersionType);
+    return ReadFlowNarrow(archive, &mVersionMajor) && ReadFlowNarrow(archive, &mVersionMinor) &&
+           ReadFlowNarrow(archive, &mVersionType);
 }
 
 // ---------------------------------------------------------------- map load
@@ -195,12 +197,13 @@ bool MPLoadMapEvent::Write(EMemoryArchive* archive)
 {
     archive->WriteInt(mMode);
     archive->WriteInt(mPlayers);
-    return archive->WriteWideText(WideOf(mMapName)) > 0;
+    return archive->WriteWideText(FlowWideOf(mMapName)) > 0;
 }
 
 bool MPLoadMapEvent::Read(EMemoryArchive* archive)
 {
-    return archive->ReadInt(&mMode) > 0 && archive->ReadInt(&mPlayers) > 0 && ReadWide(archive, &mMapName);
+    return archive->ReadInt(&mMode) > 0 && archive->ReadInt(&mPlayers) > 0 &&
+           ReadFlowWide(archive, &mMapName);
 }
 
 // ---------------------------------------------------------------- match start
@@ -247,11 +250,21 @@ bool MPNetworkPausedEvent::Read(EMemoryArchive* archive)
 
 // ---------------------------------------------------------------- dummies
 
-void MPDummyEvent::Execute()
+namespace
+{
+
+void LogDummyEvent(int32_t time)
 {
     const QOR::Game* game = QOR::Game::GetInstance();
-    ConsolePrintf("DUMMY EVENT received!  mTime = %d, local time = %d", mTime,
+    ConsolePrintf("DUMMY EVENT received!  mTime = %d, local time = %d", time,
                   game != nullptr ? game->GetTick() : 0);
+}
+
+} // namespace
+
+void MPDummyEvent::Execute()
+{
+    LogDummyEvent(mTime);
 }
 
 bool MPDummyEvent::Write(EMemoryArchive* archive)
@@ -260,6 +273,21 @@ bool MPDummyEvent::Write(EMemoryArchive* archive)
 }
 
 bool MPDummyEvent::Read(EMemoryArchive* archive)
+{
+    return archive->ReadInt(&mTime) > 0;
+}
+
+void MPDummyEvent2::Execute()
+{
+    LogDummyEvent(mTime);
+}
+
+bool MPDummyEvent2::Write(EMemoryArchive* archive)
+{
+    return archive->WriteInt(mTime) > 0;
+}
+
+bool MPDummyEvent2::Read(EMemoryArchive* archive)
 {
     return archive->ReadInt(&mTime) > 0;
 }

@@ -175,16 +175,21 @@ public:
     bool Read(EMemoryArchive* archive) override;
     int32_t GetTime() const { return mTime; }
 
-protected:
-    MPDummyEvent(int32_t wireId, int32_t time) : MPEvent(wireId), mTime(time) {}
-
 private:
     int32_t mTime;
 };
 
-class MPDummyEvent2 : public MPDummyEvent
+// The same as a client's class.
+class MPDummyEvent2 : public MPClientEvent
 {
 public:
-    explicit MPDummyEvent2(int32_t time = 0) : MPDummyEvent(kMPDummyEvent2, time) {}
+    explicit MPDummyEvent2(int32_t time = 0) : MPClientEvent(kMPDummyEvent2), mTime(time) {}
     const char* GetName() const override { return "MPDummyEvent2"; }
+    void Execute() override;
+    bool Write(EMemoryArchive* archive) override;
+    bool Read(EMemoryArchive* archive) override;
+    int32_t GetTime() const { return mTime; }
+
+private:
+    int32_t mTime;
 };
