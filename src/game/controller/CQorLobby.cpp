@@ -149,6 +149,7 @@ void CQorLobby::Reset()
     mOwnRow = -1;
     mSelectedRow = -1;
     mChat.fill(BLWString());
+    mFilled = false;
     mHostPending = false;
     mJoinPending = false;
     mLanOnly = false;
@@ -193,6 +194,7 @@ bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
             check->Start();
     }
     mHostPending = true;
+    mFilled = true;
     const BLWString mode(settings.mGameMode == 4 ? u"ID_GAMEMODE_CHALLENGE" : u"ID_GAMEMODE_FREEPLAY");
     BuildTexts(mPlayerName, serverName, StringsMetaList::GetInstance()->Lookup(mode),
                BLWString::Formatted(u" %d", settings.mMaxPlayers));
@@ -222,6 +224,7 @@ bool CQorLobby::JoinServer(const LobbyJoinEntry& entry)
     }
     mServerAddress = entry.mAddress;
     mJoinPending = true;
+    mFilled = true;
     game->SetGameType(8);
     BuildTexts(mPlayerName, entry.mServerName, entry.mGameModeText,
                BLWString::Formatted(u"%d", entry.mPlayerCount));
@@ -374,6 +377,7 @@ void CQorLobby::StartMatch()
     game->ResetMasterServer();
     const int32_t players = game->CountPlayers();
     game->SetMatchPlayerCount(players);
+    mFilled = false;
     game->QueueEventToClients(new MPLoadMapEvent(mGameMode, players, mMapName));
     game->PumpNetworkNow();
     SessionHooks& hooks = GetSessionHooks();
@@ -387,6 +391,7 @@ void CQorLobby::Leave()
 {
     QOR::Game* game = QOR::Game::GetInstance();
     const bool toCreateServer = IsHostSide() || mHostPending;
+    mFilled = false;
     mHostPending = false;
     mJoinPending = false;
     if (game != nullptr)
@@ -443,7 +448,7 @@ void CQorLobby::Update()
 {
     QOR::Game* game = QOR::Game::GetInstance();
     // the lobby's part ends with the match's load
-    if (game == nullptr || (game->GetGameType() != 7 && game->GetGameType() != 8))
+    if (game == nullptr || !mFilled || (game->GetGameType() != 7 && game->GetGameType() != 8))
         return;
     const LobbyViewHooks& view = GetLobbyViewHooks();
     const bool shown = !view.isShown || view.isShown();
@@ -482,7 +487,8 @@ void CQorLobby::StartPendingSession()
     const CheckState check = VersionCheckState();
     if (check == CheckState::kRunning)
         return;
-    if (check == CheckState::kUpdate)
+    // an update waiting stops a start that is still to come
+    if (check == CheckState::kUpdate && (mHostPending || mJoinPending))
     {
         const auto& noticeShowing = GetLobbyViewHooks().isUpdateNoticeShowing;
         if (!(noticeShowing && noticeShowing()))

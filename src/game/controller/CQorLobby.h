@@ -104,8 +104,10 @@ public:
     // Host: every client loads the map, and so does the host.
     void StartMatch();
     void Leave();
-    // Once per frame while the lobby exists.
+    // Once per frame while the lobby exists; it acts from its filling until
+    // it is left or the match's load begins.
     void Update();
+    bool IsFilled() const { return mFilled; }
 
     // More than one player, every row in use ready, a server.
     bool CanStart() const;
@@ -144,6 +146,8 @@ private:
     int32_t mGameMode = 3;
     BLWString mMapName;
     BLWString mPlayerName;
+    // filled by OpenAsHost or JoinServer, until it is left or the match loads
+    bool mFilled = false;
     bool mHostPending = false;
     bool mJoinPending = false;
     bool mLanOnly = false;

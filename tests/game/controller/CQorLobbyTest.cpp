@@ -36,6 +36,7 @@ protected:
         EArchiveStringTable::Create()->Clear();
         mGame = StartGame(0);
         game_server_port.SetInt(0);
+        match_making_port.SetInt(0);
         mLobby = CQorLobby::Create();
         GetQueryHooks().showMessageBox = [this](const char* id) { mNotices.push_back(id); };
         GetLobbyViewHooks().closeLobby = [this](bool toCreateServer)
@@ -49,6 +50,7 @@ protected:
         GetQueryHooks() = QueryHooks();
         GetLobbyViewHooks() = LobbyViewHooks();
         game_server_port.SetInt(58282);
+        match_making_port.SetInt(12345);
         SceneTest::TearDown();
     }
 

@@ -132,6 +132,7 @@ protected:
         EArchiveStringTable::Create()->Clear();
         mGame = StartGame(0);
         game_server_port.SetInt(0);
+        match_making_port.SetInt(0);
         GetInputHooks().showChatLine = [this](const BLWString& sender, const BLWString& text) {
             mChat.push_back((sender.GetAt(0) == u'\u0001' ? "system: " : Narrow(sender) + ": ") +
                             Narrow(text));
@@ -149,6 +150,7 @@ protected:
         GetInputHooks().showChatLine = nullptr;
         GetQueryHooks() = QueryHooks();
         game_server_port.SetInt(58282);
+        match_making_port.SetInt(12345);
         if (mTimeout != nullptr)
             mTimeout->SetFloat(15.0f);
         k7_gamespeed.SetFloat(1.0f);
@@ -650,8 +652,8 @@ public:
             std::unique_ptr<MPEvent> event(CreateMPEvent(id));
             if (event == nullptr || !event->Read(stream))
                 return;
-            if (auto* hello = dynamic_cast<MPHelloEvent*>(event.get()))
-                hellos.push_back(*hello);
+            if (dynamic_cast<MPHelloEvent*>(event.get()) != nullptr)
+                hellos.emplace_back(static_cast<MPHelloEvent*>(event.release()));
         }
     }
     void OnConnectedToServer(bool) override {}
@@ -659,7 +661,7 @@ public:
     void OnServerConnectionLost() override {}
 
     int32_t connections = 0;
-    std::vector<MPHelloEvent> hellos;
+    std::vector<std::unique_ptr<MPHelloEvent>> hellos;
 };
 
 TEST_F(GameNetworkSessionTest, AJoiningClientSaysHelloWithTheDigestAndLeavesOnTheHostsReason)
@@ -682,7 +684,7 @@ TEST_F(GameNetworkSessionTest, AJoiningClientSaysHelloWithTheDigestAndLeavesOnTh
     for (int i = 0; i < 5000 && owner.hellos.empty(); ++i)
         step();
     ASSERT_EQ(owner.hellos.size(), 1u);
-    const MPHelloEvent& hello = owner.hellos[0];
+    const MPHelloEvent& hello = *owner.hellos[0];
     EXPECT_EQ(Narrow(hello.mPlayerName), "Anna");
     EXPECT_EQ(Narrow(hello.mPassword), Narrow(DigestJoinPassword(BLWString(u"secret"))));
     EXPECT_EQ(hello.mContent, (std::array<uint32_t, 3>{1, 2, 3}));
