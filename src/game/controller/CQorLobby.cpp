@@ -1,6 +1,7 @@
 #include "game/controller/CQorLobby.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/QueryHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPLobbyEvents.h"
@@ -153,6 +154,7 @@ void CQorLobby::Reset()
     mHostPending = false;
     mJoinPending = false;
     mLanOnly = false;
+    mContentVariant = 0;
     mConnectingShown = true;
     mStartDelay = kStartDelay;
     mWaitStart = GameClock::Instance()->GetTime();
@@ -167,7 +169,7 @@ bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
 {
     QOR::Game* game = QOR::Game::GetInstance();
     const BLWString name = settings.mPlayerName.Left(kNameLength);
-    if (game == nullptr || !QOR::Game::IsValidPlayerName(name))
+    if (game == nullptr || !QOR::IsValidPlayerName(name))
     {
         ShowLobbyNotice("ID_MULTIPLAYER_INVALIDNAME");
         return false;
@@ -179,7 +181,7 @@ bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
     game->SetServerPassword(settings.mPassword);
     mMapName = settings.mMapName;
     const bool campaignMap = mMapName.EqualsNoCase(u"4100_fpd.k7m") || mMapName.EqualsNoCase(u"4200_fp.k7m");
-    game->SetMpFreeplayMapFlags(campaignMap, mMapName.EqualsNoCase(u"4200_fp.k7m"));
+    mContentVariant = mMapName.EqualsNoCase(u"4200_fp.k7m") ? 2 : (campaignMap ? 1 : 0);
     const BLWString serverName = settings.mServerName.IsEmpty() || IsBlankLobbyName(settings.mServerName)
                                      ? mPlayerName
                                      : settings.mServerName.Left(kNameLength);
@@ -207,7 +209,7 @@ bool CQorLobby::JoinServer(const LobbyJoinEntry& entry)
 {
     QOR::Game* game = QOR::Game::GetInstance();
     const BLWString name = entry.mPlayerName.Left(kNameLength);
-    if (game == nullptr || !QOR::Game::IsValidPlayerName(name))
+    if (game == nullptr || !QOR::IsValidPlayerName(name))
     {
         ShowLobbyNotice("ID_MULTIPLAYER_INVALIDNAME");
         return false;
@@ -376,7 +378,7 @@ void CQorLobby::StartMatch()
     // no longer advertised
     game->ResetMasterServer();
     const int32_t players = game->CountPlayers();
-    game->SetMatchPlayerCount(players);
+    mMatchPlayers = players;
     mFilled = false;
     game->QueueEventToClients(new MPLoadMapEvent(mGameMode, players, mMapName));
     game->PumpNetworkNow();
@@ -384,7 +386,10 @@ void CQorLobby::StartMatch()
     if (hooks.closeLobbyDialogs)
         hooks.closeLobbyDialogs();
     game->SetGameType(1);
-    game->StartFreeplay(mGameMode, mMapName);
+    // the host's own map counts among the loaded ones; the match starts
+    // when every client has reported its own
+    if (game->StartFreeplay(mGameMode, mMapName))
+        game->SetPlayerReady(game->GetLocalPlayerIndex());
 }
 
 void CQorLobby::Leave()

@@ -108,6 +108,12 @@ public:
     // it is left or the match's load begins.
     void Update();
     bool IsFilled() const { return mFilled; }
+    // The content value a joining client must share: 2 for the map
+    // "4200_fp.k7m", 1 for "4100_fpd.k7m", else 0.
+    int32_t GetContentVariant() const { return mContentVariant; }
+    // The players at the match's start (the clients and the host).
+    int32_t GetMatchPlayers() const { return mMatchPlayers; }
+    void SetMatchPlayers(int32_t players) { mMatchPlayers = players; }
 
     // More than one player, every row in use ready, a server.
     bool CanStart() const;
@@ -148,6 +154,8 @@ private:
     BLWString mPlayerName;
     // filled by OpenAsHost or JoinServer, until it is left or the match loads
     bool mFilled = false;
+    int32_t mContentVariant = 0;
+    int32_t mMatchPlayers = 0;
     bool mHostPending = false;
     bool mJoinPending = false;
     bool mLanOnly = false;

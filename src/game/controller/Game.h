@@ -94,7 +94,6 @@ class GameTimer;
 class EMPClient;
 class EMPServer;
 class EGameServerQuery;
-class MPHelloEvent;
 class EMasterServerClient;
 class EGenericObject;
 class EActor;
@@ -399,53 +398,6 @@ public:
     // ---- end of the sessions' owner
     // k7_mptimeout, at least 2 seconds.
     float GetTimeoutSeconds() const;
-    // ---- Network sessions (Game_NetworkSession.cpp, Game_NetworkPlayers.cpp)
-    // A peer is lost: a host drops that client, a client (slot -1) leaves
-    // the game and shows "ID_MULTIPLAYER_CONNECTION_BROKEN".
-    void OnConnectionLost(int32_t slot);
-    // The leaving slot's vehicles are dealt to the others in turn, each
-    // person following its vehicle's new owner.
-    void ReassignUnits(int32_t slot);
-    // Before a long blocking dialog: the pause is told to the host at once
-    // and the network rests until SendNetworkResumed.
-    void SuspendNetwork();
-    // The local player, when it holds the turn, passes it on.
-    void RequestNextActivePlayer();
-    // The turn's time runs while the vehicle-ordering dialog shows.
-    void UpdateTurnTimer();
-    // Whether this tick sends (the skip rule of the network tick).
-    bool IsNetworkSendDue() const;
-    int32_t GetLastServerSendTick() const { return mLastServerSendTick; }
-    int32_t GetLastClientSendTick() const { return mLastClientSendTick; }
-    // The match's start on the game clock (BeginPlay sets it); time-outs
-    // wait 60 seconds from it.
-    void SetMatchStartTime(double time) { mMatchStartTime = time; }
-    void FlushToClients();
-    void FlushToServer();
-    void CheckClientTimeouts();
-    void CheckServerTimeout();
-    // A name can be a player's: no unit below 32, no ';' and no '=' (they
-    // would fake system lines and the lobby's key=value texts).
-    static bool IsValidPlayerName(const BLWString& name);
-    // The text id's table text with the name as its one argument (an
-    // unknown id shows as it is), as a system chat line.
-    void ShowSystemChatLine(const BLString& textId, const BLWString& name);
-    // The hello a client sends: local name, digested password, k7_mod,
-    // content values, version settings.
-    void FillHello(MPHelloEvent* hello) const;
-    // The host's admission of the sender's hello; a refusal drops it with
-    // the reason.
-    void AdmitPlayer(int32_t sender, const MPHelloEvent& hello);
-    void SetMatchPlayerCount(int32_t count) { mMatchPlayerCount = count; }
-    // The lobby's map flags choose the content value a hello is compared
-    // by: the second's index 2, else the first's 1, else 0.
-    void SetMpFreeplayMapFlags(bool first, bool second)
-    {
-        mMpFreeplayMapFlagA = first ? 1 : 0;
-        mMpFreeplayMapFlagB = second ? 1 : 0;
-    }
-    int32_t GetMatchPlayerCount() const { return mMatchPlayerCount; }
-    // ---- end of the network sessions
 
     // ---- Values that the lobby sets.
     const BLWString& GetServerName() const { return mServerName; }
@@ -1096,10 +1048,6 @@ private:
     // ---- Player slots (the session and lobby values are above).
     static constexpr int32_t kPlayerSlots = 4;
     EPlayerInfo mPlayers[kPlayerSlots];
-    // The game-clock time each client slot's connection was taken; one not
-    // admitted within the time-out is dropped.
-    std::array<double, kPlayerSlots> mAcceptTimes{};
-    int32_t mMatchPlayerCount = 0;
 };
 
 } // namespace QOR

@@ -93,11 +93,11 @@ bool Game::IsNetCompressionOn() const
 
 void Game::OnMessageFromClient(int32_t slot, EMemoryArchive* stream)
 {
-    if (stream != nullptr && stream->GetSize() > 0)
-    {
-        if (EPlayerInfo* player = GetPlayerSlot(slot + 1))
-            player->SetLastHeard(GameClock::Instance()->GetTime());
-    }
+    // an admitted player was heard; a connection without a hello keeps the
+    // time of its accept, by which it is dropped when it stays silent
+    EPlayerInfo* player = GetPlayerSlot(slot + 1);
+    if (stream != nullptr && stream->GetSize() > 0 && player != nullptr && player->HasName())
+        player->SetLastHeard(GameClock::Instance()->GetTime());
     if (ExecuteMPEventStream(stream, slot + 1) == MPStreamResult::kBroken)
         DisconnectPlayer(slot + 1, "ID_MULTIPLAYER_CONNECTION_BROKEN");
 }

@@ -4,6 +4,7 @@
 
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/QueryHooks.h"
 #include "game/controller/SessionHooks.h"
@@ -49,7 +50,7 @@ const char* ReasonOrNull(bool failed, const char* reason)
 namespace QOR
 {
 
-bool Game::IsValidPlayerName(const BLWString& name)
+bool IsValidPlayerName(const BLWString& name)
 {
     const int32_t length = name.Length();
     for (int32_t i = 0; i < length; ++i)
@@ -61,7 +62,7 @@ bool Game::IsValidPlayerName(const BLWString& name)
     return true;
 }
 
-void Game::ShowSystemChatLine(const BLString& textId, const BLWString& name)
+void ShowSystemChatLine(const BLString& textId, const BLWString& name)
 {
     const BLWString key(textId.GetText() != nullptr ? textId.GetText() : "");
     const BLWString& found = StringsMetaList::GetInstance()->Lookup(key);
@@ -88,8 +89,9 @@ void Game::OnClientConnected(int32_t slot)
     const int32_t player = slot + 1;
     mPlayers[player].SetConnected(true);
     const double now = GameClock::Instance()->GetTime();
+    // the time of the accept: a connection that stays without a hello is
+    // dropped by it
     mPlayers[player].SetLastHeard(now);
-    mAcceptTimes[static_cast<size_t>(player)] = now;
     // the number goes at once, ahead of anything queued
     EMemoryArchive stream;
     WriteMPEventNow(&stream, new MPSetClientIdEvent(player));
@@ -123,10 +125,10 @@ void Game::OnClientDisconnected(int32_t slot)
     record.Reset();
     if (!IsMatchRunningGameType(mGameType))
         return;
-    ReassignUnits(player);
+    ReassignUnits(*this, player);
     if (CountPlayers() < 2)
     {
-        SessionHooks& hooks = GetSessionHooks();
+        const NetworkMatchHooks& hooks = GetNetworkMatchHooks();
         if (hooks.playersBelowTwo)
             hooks.playersBelowTwo();
     }
@@ -134,12 +136,12 @@ void Game::OnClientDisconnected(int32_t slot)
         SetActivePlayer(NextPlayer(player));
 }
 
-void Game::ReassignUnits(int32_t slot)
+void ReassignUnits(Game& game, int32_t slot)
 {
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
-    int32_t next = NextPlayer(slot);
+    int32_t next = game.NextPlayer(slot);
     if (const EScene::ActorMap* vehicles = scene->GetMapOfKind(kActorVehicle))
     {
         for (auto* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
@@ -148,7 +150,7 @@ void Game::ReassignUnits(int32_t slot)
             if (vehicle == nullptr || vehicle->GetOwner() != slot)
                 continue;
             vehicle->SetOwner(next);
-            next = NextPlayer(next);
+            next = game.NextPlayer(next);
         }
     }
     if (const EScene::ActorMap* persons = scene->GetMapOfKind(kActorPerson))
@@ -160,35 +162,38 @@ void Game::ReassignUnits(int32_t slot)
                 continue;
             const EVehicle* vehicle = person->GetVehicle();
             person->SetOwner(vehicle != nullptr ? vehicle->GetOwner() : next);
-            next = NextPlayer(next);
+            next = game.NextPlayer(next);
         }
     }
 }
 
-void Game::FillHello(MPHelloEvent* hello) const
+void FillHello(const Game& game, MPHelloEvent* hello)
 {
     if (hello == nullptr)
         return;
-    hello->mPlayerName = mLocalPlayerName;
-    hello->mPassword = DigestJoinPassword(mServerPassword);
+    hello->mPlayerName = game.GetLocalPlayerName();
+    hello->mPassword = DigestJoinPassword(game.GetServerPassword());
     hello->mModName = ModName();
-    for (size_t i = 0; i < hello->mContent.size(); ++i)
-        hello->mContent[i] = static_cast<uint32_t>(mMapVersions[i]);
+    for (int32_t i = 0; i < 3; ++i)
+        hello->mContent[static_cast<size_t>(i)] = static_cast<uint32_t>(game.GetMapVersion(i));
     hello->mVersionMajor = VersionSetting("k7_ver_major", "2");
     hello->mVersionMinor = VersionSetting("k7_ver_minor", "0");
     hello->mVersionType = VersionSetting("k7_ver_type", "f");
 }
 
-void Game::AdmitPlayer(int32_t sender, const MPHelloEvent& hello)
+void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello)
 {
-    if (sender < 1 || sender >= kPlayerSlots || !mPlayers[sender].IsConnected())
+    EPlayerInfo* player = sender >= 1 ? game.GetPlayerSlot(sender) : nullptr;
+    if (player == nullptr || !player->IsConnected())
         return;
     // a second hello changes nothing
-    if (mPlayers[sender].HasName())
+    if (player->HasName())
         return;
     MPHelloEvent own;
-    FillHello(&own);
-    const size_t variant = mMpFreeplayMapFlagB != 0 ? 2 : (mMpFreeplayMapFlagA != 0 ? 1 : 0);
+    FillHello(game, &own);
+    // the lobby's map chooses the content value compared
+    const CQorLobby* lobby = CQorLobby::GetInstance();
+    const size_t variant = static_cast<size_t>(lobby != nullptr ? lobby->GetContentVariant() : 0);
     const char* reason = ReasonOrNull(hello.mVersionMajor.NotEqualsNoCase(own.mVersionMajor) ||
                                           hello.mVersionMinor.NotEqualsNoCase(own.mVersionMinor) ||
                                           hello.mVersionType.NotEqualsNoCase(own.mVersionType),
@@ -199,21 +204,34 @@ void Game::AdmitPlayer(int32_t sender, const MPHelloEvent& hello)
         reason =
             ReasonOrNull(hello.mContent[variant] != own.mContent[variant], "ID_MULTIPLAYER_CONTENTMISMATCH");
     if (reason == nullptr)
-        reason = ReasonOrNull(!JoinPasswordMatches(hello.mPassword, mServerPassword),
+        reason = ReasonOrNull(!JoinPasswordMatches(hello.mPassword, game.GetServerPassword()),
                               "ID_MULTIPLAYER_WRONGPASSWORD");
     if (reason == nullptr)
         reason = ReasonOrNull(hello.mPlayerName.IsEmpty() || !IsValidPlayerName(hello.mPlayerName),
                               "ID_MULTIPLAYER_INVALIDNAME");
     if (reason == nullptr)
-        reason = ReasonOrNull(IsPlayerNameTaken(hello.mPlayerName), "ID_MULTIPLAYER_DUPLICATE_NAME");
+        reason = ReasonOrNull(game.IsPlayerNameTaken(hello.mPlayerName), "ID_MULTIPLAYER_DUPLICATE_NAME");
     if (reason != nullptr)
     {
-        DisconnectPlayer(sender, reason);
+        game.DisconnectPlayer(sender, reason);
         return;
     }
-    mPlayers[sender].SetName(hello.mPlayerName);
-    if (CQorLobby* lobby = CQorLobby::GetInstance())
-        lobby->SendLobbyState();
+    player->SetName(hello.mPlayerName);
+    if (CQorLobby* lobbyState = CQorLobby::GetInstance())
+        lobbyState->SendLobbyState();
+}
+
+void OnConnectionLost(Game& game, int32_t slot)
+{
+    if (IsHostGameType(game.GetGameType()))
+    {
+        game.DisconnectPlayer(slot, "ID_MULTIPLAYER_CONNECTION_BROKEN");
+        return;
+    }
+    game.LeaveGame(false);
+    QueryHooks& hooks = GetQueryHooks();
+    if (!(hooks.isMessageBoxShowing && hooks.isMessageBoxShowing()) && hooks.showMessageBox)
+        hooks.showMessageBox("ID_MULTIPLAYER_CONNECTION_BROKEN");
 }
 
 // ---------------------------------------------------------------- client
@@ -232,7 +250,7 @@ void Game::OnConnectedToServer(bool success)
     ConsolePrintf("connected to server at %s:%i", address.GetText() != nullptr ? address.GetText() : "",
                   port);
     auto* hello = new MPHelloEvent();
-    FillHello(hello);
+    FillHello(*this, hello);
     QueueEventToServer(hello);
 }
 
@@ -249,31 +267,21 @@ void Game::OnServerConnectionLost()
 
 // ---------------------------------------------------------------- turn and awards
 
-void Game::RequestNextActivePlayer()
+void RequestNextActivePlayer(Game& game)
 {
-    if (IsNetworkGameType(mGameType) && mActivePlayerIndex != mLocalPlayerIndex)
+    const int32_t type = game.GetGameType();
+    if (IsNetworkGameType(type) && game.GetActivePlayerIndex() != game.GetLocalPlayerIndex())
         return;
-    if (IsServingGameType(mGameType) && mServer != nullptr)
+    if (IsServingGameType(type) && game.HasServer())
     {
-        SetActivePlayer(NextPlayer(mActivePlayerIndex));
+        game.SetActivePlayer(game.NextPlayer(game.GetActivePlayerIndex()));
     }
-    else if (mGameType == 6 || mGameType == 11)
+    else if (type == 6 || type == 11)
     {
-        mActivePlayerIndex = -1;
-        QueueEventToServer(new MPNextActivePlayerEvent());
+        // nobody holds the turn until the host gives it
+        game.SetActivePlayer(-1);
+        game.QueueEventToServer(new MPNextActivePlayerEvent());
     }
-}
-
-void Game::UpdateTurnTimer()
-{
-    if (!IsMatchRunningGameType(mGameType) || mPaused)
-        return;
-    SessionHooks& hooks = GetSessionHooks();
-    if (!hooks.turnTimerRuns || !hooks.turnTimerRuns())
-        return;
-    mTurnTimeLeft -= GetTickLength();
-    if (mTurnTimeLeft <= 0.0f)
-        RequestNextActivePlayer();
 }
 
 void Game::ReportAwards(EPlayerInfo* player)

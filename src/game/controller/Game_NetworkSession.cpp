@@ -1,24 +1,27 @@
 // The controller's network sessions: starting and stopping the server and
-// the client, the match's start on both sides, the per-frame receive and
-// send, and the time-outs of silent peers.
+// the client, the match's start on both sides, the per-frame receive with
+// the time-outs of silent peers, and the per-tick send.
 
 #include "game/controller/EGameServerQuery.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/QueryHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPMatchFlowEvents.h"
 #include "ge_baselib/BLConsole.h"
-#include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPClient.h"
 #include "net/EMPServer.h"
 #include "render/GameClock.h"
+
+#include <algorithm>
 
 namespace
 {
 
 // The match's first minute: nobody times out.
 constexpr double kMatchStartGraceSeconds = 60.0;
+constexpr int32_t kSessionSlots = 4;
 
 void ShowInvalidNameNotice()
 {
@@ -46,6 +49,8 @@ bool Game::StartServer(const BLWString& hostName)
         ShowInvalidNameNotice();
         return false;
     }
+    // a running server is not left listening behind the new one
+    StopServer();
     if (mGameServerQuery == nullptr)
         OpenGameServerQuery();
     MasterServerKeepAlive();
@@ -67,7 +72,6 @@ bool Game::StartServer(const BLWString& hostName)
         return false;
     }
     mServer = server;
-    mAcceptTimes.fill(0.0);
     SetGameType(7);
     return true;
 }
@@ -79,6 +83,8 @@ void Game::StopServer()
     for (int32_t slot = 1; slot < kPlayerSlots; ++slot)
         if (mPlayers[slot].IsConnected())
             DisconnectPlayer(slot, "ID_MULTIPLAYER_SERVERCLOSED");
+    // the server's end reports its connections: by then it is no longer
+    // the controller's, and they leave quietly
     EMPServer* server = mServer;
     mServer = nullptr;
     server->Destroy();
@@ -143,137 +149,106 @@ void Game::StartClientMatch()
     SetGameType(6);
 }
 
-void Game::SuspendNetwork()
-{
-    QueueEventToServer(new MPNetworkPausedEvent());
-    FlushToServer();
-    mNetworkSuspended = true;
-}
-
-// ---------------------------------------------------------------- receive and send
+// ---------------------------------------------------------------- receive
 
 void Game::NetworkReceive()
 {
     if (!IsNetworkGameType(mGameType) || mNetworkSuspended)
         return;
+    const double now = SessionClockNow();
+    const bool grace = now - mMatchStartTime < kMatchStartGraceSeconds;
+    const double timeout = GetTimeoutSeconds();
     if (IsHostGameType(mGameType))
     {
         if (mServer != nullptr)
             mServer->Update();
-        CheckClientTimeouts();
+        for (int32_t slot = 0; slot < kSessionSlots; ++slot)
+        {
+            EPlayerInfo& player = mPlayers[slot];
+            if (slot == mLocalPlayerIndex || !player.IsConnected())
+                continue;
+            // a connection that never says hello keeps no slot: its time
+            // is that of its accept, in the lobby as in a match
+            if (player.HasName() && (grace || player.IsNetworkPaused()))
+            {
+                player.SetLastHeard(now);
+            }
+            else if (now - player.GetLastHeard() >= timeout)
+            {
+                OnConnectionLost(*this, slot);
+                // the close is reported later; until then it is not dropped
+                // again
+                player.SetLastHeard(now);
+            }
+        }
     }
     else if (IsClientGameType(mGameType))
     {
         AdvanceNetBlend();
         if (mClient != nullptr)
             mClient->Update();
-        CheckServerTimeout();
+        // the update may have ended the session
+        if (!IsClientGameType(mGameType))
+            return;
+        if (grace || mNetworkSuspended)
+            mLastServerMessageTime = now;
+        else if (now - mLastServerMessageTime >= timeout)
+            OnConnectionLost(*this, -1);
     }
 }
 
-bool Game::IsNetworkSendDue() const
-{
-    const int32_t divider = std::max(1, k7_nettickdivider.GetInt());
-    const int32_t last = IsHostGameType(mGameType) ? mLastServerSendTick : mLastClientSendTick;
-    const bool skip = IsMatchRunningGameType(mGameType) && mTick % divider != 0 &&
-                      k7_gamespeed.GetFloat() >= 0.5f && mTick >= last &&
-                      static_cast<int64_t>(mTick) < static_cast<int64_t>(last) + divider;
-    return !skip;
-}
+// ---------------------------------------------------------------- send
 
 void Game::NetworkTick()
 {
-    if (IsNetworkGameType(mGameType) && !mNetworkSuspended && IsNetworkSendDue())
+    if (IsNetworkGameType(mGameType) && !mNetworkSuspended)
     {
-        if (IsHostGameType(mGameType))
+        // in a running match at normal speed a send waits for every
+        // k7_nettickdivider-th tick; a tick outside the window after the
+        // last send (a loaded game set it back) sends at once
+        const int32_t divider = std::max(1, k7_nettickdivider.GetInt());
+        const bool host = IsHostGameType(mGameType);
+        const int64_t last = host ? mLastServerSendTick : mLastClientSendTick;
+        const bool skip = IsMatchRunningGameType(mGameType) && mTick % divider != 0 &&
+                          k7_gamespeed.GetFloat() >= 0.5f && mTick >= last && mTick < last + divider;
+        if (!skip && host)
         {
-            FlushToClients();
+            SendSync();
+            SendPing();
+            EMemoryArchive stream;
+            mEventsToClients.Flush(&stream);
+            // the mirrored objects' states join the stream with the object
+            // replication; only admitted players hear the session
+            if (mServer != nullptr && stream.GetSize() > 0)
+            {
+                for (int32_t slot = 1; slot < kSessionSlots; ++slot)
+                    if (mPlayers[slot].IsConnected() && mPlayers[slot].HasName())
+                        mServer->SendToClient(slot - 1, &stream);
+            }
             mLastServerSendTick = mTick;
             if (mMasterServerClient != nullptr)
                 AdvertiseToMasterServer();
         }
-        else if (IsClientGameType(mGameType))
+        else if (!skip && IsClientGameType(mGameType))
         {
-            FlushToServer();
+            SendCommandPos();
+            EMemoryArchive stream;
+            mEventsToServer.Flush(&stream);
+            if (mClient != nullptr && stream.GetSize() > 0)
+                mClient->Send(&stream);
             mLastClientSendTick = mTick;
         }
     }
     MasterServerKeepAlive();
-    UpdateTurnTimer();
-}
 
-void Game::FlushToClients()
-{
-    SendSync();
-    SendPing();
-    EMemoryArchive stream;
-    mEventsToClients.Flush(&stream);
-    // the mirrored objects' states join the stream with the object
-    // replication
-    if (mServer == nullptr || stream.GetSize() <= 0)
-        return;
-    // only admitted players hear the session: before its hello is accepted
-    // a client has nothing but its number
-    for (int32_t slot = 1; slot < kPlayerSlots; ++slot)
-        if (mPlayers[slot].IsConnected() && mPlayers[slot].HasName())
-            mServer->SendToClient(slot - 1, &stream);
-}
-
-void Game::FlushToServer()
-{
-    SendCommandPos();
-    EMemoryArchive stream;
-    mEventsToServer.Flush(&stream);
-    if (mClient != nullptr && stream.GetSize() > 0)
-        mClient->Send(&stream);
-}
-
-// ---------------------------------------------------------------- time-outs
-
-void Game::CheckClientTimeouts()
-{
-    const double now = SessionClockNow();
-    const double timeout = GetTimeoutSeconds();
-    const bool grace = now - mMatchStartTime < kMatchStartGraceSeconds;
-    for (int32_t slot = 0; slot < kPlayerSlots; ++slot)
+    // the turn's time runs while the vehicle-ordering dialog shows
+    const NetworkMatchHooks& hooks = GetNetworkMatchHooks();
+    if (IsMatchRunningGameType(mGameType) && !mPaused && hooks.turnTimerRuns && hooks.turnTimerRuns())
     {
-        EPlayerInfo& player = mPlayers[slot];
-        if (slot == mLocalPlayerIndex || !player.IsConnected())
-            continue;
-        // a connection that never says hello keeps no slot
-        if (!player.HasName())
-        {
-            if (now - mAcceptTimes[static_cast<size_t>(slot)] >= timeout)
-                OnConnectionLost(slot);
-            continue;
-        }
-        if (grace || player.IsNetworkPaused())
-            player.SetLastHeard(now);
-        else if (now - player.GetLastHeard() >= timeout)
-            OnConnectionLost(slot);
+        mTurnTimeLeft -= GetTickLength();
+        if (mTurnTimeLeft <= 0.0f)
+            RequestNextActivePlayer(*this);
     }
-}
-
-void Game::CheckServerTimeout()
-{
-    const double now = SessionClockNow();
-    if (now - mMatchStartTime < kMatchStartGraceSeconds || mNetworkSuspended)
-        mLastServerMessageTime = now;
-    else if (now - mLastServerMessageTime >= GetTimeoutSeconds())
-        OnConnectionLost(-1);
-}
-
-void Game::OnConnectionLost(int32_t slot)
-{
-    if (IsHostGameType(mGameType))
-    {
-        DisconnectPlayer(slot, "ID_MULTIPLAYER_CONNECTION_BROKEN");
-        return;
-    }
-    LeaveGame(false);
-    QueryHooks& hooks = GetQueryHooks();
-    if (!(hooks.isMessageBoxShowing && hooks.isMessageBoxShowing()) && hooks.showMessageBox)
-        hooks.showMessageBox("ID_MULTIPLAYER_CONNECTION_BROKEN");
 }
 
 } // namespace QOR

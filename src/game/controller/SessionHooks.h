@@ -111,17 +111,6 @@ struct SessionHooks
     std::function<void(int32_t number)> setCampaignCurrentMission;
     std::function<int32_t()> campaignCurrentMission;
 
-    // ---- Network match.
-    // The freeplay's score becomes the value and the match finishes with
-    // the reason and result text ids.
-    std::function<void(int32_t score, const BLWString& reasonId, const BLWString& resultId)>
-        finishNetworkMatch;
-    // The HUD's multiplayer display: fewer than 2 players remain.
-    std::function<void()> playersBelowTwo;
-    // The turn's time runs: the navigator's turn display is on, the
-    // vehicle-ordering dialog shows and no pending-orders placement runs.
-    std::function<bool()> turnTimerRuns;
-
     // ---- Data that depends on the modification.
     // The info bar's portraits, the music list, the campaign data and the
     // awards are read again.

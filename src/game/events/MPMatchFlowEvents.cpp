@@ -1,7 +1,9 @@
 #include "game/events/MPMatchFlowEvents.h"
 
+#include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPLoadEvents.h"
 #include "ge_baselib/BLConsole.h"
@@ -77,7 +79,7 @@ void MPOnPlayerDisconnectedEvent::Execute()
         return;
     EPlayerInfo* record = game->GetPlayerSlot(mPlayer);
     const BLWString name = record->GetName();
-    game->ShowSystemChatLine(mTextId, name);
+    QOR::ShowSystemChatLine(mTextId, name);
     record->SetConnected(false);
 }
 
@@ -121,7 +123,7 @@ bool MPNextActivePlayerEvent::Read(EMemoryArchive* archive)
 
 void MPMatchFinishedEvent::Execute()
 {
-    SessionHooks& hooks = GetSessionHooks();
+    const NetworkMatchHooks& hooks = GetNetworkMatchHooks();
     if (hooks.finishNetworkMatch)
         hooks.finishNetworkMatch(mScore, mReason, mResult);
 }
@@ -144,13 +146,13 @@ bool MPMatchFinishedEvent::Read(EMemoryArchive* archive)
 void MPHelloEvent::FillFromGame()
 {
     if (const QOR::Game* game = QOR::Game::GetInstance())
-        game->FillHello(this);
+        QOR::FillHello(*game, this);
 }
 
 void MPHelloEvent::Execute()
 {
     if (QOR::Game* game = QOR::Game::GetInstance())
-        game->AdmitPlayer(GetSender(), *this);
+        QOR::AdmitPlayer(*game, GetSender(), *this);
 }
 
 bool MPHelloEvent::Write(EMemoryArchive* archive)
@@ -187,7 +189,8 @@ void MPLoadMapEvent::Execute()
     SessionHooks& hooks = GetSessionHooks();
     if (hooks.closeLobbyDialogs)
         hooks.closeLobbyDialogs();
-    game->SetMatchPlayerCount(mPlayers);
+    if (CQorLobby* lobby = CQorLobby::GetInstance())
+        lobby->SetMatchPlayers(mPlayers);
     game->SetGameType(4);
     game->StartFreeplay(mMode, mMapName);
     game->QueueEventToServer(new MPMapLoadedEvent());

@@ -104,7 +104,7 @@ public:
     // The controller's local name, typed password (digested), k7_mod, its
     // three content values and the version settings.
     void FillFromGame();
-    // The admission (Game::AdmitPlayer).
+    // The host's admission (AdmitPlayer, GameNetwork.h).
     void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;

@@ -4,6 +4,7 @@
 
 #include "game/controller/CQorLobby.h"
 #include "../SceneTestFixture.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/QueryHooks.h"
 #include "game/events/MPLobbyEvents.h"
 #include "game/events/MPMatchFlowEvents.h"
@@ -160,10 +161,10 @@ TEST_F(CQorLobbyTest, TheMapChoosesWhichContentValueAJoiningClientMustShare)
             mGame->GetPlayerSlot(0)->SetName(BLWString(u"Host"));
             mGame->GetPlayerSlot(1)->SetConnected(true);
             MPHelloEvent hello;
-            mGame->FillHello(&hello);
+            QOR::FillHello(*mGame, &hello);
             hello.mPlayerName = BLWString(u"Anna");
             hello.mContent[static_cast<size_t>(differing)] += 1;
-            mGame->AdmitPlayer(1, hello);
+            QOR::AdmitPlayer(*mGame, 1, hello);
             EXPECT_EQ(mGame->GetPlayerSlot(1)->HasName(), differing != c.compared) << differing;
             mGame->ResetPlayers();
         }

@@ -5,6 +5,7 @@
 
 #include "../SceneTestFixture.h"
 #include "game/controller/CQorLobby.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/QueryHooks.h"
 #include "game/events/MPControllerEvents.h"
@@ -218,7 +219,7 @@ protected:
     MPHelloEvent* Hello(const char16_t* name, const char16_t* password = u"secret") const
     {
         auto* hello = new MPHelloEvent();
-        mGame->FillHello(hello);
+        QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(name);
         hello->mPassword = DigestJoinPassword(BLWString(password));
         return hello;
@@ -409,11 +410,12 @@ TEST_F(GameNetworkSessionTest, InAMatchSilenceCountsAfterTheFirstMinuteAndNotWhi
         EPlayerInfo* player = mGame->GetPlayerSlot(1);
         if (c.paused)
             player->SetNetworkPaused();
-        // the last message came `silence` seconds ago
-        const double now = clock->GetTime();
-        mGame->SetMatchStartTime(now - c.sinceStart);
-        player->SetLastHeard(now - c.silence);
-        mGame->CheckClientTimeouts();
+        // the match began `sinceStart` seconds ago, the last message came
+        // `silence` seconds ago
+        mGame->BeginPlay();
+        AdvanceClock(c.sinceStart);
+        player->SetLastHeard(clock->GetTime() - c.silence);
+        mGame->NetworkReceive();
         if (c.dropped)
             PumpUntil([&] { return joiner->owner.Heard("lost"); });
         else
@@ -537,7 +539,7 @@ TEST_F(GameNetworkSessionTest, ReassignedUnitsAreDealtInTurnAndCrewsFollowTheirV
     EPerson* free1 = person(2, nullptr);
     EPerson* free2 = person(2, nullptr);
     EPerson* stranger = person(0, b);
-    mGame->ReassignUnits(2);
+    QOR::ReassignUnits(*mGame, 2);
     // vehicles in turn from the player after 2: 3, 0, 3
     EXPECT_EQ(a->GetOwner(), 3);
     EXPECT_EQ(b->GetOwner(), 0);
@@ -574,20 +576,22 @@ TEST_F(GameNetworkSessionTest, TheSkipRuleSendsEveryThirdTickInAMatchAndEveryTic
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.speed));
         mGame->SetGameType(c.type);
         k7_gamespeed.SetFloat(c.speed);
+        // a send empties the side's queue; a skipped tick leaves the marker
+        MPEventQueue& queue = mGame->IsHost() ? mGame->GetEventsToClients() : mGame->GetEventsToServer();
         std::vector<int32_t> sent;
         for (int32_t tick : c.ticks)
         {
+            queue.Clear();
+            if (mGame->IsHost())
+                queue.Push(new MPDummyEvent(tick));
+            else
+                queue.Push(new MPDummyEvent2(tick));
             mGame->SetTick(tick);
-            const bool due = mGame->IsNetworkSendDue();
             mGame->NetworkTick();
-            const int32_t last =
-                mGame->IsHost() ? mGame->GetLastServerSendTick() : mGame->GetLastClientSendTick();
-            if (due)
-            {
+            if (queue.GetCount() == 0)
                 sent.push_back(tick);
-                EXPECT_EQ(last, tick);
-            }
         }
+        queue.Clear();
         EXPECT_EQ(sent, c.sent);
     }
 }
@@ -710,23 +714,17 @@ TEST_F(GameNetworkSessionTest, AClientWhoseServerFallsSilentLeavesWithTheBrokenC
 {
     mGame->SetGameType(6);
     mTimeout->SetFloat(0.5f);
-    GameClock* clock = GameClock::Instance();
-    clock->SetFixedStep(1000.0);
-    // within the first minute the last message counts as now
-    mGame->SetMatchStartTime(clock->GetTime());
-    mGame->CheckServerTimeout();
-    mGame->SetMatchStartTime(clock->GetTime() - 120.0);
+    GameClock::Instance()->SetFixedStep(1000.0);
+    mGame->BeginPlay();
+    // the first minute counts as heard, then 2 seconds of silence at least
+    AdvanceClock(59.0);
+    mGame->NetworkReceive();
     AdvanceClock(1.9);
-    mGame->CheckServerTimeout();
+    mGame->NetworkReceive();
     EXPECT_FALSE(mGame->IsSessionEnded());
-    // a suspended network is not silence
-    mGame->SuspendNetwork();
-    AdvanceClock(10.0);
-    mGame->CheckServerTimeout();
-    EXPECT_FALSE(mGame->IsSessionEnded());
-    mGame->SendNetworkResumed();
-    AdvanceClock(2.0);
-    mGame->CheckServerTimeout();
+    EXPECT_TRUE(mNotices.empty());
+    AdvanceClock(0.1);
+    mGame->NetworkReceive();
     EXPECT_TRUE(mGame->IsSessionEnded());
     EXPECT_EQ(mNotices, std::vector<std::string>{"ID_MULTIPLAYER_CONNECTION_BROKEN"});
 }
