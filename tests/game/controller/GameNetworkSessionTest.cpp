@@ -16,6 +16,7 @@
 #include "game/events/MPSessionEvents.h"
 #include "game/persons/EPerson.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/EActor.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPClient.h"
@@ -551,6 +552,44 @@ TEST_F(GameNetworkSessionTest, ReassignedUnitsAreDealtInTurnAndCrewsFollowTheirV
     EXPECT_EQ(free1->GetOwner(), 0);
     EXPECT_EQ(free2->GetOwner(), 3);
     EXPECT_EQ(stranger->GetOwner(), 0);
+}
+
+TEST_F(GameNetworkSessionTest, APlayersViewSquareMarksTheActorsItOverlaps)
+{
+    struct Case
+    {
+        float minX, minY, maxX, maxY;
+        bool seen;
+    };
+    // the view at (1000, 1000): the square from -3000 to 5000 on both axes
+    const Case cases[] = {
+        {100, 100, 200, 200, true},          // inside
+        {4900, 0, 5100, 50, true},           // across an edge
+        {5000, 0, 5200, 50, true},           // touching an edge
+        {5001, 0, 5200, 50, false},          // just beyond
+        {-3100, -3100, -3001, -3001, false}, // beyond a corner
+        {0, -9000, 10, -3000, true},         // touching from below, longer than the square
+        {-9000, -9000, 9000, 9000, true},    // around the whole square
+    };
+    std::vector<EActor*> actors;
+    for (const Case& c : cases)
+    {
+        EActor* actor = mScene->AddActor(new EVehicle(), false);
+        actor->ResetBoundingBox();
+        actor->ExtendBoundingBox(kit::Vector(c.minX, c.minY, 0.0f), kit::Vector(c.maxX, c.maxY, 100.0f));
+        actors.push_back(actor);
+    }
+    mGame->SetPlayerView(kit::Vector(1000.0f, 1000.0f, 0.0f, 1.0f), 2);
+    for (size_t k = 0; k < actors.size(); ++k)
+    {
+        EXPECT_EQ((actors[k]->GetNetInterest() >> 2) & 1, cases[k].seen ? 1 : 0) << k;
+        EXPECT_EQ(actors[k]->GetNetInterest() & ~4, 0) << "another player's bit " << k;
+    }
+    EXPECT_EQ(mGame->GetPlayerCamera(2).x, 0.0f) << "the command position stays apart";
+    // the view moves away: every bit of player 2 goes
+    mGame->SetPlayerView(kit::Vector(100000.0f, 100000.0f, 0.0f, 1.0f), 2);
+    for (EActor* actor : actors)
+        EXPECT_EQ(actor->GetNetInterest(), 0);
 }
 
 TEST_F(GameNetworkSessionTest, TheSkipRuleSendsEveryThirdTickInAMatchAndEveryTickOtherwise)
