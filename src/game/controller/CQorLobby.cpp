@@ -80,6 +80,18 @@ CheckState VersionCheckState()
     return check->HasUpdateRedirect() || check->IsNoticed() ? CheckState::kUpdate : CheckState::kClear;
 }
 
+int32_t CountAdmittedPlayers(QOR::Game& game)
+{
+    int32_t players = 0;
+    for (int32_t i = 0; i < CQorLobby::kRows; ++i)
+    {
+        const EPlayerInfo* player = game.GetPlayerSlot(i);
+        if (player->IsConnected() && player->HasName())
+            ++players;
+    }
+    return players;
+}
+
 } // namespace
 
 LobbyViewHooks& GetLobbyViewHooks()
@@ -361,8 +373,12 @@ void CQorLobby::KickSelected()
 
 bool CQorLobby::CanStart() const
 {
-    const QOR::Game* game = QOR::Game::GetInstance();
-    if (game == nullptr || !game->HasServer() || game->CountPlayers() <= 1)
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->HasServer())
+        return false;
+    // admitted players: a connection still without its hello is nobody's
+    // row and is not waited for
+    if (CountAdmittedPlayers(*game) <= 1)
         return false;
     for (const LobbyPlayerRow& row : mRows)
         if (row.mInUse && !row.mReady)
@@ -377,7 +393,7 @@ void CQorLobby::StartMatch()
         return;
     // no longer advertised
     game->ResetMasterServer();
-    const int32_t players = game->CountPlayers();
+    const int32_t players = CountAdmittedPlayers(*game);
     mMatchPlayers = players;
     mFilled = false;
     game->QueueEventToClients(new MPLoadMapEvent(mGameMode, players, mMapName));

@@ -226,10 +226,10 @@ protected:
         return hello;
     }
 
-    JoinerSession* Admit(const char16_t* name)
+    JoinerSession* Admit(const char16_t* name, const char16_t* password = u"secret")
     {
         JoinerSession* joiner = Connect();
-        joiner->Send(Hello(name));
+        joiner->Send(Hello(name, password));
         const std::string line = "server Fire station";
         EXPECT_TRUE(PumpUntil([&] { return joiner->owner.Heard(line); }));
         return joiner;
@@ -352,7 +352,7 @@ TEST_F(GameNetworkSessionTest, TheAdmissionRefusesEachFaultWithItsTextInOrder)
 TEST_F(GameNetworkSessionTest, NamesThatDifferOnlyInCaseAreTwoPlayersAndAnExactCopyIsRefused)
 {
     Host(u"");
-    Admit(u"Anna");
+    Admit(u"Anna", u"");
     JoinerSession* other = Connect();
     other->Send(Hello(u"anna", u""));
     ASSERT_TRUE(PumpUntil([&] { return other->owner.Heard("row 2 anna"); }));
