@@ -192,8 +192,9 @@ void MPLoadMapEvent::Execute()
     if (CQorLobby* lobby = CQorLobby::GetInstance())
         lobby->SetMatchPlayers(mPlayers);
     game->SetGameType(4);
-    game->StartFreeplay(mMode, mMapName);
-    game->QueueEventToServer(new MPMapLoadedEvent());
+    // a map that did not load ends the session; nothing is reported then
+    if (game->StartFreeplay(mMode, mMapName))
+        game->QueueEventToServer(new MPMapLoadedEvent());
 }
 
 bool MPLoadMapEvent::Write(EMemoryArchive* archive)

@@ -8,6 +8,7 @@
 #include "game/controller/GameNetwork.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/QueryHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/events/MPControllerEvents.h"
 #include "game/events/MPDisconnectionReasonEvent.h"
 #include "game/events/MPEventStream.h"
@@ -552,6 +553,46 @@ TEST_F(GameNetworkSessionTest, ReassignedUnitsAreDealtInTurnAndCrewsFollowTheirV
     EXPECT_EQ(free1->GetOwner(), 0);
     EXPECT_EQ(free2->GetOwner(), 3);
     EXPECT_EQ(stranger->GetOwner(), 0);
+}
+
+TEST_F(GameNetworkSessionTest, TheStartEventLeavesInTheFrameOfTheMatchsStart)
+{
+    Host();
+    JoinerSession* anna = Admit(u"Anna");
+    PumpFor(10);
+    anna->owner.log.clear();
+    mGame->SetGameType(1);
+    mGame->SetTick(40);
+    mGame->StartMatch();
+    EXPECT_EQ(mGame->GetGameType(), 3);
+    EXPECT_EQ(mGame->GetTick(), 0);
+    EXPECT_EQ(mGame->GetActivePlayerIndex(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return anna->owner.Heard("event 51"); }));
+    // the start first, then the turn
+    EXPECT_EQ(anna->owner.log[0], "event 73");
+}
+
+TEST_F(GameNetworkSessionTest, AClientStartsItsMatchOnTheHostsWordAndReportsOnlyAMapThatLoaded)
+{
+    std::vector<std::string> calls;
+    SessionHooks& hooks = GetSessionHooks();
+    hooks.setLoadingFinished = [&] { calls.push_back("loaded"); };
+    hooks.closeLoadingScreen = [&] { calls.push_back("closed"); };
+    mGame->SetGameType(8);
+    MPLoadMapEvent(2, 3, BLWString(u"../outside")).Execute();
+    EXPECT_EQ(mGame->GetEventsToServer().GetCount(), 0);
+    calls.clear();
+    mGame->SetGameType(4);
+    mGame->SetTick(12);
+    MPStartMatchEvent().Execute();
+    EXPECT_EQ(mGame->GetGameType(), 6);
+    EXPECT_EQ(mGame->GetTick(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"loaded", "closed"}));
+    // a host does not take the client's events
+    mGame->SetGameType(3);
+    MPStartMatchEvent().Execute();
+    EXPECT_EQ(mGame->GetGameType(), 3);
+    GetSessionHooks() = SessionHooks();
 }
 
 TEST_F(GameNetworkSessionTest, APlayersViewSquareMarksTheActorsItOverlaps)
