@@ -25,6 +25,7 @@
 #include "net/NetJoinPassword.h"
 #include "render/GameClock.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <functional>
@@ -568,8 +569,11 @@ TEST_F(GameNetworkSessionTest, TheStartEventLeavesInTheFrameOfTheMatchsStart)
     EXPECT_EQ(mGame->GetTick(), 0);
     EXPECT_EQ(mGame->GetActivePlayerIndex(), 0);
     ASSERT_TRUE(PumpUntil([&] { return anna->owner.Heard("event 51"); }));
-    // the start first, then the turn
-    EXPECT_EQ(anna->owner.log[0], "event 73");
+    // the start first, then the turn (lobby rows may still be on their way)
+    const std::vector<std::string>& log = anna->owner.log;
+    const auto start = std::find(log.begin(), log.end(), "event 73");
+    const auto turn = std::find(log.begin(), log.end(), "event 51");
+    EXPECT_TRUE(start < turn);
 }
 
 TEST_F(GameNetworkSessionTest, AClientStartsItsMatchOnTheHostsWordAndReportsOnlyAMapThatLoaded)
