@@ -20,7 +20,7 @@
 namespace
 {
 
-std::string Narrow(const BLWString& text)
+std::string LobbyText(const BLWString& text)
 {
     std::string out;
     for (int32_t i = 0; i < text.Length(); ++i)
@@ -81,7 +81,7 @@ protected:
         for (int32_t i = 0; i < queue.GetCount(); ++i)
             if (const auto* a = dynamic_cast<const MPLobbyAnnouncementEvent*>(queue.GetAt(i)))
                 rows.push_back(std::to_string(a->GetRow()) + " " +
-                               (a->GetRecord().mInUse ? Narrow(a->GetRecord().mName) : std::string("-")) +
+                               (a->GetRecord().mInUse ? LobbyText(a->GetRecord().mName) : std::string("-")) +
                                (a->GetRecord().mReady ? " ready" : ""));
         return rows;
     }
@@ -113,15 +113,15 @@ TEST_F(CQorLobbyTest, TheHostsLobbyCutsNamesAndFallsBackToThePlayersName)
         SCOPED_TRACE(c.serverName);
         ASSERT_TRUE(mLobby->OpenAsHost(Settings(c.player, c.server)));
         EXPECT_EQ(mGame->GetGameType(), 7);
-        EXPECT_EQ(Narrow(mGame->GetLocalPlayerName()), c.playerName);
-        EXPECT_EQ(Narrow(mGame->GetServerName()), c.serverName);
-        EXPECT_EQ(Narrow(mLobby->GetRow(0).mName), c.playerName);
+        EXPECT_EQ(LobbyText(mGame->GetLocalPlayerName()), c.playerName);
+        EXPECT_EQ(LobbyText(mGame->GetServerName()), c.serverName);
+        EXPECT_EQ(LobbyText(mLobby->GetRow(0).mName), c.playerName);
         EXPECT_TRUE(mLobby->GetRow(0).mReady);
         EXPECT_EQ(mLobby->GetOwnRow(), 0);
         EXPECT_TRUE(mLobby->IsHostPending());
         // no string table here: the label is its id
-        EXPECT_EQ(Narrow(mLobby->GetServerNameLine()), "ID_MP_SERVERNAME  " + c.serverName);
-        EXPECT_EQ(Narrow(mLobby->GetPlayerCountLine()), "ID_MP_PLAYERCOUNT   4");
+        EXPECT_EQ(LobbyText(mLobby->GetServerNameLine()), "ID_MP_SERVERNAME  " + c.serverName);
+        EXPECT_EQ(LobbyText(mLobby->GetPlayerCountLine()), "ID_MP_PLAYERCOUNT   4");
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(CQorLobbyTest, TheMapChoosesWhichContentValueAJoiningClientMustShare)
     const Case cases[] = {{u"city.k7m", 0}, {u"4100_fpd.k7m", 1}, {u"4200_fp.k7m", 2}, {u"4200_FP.K7M", 2}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(Narrow(BLWString(c.map)));
+        SCOPED_TRACE(LobbyText(BLWString(c.map)));
         for (int32_t differing = 0; differing < 3; ++differing)
         {
             LobbyHostSettings settings = Settings(u"Host", u"");
@@ -230,12 +230,12 @@ TEST_F(CQorLobbyTest, TheChatKeepsTheLastElevenLines)
 {
     for (int32_t i = 1; i <= 13; ++i)
         mLobby->AddChatLine(BLWString(u"p"), BLWString(std::to_string(i).c_str()));
-    EXPECT_EQ(Narrow(mLobby->GetChatLine(0)), "p: 3");
-    EXPECT_EQ(Narrow(mLobby->GetChatLine(10)), "p: 13");
+    EXPECT_EQ(LobbyText(mLobby->GetChatLine(0)), "p: 3");
+    EXPECT_EQ(LobbyText(mLobby->GetChatLine(10)), "p: 13");
     EXPECT_TRUE(mLobby->GetChatLine(11).IsEmpty());
     std::vector<std::string> sent;
     GetLobbyViewHooks().sendChat = [&](const BLWString& sender, const BLWString& text)
-    { sent.push_back(Narrow(sender) + ": " + Narrow(text)); };
+    { sent.push_back(LobbyText(sender) + ": " + LobbyText(text)); };
     ASSERT_TRUE(mLobby->OpenAsHost(Settings(u"Host", u"")));
     mLobby->SendChat(BLWString());
     mLobby->SendChat(BLWString(u"hello"));

@@ -38,7 +38,7 @@
 namespace
 {
 
-std::string Narrow(const BLWString& text)
+std::string SessionText(const BLWString& text)
 {
     std::string out;
     for (int32_t i = 0; i < text.Length(); ++i)
@@ -78,12 +78,12 @@ public:
             else if (auto* r = dynamic_cast<MPDisconnectionReasonEvent*>(event.get()))
                 log.push_back(std::string("reason ") + r->GetReason().GetText());
             else if (auto* n = dynamic_cast<MPLobbyServerNameEvent*>(event.get()))
-                log.push_back("server " + Narrow(n->GetServerName()));
+                log.push_back("server " + SessionText(n->GetServerName()));
             else if (auto* a = dynamic_cast<MPLobbyAnnouncementEvent*>(event.get()))
                 log.push_back("row " + std::to_string(a->GetRow()) + " " +
-                              (a->GetRecord().mInUse
-                                   ? Narrow(a->GetRecord().mName) + (a->GetRecord().mReady ? " ready" : "")
-                                   : std::string("-")));
+                              (a->GetRecord().mInUse ? SessionText(a->GetRecord().mName) +
+                                                           (a->GetRecord().mReady ? " ready" : "")
+                                                     : std::string("-")));
             else if (auto* d = dynamic_cast<MPOnPlayerDisconnectedEvent*>(event.get()))
                 log.push_back(std::string("left ") + std::to_string(d->GetPlayer()) + " " +
                               d->GetTextId().GetText());
@@ -137,9 +137,10 @@ protected:
         mGame = StartGame(0);
         game_server_port.SetInt(0);
         match_making_port.SetInt(0);
-        GetInputHooks().showChatLine = [this](const BLWString& sender, const BLWString& text) {
-            mChat.push_back((sender.GetAt(0) == u'\u0001' ? "system: " : Narrow(sender) + ": ") +
-                            Narrow(text));
+        GetInputHooks().showChatLine = [this](const BLWString& sender, const BLWString& text)
+        {
+            mChat.push_back((sender.GetAt(0) == u'\u0001' ? "system: " : SessionText(sender) + ": ") +
+                            SessionText(text));
         };
         GetQueryHooks().showMessageBox = [this](const char* id) { mNotices.push_back(id); };
         mTimeout = ConfigManager::GetInstance()->FindVar("k7_mptimeout");
@@ -266,7 +267,7 @@ TEST_F(GameNetworkSessionTest, ClientsGetTheirNumbersInJoinOrderAndAreAnnouncedO
     ASSERT_TRUE(PumpUntil([&] { return first->owner.Heard("row 1 Anna"); }));
     EXPECT_EQ(std::vector<std::string>(first->owner.log.begin(), first->owner.log.begin() + 3),
               (std::vector<std::string>{"id 1", "server Fire station", "row 0 Host ready"}));
-    EXPECT_EQ(Narrow(mGame->GetPlayerSlot(1)->GetName()), "Anna");
+    EXPECT_EQ(SessionText(mGame->GetPlayerSlot(1)->GetName()), "Anna");
     // the second has not said hello: it hears nothing of the session
     PumpFor(20);
     EXPECT_EQ(second->owner.log, std::vector<std::string>{"id 2"});
@@ -274,7 +275,7 @@ TEST_F(GameNetworkSessionTest, ClientsGetTheirNumbersInJoinOrderAndAreAnnouncedO
     // a second hello changes nothing
     first->Send(Hello(u"Berta"));
     PumpFor(20);
-    EXPECT_EQ(Narrow(mGame->GetPlayerSlot(1)->GetName()), "Anna");
+    EXPECT_EQ(SessionText(mGame->GetPlayerSlot(1)->GetName()), "Anna");
     EXPECT_FALSE(first->owner.Heard("reason ID_MULTIPLAYER_DUPLICATE_NAME"));
 }
 
@@ -333,7 +334,7 @@ TEST_F(GameNetworkSessionTest, TheAdmissionRefusesEachFaultWithItsTextInOrder)
         JoinerSession* joiner = Connect();
         MPHelloEvent* hello = Hello(u"Guest");
         c.change(hello);
-        const std::string name = Narrow(hello->mPlayerName);
+        const std::string name = SessionText(hello->mPlayerName);
         joiner->Send(hello);
         if (c.reason != nullptr)
         {
@@ -344,7 +345,7 @@ TEST_F(GameNetworkSessionTest, TheAdmissionRefusesEachFaultWithItsTextInOrder)
         else
         {
             ASSERT_TRUE(PumpUntil([&] { return joiner->owner.Heard("row 1 " + name); }));
-            EXPECT_EQ(Narrow(mGame->GetPlayerSlot(1)->GetName()), name);
+            EXPECT_EQ(SessionText(mGame->GetPlayerSlot(1)->GetName()), name);
             joiner->Leave();
         }
         ASSERT_TRUE(PumpUntil([&] { return mGame->CountPlayers() == 1; }));
@@ -773,8 +774,8 @@ TEST_F(GameNetworkSessionTest, AJoiningClientSaysHelloWithTheDigestAndLeavesOnTh
         step();
     ASSERT_EQ(owner.hellos.size(), 1u);
     const MPHelloEvent& hello = *owner.hellos[0];
-    EXPECT_EQ(Narrow(hello.mPlayerName), "Anna");
-    EXPECT_EQ(Narrow(hello.mPassword), Narrow(DigestJoinPassword(BLWString(u"secret"))));
+    EXPECT_EQ(SessionText(hello.mPlayerName), "Anna");
+    EXPECT_EQ(SessionText(hello.mPassword), SessionText(DigestJoinPassword(BLWString(u"secret"))));
     EXPECT_EQ(hello.mContent, (std::array<uint32_t, 3>{1, 2, 3}));
     EXPECT_TRUE(mConsole->Has("connected to server at 127.0.0.1:" + std::to_string(host->GetPort())));
 
