@@ -16,6 +16,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Ogg fixtures with vorbisenc)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# the join password's keyed digest (BLAKE2b)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # the physics layer's rigid bodies
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # (Debian's libsquish.pc names a wrong include folder: found by hand)

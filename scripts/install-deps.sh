@@ -19,6 +19,8 @@ packages=(
   libbenchmark-dev libpugixml-dev libtinyxml2-dev libfmt-dev
   # the physics layer's rigid-body backend
   libbullet-dev
+  # the join password's keyed digest
+  libsodium-dev
   "$@"
 )
 

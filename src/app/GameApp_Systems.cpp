@@ -9,6 +9,7 @@
 #include "audio/VoiceTokenQueue.h"
 #include "editor/Editor.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
@@ -159,6 +160,8 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     // the GUI's element classes before the GUI that builds them
     QORInterface::RegisterElementClasses();
     QOR::Game::Create();
+    // the multiplayer lobby's state, which the lobby dialog fills and shows
+    CQorLobby::Create();
     QORInterface::Create();
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
         prototypes->PrecachePrototypes(BLWString(u"mod:Specs/protoprecache.xml"));
@@ -195,6 +198,7 @@ void GameApp_cl::DestroyGameSystems()
     // the game controller and its GUI
     SupervisorPlayer::Destroy();
     HudStandIn::Destroy();
+    CQorLobby::Destroy();
     QOR::Game::Destroy();
     QORInterface::Destroy();
     // the player's records and the music

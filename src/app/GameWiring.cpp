@@ -547,6 +547,8 @@ const WiringRow kWiringTable[] = {
     {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},
     {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
     {"QueryHooks", "addServer", WiringState::Open, "22h: the matchmaking dialog's server list; until then found games go nowhere", nullptr},
+    {"NetworkMatchHooks", "", WiringState::Open, "22g and 21a-21f: the freeplay's match finish and the HUD's multiplayer and turn displays; until then a client's match-finished event and a lone player go unshown and the turn's time does not run", nullptr},
+    {"LobbyViewHooks", "", WiringState::Open, "22h: the lobby dialog; until then the lobby counts as shown, draws nothing, keeps its chat lines and sends no chat", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},

@@ -6,6 +6,7 @@
 #include "game/actions/EActionReturnToBase.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/GameQueries.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
@@ -144,7 +145,11 @@ void GameOrderStackWorld::TakeFromStock(const BLWString& prototype)
     (void)prototype;
 }
 
-void GameOrderStackWorld::RequestNextActivePlayer() {}
+void GameOrderStackWorld::RequestNextActivePlayer()
+{
+    if (QOR::Game* game = QOR::Game::GetInstance())
+        QOR::RequestNextActivePlayer(*game);
+}
 
 bool GameOrderStackWorld::HasInGamePage()
 {

@@ -13,6 +13,8 @@
 #include "game/sound/EGameSound.h"
 #include "ge_baselib/EArchive.h"
 #include "ge_baselib/EArchiveStringTable.h"
+#include "net/EMPClient.h"
+#include "net/EMPServer.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitShader.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 bool CameraMoveEnabled = true;
 bool CameraZoomEnabled = true;
@@ -178,8 +181,11 @@ Game::Game()
 
 Game::~Game()
 {
-    // the sessions' server and client are not made yet; the master-server
-    // client and the query socket are
+    // a session still running goes with the controller
+    if (EMPServer* server = std::exchange(mServer, nullptr))
+        server->Destroy();
+    if (EMPClient* client = std::exchange(mClient, nullptr))
+        client->Destroy();
     delete mMasterServerClient;
     mMasterServerClient = nullptr;
     delete mGameServerQuery;
@@ -342,38 +348,5 @@ void Game::ResetTickWallTime()
 {
     mClock.ResetTickWallTime();
 }
-
-// No server or client exists yet: the network members do nothing but the
-// master server's and the query socket's steps.
-
-void Game::NetworkReceive() {}
-
-void Game::NetworkTick()
-{
-    // the server's and the client's sends come with the sessions
-    if (IsHostGameType(mGameType) && mMasterServerClient != nullptr)
-        AdvertiseToMasterServer();
-    MasterServerKeepAlive();
-}
-
-bool Game::StartServer(const BLWString& hostName)
-{
-    (void)hostName;
-    return false;
-}
-
-void Game::StopServer() {}
-
-bool Game::StartClient(const BLString& serverAddress)
-{
-    (void)serverAddress;
-    return false;
-}
-
-void Game::StopClient() {}
-
-void Game::StartMatch() {}
-
-void Game::StartClientMatch() {}
 
 } // namespace QOR

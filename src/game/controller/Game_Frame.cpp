@@ -4,6 +4,7 @@
 // speed; a network client paces itself against the server's tick.
 
 #include "audio/EMusicManager.h"
+#include "game/controller/CQorLobby.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionEndRequest.h"
@@ -223,6 +224,9 @@ void Game::UpdateFrame(int32_t mode)
             }
         }
     }
+    // the lobby starts the session and keeps its rows in step
+    if (CQorLobby* lobby = CQorLobby::GetInstance())
+        lobby->Update();
     if (!simulated)
     {
         // 20. the network still runs while paused or outside a match

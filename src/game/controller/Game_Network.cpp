@@ -93,36 +93,21 @@ bool Game::IsNetCompressionOn() const
 
 void Game::OnMessageFromClient(int32_t slot, EMemoryArchive* stream)
 {
+    // an admitted player was heard; a connection without a hello keeps the
+    // time of its accept, by which it is dropped when it stays silent
+    EPlayerInfo* player = GetPlayerSlot(slot + 1);
+    if (stream != nullptr && stream->GetSize() > 0 && player != nullptr && player->HasName())
+        player->SetLastHeard(GameClock::Instance()->GetTime());
     if (ExecuteMPEventStream(stream, slot + 1) == MPStreamResult::kBroken)
         DisconnectPlayer(slot + 1, "ID_MULTIPLAYER_CONNECTION_BROKEN");
 }
 
 void Game::OnMessageFromServer(EMemoryArchive* stream)
 {
+    if (stream != nullptr && stream->GetSize() > 0)
+        mLastServerMessageTime = GameClock::Instance()->GetTime();
     if (ExecuteMPEventStream(stream, -1) == MPStreamResult::kBroken)
         OnServerConnectionLost();
-}
-
-void Game::OnClientConnected(int32_t slot)
-{
-    (void)slot;
-}
-
-void Game::OnClientDisconnected(int32_t slot)
-{
-    (void)slot;
-}
-
-void Game::OnConnectedToServer(bool success)
-{
-    (void)success;
-}
-
-void Game::OnServerConnectionLost() {}
-
-void Game::ReportAwards(EPlayerInfo* player)
-{
-    (void)player;
 }
 
 float Game::GetTimeoutSeconds() const

@@ -3,6 +3,8 @@
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/scene/EScene.h"
+#include "game/world/EActor.h"
 #include "ge_baselib/BLConsole.h"
 
 #include <cmath>
@@ -10,6 +12,11 @@
 
 namespace
 {
+
+// The players' view squares: half their side, and the most actors looked
+// at.
+constexpr float kViewHalfSize = 4000.0f;
+constexpr int32_t kMaxViewActors = 16384;
 
 bool IsSlot(int32_t i)
 {
@@ -150,10 +157,27 @@ bool Game::IsPlayerCameraRecent(int32_t i) const
 
 void Game::SetPlayerView(const kit::Vector& position, int32_t i)
 {
-    // the actors learn the players' view squares with the object
-    // replication; here the position is kept
-    if (IsSlot(i))
-        mPlayerCameras[i] = position;
+    if (!IsSlot(i))
+        return;
+    mPlayerCameras[i] = position;
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return;
+    // bit i of each actor: its box overlaps, in x and y, the square of
+    // 4000 around the position (touching edges count). The interest test
+    // asks for the box inside a rectangle: the square grown by the box's
+    // own size on each side asks the same.
+    int32_t visited = 0;
+    scene->ForEachActor(
+        [&](EActor* actor)
+        {
+            if (actor == nullptr || visited++ >= kMaxViewActors)
+                return;
+            const float width = actor->GetBoxMax().x - actor->GetBoxMin().x;
+            const float depth = actor->GetBoxMax().y - actor->GetBoxMin().y;
+            actor->SetInterestBit(i, position.x - kViewHalfSize - width, position.y - kViewHalfSize - depth,
+                                  position.x + kViewHalfSize + width, position.y + kViewHalfSize + depth);
+        });
 }
 
 bool Game::IsNearAnyPlayerCamera(const kit::Vector& p) const

@@ -7,6 +7,9 @@
 
 void MPChangeSpeedEvent::Execute()
 {
+    // no game runs backwards
+    if (mSpeed < 0.0f)
+        return;
     QOR::Game* game = QOR::Game::GetInstance();
     if (game != nullptr)
     {

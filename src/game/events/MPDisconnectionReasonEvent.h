@@ -14,6 +14,9 @@ public:
     {
     }
     const char* GetName() const override { return "MPDisconnectionReasonEvent"; }
+    // The client logs the reason, leaves the game and shows the reason's
+    // notice unless one shows already.
+    void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;
 

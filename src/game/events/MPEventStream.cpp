@@ -15,6 +15,8 @@
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPLadderEvents.h"
 #include "game/events/MPLoadEvents.h"
+#include "game/events/MPLobbyEvents.h"
+#include "game/events/MPMatchFlowEvents.h"
 #include "game/events/MPObjectChildEvents.h"
 #include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
@@ -99,6 +101,20 @@ constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
     table[kMPPlayAnimOpenDoorByNameEvent] = &Make<MPPlayAnimOpenDoorByNameEvent>;
     table[kMPPlayAnimCloseDoorByNameEvent] = &Make<MPPlayAnimCloseDoorByNameEvent>;
     table[kMPChildEnabledEvent] = &Make<MPChildEnabledEvent>;
+    // the session's and the match's flow
+    table[kMPSetClientIdEvent] = &Make<MPSetClientIdEvent>;
+    table[kMPOnPlayerDisconnectedEvent] = &Make<MPOnPlayerDisconnectedEvent>;
+    table[kMPNextActivePlayerEvent] = &Make<MPNextActivePlayerEvent>;
+    table[kMPMatchFinishedEvent] = &Make<MPMatchFinishedEvent>;
+    table[kMPHelloEvent] = &Make<MPHelloEvent>;
+    table[kMPLobbyAnnouncementEvent] = &Make<MPLobbyAnnouncementEvent>;
+    table[kMPLobbyServerNameEvent] = &Make<MPLobbyServerNameEvent>;
+    table[kMPLobbyReadyStateEvent] = &Make<MPLobbyReadyStateEvent>;
+    table[kMPLoadMapEvent] = &Make<MPLoadMapEvent>;
+    table[kMPStartMatchEvent] = &Make<MPStartMatchEvent>;
+    table[kMPNetworkPausedEvent] = &Make<MPNetworkPausedEvent>;
+    table[kMPDummyEvent] = &Make<MPDummyEvent>;
+    table[kMPDummyEvent2] = &Make<MPDummyEvent2>;
     return table;
 }
 

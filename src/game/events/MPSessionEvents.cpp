@@ -108,7 +108,11 @@ void MPAckPingEvent::Execute()
     QOR::Game* game = QOR::Game::GetInstance();
     if (game == nullptr)
         return;
-    const double roundTrip = (GameClock::Instance()->GetTime() - mSendTime) * 1000.0;
+    // a stamp from the future is no round trip
+    const double now = GameClock::Instance()->GetTime();
+    if (mSendTime > now)
+        return;
+    const double roundTrip = (now - mSendTime) * 1000.0;
     game->SetPlayerPing(static_cast<float>(roundTrip), GetSender());
 }
 

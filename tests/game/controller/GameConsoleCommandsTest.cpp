@@ -39,7 +39,7 @@ protected:
     Game* mGame = nullptr;
 };
 
-TEST_F(GameConsoleCommandsTest, NetworkCommandsCheckTheirWordsAndFailWhileNoSessionCanStart)
+TEST_F(GameConsoleCommandsTest, NetworkCommandsCheckTheirWordsAndStartAndStopTheSessions)
 {
     struct Case
     {
@@ -51,13 +51,13 @@ TEST_F(GameConsoleCommandsTest, NetworkCommandsCheckTheirWordsAndFailWhileNoSess
     const Case cases[] = {
         {"startserver", false, "?usage: startserver [name]"},
         {"startserver host other", false, "?usage: startserver [name]"},
-        // no server can start yet: no "server started"
-        {"startserver host", false, ""},
+        // on a port the system picks
+        {"startserver host", true, "server started"},
         {"stopserver now", false, "?usage: stopserver"},
         {"stopserver", true, "server stopped"},
         {"startclient", false, "?usage: startclient [server_addr]"},
         {"startclient 127.0.0.1 x", false, "?usage: startclient [server_addr]"},
-        {"startclient 127.0.0.1", false, ""},
+        {"startclient 127.0.0.1", true, "client started"},
         {"stopclient now", false, "?usage: stopclient"},
         {"stopclient", true, "client stopped"},
         {"netstat -a", false, "?usage: netstat"},
@@ -72,6 +72,8 @@ TEST_F(GameConsoleCommandsTest, NetworkCommandsCheckTheirWordsAndFailWhileNoSess
         {"leave_master_server now", false, "?usage: leave_master_server"},
         {"leave_master_server", true, ""},
     };
+    game_server_port.SetInt(0);
+    match_making_port.SetInt(0);
     for (const Case& c : cases)
     {
         mConsole.Forget();
@@ -80,6 +82,8 @@ TEST_F(GameConsoleCommandsTest, NetworkCommandsCheckTheirWordsAndFailWhileNoSess
             *c.printed != '\0' ? std::vector<std::string>{c.printed} : std::vector<std::string>{};
         EXPECT_EQ(Lines(), expected) << c.line;
     }
+    game_server_port.SetInt(58282);
+    match_making_port.SetInt(12345);
     EXPECT_EQ(mGame->GetGameType(), 0);
 }
 

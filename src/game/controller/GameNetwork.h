@@ -1,0 +1,73 @@
+#pragma once
+// The steps of the controller's network sessions that need only its public
+// face: a player name's check, the system chat line, the loss of a peer,
+// a leaving player's units, the turn passed on, the client's hello and the
+// host's admission of it. The sessions themselves (starts, stops, receive,
+// send, time-outs) are the controller's own members (Game_NetworkSession.cpp,
+// Game_NetworkPlayers.cpp). Main thread only.
+
+#include "ge_baselib/BLString.h"
+#include "ge_baselib/BLWString.h"
+
+#include <cstdint>
+#include <functional>
+
+class MPHelloEvent;
+
+namespace QOR
+{
+
+class Game;
+
+// A name can be a player's: no unit below 32, no ';' and no '=' (they would
+// fake system lines and the key=value texts of the game's advertisement).
+bool IsValidPlayerName(const BLWString& name);
+// The text id's table text with the name as its one argument, shown as a
+// system chat line; an id the table does not know shows as it is, and is
+// never used as a format.
+void ShowSystemChatLine(const BLString& textId, const BLWString& name);
+// A peer is lost: a host (types 1, 2, 3, 7, 9, 12) drops that client with
+// "ID_MULTIPLAYER_CONNECTION_BROKEN"; any other side (slot -1) leaves the
+// game and shows that text unless a message box shows already.
+void OnConnectionLost(Game& game, int32_t slot);
+// The leaving slot's vehicles are dealt to the remaining players in turn,
+// starting after the slot; each of its persons takes its vehicle's new
+// owner, or the next in turn when it sits in none.
+void ReassignUnits(Game& game, int32_t slot);
+// The local player passes the turn on, when it holds it: a serving host
+// with a server gives it to the next player, a client in a match asks the
+// host.
+void RequestNextActivePlayer(Game& game);
+// The hello of a joining client: the local name, the typed password's
+// digest, k7_mod, the three content values, the version settings.
+void FillHello(const Game& game, MPHelloEvent* hello);
+// The host's admission of the sender's hello, checks in order: version,
+// modification, content value (by the lobby's map), password, a name that
+// can be one, a name nobody has; the first failing drops the sender with
+// its text. A sender already named is left alone. An admitted sender takes
+// the name and the lobby announces itself.
+void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello);
+
+} // namespace QOR
+
+// What a network match asks of the interface above the controller; the
+// freeplay and the HUD install these. Until then a client's match-finished
+// event and a lone player go unshown and the turn's time does not run.
+struct NetworkMatchHooks
+{
+    // The freeplay's score becomes the value and the match finishes with
+    // the reason and result text ids.
+    std::function<void(int32_t score, const BLWString& reasonId, const BLWString& resultId)>
+        finishNetworkMatch;
+    // The HUD's multiplayer display: fewer than 2 players remain.
+    std::function<void()> playersBelowTwo;
+    // The turn's time runs: the navigator's turn display is on, the
+    // vehicle-ordering dialog shows and no pending-orders placement runs.
+    std::function<bool()> turnTimerRuns;
+};
+
+inline NetworkMatchHooks& GetNetworkMatchHooks()
+{
+    static NetworkMatchHooks hooks;
+    return hooks;
+}
