@@ -10,7 +10,11 @@
 #include "platform/kit/KitTexture.h"
 #include "render/BitmapManager.h"
 #include "support/TestPictures.h"
+#include "support/VxTest.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -456,6 +460,37 @@ TEST_F(CursorTest, SoftwareHintsAndTheShiftOffsetOfTheHotspot)
     EXPECT_FLOAT_EQ(cursor.GetHintImage(0)->GetAlpha(), 0.5f);
     Step(0.125f);
     EXPECT_FLOAT_EQ(cursor.GetHintImage(0)->GetAlpha(), 0.0f);
+}
+
+TEST_F(CursorTest, TheSampleDataServesBothKinds)
+{
+    // the repository's cursor folder, found by file name as the devices
+    // find "base:gui/Icons/cursor/" and "../media/gui/icons/cursor/"
+    mFiles.clear();
+    const std::filesystem::path folder = vxtest::SourceDir() / "data" / "media" / "gui" / "icons" / "Cursor";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string name = entry.path().filename().string();
+        AddFile("base:gui/Icons/cursor/" + name, bytes);
+        AddFile("../media/gui/icons/cursor/" + name, bytes);
+    }
+    mConsole.Forget();
+    ASSERT_TRUE(Software().Init());
+    EXPECT_TRUE(Software().IsVisible());
+    mCursor.reset();
+    ASSERT_TRUE(Hardware().Init());
+    Step(0.0f);
+    const uint32_t standard = Hardware().GetHandle();
+    ASSERT_NE(standard, 0u);
+    Hardware().SetImage(BLWString(u"base:gui/icons/cursor/cur_moveto.dds"), 0, 0);
+    EXPECT_NE(Hardware().GetHandle(), standard);
+    const kit::CursorImage* cross = kit::GetSystemCursor().GetImage(Hardware().GetHandle());
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->hotspotX, 15);
+    EXPECT_EQ(cross->hotspotY, 15);
+    EXPECT_TRUE(mConsole.Lines().empty());
 }
 
 } // namespace
