@@ -267,8 +267,10 @@ void SystemCursor::Reset()
 
 SystemCursor& GetSystemCursor()
 {
-    static SystemCursor cursor;
-    return cursor;
+    // never destroyed: cursors released by objects that go at exit still
+    // find it
+    static auto* cursor = new SystemCursor();
+    return *cursor;
 }
 
 } // namespace kit
