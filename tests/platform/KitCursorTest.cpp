@@ -196,4 +196,56 @@ TEST_F(SystemCursorTest, DisplayCountAndPointer)
     EXPECT_FALSE(cursor.IsKeyDownNow(shift));
 }
 
+// An output that writes down what it is asked.
+class RecordingOutput : public kit::CursorOutput
+{
+public:
+    void SetCursor(uint32_t id, const kit::CursorImage* image) override
+    {
+        calls.push_back("set " + std::to_string(id) + (image != nullptr ? " picture" : ""));
+    }
+    void ForgetCursor(uint32_t id) override { calls.push_back("forget " + std::to_string(id)); }
+    void ShowCursor(bool shown) override { calls.push_back(shown ? "show" : "hide"); }
+    void WarpPointer(int32_t x, int32_t y) override
+    {
+        calls.push_back("warp " + std::to_string(x) + "," + std::to_string(y));
+    }
+    bool ReadKeyNow(int32_t /*code*/, bool& down) override
+    {
+        down = shiftDown;
+        return true;
+    }
+    std::vector<std::string> calls;
+    bool shiftDown = false;
+};
+
+TEST_F(SystemCursorTest, AnOutputShowsWhatTheKitRecords)
+{
+    kit::SystemCursor& cursor = kit::GetSystemCursor();
+    mFiles["a.cur"] = CursorFile(8, 8, 32, 3, 4);
+    const uint32_t a = cursor.LoadFromFile("a.cur");
+    cursor.Set(a);
+    cursor.Show(false);
+    RecordingOutput output;
+    // a new output is told the current state at once
+    cursor.SetOutput(&output);
+    cursor.Show(false);
+    cursor.Show(true);
+    cursor.Show(true);
+    cursor.SetPosition(7, 9);
+    cursor.Destroy(a);
+    const std::vector<std::string> expected = {"set " + std::to_string(a) + " picture",
+                                               "hide",
+                                               "show",
+                                               "warp 7,9",
+                                               "set 0",
+                                               "forget " + std::to_string(a)};
+    EXPECT_EQ(output.calls, expected);
+    // the output knows the key's state better than the kit keyboard
+    output.shiftDown = true;
+    EXPECT_TRUE(cursor.IsKeyDownNow(kit::FindKeyCode("LShift")));
+    cursor.SetOutput(nullptr);
+    EXPECT_FALSE(cursor.IsKeyDownNow(kit::FindKeyCode("LShift")));
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitInput.h"
-#include "platform/kit/KitRenderer.h"
 
 #include <cmath>
 
@@ -192,8 +191,8 @@ bool SystemCursor::Destroy(uint32_t id)
         return false;
     if (mCurrent == id)
         Set(0);
-    if (RenderBackend* backend = GetRenderer().GetBackend())
-        backend->ForgetCursor(id);
+    if (mOutput != nullptr)
+        mOutput->ForgetCursor(id);
     mCursors.erase(found);
     return true;
 }
@@ -203,8 +202,8 @@ uint32_t SystemCursor::Set(uint32_t id)
     const uint32_t previous = mCurrent;
     const CursorImage* image = GetImage(id);
     mCurrent = image != nullptr ? id : 0;
-    if (RenderBackend* backend = GetRenderer().GetBackend())
-        backend->SetCursor(mCurrent, image);
+    if (mOutput != nullptr)
+        mOutput->SetCursor(mCurrent, image);
     return previous;
 }
 
@@ -220,8 +219,8 @@ int32_t SystemCursor::Show(bool show)
     mDisplayCount += show ? 1 : -1;
     if (wasShown != IsShown())
     {
-        if (RenderBackend* backend = GetRenderer().GetBackend())
-            backend->ShowCursor(IsShown());
+        if (mOutput != nullptr)
+            mOutput->ShowCursor(IsShown());
     }
     return mDisplayCount;
 }
@@ -236,18 +235,15 @@ void SystemCursor::GetPosition(int32_t& x, int32_t& y) const
 void SystemCursor::SetPosition(int32_t x, int32_t y)
 {
     GetInputDeviceManager().GetMouse().SetPosition(static_cast<float>(x), static_cast<float>(y));
-    if (RenderBackend* backend = GetRenderer().GetBackend())
-        backend->WarpPointer(x, y);
+    if (mOutput != nullptr)
+        mOutput->WarpPointer(x, y);
 }
 
 bool SystemCursor::IsKeyDownNow(int32_t code) const
 {
     bool down = false;
-    if (RenderBackend* backend = GetRenderer().GetBackend())
-    {
-        if (backend->ReadKeyNow(code, down))
-            return down;
-    }
+    if (mOutput != nullptr && mOutput->ReadKeyNow(code, down))
+        return down;
     return GetInputDeviceManager().GetKeyboard().IsKeyDown(code);
 }
 
@@ -255,14 +251,20 @@ void SystemCursor::Reset()
 {
     while (!mCursors.empty())
         Destroy(mCursors.begin()->first);
-    if (mDisplayCount < 0)
-    {
-        if (RenderBackend* backend = GetRenderer().GetBackend())
-            backend->ShowCursor(true);
-    }
+    if (mDisplayCount < 0 && mOutput != nullptr)
+        mOutput->ShowCursor(true);
     mDisplayCount = 0;
     mLoadCount = 0;
     mNextId = 1;
+}
+
+void SystemCursor::SetOutput(CursorOutput* output)
+{
+    mOutput = output;
+    if (mOutput == nullptr)
+        return;
+    mOutput->SetCursor(mCurrent, GetImage(mCurrent));
+    mOutput->ShowCursor(IsShown());
 }
 
 SystemCursor& GetSystemCursor()

@@ -6,8 +6,8 @@
 // Cursors are loaded through the kit's file reader (KitFile.h) and named by
 // identifiers (0 is none). The display count starts at 0; Show(true) raises
 // it and Show(false) lowers it by one, and the cursor is shown while the
-// count is 0 or more. The active render backend shows the pictures (the
-// window backend as SDL2 cursors); headless, everything is only recorded,
+// count is 0 or more. An output shows the pictures (the window backend's,
+// as SDL2 cursors); without one, everything is only recorded,
 // so that tests can look at it. The pointer's position is the kit mouse's
 // (KitInput.h); moving it moves the kit mouse too, and the window backend
 // warps the real pointer. Main thread only.
@@ -41,6 +41,22 @@ struct CursorImage
 // error for anything else.
 bool DecodeCursorFile(const std::vector<uint8_t>& bytes, CursorImage& image, std::string& error);
 
+// What an output with a real pointer does for the system cursor: show the
+// picture over the window (id 0 and a null image: the system's arrow),
+// forget a cursor, show or hide it, move the pointer to client pixels, and
+// tell a key's state at this moment (false when it cannot tell). The window
+// backend installs itself while its window is open.
+class CursorOutput
+{
+public:
+    virtual ~CursorOutput() = default;
+    virtual void SetCursor(uint32_t id, const CursorImage* image) = 0;
+    virtual void ForgetCursor(uint32_t id) = 0;
+    virtual void ShowCursor(bool shown) = 0;
+    virtual void WarpPointer(int32_t x, int32_t y) = 0;
+    virtual bool ReadKeyNow(int32_t code, bool& down) = 0;
+};
+
 class SystemCursor
 {
 public:
@@ -70,6 +86,11 @@ public:
     // backend does not know.
     bool IsKeyDownNow(int32_t code) const;
 
+    // The output that shows it (null: the kit's records only); a new one is
+    // given the current cursor and display state at once.
+    void SetOutput(CursorOutput* output);
+    CursorOutput* GetOutput() const { return mOutput; }
+
     // What was asked of it, for tests.
     int32_t GetLoadCount() const { return mLoadCount; }
     int32_t GetLiveCount() const { return static_cast<int32_t>(mCursors.size()); }
@@ -78,6 +99,7 @@ public:
 
 private:
     std::map<uint32_t, CursorImage> mCursors;
+    CursorOutput* mOutput = nullptr;
     uint32_t mNextId = 1;
     uint32_t mCurrent = 0;
     int32_t mDisplayCount = 0;

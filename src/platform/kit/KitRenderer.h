@@ -39,7 +39,6 @@ class InputDeviceManager;
 class MeshBufferObject;
 class RenderContext;
 struct Image;
-struct CursorImage;
 
 struct VideoMode
 {
@@ -254,17 +253,6 @@ public:
     // Why the last Open failed when the cause was not the size asked for
     // (no display, no GL driver); empty otherwise.
     virtual std::string GetUnavailableReason() const { return {}; }
-
-    // The system cursor (KitCursor.h): the picture to show over the window
-    // (id 0 and a null image: the system's arrow), a cursor forgotten,
-    // showing or hiding it, moving the pointer to client pixels, and a key's
-    // state at this moment (false when the backend cannot tell). Headless,
-    // the kit's own records are all there is.
-    virtual void SetCursor(uint32_t /*id*/, const CursorImage* /*image*/) {}
-    virtual void ForgetCursor(uint32_t /*id*/) {}
-    virtual void ShowCursor(bool /*shown*/) {}
-    virtual void WarpPointer(int32_t /*x*/, int32_t /*y*/) {}
-    virtual bool ReadKeyNow(int32_t /*code*/, bool& /*down*/) { return false; }
 };
 
 class HeadlessBackend : public RenderBackend

@@ -101,7 +101,7 @@ int32_t KitKeyCode(SDL_Scancode scancode)
     return -1;
 }
 
-class WindowBackend : public RenderBackend
+class WindowBackend : public RenderBackend, public CursorOutput
 {
 public:
     ~WindowBackend() override { Close(); }
@@ -150,6 +150,8 @@ public:
             Close();
             return false;
         }
+        // the system cursor shows over this window from now on
+        GetSystemCursor().SetOutput(this);
         return true;
     }
 
@@ -162,6 +164,8 @@ public:
             SDL_GL_DeleteContext(mContext);
             mContext = nullptr;
         }
+        if (GetSystemCursor().GetOutput() == this)
+            GetSystemCursor().SetOutput(nullptr);
         for (const auto& [id, cursor] : mCursors)
             SDL_FreeCursor(cursor);
         mCursors.clear();
