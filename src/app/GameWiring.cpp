@@ -399,6 +399,11 @@ void InstallCursorHooks()
         if (MouseCursor* cursor = GuiCursor())
             cursor->Lock();
     };
+    session.unfreezeCursor = []
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->Unlock();
+    };
     ClickHooks& click = GetClickHooks();
     click.cursorPosition = [](float* x, float* y)
     {
@@ -436,6 +441,7 @@ void RemoveCursorHooks()
     session.setCursorPicture = nullptr;
     session.centreCursor = nullptr;
     session.freezeCursor = nullptr;
+    session.unfreezeCursor = nullptr;
     GetClickHooks().cursorPosition = nullptr;
     GetClickHooks().setCursorImage = nullptr;
     QOR::GetCameraHooks().hasCursorObject = nullptr;
@@ -447,8 +453,8 @@ bool CursorHooksFilled()
     const SessionHooks& s = GetSessionHooks();
     const ClickHooks& c = GetClickHooks();
     const QOR::CameraHooks& k = QOR::GetCameraHooks();
-    return AllSet(s.showCursor, s.setCursorPicture, s.centreCursor, s.freezeCursor, c.cursorPosition,
-                  c.setCursorImage, k.hasCursorObject, k.setCursorPicture);
+    return AllSet(s.showCursor, s.setCursorPicture, s.centreCursor, s.freezeCursor, s.unfreezeCursor,
+                  c.cursorPosition, c.setCursorImage, k.hasCursorObject, k.setCursorPicture);
 }
 
 bool SceneAppFilled()
@@ -631,7 +637,7 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
-    {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
+    {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
     {"SessionHooks", "refreshCursor", WiringState::Open, "19b: the UI manager's cursor refresh", nullptr},
     {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
     {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},

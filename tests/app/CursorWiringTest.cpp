@@ -21,7 +21,7 @@ TEST(CursorWiring, TheControllerReachesTheGuiCursor)
     ClickHooks& click = GetClickHooks();
     QOR::CameraHooks& camera = QOR::GetCameraHooks();
     ASSERT_TRUE(session.showCursor && session.setCursorPicture && session.centreCursor &&
-                session.freezeCursor);
+                session.freezeCursor && session.unfreezeCursor);
     ASSERT_TRUE(click.cursorPosition && click.setCursorImage && camera.hasCursorObject &&
                 camera.setCursorPicture);
     kit::Mouse& mouse = kit::GetInputDeviceManager().GetMouse();
@@ -63,7 +63,7 @@ TEST(CursorWiring, TheControllerReachesTheGuiCursor)
     mouse.SetPosition(5.0f, 6.0f);
     click.cursorPosition(&x, &y);
     EXPECT_EQ(x, frozenX);
-    cursor->Unlock();
+    session.unfreezeCursor();
     click.cursorPosition(&x, &y);
     EXPECT_EQ(x, 5.0f);
     EXPECT_EQ(y, 6.0f);
