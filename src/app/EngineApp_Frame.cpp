@@ -16,7 +16,7 @@
 #include "render/GameClock.h"
 #include "render/ParticleManager.h"
 #include "render/PhysicsManager.h"
-#include "ui/UIManager.h"
+#include "ui/GuiFrame.h"
 
 #include <limits>
 #include <vector>
@@ -43,12 +43,6 @@ bool UpdateInput()
 {
     InputManager* input = InputManager::GetInstance();
     return input == nullptr || input->Update();
-}
-
-bool UpdateGui()
-{
-    UIManager* gui = UIManager::GetInstance();
-    return gui == nullptr || gui->Update();
 }
 
 } // namespace

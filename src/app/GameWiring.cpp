@@ -5,6 +5,8 @@
 #include "app/RenderSettings.h"
 #include "audio/EAmbientSoundManager.h"
 #include "game/actions/EActionExecuteCommand.h"
+#include "game/controller/CameraControl.h"
+#include "game/controller/ClickHooks.h"
 #include "game/controller/CommandActions.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/EPlayerInfo.h"
@@ -34,10 +36,13 @@
 #include "net/GVerDaxLayer.h"
 #include "net/NetAppHooks.h"
 #include "net/NetPerformanceMonitor.h"
+#include "platform/kit/KitInput.h"
 #include "render/CoreTime.h"
 #include "render/GameClock.h"
 #include "render/MarkupParser.h"
 #include "render/ParticleManager.h"
+#include "ui/UIManager.h"
+#include "ui/UIRenderState.h"
 
 #include <memory>
 
@@ -362,6 +367,97 @@ bool TutorialRegistered()
     return g_tutorialRegistered;
 }
 
+// ---- The mouse cursor: the GUI manager's, when there is one; without it
+// the controller's hooks answer as they do uninstalled (the pointer is the
+// kit mouse's, no cursor object, nothing else happens).
+MouseCursor* GuiCursor()
+{
+    UIManager* gui = UIManager::GetInstance();
+    return gui != nullptr ? gui->GetCursor() : nullptr;
+}
+
+void InstallCursorHooks()
+{
+    SessionHooks& session = GetSessionHooks();
+    session.showCursor = [](bool visible)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            visible ? cursor->Show() : cursor->Hide();
+    };
+    session.setCursorPicture = [](const char* picture)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->SetImage(BLWString(picture), 0, 0);
+    };
+    session.centreCursor = []
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->SetPosition(static_cast<int32_t>(UIScreenSetting("r_xres") / 2.0f),
+                                static_cast<int32_t>(UIScreenSetting("r_yres") / 2.0f));
+    };
+    session.freezeCursor = []
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->Lock();
+    };
+    session.unfreezeCursor = []
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->Unlock();
+    };
+    ClickHooks& click = GetClickHooks();
+    click.cursorPosition = [](float* x, float* y)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+        {
+            int32_t cx = 0;
+            int32_t cy = 0;
+            cursor->GetPosition(cx, cy);
+            *x = static_cast<float>(cx);
+            *y = static_cast<float>(cy);
+            return;
+        }
+        const kit::Mouse& mouse = kit::GetInputDeviceManager().GetMouse();
+        *x = mouse.GetX();
+        *y = mouse.GetY();
+    };
+    click.setCursorImage = [](const char* image, int32_t /*argument*/)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->SetImage(BLWString(image), 0, 0);
+    };
+    QOR::CameraHooks& camera = QOR::GetCameraHooks();
+    camera.hasCursorObject = [] { return GuiCursor() != nullptr; };
+    camera.setCursorPicture = [](const char* picture, int32_t hotX, int32_t hotY)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->SetImage(BLWString(picture), hotX, hotY);
+    };
+}
+
+void RemoveCursorHooks()
+{
+    SessionHooks& session = GetSessionHooks();
+    session.showCursor = nullptr;
+    session.setCursorPicture = nullptr;
+    session.centreCursor = nullptr;
+    session.freezeCursor = nullptr;
+    session.unfreezeCursor = nullptr;
+    GetClickHooks().cursorPosition = nullptr;
+    GetClickHooks().setCursorImage = nullptr;
+    QOR::GetCameraHooks().hasCursorObject = nullptr;
+    QOR::GetCameraHooks().setCursorPicture = nullptr;
+}
+
+bool CursorHooksFilled()
+{
+    const SessionHooks& s = GetSessionHooks();
+    const ClickHooks& c = GetClickHooks();
+    const QOR::CameraHooks& k = QOR::GetCameraHooks();
+    return AllSet(s.showCursor, s.setCursorPicture, s.centreCursor, s.freezeCursor, s.unfreezeCursor,
+                  c.cursorPosition, c.setCursorImage, k.hasCursorObject, k.setCursorPicture);
+}
+
 bool SceneAppFilled()
 {
     const SceneAppHooks& h = GetSceneAppHooks();
@@ -542,7 +638,8 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
-    {"SessionHooks", "cursor", WiringState::Open, "18d: the mouse cursor", nullptr},
+    {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
+    {"SessionHooks", "refreshCursor", WiringState::Open, "19b: the UI manager's cursor refresh", nullptr},
     {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
     {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},
     {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
@@ -555,9 +652,11 @@ const WiringRow kWiringTable[] = {
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
     {"InputHooks", "showChatLine, newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: QORInterface::ShowChatLine and EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
-    {"ClickHooks", "cursor object", WiringState::Open, "18d: the mouse cursor; until then the mouse device's position", nullptr},
+    {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
+    {"ClickHooks", "setCursorAnimated, setCursorNotAllowed, setCursorTooltip", WiringState::Open, "19b: the UI manager's cursor element", nullptr},
     {"ClickHooks", "in-game interface", WiringState::Open, kHud, nullptr},
-    {"CameraHooks", "", WiringState::Open, "18d and 21a-21f: the cursor object and the HUD", nullptr},
+    {"CameraHooks", "hasCursorObject, setCursorPicture", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor", CursorHooksFilled},
+    {"CameraHooks", "setDirectionMode, hudHoldsCursor", WiringState::Open, "21a-21f: the HUD", nullptr},
     {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "", WiringState::Open, kHud, nullptr},
@@ -608,6 +707,7 @@ void InstallGameWiring()
     SupervisorPlayer::InstallMissionHooks();
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
+    InstallCursorHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
@@ -618,6 +718,7 @@ void RemoveGameWiring()
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
+    RemoveCursorHooks();
     HudStandIn::RemoveInterfaceHooks();
     TutorialWindowsStandIn::RemoveHooks();
     SupervisorPlayer::RemoveMissionHooks();

@@ -135,6 +135,29 @@ public:
     void DrawTextAt(float x, float y, int32_t layer, const BLString& text);
     void DrawTextAt(float x, float y, int32_t layer, const char* format, ...);
     void DrawTextAt(float x, float y, int32_t layer, const char16_t* format, ...);
+    // Wrapped texts (TextManager_Wrapped.cpp). The three share one layout:
+    // words are buffered glyph by glyph and placed when they end, and a
+    // glyph that would reach the right edge (x + width) moves its word to
+    // the next line, or breaks a word longer than the line. A glyph wider
+    // than the whole line gets a line of its own, so every layout ends
+    // (a width of 0 or less puts each glyph on its own line). Pixel
+    // snapping follows the manager's setting in all three, so measured and
+    // drawn layouts agree.
+    //
+    // Drawing: a clip size component below -1e11 stands for the screen's
+    // width or height; afterwards the last extent is (width, total height).
+    void DrawWrapped(const BLWString& text, int32_t layer, float x, float y, float width, float clipX,
+                     float clipY, float clipWidth, float clipHeight, float rotation);
+    // The layout at (0, 0) without drawing: lines times (height + line gap),
+    // less one line gap, and the number of lines.
+    void MeasureWrapped(const BLWString& text, float width, float& totalHeight, int32_t& lineCount);
+    // The text, markup included, with a line feed inserted before the first
+    // word of each line that the layout started without an explicit line
+    // feed; no line gap, so the height is lines times the text height.
+    // Without a current font the out text is left alone.
+    void WrapText(const BLWString& text, float width, BLWString& out, float* totalHeight = nullptr,
+                  int32_t* lineCount = nullptr);
+
     // Width of the last line of the last drawn text, and the text height.
     void GetLastExtent(float& width, float& height) const
     {
@@ -157,6 +180,8 @@ public:
     void Flush();
 
 private:
+    friend class TextLayout;
+
     float Snap(float v) const;
     void RecycleAll();
     void PlaceGlyph(FontPageSet* set, const FontGlyph& glyph, float destX, float destY, float destWidth,

@@ -2,8 +2,10 @@
 
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/ConsoleVar.h"
 #include "input/InputManager.h"
 #include "render/TextManager.h"
+#include "ui/GuiFrame.h"
 #include "ui/UIDefine.h"
 
 void UIRegisterElementClasses()
@@ -28,10 +30,31 @@ UIManager::~UIManager()
     // the elements still in the tree go now, while the manager that they
     // may call is still there
     mRoot.Clear();
+    if (mCursor)
+        mCursor->Release();
+    mCursor.reset();
+}
+
+void UIManager::StartCursor()
+{
+    if (mCursor)
+        mCursor->Release();
+    mCursor.reset();
+    if (ui_hardwarecursor.GetBool())
+        mCursor = std::make_unique<HardwareMouseCursor>();
+    else
+        mCursor = std::make_unique<SoftwareMouseCursor>();
+    mCursor->Init();
+    if (mRoot.GetChildCount() > 0)
+        mCursor->Show();
+    else
+        mCursor->Hide();
 }
 
 bool UIManager::Update()
 {
+    if (mCursor)
+        mCursor->Update();
     mRoot.Update();
     if (TextManager* texts = TextManager::GetInstance())
         texts->ClearRegions();

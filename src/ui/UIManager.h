@@ -13,10 +13,12 @@
 // children, the first one frontmost.
 
 #include "ge_baselib/BLSingleton.h"
+#include "input/MouseCursor.h"
 #include "ui/UIContainer.h"
 #include "ui/UIRenderState.h"
 
 #include <cstdint>
+#include <memory>
 
 // Registers the framework's element classes with the class factory, in
 // their order; registering again does nothing.
@@ -34,6 +36,16 @@ public:
     virtual ~UIManager();
 
     bool Update();
+    // The GUI shutdown's hook; nothing to do.
+    void Shutdown() {}
+
+    // The mouse cursor: the hardware kind while "ui_hardwarecursor" is on,
+    // else the software kind; initialised, then shown when the root has
+    // children and hidden otherwise. A cursor made before is released and
+    // replaced. The manager updates it each frame and releases and deletes
+    // it when it goes.
+    void StartCursor();
+    MouseCursor* GetCursor() const { return mCursor.get(); }
 
     // A new element of the registered class name, or null; unless quiet,
     // a name nobody registered is reported.
@@ -60,4 +72,5 @@ private:
 
     UIRenderState mRootState;
     RootContainer mRoot;
+    std::unique_ptr<MouseCursor> mCursor;
 };

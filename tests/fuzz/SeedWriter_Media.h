@@ -349,9 +349,18 @@ inline void SoundSeeds()
     Seed("sound", "wav-list", listed);
 }
 
+// --- the hardware cursor's files: the sample arrow and cross ---
+
+inline void CursorSeeds()
+{
+    Seed("cursor", "arrow32", RepoBytes("data/media/gui/icons/Cursor/default.cur"));
+    Seed("cursor", "cross32", RepoBytes("data/media/gui/icons/Cursor/cur_moveto.cur"));
+}
+
 inline void MediaSeeds()
 {
     SoundSeeds();
+    CursorSeeds();
     media::ImageSeeds();
     media::GltfSeeds();
     media::KitFileSeeds();

@@ -97,6 +97,8 @@ struct SessionHooks
     std::function<void()> centreCursor;
     // The cursor keeps reporting the position it stands at now.
     std::function<void()> freezeCursor;
+    // The cursor follows the pointer again.
+    std::function<void()> unfreezeCursor;
 
     // ---- Campaign.
     // Whether the campaign has an entry of that number, and whether it is a

@@ -2,6 +2,7 @@
 // drawn into the frame drawer's framebuffer and copied to the window; SDL2's
 // events feed the kit's input devices.
 
+#include "platform/kit/KitCursor.h"
 #include "platform/kit/KitError.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitInput.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace kit
 {
@@ -99,7 +101,7 @@ int32_t KitKeyCode(SDL_Scancode scancode)
     return -1;
 }
 
-class WindowBackend : public RenderBackend
+class WindowBackend : public RenderBackend, public CursorOutput
 {
 public:
     ~WindowBackend() override { Close(); }
@@ -148,6 +150,8 @@ public:
             Close();
             return false;
         }
+        // the system cursor shows over this window from now on
+        GetSystemCursor().SetOutput(this);
         return true;
     }
 
@@ -160,6 +164,11 @@ public:
             SDL_GL_DeleteContext(mContext);
             mContext = nullptr;
         }
+        if (GetSystemCursor().GetOutput() == this)
+            GetSystemCursor().SetOutput(nullptr);
+        for (const auto& [id, cursor] : mCursors)
+            SDL_FreeCursor(cursor);
+        mCursors.clear();
         if (mWindow != nullptr)
         {
             SDL_DestroyWindow(mWindow);
@@ -288,6 +297,72 @@ public:
 
     std::string GetUnavailableReason() const override { return mReason; }
 
+    // The system cursor: SDL2 cursors made from the kit's pictures when
+    // first shown, kept until the kit forgets them or the window closes.
+    void SetCursor(uint32_t id, const CursorImage* image) override
+    {
+        if (mWindow == nullptr)
+            return;
+        if (id == 0 || image == nullptr)
+        {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            return;
+        }
+        auto found = mCursors.find(id);
+        if (found == mCursors.end())
+        {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(image->rgba.data()), image->width, image->height, 32, image->width * 4,
+                SDL_PIXELFORMAT_RGBA32);
+            SDL_Cursor* cursor = surface != nullptr
+                                     ? SDL_CreateColorCursor(surface, image->hotspotX, image->hotspotY)
+                                     : nullptr;
+            if (surface != nullptr)
+                SDL_FreeSurface(surface);
+            if (cursor == nullptr)
+                return;
+            found = mCursors.emplace(id, cursor).first;
+        }
+        SDL_SetCursor(found->second);
+    }
+
+    void ForgetCursor(uint32_t id) override
+    {
+        const auto found = mCursors.find(id);
+        if (found == mCursors.end())
+            return;
+        SDL_FreeCursor(found->second);
+        mCursors.erase(found);
+    }
+
+    void ShowCursor(bool shown) override
+    {
+        if (mWindow != nullptr)
+            SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    void WarpPointer(int32_t x, int32_t y) override
+    {
+        if (mWindow != nullptr)
+            SDL_WarpMouseInWindow(mWindow, x, y);
+    }
+
+    bool ReadKeyNow(int32_t code, bool& down) override
+    {
+        if (mWindow == nullptr)
+            return false;
+        SDL_PumpEvents();
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        down = false;
+        for (int scancode = 0; scancode < count; ++scancode)
+        {
+            if (state[scancode] != 0 && KitKeyCode(static_cast<SDL_Scancode>(scancode)) == code)
+                down = true;
+        }
+        return true;
+    }
+
 private:
     bool StartVideo()
     {
@@ -327,6 +402,7 @@ private:
     int64_t mPresented = 0;
     mutable GLFrameDrawer mDrawer;
     std::string mReason;
+    std::map<uint32_t, SDL_Cursor*> mCursors;
 };
 
 } // namespace

@@ -1,0 +1,78 @@
+// The game's start installs the controller's ways to the mouse cursor: they
+// reach the GUI manager's cursor while there is one and answer as the
+// controller does without them otherwise; the shutdown empties them.
+
+#include "app/GameApp.h"
+#include "game/controller/CameraControl.h"
+#include "game/controller/ClickHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "input/InputManager.h"
+#include "platform/kit/KitCursor.h"
+#include "platform/kit/KitInput.h"
+#include "ui/UIManager.h"
+#include "ui/UIRenderState.h"
+
+#include <gtest/gtest.h>
+
+TEST(CursorWiring, TheControllerReachesTheGuiCursor)
+{
+    ASSERT_TRUE(GameApp_cl::CreateGameSystems());
+    SessionHooks& session = GetSessionHooks();
+    ClickHooks& click = GetClickHooks();
+    QOR::CameraHooks& camera = QOR::GetCameraHooks();
+    ASSERT_TRUE(session.showCursor && session.setCursorPicture && session.centreCursor &&
+                session.freezeCursor && session.unfreezeCursor);
+    ASSERT_TRUE(click.cursorPosition && click.setCursorImage && camera.hasCursorObject &&
+                camera.setCursorPicture);
+    kit::Mouse& mouse = kit::GetInputDeviceManager().GetMouse();
+
+    // no GUI manager: the kit mouse's position and no cursor object
+    mouse.SetPosition(30.0f, 40.0f);
+    float x = 0.0f;
+    float y = 0.0f;
+    click.cursorPosition(&x, &y);
+    EXPECT_EQ(x, 30.0f);
+    EXPECT_EQ(y, 40.0f);
+    EXPECT_FALSE(camera.hasCursorObject());
+    session.freezeCursor();
+    session.centreCursor();
+    EXPECT_EQ(mouse.GetX(), 30.0f);
+
+    ASSERT_TRUE(InitInput());
+    UIManager::Create();
+    UIManager::GetInstance()->StartCursor();
+    MouseCursor* cursor = UIManager::GetInstance()->GetCursor();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(camera.hasCursorObject());
+    session.showCursor(true);
+    EXPECT_TRUE(cursor->IsVisible());
+    session.showCursor(false);
+    EXPECT_FALSE(cursor->IsVisible());
+
+    const int32_t loads = kit::GetSystemCursor().GetLoadCount();
+    session.setCursorPicture("base:gui/icons/cursor/cur_rotate.dds");
+    click.setCursorImage("base:gui/icons/cursor/cur_moveto.dds", -1);
+    camera.setCursorPicture("base:gui/icons/cursor/cur_scroll.dds", 3, 3);
+    EXPECT_EQ(kit::GetSystemCursor().GetLoadCount(), loads + 3);
+
+    session.centreCursor();
+    EXPECT_EQ(mouse.GetX(), static_cast<float>(static_cast<int32_t>(UIScreenSetting("r_xres") / 2.0f)));
+    EXPECT_EQ(mouse.GetY(), static_cast<float>(static_cast<int32_t>(UIScreenSetting("r_yres") / 2.0f)));
+    session.freezeCursor();
+    const float frozenX = mouse.GetX();
+    mouse.SetPosition(5.0f, 6.0f);
+    click.cursorPosition(&x, &y);
+    EXPECT_EQ(x, frozenX);
+    session.unfreezeCursor();
+    click.cursorPosition(&x, &y);
+    EXPECT_EQ(x, 5.0f);
+    EXPECT_EQ(y, 6.0f);
+
+    UIManager::Destroy();
+    DestroyInput();
+    GameApp_cl::DestroyGameSystems();
+    EXPECT_FALSE(click.cursorPosition);
+    EXPECT_FALSE(session.freezeCursor);
+    EXPECT_FALSE(camera.hasCursorObject);
+    kit::GetSystemCursor().Reset();
+}
