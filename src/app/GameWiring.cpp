@@ -15,6 +15,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/map/ESunLight.h"
+#include "game/missions/EMission01.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
@@ -50,6 +51,7 @@ std::unique_ptr<DefaultRadar> g_radar;
 // Whether the wiring registered the sandbox as mission 0.
 bool g_sandboxRegistered = false;
 bool g_tutorialRegistered = false;
+bool g_mission01Registered = false;
 
 // ---- Installers ----
 
@@ -331,6 +333,8 @@ void InstallMissionStandIns()
     g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
     g_tutorialRegistered =
         MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
+    g_mission01Registered =
+        MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
 }
 
 void RemoveMissionStandIns()
@@ -341,6 +345,9 @@ void RemoveMissionStandIns()
     if (g_tutorialRegistered)
         MissionFactory::Register(EMissionTutorial::kMissionNumber, MissionFactory::Creator());
     g_tutorialRegistered = false;
+    if (g_mission01Registered)
+        MissionFactory::Register(EMission01::kMissionNumber, MissionFactory::Creator());
+    g_mission01Registered = false;
 }
 
 // ---- Checks of the installed rows ----
