@@ -267,7 +267,11 @@ bool EMission01::CanExplode(EGenericObject* object)
 {
     if (object == nullptr || mBurningCarId == -1 || object->GetId() != mBurningCarId || mPhase == 10)
         return true;
-    if (!mExplosionStarted)
+    // The introduction or the crossing keeps the camera until it ends: its
+    // end would be lost to the explosion's, and the mission would never
+    // start or finish. The car asks again with every update, so the
+    // explosion follows on the first ask after that cutscene.
+    if (!mExplosionStarted && mPhase == 0)
         StartExplosionCutscene();
     return false;
 }

@@ -30,6 +30,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "render/CoreTime.h"
 
@@ -690,6 +691,23 @@ TEST_F(Mission01Test, TheBurningCarExplodesAfterTheCameraArrivesAndLoses)
     EXPECT_FLOAT_EQ(script::GetMusicLevel(), 0.3f);
 }
 
+TEST_F(Mission01Test, TheExplosionWaitsForTheIntroductionToEnd)
+{
+    MakeCrossroads();
+    EMission01& mission = Started();
+    mission.OnTimer("Timer_Cutscene01Activate", 0.0f);
+    ASSERT_EQ(mission.mPhase, 1);
+    EXPECT_FALSE(mBurning->Explode());
+    EXPECT_FALSE(mission.mExplosionStarted);
+    EXPECT_EQ(mission.mPhase, 1);
+    mission.OnCameraPathFinished();
+    EXPECT_TRUE(mission.mStarted);
+    // the next ask after the flight starts the explosion
+    EXPECT_FALSE(mBurning->Explode());
+    EXPECT_TRUE(mission.mExplosionStarted);
+    EXPECT_EQ(mission.mPhase, 9);
+}
+
 TEST_F(Mission01Test, ADeathLosesEvenAfterTheLastObjective)
 {
     MakeCrossroads();
@@ -1175,7 +1193,29 @@ protected:
         game->UpdateFrame(1);
     }
 
+    // Frames until the test holds or the limit runs out; the frames taken.
+    template <typename Fn>
+    int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
+    {
+        int32_t frames = 0;
+        while (!done() && frames < limit)
+        {
+            Frame(game);
+            ++frames;
+        }
+        return frames;
+    }
+    // The introduction through the frames: the objectives run after it.
+    void RunIntroduction(QOR::Game* game, EMission01* mission)
+    {
+        FramesUntil(
+            game, [mission] { return mission->mStarted; }, 2000);
+        ASSERT_TRUE(mission->mStarted);
+        EXPECT_NE(mission->GetObjectives().Find(BLString("M01_OBJECTIVE_01")), nullptr);
+    }
+
     StepTime mTime;
+    std::vector<int32_t> mResults;
 };
 
 TEST_F(Mission01MapTest, TheCommittedMapIsWhatTheWritersWrite)
@@ -1236,6 +1276,60 @@ TEST_F(Mission01MapTest, TheControllersFramesRunTheIntroductionAndTheStorm)
     EXPECT_GT(mission->mRain.mElapsed, 2.0f);
     EXPECT_LT(mScene->GetRain().GetIntensity(), 1.0f);
     EXPECT_GT(mScene->GetRain().GetIntensity(), 0.9f);
+}
+
+TEST_F(Mission01MapTest, TheControllerLosesTheMissionWhenTheBurningCarExplodes)
+{
+    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission01*>(game->GetMission());
+    EVehicle* car = mScene->GetVehicle(mission->mBurningCarId);
+    ASSERT_NE(car, nullptr);
+    // the sample car burns out during the introduction: it waits for the
+    // flight's end, then the camera goes to it before it blows up
+    RunIntroduction(game, mission);
+    FramesUntil(
+        game, [mission] { return mission->mExplosionStarted; }, 2000);
+    EXPECT_EQ(mission->mPhase, 9);
+    EXPECT_EQ(car->mDestroyed, 0);
+    FramesUntil(
+        game, [mission] { return mission->mPhase != 9; }, 400);
+    EXPECT_NE(car->mDestroyed, 0);
+    // nothing is decided while the explosion is shown; the loss follows
+    // its end
+    EXPECT_TRUE(mResults.empty());
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 400);
+    EXPECT_EQ(mission->mPhase, 0);
+    EXPECT_TRUE(mission->mFailTimerExpired);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->GetFailReasonText(), BLString("FAIL_M01_01"));
+    GetSessionHooks() = SessionHooks();
+}
+
+TEST_F(Mission01MapTest, TheControllerLosesTheMissionWhenSomeoneDies)
+{
+    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission01*>(game->GetMission());
+    RunIntroduction(game, mission);
+    Frame(game);
+    EXPECT_TRUE(mResults.empty());
+    // the victim's life runs out: the world's statistics count a death
+    EPerson* victim = mScene->GetPerson(mission->mVictimId);
+    ASSERT_NE(victim, nullptr);
+    victim->mLifeState = kPersonDying;
+    victim->mLife = -29.5f;
+    // decided on the first result check outside a cutscene (the sample car
+    // burns out meanwhile)
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 1000);
+    EXPECT_EQ(victim->mLifeState, kPersonDead);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->GetFailReasonText(), BLString("TOO_MANY_DIED"));
+    GetSessionHooks() = SessionHooks();
 }
 
 } // namespace mission01test
