@@ -18,6 +18,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
+#include "game/missions/EMission01.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
@@ -56,6 +57,7 @@ std::unique_ptr<DefaultRadar> g_radar;
 // Whether the wiring registered the sandbox as mission 0.
 bool g_sandboxRegistered = false;
 bool g_tutorialRegistered = false;
+bool g_mission01Registered = false;
 
 // ---- Installers ----
 
@@ -337,6 +339,8 @@ void InstallMissionStandIns()
     g_sandboxRegistered = MissionFactory::Register(0, [] { return new EMissionSandbox(); });
     g_tutorialRegistered =
         MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
+    g_mission01Registered =
+        MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
 }
 
 void RemoveMissionStandIns()
@@ -347,6 +351,9 @@ void RemoveMissionStandIns()
     if (g_tutorialRegistered)
         MissionFactory::Register(EMissionTutorial::kMissionNumber, MissionFactory::Creator());
     g_tutorialRegistered = false;
+    if (g_mission01Registered)
+        MissionFactory::Register(EMission01::kMissionNumber, MissionFactory::Creator());
+    g_mission01Registered = false;
 }
 
 // ---- Checks of the installed rows ----

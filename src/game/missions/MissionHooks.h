@@ -36,6 +36,9 @@ struct MissionHooks
     std::function<void(bool)> setHudCutscene;
     std::function<void(float)> resumeSupervisor;
     std::function<void(int32_t)> showAchievement;
+    // The achievement window still shows an achievement (busy); a mission
+    // waits for it before it ends.
+    std::function<bool()> isAchievementShowing;
 };
 
 inline MissionHooks& GetMissionHooks()

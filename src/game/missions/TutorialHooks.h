@@ -21,6 +21,8 @@ struct TutorialHooks
     std::function<bool()> isNoticeAccepted;
     // The command bar highlights the button of the command.
     std::function<void(const BLString&)> highlightCommand;
+    // The command bar's highlight is cleared (both highlight indexes -1).
+    std::function<void()> clearCommandHighlight;
     // The window of the camera-under-helicopter icon hides.
     std::function<void()> hideCameraIconWindow;
     // The "btnOpen" and "btnClose" buttons of the info bar, the navigator

@@ -85,6 +85,8 @@ void SupervisorPlayer::InstallMissionHooks()
         if (SupervisorPlayer* player = GetInstance())
             player->mShownAchievements.push_back(number);
     };
+    // the stand-in keeps no window on the screen, so nothing waits for it
+    hooks.isAchievementShowing = [] { return false; };
     EMission::SetHintDisplay(
         [](const BLWString& textId, const BLWString& voiceFile)
         {
@@ -105,7 +107,7 @@ bool SupervisorPlayer::MissionHooksInstalled()
     return hooks.playSupervisorMessage && hooks.suppressSupervisor && hooks.isSupervisorPlaying &&
            hooks.refreshMoney && hooks.setCountdownText && hooks.setCountdownColor && hooks.resetHudDialog &&
            hooks.closeAchievementWindow && hooks.setHudCutscene && hooks.resumeSupervisor &&
-           hooks.showAchievement;
+           hooks.showAchievement && hooks.isAchievementShowing;
 }
 
 void SupervisorPlayer::Update()

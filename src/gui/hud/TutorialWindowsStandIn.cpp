@@ -61,6 +61,7 @@ void TutorialWindowsStandIn::InstallHooks()
         state.mHighlightedCommand = command.GetText() != nullptr ? command.GetText() : "";
         state.mHighlights += 1;
     };
+    hooks.clearCommandHighlight = [] { Get().mHighlightedCommand.clear(); };
     hooks.hideCameraIconWindow = [] { Get().mCameraIconWindowHidden = true; };
     hooks.restoreTutorialButtons = []
     {
@@ -82,5 +83,6 @@ bool TutorialWindowsStandIn::HooksInstalled()
 {
     const TutorialHooks& hooks = GetTutorialHooks();
     return hooks.playSupervisorWithoutText && hooks.resetTutorialNotice && hooks.isNoticeAccepted &&
-           hooks.highlightCommand && hooks.hideCameraIconWindow && hooks.restoreTutorialButtons;
+           hooks.highlightCommand && hooks.clearCommandHighlight && hooks.hideCameraIconWindow &&
+           hooks.restoreTutorialButtons;
 }
