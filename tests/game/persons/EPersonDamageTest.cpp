@@ -1,5 +1,4 @@
 #include "audio/AManager.h"
-#include "audio/EVoiceTable.h"
 #include "game/SceneTestFixture.h"
 #include "game/actions/EScriptActions.h"
 #include "game/freeplay/EFreeplay.h"
@@ -7,6 +6,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitModel.h"
@@ -436,7 +436,7 @@ TEST_F(PersonDamageTest, AtMostThreeInjuredCriesPlayAtOnce)
     {
         persons[static_cast<size_t>(i)]->UpdateInjury(4);
         EXPECT_EQ(LastVoice().mGroup, BLString("injured"));
-        EXPECT_EQ(LastVoice().mVoiceSet, 4);
+        EXPECT_EQ(LastVoice().mVariant, 4);
         mPlaying.insert(LastVoice().mHandle);
         EXPECT_EQ(persons[static_cast<size_t>(i)]->mSoundTimer, 0.0f);
         EXPECT_GE(persons[static_cast<size_t>(i)]->mSoundInterval, 30.0f);
@@ -758,7 +758,7 @@ TEST_F(PersonDamageTest, AShotThatDoesNotInjureCriesAndInterrupts)
     person->ApplyDamage(kDamageShot, 100.0f, -1, true);
     EXPECT_EQ(person->mLifeState, kPersonHealthy);
     EXPECT_EQ(LastVoice().mGroup, BLString("shot"));
-    EXPECT_EQ(LastVoice().mVoiceSet, 3);
+    EXPECT_EQ(LastVoice().mVariant, 3);
     EXPECT_EQ(person->interrupts, (std::vector<std::string>{"1:becomeshot"}));
     // not while the hit animation already runs
     person->GetActionList().Insert(0, new InterruptAnimStandIn());
