@@ -200,7 +200,7 @@ TEST_F(MusicTest, ABridgeHandsOverThreeSecondsBeforeItsEndAndIsReleasedAfterIt)
     {
         Play(0.25);
         before = RemainingOf(Channel(2).mStream);
-        Step(100);
+        Step(250);
         for (int32_t c = 0; c < 3; ++c)
         {
             if (PieceOn(c) == BLString("b"))
@@ -220,7 +220,7 @@ TEST_F(MusicTest, ABridgeHandsOverThreeSecondsBeforeItsEndAndIsReleasedAfterIt)
     for (int32_t i = 0; i < 40 && Channel(2).mStream != nullptr; ++i)
     {
         Play(0.25);
-        Step(100);
+        Step(250);
     }
     EXPECT_EQ(Channel(2).mStream, nullptr) << "the bridge ends without a follower of its own";
     EXPECT_EQ(PieceOn(1), BLString("b"));

@@ -1,5 +1,6 @@
 #include "game/sound/EAmbientSoundManager.h"
 
+#include "audio/AManager.h"
 #include "audio/ASample.h"
 #include "game/controller/Game.h"
 #include "game/scene/EScene.h"
@@ -88,6 +89,9 @@ bool EAmbientSoundManager::Init()
 
 void EAmbientSoundManager::LoadFireSounds()
 {
+    // without the audio layer nothing can be referenced, and nothing is missed
+    if (AManager::GetInstance() == nullptr)
+        return;
     for (int32_t i = 0; i < static_cast<int32_t>(mFireChannels.size()); ++i)
     {
         const BLWString url = BLWString::Formatted(u"mod:/Audio/Ambient/fire0%i.wav", i + 1);
@@ -120,7 +124,7 @@ void EAmbientSoundManager::Clear()
 void EAmbientSoundManager::LoadChannel(int32_t index)
 {
     AHelper::Soundsample* channel = GetAmbientChannel(index);
-    if (channel == nullptr)
+    if (channel == nullptr || AManager::GetInstance() == nullptr)
         return;
     const BLWString url = AmbientUrl(mSoundNames[static_cast<size_t>(index)]);
     if (!channel->Load(url, kSampleFlags))
