@@ -3,6 +3,7 @@
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/SceneGrid.h"
+#include "platform/sound/SoundDevice.h"
 
 #include <vector>
 
@@ -81,7 +82,9 @@ TEST_F(AmbientSoundTest, ASoundIsHeardByTheShareOfVisibleCellsItCovers)
         if (c.plays)
         {
             EXPECT_EQ(VolumeOf(sounds.GetAmbientChannel(0)), c.attenuation + mA2) << c.covered;
-            EXPECT_TRUE(sounds.GetAmbientChannel(0)->mSample->GetLoop());
+            uint32_t status = 0;
+            ASSERT_FALSE(snd::Failed(sounds.GetAmbientChannel(0)->mSample->GetBuffer()->GetStatus(status)));
+            EXPECT_NE(status & snd::kStatusLooping, 0u) << "ambient sounds loop";
         }
     }
     EXPECT_LT(cases[4].attenuation, -700);
