@@ -1,5 +1,7 @@
 #include "MusicTestFixture.h"
 
+#include "ge_baselib/CommandManager.h"
+
 #include <cmath>
 
 // The world settings own it in the program; the audio tests stand in.
@@ -315,7 +317,8 @@ TEST_F(MusicTest, ASoundtrackStartedWhilePausedWaitsForTheResume)
     WriteWaveTone("low.wav", 22050 * 4);
     mMusic->LoadSoundtracks();
     mMusic->PlaySoundtrack("calm", 0.0f, false);
-    mMusic->PauseAll();
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("k7_pausemusic"));
+    EXPECT_TRUE(mMusic->IsPaused());
     EXPECT_EQ(Channel(0).mState, EMusicManager::kPaused);
     mMusic->PlaySoundtrack("calm", 0.5f, false);
     EXPECT_EQ(PieceOn(0), BLString("mid"));
@@ -325,7 +328,8 @@ TEST_F(MusicTest, ASoundtrackStartedWhilePausedWaitsForTheResume)
     Step(0);
     Step(500);
     EXPECT_EQ(PieceOn(0), BLString("mid")) << "a paused player does not update";
-    mMusic->ResumeAll();
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("k7_resumemusic"));
+    EXPECT_FALSE(mMusic->IsPaused());
     EXPECT_EQ(Channel(0).mState, EMusicManager::kPlaying);
     EXPECT_FALSE(Channel(0).mStream->IsPaused());
 }

@@ -3,6 +3,7 @@
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/SceneGrid.h"
+#include "ge_baselib/CommandManager.h"
 #include "platform/sound/SoundDevice.h"
 
 #include <vector>
@@ -235,13 +236,13 @@ TEST_F(SceneAmbienceTest, APausedManagerWaitsAndResumesAtTheRightVolume)
 {
     mSounds->Update();
     ASSERT_TRUE(Playing(mSounds->GetAmbientChannel(0)));
-    mSounds->Pause();
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("k7_pauseambient"));
     EXPECT_TRUE(mSounds->IsPaused());
     EXPECT_FALSE(Playing(mSounds->GetAmbientChannel(0)));
     mSounds->Update();
     EXPECT_FALSE(Playing(mSounds->GetAmbientChannel(0))) << "nothing while paused";
 
-    mSounds->Resume();
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("k7_resumeambient"));
     EXPECT_FALSE(mSounds->IsPaused());
     EXPECT_TRUE(Playing(mSounds->GetAmbientChannel(0)));
     EXPECT_EQ(VolumeOf(mSounds->GetAmbientChannel(0)), -700 + mA2);
