@@ -18,14 +18,14 @@
 namespace
 {
 
-constexpr int32_t kSilent = -10000;
+constexpr int32_t kAmbientSilent = -10000;
 // a sound needs more visible cells than this to be heard
 constexpr int32_t kFewestCells = 10;
 constexpr int32_t kAmbientCap = -700;
 constexpr int32_t kFireCap = -500;
 
 // A file archive answers bytes, a memory archive bits.
-bool Whole(int32_t result, int32_t bytes)
+bool WholeAmbientValue(int32_t result, int32_t bytes)
 {
     return result == bytes || result == bytes * 8;
 }
@@ -292,7 +292,7 @@ void EAmbientSoundManager::Resume()
     {
         if (channel->mSample == nullptr)
             continue;
-        channel->mSample->SetVolume(kSilent);
+        channel->mSample->SetVolume(kAmbientSilent);
         channel->mSample->Continue();
     }
     for (const auto& channel : mFireChannels)
@@ -334,11 +334,12 @@ void EAmbientSoundManager::Shutdown()
 
 bool EAmbientSoundManager::SerializeTo(EArchive* archive) const
 {
-    if (archive == nullptr || !Whole(archive->WriteInt(GetSoundCount()), 4))
+    if (archive == nullptr || !WholeAmbientValue(archive->WriteInt(GetSoundCount()), 4))
         return false;
     for (size_t i = 0; i < mSoundNames.size(); ++i)
     {
-        if (archive->WriteString(mSoundNames[i]) <= 0 || !Whole(archive->WriteFloat(mSoundVolumes[i]), 4))
+        if (archive->WriteString(mSoundNames[i]) <= 0 ||
+            !WholeAmbientValue(archive->WriteFloat(mSoundVolumes[i]), 4))
             return false;
     }
     return true;
@@ -347,7 +348,7 @@ bool EAmbientSoundManager::SerializeTo(EArchive* archive) const
 bool EAmbientSoundManager::SerializeFrom(EArchive* archive)
 {
     int32_t count = 0;
-    if (archive == nullptr || !Whole(archive->ReadInt(&count), 4) || count < 0)
+    if (archive == nullptr || !WholeAmbientValue(archive->ReadInt(&count), 4) || count < 0)
         return false;
     // the pairs are read one by one before any is applied: a damaged count
     // ends at the end of the data and allocates nothing ahead of it
@@ -356,7 +357,7 @@ bool EAmbientSoundManager::SerializeFrom(EArchive* archive)
     {
         BLWString name;
         float volume = 0.0f;
-        if (!archive->ReadStringChecked(&name) || !Whole(archive->ReadFloat(&volume), 4))
+        if (!archive->ReadStringChecked(&name) || !WholeAmbientValue(archive->ReadFloat(&volume), 4))
             return false;
         read.emplace_back(std::move(name), volume);
     }

@@ -14,12 +14,12 @@ namespace
 
 // An attribute as the "%s" format gives it: a missing one reads as the
 // formatter's text for a null string.
-BLWString AttributeText(const BLXmlElement* element, const char* name)
+BLWString VoiceAttributeText(const BLXmlElement* element, const char* name)
 {
     return BLWString::Formatted(u"%s", element->Attribute(name));
 }
 
-bool FileExists(const BLWString& url)
+bool VoiceFileExists(const BLWString& url)
 {
     BLFileSystem* files = BLFileSystem::GetInstance();
     return files != nullptr && files->Exists(url, true);
@@ -38,10 +38,10 @@ bool EVoiceTable::Table::Load(const BLWString& url, const char* groupElement)
          element = element->NextSiblingElement(groupElement))
     {
         auto group = std::make_unique<EVoiceGroup>();
-        group->mName = AttributeText(element, "name");
+        group->mName = VoiceAttributeText(element, "name");
         for (const BLXmlElement* sample = element->FirstChildElement("sample"); sample != nullptr;
              sample = sample->NextSiblingElement("sample"))
-            group->mSamples.push_back(AttributeText(sample, "file"));
+            group->mSamples.push_back(VoiceAttributeText(sample, "file"));
         bool replaced = false;
         for (auto& existing : mGroups)
         {
@@ -124,7 +124,7 @@ void EVoiceTable::PlayVoice2D(const char* group, const BLString& speaker, int32_
     for (int32_t variant = highestVariant; variant >= 0; --variant)
     {
         const BLWString url = VoiceUrl(speaker, variant, sample);
-        if (!FileExists(url))
+        if (!VoiceFileExists(url))
             continue;
         const int32_t handle = sounds != nullptr ? sounds->PlaySample2DLocal(url, false) : 0;
         if (handle != 0)
@@ -154,7 +154,7 @@ int32_t EVoiceTable::PlayVoice3D(const char* group, const BLString& speaker, int
     for (int32_t variant = highestVariant; variant >= 0; --variant)
     {
         const BLWString url = VoiceUrl(speaker, variant, sample);
-        if (!FileExists(url))
+        if (!VoiceFileExists(url))
             continue;
         const int32_t handle = sounds->PlaySample3D(url, position.x, position.y, position.z, false);
         if (handle != 0)
