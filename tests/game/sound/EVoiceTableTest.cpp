@@ -11,16 +11,16 @@ namespace
 
 using soundgame::SoundGameTest;
 
-double g_seconds = 0.0;
+double g_voiceClockSeconds = 0.0;
 
-constexpr char kCommands[] = R"(<commands>
+constexpr char kCommandTableXml[] = R"(<commands>
   <command name="MoveTo"><sample file="move1.wav"/><sample file="move2.wav"/></command>
   <command name="Extinguish"><sample file="ext.wav"/></command>
   <command name="Empty"/>
   <command name="moveto"><sample file="go.wav"/></command>
 </commands>)";
 
-constexpr char kScreams[] = R"(<screams>
+constexpr char kScreamTableXml[] = R"(<screams>
   <reason name="shot"><sample file="ouch.wav"/></reason>
   <reason name="lost"><sample file="nowhere.wav"/></reason>
   <reason name="silent"/>
@@ -32,15 +32,15 @@ protected:
     void SetUp() override
     {
         SoundGameTest::SetUp();
-        WriteFile("game/data/Specs/audiocommands.xml", kCommands);
-        WriteFile("game/data/Specs/audioscreams.xml", kScreams);
+        WriteFile("game/data/Specs/audiocommands.xml", kCommandTableXml);
+        WriteFile("game/data/Specs/audioscreams.xml", kScreamTableXml);
         for (const char* file :
              {"Man/0/go.wav", "Man/0/ext.wav", "Man/1/go.wav", "Woman/0/ouch.wav", "Woman/2/ouch.wav"})
             WriteSound(std::string("Audio/fx/voices/") + file);
         ASSERT_TRUE(mVoices.LoadCommands(BLWString(u"mod:/Specs/audiocommands.xml")));
         ASSERT_TRUE(mVoices.LoadScreams(BLWString(u"mod:/Specs/audioscreams.xml")));
-        g_seconds = 0.0;
-        kit::GetTimer().SetClockSource([] { return g_seconds; });
+        g_voiceClockSeconds = 0.0;
+        kit::GetTimer().SetClockSource([] { return g_voiceClockSeconds; });
         mGame = QOR::Game::Create();
         mGame->SetTick(1);
     }
@@ -54,7 +54,7 @@ protected:
     // Moves the engine timer to the second.
     static void At(double seconds)
     {
-        g_seconds = seconds;
+        g_voiceClockSeconds = seconds;
         kit::GetTimer().Update();
     }
 
