@@ -23,6 +23,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/TgaImageCache.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/FileMapListCache.h"
@@ -73,6 +74,7 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
         units->ScanUnitFolders();
     // the managers the game, the network and the voice control read
     EMusicManager::Create();
+    EVoiceTable::Create();
     ECampaignProgress::Create();
     EAwards::Create();
     SpawnPointRegistry::Create();
@@ -208,6 +210,7 @@ void GameApp_cl::DestroyGameSystems()
     EAchievements::Destroy();
     ECampaignProgress::Destroy();
     EMusicManager::Destroy();
+    EVoiceTable::Destroy();
     // the commands and the world
     ECommandManager::Destroy();
     EScene::Destroy();

@@ -3,7 +3,7 @@
 #include "app/EngineApp.h"
 #include "app/GameApp.h"
 #include "app/RenderSettings.h"
-#include "audio/EAmbientSoundManager.h"
+#include "audio/EMusicManager.h"
 #include "game/actions/EActionExecuteCommand.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/ClickHooks.h"
@@ -25,8 +25,12 @@
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
+#include "game/scene/ModReloadHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
+#include "game/sound/EVoiceTable.h"
+#include "game/sound/SoundHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/HudStandIn.h"
@@ -333,6 +337,63 @@ void InstallScenePartHooks()
     { return g_radar != nullptr && g_radar->SerializeFrom(archive); };
 }
 
+// The music in the save-game body, the voice tables on a modification
+// switch, and the application's running flag for the ambient sounds.
+void InstallSoundHooks()
+{
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.getSoundtrack = []
+    {
+        const EMusicManager* music = EMusicManager::GetInstance();
+        return music != nullptr ? music->GetCurrentSoundtrackName() : BLString("");
+    };
+    parts.playSoundtrack = [](const BLString& name, float level)
+    {
+        if (EMusicManager* music = EMusicManager::GetInstance())
+            music->PlaySoundtrack(name, level, false);
+    };
+    ModReloadHooks& reload = GetModReloadHooks();
+    reload.loadVoiceCommands = [](const char16_t* path)
+    {
+        if (EVoiceTable* voices = EVoiceTable::GetInstance())
+            voices->LoadCommands(BLWString(path));
+    };
+    reload.loadVoiceScreams = [](const char16_t* path)
+    {
+        if (EVoiceTable* voices = EVoiceTable::GetInstance())
+            voices->LoadScreams(BLWString(path));
+    };
+    GetSoundHooks().isQuitting = [] { return !IsRunning(); };
+}
+
+void RemoveSoundHooks()
+{
+    GetSoundHooks() = SoundHooks();
+    ModReloadHooks& reload = GetModReloadHooks();
+    reload.loadVoiceCommands = nullptr;
+    reload.loadVoiceScreams = nullptr;
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.getSoundtrack = nullptr;
+    parts.playSoundtrack = nullptr;
+}
+
+bool MusicPartFilled()
+{
+    const ScenePartHooks& p = GetScenePartHooks();
+    return p.getSoundtrack && p.playSoundtrack;
+}
+
+bool VoiceReloadFilled()
+{
+    const ModReloadHooks& h = GetModReloadHooks();
+    return h.loadVoiceCommands && h.loadVoiceScreams;
+}
+
+bool SoundHooksFilled()
+{
+    return static_cast<bool>(GetSoundHooks().isQuitting);
+}
+
 // Mission 0 (a map started by the "mission" command) is the sandbox.
 void InstallMissionStandIns()
 {
@@ -616,10 +677,10 @@ const WiringRow kWiringTable[] = {
     {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},
     {"ScenePartHooks", "ambientEmitters", WiringState::Installed, "GameWiring: the scene's EAmbientSoundManager record", AmbientPartFilled},
     {"ScenePartHooks", "radar", WiringState::Installed, "GameWiring: DefaultRadar until 21d installs the HUD radar's", RadarPartFilled},
-    {"ScenePartHooks", "getSoundtrack, playSoundtrack", WiringState::Open, "18e: the music player; until then a save stores no soundtrack", nullptr},
+    {"ScenePartHooks", "getSoundtrack, playSoundtrack", WiringState::Installed, "GameWiring: EMusicManager", MusicPartFilled},
     {"EditorHooks", "", WiringState::EditorOnly, "Editor::Setup", EditorHooksFilled},
     {"EditorHooks", "loadMap", WiringState::Open, "the editor's map loader; until it comes a script's map load in the editor answers false", nullptr},
-    {"ModReloadHooks", "loadVoiceCommands, loadVoiceScreams", WiringState::Open, "18e: the unit voice tables", nullptr},
+    {"ModReloadHooks", "loadVoiceCommands, loadVoiceScreams", WiringState::Installed, "GameWiring: EVoiceTable", VoiceReloadFilled},
     {"ModReloadHooks", "loadTransAid", WiringState::Open, kHud, nullptr},
     {"ModReloadHooks", "resetFileStreamTime", WiringState::Open, "17h: the engine file manager", nullptr},
     // ---- game: world
@@ -629,7 +690,7 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
     {"IOrderStackWorld", "freeplay stock", WiringState::StandIn, "15b: the freeplay's vehicle stock; GameOrderStackWorld answers none", nullptr},
     {"IOrderStackWorld", "in-game page, vehicle browser", WiringState::StandIn, "21a-21f: the navigator and the vehicle browser; the order's own travel time counts", nullptr},
-    {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "18e: EVoiceTable; no voice plays", nullptr},
+    {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "the order stack's \"VehicleArrived\" voice: GameOrderStackWorld plays none yet", nullptr},
     {"IOrderStackWorld", "turn passing", WiringState::StandIn, "22e: the controller's network sessions", nullptr},
     {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "21a-21f: the navigator's restored-order icons", nullptr},
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
@@ -684,9 +745,8 @@ const WiringRow kWiringTable[] = {
     {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
     {"AHelper", "the sound front end's 3-D plays, chains and replays take handles without a channel", WiringState::StandIn, "22g: EGameSound on the sample channels, with its mirroring", nullptr},
-    {"EVoiceTable", "", WiringState::StandIn, "18e: the unit voice tables", nullptr},
     {"EVoiceGrid", "", WiringState::StandIn, "18f: the voice grid overlay", nullptr},
-    {"EAmbientSoundManager", "registrations only, no samples", WiringState::StandIn, "18e: the ambient sound emitters", nullptr},
+    {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
     {"UIManager", "", WiringState::StandIn, "19b: the UI manager; the running game makes none yet", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
@@ -708,6 +768,7 @@ void InstallGameWiring()
     InstallNetworkHooks();
     InstallSessionHooks();
     InstallScenePartHooks();
+    InstallSoundHooks();
     InstallMissionStandIns();
     // the freeplay incidents for the controller's factory
     RegisterMedicalIncidents();
@@ -731,6 +792,7 @@ void RemoveGameWiring()
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     UnregisterMedicalIncidents();
+    RemoveSoundHooks();
     ScenePartHooks& parts = GetScenePartHooks();
     parts.radar = SceneArchivePart();
     parts.ambientEmitters = SceneArchivePart();

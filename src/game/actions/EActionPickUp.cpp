@@ -1,6 +1,5 @@
 #include "game/actions/EActionPickUp.h"
 
-#include "audio/EVoiceTable.h"
 #include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionThrow.h"
@@ -12,6 +11,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActor.h"
 #include "game/world/EActorTypes.h"

@@ -1,6 +1,5 @@
 #include "game/actions/EActionPull.h"
 
-#include "audio/EVoiceTable.h"
 #include "game/controller/GameQueries.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EGenericObject.h"
@@ -9,6 +8,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/world/EActor.h"
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/EArchive.h"

@@ -3,7 +3,6 @@
 // command, the destination of parked aircraft orders, radar clicks, the move
 // marker and the "SendHome" key.
 
-#include "audio/EVoiceTable.h"
 #include "game/actions/EActionPush.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -19,6 +18,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/EArchive.h"
 #include "platform/kit/KitMeshBuffer.h"
@@ -307,7 +307,8 @@ void Game::PlayCommandVoice(const ECommand* command)
     }
     if (voiceSet == -1)
         return;
-    voices->PlayVoice2D(command->GetName().GetText(), category, voiceSet, unit->GetWorldPosition());
+    voices->PlayVoice2D(command->GetName().GetText(), BLString(GetGenderName(category)), voiceSet,
+                        unit->GetWorldPosition());
 }
 
 bool Game::IssueCommandAtCursor(float x, float y, bool strict)
@@ -395,7 +396,8 @@ void Game::PlaySpawnVoice()
     if (prototype == nullptr || prototype->GetType() != kVehiclePrototypeType)
         return;
     const auto* vehicle = static_cast<const EVehiclePrototype*>(prototype);
-    voices->PlayVoice2D(mIsFreeplay ? "spawnBase" : "spawn", vehicle->mGender, vehicle->mSound, NoPosition());
+    voices->PlayVoice2D(mIsFreeplay ? "spawnBase" : "spawn", BLString(GetGenderName(vehicle->mGender)),
+                        vehicle->mSound, NoPosition());
 }
 
 void Game::EndOrderPlacement()

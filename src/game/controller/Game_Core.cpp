@@ -11,6 +11,7 @@
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "ge_baselib/EArchive.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "net/EMPClient.h"
@@ -87,9 +88,12 @@ Game::Game()
 
     RegisterInputActions();
     if (EMusicManager* music = EMusicManager::GetInstance())
-        music->LoadTrackList();
-    // the scream and voice-command tables ("mod:/Specs/audioscreams.xml",
-    // "mod:/Specs/audiocommands.xml") come with the voice control
+        music->LoadSoundtracks();
+    if (EVoiceTable* voices = EVoiceTable::GetInstance())
+    {
+        voices->LoadScreams(BLWString(u"mod:/Specs/audioscreams.xml"));
+        voices->LoadCommands(BLWString(u"mod:/Specs/audiocommands.xml"));
+    }
 
     mFadeOverlay.reset();
     mFadeStartTicks = 0;

@@ -10,6 +10,7 @@
 //   int32 shadow value of the objects,
 //   int32 shadow value of the terrain         from 259
 
+#include "audio/EMusicManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/LoadTimeProfiler.h"
@@ -409,6 +410,8 @@ void Game::ResetToDefaultMap()
     LoadMap(BLWString(kDefaultMapPath));
     if (UnitCatalogue* units = UnitCatalogue::GetInstance())
         units->Reload();
+    if (EMusicManager* music = EMusicManager::GetInstance())
+        music->ReloadSoundtracks();
     SessionHooks& hooks = GetSessionHooks();
     if (hooks.reloadModTables)
         hooks.reloadModTables();

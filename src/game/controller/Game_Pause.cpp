@@ -5,6 +5,8 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
+#include "game/scene/EScene.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "platform/system/SysTime.h"
 
 namespace
@@ -57,6 +59,8 @@ void Game::Pause(bool allowCamera, bool pauseSounds)
     {
         if (AHelper* audio = AHelper::GetInstance())
             audio->PauseSounds(true);
+        if (EScene* scene = EScene::GetInstance(); scene != nullptr && scene->GetAmbientSounds() != nullptr)
+            scene->GetAmbientSounds()->Pause();
     }
 
     mInputLocked = true;
@@ -85,6 +89,8 @@ void Game::Resume()
     // whatever the pause did with the sounds, they go on
     if (AHelper* audio = AHelper::GetInstance())
         audio->PauseSounds(false);
+    if (EScene* scene = EScene::GetInstance(); scene != nullptr && scene->GetAmbientSounds() != nullptr)
+        scene->GetAmbientSounds()->Resume();
 
     // a running cutscene keeps the input locked
     if (mMission == nullptr || !mMission->IsCutsceneMode())

@@ -92,7 +92,7 @@ bool PlayMusic(const BLString& args)
     }
     const BLTokenizer tokens(args);
     if (EMusicManager* music = EMusicManager::GetInstance())
-        music->PlayTrack(tokens.Count() > 0 ? tokens.GetToken(0) : BLString());
+        music->PlaySoundtrack(tokens.Count() > 0 ? tokens.GetToken(0) : BLString(), 0.0f, false);
     return true;
 }
 

@@ -152,7 +152,7 @@ void EFreeplay::Start()
     if (EMusicManager* music = EMusicManager::GetInstance())
     {
         music->PauseAll();
-        music->PlayTrack(GetMusicTheme(mMapName));
+        music->PlaySoundtrack(GetMusicTheme(mMapName), 0.0f, false);
     }
 
     mNoCheats = true;

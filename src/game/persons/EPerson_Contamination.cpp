@@ -5,11 +5,11 @@
 
 #include "game/persons/EPerson.h"
 
-#include "audio/EVoiceTable.h"
 #include "game/controller/GameQueries.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/missions/EMission.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/world/EScreenMask.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLString.h"

@@ -3,7 +3,6 @@
 // a ragdoll.
 
 #include "audio/AManager.h"
-#include "audio/EVoiceTable.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
 #include "game/freeplay/EFreeplay.h"
@@ -15,6 +14,7 @@
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EGroundSpots.h"
 #include "ge_baselib/BLRandom.h"

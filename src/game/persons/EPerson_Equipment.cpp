@@ -2,7 +2,6 @@
 // leading, the stretcher team's split, the person's own placement and its
 // teardown.
 
-#include "audio/EVoiceTable.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
 #include "game/map/EWaterJet.h"
@@ -14,6 +13,7 @@
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EScreenMask.h"
 #include "game/world/SceneGrid.h"

@@ -7,7 +7,6 @@
 // points; a push that the action list refuses is skipped and the rest of the
 // sequence goes on. Main thread only.
 
-#include "audio/EVoiceTable.h"
 #include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionDeleteOwner.h"
 #include "game/actions/EActionDisappear.h"
@@ -26,6 +25,7 @@
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/SceneGrid.h"
 #include "ge_baselib/BLRandom.h"

@@ -1,7 +1,7 @@
 #include "game/scene/EScene.h"
 
-#include "audio/EAmbientSoundManager.h"
 #include "game/map/ESunLight.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
 
@@ -16,6 +16,7 @@ EScene::EScene()
     LoadAnimationInfo();
     mIconRenderer = std::make_unique<EIconRenderer>();
     mAmbientSounds = std::make_unique<EAmbientSoundManager>();
+    mAmbientSounds->Init();
     LoadMaterials();
     LoadMissionInfos();
     CreateWeatherRenderer();

@@ -8,6 +8,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLConsole.h"
@@ -92,6 +93,11 @@ void EScene::Reset()
 
 void EScene::StopAllSounds()
 {
+    if (mAmbientSounds)
+    {
+        mAmbientSounds->StopAll();
+        mAmbientSounds->ReleaseAll();
+    }
     mGrid.ClearAmbientBits();
     if (AHelper* audio = AHelper::GetInstance())
         audio->ReleaseAll();

@@ -1,6 +1,5 @@
 // The map file's scene chunk: the reader.
 
-#include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
 #include "game/map/ESunLight.h"
 #include "game/objects/EGenericObject.h"
@@ -13,6 +12,7 @@
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/world/EActor.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/MapRecordIO.h"

@@ -3,7 +3,6 @@
 // entities, the editor's overlays, the decal visibility groups and the
 // ambient sound emitters; and the generic-object identifier look-up.
 
-#include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
 #include "game/map/ELiquid.h"
 #include "game/map/EPath.h"
@@ -17,6 +16,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EDecal.h"
@@ -355,6 +355,7 @@ void EScene::GroupDecalVisibility()
 void EScene::RebuildAmbientEmitters()
 {
     mAmbientSounds->Clear();
+    mAmbientSounds->LoadFireSounds();
     mGrid.ClearAmbientBits();
     for (ActorMap::Node* node = mAmbientPolygons.First(); node != nullptr; node = mAmbientPolygons.Next(node))
     {

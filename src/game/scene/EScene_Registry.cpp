@@ -1,7 +1,6 @@
 // The scene's actor registry: identifiers, the kind maps, the fixed tables,
 // registration and removal, network shadow copies, factories and look-ups.
 
-#include "audio/EAmbientSoundManager.h"
 #include "game/controller/Game.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/map/ELiquid.h"
@@ -23,6 +22,7 @@
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EBridgeInstallPoint.h"

@@ -2,7 +2,6 @@
 // acknowledgement and the mission's veto, removing and clearing, the
 // editor's undo of a cleared selection, and box selection on the screen.
 
-#include "audio/EVoiceTable.h"
 #include "game/controller/Game.h"
 #include "game/events/MPCommandEvents.h"
 #include "game/objects/EGenericObject.h"
@@ -12,6 +11,7 @@
 #include "game/scene/EVehiclePrototype.h"
 #include "game/scene/EditorHooks.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EditorUndoHook.h"
 #include "ge_baselib/BLLinePlane.h"
@@ -98,9 +98,10 @@ void PlaySelectAcknowledgement(EGenericObject* object)
                                                       ? static_cast<const EPersonPrototype*>(prototype)
                                                       : nullptr;
         if (voices != nullptr)
-            voices->PlayVoice2D(kSelectVoice, personPrototype != nullptr ? personPrototype->mGender : -1,
-                                personPrototype != nullptr ? personPrototype->mVoice : -1,
-                                person->GetWorldPosition());
+            voices->PlayVoice2D(
+                kSelectVoice,
+                GenderName(personPrototype != nullptr ? personPrototype->mGender : -1).ToNarrow(),
+                personPrototype != nullptr ? personPrototype->mVoice : -1, person->GetWorldPosition());
         return;
     }
     EVehicle* vehicle = EActor::AsVehicle(object);
@@ -121,7 +122,8 @@ void PlaySelectAcknowledgement(EGenericObject* object)
     }
     else if (voices != nullptr)
     {
-        voices->PlayVoice2D(kSelectVoice, gender, vehiclePrototype != nullptr ? vehiclePrototype->mSound : -1,
+        voices->PlayVoice2D(kSelectVoice, GenderName(gender).ToNarrow(),
+                            vehiclePrototype != nullptr ? vehiclePrototype->mSound : -1,
                             vehicle->GetWorldPosition());
     }
     if (vehicle->GetFunctionType() == kFunctionSatellite)

@@ -3,7 +3,6 @@
 // traffic lights and drone effects, and draws the editor's display
 // filters, labels and helpers and the debug read-outs.
 
-#include "audio/EAmbientSoundManager.h"
 #include "audio/EVoiceGrid.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSceneEvents.h"
@@ -18,6 +17,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/EBridgeInstallPoint.h"
@@ -254,7 +254,7 @@ void EScene::Tick()
         if (k7_ambientsound.GetBool())
             mAmbientSounds->Update();
         else
-            mAmbientSounds->Mute();
+            mAmbientSounds->StopAll();
     }
 
     // 16. ground spots

@@ -5,10 +5,10 @@
 // pick-up notices, the voice table, and the debug lines recorded.
 
 #include "TechnicalWorkFixture.h"
-#include "audio/EVoiceTable.h"
 #include "game/objects/EObject.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "ge_baselib/BLWorldQuery.h"
 
 #include <memory>

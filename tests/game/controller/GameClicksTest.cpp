@@ -6,7 +6,6 @@
 
 #include "../SceneTestFixture.h"
 #include "audio/AManager.h"
-#include "audio/EVoiceTable.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/ClickHooks.h"
@@ -18,6 +17,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/EMemoryArchive.h"

@@ -4,7 +4,6 @@
 // "SendHome" key, and the command events between client and server.
 
 #include "../SceneTestFixture.h"
-#include "audio/EVoiceTable.h"
 #include "game/actions/EAction.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -15,6 +14,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "render/ParticleManager.h"
@@ -453,16 +453,16 @@ TEST_F(IssueCommandTest, VoiceOfPersonsAndVehicles)
     EXPECT_TRUE(game->IssueCommand(mMove, nullptr, 0, true, false));
     ASSERT_EQ(VoiceRequests(), 1);
     EXPECT_STREQ(LastVoice().mGroup.GetText(), "MoveTo");
-    EXPECT_EQ(LastVoice().mVoiceSet, 1);   // the crew's category
-    EXPECT_EQ(LastVoice().mGroupIndex, 6); // the crew's voice set
+    EXPECT_EQ(LastVoice().mSpeaker, BLString("Woman")); // the crew's category
+    EXPECT_EQ(LastVoice().mVariant, 6);                 // the crew's voice set
 
     k7_voiceenabled.SetBool(true);
     EXPECT_TRUE(game->IssueCommand(mMove, nullptr, 0, true, false));
-    EXPECT_EQ(LastVoice().mGroupIndex, 16);
+    EXPECT_EQ(LastVoice().mVariant, 16);
     // only the ground moves take the radio voice
     vehicle->AssignCommand(BLString("Extinguish"), 1);
     EXPECT_TRUE(game->IssueCommand(mExtinguish, nullptr, 0, true, false));
-    EXPECT_EQ(LastVoice().mGroupIndex, 6);
+    EXPECT_EQ(LastVoice().mVariant, 6);
 
     // no feedback asked, or a remote command: silent
     const int32_t before = VoiceRequests();
@@ -481,8 +481,8 @@ TEST_F(IssueCommandTest, VoiceOfPersonsAndVehicles)
     mPersonPrototype->mVoice = 3;
     mPersonPrototype->mGender = 2;
     EXPECT_TRUE(game->IssueCommand(mMove, nullptr, 0, true, false));
-    EXPECT_EQ(LastVoice().mGroupIndex, 3);
-    EXPECT_EQ(LastVoice().mVoiceSet, 2);
+    EXPECT_EQ(LastVoice().mVariant, 3);
+    EXPECT_EQ(LastVoice().mSpeaker, BLString("Kid"));
 }
 
 TEST_F(IssueCommandTest, MoveMarkerByWhatTheSelectionHolds)

@@ -7,7 +7,6 @@
 #include "game/actions/EActionTurnTo.h"
 #include "game/persons/CivilianBehaviourFixture.h"
 
-#include "audio/EVoiceTable.h"
 #include "game/actions/EActionCheckSeat.h"
 #include "game/actions/EActionDisappear.h"
 #include "game/actions/EActionEnterCar.h"
@@ -17,6 +16,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EPath.h"
 #include "game/map/EStoppingPoint.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLRandom.h"
 

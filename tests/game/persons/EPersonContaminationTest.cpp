@@ -3,7 +3,6 @@
 // kind, the atomic spread, leaving a freeplay path, the cough and its place
 // in the action list, and the death of a contaminated person destroyed.
 
-#include "audio/EVoiceTable.h"
 #include "game/SceneTestFixture.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionInterruptAnim.h"
@@ -15,6 +14,7 @@
 #include "game/map/EPath.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EScreenMask.h"
 #include "game/world/SceneGrid.h"
@@ -549,7 +549,7 @@ TEST_F(PersonContaminationTest, TheCoughNeedsItsConditions)
         {
             const EVoiceTable::Request& voice = EVoiceTable::GetInstance()->GetLastRequest();
             EXPECT_STREQ(voice.mGroup.GetText(), "contamination");
-            EXPECT_EQ(voice.mVoiceSet, 7);
+            EXPECT_EQ(voice.mVariant, 7);
             EXPECT_EQ(person->mSoundTimer, 0.0f);
             EXPECT_GE(person->mSoundInterval, 10.0f);
             EXPECT_LE(person->mSoundInterval, 30.0f);

@@ -1,5 +1,4 @@
 #include "audio/AManager.h"
-#include "audio/EVoiceTable.h"
 #include "game/SceneTestFixture.h"
 #include "game/actions/EScriptActions.h"
 #include "game/freeplay/EFreeplay.h"
@@ -7,6 +6,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitModel.h"
@@ -61,6 +61,35 @@ public:
     std::vector<std::pair<int32_t, float>> standUps;
     std::vector<std::string> interrupts;
 };
+
+// A "mod:" device on which every voice file of the genderless speaker is
+// there, and the scream groups the cries name, so that the cries play and
+// take their handles.
+class VoiceFilesDevice : public FSDeviceForward
+{
+public:
+    VoiceFilesDevice() : FSDeviceForward(BLWString(u"mod")) {}
+    bool Exists(const BLWString& path) override
+    {
+        return std::string(path.ToNarrow().GetText()).find("Audio/fx/voices/noGender/") != std::string::npos;
+    }
+    bool Open(BLFile*, const BLWString&, int32_t, int32_t*) override { return false; }
+    bool Delete(const BLWString&) override { return false; }
+    bool Resolve(const BLWString&, BLWString&) override { return false; }
+    int32_t GetFileFlags(const BLWString&, int32_t, int32_t flags) override { return flags; }
+    BLWString GetRealPath(const BLWString& path) override { return path; }
+
+protected:
+    FSDevice* GetInner() const override { return nullptr; }
+};
+
+void LoadCries(const vxtest::TempDir& dir)
+{
+    const std::filesystem::path table =
+        dir.Write("audioscreams.xml", "<s><reason name=\"injured\"><sample file=\"cry.wav\"/></reason>"
+                                      "<reason name=\"treated\"><sample file=\"cry.wav\"/></reason></s>");
+    ASSERT_TRUE(EVoiceTable::GetInstance()->LoadScreams(FSDevice::FromOsPath(table.string())));
+}
 
 // Has the class name of the interrupt-animation action.
 class InterruptAnimStandIn : public EActionNOP
@@ -422,6 +451,9 @@ TEST_F(PersonDamageTest, TheMissionHearsOfTheLifeMarksInOrder)
 
 TEST_F(PersonDamageTest, AtMostThreeInjuredCriesPlayAtOnce)
 {
+    const VoiceFilesDevice voiceFiles;
+    const vxtest::TempDir dir;
+    LoadCries(dir);
     ShowOriginArea();
     std::vector<RecordingPerson*> persons;
     for (int i = 0; i < 4; ++i)
@@ -432,11 +464,15 @@ TEST_F(PersonDamageTest, AtMostThreeInjuredCriesPlayAtOnce)
         person->mSoundTimer = 100.0f;
         persons.push_back(person);
     }
+    // one voice a tick: each cry in a tick of its own
+    auto nextTick = [this] { mGame->SetTick(mGame->GetTick() + 1); };
     for (int i = 0; i < 3; ++i)
     {
+        nextTick();
         persons[static_cast<size_t>(i)]->UpdateInjury(4);
         EXPECT_EQ(LastVoice().mGroup, BLString("injured"));
-        EXPECT_EQ(LastVoice().mVoiceSet, 4);
+        EXPECT_NE(LastVoice().mHandle, 0);
+        EXPECT_EQ(LastVoice().mVariant, 4);
         mPlaying.insert(LastVoice().mHandle);
         EXPECT_EQ(persons[static_cast<size_t>(i)]->mSoundTimer, 0.0f);
         EXPECT_GE(persons[static_cast<size_t>(i)]->mSoundInterval, 30.0f);
@@ -444,6 +480,7 @@ TEST_F(PersonDamageTest, AtMostThreeInjuredCriesPlayAtOnce)
     }
     const int32_t before = VoiceCount();
     RecordingPerson* fourth = persons[3];
+    nextTick();
     fourth->UpdateInjury(4);
     EXPECT_EQ(VoiceCount(), before);
     // the timer stays, so it tries again next tick
@@ -451,6 +488,7 @@ TEST_F(PersonDamageTest, AtMostThreeInjuredCriesPlayAtOnce)
 
     // one cry ends: the fourth takes its place
     mPlaying.erase(EPerson::sCryHandles[1]);
+    nextTick();
     fourth->UpdateInjury(4);
     EXPECT_EQ(VoiceCount(), before + 1);
     EXPECT_EQ(EPerson::sCryHandles[1], LastVoice().mHandle);
@@ -758,7 +796,7 @@ TEST_F(PersonDamageTest, AShotThatDoesNotInjureCriesAndInterrupts)
     person->ApplyDamage(kDamageShot, 100.0f, -1, true);
     EXPECT_EQ(person->mLifeState, kPersonHealthy);
     EXPECT_EQ(LastVoice().mGroup, BLString("shot"));
-    EXPECT_EQ(LastVoice().mVoiceSet, 3);
+    EXPECT_EQ(LastVoice().mVariant, 3);
     EXPECT_EQ(person->interrupts, (std::vector<std::string>{"1:becomeshot"}));
     // not while the hit animation already runs
     person->GetActionList().Insert(0, new InterruptAnimStandIn());

@@ -8,7 +8,6 @@
 
 #include "../scene/PrototypeTestFixture.h"
 #include "../scene/PrototypeTestModels.h"
-#include "audio/EVoiceTable.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -19,6 +18,7 @@
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPersonPrototype.h"
+#include "game/sound/EVoiceTable.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "platform/kit/KitAnimation.h"
 #include "platform/kit/KitEntity.h"

@@ -1,7 +1,6 @@
 // The map file's scene chunk: a populated scene written and read back, older
 // chunk versions built by hand, and damaged chunks refused.
 
-#include "audio/EAmbientSoundManager.h"
 #include "game/map/EStartEntryPoint.h"
 #include "game/map/EStoppingPoint.h"
 #include "game/map/EWaitingPoint.h"
@@ -10,6 +9,7 @@
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
 #include "game/scene/SceneRegistries.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EDecal.h"
 #include "game/world/EFireObject.h"

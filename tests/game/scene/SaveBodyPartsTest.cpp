@@ -3,8 +3,8 @@
 // reader takes of them and what a damaged part leaves.
 
 #include "../SceneTestFixture.h"
-#include "audio/EAmbientSoundManager.h"
 #include "game/scene/DefaultRadar.h"
+#include "game/sound/EAmbientSoundManager.h"
 
 #include <gtest/gtest.h>
 

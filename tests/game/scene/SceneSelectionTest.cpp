@@ -5,13 +5,13 @@
 
 #include "../SceneTestFixture.h"
 #include "audio/AManager.h"
-#include "audio/EVoiceTable.h"
 #include "game/objects/EHouse.h"
 #include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EditorUndoHook.h"
 #include "platform/kit/KitCamera.h"
@@ -228,7 +228,7 @@ TEST_F(SelectionTest, SquadVehicleAnswersWithItsRadioCallOrItsVoice)
     EXPECT_EQ(Samples().size(), 1u);
     ASSERT_EQ(VoiceRequests(), 1);
     EXPECT_EQ(EVoiceTable::GetInstance()->GetLastRequest().mGroup, BLString("select"));
-    EXPECT_EQ(EVoiceTable::GetInstance()->GetLastRequest().mGroupIndex, 6);
+    EXPECT_EQ(EVoiceTable::GetInstance()->GetLastRequest().mVariant, 6);
 
     // the satellite vehicle adds its motor; base slot 1 calls call05
     k7_voiceenabled.SetBool(true);

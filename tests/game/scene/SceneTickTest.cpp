@@ -1,5 +1,4 @@
 #include "../SceneTestFixture.h"
-#include "audio/EAmbientSoundManager.h"
 #include "audio/EVoiceGrid.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPSceneEvents.h"
@@ -16,6 +15,7 @@
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/SceneAppHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EBridgeInstallPoint.h"
 #include "game/world/EDetailPolygon.h"
@@ -917,13 +917,12 @@ TEST_F(SceneTickTest, AmbientSoundFollowsItsSwitch)
     ASSERT_NE(sounds, nullptr);
     mScene->Tick();
     EXPECT_EQ(sounds->GetUpdateCount(), 1);
-    EXPECT_FALSE(sounds->IsMuted());
+    const int32_t stops = sounds->GetStopCount();
     k7_ambientsound.SetBool(false);
     mScene->Tick();
     k7_ambientsound.SetBool(true);
     EXPECT_EQ(sounds->GetUpdateCount(), 1);
-    EXPECT_EQ(sounds->GetMuteCount(), 1);
-    EXPECT_TRUE(sounds->IsMuted());
+    EXPECT_EQ(sounds->GetStopCount(), stops + 1);
 }
 
 TEST_F(SceneTickTest, TheOcclusionPassRunsInGameWhileSwitchedOn)

@@ -393,10 +393,10 @@ bool IsSoundPlaying(int32_t handle)
     return helper != nullptr && helper->IsSampleActive(handle);
 }
 
-void PlaySoundtrack(const char* name, float /*level*/)
+void PlaySoundtrack(const char* name, float level)
 {
     if (EMusicManager* music = EMusicManager::GetInstance())
-        music->PlayTrack(BLString(name != nullptr ? name : ""));
+        music->PlaySoundtrack(BLString(name != nullptr ? name : ""), level, false);
 }
 
 void StopMusic()

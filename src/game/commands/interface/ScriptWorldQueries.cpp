@@ -1,6 +1,5 @@
 #include "game/commands/interface/ScriptWorldQueries.h"
 
-#include "audio/EAmbientSoundManager.h"
 #include "game/commands/interface/GameObject.h"
 #include "game/commands/interface/PersonObject.h"
 #include "game/commands/interface/VehicleObject.h"
@@ -20,6 +19,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/EditorHooks.h"
+#include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EAmbientPolygon.h"
