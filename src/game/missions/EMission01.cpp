@@ -60,7 +60,7 @@ void EMission01::Start()
     SetMissionNumber(kMissionNumber);
     EMission::Start();
     if (EMusicManager* music = EMusicManager::GetInstance())
-        music->PlayTrack(BLString("1"));
+        music->PlaySoundtrack(BLString("1"), 0.0f, false);
     ReadParameters();
 
     EScene* scene = EScene::GetInstance();

@@ -4,7 +4,7 @@
 
 #include "game/missions/EMission01.h"
 
-#include "audio/EVoiceTable.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"

@@ -8,7 +8,7 @@
 #include "../map/AreaTestFixture.h"
 #include "../objects/KindTestFixture.h"
 #include "audio/EMusicManager.h"
-#include "audio/EVoiceTable.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"
