@@ -28,6 +28,7 @@
 #include "ge_baselib/BLWString.h"
 #include "render/MarkupParser.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "game/commands/interface/GameObject.h"
 #include "game/map/ESpawnPoint.h"
+#include "game/objects/EGenericObject.h"
 #include "game/scene/EScene.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLRandom.h"
