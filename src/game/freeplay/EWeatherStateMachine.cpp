@@ -237,12 +237,9 @@ void EWeatherStateMachine::FollowReloadedClimate(const BLWString& current, const
 
 EWeatherState* EWeatherState::ChooseTransition(BLRandom& random)
 {
-    if (mTransitions.empty())
-        return this;
-    if (mTransitions.size() == 1)
-        return mTransitions.front().mState != nullptr ? mTransitions.front().mState : this;
     // transitions of weight 0 or below take no part: the first one that
-    // counts is the choice until a later one wins its draw
+    // counts is the choice without a draw (so a single transition draws
+    // nothing) until a later one wins its draw
     int32_t choice = -1;
     float sum = 0.0f;
     for (size_t i = 0; i < mTransitions.size(); ++i)

@@ -180,6 +180,8 @@ TEST_F(WeatherTest, TransitionsAreChosenByWeight)
     random.GetState(after);
     EXPECT_EQ(0, std::memcmp(before, after, sizeof(before)));
     EXPECT_EQ(to[1].ChooseTransition(random), &to[1]);
+    single.mTransitions[0].mWeight = 0.0f;
+    EXPECT_EQ(single.ChooseTransition(random), &single);
     random.GetState(after);
     EXPECT_EQ(0, std::memcmp(before, after, sizeof(before)));
 }
