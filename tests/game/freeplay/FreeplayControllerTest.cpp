@@ -907,6 +907,7 @@ TEST_F(FreeplaySampleMapTest, TwoGameDaysOfWeatherAndTimeZonesAndTheWeathersReco
     EXPECT_GT(highestRain, 0.0f);
 
     // the weather's record into a machine started anew on the same climate
+    NetInstallBitStreamFactory();
     EMemoryArchive written;
     ASSERT_TRUE(weather->SerializeTo(&written));
     BLXmlDocument document;

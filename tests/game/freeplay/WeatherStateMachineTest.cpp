@@ -303,9 +303,12 @@ TEST_F(WeatherTest, TheSpecialStateIsClaimedFilledActivatedAndReleased)
     EXPECT_FLOAT_EQ(settings.mFlashFrequencyFactor, 0.6f);
     settings.mHailIntensity = 1.0f;
     settings.mMeteorIntensity = 0.5f;
-    // a second claim: the same state, its meteor kept, one special state
+    // a second claim: the same state, its meteor kept (the hail is what the
+    // scene shows), one special state
     EXPECT_EQ(&mWeather->ClaimSpecialState(), &settings);
     EXPECT_FLOAT_EQ(settings.mMeteorIntensity, 0.5f);
+    EXPECT_FLOAT_EQ(settings.mHailIntensity, 0.0f);
+    settings.mHailIntensity = 1.0f;
     EXPECT_EQ(mWeather->GetStates().GetCount(), 3);
     EXPECT_EQ(mWeather->GetStates().FindState(BLWString(u"specialstate")), special);
     EXPECT_EQ(mWeather->GetCurrentState(), a) << "a claim alone changes nothing";
