@@ -731,7 +731,7 @@ const WiringRow kWiringTable[] = {
     {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
-    {"FreeplayNetHooks", "", WiringState::Open, "22g: the multiplayer freeplay events; until then a serving host tells its clients nothing of scores, finished and failed incidents", nullptr},
+    {"FreeplayNetHooks", "", WiringState::Open, "22g: the multiplayer freeplay events; until then a serving host tells its clients nothing of scores, finished and failed incidents or weather changes", nullptr},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
     {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the notice's, command bar's and sliding windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::HooksInstalled},
     {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},

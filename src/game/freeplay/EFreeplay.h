@@ -280,6 +280,21 @@ public:
     int32_t FindTimeZone(int32_t hour, int32_t minute) const;
     // ---- end of parameter files
 
+    // ---- Time of day and time zones (EFreeplay_TimeZones.cpp)
+    // The current zone's record; a neutral zone (every factor 1) while there
+    // is none. Incidents read their frequency factor from it.
+    const FreeplayTimeZone& GetCurrentTimeZone() const;
+    int32_t GetCurrentTimeZoneIndex() const { return mCurrentZone; }
+    int32_t GetTimeZoneChangeTick() const { return mZoneChangeTick; }
+    // Each person and vehicle spawn point's rate anew: its rate at the first
+    // rescale of the game times the current zone's "PersonTraffic" or
+    // "VehicleTraffic" factor (so a zone's factor of 0 does not stick).
+    void RescaleSpawnPoints();
+    // The lightning factor: the campaign mission's "Flash", else the
+    // weather's current one.
+    float GetFlashFrequencyFactor() const;
+    // ---- end of time zones
+
     // ---- Spawn points: the population limit (EFreeplay_Scoring.cpp)
     // Whether the spawn point must skip this spawn of the category (0
     // person, 1 vehicle, 2 object: never limited), by the mission counters
@@ -616,8 +631,18 @@ private:
     // quake, achievements, network state, gates, trains, map set-up, data
     // checksum, level state, statistics); each is called in its place
     void SetUpMap() {}
-    void UpdateTimeZone() {}
-    void UpdateWeather() {}
+    // the zone of the time of day; a change rescales the spawn points
+    void UpdateTimeZone();
+    // the weather machine outside the campaign
+    void UpdateWeather();
+    // after a parameter load during the game: the zone found again in the
+    // new list and the spawn rates recomputed
+    void FollowReloadedTimeZones();
+    int32_t mCurrentZone = -1;
+    int32_t mPreviousZone = -1;
+    int32_t mZoneChangeTick = 0;
+    // the spawn points' rates before the first rescale, by identifier
+    std::map<int32_t, float> mSpawnBaseRates;
     void FadeMusic() {}
     void ChooseMusicLevel() {}
     void ProcessMarkers() {}
@@ -638,6 +663,8 @@ private:
         (void)titleId, (void)reasonId;
     }
     void ComputeDataChecksum() {}
+    // the start time, the zone and the spawn rates, the noon mark and the
+    // last finish time (EFreeplay_TimeZones.cpp)
     void SetStartTimeOfDay();
     // the points text of the HUD
     void ShowPoints();

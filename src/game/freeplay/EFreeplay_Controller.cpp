@@ -9,6 +9,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/freeplay/EWeatherStateMachine.h"
 #include "game/missions/MissionHooks.h"
 #include "game/scene/EScene.h"
 #include "game/world/WorldSettings.h"
@@ -98,17 +99,6 @@ BLString EFreeplay::GetMusicTheme(const BLWString& mapName)
     }
 }
 
-void EFreeplay::SetStartTimeOfDay()
-{
-    EScene* scene = EScene::GetInstance();
-    if (scene == nullptr)
-        return;
-    if (mSubMode == kMissions)
-        scene->SetTimeOfDay(mMission.mStartHour, mMission.mStartMinute, 0);
-    else
-        scene->SetTimeOfDay(mParameters.mStartHour, mParameters.mStartMinute, 0);
-}
-
 void EFreeplay::Start()
 {
     EMission::Start();
@@ -142,10 +132,17 @@ void EFreeplay::Start()
     mQuakeTimer = 120.0f;
 
     if (!client)
+    {
         SetUpMap();
+        const EScene* scene = EScene::GetInstance();
+        if (scene == nullptr || !scene->IsRestoringActors())
+            SetStartTimeOfDay();
+    }
     SessionHooks& hooks = GetSessionHooks();
     if (mSubMode >= kEndless && mSubMode <= kNetworkChallenge && hooks.clearObjectives)
         hooks.clearObjectives(GetTipsList(mSubMode));
+    if (EWeatherStateMachine* weather = EWeatherStateMachine::GetInstance())
+        weather->Start();
     if (hooks.showIncidentList)
         hooks.showIncidentList();
     ComputeDataChecksum();
@@ -174,7 +171,6 @@ void EFreeplay::StepClock()
     if (mTickCount == 0)
     {
         SetStartTimeOfDay();
-        mLastHour = HourOfDay();
         if (mSubMode == kMissions && !IsMissionFinished() && GetMissionHooks().playSupervisorMessage)
             GetMissionHooks().playSupervisorMessage(mMission.mIntroText);
     }
@@ -260,6 +256,8 @@ void EFreeplay::ClientTick()
     }
     ++mTickCount;
     UpdateTimeZone();
+    // the weather follows the host's changes and blends here too
+    UpdateWeather();
     FadeMusic();
     if (mSubMode != kMissions)
         PayNoonEarnings();

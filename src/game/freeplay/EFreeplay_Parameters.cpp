@@ -434,6 +434,7 @@ void EFreeplay::LoadParameters(bool withDefaults, const char16_t* file)
     ReadKeys(root, withDefaults, mParameters, kKeysAfterIndividualScore);
     LoadCleanup(root, withDefaults);
     LoadTimeZones(root->FirstChildElement("timezones"), withDefaults);
+    FollowReloadedTimeZones();
     // without a "climate" section the climate loaded before stays
     const BLXmlElement* climate = root->FirstChildElement("climate");
     if (climate != nullptr && EWeatherStateMachine::GetInstance() != nullptr)

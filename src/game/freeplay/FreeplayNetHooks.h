@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+struct EWeatherSettings;
+
 struct FreeplayNetHooks
 {
     // The points after a solved incident, what it earned and its text id.
@@ -20,6 +22,11 @@ struct FreeplayNetHooks
         sendFinish;
     // The failure message of the incident's text id.
     std::function<void(const BLWString& textId)> sendEventFailed;
+    // ---- The weather: a state entered (its name and wind direction), and
+    // the special state's settings before the host switches to it.
+    std::function<void(const BLWString& stateName, float windDirection)> sendWeatherChange;
+    std::function<void(const EWeatherSettings& settings)> sendSpecialWeather;
+    // ---- end of the weather
 };
 
 inline FreeplayNetHooks& GetFreeplayNetHooks()

@@ -128,9 +128,10 @@ void ESpawnPoint::Tick()
 
 void ESpawnPoint::Update()
 {
-    if (!mActive || mEntries.empty())
+    // a rate of 0 holds the timer: nothing spawns
+    if (!mActive || mEntries.empty() || mRateFactor <= 0.0f)
         return;
-    mTimer -= TickSeconds();
+    mTimer -= TickSeconds() * mRateFactor;
     if (mTimer > 0.0f)
         return;
     // re-armed first: the overshoot below zero is carried into the next

@@ -71,6 +71,13 @@ public:
     bool IsHouseChecked() const { return mHouseChecked; }
     float GetTimer() const { return mTimer; }
     void SetTimer(float timer) { mTimer = timer; }
+    // ---- The rate factor: how much faster than its interval the point
+    // spawns (its timer runs down that much faster); 0 spawns nothing. 1 by
+    // default and not saved: the freeplay's time zones set it. A negative
+    // factor or one that is no number counts as 0.
+    float GetRateFactor() const { return mRateFactor; }
+    void SetRateFactor(float factor) { mRateFactor = factor > 0.0f && factor < 1.0e30f ? factor : 0.0f; }
+    // ---- end of the rate factor
 
     bool WriteMapData(BLFile* file) override;
     bool ReadMapData(BLFile* file) override;
@@ -119,4 +126,5 @@ private:
     int32_t mHouseId = 0;
     int32_t mFireCheckId = 0;
     EPrototype* mLastSpawned = nullptr;
+    float mRateFactor = 1.0f;
 };

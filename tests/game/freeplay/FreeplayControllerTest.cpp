@@ -10,12 +10,15 @@
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/freeplay/EWeatherStateMachine.h"
 #include "game/map/EPath.h"
 #include "game/missions/MissionHooks.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/world/WorldSettings.h"
+#include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "net/NetBitStream.h"
 
@@ -864,6 +867,104 @@ TEST_F(FreeplaySampleMapTest, AFreeplayStartsOnItThroughTheGame)
     EXPECT_FLOAT_EQ(fire->GetAreaMax().y, 7000.0f);
     EXPECT_NE(mScene->GetActor(100), nullptr) << "the map's house";
     EXPECT_NE(mScene->GetActor(220), nullptr) << "the map's civilian";
+}
+
+TEST_F(FreeplaySampleMapTest, TwoGameDaysOfWeatherAndTimeZonesAndTheWeathersRecordComesBack)
+{
+    CopyCommittedSample(kSampleMap, kSampleMapRepo);
+    WriteData("Specs/freeplayparameters.xml",
+              vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/specs/freeplayparameters.xml"));
+    EWeatherStateMachine* weather = EWeatherStateMachine::Create();
+    struct Destroyer
+    {
+        ~Destroyer() { EWeatherStateMachine::Destroy(); }
+    } destroyer;
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    ASSERT_TRUE(game->StartFreeplay(EFreeplay::kEndless, BLWString(u"4100_fp1.k7m")));
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    // the shipped climate: the states incidents ask for by name
+    const EWeatherStateList& states = weather->GetStates();
+    ASSERT_EQ(states.GetCount(), 6);
+    for (const char16_t* name :
+         {u"fair", u"light rain", u"heavy rain", u"storm", u"thunderstorm", u"snowstorm"})
+        EXPECT_NE(states.FindState(BLWString(name)), nullptr) << U(BLWString(name));
+
+    std::vector<std::string> sequence = {U(weather->GetCurrentStateName())};
+    std::vector<std::pair<int32_t, int32_t>> zoneChanges;
+    int32_t zone = freeplay->GetCurrentTimeZoneIndex();
+    int32_t midnights = 0;
+    int32_t lastHour = mScene->GetTimeOfDay().hours;
+    int32_t completedBlends = 0;
+    float lowestFog = 10.0f;
+    float highestRain = 0.0f;
+    for (int32_t tick = 0; tick < 200000 && (midnights < 2 || mScene->GetTimeOfDay().hours < 8); ++tick)
+    {
+        const EWeatherState* before = weather->GetCurrentState();
+        game->UpdateTick();
+        const EWeatherState* now = weather->GetCurrentState();
+        if (now != before)
+        {
+            // only along a transition of the state before
+            bool listed = false;
+            for (const EWeatherTransition& transition : before->mTransitions)
+                listed = listed || transition.mState == now;
+            EXPECT_TRUE(listed) << U(before->mName) << " -> " << U(now->mName);
+            sequence.push_back(U(now->mName));
+        }
+        else if (mScene->GetTimeSpeed() > 0)
+        {
+            // once the change duration has passed the scene shows the state
+            const float minutes = static_cast<float>(game->GetTick() - weather->GetEnteredTick()) *
+                                  static_cast<float>(mScene->GetTimeSpeed()) / 60.0f / 20.0f;
+            if (minutes > now->mSettings.mChangeDuration + 0.1f)
+            {
+                ++completedBlends;
+                EXPECT_FLOAT_EQ(mScene->GetRain().GetIntensity(), now->mSettings.mRainIntensity);
+                EXPECT_FLOAT_EQ(mScene->GetFog().GetIntensity(), now->mSettings.mFogIntensity);
+            }
+        }
+        lowestFog = std::min(lowestFog, mScene->GetFog().GetIntensity());
+        highestRain = std::max(highestRain, mScene->GetRain().GetIntensity());
+        const int32_t hour = mScene->GetTimeOfDay().hours;
+        midnights += hour < lastHour ? 1 : 0;
+        lastHour = hour;
+        if (freeplay->GetCurrentTimeZoneIndex() != zone)
+        {
+            zone = freeplay->GetCurrentTimeZoneIndex();
+            zoneChanges.push_back({hour, zone});
+        }
+    }
+    ASSERT_EQ(midnights, 2);
+    EXPECT_EQ(zoneChanges,
+              (std::vector<std::pair<int32_t, int32_t>>{{18, 1}, {23, 2}, {6, 0}, {18, 1}, {23, 2}, {6, 0}}));
+    EXPECT_GE(sequence.size(), 4u) << "two days see several states";
+    EXPECT_GT(completedBlends, 0);
+    EXPECT_FLOAT_EQ(lowestFog, 0.0f) << "fair weather has no fog";
+    EXPECT_GT(highestRain, 0.0f);
+
+    // the weather's record into a machine started anew on the same climate
+    NetInstallBitStreamFactory();
+    EMemoryArchive written;
+    ASSERT_TRUE(weather->SerializeTo(&written));
+    BLXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(u"mod:Specs/freeplayparameters.xml"));
+    EWeatherStateMachine loaded;
+    loaded.LoadClimate(document.RootElement()->FirstChildElement("climate"));
+    loaded.Start();
+    EMemoryArchive read(*written.GetStream());
+    ASSERT_TRUE(loaded.SerializeFrom(&read));
+    EXPECT_EQ(loaded.GetCurrentStateName(), weather->GetCurrentStateName());
+    EXPECT_EQ(loaded.GetEnteredTick(), weather->GetEnteredTick());
+    EXPECT_FLOAT_EQ(loaded.GetCurrentSettings().mRainIntensity, weather->GetCurrentSettings().mRainIntensity);
+    EXPECT_FLOAT_EQ(loaded.GetCurrentSettings().mFogIntensity, weather->GetCurrentSettings().mFogIntensity);
+    EXPECT_FLOAT_EQ(loaded.GetFromSettings().mRainIntensity, weather->GetFromSettings().mRainIntensity);
+    uint32_t a[4];
+    uint32_t b[4];
+    loaded.GetRandom().GetState(a);
+    weather->GetRandom().GetState(b);
+    EXPECT_EQ(std::vector<uint32_t>(a, a + 4), std::vector<uint32_t>(b, b + 4));
 }
 
 } // namespace freeplaycontrollertest

@@ -567,7 +567,7 @@ TEST_F(FreeplayParametersTest, TheShippedFilesLoadWithoutComplaint)
     EXPECT_EQ(mFreeplay->GetEventScore("ScoreTraining"), 0);
     EXPECT_EQ(mFreeplay->GetRecentEvents().GetMaxSize(), 3);
     EXPECT_EQ(mFreeplay->GetRating().mFactors.size(), 2u);
-    EXPECT_EQ(mFreeplay->GetTimeZones().size(), 2u);
+    EXPECT_EQ(mFreeplay->GetTimeZones().size(), 3u);
 }
 
 } // namespace freeplayparameterstest

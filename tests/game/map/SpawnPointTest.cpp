@@ -108,6 +108,35 @@ TEST_F(SpawnPointTest, IntervalsVaryWithinTheVariationAndCarryTheOvershoot)
     EXPECT_LE(waited, 10.0f + 0.25f * Step() + 1e-3f);
 }
 
+TEST_F(SpawnPointTest, TheRateFactorScalesHowOftenItSpawnsAndZeroSpawnsNothing)
+{
+    struct Case
+    {
+        float rate;
+        float stored;
+        int32_t spawns;
+    };
+    // 100 seconds at an interval of 10 without variation: the first spawn
+    // at once, then one per interval divided by the rate
+    const Case cases[] = {
+        {1.0f, 1.0f, 10}, {2.0f, 2.0f, 20}, {0.5f, 0.5f, 5}, {0.0f, 0.0f, 0}, {-3.0f, 0.0f, 0}};
+    for (const Case& c : cases)
+    {
+        ESpawnPoint* point = MakePoint();
+        EXPECT_FLOAT_EQ(point->GetRateFactor(), 1.0f);
+        point->AddEntry(mCrate, 1.0f);
+        point->mIntervalVariation = 0.0f;
+        point->SetRateFactor(c.rate);
+        EXPECT_FLOAT_EQ(point->GetRateFactor(), c.stored);
+        const int32_t before = Count();
+        const int32_t ticks = static_cast<int32_t>(99.9f / Step());
+        for (int32_t i = 0; i < ticks; ++i)
+            point->Update();
+        EXPECT_EQ(Count() - before, c.spawns) << "rate " << c.rate;
+        mScene->DeleteActor(point);
+    }
+}
+
 TEST_F(SpawnPointTest, TwoEntriesAlternateWhateverTheirWeights)
 {
     ESpawnPoint* point = MakePoint();
