@@ -643,6 +643,9 @@ TEST_F(MissionBaseTest, HintsVoicesAndTheSupervisorReachTheHud)
     EXPECT_FALSE(mission.IsSupervisorPlaying());
     mSupervisorPlays = true;
     EXPECT_TRUE(mission.IsSupervisorPlaying());
+    // the cutscene gives the main view back its clip planes and game speed,
+    // which later tests read
+    mission.GetCutsceneController().EndCutscene();
 }
 
 TEST_F(MissionBaseTest, TheResultMessageFollowsTheBandAndNeverRepeats)
