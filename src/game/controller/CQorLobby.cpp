@@ -26,17 +26,6 @@ std::unique_ptr<CQorLobby>& LobbyInstance()
 const LobbyPlayerRow kEmptyLobbyRow{};
 const BLWString kNoLobbyLine{};
 
-bool SameLobbyText(const BLWString& a, const BLWString& b)
-{
-    const int32_t length = a.Length();
-    if (length != b.Length())
-        return false;
-    for (int32_t i = 0; i < length; ++i)
-        if (a.GetAt(i) != b.GetAt(i))
-            return false;
-    return true;
-}
-
 bool IsBlankLobbyName(const BLWString& text)
 {
     const int32_t length = text.Length();
@@ -104,7 +93,7 @@ LobbyViewHooks& GetLobbyViewHooks()
 
 bool LobbyPlayerRow::SameAs(const LobbyPlayerRow& other) const
 {
-    return mInUse == other.mInUse && mReady == other.mReady && SameLobbyText(mName, other.mName);
+    return mInUse == other.mInUse && mReady == other.mReady && QOR::SameUnits(mName, other.mName);
 }
 
 void LobbyPlayerRow::Write(EMemoryArchive* archive) const
@@ -265,7 +254,7 @@ void CQorLobby::UpdateRow(int32_t row, const LobbyPlayerRow& record)
     if (row < 0 || row >= kRows)
         return;
     mRows[static_cast<size_t>(row)] = record;
-    if (mOwnRow == -1 && record.mInUse && SameLobbyText(record.mName, mPlayerName))
+    if (mOwnRow == -1 && record.mInUse && QOR::SameUnits(record.mName, mPlayerName))
         mOwnRow = row;
 }
 
@@ -440,7 +429,7 @@ void CQorLobby::FollowPlayerRecords()
         else if (player->HasName())
         {
             // a new player starts not ready
-            if (!shown.mInUse || !SameLobbyText(shown.mName, player->GetName()))
+            if (!shown.mInUse || !QOR::SameUnits(shown.mName, player->GetName()))
                 shown = LobbyPlayerRow{true, player->GetName(), false};
         }
     }

@@ -22,6 +22,9 @@ class Game;
 // A name can be a player's: no unit below 32, no ';' and no '=' (they would
 // fake system lines and the key=value texts of the game's advertisement).
 bool IsValidPlayerName(const BLWString& name);
+// Whether two wide texts hold the same code units: names that differ only in
+// case are different players.
+bool SameUnits(const BLWString& a, const BLWString& b);
 // The text id's table text with the name as its one argument, shown as a
 // system chat line; an id the table does not know shows as it is, and is
 // never used as a format.

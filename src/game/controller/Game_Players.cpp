@@ -2,6 +2,7 @@
 
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/scene/EScene.h"
 #include "game/world/EActor.h"
@@ -23,19 +24,6 @@ bool IsSlot(int32_t i)
     return i >= 0 && i < 4;
 }
 
-// Wide names compare unit by unit here: two players whose names differ only
-// in case are different players.
-bool SameUnits(const BLWString& a, const BLWString& b)
-{
-    const int32_t length = a.Length();
-    if (length != b.Length())
-        return false;
-    for (int32_t i = 0; i < length; ++i)
-        if (a.GetAt(i) != b.GetAt(i))
-            return false;
-    return true;
-}
-
 // The turn length of the freeplay controller, which alone runs turns; no
 // freeplay controller exists yet, and without one a turn has no time.
 float FreeplayTurnLength()
@@ -47,6 +35,17 @@ float FreeplayTurnLength()
 
 namespace QOR
 {
+
+bool SameUnits(const BLWString& a, const BLWString& b)
+{
+    const int32_t length = a.Length();
+    if (length != b.Length())
+        return false;
+    for (int32_t i = 0; i < length; ++i)
+        if (a.GetAt(i) != b.GetAt(i))
+            return false;
+    return true;
+}
 
 EPlayerInfo* Game::GetPlayerSlot(int32_t i)
 {

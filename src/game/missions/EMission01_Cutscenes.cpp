@@ -4,7 +4,6 @@
 
 #include "game/missions/EMission01.h"
 
-#include "game/sound/EVoiceTable.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"
@@ -17,6 +16,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "render/CoreTime.h"
 #include "render/ParticleEffect.h"
