@@ -19,9 +19,12 @@
 #include "app/GameWiring.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -207,6 +210,26 @@ protected:
 
     static bool Idle(EGenericObject* object) { return object != nullptr && object->GetActionCount() == 0; }
 
+    // Selects the unit alone and issues the command at the ground point
+    // through the controller, the way the command bar hands over a click
+    // (the bar's clicked position is the one hook a test stands in for).
+    static bool SendByCommand(ECommand* command, EGenericObject* unit, const kit::Vector& point)
+    {
+        if (!unit->HasCommand(command))
+            unit->AssignCommand(command->GetName(), 1);
+        unit->mCommandable = true;
+        Scene().ClearSelection(false);
+        if (!Scene().AddToSelection(unit, false))
+            return false;
+        CommandBarHooks& bar = GetCommandBarHooks();
+        const CommandBarHooks saved = bar;
+        bar.clickedPosition = [point] { return point; };
+        const bool issued = QOR::Game::GetInstance()->IssueCommand(command, nullptr, 0, false, true);
+        bar = saved;
+        Scene().ClearSelection(false);
+        return issued;
+    }
+
     // The body of a save game: what follows the flag byte, the header's
     // length and the header (whose time and comment are the moment's).
     static std::string Body(const fs::path& file)
@@ -353,12 +376,16 @@ TEST_F(WiringChild, PlaysTheSampleMap)
         }))
         << "the car did not drive in: " << Where(Scene().GetVehicle(orderedId));
 
-    // 2. the officer and the squad car of the map go to points along the
-    // route finder's routes and arrive
+    // 2. the officer and the squad car of the map are each selected and
+    // sent by the controller's command path, as a click on the ground with
+    // "MoveTo" sends them; they go along the route finder's routes and arrive
     EGenericObject* officer = Scene().GetGenericObject(kMapOfficer);
     EGenericObject* car = Scene().GetGenericObject(kMapSquadCar);
-    officer->GoToGroundPoint(0, kit::Vector(3000.0f, 3600.0f, 0.0f), false);
-    car->GoToGroundPoint(0, kit::Vector(3000.0f, 2400.0f, 0.0f), false);
+    ECommand* moveTo =
+        ECommandManager::GetInstance() != nullptr ? ECommandManager::GetInstance()->GetMoveTo() : nullptr;
+    ASSERT_NE(moveTo, nullptr) << "the start-up registered no MoveTo";
+    EXPECT_TRUE(SendByCommand(moveTo, officer, kit::Vector(3000.0f, 3600.0f, 0.0f)));
+    EXPECT_TRUE(SendByCommand(moveTo, car, kit::Vector(3000.0f, 2400.0f, 0.0f)));
     EXPECT_GT(officer->GetActionCount(), 0);
     EXPECT_GT(car->GetActionCount(), 0);
     ASSERT_TRUE(FramesUntil(
