@@ -93,6 +93,7 @@ TEST_F(GuiFrameTest, UpdateGuiRunsTheManagerThenTheViewsWhileTheManagerExists)
     auto* element = new TestBitmap();
     element->onUpdate = [this](TestBitmap&) { mLog.push_back("manager"); };
     UIManager::GetInstance()->AttachToRoot(element);
+    UIManager::GetInstance()->Start();
     EXPECT_TRUE(UpdateGui());
     EXPECT_EQ(mLog, (Log{"manager", "second update", "first update"}));
     EXPECT_EQ(second.drawOrder, -20000);
@@ -153,7 +154,7 @@ TEST_F(GuiFrameTest, ShutdownGuiDestroysEachObjectOnceInOrder)
     LoggedView view("view", mLog);
     UIHudRegistry::GetInstance()->Add(&view);
     ActionDispatcher::GetInstance()->SetActiveContext(UIContext::GetInstance());
-    UIManager::GetInstance()->StartCursor();
+    UIManager::GetInstance()->Start();
     mConsole.Forget();
 
     ShutdownGui();
@@ -223,7 +224,7 @@ TEST_F(GuiFrameTest, TheManagerMakesTheCursorOfTheSettingAndUpdatesIt)
     MakeGui();
     UIManager& gui = *UIManager::GetInstance();
     EXPECT_EQ(gui.GetCursor(), nullptr);
-    gui.StartCursor();
+    gui.Start();
     ASSERT_NE(gui.GetCursor(), nullptr);
     EXPECT_FALSE(gui.GetCursor()->IsSoftware());
     // an empty root hides it
@@ -236,7 +237,7 @@ TEST_F(GuiFrameTest, TheManagerMakesTheCursorOfTheSettingAndUpdatesIt)
 
     ui_hardwarecursor.SetInt(0);
     gui.AttachToRoot(new TestBitmap());
-    gui.StartCursor();
+    gui.Start();
     ASSERT_NE(gui.GetCursor(), nullptr);
     EXPECT_TRUE(gui.GetCursor()->IsSoftware());
 }
