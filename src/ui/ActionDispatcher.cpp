@@ -72,7 +72,9 @@ void ActionDispatcher::UnregisterContext(ActionContext* context)
     if (context == nullptr)
         return;
     const auto* found = mContexts.Find(context->mName);
-    if (found == nullptr)
+    // a context refused as a duplicate does not own the entry of its name:
+    // its leaving must not take the registered one out
+    if (found == nullptr || found->mValue != context)
     {
         ConsolePrintf("?ActionDispatcher::UnregisterContext(): unknown context \"%s\"",
                       context->mName.GetText());

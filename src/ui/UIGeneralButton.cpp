@@ -568,8 +568,13 @@ int32_t UIGeneralButton::DrawState(UIButtonState& look, const UIRenderState& par
         ++order;
     }
 
+    // the children lie in the look's rectangle inside the element
     UIContainer& children = look.mChildren.GetChildCount() > 0 ? look.mChildren : normal.mChildren;
-    return children.Draw(derived, order);
+    UIRenderState placed;
+    placed.SetRect(0.0f, 0.0f, width, height);
+    placed.SetOffset(derived.GetLeft() + x, derived.GetTop() + y);
+    placed.Combine(derived);
+    return children.Draw(placed, order);
 }
 
 // ---- The toggle button
