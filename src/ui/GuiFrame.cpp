@@ -153,11 +153,13 @@ void InstallGuiHooks()
             gui->RefreshHot();
     };
 
-    // the GUI's scale: render-view pixels per virtual unit
+    // screen pixels to virtual units; 1 before the render view has a size
     GetObjectHooks().guiScale = [](float& x, float& y)
     {
-        x = UIVirtualToScreenX(1.0f) - UIVirtualToScreenX(0.0f);
-        y = UIVirtualToScreenY(1.0f) - UIVirtualToScreenY(0.0f);
+        const float viewWidth = UIScreenSetting("r_xres_view");
+        const float viewHeight = UIScreenSetting("r_yres_view");
+        x = viewWidth > 0.0f ? UIRenderState::kVirtualWidth / viewWidth : 1.0f;
+        y = viewHeight > 0.0f ? UIRenderState::kVirtualHeight / viewHeight : 1.0f;
     };
 }
 
