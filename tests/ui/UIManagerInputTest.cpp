@@ -5,6 +5,11 @@
 
 #include "UIInputFixture.h"
 
+#include "game/controller/CameraControl.h"
+#include "game/controller/ClickHooks.h"
+#include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "game/objects/ObjectHooks.h"
 #include "ui/ActionDispatcher.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIHudRegistry.h"
@@ -423,6 +428,102 @@ TEST_F(UIInputTest, ADialogClosesOnItsButtonsEvents)
         Frame();
         delete dialog;
     }
+}
+
+TEST_F(UIInputTest, TheControllersCursorQuestionsAreAnsweredByTheManager)
+{
+    UIGeneralButton* button = AddButton("b", 100, 100, 100, 50);
+    // a picture of the dialog, no selectable, that hears its events
+    struct Panel : public TestBitmap
+    {
+        bool OnEvent(const UIEvent& event) override
+        {
+            const auto* action = dynamic_cast<const UIActionEvent*>(&event);
+            heard.push_back(action != nullptr ? action->GetActionId() : -event.GetType());
+            return false;
+        }
+        std::vector<int32_t> heard;
+    };
+    auto* panel = new Panel();
+    panel->SetRect(400, 400, 200, 200);
+    mDialog->AddChild(panel);
+    const ClickHooks& click = GetClickHooks();
+    const InputHooks& input = GetInputHooks();
+    ASSERT_TRUE(GuiHooksInstalled());
+
+    // over nothing, over the dialog's picture (no selectable), then over
+    // the button, then pressing it
+    MoveTo(800, 50);
+    Frame();
+    EXPECT_FALSE(click.cursorOverHud());
+    EXPECT_FALSE(input.isCursorOverGui());
+    MoveTo(500, 500);
+    Frame();
+    EXPECT_TRUE(click.cursorOverHud());
+    EXPECT_TRUE(input.isCursorOverGui());
+    EXPECT_FALSE(click.hudCapturesCursor());
+    MoveTo(150, 120);
+    Frame();
+    SetButton(0, true);
+    Frame();
+    EXPECT_TRUE(click.hudCapturesCursor());
+    EXPECT_TRUE(QOR::GetCameraHooks().hudHoldsCursor());
+    SetButton(0, false);
+    Frame();
+    EXPECT_FALSE(click.hudCapturesCursor());
+
+    // the wheel goes to the element under the mouse as an action event
+    mDialog->Detach();
+    mDialog->Attach(nullptr);
+    Frame();
+    ASSERT_EQ(Manager().GetUnderCursor(), button);
+    mDialog->seen.clear();
+    input.sendWheelToGui(1000, 1.0f);
+    EXPECT_TRUE(mDialog->seen.empty());
+    MoveTo(500, 500);
+    Frame();
+    ASSERT_EQ(Manager().GetUnderCursor(), panel);
+    panel->heard.clear();
+    input.sendWheelToGui(1001, 1.0f);
+    EXPECT_EQ(panel->heard, (std::vector<int32_t>{1001}));
+
+    // a refresh hovers afresh what lies under the mouse
+    MoveTo(150, 120);
+    Frame();
+    Manager().SetHot(nullptr);
+    GetSessionHooks().refreshCursor();
+    EXPECT_EQ(Manager().GetHot(), button);
+
+    // pixels to virtual units
+    SetScreen(2048, 1536);
+    float x = 0.0f;
+    float y = 0.0f;
+    GetObjectHooks().guiScale(x, y);
+    EXPECT_EQ(x, 0.5f);
+    EXPECT_EQ(y, 0.5f);
+    SetScreen(1024, 768);
+
+    ShutdownGui();
+    EXPECT_FALSE(GuiHooksInstalled());
+    EXPECT_FALSE(click.cursorOverHud);
+    EXPECT_FALSE(GetObjectHooks().guiScale);
+    mDialog = nullptr;
+}
+
+TEST_F(UIInputTest, AHiddenFullScreenWindowGetsNoDrawing)
+{
+    auto* picture = new TestBitmap();
+    picture->SetSize(50.0f, 50.0f);
+    mDialog->AddChild(picture);
+    bool hidden = true;
+    UIManager::SetWindowHiddenQuery([&hidden] { return hidden; });
+    Frame();
+    EXPECT_FALSE(picture->Bitmap().IsVisible());
+    EXPECT_EQ(picture->updateCount, 1);
+    hidden = false;
+    Frame();
+    EXPECT_TRUE(picture->Bitmap().IsVisible());
+    UIManager::SetWindowHiddenQuery(nullptr);
 }
 
 } // namespace
