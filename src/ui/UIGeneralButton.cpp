@@ -552,10 +552,16 @@ int32_t UIGeneralButton::DrawState(UIButtonState& look, const UIRenderState& par
     {
         const float areaWidth = mState.GetWidth() - textLook.mMarginLeft - textLook.mMarginRight;
         const float areaHeight = mState.GetHeight() - textLook.mMarginTop - textLook.mMarginBottom;
-        derived.DrawText(textLook.mText, FontOf(textLook.mFont), textLook.mTextHeight, textLook.mCharSpaceH,
-                         0.0f, textLook.mTextColor, order, derived.GetLeft() + textLook.mMarginLeft,
-                         derived.GetTop() + textLook.mMarginTop, areaWidth, areaHeight, textLook.mTextHAlign,
-                         textLook.mTextVAlign);
+        const float textX = derived.GetLeft() + textLook.mMarginLeft;
+        const float textY = derived.GetTop() + textLook.mMarginTop;
+        if (textLook.mWordWrap)
+            derived.DrawTextWrapped(textLook.mText, FontOf(textLook.mFont), textLook.mTextHeight,
+                                    textLook.mCharSpaceH, 0.0f, textLook.mTextColor, order, textX, textY,
+                                    areaWidth, areaHeight);
+        else
+            derived.DrawText(textLook.mText, FontOf(textLook.mFont), textLook.mTextHeight,
+                             textLook.mCharSpaceH, 0.0f, textLook.mTextColor, order, textX, textY, areaWidth,
+                             areaHeight, textLook.mTextHAlign, textLook.mTextVAlign);
         ++order;
     }
 
