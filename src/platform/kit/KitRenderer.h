@@ -428,6 +428,9 @@ public:
 
     // Input for the next frame; false when the backend was asked to close.
     bool PumpEvents();
+    // The frames polled so far (the input script's frame numbers count
+    // them from 1).
+    int64_t GetPolledFrameCount() const { return mPolled; }
 
     void SetFrameLimit(int64_t frames) { mFrameLimit = frames; }
     int64_t GetFrameLimit() const { return mFrameLimit; }
