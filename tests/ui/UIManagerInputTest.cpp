@@ -241,6 +241,26 @@ TEST_F(UIInputTest, NavigationByPriorityWrapsAndSkipsEqualOnesBackward)
     EXPECT_EQ(Manager().GetHot(), nullptr);
 }
 
+TEST_F(UIInputTest, NavigationOntoATextEditStartsItsEditing)
+{
+    // a selectable that answers as a text edit
+    struct EditLike : public UIGeneralButton
+    {
+        bool IsTextEdit() const override { return true; }
+    };
+    auto* edit = new EditLike();
+    edit->SetId(BLString("edit"));
+    edit->SetSelectionPriority(3);
+    mDialog->AddChild(edit);
+    RegisterControlNavigation();
+    mDialog->seen.clear();
+    ActionDispatcher::GetInstance()->Execute(kActionNextControl, 1.0f);
+    EXPECT_EQ(Manager().GetHot(), edit);
+    EXPECT_EQ(WithoutStateChanges(mDialog->seen),
+              (Events{{kUIEventPress, "edit", -1}, {kUIEventRelease, "edit", 0}}));
+    EXPECT_EQ(edit->GetState(), kUIStateHighlighted);
+}
+
 TEST_F(UIInputTest, ClickControlPressesTheFocusAndOtherActionsTravelAsEvents)
 {
     UIGeneralButton* button = AddButton("b", 100, 100, 100, 50);
@@ -274,6 +294,10 @@ TEST_F(UIInputTest, KeyboardReachesTheCaptureHolderOnly)
         void OnKey(int32_t code) override { log.push_back("key " + std::to_string(code)); }
         void OnKeyRelease(int32_t code) override { log.push_back("up " + std::to_string(code)); }
         void OnChar(char16_t c) override { log.push_back(std::string("char ") + static_cast<char>(c)); }
+        void OnOtherPressed(UIElement* other) override
+        {
+            log.push_back(std::string("other ") + other->GetIdText());
+        }
         std::vector<std::string> log;
     };
     auto* holder = new KeyRecorder();
@@ -300,6 +324,12 @@ TEST_F(UIInputTest, KeyboardReachesTheCaptureHolderOnly)
     Frame();
     EXPECT_EQ(holder->log,
               (std::vector<std::string>{"key " + std::to_string(a), "char a", "up " + std::to_string(a)}));
+
+    // a left press on another selectable tells the holder
+    UIGeneralButton* other = AddButton("other", 300, 300, 50, 50);
+    holder->log.clear();
+    other->Press(0);
+    EXPECT_EQ(holder->log, (std::vector<std::string>{"other other"}));
 
     // only the holder lets go
     Manager().ReleaseKeyboardCapture(mDialog);
