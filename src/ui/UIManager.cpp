@@ -353,7 +353,11 @@ void UIManager::AttachToRoot(UIElement* element)
 {
     if (element == nullptr)
         return;
+    // the hovered selectable's last events may close the element's owner
+    const std::weak_ptr<const char> life = element->GetLife();
     ResetHot();
+    if (life.expired())
+        return;
     // pages closing the pages in the root come with the pages
     mRoot.AddChildFront(element);
     UpdateCursorVisibility();
@@ -364,7 +368,10 @@ void UIManager::AttachToRootBack(UIElement* element)
 {
     if (element == nullptr)
         return;
+    const std::weak_ptr<const char> life = element->GetLife();
     ResetHot();
+    if (life.expired())
+        return;
     mRoot.AddChild(element);
     UpdateCursorVisibility();
     ForgetMousePosition();
@@ -372,13 +379,17 @@ void UIManager::AttachToRootBack(UIElement* element)
 
 void UIManager::DetachFromRoot(UIElement* element)
 {
+    std::weak_ptr<const char> life;
+    if (element != nullptr)
+        life = element->GetLife();
     if (mHot != nullptr)
     {
         UISelectable* hot = mHot;
         mHot = nullptr;
+        // its release event may delete the element being detached
         hot->Unhighlight();
     }
-    if (element == nullptr || element->GetParent() == nullptr)
+    if (element == nullptr || life.expired() || element->GetParent() == nullptr)
         return;
     element->GetParent()->RemoveChild(element);
     UpdateCursorVisibility();

@@ -460,6 +460,44 @@ TEST_F(UIInputTest, ADialogClosesOnItsButtonsEvents)
     }
 }
 
+// A dialog detached while its button is pressed: the button's release
+// event (posted as it lets go of the mouse) leads another listener to
+// detach and delete the dialog in the middle of the detach.
+TEST_F(UIInputTest, ADialogDeletedWhileItIsBeingDetached)
+{
+    auto* dialog = new RecordingDialog();
+    auto* button = new UIGeneralButton();
+    button->SetId(BLString("b"));
+    button->SetRect(100, 100, 100, 50);
+    dialog->AddChild(button);
+    dialog->Attach(nullptr);
+    MoveTo(150, 120);
+    Frame();
+    SetButton(0, true);
+    Frame();
+    ASSERT_EQ(button->GetState(), kUIStatePressed);
+
+    bool deleted = false;
+    mDialog->onEvent = [&](const UIEvent& event)
+    {
+        if (deleted || event.GetType() != kUIEventRelease)
+            return;
+        deleted = true;
+        dialog->Detach();
+        delete dialog;
+    };
+    dialog->Detach();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(Manager().GetHot(), nullptr);
+    EXPECT_EQ(Manager().GetUnderCursor(), nullptr);
+    ASSERT_EQ(Manager().GetRoot().GetChildCount(), 1);
+    EXPECT_EQ(Manager().GetRoot().GetFirstChild(), mDialog);
+    mDialog->onEvent = nullptr;
+    SetButton(0, false);
+    Frame();
+    Frame();
+}
+
 TEST_F(UIInputTest, TheControllersCursorQuestionsAreAnsweredByTheManager)
 {
     UIGeneralButton* button = AddButton("b", 100, 100, 100, 50);
