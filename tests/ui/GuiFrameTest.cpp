@@ -242,5 +242,29 @@ TEST_F(GuiFrameTest, TheManagerMakesTheCursorOfTheSettingAndUpdatesIt)
     EXPECT_TRUE(gui.GetCursor()->IsSoftware());
 }
 
+TEST_F(GuiFrameTest, TheFrameworksSettingsHaveTheirDefaultsAndFlags)
+{
+    struct Case
+    {
+        ConsoleVar* var;
+        const char* name;
+        float value;
+        bool persistent;
+    };
+    const Case cases[] = {
+        {&ui_hardwarecursor, "ui_hardwarecursor", 1.0f, false},
+        {&ui_novideostream, "ui_novideostream", 0.0f, true},
+        {&ui_tooltips, "ui_tooltips", 1.0f, true},
+        {&ui_tooltipfadetime, "ui_tooltipfadetime", 0.8f, false},
+        {&hud_visible, "hud_visible", 0.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(c.var->GetName(), c.name);
+        EXPECT_FLOAT_EQ(c.var->GetFloat(), c.value) << c.name;
+        EXPECT_EQ(c.var->HasFlags(ConsoleVar::kFlagPersistent), c.persistent) << c.name;
+    }
+}
+
 } // namespace
 } // namespace uitest
