@@ -750,11 +750,11 @@ const WiringRow kWiringTable[] = {
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
     // ---- the GUI manager's cursor questions
-    {"SessionHooks", "refreshCursor", WiringState::Installed, "InitUIFramework (ui/GuiFrame.cpp) at the game start, emptied by ShutdownGui", GuiHooksInstalled},
-    {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InitUIFramework (ui/GuiFrame.cpp): the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},
-    {"ClickHooks", "cursorOverHud, hudCapturesCursor", WiringState::Installed, "InitUIFramework (ui/GuiFrame.cpp): the GUI manager's element under the mouse and pressed selectable", GuiHooksInstalled},
-    {"InputHooks", "isCursorOverGui, sendWheelToGui, resetCursor", WiringState::Installed, "InitUIFramework (ui/GuiFrame.cpp): the GUI manager's hover and its element under the mouse", GuiHooksInstalled},
-    {"ObjectHooks", "guiScale", WiringState::Installed, "InitUIFramework (ui/GuiFrame.cpp): screen pixels to the GUI's virtual units", GuiHooksInstalled},
+    {"SessionHooks", "refreshCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework at the game start and emptied by ShutdownGui", GuiHooksInstalled},
+    {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},
+    {"ClickHooks", "cursorOverHud, hudCapturesCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse and pressed selectable", GuiHooksInstalled},
+    {"InputHooks", "isCursorOverGui, sendWheelToGui, resetCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's hover and its element under the mouse", GuiHooksInstalled},
+    {"ObjectHooks", "guiScale", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: screen pixels to the GUI's virtual units", GuiHooksInstalled},
 };
 // clang-format on
 
