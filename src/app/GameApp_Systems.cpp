@@ -38,6 +38,9 @@
 #include "net/GVerDaxLayer.h"
 #include "net/NetPerformanceMonitor.h"
 #include "render/CameraManager.h"
+#include "ui/ActionDispatcher.h"
+#include "ui/GuiFrame.h"
+#include "ui/UIManager.h"
 #include "xgui/XGUIManager.h"
 
 namespace
@@ -161,6 +164,10 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     HudStandIn::Create();
     // the GUI's element classes before the GUI that builds them
     QORInterface::RegisterElementClasses();
+    // the GUI's navigation actions, for bindings by name
+    RegisterControlNavigation();
+    if (ActionDispatcher* dispatcher = ActionDispatcher::GetInstance())
+        dispatcher->PublishActions();
     QOR::Game::Create();
     // the multiplayer lobby's state, which the lobby dialog fills and shows
     CQorLobby::Create();
@@ -203,6 +210,11 @@ void GameApp_cl::DestroyGameSystems()
     CQorLobby::Destroy();
     QOR::Game::Destroy();
     QORInterface::Destroy();
+    // the GUI manager, the HUD registry, the GUI's context and the action
+    // dispatcher
+    if (UIManager* gui = UIManager::GetInstance())
+        gui->Stop();
+    ShutdownGui();
     // the player's records and the music
     EAwards::Destroy();
     if (EAchievements* achievements = EAchievements::GetInstance())

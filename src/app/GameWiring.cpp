@@ -46,6 +46,7 @@
 #include "render/GameClock.h"
 #include "render/MarkupParser.h"
 #include "render/ParticleManager.h"
+#include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
 
@@ -707,7 +708,6 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
-    {"SessionHooks", "refreshCursor", WiringState::Open, "19b: the UI manager's cursor refresh", nullptr},
     {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
     {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},
     {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
@@ -724,10 +724,10 @@ const WiringRow kWiringTable[] = {
     {"ClickHooks", "setCursorAnimated, setCursorNotAllowed, setCursorTooltip", WiringState::Open, "19b: the UI manager's cursor element", nullptr},
     {"ClickHooks", "in-game interface", WiringState::Open, kHud, nullptr},
     {"CameraHooks", "hasCursorObject, setCursorPicture", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor", CursorHooksFilled},
-    {"CameraHooks", "setDirectionMode, hudHoldsCursor", WiringState::Open, "21a-21f: the HUD", nullptr},
+    {"CameraHooks", "setDirectionMode", WiringState::Open, "21a-21f: the HUD", nullptr},
     {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
     // ---- game: objects, vehicles, actions, missions
-    {"ObjectHooks", "", WiringState::Open, kHud, nullptr},
+    {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Open, kHud, nullptr},
     {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
@@ -748,8 +748,13 @@ const WiringRow kWiringTable[] = {
     {"EVoiceGrid", "", WiringState::StandIn, "18f: the voice grid overlay", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
-    {"UIManager", "", WiringState::StandIn, "19b: the UI manager; the running game makes none yet", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
+    // ---- the GUI manager's cursor questions
+    {"SessionHooks", "refreshCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework at the game start and emptied by ShutdownGui", GuiHooksInstalled},
+    {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},
+    {"ClickHooks", "cursorOverHud, hudCapturesCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse and pressed selectable", GuiHooksInstalled},
+    {"InputHooks", "isCursorOverGui, sendWheelToGui, resetCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's hover and its element under the mouse", GuiHooksInstalled},
+    {"ObjectHooks", "guiScale", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: screen pixels to the GUI's virtual units", GuiHooksInstalled},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "ui/ActionDispatcher.h"
 
 #include "ge_baselib/BLConsole.h"
+#include "ui/UIManager.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ void ActionDispatcher::Add(int32_t id, const BLString& name, ActionHandler handl
         return;
     }
     mActions.Insert(id, new Action{id, name, handler});
+    ConsoleDebugLog("ActionDispatcher: action %s(%d) registered", name.GetText(), id);
 }
 
 void ActionDispatcher::Execute(int32_t id, float value)
@@ -62,6 +64,7 @@ void ActionDispatcher::RegisterContext(ActionContext* context)
         return;
     }
     mContexts.Insert(context->mName, context);
+    ConsoleDebugPrintf("ActionDispatcher: context \"%s\" registered", context->mName.GetText());
 }
 
 void ActionDispatcher::UnregisterContext(ActionContext* context)
@@ -69,7 +72,9 @@ void ActionDispatcher::UnregisterContext(ActionContext* context)
     if (context == nullptr)
         return;
     const auto* found = mContexts.Find(context->mName);
-    if (found == nullptr)
+    // a context refused as a duplicate does not own the entry of its name:
+    // its leaving must not take the registered one out
+    if (found == nullptr || found->mValue != context)
     {
         ConsolePrintf("?ActionDispatcher::UnregisterContext(): unknown context \"%s\"",
                       context->mName.GetText());
@@ -83,7 +88,10 @@ void ActionDispatcher::UnregisterContext(ActionContext* context)
         if (mActiveContext == registered)
             mActiveContext = nullptr;
     }
-    mContexts.Remove(context->mName);
+    // the name is printed from a copy: the entry goes first
+    const BLString name = context->mName;
+    mContexts.Remove(name);
+    ConsoleDebugPrintf("ActionDispatcher: context \"%s\" unregistered", name.GetText());
 }
 
 void ActionDispatcher::SetActiveContext(ActionContext* context)
@@ -98,6 +106,16 @@ void ActionDispatcher::SetActiveContext(ActionContext* context)
     mActiveContext = context;
     context->mActive = true;
     context->Activate();
+}
+
+bool ActionDispatcher::PublishActions()
+{
+    InputManager* input = InputManager::GetInstance();
+    if (input == nullptr)
+        return true;
+    for (auto* node = mActions.First(); node != nullptr; node = mActions.Next(node))
+        input->RegisterAction(node->mValue->name, node->mValue->handler);
+    return true;
 }
 
 void ActionDispatcher::Clear()
@@ -126,4 +144,10 @@ void ActionContext::Activate()
 {
     if (InputManager* input = InputManager::GetInstance())
         input->SetActiveContext(mInputContext);
+}
+
+void UIContext::Execute(int32_t id, float value)
+{
+    if (UIManager* manager = UIManager::GetInstance())
+        manager->OnInputAction(id, value);
 }

@@ -42,6 +42,10 @@ public:
     void SetActiveContext(ActionContext* context);
     ActionContext* GetActiveContext() const { return mActiveContext; }
 
+    // Hands every action's name and handler, in id order, to the input
+    // manager's named actions, so controls can be bound to them by name.
+    bool PublishActions();
+
     // Forgets every action and context (the contexts stay their owners').
     void Clear();
 
@@ -90,9 +94,8 @@ class UIContext : public ActionContext, public BLSingleton<UIContext>
 {
 public:
     UIContext() : ActionContext(BLString("UIContext"), BLString("ui")) {}
-    // The GUI manager's keyboard navigation receives these once it has a
-    // focus to move; until then they end here.
-    void Execute(int32_t /*id*/, float /*value*/) override {}
+    // To the GUI manager's navigation (UIManager::OnInputAction).
+    void Execute(int32_t id, float value) override;
     // Nothing to do before it goes.
     void Shutdown() {}
 };

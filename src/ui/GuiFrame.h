@@ -12,8 +12,14 @@ class ConsoleVar;
 // "hud_visible" (bool, false, not saved): shows or hides the HUD registry's
 // views. "ui_hardwarecursor" (bool, true): the GUI manager makes the
 // hardware cursor while it is on, else the software one.
+// "ui_novideostream" (bool, false, saved): kept for the settings files that
+// hold it. "ui_tooltips" (bool, true, saved): tooltips of hovered
+// selectables. "ui_tooltipfadetime" (float, 0.8): their fade in seconds.
 extern ConsoleVar hud_visible;
 extern ConsoleVar ui_hardwarecursor;
+extern ConsoleVar ui_novideostream;
+extern ConsoleVar ui_tooltips;
+extern ConsoleVar ui_tooltipfadetime;
 
 // The control navigation actions.
 inline constexpr int32_t kActionNextControl = 4000;
@@ -29,6 +35,14 @@ bool UpdateGui();
 // (cleared first). Their accessors are null and their exit-time deletion
 // is off afterwards; running it again finds nothing to do.
 void ShutdownGui();
+
+// The cursor and GUI questions of the game controller's hook tables
+// (CameraHooks, ClickHooks, SessionHooks, InputHooks, ObjectHooks), answered
+// by the GUI manager and its cursor: installed by InitUIFramework, emptied
+// by ShutdownGui. GuiHooksInstalled tells whether they are in.
+void InstallGuiHooks();
+void RemoveGuiHooks();
+bool GuiHooksInstalled();
 
 // The change check of "hud_visible", asked before and told after a change:
 // both times the registry is shown or hidden by the variable's current

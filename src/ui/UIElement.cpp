@@ -23,6 +23,12 @@ uint8_t AlphaByte(float alpha)
 
 } // namespace
 
+UIElement::~UIElement()
+{
+    if (UIManager* manager = UIManager::GetInstance())
+        manager->ForgetElement(this);
+}
+
 bool UIElement::ProcessAttribute(UILoadContext& context, const char16_t* name, const char16_t* value)
 {
     if (!context.IsEmpty())

@@ -14,6 +14,8 @@
 #include "ui/UIBase.h"
 #include "ui/UIRenderState.h"
 
+#include <memory>
+
 // The pick mask of an element: a bit grid (nothing fills it yet, so masks
 // never restrict hits) and its rectangle in virtual units.
 struct UIActivationShape
@@ -36,7 +38,13 @@ public:
     static constexpr float kDefaultHeight = 2768.0f;
 
     UIElement() = default;
-    ~UIElement() override = default;
+    // The GUI manager forgets the element, whatever deletes it.
+    ~UIElement() override;
+
+    // Expires when the element is deleted: code that calls out (posts an
+    // event, tells a listener) takes it first and checks it afterwards
+    // before it touches the element again.
+    std::weak_ptr<const char> GetLife() const { return mLife; }
 
     // UIBase
     bool ProcessAttribute(UILoadContext& context, const char16_t* name, const char16_t* value) override;
@@ -143,6 +151,8 @@ protected:
     BLString mPickMaskName;
 
 private:
+    std::shared_ptr<const char> mLife = std::make_shared<const char>('\0');
+
     struct Move
     {
         bool active = false;

@@ -3,15 +3,67 @@
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "input/InputDevice.h"
 #include "input/InputManager.h"
+#include "input/MouseDevice.h"
+#include "render/CoreTime.h"
 #include "render/TextManager.h"
+#include "ui/ActionDispatcher.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIDefine.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIHudRegistry.h"
+#include "ui/UISelectable.h"
+
+#include <climits>
+
+namespace
+{
+
+std::function<bool()>& WindowHiddenQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+bool InVirtualScreen(float x, float y)
+{
+    return x >= 0.0f && x < UIRenderState::kVirtualWidth && y >= 0.0f && y < UIRenderState::kVirtualHeight;
+}
+
+} // namespace
 
 void UIRegisterElementClasses()
 {
+    // The framework's names in their order; each is registered once its
+    // class exists.
     static BLClassCreator<UIDefine> define("UIDefine");
-    BLClassFactory::GetInstance()->Register(&define);
+    static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
+    static NamedRegistration* const kClasses[] = {&define, &toggleButton};
+    for (NamedRegistration* creator : kClasses)
+        BLClassFactory::GetInstance()->Register(creator);
+}
+
+bool InitUIFramework()
+{
+    if (ActionDispatcher::GetInstance() == nullptr)
+        ActionDispatcher::Create();
+    UIRegisterElementClasses();
+    if (UIContext::GetInstance() == nullptr)
+        UIContext::Create();
+    if (UIManager::GetInstance() == nullptr)
+        UIManager::Create();
+    if (UIHudRegistry::GetInstance() == nullptr)
+        UIHudRegistry::Create();
+    UIHudRegistry::GetInstance()->SetVisibleFlag(false);
+    InstallGuiHooks();
+    return true;
+}
+
+void UIManager::SetWindowHiddenQuery(std::function<bool()> query)
+{
+    WindowHiddenQuery() = std::move(query);
 }
 
 UIManager::UIManager()
@@ -21,8 +73,6 @@ UIManager::UIManager()
     const auto height = static_cast<float>(static_cast<int32_t>(UIScreenSetting("r_yres")));
     mRootState.SetRect(0.0f, 0.0f, width, height);
     mRoot.SetRect(0.0f, 0.0f, width, height);
-    if (InputManager* input = InputManager::GetInstance())
-        input->SetActiveContext(BLString("ui"));
 }
 
 UIManager::~UIManager()
@@ -35,8 +85,13 @@ UIManager::~UIManager()
     mCursor.reset();
 }
 
-void UIManager::StartCursor()
+// ---- Start and stop
+
+void UIManager::Start()
 {
+    mStarted = true;
+    mKeyCapture = false;
+    mKeyCaptureElement = nullptr;
     if (mCursor)
         mCursor->Release();
     mCursor.reset();
@@ -45,22 +100,212 @@ void UIManager::StartCursor()
     else
         mCursor = std::make_unique<SoftwareMouseCursor>();
     mCursor->Init();
+    UpdateCursorVisibility();
+    if (ActionDispatcher* dispatcher = ActionDispatcher::GetInstance())
+    {
+        mSavedContext = dispatcher->GetActiveContext();
+        dispatcher->SetActiveContext(UIContext::GetInstance());
+    }
+}
+
+void UIManager::Stop(ActionContext* context)
+{
+    if (!mStarted)
+        return;
+    while (UIElement* child = mRoot.GetFirstChild())
+    {
+        child->Detach();
+        // an element that does not leave on Detach is taken out here, so
+        // the loop ends
+        if (mRoot.GetFirstChild() == child)
+            DetachFromRoot(child);
+    }
+    if (mCursor)
+        mCursor->Release();
+    mCursor.reset();
+    mStarted = false;
+    if (ActionDispatcher* dispatcher = ActionDispatcher::GetInstance())
+    {
+        ActionContext* restored = context != nullptr ? context : mSavedContext;
+        if (restored != nullptr)
+            dispatcher->SetActiveContext(restored);
+    }
+    mSavedContext = nullptr;
+    if (InputManager* input = InputManager::GetInstance())
+    {
+        for (int32_t id = 0; id < input->GetDeviceCount(); ++id)
+        {
+            if (InputDevice* device = input->GetDevice(id))
+                device->SetMode(0);
+        }
+        input->ReleaseAll();
+    }
+}
+
+void UIManager::UpdateCursorVisibility()
+{
+    if (!mCursor)
+        return;
     if (mRoot.GetChildCount() > 0)
         mCursor->Show();
     else
         mCursor->Hide();
 }
 
+// ---- The frame
+
 bool UIManager::Update()
 {
-    if (mCursor)
-        mCursor->Update();
+    Frame();
+    return true;
+}
+
+void UIManager::Frame()
+{
+    if (!mStarted)
+        return;
+    ProcessMouse();
+    ProcessKeyboard();
     mRoot.Update();
     if (TextManager* texts = TextManager::GetInstance())
         texts->ClearRegions();
-    mRoot.Draw(mRootState, kFirstDrawOrder);
-    return true;
+    const bool hidden = WindowHiddenQuery() && WindowHiddenQuery()();
+    if (!hidden)
+        mRoot.Draw(mRootState, kFirstDrawOrder);
+    if (mCursor)
+        mCursor->Update();
 }
+
+void UIManager::GetMousePosition(float& x, float& y) const
+{
+    x = 0.0f;
+    y = 0.0f;
+    if (!mCursor)
+        return;
+    int32_t px = 0;
+    int32_t py = 0;
+    mCursor->GetPosition(px, py);
+    x = UIScreenToVirtualX(static_cast<float>(px));
+    y = UIScreenToVirtualY(static_cast<float>(py));
+}
+
+void UIManager::MouseButton(int32_t button, bool down, float x, float y)
+{
+    if (mHot == nullptr)
+        return;
+    if (down)
+    {
+        if (button == kUIButtonLeft)
+            mHot->OnLeftButtonDown(x, y);
+        else if (button == kUIButtonMiddle)
+            mHot->OnMiddleButtonDown(x, y);
+        else
+            mHot->OnRightButtonDown(x, y);
+        // the handler may have closed the dialog the selectable was in
+        if (button == kUIButtonLeft && mHot != nullptr)
+        {
+            const float now = GetCoreTime();
+            const float since = now - mLastLeftPressTime;
+            mLastLeftPressTime = now;
+            if (since < kDoubleClickSeconds)
+                mHot->OnDoubleClick(x, y);
+        }
+        return;
+    }
+    if (button == kUIButtonLeft)
+        mHot->OnLeftButtonUp(x, y);
+    else if (button == kUIButtonMiddle)
+        mHot->OnMiddleButtonUp(x, y);
+    else
+        mHot->OnRightButtonUp(x, y);
+}
+
+void UIManager::ProcessMouse()
+{
+    InputManager* input = InputManager::GetInstance();
+    MouseDevice* mouse = input != nullptr ? input->GetPrimaryMouse() : nullptr;
+    if (mouse == nullptr)
+        return;
+    float x = 0.0f;
+    float y = 0.0f;
+    GetMousePosition(x, y);
+
+    bool changed = false;
+    const bool left = mouse->IsButtonHeld(kUIButtonLeft);
+    if (left != mLeftDown)
+    {
+        changed = true;
+        mLeftDown = left;
+        if (left)
+            HitTestHot(x, y);
+        MouseButton(kUIButtonLeft, left, x, y);
+    }
+    const bool middle = mouse->IsButtonHeld(kUIButtonMiddle);
+    if (middle != mMiddleDown)
+    {
+        changed = true;
+        mMiddleDown = middle;
+        MouseButton(kUIButtonMiddle, middle, x, y);
+    }
+    const bool right = mouse->IsButtonHeld(kUIButtonRight);
+    if (right != mRightDown)
+    {
+        changed = true;
+        mRightDown = right;
+        MouseButton(kUIButtonRight, right, x, y);
+    }
+
+    int32_t px = 0;
+    int32_t py = 0;
+    if (mCursor)
+        mCursor->GetPosition(px, py);
+    const bool moved = px != mLastMouseX || py != mLastMouseY;
+    mLastMouseX = px;
+    mLastMouseY = py;
+    if (moved || changed)
+        mNeedsHitTest = 1;
+
+    const bool anyDown = mLeftDown || mMiddleDown || mRightDown;
+    if (mNeedsHitTest == 1 && !anyDown && (mHot == nullptr || mHot->GetState() != kUIStatePressed))
+        HitTestHot(x, y);
+    if (moved)
+        RefreshHover();
+    // the tooltip step comes with the tooltips
+}
+
+void UIManager::ProcessKeyboard()
+{
+    if (!mStarted || !mKeyCapture)
+        return;
+    InputManager* input = InputManager::GetInstance();
+    KeyboardDevice* keyboard = input != nullptr ? input->GetKeyboard() : nullptr;
+    if (keyboard == nullptr)
+        return;
+    while (keyboard->GetEventCount() > 0)
+    {
+        const KeyboardEvent event = keyboard->PopEvent();
+        UIElement* target = mKeyCaptureElement != nullptr ? mKeyCaptureElement : mHot;
+        UISelectable* selectable = target != nullptr ? target->AsSelectable() : nullptr;
+        if (selectable == nullptr)
+            continue;
+        if (event.mType == KeyboardEvent::kKeyEvent)
+        {
+            if (event.mCode == 0)
+                continue;
+            if (event.mDown)
+                selectable->OnKey(event.mCode);
+            else
+                selectable->OnKeyRelease(event.mCode);
+        }
+        else if (event.mChar != 0 && event.mDown)
+            selectable->OnChar(event.mChar);
+        // a key may end the capture (a text edit stops editing on Return)
+        if (!mKeyCapture)
+            break;
+    }
+}
+
+// ---- Elements
 
 UIBase* UIManager::CreateElement(const char* className, bool quiet)
 {
@@ -78,25 +323,289 @@ UIBase* UIManager::CreateElement(const char* className, bool quiet)
 
 void UIManager::DestroyElement(UIBase* element)
 {
+    if (element == nullptr)
+        return;
+    if (UIManager* manager = GetInstance())
+        manager->ForgetElement(element);
     delete element;
+}
+
+void UIManager::ForgetElement(const UIBase* element)
+{
+    if (element == nullptr)
+        return;
+    if (static_cast<const void*>(mSensitiveArea) == static_cast<const void*>(element))
+        mSensitiveArea = nullptr;
+    if (mHot != nullptr && static_cast<const UIBase*>(mHot) == element)
+        mHot = nullptr;
+    if (mKeyCaptureElement != nullptr && static_cast<const UIBase*>(mKeyCaptureElement) == element)
+    {
+        // the keyboard goes back to normal with its holder
+        mKeyCaptureElement = nullptr;
+        if (mKeyCapture)
+            ReleaseKeyboardCapture(nullptr);
+    }
+    if (mUnderCursor != nullptr && static_cast<const UIBase*>(mUnderCursor) == element)
+        mUnderCursor = nullptr;
 }
 
 void UIManager::AttachToRoot(UIElement* element)
 {
-    if (element != nullptr)
-        mRoot.AddChildFront(element);
+    if (element == nullptr)
+        return;
+    // the hovered selectable's last events may close the element's owner
+    const std::weak_ptr<const char> life = element->GetLife();
+    ResetHot();
+    if (life.expired())
+        return;
+    // pages closing the pages in the root come with the pages
+    mRoot.AddChildFront(element);
+    UpdateCursorVisibility();
+    ForgetMousePosition();
 }
 
 void UIManager::AttachToRootBack(UIElement* element)
 {
-    if (element != nullptr)
-        mRoot.AddChild(element);
+    if (element == nullptr)
+        return;
+    const std::weak_ptr<const char> life = element->GetLife();
+    ResetHot();
+    if (life.expired())
+        return;
+    mRoot.AddChild(element);
+    UpdateCursorVisibility();
+    ForgetMousePosition();
 }
 
 void UIManager::DetachFromRoot(UIElement* element)
 {
-    if (element == nullptr || element->GetParent() == nullptr)
+    std::weak_ptr<const char> life;
+    if (element != nullptr)
+        life = element->GetLife();
+    if (mHot != nullptr)
+    {
+        UISelectable* hot = mHot;
+        mHot = nullptr;
+        // its release event may delete the element being detached
+        hot->Unhighlight();
+    }
+    if (element == nullptr || life.expired() || element->GetParent() == nullptr)
         return;
     element->GetParent()->RemoveChild(element);
+    UpdateCursorVisibility();
     element->HideDrawnObjects();
+    ForgetMousePosition();
+}
+
+bool UIManager::SendEvent(const UIEvent& event)
+{
+    return mRoot.OnEvent(event);
+}
+
+// ---- Hover
+
+void UIManager::SetHot(UISelectable* selectable)
+{
+    if (selectable == mHot)
+        return;
+    if (mHot != nullptr)
+    {
+        UISelectable* old = mHot;
+        mHot = nullptr;
+        old->Unhighlight();
+    }
+    mHot = selectable;
+    if (mHot != nullptr)
+    {
+        mHot->Highlight();
+        if (mHot != nullptr)
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            mHot->GetReferencePoint(x, y);
+            UpdateSensitiveArea(x, y);
+        }
+    }
+}
+
+void UIManager::ResetHot()
+{
+    if (mHot != nullptr)
+    {
+        UISelectable* old = mHot;
+        mHot = nullptr;
+        old->Unhighlight();
+    }
+    ForgetMousePosition();
+}
+
+void UIManager::RefreshHot()
+{
+    ResetHot();
+    float x = 0.0f;
+    float y = 0.0f;
+    GetMousePosition(x, y);
+    HitTestHot(x, y);
+}
+
+void UIManager::HitTestHot(float x, float y)
+{
+    UIElement* found = nullptr;
+    UISelectable* candidate = nullptr;
+    if (InVirtualScreen(x, y))
+    {
+        mRoot.HitTest(x, y, mRootState, &found);
+        candidate = found != nullptr ? found->AsSelectable() : nullptr;
+        if (candidate != nullptr && mLockedToBlinking)
+        {
+            const UIGeneralButton* button = candidate->AsGeneralButton();
+            if (button != nullptr && !button->IsBlinking() && !button->IsLockExempt())
+                candidate = nullptr;
+        }
+    }
+    mUnderCursor = found;
+    SetHot(candidate);
+}
+
+void UIManager::UpdateSensitiveArea(float x, float y)
+{
+    UISensitiveArea* area = nullptr;
+    if (InVirtualScreen(x, y))
+        mRoot.HitTestSensitive(x, y, mRootState, false, &area);
+    // entering, moving over and leaving an area come with the areas; the
+    // manager keeps which one is under the mouse
+    mSensitiveArea = area;
+}
+
+void UIManager::ClearSensitiveArea()
+{
+    mSensitiveArea = nullptr;
+}
+
+void UIManager::RefreshHover()
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    GetMousePosition(x, y);
+    if (mHot != nullptr && mHot->GetState() == kUIStatePressed)
+        mHot->OnDrag(x, y);
+    UpdateSensitiveArea(x, y);
+}
+
+void UIManager::NotifyPressed(UIElement* element)
+{
+    if (mKeyCaptureElement != nullptr && mKeyCaptureElement != element)
+    {
+        if (UISelectable* holder = mKeyCaptureElement->AsSelectable())
+            holder->OnOtherPressed(element);
+    }
+    if (mHot != nullptr && mHot != element)
+        mHot->OnOtherPressed(element);
+}
+
+// ---- Keyboard
+
+void UIManager::SetKeyboardCapture(UIElement* element)
+{
+    mKeyCapture = true;
+    mKeyCaptureElement = element;
+    InputManager* input = InputManager::GetInstance();
+    if (KeyboardDevice* keyboard = input != nullptr ? input->GetKeyboard() : nullptr)
+    {
+        keyboard->FlushEvents();
+        keyboard->SetMode(1);
+    }
+}
+
+void UIManager::ReleaseKeyboardCapture(UIElement* element)
+{
+    if (mKeyCaptureElement != nullptr && mKeyCaptureElement != element)
+        return;
+    mKeyCapture = false;
+    mKeyCaptureElement = nullptr;
+    InputManager* input = InputManager::GetInstance();
+    if (KeyboardDevice* keyboard = input != nullptr ? input->GetKeyboard() : nullptr)
+        keyboard->SetMode(2);
+}
+
+// ---- Navigation
+
+void UIManager::OnInputAction(int32_t actionId, float value)
+{
+    if (!mStarted)
+        return;
+    if (mHot != nullptr && mHot->HandleAction(UIActionEvent(kUIEventPress, actionId, value)))
+        return;
+    if (actionId == kActionNextControl)
+    {
+        mNeedsHitTest = 0;
+        if (value > 0.0f)
+            FocusNext();
+    }
+    else if (actionId == kActionClickControl)
+    {
+        mNeedsHitTest = 0;
+        if (mHot != nullptr)
+        {
+            if (value > 0.0f)
+                mHot->Press(kUIButtonLeft);
+            else
+                mHot->Release(kUIButtonLeft);
+        }
+    }
+    else if (actionId == kActionPrevControl)
+    {
+        mNeedsHitTest = 0;
+        if (value > 0.0f)
+            FocusPrevious();
+    }
+    else
+        SendEvent(UIActionEvent(kUIEventAction, actionId, value));
+}
+
+namespace
+{
+
+// After a move of the focus: a text edit starts editing as if clicked.
+void PressIfTextEdit(UIManager& manager)
+{
+    UISelectable* hot = manager.GetHot();
+    if (hot == nullptr || !hot->IsTextEdit())
+        return;
+    const std::weak_ptr<const char> life = hot->GetLife();
+    hot->PressSelectable(kUIButtonLeft);
+    if (!life.expired())
+        hot->ReleaseSelectable(kUIButtonLeft);
+}
+
+} // namespace
+
+void UIManager::FocusNext()
+{
+    const int32_t current = mHot != nullptr ? mHot->GetSelectionPriority() : INT32_MIN;
+    int32_t best = INT32_MAX;
+    UIElement* found = nullptr;
+    mRoot.FindNextByPriority(current, best, found);
+    if (found == nullptr)
+    {
+        best = INT32_MAX;
+        mRoot.FindNextByPriority(INT32_MIN, best, found);
+    }
+    SetHot(found != nullptr ? found->AsSelectable() : nullptr);
+    PressIfTextEdit(*this);
+}
+
+void UIManager::FocusPrevious()
+{
+    const int32_t current = mHot != nullptr ? mHot->GetSelectionPriority() : INT32_MAX;
+    int32_t best = INT32_MIN;
+    UIElement* found = nullptr;
+    mRoot.FindPreviousByPriority(current, best, found);
+    if (found == nullptr)
+    {
+        best = INT32_MIN;
+        mRoot.FindPreviousByPriority(INT32_MAX, best, found);
+    }
+    SetHot(found != nullptr ? found->AsSelectable() : nullptr);
+    PressIfTextEdit(*this);
 }

@@ -1,16 +1,24 @@
 #pragma once
-// The GUI manager: the single owner of the element tree on screen, and the
-// element factory. Update is the frame's GUI step and answers true (false
-// would end the frame's later steps); the frame skips the step while no
-// instance exists. The step updates every element of the tree (hidden ones
-// too) and draws it from order number -30000 up, the root's first child
-// first, so in front.
+// The GUI manager: the single owner of the element tree on screen, the
+// element factory, and the routing of mouse, keyboard and navigation
+// actions to the selectables.
 //
-// Elements are made by class name through the class factory
-// (CreateElement) and given back with DestroyElement; both work without an
-// instance. The root container covers the screen ("r_xres" x "r_yres"
-// pixels as they are when the manager is made); dialogs and pages are its
-// children, the first one frontmost.
+// InitUIFramework makes the framework's single instances (dispatcher,
+// default context, manager, HUD registry); Start makes the cursor and
+// makes the GUI's context active, Stop empties the tree, deletes the
+// cursor and gives the previous context back. While started, Frame runs
+// once a frame: the mouse (hover, presses, double clicks below 0.3 s of
+// engine time, drags), the keyboard while an element holds it, every
+// element's update, and the drawing of the tree from order number -30000
+// up, the root's first child first and so in front.
+//
+// The hovered selectable is recomputed only when the mouse moved or a
+// button changed, and not while a button is held or it is pressed: a
+// pressed selectable keeps the mouse until the release.
+//
+// The manager never keeps a pointer to a deleted element: every element
+// tells it when it goes (ForgetElement), whatever deletes it, and the
+// manager checks its pointers again after each call into an element.
 
 #include "ge_baselib/BLSingleton.h"
 #include "input/MouseCursor.h"
@@ -18,51 +26,116 @@
 #include "ui/UIRenderState.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+class ActionContext;
+class UISelectable;
 
 // Registers the framework's element classes with the class factory, in
 // their order; registering again does nothing.
 void UIRegisterElementClasses();
+
+// The framework's start-up: the action dispatcher, the element classes,
+// the default context, the manager and the HUD registry (hidden), each
+// made when absent. True.
+bool InitUIFramework();
 
 class UIManager : public BLSingleton<UIManager>
 {
 public:
     // The order number of the first primitive the tree draws.
     static constexpr int32_t kFirstDrawOrder = -30000;
+    // Two left presses closer than this (engine seconds) are a double click.
+    static constexpr float kDoubleClickSeconds = 0.3f;
 
-    // The GUI's default context "ui" becomes the input manager's active
-    // context, so the game's bindings in "ui" are in force.
     UIManager();
     virtual ~UIManager();
 
+    // The cursor (the hardware kind while "ui_hardwarecursor" is on),
+    // shown when the root has children; the dispatcher's active context is
+    // remembered and the GUI's context becomes active.
+    void Start();
+    // Nothing when not started. Detaches the root's children one by one,
+    // deletes the cursor, makes the given context (else the remembered
+    // one) active, puts every input device in mode 0 and lets go of every
+    // held control.
+    void Stop(ActionContext* context = nullptr);
+    bool IsStarted() const { return mStarted; }
+    bool IsReady() const { return true; }
+
+    // The frame step (Frame) for the frame loop; always true.
     bool Update();
+    void Frame();
     // The GUI shutdown's hook; nothing to do.
     void Shutdown() {}
 
-    // The mouse cursor: the hardware kind while "ui_hardwarecursor" is on,
-    // else the software kind; initialised, then shown when the root has
-    // children and hidden otherwise. A cursor made before is released and
-    // replaced. The manager updates it each frame and releases and deletes
-    // it when it goes.
-    void StartCursor();
     MouseCursor* GetCursor() const { return mCursor.get(); }
+    // The cursor in virtual units; (0, 0) without a cursor.
+    void GetMousePosition(float& x, float& y) const;
 
     // A new element of the registered class name, or null; unless quiet,
     // a name nobody registered is reported.
     static UIBase* CreateElement(const char* className, bool quiet);
     // Deletes the element (null is allowed); the manager forgets it first.
     static void DestroyElement(UIBase* element);
+    // Clears every pointer of the manager to the element (elements call it
+    // when they go).
+    void ForgetElement(const UIBase* element);
 
-    // The element becomes the root's first child (frontmost); AttachToRootBack
-    // makes it the last.
+    // The element becomes the root's first child (frontmost); a page closes
+    // the pages in the root first. AttachToRootBack makes it the last.
     void AttachToRoot(UIElement* element);
     void AttachToRootBack(UIElement* element);
     // Takes the element out of its container, whatever that is, and hides
-    // what it drew.
+    // what it drew; the hovered selectable is let go first.
     void DetachFromRoot(UIElement* element);
+
+    // Delivers the event from the root down; whether a listener handled it.
+    bool SendEvent(const UIEvent& event);
+
+    // Hover.
+    void SetHot(UISelectable* selectable);
+    void ResetHot();
+    void RefreshHot();
+    void HitTestHot(float x, float y);
+    void UpdateSensitiveArea(float x, float y);
+    void RefreshHover();
+    void NotifyPressed(UIElement* element);
+    void ClearSensitiveArea();
+    void ForgetMousePosition()
+    {
+        mLastMouseX = -1;
+        mLastMouseY = -1;
+    }
+    UISelectable* GetHot() const { return mHot; }
+    UIElement* GetUnderCursor() const { return mUnderCursor; }
+    UISensitiveArea* GetSensitiveArea() const { return mSensitiveArea; }
+
+    // The keyboard: the capture empties the keyboard's queue and puts it in
+    // mode 1 (text entry); only its holder releases it (mode 2).
+    void SetKeyboardCapture(UIElement* element);
+    void ReleaseKeyboardCapture(UIElement* element);
+    bool HasKeyboardCapture() const { return mKeyCapture; }
+    UIElement* GetKeyboardCaptureElement() const { return mKeyCaptureElement; }
+
+    // The navigation actions of the GUI's context.
+    void OnInputAction(int32_t actionId, float value);
+    void FocusNext();
+    void FocusPrevious();
+
+    void LockToBlinkingButtons() { mLockedToBlinking = true; }
+    void UnlockButtons() { mLockedToBlinking = false; }
+    bool IsLockedToBlinking() const { return mLockedToBlinking; }
+    void ResetEffects() { mRoot.ResetEffects(); }
 
     UIContainer& GetRoot() { return mRoot; }
     const UIRenderState& GetRootState() const { return mRootState; }
+
+    // Whether the window lacks the focus in full-screen mode (drawing is
+    // then skipped). The application installs the question; without it the
+    // tree is always drawn.
+    static void SetWindowHiddenQuery(std::function<bool()> query);
 
 private:
     // The root is a container of the framework's own kind.
@@ -70,7 +143,29 @@ private:
     {
     };
 
+    void ProcessMouse();
+    void ProcessKeyboard();
+    void UpdateCursorVisibility();
+    // One button's change: the press or release handlers, on the hovered
+    // selectable.
+    void MouseButton(int32_t button, bool down, float x, float y);
+
     UIRenderState mRootState;
     RootContainer mRoot;
     std::unique_ptr<MouseCursor> mCursor;
+    bool mStarted = false;
+    ActionContext* mSavedContext = nullptr;
+    UISensitiveArea* mSensitiveArea = nullptr;
+    UISelectable* mHot = nullptr;
+    int32_t mLastMouseX = -1;
+    int32_t mLastMouseY = -1;
+    float mLastLeftPressTime = 0.0f;
+    bool mLeftDown = false;
+    bool mMiddleDown = false;
+    bool mRightDown = false;
+    bool mKeyCapture = false;
+    UIElement* mKeyCaptureElement = nullptr;
+    UIElement* mUnderCursor = nullptr;
+    bool mLockedToBlinking = false;
+    int32_t mNeedsHitTest = 1;
 };

@@ -356,3 +356,26 @@ void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heig
     texts->GetLastExtent(drawnWidth, drawnHeight);
     ExtendBounds(drawX, drawY, drawnWidth, drawnHeight, false);
 }
+
+void UIRenderState::DrawTextWrapped(const BLWString& text, BitmapFont* font, float heightFactor,
+                                    float charSpacing, float lineSpacing, const BLColor& color, int32_t order,
+                                    float x, float y, float width, float /*height*/)
+{
+    TextManager* texts = TextManager::GetInstance();
+    if (texts == nullptr)
+        return;
+    texts->SetCurrentFont(font);
+    BLColor drawn = color;
+    drawn.Modulate(mColor);
+    texts->SetTextColor(drawn);
+    texts->SetTextScale(heightFactor);
+    texts->SetCharSpacing(charSpacing);
+    texts->SetLineSpacing(lineSpacing);
+    // positions relative to the origin plus offset, as DrawText's
+    const float px = UIVirtualToScreenX(x) + mOffsetX;
+    const float py = UIVirtualToScreenY(y) + mOffsetY;
+    texts->DrawWrapped(text, order, px, py, width, px - x + mLeft, py - y + mTop, mWidth, mHeight, mRotation);
+    float drawnWidth = 0.0f, drawnHeight = 0.0f;
+    texts->GetLastExtent(drawnWidth, drawnHeight);
+    ExtendBounds(px, py, drawnWidth, drawnHeight, false);
+}

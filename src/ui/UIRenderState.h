@@ -136,6 +136,12 @@ public:
                   float lineSpacing, const BLColor& color, int32_t order, float x, float y, float width,
                   float height, int32_t alignH, int32_t alignV);
 
+    // The text broken into lines of the width at (x, y) through the text
+    // manager, clipped to the state's rectangle; line spacing in percent.
+    void DrawTextWrapped(const BLWString& text, BitmapFont* font, float heightFactor, float charSpacing,
+                         float lineSpacing, const BLColor& color, int32_t order, float x, float y,
+                         float width, float height);
+
 private:
     void UpdateTransform();
 

@@ -40,7 +40,7 @@ TEST(CursorWiring, TheControllerReachesTheGuiCursor)
 
     ASSERT_TRUE(InitInput());
     UIManager::Create();
-    UIManager::GetInstance()->StartCursor();
+    UIManager::GetInstance()->Start();
     MouseCursor* cursor = UIManager::GetInstance()->GetCursor();
     ASSERT_NE(cursor, nullptr);
     EXPECT_TRUE(camera.hasCursorObject());

@@ -103,6 +103,7 @@ protected:
         if (mOwnBitmaps)
             BitmapManager::Create();
         UIManager::Create();
+        UIManager::GetInstance()->Start();
     }
     void TearDown() override
     {

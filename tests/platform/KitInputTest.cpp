@@ -71,4 +71,52 @@ TEST(KitInput, TheInputScriptClicksMouseButtonsForOneFrame)
     EXPECT_NE(error.find("unknown key \"MouseFourth\""), std::string::npos) << error;
 }
 
+TEST(KitInput, TheInputScriptMovesThePointerTurnsTheWheelAndTypes)
+{
+    kit::HeadlessBackend backend;
+    ASSERT_TRUE(backend.SetInputScript("2:Move=100;50,3:Wheel=2,4:Wheel=-1,5:Type=aA b"));
+    kit::InputDeviceManager input;
+    const int32_t a = kit::FindKeyCode("A");
+    const int32_t shift = kit::FindKeyCode("LShift");
+    const int32_t space = kit::FindKeyCode("Space");
+    std::vector<std::string> perFrame;
+    for (int64_t frame = 1; frame <= 12; ++frame)
+    {
+        EXPECT_TRUE(backend.PollEvents(input, frame));
+        const kit::Mouse& mouse = input.GetMouse();
+        const kit::Keyboard& keys = input.GetKeyboard();
+        perFrame.push_back(std::to_string(static_cast<int>(mouse.GetX())) + "," +
+                           std::to_string(static_cast<int>(mouse.GetY())) + " w" +
+                           std::to_string(static_cast<int>(mouse.GetWheel())) +
+                           (keys.IsKeyDown(a) ? " A" : "") + (keys.IsKeyDown(shift) ? " Shift" : "") +
+                           (keys.IsKeyDown(space) ? " Space" : "") +
+                           (keys.IsKeyDown(kit::FindKeyCode("B")) ? " B" : ""));
+    }
+    // one character every second frame; the capital holds the left Shift
+    EXPECT_EQ(perFrame,
+              (std::vector<std::string>{"0,0 w0", "100,50 w0", "100,50 w2", "100,50 w-1", "100,50 w0 A",
+                                        "100,50 w0", "100,50 w0 A Shift", "100,50 w0", "100,50 w0 Space",
+                                        "100,50 w0", "100,50 w0 B", "100,50 w0"}));
+
+    struct Bad
+    {
+        const char* script;
+        const char* part;
+    };
+    const Bad bad[] = {{"2:Move=10", "bad pointer position \"10\""},
+                       {"2:Move=a;b", "bad pointer position"},
+                       {"2:Wheel=0", "bad wheel steps \"0\""},
+                       {"2:Wheel=x", "bad wheel steps"},
+                       {"2:Type=", "bad text"},
+                       {"2:Type=a!", "only letters, digits and spaces"},
+                       {"2:Jump=1", "unknown key \"Jump=1\""}};
+    for (const Bad& b : bad)
+    {
+        std::string error;
+        EXPECT_FALSE(backend.SetInputScript(b.script, error)) << b.script;
+        EXPECT_NE(error.find(b.part), std::string::npos) << error;
+        EXPECT_NE(error.find("item 1"), std::string::npos) << error;
+    }
+}
+
 } // namespace

@@ -93,6 +93,7 @@ TEST_F(GuiFrameTest, UpdateGuiRunsTheManagerThenTheViewsWhileTheManagerExists)
     auto* element = new TestBitmap();
     element->onUpdate = [this](TestBitmap&) { mLog.push_back("manager"); };
     UIManager::GetInstance()->AttachToRoot(element);
+    UIManager::GetInstance()->Start();
     EXPECT_TRUE(UpdateGui());
     EXPECT_EQ(mLog, (Log{"manager", "second update", "first update"}));
     EXPECT_EQ(second.drawOrder, -20000);
@@ -153,7 +154,7 @@ TEST_F(GuiFrameTest, ShutdownGuiDestroysEachObjectOnceInOrder)
     LoggedView view("view", mLog);
     UIHudRegistry::GetInstance()->Add(&view);
     ActionDispatcher::GetInstance()->SetActiveContext(UIContext::GetInstance());
-    UIManager::GetInstance()->StartCursor();
+    UIManager::GetInstance()->Start();
     mConsole.Forget();
 
     ShutdownGui();
@@ -223,7 +224,7 @@ TEST_F(GuiFrameTest, TheManagerMakesTheCursorOfTheSettingAndUpdatesIt)
     MakeGui();
     UIManager& gui = *UIManager::GetInstance();
     EXPECT_EQ(gui.GetCursor(), nullptr);
-    gui.StartCursor();
+    gui.Start();
     ASSERT_NE(gui.GetCursor(), nullptr);
     EXPECT_FALSE(gui.GetCursor()->IsSoftware());
     // an empty root hides it
@@ -236,9 +237,33 @@ TEST_F(GuiFrameTest, TheManagerMakesTheCursorOfTheSettingAndUpdatesIt)
 
     ui_hardwarecursor.SetInt(0);
     gui.AttachToRoot(new TestBitmap());
-    gui.StartCursor();
+    gui.Start();
     ASSERT_NE(gui.GetCursor(), nullptr);
     EXPECT_TRUE(gui.GetCursor()->IsSoftware());
+}
+
+TEST_F(GuiFrameTest, TheFrameworksSettingsHaveTheirDefaultsAndFlags)
+{
+    struct Case
+    {
+        ConsoleVar* var;
+        const char* name;
+        float value;
+        bool persistent;
+    };
+    const Case cases[] = {
+        {&ui_hardwarecursor, "ui_hardwarecursor", 1.0f, false},
+        {&ui_novideostream, "ui_novideostream", 0.0f, true},
+        {&ui_tooltips, "ui_tooltips", 1.0f, true},
+        {&ui_tooltipfadetime, "ui_tooltipfadetime", 0.8f, false},
+        {&hud_visible, "hud_visible", 0.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_STREQ(c.var->GetName(), c.name);
+        EXPECT_FLOAT_EQ(c.var->GetFloat(), c.value) << c.name;
+        EXPECT_EQ(c.var->HasFlags(ConsoleVar::kFlagPersistent), c.persistent) << c.name;
+    }
 }
 
 } // namespace

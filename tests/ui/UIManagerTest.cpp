@@ -96,6 +96,10 @@ TEST_F(UIManagerTest, FrameDrawsTheTreeFromTheFirstOrderNumberFrontFirst)
     inner1->Attach(box);
     Manager().AttachToRootBack(box);
 
+    // nothing happens before the start
+    EXPECT_TRUE(Manager().Update());
+    EXPECT_EQ(front->updateCount, 0);
+    Manager().Start();
     EXPECT_TRUE(Manager().Update());
     EXPECT_EQ(front->Bitmap().GetLayer(), UIManager::kFirstDrawOrder);
     EXPECT_EQ(front->Bitmap().GetLayer(), -30000);

@@ -130,5 +130,25 @@ TEST_F(UIRenderStateTextTest, TextIsAlignedInItsBoxAndClippedToTheState)
     }
 }
 
+TEST_F(UIRenderStateTextTest, WrappedTextBreaksIntoLinesOfTheWidth)
+{
+    UIRenderState s;
+    s.SetRect(0.0f, 0.0f, 200.0f, 100.0f);
+    s.SetOffset(10.0f, 20.0f);
+    // "AB AB" is 32 wide: in 20 the second word goes to the next line
+    s.DrawTextWrapped(BLWString(u"AB AB"), mFont, 1.0f, 0.0f, 0.0f, BLColor(), 7, 5.0f, 6.0f, 20.0f, 40.0f);
+    const std::vector<kit::Quad2D>& quads = Overlay();
+    ASSERT_GE(quads.size(), 4u);
+    const kit::Quad2D& first = quads.front();
+    const kit::Quad2D& last = quads.back();
+    EXPECT_EQ(first.x1, 15.0f);
+    EXPECT_EQ(first.y1, 26.0f);
+    EXPECT_EQ(last.y1, 42.0f);
+    EXPECT_EQ(last.x1, 23.0f);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    s.GetBounds(minX, minY, maxX, maxY);
+    EXPECT_EQ(maxY - minY, 32.0f);
+}
+
 } // namespace
 } // namespace uitest

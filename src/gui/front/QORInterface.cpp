@@ -1,11 +1,19 @@
 #include "gui/front/QORInterface.h"
 
 #include "ge_baselib/BLConsole.h"
+#include "ui/UIManager.h"
 
-void QORInterface::RegisterElementClasses()
+bool QORInterface::RegisterElementClasses()
 {
-    // Registers the game's own GUI element classes with the class factory;
-    // the game has no element class of its own to register.
+    // The game has no element class of its own to register yet; the
+    // framework starts here.
+    if (!InitUIFramework())
+    {
+        ConsolePrintf("User Interface unable to initialize");
+        return false;
+    }
+    UIManager::GetInstance()->Start();
+    return true;
 }
 
 void QORInterface::HideHud(bool /*closeSlidingDialogs*/)

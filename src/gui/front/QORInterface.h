@@ -14,8 +14,11 @@ public:
     QORInterface() = default;
     virtual ~QORInterface() = default;
 
-    // The game's own element classes for the class factory.
-    static void RegisterElementClasses();
+    // The game GUI's start-up: the game's own element classes for the class
+    // factory, then the framework (InitUIFramework) and the GUI manager's
+    // start. False, with "User Interface unable to initialize", when the
+    // framework does not start.
+    static bool RegisterElementClasses();
 
     // Shows one chat line from the sender (the single character U+0001 is
     // the system's own). It is printed to the console; the chat boxes of

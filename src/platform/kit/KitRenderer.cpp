@@ -150,6 +150,18 @@ bool HeadlessBackend::SetInputScript(const std::string& script, std::string& err
             return false;
         }
         const std::string keyText = item.substr(colon + 1);
+        bool handled = false;
+        std::string reason;
+        if (!ParseScriptAction(frame, keyText, presses, handled, reason))
+        {
+            error = which + reason;
+            return false;
+        }
+        if (handled)
+        {
+            at = end + 1;
+            continue;
+        }
         const int32_t button = FindScriptButton(keyText);
         if (button >= 0)
         {
@@ -171,6 +183,81 @@ bool HeadlessBackend::SetInputScript(const std::string& script, std::string& err
     return true;
 }
 
+bool HeadlessBackend::ParseScriptAction(int64_t frame, const std::string& text,
+                                        std::vector<KeyPress>& presses, bool& handled, std::string& reason)
+{
+    handled = false;
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return true;
+    const std::string name = text.substr(0, equals);
+    const std::string value = text.substr(equals + 1);
+    if (sys::EqualsNoCase(name, "Move"))
+    {
+        handled = true;
+        const size_t semicolon = value.find(';');
+        int64_t x = 0;
+        int64_t y = 0;
+        if (semicolon == std::string::npos || !ParseCount(value.substr(0, semicolon), x) ||
+            !ParseCount(value.substr(semicolon + 1), y) || x > 16384 || y > 16384)
+        {
+            reason = "bad pointer position \"" + value + "\" (expected Move=X;Y in pixels)";
+            return false;
+        }
+        KeyPress press{frame, -1};
+        press.move = true;
+        press.x = static_cast<int32_t>(x);
+        press.y = static_cast<int32_t>(y);
+        presses.push_back(press);
+        return true;
+    }
+    if (sys::EqualsNoCase(name, "Wheel"))
+    {
+        handled = true;
+        const bool down = !value.empty() && value[0] == '-';
+        int64_t steps = 0;
+        if (!ParseCount(down ? value.substr(1) : value, steps) || steps < 1 || steps > 1000)
+        {
+            reason = "bad wheel steps \"" + value + "\" (expected Wheel=N or Wheel=-N, N from 1 to 1000)";
+            return false;
+        }
+        KeyPress press{frame, -1};
+        press.wheel = static_cast<int32_t>(down ? -steps : steps);
+        presses.push_back(press);
+        return true;
+    }
+    if (sys::EqualsNoCase(name, "Type"))
+    {
+        handled = true;
+        if (value.empty() || value.size() > 256)
+        {
+            reason = "bad text \"" + value + "\" (expected Type=TEXT of 1 to 256 letters, digits and spaces)";
+            return false;
+        }
+        const int32_t shift = FindKeyCode("LShift");
+        int64_t at = frame;
+        for (const char c : value)
+        {
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            const bool digit = c >= '0' && c <= '9';
+            if (!letter && !digit && c != ' ')
+            {
+                reason = "bad text \"" + value + "\" (only letters, digits and spaces can be typed)";
+                return false;
+            }
+            const std::string key = c == ' ' ? std::string("Space") : std::string(1, c);
+            presses.push_back(KeyPress{at, FindKeyCode(key)});
+            if (c >= 'A' && c <= 'Z')
+                presses.push_back(KeyPress{at, shift});
+            // a frame with every key up between two characters, so the same
+            // key twice is two presses
+            at += 2;
+        }
+        return true;
+    }
+    return true;
+}
+
 bool HeadlessBackend::PollEvents(InputDeviceManager& input, int64_t frame)
 {
     input.BeginFrame();
@@ -178,7 +265,17 @@ bool HeadlessBackend::PollEvents(InputDeviceManager& input, int64_t frame)
     Mouse& mouse = input.GetMouse();
     const auto set = [&](const KeyPress& press, bool down)
     {
-        if (press.button >= 0)
+        if (press.move)
+        {
+            if (down)
+                mouse.SetPosition(static_cast<float>(press.x), static_cast<float>(press.y));
+        }
+        else if (press.wheel != 0)
+        {
+            if (down)
+                mouse.AddWheel(static_cast<float>(press.wheel));
+        }
+        else if (press.button >= 0)
             mouse.SetButtonDown(press.button, down);
         else
             keyboard.SetKeyDown(press.code, down);

@@ -271,10 +271,14 @@ public:
 
     // Key presses: the key goes down at the frame and up at the next; the
     // names "MouseLeft", "MouseRight" and "MouseMiddle" click the mouse's
-    // buttons the same way (each change told to the button listeners). False
-    // (nothing changed) for a malformed script or an unknown key name; the
-    // error then names the item (counted from 1) and what is wrong with it:
-    // no frame, a bad frame or an unknown key.
+    // buttons the same way (each change told to the button listeners).
+    // "Move=X;Y" puts the pointer at the pixel (X, Y) at the start of the
+    // frame, "Wheel=N" turns the wheel N steps (a minus sign turns it down),
+    // and "Type=TEXT" types the letters, digits and spaces of the text one
+    // every second frame from the frame on (capitals with the left Shift
+    // held). False (nothing changed) for a malformed script or an unknown
+    // key name; the error then names the item (counted from 1) and what is
+    // wrong with it: no frame, a bad frame, an unknown key or a bad value.
     bool SetInputScript(const std::string& script);
     bool SetInputScript(const std::string& script, std::string& error);
     void SetAdapterModes(std::vector<VideoMode> modes) { mModes = std::move(modes); }
@@ -295,7 +299,18 @@ private:
         int32_t code;
         // a mouse button (0 left, 1 right, 2 middle) in place of a key
         int32_t button = -1;
+        // a pointer move (code -1) in place of a key
+        bool move = false;
+        int32_t x = 0;
+        int32_t y = 0;
+        // wheel steps (code -1) in place of a key
+        int32_t wheel = 0;
     };
+    // Reads a "Move=", "Wheel=" or "Type=" item into the presses; false
+    // with the error's reason for a bad value. `handled` stays false for an
+    // item of none of these forms.
+    static bool ParseScriptAction(int64_t frame, const std::string& text, std::vector<KeyPress>& presses,
+                                  bool& handled, std::string& reason);
 
     VideoMode mDesktop;
     std::vector<VideoMode> mModes;
@@ -413,6 +428,9 @@ public:
 
     // Input for the next frame; false when the backend was asked to close.
     bool PumpEvents();
+    // The frames polled so far (the input script's frame numbers count
+    // them from 1).
+    int64_t GetPolledFrameCount() const { return mPolled; }
 
     void SetFrameLimit(int64_t frames) { mFrameLimit = frames; }
     int64_t GetFrameLimit() const { return mFrameLimit; }
