@@ -134,6 +134,14 @@ TEST(WiringEndToEnd, TheVersionChecksMatchmakingServerBecomesTheMasterServerAddr
     EXPECT_EQ(RunChild("VersionCheckAnswersTheMasterServer"), 0);
 }
 
+// F5, the quicksave key, down for one frame once the map runs.
+constexpr const char* kQuicksaveInput = "100:F5";
+
+TEST(WiringEndToEnd, TheQuicksaveKeySavesAGameThatLoadsBack)
+{
+    EXPECT_EQ(RunChild("QuicksaveKeySavesTheGame", kQuicksaveInput), 0);
+}
+
 // The key script's G, middle click and H, each down for one frame.
 constexpr const char* kProbeInput = "100:G,110:MouseMiddle,120:H";
 
@@ -453,6 +461,37 @@ void ProbeFixed(float value)
 }
 
 } // namespace
+
+TEST_F(WiringChild, QuicksaveKeySavesTheGame)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    ASSERT_NE(files, nullptr);
+    const BLWString quicksave(u"save:quicksave.vsg");
+    ASSERT_FALSE(files->Exists(quicksave, false));
+    // the scripted F5 goes down and up; the release saves
+    ASSERT_TRUE(FramesUntil([&] { return files->Exists(quicksave, false); })) << "F5 wrote no quicksave";
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->GetScreenMessage() == BLWString(u"Quicksave!"));
+    EXPECT_GT(game->GetScreenMessageTime(), 0.0f);
+
+    std::map<int32_t, kit::Vector> before;
+    for (auto* node = Scene().GetGenericObjects().First(); node != nullptr;
+         node = Scene().GetGenericObjects().Next(node))
+        before[node->mKey] = EActor::AsGenericObject(node->mValue)->GetPosition();
+    ASSERT_GE(before.size(), 2u);
+    // what the load key asks the front end for: the quicksave, read back
+    ASSERT_TRUE(::LoadGame(quicksave));
+    ASSERT_NE(Scene().GetGenericObject(kMapOfficer), nullptr);
+    for (const auto& [id, position] : before)
+    {
+        const EGenericObject* object = Scene().GetGenericObject(id);
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_NEAR(object->GetPosition().x, position.x, 1.0f) << id;
+        EXPECT_NEAR(object->GetPosition().y, position.y, 1.0f) << id;
+    }
+}
 
 TEST_F(WiringChild, ScriptedInputReachesActions)
 {
