@@ -25,6 +25,7 @@
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
+#include "game/scene/FloorPaintCollector.h"
 #include "game/scene/ModReloadHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
@@ -750,6 +751,8 @@ const WiringRow kWiringTable[] = {
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
     {"UIManager", "", WiringState::StandIn, "19b: the UI manager; the running game makes none yet", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
+    {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain (17h) makes it", IsFloorPaintCollectorInstalled},
+    {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
 };
 // clang-format on
 
@@ -779,10 +782,12 @@ void InstallGameWiring()
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
+    InstallFloorPaintCollector();
 }
 
 void RemoveGameWiring()
 {
+    RemoveFloorPaintCollector();
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
