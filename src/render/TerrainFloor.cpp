@@ -99,9 +99,15 @@ TerrainFloor::~TerrainFloor()
     mRun = false;
     if (mWorker.joinable())
         mWorker.join();
-    if (mFile != nullptr)
-        BLFileSystem::GetInstance()->Close(mFile);
-    ClearMarks();
+    CloseFloorFile();
+}
+
+void TerrainFloor::CloseFloorFile()
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    if (mFile != nullptr && fs != nullptr)
+        fs->Close(mFile);
+    mFile = nullptr;
 }
 
 void TerrainFloor::StartWorker()
@@ -470,9 +476,7 @@ void TerrainFloor::Reset()
         for (auto& job : mJobs)
             job.reset();
     }
-    if (mFile != nullptr)
-        BLFileSystem::GetInstance()->Close(mFile);
-    mFile = nullptr;
+    CloseFloorFile();
 }
 
 void TerrainFloor::Reload()

@@ -252,6 +252,8 @@ private:
     struct StreamBuffer;
 
     void StartWorker();
+    // Closes the floor file (without the file system it is only dropped).
+    void CloseFloorFile();
     void WorkerMain();
     void WorkerStep(int32_t tileIndex);
     // Main thread: a job for every dirty tile with a base image that has

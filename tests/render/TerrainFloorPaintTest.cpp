@@ -483,3 +483,36 @@ TEST_F(TerrainFloorBakeTest, TheWorkerBakesDirtyTilesAndHandsThemOver)
 }
 
 } // namespace
+
+namespace
+{
+
+// The shipped default floor ("base:maps/default/default.vft"): one grass
+// coloured tile at the middle of the map, imported, baked and saved by the
+// floor itself; the game streams it back.
+TEST_F(TerrainFloorBakeTest, TheShippedDefaultFloorIsWhatTheWritersMake)
+{
+    {
+        TerrainFloor floor;
+        ASSERT_TRUE(floor.Import(Write("grass.tga", PlainTarga('\x30', '\x70', '\x50', '\x40'))));
+        ASSERT_TRUE(floor.Save(PathOf("default.vft")));
+    }
+    const std::string made = Read("default.vft");
+    ASSERT_EQ(made.size(), size_t(1028 + TerrainFloor::kTileBytes));
+    EXPECT_TRUE(
+        vxtest::MatchesCommittedSample(vxtest::SourceDir() / "data/data/maps/default/default.vft", made));
+
+    TerrainFloor::SetEditorMode(false);
+    TerrainFloor game;
+    ASSERT_TRUE(game.Load(
+        FSDevice::FromOsPath((vxtest::SourceDir() / "data/data/maps/default/default.vft").string())));
+    std::shared_ptr<kit::Texture> colour;
+    std::shared_ptr<kit::Texture> normal;
+    ASSERT_TRUE(game.AssignTileTextures(8, 7, true, true, &colour, &normal));
+    game.Update();
+    EXPECT_EQ(game.GetSlot(0).mState, 3);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->GetLevel0().size(), size_t(TerrainFloor::kColourBytes));
+}
+
+} // namespace
