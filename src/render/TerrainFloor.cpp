@@ -102,6 +102,13 @@ TerrainFloor::~TerrainFloor()
     CloseFloorFile();
 }
 
+void TerrainFloor::DropBakeJobs()
+{
+    std::lock_guard<std::mutex> lock(mJobLock);
+    for (auto& job : mJobs)
+        job.reset();
+}
+
 void TerrainFloor::CloseFloorFile()
 {
     BLFileSystem* fs = BLFileSystem::GetInstance();
@@ -353,6 +360,7 @@ bool TerrainFloor::Import(const BLWString& path)
 {
     Pause();
     ClearHandOver();
+    DropBakeJobs();
     for (FloorTile& tile : mTiles)
         tile.mBaseImage.reset();
     if (!ReadTargaTiles(path))
@@ -471,11 +479,7 @@ void TerrainFloor::Reset()
         slot.mRow = 0;
         slot.mState = 0;
     }
-    {
-        std::lock_guard<std::mutex> lock(mJobLock);
-        for (auto& job : mJobs)
-            job.reset();
-    }
+    DropBakeJobs();
     CloseFloorFile();
 }
 

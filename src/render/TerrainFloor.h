@@ -260,6 +260,8 @@ private:
     // none; dirty tiles without one just lose the flag.
     void PrepareBakeJobs();
     std::unique_ptr<BakeJob> TakeJob(int32_t tileIndex);
+    // The jobs of images that are going away (import, reset).
+    void DropBakeJobs();
     // False when stopped half-way (the store is going away).
     bool BakeJobInto(const BakeJob& job, uint32_t* paint, uint8_t* blocks);
     void BakeOnMainThread();

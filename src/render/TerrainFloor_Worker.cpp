@@ -27,23 +27,6 @@ int32_t FloorLightingDetail()
     return var != nullptr ? var->GetInt() : 0;
 }
 
-struct TerrainFloor::BakeJob
-{
-    int32_t tileIndex = 0;
-    std::vector<uint32_t> basePixels;
-    // in painting order
-    std::vector<FloorPaintObject> objects;
-};
-
-struct TerrainFloor::StreamBuffer
-{
-    std::vector<uint8_t> mData;
-    std::atomic<bool> mBusy{false};
-    std::atomic<bool> mReady{false};
-    std::mutex mLock;
-    int32_t mTile = -1;
-};
-
 void TerrainFloor::WorkerMain()
 {
     int32_t cursor = 0;
