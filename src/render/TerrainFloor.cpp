@@ -224,7 +224,10 @@ bool TerrainFloor::Load(const BLWString& path)
         const int32_t offset = mTileOffsets[static_cast<size_t>(i)];
         if (offset == 0)
         {
+            // a base image left from an earlier floor would be saved
+            // without textures: the tile has no data in this floor
             ReleaseTileTextures(tile);
+            tile.mBaseImage.reset();
             continue;
         }
         if (mFile->Seek(offset, 0) != offset)

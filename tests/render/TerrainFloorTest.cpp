@@ -307,6 +307,12 @@ TEST_F(TerrainFloorTest, SavesWriteTheLayoutAndReplaceTheOpenFileWhole)
     EXPECT_EQ(floor.GetTileOffset(40), int32_t(1028 + TerrainFloor::kTileBytes));
     EXPECT_FALSE(floor.IsPaused());
     EXPECT_FALSE(floor.Save(PathOf("no/such/folder/x.vft")));
+
+    // a floor with fewer tiles loaded over it saves what it has
+    ASSERT_TRUE(floor.Load(Write("fewer.vft", FloorFile({3}))));
+    EXPECT_FALSE(floor.GetTile(40).mBaseImage);
+    ASSERT_TRUE(floor.Save(PathOf("fewer-saved.vft")));
+    EXPECT_EQ(Read("fewer-saved.vft"), FloorFile({3}));
 }
 
 TEST_F(TerrainFloorTest, MarksBecomeDirtyFlagsWhenTakenOver)
