@@ -2,8 +2,10 @@
 #include "ge_baselib/ConsoleVar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <squish.h>
+#include <thread>
 
 using namespace floortest;
 
@@ -461,25 +463,44 @@ TEST_F(TerrainFloorBakeTest, ObjectsPaintInKeyOrderWithTheGridOrderForEqualKeys)
     }
 }
 
-TEST_F(TerrainFloorBakeTest, TheWorkerBakesDirtyTilesAndHandsThemOver)
+TEST_F(TerrainFloorBakeTest, TheWorkerBakesOneTileAtATimeAndHandsEachOver)
 {
     ConsoleVar useThread("e_terrainthread", true);
     TerrainFloor floor;
     if (!floor.HasWorker())
         GTEST_SKIP() << "the machine reports one processor";
-    ASSERT_TRUE(floor.Import(Write("w.tga", PlainTarga('\x11', '\x22', '\x33', '\x44'))));
-    const int32_t tile = kPlainTile;
-    // the frames prepare the job, the worker bakes it, a frame uploads it
-    while (floor.GetBakeCount() == 0 || floor.IsHandOverPending())
+    // two tiles: 7 * 16 + 7 and 7 * 16 + 8
+    TargaSpec spec;
+    spec.width = 1024;
+    spec.writePixels = false;
+    std::string tga = Targa(spec);
+    for (int32_t i = 0; i < 1024 * 512; ++i)
+        tga += std::string{'\x11', '\x22', '\x33', '\x44'};
+    const BLWString image = Write("w.tga", tga);
+    ASSERT_TRUE(floor.Import(image));
+    // a frame prepares the jobs; the worker bakes the first and waits
+    floor.Update();
+    while (!floor.IsHandOverPending())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(floor.GetBakeCount(), 1);
+    // the frames take each bake over
+    while (floor.GetBakeCount() < 2 || floor.IsHandOverPending())
     {
         floor.Update();
         std::this_thread::yield();
     }
     floor.FinishBaking();
-    EXPECT_EQ(floor.GetBakeCount(), 1);
-    EXPECT_TRUE(Near(Baked(floor, tile, true, 512, 512), {0x33, 0x22, 0x11, 0x44}));
+    EXPECT_EQ(floor.GetBakeCount(), 2);
+    for (const int32_t tile : {7 * 16 + 7, kPlainTile})
+        EXPECT_TRUE(Near(Baked(floor, tile, true, 512, 512), {0x33, 0x22, 0x11, 0x44})) << tile;
     ASSERT_TRUE(floor.Save(PathOf("w.vft")));
-    EXPECT_EQ(Read("w.vft").size(), size_t(1028 + TerrainFloor::kTileBytes));
+    EXPECT_EQ(Read("w.vft").size(), size_t(1028 + 2 * TerrainFloor::kTileBytes));
+
+    // a floor that goes away while its worker bakes waits for it
+    TerrainFloor doomed;
+    ASSERT_TRUE(doomed.Import(image));
+    doomed.Update();
 }
 
 } // namespace
