@@ -2,10 +2,12 @@
 #include "../SceneTestFixture.h"
 #include "../TgaTestFiles.h"
 #include "../world/WorldTestGround.h"
+#include "game/scene/ScenePartHooks.h"
 #include "game/scene/TgaImageCache.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EDecal.h"
 #include "game/world/EDetailPolygon.h"
+#include "game/world/MapRecordIO.h"
 #include "render/TerrainSectors.h"
 
 #include <cmath>
@@ -158,6 +160,30 @@ TEST_F(FloorPaintCollectorTest, TheInstalledHookCollectsWhatTheGridHoldsOnATile)
     EXPECT_TRUE(found.empty());
     RemoveFloorPaintCollector();
     EXPECT_FALSE(IsFloorPaintCollectorInstalled());
+}
+
+TEST_F(FloorPaintCollectorTest, ALoadedMapLeavesNoFloorTileMarked)
+{
+    // the router's chunk: nothing but an empty value
+    ScenePartHooks& parts = GetScenePartHooks();
+    parts.writeRouterMapChunk = [](BLFile* file) { return maprecord::WriteInt(file, 0); };
+    parts.readRouterMapChunk = [](BLFile* file)
+    {
+        int32_t value = 0;
+        return maprecord::ReadInt(file, value);
+    };
+    BLFile* out = OpenWrite("map.bin");
+    const bool saved = mScene->SaveMap(out);
+    Close(out);
+    ASSERT_TRUE(saved);
+    MarkTerrainSectorsDirty(kit::BoundingBox(kit::Vector(-100, -100, 0), kit::Vector(100, 100, 0)));
+    ASSERT_EQ(CountDirtyTerrainSectors(), 4);
+    BLFile* in = BLFileSystem::GetInstance()->Open(PathOf("map.bin"), BLFM_READ, false, 0);
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(mScene->LoadMap(in));
+    Close(in);
+    EXPECT_EQ(CountDirtyTerrainSectors(), 0);
+    GetScenePartHooks() = ScenePartHooks();
 }
 
 } // namespace
