@@ -60,6 +60,14 @@ int32_t Clamp(int32_t v)
     return std::clamp(v, 0, kSide - 1);
 }
 
+// A whole number kept well inside the int32 range (non-numbers give 0).
+int32_t Bounded(float v)
+{
+    if (!(v > -1e9f))
+        return v < 0.0f ? -1000000000 : 0;
+    return static_cast<int32_t>(std::min(v, 1e9f));
+}
+
 int32_t PixelIndexOf(float v)
 {
     // far-off and non-number values end up outside the buffer
@@ -151,13 +159,19 @@ void TerrainFloor::DrawDecal(const FloorPaintObject& decal, uint32_t* buffer, fl
     const float oy = (decal.y - static_cast<float>(bh / 2) - y0) / kUnits;
     const float ca = std::cos(a);
     const float sa = std::sin(a);
-    for (int32_t i = 0; i < ny; ++i)
+    // only the rows and columns that land in the buffer: the others would
+    // be skipped one by one
+    const int32_t iFirst = std::max(0, Bounded(std::floor(-oy)) - 1);
+    const int32_t iEnd = std::min(ny, Bounded(std::ceil(kSide - oy)) + 1);
+    const int32_t jFirst = std::max(0, Bounded(std::floor(-ox)) - 1);
+    const int32_t jEnd = std::min(nx, Bounded(std::ceil(kSide - ox)) + 1);
+    for (int32_t i = iFirst; i < iEnd; ++i)
     {
         const int32_t py = PixelIndexOf(static_cast<float>(i) + oy);
         if (py < 0 || py >= kSide)
             continue;
         const float v = static_cast<float>(i) - static_cast<float>(ny) * 0.5f;
-        for (int32_t j = 0; j < nx; ++j)
+        for (int32_t j = jFirst; j < jEnd; ++j)
         {
             const float u = static_cast<float>(j) - static_cast<float>(nx) * 0.5f;
             const float tx = (ca * u + sa * v + 0.5f) / sx + static_cast<float>(W / 2);

@@ -236,6 +236,19 @@ TEST_F(TerrainFloorPaintTest, DecalsCoverTheirBoxAndOnlyWhereTheirImageLands)
     EXPECT_EQ(At(688, 688), kGrey);
     EXPECT_EQ(At(512, 340), Argb(255, 200, 0, 0));
     EXPECT_NEAR(CountChanged(), 256 * 256, 256 * 256 / 50);
+
+    // a decal far larger than the floor covers the whole tile, and one far
+    // away none of it
+    FloorPaintObject huge = decal;
+    huge.width = 4e6f;
+    huge.height = 4e6f;
+    TerrainFloor::DrawDecal(huge, mBuffer.data(), -16384.0f, -16384.0f, 0);
+    EXPECT_EQ(CountChanged(), kSide * kSide);
+    std::fill(mBuffer.begin(), mBuffer.end(), kGrey);
+    FloorPaintObject far = decal;
+    far.x = 1e9f;
+    TerrainFloor::DrawDecal(far, mBuffer.data(), -16384.0f, -16384.0f, 0);
+    EXPECT_EQ(CountChanged(), 0);
 }
 
 TEST_F(TerrainFloorPaintTest, ClosedPolygonsFadeInOverTheirBorder)
