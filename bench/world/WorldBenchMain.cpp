@@ -11,7 +11,8 @@
 // --hashes:      print the position hash of every simulated second
 // --hashes-only: one simulation run and the router's routes, for their
 //                hashes only (compared between runs on other core counts)
-// --only:        one group: load, simulation, router, full, text, physics or audio
+// --only:        one group: load, simulation, router, full, text, physics, audio or
+//                floor
 // --router-searches: the router benchmark's first N searches only
 // --router-whole-only: the router's searches computed whole, no table (the
 //            run scripts/bench-router-instructions.sh counts under callgrind)
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
         worldbench::MeasurePhysics(rows);
     if (wanted("audio"))
         worldbench::MeasureAudioMixing(rows);
+    if (wanted("floor"))
+        worldbench::MeasureFloor(rows);
 
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(

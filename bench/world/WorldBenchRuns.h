@@ -117,6 +117,9 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
 // 9: the physics manager's step on the program's world, on the main thread
 // and on the kit's worker.
 void MeasurePhysics(std::vector<Row>& rows);
+// 10: a floor tile baked, and 26 floor tiles streamed and uploaded
+// (FloorBench.cpp).
+void MeasureFloor(std::vector<Row>& rows);
 
 // The resident memory after the program's start and after the maps were
 // generated (set by main; -1 while not measured).

@@ -23,8 +23,10 @@
 #include "net/SocketManager.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
+#include "render/ETerrain.h"
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
+#include "render/TerrainFloor.h"
 #include "xgui/XGUIManager.h"
 
 #include <new>
@@ -71,6 +73,7 @@ bool GameApp_cl::InitAppSteps(int32_t mode)
         return false;
     if (ParticleManager* particles = ParticleManager::GetInstance())
         particles->SetGameMode(mode == kModeGame);
+    TerrainFloor::SetEditorMode(mode == kModeEditor);
 
     MountModDevice();
     // the network before the socket manager that uses it
@@ -245,12 +248,17 @@ void GameApp_cl::UpdateWorldShown()
 
 void GameApp_cl::BetweenStepsHook()
 {
-    // the scene's terrain will upload the floor tiles its baking thread has finished
+    // the floor tiles streamed since the last step
+    if (ETerrain* terrain = ETerrain::GetInstance())
+        terrain->GetFloor().UploadStreamedTiles();
 }
 
 void GameApp_cl::PreRenderHook()
 {
-    // the scene's terrain will finish its floor before the frame is drawn
+    // the floor's baked or streamed tiles are in place before the frame is
+    // drawn
+    if (ETerrain* terrain = ETerrain::GetInstance())
+        terrain->UpdateFloor();
 }
 
 void GameApp_cl::DrawDebugOverlay()

@@ -25,6 +25,7 @@
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
+#include "game/scene/FloorPaintCollector.h"
 #include "game/scene/ModReloadHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
@@ -755,6 +756,8 @@ const WiringRow kWiringTable[] = {
     {"ClickHooks", "cursorOverHud, hudCapturesCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse and pressed selectable", GuiHooksInstalled},
     {"InputHooks", "isCursorOverGui, sendWheelToGui, resetCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's hover and its element under the mouse", GuiHooksInstalled},
     {"ObjectHooks", "guiScale", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: screen pixels to the GUI's virtual units", GuiHooksInstalled},
+    {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain (17h) makes it", IsFloorPaintCollectorInstalled},
+    {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
 };
 // clang-format on
 
@@ -784,10 +787,12 @@ void InstallGameWiring()
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
+    InstallFloorPaintCollector();
 }
 
 void RemoveGameWiring()
 {
+    RemoveFloorPaintCollector();
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();

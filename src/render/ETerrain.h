@@ -1,9 +1,11 @@
 #pragma once
-// The terrain of the loaded map. So far it only counts the per-frame updates
-// that the scene's world tick hands it; the floor, its textures and its
-// painting come with the renderer's terrain.
+// The terrain of the loaded map. It holds the floor (TerrainFloor.h), the
+// painted ground texture; its meshes and heights come with the renderer's
+// terrain, and so far it counts the per-frame updates that the scene's
+// world tick hands it.
 
 #include "ge_baselib/BLSingleton.h"
+#include "render/TerrainFloor.h"
 
 #include <cstdint>
 
@@ -20,11 +22,21 @@ public:
     // simulation tick: the floor tiles the baking finished are uploaded.
     // Both only count so far.
     void UpdateVisibility() { mVisibilityUpdates += 1; }
-    void UploadFinishedTiles() { mTileUploads += 1; }
+    void UploadFinishedTiles()
+    {
+        mTileUploads += 1;
+        mFloor.UploadStreamedTiles();
+    }
+    // Once per frame, before the frame is drawn: the floor's uploads and
+    // the pause of its worker.
+    void UpdateFloor() { mFloor.Update(); }
+    TerrainFloor& GetFloor() { return mFloor; }
+    const TerrainFloor& GetFloor() const { return mFloor; }
     int32_t GetVisibilityUpdateCount() const { return mVisibilityUpdates; }
     int32_t GetTileUploadCount() const { return mTileUploads; }
 
 private:
+    TerrainFloor mFloor;
     int32_t mUpdates = 0;
     int32_t mVisibilityUpdates = 0;
     int32_t mTileUploads = 0;

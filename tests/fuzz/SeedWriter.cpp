@@ -1481,6 +1481,7 @@ int main(int argc, char** argv)
     MediaSeeds();
     SpecSeeds();
     ObjectSeeds();
+    FloorSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

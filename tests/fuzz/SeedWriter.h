@@ -51,5 +51,7 @@ void RouteSearchSeeds();
 void RouteFinderSeeds();
 // The freeplay parameter files (SeedWriter_Freeplay.cpp).
 void FreeplayParameterSeeds();
+// The floor files and Targa imports (SeedWriter_Floor.cpp).
+void FloorSeeds();
 
 } // namespace seeds

@@ -22,6 +22,7 @@
 #include "ge_baselib/ConsoleVar.h"
 #include "platform/kit/KitResources.h"
 #include "render/CoreTime.h"
+#include "render/TerrainSectors.h"
 
 #include <algorithm>
 #include <vector>
@@ -733,6 +734,9 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
     // the icons are drawn once a map is there, in the game and the editor
     if (mIconRenderer)
         mIconRenderer->SetEnabled(true);
+    // the decals and detail polygons just read marked their floor tiles; the
+    // floor file holds them baked already
+    ClearTerrainSectorMarks();
     progress.Set(1.0f);
     return true;
 }

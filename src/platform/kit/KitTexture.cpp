@@ -4,6 +4,8 @@
 #include "platform/system/SysCharCase.h"
 
 #include <algorithm>
+#include <cstring>
+#include <squish.h>
 
 namespace kit
 {
@@ -148,6 +150,75 @@ std::shared_ptr<Texture> TextureManager::CreateRenderableTexture(const std::stri
     if (width < 1 || height < 1 || width > 16384 || height > 16384)
         return nullptr;
     return std::make_shared<Texture>(name, width, height, format, true);
+}
+
+int32_t TextureRowBytes(TextureFormat format, int32_t width)
+{
+    if (width < 1)
+        return 0;
+    switch (format)
+    {
+    case TextureFormat::Bgra8:
+        return width * 4;
+    case TextureFormat::Dxt5:
+        return (width + 3) / 4 * 16;
+    case TextureFormat::Dxt1:
+        return (width + 3) / 4 * 8;
+    default:
+        return 0;
+    }
+}
+
+int32_t TextureRowCount(TextureFormat format, int32_t height)
+{
+    if (height < 1)
+        return 0;
+    switch (format)
+    {
+    case TextureFormat::Bgra8:
+        return height;
+    case TextureFormat::Dxt5:
+    case TextureFormat::Dxt1:
+        return (height + 3) / 4;
+    default:
+        return 0;
+    }
+}
+
+bool CompressDxtBlock(const uint8_t* rgba, TextureFormat format, uint8_t* out)
+{
+    int flags = squish::kColourIterativeClusterFit;
+    if (format == TextureFormat::Dxt5)
+        flags |= squish::kDxt5;
+    else if (format == TextureFormat::Dxt1)
+        flags |= squish::kDxt1;
+    else
+        return false;
+    squish::Compress(rgba, out, flags);
+    return true;
+}
+
+bool Texture::UpdateLevel0(const uint8_t* data, int32_t rowPitch)
+{
+    const int32_t rowBytes = TextureRowBytes(mFormat, mWidth);
+    const int32_t rows = TextureRowCount(mFormat, mHeight);
+    if (data == nullptr || rowBytes == 0 || rowPitch < rowBytes)
+        return false;
+    mLevel0.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(rows));
+    for (int32_t row = 0; row < rows; ++row)
+        std::memcpy(mLevel0.data() + static_cast<size_t>(row) * rowBytes,
+                    data + static_cast<size_t>(row) * static_cast<size_t>(rowPitch),
+                    static_cast<size_t>(rowBytes));
+    mUploads += 1;
+    return true;
+}
+
+std::shared_ptr<Texture> TextureManager::CreateTexture(const std::string& name, int32_t width, int32_t height,
+                                                       TextureFormat format)
+{
+    if (width < 1 || height < 1 || width > 16384 || height > 16384)
+        return nullptr;
+    return std::make_shared<Texture>(name, width, height, format, false);
 }
 
 std::shared_ptr<Texture> TextureManager::GetNeutralNormalMap()

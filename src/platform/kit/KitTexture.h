@@ -18,7 +18,23 @@ enum class TextureFormat : int32_t
     Rgba8,
     Rgba16F,
     DepthStencil,
+    // 32-bit words with the bytes blue, green, red, alpha
+    Bgra8,
+    // 4 x 4 blocks of 16 bytes (alpha) and of 8 bytes (no alpha)
+    Dxt5,
+    Dxt1,
 };
+
+// The bytes of one row of pixels (of blocks for the compressed formats) and
+// the number of such rows in an image; 0 for the formats that keep no pixels
+// in memory.
+int32_t TextureRowBytes(TextureFormat format, int32_t width);
+int32_t TextureRowCount(TextureFormat format, int32_t height);
+
+// Compresses one 4 x 4 block, given as 16 pixels of R, G, B, A bytes row by
+// row, with the iterative cluster fit: 16 bytes for Dxt5, 8 for Dxt1 (whose
+// alpha should be 255). False for any other format.
+bool CompressDxtBlock(const uint8_t* rgba, TextureFormat format, uint8_t* out);
 
 class Texture
 {
@@ -34,12 +50,22 @@ public:
     TextureFormat GetFormat() const { return mFormat; }
     bool IsRenderable() const { return mRenderable; }
 
+    // Replaces level 0 as a whole from rows rowPitch bytes apart and keeps a
+    // copy of what was uploaded. False, the texture unchanged, for a format
+    // without pixels in memory, a null source or a pitch below one row.
+    bool UpdateLevel0(const uint8_t* data, int32_t rowPitch);
+    // What the last UpdateLevel0 uploaded, rows packed; empty before.
+    const std::vector<uint8_t>& GetLevel0() const { return mLevel0; }
+    int32_t GetUploadCount() const { return mUploads; }
+
 private:
     std::string mName;
     int32_t mWidth;
     int32_t mHeight;
     TextureFormat mFormat;
     bool mRenderable;
+    std::vector<uint8_t> mLevel0;
+    int32_t mUploads = 0;
 };
 
 // Reads the size from the header of a PNG, TGA, BMP, JPEG or DDS image.
@@ -56,6 +82,10 @@ public:
     // A new render target; null for a size below 1 or above 16384.
     std::shared_ptr<Texture> CreateRenderableTexture(const std::string& name, int32_t width, int32_t height,
                                                      TextureFormat format);
+    // A texture of one level filled by UpdateLevel0; not shared by name, so
+    // any number may carry the same name. Null for sizes outside 1 ... 16384.
+    std::shared_ptr<Texture> CreateTexture(const std::string& name, int32_t width, int32_t height,
+                                           TextureFormat format);
     // The flat normal map (one pixel, pointing straight out).
     std::shared_ptr<Texture> GetNeutralNormalMap();
 
