@@ -5,13 +5,16 @@
 
 #include "game/events/MPTransporterEvents.h"
 #include "../vehicles/TransporterTestFixture.h"
+#include "game/controller/EOrderStack.h"
 #include "game/controller/GameNetwork.h"
+#include "game/controller/OrderStackWorld.h"
 #include "game/events/MPCommandEvents.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPEventStream.h"
 #include "game/events/MPMatchFlowEvents.h"
 #include "game/events/MPObjectEvents.h"
+#include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -141,6 +144,140 @@ TEST_F(MPTransporterEventsTest, AClientMakesTheServersObjectFromItsPrototypeWith
     create.Execute();
     EXPECT_EQ(mScene->GetVehicle(4321), made);
     EXPECT_EQ(VehiclesOf(mFireBoat).size(), 1u);
+}
+
+// The host's side of ordering: its money and what it spent; vehicles are
+// never made (the orders stay on the stack).
+class HostOrderWorld : public IOrderStackWorld
+{
+public:
+    bool LookUpPrototype(const BLWString& name, OrderPrototypeInfo* info) override
+    {
+        if (!(name == BLWString(transportertest::kFireBoatPath)))
+            return false;
+        *info = {true, 10};
+        return true;
+    }
+    int32_t GetMoney() override { return mMoney; }
+    void SpendMoney(int32_t amount) override { mMoney -= amount; }
+    void OnVehicleArrived(EVehicle*) override {}
+    bool IsFreeplayWithStock() override { return false; }
+    bool IsFreeplay() override { return false; }
+    int32_t GetStock(const BLWString&) override { return 0; }
+    void TakeFromStock(const BLWString&) override {}
+    void RequestNextActivePlayer() override {}
+    bool HasInGamePage() override { return false; }
+    float GetDistanceFactor(int32_t) override { return 1.0f; }
+    void NotifyIncoming(int32_t, int32_t, int32_t, float) override {}
+    void SetUnitLocked(const char16_t*, bool) override {}
+    void SetUnitCountdown(const char16_t*, float) override {}
+    std::vector<const EntryExitPoint*> GetEntryPoints() override { return {}; }
+    float GetGroundHeight(float, float) override { return 0.0f; }
+    EVehicle* CreateVehicle(const EOrder&) override { return nullptr; }
+    void PlaceVehicle(EVehicle*, const float*, float) override {}
+    void GetVehiclePosition(EVehicle*, float position[3]) override
+    {
+        position[0] = position[1] = position[2] = 0;
+    }
+    bool HasCollision(EVehicle*, int32_t, float) override { return false; }
+    void SetHidden(EVehicle*, bool) override {}
+    EVehicle* FindVehicle(int32_t) override { return nullptr; }
+    void LoadDrones(EVehicle*) override {}
+    void DriveIn(EVehicle*, int32_t, const float*, bool) override {}
+    void FlyPass(EVehicle*, const float*, const float*) override {}
+    void SendToTarget(EVehicle*, int32_t, const float*) override {}
+    void PlayArrivedVoice(EVehicle*) override {}
+    void AddCrewMember(EVehicle*, const BLWString&, int32_t, int32_t) override {}
+
+    int32_t mMoney = 10000;
+};
+
+class MPOrderEventTest : public TransporterTest
+{
+protected:
+    void SetUp() override
+    {
+        TransporterTest::SetUp();
+        // the fire boat's unit with a price of its own
+        WriteData("Units/Vehicles/Fire Department/FMB/unit.xml",
+                  std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<unit id=\"FMB\"><campaign>"
+                              "<missions value=\"0\"><prototype name=\"") +
+                      transportertest::kFireBoatPath +
+                      "\"/><price value=\"1500\"/><speed value=\"90\"/><space value=\"3\"/>"
+                      "<loadspace value=\"1\"/></missions></campaign></unit>\n");
+        UnitCatalogue::Destroy();
+        mCatalogue = UnitCatalogue::Create();
+        mCatalogue->ScanUnits();
+        EOrderStack::SetWorld(&mWorld);
+        QOR::Game* game = QOR::Game::GetInstance();
+        game->SetGameType(kServingMatch);
+        game->GetPlayerSlot(1)->SetConnected(true);
+        game->GetPlayerSlot(1)->SetName(BLWString(u"one"));
+    }
+    void TearDown() override
+    {
+        EOrderStack::SetWorld(nullptr);
+        TransporterTest::TearDown();
+    }
+
+    // The record as the client's stream carries it, run by the server for
+    // player 1.
+    static MPStreamResult Receive(const EOrder& order)
+    {
+        EMemoryArchive stream;
+        stream.WriteInt(kMPOrderEvent);
+        order.SerializeTo(&stream);
+        return ExecuteMPEventStream(&stream, 1);
+    }
+
+    HostOrderWorld mWorld;
+};
+
+TEST_F(MPOrderEventTest, TheHostChargesItsOwnPriceAndRefusesForgedOrders)
+{
+    EOrderStack& stack = QOR::Game::GetInstance()->GetOrderStack();
+    const BLWString boat(transportertest::kFireBoatPath);
+    EVehicle* waiting = AddVehicleOf(mFireBoat, kit::Vector(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(waiting, nullptr);
+    struct Case
+    {
+        const char* name;
+        BLWString prototype;
+        int32_t crew;
+        EVehicle* waiting;
+        size_t orders;
+        int32_t money;
+    };
+    const Case cases[] = {
+        {"a foreign prototype", BLWString(u"mod:Prototypes/Vehicles/forged.k7p"), 0, nullptr, 0, 10000},
+        {"50 crew in 3 seats", boat, 50, nullptr, 0, 10000},
+        {"a waiting vehicle inside the record", boat, 0, waiting, 0, 10000},
+        {"a cost below the price pays the price", boat, 0, nullptr, 1, 8500},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stack.Clear();
+        mWorld.mMoney = 10000;
+        EOrder order;
+        order.mPrototype = c.prototype;
+        order.mCrew.assign(static_cast<size_t>(c.crew), BLWString(u"mod:Prototypes/Persons/x.k7p"));
+        order.mCost = 1;
+        order.mSeats = 50;
+        order.mSpeed = 100000.0f;
+        order.mWaitingVehicle = c.waiting;
+        Receive(order);
+        EXPECT_EQ(stack.GetOrders().size(), c.orders);
+        EXPECT_EQ(mWorld.mMoney, c.money);
+        if (c.orders == 1)
+        {
+            EXPECT_EQ(stack.GetOrders().front().mCost, 1500);
+            EXPECT_EQ(stack.GetOrders().front().mSeats, 3);
+            EXPECT_FLOAT_EQ(stack.GetOrders().front().mSpeed, 90.0f);
+            EXPECT_EQ(stack.GetOrders().front().mPlayer, 1);
+        }
+    }
+    stack.Clear();
 }
 
 // The client machine's end of the connection: it keeps every stream the
