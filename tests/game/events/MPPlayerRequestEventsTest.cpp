@@ -382,6 +382,7 @@ TEST_F(MPPlayerRequestEventsTest, TheCameraIsReportedAfterAThousandUnitsAndASeco
     mGame->SetGameType(6);
     ESceneCamera* camera = mScene->GetCamera();
     ASSERT_NE(camera, nullptr);
+    const kit::Vector home = camera->GetPosition();
     MPEventQueue& queue = mGame->GetEventsToServer();
     queue.Clear();
     // a session's first report counts from the origin
@@ -432,6 +433,8 @@ TEST_F(MPPlayerRequestEventsTest, TheCameraIsReportedAfterAThousandUnitsAndASeco
     EXPECT_EQ(FromClient(1, {new MPCameraMovedEvent(kit::Vector(50000.0f, 0.0f, 0.0f))}),
               MPStreamResult::kDone);
     EXPECT_EQ(near->GetNetInterest(), 0);
+    // the main view goes back for the tests after this one
+    camera->SetPosition(home);
 }
 
 TEST_F(MPPlayerRequestEventsTest, TheFreezePairIsReadAndDoesNothing)
