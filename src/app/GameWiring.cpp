@@ -16,6 +16,7 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/events/MPTransporterEvents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission01.h"
@@ -737,7 +738,7 @@ const WiringRow kWiringTable[] = {
     {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the notice's, command bar's and sliding windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::HooksInstalled},
     {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},
     {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
-    {"TransporterHooks", "", WiringState::Open, "22f: the vehicle events", nullptr},
+    {"TransporterHooks", "", WiringState::Installed, "GameWiring: InstallTransporterEvents, the transfer events", TransporterEventsInstalled},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
     {"FollowHooks", "outOfReach", WiringState::Open, "11a: the hose's tether", nullptr},
     {"FollowHooks", "driveThroughEffect", WiringState::Open, "17a: the particle effects of virtual objects", nullptr},
@@ -758,6 +759,9 @@ const WiringRow kWiringTable[] = {
     {"ObjectHooks", "guiScale", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: screen pixels to the GUI's virtual units", GuiHooksInstalled},
     {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain (17h) makes it", IsFloorPaintCollectorInstalled},
     {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
+    // ---- the network's vehicle lists and radar pings
+    {"VehicleListHooks", "", WiringState::Open, "21a-21f: the vehicle browsers' lists; until then the list events find no list and do nothing", nullptr},
+    {"RadarPingHooks", "", WiringState::Open, "21a-21f: the radar's marker; until then a ping shows nothing", nullptr},
 };
 // clang-format on
 
@@ -788,11 +792,13 @@ void InstallGameWiring()
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
     InstallFloorPaintCollector();
+    InstallTransporterEvents();
 }
 
 void RemoveGameWiring()
 {
     RemoveFloorPaintCollector();
+    RemoveTransporterEvents();
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();

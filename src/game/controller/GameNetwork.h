@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+class EMemoryArchive;
+class EScene;
 class MPHelloEvent;
 
 namespace QOR
@@ -50,6 +52,20 @@ void FillHello(const Game& game, MPHelloEvent* hello);
 // its text. A sender already named is left alone. An admitted sender takes
 // the name and the lobby announces itself.
 void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello);
+// The host's object replication of one tick (Game_NetworkReplication.cpp):
+// every actor of the scene's network queue that has a last-sent copy is
+// asked for its delta. Those that must go (answer 2) are written first,
+// then those that may (answer 1), the longest waiting first, while the
+// budget in bits lasts; each written delta takes its bits from it, and the
+// ones left out wait one round more. A record is the id (int32) and the
+// delta's bits; the actor is marked sent. Answers the records written.
+int32_t ReplicateObjects(EScene& scene, EMemoryArchive* records, int32_t budget);
+// A client in a running match tells the server where its camera stands
+// once it moved 1000 units from the last report and 1 second of game time
+// passed since (Game_Network.cpp).
+void SendCameraPosition(Game& game);
+// A client session starts: the next report counts from the origin.
+void ResetCameraReport();
 
 } // namespace QOR
 

@@ -3,10 +3,13 @@
 
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPDisconnectionReasonEvent.h"
 #include "game/events/MPEventStream.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/scene/EScene.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPServer.h"
@@ -16,6 +19,51 @@
 
 namespace QOR
 {
+
+namespace
+{
+
+// What the client last told the server of its camera; a new controller
+// starts from nothing.
+struct CameraReport
+{
+    const Game* mGame = nullptr;
+    kit::Vector mPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    double mTime = 0.0;
+};
+
+CameraReport& LastCameraReport()
+{
+    static CameraReport report;
+    return report;
+}
+
+} // namespace
+
+void ResetCameraReport()
+{
+    LastCameraReport() = CameraReport();
+}
+
+void SendCameraPosition(Game& game)
+{
+    if (!IsMatchRunningGameType(game.GetGameType()))
+        return;
+    const EScene* scene = EScene::GetInstance();
+    const ESceneCamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
+    if (camera == nullptr)
+        return;
+    CameraReport& last = LastCameraReport();
+    if (last.mGame != &game)
+        last = CameraReport{&game};
+    const double now = GameClock::Instance()->GetTime();
+    const kit::Vector position = camera->GetPosition();
+    if (now - last.mTime < 1.0 || (position - last.mPosition).Length() < 1000.0f)
+        return;
+    last.mPosition = position;
+    last.mTime = now;
+    game.QueueEventToServer(new MPCameraMovedEvent(position));
+}
 
 void Game::SendNetworkResumed()
 {

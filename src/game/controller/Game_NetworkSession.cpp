@@ -8,6 +8,8 @@
 #include "game/controller/QueryHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPMatchFlowEvents.h"
+#include "game/events/MPObjectDataEvent.h"
+#include "game/scene/EScene.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPClient.h"
@@ -22,6 +24,8 @@ namespace
 // The match's first minute: nobody times out.
 constexpr double kMatchStartGraceSeconds = 60.0;
 constexpr int32_t kSessionSlots = 4;
+// The replication's budget in bits when no server session measures one.
+constexpr int32_t kNoSessionSendBudget = 524288;
 
 void ShowInvalidNameNotice()
 {
@@ -108,6 +112,7 @@ bool Game::StartClient(const BLString& serverAddress)
         return false;
     }
     StopClient();
+    ResetCameraReport();
     mSessionEnded = false;
     mLocalPlayerIndex = 0;
     CreateArchiveStringTable();
@@ -217,8 +222,20 @@ void Game::NetworkTick()
             SendPing();
             EMemoryArchive stream;
             mEventsToClients.Flush(&stream);
-            // the mirrored objects' states join the stream with the object
-            // replication; only admitted players hear the session
+            // the mirrored objects' states come last, after every event of
+            // the tick
+            if (EScene* scene = EScene::GetInstance())
+            {
+                EMemoryArchive records;
+                const int32_t budget = mServer != nullptr ? mServer->GetSendBudget() : kNoSessionSendBudget;
+                ReplicateObjects(*scene, &records, budget);
+                if (records.GetSize() > 0)
+                {
+                    mEventsToClients.Push(new MPObjectDataEvent(&records));
+                    mEventsToClients.Flush(&stream);
+                }
+            }
+            // only admitted players hear the session
             if (mServer != nullptr && stream.GetSize() > 0)
             {
                 for (int32_t slot = 1; slot < kSessionSlots; ++slot)
@@ -231,6 +248,7 @@ void Game::NetworkTick()
         }
         else if (!skip && IsClientGameType(mGameType))
         {
+            SendCameraPosition(*this);
             SendCommandPos();
             EMemoryArchive stream;
             mEventsToServer.Flush(&stream);

@@ -25,3 +25,27 @@ bool MPReportCommandPosEvent::Read(EMemoryArchive* archive)
     mPosition.z = xyz[2];
     return true;
 }
+
+void MPCameraMovedEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game != nullptr && game->IsServing())
+        game->SetPlayerView(mPosition, GetSender());
+}
+
+bool MPCameraMovedEvent::Write(EMemoryArchive* archive)
+{
+    const float xyz[3] = {mPosition.x, mPosition.y, mPosition.z};
+    return archive->WriteVector(xyz) > 0;
+}
+
+bool MPCameraMovedEvent::Read(EMemoryArchive* archive)
+{
+    float xyz[3] = {mPosition.x, mPosition.y, mPosition.z};
+    if (archive->ReadVector(xyz) <= 0)
+        return false;
+    mPosition.x = xyz[0];
+    mPosition.y = xyz[1];
+    mPosition.z = xyz[2];
+    return true;
+}

@@ -14,22 +14,27 @@
 #include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
 #include "game/events/MPLadderEvents.h"
+#include "game/events/MPLeaveCarEvent.h"
 #include "game/events/MPLoadEvents.h"
 #include "game/events/MPLobbyEvents.h"
 #include "game/events/MPMatchFlowEvents.h"
 #include "game/events/MPObjectChildEvents.h"
+#include "game/events/MPObjectDataEvent.h"
 #include "game/events/MPObjectEffectEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPPhysicsEvents.h"
 #include "game/events/MPPrototypeEvents.h"
+#include "game/events/MPRadarEvents.h"
 #include "game/events/MPSceneEvents.h"
 #include "game/events/MPSelectionEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSpotEvents.h"
 #include "game/events/MPSpotLightEvents.h"
+#include "game/events/MPTransporterEvents.h"
 #include "game/events/MPVehicleDamageEvents.h"
 #include "game/events/MPVehicleDoorEvents.h"
+#include "game/events/MPVehicleListEvents.h"
 #include "ge_baselib/EMemoryArchive.h"
 
 #include <array>
@@ -115,6 +120,29 @@ constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
     table[kMPNetworkPausedEvent] = &Make<MPNetworkPausedEvent>;
     table[kMPDummyEvent] = &Make<MPDummyEvent>;
     table[kMPDummyEvent2] = &Make<MPDummyEvent2>;
+    // object data, player requests, vehicle lists, radar, transporters
+    table[kMPObjectDataEvent] = &Make<MPObjectDataEvent>;
+    table[kMPCameraMovedEvent] = &Make<MPCameraMovedEvent>;
+    table[kMPBuyVehicleEvent] = &Make<MPBuyVehicleEvent>;
+    table[kMPSellVehicleEvent] = &Make<MPSellVehicleEvent>;
+    table[kMPVehicleOrderedEvent] = &Make<MPVehicleOrderedEvent>;
+    table[kMPVehicleReturnedEvent] = &Make<MPVehicleReturnedEvent>;
+    table[kMPVehicleRemoveDestroyedEvent] = &Make<MPVehicleRemoveDestroyedEvent>;
+    table[kMPVehicleBoughtEvent] = &Make<MPVehicleBoughtEvent>;
+    table[kMPVehicleSoldEvent] = &Make<MPVehicleSoldEvent>;
+    table[kMPLeaveCarEvent] = &Make<MPLeaveCarEvent>;
+    table[kMPReportRadarPingEvent] = &Make<MPReportRadarPingEvent>;
+    table[kMPAddRadarPingEvent] = &Make<MPAddRadarPingEvent>;
+    table[kMPFreezePhysicsEvent] = &Make<MPFreezePhysicsEvent>;
+    table[kMPUnfreezePhysicsEvent] = &Make<MPUnfreezePhysicsEvent>;
+    table[kMPStartTFMBUploadEvent] = &Make<MPStartTFMBUploadEvent>;
+    table[kMPStartTFMBUnloadEvent] = &Make<MPStartTFMBUnloadEvent>;
+    table[kMPAbortTFMBUploadEvent] = &Make<MPAbortTFMBUploadEvent>;
+    table[kMPAbortTFMBUnloadEvent] = &Make<MPAbortTFMBUnloadEvent>;
+    table[kMPStartTRLUploadEvent] = &Make<MPStartTRLUploadEvent>;
+    table[kMPStartTRLUnloadEvent] = &Make<MPStartTRLUnloadEvent>;
+    table[kMPAbortTRLUploadEvent] = &Make<MPAbortTRLUploadEvent>;
+    table[kMPAbortTRLUnloadEvent] = &Make<MPAbortTRLUnloadEvent>;
     return table;
 }
 

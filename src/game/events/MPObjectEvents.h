@@ -18,6 +18,9 @@ public:
     MPCreateObjectEvent();
     MPCreateObjectEvent(int32_t id, const BLString& prototypeFile);
     const char* GetName() const override { return "MPCreateObjectEvent"; }
+    // The prototype (loaded on first use) makes the object with the id; it
+    // joins the scene without the id offset. A taken id keeps its object.
+    void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;
 
@@ -31,6 +34,8 @@ public:
     MPCreateActorEvent();
     MPCreateActorEvent(int32_t type, int32_t id, bool offset);
     const char* GetName() const override { return "MPCreateActorEvent"; }
+    // The actor of the type with the id, registered with the offset flag.
+    void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;
 
@@ -45,6 +50,8 @@ public:
     MPRemoveObjectEvent();
     explicit MPRemoveObjectEvent(int32_t id);
     const char* GetName() const override { return "MPRemoveObjectEvent"; }
+    // The actor of the id leaves the scene; an unknown id does nothing.
+    void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;
 

@@ -163,3 +163,25 @@ bool MPApplyBodyForceEvent::Read(EMemoryArchive* archive)
     mPosition = position;
     return true;
 }
+
+MPFreezePhysicsEvent::MPFreezePhysicsEvent()
+    : MPPhysicsSwitchEvent(kMPFreezePhysicsEvent, -1, kit::Vector(0.0f, 0.0f, 0.0f), kit::Matrix3())
+{
+}
+
+MPUnfreezePhysicsEvent::MPUnfreezePhysicsEvent() : MPEvent(kMPUnfreezePhysicsEvent) {}
+
+MPUnfreezePhysicsEvent::MPUnfreezePhysicsEvent(int32_t objectId)
+    : MPEvent(kMPUnfreezePhysicsEvent), mObjectId(objectId)
+{
+}
+
+bool MPUnfreezePhysicsEvent::Write(EMemoryArchive* archive)
+{
+    return archive->WriteInt(mObjectId) > 0;
+}
+
+bool MPUnfreezePhysicsEvent::Read(EMemoryArchive* archive)
+{
+    return archive->ReadInt(&mObjectId) > 0;
+}

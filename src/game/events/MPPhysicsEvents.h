@@ -6,6 +6,8 @@
 //   int32       object id
 //   vector      position (x, y, z)
 //   quaternion  orientation (x, y, z, w)
+// MPFreezePhysicsEvent (30): as 28; MPUnfreezePhysicsEvent (31)
+//   int32       object id
 // MPApplyForceEvent (32)
 //   int32       object id
 //   vector      force
@@ -52,6 +54,27 @@ public:
     const char* GetName() const override { return "MPDisablePhysicsEvent"; }
     // The object disables its physics, then takes the transform.
     void Execute() override;
+};
+
+// Nobody sends the freeze pair; a received one is read and does nothing,
+// so that a stream carrying it stays in step.
+class MPFreezePhysicsEvent : public MPPhysicsSwitchEvent
+{
+public:
+    MPFreezePhysicsEvent();
+    const char* GetName() const override { return "MPFreezePhysicsEvent"; }
+};
+
+class MPUnfreezePhysicsEvent : public MPEvent
+{
+public:
+    MPUnfreezePhysicsEvent();
+    explicit MPUnfreezePhysicsEvent(int32_t objectId);
+    const char* GetName() const override { return "MPUnfreezePhysicsEvent"; }
+    bool Write(EMemoryArchive* archive) override;
+    bool Read(EMemoryArchive* archive) override;
+
+    int32_t mObjectId = -1;
 };
 
 class MPApplyForceEvent : public MPEvent
