@@ -745,7 +745,6 @@ const WiringRow kWiringTable[] = {
     {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
     {"AHelper", "the sound front end's 3-D plays, chains and replays take handles without a channel", WiringState::StandIn, "22g: EGameSound on the sample channels, with its mirroring", nullptr},
-    {"EVoiceGrid", "", WiringState::StandIn, "18f: the voice grid overlay", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
     {"UIManager", "", WiringState::StandIn, "19b: the UI manager; the running game makes none yet", nullptr},
