@@ -750,6 +750,7 @@ const WiringRow kWiringTable[] = {
     {"UIManager", "", WiringState::StandIn, "19b: the UI manager; the running game makes none yet", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
     // ---- voice control
+    {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
     {"VoiceTokenHooks", "", WiringState::Open, "18g: the voice-command rules and the release of the order that waits for its target; until then every rule answers Pending and a send-to word releases nothing", nullptr},
 };
 // clang-format on
