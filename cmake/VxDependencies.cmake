@@ -26,3 +26,5 @@ find_library(SQUISH_LIBRARY squish REQUIRED)
 add_library(Squish::Squish UNKNOWN IMPORTED)
 set_target_properties(Squish::Squish PROPERTIES IMPORTED_LOCATION ${SQUISH_LIBRARY}
                       INTERFACE_INCLUDE_DIRECTORIES ${SQUISH_INCLUDE_DIR})
+# the sound layer's recording side: the mixer and the wave-in capture
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

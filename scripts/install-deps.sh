@@ -21,6 +21,8 @@ packages=(
   libbullet-dev
   # the join password's keyed digest
   libsodium-dev
+  # the microphone's mixer and recording
+  libasound2-dev
   "$@"
 )
 

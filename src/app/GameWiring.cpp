@@ -747,7 +747,6 @@ const WiringRow kWiringTable[] = {
     {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
     {"AHelper", "the sound front end's 3-D plays, chains and replays take handles without a channel", WiringState::StandIn, "22g: EGameSound on the sample channels, with its mirroring", nullptr},
-    {"EVoiceGrid", "", WiringState::StandIn, "18f: the voice grid overlay", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
@@ -762,6 +761,9 @@ const WiringRow kWiringTable[] = {
     // ---- the network's vehicle lists and radar pings
     {"VehicleListHooks", "", WiringState::Open, "21a-21f: the vehicle browsers' lists; until then the list events find no list and do nothing", nullptr},
     {"RadarPingHooks", "", WiringState::Open, "21a-21f: the radar's marker; until then a ping shows nothing", nullptr},
+    // ---- voice control
+    {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
+    {"VoiceTokenHooks", "", WiringState::Open, "18g: the voice-command rules and the release of the order that waits for its target; until then every rule answers Pending and a send-to word releases nothing", nullptr},
 };
 // clang-format on
 

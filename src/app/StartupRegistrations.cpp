@@ -35,7 +35,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <new>
 
 // 1. The font-name slot lives with the user vehicle-texture writer
 // (game/scene/EUserTextureBuilder.cpp).
@@ -53,8 +52,8 @@ void PushToken(int32_t kind, int32_t value)
     VoiceTokenQueue* queue = VoiceTokenQueue::GetInstance();
     if (queue == nullptr)
         return;
-    if (VoiceToken* token = new (std::nothrow) VoiceToken(kind, value))
-        queue->Push(token);
+    // each kind has its own class, which answers the queue's questions
+    queue->Push(VoiceToken::Create(kind, value));
 }
 
 void PushWord(int32_t word)

@@ -1,5 +1,17 @@
 #include "audio/VoiceTokenQueue.h"
 
+#include <utility>
+
+namespace
+{
+
+bool EndsSentence(VoiceResult result)
+{
+    return result == VoiceResult::Done || result == VoiceResult::Failed;
+}
+
+} // namespace
+
 VoiceTokenQueue::~VoiceTokenQueue()
 {
     Clear();
@@ -9,21 +21,56 @@ void VoiceTokenQueue::Push(VoiceToken* token)
 {
     if (token == nullptr)
         return;
-    const bool startsSentence =
-        token->mKind == VoiceToken::kWord && (token->mValue == 2 || token->mValue == 3 || token->mValue == 4);
-    if (startsSentence && Count() != 1)
+    if (token->StartsSentence(*this) == VoiceResult::NewSentence)
         Clear();
     mTokens.PushBack(token);
+    Arrived(token);
+}
+
+void VoiceTokenQueue::PushFront(VoiceToken* token)
+{
+    if (token == nullptr)
+        return;
+    mTokens.PushFront(token);
+    Arrived(token);
+}
+
+void VoiceTokenQueue::Arrived(VoiceToken* token)
+{
+    VoiceResult result = token->OnArrival(*this);
+    // the arrival may have emptied the queue, the token with it: from here
+    // on only the head is asked
+    if (result == VoiceResult::Pending && Count() > 0)
+        result = GetToken(0)->Evaluate(*this);
+    if (EndsSentence(result))
+        Clear();
+}
+
+bool VoiceTokenQueue::EvaluateHead()
+{
+    if (Count() == 0)
+        return false;
+    if (!EndsSentence(GetToken(0)->Evaluate(*this)))
+        return false;
+    Clear();
+    return true;
 }
 
 void VoiceTokenQueue::Clear()
 {
-    for (int32_t i = 0; i < mTokens.GetCount(); ++i)
-        delete mTokens[i];
-    mTokens.Clear();
+    BLList<VoiceToken*> taken(std::move(mTokens));
+    for (VoiceToken* token : taken)
+        delete token;
 }
 
 VoiceToken* VoiceTokenQueue::GetToken(int32_t index) const
 {
-    return (index >= 0 && index < mTokens.GetCount()) ? mTokens[index] : nullptr;
+    if (index < 0)
+        return nullptr;
+    for (const auto* node = mTokens.GetHead(); node != nullptr; node = node->mNext)
+    {
+        if (index-- == 0)
+            return node->mItem;
+    }
+    return nullptr;
 }

@@ -43,10 +43,17 @@ namespace
 
 using Tokens = std::vector<std::pair<int32_t, int32_t>>;
 
-Tokens TokensOf(const char* line)
+// The tokens the line leaves in the queue, after an optional line before it
+// (a camera slot at the head of the queue fails at once, so it is heard
+// behind the camera word).
+Tokens TokensOf(const char* line, const char* before = nullptr)
 {
     VoiceTokenQueue* queue = VoiceTokenQueue::Create();
     queue->Clear();
+    if (before != nullptr)
+    {
+        EXPECT_TRUE(CommandManager::GetInstance()->Execute(before)) << before;
+    }
     EXPECT_TRUE(CommandManager::GetInstance()->Execute(line)) << line;
     Tokens out;
     for (int32_t i = 0; i < queue->Count(); ++i)
@@ -68,11 +75,14 @@ TEST(VoiceTokens, CommandsPushTheirTokens)
     EXPECT_EQ(TokensOf("selecttoken 12abc"), (Tokens{{1, 2}, {3, 12}}));
     EXPECT_EQ(TokensOf("postoken c12"), (Tokens{{2, 2}, {3, 12}}));
     EXPECT_EQ(TokensOf("postoken c"), (Tokens{{2, 2}, {3, 0}}));
+    EXPECT_EQ(TokensOf("postoken c5"), (Tokens{{2, 2}, {3, 5}}));
     EXPECT_EQ(TokensOf("postoken c123"), (Tokens{{2, 2}, {3, 12}}));
-    EXPECT_EQ(TokensOf("campostoken 3"), (Tokens{{7, 3}}));
-    EXPECT_EQ(TokensOf("campostoken 4"), (Tokens{{7, 0}}));
-    EXPECT_EQ(TokensOf("campostoken 0"), (Tokens{{7, 0}}));
+    EXPECT_EQ(TokensOf("campostoken 3", "cameratoken"), (Tokens{{1, 22}, {7, 3}}));
+    EXPECT_EQ(TokensOf("campostoken 4", "cameratoken"), (Tokens{{1, 22}, {7, 0}}));
+    EXPECT_EQ(TokensOf("campostoken 0", "cameratoken"), (Tokens{{1, 22}, {7, 0}}));
+    EXPECT_EQ(TokensOf("campostoken 3"), Tokens{});
     EXPECT_EQ(TokensOf("switchtoken FIRE"), (Tokens{{1, 5}}));
+    EXPECT_EQ(TokensOf("switchtoken fire"), (Tokens{{1, 5}}));
     EXPECT_EQ(TokensOf("switchtoken water"), Tokens{});
     EXPECT_EQ(TokensOf("deletetoken ignored"), (Tokens{{1, 24}}));
     EXPECT_EQ(TokensOf("vehicletoken 7"), (Tokens{{4, 7}}));
@@ -102,6 +112,43 @@ TEST(VoiceTokens, AWordThatBeginsASentenceEmptiesTheQueue)
     // with exactly one token queued it does not
     CommandManager::GetInstance()->Execute("emptycartoken");
     EXPECT_EQ(queue->Count(), 2);
+}
+
+TEST(VoiceTokens, SelectAsksTheSentenceRuleOnceForEachTokenItPushes)
+{
+    QueueGone gone;
+    VoiceTokenQueue* queue = VoiceTokenQueue::Create();
+    queue->Clear();
+    std::vector<std::pair<int32_t, int32_t>> asked; // (count, value of token 1)
+    GetVoiceTokenHooks().wordSentence = [&asked](VoiceTokenQueue& q, const VoiceToken& head)
+    {
+        EXPECT_EQ(head.mValue, 2);
+        const VoiceToken* number = q.GetToken(1);
+        asked.emplace_back(q.Count(), number != nullptr ? number->mValue : -1);
+        return q.Count() == 2 ? VoiceResult::Done : VoiceResult::Pending;
+    };
+    EXPECT_TRUE(CommandManager::GetInstance()->Execute("selecttoken 7"));
+    GetVoiceTokenHooks() = VoiceTokenHooks();
+    EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{1, -1}, {2, 7}}));
+    EXPECT_EQ(queue->Count(), 0);
+}
+
+TEST(VoiceTokens, ASendToWordReleasesTheWaitingOrderOnceWhenItsSentenceEnds)
+{
+    QueueGone gone;
+    VoiceTokenQueue* queue = VoiceTokenQueue::Create();
+    queue->Clear();
+    int32_t flushes = 0;
+    GetVoiceTokenHooks().flushPendingOrders = [&flushes](bool) { ++flushes; };
+    CommandManager::GetInstance()->Execute("sendtotoken");
+    CommandManager::GetInstance()->Execute("maptoken");
+    EXPECT_EQ(flushes, 0);
+    // select begins a new sentence: the send-to word goes
+    CommandManager::GetInstance()->Execute("selecttoken 3");
+    EXPECT_EQ(flushes, 1);
+    CommandManager::GetInstance()->Execute("gohometoken");
+    EXPECT_EQ(flushes, 1);
+    GetVoiceTokenHooks() = VoiceTokenHooks();
 }
 
 TEST(VoiceTokens, TheRecogniserChannelAdmitsOnlyTokenCommands)

@@ -1,6 +1,7 @@
 #include "game/scene/EScene.h"
 
 #include "game/map/ESunLight.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
@@ -20,6 +21,7 @@ EScene::EScene()
     LoadMaterials();
     LoadMissionInfos();
     CreateWeatherRenderer();
+    mVoiceGrid = std::make_unique<EVoiceGrid>(this);
 }
 
 namespace

@@ -39,6 +39,7 @@ class EntryExitPoint;
 class ESceneCamera;
 class ESunLight;
 class EPrototype;
+class EVoiceGrid;
 struct PrototypeAnimation;
 namespace QOR
 {
@@ -647,6 +648,8 @@ public:
     VoiceLocation* FindVoiceLocation(const BLString& name) const { return mVoiceLocations.FindValue(name); }
     // The first in name order.
     VoiceLocation* FindVoiceLocationByValue(int32_t value) const;
+    // The grid's overlay, made with the scene and deleted with it.
+    EVoiceGrid* GetVoiceGrid() const { return mVoiceGrid.get(); }
 
     // While true the editor's edge scrolling leaves the camera alone.
     bool IsCameraInputBlocked() const;
@@ -981,6 +984,7 @@ private:
     int32_t mVoiceGridColumns = 26;
     int32_t mVoiceGridRows = 26;
     VoiceLocationMap mVoiceLocations;
+    std::unique_ptr<EVoiceGrid> mVoiceGrid;
 
     // ground spots; the renderer outlives them. ClearSpots deletes every
     // spot and empties the renderer.

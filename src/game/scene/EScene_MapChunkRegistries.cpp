@@ -4,6 +4,7 @@
 
 #include "game/scene/CameraLocation.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneRegistries.h"
 #include "game/world/EntryExitPoint.h"
@@ -187,5 +188,6 @@ bool EScene::ReadMapVoiceGrid(BLFile* file)
             return CutShort();
         AddVoiceLocation(name, position, value);
     }
+    mVoiceGrid->Rebuild();
     return true;
 }

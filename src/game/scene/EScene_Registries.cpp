@@ -7,6 +7,7 @@
 #include "game/missions/EMission.h"
 #include "game/objects/EObject.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/scene/EditorHooks.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLConsole.h"
@@ -210,4 +211,7 @@ void EScene::ClearSideRegistries()
          node = mVoiceLocations.Next(node))
         delete node->mValue;
     mVoiceLocations.Clear();
+    // the overlay stays, hidden
+    if (mVoiceGrid)
+        mVoiceGrid->SetVisible(false);
 }

@@ -21,6 +21,7 @@
 #include "game/scene/CurrentSceneGrid.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/scene/EditorHooks.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"

@@ -17,6 +17,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EScene_SaveBody.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
@@ -692,6 +693,7 @@ bool EScene::ReadSaveBodyParts(EArchive* archive, int32_t version)
             return CutShort();
         AddVoiceLocation(name, position, value);
     }
+    mVoiceGrid->Rebuild();
     bool mapFlag = false;
     if (!ReadBool(archive, mapFlag))
         return CutShort();

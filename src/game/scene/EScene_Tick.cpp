@@ -3,7 +3,6 @@
 // traffic lights and drone effects, and draws the editor's display
 // filters, labels and helpers and the debug read-outs.
 
-#include "audio/EVoiceGrid.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSceneEvents.h"
 #include "game/map/EStartEntryPoint.h"
@@ -15,6 +14,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/sound/EAmbientSoundManager.h"
@@ -285,8 +285,7 @@ void EScene::Tick()
         UpdateEditorTriggers();
         if (hooks.voiceGridEnabled && hooks.voiceGridEnabled())
         {
-            if (EVoiceGrid* grid = EVoiceGrid::GetInstance())
-                grid->SetVisible(true);
+            mVoiceGrid->SetVisible(true);
         }
         const SceneAppHooks& app = GetSceneAppHooks();
         if (!(app.overlaysHidden && app.overlaysHidden()))
@@ -760,8 +759,7 @@ void EScene::UpdateSelectionFeedback(QOR::Game* game)
             });
 
     // 6. the voice grid's overlay goes
-    if (EVoiceGrid* grid = EVoiceGrid::GetInstance())
-        grid->SetVisible(false);
+    mVoiceGrid->SetVisible(false);
 }
 
 void EScene::UpdateEditorTriggers()

@@ -1,5 +1,4 @@
 #include "../SceneTestFixture.h"
-#include "audio/EVoiceGrid.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPSceneEvents.h"
 #include "game/map/EStartEntryPoint.h"
@@ -14,6 +13,7 @@
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeChild.h"
+#include "game/scene/EVoiceGrid.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
@@ -110,7 +110,6 @@ protected:
         kit::GetTimer().SetClockSource(nullptr);
         GetSceneAppHooks() = SceneAppHooks();
         ETerrain::Destroy();
-        EVoiceGrid::Destroy();
         k7_gamespeed.SetFloat(1.0f);
         SceneTest::TearDown();
     }
@@ -770,7 +769,7 @@ TEST_F(SceneTickTest, EditorTriggersMarkTheFirstObjectThatPassesTheirFilter)
 
 TEST_F(SceneTickTest, TheVoiceGridShowsInTheEditorAndHidesInGame)
 {
-    EVoiceGrid* grid = EVoiceGrid::Create();
+    EVoiceGrid* grid = mScene->GetVoiceGrid();
     EnterEditorWithFlags(0);
     bool option = true;
     GetEditorHooks().voiceGridEnabled = [&option] { return option; };
