@@ -160,10 +160,22 @@ protected:
         ASSERT_EQ(mFreeplay->GetEvents().size(), 14u);
     }
 
+    // A frame of the game; with mAnimate, then what the program's frame does
+    // after it: the entities' animations move on by the frame's time (here
+    // every entity counts as seen).
     void Frame()
     {
         mTime.mMs += 50;
         mGame->UpdateFrame(1);
+        if (!mAnimate)
+            return;
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+        {
+            kit::Entity* entity = engine.GetEntity(i);
+            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+                entity->HandleAnimations(0.05f);
+        }
     }
     // Frames until the test holds; false when it did not within the count.
     template <typename Test>
@@ -215,6 +227,7 @@ protected:
     }
 
     HandTime mTime;
+    bool mAnimate = false;
     QOR::Game* mGame = nullptr;
     EFreeplay* mFreeplay = nullptr;
     EFPMedicalIncident* mHeartAttack = nullptr;
@@ -345,39 +358,14 @@ protected:
         ECommandManager::Create();
         ECommandManager::GetInstance()->CreateAll();
         GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
+        // the stretcher waits for its animations
+        mAnimate = true;
     }
     void TearDown() override
     {
         GetCommandBarHooks() = CommandBarHooks();
         MedicalPlayedTest::TearDown();
         ECommandManager::Destroy();
-    }
-
-    // A frame of the game, then what the program's frame does after it: the
-    // entities' animations move on by the frame's time (here every entity
-    // counts as seen).
-    void Step()
-    {
-        Frame();
-        kit::Game& engine = kit::GetGame();
-        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
-        {
-            kit::Entity* entity = engine.GetEntity(i);
-            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
-                entity->HandleAnimations(0.05f);
-        }
-    }
-    // Steps until the test holds; false when it did not within the count.
-    template <typename Test>
-    bool StepUntil(Test test, int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            if (test())
-                return true;
-            Step();
-        }
-        return test();
     }
 
     // The unit alone selected, the command issued at the target.
@@ -420,11 +408,11 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
 
     // the pair treats the victim: held, its drain made up for
     ASSERT_TRUE(Order(pair, "Heal", victim));
-    ASSERT_TRUE(StepUntil([&] { return victim->mUnderTreatment != 0; }, 20 * 60));
+    ASSERT_TRUE(RunUntil([&] { return victim->mUnderTreatment != 0; }, 20 * 60));
     EXPECT_EQ(Head(*pair), "EActionTreatPerson");
     const float treatedFrom = victim->mLife;
     for (int32_t i = 0; i < 20 * 5; ++i)
-        Step();
+        Frame();
     EXPECT_EQ(Head(*pair), "EActionTreatPerson");
     EXPECT_GT(victim->mLife, treatedFrom);
     // not examined yet: a stretcher may not take it into the ambulance
@@ -433,23 +421,23 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
     // the pair steps aside and the doctor examines the victim
     mClickedAt = pair->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f);
     ASSERT_TRUE(Order(pair, "MoveTo", nullptr));
-    ASSERT_TRUE(StepUntil([&] { return Idle(*pair); }, 20 * 20));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*pair); }, 20 * 20));
     EXPECT_EQ(victim->mUnderTreatment, 0);
     ASSERT_TRUE(Order(doctor, "Heal", victim));
-    ASSERT_TRUE(StepUntil([&] { return victim->mClassified != 0; }, 20 * 60));
+    ASSERT_TRUE(RunUntil([&] { return victim->mClassified != 0; }, 20 * 60));
 
     // onto the stretcher ...
     ASSERT_TRUE(Order(pair, "Lift", victim));
-    ASSERT_TRUE(StepUntil([&] { return pair->mCarriedPersonId == victimId; }, 20 * 60));
+    ASSERT_TRUE(RunUntil([&] { return pair->mCarriedPersonId == victimId; }, 20 * 60));
     EXPECT_EQ(victim->mCarrierId, pair->GetId());
-    ASSERT_TRUE(StepUntil([&] { return Idle(*pair); }, 20 * 20));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*pair); }, 20 * 20));
     // ... the doctor lets go of a patient that is carried
-    EXPECT_TRUE(StepUntil([&] { return Idle(*doctor); }, 20));
+    EXPECT_TRUE(RunUntil([&] { return Idle(*doctor); }, 20));
     EXPECT_EQ(victim->mUnderTreatment, 0);
 
     // ... into the ambulance
     ASSERT_TRUE(Order(pair, "EnterCar", ambulance));
-    ASSERT_TRUE(StepUntil([&] { return victim->IsInVehicle(); }, 20 * 60));
+    ASSERT_TRUE(RunUntil([&] { return victim->IsInVehicle(); }, 20 * 60));
     EXPECT_EQ(victim->GetVehicle(), ambulance);
     EXPECT_FALSE(victim->IsCarried());
     EXPECT_TRUE(mHeartAttack->IsActive());
@@ -460,7 +448,7 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
     ASSERT_TRUE(Order(ambulance, "GoHome", mScene->GetGenericObject(120)));
     const kit::Vector from = ambulance->GetPosition();
     float travelled = 0.0f;
-    ASSERT_TRUE(StepUntil(
+    ASSERT_TRUE(RunUntil(
         [&]
         {
             if (const EVehicle* going = mScene->GetVehicle(300))
@@ -469,7 +457,7 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
         },
         20 * 120));
     EXPECT_GT(travelled, 4000.0f);
-    Step();
+    Frame();
     EXPECT_EQ(mScene->GetPerson(victimId), nullptr);
     EXPECT_FALSE(mHeartAttack->IsActive());
     EXPECT_EQ(mFreeplay->GetPoints(), 107);
