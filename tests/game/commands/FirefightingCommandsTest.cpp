@@ -1,7 +1,7 @@
 // The firefighting and water commands issued through the game controller on
 // small scenes: who may put out or cool what, the water source a hose
 // carrier runs from, the strengths of the queued actions, coupling a hose,
-// and the water thrower.
+// and the water thrower; last the whole of a hose run.
 
 #include "MovementCommandsFixture.h"
 
@@ -9,11 +9,16 @@
 #include "game/actions/EActionCool.h"
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionUseEquipment.h"
+#include "game/commands/EquipmentFetchCommands.h"
 #include "game/commands/FirefightingCommands.h"
+#include "game/commands/MovementCommands.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 #include "game/vehicles/EVFWaterThrower.h"
+#include "render/CoreTime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -395,6 +400,160 @@ TEST_F(FirefightingCommandsTest, TheWaterThrowerSwitchesOnlyToTheOtherState)
     EXPECT_FALSE(on->CheckGroupVisibility(thrower));
     ASSERT_TRUE(Order(off, thrower, thrower));
     EXPECT_EQ(Actions(*thrower), Names{"EActionWaterOff"});
+}
+
+// The whole of a firefighter's hose work played headless: every order goes
+// through the game controller as a click issues it and only the
+// controller's frames run the actions. He fetches a hose from a fire
+// engine, couples it at a hydrant and puts out a burning crate; ordered
+// away, he walks back along his hose and takes it off the hydrant first.
+class HoseRunTest : public FieldCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldCommandTest::SetUp();
+        SetCoreTimeSource(&mTime);
+        mGetHose = new ECommandGetFirehose();
+        mAttach = new ECommandAttachFireHose();
+        mExtinguish = new ECommandExtinguish();
+        mMoveTo = new ECommandMoveTo();
+    }
+    void TearDown() override
+    {
+        SetCoreTimeSource(nullptr);
+        FieldCommandTest::TearDown();
+    }
+
+    // A firefighter the route finder plans for: his prototype gives him
+    // the person's collision box.
+    EPerson* AddWalker(const kit::Vector& at)
+    {
+        mWalker.mCollision = true;
+        auto* person = new EPerson(&mWalker);
+        EXPECT_EQ(mScene->AddActor(person, false), person);
+        person->SetRole(kPersonRoleSquad);
+        person->SetBehaviour(1);
+        for (const char* name : {"Extinguish", "GetFirehose", "AttachFireHose", "MoveTo"})
+            person->AssignCommand(BLString(name), 1);
+        Place(*person, at, 10.0f, 180.0f);
+        return person;
+    }
+
+    void Frame()
+    {
+        mTime.mMs += 50;
+        mGame->UpdateFrame(1);
+    }
+    // Frames until the test holds; false when it did not within the count.
+    template <typename Test>
+    bool RunUntil(Test test, int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (test())
+                return true;
+            Frame();
+        }
+        return test();
+    }
+    static bool Idle(EGenericObject& unit) { return unit.GetActionList().GetCount() == 0; }
+
+    // the frames' clock: 50 ms a frame
+    class FrameTime : public ICoreTime
+    {
+    public:
+        double GetCoreTime() const override { return static_cast<double>(mMs) / 1000.0; }
+        float GetFrameDelta() const override { return 0.0f; }
+        int64_t mMs = 0;
+    };
+    static float Distance2D(const kit::Vector& a, const kit::Vector& b)
+    {
+        return std::hypot(a.x - b.x, a.y - b.y);
+    }
+    static float DistanceToSegment(const kit::Vector& p, const kit::Vector& a, const kit::Vector& b)
+    {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float length = dx * dx + dy * dy;
+        const float t =
+            length > 0.0f ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0f, 1.0f) : 0.0f;
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    }
+
+    FrameTime mTime;
+    EPersonPrototype mWalker{BLWString(u""), BLWString(u"Firefighter"),
+                             BLWString(u"mod:Prototypes/Persons/Test/firefighter.k7p")};
+    ECommand* mGetHose = nullptr;
+    ECommand* mAttach = nullptr;
+    ECommand* mExtinguish = nullptr;
+    ECommand* mMoveTo = nullptr;
+};
+
+TEST_F(HoseRunTest, AFirefighterFetchesAHoseCouplesItPutsOutAFireAndWalksBackAlongIt)
+{
+    // the engine carries hoses; the hydrant stands between it and the fire
+    EVehicle* engine = AddEquippedVehicle(kit::Vector(-600.0f, 0.0f, 0.0f), 5);
+    engine->mFlags |= 0x80000;
+    EObject* hydrant = AddHydrant(kit::Vector(0.0f, 400.0f, 0.0f));
+    EObject* crate = AddObject(kit::Vector(900.0f, 400.0f, 0.0f), true);
+    EFireObject* fire = AddFire(crate, crate->GetPosition(), true);
+    EPerson* man = AddWalker(kit::Vector(-400.0f, -300.0f, 0.0f));
+    mMission->SetCounter("nb Objects with hose", 1);
+    Frame();
+
+    // 1. the hose from the engine
+    ASSERT_TRUE(Order(mGetHose, man, engine));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*man); }, 20 * 60));
+    EXPECT_EQ(man->mEquipment, 256);
+    EXPECT_LT(Distance2D(man->GetPosition(), engine->GetPosition()), 300.0f);
+    EXPECT_LE(man->GetFirehoseId(), 0);
+
+    // 2. coupled at the hydrant
+    ASSERT_TRUE(Order(mAttach, man, hydrant));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*man); }, 20 * 60));
+    ASSERT_GT(man->GetFirehoseId(), 0);
+    EFirehose* hose = mScene->GetFirehose(man->GetFirehoseId());
+    ASSERT_NE(hose, nullptr);
+    EXPECT_EQ(hose->GetSourceId(), hydrant->GetId());
+    const int32_t hoseId = man->GetFirehoseId();
+
+    // 3. the fire goes out
+    ASSERT_TRUE(Order(mExtinguish, man, crate));
+    ASSERT_TRUE(RunUntil([&] { return !crate->IsBurning(); }, 20 * 120));
+    EXPECT_FALSE(fire->IsFireBurning());
+    EXPECT_LT(Distance2D(man->GetPosition(), crate->GetPosition()), 1000.0f);
+    ASSERT_TRUE(RunUntil([&] { return Idle(*man); }, 20 * 30));
+
+    // 4. ordered away beyond the coupling's reach: back along the hose, the
+    // hose off the hydrant, then to the point
+    const kit::Vector away(-1500.0f, 1200.0f, 0.0f);
+    mClicked = away;
+    ASSERT_TRUE(Order(mMoveTo, man, nullptr));
+    // until the hose is off he keeps to the line from where he fought the
+    // fire back to the hydrant
+    const kit::Vector from = man->GetPosition();
+    const kit::Vector to = hydrant->GetPosition();
+    float widest = 0.0f;
+    float offAt = -1.0f;
+    const bool arrived = RunUntil(
+        [&]
+        {
+            if (offAt < 0.0f && man->GetFirehoseId() <= 0)
+                offAt = Distance2D(man->GetPosition(), to);
+            if (offAt < 0.0f)
+                widest = std::max(widest, DistanceToSegment(man->GetPosition(), from, to));
+            return Idle(*man);
+        },
+        20 * 120);
+    ASSERT_TRUE(arrived);
+    EXPECT_GE(offAt, 0.0f);
+    EXPECT_LT(offAt, 150.0f);
+    EXPECT_LT(widest, 100.0f);
+    EXPECT_LE(man->GetFirehoseId(), 0);
+    EXPECT_EQ(mScene->GetFirehose(hoseId), nullptr);
+    EXPECT_EQ(hydrant->mHoseMarker, 0);
+    EXPECT_LT(Distance2D(man->GetPosition(), away), 100.0f);
 }
 
 } // namespace

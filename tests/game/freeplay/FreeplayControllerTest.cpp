@@ -6,6 +6,7 @@
 #include "../objects/KindTestFixture.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/ActionSettings.h"
+#include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
@@ -13,9 +14,11 @@
 #include "game/freeplay/EWeatherStateMachine.h"
 #include "game/map/EPath.h"
 #include "game/missions/MissionHooks.h"
+#include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EPersonPrototype.h"
+#include "game/world/EntryExitPoint.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -707,7 +710,9 @@ TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
 
 // The first freeplay map's sandbox under data/: its bounds, a street path,
 // two houses, three civilians with an empty name and three "Unnamed"
-// passers-by (a man, a woman and a kid). The generator below writes it with the
+// passers-by (a man, a woman and a kid); at the base (a house named
+// "home_base") an ambulance, a paramedic pair and an emergency doctor; a
+// land exit any vehicle leaves by. The generator below writes it with the
 // program's own writers; the test starts a freeplay on it through the game.
 //
 // To regenerate it after an intended change of a format:
@@ -719,6 +724,7 @@ const SampleFile kSampleMapUses[] = {
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
 };
 constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
 constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
@@ -728,6 +734,10 @@ const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Persons/Samples/civilian_woman.k7p",
      "data/data/prototypes/persons/samples/civilian_woman.k7p"},
     {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
+    {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
+    // the paramedic pair's model: the stretcher sequence on the rig
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
 };
 
 class FreeplaySampleMapTest : public KindTest
@@ -753,6 +763,7 @@ protected:
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
         KindTest::TearDown();
+        ECommandManager::Destroy();
     }
 
     // A civilian of the gender (1 woman, 2 kid) made like the sample man.
@@ -772,12 +783,47 @@ protected:
         ASSERT_TRUE(prototype.Save()) << file.mod;
     }
 
+    // A squad member of the ambulance service made like the sample man, with
+    // its commands; a paramedic pair has the stretcher animation.
+    void WriteMedic(const SampleFile& file, const char16_t* name, bool pair)
+    {
+        EPersonPrototype prototype(BLWString(u""), BLWString(name), Mod(file.mod));
+        prototype.mModelName =
+            BLWString(pair ? u"mod:Models/Persons/paramedics.model" : u"mod:Models/Persons/civilian.model");
+        prototype.mMaterial = BLString("Standard");
+        prototype.mRole = kPersonRoleSquad;
+        prototype.mSquadType = 3; // the ambulance service
+        prototype.mCollision = true;
+        prototype.SetDefaultAnimation(BLString("idle"));
+        for (const char* command : {"MoveTo", "Heal", "EnterCar", "run"})
+            prototype.AddCommand(BLString(command));
+        if (pair)
+        {
+            // the stretcher is laid down once, not in a loop
+            PrototypeAnimation put;
+            put.mName = BLString("paramedicput");
+            put.mMode = 0;
+            prototype.InsertAnimation(put);
+            prototype.AddCommand(BLString("Lift"));
+            prototype.AddCommand(BLString("paramedicput"));
+            prototype.AddCommand(BLString("paramedicget"));
+        }
+        prototype.CreatePersistentModel();
+        ASSERT_TRUE(prototype.Save()) << file.mod;
+    }
+
     void MakeMap()
     {
         EPrototypeManager* manager = EPrototypeManager::GetInstance();
         WritePasserBy(kSamplePassersBy[0], u"Civilian Woman", 1);
         WritePasserBy(kSamplePassersBy[1], u"Civilian Kid", 2);
+        WriteData(kSamplePassersBy[4].mod, prototest::PersonGltf("paramedicput"));
+        WriteMedic(kSamplePassersBy[2], u"Paramedics", true);
+        WriteMedic(kSamplePassersBy[3], u"Emergency Doctor", false);
         manager->ScanPrototypes();
+        // the units take the commands of their prototypes
+        ECommandManager::Create();
+        ECommandManager::GetInstance()->CreateAll();
         EPolygon& bounds = mScene->GetMapBoundary();
         for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(10000, 0, 0),
                                           kit::Vector(10000, 8000, 0), kit::Vector(0, 8000, 0)})
@@ -799,6 +845,11 @@ protected:
             {"Prototypes/Persons/Samples/civilian.k7p", 230, u"Unnamed", kit::Vector(5000, 4300, 0)},
             {"Prototypes/Persons/Samples/civilian_woman.k7p", 240, u"Unnamed", kit::Vector(5600, 4400, 0)},
             {"Prototypes/Persons/Samples/civilian_kid.k7p", 250, u"Unnamed", kit::Vector(5300, 4500, 0)},
+            // the ambulance service at its base
+            {"Prototypes/Houses/Samples/house.k7p", 120, u"home_base", kit::Vector(5000, 2000, 0)},
+            {"Prototypes/Vehicles/Ambulance/rtw.k7p", 300, u"rtw", kit::Vector(5000, 3000, 0)},
+            {"Prototypes/Persons/Samples/paramedics.k7p", 310, u"paramedics", kit::Vector(5300, 3100, 0)},
+            {"Prototypes/Persons/Samples/doctor.k7p", 320, u"doctor", kit::Vector(5400, 3200, 0)},
         };
         for (const Placed& p : placed)
         {
@@ -809,6 +860,16 @@ protected:
             actor->SetName(BLWString(p.name));
             EActor::AsGenericObject(actor)->SetPosition(p.position);
         }
+        for (const int32_t unit : {300, 310, 320})
+            EActor::AsGenericObject(mScene->GetActor(unit))->SetCommandable(true, 0);
+        auto* exit = new EntryExitPoint();
+        exit->mKind = EntryExitPoint::kExit;
+        exit->mMode = EntryExitPoint::kLand;
+        exit->mPosition = kit::Vector(600, 3000, 0);
+        exit->mDirection = kit::Vector(-1, 0, 0);
+        exit->mLength = 200.0f;
+        exit->mVehicleType = 500;
+        mScene->AddEntryExitPoint(exit);
         auto* street = new EPath();
         ASSERT_EQ(mScene->AddActor(street, false), street);
         street->SetName(BLWString(u"street01"));

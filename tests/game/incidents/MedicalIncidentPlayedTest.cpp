@@ -3,21 +3,28 @@
 // strikes a passer-by. Left alone the victim dies, the incident fails after
 // the cleanup countdown and the body is taken away; a victim that leaves
 // the scene solves it, with half the score once it had died; a body carried
-// when the countdown ends holds the failure until it is set down.
+// when the countdown ends holds the failure until it is set down. Last the
+// base's ambulance service saves the victim, ordered through the game.
 
 #include "../objects/KindTestFixture.h"
 #include "audio/AManager.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/missions/MissionHooks.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/sound/EGameSound.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 #include "render/CoreTime.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +48,10 @@ const SampleFile kMapFiles[] = {
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
 };
 
 std::string Text(const BLWString& text)
@@ -149,10 +160,22 @@ protected:
         ASSERT_EQ(mFreeplay->GetEvents().size(), 14u);
     }
 
+    // A frame of the game; with mAnimate, then what the program's frame does
+    // after it: the entities' animations move on by the frame's time (here
+    // every entity counts as seen).
     void Frame()
     {
         mTime.mMs += 50;
         mGame->UpdateFrame(1);
+        if (!mAnimate)
+            return;
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+        {
+            kit::Entity* entity = engine.GetEntity(i);
+            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+                entity->HandleAnimations(0.05f);
+        }
     }
     // Frames until the test holds; false when it did not within the count.
     template <typename Test>
@@ -204,6 +227,7 @@ protected:
     }
 
     HandTime mTime;
+    bool mAnimate = false;
     QOR::Game* mGame = nullptr;
     EFreeplay* mFreeplay = nullptr;
     EFPMedicalIncident* mHeartAttack = nullptr;
@@ -248,9 +272,8 @@ TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyG
     EXPECT_TRUE(RunUntil([this, victimId] { return mScene->GetPerson(victimId) == nullptr; }, 20));
 }
 
-// The victim leaves the scene alive: what the ambulance's return to its
-// base does with its patient. The paramedics' carrying into the ambulance
-// is not there yet, so the test takes the victim out itself.
+// The victim leaves the scene alive, as the ambulance's return to its base
+// takes its patient away (the whole carry is played further below).
 TEST_F(MedicalPlayedTest, AVictimTakenAwayAliveIsSolvedWithTheFullScore)
 {
     EPerson* victim = StartAndStrike();
@@ -306,6 +329,143 @@ TEST_F(MedicalPlayedTest, ABodyCarriedWhenTheCountdownEndsHoldsTheFailureUntilSe
     EXPECT_TRUE(Called("ticker Heart attack failed"));
     EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
     EXPECT_TRUE(RunUntil([this, victimId] { return mScene->GetPerson(victimId) == nullptr; }, 20));
+}
+
+// The ambulance service of the sample map saves the victim: the paramedic
+// pair treats it, steps aside for the emergency doctor, who examines it,
+// then lays it on the stretcher and carries it into the ambulance; sent
+// home, the ambulance leaves the map with its patient. Every order goes
+// through the game controller as a click issues it; the frames run the
+// game and move the models' animations on as the program's frame does.
+class MedicalCarryRunTest : public MedicalPlayedTest
+{
+protected:
+    void SetUp() override
+    {
+        MedicalPlayedTest::SetUp();
+        // a victim with time to be saved
+        WriteData("Specs/freeplayparameters.xml",
+                  "<f><events><EFPEventHeartAttack>"
+                  "<Enabled value=\"1\"/><MayAppearAsFirstEvent value=\"1\"/>"
+                  "<AverageFrequency value=\"20000\"/><Worth value=\"1\"/>"
+                  "<SupervisorStart value=\"ID_SUPERV_HEART\"/>"
+                  "<Life value=\"900\"/><LifeDrain value=\"2\"/>"
+                  "</EFPEventHeartAttack></events>"
+                  "<Seed value=\"5\"/><InitialEventWaitDuration value=\"0\"/>"
+                  "<MinDurationBetweenEvents value=\"0\"/><ScoreHeartAttack value=\"7\"/>"
+                  "<cleanup><wait min=\"300\" max=\"480\"/></cleanup></f>");
+        // the units take their prototypes' commands when the map is read
+        ECommandManager::Create();
+        ECommandManager::GetInstance()->CreateAll();
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
+        // the stretcher waits for its animations
+        mAnimate = true;
+    }
+    void TearDown() override
+    {
+        GetCommandBarHooks() = CommandBarHooks();
+        MedicalPlayedTest::TearDown();
+        ECommandManager::Destroy();
+    }
+
+    // The unit alone selected, the command issued at the target.
+    bool Order(EGenericObject* unit, const char* command, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
+        return order != nullptr && mGame->IssueCommand(order, target, 0, false, true);
+    }
+    static bool Idle(EGenericObject& unit) { return unit.GetActionList().GetCount() == 0; }
+    static std::string Head(EGenericObject& unit)
+    {
+        return unit.GetActionList().GetCount() > 0 ? unit.GetActionList().GetAt(0)->GetClassName() : "";
+    }
+
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f};
+};
+
+TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndItsReturnSolvesTheIncident)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
+    const int32_t number = mNumber;
+    ASSERT_EQ(mMarkers.size(), 1u);
+    EXPECT_TRUE(Called("entry ID_FREEPLAY_EVENT_HEARTATTACK " + std::to_string(number)));
+    EXPECT_TRUE(Called("supervisor ID_SUPERV_HEART"));
+    // the base's units
+    EVehicle* ambulance = mScene->GetVehicle(300);
+    EPerson* pair = mScene->GetPerson(310);
+    EPerson* doctor = mScene->GetPerson(320);
+    ASSERT_NE(ambulance, nullptr);
+    ASSERT_NE(pair, nullptr);
+    ASSERT_NE(doctor, nullptr);
+    EXPECT_EQ(ambulance->GetFunctionType(), 24);
+    EXPECT_TRUE(pair->IsParamedic());
+    EXPECT_TRUE(doctor->CanHeal());
+
+    // the pair treats the victim: held, its drain made up for
+    ASSERT_TRUE(Order(pair, "Heal", victim));
+    ASSERT_TRUE(RunUntil([&] { return victim->mUnderTreatment != 0; }, 20 * 60));
+    EXPECT_EQ(Head(*pair), "EActionTreatPerson");
+    const float treatedFrom = victim->mLife;
+    for (int32_t i = 0; i < 20 * 5; ++i)
+        Frame();
+    EXPECT_EQ(Head(*pair), "EActionTreatPerson");
+    EXPECT_GT(victim->mLife, treatedFrom);
+    // not examined yet: a stretcher may not take it into the ambulance
+    EXPECT_EQ(victim->mClassified, 0);
+
+    // the pair steps aside and the doctor examines the victim
+    mClickedAt = pair->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(Order(pair, "MoveTo", nullptr));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*pair); }, 20 * 20));
+    EXPECT_EQ(victim->mUnderTreatment, 0);
+    ASSERT_TRUE(Order(doctor, "Heal", victim));
+    ASSERT_TRUE(RunUntil([&] { return victim->mClassified != 0; }, 20 * 60));
+
+    // onto the stretcher ...
+    ASSERT_TRUE(Order(pair, "Lift", victim));
+    ASSERT_TRUE(RunUntil([&] { return pair->mCarriedPersonId == victimId; }, 20 * 60));
+    EXPECT_EQ(victim->mCarrierId, pair->GetId());
+    ASSERT_TRUE(RunUntil([&] { return Idle(*pair); }, 20 * 20));
+    // ... the doctor lets go of a patient that is carried
+    EXPECT_TRUE(RunUntil([&] { return Idle(*doctor); }, 20));
+    EXPECT_EQ(victim->mUnderTreatment, 0);
+
+    // ... into the ambulance
+    ASSERT_TRUE(Order(pair, "EnterCar", ambulance));
+    ASSERT_TRUE(RunUntil([&] { return victim->IsInVehicle(); }, 20 * 60));
+    EXPECT_EQ(victim->GetVehicle(), ambulance);
+    EXPECT_FALSE(victim->IsCarried());
+    EXPECT_TRUE(mHeartAttack->IsActive());
+    EXPECT_EQ(victim->mLifeState, kPersonInjured);
+
+    // home: the ambulance drives to the map's exit and leaves with the victim
+    ambulance->AssignCommand(BLString("GoHome"), 1);
+    ASSERT_TRUE(Order(ambulance, "GoHome", mScene->GetGenericObject(120)));
+    const kit::Vector from = ambulance->GetPosition();
+    float travelled = 0.0f;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            if (const EVehicle* going = mScene->GetVehicle(300))
+                travelled = std::max(travelled, from.x - going->GetPosition().x);
+            return mScene->GetVehicle(300) == nullptr;
+        },
+        20 * 120));
+    EXPECT_GT(travelled, 4000.0f);
+    Frame();
+    EXPECT_EQ(mScene->GetPerson(victimId), nullptr);
+    EXPECT_FALSE(mHeartAttack->IsActive());
+    EXPECT_EQ(mFreeplay->GetPoints(), 107);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+    EXPECT_TRUE(Called("ticker 7 points for Heart attack"));
+    EXPECT_TRUE(Called("finish " + std::to_string(number) + " 1 7"));
+    const std::vector<std::string> played = PlayedSamples();
+    EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/points.wav"), played.end());
 }
 
 } // namespace medicalplayedtest
