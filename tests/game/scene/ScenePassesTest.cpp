@@ -13,6 +13,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EAmbientPolygon.h"
 #include "game/world/EDecal.h"
+#include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
@@ -65,6 +66,13 @@ public:
 class ScenePassesTest : public SceneTest
 {
 protected:
+    // The passes read the main view's frustum: every test starts from the
+    // view as the program first has it, whatever earlier tests left there.
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        kit::GetMainRenderContext() = kit::RenderContext();
+    }
     void TearDown() override
     {
         GetSceneAppHooks() = SceneAppHooks();
