@@ -241,7 +241,7 @@ bool UIContainer::HitTest(float x, float y, const UIRenderState& parentState, UI
 }
 
 bool UIContainer::HitTestSensitive(float x, float y, const UIRenderState& parentState, bool blocked,
-                                   UISensitiveArea** out)
+                                   UISensitiveAreaBase** out)
 {
     UIRenderState derived;
     DeriveState(parentState, derived);
@@ -252,7 +252,7 @@ bool UIContainer::HitTestSensitive(float x, float y, const UIRenderState& parent
     {
         if (child->IsSleeping())
             continue;
-        UISensitiveArea* area = nullptr;
+        UISensitiveAreaBase* area = nullptr;
         if (child->HitTestSensitive(x, y, derived, blocked || covered, &area))
         {
             if (area != nullptr)

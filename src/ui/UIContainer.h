@@ -45,7 +45,7 @@ public:
     void HideDrawnObjects() override;
     bool HitTest(float x, float y, const UIRenderState& parentState, UIElement** out) override;
     bool HitTestSensitive(float x, float y, const UIRenderState& parentState, bool blocked,
-                          UISensitiveArea** out) override;
+                          UISensitiveAreaBase** out) override;
     void OnAttach() override;
     void OnDetach() override;
 

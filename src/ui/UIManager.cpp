@@ -10,11 +10,16 @@
 #include "render/TextManager.h"
 #include "ui/ActionDispatcher.h"
 #include "ui/GuiFrame.h"
+#include "ui/UIBox.h"
+#include "ui/UIButton.h"
 #include "ui/UIDefine.h"
+#include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIHudRegistry.h"
+#include "ui/UIPage.h"
 #include "ui/UISelectable.h"
+#include "ui/UISensitiveArea.h"
 
 #include <climits>
 
@@ -39,8 +44,11 @@ void UIRegisterElementClasses()
     // The framework's names in their order; each is registered once its
     // class exists.
     static BLClassCreator<UIDefine> define("UIDefine");
+    static BLClassCreator<UIBox> box("UIBox");
+    static BLClassCreator<UIButton> button("UIButton");
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
-    static NamedRegistration* const kClasses[] = {&define, &toggleButton};
+    static BLClassCreator<UIDualButton> dualButton("UIDualButton");
+    static NamedRegistration* const kClasses[] = {&define, &box, &button, &toggleButton, &dualButton};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
@@ -358,7 +366,26 @@ void UIManager::AttachToRoot(UIElement* element)
     ResetHot();
     if (life.expired())
         return;
-    // pages closing the pages in the root come with the pages
+    if (element->IsPage())
+    {
+        // the pages on screen close (at once, or through their controller)
+        std::vector<std::pair<UIPage*, std::weak_ptr<const char>>> pages;
+        for (int32_t i = 0; i < mRoot.GetChildCount(); ++i)
+        {
+            if (UIPage* page = mRoot.GetChildAt(i)->AsPage())
+                pages.emplace_back(page, page->GetLife());
+        }
+        for (auto& [page, pageLife] : pages)
+        {
+            if (!pageLife.expired() && page != element)
+                page->Close();
+        }
+        if (life.expired())
+            return;
+        element->AsPage()->OnOpenRequested();
+        if (life.expired())
+            return;
+    }
     mRoot.AddChildFront(element);
     UpdateCursorVisibility();
     ForgetMousePosition();
@@ -469,17 +496,29 @@ void UIManager::HitTestHot(float x, float y)
 
 void UIManager::UpdateSensitiveArea(float x, float y)
 {
-    UISensitiveArea* area = nullptr;
+    UISensitiveAreaBase* area = nullptr;
     if (InVirtualScreen(x, y))
         mRoot.HitTestSensitive(x, y, mRootState, false, &area);
-    // entering, moving over and leaving an area come with the areas; the
-    // manager keeps which one is under the mouse
-    mSensitiveArea = area;
+    if (area != mSensitiveArea)
+    {
+        UISensitiveAreaBase* old = mSensitiveArea;
+        mSensitiveArea = area;
+        if (old != nullptr)
+            old->OnMouseLeave();
+        // the old area's leave may have taken the new one away
+        if (area != nullptr && mSensitiveArea == area)
+            area->OnMouseEnter(x, y);
+    }
+    else if (area != nullptr)
+        area->OnMouseMove(x, y);
 }
 
 void UIManager::ClearSensitiveArea()
 {
+    UISensitiveAreaBase* old = mSensitiveArea;
     mSensitiveArea = nullptr;
+    if (old != nullptr)
+        old->OnMouseLeave();
 }
 
 void UIManager::RefreshHover()

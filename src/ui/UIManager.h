@@ -110,7 +110,7 @@ public:
     }
     UISelectable* GetHot() const { return mHot; }
     UIElement* GetUnderCursor() const { return mUnderCursor; }
-    UISensitiveArea* GetSensitiveArea() const { return mSensitiveArea; }
+    UISensitiveAreaBase* GetSensitiveArea() const { return mSensitiveArea; }
 
     // The keyboard: the capture empties the keyboard's queue and puts it in
     // mode 1 (text entry); only its holder releases it (mode 2).
@@ -155,7 +155,7 @@ private:
     std::unique_ptr<MouseCursor> mCursor;
     bool mStarted = false;
     ActionContext* mSavedContext = nullptr;
-    UISensitiveArea* mSensitiveArea = nullptr;
+    UISensitiveAreaBase* mSensitiveArea = nullptr;
     UISelectable* mHot = nullptr;
     int32_t mLastMouseX = -1;
     int32_t mLastMouseY = -1;

@@ -1,0 +1,26 @@
+#include "ui/UIWindow.h"
+
+void UIWindow::Update()
+{
+    if (mController)
+        mController->Update();
+    UIContainer::Update();
+}
+
+bool UIWindow::HitTest(float x, float y, const UIRenderState& parentState, UIElement** out)
+{
+    if (mController && mController->BlocksInput())
+        return false;
+    return UIContainer::HitTest(x, y, parentState, out);
+}
+
+void UIWindow::SetController(std::unique_ptr<UIWindowController> controller)
+{
+    mController = std::move(controller);
+}
+
+void UIWindow::OnControllerNotify(int32_t code)
+{
+    if (code == kCodeClose)
+        Detach();
+}
