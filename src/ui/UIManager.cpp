@@ -20,6 +20,8 @@
 #include "ui/UIPage.h"
 #include "ui/UISelectable.h"
 #include "ui/UISensitiveArea.h"
+#include "ui/UIStaticBitmap.h"
+#include "ui/UIStaticText.h"
 
 #include <climits>
 
@@ -45,10 +47,13 @@ void UIRegisterElementClasses()
     // class exists.
     static BLClassCreator<UIDefine> define("UIDefine");
     static BLClassCreator<UIBox> box("UIBox");
+    static BLClassCreator<UIStaticBitmap> staticBitmap("UIStaticBitmap");
+    static BLClassCreator<UIStaticText> staticText("UIStaticText");
     static BLClassCreator<UIButton> button("UIButton");
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
     static BLClassCreator<UIDualButton> dualButton("UIDualButton");
-    static NamedRegistration* const kClasses[] = {&define, &box, &button, &toggleButton, &dualButton};
+    static NamedRegistration* const kClasses[] = {&define, &box,          &staticBitmap, &staticText,
+                                                  &button, &toggleButton, &dualButton};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }

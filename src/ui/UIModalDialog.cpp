@@ -54,7 +54,8 @@ int32_t UIModalDialog::Draw(const UIRenderState& parentState, int32_t order)
         return next;
     // behind every child: the background takes the number after theirs
     UIRenderState screen = parentState;
-    screen.DrawBitmap(mBackground, 0.0f, 0.0f, UIVirtualToScreenX(UIRenderState::kVirtualWidth),
+    screen.DrawBitmap(mBackground, screen.GetLeft(), screen.GetTop(),
+                      UIVirtualToScreenX(UIRenderState::kVirtualWidth),
                       UIVirtualToScreenY(UIRenderState::kVirtualHeight), mBackgroundColor, false);
     mBackground->SetLayer(next);
     return next + 1;
