@@ -22,6 +22,7 @@
 #include "ui/UISensitiveArea.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
+#include "ui/UIStyleSheet.h"
 
 #include <climits>
 
@@ -46,14 +47,15 @@ void UIRegisterElementClasses()
     // The framework's names in their order; each is registered once its
     // class exists.
     static BLClassCreator<UIDefine> define("UIDefine");
+    static BLClassCreator<UIStyleSheet> styleSheet("UIStyleSheet");
     static BLClassCreator<UIBox> box("UIBox");
     static BLClassCreator<UIStaticBitmap> staticBitmap("UIStaticBitmap");
     static BLClassCreator<UIStaticText> staticText("UIStaticText");
     static BLClassCreator<UIButton> button("UIButton");
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
     static BLClassCreator<UIDualButton> dualButton("UIDualButton");
-    static NamedRegistration* const kClasses[] = {&define, &box,          &staticBitmap, &staticText,
-                                                  &button, &toggleButton, &dualButton};
+    static NamedRegistration* const kClasses[] = {&define,     &styleSheet, &box,          &staticBitmap,
+                                                  &staticText, &button,     &toggleButton, &dualButton};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }

@@ -383,3 +383,77 @@ TEST_F(UIDialogTest, DualButtonsLightUpTogetherAndOnlyTheFirstPosts)
 
 } // namespace
 } // namespace uitest
+
+namespace uitest
+{
+namespace
+{
+
+TEST_F(UIDialogTest, StyleSheetsLoadOncePerChainAndDefinesTakeTheirOrder)
+{
+    const std::string a = File("a.xml", "<StyleSheet version='1'><Define id='w' width='10'/>"
+                                        "<Define id='h' height='11'/></StyleSheet>");
+    const std::string b = File("b.xml", "<stylesheet version='1'><Define id='w' width='20'/>"
+                                        "<Define id='own' width='30'/></stylesheet>");
+    // the box names sheet a again (in other case): it is not read twice
+    std::string upper = a;
+    for (char& c : upper)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    FileDialog<UINonModalDialog> dialog;
+    dialog.path =
+        File("d.xml", "<dialog version='1' id='d'><StyleSheet file='" + a + "'/><StyleSheet file='" + b +
+                          "'/><Define id='own' width='40'/>"
+                          "<Box id='box'><StyleSheet file='" +
+                          upper + "'/><Box id='w' call='w;h'/><Box id='own' call='own'/></Box></dialog>");
+    mConsole.Forget();
+    dialog.Attach(nullptr);
+    ASSERT_NE(dialog.GetParent(), nullptr);
+    int32_t sheets = 0;
+    for (int32_t i = 0; i < dialog.GetChildCount(); ++i)
+        sheets += dialog.GetChildAt(i)->IsStyleSheet() ? 1 : 0;
+    EXPECT_EQ(sheets, 2);
+    auto* box = static_cast<UIContainer*>(dialog.FindById(BLString("box")));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetChildCount(), 2) << ::testing::PrintToString(mConsole.Lines());
+    // the earlier sheet wins over the later, the container over both
+    EXPECT_EQ(box->GetChildAt(0)->GetWidth(), 10.0f);
+    EXPECT_EQ(box->GetChildAt(0)->GetHeight(), 11.0f);
+    EXPECT_EQ(box->GetChildAt(1)->GetWidth(), 40.0f);
+    EXPECT_STREQ(dialog.GetChildAt(0)->GetIdText(), ("<stylesheet '" + a + "'>").c_str());
+    EXPECT_TRUE(mConsole.Lines().empty());
+    dialog.Detach();
+
+    struct Case
+    {
+        const char* sheet; // null: no file
+        Log lines;
+    };
+    const Case cases[] = {
+        {"<styles version='1'/>", {"?UIStyleSheet(%P): First XML element is not 'stylesheet'"}},
+        {"<stylesheet version='2'/>", {"?UIStyleSheet(%P): Wrong version '2', expected 1"}},
+        {"<stylesheet/>", {"?UIStyleSheet(%P): No version defined"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = File("bad.xml", c.sheet);
+        auto box = LoadAs<UIBox>("<Box id='x'><StyleSheet file='" + path + "'/><Box id='kid'/></Box>");
+        ASSERT_NE(box, nullptr) << c.sheet;
+        // the sheet is dropped, the rest loads
+        ASSERT_EQ(box->GetChildCount(), 1) << c.sheet;
+        EXPECT_STREQ(box->GetChildAt(0)->GetIdText(), "kid");
+        Log expected;
+        for (std::string line : c.lines)
+            expected.push_back(line.replace(line.find("%P"), 2, path));
+        EXPECT_EQ(mConsole.Lines(), expected) << c.sheet;
+        mConsole.Forget();
+    }
+    auto missing = LoadAs<UIBox>("<Box id='x'><StyleSheet file='/nowhere/s.xml'/><StyleSheet/></Box>");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetChildCount(), 0);
+    EXPECT_EQ(mConsole.Lines(), (Log{"?BLFileSystem::Open(\"/nowhere/s.xml\",BLFM_READ): Could not open",
+                                     "?UIStyleSheet: Could not load '/nowhere/s.xml'",
+                                     "?UIStyleSheet: Missing attribute 'file'"}));
+}
+
+} // namespace
+} // namespace uitest
