@@ -30,6 +30,7 @@
 #include <memory>
 
 class ActionContext;
+class ManagedBitmap;
 class UISelectable;
 
 // Registers the framework's element classes with the class factory, in
@@ -129,6 +130,30 @@ public:
     bool IsLockedToBlinking() const { return mLockedToBlinking; }
     void ResetEffects() { mRoot.ResetEffects(); }
 
+    // The tooltip: shown near the cursor for the hovered selectable's
+    // tooltip id (while "ui_tooltips" is on) or else for the text region
+    // under the mouse, fading over "ui_tooltipfadetime" seconds, broken
+    // into lines past 450 virtual units and kept inside the screen; drawn
+    // in front of every element over a tinted background. The size value
+    // has no effect. Without a background no tooltip shows.
+    void SetupTooltip(const BLWString& font, const BLColor& textColor, float size, float charSpacing,
+                      float offsetX, float offsetY, const BLWString& background,
+                      const BLColor& backgroundColor, float margin, float lineSpacing);
+    // The frame's step at the mouse position (virtual units); the last of
+    // the mouse step.
+    void UpdateTooltip(float x, float y);
+    void ResetTooltipFade() { mTipAlpha = 0.0f; }
+    // The order numbers of the tooltip's text and background.
+    static constexpr int32_t kTooltipTextOrder = -31000;
+    static constexpr int32_t kTooltipBackgroundOrder = -30999;
+    static constexpr float kTooltipWrapWidth = 450.0f;
+    float GetTooltipAlpha() const { return mTipAlpha; }
+    const BLWString& GetTooltipText() const { return mTipText; }
+    bool IsTooltipWrapped() const { return mTipWrapped; }
+    float GetTooltipWidth() const { return mTipWidth; }
+    float GetTooltipHeight() const { return mTipHeight; }
+    ManagedBitmap* GetTooltipBackground() const { return mTipBackground; }
+
     UIContainer& GetRoot() { return mRoot; }
     const UIRenderState& GetRootState() const { return mRootState; }
 
@@ -168,4 +193,20 @@ private:
     UIElement* mUnderCursor = nullptr;
     bool mLockedToBlinking = false;
     int32_t mNeedsHitTest = 1;
+
+    BLWString mTipFont;
+    float mTipCharSpacing = 0.0f;
+    float mTipLineSpacing = 0.0f;
+    BLColor mTipTextColor;
+    float mTipOffsetX = 0.0f;
+    float mTipOffsetY = 0.0f;
+    ManagedBitmap* mTipBackground = nullptr;
+    float mTipBackgroundAlpha = 0.0f;
+    float mTipAlpha = 0.0f;
+    float mTipMargin = 0.0f;
+    BLWString mTipText;
+    BLWString mTipLaidOutText;
+    bool mTipWrapped = false;
+    float mTipWidth = 0.0f;
+    float mTipHeight = 0.0f;
 };
