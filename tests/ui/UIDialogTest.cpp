@@ -457,3 +457,61 @@ TEST_F(UIDialogTest, StyleSheetsLoadOncePerChainAndDefinesTakeTheirOrder)
 
 } // namespace
 } // namespace uitest
+
+namespace uitest
+{
+namespace
+{
+
+// Counts its updates against the window's children and may block.
+class BlockingController : public UIWindowController
+{
+public:
+    BlockingController(int32_t& clock, int32_t& updatedAt) : mClock(clock), mUpdatedAt(updatedAt) {}
+    void Update() override { mUpdatedAt = ++mClock; }
+    bool BlocksInput() const override { return blocks; }
+    void Notify(int32_t) override {}
+    bool blocks = false;
+
+private:
+    int32_t& mClock;
+    int32_t& mUpdatedAt;
+};
+
+TEST_F(UIDialogTest, WindowControllerUpdatesFirstBlocksHitsAndClosesOnCodeTwo)
+{
+    auto* window = new UIWindow();
+    window->SetId(BLString("w"));
+    window->SetRect(0, 0, 200, 200);
+    auto* child = new TestBitmap();
+    child->SetRect(10, 10, 50, 50);
+    window->AddChild(child);
+    int32_t clock = 0;
+    int32_t controllerAt = 0;
+    int32_t childAt = 0;
+    child->onUpdate = [&](TestBitmap&) { childAt = ++clock; };
+    auto controller = std::make_unique<BlockingController>(clock, controllerAt);
+    BlockingController* raw = controller.get();
+    window->SetController(std::move(controller));
+    window->Attach(nullptr);
+
+    window->Update();
+    EXPECT_EQ(controllerAt, 1);
+    EXPECT_EQ(childAt, 2);
+    UIElement* hit = nullptr;
+    EXPECT_TRUE(window->HitTest(20, 20, Manager().GetRootState(), &hit));
+    EXPECT_EQ(hit, child);
+    raw->blocks = true;
+    hit = nullptr;
+    EXPECT_FALSE(window->HitTest(20, 20, Manager().GetRootState(), &hit));
+    EXPECT_EQ(hit, nullptr);
+
+    window->OnControllerNotify(UIWindow::kCodeOpen);
+    EXPECT_EQ(window->GetParent(), &Manager().GetRoot());
+    window->OnControllerNotify(UIWindow::kCodeClose);
+    EXPECT_EQ(window->GetParent(), nullptr);
+    delete window;
+}
+
+} // namespace
+} // namespace uitest
