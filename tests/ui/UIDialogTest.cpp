@@ -348,7 +348,10 @@ TEST_F(UIDialogTest, DualButtonsLightUpTogetherAndOnlyTheFirstPosts)
                                       "<highlighted image='bg.dds'/></DualButton>",
                                       mDialog);
     // the partner has no highlighted image: its normal one stands in
-    auto second = LoadAs<UIDualButton>("<DualButton id='b'><normal image='n.dds'/></DualButton>", mDialog);
+    auto second =
+        LoadAs<UIDualButton>("<DualButton id='b'><normal image='n.dds'/><highlighted>"
+                             "<TestBitmap id='kid' width='8' height='8'/></highlighted></DualButton>",
+                             mDialog);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     first->SetRect(100, 100, 64, 32);
@@ -365,13 +368,17 @@ TEST_F(UIDialogTest, DualButtonsLightUpTogetherAndOnlyTheFirstPosts)
     Click();
     EXPECT_EQ(second->GetState(), kUIStateHighlighted);
     Frame();
+    auto* kid = static_cast<TestBitmap*>(second->GetLook(kUIStateHighlighted).mChildren.GetChildAt(0));
+    const int32_t hiddenBefore = kid->hideCount;
     // no frame (which would draw) between the change and the look
     Manager().SetHot(nullptr);
     EXPECT_EQ(first->GetState(), kUIStateNormal);
     EXPECT_EQ(second->GetState(), kUIStateNormal);
     // leaving highlighted switched off the partner's normal image (its
-    // stand-in); its next drawing shows it again
+    // stand-in) and hid the partner's highlighted children; its next
+    // drawing shows the image again
     EXPECT_FALSE(second->GetLook(kUIStateNormal).mImage->IsVisible());
+    EXPECT_EQ(kid->hideCount, hiddenBefore + 1);
     mDialog->Draw(Manager().GetRootState(), UIManager::kFirstDrawOrder);
     EXPECT_TRUE(second->GetLook(kUIStateNormal).mImage->IsVisible());
     for (const SeenEvent& event : mDialog->seen)
