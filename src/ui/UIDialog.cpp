@@ -73,15 +73,5 @@ void UIDialog::Attach(UIContainer* container)
 
 void UIDialog::Detach()
 {
-    const std::weak_ptr<const char> life = GetLife();
-    UIWindow::Detach();
-    if (life.expired())
-        return;
-    if (UIManager* manager = UIManager::GetInstance())
-    {
-        manager->SendEvent(UIKindEvent(kUIEventDialogClosed, this));
-        if (life.expired())
-            return;
-    }
-    Clear();
+    DetachAndClear(kUIEventDialogClosed);
 }

@@ -56,17 +56,7 @@ void UIPage::Attach(UIContainer* container)
 
 void UIPage::Detach()
 {
-    const std::weak_ptr<const char> life = GetLife();
-    UIWindow::Detach();
-    if (life.expired())
-        return;
-    if (UIManager* manager = UIManager::GetInstance())
-    {
-        manager->SendEvent(UIKindEvent(kUIEventPageClosed, this));
-        if (life.expired())
-            return;
-    }
-    Clear();
+    DetachAndClear(kUIEventPageClosed);
 }
 
 void UIPage::Close()

@@ -1,5 +1,8 @@
 #include "ui/UIWindow.h"
 
+#include "ui/UIEvents.h"
+#include "ui/UIManager.h"
+
 void UIWindow::Update()
 {
     if (mController)
@@ -23,4 +26,19 @@ void UIWindow::OnControllerNotify(int32_t code)
 {
     if (code == kCodeClose)
         Detach();
+}
+
+void UIWindow::DetachAndClear(int32_t eventKind)
+{
+    const std::weak_ptr<const char> life = GetLife();
+    UIContainer::Detach();
+    if (life.expired())
+        return;
+    if (UIManager* manager = UIManager::GetInstance())
+    {
+        manager->SendEvent(UIKindEvent(eventKind, this));
+        if (life.expired())
+            return;
+    }
+    Clear();
 }

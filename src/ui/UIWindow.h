@@ -45,6 +45,11 @@ public:
 
     UIWindowController* GetController() const { return mController.get(); }
 
+protected:
+    // The detach of file-built windows: leaves the tree, sends the event
+    // of the kind (the window as its source), then destroys the content.
+    void DetachAndClear(int32_t eventKind);
+
 private:
     std::unique_ptr<UIWindowController> mController;
 };
