@@ -8,6 +8,7 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDevice.h"
 #include "support/VxTest.h"
+#include "ui/ActionDispatcher.h"
 #include "ui/UIBox.h"
 #include "ui/UIButton.h"
 #include "ui/UIDualButton.h"
@@ -42,6 +43,14 @@ class FilePage : public UIPage
 public:
     bool Create() override { return Load(path.c_str()); }
     std::string path;
+};
+
+// A context of the game's that takes no actions.
+class GameContext : public ActionContext
+{
+public:
+    GameContext() : ActionContext(BLString("TestGame"), BLString("Game")) {}
+    void Execute(int32_t, float) override {}
 };
 
 // Tells the page what it was asked.
@@ -241,8 +250,15 @@ TEST_F(UIDialogTest, PagesPostOnlyTheirClosedEventAndCloseEachOther)
                                      {kUIEventPageClosed, "other", -1}}));
 }
 
-TEST_F(UIDialogTest, StopWithThreeDialogsSendsThreeClosedEvents)
+TEST_F(UIDialogTest, StopWithThreeDialogsSendsThreeClosedEventsAndGivesTheContextBack)
 {
+    // started again over a context of the game's
+    Manager().Stop();
+    GameContext game;
+    ActionDispatcher::GetInstance()->SetActiveContext(&game);
+    Manager().Start();
+    ASSERT_NE(ActionDispatcher::GetInstance()->GetActiveContext(), &game);
+    mDialog->Attach(nullptr);
     FileDialog<UINonModalDialog> dialogs[3];
     for (int32_t i = 0; i < 3; ++i)
     {
@@ -257,6 +273,8 @@ TEST_F(UIDialogTest, StopWithThreeDialogsSendsThreeClosedEvents)
     EXPECT_EQ(closed, 3);
     for (const auto& dialog : dialogs)
         EXPECT_EQ(dialog.GetParent(), nullptr);
+    EXPECT_EQ(ActionDispatcher::GetInstance()->GetActiveContext(), &game);
+    ActionDispatcher::GetInstance()->SetActiveContext(nullptr);
 }
 
 TEST_F(UIDialogTest, ModalDialogCapturesMouseHoverAndNavigation)
