@@ -134,12 +134,15 @@ TEST_F(UITooltipTest, TextRegionsShowWhenButtonTooltipsAreOff)
     Frame();
     Frame();
     EXPECT_EQ(Alpha(), 0.0f);
+    // a text not under the mouse records no region
+    EXPECT_EQ(TextManager::GetInstance()->GetRegionCount(), 0);
     // the text under the mouse records its region while drawn; the next
     // frame finds it
     MoveTo(345, 315);
     Frame();
     Frame();
     EXPECT_EQ(Manager().GetTooltipText(), BLWString(u"tip"));
+    EXPECT_GT(TextManager::GetInstance()->GetRegionCount(), 0);
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
     mDialog->RemoveChild(text.get());
 }
