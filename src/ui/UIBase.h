@@ -37,7 +37,7 @@ class UIElement;
 class UIGeneralButton;
 class UIPage;
 class UISelectable;
-class UISensitiveArea;
+class UISensitiveAreaBase;
 class UIStyleSheet;
 class UITextEdit;
 class UIToggleButton;
@@ -142,8 +142,8 @@ public:
     virtual const UISelectable* AsSelectable() const { return nullptr; }
     virtual UISelectable* AsSelectable() { return nullptr; }
     virtual bool IsSensitiveArea() const { return false; }
-    virtual const UISensitiveArea* AsSensitiveArea() const { return nullptr; }
-    virtual UISensitiveArea* AsSensitiveArea() { return nullptr; }
+    virtual const UISensitiveAreaBase* AsSensitiveArea() const { return nullptr; }
+    virtual UISensitiveAreaBase* AsSensitiveArea() { return nullptr; }
     virtual bool IsPage() const { return false; }
     virtual const UIPage* AsPage() const { return nullptr; }
     virtual UIPage* AsPage() { return nullptr; }

@@ -4,6 +4,7 @@
 #include "ge_baselib/BLXmlDocument.h"
 #include "ui/UIDefine.h"
 #include "ui/UIManager.h"
+#include "ui/UIStyleSheet.h"
 
 #include <algorithm>
 
@@ -153,12 +154,19 @@ bool UIContainer::ProcessSubElement(UILoadContext& context, const BLXmlElement& 
             UIManager::DestroyElement(define);
         return true;
     }
-    if (object->IsStyleSheet())
+    if (UIStyleSheet* sheet = object->AsStyleSheet())
     {
-        // FIXME: style sheets (their file, the check for one loaded here or
-        // in an ancestor) come with their own class; until it exists no
-        // registered class answers as one, and such an object is let go
-        UIManager::DestroyElement(object);
+        // a file loaded here or in an ancestor already is not loaded again
+        sheet->SetParent(this);
+        if (sheet->ReadTag(element) && FindStyleSheet(sheet->GetFile()) == nullptr)
+        {
+            AddChild(sheet);
+            if (sheet->LoadFromElement(element))
+                return true;
+            RemoveChild(sheet);
+        }
+        sheet->SetParent(nullptr);
+        UIManager::DestroyElement(sheet);
         return true;
     }
     if (UIElement* child = object->AsElement())
@@ -241,7 +249,7 @@ bool UIContainer::HitTest(float x, float y, const UIRenderState& parentState, UI
 }
 
 bool UIContainer::HitTestSensitive(float x, float y, const UIRenderState& parentState, bool blocked,
-                                   UISensitiveArea** out)
+                                   UISensitiveAreaBase** out)
 {
     UIRenderState derived;
     DeriveState(parentState, derived);
@@ -252,7 +260,7 @@ bool UIContainer::HitTestSensitive(float x, float y, const UIRenderState& parent
     {
         if (child->IsSleeping())
             continue;
-        UISensitiveArea* area = nullptr;
+        UISensitiveAreaBase* area = nullptr;
         if (child->HitTestSensitive(x, y, derived, blocked || covered, &area))
         {
             if (area != nullptr)
@@ -311,6 +319,17 @@ UIBase* UIContainer::FindById(const BLString& id)
         if (UIBase* found = child->FindById(id))
             return found;
     return nullptr;
+}
+
+UIStyleSheet* UIContainer::FindStyleSheet(const BLString& file)
+{
+    for (UIElement* child : mChildren)
+    {
+        if (UIStyleSheet* sheet = child->AsStyleSheet();
+            sheet != nullptr && sheet->GetFile().EqualsNoCase(file))
+            return sheet;
+    }
+    return mParent != nullptr ? mParent->FindStyleSheet(file) : nullptr;
 }
 
 UIDefine* UIContainer::FindDefine(const BLString& name, bool searchParents)

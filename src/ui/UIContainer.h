@@ -45,7 +45,7 @@ public:
     void HideDrawnObjects() override;
     bool HitTest(float x, float y, const UIRenderState& parentState, UIElement** out) override;
     bool HitTestSensitive(float x, float y, const UIRenderState& parentState, bool blocked,
-                          UISensitiveArea** out) override;
+                          UISensitiveAreaBase** out) override;
     void OnAttach() override;
     void OnDetach() override;
 
@@ -68,6 +68,9 @@ public:
     UIElement* GetChildAt(int32_t index) const { return mChildren[static_cast<size_t>(index)]; }
     int32_t GetDefineCount() const { return static_cast<int32_t>(mDefines.size()); }
     bool IsAncestorOf(const UIElement* element) const;
+    // The style sheet of the file (any case) among the children, else
+    // among an ancestor's; null when none loaded it.
+    UIStyleSheet* FindStyleSheet(const BLString& file);
     // The sub-elements of the node into this container, with a fresh
     // context.
     bool LoadChildren(const BLXmlElement& element);

@@ -131,7 +131,7 @@ bool UIElement::HitTest(float x, float y, const UIRenderState& parentState, UIEl
 }
 
 bool UIElement::HitTestSensitive(float x, float y, const UIRenderState& parentState, bool blocked,
-                                 UISensitiveArea** out)
+                                 UISensitiveAreaBase** out)
 {
     if (blocked)
         return false;

@@ -73,7 +73,7 @@ public:
     // The hover hit test: a plain element covering the point answers true
     // with a null area, hiding the sensitive areas behind it.
     virtual bool HitTestSensitive(float x, float y, const UIRenderState& parentState, bool blocked,
-                                  UISensitiveArea** out);
+                                  UISensitiveAreaBase** out);
     // With a container: its first child; without: in front of the
     // manager's root.
     virtual void Attach(UIContainer* container);

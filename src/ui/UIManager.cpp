@@ -3,20 +3,33 @@
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "input/InputDevice.h"
 #include "input/InputManager.h"
 #include "input/MouseDevice.h"
+#include "render/BitmapManager.h"
 #include "render/CoreTime.h"
 #include "render/TextManager.h"
 #include "ui/ActionDispatcher.h"
 #include "ui/GuiFrame.h"
+#include "ui/UIBox.h"
+#include "ui/UIButton.h"
 #include "ui/UIDefine.h"
+#include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIHudRegistry.h"
+#include "ui/UIPage.h"
 #include "ui/UISelectable.h"
+#include "ui/UISensitiveArea.h"
+#include "ui/UIStaticBitmap.h"
+#include "ui/UIStaticText.h"
+#include "ui/UIStyleSheet.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <string_view>
 
 namespace
 {
@@ -25,6 +38,14 @@ std::function<bool()>& WindowHiddenQuery()
 {
     static std::function<bool()> query;
     return query;
+}
+
+// Exact comparison (BLWString's own ignores case).
+bool SameUnits(const BLWString& a, const BLWString& b)
+{
+    const std::u16string_view left = a.GetText() != nullptr ? a.GetText() : u"";
+    const std::u16string_view right = b.GetText() != nullptr ? b.GetText() : u"";
+    return left == right;
 }
 
 bool InVirtualScreen(float x, float y)
@@ -39,8 +60,15 @@ void UIRegisterElementClasses()
     // The framework's names in their order; each is registered once its
     // class exists.
     static BLClassCreator<UIDefine> define("UIDefine");
+    static BLClassCreator<UIStyleSheet> styleSheet("UIStyleSheet");
+    static BLClassCreator<UIBox> box("UIBox");
+    static BLClassCreator<UIStaticBitmap> staticBitmap("UIStaticBitmap");
+    static BLClassCreator<UIStaticText> staticText("UIStaticText");
+    static BLClassCreator<UIButton> button("UIButton");
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
-    static NamedRegistration* const kClasses[] = {&define, &toggleButton};
+    static BLClassCreator<UIDualButton> dualButton("UIDualButton");
+    static NamedRegistration* const kClasses[] = {&define,     &styleSheet, &box,          &staticBitmap,
+                                                  &staticText, &button,     &toggleButton, &dualButton};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
@@ -80,6 +108,12 @@ UIManager::~UIManager()
     // the elements still in the tree go now, while the manager that they
     // may call is still there
     mRoot.Clear();
+    if (mTipBackground != nullptr)
+    {
+        if (BitmapManager* bitmaps = BitmapManager::GetInstance())
+            bitmaps->ReleaseBitmap(mTipBackground);
+        mTipBackground = nullptr;
+    }
     if (mCursor)
         mCursor->Release();
     mCursor.reset();
@@ -270,7 +304,7 @@ void UIManager::ProcessMouse()
         HitTestHot(x, y);
     if (moved)
         RefreshHover();
-    // the tooltip step comes with the tooltips
+    UpdateTooltip(x, y);
 }
 
 void UIManager::ProcessKeyboard()
@@ -358,7 +392,26 @@ void UIManager::AttachToRoot(UIElement* element)
     ResetHot();
     if (life.expired())
         return;
-    // pages closing the pages in the root come with the pages
+    if (element->IsPage())
+    {
+        // the pages on screen close (at once, or through their controller)
+        std::vector<std::pair<UIPage*, std::weak_ptr<const char>>> pages;
+        for (int32_t i = 0; i < mRoot.GetChildCount(); ++i)
+        {
+            if (UIPage* page = mRoot.GetChildAt(i)->AsPage())
+                pages.emplace_back(page, page->GetLife());
+        }
+        for (auto& [page, pageLife] : pages)
+        {
+            if (!pageLife.expired() && page != element)
+                page->Close();
+        }
+        if (life.expired())
+            return;
+        element->AsPage()->OnOpenRequested();
+        if (life.expired())
+            return;
+    }
     mRoot.AddChildFront(element);
     UpdateCursorVisibility();
     ForgetMousePosition();
@@ -469,17 +522,29 @@ void UIManager::HitTestHot(float x, float y)
 
 void UIManager::UpdateSensitiveArea(float x, float y)
 {
-    UISensitiveArea* area = nullptr;
+    UISensitiveAreaBase* area = nullptr;
     if (InVirtualScreen(x, y))
         mRoot.HitTestSensitive(x, y, mRootState, false, &area);
-    // entering, moving over and leaving an area come with the areas; the
-    // manager keeps which one is under the mouse
-    mSensitiveArea = area;
+    if (area != mSensitiveArea)
+    {
+        UISensitiveAreaBase* old = mSensitiveArea;
+        mSensitiveArea = area;
+        if (old != nullptr)
+            old->OnMouseLeave();
+        // the old area's leave may have taken the new one away
+        if (area != nullptr && mSensitiveArea == area)
+            area->OnMouseEnter(x, y);
+    }
+    else if (area != nullptr)
+        area->OnMouseMove(x, y);
 }
 
 void UIManager::ClearSensitiveArea()
 {
+    UISensitiveAreaBase* old = mSensitiveArea;
     mSensitiveArea = nullptr;
+    if (old != nullptr)
+        old->OnMouseLeave();
 }
 
 void UIManager::RefreshHover()
@@ -608,4 +673,127 @@ void UIManager::FocusPrevious()
     }
     SetHot(found != nullptr ? found->AsSelectable() : nullptr);
     PressIfTextEdit(*this);
+}
+
+// ---- Tooltip
+
+void UIManager::SetupTooltip(const BLWString& font, const BLColor& textColor, float /*size*/,
+                             float charSpacing, float offsetX, float offsetY, const BLWString& background,
+                             const BLColor& backgroundColor, float margin, float lineSpacing)
+{
+    mTipFont = font;
+    mTipTextColor = textColor;
+    mTipCharSpacing = charSpacing;
+    mTipOffsetX = offsetX;
+    mTipOffsetY = offsetY;
+    mTipMargin = margin;
+    mTipLineSpacing = lineSpacing;
+    BitmapManager* bitmaps = BitmapManager::GetInstance();
+    if (mTipBackground != nullptr && bitmaps != nullptr)
+        bitmaps->ReleaseBitmap(mTipBackground);
+    mTipBackground = bitmaps != nullptr ? bitmaps->LoadBitmap(background, 1, 2) : nullptr;
+    if (mTipBackground != nullptr)
+    {
+        mTipBackground->SetColor(backgroundColor.GetRed(), backgroundColor.GetGreen(),
+                                 backgroundColor.GetBlue());
+        mTipBackground->SetVisible(false);
+    }
+    mTipAlpha = 0.0f;
+    mTipBackgroundAlpha = static_cast<float>(backgroundColor.GetAlpha()) / 255.0f;
+}
+
+void UIManager::UpdateTooltip(float x, float y)
+{
+    if (mTipBackground == nullptr)
+        return;
+    TextManager* texts = TextManager::GetInstance();
+    const float px = UIVirtualToScreenX(x);
+    const float py = UIVirtualToScreenY(y);
+    if (mCursor && mCursor->IsVisible())
+    {
+        float target = 0.0f;
+        const BLWString* tooltipId = mHot != nullptr ? &mHot->GetTooltip() : nullptr;
+        if (ui_tooltips.GetBool() && tooltipId != nullptr && !tooltipId->IsEmpty())
+        {
+            target = 1.0f;
+            mTipText = StringsMetaList::GetInstance()->Lookup(*tooltipId);
+        }
+        else if (const char16_t* region = texts != nullptr ? texts->FindRegion(px, py, 0) : nullptr)
+        {
+            target = 1.0f;
+            mTipText = StringsMetaList::GetInstance()->Lookup(BLWString(region));
+        }
+        if (mTipText.IsEmpty())
+            target = 0.0f;
+        const ICoreTime* clock = GetCoreTimeSource();
+        const float frame = clock != nullptr ? clock->GetFrameDelta() : 0.0f;
+        const float step = frame / std::max(ui_tooltipfadetime.GetFloat(), 0.01f);
+        if (mTipAlpha > target)
+            mTipAlpha = std::max(mTipAlpha - step, target);
+        else if (mTipAlpha < target)
+            mTipAlpha = std::min(mTipAlpha + step, target);
+    }
+    else
+        mTipAlpha = 0.0f;
+
+    if (mTipAlpha < 0.001f || texts == nullptr)
+    {
+        mTipBackground->SetVisible(false);
+        return;
+    }
+
+    const float m = UIVirtualToScreenX(mTipMargin);
+    float left = std::max(px + mTipOffsetX - m, 0.0f);
+    float top = std::max(py + mTipOffsetY - m, 0.0f);
+
+    texts->SetCurrentFont(texts->GetFont(mTipFont));
+    BLColor color = mTipTextColor;
+    color.SetAlpha(static_cast<uint8_t>(std::floor(static_cast<float>(color.GetAlpha()) * mTipAlpha + 0.5f)));
+    texts->SetTextColor(color);
+    texts->SetTextHeight(texts->GetTextHeight());
+    texts->SetCharSpacing(mTipCharSpacing);
+    texts->SetLineSpacing(mTipLineSpacing);
+
+    if (!SameUnits(mTipText, mTipLaidOutText))
+    {
+        mTipLaidOutText = mTipText;
+        const float limit = UIVirtualToScreenX(kTooltipWrapWidth);
+        const float width = texts->GetTextWidth(mTipText) + 2.0f * m;
+        if (width > limit)
+        {
+            mTipWrapped = true;
+            mTipWidth = limit;
+            float height = 0.0f;
+            int32_t lines = 0;
+            texts->MeasureWrapped(mTipText, limit - 2.0f * m, height, lines);
+            mTipHeight = height + 2.0f * m;
+        }
+        else
+        {
+            mTipWrapped = false;
+            mTipWidth = width;
+            mTipHeight = texts->GetTextHeight() + 2.0f * m;
+        }
+    }
+
+    const float screenWidth = UIScreenSetting("r_xres");
+    const float screenHeight = UIScreenSetting("r_yres");
+    if (left + mTipWidth >= screenWidth)
+        left = screenWidth - mTipWidth;
+    if (top + mTipHeight >= screenHeight)
+        top = screenHeight - mTipHeight;
+
+    // a clip size below -1e11 stands for the whole screen
+    constexpr float kWholeScreen = -2.0e11f;
+    if (mTipWrapped)
+        texts->DrawWrapped(mTipText, kTooltipTextOrder, left + m, top + m, mTipWidth - 2.0f * m, 0.0f, 0.0f,
+                           kWholeScreen, kWholeScreen, 0.0f);
+    else
+        texts->DrawTextAt(left + m, top + m, kTooltipTextOrder, mTipText);
+
+    mTipBackground->SetPosition(left, top);
+    mTipBackground->SetSize(mTipWidth, mTipHeight);
+    mTipBackground->SetBlend(2, mTipBackgroundAlpha * mTipAlpha);
+    mTipBackground->SetLayer(kTooltipBackgroundOrder);
+    mTipBackground->SetVisible(true);
 }

@@ -30,6 +30,7 @@
 #include <memory>
 
 class ActionContext;
+class ManagedBitmap;
 class UISelectable;
 
 // Registers the framework's element classes with the class factory, in
@@ -110,7 +111,7 @@ public:
     }
     UISelectable* GetHot() const { return mHot; }
     UIElement* GetUnderCursor() const { return mUnderCursor; }
-    UISensitiveArea* GetSensitiveArea() const { return mSensitiveArea; }
+    UISensitiveAreaBase* GetSensitiveArea() const { return mSensitiveArea; }
 
     // The keyboard: the capture empties the keyboard's queue and puts it in
     // mode 1 (text entry); only its holder releases it (mode 2).
@@ -128,6 +129,30 @@ public:
     void UnlockButtons() { mLockedToBlinking = false; }
     bool IsLockedToBlinking() const { return mLockedToBlinking; }
     void ResetEffects() { mRoot.ResetEffects(); }
+
+    // The tooltip: shown near the cursor for the hovered selectable's
+    // tooltip id (while "ui_tooltips" is on) or else for the text region
+    // under the mouse, fading over "ui_tooltipfadetime" seconds, broken
+    // into lines past 450 virtual units and kept inside the screen; drawn
+    // in front of every element over a tinted background. The size value
+    // has no effect. Without a background no tooltip shows.
+    void SetupTooltip(const BLWString& font, const BLColor& textColor, float size, float charSpacing,
+                      float offsetX, float offsetY, const BLWString& background,
+                      const BLColor& backgroundColor, float margin, float lineSpacing);
+    // The frame's step at the mouse position (virtual units); the last of
+    // the mouse step.
+    void UpdateTooltip(float x, float y);
+    void ResetTooltipFade() { mTipAlpha = 0.0f; }
+    // The order numbers of the tooltip's text and background.
+    static constexpr int32_t kTooltipTextOrder = -31000;
+    static constexpr int32_t kTooltipBackgroundOrder = -30999;
+    static constexpr float kTooltipWrapWidth = 450.0f;
+    float GetTooltipAlpha() const { return mTipAlpha; }
+    const BLWString& GetTooltipText() const { return mTipText; }
+    bool IsTooltipWrapped() const { return mTipWrapped; }
+    float GetTooltipWidth() const { return mTipWidth; }
+    float GetTooltipHeight() const { return mTipHeight; }
+    ManagedBitmap* GetTooltipBackground() const { return mTipBackground; }
 
     UIContainer& GetRoot() { return mRoot; }
     const UIRenderState& GetRootState() const { return mRootState; }
@@ -155,7 +180,7 @@ private:
     std::unique_ptr<MouseCursor> mCursor;
     bool mStarted = false;
     ActionContext* mSavedContext = nullptr;
-    UISensitiveArea* mSensitiveArea = nullptr;
+    UISensitiveAreaBase* mSensitiveArea = nullptr;
     UISelectable* mHot = nullptr;
     int32_t mLastMouseX = -1;
     int32_t mLastMouseY = -1;
@@ -168,4 +193,20 @@ private:
     UIElement* mUnderCursor = nullptr;
     bool mLockedToBlinking = false;
     int32_t mNeedsHitTest = 1;
+
+    BLWString mTipFont;
+    float mTipCharSpacing = 0.0f;
+    float mTipLineSpacing = 0.0f;
+    BLColor mTipTextColor;
+    float mTipOffsetX = 0.0f;
+    float mTipOffsetY = 0.0f;
+    ManagedBitmap* mTipBackground = nullptr;
+    float mTipBackgroundAlpha = 0.0f;
+    float mTipAlpha = 0.0f;
+    float mTipMargin = 0.0f;
+    BLWString mTipText;
+    BLWString mTipLaidOutText;
+    bool mTipWrapped = false;
+    float mTipWidth = 0.0f;
+    float mTipHeight = 0.0f;
 };

@@ -229,7 +229,7 @@ TEST_F(UIElementTest, HiddenElementsAreSkippedByHitTestsButStillAnimate)
     auto* e = static_cast<TestBitmap*>(box->GetChildAt(0));
 
     UIElement* hit = nullptr;
-    UISensitiveArea* area = reinterpret_cast<UISensitiveArea*>(e);
+    UISensitiveAreaBase* area = reinterpret_cast<UISensitiveAreaBase*>(e);
     EXPECT_TRUE(box->HitTest(50.0f, 50.0f, screen, &hit));
     EXPECT_EQ(hit, e);
     EXPECT_TRUE(box->HitTestSensitive(50.0f, 50.0f, screen, false, &area));

@@ -13,6 +13,11 @@ bool QORInterface::RegisterElementClasses()
         return false;
     }
     UIManager::GetInstance()->Start();
+    // the tooltip's look: 24 pixels from the cursor, black at 3/4 behind
+    UIManager::GetInstance()->SetupTooltip(BLWString(u"base:/Fonts/arial_10"), BLColor::White(), 10.0f,
+                                           -60.0f, 24.0f, 24.0f, BLWString(u"base:gui/white4x4.dds"),
+                                           BLColor(uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(191)), 3.0f,
+                                           0.0f);
     return true;
 }
 

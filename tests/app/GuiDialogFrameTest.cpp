@@ -1,0 +1,279 @@
+// A sample dialog file in the program's frame on the headless kit, at two
+// screen sizes, driven only by the kit backend's input script: its
+// picture, two texts, two buttons and modal background show where the
+// layout puts them, resting the pointer on a button shows its tooltip, and
+// a click on the close button takes the dialog off the next frame.
+
+#include "app/EngineApp.h"
+
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/FSDevice.h"
+#include "input/InputManager.h"
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitTexture.h"
+#include "render/BitmapManager.h"
+#include "render/CoreTime.h"
+#include "render/TextManager.h"
+#include "support/TestPictures.h"
+#include "support/VxTest.h"
+#include "ui/GuiFrame.h"
+#include "ui/UIEvents.h"
+#include "ui/UIManager.h"
+#include "ui/UIModalDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char kSampleDialog[] =
+    "<dialog version='1' id='sample' bgimage='base:bg.dds' bgcolor='000000:80'>"
+    "<StaticBitmap id='pic' left='100' top='80' width='64' height='48' image='base:pic.dds' "
+    "imagecolor='FF0000'/>"
+    "<StaticText id='title' font='base:Fonts/T' text='AB' left='100' top='140' width='200' height='20'"
+    " textHAlign='left'/>"
+    "<StaticText id='body' font='base:Fonts/T' text='BAB' left='100' top='170' width='200' height='20'"
+    " textHAlign='left'/>"
+    "<Button id='ok' left='300' top='80' width='64' height='32' tooltip='AB'><normal "
+    "image='base:ok.dds'/></Button>"
+    "<Button id='close' left='400' top='80' width='64' height='32'><normal image='base:x.dds'/></Button>"
+    "</dialog>";
+
+void SetDialogSetting(const char* name, int32_t value)
+{
+    ConsoleVar* var = ConfigManager::GetInstance()->FindVar(name);
+    ASSERT_NE(var, nullptr) << name;
+    var->SetInt(value);
+}
+
+std::string LowerName(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+void AppendDialogGlyph(std::vector<uint8_t>& bytes, uint16_t code, int16_t left, int16_t right)
+{
+    for (const int32_t v : {int32_t(code), int32_t(left), 0, int32_t(right), 16})
+    {
+        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    }
+}
+
+// The sample dialog, closed by its close button.
+class SampleDialog : public UIModalDialog
+{
+public:
+    bool Create() override { return Load(path.c_str()); }
+    bool OnEvent(const UIEvent& event) override
+    {
+        if (event.GetType() == kUIEventPress && event.GetSource() != nullptr &&
+            BLString::EqualsNoCase(event.GetSource()->GetId(), BLString("close")))
+        {
+            Detach();
+            return true;
+        }
+        return UIModalDialog::OnEvent(event);
+    }
+    std::string path;
+};
+
+class FrameClock : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return 0.0; }
+    float GetFrameDelta() const override { return 0.05f; }
+};
+
+class GuiDialogFrameTest : public ::testing::TestWithParam<std::pair<int32_t, int32_t>>
+{
+protected:
+    void SetUp() override
+    {
+        const auto [width, height] = GetParam();
+        kit::Renderer& renderer = kit::GetRenderer();
+        auto backend = std::make_unique<kit::HeadlessBackend>();
+        // frame 2: the pointer onto "ok"; frame 8: onto "close"; frame 10:
+        // a left click
+        const int64_t base = renderer.GetPolledFrameCount();
+        const auto at = [base](int frame) { return std::to_string(base + frame); };
+        ASSERT_TRUE(backend->SetInputScript(at(2) + ":Move=310;90," + at(8) + ":Move=410;90," + at(10) +
+                                            ":MouseLeft"));
+        renderer.SetBackend(std::move(backend));
+        kit::VideoConfig config;
+        config.width = width;
+        config.height = height;
+        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
+        SetRunning(true);
+        for (const char* name : {"r_xres", "r_xres_view"})
+            SetDialogSetting(name, width);
+        for (const char* name : {"r_yres", "r_yres_view"})
+            SetDialogSetting(name, height);
+
+        for (const char* name : {"base:pic.dds", "base:bg.dds", "base:ok.dds", "base:x.dds", "base:tip.dds",
+                                 "base:gui/Icons/cursor/cursor_default01.dds"})
+            mFiles[LowerName(name)] = vxtest::DdsHeader(32, 32);
+        std::vector<uint8_t> def;
+        AppendDialogGlyph(def, 'A', 0, 8);
+        AppendDialogGlyph(def, 'B', 8, 12);
+        mFiles["base:fonts/t.def"] = def;
+        mFiles["base:fonts/t.dds"] = vxtest::DdsHeader(64, 64);
+        kit::SetFileReader(
+            [this](const std::string& name, std::vector<uint8_t>& bytes)
+            {
+                const auto found = mFiles.find(LowerName(name));
+                if (found == mFiles.end())
+                    return false;
+                bytes = found->second;
+                return true;
+            });
+        mOwnFileSystem = BLFileSystem::GetInstance() == nullptr;
+        if (mOwnFileSystem)
+            BLFileSystem::Create();
+        mLocal = std::make_unique<FSDeviceLocal>();
+        mDir.Write("sample.xml", kSampleDialog);
+        mDialog.path = FSDevice::FromOsPath((mDir.Path() / "sample.xml").string()).ToNarrow().GetText();
+
+        kit::GetInputDeviceManager().GetKeyboard().Init(0, false);
+        kit::GetInputDeviceManager().GetMouse().Init(0, false, false);
+        kit::GetInputDeviceManager().GetMouse().SetPosition(0.0f, 0.0f);
+        ASSERT_TRUE(InitInput());
+        mOwnBitmaps = BitmapManager::GetInstance() == nullptr;
+        if (mOwnBitmaps)
+            BitmapManager::Create();
+        mOwnTexts = TextManager::GetInstance() == nullptr;
+        if (mOwnTexts)
+            TextManager::Create();
+        SetCoreTimeSource(&mClock);
+        ui_hardwarecursor.SetInt(0);
+        mFade = ui_tooltipfadetime.GetFloat();
+        ui_tooltipfadetime.SetFloat(0.1f);
+        ASSERT_TRUE(InitUIFramework());
+        UIManager::GetInstance()->Start();
+        UIManager::GetInstance()->SetupTooltip(BLWString(u"base:Fonts/T"), BLColor::White(), 10.0f, 0.0f,
+                                               24.0f, 24.0f, BLWString(u"base:tip.dds"),
+                                               BLColor(uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(191)),
+                                               3.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        ShutdownGui();
+        SetCoreTimeSource(nullptr);
+        ui_tooltipfadetime.SetFloat(mFade);
+        ui_hardwarecursor.SetInt(1);
+        if (mOwnTexts)
+            TextManager::Destroy();
+        if (mOwnBitmaps)
+            BitmapManager::Destroy();
+        DestroyInput();
+        mLocal.reset();
+        if (mOwnFileSystem)
+            BLFileSystem::Destroy();
+        kit::GetInputDeviceManager().GetKeyboard().DeInit();
+        kit::GetInputDeviceManager().GetMouse().DeInit();
+        kit::GetInputDeviceManager().GetMouse().Reset();
+        kit::SetFileReader(nullptr);
+        kit::GetTextureManager().Clear();
+        for (const char* name : {"r_xres", "r_yres", "r_xres_view", "r_yres_view"})
+            SetDialogSetting(name, 0);
+        kit::GetRenderer().DeInitEngine();
+        SetRunning(false);
+    }
+
+    static std::vector<kit::Quad2D> QuadsOf(const std::string& part)
+    {
+        std::vector<kit::Quad2D> found;
+        for (const kit::Quad2D& quad : kit::GetRenderer().GetLastPresentedFrame().quads)
+        {
+            if (LowerName(quad.texture).find(part) != std::string::npos)
+                found.push_back(quad);
+        }
+        return found;
+    }
+    // The glyphs drawn inside the element's screen rectangle.
+    int32_t GlyphsIn(const char* id)
+    {
+        auto* element = static_cast<UIElement*>(mDialog.FindById(BLString(id)));
+        if (element == nullptr)
+            return -1;
+        UIRenderState state;
+        element->GetRenderState(state);
+        float x = 0, y = 0, w = 0, h = 0;
+        state.GetScreenRect(x, y, w, h);
+        int32_t count = 0;
+        for (const kit::Quad2D& quad : QuadsOf("t.dds"))
+            count += quad.x1 >= x && quad.x2 <= x + w && quad.y1 >= y && quad.y2 <= y + h ? 1 : 0;
+        return count;
+    }
+
+    std::map<std::string, std::vector<uint8_t>> mFiles;
+    vxtest::TempDir mDir;
+    std::unique_ptr<FSDeviceLocal> mLocal;
+    SampleDialog mDialog;
+    FrameClock mClock;
+    bool mOwnBitmaps = false;
+    bool mOwnTexts = false;
+    bool mOwnFileSystem = false;
+    float mFade = 0.8f;
+    vxtest::ScopedEnv mFrames{"VX_KIT_FRAMES", std::nullopt};
+};
+
+TEST_P(GuiDialogFrameTest, TheSampleDialogShowsHoversWithATooltipAndClosesOnItsButton)
+{
+    const auto [width, height] = GetParam();
+    mDialog.Attach(nullptr);
+    ASSERT_NE(mDialog.GetParent(), nullptr);
+    EngineApp_cl app;
+    for (int32_t frame = 1; frame <= 7; ++frame)
+        ASSERT_TRUE(app.Run());
+
+    // the modal background over the whole screen, behind everything
+    const std::vector<kit::Quad2D> background = QuadsOf("bg.dds");
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(background[0].x1, 0.0f);
+    EXPECT_EQ(background[0].y1, 0.0f);
+    EXPECT_EQ(background[0].x2, static_cast<float>(width));
+    EXPECT_EQ(background[0].y2, static_cast<float>(height));
+    // the picture at its rectangle in its colour
+    const std::vector<kit::Quad2D> picture = QuadsOf("pic.dds");
+    ASSERT_EQ(picture.size(), 1u);
+    EXPECT_EQ(picture[0].x1, 100.0f);
+    EXPECT_EQ(picture[0].y1, 80.0f);
+    EXPECT_EQ(picture[0].x2, 164.0f);
+    EXPECT_EQ(picture[0].y2, 128.0f);
+    EXPECT_EQ(picture[0].color, BLColor(uint8_t(255), uint8_t(0), uint8_t(0)).ToRGBA());
+    EXPECT_GT(picture[0].order, background[0].order);
+    // each text's glyphs inside its box
+    EXPECT_EQ(GlyphsIn("title"), 2);
+    EXPECT_EQ(GlyphsIn("body"), 3);
+    // the pointer rests on "ok": its tooltip near the pointer
+    const std::vector<kit::Quad2D> tip = QuadsOf("tip.dds");
+    ASSERT_EQ(tip.size(), 1u);
+    const float margin = 3.0f * static_cast<float>(width) / 1024.0f;
+    EXPECT_NEAR(tip[0].x1, 310.0f + 24.0f - margin, 0.01f);
+    EXPECT_NEAR(tip[0].y1, 90.0f + 24.0f - margin, 0.01f);
+    EXPECT_NEAR(tip[0].x2 - tip[0].x1, 12.0f + 2.0f * margin, 0.01f);
+
+    for (int32_t frame = 8; frame <= 12; ++frame)
+        ASSERT_TRUE(app.Run());
+    EXPECT_EQ(mDialog.GetParent(), nullptr);
+    EXPECT_TRUE(QuadsOf("pic.dds").empty());
+    EXPECT_TRUE(QuadsOf("bg.dds").empty());
+    EXPECT_TRUE(QuadsOf("ok.dds").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuiDialogFrameTest,
+                         ::testing::Values(std::make_pair(1024, 768), std::make_pair(1920, 1080)));
+
+} // namespace
