@@ -18,11 +18,13 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVFWheelLoader.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/SaveRecordIO.h"
+#include "game/world/SceneGrid.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/EArchive.h"
@@ -205,6 +207,32 @@ void EMission04::ScanPersons()
 void EMission04::ScanAreas()
 {
     EScene* scene = EScene::GetInstance();
+    // a map's objects take their grid cells on their first update, which
+    // comes after Start: the areas below must find them now
+    bool anyArea = false;
+    for (int32_t id : Mission04IdsOfKind(kActorVirtualObject))
+    {
+        const EVirtualObject* area = scene->GetVirtualObject(id);
+        anyArea = anyArea ||
+                  (area != nullptr &&
+                   std::any_of(std::begin(names::kNoSelection), std::end(names::kNoSelection),
+                               [area](const BLWString& wanted) { return NameIs(area->GetName(), wanted); }));
+    }
+    if (anyArea)
+    {
+        for (int32_t kind : {kActorObject, kActorVehicle, kActorPerson})
+        {
+            for (int32_t id : Mission04IdsOfKind(kind))
+            {
+                EGenericObject* object = scene->GetGenericObject(id);
+                const EPrototype* prototype = object != nullptr ? object->GetPrototype() : nullptr;
+                // particle objects stay out of the grid
+                if (prototype != nullptr && prototype->mGridMember && !prototype->IsParticle() &&
+                    object->mCellMinX < 0)
+                    scene->GetGrid().InsertActor(object);
+            }
+        }
+    }
     for (int32_t id : Mission04IdsOfKind(kActorVirtualObject))
     {
         EVirtualObject* area = scene->GetVirtualObject(id);
@@ -214,6 +242,9 @@ void EMission04::ScanAreas()
         if (std::none_of(std::begin(names::kNoSelection), std::end(names::kNoSelection),
                          [&name](const BLWString& wanted) { return NameIs(name, wanted); }))
             continue;
+        // a map's areas take their outline on their first rebuild
+        if (!area->IsActive())
+            area->Refresh();
         area->CollectInside(kInsideMask);
         for (EActor* actor : area->GetInside())
         {
