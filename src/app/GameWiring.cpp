@@ -20,6 +20,7 @@
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission01.h"
+#include "game/missions/EMission04.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
@@ -65,6 +66,7 @@ std::unique_ptr<DefaultRadar> g_radar;
 bool g_sandboxRegistered = false;
 bool g_tutorialRegistered = false;
 bool g_mission01Registered = false;
+bool g_mission04Registered = false;
 
 // ---- Installers ----
 
@@ -405,6 +407,8 @@ void InstallMissionStandIns()
         MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
     g_mission01Registered =
         MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
+    g_mission04Registered =
+        MissionFactory::Register(EMission04::kMissionNumber, [] { return new EMission04(); });
 }
 
 void RemoveMissionStandIns()
@@ -418,6 +422,9 @@ void RemoveMissionStandIns()
     if (g_mission01Registered)
         MissionFactory::Register(EMission01::kMissionNumber, MissionFactory::Creator());
     g_mission01Registered = false;
+    if (g_mission04Registered)
+        MissionFactory::Register(EMission04::kMissionNumber, MissionFactory::Creator());
+    g_mission04Registered = false;
 }
 
 // ---- Checks of the installed rows ----

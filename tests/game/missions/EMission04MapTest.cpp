@@ -1,0 +1,563 @@
+// Campaign mission 4 on its committed sample snowfield: the generator of
+// the map and its winter prototypes, and the mission loaded as the mission
+// command loads it and run by the controller's frames to its wins and
+// losses.
+
+#include "../objects/KindTestFixture.h"
+#include "audio/EMusicManager.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/map/EPath.h"
+#include "game/map/EPolygon.h"
+#include "game/map/ESpawnPoint.h"
+#include "game/map/EVirtualObject.h"
+#include "game/map/EWeatherLayers.h"
+#include "game/missions/EMission04.h"
+#include "game/missions/MissionFactory.h"
+#include "game/missions/MissionHooks.h"
+#include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EPersonPrototype.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/sound/EVoiceTable.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
+#include "platform/kit/KitCamera.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mission04maptest
+{
+
+std::string Text(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? narrow.GetText() : "";
+}
+
+// ---- The sample snowfield ----
+//
+// data/data/maps/samples/mission04.k7m holds every name the mission looks
+// for, written here by the program's own writers with the winter sample
+// prototypes made beside it: the rescuers are civilians made squad members
+// whose commands the map gives them, the paramedic's prototype has the
+// stretcher animation, the vehicles carry the function types the mission
+// acts on. To regenerate them after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission04Map*'
+
+class StepTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return now; }
+    float GetFrameDelta() const override { return delta; }
+    double now = 0.0;
+    float delta = 0.0f;
+};
+
+constexpr const char* kMapFile = "Maps/Samples/mission04.k7m";
+constexpr const char* kRepoMapFile = "data/data/maps/samples/mission04.k7m";
+constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
+constexpr const char* kDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
+constexpr const char* kParamedicFile = "Prototypes/Persons/Samples/paramedic.k7p";
+constexpr const char* kSnowbankFile = "Prototypes/Objects/Samples/snowbank.k7p";
+
+struct WinterVehicle
+{
+    const char* file;
+    const char16_t* title;
+    int32_t type;
+};
+const WinterVehicle kWinterVehicles[] = {
+    {"Prototypes/Vehicles/Winter/gtw.k7p", u"Police GTW", EMission04::kPoliceGTW},
+    {"Prototypes/Vehicles/Winter/rhc.k7p", u"Ambulance RHC", EMission04::kAmbulanceRHC},
+    {"Prototypes/Vehicles/Winter/sw.k7p", u"Police SW", EMission04::kPoliceSW},
+    {"Prototypes/Vehicles/Winter/rhf.k7p", u"Ambulance RHF", EMission04::kAmbulanceRHF},
+    {"Prototypes/Vehicles/Winter/loader.k7p", u"TEC FGrR RL", EMission04::kWheelLoader},
+};
+
+// The winter prototypes the generator writes, with their committed copies.
+const SampleFile kWinterPrototypes[] = {
+    {kParamedicFile, "data/data/prototypes/persons/samples/paramedic.k7p"},
+    {kSnowbankFile, "data/data/prototypes/objects/samples/snowbank.k7p"},
+    {kWinterVehicles[0].file, "data/data/prototypes/vehicles/winter/gtw.k7p"},
+    {kWinterVehicles[1].file, "data/data/prototypes/vehicles/winter/rhc.k7p"},
+    {kWinterVehicles[2].file, "data/data/prototypes/vehicles/winter/sw.k7p"},
+    {kWinterVehicles[3].file, "data/data/prototypes/vehicles/winter/rhf.k7p"},
+    {kWinterVehicles[4].file, "data/data/prototypes/vehicles/winter/loader.k7p"},
+};
+
+// What the map's prototypes need that is committed already.
+const SampleFile kMapSamples[] = {
+    {kPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
+    {kDogFile, "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+};
+
+// The rescuers: a command each, the paramedic by its prototype.
+struct MapUnit
+{
+    const char16_t* name;
+    const char* command;
+};
+const MapUnit kMapUnits[] = {
+    {u"shooter", "GetFlashgrenade"}, {u"sharpshooter", "AimedShot"}, {u"doctor", "Heal"},
+    {u"handler", "CallDog"},         {u"paramedic", nullptr},
+};
+const char* const kMapCameraLocations[] = {"cutscene0",  "cutscene1",  "cutscene01", "cutscene02",
+                                           "cutscene03", "cutscene04", "cutscene05"};
+
+class Mission04MapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        const kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
+        mCameraPosition = camera.GetPosition();
+        mCameraRotation = camera.GetRotationMatrix();
+        for (const char* folder :
+             {"game/data/Maps/Samples", "game/data/specs/missions", "game/data/Prototypes/Persons/Samples",
+              "game/data/Prototypes/Objects/Samples", "game/data/Prototypes/Vehicles/Winter",
+              "game/data/Prototypes/Persons/Ambulance"})
+            std::filesystem::create_directories(Path(folder));
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+            ECommandManager::Create();
+        for (const MapUnit& unit : kMapUnits)
+        {
+            if (unit.command != nullptr && ECommandManager::GetInstance()->Find(unit.command) == nullptr)
+                new ECommand(unit.command); // the manager owns it
+        }
+        ERouteFinder::Create();
+        MissionFactory::Register(EMission04::kMissionNumber, [] { return new EMission04(); });
+        SetCoreTimeSource(&mTime);
+        EMusicManager::Create();
+        EAchievements::Create();
+        EVoiceTable::Create();
+        MissionHooks& hooks = GetMissionHooks();
+        hooks.showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
+        hooks.isAchievementShowing = [this] { return !mAchievements.empty() && !mWindowClosed; };
+        GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        EVoiceTable::Destroy();
+        EAchievements::Destroy();
+        EMusicManager::Destroy();
+        SetCoreTimeSource(nullptr);
+        MissionFactory::Clear();
+        mScene->Clear();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
+        // the intro's camera path moved the main view's camera
+        kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
+        camera.SetPosition(mCameraPosition);
+        camera.SetRotationMatrix(mCameraRotation);
+    }
+
+    // The winter prototypes, written by the prototype writers.
+    void WritePrototypes()
+    {
+        const BLWString none(u"");
+        EPersonPrototype paramedic(none, BLWString(u"Paramedic"), Mod(kParamedicFile));
+        paramedic.mModelName = BLWString(u"mod:Models/Persons/paramedic.model");
+        paramedic.mMaterial = BLString("Standard");
+        // a civilian until the map makes it a squad member
+        paramedic.mRole = kPersonRoleCivilian;
+        paramedic.SetDefaultAnimation(BLString("idle"));
+        PrototypeAnimation put;
+        put.mName = BLString("paramedicput");
+        put.mMode = 1;
+        put.mSpeed = 1.0f;
+        paramedic.InsertAnimation(put);
+        ASSERT_TRUE(paramedic.Save());
+
+        EPrototype snowbank(0, none, BLWString(u"Snowbank"), Mod(kSnowbankFile));
+        snowbank.mModelName = BLWString(u"mod:Models/Objects/crate.model");
+        ASSERT_TRUE(snowbank.Save());
+
+        PhysicsGeom body;
+        body.mClass = 1;
+        body.mSize[0] = 500.0f;
+        body.mSize[1] = 240.0f;
+        body.mSize[2] = 160.0f;
+        body.mPosition[2] = 80.0f;
+        for (const WinterVehicle& kind : kWinterVehicles)
+        {
+            EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
+            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mMaterial = BLString("Metal");
+            vehicle.mTaskType = kind.type;
+            vehicle.mPassengerCount = 2;
+            vehicle.mTransportCount = 2;
+            vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            ASSERT_TRUE(vehicle.Save());
+        }
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* person = prototypes->GetPrototype(Mod(kPersonFile));
+        EPrototype* dog = prototypes->GetPrototype(Mod(kDogFile));
+        EPrototype* paramedic = prototypes->GetPrototype(Mod(kParamedicFile));
+        EPrototype* snowbank = prototypes->GetPrototype(Mod(kSnowbankFile));
+        ASSERT_TRUE(person != nullptr && dog != nullptr && paramedic != nullptr && snowbank != nullptr)
+            << ::testing::PrintToString(mConsole->Lines());
+        int32_t id = 100;
+        float x = 1000.0f;
+        const auto place = [&](EPrototype* prototype, const char16_t* name, float y) -> EGenericObject*
+        {
+            EGenericObject* object = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
+            EXPECT_NE(object, nullptr) << Text(BLWString(name));
+            if (object == nullptr)
+                return nullptr;
+            object->SetName(BLWString(name));
+            object->SetPosition(kit::Vector(x, y, 0.0f));
+            x += 400.0f;
+            id += 10;
+            return object;
+        };
+        // the rescuers and the dog
+        for (const MapUnit& unit : kMapUnits)
+        {
+            auto* placed =
+                static_cast<EPerson*>(place(unit.command != nullptr ? person : paramedic, unit.name, 2000));
+            ASSERT_NE(placed, nullptr);
+            int32_t squad = kPersonRoleSquad;
+            placed->SetRole(squad);
+            if (unit.command != nullptr)
+                placed->AssignCommand(BLString(unit.command), 1);
+        }
+        ASSERT_NE(place(dog, u"dog", 2000), nullptr);
+        // the persons in danger and two more civilians
+        x = 1000.0f;
+        for (const char16_t* name :
+             {u"Versch01", u"Versch02", u"pOnHouse", u"T", u"Unnamed", u"Unnamed", u"walker1", u"walker2"})
+            ASSERT_NE(place(person, name, 4000), nullptr);
+        // the transports, the wheel loader and the three reserves
+        x = 1000.0f;
+        EPrototypeManager* manager = prototypes;
+        const auto vehicle = [&](int32_t index, const char16_t* name) -> EVehicle*
+        {
+            EPrototype* prototype = manager->GetPrototype(Mod(kWinterVehicles[index].file));
+            EXPECT_NE(prototype, nullptr);
+            return prototype != nullptr ? static_cast<EVehicle*>(place(prototype, name, 6000)) : nullptr;
+        };
+        ASSERT_NE(vehicle(0, u"gtw1"), nullptr);
+        ASSERT_NE(vehicle(0, u"gtw2"), nullptr);
+        ASSERT_NE(vehicle(4, u"loader"), nullptr);
+        for (int32_t index : {1, 2, 3})
+        {
+            EVehicle* reserve = vehicle(index, u"reserve");
+            ASSERT_NE(reserve, nullptr);
+            reserve->mStayAtStart = 1;
+        }
+        // the snowbanks and their areas, the helicopter-only areas each
+        // with an object inside
+        x = 1000.0f;
+        for (const char16_t* name : {u"snowbank01", u"snowbank02", u"snowbank03", u"snowbank04"})
+            ASSERT_NE(place(snowbank, name, 8000), nullptr);
+        x = 1000.0f;
+        for (const char16_t* name : {u"rock01", u"rock02", u"rock03"})
+        {
+            ASSERT_NE(place(snowbank, name, 12000), nullptr);
+            x += 1600.0f;
+        }
+        const auto area = [this](const char16_t* name, float x0, float y0)
+        {
+            auto* made = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+            ASSERT_NE(made, nullptr);
+            made->SetName(BLWString(name));
+            EPolygon outline;
+            outline.SetRecordUndo(false);
+            for (const auto& [dx, dy] :
+                 {std::pair{0.0f, 0.0f}, {300.0f, 0.0f}, {300.0f, 300.0f}, {0.0f, 300.0f}})
+                outline.AddPoint(x0 + dx, y0 + dy, 0.0f, false);
+            made->SetOutline(outline);
+            made->SetTerrainType(BLString("Barricade"));
+        };
+        area(u"noSelection01", 850.0f, 11850.0f);
+        area(u"noSelection02", 2850.0f, 11850.0f);
+        area(u"noSelection03", 4850.0f, 11850.0f);
+        float at = 850.0f;
+        for (const char16_t* name : {u"snowbank01", u"snowbank02", u"snowbank03", u"snowbank04"})
+        {
+            area(name, at, 7850.0f);
+            at += 400.0f;
+        }
+        // the wolves' spawn points and paths
+        at = 1000.0f;
+        const char16_t* const points[] = {u"WS1", u"WS2", u"WS3", u"WS4", u"WS5"};
+        const char16_t* const paths[] = {u"WP1", u"WP2", u"WP3", u"WP4", u"WP5"};
+        for (int32_t n = 0; n < 5; ++n)
+        {
+            auto* point = static_cast<ESpawnPoint*>(mScene->CreateSpawnPoint());
+            ASSERT_NE(point, nullptr);
+            point->SetName(BLWString(points[n]));
+            point->SetPosition(kit::Vector(at, 15000.0f, 0.0f));
+            auto* path = static_cast<EPath*>(mScene->CreatePath());
+            ASSERT_NE(path, nullptr);
+            path->SetName(BLWString(paths[n]));
+            path->GetCentreLine().SetRecordUndo(false);
+            for (const kit::Vector& p :
+                 {kit::Vector(at, 15000.0f, 0.0f), kit::Vector(at + 300.0f, 15600.0f, 0.0f)})
+                path->GetCentreLine().AddPoint(p, false);
+            path->SetWidth(path->GetCentreLine().GetPoint(1), 100.0f);
+            at += 600.0f;
+        }
+        at = 1000.0f;
+        const kit::Vector look(45.0f, 30.0f, 0.0f);
+        for (const char* name : kMapCameraLocations)
+        {
+            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
+            at += 1000.0f;
+        }
+        mScene->GetSnow().SetIntensity(0.7f);
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : mConsole->Lines())
+        {
+            // the soundtracks and the particle effects are media the
+            // sample data set does not have
+            if (!line.empty() && line[0] == '?' && line.find("ONCOLLISION_USERF") == std::string::npos &&
+                line.find("soundtracks.xml") == std::string::npos &&
+                line.find("LoadParticleEffect") == std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    // The committed map loaded as the mission command loads it, and the
+    // mission started; parameters of the test's own when given.
+    QOR::Game* LoadAndStart(const std::string& parameters = "")
+    {
+        ScanCommittedSamples(kMapSamples);
+        CopyCommittedSamples(kWinterPrototypes);
+        EPrototypeManager::GetInstance()->ScanPrototypes();
+        CopyCommittedSample(kMapFile, kRepoMapFile);
+        if (parameters.empty())
+            CopyCommittedSample("specs/missions/mission04.xml", "data/data/specs/missions/mission04.xml");
+        else
+            WriteData("specs/missions/mission04.xml",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<missioninfo>\n" + parameters +
+                          "</missioninfo>\n");
+        QOR::Game* game = QOR::Game::Create();
+        game->SetGameType(0);
+        game->LoadMission(EMission04::kMissionNumber);
+        if (game->GetMission() == nullptr || !game->LoadMap(Mod(kMapFile)))
+            return nullptr;
+        game->StartMission();
+        return game;
+    }
+    void Frame(QOR::Game* game)
+    {
+        mTime.now += 0.05;
+        mTime.delta = 0.05f;
+        game->UpdateFrame(1);
+    }
+    template <typename Fn>
+    int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
+    {
+        int32_t frames = 0;
+        while (!done() && frames < limit)
+        {
+            Frame(game);
+            ++frames;
+        }
+        return frames;
+    }
+    EPerson* Named(const char16_t* name) const
+    {
+        const BLString narrow = BLWString(name).ToNarrow();
+        return mScene->FindPersonByName(narrow.GetText());
+    }
+    // Through the intro: the objectives and the HUD come after it.
+    void RunIntro(QOR::Game* game, EMission04* mission)
+    {
+        FramesUntil(
+            game,
+            [mission]
+            { return mission->mCutscenePhase == 0 && !mission->GetCutsceneController().IsCutsceneRunning(); },
+            3000);
+        ASSERT_EQ(mission->mCutscenePhase, 0);
+        ASSERT_NE(mission->GetObjectives().Find(BLString("M04_OBJECTIVE_01")), nullptr);
+    }
+    // What the dogs and the carrying off would report, through the hooks
+    // the rescue actions call.
+    void RescueEverybody(EMission04* mission)
+    {
+        for (const char16_t* name : {u"Versch01", u"Versch02"})
+            mission->OnDogFound(Named(name));
+        std::vector<EPerson*> rescued;
+        for (int32_t id : std::vector<int32_t>(mission->mPersonsToRescue))
+            mission->OnUnloaded(nullptr, mScene->GetPerson(id));
+    }
+
+    StepTime mTime;
+    std::vector<int32_t> mResults;
+    std::vector<int32_t> mAchievements;
+    bool mWindowClosed = false;
+    bool mOwnsCommands = false;
+    kit::Vector mCameraPosition;
+    kit::Matrix3 mCameraRotation;
+};
+
+TEST_F(Mission04MapTest, TheCommittedSamplesAreWhatTheWritersWrite)
+{
+    WritePrototypes();
+    if (vxtest::RegeneratingSamples())
+    {
+        for (const SampleFile& file : kWinterPrototypes)
+            CommitSample(file.mod, file.repo);
+    }
+    CheckCommittedSamples(kWinterPrototypes);
+    ScanCommittedSamples(kMapSamples);
+    EPrototypeManager::GetInstance()->ScanPrototypes();
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kMapFile, kRepoMapFile);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kRepoMapFile, ReadData(kMapFile)));
+}
+
+TEST_F(Mission04MapTest, OnTheSampleSnowfieldTheMissionFindsEveryName)
+{
+    mConsole->Forget();
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    ASSERT_EQ(mission->GetMissionNumber(), 4);
+    EXPECT_EQ(mission->mFlashGrenadeUnits, 1);
+    EXPECT_EQ(mission->mAimedShotUnits, 1);
+    EXPECT_EQ(mission->mHealerUnits, 1);
+    EXPECT_EQ(mission->mParamedicUnits, 1);
+    EXPECT_EQ(mission->mDogHandlerUnits, 1);
+    EXPECT_EQ(mission->mBuriedTotal, 2);
+    EXPECT_EQ(mission->mExposedCount, 4);
+    EXPECT_EQ(mission->mRescueTotal, 6);
+    EXPECT_EQ(mission->mEvacueesLeft, 4);
+    EXPECT_EQ(mission->mHelicopterOnlyObjects.size(), 3u);
+    for (int32_t id : mission->mWolfSpawnPointIds)
+        EXPECT_NE(mScene->GetSpawnPoint(id), nullptr);
+    EXPECT_FLOAT_EQ(mission->mSnowStartIntensity, 0.7f);
+    // the committed parameter file
+    EXPECT_FLOAT_EQ(mission->mFreezeCountdownPart4, 1500.0f);
+    EXPECT_EQ(mission->mCutscenePhase, 1);
+    EXPECT_TRUE(mScene->IsCameraPathPlaying());
+}
+
+TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    RunIntro(game, mission);
+    // the countdown runs on the controller's frames, and the snow fades
+    FramesUntil(
+        game, [mission] { return mission->mCountdownRemaining <= 1495.0f; }, 400);
+    EXPECT_LE(mission->mCountdownRemaining, 1495.0f);
+    EXPECT_LT(mScene->GetSnow().GetIntensity(), 0.7f);
+    RescueEverybody(mission);
+    FramesUntil(
+        game, [this] { return !mAchievements.empty(); }, 100);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{6});
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame(game);
+    EXPECT_TRUE(mResults.empty());
+    mWindowClosed = true;
+    mission->OnAchievementWindowClosed();
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+}
+
+TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    RunIntro(game, mission);
+    EPerson* walker = Named(u"walker1");
+    ASSERT_NE(walker, nullptr);
+    walker->Injure(0, false, -1);
+    EXPECT_TRUE(mission->mCivilianInjured);
+    RescueEverybody(mission);
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_TRUE(mAchievements.empty());
+}
+
+TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
+{
+    struct Case
+    {
+        const char* what;
+        std::string parameters;
+        int32_t reason;
+    };
+    const Case cases[] = {
+        // the rest of the file missing reads 0: no hint waits, no snow
+        {"frostbite",
+         "<CountdownPersonsFreezePart4 value=\"3\"/>\n<IntroCutscene_CameraSpeedInMeters value=\"4\"/>\n"
+         "<MaxDeadCivilian value=\"8\"/>\n",
+         1},
+        {"the flash-grenade unit", "", 2},
+        {"eight civil deaths", "", 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mResults.clear();
+        QOR::Game* game = LoadAndStart(c.parameters);
+        ASSERT_NE(game, nullptr);
+        auto* mission = static_cast<EMission04*>(game->GetMission());
+        RunIntro(game, mission);
+        if (c.reason == 2)
+        {
+            EPerson* shooter = Named(u"shooter");
+            ASSERT_NE(shooter, nullptr);
+            shooter->Injure(0, false, -1);
+        }
+        if (c.reason == 3)
+            mission->SetCounter("Civil deaths", 8);
+        FramesUntil(
+            game, [this] { return !mResults.empty(); }, 400);
+        EXPECT_EQ(mResults, std::vector<int32_t>{2});
+        EXPECT_EQ(mission->mFailReason, c.reason);
+        game->SetMission(nullptr);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
+}
+
+} // namespace mission04maptest
