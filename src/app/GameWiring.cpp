@@ -19,6 +19,7 @@
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission01.h"
+#include "game/missions/EMission02.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
@@ -62,6 +63,7 @@ std::unique_ptr<DefaultRadar> g_radar;
 bool g_sandboxRegistered = false;
 bool g_tutorialRegistered = false;
 bool g_mission01Registered = false;
+bool g_mission02Registered = false;
 
 // ---- Installers ----
 
@@ -402,6 +404,8 @@ void InstallMissionStandIns()
         MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
     g_mission01Registered =
         MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
+    g_mission02Registered =
+        MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
 }
 
 void RemoveMissionStandIns()
@@ -415,6 +419,9 @@ void RemoveMissionStandIns()
     if (g_mission01Registered)
         MissionFactory::Register(EMission01::kMissionNumber, MissionFactory::Creator());
     g_mission01Registered = false;
+    if (g_mission02Registered)
+        MissionFactory::Register(EMission02::kMissionNumber, MissionFactory::Creator());
+    g_mission02Registered = false;
 }
 
 // ---- Checks of the installed rows ----
