@@ -834,6 +834,46 @@ TEST_F(Mission02Test, OnlyAVehicleStartsTheEvacuationSpawn)
     EXPECT_FALSE(spawn->IsActive());
 }
 
+// ---- Roofs ----
+
+TEST_F(Mission02Test, ASparksChainFromItsSourceHurtsThePersonsOnTheRoofHouse)
+{
+    EHouse* source = House(u"sparks01a", 0, 0, {u"FireObject1", u"FireObject4"});
+    // the block's top is 100 units up
+    EHouse* roof = House(u"sparks01b_house", 3000, 0, {u"FireObject2"});
+    Object(u"sparks01_1", 1000, 0);
+    Object(u"sparks01_2", 1500, 0);
+    EPerson* onRoof = Person(u"06_persononroof02", 3000, 0, 100.0f);
+    EPerson* beside = Person(u"06_persononroof02", 3400, 0, 0.0f);
+    EMission02& m = Started();
+    ASSERT_TRUE(m.IsStandingOn(onRoof->GetId(), roof->GetId()));
+    EXPECT_FALSE(m.IsStandingOn(beside->GetId(), roof->GetId()));
+    EXPECT_FALSE(m.IsStandingOn(onRoof->GetId(), source->GetId()));
+    EXPECT_FALSE(m.IsStandingOn(-1, roof->GetId()));
+
+    // the wrong fire object first, then the one the sparks wait for
+    EXPECT_TRUE(m.IgniteFireObjectByName(source, u"fireobject1"));
+    EXPECT_FALSE(m.mSparks01Started);
+    EXPECT_TRUE(m.IgniteFireObjectByName(source, u"FireObject4"));
+    EXPECT_TRUE(m.mSparks01Started);
+    EXPECT_TRUE(Fire(source, 1)->IsFireBurning());
+    EXPECT_TRUE(onRoof->GetActionList().IsEmpty());
+
+    // the sparks fly over and the roof house catches fire
+    RunTimers(10050);
+    EXPECT_TRUE(Fire(roof, 0)->IsFireBurning());
+    EXPECT_EQ(Queue(*onRoof), (std::vector<std::string>{"EActionWait", "EActionTag"}));
+    EXPECT_TRUE(onRoof->HasTagAction("becomeInjured"));
+    EXPECT_TRUE(beside->GetActionList().IsEmpty());
+
+    // burned down: the wait goes and the person dies
+    m.OnObjectBurnedDown(roof);
+    EXPECT_EQ(Queue(*onRoof), (std::vector<std::string>{"EActionWait", "EActionTag"}));
+    EXPECT_TRUE(onRoof->HasTagAction("becomeDead"));
+    EXPECT_FALSE(onRoof->HasTagAction("becomeInjured"));
+    EXPECT_TRUE(beside->GetActionList().IsEmpty());
+}
+
 // ---- Tags ----
 
 TEST_F(Mission02Test, TheTagsHurtKillAndRescue)
@@ -1056,6 +1096,32 @@ TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessItsPadWasBlownUp)
     m.OnActionFinished("EActionJump", Info(first, -1));
     EXPECT_EQ(mMission->HoldOf(*first).mStateWord, 2);
     EXPECT_EQ(mMission->HoldOf(*first).mHoldCount, 0);
+}
+
+TEST_F(Mission02Test, TheLadderTakesAHangingPersonOffItsPad)
+{
+    EPerson* hanging = Person(u"09_hangingperson01", 0, 0, 300);
+    EOpenHouse* pad = OpenHouse(u"09_oh01_dlkandjumppad", 0, 0);
+    EVehicle* ladder = Vehicle(u"dlk", 6, 100, 100);
+    EPerson* firefighter = Person(u"ff", 100, 100, 0, 2);
+    firefighter->AssignCommand(BLString("Extinguish"), 1);
+    EMission02& m = Started();
+    m.RevealHangingPerson(1);
+    m.OnActionStart("EActionEnterBasket", Info(firefighter, ladder->GetId()));
+    ASSERT_EQ(m.mRescueLadderId, ladder->GetId());
+    EXPECT_EQ(m.OnActionStart("EActionEnterHouse", Info(firefighter, pad->GetId())), 1);
+    EXPECT_TRUE(m.mHanging1Saved);
+    EXPECT_FALSE(m.mHanging2Saved);
+    EXPECT_EQ(m.HoldOf(*hanging).mStateWord, 2);
+    EXPECT_EQ(m.HoldOf(*hanging).mHoldCount, 0);
+    const std::vector<std::string> queue = Queue(*firefighter);
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(queue.back(), "EActionUnlinkPerson");
+    EXPECT_TRUE(firefighter->HasAction("EActionBasketDown"));
+    // saved: neither the hint nor the fall
+    RunTimers(60050);
+    EXPECT_FALSE(Hinted("HINT_M02_21"));
+    EXPECT_FALSE(hanging->HasAction("EActionJump"));
 }
 
 // ---- Illness ----
