@@ -123,8 +123,12 @@ bool EMission02::IsStandingOn(int32_t personId, int32_t houseId) const
                         kBLTraceEngine, &hit, kActorHouse | kActorOpenHouse, nullptr) ||
         hit.entity == nullptr)
         return false;
-    const EGenericObject* owner = scene->FindGenericObjectByEntity(hit.entity);
-    return owner != nullptr && owner->GetId() == houseId;
+    if (const EGenericObject* owner = scene->FindGenericObjectByEntity(hit.entity))
+        return owner->GetId() == houseId;
+    // an open house's walls, doors and ceiling are entities of their own
+    const EOpenHouse* open = OpenHouseById(houseId);
+    return open != nullptr &&
+           (open->GetPartIdByEntity(hit.entity) != 0 || open->mCeilingModel.mEntity == hit.entity);
 }
 
 // ---- Ignition notices ----

@@ -238,6 +238,18 @@ protected:
             names.emplace_back(object.GetActionList().GetAt(k)->GetClassName());
         return names;
     }
+    // The archive's bits as bytes.
+    static std::string Bits(EMemoryArchive& archive)
+    {
+        BLBitStream& stream = *archive.GetStream();
+        const uint32_t length = stream.GetBitLength();
+        std::string bytes((length + 7) / 8, '\0');
+        const uint32_t position = stream.GetReadPosition();
+        stream.SeekRead(0);
+        EXPECT_TRUE(length == 0 || stream.ReadBits(bytes.data(), length));
+        stream.SeekRead(position);
+        return bytes;
+    }
     // The mission's timers run the milliseconds in steps of a tick.
     void RunTimers(int32_t ms)
     {
@@ -610,6 +622,16 @@ TEST_F(Mission02Test, TheRecordRoundTripsEveryMemberAndBothListsOfEachKind)
     EXPECT_EQ(loaded.mNewStateObjects, std::vector<int32_t>{9});
     EXPECT_EQ(loaded.mRoofPersons, source.mRoofPersons);
     EXPECT_EQ(loaded.mIllPersons, source.mIllPersons);
+
+    // a record read back writes the same bytes again: no member is lost
+    EMemoryArchive reread(*out.GetStream());
+    reread.SetVersion(kSaveVersion);
+    EMission02 copy;
+    ASSERT_TRUE(copy.SerializeFrom(&reread));
+    EMemoryArchive rewritten;
+    rewritten.SetVersion(kSaveVersion);
+    ASSERT_TRUE(copy.SerializeTo(&rewritten));
+    EXPECT_EQ(Bits(rewritten), Bits(out));
 
     // the mission's part begins with the 23 parameters
     EMemoryArchive again(*out.GetStream());
@@ -1745,6 +1767,51 @@ TEST_F(Mission02MapTest, TheBurningEvacuationHouseSendsItsPeopleOutHurtUntilTheC
         EXPECT_EQ(m->HoldOf(*person).mHoldCount, 0);
     }
     EXPECT_EQ(m->mEvac2Count, 3);
+}
+
+TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    EOpenHouse* building = mScene->GetOpenHouse(m->mBuilding04Id);
+    EPerson* person = mScene->GetPerson(m->mPerson04Id);
+    ASSERT_NE(building, nullptr);
+    ASSERT_NE(person, nullptr);
+    const int32_t personId = person->GetId();
+    ASSERT_TRUE(person->IsHidden());
+    m->CanIgnite(building, nullptr);
+    EXPECT_FALSE(person->IsHidden());
+    EXPECT_EQ(person->mLifeState, kPersonInjured);
+    EXPECT_NE(person->mContaminated[EMission02::kContaminationBiological], 0);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_12"), 1);
+    // not on the building: its burning down leaves the person alone
+    m->OnObjectBurnedDown(building);
+    EXPECT_NE(mScene->GetPerson(personId), nullptr);
+    EXPECT_EQ(m->GetCounter("Civil deaths"), 0);
+
+    // the person lies where the vertical trace meets the building
+    const kit::Vector at = building->GetPosition();
+    person->SetPlacement(EGenericObject::kPlacementFree);
+    float height = 0.0f;
+    for (; height <= 400.0f && !m->IsStandingOn(personId, building->GetId()); height += 10.0f)
+    {
+        person->SetHeightOffset(height);
+        person->SetPosition(kit::Vector(at.x, at.y, height));
+    }
+    ASSERT_TRUE(m->IsStandingOn(personId, building->GetId()));
+    const int32_t contaminated = m->mContaminatedTotal;
+    m->OnObjectBurnedDown(building);
+    EXPECT_EQ(mScene->GetPerson(personId), nullptr);
+    EXPECT_EQ(m->GetCounter("Civil deaths"), 1);
+    EXPECT_EQ(m->GetCounter("Person deaths"), 1);
+    EXPECT_EQ(m->mContaminatedTotal, contaminated - 1);
+    EXPECT_TRUE(m->mSkipObjective1);
+    EXPECT_EQ(building->mAccess, 0);
+    // the frames go on without the person
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame(game);
 }
 
 } // namespace mission02test
