@@ -45,9 +45,9 @@ public:
     static constexpr uint32_t kFlagCountsAsVictim = 0x1000000u;
     // The tree can be cut with a chainsaw.
     static constexpr uint32_t kFlagCuttable = 0x200u;
-    // The numbers of the eight sparks, in the order of their tables.
+    // The eight sparks 01, 03, 04, 06, 07, 08, 09 and 10, in the order of
+    // their tables.
     static constexpr int32_t kSparks = 8;
-    static constexpr int32_t kSparksNumbers[kSparks] = {1, 3, 4, 6, 7, 8, 9, 10};
 
     // A person on a roof: the house it stands on, -1 until bound.
     struct RoofPerson
