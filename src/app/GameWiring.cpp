@@ -20,6 +20,7 @@
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission01.h"
+#include "game/missions/EMission02.h"
 #include "game/missions/EMission04.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
@@ -67,6 +68,7 @@ bool g_sandboxRegistered = false;
 bool g_tutorialRegistered = false;
 bool g_mission01Registered = false;
 bool g_mission04Registered = false;
+bool g_mission02Registered = false;
 
 // ---- Installers ----
 
@@ -409,6 +411,8 @@ void InstallMissionStandIns()
         MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
     g_mission04Registered =
         MissionFactory::Register(EMission04::kMissionNumber, [] { return new EMission04(); });
+    g_mission02Registered =
+        MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
 }
 
 void RemoveMissionStandIns()
@@ -425,6 +429,9 @@ void RemoveMissionStandIns()
     if (g_mission04Registered)
         MissionFactory::Register(EMission04::kMissionNumber, MissionFactory::Creator());
     g_mission04Registered = false;
+    if (g_mission02Registered)
+        MissionFactory::Register(EMission02::kMissionNumber, MissionFactory::Creator());
+    g_mission02Registered = false;
 }
 
 // ---- Checks of the installed rows ----
