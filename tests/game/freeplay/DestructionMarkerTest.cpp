@@ -3,10 +3,15 @@
 // notifications that queue markers and the markers' save record.
 
 #include "FreeplayRulesFixture.h"
+#include "game/actions/EScriptActions.h"
 #include "game/freeplay/EDestructionMarkerTypes.h"
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototype.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/vehicles/EVFGetawayCar.h"
+#include "game/world/EFireObject.h"
 #include "ge_baselib/EArchive.h"
 #include "platform/kit/KitCamera.h"
 #include "render/CoreTime.h"
@@ -305,6 +310,146 @@ TEST_F(DestructionMarkerTest, DeadPersonsGoAfterTheirWaits)
         mScene->Clear();
         QOR::Game::Destroy();
     }
+}
+
+// ---- Types on small fixtures ----
+
+TEST_F(DestructionMarkerTest, ABurntHouseWaitsForUnitsThenComesBackWithFreshFire)
+{
+    EFreeplay* freeplay = Begin();
+    freeplay->OnStarted();
+    auto* house = new EObject(nullptr);
+    ASSERT_EQ(mScene->AddActor(house, false), house);
+    house->SetPosition(mBehind);
+    house->SetBurnStage(4);
+    ASSERT_EQ(house->GetBurnStage(), 4);
+    EFireObject* fire = MakeFire(3, false, 0.0f);
+    fire->SetTemperature(400.0f);
+    fire->SetActive(false);
+    house->mFireObjects.push_back(fire);
+    freeplay->OnObjectBurnedDown(house);
+    ASSERT_EQ(Types(*freeplay), std::vector<int32_t>{EDestructionMarker::kUnburnObject});
+
+    // a unit 9 m away (450 units) keeps the marker waiting
+    EPerson* unit = MakePerson(kPersonRoleSquad);
+    unit->mCommandable = true;
+    auto standAt = [&](float dx)
+    {
+        const kit::Vector at(mBehind.x + dx, mBehind.y, mBehind.z, 1.0f);
+        unit->SetPosition(at);
+        unit->ResetBoundingBox();
+        unit->ExtendBoundingBox(kit::Vector(at.x - 10.0f, at.y - 10.0f, at.z - 10.0f, 1.0f));
+        unit->ExtendBoundingBox(kit::Vector(at.x + 10.0f, at.y + 10.0f, at.z + 180.0f, 1.0f));
+    };
+    standAt(450.0f);
+    ERouteFinder::GetInstance()->AddObject(unit);
+    At(400.0, *freeplay);
+    EXPECT_EQ(house->GetBurnStage(), 4);
+    EXPECT_EQ(freeplay->GetDestructionMarkers().size(), 1u);
+    // it leaves: the next check, 10 s on, lets the house come back
+    standAt(600.0f);
+    At(405.0, *freeplay);
+    EXPECT_EQ(house->GetBurnStage(), 4);
+    At(410.0, *freeplay);
+    EXPECT_TRUE(freeplay->GetDestructionMarkers().empty());
+    EXPECT_EQ(house->GetBurnStage(), 1);
+    EXPECT_FLOAT_EQ(fire->GetFuel(), 1.0f);
+    EXPECT_FLOAT_EQ(fire->GetTemperature(), 0.0f);
+    EXPECT_FLOAT_EQ(fire->GetHeatInput(), 0.0f);
+    EXPECT_FALSE(fire->IsFireBurning());
+    EXPECT_EQ(fire->GetCulpritId(), -1);
+    EXPECT_TRUE(fire->IsActive());
+    house->mFireObjects.clear();
+    ERouteFinder::GetInstance()->RemoveObject(unit);
+}
+
+TEST_F(DestructionMarkerTest, APushedVehicleReturnsOrIsMadeAnewOfItsPrototype)
+{
+    EPrototypeManager* prototypes = EPrototypeManager::Create();
+    const BLWString file(u"mod:Prototypes/Vehicles/Test/van.k7p");
+    auto* prototype = new EPrototype(3, BLWString(u"Test"), BLWString(u"van"), file);
+    prototypes->GetDirectory(3, BLWString(u"Test")).Insert(file, prototype);
+    // a prototype the manager does not know: nothing comes back
+    const BLWString lostFile(u"mod:Prototypes/Vehicles/Test/lost.k7p");
+    EPrototype lost(3, BLWString(u"Test"), BLWString(u"lost"), lostFile);
+
+    struct Case
+    {
+        const char* what;
+        EPrototype* prototype;
+        int32_t burnStage; // set after the push
+        bool sameObject;
+        bool madeAnew;
+    };
+    const Case cases[] = {
+        {"moved only: put back", prototype, 1, true, false},
+        {"burn stage changed: replaced", prototype, 2, false, true},
+        {"burn stage changed, prototype missing", &lost, 2, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EFreeplay* freeplay = Begin();
+        freeplay->OnStarted();
+        mTime.now = 100.0;
+        auto* van = new EVehicle(c.prototype);
+        ASSERT_EQ(mScene->AddActor(van, false), van);
+        van->SetName(BLWString(u"van7"));
+        const kit::Vector home = mBehind;
+        van->SetPosition(home);
+        const int32_t id = van->GetId();
+        freeplay->OnPulled(van);
+        ASSERT_EQ(Types(*freeplay), std::vector<int32_t>{EDestructionMarker::kRestorePosition});
+        van->SetPosition(kit::Vector(home.x + 300.0f, home.y, home.z, 1.0f));
+        if (c.burnStage != 1)
+            van->SetBurnStage(c.burnStage);
+        At(400.0, *freeplay);
+        EXPECT_TRUE(freeplay->GetDestructionMarkers().empty());
+        EXPECT_EQ(mScene->GetVehicle(id) != nullptr, c.sameObject);
+        EVehicle* back = mScene->FindVehicleByName("van7");
+        EXPECT_EQ(back != nullptr, c.sameObject || c.madeAnew);
+        if (back != nullptr)
+        {
+            EXPECT_EQ(back->GetPrototype(), c.prototype);
+            EXPECT_FLOAT_EQ(back->GetPosition().x, home.x);
+            EXPECT_FLOAT_EQ(back->GetPosition().y, home.y);
+            EXPECT_EQ(back->GetId() == id, c.sameObject);
+        }
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
+    EPrototypeManager::Destroy();
+}
+
+TEST_F(DestructionMarkerTest, APoliceHelicopterReachingAGetawayCarEndsItsEscape)
+{
+    EFreeplay* freeplay = Begin();
+    freeplay->OnStarted();
+    EVehicle* heli = MakeVehicle();
+    heli->SetFunctionType(16);
+    EVehicle* car = MakeVehicle();
+    car->SetFunctionType(EVFGetawayCar::kFunctionType);
+    car->SetNumSeats(1, true);
+    EPerson* gangster = MakePerson(kPersonRoleGangster);
+    ASSERT_TRUE(car->AddPassenger(gangster));
+    // another helicopter kind, or a car without the getaway function: nothing
+    EVehicle* plain = MakeVehicle();
+    for (EVehicle* vehicle : {heli, car, plain})
+        ASSERT_NE(vehicle->PushAction<EActionNOP>(0), nullptr);
+    freeplay->OnBlastForce(heli, plain);
+    freeplay->OnBlastForce(plain, car);
+    EXPECT_TRUE(heli->HasActions());
+    EXPECT_TRUE(car->HasActions());
+
+    mConsole->Forget();
+    freeplay->OnBlastForce(heli, car);
+    EXPECT_FALSE(heli->HasActions());
+    EXPECT_FALSE(car->HasActions());
+    EXPECT_TRUE(plain->HasActions());
+    EXPECT_TRUE(gangster->HasActions()) << "the gangster gets out";
+    // the gangster's notice found no escape path on this map
+    EXPECT_TRUE(mConsole->Has("?OnGangsterLeaveGetwayCar: No nearest path found."));
+    EXPECT_TRUE(freeplay->GetDestructionMarkers().empty());
 }
 
 // ---- Notifications ----
