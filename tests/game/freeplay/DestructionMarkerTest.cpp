@@ -4,6 +4,7 @@
 
 #include "FreeplayRulesFixture.h"
 #include "game/actions/EScriptActions.h"
+#include "game/controller/EPlayerInfo.h"
 #include "game/freeplay/EDestructionMarkerTypes.h"
 #include "game/objects/EObject.h"
 #include "game/objects/EOpenHouse.h"
@@ -569,6 +570,41 @@ TEST_F(DestructionMarkerTest, AGangsterWithoutEscapePathsLogsAndQueuesNothing)
     freeplay->OnGangsterNear(gangster, car);
     freeplay->OnGangsterNear(gangster, car);
     EXPECT_EQ(Types(*freeplay), std::vector<int32_t>{EDestructionMarker::kDeleteWreck});
+}
+
+TEST_F(DestructionMarkerTest, ADeadSquadMemberCostsItsOwnerOnAHost)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t gameType;
+        int32_t role;
+        int32_t booked;
+        size_t markers;
+    };
+    const Case cases[] = {
+        {"host, squad member", 3, kPersonRoleSquad, 1, 1},
+        {"host, civilian", 3, kPersonRoleCivilian, 0, 1},
+        {"single player, squad member", 0, kPersonRoleSquad, 0, 1},
+        {"client, squad member", 4, kPersonRoleSquad, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EFreeplay* freeplay = Begin(c.gameType);
+        freeplay->OnStarted();
+        EPerson* person = MakePerson(c.role);
+        person->SetOwner(2);
+        person->mLifeState = kPersonDead;
+        EPlayerInfo* owner = mGame->GetPlayerSlot(2);
+        ASSERT_NE(owner, nullptr);
+        const int32_t before = owner->GetCounter(17);
+        freeplay->OnPersonDied(person);
+        EXPECT_EQ(owner->GetCounter(17) - before, c.booked);
+        EXPECT_EQ(freeplay->GetDestructionMarkers().size(), c.markers);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
 }
 
 TEST_F(DestructionMarkerTest, AClientQueuesNothing)
