@@ -36,12 +36,12 @@ bool AnyInBox(const kit::Vector& minimum, const kit::Vector& maximum, Rule rule)
     return false;
 }
 
-bool IsPersonOrVehicle(const EActor& actor)
+bool IsPersonOrVehicle(EActor& actor)
 {
     return actor.GetType() == kActorPerson || actor.GetType() == kActorVehicle;
 }
 
-bool IsBurnable(const EActor& actor)
+bool IsBurnable(EActor& actor)
 {
     const int32_t type = actor.GetType();
     return type == kActorObject || type == kActorHouse || type == kActorOpenHouse;
@@ -223,9 +223,9 @@ std::unique_ptr<EDestructionMarker> EDestructionMarker::Create(int32_t type)
 bool EDestructionMarker::AnyUnitInBox(const kit::Vector& minimum, const kit::Vector& maximum)
 {
     return AnyInBox(minimum, maximum,
-                    [](const EActor& actor)
+                    [](EActor& actor)
                     {
-                        const EGenericObject* object = EActor::AsGenericObject(const_cast<EActor*>(&actor));
+                        const EGenericObject* object = EActor::AsGenericObject(&actor);
                         return IsPersonOrVehicle(actor) && object != nullptr && object->IsCommandable();
                     });
 }
@@ -238,9 +238,9 @@ bool EDestructionMarker::AnyPersonOrVehicleInBox(const kit::Vector& minimum, con
 bool EDestructionMarker::AnyInjuredPersonInBox(const kit::Vector& minimum, const kit::Vector& maximum)
 {
     return AnyInBox(minimum, maximum,
-                    [](const EActor& actor)
+                    [](EActor& actor)
                     {
-                        const EPerson* person = EActor::AsPerson(const_cast<EActor*>(&actor));
+                        const EPerson* person = EActor::AsPerson(&actor);
                         return person != nullptr && person->mLifeState >= kPersonInjured &&
                                !person->IsInVehicle() && person->GetCarrierId() == -1;
                     });
@@ -249,29 +249,28 @@ bool EDestructionMarker::AnyInjuredPersonInBox(const kit::Vector& minimum, const
 bool EDestructionMarker::AnyDrivenVehicleInBox(const kit::Vector& minimum, const kit::Vector& maximum)
 {
     return AnyInBox(minimum, maximum,
-                    [](const EActor& actor)
+                    [](EActor& actor)
                     {
-                        const EVehicle* vehicle = EActor::AsVehicle(const_cast<EActor*>(&actor));
+                        const EVehicle* vehicle = EActor::AsVehicle(&actor);
                         return vehicle != nullptr && vehicle->HasLinkedObjectName();
                     });
 }
 
 bool EDestructionMarker::AnyBurningObjectInBox(const kit::Vector& minimum, const kit::Vector& maximum)
 {
-    return AnyInBox(minimum, maximum,
-                    [](const EActor& actor) { return IsBurnable(actor) && actor.IsBurning(); });
+    return AnyInBox(minimum, maximum, [](EActor& actor) { return IsBurnable(actor) && actor.IsBurning(); });
 }
 
 bool EDestructionMarker::AnyBurningOrBurntObjectInBox(const kit::Vector& minimum, const kit::Vector& maximum)
 {
     return AnyInBox(minimum, maximum,
-                    [](const EActor& actor)
+                    [](EActor& actor)
                     {
                         if (!IsBurnable(actor))
                             return false;
                         if (actor.IsBurning())
                             return true;
-                        const EGenericObject* object = EActor::AsGenericObject(const_cast<EActor*>(&actor));
+                        const EGenericObject* object = EActor::AsGenericObject(&actor);
                         return object != nullptr && object->GetBurnStage() == 4;
                     });
 }
@@ -320,13 +319,11 @@ void EFreeplay::ClearDestructionMarkers()
     mMarkers.clear();
 }
 
-bool EFreeplay::HasDestructionMarker(int32_t objectId, bool removingOnly, int32_t alsoType) const
+bool EFreeplay::HasRemovingMarker(int32_t objectId, int32_t alsoType) const
 {
     for (const auto& marker : mMarkers)
     {
-        if (marker->GetObjectId() != objectId)
-            continue;
-        if (!removingOnly || marker->RemovesObject() || marker->GetType() == alsoType)
+        if (marker->GetObjectId() == objectId && (marker->RemovesObject() || marker->GetType() == alsoType))
             return true;
     }
     return false;
@@ -370,7 +367,8 @@ bool EFreeplay::SerializeMarkersFrom(EArchive* archive)
             ConsolePrintf("%s: unknown destruction marker type found", where);
             return false;
         }
-        if (!marker->SerializeFrom(archive))
+        // the record names its type once more: another one is damage
+        if (!marker->SerializeFrom(archive) || marker->GetType() != type)
             return false;
         loaded.push_back(std::move(marker));
     }

@@ -53,8 +53,7 @@ bool IsCarried(const EGenericObject& object)
 {
     if (object.GetCarrierId() != -1)
         return true;
-    const EPerson* person = EActor::AsPerson(const_cast<EGenericObject*>(&object));
-    return person != nullptr && person->mCarried != 0;
+    return object.GetType() == kActorPerson && static_cast<const EPerson&>(object).mCarried != 0;
 }
 
 // Units (1), then burning objects (1) in the box of radius r around the
@@ -294,7 +293,7 @@ int32_t EDestructionMarkerChoppedTree::CheckCondition()
 
 void EDestructionMarkerChoppedTree::Execute()
 {
-    if (EGenericObject* tree = CreateFromPrototype(mPrototypeFile, 0))
+    if (EGenericObject* tree = CreateFromPrototype(mPrototypeFile, kActorObject))
         PlaceAt(*tree, mPosition, mRotation);
 }
 

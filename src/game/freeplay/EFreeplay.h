@@ -544,12 +544,13 @@ public:
     void ProcessDestructionMarkers();
     void ClearDestructionMarkers();
     const std::list<std::unique_ptr<EDestructionMarker>>& GetDestructionMarkers() const { return mMarkers; }
-    // A marker of the object is queued; with removingOnly only one whose
-    // action removes its object, or one of the type alsoType.
-    bool HasDestructionMarker(int32_t objectId, bool removingOnly, int32_t alsoType = -1) const;
+    // A marker of the object is queued whose action removes the object, or
+    // one of the type alsoType.
+    bool HasRemovingMarker(int32_t objectId, int32_t alsoType = -1) const;
     // The markers' part of the save record: the count, then per marker its
-    // type and its record. An unknown type or a damaged record fails and
-    // queues nothing.
+    // type and its record (which holds the type once more). An unknown
+    // type, a record of another type or a damaged record fails and queues
+    // nothing.
     bool SerializeMarkersTo(EArchive* archive);
     bool SerializeMarkersFrom(EArchive* archive);
     // A re-created civil car joins the spare cars of the car-accident

@@ -135,7 +135,7 @@ void EFreeplay::OnObjectBurnedDown(EGenericObject* object)
     if (InClientGame())
         return;
     EMission::OnObjectBurnedDown(object);
-    if (object != nullptr && !HasDestructionMarker(object->GetId(), true))
+    if (object != nullptr && !HasRemovingMarker(object->GetId()))
         AddDestructionMarker(std::make_unique<EDestructionMarkerUnburnObject>(*object));
 }
 
@@ -201,7 +201,7 @@ void EFreeplay::QueueRestorePosition(EGenericObject* object, int32_t variant)
     default: // pulled: no exclusions
         break;
     }
-    if (HasDestructionMarker(object->GetId(), true, EDestructionMarker::kRestorePosition))
+    if (HasRemovingMarker(object->GetId(), EDestructionMarker::kRestorePosition))
         return;
     AddDestructionMarker(std::make_unique<EDestructionMarkerRestorePosition>(*object));
 }
@@ -257,6 +257,6 @@ void EFreeplay::OnGangsterNear(EPerson* gangster, EVehicle* vehicle)
         }
         gangster->mEscapePathName = nearest->GetName();
     }
-    if (vehicle != nullptr && !HasDestructionMarker(vehicle->GetId(), true))
+    if (vehicle != nullptr && !HasRemovingMarker(vehicle->GetId()))
         AddDestructionMarker(std::make_unique<EDestructionMarkerDeleteWreck>(*vehicle, false));
 }

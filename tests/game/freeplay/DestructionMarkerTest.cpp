@@ -683,6 +683,9 @@ TEST_F(DestructionMarkerTest, TheQueueComesBackWithEveryTypeAndDamageFails)
     };
     const Case cases[] = {
         {"type 13", withInt(firstTypeAt, 13), true},
+        // the first record's own type, after its 32 bytes of times, place,
+        // radius and identifier
+        {"record of another type", withInt(firstTypeAt + 4 + 32, 1), false},
         {"record cut short", saved.substr(0, saved.size() - 3), false},
         {"huge count", withInt(countAt, 0x7fffffff), false},
         {"negative count", withInt(countAt, -1), false},

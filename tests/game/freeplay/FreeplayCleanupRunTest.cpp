@@ -51,9 +51,22 @@ protected:
         ScanCommittedSamples(kMapUses);
         ERouteFinder::Create();
         SetCoreTimeSource(&mTime);
+        mCameraPosition = kit::GetMainCamera().GetPosition();
+        mCameraRotation = kit::GetMainCamera().GetRotationMatrix();
+        const kit::RenderContext& context = kit::GetMainRenderContext();
+        context.GetFOV(mFovX, mFovY);
+        context.GetClipPlanes(mNear, mFar);
+        context.GetSize(mWidth, mHeight);
     }
     void TearDown() override
     {
+        // the main camera is every later test's too
+        kit::GetMainCamera().SetPosition(mCameraPosition);
+        kit::GetMainCamera().SetRotationMatrix(mCameraRotation);
+        kit::RenderContext& context = kit::GetMainRenderContext();
+        context.SetFOV(mFovX, mFovY);
+        context.SetClipPlanes(mNear, mFar);
+        context.SetSize(mWidth, mHeight);
         SetCoreTimeSource(nullptr);
         GetSessionHooks() = SessionHooks();
         EFreeplay::ClearEventCreators();
@@ -66,6 +79,14 @@ protected:
     }
 
     SteppedCoreTime mTime;
+    kit::Vector mCameraPosition;
+    kit::Matrix3 mCameraRotation;
+    float mFovX = 0.0f;
+    float mFovY = 0.0f;
+    float mNear = 0.0f;
+    float mFar = 0.0f;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
 };
 
 TEST_F(FreeplayCleanupRunTest, TheDeadAndTheBurntAreClearedOnceNobodyLooks)
