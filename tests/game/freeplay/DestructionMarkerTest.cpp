@@ -69,6 +69,7 @@ protected:
     void SetUp() override
     {
         FreeplayRulesTest::SetUp();
+        mPreviousTime = GetCoreTimeSource();
         SetCoreTimeSource(&mTime);
         kit::RenderContext& context = kit::GetMainRenderContext();
         context.GetSize(mWidth, mHeight);
@@ -83,7 +84,7 @@ protected:
     void TearDown() override
     {
         kit::GetMainRenderContext().SetSize(mWidth, mHeight);
-        SetCoreTimeSource(nullptr);
+        SetCoreTimeSource(mPreviousTime);
         FreeplayRulesTest::TearDown();
     }
 
@@ -141,6 +142,8 @@ protected:
     }
 
     SteppedCoreTime mTime;
+    // the source that was installed before, given back afterwards
+    ICoreTime* mPreviousTime = nullptr;
     int32_t mExecuted = 0;
     kit::Vector mSeen;
     kit::Vector mBehind;

@@ -36,7 +36,7 @@ class SteppedCoreTime : public ICoreTime
 {
 public:
     double GetCoreTime() const override { return now; }
-    float GetFrameDelta() const override { return 0.05f; }
+    float GetFrameDelta() const override { return 0.0f; }
     double now = 10.0;
 };
 
@@ -50,6 +50,7 @@ protected:
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         ScanCommittedSamples(kMapUses);
         ERouteFinder::Create();
+        mPreviousTime = GetCoreTimeSource();
         SetCoreTimeSource(&mTime);
         mCameraPosition = kit::GetMainCamera().GetPosition();
         mCameraRotation = kit::GetMainCamera().GetRotationMatrix();
@@ -67,7 +68,7 @@ protected:
         context.SetFOV(mFovX, mFovY);
         context.SetClipPlanes(mNear, mFar);
         context.SetSize(mWidth, mHeight);
-        SetCoreTimeSource(nullptr);
+        SetCoreTimeSource(mPreviousTime);
         GetSessionHooks() = SessionHooks();
         EFreeplay::ClearEventCreators();
         if (QOR::Game* game = QOR::Game::GetInstance())
@@ -79,6 +80,8 @@ protected:
     }
 
     SteppedCoreTime mTime;
+    // the source that was installed before, given back afterwards
+    ICoreTime* mPreviousTime = nullptr;
     kit::Vector mCameraPosition;
     kit::Matrix3 mCameraRotation;
     float mFovX = 0.0f;
