@@ -153,7 +153,7 @@ void EActionHeliFollow::Plan(EGenericObject* leader)
     Resume();
     const QOR::Game* game = QOR::Game::GetInstance();
     if (EMission* mission = game != nullptr ? game->GetMission() : nullptr)
-        mission->OnHeliFollowDirect(mOwner, leader);
+        mission->OnBlastForce(mOwner, leader);
 }
 
 void EActionHeliFollow::DirectFollow(EGenericObject* leader)

@@ -39,6 +39,7 @@ EFreeplay::~EFreeplay()
     // the observers give their objects' marks back while the controller
     // still stands
     DeleteObservers();
+    ClearDestructionMarkers();
     if (sController == this)
         sController = nullptr;
 }

@@ -4,6 +4,7 @@
 // (EFreeplay_Parameters.cpp); the scheduler, scoring and observers come
 // with the freeplay core. Main thread only.
 
+#include "game/freeplay/EDestructionMarker.h"
 #include "game/freeplay/EFPObserver.h"
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/freeplay/EFreeplayParameters.h"
@@ -533,6 +534,51 @@ public:
     void OnStarted() override { mMarkersEnabled = true; }
     // ---- end of observers
 
+    // ---- Destruction markers (EDestructionMarker.cpp) and the world-change
+    // notifications that make them (EFreeplay_Markers.cpp)
+    // Queued while markers are enabled, else deleted.
+    void AddDestructionMarker(std::unique_ptr<EDestructionMarker> marker);
+    // Walks the queue from the oldest marker: the first that is not due
+    // ends the walk; a marker ready to act acts and goes, one that answers 2
+    // restarts at the end of the queue.
+    void ProcessDestructionMarkers();
+    void ClearDestructionMarkers();
+    const std::list<std::unique_ptr<EDestructionMarker>>& GetDestructionMarkers() const { return mMarkers; }
+    // A marker of the object is queued whose action removes the object, or
+    // one of the type alsoType.
+    bool HasRemovingMarker(int32_t objectId, int32_t alsoType = -1) const;
+    // The markers' part of the save record: the count, then per marker its
+    // type and its record (which holds the type once more). An unknown
+    // type, a record of another type or a damaged record fails and queues
+    // nothing.
+    bool SerializeMarkersTo(EArchive* archive);
+    bool SerializeMarkersFrom(EArchive* archive);
+    // A re-created civil car joins the spare cars of the car-accident
+    // incident (the one without water when noWater); nothing until that
+    // incident keeps a list.
+    virtual void AddSpareCar(EVehicle* vehicle, bool noWater) { (void)vehicle, (void)noWater; }
+    // The vehicle's name holds "ccar" (any case) from character 0, 1, 3 or
+    // 4 on: a civil car the incidents manage themselves.
+    static bool IsIncidentCar(const BLWString& name);
+    // The name begins with prefix + "ccar" but with neither prefix +
+    // "ccard" nor prefix + "ccars" (any case): a spare car of the
+    // car-accident incident.
+    static bool IsSpareCarName(const BLWString& name, const BLWString& prefix);
+
+    void OnTreeChopped(const int32_t* values, int32_t count) override;
+    void OnTreeReplaced(EGenericObject* object) override;
+    void OnPersonPutDown(EGenericObject* stretcher) override;
+    void OnVehicleDestroyed(EVehicle* vehicle) override;
+    void OnFlightStarted(EVehicle* vehicle) override;
+    void OnObjectBurnedDown(EGenericObject* object) override;
+    void OnLoadedUp(EGenericObject* object) override;
+    void OnPhysicsEvent(EGenericObject* object) override;
+    void OnPulled(EGenericObject* object) override;
+    void OnDebrisTouched(EGenericObject* object) override;
+    void OnBlastForce(EGenericObject* helicopter, EGenericObject* target) override;
+    void OnGangsterNear(EPerson* gangster, EVehicle* vehicle) override;
+    // ---- end of destruction markers
+
 private:
     // The clock step both ticks begin with.
     void StepClock();
@@ -614,6 +660,11 @@ private:
     std::vector<std::unique_ptr<EFPObserver>> mRemovedObservers;
     int32_t mObserverWalks = 0;
     bool mMarkersEnabled = false;
+    // the destruction markers in queue order
+    std::list<std::unique_ptr<EDestructionMarker>> mMarkers;
+    // the restore-position rule: variant 0 pulled, 1 loaded up, 2 physics,
+    // 3 crane
+    void QueueRestorePosition(EGenericObject* object, int32_t variant);
     // the observers in list order that take part in a walk
     template <typename Fn>
     void ForEachObserver(Fn fn);
@@ -645,7 +696,7 @@ private:
     std::map<int32_t, float> mSpawnBaseRates;
     void FadeMusic() {}
     void ChooseMusicLevel() {}
-    void ProcessMarkers() {}
+    void ProcessMarkers() { ProcessDestructionMarkers(); }
     void PurgeObservers() { UpdateObservers(); }
     void UpdateQuest() {}
     void UpdateGates() {}

@@ -10,6 +10,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
+#include "game/freeplay/EDestructionMarkerTypes.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/FreeplayNetHooks.h"
 #include "game/missions/MissionVariables.h"
@@ -31,6 +32,8 @@ constexpr const char16_t* kFailedSound = u"mod:Audio/FX/misc/failed.wav";
 constexpr int32_t kShot = 2;
 // the individual score category of a civilian killed by the squad
 constexpr int32_t kCivilKilledScore = 16;
+// a squad member of the player died
+constexpr int32_t kSquadMemberDiedScore = 17;
 
 BLWString Localise(const BLWString& key)
 {
@@ -281,8 +284,21 @@ void EFreeplay::PenaliseSquadHarm()
 
 void EFreeplay::OnPersonDied(EPerson* person)
 {
+    if (InClientGame())
+        return;
+    EMission::OnPersonDied(person);
+    if (person == nullptr)
+        return;
+    AddDestructionMarker(std::make_unique<EDestructionMarkerKilledPerson>(*person));
     QOR::Game* game = RunningGame();
-    if (person == nullptr || !person->IsCivilian() || game == nullptr || !IsHostGameType(game->GetGameType()))
+    if (game == nullptr || !IsHostGameType(game->GetGameType()))
+        return;
+    if (person->IsSquad())
+    {
+        if (EPlayerInfo* owner = game->GetPlayerSlot(person->GetOwner()))
+            owner->AddScore(kSquadMemberDiedScore);
+    }
+    if (!person->IsCivilian())
         return;
     const EScene* scene = EScene::GetInstance();
     const EPerson* killer =

@@ -457,8 +457,15 @@ public:
     virtual void OnPhysicsEvent(EGenericObject* object) { (void)object; }
     virtual void OnPulled(EGenericObject* object) { (void)object; }
     virtual void OnDebrisTouched(EGenericObject* object) { (void)object; }
-    virtual void OnBlastForce(float force, EGenericObject* object) { (void)force, (void)object; }
-    virtual void OnGangsterNear(EPerson* person, int32_t value) { (void)person, (void)value; }
+    // An airborne helicopter following the target came within reach of it
+    // (direct station keeping).
+    virtual void OnBlastForce(EGenericObject* helicopter, EGenericObject* target)
+    {
+        (void)helicopter, (void)target;
+    }
+    // A gangster gets out of the getaway car it fled in; told once per
+    // gangster.
+    virtual void OnGangsterNear(EPerson* gangster, EVehicle* car) { (void)gangster, (void)car; }
     virtual void OnPullAttached(EGenericObject* object) { (void)object; }
     virtual void OnDebrisAttached(EGenericObject* object) { (void)object; }
     virtual void OnPickedUp(EGenericObject* object) { (void)object; }
@@ -549,15 +556,6 @@ public:
     virtual bool LandArrivingHelicopters() { return false; }
     // The entry-point key moved the camera to a new place.
     virtual void OnCameraEntryJump() {}
-    // A following helicopter took up direct station keeping behind its
-    // leader.
-    virtual void OnHeliFollowDirect(EGenericObject* helicopter, EGenericObject* leader)
-    {
-        (void)helicopter, (void)leader;
-    }
-    // A gangster gets out of the getaway car it fled in; told once per
-    // gangster.
-    virtual void OnGangsterLeavesGetawayCar(EPerson* gangster, EVehicle* car) { (void)gangster, (void)car; }
     // The keys 7, 8, 9 and 0 on release, with the Shift and Ctrl state.
     virtual void OnKey7(bool shift, bool ctrl) { (void)shift, (void)ctrl; }
     virtual void OnKey8(bool shift, bool ctrl) { (void)shift, (void)ctrl; }

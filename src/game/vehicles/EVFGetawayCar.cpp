@@ -472,7 +472,7 @@ void EVFGetawayCar::Abandon()
         if (person == nullptr || !person->IsGangster())
             continue;
         if (EMission* mission = RunningMission())
-            mission->OnGangsterLeavesGetawayCar(person, &car);
+            mission->OnGangsterNear(person, &car);
         ActionPush::PushByName(*person, kInsertAbort, "EActionLeaveCar",
                                [&car](EAction& action, EGenericObject* owner)
                                { return action.InitWithObject(owner, &car, -1, -1); });

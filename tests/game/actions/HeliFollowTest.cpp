@@ -23,7 +23,7 @@ using kit::Vector;
 class FollowMission : public EMission
 {
 public:
-    void OnHeliFollowDirect(EGenericObject* helicopter, EGenericObject* leader) override
+    void OnBlastForce(EGenericObject* helicopter, EGenericObject* leader) override
     {
         notices.push_back({helicopter, leader});
     }

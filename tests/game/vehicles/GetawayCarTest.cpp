@@ -56,7 +56,7 @@ constexpr const char* kRifleModelName = "mod:Models/Test/rifle.model";
 class CarMission : public EMission
 {
 public:
-    void OnGangsterLeavesGetawayCar(EPerson* gangster, EVehicle* car) override
+    void OnGangsterNear(EPerson* gangster, EVehicle* car) override
     {
         leaving.emplace_back(gangster->GetId(), car->GetId());
     }

@@ -1,0 +1,156 @@
+// The clean-up of a running freeplay on the sample freeplay map, through the
+// game's own ticks: a dead civilian is removed and an exploded house stands
+// again once nobody looks, with a short "wait" from the parameter file.
+
+#include "../objects/KindTestFixture.h"
+#include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
+#include "game/world/Conditions.h"
+#include "platform/kit/KitCamera.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace freeplaycleanupruntest
+{
+
+const SampleFile kMapUses[] = {
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Prototypes/Persons/Samples/civilian_woman.k7p",
+     "data/data/prototypes/persons/samples/civilian_woman.k7p"},
+    {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
+};
+
+class SteppedCoreTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return now; }
+    float GetFrameDelta() const override { return 0.0f; }
+    double now = 10.0;
+};
+
+class FreeplayCleanupRunTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        for (const char* folder : {"Maps", "Specs"})
+            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
+        ScanCommittedSamples(kMapUses);
+        ERouteFinder::Create();
+        mPreviousTime = GetCoreTimeSource();
+        SetCoreTimeSource(&mTime);
+        mCameraPosition = kit::GetMainCamera().GetPosition();
+        mCameraRotation = kit::GetMainCamera().GetRotationMatrix();
+        const kit::RenderContext& context = kit::GetMainRenderContext();
+        context.GetFOV(mFovX, mFovY);
+        context.GetClipPlanes(mNear, mFar);
+        context.GetSize(mWidth, mHeight);
+    }
+    void TearDown() override
+    {
+        // the main camera is every later test's too
+        kit::GetMainCamera().SetPosition(mCameraPosition);
+        kit::GetMainCamera().SetRotationMatrix(mCameraRotation);
+        kit::RenderContext& context = kit::GetMainRenderContext();
+        context.SetFOV(mFovX, mFovY);
+        context.SetClipPlanes(mNear, mFar);
+        context.SetSize(mWidth, mHeight);
+        SetCoreTimeSource(mPreviousTime);
+        GetSessionHooks() = SessionHooks();
+        EFreeplay::ClearEventCreators();
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+    }
+
+    SteppedCoreTime mTime;
+    // the source that was installed before, given back afterwards
+    ICoreTime* mPreviousTime = nullptr;
+    kit::Vector mCameraPosition;
+    kit::Matrix3 mCameraRotation;
+    float mFovX = 0.0f;
+    float mFovY = 0.0f;
+    float mNear = 0.0f;
+    float mFar = 0.0f;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
+TEST_F(FreeplayCleanupRunTest, TheDeadAndTheBurntAreClearedOnceNobodyLooks)
+{
+    CopyCommittedSample("Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m");
+    // no incidents; markers looked at after 20 s, acting on screen after 40
+    WriteData("Specs/freeplayparameters.xml",
+              "<f><events/><cleanup><wait min=\"20\" max=\"40\"/></cleanup></f>");
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    ASSERT_TRUE(game->StartFreeplay(EFreeplay::kEndless, BLWString(u"4100_fp1.k7m")));
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    ASSERT_TRUE(freeplay->AreMarkersEnabled());
+    ASSERT_FLOAT_EQ(freeplay->GetCleanup().mWaitMin, 20.0f);
+
+    // the camera looks at the civilian 220 and the house 100 from above
+    EPerson* civilian = mScene->GetPerson(220);
+    EGenericObject* house = mScene->GetGenericObject(100);
+    ASSERT_NE(civilian, nullptr);
+    ASSERT_NE(house, nullptr);
+    kit::Camera& camera = kit::GetMainCamera();
+    camera.SetPosition(kit::Vector(5000.0f, 4500.0f, 12000.0f));
+    camera.SetRotationMatrix(kit::Matrix3::FromColumns(
+        kit::Vector(0.0f, 0.0f, -1.0f), kit::Vector(0.0f, 1.0f, 0.0f), kit::Vector(1.0f, 0.0f, 0.0f)));
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(kit::GetMainRenderContext().Project2D(civilian->GetPosition(), x, y));
+    ASSERT_TRUE(kit::GetMainRenderContext().Project2D(house->GetPosition(), x, y));
+
+    civilian->mLifeState = kPersonDead;
+    game->GetMission()->OnPersonDied(civilian);
+    ASSERT_TRUE(house->Explode());
+    ASSERT_EQ(house->GetBurnStage(), 4);
+    ASSERT_EQ(freeplay->GetDestructionMarkers().size(), 2u);
+
+    auto runUntil = [&](double seconds)
+    {
+        while (mTime.now < seconds)
+        {
+            mTime.now += 0.5;
+            game->UpdateTick();
+        }
+    };
+    // on screen: nothing happens before 40 s of visibility
+    runUntil(45.0);
+    EXPECT_NE(mScene->GetPerson(220), nullptr);
+    EXPECT_EQ(house->GetBurnStage(), 4);
+    // the camera turns away: the house stands again at once, the civilian
+    // waits out its three restarts
+    camera.SetRotationMatrix(kit::Matrix3::FromColumns(
+        kit::Vector(0.0f, 0.0f, 1.0f), kit::Vector(0.0f, 1.0f, 0.0f), kit::Vector(-1.0f, 0.0f, 0.0f)));
+    ASSERT_FALSE(kit::GetMainRenderContext().Project2D(civilian->GetPosition(), x, y));
+    runUntil(56.0);
+    EXPECT_EQ(house->GetBurnStage(), 1);
+    EXPECT_NE(mScene->GetPerson(220), nullptr);
+    runUntil(100.0);
+    EXPECT_NE(mScene->GetPerson(220), nullptr) << "three restarts of 20 s each";
+    runUntil(110.0);
+    EXPECT_EQ(mScene->GetPerson(220), nullptr);
+    EXPECT_TRUE(freeplay->GetDestructionMarkers().empty());
+}
+
+} // namespace freeplaycleanupruntest
