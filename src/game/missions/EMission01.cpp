@@ -1,6 +1,7 @@
 // Mission 1's start, tick, objective and hint flow, result and save record.
 
 #include "game/missions/EMission01.h"
+#include "game/missions/MissionActorIds.h"
 
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
@@ -21,20 +22,6 @@
 
 namespace
 {
-
-// The identifiers of every actor of the kind, taken before anything changes
-// the scene's maps.
-std::vector<int32_t> Mission01IdsOfKind(int32_t kind)
-{
-    std::vector<int32_t> ids;
-    const EScene* scene = EScene::GetInstance();
-    const EScene::ActorMap* map = scene != nullptr ? scene->GetMapOfKind(kind) : nullptr;
-    if (map == nullptr)
-        return ids;
-    for (const EScene::ActorMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
-        ids.push_back(node->mKey);
-    return ids;
-}
 
 float EnergyRatio(const EPerson& person)
 {
@@ -68,7 +55,7 @@ void EMission01::Start()
     {
         BindPersons();
         BindVehicles();
-        for (int32_t id : Mission01IdsOfKind(kActorVirtualObject))
+        for (int32_t id : MissionActorIdsOfKind(kActorVirtualObject))
         {
             const EVirtualObject* object = scene->GetVirtualObject(id);
             if (object != nullptr && object->GetName() == u"cutscene_cross_sound1")
@@ -121,7 +108,7 @@ void EMission01::ReadParameters()
 void EMission01::BindPersons()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission01IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         const EPerson* person = scene->GetPerson(id);
         if (person == nullptr)
@@ -141,7 +128,7 @@ void EMission01::BindPersons()
 void EMission01::BindVehicles()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission01IdsOfKind(kActorVehicle))
+    for (int32_t id : MissionActorIdsOfKind(kActorVehicle))
     {
         EVehicle* vehicle = scene->GetVehicle(id);
         if (vehicle == nullptr)
@@ -678,7 +665,7 @@ int32_t EMission01::GetResult()
         mObjective07Added = true;
         if (const EScene* scene = EScene::GetInstance())
         {
-            for (int32_t id : Mission01IdsOfKind(kActorPerson))
+            for (int32_t id : MissionActorIdsOfKind(kActorPerson))
             {
                 EPerson* person = scene->GetPerson(id);
                 if (person == nullptr)
@@ -783,7 +770,7 @@ void EMission01::Highlight(EGenericObject* object, bool on)
 void EMission01::HighlightFirefighters(bool on) const
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission01IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         EPerson* person = scene->GetPerson(id);
         if (person != nullptr && person->IsFireFighter())
@@ -794,7 +781,7 @@ void EMission01::HighlightFirefighters(bool on) const
 void EMission01::HighlightHealers() const
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission01IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         EPerson* person = scene->GetPerson(id);
         if (person != nullptr && person->CanHeal())
@@ -865,7 +852,7 @@ bool EMission01::AnyoneCarriesJaws()
     const EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return false;
-    for (int32_t id : Mission01IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         const EPerson* person = scene->GetPerson(id);
         if (person != nullptr && person->GetEquipment() == kJawsOfLife)

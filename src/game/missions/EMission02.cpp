@@ -1,6 +1,7 @@
 // Mission 2's parameters, start, objectives and save record.
 
 #include "game/missions/EMission02.h"
+#include "game/missions/MissionActorIds.h"
 
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionPush.h"
@@ -18,20 +19,6 @@
 
 namespace
 {
-
-// The identifiers of every actor of the kind in map order, taken before
-// anything changes the scene's maps.
-std::vector<int32_t> Mission02IdsOfKind(int32_t kind)
-{
-    std::vector<int32_t> ids;
-    const EScene* scene = EScene::GetInstance();
-    const EScene::ActorMap* map = scene != nullptr ? scene->GetMapOfKind(kind) : nullptr;
-    if (map == nullptr)
-        return ids;
-    for (const EScene::ActorMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
-        ids.push_back(node->mKey);
-    return ids;
-}
 
 bool Named(const EActor& actor, const char16_t* name)
 {
@@ -226,7 +213,7 @@ void EMission02::ReadParameters()
 void EMission02::BindVehicles()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission02IdsOfKind(kActorVehicle))
+    for (int32_t id : MissionActorIdsOfKind(kActorVehicle))
     {
         EVehicle* vehicle = scene->GetVehicle(id);
         if (vehicle == nullptr)
@@ -274,7 +261,7 @@ void EMission02::BindVehicles()
 void EMission02::BindPersons()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission02IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         EPerson* person = scene->GetPerson(id);
         if (person == nullptr)
@@ -335,7 +322,7 @@ void EMission02::BindPersons()
 void EMission02::BindOpenHouses()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission02IdsOfKind(kActorOpenHouse))
+    for (int32_t id : MissionActorIdsOfKind(kActorOpenHouse))
     {
         EOpenHouse* house = scene->GetOpenHouse(id);
         if (house == nullptr)
@@ -373,7 +360,7 @@ void EMission02::BindOpenHouses()
 void EMission02::BindHouses()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission02IdsOfKind(kActorHouse))
+    for (int32_t id : MissionActorIdsOfKind(kActorHouse))
     {
         EGenericObject* house = scene->GetGenericObject(id);
         if (house == nullptr)
@@ -419,7 +406,7 @@ void EMission02::BindHouses()
 void EMission02::BindObjects()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission02IdsOfKind(kActorObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorObject))
     {
         EGenericObject* object = scene->GetGenericObject(id);
         if (object == nullptr)
@@ -480,7 +467,7 @@ void EMission02::BindObjects()
 void EMission02::BindPointsAndAreas()
 {
     const EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission02IdsOfKind(kActorSpawnPoint))
+    for (int32_t id : MissionActorIdsOfKind(kActorSpawnPoint))
     {
         const ESpawnPoint* point = scene->GetSpawnPoint(id);
         if (point == nullptr)
@@ -490,7 +477,7 @@ void EMission02::BindPointsAndAreas()
         else if (Named(*point, u"convoy01"))
             mConvoySpawnId = id;
     }
-    for (int32_t id : Mission02IdsOfKind(kActorVirtualObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorVirtualObject))
     {
         const EVirtualObject* area = scene->GetVirtualObject(id);
         if (area != nullptr && Named(*area, u"s2_08_tobarricade"))

@@ -2,6 +2,7 @@
 // cutscenes and save record.
 
 #include "game/missions/EMission04.h"
+#include "game/missions/MissionActorIds.h"
 
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
@@ -38,20 +39,6 @@ using scriptnames::NameIs;
 
 namespace
 {
-
-// The identifiers of every actor of the kind, taken before anything changes
-// the scene's maps.
-std::vector<int32_t> Mission04IdsOfKind(int32_t kind)
-{
-    std::vector<int32_t> ids;
-    const EScene* scene = EScene::GetInstance();
-    const EScene::ActorMap* map = scene != nullptr ? scene->GetMapOfKind(kind) : nullptr;
-    if (map == nullptr)
-        return ids;
-    for (const EScene::ActorMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
-        ids.push_back(node->mKey);
-    return ids;
-}
 
 EPerson* AsPerson(EGenericObject* object)
 {
@@ -92,7 +79,7 @@ void EMission04::Start()
     EScene* scene = EScene::GetInstance();
     if (scene != nullptr)
     {
-        for (int32_t id : Mission04IdsOfKind(kActorVehicle))
+        for (int32_t id : MissionActorIdsOfKind(kActorVehicle))
             SetThudEffect(scene->GetVehicle(id));
         ScanPersons();
         ScanAreas();
@@ -168,7 +155,7 @@ void EMission04::ReadParameters()
 void EMission04::ScanPersons()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission04IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         EPerson* person = scene->GetPerson(id);
         if (person == nullptr)
@@ -210,7 +197,7 @@ void EMission04::ScanAreas()
     // a map's objects take their grid cells on their first update, which
     // comes after Start: the areas below must find them now
     bool anyArea = false;
-    for (int32_t id : Mission04IdsOfKind(kActorVirtualObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorVirtualObject))
     {
         const EVirtualObject* area = scene->GetVirtualObject(id);
         anyArea = anyArea ||
@@ -222,7 +209,7 @@ void EMission04::ScanAreas()
     {
         for (int32_t kind : {kActorObject, kActorVehicle, kActorPerson})
         {
-            for (int32_t id : Mission04IdsOfKind(kind))
+            for (int32_t id : MissionActorIdsOfKind(kind))
             {
                 EGenericObject* object = scene->GetGenericObject(id);
                 const EPrototype* prototype = object != nullptr ? object->GetPrototype() : nullptr;
@@ -233,7 +220,7 @@ void EMission04::ScanAreas()
             }
         }
     }
-    for (int32_t id : Mission04IdsOfKind(kActorVirtualObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorVirtualObject))
     {
         EVirtualObject* area = scene->GetVirtualObject(id);
         if (area == nullptr)
@@ -260,7 +247,7 @@ void EMission04::ScanAreas()
 void EMission04::ScanSpawnPoints()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : Mission04IdsOfKind(kActorSpawnPoint))
+    for (int32_t id : MissionActorIdsOfKind(kActorSpawnPoint))
     {
         ESpawnPoint* point = scene->GetSpawnPoint(id);
         if (point == nullptr)
@@ -307,7 +294,7 @@ void EMission04::StartEvacuation()
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
-    for (int32_t id : Mission04IdsOfKind(kActorVehicle))
+    for (int32_t id : MissionActorIdsOfKind(kActorVehicle))
     {
         EVehicle* vehicle = scene->GetVehicle(id);
         if (vehicle == nullptr || vehicle->GetFunctionType() != kPoliceGTW ||
@@ -820,7 +807,7 @@ void EMission04::FreeArea(const BLWString& name)
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
-    for (int32_t id : Mission04IdsOfKind(kActorVirtualObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorVirtualObject))
     {
         EVirtualObject* area = scene->GetVirtualObject(id);
         if (area == nullptr || !NameIs(area->GetName(), name))

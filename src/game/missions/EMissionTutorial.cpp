@@ -1,6 +1,7 @@
 // The tutorial's start, tick, camera stages, result and save record.
 
 #include "game/missions/EMissionTutorial.h"
+#include "game/missions/MissionActorIds.h"
 
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionFlyTo.h"
@@ -59,20 +60,6 @@ bool EndsWith(const BLWString& name, const char16_t* suffix)
 {
     const BLWString tail(suffix);
     return name.Length() >= tail.Length() && name.Right(tail.Length()) == tail;
-}
-
-// The identifiers of every actor of the kind, taken before anything changes
-// the scene's maps.
-std::vector<int32_t> IdsOfKind(int32_t kind)
-{
-    std::vector<int32_t> ids;
-    const EScene* scene = EScene::GetInstance();
-    const EScene::ActorMap* map = scene != nullptr ? scene->GetMapOfKind(kind) : nullptr;
-    if (map == nullptr)
-        return ids;
-    for (const EScene::ActorMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
-        ids.push_back(node->mKey);
-    return ids;
 }
 
 void WriteVector4(EArchive* archive, const kit::Vector& value)
@@ -165,7 +152,7 @@ void EMissionTutorial::ReadParameters()
 void EMissionTutorial::BindVehicles()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : IdsOfKind(kActorVehicle))
+    for (int32_t id : MissionActorIdsOfKind(kActorVehicle))
     {
         EVehicle* vehicle = scene->GetVehicle(id);
         if (vehicle == nullptr)
@@ -266,7 +253,7 @@ void EMissionTutorial::BindVehicles()
 void EMissionTutorial::BindMarkers()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : IdsOfKind(kActorLiquid))
+    for (int32_t id : MissionActorIdsOfKind(kActorLiquid))
     {
         ELiquid* liquid = scene->GetLiquid(id);
         if (liquid == nullptr)
@@ -293,7 +280,7 @@ void EMissionTutorial::BindMarkers()
 void EMissionTutorial::BindPersons()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : IdsOfKind(kActorPerson))
+    for (int32_t id : MissionActorIdsOfKind(kActorPerson))
     {
         EPerson* person = scene->GetPerson(id);
         if (person == nullptr)
@@ -339,7 +326,7 @@ void EMissionTutorial::BindPersons()
             visibleName.Append(tn::kVisibleTargetSuffix);
             EPerson* hidden = nullptr;
             EPerson* visible = nullptr;
-            for (int32_t other : IdsOfKind(kActorPerson))
+            for (int32_t other : MissionActorIdsOfKind(kActorPerson))
             {
                 EPerson* candidate = scene->GetPerson(other);
                 if (candidate == nullptr)
@@ -381,7 +368,7 @@ void EMissionTutorial::BindPersons()
 void EMissionTutorial::BindHouses()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : IdsOfKind(kActorHouse))
+    for (int32_t id : MissionActorIdsOfKind(kActorHouse))
     {
         EHouse* house = scene->GetHouse(id);
         if (house == nullptr)
@@ -399,7 +386,7 @@ void EMissionTutorial::BindHouses()
 void EMissionTutorial::BindObjects()
 {
     EScene* scene = EScene::GetInstance();
-    for (int32_t id : IdsOfKind(kActorObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorObject))
     {
         EGenericObject* object = scene->GetGenericObject(id);
         if (object == nullptr)
@@ -445,7 +432,7 @@ void EMissionTutorial::BindVirtualObjects()
         {tn::kStoneDest2Left, kStoneDest2Left},
         {tn::kStoneDest2Right, kStoneDest2Right},
     };
-    for (int32_t id : IdsOfKind(kActorVirtualObject))
+    for (int32_t id : MissionActorIdsOfKind(kActorVirtualObject))
     {
         const EVirtualObject* object = scene->GetVirtualObject(id);
         if (object == nullptr)
