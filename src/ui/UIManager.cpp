@@ -22,6 +22,7 @@
 #include "ui/UIPage.h"
 #include "ui/UISelectable.h"
 #include "ui/UISensitiveArea.h"
+#include "ui/UISlider.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIStyleSheet.h"
@@ -67,8 +68,9 @@ void UIRegisterElementClasses()
     static BLClassCreator<UIButton> button("UIButton");
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
     static BLClassCreator<UIDualButton> dualButton("UIDualButton");
-    static NamedRegistration* const kClasses[] = {&define,     &styleSheet, &box,          &staticBitmap,
-                                                  &staticText, &button,     &toggleButton, &dualButton};
+    static BLClassCreator<UISlider> slider("UISlider");
+    static NamedRegistration* const kClasses[] = {
+        &define, &styleSheet, &box, &staticBitmap, &staticText, &button, &toggleButton, &dualButton, &slider};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
