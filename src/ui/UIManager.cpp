@@ -26,6 +26,7 @@
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIStyleSheet.h"
+#include "ui/UITextEdit.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,8 +70,10 @@ void UIRegisterElementClasses()
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
     static BLClassCreator<UIDualButton> dualButton("UIDualButton");
     static BLClassCreator<UISlider> slider("UISlider");
-    static NamedRegistration* const kClasses[] = {
-        &define, &styleSheet, &box, &staticBitmap, &staticText, &button, &toggleButton, &dualButton, &slider};
+    static BLClassCreator<UITextEdit> textEdit("UITextEdit");
+    static NamedRegistration* const kClasses[] = {&define,     &styleSheet, &box,          &staticBitmap,
+                                                  &staticText, &button,     &toggleButton, &dualButton,
+                                                  &slider,     &textEdit};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
