@@ -22,9 +22,11 @@
 #include "ui/UIPage.h"
 #include "ui/UISelectable.h"
 #include "ui/UISensitiveArea.h"
+#include "ui/UISlider.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 #include "ui/UIStyleSheet.h"
+#include "ui/UITextEdit.h"
 
 #include <algorithm>
 #include <climits>
@@ -67,8 +69,11 @@ void UIRegisterElementClasses()
     static BLClassCreator<UIButton> button("UIButton");
     static BLClassCreator<UIToggleButton> toggleButton("UIToggleButton");
     static BLClassCreator<UIDualButton> dualButton("UIDualButton");
+    static BLClassCreator<UISlider> slider("UISlider");
+    static BLClassCreator<UITextEdit> textEdit("UITextEdit");
     static NamedRegistration* const kClasses[] = {&define,     &styleSheet, &box,          &staticBitmap,
-                                                  &staticText, &button,     &toggleButton, &dualButton};
+                                                  &staticText, &button,     &toggleButton, &dualButton,
+                                                  &slider,     &textEdit};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
