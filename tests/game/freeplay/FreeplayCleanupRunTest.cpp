@@ -3,6 +3,7 @@
 // again once nobody looks, with a short "wait" from the parameter file.
 
 #include "../objects/KindTestFixture.h"
+#include "FreeplaySampleMapFiles.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
@@ -20,18 +21,6 @@
 namespace freeplaycleanupruntest
 {
 
-const SampleFile kMapUses[] = {
-    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
-    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
-    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
-    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
-    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
-    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
-    {"Prototypes/Persons/Samples/civilian_woman.k7p",
-     "data/data/prototypes/persons/samples/civilian_woman.k7p"},
-    {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
-};
-
 class SteppedCoreTime : public ICoreTime
 {
 public:
@@ -48,7 +37,7 @@ protected:
         KindTest::SetUp();
         for (const char* folder : {"Maps", "Specs"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        ScanCommittedSamples(kMapUses);
+        ScanCommittedSamples(kFreeplaySampleMapFiles);
         ERouteFinder::Create();
         mPreviousTime = GetCoreTimeSource();
         SetCoreTimeSource(&mTime);

@@ -6,6 +6,7 @@
 // when the countdown ends holds the failure until it is set down. Last the
 // base's ambulance service saves the victim, ordered through the game.
 
+#include "../freeplay/FreeplaySampleMapFiles.h"
 #include "../objects/KindTestFixture.h"
 #include "audio/AManager.h"
 #include "game/commands/ECommand.h"
@@ -37,23 +38,6 @@
 namespace medicalplayedtest
 {
 
-const SampleFile kMapFiles[] = {
-    {"Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m"},
-    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
-    {"Prototypes/Persons/Samples/civilian_woman.k7p",
-     "data/data/prototypes/persons/samples/civilian_woman.k7p"},
-    {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
-    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
-    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
-    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
-    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
-    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
-    {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
-    {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
-    {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
-    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
-};
-
 std::string Text(const BLWString& text)
 {
     return text.ToNarrow().GetText();
@@ -76,7 +60,7 @@ protected:
         for (const char* folder :
              {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        ScanCommittedSamples(kMapFiles);
+        ScanCommittedSamples(kFreeplaySampleMapFiles);
         ERouteFinder::Create();
         SetCoreTimeSource(&mTime);
         if (EGameSound::GetInstance() == nullptr)

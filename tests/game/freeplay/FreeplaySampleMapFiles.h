@@ -1,0 +1,22 @@
+#pragma once
+// The committed sample freeplay map 4100_fp1.k7m and every prototype and
+// model it names: tests that play the committed map scan these first.
+
+#include "../scene/PrototypeTestFixture.h"
+
+inline const SampleFile kFreeplaySampleMapFiles[] = {
+    {"Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m"},
+    {"Prototypes/Persons/Samples/civilian.k7p", "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Prototypes/Persons/Samples/civilian_woman.k7p",
+     "data/data/prototypes/persons/samples/civilian_woman.k7p"},
+    {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+};
