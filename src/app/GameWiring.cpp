@@ -4,6 +4,7 @@
 #include "app/GameApp.h"
 #include "app/RenderSettings.h"
 #include "audio/EMusicManager.h"
+#include "audio/VoiceTokenHooks.h"
 #include "game/actions/EActionExecuteCommand.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/ClickHooks.h"
@@ -40,6 +41,7 @@
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
+#include "gui/hud/VoiceRules.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
@@ -667,6 +669,34 @@ bool ParticleListenerFilled()
     return particles != nullptr && particles->GetListener() != nullptr;
 }
 
+// The voice-command rules see the in-game interface while the HUD's
+// stand-in exists: its dialogs are not built yet, so each counts as closed.
+VoiceHud g_voiceHud;
+
+// The rules of the spoken sentences; a send-to word that goes releases the
+// orders still waiting for their target.
+void InstallVoiceControl()
+{
+    voice::InstallRules([]() -> VoiceHud*
+                        { return HudStandIn::GetInstance() != nullptr ? &g_voiceHud : nullptr; });
+    GetVoiceTokenHooks().flushPendingOrders = [](bool refresh)
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->FlushPendingOrders(refresh);
+    };
+}
+
+void RemoveVoiceControl()
+{
+    voice::RemoveRules();
+    GetVoiceTokenHooks().flushPendingOrders = nullptr;
+}
+
+bool VoiceOrderReleaseFilled()
+{
+    return static_cast<bool>(GetVoiceTokenHooks().flushPendingOrders);
+}
+
 constexpr const char* kHud = "21a-21f: the in-game HUD; until then the HUD's calls go nowhere";
 
 // clang-format off
@@ -777,7 +807,8 @@ const WiringRow kWiringTable[] = {
     {"RadarPingHooks", "", WiringState::Open, "21a-21f: the radar's marker; until then a ping shows nothing", nullptr},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
-    {"VoiceTokenHooks", "", WiringState::Open, "18g: the voice-command rules and the release of the order that waits for its target; until then every rule answers Pending and a send-to word releases nothing", nullptr},
+    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu, vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
+    {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
 };
 // clang-format on
 
@@ -809,10 +840,12 @@ void InstallGameWiring()
     SetCommandActions(&g_commandActions);
     InstallFloorPaintCollector();
     InstallTransporterEvents();
+    InstallVoiceControl();
 }
 
 void RemoveGameWiring()
 {
+    RemoveVoiceControl();
     RemoveFloorPaintCollector();
     RemoveTransporterEvents();
     SetCommandActions(nullptr);

@@ -599,6 +599,12 @@ public:
     bool IssueCommandAtCursor(float x, float y, bool strict);
     // The parked aircraft orders take the position as their destination.
     bool PlaceOrdersAt(const kit::Vector& position);
+    // While orders are parked: they go on without a target, the navigator
+    // leaves its order-placement state and the flag clears. Else nothing.
+    void FlushPendingOrders(bool refresh);
+    // The parked orders take the position when the mission allows it there
+    // (false when it does not), with the move marker above it.
+    bool SetPendingOrderTarget(const kit::Vector& position);
     // A point chosen on the radar: the destination of parked orders, or the
     // armed ground move to a free spot near it.
     void OnRadarClick(const kit::Vector& position);

@@ -420,6 +420,24 @@ bool Game::PlaceOrdersAt(const kit::Vector& position)
     return true;
 }
 
+void Game::FlushPendingOrders(bool /*refresh*/)
+{
+    if (!mPendingAircraftOrders)
+        return;
+    mOrderStack.PushAllPending();
+    CallHook(GetGameHooks().endOrderPlacement);
+    mPendingAircraftOrders = false;
+}
+
+bool Game::SetPendingOrderTarget(const kit::Vector& position)
+{
+    if (EMission* mission = GetMission(); mission != nullptr && !mission->CanSendToPosition(position))
+        return false;
+    HandPendingOrdersTo(position);
+    CreateMarker(*this, "unitmove_b", position);
+    return true;
+}
+
 void Game::OnRadarClick(const kit::Vector& position)
 {
     if (mPendingAircraftOrders)

@@ -43,6 +43,17 @@ public:
     float GetMaxPitch() const { return mMaxPitch; }
     void SetMinPitch(float pitch) { mMinPitch = pitch; }
     void SetMaxPitch(float pitch) { mMaxPitch = pitch; }
+    // The second angle used instead of the camera's own when a target lies
+    // near the map's outer boundary; the camera's own while none is set.
+    float GetAlternativePitch() const
+    {
+        return mHasAlternativePitch ? mAlternativePitch : GetOrientation().y;
+    }
+    void SetAlternativePitch(float pitch)
+    {
+        mAlternativePitch = pitch;
+        mHasAlternativePitch = true;
+    }
 
 private:
     float mViewDistance = 2500.0f;
@@ -50,5 +61,7 @@ private:
     float mMaxHeight = 0.0f;
     float mMinPitch = 0.0f;
     float mMaxPitch = 0.0f;
+    float mAlternativePitch = 0.0f;
+    bool mHasAlternativePitch = false;
     bool mChanged = true;
 };

@@ -693,6 +693,48 @@ TEST_F(IssueCommandTest, ParkedOrdersTakeTheDestination)
     EXPECT_EQ(Markers().size(), 1u);
 }
 
+// The voice control's two ends of a parked order: a spoken target, and the
+// release when the sentence ends without one.
+TEST_F(IssueCommandTest, ParkedOrdersTakeASpokenTargetOrGoOnWithout)
+{
+    QOR::Game* game = StartGame(0);
+    auto* mission = new HookMission();
+    game->SetMission(mission);
+    int32_t placementsEnded = 0;
+    GetGameHooks().endOrderPlacement = [&] { ++placementsEnded; };
+    EOrder order;
+    order.mPrototype = BLWString("mod:plane.k7p");
+    auto park = [&]
+    {
+        game->GetOrderStack().PushPending(order);
+        game->SetPendingAircraftOrders(true);
+    };
+
+    park();
+    mission->mPlaceOrders = false;
+    EXPECT_FALSE(game->SetPendingOrderTarget(kit::Vector(10, 20, 30)));
+    EXPECT_TRUE(game->HasPendingAircraftOrders());
+    EXPECT_TRUE(Markers().empty());
+
+    mission->mPlaceOrders = true;
+    EXPECT_TRUE(game->SetPendingOrderTarget(kit::Vector(10, 20, 30)));
+    EXPECT_FALSE(game->HasPendingAircraftOrders());
+    EXPECT_TRUE(game->GetOrderStack().GetPendingAircraft().empty());
+    EXPECT_EQ(Markers(), std::vector<std::string>{"unitmove_b"});
+    EXPECT_FLOAT_EQ(game->GetParticleEffects().front()->GetPosition().z, 35.0f);
+    // a spoken target leaves the navigator to the sentence's end
+    EXPECT_EQ(placementsEnded, 0);
+
+    // the release: the orders go on without a target, once
+    park();
+    game->FlushPendingOrders(true);
+    EXPECT_FALSE(game->HasPendingAircraftOrders());
+    EXPECT_TRUE(game->GetOrderStack().GetPendingAircraft().empty());
+    EXPECT_EQ(placementsEnded, 1);
+    game->FlushPendingOrders(true);
+    EXPECT_EQ(placementsEnded, 1);
+}
+
 TEST_F(IssueCommandTest, SendHomeSendsOwnFreeVehiclesOnRelease)
 {
     QOR::Game* game = StartGame(3);
