@@ -32,6 +32,7 @@
 #include "render/ParticleManager.h"
 #include "render/PhysicsManager.h"
 #include "render/RenderUtil.h"
+#include "render/ScratchTexturePool.h"
 #include "render/TextManager.h"
 
 #include <cstdio>
@@ -343,6 +344,8 @@ void EngineApp_cl::CreateRenderSingletons()
     ParticleManager::Create();
     CameraManager::Create();
     TextManager::Create();
+    // a video-mode change drops the borrowed render targets
+    ScratchTexturePool::Instance().Register();
     if (ParticleManager* particles = ParticleManager::GetInstance())
         particles->InitGraphics(start_effectdetail.GetInt());
     // the rest of the program reads frame times and settings from here on
@@ -564,6 +567,8 @@ void EngineApp_cl::DestroyRenderSingletons()
     if (g_app != this)
         return;
     ConsolePrintf("Destroy GFX...");
+    ScratchTexturePool::Instance().Deregister();
+    ScratchTexturePool::Instance().ReleaseAll();
     TextManager::Destroy();
     CameraManager::Destroy();
     BitmapManager::Destroy();

@@ -12,7 +12,6 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
-#include "ge_baselib/BLKitFiles.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/FSDeviceMod.h"
@@ -27,6 +26,7 @@
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 #include "render/TerrainFloor.h"
+#include "render/VVFileManager.h"
 #include "xgui/XGUIManager.h"
 
 #include <new>
@@ -114,8 +114,9 @@ void GameApp_cl::MountModDevice()
     mModDevice = new (std::nothrow) FSDeviceMod();
     if (BLFileSystem* files = BLFileSystem::GetInstance())
         files->Mount(BLWString(u"mod"), BLWString(u"../media"));
-    // the kit opens models and sequence sets through the same devices
-    InstallKitFileReader();
+    // the kit opens its textures, models and sequence sets through the same
+    // devices, with the texture fallbacks and the engine's data directories
+    InstallEngineFileManager();
     (void)GameEntityClassesRegistered();
 }
 

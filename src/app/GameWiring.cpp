@@ -52,6 +52,7 @@
 #include "render/GameClock.h"
 #include "render/MarkupParser.h"
 #include "render/ParticleManager.h"
+#include "render/VVFileManager.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
@@ -403,6 +404,22 @@ bool SoundHooksFilled()
     return static_cast<bool>(GetSoundHooks().isQuitting);
 }
 
+// A mod switch moves every engine file's stamp on, so that the kit reloads its
+// textures from the new overlay.
+void InstallFileStreamTimeHook()
+{
+    GetModReloadHooks().resetFileStreamTime = []
+    {
+        VVFileManager* files = VVFileManager::Get();
+        return files != nullptr && files->Touch();
+    };
+}
+
+bool FileStreamTimeFilled()
+{
+    return static_cast<bool>(GetModReloadHooks().resetFileStreamTime);
+}
+
 // Mission 0 (a map started by the "mission" command) is the sandbox.
 void InstallMissionStandIns()
 {
@@ -729,7 +746,7 @@ const WiringRow kWiringTable[] = {
     {"EditorHooks", "loadMap", WiringState::Open, "the editor's map loader; until it comes a script's map load in the editor answers false", nullptr},
     {"ModReloadHooks", "loadVoiceCommands, loadVoiceScreams", WiringState::Installed, "GameWiring: EVoiceTable", VoiceReloadFilled},
     {"ModReloadHooks", "loadTransAid", WiringState::Open, kHud, nullptr},
-    {"ModReloadHooks", "resetFileStreamTime", WiringState::Open, "17h: the engine file manager", nullptr},
+    {"ModReloadHooks", "resetFileStreamTime", WiringState::Installed, "GameWiring: VVFileManager::Touch", FileStreamTimeFilled},
     // ---- game: world
     {"IRouteVolumeQuery", "", WiringState::Installed, "ERouteFinder::InstallSceneParts (the scene grid's volume query, with the router's parts)", RouterPartsFilled},
     {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "19b: the main menu's scan display and sample", nullptr},
@@ -841,6 +858,7 @@ void InstallGameWiring()
     InstallFloorPaintCollector();
     InstallTransporterEvents();
     InstallVoiceControl();
+    InstallFileStreamTimeHook();
 }
 
 void RemoveGameWiring()
@@ -848,6 +866,7 @@ void RemoveGameWiring()
     RemoveVoiceControl();
     RemoveFloorPaintCollector();
     RemoveTransporterEvents();
+    GetModReloadHooks().resetFileStreamTime = nullptr;
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();

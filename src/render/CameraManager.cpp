@@ -13,7 +13,7 @@ ECamera* CameraManager::FindCamera(const char* name) const
     const BLString key(name != nullptr ? name : "");
     for (ECamera* camera : mCameras)
     {
-        if (camera->GetName().EqualsNoCase(key))
+        if (camera != nullptr && camera->GetName().EqualsNoCase(key))
             return camera;
     }
     return nullptr;
@@ -27,5 +27,36 @@ void CameraManager::FileCamera(ECamera* camera)
 
 void CameraManager::ForgetCamera(const ECamera* camera)
 {
-    mCameras.erase(std::remove(mCameras.begin(), mCameras.end(), camera), mCameras.end());
+    if (camera == nullptr)
+        return;
+    if (mActive == camera)
+        mActive = nullptr;
+    std::replace(mCameras.begin(), mCameras.end(), const_cast<ECamera*>(camera),
+                 static_cast<ECamera*>(nullptr));
+    if (mIterating == 0)
+        Compact();
+}
+
+void CameraManager::Compact()
+{
+    mCameras.erase(std::remove(mCameras.begin(), mCameras.end(), nullptr), mCameras.end());
+}
+
+void CameraManager::SetActiveCamera(ECamera* camera)
+{
+    mActive = camera;
+    if (camera != nullptr)
+        camera->SetActive(true);
+}
+
+void CameraManager::RemoveCamera(const char* name)
+{
+    if (name != nullptr)
+        ForgetCamera(FindCamera(name));
+}
+
+void CameraManager::RemoveCamera(const ECamera* camera)
+{
+    if (camera != nullptr)
+        RemoveCamera(camera->GetName().GetText());
 }

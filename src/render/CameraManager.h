@@ -32,12 +32,38 @@ public:
     }
     // Null when no camera is filed under the name.
     ECamera* FindCamera(const char* name) const;
+    // Takes the camera off the file; a deleted active camera leaves none
+    // active.
     void ForgetCamera(const ECamera* camera);
+
+    // The camera that drives the kit's main camera; a previously active
+    // camera keeps its own flag.
+    void SetActiveCamera(ECamera* camera);
+    ECamera* GetActiveCamera() const { return mActive; }
+    // By name or camera (nothing for an unknown name or null): the active
+    // camera becomes none, and the camera leaves the file, only marked while
+    // ForEachCamera runs. The caller still owns and deletes it.
+    void RemoveCamera(const char* name);
+    void RemoveCamera(const ECamera* camera);
+    // The filed cameras in filing order; removals meanwhile are deferred.
+    template <typename F>
+    void ForEachCamera(F&& visit)
+    {
+        ++mIterating;
+        for (size_t i = 0; i < mCameras.size(); ++i)
+            if (mCameras[i] != nullptr)
+                visit(*mCameras[i]);
+        if (--mIterating == 0)
+            Compact();
+    }
 
 private:
     void FileCamera(ECamera* camera);
+    void Compact();
 
     void* mCameraSet = nullptr;
     bool mAttached = false;
     std::vector<ECamera*> mCameras;
+    ECamera* mActive = nullptr;
+    int32_t mIterating = 0;
 };

@@ -1,5 +1,6 @@
 #include "render/ECamera.h"
 
+#include "platform/kit/KitCamera.h"
 #include "render/CameraManager.h"
 
 #include <cstdio>
@@ -32,10 +33,22 @@ ECamera::~ECamera()
 void ECamera::SetPosition(const kit::Vector& position)
 {
     mPosition = kit::Vector(position.x, position.y, position.z);
+    if (mActive)
+        Apply();
 }
 
 void ECamera::SetOrientation(float yaw, float pitch, float roll)
 {
     mOrientation = kit::Vector(yaw, pitch, roll);
     mRotation = kit::EulerToMatrix(yaw, pitch, roll);
+    // the main camera turns where it stands
+    if (mActive)
+        kit::GetMainCamera().SetRotationMatrix(mRotation);
+}
+
+void ECamera::Apply() const
+{
+    kit::Camera& main = kit::GetMainCamera();
+    main.SetRotationMatrix(mRotation);
+    main.SetPosition(mPosition);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A camera of the game: a name, whether it drives the engine's main camera,
 // a position and an orientation (yaw, pitch, roll in degrees) with its
-// rotation matrix. Cameras are filed by name with the camera manager, which
+// rotation matrix. While active, setting the position or the orientation
+// moves the kit's main camera too. Cameras are filed by name with the camera manager, which
 // forgets a camera when it is deleted.
 
 #include "ge_baselib/BLString.h"
@@ -32,6 +33,17 @@ public:
     // Yaw, pitch and roll in x, y, z.
     const kit::Vector& GetOrientation() const { return mOrientation; }
     kit::Matrix3 GetRotationMatrix() const { return mRotation; }
+
+    // Through the virtual setters, so that a derived camera's limits hold.
+    void MoveBy(float x, float y, float z) { SetPosition(mPosition + kit::Vector(x, y, z)); }
+    void MoveBy(const kit::Vector& delta) { MoveBy(delta.x, delta.y, delta.z); }
+    void RotateBy(float yaw, float pitch, float roll)
+    {
+        SetOrientation(mOrientation.x + yaw, mOrientation.y + pitch, mOrientation.z + roll);
+    }
+    void RotateBy(const kit::Vector& delta) { RotateBy(delta.x, delta.y, delta.z); }
+    // The kit's main camera takes this camera's rotation and position.
+    void Apply() const;
 
 protected:
     BLString mName;

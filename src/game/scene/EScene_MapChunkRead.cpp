@@ -444,7 +444,7 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
     BLString terrainFile;
     if (!ReadStringFromFile(file, terrainFile))
         return cutShort();
-    mTerrainFile = terrainFile.IsEmpty() ? BLString("base:/maps/default/default.dud") : terrainFile;
+    mTerrainFile = terrainFile.IsEmpty() ? BLString("base:/maps/default/default.vft") : terrainFile;
 
     float render[11] = {0.0f, 0.1f, 0.0f, 1.4f, 0.8f, 0.0f, 0.05f, 1.5f, 0.333f, 0.0f, 1.0f};
     uint8_t bloom = 0;

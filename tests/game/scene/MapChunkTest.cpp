@@ -44,6 +44,7 @@ struct OldChunk
     int32_t height = 513;
     // heights cut to this many bytes (-1: all)
     int32_t heightBytes = -1;
+    std::string floorFile = "base:/maps/x.dud";
     std::vector<std::pair<int32_t, std::string>> objects; // stored type, chunk
     std::vector<std::string> decals;                      // map records
     std::string ambientGradient = "stored.tga";
@@ -104,7 +105,7 @@ std::string BuildChunk(const OldChunk& c)
     Heights(b, c.heightBytes >= 0 ? c.heightBytes : c.width * c.height * 2);
     if (c.heightBytes >= 0)
         return b.Str();
-    b.Narrow("base:/maps/x.dud");
+    b.Narrow(c.floorFile);
     if (v >= 295)
         b.Float(2.0f).Float(0.5f);
     if (v >= 296)
@@ -603,6 +604,11 @@ TEST_F(MapChunkTest, OlderVersionsTakeTheirDefaults)
     EXPECT_EQ(mScene->GetNextActorId(), 4000);
     EXPECT_EQ(Weather().rain, 0.0f);
     EXPECT_STREQ(mScene->GetSunGradient().GetText(), "default.tga");
+
+    EXPECT_STREQ(mScene->GetTerrainFile().GetText(), "base:/maps/x.dud");
+    // a map without a floor of its own gets the default floor file
+    ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.floorFile.clear(); }))));
+    EXPECT_STREQ(mScene->GetTerrainFile().GetText(), "base:/maps/default/default.vft");
 
     ASSERT_TRUE(Load(BuildChunk(Chunk([](OldChunk& c) { c.version = 260; }))));
     EXPECT_EQ(mScene->GetTimeOfDay(), (SceneTime{12, 0, 0}));
