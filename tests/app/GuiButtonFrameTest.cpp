@@ -4,7 +4,7 @@
 // presented frame shows the look of its state at its rectangle and the
 // cursor where the pointer was moved.
 
-#include "app/EngineApp.h"
+#include "GuiFrameHarness.h"
 
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/ConfigManager.h"
@@ -31,85 +31,21 @@
 namespace
 {
 
-void SetSetting(const char* name, int32_t value)
-{
-    ConsoleVar* var = ConfigManager::GetInstance()->FindVar(name);
-    ASSERT_NE(var, nullptr) << name;
-    var->SetInt(value);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
+using guiframe::Lower;
 
 class GuiButtonFrameTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        kit::Renderer& renderer = kit::GetRenderer();
-        auto backend = std::make_unique<kit::HeadlessBackend>();
-        // the test's frame 2: the pointer onto the button; frame 4: a left
-        // click; frame 6: the pointer off it (the renderer's frame numbers
-        // go on over the tests of the program)
-        const int64_t base = renderer.GetPolledFrameCount();
-        const auto at = [base](int frame) { return std::to_string(base + frame); };
-        ASSERT_TRUE(backend->SetInputScript(at(2) + ":Move=220;160," + at(4) + ":MouseLeft," + at(6) +
-                                            ":Move=600;400"));
-        renderer.SetBackend(std::move(backend));
-        kit::VideoConfig config;
-        config.width = 1024;
-        config.height = 768;
-        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
-        SetRunning(true);
-        for (const char* name : {"r_xres", "r_xres_view"})
-            SetSetting(name, 1024);
-        for (const char* name : {"r_yres", "r_yres_view"})
-            SetSetting(name, 768);
-
         for (const char* name :
              {"base:n.dds", "base:h.dds", "base:p.dds", "base:gui/Icons/cursor/cursor_default01.dds"})
-            mFiles[Lower(name)] = vxtest::DdsHeader(32, 32);
-        kit::SetFileReader(
-            [this](const std::string& name, std::vector<uint8_t>& bytes)
-            {
-                const auto found = mFiles.find(Lower(name));
-                if (found == mFiles.end())
-                    return false;
-                bytes = found->second;
-                return true;
-            });
-        kit::GetInputDeviceManager().GetKeyboard().Init(0, false);
-        kit::GetInputDeviceManager().GetMouse().Init(0, false, false);
-        kit::GetInputDeviceManager().GetMouse().SetPosition(0.0f, 0.0f);
-        ASSERT_TRUE(InitInput());
-        mOwnBitmaps = BitmapManager::GetInstance() == nullptr;
-        if (mOwnBitmaps)
-            BitmapManager::Create();
-        ui_hardwarecursor.SetInt(0);
-        ASSERT_TRUE(InitUIFramework());
-        UIManager::GetInstance()->Start();
+            mGui.files[Lower(name)] = vxtest::DdsHeader(32, 32);
+        // frame 2: the pointer onto the button; frame 4: a left click;
+        // frame 6: the pointer off it
+        mGui.Start({{2, "Move=220;160"}, {4, "MouseLeft"}, {6, "Move=600;400"}}, 1024, 768, false);
     }
-    void TearDown() override
-    {
-        ShutdownGui();
-        ui_hardwarecursor.SetInt(1);
-        if (mOwnBitmaps)
-            BitmapManager::Destroy();
-        DestroyInput();
-        kit::GetInputDeviceManager().GetKeyboard().DeInit();
-        kit::GetInputDeviceManager().GetMouse().DeInit();
-        kit::GetInputDeviceManager().GetMouse().Reset();
-        kit::SetFileReader(nullptr);
-        kit::GetTextureManager().Clear();
-        for (const char* name : {"r_xres", "r_yres", "r_xres_view", "r_yres_view"})
-            SetSetting(name, 0);
-        kit::GetRenderer().DeInitEngine();
-        SetRunning(false);
-    }
+    void TearDown() override { mGui.Stop(); }
 
     // The presented quad whose texture name holds the part, or null.
     static const kit::Quad2D* QuadOf(const std::string& part)
@@ -122,9 +58,7 @@ protected:
         return nullptr;
     }
 
-    std::map<std::string, std::vector<uint8_t>> mFiles;
-    bool mOwnBitmaps = false;
-    vxtest::ScopedEnv mFrames{"VX_KIT_FRAMES", std::nullopt};
+    guiframe::Harness mGui;
 };
 
 TEST_F(GuiButtonFrameTest, TheButtonShowsTheLookOfItsStateAndTheCursorFollowsThePointer)

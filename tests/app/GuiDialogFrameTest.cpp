@@ -4,7 +4,7 @@
 // layout puts them, resting the pointer on a button shows its tooltip, and
 // a click on the close button takes the dialog off the next frame.
 
-#include "app/EngineApp.h"
+#include "GuiFrameHarness.h"
 
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/ConfigManager.h"
@@ -48,28 +48,8 @@ const char kSampleDialog[] =
     "<Button id='close' left='400' top='80' width='64' height='32'><normal image='base:x.dds'/></Button>"
     "</dialog>";
 
-void SetDialogSetting(const char* name, int32_t value)
-{
-    ConsoleVar* var = ConfigManager::GetInstance()->FindVar(name);
-    ASSERT_NE(var, nullptr) << name;
-    var->SetInt(value);
-}
-
-std::string LowerName(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
-void AppendDialogGlyph(std::vector<uint8_t>& bytes, uint16_t code, int16_t left, int16_t right)
-{
-    for (const int32_t v : {int32_t(code), int32_t(left), 0, int32_t(right), 16})
-    {
-        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-        bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-    }
-}
+using guiframe::AppendGlyph;
+using guiframe::QuadsOf;
 
 // The sample dialog, closed by its close button.
 class SampleDialog : public UIModalDialog
@@ -102,65 +82,27 @@ protected:
     void SetUp() override
     {
         const auto [width, height] = GetParam();
-        kit::Renderer& renderer = kit::GetRenderer();
-        auto backend = std::make_unique<kit::HeadlessBackend>();
-        // frame 2: the pointer onto "ok"; frame 8: onto "close"; frame 10:
-        // a left click
-        const int64_t base = renderer.GetPolledFrameCount();
-        const auto at = [base](int frame) { return std::to_string(base + frame); };
-        ASSERT_TRUE(backend->SetInputScript(at(2) + ":Move=310;90," + at(8) + ":Move=410;90," + at(10) +
-                                            ":MouseLeft"));
-        renderer.SetBackend(std::move(backend));
-        kit::VideoConfig config;
-        config.width = width;
-        config.height = height;
-        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
-        SetRunning(true);
-        for (const char* name : {"r_xres", "r_xres_view"})
-            SetDialogSetting(name, width);
-        for (const char* name : {"r_yres", "r_yres_view"})
-            SetDialogSetting(name, height);
-
         for (const char* name : {"base:pic.dds", "base:bg.dds", "base:ok.dds", "base:x.dds", "base:tip.dds",
                                  "base:gui/Icons/cursor/cursor_default01.dds"})
-            mFiles[LowerName(name)] = vxtest::DdsHeader(32, 32);
+            mGui.files[guiframe::Lower(name)] = vxtest::DdsHeader(32, 32);
         std::vector<uint8_t> def;
-        AppendDialogGlyph(def, 'A', 0, 8);
-        AppendDialogGlyph(def, 'B', 8, 12);
-        mFiles["base:fonts/t.def"] = def;
-        mFiles["base:fonts/t.dds"] = vxtest::DdsHeader(64, 64);
-        kit::SetFileReader(
-            [this](const std::string& name, std::vector<uint8_t>& bytes)
-            {
-                const auto found = mFiles.find(LowerName(name));
-                if (found == mFiles.end())
-                    return false;
-                bytes = found->second;
-                return true;
-            });
+        AppendGlyph(def, 'A', 0, 8);
+        AppendGlyph(def, 'B', 8, 12);
+        mGui.files["base:fonts/t.def"] = def;
+        mGui.files["base:fonts/t.dds"] = vxtest::DdsHeader(64, 64);
         mOwnFileSystem = BLFileSystem::GetInstance() == nullptr;
         if (mOwnFileSystem)
             BLFileSystem::Create();
         mLocal = std::make_unique<FSDeviceLocal>();
         mDir.Write("sample.xml", kSampleDialog);
         mDialog.path = FSDevice::FromOsPath((mDir.Path() / "sample.xml").string()).ToNarrow().GetText();
-
-        kit::GetInputDeviceManager().GetKeyboard().Init(0, false);
-        kit::GetInputDeviceManager().GetMouse().Init(0, false, false);
-        kit::GetInputDeviceManager().GetMouse().SetPosition(0.0f, 0.0f);
-        ASSERT_TRUE(InitInput());
-        mOwnBitmaps = BitmapManager::GetInstance() == nullptr;
-        if (mOwnBitmaps)
-            BitmapManager::Create();
-        mOwnTexts = TextManager::GetInstance() == nullptr;
-        if (mOwnTexts)
-            TextManager::Create();
         SetCoreTimeSource(&mClock);
-        ui_hardwarecursor.SetInt(0);
         mFade = ui_tooltipfadetime.GetFloat();
         ui_tooltipfadetime.SetFloat(0.1f);
-        ASSERT_TRUE(InitUIFramework());
-        UIManager::GetInstance()->Start();
+        // frame 2: the pointer onto "ok"; frame 8: onto "close"; frame 10:
+        // a left click
+        mGui.Start({{2, "Move=310;90"}, {8, "Move=410;90"}, {10, "MouseLeft"}}, width, height, true);
+        ASSERT_FALSE(HasFatalFailure());
         UIManager::GetInstance()->SetupTooltip(BLWString(u"base:Fonts/T"), BLColor::White(), 10.0f, 0.0f,
                                                24.0f, 24.0f, BLWString(u"base:tip.dds"),
                                                BLColor(uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(191)),
@@ -168,39 +110,14 @@ protected:
     }
     void TearDown() override
     {
-        ShutdownGui();
+        mGui.Stop();
         SetCoreTimeSource(nullptr);
         ui_tooltipfadetime.SetFloat(mFade);
-        ui_hardwarecursor.SetInt(1);
-        if (mOwnTexts)
-            TextManager::Destroy();
-        if (mOwnBitmaps)
-            BitmapManager::Destroy();
-        DestroyInput();
         mLocal.reset();
         if (mOwnFileSystem)
             BLFileSystem::Destroy();
-        kit::GetInputDeviceManager().GetKeyboard().DeInit();
-        kit::GetInputDeviceManager().GetMouse().DeInit();
-        kit::GetInputDeviceManager().GetMouse().Reset();
-        kit::SetFileReader(nullptr);
-        kit::GetTextureManager().Clear();
-        for (const char* name : {"r_xres", "r_yres", "r_xres_view", "r_yres_view"})
-            SetDialogSetting(name, 0);
-        kit::GetRenderer().DeInitEngine();
-        SetRunning(false);
     }
 
-    static std::vector<kit::Quad2D> QuadsOf(const std::string& part)
-    {
-        std::vector<kit::Quad2D> found;
-        for (const kit::Quad2D& quad : kit::GetRenderer().GetLastPresentedFrame().quads)
-        {
-            if (LowerName(quad.texture).find(part) != std::string::npos)
-                found.push_back(quad);
-        }
-        return found;
-    }
     // The glyphs drawn inside the element's screen rectangle.
     int32_t GlyphsIn(const char* id)
     {
@@ -217,16 +134,13 @@ protected:
         return count;
     }
 
-    std::map<std::string, std::vector<uint8_t>> mFiles;
+    guiframe::Harness mGui;
     vxtest::TempDir mDir;
     std::unique_ptr<FSDeviceLocal> mLocal;
     SampleDialog mDialog;
     FrameClock mClock;
-    bool mOwnBitmaps = false;
-    bool mOwnTexts = false;
     bool mOwnFileSystem = false;
     float mFade = 0.8f;
-    vxtest::ScopedEnv mFrames{"VX_KIT_FRAMES", std::nullopt};
 };
 
 TEST_P(GuiDialogFrameTest, TheSampleDialogShowsHoversWithATooltipAndClosesOnItsButton)

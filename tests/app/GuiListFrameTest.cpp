@@ -3,7 +3,7 @@
 // scrolled by the "next" button and by the slider's knob pressed down its
 // track, each presented frame showing the pictures of the visible items in their rows.
 
-#include "app/EngineApp.h"
+#include "GuiFrameHarness.h"
 
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLXmlDocument.h"
@@ -32,19 +32,7 @@
 namespace
 {
 
-void SetSetting(const char* name, int32_t value)
-{
-    ConsoleVar* var = ConfigManager::GetInstance()->FindVar(name);
-    ASSERT_NE(var, nullptr) << name;
-    var->SetInt(value);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
+using guiframe::Lower;
 
 // A row showing the picture "base:itemN.dds" of its item over its width.
 class PictureRow : public UIListElement
@@ -98,71 +86,32 @@ class GuiListFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit::Renderer& renderer = kit::GetRenderer();
-        auto backend = std::make_unique<kit::HeadlessBackend>();
-        const int64_t base = renderer.GetPolledFrameCount();
-        const auto at = [base](int frame) { return std::to_string(base + frame); };
+        for (int32_t item = 0; item < 10; ++item)
+            mGui.files["base:item" + std::to_string(item) + ".dds"] = vxtest::DdsHeader(32, 32);
+        for (const char* name :
+             {"base:btn.dds", "base:knob.dds", "base:gui/icons/cursor/cursor_default01.dds"})
+            mGui.files[name] = vxtest::DdsHeader(16, 16);
         // frame 2: onto "next"; 3 and 5: clicks; 7: onto the knob; 8 to 11:
         // the button pressed in each frame (the script presses anew) while
         // the pointer goes down the track (the GUI sees a move a frame late)
-        ASSERT_TRUE(backend->SetInputScript(
-            at(2) + ":Move=110;395," + at(3) + ":MouseLeft," + at(5) + ":MouseLeft," + at(7) +
-            ":Move=390;224," + at(8) + ":MouseLeft," + at(9) + ":MouseLeft," + at(9) + ":Move=390;300," +
-            at(10) + ":MouseLeft," + at(10) + ":Move=390;378," + at(11) + ":MouseLeft"));
-        renderer.SetBackend(std::move(backend));
-        kit::VideoConfig config;
-        config.width = 1024;
-        config.height = 768;
-        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
-        SetRunning(true);
-        for (const char* name : {"r_xres", "r_xres_view"})
-            SetSetting(name, 1024);
-        for (const char* name : {"r_yres", "r_yres_view"})
-            SetSetting(name, 768);
-        for (int32_t item = 0; item < 10; ++item)
-            mFiles["base:item" + std::to_string(item) + ".dds"] = vxtest::DdsHeader(32, 32);
-        for (const char* name :
-             {"base:btn.dds", "base:knob.dds", "base:gui/icons/cursor/cursor_default01.dds"})
-            mFiles[name] = vxtest::DdsHeader(16, 16);
-        kit::SetFileReader(
-            [this](const std::string& name, std::vector<uint8_t>& bytes)
-            {
-                const auto found = mFiles.find(Lower(name));
-                if (found == mFiles.end())
-                    return false;
-                bytes = found->second;
-                return true;
-            });
-        kit::GetInputDeviceManager().GetKeyboard().Init(0, false);
-        kit::GetInputDeviceManager().GetMouse().Init(0, false, false);
-        kit::GetInputDeviceManager().GetMouse().SetPosition(0.0f, 0.0f);
-        ASSERT_TRUE(InitInput());
-        mOwnBitmaps = BitmapManager::GetInstance() == nullptr;
-        if (mOwnBitmaps)
-            BitmapManager::Create();
-        ui_hardwarecursor.SetInt(0);
-        ASSERT_TRUE(InitUIFramework());
-        static BLClassCreator<PictureRow> row("UIFramePictureRow");
-        BLClassFactory::GetInstance()->Register(&row);
-        UIManager::GetInstance()->Start();
+        mGui.Start({{2, "Move=110;395"},
+                    {3, "MouseLeft"},
+                    {5, "MouseLeft"},
+                    {7, "Move=390;224"},
+                    {8, "MouseLeft"},
+                    {9, "MouseLeft"},
+                    {9, "Move=390;300"},
+                    {10, "MouseLeft"},
+                    {10, "Move=390;378"},
+                    {11, "MouseLeft"}},
+                   1024, 768, false,
+                   []
+                   {
+                       static BLClassCreator<PictureRow> row("UIFramePictureRow");
+                       BLClassFactory::GetInstance()->Register(&row);
+                   });
     }
-    void TearDown() override
-    {
-        ShutdownGui();
-        ui_hardwarecursor.SetInt(1);
-        if (mOwnBitmaps)
-            BitmapManager::Destroy();
-        DestroyInput();
-        kit::GetInputDeviceManager().GetKeyboard().DeInit();
-        kit::GetInputDeviceManager().GetMouse().DeInit();
-        kit::GetInputDeviceManager().GetMouse().Reset();
-        kit::SetFileReader(nullptr);
-        kit::GetTextureManager().Clear();
-        for (const char* name : {"r_xres", "r_yres", "r_xres_view", "r_yres_view"})
-            SetSetting(name, 0);
-        kit::GetRenderer().DeInitEngine();
-        SetRunning(false);
-    }
+    void TearDown() override { mGui.Stop(); }
 
     // The items whose pictures the last frame presented, top to bottom.
     static std::vector<std::string> ShownItems()
@@ -181,9 +130,7 @@ protected:
         return items;
     }
 
-    std::map<std::string, std::vector<uint8_t>> mFiles;
-    bool mOwnBitmaps = false;
-    vxtest::ScopedEnv mFrames{"VX_KIT_FRAMES", std::nullopt};
+    guiframe::Harness mGui;
 };
 
 TEST_F(GuiListFrameTest, TheNextButtonAndTheKnobScrollTheRows)

@@ -3,7 +3,7 @@
 // fill it, and the presented frame shows the typed glyphs and the cursor
 // just after them.
 
-#include "app/EngineApp.h"
+#include "GuiFrameHarness.h"
 
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/ConfigManager.h"
@@ -32,29 +32,8 @@
 namespace
 {
 
-void SetSetting(const char* name, int32_t value)
-{
-    ConsoleVar* var = ConfigManager::GetInstance()->FindVar(name);
-    ASSERT_NE(var, nullptr) << name;
-    var->SetInt(value);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
-// ".def" font records: code, left, top, right, bottom (16 bits each).
-void AppendEditGlyph(std::vector<uint8_t>& bytes, uint16_t code, int16_t left, int16_t right)
-{
-    for (const int32_t v : {int32_t(code), int32_t(left), 0, int32_t(right), 16})
-    {
-        bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-        bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-    }
-}
+using guiframe::AppendGlyph;
+using guiframe::QuadsOf;
 
 // A clock standing still, so the cursor stays in its visible phase.
 class StillClock : public ICoreTime
@@ -70,91 +49,25 @@ class GuiTextEditFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit::Renderer& renderer = kit::GetRenderer();
-        auto backend = std::make_unique<kit::HeadlessBackend>();
-        const int64_t base = renderer.GetPolledFrameCount();
-        const auto at = [base](int frame) { return std::to_string(base + frame); };
-        // frame 2: onto the field; 4: a click; from 6: "a" and "b" typed
-        ASSERT_TRUE(
-            backend->SetInputScript(at(2) + ":Move=110;116," + at(4) + ":MouseLeft," + at(6) + ":Type=ab"));
-        renderer.SetBackend(std::move(backend));
-        kit::VideoConfig config;
-        config.width = 1024;
-        config.height = 768;
-        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
-        SetRunning(true);
-        for (const char* name : {"r_xres", "r_xres_view"})
-            SetSetting(name, 1024);
-        for (const char* name : {"r_yres", "r_yres_view"})
-            SetSetting(name, 768);
         for (const char* name : {"base:caret.dds", "base:gui/icons/cursor/cursor_default01.dds"})
-            mFiles[name] = vxtest::DdsHeader(2, 16);
+            mGui.files[name] = vxtest::DdsHeader(2, 16);
         std::vector<uint8_t> def;
-        AppendEditGlyph(def, 'a', 0, 8);
-        AppendEditGlyph(def, 'b', 8, 12);
-        mFiles["base:fonts/t.def"] = def;
-        mFiles["base:fonts/t.dds"] = vxtest::DdsHeader(64, 64);
-        kit::SetFileReader(
-            [this](const std::string& name, std::vector<uint8_t>& bytes)
-            {
-                const auto found = mFiles.find(Lower(name));
-                if (found == mFiles.end())
-                    return false;
-                bytes = found->second;
-                return true;
-            });
-        kit::GetInputDeviceManager().GetKeyboard().Init(0, false);
-        kit::GetInputDeviceManager().GetMouse().Init(0, false, false);
-        kit::GetInputDeviceManager().GetMouse().SetPosition(0.0f, 0.0f);
-        ASSERT_TRUE(InitInput());
-        mOwnBitmaps = BitmapManager::GetInstance() == nullptr;
-        if (mOwnBitmaps)
-            BitmapManager::Create();
-        mOwnTexts = TextManager::GetInstance() == nullptr;
-        if (mOwnTexts)
-            TextManager::Create();
+        AppendGlyph(def, 'a', 0, 8);
+        AppendGlyph(def, 'b', 8, 12);
+        mGui.files["base:fonts/t.def"] = def;
+        mGui.files["base:fonts/t.dds"] = vxtest::DdsHeader(64, 64);
         SetCoreTimeSource(&mClock);
-        ui_hardwarecursor.SetInt(0);
-        ASSERT_TRUE(InitUIFramework());
-        UIManager::GetInstance()->Start();
+        // frame 2: onto the field; 4: a click; from 6: "a" and "b" typed
+        mGui.Start({{2, "Move=110;116"}, {4, "MouseLeft"}, {6, "Type=ab"}}, 1024, 768, true);
     }
     void TearDown() override
     {
-        ShutdownGui();
+        mGui.Stop();
         SetCoreTimeSource(nullptr);
-        ui_hardwarecursor.SetInt(1);
-        if (mOwnTexts)
-            TextManager::Destroy();
-        if (mOwnBitmaps)
-            BitmapManager::Destroy();
-        DestroyInput();
-        kit::GetInputDeviceManager().GetKeyboard().DeInit();
-        kit::GetInputDeviceManager().GetMouse().DeInit();
-        kit::GetInputDeviceManager().GetMouse().Reset();
-        kit::SetFileReader(nullptr);
-        kit::GetTextureManager().Clear();
-        for (const char* name : {"r_xres", "r_yres", "r_xres_view", "r_yres_view"})
-            SetSetting(name, 0);
-        kit::GetRenderer().DeInitEngine();
-        SetRunning(false);
     }
 
-    static std::vector<kit::Quad2D> QuadsOf(const std::string& part)
-    {
-        std::vector<kit::Quad2D> found;
-        for (const kit::Quad2D& quad : kit::GetRenderer().GetLastPresentedFrame().quads)
-        {
-            if (Lower(quad.texture).find(part) != std::string::npos)
-                found.push_back(quad);
-        }
-        return found;
-    }
-
-    std::map<std::string, std::vector<uint8_t>> mFiles;
     StillClock mClock;
-    bool mOwnBitmaps = false;
-    bool mOwnTexts = false;
-    vxtest::ScopedEnv mFrames{"VX_KIT_FRAMES", std::nullopt};
+    guiframe::Harness mGui;
 };
 
 TEST_F(GuiTextEditFrameTest, TypedTextAndItsCursorShowInTheFrame)
