@@ -7,6 +7,7 @@
 #include "game/missions/EMission01.h"
 #include "../map/AreaTestFixture.h"
 #include "../objects/KindTestFixture.h"
+#include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionTurnTo.h"
@@ -46,14 +47,7 @@
 namespace mission01test
 {
 
-class StepTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return now; }
-    float GetFrameDelta() const override { return delta; }
-    double now = 0.0;
-    float delta = 0.0f;
-};
+using missiontest::StepTime;
 
 std::string Text(const BLWString& text)
 {
@@ -1178,32 +1172,13 @@ protected:
     QOR::Game* LoadAndStart()
     {
         CopyCommittedSample(kMapFile, kRepoMapFile);
-        QOR::Game* game = QOR::Game::Create();
-        game->SetGameType(0);
-        game->LoadMission(EMission01::kMissionNumber);
-        if (game->GetMission() == nullptr || !game->LoadMap(Mod(kMapFile)))
-            return nullptr;
-        game->StartMission();
-        return game;
+        return missiontest::LoadAndStartMission(EMission01::kMissionNumber, Mod(kMapFile));
     }
-    void Frame(QOR::Game* game)
-    {
-        mTime.now += 0.05;
-        mTime.delta = 0.05f;
-        game->UpdateFrame(1);
-    }
-
-    // Frames until the test holds or the limit runs out; the frames taken.
+    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        int32_t frames = 0;
-        while (!done() && frames < limit)
-        {
-            Frame(game);
-            ++frames;
-        }
-        return frames;
+        return missiontest::FramesUntil(mTime, game, done, limit);
     }
     // The introduction through the frames: the objectives run after it.
     void RunIntroduction(QOR::Game* game, EMission01* mission)

@@ -4,6 +4,7 @@
 // of a burning evacuation house out and burn building 04 down.
 
 #include "../objects/KindTestFixture.h"
+#include "MissionFrames.h"
 #include "game/controller/Game.h"
 #include "game/map/EPath.h"
 #include "game/map/ESpawnPoint.h"
@@ -43,14 +44,7 @@
 namespace mission02maptest
 {
 
-class TownStepTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return now; }
-    float GetFrameDelta() const override { return delta; }
-    double now = 0.0;
-    float delta = 0.0f;
-};
+using missiontest::StepTime;
 
 std::string TownText(const BLWString& text)
 {
@@ -334,30 +328,13 @@ protected:
     {
         CopyCommittedSamples(kTownMade);
         EPrototypeManager::GetInstance()->ScanPrototypes();
-        QOR::Game* game = QOR::Game::Create();
-        game->SetGameType(0);
-        game->LoadMission(EMission02::kMissionNumber);
-        if (game->GetMission() == nullptr || !game->LoadMap(Mod(kTownMap)))
-            return nullptr;
-        game->StartMission();
-        return game;
+        return missiontest::LoadAndStartMission(EMission02::kMissionNumber, Mod(kTownMap));
     }
-    void Frame(QOR::Game* game)
-    {
-        mTime.now += 0.05;
-        mTime.delta = 0.05f;
-        game->UpdateFrame(1);
-    }
+    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        int32_t frames = 0;
-        while (!done() && frames < limit)
-        {
-            Frame(game);
-            ++frames;
-        }
-        return frames;
+        return missiontest::FramesUntil(mTime, game, done, limit);
     }
     // The intro's flight over the markers to its end.
     void RunIntro(QOR::Game* game, EMission02* mission)
@@ -378,7 +355,7 @@ protected:
         return nullptr;
     }
 
-    TownStepTime mTime;
+    StepTime mTime;
     std::vector<std::string> mHints;
 };
 

@@ -8,6 +8,7 @@
 #include "game/missions/EMission02.h"
 #include "../map/AreaTestFixture.h"
 #include "../scene/PrototypeTestModels.h"
+#include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
@@ -50,14 +51,7 @@ std::string Text(const BLWString& text)
     return narrow.GetText() != nullptr ? narrow.GetText() : "";
 }
 
-class Mission02StepTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return now; }
-    float GetFrameDelta() const override { return delta; }
-    double now = 0.0;
-    float delta = 0.0f;
-};
+using missiontest::StepTime;
 
 class Mission02Test : public AreaTest
 {
@@ -254,7 +248,7 @@ protected:
             mMission->GetTimers().Update(50);
     }
 
-    Mission02StepTime mTime;
+    StepTime mTime;
     QOR::Game* mGame = nullptr;
     // owned by the game once started
     EMission02* mMission = nullptr;

@@ -4,6 +4,7 @@
 // losses.
 
 #include "../objects/KindTestFixture.h"
+#include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -57,14 +58,7 @@ std::string Text(const BLWString& text)
 // acts on. To regenerate them after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission04Map*'
 
-class StepTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return now; }
-    float GetFrameDelta() const override { return delta; }
-    double now = 0.0;
-    float delta = 0.0f;
-};
+using missiontest::StepTime;
 
 constexpr const char* kMapFile = "Maps/Samples/mission04.k7m";
 constexpr const char* kRepoMapFile = "data/data/maps/samples/mission04.k7m";
@@ -370,30 +364,13 @@ protected:
             WriteData("specs/missions/mission04.xml",
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<missioninfo>\n" + parameters +
                           "</missioninfo>\n");
-        QOR::Game* game = QOR::Game::Create();
-        game->SetGameType(0);
-        game->LoadMission(EMission04::kMissionNumber);
-        if (game->GetMission() == nullptr || !game->LoadMap(Mod(kMapFile)))
-            return nullptr;
-        game->StartMission();
-        return game;
+        return missiontest::LoadAndStartMission(EMission04::kMissionNumber, Mod(kMapFile));
     }
-    void Frame(QOR::Game* game)
-    {
-        mTime.now += 0.05;
-        mTime.delta = 0.05f;
-        game->UpdateFrame(1);
-    }
+    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        int32_t frames = 0;
-        while (!done() && frames < limit)
-        {
-            Frame(game);
-            ++frames;
-        }
-        return frames;
+        return missiontest::FramesUntil(mTime, game, done, limit);
     }
     EPerson* Named(const char16_t* name) const
     {

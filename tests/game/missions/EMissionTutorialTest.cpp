@@ -7,6 +7,7 @@
 #include "game/missions/EMissionTutorial.h"
 #include "../map/AreaTestFixture.h"
 #include "../objects/KindTestFixture.h"
+#include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionDive.h"
 #include "game/actions/EActionFlyTo.h"
@@ -46,14 +47,7 @@
 namespace tutorialtest
 {
 
-class StepTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return now; }
-    float GetFrameDelta() const override { return delta; }
-    double now = 0.0;
-    float delta = 0.0f;
-};
+using missiontest::StepTime;
 
 std::string TextOf(const BLWString& text)
 {

@@ -1,0 +1,57 @@
+#pragma once
+// For tests that run a mission through the controller's frames on a core
+// clock the test moves by hand.
+
+#include "game/controller/Game.h"
+#include "render/CoreTime.h"
+
+#include <cstdint>
+
+namespace missiontest
+{
+
+// A core clock the test moves by hand.
+class StepTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override { return now; }
+    float GetFrameDelta() const override { return delta; }
+    double now = 0.0;
+    float delta = 0.0f;
+};
+
+// The controller creates the game, loads the mission and then the map as the
+// mission command does, and starts the mission; null when either load fails.
+inline QOR::Game* LoadAndStartMission(int32_t mission, const BLWString& map)
+{
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    game->LoadMission(mission);
+    if (game->GetMission() == nullptr || !game->LoadMap(map))
+        return nullptr;
+    game->StartMission();
+    return game;
+}
+
+// One frame of the controller 0.05 s later on the clock.
+inline void StepFrame(StepTime& time, QOR::Game* game)
+{
+    time.now += 0.05;
+    time.delta = 0.05f;
+    game->UpdateFrame(1);
+}
+
+// Frames until the test holds or the limit runs out; the frames taken.
+template <typename Fn>
+int32_t FramesUntil(StepTime& time, QOR::Game* game, Fn done, int32_t limit)
+{
+    int32_t frames = 0;
+    while (!done() && frames < limit)
+    {
+        StepFrame(time, game);
+        ++frames;
+    }
+    return frames;
+}
+
+} // namespace missiontest
