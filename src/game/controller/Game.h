@@ -325,6 +325,12 @@ public:
     int32_t GetServerTick() const { return mServerTick; }
     void SetServerTick(int32_t tick) { mServerTick = tick; }
 
+    // Before a long blocking dialog: tells the server the player's network
+    // pauses, sends what is queued for it at once and stops the network
+    // tick until SendNetworkResumed.
+    void SuspendNetwork();
+    // Sends the events queued for the server now (a client's send).
+    void FlushToServer();
     // Ends a network suspension and tells the server.
     void SendNetworkResumed();
     bool IsNetworkSuspended() const { return mNetworkSuspended; }

@@ -204,6 +204,23 @@ void Game::NetworkReceive()
 
 // ---------------------------------------------------------------- send
 
+void Game::FlushToServer()
+{
+    EMemoryArchive stream;
+    mEventsToServer.Flush(&stream);
+    if (mClient != nullptr && stream.GetSize() > 0)
+        mClient->Send(&stream);
+}
+
+void Game::SuspendNetwork()
+{
+    // the host hears of it before the long wait starts, so it keeps the
+    // slot through its time-outs
+    QueueEventToServer(new MPNetworkPausedEvent());
+    FlushToServer();
+    mNetworkSuspended = true;
+}
+
 void Game::NetworkTick()
 {
     if (IsNetworkGameType(mGameType) && !mNetworkSuspended)
@@ -250,10 +267,7 @@ void Game::NetworkTick()
         {
             SendCameraPosition(*this);
             SendCommandPos();
-            EMemoryArchive stream;
-            mEventsToServer.Flush(&stream);
-            if (mClient != nullptr && stream.GetSize() > 0)
-                mClient->Send(&stream);
+            FlushToServer();
             mLastClientSendTick = mTick;
         }
     }

@@ -1,6 +1,7 @@
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/events/MPCommandPosEvents.h"
+#include "game/events/MPMatchFlowEvents.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPSessionEvents.h"
 #include "ge_baselib/ConsoleCapture.h"
@@ -374,6 +375,21 @@ TEST_F(GamePlayersTest, CommandPositionWhileAiming)
     mGame->SendCommandPos();
     ASSERT_EQ(queue.GetCount(), 2);
     EXPECT_FLOAT_EQ(Last<MPReportCommandPosEvent>(queue, kMPReportCommandPosEvent)->GetPosition().x, 1.0f);
+}
+
+TEST_F(GamePlayersTest, SuspendSendsThePauseAtOnceAndStopsTheTick)
+{
+    mGame->SetGameType(6);
+    mGame->QueueEventToServer(new MPNextActivePlayerEvent());
+    mGame->SuspendNetwork();
+    EXPECT_TRUE(mGame->IsNetworkSuspended());
+    // the queue went out with the pause in it; nothing waits for the tick
+    EXPECT_TRUE(WireIds(mGame->GetEventsToServer()).empty());
+    mGame->QueueEventToServer(new MPNextActivePlayerEvent());
+    mGame->NetworkTick();
+    EXPECT_EQ(WireIds(mGame->GetEventsToServer()), std::vector<int32_t>{kMPNextActivePlayerEvent});
+    mGame->SendNetworkResumed();
+    EXPECT_FALSE(mGame->IsNetworkSuspended());
 }
 
 TEST_F(GamePlayersTest, QueuesAndResume)
