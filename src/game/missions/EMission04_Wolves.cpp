@@ -652,7 +652,8 @@ void EMission04::OnPersonHit(EGenericObject* object, int32_t kind)
 float EMission04::GetShotDamage(EPerson* shooter, EPerson* target)
 {
     // whatever the target, a flash-grenade unit's shot has the mission's power
-    return shooter != nullptr && target != nullptr && shooter->CanGetFlashgrenade() ? mShooterShotPower : 0.0f;
+    return shooter != nullptr && target != nullptr && shooter->CanGetFlashgrenade() ? mShooterShotPower
+                                                                                    : 0.0f;
 }
 
 float EMission04::GetAimedShotRange(EPerson* shooter, EGenericObject* target)
