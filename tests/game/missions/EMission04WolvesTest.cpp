@@ -68,6 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        if (mStartedAudio)
+            DestroyAudio();
         EMission04::SetHowlCountdown(true, mPackHowl);
         EMission04::SetHowlCountdown(false, mTrapHowl);
         if (QOR::Game* game = QOR::Game::GetInstance())
@@ -183,6 +185,7 @@ protected:
     float mMusicLevel = 0.0f;
     float mPackHowl = 0.0f;
     float mTrapHowl = 0.0f;
+    bool mStartedAudio = false;
 };
 
 // ---- The packs ----
@@ -344,6 +347,7 @@ TEST_F(Mission04WolvesTest, EveryIdleWolfCountsTheSharedHowlCountdownDown)
 TEST_F(Mission04WolvesTest, WithAudioOutputTheHowlPlaysAndTheCountdownStartsAgain)
 {
     vxtest::ScopedEnv output("VX_SOUND_OUTPUT", std::string("null"));
+    mStartedAudio = true;
     ASSERT_TRUE(InitAudio());
     CreateGameSound();
     EPerson* wolf = Animal(u"WR1", 1000, 1000);
@@ -356,7 +360,6 @@ TEST_F(Mission04WolvesTest, WithAudioOutputTheHowlPlaysAndTheCountdownStartsAgai
     EXPECT_LT(next, 40.0f);
     EXPECT_EQ(EGameSound::GetInstance()->GetCounter(), before + 1);
     (void)wolf;
-    DestroyAudio();
 }
 
 // ---- Triggers ----
