@@ -163,8 +163,10 @@ void EMission04::ScanPersons()
         CountUnit(*person, 1);
         if (person->IsRescueDog())
             person->mResistance[kWolfBite] = kDogBiteResistance;
-        // the pack wolves join with the wolves' behaviour
         const BLWString& name = person->GetName();
+        if (std::any_of(std::begin(names::kPackWolves), std::end(names::kPackWolves),
+                        [&name](const BLWString& wolf) { return NameIs(name, wolf); }))
+            AddPackWolf(*person);
         if (NameBeginsWith(name, names::kBuried))
         {
             mExposedPersons.push_back(id);
@@ -572,7 +574,8 @@ void EMission04::OnPersonInjured(EGenericObject* object)
         person->ClearActions();
         return;
     }
-    // a dog handler's dog loses its protection with the wolves' behaviour
+    if (person->CanCallDog())
+        UnprotectDogOf(*person);
     if (person->IsSquad())
     {
         mExposedPersons.push_back(person->GetId());
@@ -727,8 +730,9 @@ int32_t EMission04::OnActionFinished(const char* className, const EActionInfo& i
         return 0;
     const BLString name(className);
     const EPerson* owner = AsPerson(info.mOwner);
-    // the dog handlers' pairs come with the wolves' behaviour
-    if (name == "EActionUnlinkPerson")
+    if (name == "EActionLeaveCar" || name == "EActionLinkPerson")
+        PairDogHandler(className, info);
+    else if (name == "EActionUnlinkPerson")
     {
         if (!mDogReleased && owner != nullptr && owner->CanCallDog())
             mDogReleased = true;
@@ -901,66 +905,6 @@ void EMission04::EndSpawnCutscene()
     HideLetterbox(0.0f);
     GetCutsceneController().EndCutscene(true, mCutsceneTransitionTime);
     mCutscenePhase = 4;
-}
-
-// ---- The wolves' operations (their behaviour lands beside this) ----
-
-void EMission04::UpdatePackWolves() {}
-
-void EMission04::UpdateSpawnedWolves() {}
-
-void EMission04::RegisterSpawnedWolf(EGenericObject* object, int32_t spawnPointId)
-{
-    (void)object, (void)spawnPointId;
-}
-
-void EMission04::ArmWolfTrap(int32_t victimId, int32_t spawnPointId)
-{
-    (void)victimId, (void)spawnPointId;
-}
-
-void EMission04::OnTrigger(const BLWString& triggerName, EGenericObject* object)
-{
-    (void)triggerName, (void)object;
-}
-
-int32_t EMission04::OnPathEndReached(EActor* path, EGenericObject* object)
-{
-    (void)path, (void)object;
-    return 0;
-}
-
-int32_t EMission04::OnActionStart(const char* className, const EActionInfo& info)
-{
-    (void)className, (void)info;
-    return 0;
-}
-
-void EMission04::OnSpawnedPerson(EPerson* person, const BLWString* pathName)
-{
-    (void)person, (void)pathName;
-}
-
-void EMission04::OnPersonDied(EPerson* person)
-{
-    (void)person;
-}
-
-void EMission04::OnPersonHit(EGenericObject* person, int32_t kind)
-{
-    (void)person, (void)kind;
-}
-
-float EMission04::GetShotDamage(EPerson* shooter, EPerson* target)
-{
-    (void)shooter, (void)target;
-    return 0.0f;
-}
-
-float EMission04::GetAimedShotRange(EPerson* shooter, EGenericObject* target)
-{
-    (void)shooter, (void)target;
-    return 0.0f;
 }
 
 // ---- Helpers ----

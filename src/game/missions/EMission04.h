@@ -8,13 +8,20 @@
 // the last evacuee is seated or injured, the loaded prisoner transports
 // drive to base and come back.
 //
+// Wolves roam the snowfield: packs of pack wolves ("WR1" to "WR4") stand
+// in the map from the start, and a healthy civilian walking into a trap
+// trigger ("TW1" to "TW5") wakes the matching spawn point, whose wolf runs
+// along its spawn path and attacks him at its end. Each step an idle wolf
+// attacks a person near it (civilians first, then squad members, then
+// rescue dogs, whose handlers call them back), howls at vehicles near it,
+// or walks home (pack wolves) or roams its own path (trap wolves). Dead
+// wolves fade away and re-arm their trap; rescue dogs take no bite while
+// their handler is unharmed (EMission04_Wolves.cpp).
+//
 // The mission keeps the persons it tracks by identifier; every use looks
-// the object up again and skips it when it is gone. The wolves (the pack
-// wolves, the wolf traps and their spawned wolves, the dog handlers' pairs
-// and the shot values) share these members; their operations are declared
-// here and answer nothing until the wolves' behaviour lands beside this.
-// The countdown's text, the HUD dialogs and the achievement window go
-// through the installed hooks. Main thread only.
+// the object up again and skips it when it is gone. The countdown's text,
+// the HUD dialogs and the achievement window go through the installed
+// hooks. Main thread only.
 
 #include "game/missions/EMission.h"
 #include "platform/kit/KitMath.h"
@@ -138,6 +145,11 @@ public:
     void RegisterSpawnedWolf(EGenericObject* object, int32_t spawnPointId);
     void ArmWolfTrap(int32_t victimId, int32_t spawnPointId);
 
+    // The two howl countdowns (pack wolves, trap wolves): seconds until the
+    // next howl, shared by every mission of the process and never saved.
+    static float GetHowlCountdown(bool pack);
+    static void SetHowlCountdown(bool pack, float seconds);
+
     // ==== Members, in the save record's terms ====
     float mFreezeCountdownPart1 = 30.0f;
     float mFreezeCountdownPart2 = 800.0f;
@@ -241,4 +253,26 @@ private:
     bool IsObjectiveDone(const char* id) const;
     static void SetMusicLevel(float level);
     static void RemoveFirst(std::vector<int32_t>& list, int32_t id);
+
+    // ---- The wolves (EMission04_Wolves.cpp)
+    // The last candidate of each kind near a wolf.
+    struct WolfTargets
+    {
+        EPerson* mCivilian = nullptr;
+        EPerson* mSquad = nullptr;
+        EPerson* mDog = nullptr;
+    };
+    WolfTargets FindTargets(EGenericObject& wolf) const;
+    void AddPackWolf(EPerson& wolf);
+    void Attack(EGenericObject& wolf, EGenericObject& target, bool dog);
+    void HowlAt(EGenericObject& wolf, EGenericObject& vehicle);
+    // -1 with no vehicle near, else the number of reachable ones howled at.
+    int32_t HowlAtVehicles(EGenericObject& wolf);
+    static void CallDogBack(EPerson& handler, EPerson& dog);
+    void DefendDogFromPack(EPerson& dog);
+    void DefendDogFromTrapWolf(EPerson& dog);
+    // The injured handler's dog takes bites again.
+    void UnprotectDogOf(const EPerson& handler);
+    // A dog handler left a car or linked a person.
+    void PairDogHandler(const char* className, const EActionInfo& info);
 };

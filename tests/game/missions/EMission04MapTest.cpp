@@ -6,6 +6,7 @@
 #include "../objects/KindTestFixture.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionWolfAttack.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -14,6 +15,7 @@
 #include "game/map/EPath.h"
 #include "game/map/EPolygon.h"
 #include "game/map/ESpawnPoint.h"
+#include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission04.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -63,9 +66,10 @@ using missiontest::StepTime;
 constexpr const char* kMapFile = "Maps/Samples/mission04.k7m";
 constexpr const char* kRepoMapFile = "data/data/maps/samples/mission04.k7m";
 constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
-constexpr const char* kDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
 constexpr const char* kParamedicFile = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kSnowbankFile = "Prototypes/Objects/Samples/snowbank.k7p";
+constexpr const char* kWolfFile = "Prototypes/Persons/Samples/wolf.k7p";
+constexpr const char* kWinterDogFile = "Prototypes/Persons/Samples/winterdog.k7p";
 
 struct WinterVehicle
 {
@@ -84,6 +88,8 @@ const WinterVehicle kWinterVehicles[] = {
 // The winter prototypes the generator writes, with their committed copies.
 const SampleFile kWinterPrototypes[] = {
     {kParamedicFile, "data/data/prototypes/persons/samples/paramedic.k7p"},
+    {kWolfFile, "data/data/prototypes/persons/samples/wolf.k7p"},
+    {kWinterDogFile, "data/data/prototypes/persons/samples/winterdog.k7p"},
     {kSnowbankFile, "data/data/prototypes/objects/samples/snowbank.k7p"},
     {kWinterVehicles[0].file, "data/data/prototypes/vehicles/winter/gtw.k7p"},
     {kWinterVehicles[1].file, "data/data/prototypes/vehicles/winter/rhc.k7p"},
@@ -95,10 +101,11 @@ const SampleFile kWinterPrototypes[] = {
 // What the map's prototypes need that is committed already.
 const SampleFile kMapSamples[] = {
     {kPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
-    {kDogFile, "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
     {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
+    {"Models/Persons/wolf.model", "data/data/models/persons/wolf.model"},
+    {"Models/Persons/winterdog.model", "data/data/models/persons/winterdog.model"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
 };
@@ -113,6 +120,14 @@ const MapUnit kMapUnits[] = {
     {u"shooter", "GetFlashgrenade"}, {u"sharpshooter", "AimedShot"}, {u"doctor", "Heal"},
     {u"handler", "CallDog"},         {u"paramedic", nullptr},
 };
+// Where the wolves and their triggers lie: the pack's homes from kPackX
+// east, 200 apart; the trap and "nowolf" as 600 x 600 squares.
+constexpr float kPackX = 5600.0f;
+constexpr float kPackY = 4000.0f;
+constexpr float kTrapX = 7000.0f;
+constexpr float kTrapY = 7000.0f;
+constexpr float kNoWolfX = 6500.0f;
+
 const char* const kMapCameraLocations[] = {"cutscene0",  "cutscene1",  "cutscene01", "cutscene02",
                                            "cutscene03", "cutscene04", "cutscene05"};
 
@@ -190,6 +205,31 @@ protected:
         paramedic.InsertAnimation(put);
         ASSERT_TRUE(paramedic.Save());
 
+        // an animal that howls and bites (and, by the persons' own set,
+        // stands, walks and runs), and a rescue dog whose model barks
+        const auto animal = [&none](const char* file, const char16_t* title, const char16_t* model,
+                                    int32_t role, std::initializer_list<const char*> animations)
+        {
+            EPersonPrototype made(none, BLWString(title), Mod(file));
+            made.mModelName = BLWString(model);
+            made.mMaterial = BLString("Standard");
+            made.mRole = role;
+            made.SetDefaultAnimation(BLString("idle"));
+            for (const char* name : animations)
+            {
+                PrototypeAnimation animation;
+                animation.mName = BLString(name);
+                animation.mMode = 1;
+                animation.mSpeed = 1.0f;
+                made.InsertAnimation(animation);
+            }
+            return made.Save();
+        };
+        ASSERT_TRUE(animal(kWolfFile, u"Wolf", u"mod:Models/Persons/wolf.model", kPersonRoleAnimal,
+                           {"howl", "attack"}));
+        ASSERT_TRUE(animal(kWinterDogFile, u"Rescue dog", u"mod:Models/Persons/winterdog.model",
+                           kPersonRoleSquad, {"bark"}));
+
         EPrototype snowbank(0, none, BLWString(u"Snowbank"), Mod(kSnowbankFile));
         snowbank.mModelName = BLWString(u"mod:Models/Objects/crate.model");
         ASSERT_TRUE(snowbank.Save());
@@ -217,10 +257,12 @@ protected:
     {
         EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
         EPrototype* person = prototypes->GetPrototype(Mod(kPersonFile));
-        EPrototype* dog = prototypes->GetPrototype(Mod(kDogFile));
+        EPrototype* dog = prototypes->GetPrototype(Mod(kWinterDogFile));
         EPrototype* paramedic = prototypes->GetPrototype(Mod(kParamedicFile));
         EPrototype* snowbank = prototypes->GetPrototype(Mod(kSnowbankFile));
-        ASSERT_TRUE(person != nullptr && dog != nullptr && paramedic != nullptr && snowbank != nullptr)
+        EPrototype* wolf = prototypes->GetPrototype(Mod(kWolfFile));
+        ASSERT_TRUE(person != nullptr && dog != nullptr && paramedic != nullptr && snowbank != nullptr &&
+                    wolf != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         int32_t id = 100;
         float x = 1000.0f;
@@ -322,8 +364,48 @@ protected:
                  {kit::Vector(at, 15000.0f, 0.0f), kit::Vector(at + 300.0f, 15600.0f, 0.0f)})
                 path->GetCentreLine().AddPoint(p, false);
             path->SetWidth(path->GetCentreLine().GetPoint(1), 100.0f);
+            // a wolf stays at the end of its path to attack
+            path->mDeleteAtEnd = false;
             at += 600.0f;
         }
+        // the wolves: a pack "WR1" of three east of the walkers, whom a
+        // shot of 700 injures; the trap "TW2" whose spawn point "WS2" makes
+        // a wolf that runs along "WP2"; "nowolf" beside the pack and an
+        // empty "dangerousAreaBegins"
+        id = 3000;
+        for (const float wx : {kPackX, kPackX + 200.0f, kPackX + 400.0f})
+        {
+            x = wx;
+            auto* packWolf = static_cast<EPerson*>(place(wolf, u"WR1", kPackY));
+            ASSERT_NE(packWolf, nullptr);
+            int32_t animal = kPersonRoleAnimal;
+            packWolf->SetRole(animal);
+            packWolf->mEnergy = packWolf->mMaxEnergy = 600.0f;
+        }
+        auto* trap = mScene->FindSpawnPointByName("WS2");
+        ASSERT_NE(trap, nullptr);
+        trap->mCategory = ESpawnPoint::kCategoryPerson;
+        trap->AddEntry(wolf, 1.0f);
+        trap->SetStandardPath(mScene->FindPathByName("WP2"));
+        const auto trigger = [this](const char16_t* name, float x0, float y0)
+        {
+            auto* made = static_cast<ETrigger*>(mScene->CreateTrigger());
+            ASSERT_NE(made, nullptr);
+            made->SetName(BLWString(name));
+            EPolygon outline;
+            outline.SetRecordUndo(false);
+            for (const auto& [dx, dy] :
+                 {std::pair{0.0f, 0.0f}, {600.0f, 0.0f}, {600.0f, 600.0f}, {0.0f, 600.0f}})
+                outline.AddPoint(x0 + dx, y0 + dy, 0.0f, false);
+            made->SetOutline(outline);
+            made->RebuildVolume();
+            made->mDetectFlags = ETrigger::kDetectPersons;
+            made->mFireMode = ETrigger::kFireAlways;
+        };
+        trigger(u"TW2", kTrapX, kTrapY);
+        trigger(u"nowolf", kNoWolfX, kPackY - 300.0f);
+        trigger(u"dangerousAreaBegins", kTrapX, kTrapY + 2000.0f);
+
         at = 1000.0f;
         const kit::Vector look(45.0f, 30.0f, 0.0f);
         for (const char* name : kMapCameraLocations)
@@ -450,6 +532,21 @@ TEST_F(Mission04MapTest, OnTheSampleSnowfieldTheMissionFindsEveryName)
     EXPECT_FLOAT_EQ(mission->mFreezeCountdownPart4, 1500.0f);
     EXPECT_EQ(mission->mCutscenePhase, 1);
     EXPECT_TRUE(mScene->IsCameraPathPlaying());
+    // the dog barks by its model: a rescue dog, safe from bites
+    const EPerson* dog = Named(u"dog");
+    ASSERT_NE(dog, nullptr);
+    EXPECT_TRUE(dog->IsRescueDog());
+    EXPECT_FLOAT_EQ(dog->mResistance[EMission04::kWolfBite], 100000.0f);
+    // the pack of three, made wolves
+    ASSERT_EQ(mission->mPackWolves.size(), 3u);
+    for (const EMission04::PackWolf& record : mission->mPackWolves)
+    {
+        const EPerson* wolf = mScene->GetPerson(record.mWolf);
+        ASSERT_NE(wolf, nullptr);
+        EXPECT_TRUE(wolf->IsAnimal());
+        EXPECT_EQ(wolf->GetRole()->GetBehaviour(), 14);
+        EXPECT_EQ(Text(record.mPack), "WR1");
+    }
 }
 
 TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
@@ -492,6 +589,132 @@ TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
         game, [this] { return !mResults.empty(); }, 200);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     EXPECT_TRUE(mAchievements.empty());
+}
+
+TEST_F(Mission04MapTest, TheWolvesAreDrivenOffAndShotAndTheRescueWins)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    RunIntro(game, mission);
+    std::vector<EPerson*> pack;
+    for (const EMission04::PackWolf& record : mission->mPackWolves)
+        pack.push_back(mScene->GetPerson(record.mWolf));
+    ASSERT_EQ(pack.size(), 3u);
+
+    // one wolf of the pack strays into "nowolf": the whole pack turns home
+    pack[0]->SetPosition(kit::Vector(kNoWolfX + 300.0f, kPackY, 0.0f));
+    const auto allReturning = [mission]
+    {
+        return std::all_of(mission->mPackWolves.begin(), mission->mPackWolves.end(),
+                           [](const EMission04::PackWolf& record) { return record.mReturning; });
+    };
+    FramesUntil(game, allReturning, 20);
+    EXPECT_TRUE(allReturning());
+
+    // a walker in the trap wakes "WS2" once; its wolf comes with the one
+    // spawn cutscene and goes for him
+    EPerson* walker = Named(u"walker1");
+    ASSERT_NE(walker, nullptr);
+    walker->SetPosition(kit::Vector(kTrapX + 300.0f, kTrapY + 300.0f, 0.0f));
+    FramesUntil(
+        game,
+        [mission] { return mission->mSpawnedWolves.size() == 1 && mission->mSpawnedWolves[0].mWolf != -1; },
+        400);
+    ASSERT_EQ(mission->mSpawnedWolves.size(), 1u);
+    EXPECT_TRUE(mission->mTrapSprung[1]);
+    EXPECT_EQ(mission->mSpawnedWolves[0].mVictim, walker->GetId());
+    EPerson* trapWolf = mScene->GetPerson(mission->mSpawnedWolves[0].mWolf);
+    ASSERT_NE(trapWolf, nullptr);
+    EXPECT_EQ(trapWolf->GetRole()->GetBehaviour(), 14);
+    EXPECT_TRUE(mission->mSpawnCutsceneShown);
+    EXPECT_FALSE(mScene->FindSpawnPointByName("WS2")->IsActive());
+    FramesUntil(
+        game,
+        [mission]
+        { return mission->mCutscenePhase == 4 && !mission->GetCutsceneController().IsCutsceneRunning(); },
+        400);
+    EXPECT_EQ(mission->mCutscenePhase, 4);
+
+    // the shooter's pistol shots as the mission values them: the
+    // parameter file's 650 each, more than a wolf's 600
+    EPerson* shooter = Named(u"shooter");
+    ASSERT_NE(shooter, nullptr);
+    for (EPerson* wolf : pack)
+    {
+        const float damage = mission->GetShotDamage(shooter, wolf);
+        EXPECT_FLOAT_EQ(damage, 650.0f);
+        wolf->ApplyDamage(kDamageShot, damage, shooter->GetId(), false);
+        EXPECT_GE(wolf->mLifeState, kPersonInjured);
+        EXPECT_FALSE(wolf->HasActions());
+    }
+    // the trap wolf shot dead: it fades and its trap is armed again
+    const int32_t trapWolfId = trapWolf->GetId();
+    trapWolf->InjureBy(kDamageShot, shooter);
+    FramesUntil(
+        game, [mission] { return mission->mSpawnedWolves[0].mVictim == -1; }, 100);
+    EXPECT_EQ(mission->mSpawnedWolves[0].mVictim, -1);
+    const EPerson* dead = mScene->GetPerson(trapWolfId);
+    EXPECT_TRUE(dead != nullptr && dead->HasAction("EActionDisappear"));
+
+    RescueEverybody(mission);
+    FramesUntil(
+        game, [this] { return !mAchievements.empty(); }, 100);
+    mWindowClosed = true;
+    mission->OnAchievementWindowClosed();
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+}
+
+TEST_F(Mission04MapTest, WolvesKeepingTheDogFromTheBuriedLoseTheMissionToTheFrost)
+{
+    // the frost comes 40 s after the start; the wolves keep their values
+    QOR::Game* game = LoadAndStart("<CountdownPersonsFreezePart4 value=\"40\"/>\n"
+                                   "<IntroCutscene_CameraSpeedInMeters value=\"4\"/>\n"
+                                   "<MaxDeadCivilian value=\"8\"/>\n<AttackRadiusWolf value=\"6\"/>\n"
+                                   "<BarkOnVehicleRadius value=\"6\"/>\n<HurtFactorWolf value=\"0.15\"/>\n"
+                                   "<ShootPowerIfShooterShootOnWolf value=\"700\"/>\n"
+                                   "<DisappearTimeForDeadWolf value=\"5\"/>\n");
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    RunIntro(game, mission);
+    EPerson* dog = Named(u"dog");
+    EPerson* handler = Named(u"handler");
+    ASSERT_TRUE(dog != nullptr && handler != nullptr);
+    // the handler brought the dog in his car
+    mission->mDogHandlers.push_back({dog->GetId(), handler->GetId()});
+
+    // the dog searches beside the pack: the wolves go for it, the handler
+    // calls it back, and it is not bitten
+    dog->SetPosition(kit::Vector(kPackX + 200.0f, kPackY + 100.0f, 0.0f));
+    bool attacked = false;
+    bool called = false;
+    FramesUntil(
+        game,
+        [&]
+        {
+            for (const EMission04::PackWolf& record : mission->mPackWolves)
+            {
+                const EPerson* wolf = mScene->GetPerson(record.mWolf);
+                const auto* attack =
+                    wolf != nullptr
+                        ? static_cast<const EActionWolfAttack*>(wolf->FindAction("EActionWolfAttack"))
+                        : nullptr;
+                attacked = attacked || (attack != nullptr && attack->GetVictimId() == dog->GetId());
+            }
+            called = called || handler->HasAction("EActionCallDog");
+            return attacked && called;
+        },
+        100);
+    EXPECT_TRUE(attacked);
+    EXPECT_TRUE(called);
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 1200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 1);
+    EXPECT_EQ(mission->mBuriedFound, 0);
+    EXPECT_EQ(dog->mLifeState, kPersonHealthy);
 }
 
 TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
