@@ -17,6 +17,7 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/events/MPChatEvents.h"
 #include "game/events/MPTransporterEvents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
@@ -38,6 +39,7 @@
 #include "game/sound/SoundHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorAppServices.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
@@ -174,7 +176,7 @@ void InstallGameHooks()
         if (g_app != nullptr)
             g_app->SetAnimationSpeed(speed);
     };
-    hooks.startInterface = []() { QORInterface::Create(); };
+    hooks.startInterface = []() { QORInterface::CreateIngameInterface(); };
 
     FrameHooks& frame = GetFrameHooks();
     frame.addPhysicsTime = [](float seconds)
@@ -714,6 +716,41 @@ bool VoiceOrderReleaseFilled()
     return static_cast<bool>(GetVoiceTokenHooks().flushPendingOrders);
 }
 
+// The application's services for the game GUI: quitting, a frame drawn
+// out of turn, the processor count, the video modes and the gamma.
+void InstallGuiAppServices()
+{
+    QorAppServices& services = GetQorAppServices();
+    services.requestQuit = [] { RequestQuit(); };
+    services.renderFrameNow = []
+    {
+        if (g_app != nullptr)
+            g_app->UpdateOverlayOnlyFrame();
+    };
+    services.wantsToQuit = [] { return !IsRunning(); };
+    services.isMultiProcessor = [] { return g_app != nullptr && g_app->IsMultiProcessor(); };
+    services.listVideoModes = [](std::vector<kit::VideoMode>& out, int32_t minHeight)
+    { ListVideoModes(out, minHeight); };
+    services.setDisplayGamma = [](float gamma)
+    {
+        if (g_app != nullptr)
+            g_app->SetGamma(gamma);
+    };
+}
+
+bool GuiAppServicesFilled()
+{
+    const QorAppServices& s = GetQorAppServices();
+    return AllSet(s.requestQuit, s.renderFrameNow, s.wantsToQuit, s.isMultiProcessor, s.listVideoModes,
+                  s.setDisplayGamma);
+}
+
+bool ChatHooksFilled()
+{
+    const ChatHooks& h = GetChatHooks();
+    return AllSet(h.showChatLine, h.sendChatLine);
+}
+
 constexpr const char* kHud = "21a-21f: the in-game HUD; until then the HUD's calls go nowhere";
 
 // clang-format off
@@ -826,6 +863,9 @@ const WiringRow kWiringTable[] = {
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
     {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu, vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
+    // ---- the game GUI root
+    {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
+    {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
 };
 // clang-format on
 
@@ -859,10 +899,12 @@ void InstallGameWiring()
     InstallTransporterEvents();
     InstallVoiceControl();
     InstallFileStreamTimeHook();
+    InstallGuiAppServices();
 }
 
 void RemoveGameWiring()
 {
+    GetQorAppServices() = QorAppServices();
     RemoveVoiceControl();
     RemoveFloorPaintCollector();
     RemoveTransporterEvents();

@@ -82,3 +82,22 @@ private:
     int32_t mActionId;
     float mValue;
 };
+
+// Kinds 1000 (scroll up) and 1001 (scroll down): the wheel's action with
+// its value and the element under the pointer, sent from the root down.
+class UIWheelEvent : public UIEvent
+{
+public:
+    UIWheelEvent(int32_t kind, float value, UIElement* element)
+        : mKind(kind), mValue(value), mElement(element)
+    {
+    }
+    int32_t GetType() const override { return mKind; }
+    float GetValue() const { return mValue; }
+    UIElement* GetElement() const { return mElement; }
+
+private:
+    int32_t mKind;
+    float mValue;
+    UIElement* mElement;
+};
