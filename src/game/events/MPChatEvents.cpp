@@ -8,9 +8,10 @@
 namespace
 {
 
+// An empty text is its length alone (no payload bits counted).
 bool WriteWide(EMemoryArchive* archive, const BLWString& text)
 {
-    return archive->WriteWideText(text.GetText() != nullptr ? text.GetText() : u"") > 0;
+    return archive->WriteWideText(text.GetText() != nullptr ? text.GetText() : u"") >= 0;
 }
 
 // The text read, or false (the value untouched) when the stream has none.
@@ -60,7 +61,9 @@ void MPChatEvent::Execute()
 
 bool MPChatEvent::Write(EMemoryArchive* archive)
 {
-    return WriteWide(archive, mSender) && WriteWide(archive, mText);
+    const bool sender = WriteWide(archive, mSender);
+    const bool text = WriteWide(archive, mText);
+    return sender && text;
 }
 
 bool MPChatEvent::Read(EMemoryArchive* archive)

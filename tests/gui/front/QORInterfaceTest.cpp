@@ -462,6 +462,14 @@ TEST(ChatEvents, PayloadsRoundTripAndACutStreamChangesNothing)
     EXPECT_FALSE(cut.Read(readerOf(report, 16).get()));
     EXPECT_EQ(cut.GetText().ToNarrow(), BLString("before"));
 
+    // empty texts travel as empty texts
+    EMemoryArchive blank;
+    ASSERT_TRUE(MPChatEvent().Write(&blank));
+    MPChatEvent filled(BLWString(u"x"), BLWString(u"y"));
+    ASSERT_TRUE(filled.Read(readerOf(blank, -1).get()));
+    EXPECT_TRUE(filled.GetSender().IsEmpty());
+    EXPECT_TRUE(filled.GetText().IsEmpty());
+
     // the factory makes both from their ids
     for (const int32_t id : {75, 76})
     {
