@@ -206,8 +206,9 @@ void InstallGameHooks()
 
 // The network's version check and performance monitor: the controller's
 // frame steps them and reports its ticks; the HTTP client reads the core
-// time and the monitor's warning becomes the interface's chat line, as do
-// the controller's award lines; the patch notice shows the version the
+// time and the monitor's warning becomes the interface's chat line (the
+// controller's award lines reach it through the GUI root's own hook); the
+// patch notice shows the version the
 // check received and marks its notice as noticed.
 void InstallNetworkHooks()
 {
@@ -271,8 +272,6 @@ void InstallNetworkHooks()
     };
 
     InputHooks& input = GetInputHooks();
-    input.showChatLine = [](const BLWString& sender, const BLWString& text)
-    { QORInterface::ShowChatLine(sender, text); };
     input.newestVersion = []
     {
         const EVersionCheck* check = EVersionCheck::GetInstance();
@@ -290,7 +289,6 @@ void RemoveNetworkHooks()
     InputHooks& input = GetInputHooks();
     input.resetVersionQuery = nullptr;
     input.newestVersion = nullptr;
-    input.showChatLine = nullptr;
     GetNetAppHooks() = NetAppHooks();
 }
 
@@ -621,7 +619,7 @@ bool NetAppFilled()
 bool VersionInputFilled()
 {
     const InputHooks& h = GetInputHooks();
-    return AllSet(h.showChatLine, h.newestVersion, h.resetVersionQuery);
+    return AllSet(h.newestVersion, h.resetVersionQuery);
 }
 
 bool InputFrameTimeFilled()
@@ -745,6 +743,11 @@ bool GuiAppServicesFilled()
                   s.setDisplayGamma);
 }
 
+bool InputChatFilled()
+{
+    return static_cast<bool>(GetInputHooks().showChatLine);
+}
+
 bool ChatHooksFilled()
 {
     const ChatHooks& h = GetChatHooks();
@@ -818,7 +821,7 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
-    {"InputHooks", "showChatLine, newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: QORInterface::ShowChatLine and EVersionCheck", VersionInputFilled},
+    {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
     {"ClickHooks", "setCursorAnimated, setCursorNotAllowed, setCursorTooltip", WiringState::Open, "19b: the UI manager's cursor element", nullptr},
@@ -866,6 +869,7 @@ const WiringRow kWiringTable[] = {
     // ---- the game GUI root
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
     {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
+    {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
 };
 // clang-format on
 

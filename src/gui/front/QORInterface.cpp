@@ -1,6 +1,7 @@
 #include "gui/front/QORInterface.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
@@ -444,6 +445,9 @@ void InstallChatHooks()
     { QORInterface::ShowChatLine(sender, text); };
     hooks.sendChatLine = [](const BLWString& sender, const BLWString& text)
     { QORInterface::SendChatLine(sender, text); };
+    // the controller's own lines (award reports)
+    GetInputHooks().showChatLine = [](const BLWString& sender, const BLWString& text)
+    { QORInterface::ShowChatLine(sender, text); };
 }
 
 const char16_t* TextOf(const BLWString& text)
@@ -599,6 +603,7 @@ bool QORInterface::DestroyInterface()
     for (UIElement* dialog : g_globals)
         DetachIfAttached(dialog);
     GetChatHooks() = ChatHooks();
+    GetInputHooks().showChatLine = nullptr;
     ShutdownGui();
     return true;
 }

@@ -135,9 +135,10 @@ bool UIQorScrollText::OnEvent(const UIEvent& event)
     int32_t wheel = 0;
     if (kind == kUIEventGame1000 || kind == kUIEventGame1001)
     {
-        // the wheel as the manager sends it: over this text, or not ours
-        const auto& scroll = static_cast<const UIWheelEvent&>(event);
-        if (!IsAncestorOf(scroll.GetElement()))
+        // the wheel names the element under the pointer as its source: over
+        // this text, or not ours
+        UIBase* over = event.GetSource();
+        if (!IsAncestorOf(over != nullptr ? over->AsElement() : nullptr))
             return UIContainer::OnEvent(event);
         wheel = kind;
     }

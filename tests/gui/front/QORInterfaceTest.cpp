@@ -7,6 +7,7 @@
 
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPEventStream.h"
 #include "ge_baselib/BLClassFactory.h"
@@ -307,6 +308,7 @@ TEST_F(QORInterfaceTest, DestroyInterfaceFromTheConsoleWithDialogsOpen)
     static_cast<RootDialog*>(QORInterface::GetFrontDialog(QorFront::kMainMenu))->ShowInstantly();
     Ingame(QorIngame::kObjectives)->SnapOpen();
     ASSERT_NE(GetChatHooks().showChatLine, nullptr);
+    ASSERT_NE(GetInputHooks().showChatLine, nullptr);
 
     ASSERT_TRUE(CommandManager::GetInstance()->Execute("DestroyInterface"));
     // every dialog left the tree before it went (the destructors check),
@@ -315,6 +317,7 @@ TEST_F(QORInterfaceTest, DestroyInterfaceFromTheConsoleWithDialogsOpen)
         EXPECT_EQ(count, 0) << name;
     EXPECT_EQ(UIManager::GetInstance(), nullptr);
     EXPECT_EQ(GetChatHooks().showChatLine, nullptr);
+    EXPECT_EQ(GetInputHooks().showChatLine, nullptr);
     EXPECT_EQ(QORInterface::GetEndScreen(), nullptr);
     // a second teardown finds nothing to do
     EXPECT_TRUE(QORInterface::DestroyInterface());
