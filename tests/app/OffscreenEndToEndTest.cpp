@@ -199,6 +199,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
         EXPECT_EQ(line.find("Unable to initialize IngameGui"), std::string::npos) << line;
         EXPECT_EQ(line.find("User Interface unable to initialize"), std::string::npos) << line;
         EXPECT_EQ(line.find("'tipped'"), std::string::npos) << line;
+        // the tooltip's font is the sample's (its ".fnt" opens)
+        EXPECT_EQ(line.find("arial_10.fnt"), std::string::npos) << line;
     }
     std::vector<fs::path> shots;
     for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))
