@@ -33,13 +33,21 @@ namespace
 // Every made test dialog, by name, while it lives; and what happened.
 std::map<std::string, int32_t> g_live;
 std::vector<std::string> g_log;
+// the order in which the root's dialogs were made and destroyed
+std::vector<std::string> g_made;
+std::vector<std::string> g_destroyed;
 
 class RootDialog : public CQorSlidingDialog
 {
 public:
-    explicit RootDialog(std::string name) : mName(std::move(name)) { ++g_live[mName]; }
+    explicit RootDialog(std::string name) : mName(std::move(name))
+    {
+        ++g_live[mName];
+        g_made.push_back(mName);
+    }
     ~RootDialog() override
     {
+        g_destroyed.push_back(mName);
         // a dialog must have left the tree before it is destroyed
         if (GetParent() != nullptr)
             g_log.push_back("destroyed attached " + mName);
@@ -96,6 +104,8 @@ protected:
         GuiTest::SetUp();
         g_live.clear();
         g_log.clear();
+        g_made.clear();
+        g_destroyed.clear();
         QORInterface::SetIngameMaker(QorIngame::kPage, [] { return new RootPage(); });
     }
     void TearDown() override
@@ -185,10 +195,14 @@ TEST_F(QORInterfaceTest, TheColourTableTakesTheChatColoursAtEachStart)
     TextManager::Destroy();
 }
 
-TEST_F(QORInterfaceTest, TheTooltipLookIsSetAtStart)
+// (the tooltip's look is measured in the real program: the off-screen
+// end-to-end test of tests/app)
+TEST_F(QORInterfaceTest, TheStartStartsTheGuiManagerWithItsCursor)
 {
     ASSERT_TRUE(QORInterface::RegisterElementClasses());
+    ASSERT_NE(UIManager::GetInstance(), nullptr);
     EXPECT_TRUE(UIManager::GetInstance()->IsStarted());
+    EXPECT_NE(UIManager::GetInstance()->GetCursor(), nullptr);
 }
 
 TEST_F(QORInterfaceTest, MakingTheInGameSetTwiceLeavesOneSet)
@@ -233,6 +247,30 @@ TEST_F(QORInterfaceTest, MakingTheInGameSetTwiceLeavesOneSet)
     // the global message box is not the in-game set's to destroy
     EXPECT_TRUE(notice.IsAttached());
     notice.Close();
+}
+
+TEST_F(QORInterfaceTest, TheInGameSetIsMadeAndUnmadeInItsOrders)
+{
+    const std::pair<QorIngame, const char*> entries[] = {
+        {QorIngame::kObjectives, "objectives"},
+        {QorIngame::kInfos, "infos"},
+        {QorIngame::kNavigator, "navigator"},
+        {QorIngame::kDerrick, "derrick"},
+        {QorIngame::kActions, "actions"},
+        {QorIngame::kChatWindow, "chat"},
+        {QorIngame::kPlusaraProgressWindow, "plusara"},
+    };
+    for (const auto& [id, name] : entries)
+        QORInterface::SetIngameMaker(id, Sliding(name));
+    ASSERT_TRUE(QORInterface::CreateIngameInterface());
+    EXPECT_EQ(g_made, (std::vector<std::string>{"chat", "navigator", "infos", "actions", "objectives",
+                                                "derrick", "plusara"}));
+    QORInterface::DestroyIngameInterface();
+    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"infos", "actions", "derrick", "objectives", "navigator",
+                                                     "chat", "plusara"}));
+    for (const auto& [id, name] : entries)
+        EXPECT_EQ(QORInterface::GetIngameDialog(id), nullptr) << name;
+    EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kPage), nullptr);
 }
 
 TEST_F(QORInterfaceTest, AnInGamePageThatCannotBeMadeStopsTheSet)
