@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Writes the sample data's bitmap fonts again from Debian's DejaVu Sans
 # (fonts-dejavu-core) with the repo's font maker (FreeType): the default
-# and the small font and the tooltip's "arial_10" (".fnt" and a ".dds" page
-# each) and the small ".def"
-# font the tests read. Run it after a change of the maker or of the sizes.
+# font, the small font and the tooltip's "arial_10" (".fnt" and a ".dds"
+# page each) and the small ".def" font the tests read. Run it after a change
+# of the maker or of the sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -208,8 +208,8 @@ void InstallGameHooks()
 // frame steps them and reports its ticks; the HTTP client reads the core
 // time and the monitor's warning becomes the interface's chat line (the
 // controller's award lines reach it through the GUI root's own hook); the
-// patch notice shows the version the
-// check received and marks its notice as noticed.
+// patch notice shows the version the check received and marks its notice
+// as noticed.
 void InstallNetworkHooks()
 {
     NetAppHooks& net = GetNetAppHooks();

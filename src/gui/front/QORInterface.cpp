@@ -35,7 +35,6 @@ enum class After : int32_t
     kShowHide,
     kAttachHide,
     kShowSnapClosedHide,
-    kHide,
 };
 
 // One element class of the game: its name and its creator (null while the
@@ -405,9 +404,6 @@ void Apply(UIElement& element, QorDialogKind kind, After after)
         break;
     case After::kAttachHide:
         element.Attach(nullptr);
-        element.Hide();
-        break;
-    case After::kHide:
         element.Hide();
         break;
     }
