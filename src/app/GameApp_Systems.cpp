@@ -39,8 +39,6 @@
 #include "net/NetPerformanceMonitor.h"
 #include "render/CameraManager.h"
 #include "ui/ActionDispatcher.h"
-#include "ui/GuiFrame.h"
-#include "ui/UIManager.h"
 #include "xgui/XGUIManager.h"
 
 namespace
@@ -172,6 +170,9 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     // the multiplayer lobby's state, which the lobby dialog fills and shows
     CQorLobby::Create();
     QORInterface::Create();
+    // the in-game dialogs before the front end's
+    QORInterface::CreateIngameInterface();
+    QORInterface::CreateMainMenu();
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
         prototypes->PrecachePrototypes(BLWString(u"mod:Specs/protoprecache.xml"));
     // a start map: "mod:/maps/<name>.k7m", or "mod:/maps/<folder>/<name>.k7m"
@@ -209,12 +210,10 @@ void GameApp_cl::DestroyGameSystems()
     HudStandIn::Destroy();
     CQorLobby::Destroy();
     QOR::Game::Destroy();
+    // every game dialog, then the GUI manager, the HUD registry, the GUI's
+    // context and the action dispatcher
+    QORInterface::DestroyInterface();
     QORInterface::Destroy();
-    // the GUI manager, the HUD registry, the GUI's context and the action
-    // dispatcher
-    if (UIManager* gui = UIManager::GetInstance())
-        gui->Stop();
-    ShutdownGui();
     // the player's records and the music
     EAwards::Destroy();
     if (EAchievements* achievements = EAchievements::GetInstance())

@@ -17,6 +17,7 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/events/MPChatEvents.h"
 #include "game/events/MPTransporterEvents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
@@ -38,6 +39,7 @@
 #include "game/sound/SoundHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorAppServices.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
@@ -174,7 +176,7 @@ void InstallGameHooks()
         if (g_app != nullptr)
             g_app->SetAnimationSpeed(speed);
     };
-    hooks.startInterface = []() { QORInterface::Create(); };
+    hooks.startInterface = []() { QORInterface::CreateIngameInterface(); };
 
     FrameHooks& frame = GetFrameHooks();
     frame.addPhysicsTime = [](float seconds)
@@ -204,9 +206,10 @@ void InstallGameHooks()
 
 // The network's version check and performance monitor: the controller's
 // frame steps them and reports its ticks; the HTTP client reads the core
-// time and the monitor's warning becomes the interface's chat line, as do
-// the controller's award lines; the patch notice shows the version the
-// check received and marks its notice as noticed.
+// time and the monitor's warning becomes the interface's chat line (the
+// controller's award lines reach it through the GUI root's own hook); the
+// patch notice shows the version the check received and marks its notice
+// as noticed.
 void InstallNetworkHooks()
 {
     NetAppHooks& net = GetNetAppHooks();
@@ -269,8 +272,6 @@ void InstallNetworkHooks()
     };
 
     InputHooks& input = GetInputHooks();
-    input.showChatLine = [](const BLWString& sender, const BLWString& text)
-    { QORInterface::ShowChatLine(sender, text); };
     input.newestVersion = []
     {
         const EVersionCheck* check = EVersionCheck::GetInstance();
@@ -288,7 +289,6 @@ void RemoveNetworkHooks()
     InputHooks& input = GetInputHooks();
     input.resetVersionQuery = nullptr;
     input.newestVersion = nullptr;
-    input.showChatLine = nullptr;
     GetNetAppHooks() = NetAppHooks();
 }
 
@@ -619,7 +619,7 @@ bool NetAppFilled()
 bool VersionInputFilled()
 {
     const InputHooks& h = GetInputHooks();
-    return AllSet(h.showChatLine, h.newestVersion, h.resetVersionQuery);
+    return AllSet(h.newestVersion, h.resetVersionQuery);
 }
 
 bool InputFrameTimeFilled()
@@ -714,6 +714,46 @@ bool VoiceOrderReleaseFilled()
     return static_cast<bool>(GetVoiceTokenHooks().flushPendingOrders);
 }
 
+// The application's services for the game GUI: quitting, a frame drawn
+// out of turn, the processor count, the video modes and the gamma.
+void InstallGuiAppServices()
+{
+    QorAppServices& services = GetQorAppServices();
+    services.requestQuit = [] { RequestQuit(); };
+    services.renderFrameNow = []
+    {
+        if (g_app != nullptr)
+            g_app->UpdateOverlayOnlyFrame();
+    };
+    services.wantsToQuit = [] { return !IsRunning(); };
+    services.isMultiProcessor = [] { return g_app != nullptr && g_app->IsMultiProcessor(); };
+    services.listVideoModes = [](std::vector<kit::VideoMode>& out, int32_t minHeight)
+    { ListVideoModes(out, minHeight); };
+    services.setDisplayGamma = [](float gamma)
+    {
+        if (g_app != nullptr)
+            g_app->SetGamma(gamma);
+    };
+}
+
+bool GuiAppServicesFilled()
+{
+    const QorAppServices& s = GetQorAppServices();
+    return AllSet(s.requestQuit, s.renderFrameNow, s.wantsToQuit, s.isMultiProcessor, s.listVideoModes,
+                  s.setDisplayGamma);
+}
+
+bool InputChatFilled()
+{
+    return static_cast<bool>(GetInputHooks().showChatLine);
+}
+
+bool ChatHooksFilled()
+{
+    const ChatHooks& h = GetChatHooks();
+    return AllSet(h.showChatLine, h.sendChatLine);
+}
+
 constexpr const char* kHud = "21a-21f: the in-game HUD; until then the HUD's calls go nowhere";
 
 // clang-format off
@@ -781,7 +821,7 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
-    {"InputHooks", "showChatLine, newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: QORInterface::ShowChatLine and EVersionCheck", VersionInputFilled},
+    {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
     {"ClickHooks", "setCursorAnimated, setCursorNotAllowed, setCursorTooltip", WiringState::Open, "19b: the UI manager's cursor element", nullptr},
@@ -826,6 +866,10 @@ const WiringRow kWiringTable[] = {
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
     {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu, vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
+    // ---- the game GUI root
+    {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
+    {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
+    {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
 };
 // clang-format on
 
@@ -859,10 +903,12 @@ void InstallGameWiring()
     InstallTransporterEvents();
     InstallVoiceControl();
     InstallFileStreamTimeHook();
+    InstallGuiAppServices();
 }
 
 void RemoveGameWiring()
 {
+    GetQorAppServices() = QorAppServices();
     RemoveVoiceControl();
     RemoveFloorPaintCollector();
     RemoveTransporterEvents();

@@ -82,3 +82,21 @@ private:
     int32_t mActionId;
     float mValue;
 };
+
+// Kinds 1000 (scroll up) and 1001 (scroll down): the wheel's action with
+// its value; the source is the element under the pointer (or null). Sent
+// from the root down.
+class UIWheelEvent : public UIEvent
+{
+public:
+    UIWheelEvent(int32_t kind, float value, UIBase* overElement)
+        : UIEvent(overElement), mKind(kind), mValue(value)
+    {
+    }
+    int32_t GetType() const override { return mKind; }
+    float GetValue() const { return mValue; }
+
+private:
+    int32_t mKind;
+    float mValue;
+};

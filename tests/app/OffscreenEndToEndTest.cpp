@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -170,4 +171,94 @@ TEST(OffscreenEndToEnd, TheWindowBackendWithoutADisplayEndsWithStatusOneAndSaysW
     EXPECT_NE(run.errors.find("the window renderer cannot start: no display"), std::string::npos)
         << run.errors;
     EXPECT_TRUE(run.shots.empty());
+}
+
+// The game GUI root's start in the real program: its in-game page is made
+// once and loaded from the data, and a button on it shows its tooltip in
+// the tooltip font over the tinted background when the pointer rests on
+// it. The test's own page puts a white backdrop behind the button.
+TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBackground)
+{
+    namespace fs = std::filesystem;
+    apptest::ProgramFolder folder("tip", true);
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    // the page is larger than the screen, so its children's places are
+    // pixels of the 320 x 200 screen
+    std::ofstream(folder.DataFolder() / "gui/IngamePage.xml")
+        << "<page version='1' id='IngamePage'>"
+           "<QorButton id='tipped' x='160' y='100' width='60' height='40' tooltip='Hello tip'/>"
+           "<StaticBitmap id='backdrop' x='0' y='0' width='320' height='200' image='base:gui/white4x4.dds'/>"
+           "</page>";
+    const int status = folder.Finish(folder.Start(900, "40:Move=165;105,50:Move=170;110,890:PrintScreen"));
+    const std::string errors = vxtest::ReadFileBytes(folder.Errors());
+    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+    for (const std::string& line : folder.LogLines())
+    {
+        EXPECT_EQ(line.find("Unable to initialize IngameGui"), std::string::npos) << line;
+        EXPECT_EQ(line.find("User Interface unable to initialize"), std::string::npos) << line;
+        EXPECT_EQ(line.find("'tipped'"), std::string::npos) << line;
+        // the tooltip's font is the sample's (its ".fnt" opens)
+        EXPECT_EQ(line.find("arial_10.fnt"), std::string::npos) << line;
+    }
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))
+    {
+        if (entry.path().extension() == ".jpg" && entry.path().string().find("/prog/") == std::string::npos)
+            shots.push_back(entry.path());
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    Picture picture;
+    ASSERT_TRUE(DecodeJpeg(vxtest::ReadFileBytes(shots[0]), picture));
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 200);
+
+    // the backdrop is white where the tooltip is not
+    const uint8_t* corner = picture.At(20, 20);
+    EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 220);
+    // the tooltip's background: black at three quarters over white, from 24
+    // pixels right of and below the pointer
+    auto grey = [](const uint8_t* p) { return p[0] > 30 && p[0] < 110 && p[1] > 30 && p[1] < 110; };
+    int left = 320;
+    int top = 200;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+        {
+            if (!grey(picture.At(x, y)))
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "no tooltip background";
+    SCOPED_TRACE(testing::Message() << "tooltip " << left << "," << top << " to " << right << "," << bottom);
+    EXPECT_NEAR(left, 170 + 24, 2);
+    EXPECT_NEAR(top, 110 + 24, 2);
+    // "Hello tip" in the 10-pixel font scaled to the 320-pixel screen, with
+    // the margins: wider than tall, one line high
+    EXPECT_GT(right - left, bottom - top);
+    EXPECT_LT(right - left, 90);
+    EXPECT_GT(bottom - top, 8);
+    EXPECT_LT(bottom - top, 24);
+    // the text is drawn inside it in white, across most of its width
+    int lit = 0;
+    int firstLit = right;
+    int lastLit = left;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+        {
+            const uint8_t* p = picture.At(x, y);
+            if (p[0] > 170 && p[1] > 170 && p[2] > 170)
+            {
+                ++lit;
+                firstLit = std::min(firstLit, x);
+                lastLit = std::max(lastLit, x);
+            }
+        }
+    EXPECT_GT(lit, 15) << "the tooltip holds no text";
+    EXPECT_GT(lastLit - firstLit, (right - left) * 2 / 3);
 }

@@ -24,6 +24,7 @@
 #include "game/controller/EOrder.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
+#include "game/events/MPChatEvents.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
@@ -36,11 +37,13 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/FSDevice.h"
+#include "gui/front/QORInterface.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "platform/system/SysFolders.h"
 #include "support/HttpStub.h"
 #include "support/VxTest.h"
+#include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,11 @@ TEST(WiringEndToEnd, TheProgramOrdersMovesSavesAndLoads)
 TEST(WiringEndToEnd, EveryInstalledRowIsFilledAfterStartUp)
 {
     EXPECT_EQ(RunChild("InstalledRowsAreFilled"), 0);
+}
+
+TEST(WiringEndToEnd, TheGuiRootKeepsOneInGameSetThroughStartInterfaceAndMission)
+{
+    EXPECT_EQ(RunChild("GuiRootKeepsOneInGameSet"), 0);
 }
 
 TEST(WiringEndToEnd, TheVersionChecksMatchmakingServerBecomesTheMasterServerAddress)
@@ -532,4 +540,30 @@ TEST_F(WiringChild, VersionCheckAnswersTheMasterServer)
     EXPECT_FALSE(check->HasMatchmakingServer()) << "taken in the frame that found it";
     EXPECT_FALSE(check->HasNewerVersion());
     version_check_endpoint1.SetText("");
+}
+
+// The game GUI root of the running program: one in-game set whose page is
+// loaded from the data and on screen; "StartInterface" and a mission's
+// start make the set anew in place of the old one.
+TEST_F(WiringChild, GuiRootKeepsOneInGameSet)
+{
+    UIManager* manager = UIManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->IsStarted());
+    auto pageShown = [] { return QORInterface::IsAttached(QORInterface::GetIngameDialog(QorIngame::kPage)); };
+    EXPECT_TRUE(pageShown());
+    EXPECT_TRUE(GetChatHooks().showChatLine != nullptr && GetChatHooks().sendChatLine != nullptr);
+    const int32_t children = manager->GetRoot().GetChildCount();
+    EXPECT_GE(children, 1);
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(Run("StartInterface"));
+        EXPECT_TRUE(pageShown());
+        EXPECT_EQ(manager->GetRoot().GetChildCount(), children);
+    }
+    ASSERT_TRUE(Run("mission ordersample"));
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 5; }));
+    EXPECT_TRUE(pageShown());
+    EXPECT_EQ(manager->GetRoot().GetChildCount(), children);
 }

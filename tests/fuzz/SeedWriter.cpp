@@ -34,6 +34,7 @@
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/events/MPChangeModelAsfEvent.h"
+#include "game/events/MPChatEvents.h"
 #include "game/events/MPCommandEvents.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPDisconnectionReasonEvent.h"
@@ -678,6 +679,12 @@ void MPEventSeeds()
     lobby.push_back(std::make_unique<MPSelectionChangedEvent>(std::vector<int32_t>{3, 4, 5}));
     lobby.push_back(std::make_unique<MPDisconnectionReasonEvent>(BLString("ID_MULTIPLAYER_GAMEFULL")));
     streams("lobby", std::move(lobby));
+    // a chat line reported by a client and one sent to everyone, with a
+    // colour escape in its text
+    std::vector<std::unique_ptr<MPEvent>> chat;
+    chat.push_back(std::make_unique<MPReportChatEvent>(BLWString(u"typed line")));
+    chat.push_back(std::make_unique<MPChatEvent>(BLWString(u"Ann"), BLWString(u"\u00a7(6)hello")));
+    streams("chat", std::move(chat));
 }
 
 // --- prototypes: the first byte picks the form (bit 0 BinaryXML), the kind

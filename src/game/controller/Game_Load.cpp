@@ -460,6 +460,9 @@ bool Game::RunMissionCommand(const BLString& argument)
         return false;
     }
 
+    // the mission gets an in-game interface of its own
+    if (GetGameHooks().startInterface)
+        GetGameHooks().startInterface();
     if (hooks.hideHud)
         hooks.hideHud();
     if (EScene* scene = EScene::GetInstance())

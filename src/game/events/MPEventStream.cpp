@@ -4,6 +4,7 @@
 #include "game/events/MPAwardEvents.h"
 #include "game/events/MPCameraEvents.h"
 #include "game/events/MPChangeModelAsfEvent.h"
+#include "game/events/MPChatEvents.h"
 #include "game/events/MPCommandEvents.h"
 #include "game/events/MPCommandPosEvents.h"
 #include "game/events/MPControllerEvents.h"
@@ -143,6 +144,9 @@ constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
     table[kMPStartTRLUnloadEvent] = &Make<MPStartTRLUnloadEvent>;
     table[kMPAbortTRLUploadEvent] = &Make<MPAbortTRLUploadEvent>;
     table[kMPAbortTRLUnloadEvent] = &Make<MPAbortTRLUnloadEvent>;
+    // the chat lines
+    table[kMPReportChatEvent] = &Make<MPReportChatEvent>;
+    table[kMPChatEvent] = &Make<MPChatEvent>;
     return table;
 }
 

@@ -1,12 +1,484 @@
 #include "gui/front/QORInterface.h"
 
+#include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
+#include "game/events/MPChatEvents.h"
+#include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
+#include "gui/front/QorBlinkText.h"
+#include "gui/front/QorButton.h"
+#include "gui/front/QorPage.h"
+#include "gui/front/QorScrollText.h"
+#include "gui/front/QorSettings.h"
+#include "gui/front/QorSimpleButton.h"
+#include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorPage.h"
+#include "render/TextManager.h"
+#include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
+
+#include <array>
+
+namespace
+{
+
+// ---------------------------------------------------------------- tables
+
+// What is done to a dialog right after it is made (or, for a global one,
+// when the in-game set is made).
+enum class After : int32_t
+{
+    kNothing,
+    kShowInstantly,
+    kShowSnapClosed,
+    kShowClose,
+    kShowHide,
+    kAttachHide,
+    kShowSnapClosedHide,
+};
+
+// One element class of the game: its name and its creator (null while the
+// class is not built; it is then skipped).
+struct ElementClassRow
+{
+    const char* name;
+    NamedRegistration* (*creator)();
+};
+
+template <typename T>
+NamedRegistration* Creator(const char* name)
+{
+    // made on the first registration only; it lives until the program ends
+    static BLClassCreator<T> creator(name);
+    return &creator;
+}
+
+// clang-format off
+const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClasses = {{
+    {"UIQorButton", [] { return Creator<UIQorButton>("UIQorButton"); }},
+    {"UIQorSimpleButton", [] { return Creator<UIQorSimpleButton>("UIQorSimpleButton"); }},
+    {"UIQorVehicleList", nullptr},
+    {"UIQorVehicleListElement", nullptr},
+    {"UIQorWindowBgBitmap", nullptr},
+    {"UIQorWindowBgCenterBitmap", nullptr},
+    {"UIQorWindowBgContents", nullptr},
+    {"UIQorWindowBG", nullptr},
+    {"UIQorScrollText", [] { return Creator<UIQorScrollText>("UIQorScrollText"); }},
+    {"UIQorModList", nullptr},
+    {"UIQorModListElement", nullptr},
+    {"UIQorCreditsBox", nullptr},
+    {"UIQorMissionList", nullptr},
+    {"UIQorMissionListElement", nullptr},
+    {"UIQorSaveGameList", nullptr},
+    {"UIQorSaveGameListElement", nullptr},
+    {"UIQorServerList", nullptr},
+    {"UIQorServerListElement", nullptr},
+    {"UIQorSquadList", nullptr},
+    {"UIQorSquadListElement", nullptr},
+    {"UIQorBlinkText", [] { return Creator<UIQorBlinkText>("UIQorBlinkText"); }},
+    {"UIEntityPreview", nullptr},
+    {"UIThermalView", nullptr},
+}};
+
+// The text colour table's entries 0 to 11; null: the chat colour setting
+// of the entry.
+const std::array<const char*, QORInterface::kColorCount> kColors = {
+    "ffffff", "00a0ff", "7BF731", "ff8000", "ffc080", "ffc000", nullptr, nullptr, nullptr, nullptr,
+    "ffc000", "ff0000",
+};
+
+struct GlobalRow
+{
+    const char* layout;
+    QorDialogKind kind;
+};
+
+const std::array<GlobalRow, static_cast<size_t>(QorGlobal::kCount)> kGlobals = {{
+    {"base:gui/FullscreenVideo/FullscreenVideo.xml", QorDialogKind::kSliding},
+    {"base:gui/Notice/Notice.xml", QorDialogKind::kSliding},
+    {"base:gui/Notice/NoticeAwardMP.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Notice.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/mods/modsmenu.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Freeplay/freeplaymenu.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Freeplay/freeplayplusaramenu.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Freeplay/FreeplayHighscore.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Voice/voicemenu.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Credits/credits.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Achievements/achievements.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Campaign/campaignmenu.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/Campaign/campaignhighscore.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/LoadSave/loadsavemenu.xml", QorDialogKind::kSliding},
+    {"base:gui/Multiplayer/matchmaking.xml", QorDialogKind::kSliding},
+    {"base:gui/Multiplayer/createserver.xml", QorDialogKind::kSliding},
+    {"base:gui/Multiplayer/lobby.xml", QorDialogKind::kSliding},
+    {"base:gui/Multiplayer/lobby_finish.xml", QorDialogKind::kSliding},
+    {"base:gui/MainMenu/loadingsavegame.xml", QorDialogKind::kSliding},
+    {"base:gui/MissionResult/MissionFailed.xml", QorDialogKind::kSliding},
+    {"base:gui/MissionResult/MissionSucceeded.xml", QorDialogKind::kSliding},
+    {"base:gui/MissionResult/FreeplayFinished.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/FreeplayFailed.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/FreeplayRanking.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/PublishScore.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/NewHighscore.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/NewCampaignHighscore.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/ShowLocalHighscore.xml", QorDialogKind::kModal},
+    {"base:gui/MissionResult/ShowLocalCampaignHighscore.xml", QorDialogKind::kModal},
+    {"base:gui/Freeplay/Earning.xml", QorDialogKind::kSliding},
+    {"base:gui/Freeplay/FreeplayBuySell.xml", QorDialogKind::kSliding},
+    {"base:gui/Freeplay/FreeplayQuit.xml", QorDialogKind::kModal},
+    {"base:gui/Tutorial/tutorialmessage.xml", QorDialogKind::kPlain},
+    {"base:gui/Tutorial/tutorialoverlay.xml", QorDialogKind::kPlain},
+    {"base:gui/Tutorial/TutorialInstruction.xml", QorDialogKind::kPlain},
+}};
+
+struct HeapRow
+{
+    const char* layout;
+    QorDialogKind kind;
+    // what CreateIngameInterface does right after making it
+    After after;
+    // null while the dialog is not built: the entry is skipped
+    UIElement* (*make)();
+};
+
+const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
+    {"base:gui/MainMenu/mainmenu_video.xml", QorDialogKind::kPlain, After::kNothing, nullptr},
+    {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, nullptr},
+    {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, nullptr},
+    {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/MainMenu/Options/Optionsmenu.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+}};
+
+// The four vehicle browsers take their organisations "Ambulance", "Fire
+// Dept", "Police" and "THW" in this order from their makers.
+const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
+    {"base:gui/IngamePage.xml", QorDialogKind::kPage, After::kShowInstantly, []() -> UIElement* { return new UIQorPage(); }},
+    {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    // its Create takes its buttons from the info bar's children
+    {"", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/Supervisor/Supervisor.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    // and then the global message box hides
+    {"base:gui/Supervisor/MPAlarm.xml", QorDialogKind::kSliding, After::kShowSnapClosedHide, nullptr},
+    {"base:gui/BaseWindow/BaseWindow.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
+    {"", QorDialogKind::kObject, After::kNothing, nullptr},
+    {"", QorDialogKind::kObject, After::kNothing, nullptr},
+    {"base:gui/Objectives/objectives.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"", QorDialogKind::kObject, After::kNothing, nullptr},
+    {"", QorDialogKind::kObject, After::kNothing, nullptr},
+    {"base:gui/HelptextWindow/HelptextWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/VehicleBrowser/VehicleInfo.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
+    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
+    {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
+    {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, nullptr},
+    {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+}};
+// clang-format on
+
+// One step of making or unmaking the in-game set: a heap dialog of the set,
+// or a global dialog (`after` says what is done to it).
+struct Step
+{
+    bool global;
+    int32_t id;
+    After after;
+};
+
+constexpr Step Heap(QorIngame id)
+{
+    return {false, static_cast<int32_t>(id), After::kNothing};
+}
+
+constexpr Step Global(QorGlobal id, After after = After::kNothing)
+{
+    return {true, static_cast<int32_t>(id), after};
+}
+
+// CreateIngameInterface's order: the in-game dialogs with the global ones
+// opened among them.
+constexpr Step kIngameMade[] = {
+    Heap(QorIngame::kPage),
+    Heap(QorIngame::kPopUpMenu),
+    Heap(QorIngame::kChatWindow),
+    Heap(QorIngame::kNavigator),
+    Heap(QorIngame::kAchievementWindow),
+    Heap(QorIngame::kOrderMenu),
+    Heap(QorIngame::kInfos),
+    Heap(QorIngame::kActions),
+    Heap(QorIngame::kSupervisor),
+    Heap(QorIngame::kMPAlarm),
+    Heap(QorIngame::kBaseWindow),
+    Heap(QorIngame::kTipsScroller),
+    Heap(QorIngame::kMapIcons),
+    Heap(QorIngame::kObjectives),
+    Heap(QorIngame::kMessageTicker),
+    Heap(QorIngame::kQuestBox),
+    Heap(QorIngame::kHelptextWindow),
+    Heap(QorIngame::kVehicleInfo),
+    Heap(QorIngame::kVehicleBrowser0),
+    Heap(QorIngame::kVehicleBrowser1),
+    Heap(QorIngame::kVehicleBrowser2),
+    Heap(QorIngame::kVehicleBrowser3),
+    Heap(QorIngame::kRadar),
+    Heap(QorIngame::kDerrick),
+    Heap(QorIngame::kGamefiles),
+    Heap(QorIngame::kThermalView),
+    Global(QorGlobal::kEarning, After::kShowHide),
+    Global(QorGlobal::kBuySell, After::kShowHide),
+    Heap(QorIngame::kFreeplayMPScore),
+    Heap(QorIngame::kMedalReward),
+    Global(QorGlobal::kMissionFailed, After::kShowHide),
+    Global(QorGlobal::kMissionSucceeded, After::kShowHide),
+    Global(QorGlobal::kFreeplayFinished, After::kAttachHide),
+    Global(QorGlobal::kFreeplayFailed, After::kAttachHide),
+    Global(QorGlobal::kFreeplayRanking, After::kAttachHide),
+    Global(QorGlobal::kPublishScore, After::kAttachHide),
+    Global(QorGlobal::kNewHighscore, After::kAttachHide),
+    Global(QorGlobal::kNewCampaignHighscore, After::kAttachHide),
+    Global(QorGlobal::kShowLocalHighscore, After::kAttachHide),
+    Global(QorGlobal::kShowLocalCampaignHighscore, After::kAttachHide),
+    Heap(QorIngame::kTutorialNotice),
+    Heap(QorIngame::kGameSpeedWindow),
+    Heap(QorIngame::kTransevacMenu),
+    Heap(QorIngame::kPausePage),
+    Global(QorGlobal::kFreeplayQuit, After::kAttachHide),
+    Heap(QorIngame::kHeliCameraIcon),
+    Heap(QorIngame::kPlusaraProgressWindow),
+};
+
+// DestroyIngameInterface's order: heap dialogs are detached and destroyed,
+// global ones only detached. The derrick window, which the set makes, is
+// destroyed with the radar's neighbours so that no rebuild leaks one.
+constexpr Step kIngameUnmade[] = {
+    Heap(QorIngame::kInfos),
+    Heap(QorIngame::kActions),
+    Heap(QorIngame::kMessageTicker),
+    Heap(QorIngame::kPopUpMenu),
+    Heap(QorIngame::kVehicleInfo),
+    Heap(QorIngame::kVehicleBrowser0),
+    Heap(QorIngame::kVehicleBrowser1),
+    Heap(QorIngame::kVehicleBrowser2),
+    Heap(QorIngame::kVehicleBrowser3),
+    Heap(QorIngame::kTipsScroller),
+    Heap(QorIngame::kRadar),
+    Heap(QorIngame::kDerrick),
+    Heap(QorIngame::kThermalView),
+    Heap(QorIngame::kGamefiles),
+    Heap(QorIngame::kPausePage),
+    Heap(QorIngame::kFreeplayMPScore),
+    Heap(QorIngame::kMedalReward),
+    Heap(QorIngame::kObjectives),
+    Heap(QorIngame::kMapIcons),
+    Heap(QorIngame::kBaseWindow),
+    Heap(QorIngame::kTutorialNotice),
+    Global(QorGlobal::kMissionFailed),
+    Global(QorGlobal::kMissionSucceeded),
+    Global(QorGlobal::kFreeplayFinished),
+    Global(QorGlobal::kFreeplayFailed),
+    Global(QorGlobal::kFreeplayRanking),
+    Global(QorGlobal::kPublishScore),
+    Global(QorGlobal::kNewHighscore),
+    Global(QorGlobal::kNewCampaignHighscore),
+    Global(QorGlobal::kShowLocalHighscore),
+    Global(QorGlobal::kShowLocalCampaignHighscore),
+    Global(QorGlobal::kEarning),
+    Global(QorGlobal::kBuySell),
+    Global(QorGlobal::kFreeplayQuit),
+    Heap(QorIngame::kNavigator),
+    Heap(QorIngame::kAchievementWindow),
+    Heap(QorIngame::kOrderMenu),
+    Global(QorGlobal::kIngameNotice),
+    Global(QorGlobal::kNoticeAwardMP),
+    Global(QorGlobal::kTutorialMessage),
+    Global(QorGlobal::kTutorialOverlay),
+    Global(QorGlobal::kTutorialInstruction),
+    Heap(QorIngame::kTransevacMenu),
+    Heap(QorIngame::kQuestBox),
+    Heap(QorIngame::kChatWindow),
+    Heap(QorIngame::kSupervisor),
+    Heap(QorIngame::kMPAlarm),
+    Heap(QorIngame::kHelptextWindow),
+    Heap(QorIngame::kGameSpeedWindow),
+    Heap(QorIngame::kHeliCameraIcon),
+    Heap(QorIngame::kPlusaraProgressWindow),
+    Heap(QorIngame::kPage),
+};
+
+// The global dialogs that DestroyMainMenu detaches, in its order.
+constexpr QorGlobal kFrontGlobalsDetached[] = {
+    QorGlobal::kLoadingSavegame, QorGlobal::kModsMenu,
+    QorGlobal::kFreeplayMenu,    QorGlobal::kFreeplayPlusaraMenu,
+    QorGlobal::kVoiceMenu,       QorGlobal::kMatchmaking,
+    QorGlobal::kCreateServer,    QorGlobal::kLobby,
+    QorGlobal::kCredits,         QorGlobal::kAchievements,
+    QorGlobal::kCampaignMenu,    QorGlobal::kLoadSaveMenu,
+    QorGlobal::kNotice,
+};
+
+// ---------------------------------------------------------------- state
+
+std::array<UIElement*, static_cast<size_t>(QorGlobal::kCount)> g_globals{};
+std::array<UIElement*, static_cast<size_t>(QorFront::kCount)> g_front{};
+std::array<UIElement*, static_cast<size_t>(QorIngame::kCount)> g_ingame{};
+std::array<QorDialogMaker, static_cast<size_t>(QorFront::kCount)> g_frontMakers{};
+std::array<QorDialogMaker, static_cast<size_t>(QorIngame::kCount)> g_ingameMakers{};
+UIElement* g_endScreen = nullptr;
+QorDialogMaker g_endScreenMaker;
+
+template <typename E>
+constexpr size_t Index(E id)
+{
+    return static_cast<size_t>(id);
+}
+
+UIElement* MakeDialog(const QorDialogMaker& replaced, UIElement* (*own)())
+{
+    if (replaced)
+        return replaced();
+    return own != nullptr ? own() : nullptr;
+}
+
+bool HasMaker(const QorDialogMaker& replaced, UIElement* (*own)())
+{
+    return replaced != nullptr || own != nullptr;
+}
+
+void ShowInstantly(UIElement& element, QorDialogKind kind)
+{
+    if (kind == QorDialogKind::kSliding)
+        static_cast<CQorSlidingDialog&>(element).ShowInstantly();
+    else if (kind == QorDialogKind::kPage)
+        static_cast<CQorPage&>(element).ShowInstantly();
+    else
+    {
+        element.Attach(nullptr);
+        element.Show();
+    }
+}
+
+void Apply(UIElement& element, QorDialogKind kind, After after)
+{
+    auto* sliding = kind == QorDialogKind::kSliding ? static_cast<CQorSlidingDialog*>(&element) : nullptr;
+    switch (after)
+    {
+    case After::kNothing:
+        break;
+    case After::kShowInstantly:
+        ShowInstantly(element, kind);
+        break;
+    case After::kShowSnapClosed:
+    case After::kShowSnapClosedHide:
+        ShowInstantly(element, kind);
+        if (sliding != nullptr)
+            sliding->SnapClosed();
+        if (after == After::kShowSnapClosedHide)
+            element.Hide();
+        break;
+    case After::kShowClose:
+        ShowInstantly(element, kind);
+        if (sliding != nullptr)
+            sliding->Close();
+        else
+            element.Detach();
+        break;
+    case After::kShowHide:
+        ShowInstantly(element, kind);
+        element.Hide();
+        break;
+    case After::kAttachHide:
+        element.Attach(nullptr);
+        element.Hide();
+        break;
+    }
+}
+
+void DetachIfAttached(UIElement* element)
+{
+    if (element != nullptr && QORInterface::IsAttached(element))
+        element->Detach();
+}
+
+// Detached first, then destroyed; the slot is cleared.
+void DestroyHeld(UIElement*& slot)
+{
+    UIElement* element = slot;
+    slot = nullptr;
+    if (element == nullptr)
+        return;
+    DetachIfAttached(element);
+    UIManager::DestroyElement(element);
+}
+
+CQorSlidingDialog* SlidingGlobal(QorGlobal id)
+{
+    UIElement* element = g_globals[Index(id)];
+    return element != nullptr && kGlobals[Index(id)].kind == QorDialogKind::kSliding
+               ? static_cast<CQorSlidingDialog*>(element)
+               : nullptr;
+}
+
+void InstallChatHooks()
+{
+    ChatHooks& hooks = GetChatHooks();
+    hooks.showChatLine = [](const BLWString& sender, const BLWString& text)
+    { QORInterface::ShowChatLine(sender, text); };
+    hooks.sendChatLine = [](const BLWString& sender, const BLWString& text)
+    { QORInterface::SendChatLine(sender, text); };
+    // the controller's own lines (award reports)
+    GetInputHooks().showChatLine = [](const BLWString& sender, const BLWString& text)
+    { QORInterface::ShowChatLine(sender, text); };
+}
+
+const char16_t* TextOf(const BLWString& text)
+{
+    return text.GetText() != nullptr ? text.GetText() : u"";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- start
 
 bool QORInterface::RegisterElementClasses()
 {
-    // The game has no element class of its own to register yet; the
-    // framework starts here.
+    BLClassFactory* factory = BLClassFactory::GetInstance();
+    for (const ElementClassRow& row : kElementClasses)
+    {
+        if (row.creator != nullptr)
+            factory->Register(row.creator());
+    }
+
+    // the text colours: the chat colours are read once, at this start
+    if (TextManager* text = TextManager::GetInstance())
+    {
+        text->ClearPalette();
+        const ConsoleVar* chat[4] = {&k7_chatcolor0, &k7_chatcolor1, &k7_chatcolor2, &k7_chatcolor3};
+        for (int32_t i = 0; i < kColorCount; ++i)
+        {
+            BLColor color;
+            const char* fixed = kColors[static_cast<size_t>(i)];
+            const char* setting = fixed == nullptr ? chat[i - 6]->GetText().GetText() : nullptr;
+            color.FromString(fixed != nullptr ? fixed : setting != nullptr ? setting : "");
+            text->SetPaletteColor(i, color);
+        }
+    }
+
     if (!InitUIFramework())
     {
         ConsolePrintf("User Interface unable to initialize");
@@ -14,20 +486,251 @@ bool QORInterface::RegisterElementClasses()
     }
     UIManager::GetInstance()->Start();
     // the tooltip's look: 24 pixels from the cursor, black at 3/4 behind
-    UIManager::GetInstance()->SetupTooltip(BLWString(u"base:/Fonts/arial_10"), BLColor::White(), 10.0f,
-                                           -60.0f, 24.0f, 24.0f, BLWString(u"base:gui/white4x4.dds"),
-                                           BLColor(uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(191)), 3.0f,
-                                           0.0f);
+    UIManager::GetInstance()->SetupTooltip(
+        BLWString(u"base:/Fonts/arial_10"), BLColor(1.0f, 1.0f, 1.0f, 1.0f), 10.0f, -60.0f, 24.0f, 24.0f,
+        BLWString(u"base:gui/white4x4.dds"), BLColor(0.0f, 0.0f, 0.0f, 0.75f), 3.0f, 0.0f);
     return true;
 }
+
+const char* QORInterface::GetElementClassName(int32_t index)
+{
+    return index >= 0 && index < kElementClassCount ? kElementClasses[static_cast<size_t>(index)].name
+                                                    : nullptr;
+}
+
+// ---------------------------------------------------------------- front end
+
+bool QORInterface::CreateMainMenu()
+{
+    if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
+    {
+        ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
+        video->Hide();
+    }
+    for (size_t i = 0; i < kFront.size(); ++i)
+    {
+        if (g_front[i] != nullptr)
+            continue;
+        g_front[i] = MakeDialog(g_frontMakers[i], kFront[i].make);
+        if (i == Index(QorFront::kMainMenuVideo) && g_front[i] != nullptr)
+        {
+            g_front[i]->Attach(nullptr);
+            g_front[i]->Hide();
+        }
+    }
+    // a main menu that is not built yet is skipped; one that cannot be
+    // made fails
+    const size_t menu = Index(QorFront::kMainMenu);
+    if (HasMaker(g_frontMakers[menu], kFront[menu].make) && g_front[menu] == nullptr)
+    {
+        ConsolePrintf("Unable to initialize Main Menu");
+        return false;
+    }
+    return true;
+}
+
+void QORInterface::DestroyMainMenu()
+{
+    DestroyHeld(g_front[Index(QorFront::kLoadingPage)]);
+    DestroyHeld(g_front[Index(QorFront::kDownload)]);
+    DestroyHeld(g_front[Index(QorFront::kOptionsMenu)]);
+    DestroyHeld(g_front[Index(QorFront::kMainMenuVideo)]);
+    for (QorGlobal id : kFrontGlobalsDetached)
+        DetachIfAttached(g_globals[Index(id)]);
+    DestroyHeld(g_front[Index(QorFront::kMainMenuInGame)]);
+    DestroyHeld(g_front[Index(QorFront::kMainMenu)]);
+}
+
+// ---------------------------------------------------------------- in game
+
+bool QORInterface::CreateIngameInterface()
+{
+    DestroyIngameInterface();
+    InstallChatHooks();
+    for (const Step& step : kIngameMade)
+    {
+        const size_t i = static_cast<size_t>(step.id);
+        if (step.global)
+        {
+            if (g_globals[i] != nullptr)
+                Apply(*g_globals[i], kGlobals[i].kind, step.after);
+            continue;
+        }
+        g_ingame[i] = MakeDialog(g_ingameMakers[i], kIngame[i].make);
+        if (i == Index(QorIngame::kPage) && g_ingame[i] == nullptr)
+        {
+            ConsolePrintf("Unable to initialize IngameGui");
+            return false;
+        }
+        if (g_ingame[i] == nullptr)
+            continue;
+        Apply(*g_ingame[i], kIngame[i].kind, kIngame[i].after);
+        if (kIngame[i].after == After::kShowSnapClosedHide)
+        {
+            if (UIElement* notice = g_globals[Index(QorGlobal::kNotice)])
+                notice->Hide();
+        }
+    }
+    return true;
+}
+
+void QORInterface::DestroyIngameInterface()
+{
+    for (const Step& step : kIngameUnmade)
+    {
+        const size_t i = static_cast<size_t>(step.id);
+        if (step.global)
+            DetachIfAttached(g_globals[i]);
+        else
+            DestroyHeld(g_ingame[i]);
+    }
+}
+
+bool QORInterface::DestroyInterface()
+{
+    if (UIManager* manager = UIManager::GetInstance())
+        manager->Stop();
+    DestroyIngameInterface();
+    DestroyMainMenu();
+    DestroyHeld(g_endScreen);
+    // the GUI manager's end deletes what its tree still holds: a global
+    // dialog is not its to delete (a manager that was never started has
+    // detached nothing)
+    for (UIElement* dialog : g_globals)
+        DetachIfAttached(dialog);
+    GetChatHooks() = ChatHooks();
+    GetInputHooks().showChatLine = nullptr;
+    ShutdownGui();
+    return true;
+}
+
+bool QORInterface::CreateEndScreen()
+{
+    UIElement* screen = g_endScreenMaker ? g_endScreenMaker() : nullptr;
+    if (screen == nullptr)
+    {
+        ConsolePrintf("?Unable to initialize End Screen");
+        return false;
+    }
+    DestroyHeld(g_endScreen);
+    g_endScreen = screen;
+    ShowInstantly(*screen, QorDialogKind::kPlain);
+    return true;
+}
+
+// ---------------------------------------------------------------- chat
+
+void QORInterface::ShowChatLine(const BLWString& sender, const BLWString& text)
+{
+    ConsolePrintf("QORInterface::ShowChatLine(%S, %S)", TextOf(sender), TextOf(text));
+    if (QOR::Game::GetInstance() == nullptr)
+        return;
+    CQorSlidingDialog* lobby = SlidingGlobal(QorGlobal::kLobby);
+    const bool lobbyAttached = lobby != nullptr && IsAttached(lobby);
+    if (lobbyAttached)
+        lobby->AddChatLine(sender, text);
+    CQorSlidingDialog* finish = SlidingGlobal(QorGlobal::kLobbyFinish);
+    if (finish != nullptr && IsAttached(finish))
+        finish->AddChatLine(sender, text);
+    UIElement* objectives = g_ingame[Index(QorIngame::kObjectives)];
+    if (objectives != nullptr && IsAttached(objectives) && !lobbyAttached)
+        static_cast<CQorSlidingDialog*>(objectives)->AddChatLine(sender, text);
+}
+
+void QORInterface::SendChatLine(const BLWString& sender, const BLWString& text)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr)
+        return;
+    const int32_t type = game->GetGameType();
+    if (IsClientGameType(type))
+    {
+        // the server names the sender and sends the line back to everyone
+        game->QueueEventToServer(new MPReportChatEvent(text));
+        return;
+    }
+    if (IsHostGameType(type))
+    {
+        game->QueueEventToClients(new MPChatEvent(sender, text));
+        ShowChatLine(sender, text);
+    }
+}
+
+// ---------------------------------------------------------------- access
+
+UIElement* QORInterface::GetGlobalDialog(QorGlobal id)
+{
+    return g_globals[Index(id)];
+}
+
+void QORInterface::SetGlobalDialog(QorGlobal id, UIElement* dialog)
+{
+    g_globals[Index(id)] = dialog;
+}
+
+UIElement* QORInterface::GetFrontDialog(QorFront id)
+{
+    return g_front[Index(id)];
+}
+
+UIElement* QORInterface::GetIngameDialog(QorIngame id)
+{
+    return g_ingame[Index(id)];
+}
+
+UIElement* QORInterface::GetEndScreen()
+{
+    return g_endScreen;
+}
+
+void QORInterface::SetFrontMaker(QorFront id, QorDialogMaker maker)
+{
+    g_frontMakers[Index(id)] = std::move(maker);
+}
+
+void QORInterface::SetIngameMaker(QorIngame id, QorDialogMaker maker)
+{
+    g_ingameMakers[Index(id)] = std::move(maker);
+}
+
+void QORInterface::SetEndScreenMaker(QorDialogMaker maker)
+{
+    g_endScreenMaker = std::move(maker);
+}
+
+const char* QORInterface::GetGlobalLayout(QorGlobal id)
+{
+    return kGlobals[Index(id)].layout;
+}
+
+const char* QORInterface::GetFrontLayout(QorFront id)
+{
+    return kFront[Index(id)].layout;
+}
+
+const char* QORInterface::GetIngameLayout(QorIngame id)
+{
+    return kIngame[Index(id)].layout;
+}
+
+QorDialogKind QORInterface::GetGlobalKind(QorGlobal id)
+{
+    return kGlobals[Index(id)].kind;
+}
+
+QorDialogKind QORInterface::GetIngameKind(QorIngame id)
+{
+    return kIngame[Index(id)].kind;
+}
+
+bool QORInterface::IsAttached(const UIElement* element)
+{
+    return element != nullptr && element->GetParent() != nullptr;
+}
+
+// ---------------------------------------------------------------- HUD
 
 void QORInterface::HideHud(bool /*closeSlidingDialogs*/)
 {
     mHudHidden = true;
-}
-
-void QORInterface::ShowChatLine(const BLWString& sender, const BLWString& text)
-{
-    ConsolePrintf("QORInterface::ShowChatLine(%S, %S)", sender.GetText() != nullptr ? sender.GetText() : u"",
-                  text.GetText() != nullptr ? text.GetText() : u"");
 }

@@ -1,0 +1,7 @@
+#include "gui/front/QorPage.h"
+
+void CQorPage::ShowInstantly()
+{
+    Attach(nullptr);
+    Show();
+}
