@@ -12,6 +12,7 @@
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitModel.h"
+#include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 
 #include <epoxy/gl.h>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <squish.h>
 
 namespace kit
 {
@@ -38,6 +40,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform vec2 uMirror;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -47,7 +50,7 @@ void main()
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uModel) * aNormal;
-    vUv = aUv;
+    vUv = mix(aUv, vec2(1.0) - aUv, uMirror);
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
@@ -423,6 +426,12 @@ void GLFrameDrawer::Shutdown()
             glDeleteTextures(1, &entry.second);
     }
     mTextures.clear();
+    for (auto& entry : mMemoryTextures)
+    {
+        if (entry.second.name != 0)
+            glDeleteTextures(1, &entry.second.name);
+    }
+    mMemoryTextures.clear();
     const GLuint textures[3] = {mColor, mFontTexture, mWhiteTexture};
     glDeleteTextures(3, textures);
     glDeleteRenderbuffers(1, &mDepth);
@@ -471,6 +480,56 @@ uint32_t GLFrameDrawer::GetTexture(const std::string& name)
     }
     mTextures.emplace(name, texture);
     return texture;
+}
+
+uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
+{
+    GpuTexture& entry = mMemoryTextures[texture.get()];
+    if (entry.name != 0 && !entry.owner.expired() && entry.uploads == texture->GetUploadCount())
+        return entry.name;
+    entry.owner = std::shared_ptr<const void>(texture);
+    entry.uploads = texture->GetUploadCount();
+    const int32_t width = texture->GetTextureWidth();
+    const int32_t height = texture->GetTextureHeight();
+    const std::vector<uint8_t>& level0 = texture->GetLevel0();
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const bool compressed =
+        texture->GetFormat() == TextureFormat::Dxt5 || texture->GetFormat() == TextureFormat::Dxt1;
+    const size_t needed = compressed ? static_cast<size_t>(TextureRowBytes(texture->GetFormat(), width)) *
+                                           static_cast<size_t>(TextureRowCount(texture->GetFormat(), height))
+                                     : pixels * 4;
+    if (level0.size() < needed || needed == 0)
+        return 0;
+    std::vector<uint8_t> rgba(pixels * 4, 0);
+    switch (texture->GetFormat())
+    {
+    case TextureFormat::Dxt5:
+    case TextureFormat::Dxt1:
+        squish::DecompressImage(rgba.data(), width, height, level0.data(),
+                                texture->GetFormat() == TextureFormat::Dxt5 ? squish::kDxt5 : squish::kDxt1);
+        break;
+    case TextureFormat::Bgra8:
+        for (size_t i = 0; i < pixels; ++i)
+        {
+            rgba[i * 4] = level0[i * 4 + 2];
+            rgba[i * 4 + 1] = level0[i * 4 + 1];
+            rgba[i * 4 + 2] = level0[i * 4];
+            rgba[i * 4 + 3] = level0[i * 4 + 3];
+        }
+        break;
+    default:
+        std::copy(level0.begin(), level0.begin() + static_cast<std::ptrdiff_t>(pixels * 4), rgba.begin());
+        break;
+    }
+    if (entry.name == 0)
+        glGenTextures(1, &entry.name);
+    glBindTexture(GL_TEXTURE_2D, entry.name);
+    // the image's top row comes first, as in the files the kit decodes
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return entry.name;
 }
 
 GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>& buffer)
@@ -565,6 +624,18 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& mo
 
 void GLFrameDrawer::DropStaleMeshes()
 {
+    for (auto it = mMemoryTextures.begin(); it != mMemoryTextures.end();)
+    {
+        if (it->second.owner.expired())
+        {
+            glDeleteTextures(1, &it->second.name);
+            it = mMemoryTextures.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
     for (auto it = mMeshes.begin(); it != mMeshes.end();)
     {
         if (it->second.owner.expired())
@@ -646,6 +717,8 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     const GLint uModel = glGetUniformLocation(mWorldProgram, "uModel");
     const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
     const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
+    const GLint uMirror = glGetUniformLocation(mWorldProgram, "uMirror");
+    glUniform2f(uMirror, 0.0f, 0.0f);
     glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform1i(glGetUniformLocation(mWorldProgram, "uTexture"), 0);
 
@@ -776,8 +849,10 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             continue;
         if ((object->GetVisibleBitmask() & view.filterMask) == 0)
             continue;
+        // the box is the object's own: moved and turned with it
         const BoundingBox& box = object->GetVisibilityBoundingBox();
-        if (box.IsValid() && !visibility.context.GetViewFrustum().TouchesBox(box))
+        if (box.IsValid() && !visibility.context.GetViewFrustum().TouchesBox(
+                                 box.Transformed(object->GetRotation(), object->GetPosition())))
             continue;
         const GpuMesh* mesh = MeshFor(buffer);
         float model[16];
@@ -787,8 +862,21 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         const std::shared_ptr<Texture>& texture = buffer->GetBaseTexture();
         GLuint name = 0;
         if (texture && !texture->IsRenderable())
-            name = GetTexture(texture->GetFilename());
+            name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
         glBindTexture(GL_TEXTURE_2D, name != 0 ? name : mWhiteTexture);
+        // the terrain's mirrored techniques show their texture turned over
+        const std::shared_ptr<Technique> technique = buffer->GetDefaultTechnique();
+        static const std::string kNoEffect;
+        const std::string& effect = technique ? technique->GetEffectName() : kNoEffect;
+        const bool mirrorX = effect == "terrain_mirror_x" || effect == "terrain_mirror_xy";
+        const bool mirrorY = effect == "terrain_mirror_y" || effect == "terrain_mirror_xy";
+        glUniform2f(uMirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
+        // the terrain's colour texture keeps the specular strength in its
+        // alpha: the ground is opaque
+        if (effect.rfind("terrain", 0) == 0)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         glBindVertexArray(mesh->vao);
         const VertexLayout& layout = buffer->GetLayout();
         if (layout.normalOffset < 0)
@@ -808,6 +896,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         else
             glDrawArrays(GL_TRIANGLES, 0, count);
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 
