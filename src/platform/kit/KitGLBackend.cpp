@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -38,11 +39,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aTangent;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform vec2 uMirror;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vTangent;
 out vec2 vUv;
 out vec4 vColor;
 void main()
@@ -50,6 +53,7 @@ void main()
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uModel) * aNormal;
+    vTangent = mat3(uModel) * aTangent;
     vUv = mix(aUv, vec2(1.0) - aUv, uMirror);
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -59,9 +63,14 @@ void main()
 const char* const kWorldFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vTangent;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uNormalMap;
+uniform int uNormalMapped;
+uniform vec2 uSpecular;
+uniform vec2 uMirror;
 uniform vec4 uTint;
 uniform int uLit;
 uniform vec3 uAmbient;
@@ -78,11 +87,22 @@ uniform vec2 uFogRange;
 out vec4 fragColor;
 void main()
 {
-    vec4 color = texture(uTexture, vUv) * vColor * uTint;
+    vec4 texel = texture(uTexture, vUv);
+    vec4 color = texel * vColor * uTint;
     if (uLit != 0)
     {
         // both sides of a surface are lit, whichever way it winds
         vec3 n = normalize(vNormal);
+        // a normal map in the frame of the tangent and the normal
+        vec3 t = vTangent - n * dot(n, vTangent);
+        if (uNormalMapped != 0 && dot(t, t) > 1e-8)
+        {
+            t = normalize(t);
+            vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+            // a mirrored texture turns its normals over with it
+            m.xy *= vec2(1.0) - 2.0 * uMirror;
+            n = normalize(t * m.x + cross(n, t) * m.y + n * m.z);
+        }
         if (dot(n, uEye - vWorld) < 0.0)
             n = -n;
         vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
@@ -94,6 +114,12 @@ void main()
             light += uPointColor[i] * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0);
         }
         color.rgb *= light;
+        // the sun's highlight, as strong as the texture's alpha says
+        if (uSpecular.y > 0.0)
+        {
+            vec3 h = normalize(uSunDirection + normalize(uEye - vWorld));
+            color.rgb += uSunColor * pow(max(dot(n, h), 0.0), max(uSpecular.x, 1.0)) * uSpecular.y * texel.a;
+        }
     }
     if (uFog != 0)
     {
@@ -139,6 +165,19 @@ void main()
 // Overlay batch modes.
 constexpr int32_t kModeColor = 1;
 constexpr int32_t kModeFont = 2;
+
+// "specexp" and "specmul" of a technique's parameter text ("name=value;"
+// pairs); what is missing stays as it is.
+void TechniqueSpecular(const std::string& parameters, float out[2])
+{
+    const char* const names[2] = {"specexp=", "specmul="};
+    for (int i = 0; i < 2; ++i)
+    {
+        const size_t at = parameters.find(names[i]);
+        if (at != std::string::npos)
+            out[i] = std::strtof(parameters.c_str() + at + std::strlen(names[i]), nullptr);
+    }
+}
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error)
 {
@@ -569,6 +608,10 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
     attribute(1, layout.normalOffset, 3, GL_FLOAT, GL_FALSE);
     attribute(2, layout.texCoordOffset, 2, GL_FLOAT, GL_FALSE);
     attribute(3, layout.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    // the second texture coordinate; with room for three floats it is read
+    // as the tangent of a normal-mapped surface
+    const bool tangent = layout.texCoord2Offset >= 0 && layout.texCoord2Offset + 12 <= layout.stride;
+    attribute(4, layout.texCoord2Offset, tangent ? 3 : 2, GL_FLOAT, GL_FALSE);
     mesh.hasNormals = layout.normalOffset >= 0;
     mesh.indexed = mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleList ||
                    mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip;
@@ -718,7 +761,12 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
     const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
     const GLint uMirror = glGetUniformLocation(mWorldProgram, "uMirror");
+    const GLint uNormalMapped = glGetUniformLocation(mWorldProgram, "uNormalMapped");
+    const GLint uSpecular = glGetUniformLocation(mWorldProgram, "uSpecular");
     glUniform2f(uMirror, 0.0f, 0.0f);
+    glUniform1i(uNormalMapped, 0);
+    glUniform2f(uSpecular, 0.0f, 0.0f);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uNormalMap"), 1);
     glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform1i(glGetUniformLocation(mWorldProgram, "uTexture"), 0);
 
@@ -872,11 +920,28 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         const bool mirrorY = effect == "terrain_mirror_y" || effect == "terrain_mirror_xy";
         glUniform2f(uMirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
         // the terrain's colour texture keeps the specular strength in its
-        // alpha: the ground is opaque
-        if (effect.rfind("terrain", 0) == 0)
+        // alpha: the ground is opaque; it reads its normal map from the
+        // second channel and its specular values from the parameters
+        const bool terrain = effect.rfind("terrain", 0) == 0;
+        if (terrain)
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
+        GLuint normalMap = 0;
+        float specular[2] = {0.0f, 0.0f};
+        if (terrain)
+        {
+            const std::shared_ptr<Texture> normal = buffer->GetChannelTexture(1);
+            if (normal && !normal->IsRenderable())
+                normalMap =
+                    normal->GetLevel0().empty() ? GetTexture(normal->GetFilename()) : MemoryTexture(normal);
+            TechniqueSpecular(technique->GetParameterText(), specular);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, normalMap);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(uNormalMapped, normalMap != 0 ? 1 : 0);
+        glUniform2f(uSpecular, specular[0], specular[1]);
         glBindVertexArray(mesh->vao);
         const VertexLayout& layout = buffer->GetLayout();
         if (layout.normalOffset < 0)
