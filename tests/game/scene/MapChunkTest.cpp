@@ -17,7 +17,9 @@
 #include "game/world/EForceVolume.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/MapRecordIO.h"
+#include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/FSDeviceBase.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitShader.h"
 #include "render/Terrain.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
@@ -1053,12 +1056,24 @@ TEST_F(MapChunkTest, ALoadedMapHandsTheTerrainItsHeightsFloorAndSpecularValues)
     ASSERT_NE(terrain, nullptr) << "the scene makes its terrain";
     const bool hadLibrary = kit::GetShaderLibraryManager().IsLoaded("shaders/scenetest");
     kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/scenetest");
-    // the shipped default floor has one tile, in the middle of the map
-    const BLWString floor =
-        FSDevice::FromOsPath((vxtest::SourceDir() / "data/data/maps/default/default.vft").string());
-    ASSERT_TRUE(Load(BuildChunk(Chunk([&](OldChunk& c) { c.floorFile = floor.ToNarrow().GetText(); }))));
+    // a program tree whose data holds the shipped default floor: a map
+    // without a floor of its own opens it; its one tile lies in the middle
+    const std::filesystem::path bin = mDir.Path() / "game/bin";
+    std::filesystem::create_directories(bin);
+    mDir.Write("game/data/maps/default/default.vft",
+               vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/maps/default/default.vft"));
+    const BLWString oldExecDir = fs_execdir.GetWideText();
+    fs_execdir.SetWideText(FSDevice::FromOsPath(bin.string() + "/"));
+    auto base = std::make_unique<FSDeviceBase>();
+    const bool loaded = Load(BuildChunk(Chunk([&](OldChunk& c) { c.floorFile.clear(); })));
+    EXPECT_TRUE(terrain->GetFloor().IsFileOpen());
     EXPECT_NE(terrain->GetFloor().GetTileOffset(7 * 16 + 8), 0);
     EXPECT_EQ(terrain->GetFloor().GetTileOffset(0), 0);
+    // the floor's open file goes before its device
+    terrain->GetFloor().Reset();
+    base.reset();
+    fs_execdir.SetWideText(oldExecDir);
+    ASSERT_TRUE(loaded);
     ASSERT_NE(terrain->GetTechnique(0), nullptr);
     EXPECT_EQ(terrain->GetTechnique(0)->GetParameterText(), "specexp=2.0000;specmul=0.5000");
 
