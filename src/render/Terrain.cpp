@@ -38,20 +38,20 @@ phys::World* PhysicsWorld(uint32_t* generation)
 
 Terrain::Terrain()
 {
-    // 1. the floor store is a member, made before this body runs
-    // 2. the defaults of tiles without floor data
+    // the floor store is a member, made before this body runs; then the
+    // defaults of tiles without floor data
     mDefaultColour = kit::GetTextureManager().Load2DTexture(kDefaultColourName);
     mNeutralNormal = kit::GetTextureManager().GetNeutralNormalMap();
-    // 3. the tiles, row by row from the south
+    // the tiles, row by row from the south
     for (int32_t r = 0; r < kTiles; ++r)
         for (int32_t c = 0; c < kTiles; ++c)
             mMeshes[static_cast<size_t>(r * kTiles + c)] = std::make_unique<BaseTerrainMesh>(
                 this, static_cast<float>(c) * kTileSize + kFirstCentre,
                 static_cast<float>(r) * kTileSize + kFirstCentre, kTileSize, c, r);
-    // 4. and 5.; the tiles' vertices wait for the scene's heights
+    // the flat physics ground; the tiles' vertices wait for the scene's
+    // heights
     CreateTechniques();
     BuildPhysicsHeightField(nullptr, 0, 0);
-    // 6.
     kit::GetDeviceCallbacks().onReleaseResources.RegisterCallback(this);
     kit::GetDeviceCallbacks().onRestoreResources.RegisterCallback(this);
 }

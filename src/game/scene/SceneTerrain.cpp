@@ -16,18 +16,23 @@ bool SpecularValues(float& exponent, float& multiplier)
     return true;
 }
 
+// The scene's grid; a grid that does not match its size is taken as none.
+void GridOf(const EScene& scene, const uint16_t*& heights, int32_t& width, int32_t& height)
+{
+    const std::vector<uint16_t>& grid = scene.GetHeights();
+    width = scene.GetTerrainWidth();
+    height = scene.GetTerrainHeight();
+    const bool whole =
+        width > 0 && height > 0 && grid.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+    heights = whole ? grid.data() : nullptr;
+}
+
 bool Heights(const uint16_t*& heights, int32_t& width, int32_t& height)
 {
     const EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return false;
-    const std::vector<uint16_t>& grid = scene->GetHeights();
-    width = scene->GetTerrainWidth();
-    height = scene->GetTerrainHeight();
-    // a grid that does not match its size is taken as none
-    const bool whole =
-        width > 0 && height > 0 && grid.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
-    heights = whole ? grid.data() : nullptr;
+    GridOf(*scene, heights, width, height);
     return true;
 }
 
@@ -55,14 +60,7 @@ void ApplySceneTerrain(const EScene& scene)
     const uint16_t* heights = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    const std::vector<uint16_t>& grid = scene.GetHeights();
-    if (grid.size() ==
-        static_cast<size_t>(scene.GetTerrainWidth()) * static_cast<size_t>(scene.GetTerrainHeight()))
-    {
-        heights = grid.data();
-        width = scene.GetTerrainWidth();
-        height = scene.GetTerrainHeight();
-    }
+    GridOf(scene, heights, width, height);
     terrain->SetHeights(heights, width, height);
     terrain->LoadFloor(scene.GetTerrainFile().ToWide());
     terrain->GetFloor().ClearMarks();
