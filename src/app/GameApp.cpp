@@ -22,9 +22,9 @@
 #include "net/SocketManager.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
-#include "render/ETerrain.h"
 #include "render/GameEntities.h"
 #include "render/ParticleManager.h"
+#include "render/Terrain.h"
 #include "render/TerrainFloor.h"
 #include "render/VVFileManager.h"
 #include "xgui/XGUIManager.h"
@@ -250,15 +250,15 @@ void GameApp_cl::UpdateWorldShown()
 void GameApp_cl::BetweenStepsHook()
 {
     // the floor tiles streamed since the last step
-    if (ETerrain* terrain = ETerrain::GetInstance())
-        terrain->GetFloor().UploadStreamedTiles();
+    if (Terrain* terrain = Terrain::GetInstance())
+        terrain->UploadStreamedTiles();
 }
 
 void GameApp_cl::PreRenderHook()
 {
     // the floor's baked or streamed tiles are in place before the frame is
     // drawn
-    if (ETerrain* terrain = ETerrain::GetInstance())
+    if (Terrain* terrain = Terrain::GetInstance())
         terrain->UpdateFloor();
 }
 

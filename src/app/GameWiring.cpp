@@ -34,6 +34,7 @@
 #include "game/scene/ModReloadHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/scene/SceneTerrain.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/sound/EVoiceTable.h"
 #include "game/sound/SoundHooks.h"
@@ -845,7 +846,6 @@ const WiringRow kWiringTable[] = {
     {"FollowHooks", "driveThroughEffect", WiringState::Open, "17a: the particle effects of virtual objects", nullptr},
     {"FollowHooks", "bulldoze", WiringState::Open, "10i: the vehicle actions", nullptr},
     // ---- stand-ins of owners still to come
-    {"ETerrain", "heights and description", WiringState::StandIn, "17h: the terrain", nullptr},
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
     {"AHelper", "the sound front end's 3-D plays, chains and replays take handles without a channel", WiringState::StandIn, "22g: EGameSound on the sample channels, with its mirroring", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
@@ -870,6 +870,8 @@ const WiringRow kWiringTable[] = {
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
     {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
     {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
+    // ---- the terrain
+    {"TerrainHooks", "specularValues, heights", WiringState::Installed, "the scene's constructor (game/scene/SceneTerrain.cpp); the terrain answers as without a scene before it", SceneTerrainHooksInstalled},
 };
 // clang-format on
 

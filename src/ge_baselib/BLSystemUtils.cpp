@@ -3,6 +3,7 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLRandom.h"
+#include "platform/kit/KitFile.h"
 #include "platform/kit/KitImageDecode.h"
 #include "platform/kit/KitMemory.h"
 #include "platform/system/SysMachine.h"
@@ -259,6 +260,33 @@ uint64_t MeasureProcessorClock()
     return (end - start) / 1000000u;
 }
 
+namespace
+{
+
+// A name that only the kit's own file reader finds (the engine's data
+// directories): the same layout as LoadTgaImage reads, from its bytes.
+bool ReadKitTga(const std::string& name, int32_t& width, int32_t& height, int32_t& bits,
+                std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> bytes;
+    if (!kit::ReadWholeFile(name, bytes) || bytes.size() < 18)
+        return false;
+    const int32_t w = bytes[12] | (bytes[13] << 8);
+    const int32_t h = bytes[14] | (bytes[15] << 8);
+    const int32_t depth = bytes[16];
+    const uint64_t size =
+        static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * static_cast<uint64_t>(depth / 8);
+    if ((depth != 24 && depth != 32) || size > bytes.size() - 18)
+        return false;
+    pixels.assign(bytes.begin() + 18, bytes.begin() + 18 + static_cast<std::ptrdiff_t>(size));
+    width = w;
+    height = h;
+    bits = depth;
+    return true;
+}
+
+} // namespace
+
 void InstallKitTgaReader()
 {
     kit::SetTgaReader(
@@ -267,7 +295,7 @@ void InstallKitTgaReader()
         {
             uint8_t* block = LoadTgaImage(BLWString(name.c_str()), width, height, bits);
             if (block == nullptr)
-                return false;
+                return ReadKitTga(name, width, height, bits, pixels);
             pixels.assign(block,
                           block + static_cast<size_t>(width) * static_cast<size_t>(height) * (bits / 8));
             kit::HeapFree(block);

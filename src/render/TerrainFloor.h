@@ -242,6 +242,8 @@ public:
     bool IsFileOpen() const { return mFile != nullptr; }
     bool IsMarked(int32_t index) const;
     int32_t GetAssignedCount() const { return mAssignedCount; }
+    // The visibility update hands out the slots anew every frame.
+    void ResetAssignedCount() { mAssignedCount = 0; }
     int32_t GetStreamBufferCount() const;
     bool IsHandOverPending() const { return mHandOverTile.load() >= 0; }
     // Tiles baked since construction (worker or main thread).

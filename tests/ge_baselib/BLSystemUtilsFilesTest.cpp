@@ -1,6 +1,8 @@
 #include "ge_baselib/BLSystemUtils.h"
 
 #include "FileSystemTestTree.h"
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitImageDecode.h"
 #include "platform/kit/KitMath.h"
 #include "platform/kit/KitMemory.h"
 
@@ -172,4 +174,32 @@ TEST_F(BLSystemUtilsFilesTest, TgaReaderChecksDepthAndPixelBlock)
         EXPECT_EQ(LoadTgaImage(W(P(name)), w, h, bits), nullptr);
         EXPECT_EQ(w, -1);
     }
+}
+
+TEST_F(BLSystemUtilsFilesTest, TheKitsTgaReaderAlsoTakesNamesOnlyTheKitsFileReaderFinds)
+{
+    // the engine's data directories are the kit's reader's, not a device
+    const std::string good = Tga(2, 1, 32, 8);
+    const std::string cut = Tga(2, 1, 32, 7);
+    kit::SetFileReader(
+        [&](const std::string& name, std::vector<uint8_t>& bytes)
+        {
+            const std::string* file = name == "textures/good.tga"  ? &good
+                                      : name == "textures/cut.tga" ? &cut
+                                                                   : nullptr;
+            if (file == nullptr)
+                return false;
+            bytes.assign(file->begin(), file->end());
+            return true;
+        });
+    InstallKitTgaReader();
+    kit::DecodedImage image;
+    const std::vector<uint8_t> header(good.begin(), good.end());
+    EXPECT_TRUE(kit::DecodeImage("textures/good.tga", header, image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_FALSE(kit::DecodeImage("textures/cut.tga", header, image)) << "a pixel block cut short";
+    EXPECT_FALSE(kit::DecodeImage("textures/missing.tga", header, image));
+    kit::SetTgaReader(nullptr);
+    kit::SetFileReader(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitScreenMask.h"
+#include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 
 #include "support/VxTest.h"
@@ -295,6 +296,110 @@ TEST_F(KitGLDraw, DepthFogBlendsTheWorldTowardsTheFogColourWithDistance)
     DrawWorld();
     Present();
     EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 128, 0, 128, 6);
+}
+
+TEST_F(KitGLDraw, TerrainTechniquesDrawMemoryTexturesOpaqueAndMirrored)
+{
+    // 8 x 2 texels filled in memory: the left half red, the right half
+    // blue, both with the alpha a terrain colour keeps its specular in
+    std::vector<uint8_t> texels;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            texels.insert(texels.end(), {uint8_t(x < 4 ? 0 : 255), 0, uint8_t(x < 4 ? 255 : 0), 0x40});
+    std::shared_ptr<kit::Texture> texture =
+        kit::GetTextureManager().CreateTexture("<memory>", 8, 2, kit::TextureFormat::Bgra8);
+    ASSERT_TRUE(texture->UpdateLevel0(texels.data(), 32));
+
+    // a square in its own frame (the plane x = 0, u = 0 on the viewer's
+    // left), placed 100 ahead of the camera: its box moves with it
+    struct V
+    {
+        float x, y, z, u, v;
+    };
+    const float s = 30.0f;
+    const V vertices[6] = {{0, s, s, 0, 0}, {0, -s, s, 1, 0},  {0, -s, -s, 1, 1},
+                           {0, s, s, 0, 0}, {0, -s, -s, 1, 1}, {0, s, -s, 0, 1}};
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = sizeof(V);
+    layout.positionOffset = 0;
+    layout.texCoordOffset = 12;
+    ASSERT_TRUE(buffer->AllocateVertices(layout, 6));
+    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
+    buffer->UnlockVertices();
+    buffer->SetBaseTextureObject(texture);
+    auto object = kit::MeshBufferObject::Create(buffer);
+    object->SetPosition(Vector(100.0f, 0.0f, 0.0f));
+    object->SetVisibilityBoundingBox(kit::BoundingBox(Vector(-1.0f, -s, -s), Vector(1.0f, s, s)));
+
+    struct Case
+    {
+        const char* effect;
+        int leftRed;
+    };
+    for (const Case& c : {Case{"terrain", 255}, Case{"terrain_mirror_x", 0}, Case{"terrain_mirror_y", 255},
+                          Case{"terrain_mirror_xy", 0}})
+    {
+        buffer->SetDefaultTechnique(std::make_shared<kit::Technique>(c.effect, ""));
+        DrawWorld();
+        Present();
+        SCOPED_TRACE(c.effect);
+        EXPECT_RGB_NEAR(At(kWidth / 2 - 8, kHeight / 2), c.leftRed, 0, 255 - c.leftRed, 8);
+        EXPECT_RGB_NEAR(At(kWidth / 2 + 8, kHeight / 2), 255 - c.leftRed, 0, c.leftRed, 8);
+    }
+}
+
+TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)
+{
+    // a grey square facing the camera 100 ahead, its tangent along +u
+    struct V
+    {
+        float x, y, z, nx, ny, nz, u, v, tx, ty, tz;
+    };
+    const float s = 30.0f;
+    const V corners[4] = {{100, s, s, -1, 0, 0, 0, 0, 0, -1, 0},
+                          {100, -s, s, -1, 0, 0, 1, 0, 0, -1, 0},
+                          {100, -s, -s, -1, 0, 0, 1, 1, 0, -1, 0},
+                          {100, s, -s, -1, 0, 0, 0, 1, 0, -1, 0}};
+    const V vertices[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = sizeof(V);
+    layout.positionOffset = 0;
+    layout.normalOffset = 12;
+    layout.texCoordOffset = 24;
+    layout.texCoord2Offset = 32;
+    ASSERT_TRUE(buffer->AllocateVertices(layout, 6));
+    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
+    buffer->UnlockVertices();
+    auto object = kit::MeshBufferObject::Create(buffer);
+    auto plain = [](uint8_t b, uint8_t g, uint8_t r, uint8_t a)
+    {
+        std::shared_ptr<kit::Texture> texture =
+            kit::GetTextureManager().CreateTexture("<plain>", 2, 2, kit::TextureFormat::Bgra8);
+        const uint8_t texels[16] = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
+        EXPECT_TRUE(texture->UpdateLevel0(texels, 8));
+        return texture;
+    };
+    buffer->SetBaseTextureObject(plain(128, 128, 128, 255));
+    // the sun shines from the camera's side
+    auto sun = kit::LightSource::Create(kit::LightType::Directional, Vector(-1, 0, 0), 0.0f, 1.0f);
+    renderer.SetGlobalAmbientColor(0xFF202020u);
+    auto draw = [&](std::shared_ptr<kit::Texture> normalMap, const char* parameters)
+    {
+        buffer->SetChannelTexture(1, std::move(normalMap));
+        buffer->SetDefaultTechnique(std::make_shared<kit::Technique>("terrain", parameters));
+        DrawWorld();
+        Present();
+        return At(kWidth / 2, kHeight / 2).g;
+    };
+    const int flat = draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
+    // a map whose normals lie along the tangent: the sun grazes the square
+    const int tilted = draw(plain(128, 128, 255, 255), "specexp=1.0000;specmul=0.0000");
+    const int shiny = draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=1.0000");
+    EXPECT_GT(flat, 120);
+    EXPECT_LT(tilted, 40);
+    EXPECT_GT(shiny, flat + 60);
 }
 
 TEST_F(KitGLDraw, ScreenshotHoldsTheWorldNotOnlyTheOverlay)

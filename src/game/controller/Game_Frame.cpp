@@ -18,7 +18,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/sockets/SockSocket.h"
 #include "render/CoreTime.h"
-#include "render/ETerrain.h"
+#include "render/Terrain.h"
 #include "render/TextManager.h"
 
 #include <algorithm>
@@ -157,7 +157,7 @@ void Game::UpdateFrame(int32_t mode)
         hooks.takeCameraSnapshot();
     if (scene != nullptr)
     {
-        if (ETerrain* terrain = ETerrain::GetInstance())
+        if (Terrain* terrain = Terrain::GetInstance())
             terrain->UpdateVisibility();
     }
     UpdateAudioListener();
@@ -258,8 +258,8 @@ void Game::RunTicks()
     while (mTickAccumulator >= step)
     {
         NoteStep("tick");
-        if (ETerrain* terrain = ETerrain::GetInstance())
-            terrain->UploadFinishedTiles();
+        if (Terrain* terrain = Terrain::GetInstance())
+            terrain->UploadStreamedTiles();
         NetworkReceive();
         if (mMission == nullptr)
             return;

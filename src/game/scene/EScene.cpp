@@ -2,6 +2,7 @@
 
 #include "game/map/ESunLight.h"
 #include "game/scene/EVoiceGrid.h"
+#include "game/scene/SceneTerrain.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
@@ -14,6 +15,7 @@ EScene::EScene()
     // the base library's world queries ask the grid for ground heights
     InstallSceneGridHook();
     ConstructEnvironment();
+    MakeSceneTerrain();
     LoadAnimationInfo();
     mIconRenderer = std::make_unique<EIconRenderer>();
     mAmbientSounds = std::make_unique<EAmbientSoundManager>();

@@ -5,6 +5,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
+#include "game/scene/SceneTerrain.h"
 
 #include <cmath>
 
@@ -138,15 +139,17 @@ void EScene::ApplyBloom() const
         hooks.setBloom(mBloomActive, mGlowBias, mGlowExponent, mGlowScale, mGlowBlurOffset);
 }
 
-// The terrain's shaders take the specular values once a terrain draws.
+// The terrain's techniques carry the specular values.
 void EScene::SetTerrainSpecularExponent(float value)
 {
     mTerrainSpecularExponent = value;
+    RefreshSceneTerrainTechniques();
 }
 
 void EScene::SetTerrainSpecularMultiplier(float value)
 {
     mTerrainSpecularMultiplier = value;
+    RefreshSceneTerrainTechniques();
 }
 
 #define VX_SCENE_SETTER(Name, Type, member, apply)                                                           \

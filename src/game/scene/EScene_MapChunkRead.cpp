@@ -12,6 +12,7 @@
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/scene/SceneTerrain.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/world/EActor.h"
 #include "game/world/ESceneCamera.h"
@@ -427,7 +428,10 @@ bool EScene::LoadMap(BLFile* file)
     const bool ok = ReadMapChunk(file, version);
     mLoadingMap = false;
     if (ok)
+    {
+        ApplySceneTerrain(*this);
         kit::PurgeAllResourceManagers();
+    }
     return ok;
 }
 

@@ -23,6 +23,7 @@
 #include "game/scene/EScene.h"
 #include "game/scene/EVoiceGrid.h"
 #include "game/scene/EditorHooks.h"
+#include "game/scene/SceneTerrain.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EAmbientPolygon.h"
@@ -140,6 +141,7 @@ EScene::~EScene()
         object->mFireObjects.clear();
     }
     Clear();
+    DropSceneTerrain();
     ClearMaterials();
     ClearAdultAnimations();
     ClearMissionInfos();

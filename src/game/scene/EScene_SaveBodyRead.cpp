@@ -21,6 +21,7 @@
 #include "game/scene/EditorHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/scene/SceneTerrain.h"
 #include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/WorldSettings.h"
@@ -171,6 +172,7 @@ bool EScene::SerializeFrom(EArchive* archive)
         music->ResumeAll();
     if (ok)
     {
+        ApplySceneTerrain(*this);
         g_progress.Set(1.0f);
         if (QOR::Game* game = QOR::Game::GetInstance())
             game->ResetTickWallTime();

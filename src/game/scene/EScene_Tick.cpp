@@ -38,8 +38,8 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
 #include "render/CoreTime.h"
-#include "render/ETerrain.h"
 #include "render/ParticleManager.h"
+#include "render/Terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,8 +195,8 @@ void EScene::Tick()
         return;
 
     // 4. terrain
-    if (ETerrain* terrain = ETerrain::GetInstance())
-        terrain->Update();
+    if (Terrain* terrain = Terrain::GetInstance())
+        terrain->ActivateMeshes();
     // 5. the grid's debug view
     if (ConsoleVarOn("r_debug"))
         mGrid.DrawDebug();

@@ -12,15 +12,18 @@
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitModel.h"
+#include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <squish.h>
 
 namespace kit
 {
@@ -36,10 +39,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aTangent;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform vec2 uMirror;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vTangent;
 out vec2 vUv;
 out vec4 vColor;
 void main()
@@ -47,7 +53,8 @@ void main()
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uModel) * aNormal;
-    vUv = aUv;
+    vTangent = mat3(uModel) * aTangent;
+    vUv = mix(aUv, vec2(1.0) - aUv, uMirror);
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
@@ -56,9 +63,14 @@ void main()
 const char* const kWorldFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vTangent;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uNormalMap;
+uniform int uNormalMapped;
+uniform vec2 uSpecular;
+uniform vec2 uMirror;
 uniform vec4 uTint;
 uniform int uLit;
 uniform vec3 uAmbient;
@@ -75,11 +87,22 @@ uniform vec2 uFogRange;
 out vec4 fragColor;
 void main()
 {
-    vec4 color = texture(uTexture, vUv) * vColor * uTint;
+    vec4 texel = texture(uTexture, vUv);
+    vec4 color = texel * vColor * uTint;
     if (uLit != 0)
     {
         // both sides of a surface are lit, whichever way it winds
         vec3 n = normalize(vNormal);
+        // a normal map in the frame of the tangent and the normal
+        vec3 t = vTangent - n * dot(n, vTangent);
+        if (uNormalMapped != 0 && dot(t, t) > 1e-8)
+        {
+            t = normalize(t);
+            vec3 m = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+            // a mirrored texture turns its normals over with it
+            m.xy *= vec2(1.0) - 2.0 * uMirror;
+            n = normalize(t * m.x + cross(n, t) * m.y + n * m.z);
+        }
         if (dot(n, uEye - vWorld) < 0.0)
             n = -n;
         vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
@@ -91,6 +114,12 @@ void main()
             light += uPointColor[i] * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0);
         }
         color.rgb *= light;
+        // the sun's highlight, as strong as the texture's alpha says
+        if (uSpecular.y > 0.0)
+        {
+            vec3 h = normalize(uSunDirection + normalize(uEye - vWorld));
+            color.rgb += uSunColor * pow(max(dot(n, h), 0.0), max(uSpecular.x, 1.0)) * uSpecular.y * texel.a;
+        }
     }
     if (uFog != 0)
     {
@@ -136,6 +165,19 @@ void main()
 // Overlay batch modes.
 constexpr int32_t kModeColor = 1;
 constexpr int32_t kModeFont = 2;
+
+// "specexp" and "specmul" of a technique's parameter text ("name=value;"
+// pairs); what is missing stays as it is.
+void TechniqueSpecular(const std::string& parameters, float out[2])
+{
+    const char* const names[2] = {"specexp=", "specmul="};
+    for (int i = 0; i < 2; ++i)
+    {
+        const size_t at = parameters.find(names[i]);
+        if (at != std::string::npos)
+            out[i] = std::strtof(parameters.c_str() + at + std::strlen(names[i]), nullptr);
+    }
+}
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error)
 {
@@ -423,6 +465,12 @@ void GLFrameDrawer::Shutdown()
             glDeleteTextures(1, &entry.second);
     }
     mTextures.clear();
+    for (auto& entry : mMemoryTextures)
+    {
+        if (entry.second.name != 0)
+            glDeleteTextures(1, &entry.second.name);
+    }
+    mMemoryTextures.clear();
     const GLuint textures[3] = {mColor, mFontTexture, mWhiteTexture};
     glDeleteTextures(3, textures);
     glDeleteRenderbuffers(1, &mDepth);
@@ -473,6 +521,56 @@ uint32_t GLFrameDrawer::GetTexture(const std::string& name)
     return texture;
 }
 
+uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
+{
+    GpuTexture& entry = mMemoryTextures[texture.get()];
+    if (entry.name != 0 && !entry.owner.expired() && entry.uploads == texture->GetUploadCount())
+        return entry.name;
+    entry.owner = std::shared_ptr<const void>(texture);
+    entry.uploads = texture->GetUploadCount();
+    const int32_t width = texture->GetTextureWidth();
+    const int32_t height = texture->GetTextureHeight();
+    const std::vector<uint8_t>& level0 = texture->GetLevel0();
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const bool compressed =
+        texture->GetFormat() == TextureFormat::Dxt5 || texture->GetFormat() == TextureFormat::Dxt1;
+    const size_t needed = compressed ? static_cast<size_t>(TextureRowBytes(texture->GetFormat(), width)) *
+                                           static_cast<size_t>(TextureRowCount(texture->GetFormat(), height))
+                                     : pixels * 4;
+    if (level0.size() < needed || needed == 0)
+        return 0;
+    std::vector<uint8_t> rgba(pixels * 4, 0);
+    switch (texture->GetFormat())
+    {
+    case TextureFormat::Dxt5:
+    case TextureFormat::Dxt1:
+        squish::DecompressImage(rgba.data(), width, height, level0.data(),
+                                texture->GetFormat() == TextureFormat::Dxt5 ? squish::kDxt5 : squish::kDxt1);
+        break;
+    case TextureFormat::Bgra8:
+        for (size_t i = 0; i < pixels; ++i)
+        {
+            rgba[i * 4] = level0[i * 4 + 2];
+            rgba[i * 4 + 1] = level0[i * 4 + 1];
+            rgba[i * 4 + 2] = level0[i * 4];
+            rgba[i * 4 + 3] = level0[i * 4 + 3];
+        }
+        break;
+    default:
+        std::copy(level0.begin(), level0.begin() + static_cast<std::ptrdiff_t>(pixels * 4), rgba.begin());
+        break;
+    }
+    if (entry.name == 0)
+        glGenTextures(1, &entry.name);
+    glBindTexture(GL_TEXTURE_2D, entry.name);
+    // the image's top row comes first, as in the files the kit decodes
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return entry.name;
+}
+
 GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>& buffer)
 {
     const MeshBuffer& mb = *buffer;
@@ -510,6 +608,10 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
     attribute(1, layout.normalOffset, 3, GL_FLOAT, GL_FALSE);
     attribute(2, layout.texCoordOffset, 2, GL_FLOAT, GL_FALSE);
     attribute(3, layout.colorOffset, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+    // the second texture coordinate; with room for three floats it is read
+    // as the tangent of a normal-mapped surface
+    const bool tangent = layout.texCoord2Offset >= 0 && layout.texCoord2Offset + 12 <= layout.stride;
+    attribute(4, layout.texCoord2Offset, tangent ? 3 : 2, GL_FLOAT, GL_FALSE);
     mesh.hasNormals = layout.normalOffset >= 0;
     mesh.indexed = mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleList ||
                    mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip;
@@ -565,6 +667,18 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& mo
 
 void GLFrameDrawer::DropStaleMeshes()
 {
+    for (auto it = mMemoryTextures.begin(); it != mMemoryTextures.end();)
+    {
+        if (it->second.owner.expired())
+        {
+            glDeleteTextures(1, &it->second.name);
+            it = mMemoryTextures.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
     for (auto it = mMeshes.begin(); it != mMeshes.end();)
     {
         if (it->second.owner.expired())
@@ -646,6 +760,13 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     const GLint uModel = glGetUniformLocation(mWorldProgram, "uModel");
     const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
     const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
+    const GLint uMirror = glGetUniformLocation(mWorldProgram, "uMirror");
+    const GLint uNormalMapped = glGetUniformLocation(mWorldProgram, "uNormalMapped");
+    const GLint uSpecular = glGetUniformLocation(mWorldProgram, "uSpecular");
+    glUniform2f(uMirror, 0.0f, 0.0f);
+    glUniform1i(uNormalMapped, 0);
+    glUniform2f(uSpecular, 0.0f, 0.0f);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uNormalMap"), 1);
     glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform1i(glGetUniformLocation(mWorldProgram, "uTexture"), 0);
 
@@ -776,8 +897,10 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             continue;
         if ((object->GetVisibleBitmask() & view.filterMask) == 0)
             continue;
+        // the box is the object's own: moved and turned with it
         const BoundingBox& box = object->GetVisibilityBoundingBox();
-        if (box.IsValid() && !visibility.context.GetViewFrustum().TouchesBox(box))
+        if (box.IsValid() && !visibility.context.GetViewFrustum().TouchesBox(
+                                 box.Transformed(object->GetRotation(), object->GetPosition())))
             continue;
         const GpuMesh* mesh = MeshFor(buffer);
         float model[16];
@@ -787,8 +910,38 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         const std::shared_ptr<Texture>& texture = buffer->GetBaseTexture();
         GLuint name = 0;
         if (texture && !texture->IsRenderable())
-            name = GetTexture(texture->GetFilename());
+            name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
         glBindTexture(GL_TEXTURE_2D, name != 0 ? name : mWhiteTexture);
+        // the terrain's mirrored techniques show their texture turned over
+        const std::shared_ptr<Technique> technique = buffer->GetDefaultTechnique();
+        static const std::string kNoEffect;
+        const std::string& effect = technique ? technique->GetEffectName() : kNoEffect;
+        const bool mirrorX = effect == "terrain_mirror_x" || effect == "terrain_mirror_xy";
+        const bool mirrorY = effect == "terrain_mirror_y" || effect == "terrain_mirror_xy";
+        glUniform2f(uMirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
+        // the terrain's colour texture keeps the specular strength in its
+        // alpha: the ground is opaque; it reads its normal map from the
+        // second channel and its specular values from the parameters
+        const bool terrain = effect.rfind("terrain", 0) == 0;
+        if (terrain)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        GLuint normalMap = 0;
+        float specular[2] = {0.0f, 0.0f};
+        if (terrain)
+        {
+            const std::shared_ptr<Texture> normal = buffer->GetChannelTexture(1);
+            if (normal && !normal->IsRenderable())
+                normalMap =
+                    normal->GetLevel0().empty() ? GetTexture(normal->GetFilename()) : MemoryTexture(normal);
+            TechniqueSpecular(technique->GetParameterText(), specular);
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, normalMap);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(uNormalMapped, normalMap != 0 ? 1 : 0);
+        glUniform2f(uSpecular, specular[0], specular[1]);
         glBindVertexArray(mesh->vao);
         const VertexLayout& layout = buffer->GetLayout();
         if (layout.normalOffset < 0)
@@ -808,6 +961,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         else
             glDrawArrays(GL_TRIANGLES, 0, count);
     }
+    glEnable(GL_BLEND);
     glBindVertexArray(0);
 }
 

@@ -24,6 +24,7 @@ class Model;
 class Font;
 class LightSource;
 class MeshBufferObject;
+class Texture;
 
 // The off-screen backend; the headless backend given keeps the desktop, the
 // video modes, the gamma and the input script.
@@ -64,6 +65,14 @@ private:
         bool indexed = false;
         bool hasNormals = false;
     };
+    // a texture filled in memory (UpdateLevel0), uploaded again when it
+    // was filled again
+    struct GpuTexture
+    {
+        std::weak_ptr<const void> owner;
+        int32_t uploads = -1;
+        uint32_t name = 0;
+    };
     struct Vertex2D
     {
         float x, y, u, v;
@@ -83,6 +92,7 @@ private:
     };
 
     uint32_t GetTexture(const std::string& name);
+    uint32_t MemoryTexture(const std::shared_ptr<Texture>& texture);
     void DrawWorld(const ContextView& view, const FrameRecord& frame);
     void DrawDebug(const ContextView& view, const FrameRecord& frame);
     void DrawOverlay(const FrameRecord& frame, const ContextView* view);
@@ -115,6 +125,7 @@ private:
     std::unique_ptr<Font> mFont;
     std::unordered_map<std::string, uint32_t> mTextures;
     std::unordered_map<const void*, GpuMesh> mMeshes;
+    std::unordered_map<const void*, GpuTexture> mMemoryTextures;
     std::unordered_map<std::string, bool> mLogged;
     int64_t mFrames = 0;
 

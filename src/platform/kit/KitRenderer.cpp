@@ -548,8 +548,10 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
                 continue;
             if ((object->GetVisibleBitmask() & entry.context->GetRenderFilterMask()) == 0)
                 continue;
+            // the box is the object's own: moved and turned with it
             const BoundingBox& box = object->GetVisibilityBoundingBox();
-            if (box.IsValid() && !entry.context->GetViewFrustum().TouchesBox(box))
+            if (box.IsValid() && !entry.context->GetViewFrustum().TouchesBox(
+                                     box.Transformed(object->GetRotation(), object->GetPosition())))
                 continue;
             ++draw.meshObjects;
         }

@@ -17,11 +17,18 @@
 #include "game/world/EForceVolume.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/MapRecordIO.h"
+#include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/FSDeviceBase.h"
+#include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitShader.h"
+#include "render/Terrain.h"
 
 #include "../world/WorldRecordHelpers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
@@ -1039,3 +1046,54 @@ TEST_F(MapChunkTest, TheWriterWritesTheWholeWeatherBlockAndNoMeteors)
     EXPECT_TRUE(SameWeather(Weather(), weather));
     EXPECT_FLOAT_EQ(mScene->GetMeteor().GetIntensity(), 0.2f);
 }
+
+namespace
+{
+
+TEST_F(MapChunkTest, ALoadedMapHandsTheTerrainItsHeightsFloorAndSpecularValues)
+{
+    Terrain* terrain = Terrain::GetInstance();
+    ASSERT_NE(terrain, nullptr) << "the scene makes its terrain";
+    const bool hadLibrary = kit::GetShaderLibraryManager().IsLoaded("shaders/scenetest");
+    kit::GetShaderLibraryManager().LoadShaderLibrary("shaders/scenetest");
+    // a program tree whose data holds the shipped default floor: a map
+    // without a floor of its own opens it; its one tile lies in the middle
+    const std::filesystem::path bin = mDir.Path() / "game/bin";
+    std::filesystem::create_directories(bin);
+    mDir.Write("game/data/maps/default/default.vft",
+               vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/maps/default/default.vft"));
+    const BLWString oldExecDir = fs_execdir.GetWideText();
+    fs_execdir.SetWideText(FSDevice::FromOsPath(bin.string() + "/"));
+    auto base = std::make_unique<FSDeviceBase>();
+    const bool loaded = Load(BuildChunk(Chunk([&](OldChunk& c) { c.floorFile.clear(); })));
+    EXPECT_TRUE(terrain->GetFloor().IsFileOpen());
+    EXPECT_NE(terrain->GetFloor().GetTileOffset(7 * 16 + 8), 0);
+    EXPECT_EQ(terrain->GetFloor().GetTileOffset(0), 0);
+    // the floor's open file goes before its device
+    terrain->GetFloor().Reset();
+    base.reset();
+    fs_execdir.SetWideText(oldExecDir);
+    ASSERT_TRUE(loaded);
+    ASSERT_NE(terrain->GetTechnique(0), nullptr);
+    EXPECT_EQ(terrain->GetTechnique(0)->GetParameterText(), "specexp=2.0000;specmul=0.5000");
+
+    // vertex heights: the northern row of the north-western tile lies on
+    // grid row 0; the south-western corner of tile (8, 7) on row 288,
+    // column 256
+    float z = 0.0f;
+    BaseTerrainMesh& corner = terrain->GetMesh(15 * 16 + 0);
+    std::memcpy(&z, corner.GetMeshBuffer()->GetVertexData() + (16 * 17 + 3) * 44 + 8, 4);
+    EXPECT_FLOAT_EQ(z, mScene->GetHeights()[6] * 0.064f);
+    BaseTerrainMesh& middle = terrain->GetMesh(7 * 16 + 8);
+    std::memcpy(&z, middle.GetMeshBuffer()->GetVertexData() + 8, 4);
+    EXPECT_FLOAT_EQ(z, mScene->GetHeights()[288 * 513 + 256] * 0.064f);
+    EXPECT_GT(z, 0.0f);
+
+    // the editor's specular values make the techniques anew
+    mScene->SetTerrainSpecularExponent(7.0f);
+    EXPECT_EQ(terrain->GetTechnique(0)->GetParameterText(), "specexp=7.0000;specmul=0.5000");
+    if (!hadLibrary)
+        kit::GetShaderLibraryManager().ReleaseShaderLibrary("shaders/scenetest");
+}
+
+} // namespace

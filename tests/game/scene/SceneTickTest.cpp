@@ -29,7 +29,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
 #include "render/CoreTime.h"
-#include "render/ETerrain.h"
+#include "render/Terrain.h"
 
 #include <functional>
 #include <string>
@@ -109,7 +109,6 @@ protected:
         SetCoreTimeSource(nullptr);
         kit::GetTimer().SetClockSource(nullptr);
         GetSceneAppHooks() = SceneAppHooks();
-        ETerrain::Destroy();
         k7_gamespeed.SetFloat(1.0f);
         SceneTest::TearDown();
     }
@@ -226,16 +225,19 @@ TEST_F(SceneTickTest, ObjectsAreUpdatedOnlyWhileAMissionRunsInARunningGame)
     // the host's lobby is no running game type: the tick stops early
     game->SetMission(new EMission());
     game->SetGameType(1);
-    ETerrain* terrain = ETerrain::Create();
+    // the scene made its terrain
+    Terrain* terrain = Terrain::GetInstance();
+    ASSERT_NE(terrain, nullptr);
+    const int32_t activations = terrain->GetActivationCount();
     SetMs(300);
     mScene->Tick();
     EXPECT_TRUE(mLog.empty());
-    EXPECT_EQ(terrain->GetUpdateCount(), 0);
+    EXPECT_EQ(terrain->GetActivationCount(), activations);
 
     game->SetGameType(0);
     SetMs(400);
     mScene->Tick();
-    EXPECT_EQ(terrain->GetUpdateCount(), 1);
+    EXPECT_EQ(terrain->GetActivationCount(), activations + 1);
     SetMs(450);
     mScene->Tick();
     EXPECT_EQ(mLog.size(), 3u);
@@ -353,7 +355,8 @@ TEST_F(SceneTickTest, TheTimeEventTravelsAndMovesTheClientsClock)
 
 TEST_F(SceneTickTest, WithoutGameAndEditorTheEnvironmentStillRuns)
 {
-    ETerrain* terrain = ETerrain::Create();
+    Terrain* terrain = Terrain::GetInstance();
+    ASSERT_NE(terrain, nullptr);
     mClock.mDelta = 0.02f;
     // a print that has faded out and one that has not
     auto* faded = new ETrackPrint();
@@ -378,7 +381,7 @@ TEST_F(SceneTickTest, WithoutGameAndEditorTheEnvironmentStillRuns)
     flash.SetTickSource([] { return 900u; });
 
     mScene->Tick();
-    EXPECT_EQ(terrain->GetUpdateCount(), 1);
+    EXPECT_EQ(terrain->GetActivationCount(), 1);
     EXPECT_FALSE(storm.IsVisible());
     EXPECT_FALSE(flash.IsFlashActive());
     EXPECT_EQ(mScene->GetTrackPrints().size(), 1u);
