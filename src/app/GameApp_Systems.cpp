@@ -26,6 +26,7 @@
 #include "game/sound/EVoiceTable.h"
 #include "game/world/Conditions.h"
 #include "game/world/DataChecksum.h"
+#include "game/world/ESceneCamera.h"
 #include "game/world/FileMapListCache.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/BLLog.h"
@@ -94,8 +95,17 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
     if (DataChecksum* checksum = DataChecksum::Create())
         checksum->Start();
     // the camera manager moves the scene's cameras from now on
+    // and the scene camera drives the main view
     if (CameraManager* cameras = CameraManager::GetInstance())
+    {
         cameras->AttachCameraSet(EScene::GetInstance());
+        if (ESceneCamera* camera =
+                EScene::GetInstance() != nullptr ? EScene::GetInstance()->GetCamera() : nullptr)
+        {
+            cameras->SetActiveCamera(camera);
+            camera->Apply();
+        }
+    }
 
     // a system that could not be made stops the start-up, in creation order
     const char* const missing[] = {

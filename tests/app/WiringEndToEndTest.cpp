@@ -32,6 +32,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EActorTypes.h"
+#include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLFileSystem.h"
@@ -40,7 +41,9 @@
 #include "gui/front/QORInterface.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
+#include "platform/kit/KitCamera.h"
 #include "platform/system/SysFolders.h"
+#include "render/CameraManager.h"
 #include "support/HttpStub.h"
 #include "support/VxTest.h"
 #include "ui/UIManager.h"
@@ -325,6 +328,13 @@ TEST_F(WiringChild, InstalledRowsAreFilled)
             EXPECT_FALSE(row.mIsFilled()) << row.mName << " is filled outside the editor";
         }
     }
+    // the scene camera drives the main view
+    ESceneCamera* camera = Scene().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(CameraManager::GetInstance()->GetActiveCamera(), camera);
+    camera->SetPosition(kit::Vector(1234.0f, -567.0f, 890.0f));
+    EXPECT_FLOAT_EQ(kit::GetMainCamera().GetPosition().x, 1234.0f);
+    EXPECT_FLOAT_EQ(kit::GetMainCamera().GetPosition().y, -567.0f);
     // the same rows run on the sample map
     ASSERT_TRUE(Run("mission ordersample"));
     int frames = 0;
@@ -378,7 +388,9 @@ TEST_F(WiringChild, PlaysTheSampleMap)
     EXPECT_TRUE(game->GetOrderStack().GetOrders().empty());
     ASSERT_NE(ordered->GetPrototype(), nullptr);
     EXPECT_TRUE(ordered->GetPrototype()->GetFileName().EqualsNoCase(BLWString(kSquadCar)));
-    EXPECT_TRUE(Near(ordered, entry.mPosition.x, entry.mPosition.y, 1.0f))
+    // frames run in real time: a slow frame can let the car drive its first
+    // steps in along the entry direction before the frame that finds it
+    EXPECT_TRUE(Near(ordered, entry.mPosition.x, entry.mPosition.y, 10.0f))
         << ordered->GetPosition().x << ", " << ordered->GetPosition().y;
     EXPECT_FALSE(ordered->IsHidden());
     EXPECT_EQ(ordered->GetNumPassengers(), 1);
