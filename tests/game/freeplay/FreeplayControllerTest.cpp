@@ -712,7 +712,9 @@ TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
 // two houses, three civilians with an empty name and three "Unnamed"
 // passers-by (a man, a woman and a kid); at the base (a house named
 // "home_base") an ambulance, a paramedic pair and an emergency doctor; a
-// land exit any vehicle leaves by. The generator below writes it with the
+// land exit any vehicle leaves by; for the clean-up after incidents a tree,
+// a spare car "ccar01", a car "vehicle_contam" and a gangsters' escape path
+// "escapepath1". The generator below writes it with the
 // program's own writers; the test starts a freeplay on it through the game.
 //
 // To regenerate it after an intended change of a format:
@@ -725,11 +727,14 @@ const SampleFile kSampleMapUses[] = {
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
 };
 constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
 constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
-// The passers-by of the medical incidents: a woman and a kid beside the
-// civilian man (the generator writes them with the prototype writer).
+// What the generator writes besides the map with the prototype writer: the
+// passers-by of the medical incidents (a woman and a kid beside the civilian
+// man), the ambulance service's people and the tree.
 const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Persons/Samples/civilian_woman.k7p",
      "data/data/prototypes/persons/samples/civilian_woman.k7p"},
@@ -738,6 +743,9 @@ const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
     // the paramedic pair's model: the stretcher sequence on the rig
     {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    // a tree tall enough to fall as a log
+    {"Prototypes/Objects/Trees/tree01.k7p", "data/data/prototypes/objects/trees/tree01.k7p"},
+    {"Models/Objects/Trees/tree01.MODEL", "data/data/models/objects/trees/tree01.MODEL"},
 };
 
 class FreeplaySampleMapTest : public KindTest
@@ -746,8 +754,8 @@ protected:
     void SetUp() override
     {
         KindTest::SetUp();
-        for (const char* folder :
-             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
+        for (const char* folder : {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples",
+                                   "Prototypes/Objects/Trees"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         CopyCommittedSamples(kSamplePassersBy);
         ScanCommittedSamples(kSampleMapUses);
@@ -820,6 +828,13 @@ protected:
         WriteData(kSamplePassersBy[4].mod, prototest::PersonGltf("paramedicput"));
         WriteMedic(kSamplePassersBy[2], u"Paramedics", true);
         WriteMedic(kSamplePassersBy[3], u"Emergency Doctor", false);
+        WriteData(kSamplePassersBy[6].mod, prototest::BoxGltf(40.0f, 40.0f, 300.0f));
+        {
+            EPrototype tree(0, BLWString(u""), BLWString(u"Tree"), Mod(kSamplePassersBy[5].mod));
+            tree.mModelName = BLWString(u"mod:Models/Objects/Trees/tree01.MODEL");
+            tree.mCollision = true;
+            ASSERT_TRUE(tree.Save());
+        }
         manager->ScanPrototypes();
         // the units take the commands of their prototypes
         ECommandManager::Create();
@@ -850,6 +865,10 @@ protected:
             {"Prototypes/Vehicles/Ambulance/rtw.k7p", 300, u"rtw", kit::Vector(5000, 3000, 0)},
             {"Prototypes/Persons/Samples/paramedics.k7p", 310, u"paramedics", kit::Vector(5300, 3100, 0)},
             {"Prototypes/Persons/Samples/doctor.k7p", 320, u"doctor", kit::Vector(5400, 3200, 0)},
+            // what the clean-up after incidents works on
+            {"Prototypes/Objects/Trees/tree01.k7p", 400, u"tree01", kit::Vector(2000, 6500, 0)},
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 410, u"ccar01", kit::Vector(7500, 2000, 0)},
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 420, u"vehicle_contam", kit::Vector(8000, 6500, 0)},
         };
         for (const Placed& p : placed)
         {
@@ -877,6 +896,11 @@ protected:
         street->GetLane().AddPoint(kit::Vector(9000, 4000, 0), false);
         street->GetOppositeLane().AddPoint(kit::Vector(9000, 4100, 0), false);
         street->GetOppositeLane().AddPoint(kit::Vector(1000, 4100, 0), false);
+        auto* escape = new EPath();
+        ASSERT_EQ(mScene->AddActor(escape, false), escape);
+        escape->SetName(BLWString(u"escapepath1"));
+        escape->GetLane().AddPoint(kit::Vector(1500, 1500, 0), false);
+        escape->GetLane().AddPoint(kit::Vector(700, 1500, 0), false);
         ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
     }
 };

@@ -19,4 +19,10 @@ inline const SampleFile kFreeplaySampleMapFiles[] = {
     {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
     {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
     {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    {"Prototypes/Objects/Trees/tree01.k7p", "data/data/prototypes/objects/trees/tree01.k7p"},
+    {"Models/Objects/Trees/tree01.MODEL", "data/data/models/objects/trees/tree01.MODEL"},
+    {"Prototypes/Objects/Trees/log01.k7p", "data/data/prototypes/objects/trees/log01.k7p"},
+    {"Models/Objects/Trees/log01.MODEL", "data/data/models/objects/trees/log01.MODEL"},
+    {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
 };
