@@ -919,14 +919,13 @@ protected:
         auto* street = new EPath();
         ASSERT_EQ(mScene->AddActor(street, false), street);
         street->SetName(BLWString(u"street01"));
-        street->GetLane().AddPoint(kit::Vector(1000, 4000, 0), false);
-        street->GetLane().AddPoint(kit::Vector(9000, 4000, 0), false);
-        street->GetOppositeLane().AddPoint(kit::Vector(9000, 4100, 0), false);
-        street->GetOppositeLane().AddPoint(kit::Vector(1000, 4100, 0), false);
+        // a map keeps a path's centre line; the lanes are made from it
+        street->GetCentreLine().AddPoint(kit::Vector(1000, 4050, 0), false);
+        street->GetCentreLine().AddPoint(kit::Vector(9000, 4050, 0), false);
+        street->UpdateWidths(true);
         auto* escape = new EPath();
         ASSERT_EQ(mScene->AddActor(escape, false), escape);
         escape->SetName(BLWString(u"escapepath1"));
-        // a map keeps a path's centre line; the lanes are made from it
         escape->GetCentreLine().AddPoint(kit::Vector(1500, 1500, 0), false);
         escape->GetCentreLine().AddPoint(kit::Vector(700, 1500, 0), false);
         escape->UpdateWidths(true);
