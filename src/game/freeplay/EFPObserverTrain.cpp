@@ -35,13 +35,9 @@ constexpr int32_t kOccupantMask = 26;
 
 std::u16string Lower(const BLWString& text)
 {
-    std::u16string out;
-    for (int32_t i = 0; i < text.Length(); ++i)
-    {
-        const char16_t c = text.GetAt(i);
-        out.push_back(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c);
-    }
-    return out;
+    BLWString lower = text;
+    lower.ToLower();
+    return std::u16string(lower.GetText() != nullptr ? lower.GetText() : u"");
 }
 
 bool BeginsWith(const std::u16string& text, const char16_t* prefix)
@@ -535,10 +531,8 @@ void EFPObserverTrain::OnTrigger(const char* triggerName, EGenericObject* object
 {
     if (triggerName == nullptr || object == nullptr)
         return;
-    std::string name(triggerName);
-    for (char& c : name)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (name.compare(0, 12, "railtrigger_") != 0)
+    // the text class compares without letter case
+    if (BLString(triggerName).Left(12) != "railtrigger_")
         return;
     EPerson* person = EActor::AsPerson(object);
     if (person == nullptr || person->IsCommandable() || person->mLifeState != kPersonHealthy)
