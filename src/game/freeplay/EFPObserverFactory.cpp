@@ -1,12 +1,30 @@
 #include "game/freeplay/EFPObserverFactory.h"
 
+#include "game/freeplay/EFPObserverTrain.h"
+
 namespace
 {
+
+// The creators of the classes the freeplay core has itself.
+void SetBuiltInCreators(EFPObserverFactory::Creator* creators)
+{
+    for (int32_t i = 0; i < EFPObserver::kTypeCount; ++i)
+        creators[i] = nullptr;
+    creators[EFPObserver::kTypeTrain] = &EFPObserverTrain::Create;
+}
 
 EFPObserverFactory::Creator* ObserverCreators()
 {
     static EFPObserverFactory::Creator creators[EFPObserver::kTypeCount] = {};
+    static const bool ready = (SetBuiltInCreators(creators), true);
+    (void)ready;
     return creators;
+}
+
+EFPObserverFactory::ContaminationCreator& ContaminationSlot()
+{
+    static EFPObserverFactory::ContaminationCreator creator = nullptr;
+    return creator;
 }
 
 bool IsObserverType(int32_t typeId)
@@ -29,8 +47,24 @@ bool SetCreator(int32_t typeId, Creator creator)
 
 void ClearCreators()
 {
-    for (int32_t i = 0; i < EFPObserver::kTypeCount; ++i)
-        ObserverCreators()[i] = nullptr;
+    SetBuiltInCreators(ObserverCreators());
+    ContaminationSlot() = nullptr;
+}
+
+void SetContaminationCreator(ContaminationCreator creator)
+{
+    ContaminationSlot() = creator;
+}
+
+std::unique_ptr<EFPObserver> CreateContamination(EGenericObject& house, EGenericObject& object,
+                                                 ETrigger& trigger, int32_t kind)
+{
+    if (ContaminationSlot() == nullptr)
+        return nullptr;
+    std::unique_ptr<EFPObserver> observer = ContaminationSlot()(house, object, trigger, kind);
+    if (observer != nullptr)
+        observer->SetTypeId(kContaminationType);
+    return observer;
 }
 
 bool HasCreator(int32_t typeId)

@@ -534,6 +534,53 @@ public:
     void OnStarted() override { mMarkersEnabled = true; }
     // ---- end of observers
 
+    // ---- Trains, gates and the map's set-up at start (EFreeplay_Trains.cpp)
+    // One train observer per distinct suffix of the vehicles named
+    // "train..." (case ignored), with "TrainCycle"; counts them.
+    void CreateTrainObservers();
+    int32_t GetTrainCount() const { return mTrainCount; }
+    void SetTrainCount(int32_t count) { mTrainCount = count; }
+    // For the railway-crossing incident: a random train observer that
+    // watches an object breaks one of its crossings; its gate A, or null.
+    // No train: null without a draw.
+    EGenericObject* ClaimRandomCrossing();
+    // For the minimap: gates A and B of every crossing of every train
+    // observer that watches an object.
+    std::vector<EGenericObject*> ListTrainObjects() const;
+    // A gate: an object named "gate..." and the first trigger of its name.
+    struct Gate
+    {
+        BLWString mTriggerName;
+        int32_t mGateId = -1;
+        bool mOpen = false;
+        bool mHit = false;
+    };
+    void BuildGateList();
+    // A trigger "gate..." fired this tick: the first gate of its name is
+    // hit.
+    void OnGateTrigger(const BLWString& triggerName, EGenericObject* object);
+    // Each tick: a hit gate opens ("open"), a gate no longer hit closes
+    // ("close"); the hits are cleared. A gate stays open only while its
+    // trigger fires every tick.
+    void UpdateGates();
+    const std::vector<Gate>& GetGates() const { return mGates; }
+    // The gates' part of the save record: the count, then per gate open,
+    // hit, the trigger name and the object's id (-1 for none). A damaged
+    // record fails and keeps the list.
+    bool SerializeGatesTo(EArchive* archive) const;
+    bool SerializeGatesFrom(EArchive* archive);
+    // In the multiplayer sub-modes: the spawn points "nomp..." are off.
+    void DisableMultiplayerSpawnPoints();
+    // Not on a client: the triggers "traffic..." are off.
+    void DisableTrafficTriggers();
+    // Not on a client: a house or open house "industry_contam..." with an
+    // object and a trigger of its name gets a contamination observer of
+    // kind 1 (the factory's contamination creator).
+    void CreateContaminationObservers();
+    // Vehicles with a light-state record switch all their lights on.
+    void SwitchVehicleLightsOn();
+    // ---- end of trains, gates and set-up
+
     // ---- Destruction markers (EDestructionMarker.cpp) and the world-change
     // notifications that make them (EFreeplay_Markers.cpp)
     // Queued while markers are enabled, else deleted.
@@ -660,6 +707,9 @@ private:
     std::vector<std::unique_ptr<EFPObserver>> mRemovedObservers;
     int32_t mObserverWalks = 0;
     bool mMarkersEnabled = false;
+    // saved
+    int32_t mTrainCount = 0;
+    std::vector<Gate> mGates;
     // the destruction markers in queue order
     std::list<std::unique_ptr<EDestructionMarker>> mMarkers;
     // the restore-position rule: variant 0 pulled, 1 loaded up, 2 physics,
@@ -679,9 +729,8 @@ private:
 
     // the steps of Start and Tick that belong to other parts of the
     // freeplay core (markers, time zones, weather, music, ambience, fake
-    // quake, achievements, network state, gates, trains, map set-up, data
-    // checksum, level state, statistics); each is called in its place
-    void SetUpMap() {}
+    // quake, achievements, network state, data checksum, level state,
+    // statistics); each is called in its place
     // the zone of the time of day; a change rescales the spawn points
     void UpdateTimeZone();
     // the weather machine outside the campaign
@@ -699,7 +748,6 @@ private:
     void ProcessMarkers() { ProcessDestructionMarkers(); }
     void PurgeObservers() { UpdateObservers(); }
     void UpdateQuest() {}
-    void UpdateGates() {}
     void UpdateFakeQuake() {}
     void UpdateAchievements() {}
     void PushNetworkState() {}

@@ -110,6 +110,8 @@ void EFreeplay::Start()
     mRecentEvents.SetMaxSize(2);
     CreateEvents();
     LoadParameterFiles(mMapName, game != nullptr ? game->CountPlayers() : 1);
+    if (IsMultiplayer())
+        DisableMultiplayerSpawnPoints();
     PrepareEvents();
 
     mUpperRatingLimit = mRating.mUpperLimit;
@@ -133,11 +135,15 @@ void EFreeplay::Start()
 
     if (!client)
     {
-        SetUpMap();
+        CreateContaminationObservers();
         const EScene* scene = EScene::GetInstance();
         if (scene == nullptr || !scene->IsRestoringActors())
             SetStartTimeOfDay();
+        DisableTrafficTriggers();
+        CreateTrainObservers();
+        BuildGateList();
     }
+    SwitchVehicleLightsOn();
     SessionHooks& hooks = GetSessionHooks();
     if (mSubMode >= kEndless && mSubMode <= kNetworkChallenge && hooks.clearObjectives)
         hooks.clearObjectives(GetTipsList(mSubMode));

@@ -304,6 +304,7 @@ void EFreeplay::OnTrigger(const BLWString& triggerName, EGenericObject* object)
                 observer.OnTrigger(name.GetText() != nullptr ? name.GetText() : "", object);
             return true;
         });
+    OnGateTrigger(triggerName, object);
 }
 
 void EFreeplay::OnCollision(EGenericObject* a, EGenericObject* b, const kit::Vector& point,

@@ -1,9 +1,11 @@
 // The clean-up of a running freeplay on the sample freeplay map, through the
 // game's own ticks: a dead civilian is removed and an exploded house stands
-// again once nobody looks, with a short "wait" from the parameter file.
+// again once nobody looks, a felled tree grows again and a dragged car goes
+// back to its place, with a short "wait" from the parameter file.
 
 #include "../objects/KindTestFixture.h"
 #include "FreeplaySampleMapFiles.h"
+#include "game/actions/EActionTreeChopped.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
@@ -66,6 +68,43 @@ protected:
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
         KindTest::TearDown();
+    }
+
+    // A freeplay on the sample map, markers looked at after 20 s and acting
+    // on screen after 40 s of visibility.
+    QOR::Game* StartOnSampleMap()
+    {
+        CopyCommittedSample("Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m");
+        WriteData("Specs/freeplayparameters.xml",
+                  "<f><events/><cleanup><wait min=\"20\" max=\"40\"/></cleanup></f>");
+        QOR::Game* game = QOR::Game::Create();
+        game->SetGameType(0);
+        if (!game->StartFreeplay(EFreeplay::kEndless, BLWString(u"4100_fp1.k7m")))
+            return nullptr;
+        return game;
+    }
+    // The camera above the map looking down, or up into the sky.
+    static void LookDown(bool down)
+    {
+        kit::Camera& camera = kit::GetMainCamera();
+        camera.SetPosition(kit::Vector(5000.0f, 4500.0f, 12000.0f));
+        const float z = down ? -1.0f : 1.0f;
+        camera.SetRotationMatrix(kit::Matrix3::FromColumns(
+            kit::Vector(0.0f, 0.0f, z), kit::Vector(0.0f, 1.0f, 0.0f), kit::Vector(-z, 0.0f, 0.0f)));
+    }
+    static bool Seen(const kit::Vector& position)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        return kit::GetMainRenderContext().Project2D(position, x, y);
+    }
+    void RunUntil(QOR::Game& game, double seconds)
+    {
+        while (mTime.now < seconds)
+        {
+            mTime.now += 0.5;
+            game.UpdateTick();
+        }
     }
 
     SteppedCoreTime mTime;
@@ -140,6 +179,74 @@ TEST_F(FreeplayCleanupRunTest, TheDeadAndTheBurntAreClearedOnceNobodyLooks)
     runUntil(110.0);
     EXPECT_EQ(mScene->GetPerson(220), nullptr);
     EXPECT_TRUE(freeplay->GetDestructionMarkers().empty());
+}
+
+TEST_F(FreeplayCleanupRunTest, AFelledTreeGrowsAgainAndADraggedCarGoesBackOnceNobodyLooks)
+{
+    QOR::Game* game = StartOnSampleMap();
+    ASSERT_NE(game, nullptr);
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    EGenericObject* tree = mScene->GetGenericObject(400);
+    EGenericObject* car = mScene->GetGenericObject(410);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(U(car->GetName()), "ccar01");
+    const kit::Vector treeAt = tree->GetPosition();
+    const kit::Vector carAt = car->GetPosition();
+    LookDown(true);
+    ASSERT_TRUE(Seen(treeAt));
+    ASSERT_TRUE(Seen(carAt));
+
+    // the tree is felled towards the east and lies as a log
+    ASSERT_NE(tree->PushAction<EActionTreeChopped>(0, kit::Vector(1.0f, 0.0f, 0.0f)), nullptr);
+    for (int32_t tick = 0; tick < 400 && mScene->GetGenericObject(400) != nullptr; ++tick)
+    {
+        mTime.now += 0.05;
+        game->UpdateTick();
+    }
+    ASSERT_EQ(mScene->GetGenericObject(400), nullptr) << "the felled tree leaves the scene";
+    // the tree to grow again and the log to be taken away
+    ASSERT_EQ(freeplay->GetDestructionMarkers().size(), 2u);
+    const int32_t logId = freeplay->GetDestructionMarkers().back()->GetObjectId();
+    ASSERT_NE(mScene->GetGenericObject(logId), nullptr);
+
+    // a unit drags the car away down the road
+    freeplay->OnPulled(car);
+    car->SetPosition(kit::Vector(8600.0f, 2000.0f, 0.0f));
+    // dragging it on does not queue a second marker
+    freeplay->OnPulled(car);
+    ASSERT_EQ(freeplay->GetDestructionMarkers().size(), 3u);
+
+    // on screen nothing comes back before 40 s of visibility
+    const double start = mTime.now;
+    RunUntil(*game, start + 35.0);
+    EXPECT_EQ(freeplay->GetDestructionMarkers().size(), 3u);
+    EXPECT_FLOAT_EQ(car->GetPosition().x, 8600.0f);
+
+    // the camera turns away: all of it is put right at the next look
+    LookDown(false);
+    ASSERT_FALSE(Seen(treeAt));
+    RunUntil(*game, start + 50.0);
+    EXPECT_TRUE(freeplay->GetDestructionMarkers().empty());
+    EXPECT_EQ(mScene->GetGenericObject(logId), nullptr) << "the log is gone";
+    EXPECT_FLOAT_EQ(car->GetPosition().x, carAt.x);
+    EXPECT_FLOAT_EQ(car->GetPosition().y, carAt.y);
+    // a tree of the same prototype stands where the felled one stood
+    ASSERT_EQ(mScene->CountObjectsWithPrototype(BLWString(u"mod:Prototypes/Objects/Trees/tree01.k7p")), 1);
+    const EGenericObject* grown = nullptr;
+    mScene->ForEachActor(
+        [&grown](EActor* actor)
+        {
+            const EGenericObject* object = EActor::AsGenericObject(actor);
+            if (object != nullptr && object->GetPrototype() != nullptr &&
+                object->GetPrototype()->GetFileName().EqualsNoCase(
+                    u"mod:Prototypes/Objects/Trees/tree01.k7p"))
+                grown = object;
+        });
+    ASSERT_NE(grown, nullptr);
+    EXPECT_FLOAT_EQ(grown->GetPosition().x, treeAt.x);
+    EXPECT_FLOAT_EQ(grown->GetPosition().y, treeAt.y);
 }
 
 } // namespace freeplaycleanupruntest

@@ -13,6 +13,9 @@
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/freeplay/EWeatherStateMachine.h"
 #include "game/map/EPath.h"
+#include "game/map/ESpawnPoint.h"
+#include "game/map/ETrigger.h"
+#include "game/map/EVirtualObject.h"
 #include "game/missions/MissionHooks.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -32,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace freeplaycontrollertest
@@ -712,7 +716,14 @@ TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
 // two houses, three civilians with an empty name and three "Unnamed"
 // passers-by (a man, a woman and a kid); at the base (a house named
 // "home_base") an ambulance, a paramedic pair and an emergency doctor; a
-// land exit any vehicle leaves by. The generator below writes it with the
+// land exit any vehicle leaves by; for the clean-up after incidents a tree,
+// a spare car "ccar01", a car "vehicle_contam" and a gangsters' escape path
+// "escapepath1"; a train "train1" of a locomotive and two cars on the rail
+// path "train1" along the north, crossing 0 of a road with both gates,
+// their lights and areas and two "railtrigger_01" triggers; the depot's gate
+// "gate_depot" with its trigger; a spawn point "nomp_bus01" kept from
+// multiplayer games and a trigger "traffic_north". The generator below
+// writes it with the
 // program's own writers; the test starts a freeplay on it through the game.
 //
 // To regenerate it after an intended change of a format:
@@ -725,11 +736,18 @@ const SampleFile kSampleMapUses[] = {
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Prototypes/Objects/Samples/trafficlight.k7p", "data/data/prototypes/objects/samples/trafficlight.k7p"},
+    {"Models/Objects/trafficlight.model", "data/data/models/objects/trafficlight.model"},
+    {"Prototypes/Objects/Equipment/roadblock.k7p", "data/data/prototypes/objects/equipment/roadblock.k7p"},
+    {"Models/Objects/Equipment/roadblock.MODEL", "data/data/models/objects/equipment/roadblock.MODEL"},
 };
 constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
 constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
-// The passers-by of the medical incidents: a woman and a kid beside the
-// civilian man (the generator writes them with the prototype writer).
+// What the generator writes besides the map with the prototype writer: the
+// passers-by of the medical incidents (a woman and a kid beside the civilian
+// man), the ambulance service's people and the tree.
 const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Persons/Samples/civilian_woman.k7p",
      "data/data/prototypes/persons/samples/civilian_woman.k7p"},
@@ -738,6 +756,9 @@ const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
     // the paramedic pair's model: the stretcher sequence on the rig
     {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    // a tree tall enough to fall as a log
+    {"Prototypes/Objects/Trees/tree01.k7p", "data/data/prototypes/objects/trees/tree01.k7p"},
+    {"Models/Objects/Trees/tree01.MODEL", "data/data/models/objects/trees/tree01.MODEL"},
 };
 
 class FreeplaySampleMapTest : public KindTest
@@ -746,8 +767,8 @@ protected:
     void SetUp() override
     {
         KindTest::SetUp();
-        for (const char* folder :
-             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
+        for (const char* folder : {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples",
+                                   "Prototypes/Objects/Trees"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         CopyCommittedSamples(kSamplePassersBy);
         ScanCommittedSamples(kSampleMapUses);
@@ -820,6 +841,13 @@ protected:
         WriteData(kSamplePassersBy[4].mod, prototest::PersonGltf("paramedicput"));
         WriteMedic(kSamplePassersBy[2], u"Paramedics", true);
         WriteMedic(kSamplePassersBy[3], u"Emergency Doctor", false);
+        WriteData(kSamplePassersBy[6].mod, prototest::BoxGltf(40.0f, 40.0f, 300.0f));
+        {
+            EPrototype tree(0, BLWString(u""), BLWString(u"Tree"), Mod(kSamplePassersBy[5].mod));
+            tree.mModelName = BLWString(u"mod:Models/Objects/Trees/tree01.MODEL");
+            tree.mCollision = true;
+            ASSERT_TRUE(tree.Save());
+        }
         manager->ScanPrototypes();
         // the units take the commands of their prototypes
         ECommandManager::Create();
@@ -850,6 +878,24 @@ protected:
             {"Prototypes/Vehicles/Ambulance/rtw.k7p", 300, u"rtw", kit::Vector(5000, 3000, 0)},
             {"Prototypes/Persons/Samples/paramedics.k7p", 310, u"paramedics", kit::Vector(5300, 3100, 0)},
             {"Prototypes/Persons/Samples/doctor.k7p", 320, u"doctor", kit::Vector(5400, 3200, 0)},
+            // what the clean-up after incidents works on
+            {"Prototypes/Objects/Trees/tree01.k7p", 400, u"tree01", kit::Vector(2000, 6500, 0)},
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 410, u"ccar01", kit::Vector(7500, 2000, 0)},
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 420, u"vehicle_contam", kit::Vector(8000, 6500, 0)},
+            // the train on its rail along y 7000, heading west
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 500, u"train1", kit::Vector(9600, 7000, 0)},
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 510, u"train1", kit::Vector(9900, 7000, 0)},
+            {"Prototypes/Vehicles/Civil/civilcar.k7p", 520, u"train1", kit::Vector(10200, 7000, 0)},
+            // crossing 0 of the road at x 5000: gates and lights south (a)
+            // and north (b) of the rail
+            {"Prototypes/Objects/Equipment/roadblock.k7p", 530, u"railgate_a01", kit::Vector(4850, 6750, 0)},
+            {"Prototypes/Objects/Equipment/roadblock.k7p", 540, u"railgate_b01", kit::Vector(5150, 7250, 0)},
+            {"Prototypes/Objects/Samples/trafficlight.k7p", 550, u"railgatelight_a01",
+             kit::Vector(4750, 6700, 0)},
+            {"Prototypes/Objects/Samples/trafficlight.k7p", 560, u"railgatelight_b01",
+             kit::Vector(5250, 7300, 0)},
+            // the depot's gate beside the base
+            {"Prototypes/Objects/Equipment/roadblock.k7p", 570, u"gate_depot", kit::Vector(5600, 1600, 0)},
         };
         for (const Placed& p : placed)
         {
@@ -873,10 +919,72 @@ protected:
         auto* street = new EPath();
         ASSERT_EQ(mScene->AddActor(street, false), street);
         street->SetName(BLWString(u"street01"));
-        street->GetLane().AddPoint(kit::Vector(1000, 4000, 0), false);
-        street->GetLane().AddPoint(kit::Vector(9000, 4000, 0), false);
-        street->GetOppositeLane().AddPoint(kit::Vector(9000, 4100, 0), false);
-        street->GetOppositeLane().AddPoint(kit::Vector(1000, 4100, 0), false);
+        // a map keeps a path's centre line; the lanes are made from it
+        street->GetCentreLine().AddPoint(kit::Vector(1000, 4050, 0), false);
+        street->GetCentreLine().AddPoint(kit::Vector(9000, 4050, 0), false);
+        street->UpdateWidths(true);
+        auto* escape = new EPath();
+        ASSERT_EQ(mScene->AddActor(escape, false), escape);
+        escape->SetName(BLWString(u"escapepath1"));
+        escape->GetCentreLine().AddPoint(kit::Vector(1500, 1500, 0), false);
+        escape->GetCentreLine().AddPoint(kit::Vector(700, 1500, 0), false);
+        escape->UpdateWidths(true);
+        auto* rail = new EPath();
+        ASSERT_EQ(mScene->AddActor(rail, false), rail);
+        rail->SetName(BLWString(u"train1"));
+        rail->mCollisionMode = 1;
+        rail->GetCentreLine().AddPoint(kit::Vector(9500, 7000, 0), false);
+        rail->GetCentreLine().AddPoint(kit::Vector(500, 7000, 0), false);
+        rail->UpdateWidths(true);
+        // a square outline of the half size around the point
+        auto square = [](EPolygon& outline, float x, float y, float half)
+        {
+            outline.SetRecordUndo(false);
+            for (const auto& [dx, dy] : {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}})
+                outline.AddPoint(x + dx, y + dy, 0.0f, false);
+        };
+        for (const auto& [name, y] :
+             {std::pair{u"railgatearea_a01", 6750.0f}, {u"railgatearea_b01", 7250.0f}})
+        {
+            auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+            ASSERT_NE(area, nullptr);
+            area->SetName(BLWString(name));
+            area->SetTerrainType(BLString("Road"));
+            EPolygon outline;
+            square(outline, 5000.0f, y, 150.0f);
+            area->SetOutline(outline);
+            area->RebuildVolume();
+        }
+        struct Zone
+        {
+            const char16_t* name;
+            float x;
+            float y;
+            int32_t detect;
+        };
+        const Zone zones[] = {
+            {u"railtrigger_01", 5000.0f, 6400.0f, ETrigger::kDetectPersons},
+            {u"railtrigger_01", 5000.0f, 7600.0f, ETrigger::kDetectPersons},
+            {u"gate_depot", 5600.0f, 1600.0f, ETrigger::kDetectPersons | ETrigger::kDetectVehicles},
+            {u"traffic_north", 3000.0f, 4000.0f, ETrigger::kDetectVehicles},
+        };
+        for (const Zone& zone : zones)
+        {
+            auto* trigger = static_cast<ETrigger*>(mScene->CreateTrigger());
+            ASSERT_NE(trigger, nullptr);
+            trigger->SetName(BLWString(zone.name));
+            trigger->mDetectFlags = zone.detect;
+            EPolygon outline;
+            square(outline, zone.x, zone.y, 150.0f);
+            trigger->SetOutline(outline);
+            trigger->SetHeight(300.0f);
+            trigger->RebuildVolume();
+        }
+        auto* nomp = static_cast<ESpawnPoint*>(mScene->CreateSpawnPoint());
+        ASSERT_NE(nomp, nullptr);
+        nomp->SetName(BLWString(u"nomp_bus01"));
+        nomp->SetPositionRaw(kit::Vector(9000, 1000, 0));
+        nomp->SetActive(true, true);
         ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
     }
 };
