@@ -5,12 +5,17 @@
 
 #include "../objects/KindTestFixture.h"
 #include "MissionFrames.h"
+#include "audio/EMusicManager.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
 #include "game/map/EPath.h"
 #include "game/map/ESpawnPoint.h"
 #include "game/map/EVirtualObject.h"
 #include "game/missions/EMission02.h"
 #include "game/missions/MissionFactory.h"
+#include "game/missions/MissionHooks.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -18,6 +23,9 @@
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EPrototypeFireChild.h"
@@ -35,9 +43,13 @@
 // fire objects are "FireObject1" to "FireObject5", props with one fire
 // object, the sample shed as every open house, civilians as the named
 // persons (the roof persons on the ground at their roof houses' middles:
-// the map's persons stand on the ground), a police officer, the squad
-// vehicles of the sample set, the evacuation and convoy spawn points with
-// their paths, the barricade area and the camera markers. To regenerate it after an intended change of a
+// the map's persons stand on the ground), one unit of each kind the mission
+// counts (a doctor and a firefighter are civilians made squad members with
+// their command, the paramedic by its prototype, the police officer with
+// the road block), the squad vehicles of the sample set with the town's own
+// vehicles of the other counted types, three hidden reserve vehicles, the
+// evacuation spawn points and the convoy's truck spawn point with their
+// paths, the barricade area and the camera markers. To regenerate it after an intended change of a
 // format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission02Map*'
 
@@ -58,11 +70,33 @@ constexpr const char* kTownProp = "Prototypes/Objects/Samples/townprop.k7p";
 constexpr const char* kTownPerson = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kTownOfficer = "Prototypes/Persons/Police/officer.k7p";
 constexpr const char* kTownShed = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
+constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
+
+// The town's own vehicles: the counted types the sample set lacks, and the
+// convoy's truck.
+struct TownVehicle
+{
+    const char* file;
+    const char16_t* title;
+    int32_t type;
+};
+const TownVehicle kTownVehicleKinds[] = {
+    {"Prototypes/Vehicles/Town/nef.k7p", u"Town NEF", 21},
+    {"Prototypes/Vehicles/Town/rw.k7p", u"Town RW", 7},
+    {"Prototypes/Vehicles/Town/asf.k7p", u"Town ASF", 4},
+    {"Prototypes/Vehicles/Town/bh.k7p", u"Town BH", 102},
+    {"Prototypes/Vehicles/Town/truck.k7p", u"Town truck", 0},
+};
 
 // What the generator writes.
 const SampleFile kTownMade[] = {
     {kTownBlock, "data/data/prototypes/houses/samples/townblock.k7p"},
     {kTownProp, "data/data/prototypes/objects/samples/townprop.k7p"},
+    {kTownVehicleKinds[0].file, "data/data/prototypes/vehicles/town/nef.k7p"},
+    {kTownVehicleKinds[1].file, "data/data/prototypes/vehicles/town/rw.k7p"},
+    {kTownVehicleKinds[2].file, "data/data/prototypes/vehicles/town/asf.k7p"},
+    {kTownVehicleKinds[3].file, "data/data/prototypes/vehicles/town/bh.k7p"},
+    {kTownVehicleKinds[4].file, "data/data/prototypes/vehicles/town/truck.k7p"},
     {kTownMap, "data/data/maps/samples/mission02.k7m"},
 };
 // The committed samples the town uses besides.
@@ -89,6 +123,23 @@ const SampleFile kTownUsed[] = {
     {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
     {"Prototypes/Vehicles/Ambulance/rhc.k7p", "data/data/prototypes/vehicles/ambulance/rhc.k7p"},
     {"specs/missions/mission02.xml", "data/data/specs/missions/mission02.xml"},
+    {kTownParamedic, "data/data/prototypes/persons/samples/paramedic.k7p"},
+    {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+};
+// The unit kinds the mission counts: the command each is given (the
+// paramedic is one by its prototype).
+struct TownUnit
+{
+    const char16_t* name;
+    const char* prototype;
+    const char* command;
+};
+const TownUnit kTownUnits[] = {
+    {u"doctor", kTownPerson, "Heal"},
+    {u"paramedic", kTownParamedic, nullptr},
+    {u"officer", kTownOfficer, "UseRoadBlock"},
+    {u"firefighter", kTownPerson, "Extinguish"},
 };
 
 const char16_t* const kTownHouses[] = {u"maxlib",
@@ -176,10 +227,21 @@ protected:
     void SetUp() override
     {
         KindTest::SetUp();
-        for (const char* folder : {"Maps/Samples", "Prototypes/Houses/Samples", "Prototypes/Objects/Samples",
-                                   "Prototypes/OpenHouses/Samples", "specs/missions"})
+        for (const char* folder :
+             {"Maps/Samples", "Prototypes/Houses/Samples", "Prototypes/Objects/Samples",
+              "Prototypes/OpenHouses/Samples", "specs/missions", "Prototypes/Vehicles/Town"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         ScanCommittedSamples(kTownUsed);
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+            ECommandManager::Create();
+        for (const char* name : {"Heal", "UseRoadBlock", "Extinguish", "Cool"})
+        {
+            if (ECommandManager::GetInstance()->Find(name) == nullptr)
+                new ECommand(name); // the manager owns it
+        }
+        EMusicManager::Create();
+        GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
         ERouteFinder::Create();
         MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
         SetCoreTimeSource(&mTime);
@@ -191,6 +253,9 @@ protected:
         if (QOR::Game* game = QOR::Game::GetInstance())
             game->SetMission(nullptr);
         EMission::SetHintDisplay(nullptr);
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        EMusicManager::Destroy();
         SetCoreTimeSource(nullptr);
         MissionFactory::Clear();
         mScene->Clear();
@@ -198,6 +263,8 @@ protected:
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
         KindTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
     }
 
     void MakePrototypes()
@@ -221,6 +288,23 @@ protected:
         fire->mId = 1;
         prop.AddFireChild(std::move(fire));
         ASSERT_TRUE(prop.Save());
+
+        PhysicsGeom body;
+        body.mClass = 1;
+        body.mSize[0] = 500.0f;
+        body.mSize[1] = 240.0f;
+        body.mSize[2] = 160.0f;
+        body.mPosition[2] = 80.0f;
+        for (const TownVehicle& kind : kTownVehicleKinds)
+        {
+            EVehiclePrototype vehicle(BLWString(u""), BLWString(kind.title), Mod(kind.file));
+            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mMaterial = BLString("Metal");
+            vehicle.mTaskType = kind.type;
+            vehicle.mPassengerCount = 2;
+            vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            ASSERT_TRUE(vehicle.Save());
+        }
     }
 
     void MakeMap()
@@ -262,10 +346,32 @@ protected:
         const kit::Vector roof2 = TownSpot(0, 3);
         place(kTownPerson, u"06_persononroof01", roof1);
         place(kTownPerson, u"06_persononroof02", roof2);
-        place(kTownOfficer, u"officer", TownSpot(3, index++));
+        for (const TownUnit& unit : kTownUnits)
+        {
+            auto* person = static_cast<EPerson*>(place(unit.prototype, unit.name, TownSpot(3, index++)));
+            ASSERT_NE(person, nullptr);
+            int32_t squad = kPersonRoleSquad;
+            person->SetRole(squad);
+            if (unit.command != nullptr && !person->HasCommand(BLString(unit.command)))
+                person->AssignCommand(BLString(unit.command), 1);
+        }
         index = 0;
         for (const char* file : kTownVehicles)
             place(file, u"unit", TownSpot(4, 2 * index++));
+        for (const TownVehicle& kind : kTownVehicleKinds)
+        {
+            if (kind.type != 0)
+                place(kind.file, u"unit", TownSpot(4, 2 * index++));
+        }
+        // the reserves wait hidden for the supplies: police, doctor and
+        // ambulance
+        for (const char* file : {"Prototypes/Vehicles/Police/stw.k7p", kTownVehicleKinds[0].file,
+                                 "Prototypes/Vehicles/Ambulance/rtw.k7p"})
+        {
+            auto* reserve = static_cast<EVehicle*>(place(file, u"reserve", TownSpot(4, 2 * index++)));
+            ASSERT_NE(reserve, nullptr);
+            reserve->mStayAtStart = 1;
+        }
 
         index = 0;
         std::vector<EPath*> paths;
@@ -299,6 +405,14 @@ protected:
                 point->AddEntry(civilian, 1.0f);
                 point->SetEscapePath(paths[0]);
                 point->mInterval = 2.0f;
+                point->mIntervalVariation = 0.0f;
+            }
+            else
+            {
+                // the convoy's trucks, one a second
+                point->mCategory = ESpawnPoint::kCategoryVehicle;
+                point->AddEntry(prototypes->GetPrototype(Mod(kTownVehicleKinds[4].file)), 1.0f);
+                point->mInterval = 1.0f;
                 point->mIntervalVariation = 0.0f;
             }
             point->SetActive(false, true);
@@ -357,6 +471,8 @@ protected:
 
     StepTime mTime;
     std::vector<std::string> mHints;
+    std::vector<int32_t> mResults;
+    bool mOwnsCommands = false;
 };
 
 TEST_F(Mission02MapTest, TheCommittedMapIsWhatTheWritersWrite)
@@ -430,12 +546,19 @@ TEST_F(Mission02MapTest, OnTheSampleTownTheMissionBindsEveryName)
     EXPECT_EQ(m->mIllPersons.size(), 3u);
     EXPECT_EQ(m->mOldStateObjects.size(), 1u);
     EXPECT_EQ(m->mNewStateObjects.size(), 3u);
-    // the sample set's squad vehicles: ambulance, turntable ladder, the two
-    // police kinds
-    EXPECT_EQ(m->mVehicleCount24, 1);
-    EXPECT_EQ(m->mVehicleCount6, 1);
-    EXPECT_EQ(m->mVehicleCount16, 1);
-    EXPECT_EQ(m->mVehicleCount17, 1);
+    // one vehicle of each counted type, and the police and ambulance
+    // reserves besides
+    for (int32_t count :
+         {m->mVehicleCount6, m->mVehicleCount7, m->mVehicleCount16, m->mVehicleCount4, m->mVehicleCount102})
+        EXPECT_EQ(count, 1);
+    EXPECT_EQ(m->mVehicleCount21, 2);
+    EXPECT_EQ(m->mVehicleCount24, 2);
+    EXPECT_EQ(m->mVehicleCount17, 2);
+    // one unit of each kind
+    EXPECT_EQ(m->mDoctorCount, 1);
+    EXPECT_EQ(m->mParamedicCount, 1);
+    EXPECT_EQ(m->mPoliceCount, 1);
+    EXPECT_EQ(m->mFiremanCount, 1);
     // the committed parameter file
     EXPECT_EQ(m->mPeoplePerEvacHouse, 3);
     EXPECT_FLOAT_EQ(m->mSpark01Time, 8.0f);
