@@ -8,6 +8,7 @@
 #include "audio/EMusicManager.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/map/EPath.h"
@@ -232,13 +233,12 @@ protected:
               "Prototypes/OpenHouses/Samples", "specs/missions", "Prototypes/Vehicles/Town"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         ScanCommittedSamples(kTownUsed);
+        // the units take their commands by name; orders run the real ones
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
-            ECommandManager::Create();
-        for (const char* name : {"Heal", "UseRoadBlock", "Extinguish", "Cool"})
         {
-            if (ECommandManager::GetInstance()->Find(name) == nullptr)
-                new ECommand(name); // the manager owns it
+            ECommandManager::Create();
+            ECommandManager::GetInstance()->CreateAll();
         }
         EMusicManager::Create();
         GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
@@ -456,6 +456,16 @@ protected:
         FramesUntil(
             game, [mission] { return !mission->GetCutsceneController().IsCutsceneRunning(); }, 4000);
         ASSERT_FALSE(mission->GetCutsceneController().IsCutsceneRunning());
+    }
+    // The unit alone selected, the command issued at the target as a click
+    // issues it.
+    bool Order(QOR::Game* game, EGenericObject* unit, const char* command, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
+        return order != nullptr && game->IssueCommand(order, target, 0, false, true);
     }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
@@ -713,6 +723,139 @@ TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
     // the frames go on without the person
     for (int32_t frame = 0; frame < 20; ++frame)
         Frame(game);
+}
+
+TEST_F(Mission02MapTest, TheWinRunCuresTheIllStartsTheSourceFireAndWaitsForTheConvoy)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    // an ill person falls ill on the illness timer
+    FramesUntil(
+        game, [m] { return m->mContaminatedTotal == 1; }, 2000);
+    ASSERT_EQ(m->mContaminatedTotal, 1);
+    EPerson* ill = nullptr;
+    for (const EMission02::IllPerson& record : m->mIllPersons)
+    {
+        if (record.mUsed)
+            ill = mScene->GetPerson(record.mPerson);
+    }
+    ASSERT_NE(ill, nullptr);
+    FramesUntil(
+        game, [m] { return m->GetCounter("Contaminated Persons") == 1; }, 40);
+    Frame(game);
+    EXPECT_FALSE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
+    // the doctor is ordered to the contaminated person, then cures it
+    EPerson* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+    ASSERT_NE(doctor, nullptr);
+    EXPECT_TRUE(Order(game, doctor, "Heal", ill));
+    EXPECT_TRUE(m->mHealContaminatedOrdered);
+    ill->Decontaminate(EMission02::kContaminationBiological);
+    FramesUntil(
+        game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")); }, 40);
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")));
+    EXPECT_FALSE(m->mOutroStarted);
+
+    // the source fire: objective 3, then the outro and its convoy
+    ASSERT_TRUE(m->IgniteFireObjectByName(Named(u"maxlib", kActorHouse), u"FireObject1"));
+    Frame(game);
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_03")));
+    EXPECT_TRUE(m->mOutroStarted);
+    EXPECT_TRUE(m->GetCutsceneController().IsCutsceneRunning());
+    const int32_t toSixth = FramesUntil(
+        game, [m] { return m->mConvoyCount == 6; }, 400);
+    EXPECT_EQ(m->mConvoyCount, 6);
+    EXPECT_GE(toSixth, 100);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_23"), 1);
+    EXPECT_EQ(m->mCutsceneState, 7);
+    EXPECT_TRUE(mResults.empty());
+    // the file's three seconds later the mission is won
+    const int32_t toWin = FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_GE(toWin, 55);
+    EXPECT_LE(toWin, 65);
+    EXPECT_FLOAT_EQ(script::GetMusicLevel(), 0.6f);
+}
+
+TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t reason;
+        const char* text;
+        const char* video;
+    };
+    const Case cases[] = {
+        {"the injured doctor was the last of its kind", 1, "TOO_MANY_UNITS_INJURED", "SUPERV_M02_FAIL01"},
+        {"five civil deaths", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01"},
+        {"the last vehicle of a type destroyed", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED", "SUPERV_M02_FAIL02"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mResults.clear();
+        QOR::Game* game = LoadAndStart();
+        ASSERT_NE(game, nullptr);
+        auto* m = static_cast<EMission02*>(game->GetMission());
+        RunIntro(game, m);
+        for (int32_t frame = 0; frame < 20; ++frame)
+            Frame(game);
+        ASSERT_TRUE(mResults.empty());
+        if (c.reason == 1)
+        {
+            auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+            ASSERT_NE(doctor, nullptr);
+            doctor->Injure(0, false, -1);
+            EXPECT_EQ(m->mDoctorCount, 0);
+        }
+        else if (c.reason == 2)
+        {
+            // the ill persons and the hidden victims die one after another
+            int32_t died = 0;
+            for (const char16_t* name : {u"ill", u"ill", u"ill", u"s2_victim02", u"s2_08_victim01"})
+            {
+                auto* person = static_cast<EPerson*>(Named(name, kActorPerson));
+                ASSERT_NE(person, nullptr);
+                person->SetName(BLWString(u"dead"));
+                person->InjureBy(0, nullptr);
+                ++died;
+                FramesUntil(
+                    game, [m, died] { return m->GetCounter("Civil deaths") == died; }, 10);
+                EXPECT_EQ(m->GetCounter("Civil deaths"), died);
+                EXPECT_EQ(mResults.empty(), died < 5) << died;
+            }
+        }
+        else
+        {
+            // the town's own airlift helicopter is the only one
+            EVehicle* airlift = nullptr;
+            const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
+            for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr;
+                 node = vehicles->Next(node))
+            {
+                EVehicle* vehicle = mScene->GetVehicle(node->mKey);
+                if (vehicle != nullptr && vehicle->GetFunctionType() == 102)
+                    airlift = vehicle;
+            }
+            ASSERT_NE(airlift, nullptr);
+            EXPECT_TRUE(airlift->Explode());
+            EXPECT_EQ(m->mVehicleCount102, 0);
+        }
+        FramesUntil(
+            game, [this] { return !mResults.empty(); }, 40);
+        EXPECT_EQ(mResults, std::vector<int32_t>{2});
+        EXPECT_EQ(m->mFailReason, c.reason);
+        EXPECT_EQ(m->GetFailReasonText(), BLString(c.text));
+        EXPECT_EQ(TownText(m->GetFailVideo()), c.video);
+        EXPECT_FLOAT_EQ(script::GetMusicLevel(), 0.5f);
+        game->SetMission(nullptr);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
 }
 
 } // namespace mission02maptest
