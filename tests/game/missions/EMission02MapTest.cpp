@@ -25,11 +25,13 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/scene/ScenePartHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EPrototypeFireChild.h"
+#include "ge_baselib/EArchive.h"
 #include "render/CoreTime.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,7 @@ protected:
         EMission::SetHintDisplay(nullptr);
         GetSessionHooks() = SessionHooks();
         GetMissionHooks() = MissionHooks();
+        GetScenePartHooks() = ScenePartHooks();
         EMusicManager::Destroy();
         SetCoreTimeSource(nullptr);
         MissionFactory::Clear();
@@ -856,6 +859,58 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         mScene->Clear();
         QOR::Game::Destroy();
     }
+}
+
+TEST_F(Mission02MapTest, ASaveGameKeepsWhatTheHangingPersonAndTheTimersNeed)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    m->RevealHangingPerson(1);
+    const int32_t hangingId = m->mHangingPersonIds[0];
+    EPerson* hanging = mScene->GetPerson(hangingId);
+    ASSERT_NE(hanging, nullptr);
+    ASSERT_EQ(hanging->GetScriptState(), 1);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame(game);
+    // the world's other parts are the program's business: tags stand in
+    ScenePartHooks& parts = GetScenePartHooks();
+    for (SceneArchivePart* part : {&parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
+        *part = {[](EArchive* archive) { return archive->WriteInt(7) > 0; },
+                 [](EArchive* archive)
+                 {
+                     int32_t tag = 0;
+                     return archive->ReadInt(&tag) == 4 && tag == 7;
+                 }};
+    // the campaign names the mission the save game holds
+    GetSessionHooks().campaignCurrentMission = [] { return EMission02::kMissionNumber; };
+    ASSERT_TRUE(SaveGame(OsPath("town.vsg"), nullptr));
+
+    // the saved game comes back in place of the running one
+    mConsole->Forget();
+    ASSERT_TRUE(LoadGame(OsPath("town.vsg"))) << ::testing::PrintToString(mConsole->Lines());
+    game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    auto* loaded = dynamic_cast<EMission02*>(game->GetMission());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mHangingPersonIds[0], hangingId);
+    EXPECT_TRUE(loaded->mPendingHint20);
+    EXPECT_EQ(loaded->mDoctorCount, 1);
+    hanging = mScene->GetPerson(hangingId);
+    ASSERT_NE(hanging, nullptr);
+    EXPECT_FALSE(hanging->IsHidden());
+    // the state word comes back with the person, and the fall-down timer
+    // with the mission: the person still falls and is let go
+    EXPECT_EQ(hanging->GetScriptState(), 1);
+    ASSERT_TRUE(loaded->GetTimers().IsRunning(BLString("Timer_HangingPerson01FallDown")));
+    mHints.clear();
+    FramesUntil(
+        game, [this] { return std::count(mHints.begin(), mHints.end(), "HINT_M02_22") > 0; }, 1400);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_22"), 1);
+    EXPECT_EQ(hanging->GetScriptState(), 2);
+    EXPECT_EQ(hanging->GetHoldCount(), 0);
+    EXPECT_TRUE(mResults.empty());
 }
 
 } // namespace mission02maptest
