@@ -74,12 +74,12 @@ void EMission02::UpdateContaminatedObjective()
     objectives.SetTarget(id, mContaminatedTotal);
     if (!objectives.IsSet(id) && contaminated == 0)
     {
-        PlaySupervisor(BLWString(u"HINT_M02_OBJ_01"));
+        Hint(u"HINT_M02_OBJ_01");
         objectives.Set(id, true);
     }
     else if (objectives.IsSet(id) && contaminated != 0)
     {
-        PlaySupervisor(BLWString(u"HINT_M02_OBJ_02"));
+        Hint(u"HINT_M02_OBJ_02");
         objectives.Set(id, false);
     }
 }

@@ -1350,7 +1350,9 @@ TEST_F(Mission02Test, TheObjectivesFollowTheCountersAndGoBackWhenNewCasesAppear)
     EXPECT_TRUE(injured->IsDone());
     EXPECT_EQ(injured->GetCount(), 4);
     EXPECT_TRUE(contaminated->IsDone());
-    EXPECT_EQ(mSupervisor, (std::vector<std::string>{"HINT_M02_OBJ_03", "HINT_M02_OBJ_01"}));
+    // objective 2 speaks through the supervisor, objective 1 as a hint
+    EXPECT_EQ(mSupervisor, std::vector<std::string>{"HINT_M02_OBJ_03"});
+    EXPECT_EQ(HintCount("HINT_M02_OBJ_01"), 1);
 
     // a new contamination: objective 1 waits one step, then goes back
     mSupervisor.clear();
@@ -1365,7 +1367,8 @@ TEST_F(Mission02Test, TheObjectivesFollowTheCountersAndGoBackWhenNewCasesAppear)
     m.GetResult();
     EXPECT_FALSE(contaminated->IsDone());
     EXPECT_EQ(contaminated->GetTarget(), 3);
-    EXPECT_EQ(mSupervisor, (std::vector<std::string>{"HINT_M02_OBJ_04", "HINT_M02_OBJ_02"}));
+    EXPECT_EQ(mSupervisor, std::vector<std::string>{"HINT_M02_OBJ_04"});
+    EXPECT_EQ(HintCount("HINT_M02_OBJ_02"), 1);
 }
 
 TEST_F(Mission02Test, TheWinComesOnlyAfterTheConvoyAndTheFinishTimer)
