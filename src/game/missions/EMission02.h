@@ -10,7 +10,9 @@
 // identifier; every use looks the object up again and skips the step when
 // it is gone. The incidents answer the world's own notices (a fire object
 // that ignites, an object that burns down, actions, tags, spawned persons,
-// commands) and live in EMission02_Incidents.cpp. Main thread only.
+// commands) and live in EMission02_Incidents.cpp with the timer dispatcher;
+// the result, the casualties and the supplies in EMission02_Result.cpp; the
+// cutscenes and the convoy in EMission02_Cutscenes.cpp. Main thread only.
 
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLWString.h"

@@ -1,7 +1,8 @@
 // Mission 2's cutscenes: the intro that Start begins, the two station
 // buildings and the old house that the fires begin, and the outro with the
 // convoy; mCutsceneState ties each camera flight to its next step. Also the
-// hints at every cutscene's end and the dispatcher of the elapsed timers.
+// hints at every cutscene's end. The timers that end their steps are
+// dispatched with the others in EMission02_Incidents.cpp.
 
 #include "game/missions/EMission02.h"
 
