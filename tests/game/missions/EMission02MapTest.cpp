@@ -46,7 +46,8 @@
 // fire objects are "FireObject1" to "FireObject5", props with one fire
 // object, the sample shed as every open house, civilians as the named
 // persons (the roof persons on the ground at their roof houses' middles:
-// the map's persons stand on the ground), one unit of each kind the mission
+// the map's persons stand on the ground; the old house's two victims
+// injured), one unit of each kind the mission
 // counts (a doctor and a firefighter are civilians made squad members with
 // their command, the paramedic by its prototype, the police officer with
 // the road block), the squad vehicles of the sample set with the town's own
@@ -343,7 +344,14 @@ protected:
             place(kTownShed, name, TownSpot(2, index++));
         index = 0;
         for (const char16_t* name : kTownPersons)
-            place(kTownPerson, name, TownSpot(3, index++));
+        {
+            auto* person = static_cast<EPerson*>(place(kTownPerson, name, TownSpot(3, index++)));
+            ASSERT_NE(person, nullptr);
+            // the old house's victims lie injured in it until it explodes
+            if (BLWString(name).EqualsNoCase(BLWString(u"s2_08_victim01")) ||
+                BLWString(name).EqualsNoCase(BLWString(u"s2_victim02")))
+                person->mLifeState = kPersonInjured;
+        }
         // the roof persons stand on their roof houses
         const kit::Vector roof1 = TownSpot(0, 11);
         const kit::Vector roof2 = TownSpot(0, 3);
@@ -567,6 +575,8 @@ TEST_F(Mission02MapTest, OnTheSampleTownTheMissionBindsEveryName)
     EXPECT_EQ(m->mVehicleCount21, 2);
     EXPECT_EQ(m->mVehicleCount24, 2);
     EXPECT_EQ(m->mVehicleCount17, 2);
+    // the injured victims are hidden: they do not count yet
+    EXPECT_EQ(m->mExtraInjured, 0);
     // one unit of each kind
     EXPECT_EQ(m->mDoctorCount, 1);
     EXPECT_EQ(m->mParamedicCount, 1);
@@ -759,6 +769,25 @@ TEST_F(Mission02MapTest, TheWinRunCuresTheIllStartsTheSourceFireAndWaitsForTheCo
         game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")); }, 40);
     EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
     EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")));
+    EXPECT_FALSE(m->mOutroStarted);
+
+    // a roof person is hurt: objective 2 waits until it has been carried
+    // off (the ambulance's trip is not this test's business)
+    auto* hurt = static_cast<EPerson*>(Named(u"06_persononroof01", kActorPerson));
+    ASSERT_NE(hurt, nullptr);
+    hurt->Injure(0, true, -1);
+    FramesUntil(
+        game, [m] { return !m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")); }, 40);
+    const MissionObjective* injured = m->GetObjectives().Find(BLString("M02_OBJECTIVE_02"));
+    ASSERT_NE(injured, nullptr);
+    EXPECT_FALSE(injured->IsDone());
+    EXPECT_EQ(injured->GetCount(), 0);
+    EXPECT_EQ(injured->GetTarget(), 1);
+    mScene->DeleteActor(hurt);
+    FramesUntil(
+        game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")); }, 40);
+    EXPECT_EQ(injured->GetCount(), 1);
+    EXPECT_TRUE(injured->IsDone());
     EXPECT_FALSE(m->mOutroStarted);
 
     // the source fire: objective 3, then the outro and its convoy
