@@ -10,7 +10,9 @@
 // identifier; every use looks the object up again and skips the step when
 // it is gone. The incidents answer the world's own notices (a fire object
 // that ignites, an object that burns down, actions, tags, spawned persons,
-// commands) and live in EMission02_Incidents.cpp. Main thread only.
+// commands) and live in EMission02_Incidents.cpp with the timer dispatcher;
+// the result, the casualties and the supplies in EMission02_Result.cpp; the
+// cutscenes and the convoy in EMission02_Cutscenes.cpp. Main thread only.
 
 #include "game/missions/EMission.h"
 #include "ge_baselib/BLWString.h"
@@ -73,8 +75,24 @@ public:
     void OnStarted() override;
     void Tick() override { EMission::Tick(); }
     float GetRatingFactor() override { return 1.0f; }
-    // The intro's flight is over (EMission02_Cutscenes.cpp).
+    // Result, fail texts and the result video, each step after the tick.
+    int32_t GetResult() override;
+    BLString GetFailReasonText() override;
+    BLWString GetFailVideo() override;
+    BLWString GetResultVideo(const MissionRating& rating) override;
+    // The camera flights of the cutscenes by mCutsceneState, the hints at
+    // every cutscene's end and the convoy of the outro
+    // (EMission02_Cutscenes.cpp).
     bool OnCameraPathFinished() override;
+    void OnCutsceneEnd() override;
+    void OnSpawnedVehicle(EVehicle* vehicle, const BLWString* pathName) override;
+    // Casualties count the units and vehicles down and send the supplies.
+    void OnPersonInjured(EGenericObject* person) override;
+    void OnPersonDied(EPerson* person) override;
+    void OnContaminated(EPerson* person, int32_t kind) override;
+    void OnVehicleDestroyed(EVehicle* vehicle) override;
+    void OnPersonEnergyLow1(EGenericObject* person) override;
+    void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) override;
     int32_t OnActionStart(const char* className, const EActionInfo& info) override;
     int32_t OnActionFinished(const char* className, const EActionInfo& info) override;
     int32_t OnActionAborted(const char* className, const EActionInfo& info) override
@@ -87,7 +105,7 @@ public:
     void OnCommandAfter(const BLString& command, EGenericObject* unit, EGenericObject* target) override;
     bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target) override;
     bool IsCommandAvailable(const BLString& command, EGenericObject* unit) override;
-    // The incident timers: sparks, meows, illness, the hanging persons.
+    // Every elapsed timer to its step; other names do nothing.
     void OnTimer(const char* name, float interval) override;
     void OnSpawnedPerson(EPerson* person, const BLWString* pathName) override;
     bool CanIgnite(EGenericObject* owner, EFireObject* fire) override;
@@ -114,6 +132,14 @@ public:
     // camera flights of the cutscenes (EMission02_Cutscenes.cpp).
     void StartStationCutscene(int32_t which);
     void StartExplosionCutscene();
+    // The station's waiting timer ran out.
+    void EndStationCutscene(int32_t which);
+    // The camera arrived at the old house: the blast.
+    void ExplodeOldHouse();
+    // While the screen is black the old house becomes the burning ruin.
+    void SwapOldHouseForRuin();
+    // All three objectives are done: the convoy arrives.
+    void StartOutro();
 
     // ==== Members, in the order of the save record ====
     // saved: parameters
@@ -305,6 +331,11 @@ private:
     void RevealPerson04();
     void StartTimer(const char* name, float seconds);
     void Hint(const char16_t* name) { PlayHint(BLWString(name)); }
+    static void SetMusicLevel(float level);
+    // The result's objective steps.
+    void UpdateInjuredObjective();
+    void UpdateContaminatedObjective();
+    void SendSupply(const char16_t* hint, int32_t functionType);
 
     // Look-ups; null when the object is gone or the identifier is -1.
     static EGenericObject* ObjectById(int32_t id);

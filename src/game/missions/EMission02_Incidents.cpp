@@ -829,7 +829,53 @@ void EMission02::OnTimer(const char* name, float interval)
             return;
         }
     }
-    if (timer == "Timer_CatMeowsTimer")
+    const bool noneEvacuated = !mEvac1Done && !mEvac2Done && !mEvac3Done && !mEvac4Done;
+    if (timer == "Timer_Hint03")
+    {
+        if (noneEvacuated)
+            Hint(u"HINT_M02_03");
+    }
+    else if (timer == "Timer_Hint04")
+    {
+        if (noneEvacuated)
+            Hint(u"HINT_M02_04");
+    }
+    else if (timer == "Timer_Hint09")
+    {
+        if (!mShearsFetched)
+        {
+            Hint(u"HINT_M02_09");
+            StartTimer("Timer_Hint10", mHint10Time);
+        }
+    }
+    else if (timer == "Timer_Hint10")
+    {
+        if (!mShearsFetched)
+            Hint(u"HINT_M02_10");
+    }
+    else if (timer == "Timer_Hint13")
+    {
+        if (!mBuilding04Secured)
+            Hint(u"HINT_M02_13");
+    }
+    else if (timer == "Timer_Hint14")
+    {
+        if (!mRoofPersonAirlifted)
+            Hint(u"HINT_M02_14");
+    }
+    else if (timer == "Timer_Hint24")
+    {
+        if (!mHealContaminatedOrdered)
+        {
+            Hint(u"HINT_M02_24");
+            mHealContaminatedOrdered = true;
+        }
+    }
+    else if (timer == "Cutscene_Station9_01_WaitingTimer" || timer == "Cutscene_Station9_02_WaitingTimer")
+    {
+        EndStationCutscene(timer == "Cutscene_Station9_01_WaitingTimer" ? 1 : 2);
+    }
+    else if (timer == "Timer_CatMeowsTimer")
     {
         CatMeows();
     }
@@ -855,5 +901,19 @@ void EMission02::OnTimer(const char* name, float interval)
     else if (timer == "Cutscene_Station9_02_PersonWillBeVisibleTimer")
     {
         RevealHangingPerson(2);
+    }
+    else if (timer == "Timer_MissionFinishedTimer")
+    {
+        // the next result check wins the mission
+        mMissionFinished = true;
+    }
+    else if (timer == "Cutscene_ExplodingHouse_WaitingTimer")
+    {
+        GetCutsceneController().EndLetterbox(0.0f, true, mBlackScreenDuration);
+        StartTimer("Cutscene_ExplodingHouse_FadeOutBarTimer", mBlackScreenDuration);
+    }
+    else if (timer == "Cutscene_ExplodingHouse_FadeOutBarTimer")
+    {
+        SwapOldHouseForRuin();
     }
 }

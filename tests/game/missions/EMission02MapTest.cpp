@@ -5,12 +5,18 @@
 
 #include "../objects/KindTestFixture.h"
 #include "MissionFrames.h"
+#include "audio/EMusicManager.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
 #include "game/map/EPath.h"
 #include "game/map/ESpawnPoint.h"
 #include "game/map/EVirtualObject.h"
 #include "game/missions/EMission02.h"
 #include "game/missions/MissionFactory.h"
+#include "game/missions/MissionHooks.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -18,9 +24,14 @@
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/scene/ScenePartHooks.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EPrototypeFireChild.h"
+#include "ge_baselib/EArchive.h"
 #include "render/CoreTime.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +46,14 @@
 // fire objects are "FireObject1" to "FireObject5", props with one fire
 // object, the sample shed as every open house, civilians as the named
 // persons (the roof persons on the ground at their roof houses' middles:
-// the map's persons stand on the ground), a police officer, the squad
-// vehicles of the sample set, the evacuation and convoy spawn points with
-// their paths, the barricade area and the camera markers. To regenerate it after an intended change of a
+// the map's persons stand on the ground; the old house's two victims
+// injured), one unit of each kind the mission
+// counts (a doctor and a firefighter are civilians made squad members with
+// their command, the paramedic by its prototype, the police officer with
+// the road block), the squad vehicles of the sample set with the town's own
+// vehicles of the other counted types, three hidden reserve vehicles, the
+// evacuation spawn points and the convoy's truck spawn point with their
+// paths, the barricade area and the camera markers. To regenerate it after an intended change of a
 // format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission02Map*'
 
@@ -58,11 +74,33 @@ constexpr const char* kTownProp = "Prototypes/Objects/Samples/townprop.k7p";
 constexpr const char* kTownPerson = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kTownOfficer = "Prototypes/Persons/Police/officer.k7p";
 constexpr const char* kTownShed = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
+constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
+
+// The town's own vehicles: the counted types the sample set lacks, and the
+// convoy's truck.
+struct TownVehicle
+{
+    const char* file;
+    const char16_t* title;
+    int32_t type;
+};
+const TownVehicle kTownVehicleKinds[] = {
+    {"Prototypes/Vehicles/Town/nef.k7p", u"Town NEF", 21},
+    {"Prototypes/Vehicles/Town/rw.k7p", u"Town RW", 7},
+    {"Prototypes/Vehicles/Town/asf.k7p", u"Town ASF", 4},
+    {"Prototypes/Vehicles/Town/bh.k7p", u"Town BH", 102},
+    {"Prototypes/Vehicles/Town/truck.k7p", u"Town truck", 0},
+};
 
 // What the generator writes.
 const SampleFile kTownMade[] = {
     {kTownBlock, "data/data/prototypes/houses/samples/townblock.k7p"},
     {kTownProp, "data/data/prototypes/objects/samples/townprop.k7p"},
+    {kTownVehicleKinds[0].file, "data/data/prototypes/vehicles/town/nef.k7p"},
+    {kTownVehicleKinds[1].file, "data/data/prototypes/vehicles/town/rw.k7p"},
+    {kTownVehicleKinds[2].file, "data/data/prototypes/vehicles/town/asf.k7p"},
+    {kTownVehicleKinds[3].file, "data/data/prototypes/vehicles/town/bh.k7p"},
+    {kTownVehicleKinds[4].file, "data/data/prototypes/vehicles/town/truck.k7p"},
     {kTownMap, "data/data/maps/samples/mission02.k7m"},
 };
 // The committed samples the town uses besides.
@@ -89,6 +127,23 @@ const SampleFile kTownUsed[] = {
     {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
     {"Prototypes/Vehicles/Ambulance/rhc.k7p", "data/data/prototypes/vehicles/ambulance/rhc.k7p"},
     {"specs/missions/mission02.xml", "data/data/specs/missions/mission02.xml"},
+    {kTownParamedic, "data/data/prototypes/persons/samples/paramedic.k7p"},
+    {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+};
+// The unit kinds the mission counts: the command each is given (the
+// paramedic is one by its prototype).
+struct TownUnit
+{
+    const char16_t* name;
+    const char* prototype;
+    const char* command;
+};
+const TownUnit kTownUnits[] = {
+    {u"doctor", kTownPerson, "Heal"},
+    {u"paramedic", kTownParamedic, nullptr},
+    {u"officer", kTownOfficer, "UseRoadBlock"},
+    {u"firefighter", kTownPerson, "Extinguish"},
 };
 
 const char16_t* const kTownHouses[] = {u"maxlib",
@@ -176,10 +231,20 @@ protected:
     void SetUp() override
     {
         KindTest::SetUp();
-        for (const char* folder : {"Maps/Samples", "Prototypes/Houses/Samples", "Prototypes/Objects/Samples",
-                                   "Prototypes/OpenHouses/Samples", "specs/missions"})
+        for (const char* folder :
+             {"Maps/Samples", "Prototypes/Houses/Samples", "Prototypes/Objects/Samples",
+              "Prototypes/OpenHouses/Samples", "specs/missions", "Prototypes/Vehicles/Town"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         ScanCommittedSamples(kTownUsed);
+        // the units take their commands by name; orders run the real ones
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+        {
+            ECommandManager::Create();
+            ECommandManager::GetInstance()->CreateAll();
+        }
+        EMusicManager::Create();
+        GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
         ERouteFinder::Create();
         MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
         SetCoreTimeSource(&mTime);
@@ -191,6 +256,10 @@ protected:
         if (QOR::Game* game = QOR::Game::GetInstance())
             game->SetMission(nullptr);
         EMission::SetHintDisplay(nullptr);
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        GetScenePartHooks() = ScenePartHooks();
+        EMusicManager::Destroy();
         SetCoreTimeSource(nullptr);
         MissionFactory::Clear();
         mScene->Clear();
@@ -198,6 +267,8 @@ protected:
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
         KindTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
     }
 
     void MakePrototypes()
@@ -221,6 +292,23 @@ protected:
         fire->mId = 1;
         prop.AddFireChild(std::move(fire));
         ASSERT_TRUE(prop.Save());
+
+        PhysicsGeom body;
+        body.mClass = 1;
+        body.mSize[0] = 500.0f;
+        body.mSize[1] = 240.0f;
+        body.mSize[2] = 160.0f;
+        body.mPosition[2] = 80.0f;
+        for (const TownVehicle& kind : kTownVehicleKinds)
+        {
+            EVehiclePrototype vehicle(BLWString(u""), BLWString(kind.title), Mod(kind.file));
+            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mMaterial = BLString("Metal");
+            vehicle.mTaskType = kind.type;
+            vehicle.mPassengerCount = 2;
+            vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            ASSERT_TRUE(vehicle.Save());
+        }
     }
 
     void MakeMap()
@@ -256,16 +344,45 @@ protected:
             place(kTownShed, name, TownSpot(2, index++));
         index = 0;
         for (const char16_t* name : kTownPersons)
-            place(kTownPerson, name, TownSpot(3, index++));
+        {
+            auto* person = static_cast<EPerson*>(place(kTownPerson, name, TownSpot(3, index++)));
+            ASSERT_NE(person, nullptr);
+            // the old house's victims lie injured in it until it explodes
+            if (BLWString(name).EqualsNoCase(BLWString(u"s2_08_victim01")) ||
+                BLWString(name).EqualsNoCase(BLWString(u"s2_victim02")))
+                person->mLifeState = kPersonInjured;
+        }
         // the roof persons stand on their roof houses
         const kit::Vector roof1 = TownSpot(0, 11);
         const kit::Vector roof2 = TownSpot(0, 3);
         place(kTownPerson, u"06_persononroof01", roof1);
         place(kTownPerson, u"06_persononroof02", roof2);
-        place(kTownOfficer, u"officer", TownSpot(3, index++));
+        for (const TownUnit& unit : kTownUnits)
+        {
+            auto* person = static_cast<EPerson*>(place(unit.prototype, unit.name, TownSpot(3, index++)));
+            ASSERT_NE(person, nullptr);
+            int32_t squad = kPersonRoleSquad;
+            person->SetRole(squad);
+            if (unit.command != nullptr && !person->HasCommand(BLString(unit.command)))
+                person->AssignCommand(BLString(unit.command), 1);
+        }
         index = 0;
         for (const char* file : kTownVehicles)
             place(file, u"unit", TownSpot(4, 2 * index++));
+        for (const TownVehicle& kind : kTownVehicleKinds)
+        {
+            if (kind.type != 0)
+                place(kind.file, u"unit", TownSpot(4, 2 * index++));
+        }
+        // the reserves wait hidden for the supplies: police, doctor and
+        // ambulance
+        for (const char* file : {"Prototypes/Vehicles/Police/stw.k7p", kTownVehicleKinds[0].file,
+                                 "Prototypes/Vehicles/Ambulance/rtw.k7p"})
+        {
+            auto* reserve = static_cast<EVehicle*>(place(file, u"reserve", TownSpot(4, 2 * index++)));
+            ASSERT_NE(reserve, nullptr);
+            reserve->mStayAtStart = 1;
+        }
 
         index = 0;
         std::vector<EPath*> paths;
@@ -299,6 +416,14 @@ protected:
                 point->AddEntry(civilian, 1.0f);
                 point->SetEscapePath(paths[0]);
                 point->mInterval = 2.0f;
+                point->mIntervalVariation = 0.0f;
+            }
+            else
+            {
+                // the convoy's trucks, one a second
+                point->mCategory = ESpawnPoint::kCategoryVehicle;
+                point->AddEntry(prototypes->GetPrototype(Mod(kTownVehicleKinds[4].file)), 1.0f);
+                point->mInterval = 1.0f;
                 point->mIntervalVariation = 0.0f;
             }
             point->SetActive(false, true);
@@ -343,6 +468,16 @@ protected:
             game, [mission] { return !mission->GetCutsceneController().IsCutsceneRunning(); }, 4000);
         ASSERT_FALSE(mission->GetCutsceneController().IsCutsceneRunning());
     }
+    // The unit alone selected, the command issued at the target as a click
+    // issues it.
+    bool Order(QOR::Game* game, EGenericObject* unit, const char* command, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
+        return order != nullptr && game->IssueCommand(order, target, 0, false, true);
+    }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
         const EScene::ActorMap* map = mScene->GetMapOfKind(kind);
@@ -357,6 +492,8 @@ protected:
 
     StepTime mTime;
     std::vector<std::string> mHints;
+    std::vector<int32_t> mResults;
+    bool mOwnsCommands = false;
 };
 
 TEST_F(Mission02MapTest, TheCommittedMapIsWhatTheWritersWrite)
@@ -430,12 +567,21 @@ TEST_F(Mission02MapTest, OnTheSampleTownTheMissionBindsEveryName)
     EXPECT_EQ(m->mIllPersons.size(), 3u);
     EXPECT_EQ(m->mOldStateObjects.size(), 1u);
     EXPECT_EQ(m->mNewStateObjects.size(), 3u);
-    // the sample set's squad vehicles: ambulance, turntable ladder, the two
-    // police kinds
-    EXPECT_EQ(m->mVehicleCount24, 1);
-    EXPECT_EQ(m->mVehicleCount6, 1);
-    EXPECT_EQ(m->mVehicleCount16, 1);
-    EXPECT_EQ(m->mVehicleCount17, 1);
+    // one vehicle of each counted type, and the police and ambulance
+    // reserves besides
+    for (int32_t count :
+         {m->mVehicleCount6, m->mVehicleCount7, m->mVehicleCount16, m->mVehicleCount4, m->mVehicleCount102})
+        EXPECT_EQ(count, 1);
+    EXPECT_EQ(m->mVehicleCount21, 2);
+    EXPECT_EQ(m->mVehicleCount24, 2);
+    EXPECT_EQ(m->mVehicleCount17, 2);
+    // the injured victims are hidden: they do not count yet
+    EXPECT_EQ(m->mExtraInjured, 0);
+    // one unit of each kind
+    EXPECT_EQ(m->mDoctorCount, 1);
+    EXPECT_EQ(m->mParamedicCount, 1);
+    EXPECT_EQ(m->mPoliceCount, 1);
+    EXPECT_EQ(m->mFiremanCount, 1);
     // the committed parameter file
     EXPECT_EQ(m->mPeoplePerEvacHouse, 3);
     EXPECT_FLOAT_EQ(m->mSpark01Time, 8.0f);
@@ -590,6 +736,210 @@ TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
     // the frames go on without the person
     for (int32_t frame = 0; frame < 20; ++frame)
         Frame(game);
+}
+
+TEST_F(Mission02MapTest, TheWinRunCuresTheIllStartsTheSourceFireAndWaitsForTheConvoy)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    // an ill person falls ill on the illness timer
+    FramesUntil(
+        game, [m] { return m->mContaminatedTotal == 1; }, 2000);
+    ASSERT_EQ(m->mContaminatedTotal, 1);
+    EPerson* ill = nullptr;
+    for (const EMission02::IllPerson& record : m->mIllPersons)
+    {
+        if (record.mUsed)
+            ill = mScene->GetPerson(record.mPerson);
+    }
+    ASSERT_NE(ill, nullptr);
+    FramesUntil(
+        game, [m] { return m->GetCounter("Contaminated Persons") == 1; }, 40);
+    Frame(game);
+    EXPECT_FALSE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
+    // the doctor is ordered to the contaminated person, then cures it
+    EPerson* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+    ASSERT_NE(doctor, nullptr);
+    EXPECT_TRUE(Order(game, doctor, "Heal", ill));
+    EXPECT_TRUE(m->mHealContaminatedOrdered);
+    ill->Decontaminate(EMission02::kContaminationBiological);
+    FramesUntil(
+        game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")); }, 40);
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")));
+    EXPECT_FALSE(m->mOutroStarted);
+
+    // a roof person is hurt: objective 2 waits until it has been carried
+    // off (the ambulance's trip is not this test's business)
+    auto* hurt = static_cast<EPerson*>(Named(u"06_persononroof01", kActorPerson));
+    ASSERT_NE(hurt, nullptr);
+    hurt->Injure(0, true, -1);
+    FramesUntil(
+        game, [m] { return !m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")); }, 40);
+    const MissionObjective* injured = m->GetObjectives().Find(BLString("M02_OBJECTIVE_02"));
+    ASSERT_NE(injured, nullptr);
+    EXPECT_FALSE(injured->IsDone());
+    EXPECT_EQ(injured->GetCount(), 0);
+    EXPECT_EQ(injured->GetTarget(), 1);
+    mScene->DeleteActor(hurt);
+    FramesUntil(
+        game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")); }, 40);
+    EXPECT_EQ(injured->GetCount(), 1);
+    EXPECT_TRUE(injured->IsDone());
+    EXPECT_FALSE(m->mOutroStarted);
+
+    // the source fire: objective 3, then the outro and its convoy
+    ASSERT_TRUE(m->IgniteFireObjectByName(Named(u"maxlib", kActorHouse), u"FireObject1"));
+    Frame(game);
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_03")));
+    EXPECT_TRUE(m->mOutroStarted);
+    EXPECT_TRUE(m->GetCutsceneController().IsCutsceneRunning());
+    const int32_t toSixth = FramesUntil(
+        game, [m] { return m->mConvoyCount == 6; }, 400);
+    EXPECT_EQ(m->mConvoyCount, 6);
+    EXPECT_GE(toSixth, 100);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_23"), 1);
+    EXPECT_EQ(m->mCutsceneState, 7);
+    EXPECT_TRUE(mResults.empty());
+    // the file's three seconds later the mission is won
+    const int32_t toWin = FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_GE(toWin, 55);
+    EXPECT_LE(toWin, 65);
+    EXPECT_FLOAT_EQ(script::GetMusicLevel(), 0.6f);
+}
+
+TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t reason;
+        const char* text;
+        const char* video;
+    };
+    const Case cases[] = {
+        {"the injured doctor was the last of its kind", 1, "TOO_MANY_UNITS_INJURED", "SUPERV_M02_FAIL01"},
+        {"five civil deaths", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01"},
+        {"the last vehicle of a type destroyed", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED", "SUPERV_M02_FAIL02"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mResults.clear();
+        QOR::Game* game = LoadAndStart();
+        ASSERT_NE(game, nullptr);
+        auto* m = static_cast<EMission02*>(game->GetMission());
+        RunIntro(game, m);
+        for (int32_t frame = 0; frame < 20; ++frame)
+            Frame(game);
+        ASSERT_TRUE(mResults.empty());
+        if (c.reason == 1)
+        {
+            auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+            ASSERT_NE(doctor, nullptr);
+            doctor->Injure(0, false, -1);
+            EXPECT_EQ(m->mDoctorCount, 0);
+        }
+        else if (c.reason == 2)
+        {
+            // the ill persons and the hidden victims die one after another
+            int32_t died = 0;
+            for (const char16_t* name : {u"ill", u"ill", u"ill", u"s2_victim02", u"s2_08_victim01"})
+            {
+                auto* person = static_cast<EPerson*>(Named(name, kActorPerson));
+                ASSERT_NE(person, nullptr);
+                person->SetName(BLWString(u"dead"));
+                person->InjureBy(0, nullptr);
+                ++died;
+                FramesUntil(
+                    game, [m, died] { return m->GetCounter("Civil deaths") == died; }, 10);
+                EXPECT_EQ(m->GetCounter("Civil deaths"), died);
+                EXPECT_EQ(mResults.empty(), died < 5) << died;
+            }
+        }
+        else
+        {
+            // the town's own airlift helicopter is the only one
+            EVehicle* airlift = nullptr;
+            const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
+            for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr;
+                 node = vehicles->Next(node))
+            {
+                EVehicle* vehicle = mScene->GetVehicle(node->mKey);
+                if (vehicle != nullptr && vehicle->GetFunctionType() == 102)
+                    airlift = vehicle;
+            }
+            ASSERT_NE(airlift, nullptr);
+            EXPECT_TRUE(airlift->Explode());
+            EXPECT_EQ(m->mVehicleCount102, 0);
+        }
+        FramesUntil(
+            game, [this] { return !mResults.empty(); }, 40);
+        EXPECT_EQ(mResults, std::vector<int32_t>{2});
+        EXPECT_EQ(m->mFailReason, c.reason);
+        EXPECT_EQ(m->GetFailReasonText(), BLString(c.text));
+        EXPECT_EQ(TownText(m->GetFailVideo()), c.video);
+        EXPECT_FLOAT_EQ(script::GetMusicLevel(), 0.5f);
+        game->SetMission(nullptr);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
+}
+
+TEST_F(Mission02MapTest, ASaveGameKeepsWhatTheHangingPersonAndTheTimersNeed)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    m->RevealHangingPerson(1);
+    const int32_t hangingId = m->mHangingPersonIds[0];
+    EPerson* hanging = mScene->GetPerson(hangingId);
+    ASSERT_NE(hanging, nullptr);
+    ASSERT_EQ(hanging->GetScriptState(), 1);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame(game);
+    // the world's other parts are the program's business: tags stand in
+    ScenePartHooks& parts = GetScenePartHooks();
+    for (SceneArchivePart* part : {&parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
+        *part = {[](EArchive* archive) { return archive->WriteInt(7) > 0; },
+                 [](EArchive* archive)
+                 {
+                     int32_t tag = 0;
+                     return archive->ReadInt(&tag) == 4 && tag == 7;
+                 }};
+    // the campaign names the mission the save game holds
+    GetSessionHooks().campaignCurrentMission = [] { return EMission02::kMissionNumber; };
+    ASSERT_TRUE(SaveGame(OsPath("town.vsg"), nullptr));
+
+    // the saved game comes back in place of the running one
+    mConsole->Forget();
+    ASSERT_TRUE(LoadGame(OsPath("town.vsg"))) << ::testing::PrintToString(mConsole->Lines());
+    game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    auto* loaded = dynamic_cast<EMission02*>(game->GetMission());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mHangingPersonIds[0], hangingId);
+    EXPECT_TRUE(loaded->mPendingHint20);
+    EXPECT_EQ(loaded->mDoctorCount, 1);
+    hanging = mScene->GetPerson(hangingId);
+    ASSERT_NE(hanging, nullptr);
+    EXPECT_FALSE(hanging->IsHidden());
+    // the state word comes back with the person, and the fall-down timer
+    // with the mission: the person still falls and is let go
+    EXPECT_EQ(hanging->GetScriptState(), 1);
+    ASSERT_TRUE(loaded->GetTimers().IsRunning(BLString("Timer_HangingPerson01FallDown")));
+    mHints.clear();
+    FramesUntil(
+        game, [this] { return std::count(mHints.begin(), mHints.end(), "HINT_M02_22") > 0; }, 1400);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_22"), 1);
+    EXPECT_EQ(hanging->GetScriptState(), 2);
+    EXPECT_EQ(hanging->GetHoldCount(), 0);
+    EXPECT_TRUE(mResults.empty());
 }
 
 } // namespace mission02maptest
