@@ -23,6 +23,7 @@
 #include "game/missions/EMission01.h"
 #include "game/missions/EMission02.h"
 #include "game/missions/EMission04.h"
+#include "game/missions/EMission03.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
@@ -72,6 +73,7 @@ bool g_tutorialRegistered = false;
 bool g_mission01Registered = false;
 bool g_mission04Registered = false;
 bool g_mission02Registered = false;
+bool g_mission03Registered = false;
 
 // ---- Installers ----
 
@@ -432,6 +434,8 @@ void InstallMissionStandIns()
         MissionFactory::Register(EMission04::kMissionNumber, [] { return new EMission04(); });
     g_mission02Registered =
         MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
+    g_mission03Registered =
+        MissionFactory::Register(EMission03::kMissionNumber, [] { return new EMission03(); });
 }
 
 void RemoveMissionStandIns()
@@ -451,6 +455,9 @@ void RemoveMissionStandIns()
     if (g_mission02Registered)
         MissionFactory::Register(EMission02::kMissionNumber, MissionFactory::Creator());
     g_mission02Registered = false;
+    if (g_mission03Registered)
+        MissionFactory::Register(EMission03::kMissionNumber, MissionFactory::Creator());
+    g_mission03Registered = false;
 }
 
 // ---- Checks of the installed rows ----
