@@ -93,17 +93,6 @@ float EMission02::SparksTime(int32_t index) const
     return times[index];
 }
 
-EMission02::ScriptHold& EMission02::HoldOf(const EPerson& person)
-{
-    return mScriptHolds[person.GetId()];
-}
-
-void EMission02::ReleaseHold(const EPerson& person)
-{
-    ScriptHold& hold = HoldOf(person);
-    hold.mHoldCount = hold.mHoldCount > 0 ? hold.mHoldCount - 1 : 0;
-}
-
 // ---- Start ----
 
 void EMission02::Start()
@@ -297,7 +286,7 @@ void EMission02::BindPersons()
         else if (Named(*person, u"06_persononroof01") || Named(*person, u"06_persononroof02"))
         {
             mRoofPersons.push_back({id, person->GetName(), -1});
-            HoldOf(*person).mStateWord = 1;
+            person->SetScriptState(1);
         }
         else if (Named(*person, u"04_injured"))
         {

@@ -275,20 +275,9 @@ public:
     bool mSparks08Started = false;
     bool mExplosionCutsceneStarted = false;
 
-    // derived, not saved: what scripts hold of a person, by its identifier:
-    // its state word (1 held by a script, 2 released; bit 0 is tested) and
-    // the number of holds on it
-    struct ScriptHold
-    {
-        int32_t mStateWord = 0;
-        int32_t mHoldCount = 0;
-    };
-    std::map<int32_t, ScriptHold> mScriptHolds;
-    ScriptHold& HoldOf(const EPerson& person);
-    // One hold less, never below 0.
-    void ReleaseHold(const EPerson& person);
-    // Held by a script (bit 0): the word says released and one hold goes.
-    void ReleaseScriptHold(const EPerson& person);
+    // Held by a script (bit 0 of its state word): the word says released and
+    // one hold goes.
+    void ReleaseScriptHold(EPerson& person);
 
     // The members of evacuation house 1..4 (index 0..3).
     bool& EvacDone(int32_t index);

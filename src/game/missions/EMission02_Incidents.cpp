@@ -67,13 +67,12 @@ int32_t Draw(int32_t below)
 
 } // namespace
 
-void EMission02::ReleaseScriptHold(const EPerson& person)
+void EMission02::ReleaseScriptHold(EPerson& person)
 {
-    ScriptHold& hold = HoldOf(person);
-    if ((hold.mStateWord & 1) == 0)
+    if ((person.GetScriptState() & 1) == 0)
         return;
-    hold.mStateWord = 2;
-    ReleaseHold(person);
+    person.SetScriptState(2);
+    person.ReleaseHold();
 }
 
 // ---- Fire objects ----
@@ -370,8 +369,8 @@ void EMission02::PlaceEvacuee(EPerson* person, EGenericObject* house, bool evacu
     if (evacuated)
     {
         person->SetEscapeMode(true, true, true);
-        if ((HoldOf(*person).mStateWord & 1) != 0)
-            HoldOf(*person).mStateWord = 2;
+        if ((person->GetScriptState() & 1) != 0)
+            person->SetScriptState(2);
         return;
     }
     // away from the house, hurt
@@ -390,7 +389,7 @@ void EMission02::PlaceEvacuee(EPerson* person, EGenericObject* house, bool evacu
     if (const ERouteFinder* router = ERouteFinder::GetInstance())
         router->FindFreePosition(person, target, 1000.0f, 1.0f, 0x2000, nullptr);
     person->GoToGroundPoint(4, target, false);
-    ++HoldOf(*person).mHoldCount;
+    person->AddHold();
     person->PushAction<EActionTag>(0, "evakPerson_becomeInjured");
 }
 
@@ -504,7 +503,7 @@ int32_t EMission02::OnTag(EGenericObject* owner, const char* tag)
         if (person == nullptr || person->mLifeState >= kPersonInjured)
             return 1;
         person->Injure(0, true, -1);
-        ReleaseHold(*person);
+        person->ReleaseHold();
     }
     return 1;
 }
@@ -592,8 +591,8 @@ void EMission02::RevealHangingPerson(int32_t which)
     if (person == nullptr)
         return;
     person->Show();
-    ++HoldOf(*person).mHoldCount;
-    HoldOf(*person).mStateWord = 1;
+    person->AddHold();
+    person->SetScriptState(1);
     person->ClearFlags(kFlagScriptHidden);
     mPendingHint20 = true;
     StartTimer(which == 1 ? "Timer_HangingPerson01Rescue" : "Timer_HangingPerson02Rescue",

@@ -468,7 +468,9 @@ public:
     float mPathTargetSpeed = 0.0f;
     int32_t mSavedPathSection = -1;
     bool mPathPaused = false;
-    int32_t mSavedIntB = 0;
+    // The script state word: missions set 1 while a script holds the object
+    // and 2 once it lets go (bit 0 is what they test). Saved with the object.
+    int32_t mScriptState = 0;
     float mSavedVector[3] = {-1e30f, -1e30f, -1e30f};
     float mSavedFloat = 100.0f;
     BLString mPendingAnimation;

@@ -519,7 +519,7 @@ bool EGenericObject::SerializeTo(EArchive* archive)
     archive->WriteMatrix3x3(mPullRotation.m);
     archive->WriteBool(mSavedByteB != 0);
     archive->WriteInt(IdOf(mBridgeInstallPoint));
-    archive->WriteInt(mSavedIntB);
+    archive->WriteInt(mScriptState);
     archive->WriteVector(mSavedVector);
     archive->WriteBool(mOnlookersOnHurt);
     archive->WriteInt(IdOf(mWaitingPoint));
@@ -1079,7 +1079,7 @@ void EGenericObject::ApplySaveRecord(SaveRecord& r)
     mPullOffset = r.pullOffset;
     mPullRotation = r.pullRotation;
     mSavedByteB = r.savedByteB;
-    mSavedIntB = r.savedIntB;
+    mScriptState = r.savedIntB;
     mSavedVector[0] = r.savedVector.x;
     mSavedVector[1] = r.savedVector.y;
     mSavedVector[2] = r.savedVector.z;

@@ -229,6 +229,15 @@ public:
     // Drops the item: its model goes and the equipment becomes 0.
     void RemoveEquipment();
     int32_t GetEquipment() const { return mEquipment; }
+
+    // Scripts that hold the person (a mission raises it while it moves the
+    // person itself); never below 0.
+    int32_t GetHoldCount() const { return mHoldCount; }
+    void AddHold() { ++mHoldCount; }
+    void ReleaseHold() { mHoldCount = mHoldCount > 0 ? mHoldCount - 1 : 0; }
+    // The script state word (1 held by a script, 2 released).
+    int32_t GetScriptState() const { return mScriptState; }
+    void SetScriptState(int32_t state) { mScriptState = state; }
     // The model of the item; the fire hose reads its position, rotation and
     // direction for the nozzle end.
     kit::Entity* GetEquipmentEntity() const { return mEquipmentEntity; }
@@ -634,6 +643,7 @@ public:
     int32_t mFollowedPersonId = -1;
     uint8_t mSavedKeepPosition = 0;
     int32_t mReserved2 = 0;
+    int32_t mHoldCount = 0;
     // ---- end of the person's fields
 
 private:

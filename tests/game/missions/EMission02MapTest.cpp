@@ -542,7 +542,7 @@ TEST_F(Mission02MapTest, TheBurningEvacuationHouseSendsItsPeopleOutHurtUntilTheC
     for (const EPerson* person : evacuees)
     {
         EXPECT_EQ(person->mLifeState, kPersonInjured);
-        EXPECT_EQ(m->HoldOf(*person).mHoldCount, 0);
+        EXPECT_EQ(person->GetHoldCount(), 0);
     }
     EXPECT_EQ(m->mEvac2Count, 3);
 }

@@ -324,7 +324,7 @@ TEST_F(Mission02Test, StartBindsEveryRoleAndTheLaterOfTwoNamesWins)
               (EMission02::RoofPerson{roof1->GetId(), roof1->GetName(), roofHouse1->GetId()}));
     EXPECT_EQ(m.mRoofPersons[1],
               (EMission02::RoofPerson{roof2->GetId(), roof2->GetName(), roofHouse2->GetId()}));
-    EXPECT_EQ(mMission->HoldOf(*roof1).mStateWord, 1);
+    EXPECT_EQ(roof1->GetScriptState(), 1);
     // what the map lacks stays unbound
     for (int32_t id : {m.mCatId, m.mCatTreeId, m.mBuilding04Id, m.mBankId, m.mEvacHouseIds[0],
                        m.mEvacSpawnIds[0], m.mSourceHouseIds[0], m.mHouseExplosionIds[4], m.mRescueLadderId})
@@ -798,12 +798,12 @@ TEST_F(Mission02Test, AnEvacuationInTimeLetsThePeopleFleeUnhurt)
     EXPECT_TRUE(m.mEvac3Burning);
     EXPECT_FALSE(Hinted("HINT_M02_02"));
     EPerson* evacuee = Person(u"walker", 100, 100);
-    mMission->HoldOf(*evacuee).mStateWord = 1;
+    evacuee->SetScriptState(1);
     const BLWString path(u"EVAK03_escape");
     m.OnSpawnedPerson(evacuee, &path);
     EXPECT_EQ(m.mEvac3Count, 1);
-    EXPECT_EQ(mMission->HoldOf(*evacuee).mStateWord, 2);
-    EXPECT_EQ(mMission->HoldOf(*evacuee).mHoldCount, 0);
+    EXPECT_EQ(evacuee->GetScriptState(), 2);
+    EXPECT_EQ(evacuee->GetHoldCount(), 0);
     EXPECT_FALSE(evacuee->HasTagAction("evakPerson_becomeInjured"));
     // spawns never stop by count at 0
     EXPECT_TRUE(spawn->IsActive());
@@ -821,7 +821,7 @@ TEST_F(Mission02Test, PeopleOfABurningHouseRunOutHurtAndTheSpawnStopsAtTheCount)
     EPerson* first = Person(u"evak01_spawn", 400, 0);
     m.OnSpawnedPerson(first, &path);
     EXPECT_TRUE(spawn->IsActive());
-    EXPECT_EQ(mMission->HoldOf(*first).mHoldCount, 1);
+    EXPECT_EQ(first->GetHoldCount(), 1);
     EXPECT_TRUE(first->HasTagAction("evakPerson_becomeInjured"));
     EPerson* second = Person(u"walker", 400, 200);
     m.OnSpawnedPerson(second, &path);
@@ -830,14 +830,14 @@ TEST_F(Mission02Test, PeopleOfABurningHouseRunOutHurtAndTheSpawnStopsAtTheCount)
     // the tag hurts it and lets the hold go
     EXPECT_EQ(m.OnTag(first, "evakPerson_becomeInjured"), 1);
     EXPECT_EQ(first->mLifeState, kPersonInjured);
-    EXPECT_EQ(mMission->HoldOf(*first).mHoldCount, 0);
+    EXPECT_EQ(first->GetHoldCount(), 0);
     // other paths and no path do nothing
     const BLWString other(u"somewhere");
     EPerson* third = Person(u"walker", 0, 0);
     m.OnSpawnedPerson(third, &other);
     m.OnSpawnedPerson(third, nullptr);
     EXPECT_EQ(m.mEvac1Count, 2);
-    EXPECT_EQ(mMission->HoldOf(*third).mHoldCount, 0);
+    EXPECT_EQ(third->GetHoldCount(), 0);
 }
 
 TEST_F(Mission02Test, OnlyAVehicleStartsTheEvacuationSpawn)
@@ -1086,8 +1086,8 @@ TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessItsPadWasBlownUp)
     EXPECT_FALSE(pad2->IsHidden());
     EXPECT_TRUE(pad1->IsHidden());
     EXPECT_FALSE(second->IsHidden());
-    EXPECT_EQ(mMission->HoldOf(*second).mHoldCount, 1);
-    EXPECT_EQ(mMission->HoldOf(*second).mStateWord, 1);
+    EXPECT_EQ(second->GetHoldCount(), 1);
+    EXPECT_EQ(second->GetScriptState(), 1);
     EXPECT_FALSE(second->HasFlags(EMission02::kFlagScriptHidden));
     EXPECT_TRUE(m.mPendingHint20);
     EXPECT_FLOAT_EQ(Interval("Timer_HangingPerson02Rescue"), 30.0f);
@@ -1104,15 +1104,15 @@ TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessItsPadWasBlownUp)
     EXPECT_EQ(HintCount("HINT_M02_21"), 1);
     EXPECT_EQ(HintCount("HINT_M02_22"), 1);
     EXPECT_FALSE(first->HasAction("EActionJump"));
-    EXPECT_EQ(mMission->HoldOf(*first).mStateWord, 1);
+    EXPECT_EQ(first->GetScriptState(), 1);
     // person 2 jumps and is hurt
     EXPECT_EQ(Queue(*second), (std::vector<std::string>{"EActionJump", "EActionBecomeInjured"}));
-    EXPECT_EQ(mMission->HoldOf(*second).mStateWord, 2);
-    EXPECT_EQ(mMission->HoldOf(*second).mHoldCount, 0);
+    EXPECT_EQ(second->GetScriptState(), 2);
+    EXPECT_EQ(second->GetHoldCount(), 0);
     // a finished jump of a held person releases it
     m.OnActionFinished("EActionJump", Info(first, -1));
-    EXPECT_EQ(mMission->HoldOf(*first).mStateWord, 2);
-    EXPECT_EQ(mMission->HoldOf(*first).mHoldCount, 0);
+    EXPECT_EQ(first->GetScriptState(), 2);
+    EXPECT_EQ(first->GetHoldCount(), 0);
 }
 
 TEST_F(Mission02Test, TheLadderTakesAHangingPersonOffItsPad)
@@ -1129,8 +1129,8 @@ TEST_F(Mission02Test, TheLadderTakesAHangingPersonOffItsPad)
     EXPECT_EQ(m.OnActionStart("EActionEnterHouse", Info(firefighter, pad->GetId())), 1);
     EXPECT_TRUE(m.mHanging1Saved);
     EXPECT_FALSE(m.mHanging2Saved);
-    EXPECT_EQ(m.HoldOf(*hanging).mStateWord, 2);
-    EXPECT_EQ(m.HoldOf(*hanging).mHoldCount, 0);
+    EXPECT_EQ(hanging->GetScriptState(), 2);
+    EXPECT_EQ(hanging->GetHoldCount(), 0);
     const std::vector<std::string> queue = Queue(*firefighter);
     ASSERT_FALSE(queue.empty());
     EXPECT_EQ(queue.back(), "EActionUnlinkPerson");

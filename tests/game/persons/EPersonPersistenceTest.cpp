@@ -480,6 +480,8 @@ TEST_F(PersonPersistenceTest, ASaveReadsBackWithEquipmentDangersWeaponAndContami
     source->mEscapeIconSuppressed = 1;
     source->mFollowedPersonId = 9;
     source->mUpgradeLevel = 2;
+    // held by a mission's script
+    source->SetScriptState(1);
     static_cast<PersonRoleSquad*>(source->GetRole())->mDogState = 4;
     auto saved = Save(*source);
     // the scene reads the save game into a new world: nobody owns the fire
@@ -512,6 +514,7 @@ TEST_F(PersonPersistenceTest, ASaveReadsBackWithEquipmentDangersWeaponAndContami
     EXPECT_EQ(read->mEscapeIconSuppressed, 1);
     EXPECT_EQ(read->mFollowedPersonId, 9);
     EXPECT_EQ(read->mUpgradeLevel, 2);
+    EXPECT_EQ(read->GetScriptState(), 1);
     EXPECT_EQ(read->mSpecialContaminationIcon, nullptr);
     read->mFireObject = nullptr;
     fire->SetOwner(nullptr);
