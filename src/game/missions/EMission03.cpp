@@ -150,7 +150,8 @@ void EMission03::ReadParameters()
     mCutSceneHotelStartCameraTransitionTime = info.GetFloat("CutSceneHotelStartCameraTransitionTime");
     mCutSceneHotelEndBlackTime = info.GetFloat("CutSceneHotelEndBlackTime");
     for (int32_t i = 0; i < kCollapsePhases; ++i)
-        mCutSceneHotelPhaseTime[i] = info.GetFloat(BLString::Formatted("CutSceneHotelPhase%dTime", i + 1).GetText());
+        mCutSceneHotelPhaseTime[i] =
+            info.GetFloat(BLString::Formatted("CutSceneHotelPhase%dTime", i + 1).GetText());
 }
 
 bool EMission03::BlockIfRight(EGenericObject& object)
@@ -430,7 +431,8 @@ int32_t EMission03::GetResult()
         SetObjectiveDone("M03_OBJECTIVE_03", true);
     }
 
-    if (mDoctors <= 0 || mParamedics <= 0 || (mDogHandlers <= 0 && GetCounter("Injured Persons Blocked") > 0) ||
+    if (mDoctors <= 0 || mParamedics <= 0 ||
+        (mDogHandlers <= 0 && GetCounter("Injured Persons Blocked") > 0) ||
         (mFirefighters <= 0 && mTankEngines <= 0 && burning) || (mEngineers <= 0 && (!mGasOff || !mPowerOff)))
     {
         mFailReason = 1;
@@ -967,15 +969,15 @@ bool EMission03::SerializeTo(EArchive* archive)
         WriteIdList(archive, list);
     for (const std::vector<int32_t>& list : mWaves)
         WriteIdList(archive, list);
-    for (float value : {mHint02Time, mHint03Time, mHint04Time, mHint05Time, mHint07Time, mHint08Time,
-                        mHint09Time, mHint10Time, mHint11Time, mHint12Time, mHint13Time, mHint17Time,
-                        mHint17bTime, mHint19Time, mHint20Time, mHint21Time, mCountdownCabinPerson,
-                        mHotelMinDustRestart, mHotelMaxDustRestart})
+    for (float value :
+         {mHint02Time, mHint03Time, mHint04Time, mHint05Time, mHint07Time, mHint08Time, mHint09Time,
+          mHint10Time, mHint11Time, mHint12Time, mHint13Time, mHint17Time, mHint17bTime, mHint19Time,
+          mHint20Time, mHint21Time, mCountdownCabinPerson, mHotelMinDustRestart, mHotelMaxDustRestart})
         archive->WriteFloat(value);
-    for (bool flag : {mNewUnitHintsDone, mHint00Done, mHint01Done, mHint02Done, mHint03Done, mHint04Done,
-                      mHint05Done, mHint06Done, mHint07Done, mHint08Done, mHint09Done, mHint10Done,
-                      mHint11Done, mHint12Done, mHint13Done, mHint17Done, mHint18Done, mHint19Done,
-                      mHint20Done, mHint21Done})
+    for (bool flag :
+         {mNewUnitHintsDone, mHint00Done, mHint01Done, mHint02Done, mHint03Done, mHint04Done, mHint05Done,
+          mHint06Done,       mHint07Done, mHint08Done, mHint09Done, mHint10Done, mHint11Done, mHint12Done,
+          mHint13Done,       mHint17Done, mHint18Done, mHint19Done, mHint20Done, mHint21Done})
         archive->WriteBool(flag);
     for (int32_t value :
          {mSupplyCountEngineer, mSupplyCountRescueDogLeader, mSupplyCountFirefighters, mSupplyCountDoctor,
@@ -986,8 +988,8 @@ bool EMission03::SerializeTo(EArchive* archive)
     archive->WriteFloat(mCutSceneMissionStartWaitOnStart);
     archive->WriteFloat(mCutSceneMissionStartCamSpeed);
     archive->WriteBool(mInCabinCutscene);
-    for (float value : {mCutSceneCabinStartCameraTransitionTime, mCutSceneCabinStartDropTime,
-                        mCutSceneCabinDuration})
+    for (float value :
+         {mCutSceneCabinStartCameraTransitionTime, mCutSceneCabinStartDropTime, mCutSceneCabinDuration})
         archive->WriteFloat(value);
     archive->WriteBool(mInHotelCutscene);
     archive->WriteFloat(mCutSceneHotelStartCameraTransitionTime);
@@ -999,8 +1001,8 @@ bool EMission03::SerializeTo(EArchive* archive)
     for (bool flag : {mGasOff, mPowerOff, mCabinPersonSafe})
         archive->WriteBool(flag);
     archive->WriteFloat(mCabinPersonInjureEnergy);
-    for (int32_t value : {mTrappedTotal, mTrappedRemaining, mDoctors, mParamedics, mDogHandlers, mFirefighters,
-                          mEngineers, mTankEngines})
+    for (int32_t value : {mTrappedTotal, mTrappedRemaining, mDoctors, mParamedics, mDogHandlers,
+                          mFirefighters, mEngineers, mTankEngines})
         archive->WriteInt(value);
     return true;
 }
@@ -1038,15 +1040,15 @@ bool EMission03::SerializeFrom(EArchive* archive)
         readList(list);
     for (std::vector<int32_t>& list : mWaves)
         readList(list);
-    for (float* value : {&mHint02Time, &mHint03Time, &mHint04Time, &mHint05Time, &mHint07Time, &mHint08Time,
-                         &mHint09Time, &mHint10Time, &mHint11Time, &mHint12Time, &mHint13Time, &mHint17Time,
-                         &mHint17bTime, &mHint19Time, &mHint20Time, &mHint21Time, &mCountdownCabinPerson,
-                         &mHotelMinDustRestart, &mHotelMaxDustRestart})
+    for (float* value :
+         {&mHint02Time, &mHint03Time, &mHint04Time, &mHint05Time, &mHint07Time, &mHint08Time, &mHint09Time,
+          &mHint10Time, &mHint11Time, &mHint12Time, &mHint13Time, &mHint17Time, &mHint17bTime, &mHint19Time,
+          &mHint20Time, &mHint21Time, &mCountdownCabinPerson, &mHotelMinDustRestart, &mHotelMaxDustRestart})
         in.Float(*value);
-    for (bool* flag : {&mNewUnitHintsDone, &mHint00Done, &mHint01Done, &mHint02Done, &mHint03Done, &mHint04Done,
-                       &mHint05Done, &mHint06Done, &mHint07Done, &mHint08Done, &mHint09Done, &mHint10Done,
-                       &mHint11Done, &mHint12Done, &mHint13Done, &mHint17Done, &mHint18Done, &mHint19Done,
-                       &mHint20Done, &mHint21Done})
+    for (bool* flag : {&mNewUnitHintsDone, &mHint00Done, &mHint01Done, &mHint02Done, &mHint03Done,
+                       &mHint04Done,       &mHint05Done, &mHint06Done, &mHint07Done, &mHint08Done,
+                       &mHint09Done,       &mHint10Done, &mHint11Done, &mHint12Done, &mHint13Done,
+                       &mHint17Done,       &mHint18Done, &mHint19Done, &mHint20Done, &mHint21Done})
         in.Bool(*flag);
     for (int32_t* value :
          {&mSupplyCountEngineer, &mSupplyCountRescueDogLeader, &mSupplyCountFirefighters, &mSupplyCountDoctor,

@@ -63,8 +63,10 @@ inline constexpr const char* kTimerDust = "Timer_UpdateDust";
 inline constexpr const char* kTimerPhases[5] = {"Timer_CSPhase1", "Timer_CSPhase2", "Timer_CSPhase3",
                                                 "Timer_CSPhase4", "Timer_CSPhase5"};
 inline constexpr const char16_t* kGasSound = u"mod:Audio/FX/destruction/gas_m03.wav";
-inline constexpr const char16_t* kDustSound = u"mod:Audio/FX/destruction/mission_building_before_breakdown.wav";
-inline constexpr const char16_t* kBreakdown2Sound = u"mod:Audio/FX/destruction/mission_building_breakdown2.wav";
+inline constexpr const char16_t* kDustSound =
+    u"mod:Audio/FX/destruction/mission_building_before_breakdown.wav";
+inline constexpr const char16_t* kBreakdown2Sound =
+    u"mod:Audio/FX/destruction/mission_building_breakdown2.wav";
 inline constexpr const char16_t* kBreakdownSound = u"mod:Audio/FX/destruction/mission_building_breakdown.wav";
 inline constexpr const char16_t* kCeilingSound = u"mod:Audio/FX/destruction/mission_tunnel_ceiling.wav";
 } // namespace mission03

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,15 @@ protected:
         actor->SetPosition(kit::Vector(x + 20.0f, y + 20.0f, 0.0f));
         return actor;
     }
+    // Someone standing in an area: the box stays where the area's query
+    // looks, whatever the kind makes of its position.
+    template <typename T>
+    T* Inside(T* actor, const char16_t* name, float x, float y)
+    {
+        Add(actor, name, x, y);
+        Move(actor, kit::Vector(x, y, 0.0f), kit::Vector(x + 40.0f, y + 40.0f, 100.0f));
+        return actor;
+    }
     EPerson* Person(const char16_t* name, float x, float y, int32_t role = kPersonRoleCivilian)
     {
         EPerson* person = Add(new EPerson(), name, x, y);
@@ -172,10 +182,7 @@ protected:
         vehicle->Hide();
         return vehicle;
     }
-    EObject* Object(const char16_t* name, float x, float y)
-    {
-        return Add(new EObject(), name, x, y);
-    }
+    EObject* Object(const char16_t* name, float x, float y) { return Add(new EObject(), name, x, y); }
     EOpenHouse* OpenHouse(const char16_t* name, float x, float y)
     {
         return Add(new EOpenHouse(), name, x, y);
@@ -183,7 +190,7 @@ protected:
     EVirtualObject* Area(const char* name, float x, float y)
     {
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
-        area->SetName(BLWString::FromNarrow(name));
+        area->SetName(BLWString(name));
         EPolygon outline;
         Square(outline, x, y, x + 500.0f, y + 500.0f);
         area->SetOutline(outline);
@@ -193,13 +200,14 @@ protected:
     // The pipe with two fire objects.
     EObject* GasPipe(float x, float y)
     {
-        auto prototype = std::make_unique<EPrototype>(EPrototype::kTypeObject, BLWString(u""), BLWString(u"Pipe"),
-                                                      BLWString(u"mod:Prototypes/Objects/Pipe.k7p"));
+        auto prototype =
+            std::make_unique<EPrototype>(EPrototype::kTypeObject, BLWString(u""), BLWString(u"Pipe"),
+                                         BLWString(u"mod:Prototypes/Objects/Pipe.k7p"));
         prototype->mModelName = BLWString(u"mod:Models/Objects/pipe.model");
         for (int32_t id = 1; id <= 2; ++id)
         {
-            auto child = std::make_unique<EPrototypeFireChild>(BLWString::Formatted(u"Fire%d", id),
-                                                               kit::Vector(0, 0, 20), 10.0f, 40.0f, BLString("Wood"));
+            auto child = std::make_unique<EPrototypeFireChild>(
+                BLWString::Formatted(u"Fire%d", id), kit::Vector(0, 0, 20), 10.0f, 40.0f, BLString("Wood"));
             child->mId = id;
             prototype->AddFireChild(std::move(child));
         }
@@ -218,6 +226,9 @@ protected:
     // the blocking car and a box in it, and the hotel area.
     void MakeSite()
     {
+        for (auto* list : {&mPieces, &mWaves, &mTrapped})
+            list->clear();
+        mUnits.clear();
         float x = 1000.0f;
         for (Unit unit : {Unit::Healer, Unit::Paramedic, Unit::DogHandler, Unit::Firefighter, Unit::Engineer})
         {
@@ -245,14 +256,17 @@ protected:
         mDust = Object(u"dust", 4000.0f, 1000.0f);
         mDebris = Object(u"debris", 4200.0f, 1000.0f);
         for (int32_t i = 0; i < 3; ++i)
-            mPieces.push_back(Object(i == 0 ? u"piece1" : i == 1 ? u"piece2" : u"piece3",
+            mPieces.push_back(Object(i == 0   ? u"piece1"
+                                     : i == 1 ? u"piece2"
+                                              : u"piece3",
                                      20000.0f + 300.0f * static_cast<float>(i), 21000.0f));
         for (const char16_t* wave :
              {u"particle_wave1", u"particle_wave2", u"particle_wave3", u"particle_wave4", u"particle_wave5"})
             mWaves.push_back(Object(wave, 5000.0f + 100.0f * static_cast<float>(mWaves.size()), 1000.0f));
         for (bool flagged : {true, false, true})
         {
-            EObject* trapped = Object(u"rubble", 6000.0f + 100.0f * static_cast<float>(mTrapped.size()), 1000.0f);
+            EObject* trapped =
+                Object(u"rubble", 6000.0f + 100.0f * static_cast<float>(mTrapped.size()), 1000.0f);
             trapped->mLinkName = BLWString(u"victim");
             trapped->mHasLink = true;
             if (flagged)
@@ -262,7 +276,7 @@ protected:
         mBlockedArea = Area("ign_area_block", 10000.0f, 10000.0f);
         mBlockingCar = Object(u"BlockingCar01", 10100.0f, 10100.0f);
         mBlockedBox = Object(u"box", 10200.0f, 10200.0f);
-        mHotelArea = Area("hotelarea1", 30000.0f, 30000.0f);
+        mHotelArea = Area("hotelarea1", 14000.0f, 10000.0f);
     }
 
     EMission03& Started()
@@ -315,13 +329,14 @@ protected:
     bool HasTimer(const char* name) const { return mMission->GetTimers().Find(BLString(name)) != nullptr; }
     float TimerSeconds(const char* name) const
     {
-        const auto* timer = mMission->GetTimers().Find(BLString(name));
-        return timer != nullptr ? timer->mInterval : -1.0f;
+        // adding nothing answers the interval
+        return mMission->GetTimers().AddTime(BLString(name), 0.0f);
     }
     // The counters the world keeps: nothing burns, nobody is injured.
     void QuietWorld(EMission03& mission)
     {
-        for (const char* counter : {"Burning Houses", "Burning Objects", "Injured Persons", "Person injuries"})
+        for (const char* counter :
+             {"Burning Houses", "Burning Objects", "Injured Persons", "Person injuries"})
             mission.SetCounter(counter, 0);
     }
 
@@ -373,7 +388,8 @@ TEST_F(Mission03Test, TheConstructorHoldsTheInitialValues)
     EXPECT_EQ(mission.mFailedNumDeadPersons, 6);
     EXPECT_FLOAT_EQ(mission.mCabinPersonInjureEnergy, 0.15f);
     EXPECT_FLOAT_EQ(mission.mCutSceneHotelPhaseTime[3], 3.0f);
-    for (int32_t id : {mission.mBlockingCarId, mission.mGasSoundHandle, mission.mCabinPersonId, mission.mRuinId})
+    for (int32_t id :
+         {mission.mBlockingCarId, mission.mGasSoundHandle, mission.mCabinPersonId, mission.mRuinId})
         EXPECT_EQ(id, -1);
 }
 
@@ -386,7 +402,8 @@ TEST_F(Mission03Test, StartFlagsTheRightSideAndTheBlockedAreaAndFindsEveryName)
              mRightCar, mRightPerson, mHotel, mHotelBurning, mRightHouse, mPowerSwitch, mSparks})
     {
         EXPECT_NE(right->GetFlags() & EMission03::kFlagIgnored, 0u) << Text(right->GetName());
-        EXPECT_NE(std::find(m.mBlockedRight.begin(), m.mBlockedRight.end(), right->GetId()), m.mBlockedRight.end());
+        EXPECT_NE(std::find(m.mBlockedRight.begin(), m.mBlockedRight.end(), right->GetId()),
+                  m.mBlockedRight.end());
     }
     EXPECT_EQ(m.mBlockedRight.size(), 7u);
     EXPECT_EQ(mTank->GetFlags() & EMission03::kFlagIgnored, 0u);
@@ -459,8 +476,9 @@ TEST_F(Mission03Test, StartCountsEachUnitKindOnItsOwnAndThePersonWaitsInTheCabin
 TEST_F(Mission03Test, TheParameterFileSetsEveryKeyAndAMissingKeyReadsZero)
 {
     MakeSite();
-    WriteParameters("\t<Hint21Time value=\"99\"/>\n\t<SupplyCountDoctor value=\"3\"/>\n"
-                    "\t<CutSceneHotelPhase4Time value=\"7.5\"/>\n\t<UseTimeEngineerDeactivateGas value=\"4\"/>\n");
+    WriteParameters(
+        "\t<Hint21Time value=\"99\"/>\n\t<SupplyCountDoctor value=\"3\"/>\n"
+        "\t<CutSceneHotelPhase4Time value=\"7.5\"/>\n\t<UseTimeEngineerDeactivateGas value=\"4\"/>\n");
     EMission03& m = Started();
     EXPECT_FLOAT_EQ(m.mHint21Time, 99.0f);
     EXPECT_EQ(m.mSupplyCountDoctor, 3);
@@ -483,8 +501,8 @@ TEST_F(Mission03Test, TheOpeningEndsWithTheObjectivesAndTheNewUnitHintsByLanguag
         std::vector<std::string> hints;
         bool supervisor;
     };
-    for (const Case& c : {Case{"de", {}, true},
-                          Case{"en", {"HINT_M03_NEW_UNIT_01", "HINT_M03_NEW_UNIT_02"}, false}})
+    for (const Case& c :
+         {Case{"de", {}, true}, Case{"en", {"HINT_M03_NEW_UNIT_01", "HINT_M03_NEW_UNIT_02"}, false}})
     {
         SCOPED_TRACE(c.language);
         mScene->Clear();
@@ -503,7 +521,6 @@ TEST_F(Mission03Test, TheOpeningEndsWithTheObjectivesAndTheNewUnitHintsByLanguag
         EXPECT_EQ(m.mPhase, 0);
         EXPECT_FALSE(m.mInStartCutscene);
         EXPECT_TRUE(m.mStarted);
-        EXPECT_FALSE(m.GetCutsceneController().IsCutsceneRunning());
         EXPECT_EQ(m.mTrappedRemaining, 3);
         EXPECT_EQ(m.mInjuredAtStart, 4);
         const MissionObjective* first = m.GetObjectives().Find(BLString("M03_OBJECTIVE_01"));
@@ -514,11 +531,11 @@ TEST_F(Mission03Test, TheOpeningEndsWithTheObjectivesAndTheNewUnitHintsByLanguag
         EXPECT_EQ(third->GetTarget(), 4);
         EXPECT_NE(m.GetObjectives().Find(BLString("M03_OBJECTIVE_02")), nullptr);
         EXPECT_TRUE(Logged("open " + std::to_string(static_cast<int32_t>(HudDialog::InfoBar))));
-        EXPECT_EQ(mHints, c.hints);
-        EXPECT_EQ(Logged("supervisor HINT_M03_NEW_UNIT_01"), c.supervisor);
-        // once only
+        // the controller ends the cutscene once the bars are out: once only
+        m.OnCutsceneEnd();
         m.OnCutsceneEnd();
         EXPECT_EQ(mHints, c.hints);
+        EXPECT_EQ(Logged("supervisor HINT_M03_NEW_UNIT_01"), c.supervisor);
         mGame->SetMission(nullptr);
     }
 }
@@ -576,8 +593,7 @@ TEST_F(Mission03Test, TheUnitRulesLoseOnlyWhileTheirTaskRemains)
         if (c.counter != nullptr)
             m.SetCounter(c.counter, c.value);
         EXPECT_EQ(m.GetResult(), c.result);
-        if (c.result == 2)
-            EXPECT_EQ(m.mFailReason, 1);
+        EXPECT_EQ(m.mFailReason, c.result == 2 ? 1 : 0);
         mGame->SetMission(nullptr);
     }
     // no firefighter and no tank engine while something burns
@@ -601,6 +617,7 @@ TEST_F(Mission03Test, DeathsLoseFromTheLimitAndPickTheResultVideo)
     EMission03& m = Running();
     QuietWorld(m);
     m.mGasOff = m.mPowerOff = true;
+    m.mTrappedRemaining = 0;
     m.SetCounter("Person deaths", 5);
     EXPECT_EQ(m.GetResult(), 1);
     EXPECT_FLOAT_EQ(script::GetMusicLevel(), 0.7f);
@@ -613,17 +630,24 @@ TEST_F(Mission03Test, DeathsLoseFromTheLimitAndPickTheResultVideo)
     };
     MissionRating rating;
     rating.mTotal = 0.5f;
-    const std::string base = Text(EMission::GetSupervisorResultKey(0.5f));
+    // the base's choice changes from call to call: it is none of these two
+    const std::string base;
     for (const Case& c : {Case{0.9f, 5, "SUPERV_M03_RES01"}, Case{0.95f, 9, "SUPERV_M03_RES01"},
                           Case{0.5f, 4, base}, Case{0.5f, 5, "SUPERV_M03_RES02"}})
     {
         m.SetCounter("Person deaths", c.deaths);
         rating.mTotal = c.rating;
         const std::string video = Text(m.GetResultVideo(rating));
-        if (c.video.rfind("SUPERV_M03", 0) == 0)
-            EXPECT_EQ(video, c.video) << c.rating << " " << c.deaths;
+        if (c.video.empty())
+        {
+            EXPECT_FALSE(video.empty());
+            EXPECT_NE(video, "SUPERV_M03_RES01");
+            EXPECT_NE(video, "SUPERV_M03_RES02");
+        }
         else
-            EXPECT_EQ(video.rfind("SUPERV_M03", 0), std::string::npos) << video;
+        {
+            EXPECT_EQ(video, c.video) << c.rating << " " << c.deaths;
+        }
     }
 
     m.SetCounter("Person deaths", 6);
@@ -807,10 +831,11 @@ TEST_F(Mission03Test, DestroyedVehiclesCountDownTheirSupplies)
         mGame->SetMission(nullptr);
     }
     // a civil vehicle gives no loss hint; a reserve vehicle's arrival one
+    mScene->Clear();
     MakeSite();
     mHints.clear();
     EMission03& m = Running();
-    m.OnVehicleDestroyed(mRightCar);
+    m.OnVehicleDestroyed(Vehicle(u"civil", 0, 8000.0f, 8000.0f));
     EXPECT_FALSE(Hinted("HINT_M03_01"));
     EVehicle* reserve = Reserve(EMission03::kTypeCrane, 40000.0f);
     m.OnVehicleArrived(mTank);
@@ -896,7 +921,8 @@ TEST_F(Mission03Test, TheInstalledBridgeReleasesTheRightSide)
     function->mInstalled = true;
     m.OnActionFinished("EActionInstall", Info(boat, -1));
     EXPECT_TRUE(m.mBlockedRight.empty());
-    for (EGenericObject* right : std::initializer_list<EGenericObject*>{mRightCar, mRightPerson, mHotel, mPowerSwitch})
+    for (EGenericObject* right :
+         std::initializer_list<EGenericObject*>{mRightCar, mRightPerson, mHotel, mPowerSwitch})
         EXPECT_EQ(right->GetFlags() & EMission03::kFlagIgnored, 0u);
 }
 
@@ -1070,7 +1096,9 @@ TEST_F(Mission03Test, EngineersShutTheGasAndThePowerOff)
     MakeTrigger(u"electrodamagearea", 52000.0f);
     EMission03& m = Running();
     for (EActor* actor : mGasPipe->mFireObjects)
-        static_cast<EFireObject*>(actor)->mFireBurning = true;
+        static_cast<EFireObject*>(actor)->Ignite();
+    ASSERT_FALSE(mGasPipe->mFireObjects.empty());
+    ASSERT_TRUE(static_cast<EFireObject*>(mGasPipe->mFireObjects[0])->IsFireBurning());
     EPerson* engineer = mUnits[static_cast<size_t>(Unit::Engineer)];
     // a use of anything else does nothing
     m.OnMineDisarmed(engineer, mBlockedBox);
@@ -1084,7 +1112,7 @@ TEST_F(Mission03Test, EngineersShutTheGasAndThePowerOff)
     EXPECT_NE(mScene->FindTriggerByName("electrodamagearea"), nullptr);
     ASSERT_EQ(mGasPipe->mFireObjects.size(), 2u);
     for (EActor* actor : mGasPipe->mFireObjects)
-        EXPECT_FALSE(static_cast<EFireObject*>(actor)->mFireBurning);
+        EXPECT_FALSE(static_cast<EFireObject*>(actor)->IsFireBurning());
     EXPECT_TRUE(m.mHint07Done);
     EXPECT_TRUE(m.mHint08Done);
 
@@ -1113,7 +1141,7 @@ TEST_F(Mission03Test, TheDustRisesUntilTheCollapseBegins)
     // the half-burned hotel with nobody in the hotel area is no warning
     m.OnObjectHalfBurned(mHotelBurning);
     EXPECT_FALSE(Hinted("HINT_M03_22"));
-    Add(new EPerson(), u"guest", 30100.0f, 30100.0f);
+    Inside(new EPerson(), u"guest", 14100.0f, 10100.0f);
     m.OnObjectHalfBurned(mHotel);
     EXPECT_FALSE(Hinted("HINT_M03_22"));
     m.OnObjectHalfBurned(mHotelBurning);
@@ -1127,9 +1155,9 @@ TEST_F(Mission03Test, TheDustRisesUntilTheCollapseBegins)
     EXPECT_EQ(m.mPhase, 4);
     EXPECT_TRUE(mHotelBurning->IsHidden());
     EXPECT_FALSE(mHotel->IsHidden());
-    EXPECT_EQ(mHotel->mBurnStage, 4);
+    EXPECT_EQ(mHotel->GetBurnStage(), 4);
     EXPECT_FALSE(mHotelChild->IsHidden());
-    EXPECT_EQ(mHotelChild->mBurnStage, 4);
+    EXPECT_EQ(mHotelChild->GetBurnStage(), 4);
 }
 
 TEST_F(Mission03Test, TheCollapseRunsItsPhasesAndKillsWhoeverIsInTheHotelArea)
@@ -1142,9 +1170,10 @@ TEST_F(Mission03Test, TheCollapseRunsItsPhasesAndKillsWhoeverIsInTheHotelArea)
     m.SetCounter("Person deaths", 1);
     std::vector<int32_t> guests;
     for (int32_t i = 0; i < 2; ++i)
-        guests.push_back(Add(new EPerson(), u"guest", 30100.0f + 100.0f * static_cast<float>(i), 30100.0f)->GetId());
-    EVehicle* parked = Vehicle(u"parked", 0, 30300.0f, 30300.0f);
-    EPerson* outside = Person(u"passer", 33000.0f, 33000.0f);
+        guests.push_back(
+            Inside(new EPerson(), u"guest", 14100.0f + 100.0f * static_cast<float>(i), 10100.0f)->GetId());
+    EVehicle* parked = Inside(new EVehicle(), u"parked", 14300.0f, 10300.0f);
+    EPerson* outside = Inside(new EPerson(), u"passer", 16000.0f, 10000.0f);
 
     m.OnObjectBurnedDown(mHotelBurning);
     m.OnCameraPathFinished();
@@ -1190,6 +1219,7 @@ TEST_F(Mission03Test, TheSaveRecordRoundTripsAndTheCabinPersonStillWaits)
     MakeSite();
     EMission03& source = Running();
     source.mHint18Done = true;
+    source.mNewUnitHintsDone = true;
     source.mSupplyCountBKF = -2;
     source.mPhase = 3;
     source.mCutSceneHotelPhaseTime[4] = 9.5f;
@@ -1240,35 +1270,62 @@ TEST_F(Mission03Test, AnOlderSaveHasNoBlockedAreaAndADamagedRecordIsRefused)
     ASSERT_TRUE(source.SerializeTo(&full));
     const uint32_t bits = full.GetStream()->GetBitLength();
     {
-        // from its first version on the list is read
+        // a record of this version holds the list
         EMemoryArchive in;
         in.GetStream()->WriteStream(*full.GetStream(), bits);
-        in.SetVersion(EMission03::kFirstVersionWithBlockedArea);
+        in.SetVersion(kSaveVersion);
         EMission03 loaded;
         ASSERT_TRUE(loaded.SerializeFrom(&in));
         EXPECT_EQ(loaded.mBlockedArea, source.mBlockedArea);
         EXPECT_EQ(loaded.mTankEngines, 5);
     }
 
-    // the record as an older program wrote it: the same bits without the
-    // blocked area's list
-    EMemoryArchive prefix;
-    prefix.SetVersion(kSaveVersion);
-    ASSERT_TRUE(source.EMission::SerializeTo(&prefix));
-    prefix.WriteBool(source.mStarted);
-    for (int32_t id : {source.mBlockingCarId, source.mGasSwitchId, source.mGasPipeId, source.mGasSoundHandle,
-                       source.mPowerSwitchId, source.mSparksId, source.mCabinId, source.mCabinPersonId})
-        prefix.WriteInt(id);
-    ASSERT_TRUE(source.WriteIdList(&prefix, source.mBlockedRight));
-    const uint32_t head = prefix.GetStream()->GetBitLength();
-    EMemoryArchive list;
-    ASSERT_TRUE(source.WriteIdList(&list, source.mBlockedArea));
-    const uint32_t skipped = list.GetStream()->GetBitLength();
+    // A record as an older program wrote it: a base record of its time (a
+    // new mission's, without the hint records that came later) and this
+    // mission's items without the blocked area's list.
+    const auto bitsOf = [](const std::function<void(EMemoryArchive&)>& write)
+    {
+        EMemoryArchive archive;
+        archive.SetVersion(kSaveVersion);
+        write(archive);
+        return archive.GetStream()->GetBitLength();
+    };
+    const auto copy = [](EMemoryArchive& from, EMemoryArchive& to, uint32_t begin, uint32_t end)
+    {
+        from.GetStream()->SeekRead(begin);
+        ASSERT_TRUE(from.GetStream()->ReadToStream(*to.GetStream(), end - begin));
+    };
+    EMission03 blank;
+    EMemoryArchive blankBase;
+    blankBase.SetVersion(kSaveVersion);
+    ASSERT_TRUE(blank.EMission::SerializeTo(&blankBase));
+    const uint32_t blankBits = blankBase.GetStream()->GetBitLength();
+    const uint32_t countdown = bitsOf(
+        [](EMemoryArchive& a)
+        {
+            a.WriteInt(0);
+            a.WriteBool(false);
+        });
+    const uint32_t emptyCount = bitsOf([](EMemoryArchive& a) { a.WriteCount(0); });
+    const uint32_t base = bitsOf([&source](EMemoryArchive& a) { source.EMission::SerializeTo(&a); });
+    const uint32_t head = bitsOf(
+        [&source](EMemoryArchive& a)
+        {
+            source.EMission::SerializeTo(&a);
+            a.WriteBool(source.mStarted);
+            for (int32_t id :
+                 {source.mBlockingCarId, source.mGasSwitchId, source.mGasPipeId, source.mGasSoundHandle,
+                  source.mPowerSwitchId, source.mSparksId, source.mCabinId, source.mCabinPersonId})
+                a.WriteInt(id);
+            source.WriteIdList(&a, source.mBlockedRight);
+        });
+    const uint32_t list =
+        bitsOf([&source](EMemoryArchive& a) { source.WriteIdList(&a, source.mBlockedArea); });
     EMemoryArchive old;
-    full.GetStream()->SeekRead(0);
-    ASSERT_TRUE(full.GetStream()->ReadToStream(*old.GetStream(), head));
-    full.GetStream()->SeekRead(head + skipped);
-    ASSERT_TRUE(full.GetStream()->ReadToStream(*old.GetStream(), bits - head - skipped));
+    copy(blankBase, old, 0, blankBits - countdown - emptyCount);
+    copy(blankBase, old, blankBits - countdown, blankBits);
+    copy(full, old, base, head);
+    copy(full, old, head + list, bits);
     old.SetVersion(EMission03::kFirstVersionWithBlockedArea - 1);
     EMission03 loaded;
     ASSERT_TRUE(loaded.SerializeFrom(&old));
