@@ -139,6 +139,19 @@ const MapUnit kMapUnits[] = {
     {u"handler", "CallDog", 1800.0f, 2000.0f},  {u"firefighter", "Extinguish", 2200.0f, 2000.0f},
     {u"engineer1", "Repair", 9600.0f, 7580.0f}, {u"engineer2", "Repair", 3000.0f, 7580.0f},
 };
+// The player's orders the mission listens to: any target is taken and the
+// order itself does nothing here (the actions behind them are not what the
+// runs look at).
+class SiteOrder : public ECommand
+{
+public:
+    explicit SiteOrder(const char* name) : ECommand(name) {}
+    bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
+    void Execute(EGenericObject*, EActor*, int32_t) override {}
+};
+const char* const kOrders[] = {"Heal",    "CallDog",    "Extinguish", "Repair",
+                               "SendDog", "GetJumppad", "UseJumppad"};
+
 const char* const kMapCameraLocations[] = {"cutscene0", "cutscene1", "gondelcamera", "hotelcamera"};
 
 class Mission03MapTest : public KindTest
@@ -159,10 +172,10 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
-        for (const MapUnit& unit : kMapUnits)
+        for (const char* order : kOrders)
         {
-            if (unit.command != nullptr && ECommandManager::GetInstance()->Find(unit.command) == nullptr)
-                new ECommand(unit.command); // the manager owns it
+            if (ECommandManager::GetInstance()->Find(order) == nullptr)
+                new SiteOrder(order); // the manager owns it
         }
         ERouteFinder::Create();
         MissionFactory::Register(EMission03::kMissionNumber, [] { return new EMission03(); });
@@ -494,6 +507,30 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     auto* m = static_cast<EMission03*>(game->GetMission());
     RunOpening(game, m);
     EXPECT_EQ(mResults, std::vector<int32_t>{});
+
+    // the player's orders through the controller: the dog sent, the
+    // blocking car's fire fought, the cushion fetched and put down
+    const auto order = [this, game](const char16_t* unit, const char* command, EGenericObject* target)
+    {
+        EPerson* person = NamedPerson(unit);
+        ASSERT_NE(person, nullptr);
+        person->AssignCommand(BLString(command), 1);
+        mScene->ClearSelection(false);
+        ASSERT_TRUE(mScene->AddToSelection(person, false));
+        EXPECT_TRUE(
+            game->IssueCommand(ECommandManager::GetInstance()->Find(command), target, 0, false, false))
+            << command;
+    };
+    order(u"handler", "SendDog", Named(u"rubble1", kActorObject));
+    EXPECT_TRUE(m->mHint02Done);
+    EXPECT_TRUE(m->mHint03Done);
+    order(u"firefighter", "Extinguish", mScene->GetGenericObject(m->mBlockingCarId));
+    EXPECT_TRUE(m->mHint04Done);
+    EXPECT_TRUE(m->mHint05Done);
+    order(u"firefighter", "GetJumppad", Named(u"tlf", kActorVehicle));
+    EXPECT_TRUE(m->mHint12Done);
+    order(u"firefighter", "UseJumppad", mScene->GetGenericObject(m->mCabinId));
+    EXPECT_TRUE(m->mHint13Done);
 
     // the road: the blocking car towed away
     EGenericObject* tlf = Named(u"tlf", kActorVehicle);

@@ -1040,6 +1040,10 @@ TEST_F(Mission03Test, TheCabinDropsUnlessTheCushionCameFirst)
         EXPECT_FALSE(Hinted("HINT_M03_14"));
         m.OnCameraPathFinished();
         EXPECT_EQ(HintCount("HINT_M03_14"), 1);
+        // a later camera flight is no return from the cabin
+        EXPECT_EQ(m.mPhase, 0);
+        m.OnCameraPathFinished();
+        EXPECT_EQ(HintCount("HINT_M03_14"), 1);
         // the cabin timers do nothing once the cutscene is over
         m.OnTimer("Timer_CutSceneCabinDrop", 1.0f);
         EXPECT_FALSE(m.mInCabinCutscene);
