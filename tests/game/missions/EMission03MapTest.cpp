@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -364,6 +365,7 @@ protected:
             made->SetOutline(outline);
             made->RebuildVolume();
             made->mFireMode = ETrigger::kFireAlways;
+            made->mDetectFlags = ETrigger::kDetectVehicles | ETrigger::kDetectPersons;
         };
         trigger(u"gasdamagearea", 3300.0f, 8700.0f);
         trigger(u"electrodamagearea", 9300.0f, 8700.0f);
@@ -585,6 +587,34 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     // the countdown finds the person safe: no cabin cutscene
     EXPECT_FALSE(m->mInCabinCutscene);
+}
+
+TEST_F(Mission03MapTest, TheHazardsHarmWhatEntersTheirAreasThroughTheFrames)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission03*>(game->GetMission());
+    RunOpening(game, m);
+    EPerson* firefighter = NamedPerson(u"firefighter");
+    EPerson* engineer = NamedPerson(u"engineer2");
+    auto* tlf = static_cast<EVehicle*>(Named(u"tlf", kActorVehicle));
+    firefighter->SetPosition(kit::Vector(3450.0f, 8850.0f, 0.0f));
+    engineer->SetPosition(kit::Vector(3750.0f, 8850.0f, 0.0f));
+    tlf->SetPosition(kit::Vector(9550.0f, 8950.0f, 0.0f));
+    FramesUntil(
+        game,
+        [firefighter, tlf] { return firefighter->mLifeState >= kPersonInjured && tlf->mDestroyed != 0; }, 40);
+    EXPECT_EQ(firefighter->mLifeState, kPersonInjured);
+    EXPECT_NE(tlf->mDestroyed, 0);
+    // the engineer is sent to the gas switch, unharmed
+    EXPECT_TRUE(engineer->HasTagAction("runaway"));
+    EXPECT_EQ(engineer->mLifeState, kPersonHealthy);
+    for (int32_t frame = 0; frame < 10; ++frame)
+        Frame(game);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03_06"), 1);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03_18"), 1);
+    EXPECT_EQ(m->mFirefighters, 0);
+    EXPECT_EQ(m->mTankEngines, 1);
 }
 
 TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
