@@ -14,14 +14,12 @@
 #include "game/objects/EHouse.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
-#include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
 #include "game/vehicles/EVFBoat.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "game/world/SaveRecordIO.h"
-#include "game/world/SceneGrid.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/EArchive.h"
 
@@ -52,24 +50,6 @@ bool BoatInstalled(const EVehicle& vehicle)
 {
     const auto* boat = dynamic_cast<const EVFBoat*>(vehicle.GetEquipment());
     return boat != nullptr && boat->mInstalled;
-}
-
-// Map objects take their grid cells on their first update, which comes
-// after the start: an area's inside query at the start must find them now.
-void PutMapObjectsIntoGrid()
-{
-    EScene* scene = EScene::GetInstance();
-    for (int32_t kind : {kActorObject, kActorVehicle, kActorPerson})
-    {
-        for (int32_t id : MissionActorIdsOfKind(kind))
-        {
-            EGenericObject* object = scene->GetGenericObject(id);
-            const EPrototype* prototype = object != nullptr ? object->GetPrototype() : nullptr;
-            if (prototype != nullptr && prototype->mGridMember && !prototype->IsParticle() &&
-                object->mCellMinX < 0)
-                scene->GetGrid().InsertActor(object);
-        }
-    }
 }
 
 } // namespace
@@ -315,7 +295,7 @@ void EMission03::ScanAreas()
     EVirtualObject* area = scene->FindVirtualObjectByName(n::kBlockedAreaName);
     if (area == nullptr)
         return;
-    PutMapObjectsIntoGrid();
+    MissionPutMapObjectsIntoGrid();
     // a map's areas take their outline on their first rebuild
     if (!area->IsActive())
         area->Refresh();
