@@ -23,6 +23,7 @@
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission01.h"
 #include "game/missions/EMission02.h"
+#include "game/missions/EMission03.h"
 #include "game/missions/EMission04.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
@@ -75,6 +76,7 @@ bool g_tutorialRegistered = false;
 bool g_mission01Registered = false;
 bool g_mission04Registered = false;
 bool g_mission02Registered = false;
+bool g_mission03Registered = false;
 
 // ---- Installers ----
 
@@ -433,6 +435,8 @@ void InstallMissionStandIns()
         MissionFactory::Register(EMission04::kMissionNumber, [] { return new EMission04(); });
     g_mission02Registered =
         MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
+    g_mission03Registered =
+        MissionFactory::Register(EMission03::kMissionNumber, [] { return new EMission03(); });
 }
 
 void RemoveMissionStandIns()
@@ -452,6 +456,9 @@ void RemoveMissionStandIns()
     if (g_mission02Registered)
         MissionFactory::Register(EMission02::kMissionNumber, MissionFactory::Creator());
     g_mission02Registered = false;
+    if (g_mission03Registered)
+        MissionFactory::Register(EMission03::kMissionNumber, MissionFactory::Creator());
+    g_mission03Registered = false;
 }
 
 // ---- Checks of the installed rows ----

@@ -1,0 +1,673 @@
+// Campaign mission 3 on its committed sample disaster site: the generator of
+// the map and its vehicle prototypes, and the mission loaded as the mission
+// command loads it and run by the controller's frames to its win and its
+// losses.
+
+#include "../objects/KindTestFixture.h"
+#include "MissionFrames.h"
+#include "audio/EMusicManager.h"
+#include "game/actions/EActionUse.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/map/EPolygon.h"
+#include "game/map/ETrigger.h"
+#include "game/map/EVirtualObject.h"
+#include "game/missions/EMission03.h"
+#include "game/missions/MissionFactory.h"
+#include "game/missions/MissionHooks.h"
+#include "game/objects/EOpenHouse.h"
+#include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/sound/EVoiceTable.h"
+#include "game/vehicles/EVFBoat.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
+#include "game/world/EBridgeInstallPoint.h"
+#include "platform/kit/KitCamera.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mission03maptest
+{
+
+std::string Text(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? narrow.GetText() : "";
+}
+
+using missiontest::StepTime;
+
+// ---- The sample disaster site ----
+//
+// data/data/maps/samples/mission03.k7m holds every name the mission looks
+// for, written here by the program's own writers with the vehicle
+// prototypes made beside it: the rescuers are civilians made squad members
+// whose commands the map gives them, the vehicles carry the function types
+// of the supply rows and the reserves wait hidden for their call, the
+// right-hand side lies behind a bridge install point, the blocking car and a
+// box stand in "ign_area_block", a guest in "hotelarea1", two rubble objects
+// hold trapped persons and the two hazard triggers lie over the pipe and the
+// sparks. To regenerate them after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission03Map*'
+
+constexpr const char* kMapFile = "Maps/Samples/mission03.k7m";
+constexpr const char* kRepoMapFile = "data/data/maps/samples/mission03.k7m";
+constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
+constexpr const char* kParamedicFile = "Prototypes/Persons/Samples/paramedic.k7p";
+constexpr const char* kObjectFile = "Prototypes/Objects/Samples/townprop.k7p";
+constexpr const char* kSiteHouseFile = "Prototypes/Houses/Samples/house.k7p";
+constexpr const char* kOpenHouseFile = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
+constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
+
+struct SiteVehicle
+{
+    const char* file;
+    const char16_t* title;
+    int32_t type;
+};
+const SiteVehicle kSiteVehicles[] = {
+    {"Prototypes/Vehicles/Disaster/tlf.k7p", u"Fire TLF", EMission03::kTypeTankEngine},
+    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat},
+    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane},
+    {"Prototypes/Vehicles/Disaster/gkw.k7p", u"TEC GKW", EMission03::kTypeEngineerTruck},
+    {"Prototypes/Vehicles/Disaster/rw.k7p", u"Fire RW", EMission03::kTypeRescueTruck},
+    {"Prototypes/Vehicles/Disaster/nef.k7p", u"Ambulance NEF", EMission03::kTypeEmergencyDoctor},
+    {"Prototypes/Vehicles/Disaster/rhf.k7p", u"Ambulance RHF", EMission03::kTypeDogVan},
+    {"Prototypes/Vehicles/Disaster/rtw.k7p", u"Ambulance RTW", EMission03::kTypeAmbulance},
+};
+
+// The vehicle prototypes the generator writes, with their committed copies.
+const SampleFile kSitePrototypes[] = {
+    {kSiteVehicles[0].file, "data/data/prototypes/vehicles/disaster/tlf.k7p"},
+    {kSiteVehicles[1].file, "data/data/prototypes/vehicles/disaster/blf.k7p"},
+    {kSiteVehicles[2].file, "data/data/prototypes/vehicles/disaster/bkf.k7p"},
+    {kSiteVehicles[3].file, "data/data/prototypes/vehicles/disaster/gkw.k7p"},
+    {kSiteVehicles[4].file, "data/data/prototypes/vehicles/disaster/rw.k7p"},
+    {kSiteVehicles[5].file, "data/data/prototypes/vehicles/disaster/nef.k7p"},
+    {kSiteVehicles[6].file, "data/data/prototypes/vehicles/disaster/rhf.k7p"},
+    {kSiteVehicles[7].file, "data/data/prototypes/vehicles/disaster/rtw.k7p"},
+};
+
+// What the map's prototypes need that is committed already.
+const SampleFile kMapSamples[] = {
+    {kPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
+    {kParamedicFile, "data/data/prototypes/persons/samples/paramedic.k7p"},
+    {kObjectFile, "data/data/prototypes/objects/samples/townprop.k7p"},
+    {kSiteHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
+    {kOpenHouseFile, "data/data/prototypes/openhouses/samples/shed_floor.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
+     "data/data/prototypes/openhouses/samples/shed_ceiling.k7p"},
+    {"Prototypes/OpenHouses/Samples/shed_wall.k7p", "data/data/prototypes/openhouses/samples/shed_wall.k7p"},
+    {kCivilCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Models/OpenHouses/shed.model", "data/data/models/openhouses/shed.model"},
+    {"Models/OpenHouses/panel.model", "data/data/models/openhouses/panel.model"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+};
+
+// The rescuers: a command each, the paramedic by its prototype.
+struct MapUnit
+{
+    const char16_t* name;
+    const char* command;
+    float x;
+    float y;
+};
+const MapUnit kMapUnits[] = {
+    {u"doctor", "Heal", 1000.0f, 2000.0f},      {u"paramedic", nullptr, 1400.0f, 2000.0f},
+    {u"handler", "CallDog", 1800.0f, 2000.0f},  {u"firefighter", "Extinguish", 2200.0f, 2000.0f},
+    {u"engineer1", "Repair", 9600.0f, 7580.0f}, {u"engineer2", "Repair", 3000.0f, 7580.0f},
+};
+// The player's orders the mission listens to: any target is taken and the
+// order itself does nothing here (the actions behind them are not what the
+// runs look at).
+class SiteOrder : public ECommand
+{
+public:
+    explicit SiteOrder(const char* name) : ECommand(name) {}
+    bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
+    void Execute(EGenericObject*, EActor*, int32_t) override {}
+};
+const char* const kOrders[] = {"Heal",    "CallDog",    "Extinguish", "Repair",
+                               "SendDog", "GetJumppad", "UseJumppad"};
+
+const char* const kMapCameraLocations[] = {"cutscene0", "cutscene1", "gondelcamera", "hotelcamera"};
+
+class Mission03MapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        const kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
+        mCameraPosition = camera.GetPosition();
+        mCameraRotation = camera.GetRotationMatrix();
+        for (const char* folder :
+             {"game/data/Maps/Samples", "game/data/specs/missions", "game/data/Prototypes/Persons/Samples",
+              "game/data/Prototypes/Objects/Samples", "game/data/Prototypes/Vehicles/Disaster",
+              "game/data/Prototypes/Vehicles/Civil", "game/data/Prototypes/Vehicles/Samples",
+              "game/data/Prototypes/Houses/Samples", "game/data/Prototypes/OpenHouses/Samples"})
+            std::filesystem::create_directories(Path(folder));
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+            ECommandManager::Create();
+        for (const char* order : kOrders)
+        {
+            if (ECommandManager::GetInstance()->Find(order) == nullptr)
+                new SiteOrder(order); // the manager owns it
+        }
+        ERouteFinder::Create();
+        MissionFactory::Register(EMission03::kMissionNumber, [] { return new EMission03(); });
+        SetCoreTimeSource(&mTime);
+        EMusicManager::Create();
+        EAchievements::Create();
+        EVoiceTable::Create();
+        MissionHooks& hooks = GetMissionHooks();
+        hooks.showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
+        GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+        EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
+                                 { mHints.push_back(Text(textId)); });
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        EMission::SetHintDisplay(nullptr);
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        EVoiceTable::Destroy();
+        EAchievements::Destroy();
+        EMusicManager::Destroy();
+        SetCoreTimeSource(nullptr);
+        MissionFactory::Clear();
+        mScene->Clear();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
+        // the opening's camera path moved the main view's camera
+        kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
+        camera.SetPosition(mCameraPosition);
+        camera.SetRotationMatrix(mCameraRotation);
+    }
+
+    // The vehicle prototypes, written by the prototype writer.
+    void WritePrototypes()
+    {
+        const BLWString none(u"");
+        PhysicsGeom body;
+        body.mClass = 1;
+        body.mSize[0] = 500.0f;
+        body.mSize[1] = 240.0f;
+        body.mSize[2] = 160.0f;
+        body.mPosition[2] = 80.0f;
+        for (const SiteVehicle& kind : kSiteVehicles)
+        {
+            EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
+            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mMaterial = BLString("Metal");
+            vehicle.mTaskType = kind.type;
+            vehicle.mPassengerCount = 2;
+            vehicle.mTransportCount = 2;
+            vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            ASSERT_TRUE(vehicle.Save());
+        }
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* person = prototypes->GetPrototype(Mod(kPersonFile));
+        EPrototype* paramedic = prototypes->GetPrototype(Mod(kParamedicFile));
+        EPrototype* object = prototypes->GetPrototype(Mod(kObjectFile));
+        EPrototype* house = prototypes->GetPrototype(Mod(kSiteHouseFile));
+        EPrototype* openHouse = prototypes->GetPrototype(Mod(kOpenHouseFile));
+        EPrototype* civilCar = prototypes->GetPrototype(Mod(kCivilCarFile));
+        ASSERT_TRUE(person != nullptr && paramedic != nullptr && object != nullptr && house != nullptr &&
+                    openHouse != nullptr && civilCar != nullptr)
+            << ::testing::PrintToString(mConsole->Lines());
+        int32_t id = 100;
+        const auto place = [&](EPrototype* prototype, const char16_t* name, float x,
+                               float y) -> EGenericObject*
+        {
+            EGenericObject* made = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
+            EXPECT_NE(made, nullptr) << Text(BLWString(name));
+            if (made == nullptr)
+                return nullptr;
+            made->SetName(BLWString(name));
+            made->SetPosition(kit::Vector(x, y, 0.0f));
+            // an object's fire objects take the identifiers after it
+            id += 10;
+            return made;
+        };
+        for (const MapUnit& unit : kMapUnits)
+        {
+            auto* placed = static_cast<EPerson*>(
+                place(unit.command != nullptr ? person : paramedic, unit.name, unit.x, unit.y));
+            ASSERT_NE(placed, nullptr);
+            int32_t squad = kPersonRoleSquad;
+            placed->SetRole(squad);
+            if (unit.command != nullptr)
+                placed->AssignCommand(BLString(unit.command), 1);
+        }
+        // the cabin person, a person of the right side, a guest of the hotel
+        ASSERT_NE(place(person, u"g1", 1000.0f, 4000.0f), nullptr);
+        ASSERT_NE(place(person, u"rechts_mann", 9000.0f, 4000.0f), nullptr);
+        ASSERT_NE(place(person, u"guest", 9150.0f, 6150.0f), nullptr);
+
+        // the units' vehicles, the right side's car and the hidden reserves
+        const auto vehicle = [&](int32_t index, const char16_t* name, float x, float y) -> EVehicle*
+        {
+            EPrototype* prototype = prototypes->GetPrototype(Mod(kSiteVehicles[index].file));
+            EXPECT_NE(prototype, nullptr);
+            return prototype != nullptr ? static_cast<EVehicle*>(place(prototype, name, x, y)) : nullptr;
+        };
+        ASSERT_NE(vehicle(0, u"tlf", 1000.0f, 5000.0f), nullptr);
+        ASSERT_NE(vehicle(1, u"blf", 1800.0f, 5000.0f), nullptr);
+        ASSERT_NE(vehicle(2, u"bkf", 2600.0f, 5000.0f), nullptr);
+        ASSERT_NE(place(civilCar, u"rechts_car", 9000.0f, 5000.0f), nullptr);
+        float x = 1000.0f;
+        for (int32_t index : {0, 1, 2, 3, 4, 5, 6, 7})
+        {
+            EVehicle* reserve = vehicle(index, u"reserve", x, 13000.0f);
+            ASSERT_NE(reserve, nullptr);
+            reserve->mStayAtStart = 1;
+            x += 800.0f;
+        }
+
+        // the named objects; each switch has an engineer beside it
+        ASSERT_NE(place(object, u"blockingcar01", 5100.0f, 2100.0f), nullptr);
+        ASSERT_NE(place(object, u"box", 5300.0f, 2300.0f), nullptr);
+        ASSERT_NE(place(object, u"gas_elektroswitch", 3000.0f, 7500.0f), nullptr);
+        ASSERT_NE(place(object, u"gaspipe", 3600.0f, 9000.0f), nullptr);
+        ASSERT_NE(place(object, u"rechts_elektroswitch", 9600.0f, 7500.0f), nullptr);
+        ASSERT_NE(place(object, u"rechts_electrosparks", 9600.0f, 9000.0f), nullptr);
+        x = 1000.0f;
+        for (const char16_t* name : {u"cs1_dust", u"dust", u"debris", u"particle_wave1", u"particle_wave2",
+                                     u"particle_wave3", u"particle_wave4", u"particle_wave5"})
+        {
+            ASSERT_NE(place(object, name, x, 11000.0f), nullptr);
+            x += 300.0f;
+        }
+        x = 10500.0f;
+        for (const char16_t* name : {u"piece1", u"piece2", u"piece3"})
+        {
+            ASSERT_NE(place(object, name, x, 7000.0f), nullptr);
+            x += 300.0f;
+        }
+        x = 6000.0f;
+        for (const char16_t* name : {u"rubble1", u"rubble2"})
+        {
+            EGenericObject* rubble = place(object, name, x, 4000.0f);
+            ASSERT_NE(rubble, nullptr);
+            rubble->mLinkName = BLWString(u"trapped");
+            rubble->mHasLink = true;
+            rubble->SetFlags(EMission03::kFlagTrapped);
+            x += 400.0f;
+        }
+
+        // the cabin, the hotel in its two forms, the ruin and a shop of the
+        // right side
+        ASSERT_NE(place(openHouse, u"gondelhouse", 1000.0f, 3000.0f), nullptr);
+        ASSERT_NE(place(openHouse, u"rechts_hotel", 10000.0f, 6500.0f), nullptr);
+        ASSERT_NE(place(openHouse, u"rechts_hotel_burning", 10000.0f, 6500.0f), nullptr);
+        ASSERT_NE(place(house, u"crash_ruin", 10000.0f, 6500.0f), nullptr);
+        ASSERT_NE(place(house, u"rechts_shop", 11500.0f, 4000.0f), nullptr);
+
+        const auto square = [](EPolygon& outline, float x0, float y0, float side)
+        {
+            outline.SetRecordUndo(false);
+            for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {side, 0.0f}, {side, side}, {0.0f, side}})
+                outline.AddPoint(x0 + dx, y0 + dy, 0.0f, false);
+        };
+        const auto area = [&](const char16_t* name, float x0, float y0)
+        {
+            auto* made = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+            ASSERT_NE(made, nullptr);
+            made->SetName(BLWString(name));
+            EPolygon outline;
+            square(outline, x0, y0, 600.0f);
+            made->SetOutline(outline);
+        };
+        area(u"ign_area_block", 4900.0f, 1900.0f);
+        area(u"hotelarea1", 8900.0f, 5900.0f);
+        const auto trigger = [&](const char16_t* name, float x0, float y0)
+        {
+            auto* made = static_cast<ETrigger*>(mScene->CreateTrigger());
+            ASSERT_NE(made, nullptr);
+            made->SetName(BLWString(name));
+            EPolygon outline;
+            square(outline, x0, y0, 600.0f);
+            made->SetOutline(outline);
+            made->RebuildVolume();
+            made->mFireMode = ETrigger::kFireAlways;
+            made->mDetectFlags = ETrigger::kDetectVehicles | ETrigger::kDetectPersons;
+        };
+        trigger(u"gasdamagearea", 3300.0f, 8700.0f);
+        trigger(u"electrodamagearea", 9300.0f, 8700.0f);
+        // the river's crossing to the right side
+        auto* bridge = static_cast<EBridgeInstallPoint*>(mScene->CreateBridgeInstallPoint());
+        ASSERT_NE(bridge, nullptr);
+        bridge->SetName(BLWString(u"bridge"));
+        bridge->Move(kit::Vector(7500.0f, 5000.0f, 0.0f));
+
+        float at = 1000.0f;
+        const kit::Vector look(45.0f, 30.0f, 0.0f);
+        for (const char* name : kMapCameraLocations)
+        {
+            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
+            at += 1000.0f;
+        }
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    // The committed map loaded as the mission command loads it, and the
+    // mission started; parameters of the test's own when given.
+    QOR::Game* LoadAndStart(const std::string& parameters = "")
+    {
+        ScanCommittedSamples(kMapSamples);
+        CopyCommittedSamples(kSitePrototypes);
+        EPrototypeManager::GetInstance()->ScanPrototypes();
+        CopyCommittedSample(kMapFile, kRepoMapFile);
+        if (parameters.empty())
+            CopyCommittedSample("specs/missions/mission03.xml", "data/data/specs/missions/mission03.xml");
+        else
+            WriteData("specs/missions/mission03.xml",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<missioninfo>\n" + parameters +
+                          "</missioninfo>\n");
+        return missiontest::LoadAndStartMission(EMission03::kMissionNumber, Mod(kMapFile));
+    }
+    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
+    template <typename Fn>
+    int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
+    {
+        return missiontest::FramesUntil(mTime, game, done, limit);
+    }
+    EGenericObject* Named(const char16_t* name, int32_t kind) const
+    {
+        const EScene::ActorMap* map = mScene->GetMapOfKind(kind);
+        for (const EScene::ActorMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
+        {
+            EGenericObject* object = mScene->GetGenericObject(node->mKey);
+            if (object != nullptr && object->GetName().EqualsNoCase(BLWString(name)))
+                return object;
+        }
+        return nullptr;
+    }
+    EPerson* NamedPerson(const char16_t* name) const
+    {
+        return static_cast<EPerson*>(Named(name, kActorPerson));
+    }
+    // Through the opening: the objectives come after it.
+    void RunOpening(QOR::Game* game, EMission03* mission)
+    {
+        FramesUntil(
+            game,
+            [mission] { return mission->mStarted && !mission->GetCutsceneController().IsCutsceneRunning(); },
+            3000);
+        ASSERT_TRUE(mission->mStarted);
+        ASSERT_NE(mission->GetObjectives().Find(BLString("M03_OBJECTIVE_01")), nullptr);
+    }
+    // An action's record as the action reports it to the mission.
+    static EActionInfo Info(EGenericObject* owner, int32_t target)
+    {
+        EActionInfo info;
+        info.mOwner = owner;
+        info.SetObjectId(0, target);
+        return info;
+    }
+
+    StepTime mTime;
+    std::vector<int32_t> mResults;
+    std::vector<int32_t> mAchievements;
+    std::vector<std::string> mHints;
+    bool mOwnsCommands = false;
+    kit::Vector mCameraPosition;
+    kit::Matrix3 mCameraRotation;
+};
+
+TEST_F(Mission03MapTest, TheCommittedSamplesAreWhatTheWritersWrite)
+{
+    WritePrototypes();
+    if (vxtest::RegeneratingSamples())
+    {
+        for (const SampleFile& file : kSitePrototypes)
+            CommitSample(file.mod, file.repo);
+    }
+    CheckCommittedSamples(kSitePrototypes);
+    ScanCommittedSamples(kMapSamples);
+    EPrototypeManager::GetInstance()->ScanPrototypes();
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kMapFile, kRepoMapFile);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kRepoMapFile, ReadData(kMapFile)));
+}
+
+TEST_F(Mission03MapTest, OnTheSampleSiteTheMissionFindsEveryName)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission03*>(game->GetMission());
+    ASSERT_EQ(m->GetMissionNumber(), 3);
+    for (int32_t bound : {m->mBlockingCarId, m->mGasSwitchId, m->mGasPipeId, m->mPowerSwitchId, m->mSparksId,
+                          m->mCabinId, m->mCabinPersonId, m->mHotelId, m->mHotelBurningId, m->mRuinId})
+        EXPECT_NE(mScene->GetActor(bound), nullptr) << bound;
+    for (const std::vector<int32_t>* list : {&m->mStartDust, &m->mDust, &m->mDebris, &m->mPieces[0],
+                                             &m->mPieces[1], &m->mPieces[2], &m->mWaves[0], &m->mWaves[4]})
+        EXPECT_EQ(list->size(), 1u);
+    // the right side: the power switch, the sparks, the person, the car,
+    // the two hotels and the shop
+    EXPECT_EQ(m->mBlockedRight.size(), 7u);
+    ASSERT_EQ(m->mBlockedArea.size(), 1u);
+    EXPECT_EQ(Text(mScene->GetActor(m->mBlockedArea[0])->GetName()), "box");
+    EXPECT_EQ(m->mTrappedTotal, 2);
+    EXPECT_EQ(m->mDoctors, 1);
+    EXPECT_EQ(m->mParamedics, 1);
+    EXPECT_EQ(m->mDogHandlers, 1);
+    EXPECT_EQ(m->mFirefighters, 1);
+    EXPECT_EQ(m->mEngineers, 2);
+    // the tank engine and its reserve
+    EXPECT_EQ(m->mTankEngines, 2);
+    EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
+    EXPECT_EQ(cabinPerson->GetHoldCount(), 1);
+    EXPECT_EQ(cabinPerson->mHouseId, m->mCabinId);
+    // the committed parameter file
+    EXPECT_FLOAT_EQ(m->mUseTimeEngineerDeactivateGas, 8.0f);
+    EXPECT_FLOAT_EQ(m->mCountdownCabinPerson, 300.0f);
+    EXPECT_EQ(m->mSupplyCountDoctor, 2);
+    EXPECT_TRUE(m->mInStartCutscene);
+}
+
+TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission03*>(game->GetMission());
+    RunOpening(game, m);
+    EXPECT_EQ(mResults, std::vector<int32_t>{});
+
+    // the player's orders through the controller: the dog sent, the
+    // blocking car's fire fought, the cushion fetched and put down
+    const auto order = [this, game](const char16_t* unit, const char* command, EGenericObject* target)
+    {
+        EPerson* person = NamedPerson(unit);
+        ASSERT_NE(person, nullptr);
+        person->AssignCommand(BLString(command), 1);
+        mScene->ClearSelection(false);
+        ASSERT_TRUE(mScene->AddToSelection(person, false));
+        EXPECT_TRUE(
+            game->IssueCommand(ECommandManager::GetInstance()->Find(command), target, 0, false, false))
+            << command;
+    };
+    order(u"handler", "SendDog", Named(u"rubble1", kActorObject));
+    EXPECT_TRUE(m->mHint02Done);
+    EXPECT_TRUE(m->mHint03Done);
+    order(u"firefighter", "Extinguish", mScene->GetGenericObject(m->mBlockingCarId));
+    EXPECT_TRUE(m->mHint04Done);
+    EXPECT_TRUE(m->mHint05Done);
+    order(u"firefighter", "GetJumppad", Named(u"tlf", kActorVehicle));
+    EXPECT_TRUE(m->mHint12Done);
+    order(u"firefighter", "UseJumppad", mScene->GetGenericObject(m->mCabinId));
+    EXPECT_TRUE(m->mHint13Done);
+
+    // the road: the blocking car towed away
+    EGenericObject* tlf = Named(u"tlf", kActorVehicle);
+    EGenericObject* box = Named(u"box", kActorObject);
+    ASSERT_NE(box->GetFlags() & EMission03::kFlagIgnored, 0u);
+    m->OnActionFinished("EActionLoadUp", Info(tlf, m->mBlockingCarId));
+    EXPECT_EQ(box->GetFlags() & EMission03::kFlagIgnored, 0u);
+    EXPECT_EQ(mScene->FindVirtualObjectByName("ign_area_block"), nullptr);
+
+    // the bridge installed by the boat truck
+    auto* blf = static_cast<EVehicle*>(Named(u"blf", kActorVehicle));
+    auto* boat = dynamic_cast<EVFBoat*>(blf->GetEquipment());
+    ASSERT_NE(boat, nullptr);
+    boat->mInstalled = true;
+    m->OnActionFinished("EActionInstall", Info(blf, -1));
+    EXPECT_TRUE(m->mBlockedRight.empty());
+    EGenericObject* powerSwitch = mScene->GetGenericObject(m->mPowerSwitchId);
+    EXPECT_EQ(powerSwitch->GetFlags() & EMission03::kFlagIgnored, 0u);
+
+    // the engineers beside the two switches use them for the file's times,
+    // not the second the order asked for
+    EPerson* engineer = NamedPerson(u"engineer2");
+    EGenericObject* gasSwitch = mScene->GetGenericObject(m->mGasSwitchId);
+    ASSERT_NE(engineer->PushAction<EActionUse>(0, gasSwitch, 1.0f), nullptr);
+    const int32_t gasFrames = FramesUntil(
+        game, [m] { return m->mGasOff; }, 600);
+    EXPECT_TRUE(m->mGasOff);
+    EXPECT_GE(gasFrames, 8 * 20);
+    EXPECT_EQ(mScene->FindTriggerByName("gasdamagearea"), nullptr);
+    EPerson* other = NamedPerson(u"engineer1");
+    ASSERT_NE(other->PushAction<EActionUse>(0, powerSwitch, 1.0f), nullptr);
+    FramesUntil(
+        game, [m] { return m->mPowerOff; }, 600);
+    EXPECT_TRUE(m->mPowerOff);
+    EXPECT_EQ(mScene->GetActor(m->mSparksId), nullptr);
+
+    // the crane lifts the rubble off the trapped persons
+    for (const char16_t* name : {u"rubble1", u"rubble2"})
+        m->OnDebrisTouched(Named(name, kActorObject));
+    EXPECT_EQ(m->mTrappedRemaining, 0);
+
+    // the cushion, then the cabin person's jump
+    m->OnActionStart("EActionJumppadBlowup", Info(NamedPerson(u"firefighter"), m->mCabinId));
+    EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
+    m->OnActionStart("EActionJumpOnPad", Info(cabinPerson, -1));
+    m->OnActionFinished("EActionJumpOnPad", Info(cabinPerson, -1));
+    EXPECT_EQ(cabinPerson->GetHoldCount(), 0);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{4});
+
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    // the countdown finds the person safe: no cabin cutscene
+    EXPECT_FALSE(m->mInCabinCutscene);
+}
+
+TEST_F(Mission03MapTest, TheHazardsHarmWhatEntersTheirAreasThroughTheFrames)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission03*>(game->GetMission());
+    RunOpening(game, m);
+    EPerson* firefighter = NamedPerson(u"firefighter");
+    EPerson* engineer = NamedPerson(u"engineer2");
+    auto* tlf = static_cast<EVehicle*>(Named(u"tlf", kActorVehicle));
+    firefighter->SetPosition(kit::Vector(3450.0f, 8850.0f, 0.0f));
+    engineer->SetPosition(kit::Vector(3750.0f, 8850.0f, 0.0f));
+    tlf->SetPosition(kit::Vector(9550.0f, 8950.0f, 0.0f));
+    FramesUntil(
+        game,
+        [firefighter, tlf] { return firefighter->mLifeState >= kPersonInjured && tlf->mDestroyed != 0; }, 40);
+    EXPECT_EQ(firefighter->mLifeState, kPersonInjured);
+    EXPECT_NE(tlf->mDestroyed, 0);
+    // the engineer is sent to the gas switch, unharmed
+    EXPECT_TRUE(engineer->HasTagAction("runaway"));
+    EXPECT_EQ(engineer->mLifeState, kPersonHealthy);
+    for (int32_t frame = 0; frame < 10; ++frame)
+        Frame(game);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03_06"), 1);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03_18"), 1);
+    EXPECT_EQ(m->mFirefighters, 0);
+    EXPECT_EQ(m->mTankEngines, 1);
+}
+
+TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
+{
+    struct Case
+    {
+        const char* what;
+        std::string parameters;
+        int32_t reason;
+    };
+    const Case cases[] = {
+        {"the doctor injured", "", 1},
+        // the rest of the file missing reads 0: the opening flies at once
+        {"the guest lost in the collapse",
+         "<FailedNumDeadPersons value=\"1\"/>\n<CutSceneMissionStartCamSpeed value=\"6\"/>\n"
+         "<CutSceneHotelEndBlackTime value=\"1\"/>\n<HotelMaxDustRestart value=\"5\"/>\n",
+         2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mResults.clear();
+        QOR::Game* game = LoadAndStart(c.parameters);
+        ASSERT_NE(game, nullptr);
+        auto* m = static_cast<EMission03*>(game->GetMission());
+        RunOpening(game, m);
+        if (c.reason == 1)
+        {
+            NamedPerson(u"doctor")->Injure(0, false, -1);
+            EXPECT_EQ(m->mDoctors, 0);
+        }
+        else
+        {
+            // the engineers have done their work; the hotel burns down
+            m->mGasOff = m->mPowerOff = true;
+            const int32_t guest = NamedPerson(u"guest")->GetId();
+            // what the burning update tells at the end of the hotel's fuel
+            m->OnObjectBurnedDown(mScene->GetGenericObject(m->mHotelBurningId));
+            EXPECT_TRUE(m->mInHotelCutscene);
+            FramesUntil(
+                game, [this, guest] { return mScene->GetActor(guest) == nullptr; }, 2000);
+            EXPECT_EQ(mScene->GetActor(guest), nullptr);
+            EXPECT_EQ(m->GetCounter("Person deaths"), 1);
+            EXPECT_FALSE(m->GetTimers().Find(BLString("Timer_UpdateDust")) != nullptr);
+        }
+        FramesUntil(
+            game, [this] { return !mResults.empty(); }, 400);
+        EXPECT_EQ(mResults, std::vector<int32_t>{2});
+        EXPECT_EQ(m->mFailReason, c.reason);
+        game->SetMission(nullptr);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
+}
+
+} // namespace mission03maptest
