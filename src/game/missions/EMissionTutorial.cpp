@@ -473,8 +473,7 @@ void EMissionTutorial::Tick()
         if (hooks.playSupervisorWithoutText)
             hooks.playSupervisorWithoutText(BLWString(u"SUPERV_TUTORIAL_02"));
         ShowInstruction("SUPERV_TUTORIAL_02");
-        GetTimers().AddOrReplace(BLString(tn::kTimerWelcome), 1, 7.0f);
-        GetTimers().MarkDone(BLString(tn::kTimerWelcome));
+        StartTimer(tn::kTimerWelcome, 1, 7.0f);
     }
 
     if (hooks.highlightCommand)
@@ -520,7 +519,12 @@ void EMissionTutorial::WatchCameraObjectives()
     {
         if (std::fabs(position.x - mCameraPositionRef.x) > kCameraObjectiveDistance ||
             std::fabs(position.y - mCameraPositionRef.y) > kCameraObjectiveDistance)
+        {
+            mWatchCameraMove = false;
             objectives.Set(move, true);
+            StartTimer("Timer_O03", 1, mObjectiveRotateCameraTime);
+            mCameraPositionRef = position;
+        }
     }
     const BLString rotate("TUT_OBJECTIVE_03");
     if (mWatchCameraRotate && !objectives.IsSet(rotate))
@@ -530,13 +534,24 @@ void EMissionTutorial::WatchCameraObjectives()
         const float dy = rotation.y - mCameraRotationRef.y;
         const float dz = rotation.z - mCameraRotationRef.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) > kCameraObjectiveDistance)
+        {
+            mWatchCameraRotate = false;
             objectives.Set(rotate, true);
+            StartTimer("Timer_O04", 1, mObjectiveMoveCameraZTime);
+            mCameraRotationRef = rotation;
+        }
     }
     if (!mWatchCameraZoom)
         return;
     const BLString zoom("TUT_OBJECTIVE_04");
     if (!objectives.IsSet(zoom) && std::fabs(position.z - mCameraPositionRef.z) > kCameraObjectiveDistance)
+    {
+        mWatchCameraZoom = false;
         objectives.Set(zoom, true);
+        StartTimer("Timer_CS02", 1, mStartCutscene02Time);
+        mCameraPositionRef = position;
+    }
+    // the heading turns in the tick the zoom objective was watched in
     SteerHeading();
 }
 
@@ -691,8 +706,7 @@ void EMissionTutorial::EndIntro()
         SnapToGround(target, kFlightHeight);
         heli->PushAction<EActionFlyTo>(4, target.x, target.y, target.z, false, 0.0f);
     }
-    GetTimers().AddOrReplace(BLString(tn::kTimerAfterIntro), 1, 26.0f);
-    GetTimers().MarkDone(BLString(tn::kTimerAfterIntro));
+    StartTimer(tn::kTimerAfterIntro, 1, 26.0f);
     mCameraStage = 0;
 }
 
@@ -750,7 +764,7 @@ void EMissionTutorial::BeginRotateObjective()
     mWatchCameraRotate = true;
     GetObjectives().Create(BLString("TUT_OBJECTIVE_03"));
     PlayHint(BLWString(u"SUPERV_TUTORIAL_05"));
-    GetTimers().MarkDone(BLString(tn::kTimerRepeatHint05));
+    StartHintRepetition(tn::kTimerRepeatHint05);
     ::CameraMoveEnabled = false;
     ::CameraEntryEnabled = false;
     QOR::CameraInput& input = QOR::GetCameraInput();
