@@ -496,8 +496,8 @@ bool EMissionTutorial::OnStepActionStart(const char* className, const EActionInf
         }
         return true;
     }
-    if (Is(className, "EActionEnterCar") && person != nullptr && target != 0 && target == mNamed[kStreetHeli] &&
-        person->IsParamedic())
+    if (Is(className, "EActionEnterCar") && person != nullptr && target != 0 &&
+        target == mNamed[kStreetHeli] && person->IsParamedic())
     {
         // step 45: the carried dummy goes in with the paramedic
         if (EPerson* carried = PersonById(person->mCarriedPersonId))
@@ -542,8 +542,8 @@ void EMissionTutorial::OnGetEquipmentFinished(EPerson* person)
     {
         // step 24
         objectives.Set(BLString("TUT_OBJECTIVE_10"), true);
-        for (const char* id :
-             {"TUT_OBJECTIVE_05", "TUT_OBJECTIVE_06", "TUT_OBJECTIVE_07", "TUT_OBJECTIVE_08", "TUT_OBJECTIVE_09"})
+        for (const char* id : {"TUT_OBJECTIVE_05", "TUT_OBJECTIVE_06", "TUT_OBJECTIVE_07", "TUT_OBJECTIVE_08",
+                               "TUT_OBJECTIVE_09"})
             objectives.Remove(BLString(id));
         mSecondHoseTaken = true;
         PlayHint(BLWString(u"SUPERV_TUTORIAL_15"));
@@ -682,7 +682,8 @@ void EMissionTutorial::OnParamedicBoarded(EPerson* person, EVehicle* heli)
     GetObjectives().Set(BLString("TUT_OBJECTIVE_24"), true);
     SwitchCameraControlsOff();
     const kit::Vector from = heli->GetPosition();
-    heli->PushAction<EActionFlyTo>(4, from.x + kFinalFlightOffset, from.y + kFinalFlightOffset, from.z, false, 1.0f);
+    heli->PushAction<EActionFlyTo>(4, from.x + kFinalFlightOffset, from.y + kFinalFlightOffset, from.z, false,
+                                   1.0f);
     Lock(heli);
     Lock(person);
     StartTimer("Timer_FCS", 1, mFinalCutsceneTime);
@@ -704,7 +705,8 @@ void EMissionTutorial::OnStepActionFinished(const char* className, const EAction
     }
     else if (Is(className, "EActionLeaveCar"))
     {
-        EVehicle* vehicle = EScene::GetInstance() != nullptr ? EScene::GetInstance()->GetVehicle(target) : nullptr;
+        EVehicle* vehicle =
+            EScene::GetInstance() != nullptr ? EScene::GetInstance()->GetVehicle(target) : nullptr;
         if (vehicle == nullptr || vehicle->GetNumPassengers() > 0)
             return;
         if (target == mNamed[kFireCar] && !mFireCarEmptied)
@@ -841,8 +843,8 @@ void EMissionTutorial::OnPersonSelected(EPerson* person)
     else if (firefighter && mCarOpened && !mFirefighterChosen)
     {
         // step 37
-        for (const char* id :
-             {"TUT_OBJECTIVE_12", "TUT_OBJECTIVE_13", "TUT_OBJECTIVE_14", "TUT_OBJECTIVE_15", "TUT_OBJECTIVE_16"})
+        for (const char* id : {"TUT_OBJECTIVE_12", "TUT_OBJECTIVE_13", "TUT_OBJECTIVE_14", "TUT_OBJECTIVE_15",
+                               "TUT_OBJECTIVE_16"})
             objectives.Remove(BLString(id));
         mFirefighterChosen = true;
         objectives.Set(BLString("TUT_OBJECTIVE_17"), true);
@@ -959,7 +961,8 @@ bool EMissionTutorial::CanIssueCommand(const BLString& command, EGenericObject* 
             return false;
         const EScene* scene = EScene::GetInstance();
         const BLString landing = BLWString(tn::kPlayerHeliLanding).ToNarrow();
-        const EVirtualObject* area = scene != nullptr ? scene->FindVirtualObjectByName(landing.GetText()) : nullptr;
+        const EVirtualObject* area =
+            scene != nullptr ? scene->FindVirtualObjectByName(landing.GetText()) : nullptr;
         if (area == nullptr)
             return true;
         const EPolygon& outline = area->GetOutline();
