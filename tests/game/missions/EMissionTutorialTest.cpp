@@ -1626,10 +1626,13 @@ TEST_F(TutorialStepsTest, TwoCrewVehiclesGetTheirTwoUnits)
 // ---- The sample training ground ----
 //
 // data/data/maps/samples/tutorial.k7m holds every name the tutorial looks
-// for, written here by the program's own writers from the sample
-// prototypes (persons the civilian, vehicles the van, houses the house,
-// objects the crate); it must match. To regenerate it after an intended
-// change of a format:
+// for, written here by the program's own writers from the committed sample
+// prototypes: the helicopters the police helicopter, the cranes the crane
+// truck, the rescue dog its own, the two houses the town block with its
+// fire objects; other persons the civilian, other vehicles the van, objects
+// the crate. The rescue dog's and the diver's paths are rounds that end
+// where they began. It must match. To regenerate it after an
+// intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialMap*'
 
 constexpr const char* kMapFile = "Maps/Samples/tutorial.k7m";
@@ -1638,6 +1641,10 @@ constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p"
 constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
 constexpr const char* kMapHouseFile = "Prototypes/Houses/Samples/house.k7p";
 constexpr const char* kMapCrateFile = "Prototypes/Objects/Samples/crate.k7p";
+constexpr const char* kMapHeliFile = "Prototypes/Vehicles/Police/phc.k7p";
+constexpr const char* kMapCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
+constexpr const char* kMapDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
+constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
 
 const SampleFile kMapSamples[] = {
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -1655,6 +1662,25 @@ const SampleFile kMapSamples[] = {
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
+    {kMapHeliFile, "data/data/prototypes/vehicles/police/phc.k7p"},
+    {"Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
+    {kMapCraneFile, "data/data/prototypes/vehicles/tec/fgrr.k7p"},
+    {"Prototypes/Objects/Crane/crane_base.k7p", "data/data/prototypes/objects/crane/crane_base.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm.k7p", "data/data/prototypes/objects/crane/crane_arm.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm2.k7p", "data/data/prototypes/objects/crane/crane_arm2.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm3.k7p", "data/data/prototypes/objects/crane/crane_arm3.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm4.k7p", "data/data/prototypes/objects/crane/crane_arm4.k7p"},
+    {"Prototypes/Objects/Crane/crane_hook.k7p", "data/data/prototypes/objects/crane/crane_hook.k7p"},
+    {"Models/Vehicles/Crane/truck.model", "data/data/models/vehicles/crane/truck.model"},
+    {"Models/Vehicles/Crane/base.model", "data/data/models/vehicles/crane/base.model"},
+    {"Models/Vehicles/Crane/arm.model", "data/data/models/vehicles/crane/arm.model"},
+    {"Models/Vehicles/Crane/arm2.model", "data/data/models/vehicles/crane/arm2.model"},
+    {"Models/Vehicles/Crane/arm3.model", "data/data/models/vehicles/crane/arm3.model"},
+    {"Models/Vehicles/Crane/arm4.model", "data/data/models/vehicles/crane/arm4.model"},
+    {"Models/Vehicles/Crane/hook.model", "data/data/models/vehicles/crane/hook.model"},
+    {kMapDogFile, "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
+    {kMapBlockFile, "data/data/prototypes/houses/samples/townblock.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
 };
 
 const char16_t* const kMapVehicles[] = {
@@ -1698,6 +1724,21 @@ const char16_t* const kMapPaths[] = {
     u"E5_Diver_Path2",       u"Fire_Car_Path",       u"Street_Heli_Path",     u"Tec_Rescue1_Path_In",
     u"Tec_Rescue1_Path_Out", u"Tec_Rescue2_Path_In", u"Tec_Rescue2_Path_Out", u"Police_Path_In",
     u"Polcie_Path_Out",
+};
+// Where each crane stands, with its stone and its two destinations.
+struct CraneSite
+{
+    const char16_t* crane;
+    const char16_t* stone;
+    const char16_t* left;
+    const char16_t* right;
+    kit::Vector at;
+};
+const CraneSite kCraneSites[] = {
+    {u"E4_Crane1", u"E4_Stone1", u"E4_Stone_Destination1_Left", u"E4_Stone_Destination1_Right",
+     kit::Vector(20000.0f, 2000.0f, 0.0f)},
+    {u"E4_Crane2", u"E4_Stone2", u"E4_Stone_Destination2_Left", u"E4_Stone_Destination2_Right",
+     kit::Vector(24000.0f, 2000.0f, 0.0f)},
 };
 const char* const kMapCameraLocations[] = {
     "cutscene1",   "cutscene2",   "cutscene3",   "2_cutscene1", "2_cutscene2",
@@ -1746,8 +1787,25 @@ protected:
         EPrototype* van = prototypes->GetPrototype(Mod(kMapVanFile));
         EPrototype* house = prototypes->GetPrototype(Mod(kMapHouseFile));
         EPrototype* crate = prototypes->GetPrototype(Mod(kMapCrateFile));
-        ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr)
+        EPrototype* heli = prototypes->GetPrototype(Mod(kMapHeliFile));
+        EPrototype* crane = prototypes->GetPrototype(Mod(kMapCraneFile));
+        EPrototype* dog = prototypes->GetPrototype(Mod(kMapDogFile));
+        EPrototype* block = prototypes->GetPrototype(Mod(kMapBlockFile));
+        ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr &&
+                    heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
+        (void)house;
+        const auto vehicleOf = [&](const char16_t* name) -> EPrototype*
+        {
+            const BLWString text(name);
+            if (text.Length() >= 4 && text.Left(4) == BLWString(u"Heli"))
+                return heli;
+            if (text == BLWString(u"Street_Heli") || text == BLWString(u"Intro_Heli"))
+                return heli;
+            if (text == BLWString(u"E4_Crane1") || text == BLWString(u"E4_Crane2"))
+                return crane;
+            return van;
+        };
         int32_t id = 100;
         float x = 1000.0f;
         const auto place = [&](EPrototype* prototype, const char16_t* name, float y)
@@ -1756,21 +1814,29 @@ protected:
             ASSERT_NE(object, nullptr) << TextOf(BLWString(name));
             object->SetName(BLWString(name));
             object->SetPosition(kit::Vector(x, y, 0.0f));
+            // each crane's stone lies within its reach
+            for (const CraneSite& site : kCraneSites)
+            {
+                if (BLWString(name) == BLWString(site.crane))
+                    object->SetPosition(site.at);
+                if (BLWString(name) == BLWString(site.stone))
+                    object->SetPosition(site.at + kit::Vector(300.0f, 250.0f, 0.0f));
+            }
             x += 400.0f;
             // an object's fire objects take the identifiers after it
             id += 10;
         };
         for (const char16_t* name : kMapVehicles)
-            place(van, name, 2000.0f);
+            place(vehicleOf(name), name, 2000.0f);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
-            place(person, name, 4000.0f);
+            place(BLWString(name) == BLWString(u"E4_Rescue_Dog") ? dog : person, name, 4000.0f);
         x = 1000.0f;
         for (const char16_t* name : kMapObjects)
             place(crate, name, 6000.0f);
         x = 1000.0f;
         for (const char16_t* name : {u"Fire_House_Burning", u"Fire_House_Coolable"})
-            place(house, name, 8000.0f);
+            place(block, name, 8000.0f);
 
         float at = 1000.0f;
         for (const char16_t* name : kMapVirtualObjects)
@@ -1780,6 +1846,15 @@ protected:
             area->SetName(BLWString(name));
             EPolygon outline;
             Outline(outline, at, 10000.0f, 300.0f);
+            // the stone destinations: the right one where the stone lies,
+            // the left one across the crane's front
+            for (const CraneSite& site : kCraneSites)
+            {
+                if (BLWString(name) == BLWString(site.left))
+                    Outline(outline, site.at.x + 250.0f, site.at.y - 300.0f, 100.0f);
+                if (BLWString(name) == BLWString(site.right))
+                    Outline(outline, site.at.x + 250.0f, site.at.y + 200.0f, 100.0f);
+            }
             area->SetOutline(outline);
             at += 500.0f;
         }
@@ -1802,9 +1877,21 @@ protected:
             ASSERT_NE(path, nullptr);
             path->SetName(BLWString(name));
             path->GetCentreLine().SetRecordUndo(false);
-            for (const kit::Vector& point :
-                 {kit::Vector(at, 14000.0f, 0.0f), kit::Vector(at + 300.0f, 14600.0f, 0.0f)})
+            // the dog's search rounds and the diver's dives end where they
+            // began: a path's end is its first point reached again
+            const BLWString text(name);
+            const bool round = (text.Length() > 18 && text.Left(18) == BLWString(u"E4_Rescue_Dog_Path")) ||
+                               (text.Length() > 12 && text.Left(12) == BLWString(u"E5_Diver_Pat"));
+            std::vector<kit::Vector> points = {kit::Vector(at, 14000.0f, 0.0f),
+                                               kit::Vector(at + 300.0f, 14600.0f, 0.0f)};
+            if (round)
+            {
+                points.push_back(kit::Vector(at - 100.0f, 14500.0f, 0.0f));
+                points.push_back(kit::Vector(at + 20.0f, 14030.0f, 0.0f));
+            }
+            for (const kit::Vector& point : points)
                 path->GetCentreLine().AddPoint(point, false);
+            path->RebuildLanes();
             at += 400.0f;
         }
         at = 1000.0f;
@@ -1869,6 +1956,9 @@ TEST_F(TutorialMapTest, OnTheSampleGroundTheTutorialBindsEveryName)
     EXPECT_EQ(mission->mShooters.size(), 2u);
     EXPECT_EQ(mission->mCrane1StonesRight.size(), 1u);
     EXPECT_EQ(mission->mCrane2StonesRight.size(), 1u);
+    // the houses have fire objects to burn and to cool
+    for (EMissionTutorial::Named house : {EMissionTutorial::kBurningHouse, EMissionTutorial::kCoolableHouse})
+        EXPECT_EQ(mScene->GetGenericObject(mission->GetNamedId(house))->mFireObjects.size(), 5u);
     // the committed parameter file
     EXPECT_FLOAT_EQ(mission->mShooterMinShootInterval, 6.0f);
     for (const char16_t* name : kMapPaths)
@@ -1880,6 +1970,70 @@ TEST_F(TutorialMapTest, OnTheSampleGroundTheTutorialBindsEveryName)
     EXPECT_EQ(mission->GetCameraStage(), 1);
     EXPECT_TRUE(mScene->IsCameraPathPlaying());
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+} // namespace tutorialtest
+
+namespace tutorialtest
+{
+
+TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
+{
+    CopyCommittedSample(kMapFile, kRepoMapFile);
+    QOR::Game* game = missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile));
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
+    EPerson* diver = mScene->GetPerson(mission->GetNamedId(EMissionTutorial::kDiver));
+    ASSERT_NE(diver, nullptr);
+    const int32_t stone = mission->mCrane1StonesRight.front();
+    EVehicle* rescue = mScene->GetVehicle(mission->GetHeli(EMissionTutorial::kHeliRescue1).mId);
+    ASSERT_NE(rescue, nullptr);
+
+    // two game minutes, noting what the scenes did
+    int32_t craneFlips = 0;
+    bool crane = mission->mCrane1Direction;
+    std::vector<int32_t> dogPaths{mission->mLastDogPath};
+    std::vector<std::string> diverPaths{"E5_Diver_Path1"};
+    bool rescueFlew = false;
+    for (int32_t i = 0; i < 20 * 120; ++i)
+    {
+        missiontest::StepFrame(mTime, game);
+        ASSERT_EQ(game->GetMission(), mission);
+        if (mission->mCrane1Direction != crane)
+        {
+            crane = mission->mCrane1Direction;
+            ++craneFlips;
+        }
+        if (mission->mLastDogPath != dogPaths.back())
+            dogPaths.push_back(mission->mLastDogPath);
+        const std::string path =
+            diver->mCurrentPath != nullptr ? TextOf(diver->mCurrentPath->GetName()) : "-";
+        if (path != diverPaths.back())
+            diverPaths.push_back(path);
+        rescueFlew = rescueFlew || rescue->HasAction("EActionFlyTo");
+    }
+    // the crane carried its one stone over and back again, more than once
+    EXPECT_GE(craneFlips, 3);
+    EXPECT_NE(mScene->GetGenericObject(stone), nullptr);
+    // the dog's rounds ended, each on another path than the one before
+    ASSERT_GE(dogPaths.size(), 2u);
+    for (size_t k = 1; k < dogPaths.size(); ++k)
+        EXPECT_NE(dogPaths[k], dogPaths[k - 1]);
+    // the diver alternates between its two paths
+    ASSERT_GE(diverPaths.size(), 3u);
+    EXPECT_EQ(diverPaths[1], "E5_Diver_Path2");
+    EXPECT_EQ(diverPaths[2], "E5_Diver_Path1");
+    // the rescue group boarded and its helicopter flew off
+    EXPECT_TRUE(rescueFlew);
+    EXPECT_EQ(mission->mRescue1Boarded, 0);
+    std::vector<std::string> errors;
+    for (const std::string& line : Errors())
+    {
+        // the helicopters' dust effect is not among the sample data
+        if (line.find("helidust") == std::string::npos)
+            errors.push_back(line);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 } // namespace tutorialtest
