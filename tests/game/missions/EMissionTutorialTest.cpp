@@ -1630,9 +1630,8 @@ TEST_F(TutorialStepsTest, TwoCrewVehiclesGetTheirTwoUnits)
 // prototypes: the helicopters the police helicopter, the cranes the crane
 // truck, the rescue dog its own, the two houses the town block with its
 // fire objects; other persons the civilian, other vehicles the van, objects
-// the crate. The rescue dog's and the diver's paths are rounds that end
-// where they began. It must match. To regenerate it after an
-// intended change of a format:
+// the crate. Every path is a round that ends near where it began. It must
+// match. To regenerate it after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialMap*'
 
 constexpr const char* kMapFile = "Maps/Samples/tutorial.k7m";
@@ -1877,18 +1876,11 @@ protected:
             ASSERT_NE(path, nullptr);
             path->SetName(BLWString(name));
             path->GetCentreLine().SetRecordUndo(false);
-            // the dog's search rounds and the diver's dives end where they
-            // began: a path's end is its first point reached again
-            const BLWString text(name);
-            const bool round = (text.Length() > 18 && text.Left(18) == BLWString(u"E4_Rescue_Dog_Path")) ||
-                               (text.Length() > 12 && text.Left(12) == BLWString(u"E5_Diver_Pat"));
-            std::vector<kit::Vector> points = {kit::Vector(at, 14000.0f, 0.0f),
-                                               kit::Vector(at + 300.0f, 14600.0f, 0.0f)};
-            if (round)
-            {
-                points.push_back(kit::Vector(at - 100.0f, 14500.0f, 0.0f));
-                points.push_back(kit::Vector(at + 20.0f, 14030.0f, 0.0f));
-            }
+            // every path is a round that ends near where it began: a path's
+            // end is reached at its lane's first point
+            const std::vector<kit::Vector> points = {
+                kit::Vector(at, 14000.0f, 0.0f), kit::Vector(at + 300.0f, 14600.0f, 0.0f),
+                kit::Vector(at - 100.0f, 14500.0f, 0.0f), kit::Vector(at + 20.0f, 14030.0f, 0.0f)};
             for (const kit::Vector& point : points)
                 path->GetCentreLine().AddPoint(point, false);
             path->RebuildLanes();
