@@ -35,6 +35,7 @@
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitInput.h"
 #include "render/CoreTime.h"
 
 #include <gtest/gtest.h>
@@ -1764,6 +1765,11 @@ protected:
             game->SetMission(nullptr);
         MissionFactory::Clear();
         SetCoreTimeSource(nullptr);
+        GetTutorialHooks() = TutorialHooks();
+        GetInterfaceHooks() = InterfaceHooks();
+        QOR::ResetCameraInput();
+        kit::GetInputDeviceManager().GetKeyboard().Reset();
+        ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
         mScene->Clear();
         Conditions::Destroy();
         QOR::Game::Destroy();
@@ -2026,6 +2032,100 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
             errors.push_back(line);
     }
     EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+} // namespace tutorialtest
+
+namespace tutorialtest
+{
+
+// The tutorial played on the sample ground through the controller's frames:
+// the intro, the notice, the camera training with the camera keys, the fire
+// area's introduction and the fire engine's drive to its place.
+TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
+{
+    CopyCommittedSample(kMapFile, kRepoMapFile);
+    bool noticeShown = false;
+    bool noticeAccepted = false;
+    GetTutorialHooks().showTutorialNotice = [&] { noticeShown = true; };
+    InterfaceHooks& ui = GetInterfaceHooks();
+    ui.isNoticeAttached = [&] { return noticeShown; };
+    ui.noticeAnswer = [&] { return noticeAccepted; };
+    QOR::Game* game = missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile));
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
+    const auto frames = [&](auto done, int32_t limit)
+    { return missiontest::FramesUntil(mTime, game, done, limit) < limit; };
+    // objectives in the order they appear and are done
+    std::vector<std::string> events;
+    const auto note = [&]
+    {
+        for (int32_t n = 1; n <= 24; ++n)
+        {
+            char id[32];
+            std::snprintf(id, sizeof id, "TUT_OBJECTIVE_%02d", n);
+            const MissionObjective* objective = mission->GetObjectives().Find(BLString(id));
+            const std::string added = std::string("add ") + (id + 14);
+            const std::string done = std::string("done ") + (id + 14);
+            if (objective != nullptr && std::find(events.begin(), events.end(), added) == events.end())
+                events.push_back(added);
+            if (objective != nullptr && objective->IsDone() &&
+                std::find(events.begin(), events.end(), done) == events.end())
+                events.push_back(done);
+        }
+        return false;
+    };
+    const auto until = [&](auto done, int32_t limit)
+    {
+        return frames(
+            [&]
+            {
+                note();
+                return done();
+            },
+            limit);
+    };
+
+    // a camera key held for a second through the kit's keyboard and its
+    // handler, then let go
+    kit::Keyboard& keys = kit::GetInputDeviceManager().GetKeyboard();
+    const auto hold = [&](const char* key, auto handler)
+    {
+        keys.SetKeyDown(kit::FindKeyCode(key), true);
+        handler(1.0f);
+        for (int32_t i = 0; i < 20; ++i)
+            missiontest::StepFrame(mTime, game);
+        keys.SetKeyDown(kit::FindKeyCode(key), false);
+        handler(-1.0f);
+    };
+
+    // the intro flies its path and hands over to the notice
+    ASSERT_TRUE(until([&] { return mission->mIntroStarted && mission->GetCameraStage() == 0; }, 20 * 120));
+    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled);
+    ASSERT_TRUE(until([&] { return noticeShown; }, 20 * 30));
+    noticeAccepted = true;
+    // the welcome, the letterbox going, then the move objective
+    ASSERT_TRUE(until([&] { return ::CameraMoveEnabled; }, 20 * 40));
+    hold("Up", [](float value) { QOR::OnCameraDirectionKey(QOR::CameraKey::kUp, value); });
+    ASSERT_TRUE(until([&] { return mission->mWatchCameraRotate; }, 20 * 30))
+        << ::testing::PrintToString(events);
+    // rotation alone, then zoom alone
+    EXPECT_FALSE(::CameraMoveEnabled);
+    QOR::OnCameraToggleRotate(1.0f);
+    hold("Left", [](float value) { QOR::OnCameraDirectionKey(QOR::CameraKey::kLeft, value); });
+    QOR::OnCameraToggleRotate(-1.0f);
+    ASSERT_TRUE(until([&] { return mission->mWatchCameraZoom; }, 20 * 30))
+        << ::testing::PrintToString(events);
+    hold("NP+", [](float value) { QOR::OnCameraZoomIn(value); });
+    // the fire area's introduction, and the fire engine drives in
+    ASSERT_TRUE(until([&] { return mission->mFireCarArrived; }, 20 * 180))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(events, (std::vector<std::string>{"add 01", "done 01", "add 02", "done 02", "add 03", "done 03",
+                                                "add 04", "done 04", "add 05"}));
+    EXPECT_EQ(mission->GetCameraStage(), 0);
+    EXPECT_TRUE(::CameraMoveEnabled && ::CameraZoomEnabled && ::CameraRotateEnabled);
+    EXPECT_EQ(game->GetMission(), mission);
+    EXPECT_EQ(mission->GetResult(), 0);
 }
 
 } // namespace tutorialtest
