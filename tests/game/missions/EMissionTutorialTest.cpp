@@ -1629,7 +1629,7 @@ TEST_F(TutorialStepsTest, TwoCrewVehiclesGetTheirTwoUnits)
 // data/data/maps/samples/tutorial.k7m holds every name the tutorial looks
 // for, written here by the program's own writers from the committed sample
 // prototypes: the helicopters the police helicopter, the cranes the crane
-// truck, the rescue dog its own, the two houses the town block with its
+// truck, the two fire engines the fire engine, the rescue dog its own, the two houses the town block with its
 // fire objects; other persons the civilian, other vehicles the van, objects
 // the crate. Every path is a round that ends near where it began. It must
 // match. To regenerate it after an intended change of a format:
@@ -1645,6 +1645,7 @@ constexpr const char* kMapHeliFile = "Prototypes/Vehicles/Police/phc.k7p";
 constexpr const char* kMapCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
 constexpr const char* kMapDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
 constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
+constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
 
 const SampleFile kMapSamples[] = {
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -1681,6 +1682,9 @@ const SampleFile kMapSamples[] = {
     {kMapDogFile, "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
     {kMapBlockFile, "data/data/prototypes/houses/samples/townblock.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {kMapEngineFile, "data/data/prototypes/vehicles/fire/tlf.k7p"},
+    {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
+    {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
 };
 
 const char16_t* const kMapVehicles[] = {
@@ -1796,8 +1800,10 @@ protected:
         EPrototype* crane = prototypes->GetPrototype(Mod(kMapCraneFile));
         EPrototype* dog = prototypes->GetPrototype(Mod(kMapDogFile));
         EPrototype* block = prototypes->GetPrototype(Mod(kMapBlockFile));
+        EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
         ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr &&
-                    heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr)
+                    heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr &&
+                    engine != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         (void)house;
         const auto vehicleOf = [&](const char16_t* name) -> EPrototype*
@@ -1809,6 +1815,8 @@ protected:
                 return heli;
             if (text == BLWString(u"E4_Crane1") || text == BLWString(u"E4_Crane2"))
                 return crane;
+            if (text == BLWString(u"Fire_Car") || text == BLWString(u"Street_Fire_Department"))
+                return engine;
             return van;
         };
         int32_t id = 100;
@@ -1882,6 +1890,8 @@ protected:
             ASSERT_NE(path, nullptr);
             path->SetName(BLWString(name));
             path->GetCentreLine().SetRecordUndo(false);
+            // the units stay on the ground at a path's end
+            path->mDeleteAtEnd = false;
             // every path is a round that ends near where it began: a path's
             // end is reached at its lane's first point
             const std::vector<kit::Vector> points = {
@@ -2124,6 +2134,17 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
                                                 "add 04", "done 04", "add 05"}));
     EXPECT_EQ(mission->GetCameraStage(), 0);
     EXPECT_TRUE(::CameraMoveEnabled && ::CameraZoomEnabled && ::CameraRotateEnabled);
+    // the player selects the fire engine, which only now may be selected
+    EVehicle* engine = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kFireCar));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(mScene->AddToSelection(engine, false));
+    missiontest::StepFrame(mTime, game);
+    note();
+    EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
+              (std::vector<std::string>{"done 05", "add 06"}));
+    // a van of the background may not be selected
+    EXPECT_FALSE(
+        mScene->AddToSelection(mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetCar)), false));
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
 }
