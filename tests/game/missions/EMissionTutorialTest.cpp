@@ -1605,6 +1605,37 @@ TEST_F(TutorialStepsTest, CommandFilters)
     (void)game;
 }
 
+TEST_F(TutorialStepsTest, IgnitingTheHouseLightsItsLastUnburntFireWithFuel)
+{
+    // a fire asks the running mission whether it may burn
+    QOR::Game* game = StartGame(0);
+    auto* mission = new EMissionTutorial();
+    game->SetMission(mission);
+    mission->Start();
+    // unburnt with fuel, unburnt with fuel, unburnt without fuel, burning
+    std::vector<EFireObject*> fires;
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        auto* fire = static_cast<EFireObject*>(mScene->CreateFireObject(false));
+        ASSERT_NE(fire, nullptr);
+        fire->SetFireBurning(i == 3);
+        fire->SetFuel(i == 2 ? 0.0f : 1.0f);
+        mBurning->mFireObjects.push_back(fire);
+        fires.push_back(fire);
+    }
+    mBurning->ClearFlags(128);
+    EMissionTutorial::IgniteHouse(mBurning);
+    EXPECT_TRUE(fires[1]->IsFireBurning());
+    EXPECT_FALSE(fires[0]->IsFireBurning());
+    EXPECT_FALSE(fires[2]->IsFireBurning());
+    EXPECT_TRUE(mBurning->HasFlags(128));
+    // a house without fire objects is only marked
+    mCoolable->ClearFlags(128);
+    EMissionTutorial::IgniteHouse(mCoolable);
+    EXPECT_TRUE(mCoolable->HasFlags(128));
+    EMissionTutorial::IgniteHouse(nullptr);
+}
+
 TEST_F(TutorialStepsTest, TwoCrewVehiclesGetTheirTwoUnits)
 {
     EMissionTutorial& mission = TutorialTest::Started();
