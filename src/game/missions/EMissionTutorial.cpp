@@ -38,15 +38,6 @@ namespace tn = tutorialnames;
 namespace
 {
 
-// A command the map's prototype did not give the object is not there to
-// take away.
-void TakeCommand(EGenericObject* object, const char* name)
-{
-    const BLString command(name);
-    if (object->HasCommand(command))
-        object->RemoveCommand(command);
-}
-
 // The marker pulse's direction, shared by both markers for the program run.
 bool g_pulseRising = true;
 
@@ -96,6 +87,18 @@ bool EMissionTutorial::IsPulseRising()
 void EMissionTutorial::SetPulseRising(bool rising)
 {
     g_pulseRising = rising;
+}
+
+// A command the map's prototype did not give the object is not there to
+// take away.
+void EMissionTutorial::TakeCommands(EGenericObject* object, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const BLString command(name);
+        if (object->HasCommand(command))
+            object->RemoveCommand(command);
+    }
 }
 
 // ---- Start ----
@@ -174,9 +177,7 @@ void EMissionTutorial::BindVehicles()
             vehicle->Show();
         if (name == tn::kFireCar)
         {
-            TakeCommand(vehicle, "LightOn");
-            TakeCommand(vehicle, "LightOff");
-            TakeCommand(vehicle, "MoveTo");
+            TakeCommands(vehicle, {"LightOn", "LightOff", "MoveTo"});
             mNamed[kFireCar] = id;
         }
         if (name == tn::kStreetCar)
@@ -186,8 +187,7 @@ void EMissionTutorial::BindVehicles()
         else if (name == tn::kStreetHeli)
         {
             mNamed[kStreetHeli] = id;
-            TakeCommand(vehicle, "MoveTo");
-            TakeCommand(vehicle, "FlyTo");
+            TakeCommands(vehicle, {"MoveTo", "FlyTo"});
         }
 
         const auto record = [&](Heli heli)
@@ -287,8 +287,7 @@ void EMissionTutorial::BindPersons()
             continue;
         const BLWString name = person->GetName();
         person->ClearFlags(64);
-        TakeCommand(person, "LeadAway");
-        TakeCommand(person, "EnterHouse");
+        TakeCommands(person, {"LeadAway", "EnterHouse"});
         person->mAvoidanceFlags = 1;
         if (!person->IsPlayerUnit())
             person->mSelectable = false;
@@ -796,9 +795,7 @@ void EMissionTutorial::SendStreetHelicopter()
                 if (person == nullptr)
                     continue;
                 person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(engine));
-                TakeCommand(person, "MoveTo");
-                TakeCommand(person, "EnterCar");
-                TakeCommand(person, "EnterHouse");
+                TakeCommands(person, {"MoveTo", "EnterCar", "EnterHouse"});
                 person->mSelectable = false;
                 mFireDepartmentCrew.push_back(seat);
             }

@@ -18,6 +18,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class EActor;
@@ -343,6 +344,8 @@ private:
     void UpdateMarkerPulse();
     // A camera move to the area marker (ease-in only), and the stage.
     void MoveCameraToMarker(const char* marker, float seconds, int32_t stage);
+    // The named commands the object has are taken away.
+    static void TakeCommands(EGenericObject* object, std::initializer_list<const char*> names);
     // The instruction box with the text at its usual place.
     static void ShowInstruction(const char* textId);
 

@@ -65,16 +65,6 @@ bool StartsWithText(const char* text, const char* prefix)
     return text != nullptr && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-void TakeCommands(EGenericObject* object, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-    {
-        const BLString command(name);
-        if (object->HasCommand(command))
-            object->RemoveCommand(command);
-    }
-}
-
 void Lock(EGenericObject* object)
 {
     object->SetCommandable(false, 0);
