@@ -322,7 +322,8 @@ private:
     void BindObjects();
     void BindVirtualObjects();
 
-    // The steps that answer the hooks; each true when it ran.
+    // The steps that answer the hooks. An action start that belongs to a
+    // step answers true (it runs); the background scenes get the others.
     void OnRepeatHintTimer(const char* name);
     bool OnStepActionStart(const char* className, const EActionInfo& info);
     void OnStepActionFinished(const char* className, const EActionInfo& info);
