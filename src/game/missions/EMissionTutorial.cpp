@@ -38,15 +38,6 @@ namespace tn = tutorialnames;
 namespace
 {
 
-// A command the map's prototype did not give the object is not there to
-// take away.
-void TakeCommand(EGenericObject* object, const char* name)
-{
-    const BLString command(name);
-    if (object->HasCommand(command))
-        object->RemoveCommand(command);
-}
-
 // The marker pulse's direction, shared by both markers for the program run.
 bool g_pulseRising = true;
 
@@ -96,6 +87,18 @@ bool EMissionTutorial::IsPulseRising()
 void EMissionTutorial::SetPulseRising(bool rising)
 {
     g_pulseRising = rising;
+}
+
+// A command the map's prototype did not give the object is not there to
+// take away.
+void EMissionTutorial::TakeCommands(EGenericObject* object, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+    {
+        const BLString command(name);
+        if (object->HasCommand(command))
+            object->RemoveCommand(command);
+    }
 }
 
 // ---- Start ----
@@ -174,9 +177,7 @@ void EMissionTutorial::BindVehicles()
             vehicle->Show();
         if (name == tn::kFireCar)
         {
-            TakeCommand(vehicle, "LightOn");
-            TakeCommand(vehicle, "LightOff");
-            TakeCommand(vehicle, "MoveTo");
+            TakeCommands(vehicle, {"LightOn", "LightOff", "MoveTo"});
             mNamed[kFireCar] = id;
         }
         if (name == tn::kStreetCar)
@@ -186,8 +187,7 @@ void EMissionTutorial::BindVehicles()
         else if (name == tn::kStreetHeli)
         {
             mNamed[kStreetHeli] = id;
-            TakeCommand(vehicle, "MoveTo");
-            TakeCommand(vehicle, "FlyTo");
+            TakeCommands(vehicle, {"MoveTo", "FlyTo"});
         }
 
         const auto record = [&](Heli heli)
@@ -287,8 +287,7 @@ void EMissionTutorial::BindPersons()
             continue;
         const BLWString name = person->GetName();
         person->ClearFlags(64);
-        TakeCommand(person, "LeadAway");
-        TakeCommand(person, "EnterHouse");
+        TakeCommands(person, {"LeadAway", "EnterHouse"});
         person->mAvoidanceFlags = 1;
         if (!person->IsPlayerUnit())
             person->mSelectable = false;
@@ -473,8 +472,7 @@ void EMissionTutorial::Tick()
         if (hooks.playSupervisorWithoutText)
             hooks.playSupervisorWithoutText(BLWString(u"SUPERV_TUTORIAL_02"));
         ShowInstruction("SUPERV_TUTORIAL_02");
-        GetTimers().AddOrReplace(BLString(tn::kTimerWelcome), 1, 7.0f);
-        GetTimers().MarkDone(BLString(tn::kTimerWelcome));
+        StartTimer(tn::kTimerWelcome, 1, 7.0f);
     }
 
     if (hooks.highlightCommand)
@@ -520,7 +518,12 @@ void EMissionTutorial::WatchCameraObjectives()
     {
         if (std::fabs(position.x - mCameraPositionRef.x) > kCameraObjectiveDistance ||
             std::fabs(position.y - mCameraPositionRef.y) > kCameraObjectiveDistance)
+        {
+            mWatchCameraMove = false;
             objectives.Set(move, true);
+            StartTimer("Timer_O03", 1, mObjectiveRotateCameraTime);
+            mCameraPositionRef = position;
+        }
     }
     const BLString rotate("TUT_OBJECTIVE_03");
     if (mWatchCameraRotate && !objectives.IsSet(rotate))
@@ -530,13 +533,24 @@ void EMissionTutorial::WatchCameraObjectives()
         const float dy = rotation.y - mCameraRotationRef.y;
         const float dz = rotation.z - mCameraRotationRef.z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) > kCameraObjectiveDistance)
+        {
+            mWatchCameraRotate = false;
             objectives.Set(rotate, true);
+            StartTimer("Timer_O04", 1, mObjectiveMoveCameraZTime);
+            mCameraRotationRef = rotation;
+        }
     }
     if (!mWatchCameraZoom)
         return;
     const BLString zoom("TUT_OBJECTIVE_04");
     if (!objectives.IsSet(zoom) && std::fabs(position.z - mCameraPositionRef.z) > kCameraObjectiveDistance)
+    {
+        mWatchCameraZoom = false;
         objectives.Set(zoom, true);
+        StartTimer("Timer_CS02", 1, mStartCutscene02Time);
+        mCameraPositionRef = position;
+    }
+    // the heading turns in the tick the zoom objective was watched in
     SteerHeading();
 }
 
@@ -691,8 +705,7 @@ void EMissionTutorial::EndIntro()
         SnapToGround(target, kFlightHeight);
         heli->PushAction<EActionFlyTo>(4, target.x, target.y, target.z, false, 0.0f);
     }
-    GetTimers().AddOrReplace(BLString(tn::kTimerAfterIntro), 1, 26.0f);
-    GetTimers().MarkDone(BLString(tn::kTimerAfterIntro));
+    StartTimer(tn::kTimerAfterIntro, 1, 26.0f);
     mCameraStage = 0;
 }
 
@@ -750,7 +763,7 @@ void EMissionTutorial::BeginRotateObjective()
     mWatchCameraRotate = true;
     GetObjectives().Create(BLString("TUT_OBJECTIVE_03"));
     PlayHint(BLWString(u"SUPERV_TUTORIAL_05"));
-    GetTimers().MarkDone(BLString(tn::kTimerRepeatHint05));
+    StartHintRepetition(tn::kTimerRepeatHint05);
     ::CameraMoveEnabled = false;
     ::CameraEntryEnabled = false;
     QOR::CameraInput& input = QOR::GetCameraInput();
@@ -782,9 +795,7 @@ void EMissionTutorial::SendStreetHelicopter()
                 if (person == nullptr)
                     continue;
                 person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(engine));
-                TakeCommand(person, "MoveTo");
-                TakeCommand(person, "EnterCar");
-                TakeCommand(person, "EnterHouse");
+                TakeCommands(person, {"MoveTo", "EnterCar", "EnterHouse"});
                 person->mSelectable = false;
                 mFireDepartmentCrew.push_back(seat);
             }

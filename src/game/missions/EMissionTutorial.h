@@ -18,6 +18,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class EActor;
@@ -157,6 +158,17 @@ public:
     // Resets the shooting range's targets; always false.
     bool CanShootAt(EPerson* shooter, EGenericObject* target, const kit::Vector& position) override;
     bool IsCursorLocked() override { return true; }
+    // The steps' timers, then the hint repetitions.
+    void OnTimer(const char* name, float interval) override;
+    // Both always true; they drive the selection steps.
+    bool CanSelect(EGenericObject* object) override;
+    bool CanDeselect(EGenericObject* object) override;
+    void OnPersonTreated(EPerson* patient) override;
+    // The command filters that keep the player on the steps.
+    bool IsCommandAvailable(const BLString& command, EGenericObject* unit) override;
+    bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target) override;
+    // The fire engine's and the street fire engine's crews.
+    void OnVehicleCrew(EVehicle* vehicle, std::vector<BLWString>& crew) override;
     // The base record, then the tutorial's fifteen items. Reading sets the
     // cutscene mode; the automatic extinguishing is not part of it.
     bool SerializeTo(EArchive* archive) override;
@@ -165,7 +177,16 @@ public:
     // ==== Steps ====
     void StartIntro();
     void EndIntro();
+    void BeginCameraTraining();
+    void ReturnCameraForRotation();
     void BeginRotateObjective();
+    void BeginFireTrainingArea();
+    void BeginAccidentTrainingArea();
+    void BeginFinalCutscene();
+    void EndFinalCutscene();
+    // The last fire object with fuel that is not burning is ignited and
+    // the object marked with flag 128.
+    static void IgniteHouse(EGenericObject* object);
     void SendStreetHelicopter();
     void EndFireAreaIntro();
     void EndAccidentAreaIntro();
@@ -200,6 +221,10 @@ public:
     void SetCompleted(bool completed) { mCompleted = completed; }
     bool IsAutoExtinguishing() const { return mAutoExtinguish; }
     void SetAutoExtinguish(bool on) { mAutoExtinguish = on; }
+    // A step's timer: created (mode 1 one-shot, 0 repeating) and started.
+    void StartTimer(const char* name, int32_t mode, float seconds);
+    // The hint repetition of a step: repeating, 1 second at first.
+    void StartHintRepetition(const char* name);
     // The marker pulse's direction lives for the program run.
     static bool IsPulseRising();
     static void SetPulseRising(bool rising);
@@ -297,12 +322,31 @@ private:
     void BindObjects();
     void BindVirtualObjects();
 
+    // The steps that answer the hooks. An action start that belongs to a
+    // step answers true (it runs); the background scenes get the others.
+    void OnRepeatHintTimer(const char* name);
+    bool OnStepActionStart(const char* className, const EActionInfo& info);
+    void OnStepActionFinished(const char* className, const EActionInfo& info);
+    void OnPersonSelected(EPerson* person);
+    void OnVehicleSelected(EVehicle* vehicle);
+    void OnFireCarPathEnd();
+    void OnGetEquipmentFinished(EPerson* person);
+    void OnStreetHeliFlightFinished(EVehicle* heli);
+    void OnDummyLiftFinished(EGenericObject* unit);
+    void OnDummyUnloadFinished(EGenericObject* unit);
+    void OnParamedicBoarded(EPerson* person, EVehicle* heli);
+    // Hides the instruction box.
+    static void HideText();
+    // Every person of the list selectable and glowing, or locked.
+    void SetSelectable(const std::vector<int32_t>& people, bool selectable, bool glow);
     void WatchCameraObjectives();
     void SteerHeading();
     void UpdateAutoExtinguish();
     void UpdateMarkerPulse();
     // A camera move to the area marker (ease-in only), and the stage.
     void MoveCameraToMarker(const char* marker, float seconds, int32_t stage);
+    // The named commands the object has are taken away.
+    static void TakeCommands(EGenericObject* object, std::initializer_list<const char*> names);
     // The instruction box with the text at its usual place.
     static void ShowInstruction(const char* textId);
 

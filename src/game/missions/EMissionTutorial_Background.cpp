@@ -99,6 +99,8 @@ bool HeadInterruptible(const EGenericObject& object)
 
 int32_t EMissionTutorial::OnActionStart(const char* className, const EActionInfo& info)
 {
+    if (OnStepActionStart(className, info))
+        return 0;
     if (!Is(className, "EActionEnterCar") || info.mOwner == nullptr)
         return 0;
     const int32_t vehicleId = info.GetInt(0);
@@ -120,6 +122,7 @@ int32_t EMissionTutorial::OnActionFinished(const char* className, const EActionI
 {
     if (info.mOwner == nullptr)
         return 0;
+    OnStepActionFinished(className, info);
     if (Is(className, "EActionFlyTo"))
     {
         const int32_t id = info.mOwner->GetId();
@@ -173,7 +176,9 @@ int32_t EMissionTutorial::OnPathEndReached(EActor* path, EGenericObject* object)
     (void)object;
     if (path == nullptr)
         return 0;
-    if (IsPath(path, tn::kTecRescue1PathIn))
+    if (IsPath(path, tn::kFireCarPath))
+        OnFireCarPathEnd();
+    else if (IsPath(path, tn::kTecRescue1PathIn))
         DriveTecRescue1Car(false);
     else if (IsPath(path, tn::kTecRescue2PathIn))
         DriveTecRescue2Car(false);

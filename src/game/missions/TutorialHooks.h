@@ -5,6 +5,7 @@
 // empties them at shutdown; until then the notice counts as not confirmed
 // and the other rows do nothing. Header only.
 
+#include "game/commands/interface/InterfaceHooks.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
@@ -29,6 +30,18 @@ struct TutorialHooks
     // and the objectives window show again (each window that exists), and
     // the navigator's buttons are enabled.
     std::function<void()> restoreTutorialButtons;
+    // The supervisor player is busy: messages queued, or one playing.
+    std::function<bool()> isSupervisorBusy;
+    // The tutorial notice shows at once when it is not shown.
+    std::function<void()> showTutorialNotice;
+    // A sliding window's "btnOpen" and "btnClose" buttons shown or hidden.
+    std::function<void(HudDialog, bool openShown, bool closeShown)> setSlideButtons;
+    // The navigator's buttons react to the mouse (true) or not.
+    std::function<void(bool)> setNavigatorButtonsEnabled;
+    // The objectives window is restored when it is collapsed.
+    std::function<void()> restoreObjectivesWindow;
+    // The window of the camera-under-helicopter icon shows.
+    std::function<void()> showCameraIconWindow;
 };
 
 inline TutorialHooks& GetTutorialHooks()

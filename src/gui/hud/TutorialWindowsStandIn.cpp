@@ -70,7 +70,37 @@ void TutorialWindowsStandIn::InstallHooks()
                                    HudDialogExists(HudDialog::Navigator) ||
                                    HudDialogExists(HudDialog::Objectives);
         state.mNavigatorButtonsEnabled = true;
+        for (HudDialog dialog : {HudDialog::InfoBar, HudDialog::Navigator, HudDialog::Objectives})
+        {
+            if (!HudDialogExists(dialog))
+                continue;
+            state.mOpenButtonShown[static_cast<size_t>(dialog)] = true;
+            state.mCloseButtonShown[static_cast<size_t>(dialog)] = true;
+        }
     };
+    hooks.isSupervisorBusy = []
+    {
+        const SupervisorPlayer* player = SupervisorPlayer::GetInstance();
+        return player != nullptr && (player->GetQueuedHints() > 0 || player->IsPlaying());
+    };
+    hooks.showTutorialNotice = []
+    {
+        Get().mTutorialNoticeShown += 1;
+        if (HudStandIn* hud = HudStandIn::GetInstance())
+            hud->GetNotice().mAttached = true;
+    };
+    hooks.setSlideButtons = [](HudDialog dialog, bool openShown, bool closeShown)
+    {
+        if (!HudDialogExists(dialog))
+            return;
+        State& state = Get();
+        state.mOpenButtonShown[static_cast<size_t>(dialog)] = openShown;
+        state.mCloseButtonShown[static_cast<size_t>(dialog)] = closeShown;
+        state.mSlideButtonsShown = openShown || closeShown;
+    };
+    hooks.setNavigatorButtonsEnabled = [](bool enabled) { Get().mNavigatorButtonsEnabled = enabled; };
+    hooks.restoreObjectivesWindow = [] { Get().mObjectivesRestored = true; };
+    hooks.showCameraIconWindow = [] { Get().mCameraIconWindowHidden = false; };
 }
 
 void TutorialWindowsStandIn::RemoveHooks()
@@ -84,5 +114,7 @@ bool TutorialWindowsStandIn::HooksInstalled()
     const TutorialHooks& hooks = GetTutorialHooks();
     return hooks.playSupervisorWithoutText && hooks.resetTutorialNotice && hooks.isNoticeAccepted &&
            hooks.highlightCommand && hooks.clearCommandHighlight && hooks.hideCameraIconWindow &&
-           hooks.restoreTutorialButtons;
+           hooks.restoreTutorialButtons && hooks.isSupervisorBusy && hooks.showTutorialNotice &&
+           hooks.setSlideButtons && hooks.setNavigatorButtonsEnabled && hooks.restoreObjectivesWindow &&
+           hooks.showCameraIconWindow;
 }

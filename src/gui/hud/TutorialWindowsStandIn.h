@@ -9,6 +9,8 @@
 // without their text line play through the supervisor player. Main thread
 // only.
 
+#include "game/commands/interface/InterfaceHooks.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,12 @@ public:
         bool mNavigatorButtonsEnabled = false;
         std::u16string mLastMessageWithoutText;
         int32_t mTutorialNoticeResets = 0;
+        // the tutorial notice was shown at once this many times
+        int32_t mTutorialNoticeShown = 0;
+        // per sliding window: its "btnOpen" and "btnClose" shown
+        bool mOpenButtonShown[static_cast<size_t>(HudDialog::Count)] = {};
+        bool mCloseButtonShown[static_cast<size_t>(HudDialog::Count)] = {};
+        bool mObjectivesRestored = false;
     };
 
     static State& Get();

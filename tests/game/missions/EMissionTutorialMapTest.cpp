@@ -1,0 +1,525 @@
+// The tutorial on its committed sample training ground: the map is what
+// the writers write, every name binds, the background scenes run on it,
+// and the tutorial is played through the controller's frames.
+
+#include "EMissionTutorialFixture.h"
+
+namespace tutorialtest
+{
+
+// ---- The sample training ground ----
+//
+// data/data/maps/samples/tutorial.k7m holds every name the tutorial looks
+// for, written here by the program's own writers from the committed sample
+// prototypes: the helicopters the police helicopter, the cranes the crane
+// truck, the two fire engines the fire engine, the rescue dog its own, the two houses the town block with its
+// fire objects; other persons the civilian, other vehicles the van, objects
+// the crate. Every path is a round that ends near where it began. It must
+// match. To regenerate it after an intended change of a format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialMap*'
+
+constexpr const char* kMapFile = "Maps/Samples/tutorial.k7m";
+constexpr const char* kRepoMapFile = "data/data/maps/samples/tutorial.k7m";
+constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
+constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
+constexpr const char* kMapHouseFile = "Prototypes/Houses/Samples/house.k7p";
+constexpr const char* kMapCrateFile = "Prototypes/Objects/Samples/crate.k7p";
+constexpr const char* kMapHeliFile = "Prototypes/Vehicles/Police/phc.k7p";
+constexpr const char* kMapCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
+constexpr const char* kMapDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
+constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
+constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
+
+const SampleFile kMapSamples[] = {
+    {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {kMapVanFile, "data/data/prototypes/vehicles/samples/van.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Prototypes/Vehicles/Samples/van_wheel.k7p", "data/data/prototypes/vehicles/samples/van_wheel.k7p"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
+    {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
+    {kMapHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
+    {kMapCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
+    {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
+    {kMapHeliFile, "data/data/prototypes/vehicles/police/phc.k7p"},
+    {"Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
+    {kMapCraneFile, "data/data/prototypes/vehicles/tec/fgrr.k7p"},
+    {"Prototypes/Objects/Crane/crane_base.k7p", "data/data/prototypes/objects/crane/crane_base.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm.k7p", "data/data/prototypes/objects/crane/crane_arm.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm2.k7p", "data/data/prototypes/objects/crane/crane_arm2.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm3.k7p", "data/data/prototypes/objects/crane/crane_arm3.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm4.k7p", "data/data/prototypes/objects/crane/crane_arm4.k7p"},
+    {"Prototypes/Objects/Crane/crane_hook.k7p", "data/data/prototypes/objects/crane/crane_hook.k7p"},
+    {"Models/Vehicles/Crane/truck.model", "data/data/models/vehicles/crane/truck.model"},
+    {"Models/Vehicles/Crane/base.model", "data/data/models/vehicles/crane/base.model"},
+    {"Models/Vehicles/Crane/arm.model", "data/data/models/vehicles/crane/arm.model"},
+    {"Models/Vehicles/Crane/arm2.model", "data/data/models/vehicles/crane/arm2.model"},
+    {"Models/Vehicles/Crane/arm3.model", "data/data/models/vehicles/crane/arm3.model"},
+    {"Models/Vehicles/Crane/arm4.model", "data/data/models/vehicles/crane/arm4.model"},
+    {"Models/Vehicles/Crane/hook.model", "data/data/models/vehicles/crane/hook.model"},
+    {kMapDogFile, "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
+    {kMapBlockFile, "data/data/prototypes/houses/samples/townblock.k7p"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {kMapEngineFile, "data/data/prototypes/vehicles/fire/tlf.k7p"},
+    {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
+    {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
+};
+
+const char16_t* const kMapVehicles[] = {
+    u"E4_Crane1",   u"E4_Crane2",        u"E4_Bulldozer",
+    u"Fire_Car",    u"Street_Car",       u"Street_Fire_Department",
+    u"Street_Heli", u"Heli_Rescue1",     u"Heli_Rescue2",
+    u"Heli_SEK",    u"Heli_Tec_Rescue1", u"Heli_Tec_Rescue2",
+    u"Heli_Police", u"Tec_Rescue1_Car",  u"Tec_Rescue2_Car",
+    u"Police_Car",  u"Intro_Heli",       u"E5_Large_Boat",
+};
+const char16_t* const kMapPersons[] = {
+    u"E4_Rescue_Dog_Leader",
+    u"E4_Rescue_Dog",
+    u"E5_Diver",
+    u"Street_Dummy",
+    u"Heli_Rescue1_Medic1",
+    u"Heli_Rescue1_Medic2",
+    u"Heli_Rescue1_Medic3",
+    u"Heli_Rescue2_Medic1",
+    u"Heli_SEK_Officer1",
+    u"Heli_SEK_Officer2",
+    u"SS_1",
+    u"SS_1_Target",
+    u"SS_1_Target_Visible",
+    u"SP_2",
+    u"SP_2_Target",
+    u"SP_2_Target_Visible",
+};
+const char16_t* const kMapObjects[] = {
+    u"E4_DogDig_Effect",      u"E4_Stone1",         u"E4_Stone2",     u"Intro_Heli_Dest",
+    u"Heli_Rescue1_Dest",     u"Heli_Rescue2_Dest", u"Heli_SEK_Dest", u"Heli_Tec_Rescue1_Dest",
+    u"Heli_Tec_Rescue2_Dest", u"Heli_Police_Dest",
+};
+const char16_t* const kMapVirtualObjects[] = {
+    u"E4_Stone_Destination1_Left",  u"E4_Stone_Destination1_Right", u"E4_Stone_Destination2_Left",
+    u"E4_Stone_Destination2_Right", u"player_heli_landing",
+};
+const char16_t* const kMapPaths[] = {
+    u"E4_Bulldozer_Path1",   u"E4_Bulldozer_Path2",  u"E4_Rescue_Dog_Path1",  u"E4_Rescue_Dog_Path2",
+    u"E4_Rescue_Dog_Path3",  u"E4_Rescue_Dog_Path4", u"E4_Rescue_Dog_Path5",  u"E5_Diver_Path1",
+    u"E5_Diver_Path2",       u"Fire_Car_Path",       u"Street_Heli_Path",     u"Tec_Rescue1_Path_In",
+    u"Tec_Rescue1_Path_Out", u"Tec_Rescue2_Path_In", u"Tec_Rescue2_Path_Out", u"Police_Path_In",
+    u"Polcie_Path_Out",
+};
+// Where each crane stands, with its stone and its two destinations.
+struct CraneSite
+{
+    const char16_t* crane;
+    const char16_t* stone;
+    const char16_t* left;
+    const char16_t* right;
+    kit::Vector at;
+};
+const CraneSite kCraneSites[] = {
+    {u"E4_Crane1", u"E4_Stone1", u"E4_Stone_Destination1_Left", u"E4_Stone_Destination1_Right",
+     kit::Vector(20000.0f, 2000.0f, 0.0f)},
+    {u"E4_Crane2", u"E4_Stone2", u"E4_Stone_Destination2_Left", u"E4_Stone_Destination2_Right",
+     kit::Vector(24000.0f, 2000.0f, 0.0f)},
+};
+const char* const kMapCameraLocations[] = {
+    "cutscene1",   "cutscene2",   "cutscene3",   "2_cutscene1", "2_cutscene2",
+    "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
+};
+
+class TutorialMapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        std::filesystem::create_directories(Path("game/data/Maps/Samples"));
+        std::filesystem::create_directories(Path("game/data/specs/missions"));
+        std::filesystem::create_directories(Path("game/data/Prototypes/Houses/Samples"));
+        ScanCommittedSamples(kMapSamples);
+        ERouteFinder::Create();
+        SetCoreTimeSource(&mTime);
+        MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        MissionFactory::Clear();
+        SetCoreTimeSource(nullptr);
+        GetTutorialHooks() = TutorialHooks();
+        GetInterfaceHooks() = InterfaceHooks();
+        QOR::ResetCameraInput();
+        kit::GetInputDeviceManager().GetKeyboard().Reset();
+        ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
+        mScene->Clear();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+    }
+
+    static void Outline(EPolygon& polygon, float x, float y, float size)
+    {
+        polygon.SetRecordUndo(false);
+        polygon.Clear();
+        for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, {size, 0.0f}, {size, size}, {0.0f, size}})
+            polygon.AddPoint(x + dx, y + dy, 0.0f, false);
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* person = prototypes->GetPrototype(Mod(kMapPersonFile));
+        EPrototype* van = prototypes->GetPrototype(Mod(kMapVanFile));
+        EPrototype* house = prototypes->GetPrototype(Mod(kMapHouseFile));
+        EPrototype* crate = prototypes->GetPrototype(Mod(kMapCrateFile));
+        EPrototype* heli = prototypes->GetPrototype(Mod(kMapHeliFile));
+        EPrototype* crane = prototypes->GetPrototype(Mod(kMapCraneFile));
+        EPrototype* dog = prototypes->GetPrototype(Mod(kMapDogFile));
+        EPrototype* block = prototypes->GetPrototype(Mod(kMapBlockFile));
+        EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
+        ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr &&
+                    heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr &&
+                    engine != nullptr)
+            << ::testing::PrintToString(mConsole->Lines());
+        (void)house;
+        const auto vehicleOf = [&](const char16_t* name) -> EPrototype*
+        {
+            const BLWString text(name);
+            if (text.Length() >= 4 && text.Left(4) == BLWString(u"Heli"))
+                return heli;
+            if (text == BLWString(u"Street_Heli") || text == BLWString(u"Intro_Heli"))
+                return heli;
+            if (text == BLWString(u"E4_Crane1") || text == BLWString(u"E4_Crane2"))
+                return crane;
+            if (text == BLWString(u"Fire_Car") || text == BLWString(u"Street_Fire_Department"))
+                return engine;
+            return van;
+        };
+        int32_t id = 100;
+        float x = 1000.0f;
+        const auto place = [&](EPrototype* prototype, const char16_t* name, float y)
+        {
+            EGenericObject* object = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
+            ASSERT_NE(object, nullptr) << TextOf(BLWString(name));
+            object->SetName(BLWString(name));
+            object->SetPosition(kit::Vector(x, y, 0.0f));
+            // each crane's stone lies within its reach
+            for (const CraneSite& site : kCraneSites)
+            {
+                if (BLWString(name) == BLWString(site.crane))
+                    object->SetPosition(site.at);
+                if (BLWString(name) == BLWString(site.stone))
+                    object->SetPosition(site.at + kit::Vector(300.0f, 250.0f, 0.0f));
+            }
+            x += 400.0f;
+            // an object's fire objects take the identifiers after it
+            id += 10;
+        };
+        for (const char16_t* name : kMapVehicles)
+            place(vehicleOf(name), name, 2000.0f);
+        x = 1000.0f;
+        for (const char16_t* name : kMapPersons)
+            place(BLWString(name) == BLWString(u"E4_Rescue_Dog") ? dog : person, name, 4000.0f);
+        x = 1000.0f;
+        for (const char16_t* name : kMapObjects)
+            place(crate, name, 6000.0f);
+        x = 1000.0f;
+        for (const char16_t* name : {u"Fire_House_Burning", u"Fire_House_Coolable"})
+            place(block, name, 8000.0f);
+
+        float at = 1000.0f;
+        for (const char16_t* name : kMapVirtualObjects)
+        {
+            auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+            ASSERT_NE(area, nullptr);
+            area->SetName(BLWString(name));
+            EPolygon outline;
+            Outline(outline, at, 10000.0f, 300.0f);
+            // the stone destinations: the right one where the stone lies,
+            // the left one across the crane's front
+            for (const CraneSite& site : kCraneSites)
+            {
+                if (BLWString(name) == BLWString(site.left))
+                    Outline(outline, site.at.x + 250.0f, site.at.y - 300.0f, 100.0f);
+                if (BLWString(name) == BLWString(site.right))
+                    Outline(outline, site.at.x + 250.0f, site.at.y + 200.0f, 100.0f);
+            }
+            area->SetOutline(outline);
+            at += 500.0f;
+        }
+        at = 1000.0f;
+        for (const char16_t* name : {u"Heli_Landemarkierung", u"Street_Marker"})
+        {
+            auto* marker = static_cast<ELiquid*>(mScene->CreateLiquid());
+            ASSERT_NE(marker, nullptr);
+            marker->SetName(BLWString(name));
+            EPolygon outline;
+            Outline(outline, at, 12000.0f, 400.0f);
+            marker->SetPolygon(outline, true);
+            marker->SetLevel(0.7f);
+            at += 800.0f;
+        }
+        at = 1000.0f;
+        for (const char16_t* name : kMapPaths)
+        {
+            auto* path = static_cast<EPath*>(mScene->CreatePath());
+            ASSERT_NE(path, nullptr);
+            path->SetName(BLWString(name));
+            path->GetCentreLine().SetRecordUndo(false);
+            // the units stay on the ground at a path's end
+            path->mDeleteAtEnd = false;
+            // every path is a round that ends near where it began: a path's
+            // end is reached at its lane's first point
+            const std::vector<kit::Vector> points = {
+                kit::Vector(at, 14000.0f, 0.0f), kit::Vector(at + 300.0f, 14600.0f, 0.0f),
+                kit::Vector(at - 100.0f, 14500.0f, 0.0f), kit::Vector(at + 20.0f, 14030.0f, 0.0f)};
+            for (const kit::Vector& point : points)
+                path->GetCentreLine().AddPoint(point, false);
+            path->RebuildLanes();
+            at += 400.0f;
+        }
+        at = 1000.0f;
+        const kit::Vector look(45.0f, 30.0f, 0.0f);
+        for (const char* name : kMapCameraLocations)
+        {
+            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
+            at += 1500.0f;
+        }
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    // The error lines but the one the sample vans give every path they
+    // are assigned (they have no collision box).
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : mConsole->Lines())
+        {
+            if (!line.empty() && line[0] == '?' && line.find("ONCOLLISION_USERF") == std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    StepTime mTime;
+};
+
+TEST_F(TutorialMapTest, TheCommittedMapIsWhatTheWritersWrite)
+{
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kMapFile, kRepoMapFile);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kRepoMapFile, ReadData(kMapFile)));
+}
+
+TEST_F(TutorialMapTest, OnTheSampleGroundTheTutorialBindsEveryName)
+{
+    CopyCommittedSample(kMapFile, kRepoMapFile);
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    game->LoadMission(EMissionTutorial::kMissionNumber);
+    ASSERT_NE(game->GetMission(), nullptr);
+    mConsole->Forget();
+    ASSERT_TRUE(game->LoadMap(Mod(kMapFile)));
+    game->StartMission();
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
+    ASSERT_EQ(mission->GetMissionNumber(), 20);
+    for (int32_t i = 0; i < EMissionTutorial::kNamedCount; ++i)
+    {
+        const auto which = static_cast<EMissionTutorial::Named>(i);
+        const EActor* actor = mScene->GetActor(mission->GetNamedId(which));
+        EXPECT_NE(actor, nullptr) << i;
+    }
+    for (int32_t i = 0; i < EMissionTutorial::kHeliCount; ++i)
+        EXPECT_NE(mScene->GetVehicle(mission->GetHeli(static_cast<EMissionTutorial::Heli>(i)).mId), nullptr)
+            << i;
+    EXPECT_EQ(mission->mRescue1Group.size(), 3u);
+    EXPECT_EQ(mission->mRescue2Group.size(), 1u);
+    EXPECT_EQ(mission->mSekGroup.size(), 2u);
+    EXPECT_EQ(mission->mShooters.size(), 2u);
+    EXPECT_EQ(mission->mCrane1StonesRight.size(), 1u);
+    EXPECT_EQ(mission->mCrane2StonesRight.size(), 1u);
+    // the houses have fire objects to burn and to cool
+    for (EMissionTutorial::Named house : {EMissionTutorial::kBurningHouse, EMissionTutorial::kCoolableHouse})
+        EXPECT_EQ(mScene->GetGenericObject(mission->GetNamedId(house))->mFireObjects.size(), 5u);
+    // the committed parameter file
+    EXPECT_FLOAT_EQ(mission->mShooterMinShootInterval, 6.0f);
+    for (const char16_t* name : kMapPaths)
+        EXPECT_NE(mScene->FindPathByWideName(name), nullptr) << TextOf(BLWString(name));
+    EXPECT_NE(mScene->FindVirtualObjectByName("player_heli_landing"), nullptr);
+
+    // the intro starts on the first tick and flies the camera path
+    mission->Tick();
+    EXPECT_EQ(mission->GetCameraStage(), 1);
+    EXPECT_TRUE(mScene->IsCameraPathPlaying());
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
+{
+    CopyCommittedSample(kMapFile, kRepoMapFile);
+    QOR::Game* game = missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile));
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
+    EPerson* diver = mScene->GetPerson(mission->GetNamedId(EMissionTutorial::kDiver));
+    ASSERT_NE(diver, nullptr);
+    const int32_t stone = mission->mCrane1StonesRight.front();
+    EVehicle* rescue = mScene->GetVehicle(mission->GetHeli(EMissionTutorial::kHeliRescue1).mId);
+    ASSERT_NE(rescue, nullptr);
+
+    // two game minutes, noting what the scenes did
+    int32_t craneFlips = 0;
+    bool crane = mission->mCrane1Direction;
+    std::vector<int32_t> dogPaths{mission->mLastDogPath};
+    std::vector<std::string> diverPaths{"E5_Diver_Path1"};
+    bool rescueFlew = false;
+    for (int32_t i = 0; i < 20 * 120; ++i)
+    {
+        missiontest::StepFrame(mTime, game);
+        ASSERT_EQ(game->GetMission(), mission);
+        if (mission->mCrane1Direction != crane)
+        {
+            crane = mission->mCrane1Direction;
+            ++craneFlips;
+        }
+        if (mission->mLastDogPath != dogPaths.back())
+            dogPaths.push_back(mission->mLastDogPath);
+        const std::string path =
+            diver->mCurrentPath != nullptr ? TextOf(diver->mCurrentPath->GetName()) : "-";
+        if (path != diverPaths.back())
+            diverPaths.push_back(path);
+        rescueFlew = rescueFlew || rescue->HasAction("EActionFlyTo");
+    }
+    // the crane carried its one stone over and back again, more than once
+    EXPECT_GE(craneFlips, 3);
+    EXPECT_NE(mScene->GetGenericObject(stone), nullptr);
+    // the dog's rounds ended, each on another path than the one before
+    ASSERT_GE(dogPaths.size(), 2u);
+    for (size_t k = 1; k < dogPaths.size(); ++k)
+        EXPECT_NE(dogPaths[k], dogPaths[k - 1]);
+    // the diver alternates between its two paths
+    ASSERT_GE(diverPaths.size(), 3u);
+    EXPECT_EQ(diverPaths[1], "E5_Diver_Path2");
+    EXPECT_EQ(diverPaths[2], "E5_Diver_Path1");
+    // the rescue group boarded and its helicopter flew off
+    EXPECT_TRUE(rescueFlew);
+    EXPECT_EQ(mission->mRescue1Boarded, 0);
+    std::vector<std::string> errors;
+    for (const std::string& line : Errors())
+    {
+        // the helicopters' dust effect is not among the sample data
+        if (line.find("helidust") == std::string::npos)
+            errors.push_back(line);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+// The tutorial played on the sample ground through the controller's frames:
+// the intro, the notice, the camera training with the camera keys, the fire
+// area's introduction and the fire engine's drive to its place.
+TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
+{
+    CopyCommittedSample(kMapFile, kRepoMapFile);
+    bool noticeShown = false;
+    bool noticeAccepted = false;
+    GetTutorialHooks().showTutorialNotice = [&] { noticeShown = true; };
+    InterfaceHooks& ui = GetInterfaceHooks();
+    ui.isNoticeAttached = [&] { return noticeShown; };
+    ui.noticeAnswer = [&] { return noticeAccepted; };
+    QOR::Game* game = missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile));
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
+    const auto frames = [&](auto done, int32_t limit)
+    { return missiontest::FramesUntil(mTime, game, done, limit) < limit; };
+    // objectives in the order they appear and are done
+    std::vector<std::string> events;
+    const auto note = [&]
+    {
+        for (int32_t n = 1; n <= 24; ++n)
+        {
+            char id[32];
+            std::snprintf(id, sizeof id, "TUT_OBJECTIVE_%02d", n);
+            const MissionObjective* objective = mission->GetObjectives().Find(BLString(id));
+            const std::string added = std::string("add ") + (id + 14);
+            const std::string done = std::string("done ") + (id + 14);
+            if (objective != nullptr && std::find(events.begin(), events.end(), added) == events.end())
+                events.push_back(added);
+            if (objective != nullptr && objective->IsDone() &&
+                std::find(events.begin(), events.end(), done) == events.end())
+                events.push_back(done);
+        }
+        return false;
+    };
+    const auto until = [&](auto done, int32_t limit)
+    {
+        return frames(
+            [&]
+            {
+                note();
+                return done();
+            },
+            limit);
+    };
+
+    // a camera key held for a second through the kit's keyboard and its
+    // handler, then let go
+    kit::Keyboard& keys = kit::GetInputDeviceManager().GetKeyboard();
+    const auto hold = [&](const char* key, auto handler)
+    {
+        keys.SetKeyDown(kit::FindKeyCode(key), true);
+        handler(1.0f);
+        for (int32_t i = 0; i < 20; ++i)
+            missiontest::StepFrame(mTime, game);
+        keys.SetKeyDown(kit::FindKeyCode(key), false);
+        handler(-1.0f);
+    };
+
+    // the intro flies its path and hands over to the notice
+    ASSERT_TRUE(until([&] { return mission->mIntroStarted && mission->GetCameraStage() == 0; }, 20 * 120));
+    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled);
+    ASSERT_TRUE(until([&] { return noticeShown; }, 20 * 30));
+    noticeAccepted = true;
+    // the welcome, the letterbox going, then the move objective
+    ASSERT_TRUE(until([&] { return ::CameraMoveEnabled; }, 20 * 40));
+    hold("Up", [](float value) { QOR::OnCameraDirectionKey(QOR::CameraKey::kUp, value); });
+    ASSERT_TRUE(until([&] { return mission->mWatchCameraRotate; }, 20 * 30))
+        << ::testing::PrintToString(events);
+    // rotation alone, then zoom alone
+    EXPECT_FALSE(::CameraMoveEnabled);
+    QOR::OnCameraToggleRotate(1.0f);
+    hold("Left", [](float value) { QOR::OnCameraDirectionKey(QOR::CameraKey::kLeft, value); });
+    QOR::OnCameraToggleRotate(-1.0f);
+    ASSERT_TRUE(until([&] { return mission->mWatchCameraZoom; }, 20 * 30))
+        << ::testing::PrintToString(events);
+    hold("NP+", [](float value) { QOR::OnCameraZoomIn(value); });
+    // the fire area's introduction, and the fire engine drives in
+    ASSERT_TRUE(until([&] { return mission->mFireCarArrived; }, 20 * 180))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(events, (std::vector<std::string>{"add 01", "done 01", "add 02", "done 02", "add 03", "done 03",
+                                                "add 04", "done 04", "add 05"}));
+    EXPECT_EQ(mission->GetCameraStage(), 0);
+    EXPECT_TRUE(::CameraMoveEnabled && ::CameraZoomEnabled && ::CameraRotateEnabled);
+    // the player selects the fire engine, which only now may be selected
+    EVehicle* engine = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kFireCar));
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(mScene->AddToSelection(engine, false));
+    missiontest::StepFrame(mTime, game);
+    note();
+    EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
+              (std::vector<std::string>{"done 05", "add 06"}));
+    // a van of the background may not be selected
+    EXPECT_FALSE(
+        mScene->AddToSelection(mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetCar)), false));
+    EXPECT_EQ(game->GetMission(), mission);
+    EXPECT_EQ(mission->GetResult(), 0);
+}
+
+} // namespace tutorialtest
