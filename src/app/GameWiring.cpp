@@ -41,6 +41,8 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
 #include "gui/hud/HudStandIn.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
 #include "gui/hud/VoiceRules.h"
@@ -804,7 +806,7 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
     {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the SupervisorPlayer stand-in, which plays the voices until 21a-21f shows the videos", SupervisorFrameFilled},
-    {"FrameHooks", "advanceStrategicMapTimer, popupMenuExists", WiringState::Open, kHud, nullptr},
+    {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
@@ -831,7 +833,7 @@ const WiringRow kWiringTable[] = {
     {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Open, kHud, nullptr},
-    {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
+    {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
     {"FreeplayNetHooks", "", WiringState::Open, "22g: the multiplayer freeplay events; until then a serving host tells its clients nothing of scores, finished and failed incidents or weather changes", nullptr},
@@ -870,6 +872,10 @@ const WiringRow kWiringTable[] = {
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
     {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
     {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
+    // ---- the HUD's pop-up menu and default cursor
+    {"ClickHooks", "showDefaultCursor, closePopupIfOutside, closePopupUnlessPinned", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks, the pop-up menu of the moment", CQorPopUpMenu::HooksInstalled},
+    {"InputHooks", "isPopupMenuShown, hidePopupMenu, setPopupCursor", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
+    {"FrameHooks", "popupMenuExists", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
 };
 // clang-format on
 
@@ -904,10 +910,14 @@ void InstallGameWiring()
     InstallVoiceControl();
     InstallFileStreamTimeHook();
     InstallGuiAppServices();
+    CQorActions::InstallHooks();
+    CQorPopUpMenu::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorPopUpMenu::RemoveHooks();
+    CQorActions::RemoveHooks();
     GetQorAppServices() = QorAppServices();
     RemoveVoiceControl();
     RemoveFloorPaintCollector();
