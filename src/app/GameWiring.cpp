@@ -42,6 +42,7 @@
 #include "gui/front/QorAppServices.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorInfos.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
@@ -832,7 +833,7 @@ const WiringRow kWiringTable[] = {
     {"CameraHooks", "setDirectionMode", WiringState::Open, "21a-21f: the HUD", nullptr},
     {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
     // ---- game: objects, vehicles, actions, missions
-    {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Open, kHud, nullptr},
+    {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
     {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
@@ -876,6 +877,9 @@ const WiringRow kWiringTable[] = {
     {"ClickHooks", "showDefaultCursor, closePopupIfOutside, closePopupUnlessPinned", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks, the pop-up menu of the moment", CQorPopUpMenu::HooksInstalled},
     {"InputHooks", "isPopupMenuShown, hidePopupMenu, setPopupCursor", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
     {"FrameHooks", "popupMenuExists", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
+    {"ClickHooks", "showInInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"SessionHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"GameHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
 };
 // clang-format on
 
@@ -912,10 +916,12 @@ void InstallGameWiring()
     InstallGuiAppServices();
     CQorActions::InstallHooks();
     CQorPopUpMenu::InstallHooks();
+    CQorInfos::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorInfos::RemoveHooks();
     CQorPopUpMenu::RemoveHooks();
     CQorActions::RemoveHooks();
     GetQorAppServices() = QorAppServices();

@@ -13,6 +13,7 @@
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorInfos.h"
 #include "gui/hud/QorPage.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "render/TextManager.h"
@@ -161,7 +162,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
     {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
     // its Create takes its buttons from the info bar's children
     {"", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorActions(); }},
     {"base:gui/Supervisor/Supervisor.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
