@@ -36,6 +36,7 @@ CQorInfos* g_infos = nullptr;
 constexpr const char* kMaleDefault = "base:gui/Infobar/civil_male.dds";
 constexpr const char* kFemaleDefault = "base:gui/Infobar/civil_female.dds";
 constexpr const char* kVehicleDefault = "base:gui/Infobar/civil_vehicle.dds";
+constexpr const char* kBarFill = "base:gui/white4x4.dds";
 constexpr int32_t kPersonPrototypeType = 1;
 constexpr float kContamX = 10.0f;
 constexpr float kContamXBesideHeli = 70.0f;
@@ -178,6 +179,15 @@ bool CQorInfos::Create()
     mEkg = FindIn(mInfo.root, "ekg");
     FindSeats(mPassengers, mPassengerSeats);
     FindSeats(mTransports, mTransportSeats);
+
+    // a bar is a white fill in the bar's colour
+    for (UIElement* bar : {mSelection.state, mInfo.state})
+        if (auto* bitmap = dynamic_cast<UIStaticBitmap*>(bar))
+            bitmap->SetBitmap(BLWString(kBarFill), false);
+    for (std::array<Seat, kSeatCount>* seats : {&mPassengerSeats, &mTransportSeats})
+        for (Seat& seat : *seats)
+            if (auto* bitmap = dynamic_cast<UIStaticBitmap*>(seat.bar))
+                bitmap->SetBitmap(BLWString(kBarFill), false);
 
     SetVisible(mClose, false);
     SetVisible(mSelection.portrait, false);
