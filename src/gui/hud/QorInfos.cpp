@@ -1,10 +1,14 @@
 #include "gui/hud/QorInfos.h"
 
+#include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionPush.h"
+#include "game/actions/EScriptActions.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
+#include "game/events/MPLeaveCarEvent.h"
 #include "game/missions/EMission.h"
 #include "game/objects/ObjectHooks.h"
 #include "game/persons/EPerson.h"
@@ -39,6 +43,17 @@ constexpr const char* kVehicleDefault = "base:gui/Infobar/civil_vehicle.dds";
 constexpr const char* kBarFill = "base:gui/white4x4.dds";
 constexpr int32_t kPersonPrototypeType = 1;
 constexpr float kContamX = 10.0f;
+// The boat, which lets only divers out away from its waiting point.
+constexpr int32_t kFunctionBoat = 12;
+constexpr int32_t kAbortAllAndAppend = 4;
+// The wait of a person taken out of a transport place.
+constexpr float kTransportWait = 10.0f;
+
+// The aircraft, which let nobody out in flight.
+bool IsFlyingType(int32_t type)
+{
+    return type == 16 || type == 22 || type == 102 || type == 301;
+}
 constexpr float kContamXBesideHeli = 70.0f;
 
 struct EquipmentKey
@@ -983,8 +998,58 @@ bool CQorInfos::OnEvent(const UIEvent& event)
 
 bool CQorInfos::HandleSeatClick(const UIEvent& event)
 {
-    (void)event;
-    return false;
+    EVehicle* vehicle = EActor::AsVehicle(GetInfoObject());
+    if (vehicle == nullptr || event.GetSource() == nullptr)
+        return false;
+    bool transport = false;
+    const Seat* clicked = nullptr;
+    for (const Seat& seat : mPassengerSeats)
+        if (seat.button != nullptr && seat.button == event.GetSource())
+            clicked = &seat;
+    for (const Seat& seat : mTransportSeats)
+    {
+        if (seat.button != nullptr && seat.button == event.GetSource())
+        {
+            clicked = &seat;
+            transport = true;
+        }
+    }
+    if (clicked == nullptr)
+        return false;
+
+    EPerson* person = LookupPerson(clicked->objectId);
+    const int32_t type = vehicle->GetFunctionType();
+    const bool diver = !transport && person != nullptr && person->CanDive();
+    if ((type == kFunctionBoat && vehicle->mWaitingPoint == nullptr && !diver) ||
+        (IsFlyingType(type) && !vehicle->mLanded) || type == 25 || type == 26 || type == 300)
+        return true;
+    if (person == nullptr)
+        return true;
+    if (transport && (person->mLifeState > 0 || person->IsRescueDog() || person->IsGangster()))
+        return true;
+
+    QOR::Game* game = QOR::Game::GetInstance();
+    const int32_t localPlayer = game != nullptr ? game->GetLocalPlayerIndex() : 0;
+    if (game != nullptr && IsNetworkGameType(game->GetGameType()))
+    {
+        const EGenericObject* holder = transport ? Lookup(person->mContainerId) : vehicle;
+        const bool own = transport ? holder != nullptr && holder->GetOwner() == localPlayer
+                                   : person->GetOwner() == localPlayer || vehicle->GetOwner() == localPlayer;
+        if (!own)
+            return true;
+    }
+    if (RequestLeaveCar(person, transport ? kTransportWait : -1.0f))
+        return true;
+    if (!transport && CutsceneRuns())
+        return true;
+
+    const EAction* head = person->GetCurrentAction();
+    if (!person->mPhysicsDriven && (head == nullptr || head->IsInterruptible()))
+        person->PushAction<EActionLeaveCar>(kAbortAllAndAppend, static_cast<EGenericObject*>(vehicle));
+    if (transport)
+        person->PushAction<EActionWait>(0, kTransportWait);
+    SetInfoObject(vehicle, false);
+    return true;
 }
 
 UIElement* CQorInfos::FindElement(const std::string& path) const

@@ -20,11 +20,13 @@
 #include "ge_baselib/FSDeviceBase.h"
 #include "gui/front/QorSettings.h"
 #include "support/VxTest.h"
+#include "ui/UIEvents.h"
 #include "ui/UIManager.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace guitest
 {
@@ -312,6 +314,44 @@ TEST_F(QorInfosTest, AVehiclesRepairIconsAndBar)
         EXPECT_EQ(Shown("dlg/selection/transrep"), c.repair);
         EXPECT_EQ(Shown("dlg/selection/transrepon"), c.repair);
         EXPECT_NEAR(Height("dlg/selection/selstate"), c.height, 0.01f);
+    }
+}
+
+// Clicking a seat makes its person leave, except from a helicopter in the
+// air; a person taken out of a transport place waits 10 s.
+TEST_F(QorInfosTest, ASeatClickLetsThePersonOutOfALandedHelicopter)
+{
+    Open();
+    const struct
+    {
+        const char* what;
+        bool landed;
+        bool transport;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"a crew seat in flight", false, false, {}},
+        {"a transport place in flight", false, true, {}},
+        {"a crew seat after landing", true, false, {"EActionLeaveCar"}},
+        {"a transport place after landing", true, true, {"EActionLeaveCar", "EActionWait"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EVehicle* heli = Vehicle(16, false);
+        heli->mLanded = c.landed;
+        heli->SetNumSeats(2, true);
+        heli->SetNumTransportPlaces(2, true);
+        EPerson* person = Person(kPersonRoleSquad, false);
+        ASSERT_TRUE(c.transport ? heli->AddTransported(person) : heli->AddPassenger(person));
+        mBar->ShowObject(heli);
+        mBar->UpdateStatus();
+        UIElement* seat = mBar->FindElement(c.transport ? "dlg/transports/seat0" : "dlg/passengers/seat0");
+        ASSERT_NE(seat, nullptr);
+        EXPECT_TRUE(mBar->OnEvent(UIReleaseEvent(seat, kUIButtonLeft)));
+        std::vector<std::string> actions;
+        for (int32_t i = 0; i < person->GetActionList().GetCount(); ++i)
+            actions.emplace_back(person->GetActionList().GetAt(i)->GetClassName());
+        EXPECT_EQ(actions, c.actions);
     }
 }
 
