@@ -2,6 +2,7 @@
 
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
 #include "game/objects/CommandBarHooks.h"
@@ -715,11 +716,20 @@ void CQorActions::InstallHooks()
     hooks.hoveredObject = []() -> EGenericObject*
     { return GetInstance() != nullptr ? GetInstance()->mPickedObject : nullptr; };
     hooks.pickedObject = hooks.hoveredObject;
+    GetControllerHooks().commandTargetPosition = [](kit::Vector* position)
+    {
+        CQorActions* bar = GetInstance();
+        if (bar == nullptr || position == nullptr)
+            return false;
+        *position = bar->mPickedPosition;
+        return true;
+    };
 }
 
 void CQorActions::RemoveHooks()
 {
     GetCommandBarHooks() = CommandBarHooks();
+    GetControllerHooks().commandTargetPosition = nullptr;
 }
 
 bool CQorActions::HooksInstalled()

@@ -6,6 +6,7 @@
 #include "game/controller/ClickHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/events/MPLeaveCarEvent.h"
@@ -1098,6 +1099,11 @@ void CQorInfos::InstallHooks()
     };
     GetSessionHooks().closeInfoBar = close;
     GetGameHooks().closeInfoBar = close;
+    GetSaveGameHooks().showInfoObject = [](EGenericObject* object)
+    {
+        if (CQorInfos* bar = GetInstance())
+            bar->SetInfoObject(object, true);
+    };
 }
 
 void CQorInfos::RemoveHooks()
@@ -1109,6 +1115,7 @@ void CQorInfos::RemoveHooks()
     GetClickHooks().showInInfoBar = nullptr;
     GetSessionHooks().closeInfoBar = nullptr;
     GetGameHooks().closeInfoBar = nullptr;
+    GetSaveGameHooks().showInfoObject = nullptr;
 }
 
 bool CQorInfos::HooksInstalled()

@@ -7,6 +7,7 @@
 
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
 #include "game/objects/CommandBarHooks.h"
@@ -390,7 +391,11 @@ TEST_F(QorActionsTest, TheHooksReachTheBarOfTheMoment)
     EXPECT_FALSE(hooks.canIssueToSelection(move, nullptr, 0));
     hooks.setClickedPosition(kit::Vector(1.0f, 2.0f, 3.0f, 1.0f));
     EXPECT_FLOAT_EQ(hooks.clickedPosition().y, 2.0f);
+    kit::Vector pointed;
+    ASSERT_TRUE(GetControllerHooks().commandTargetPosition(&pointed));
+    EXPECT_FLOAT_EQ(pointed.z, 3.0f);
     mBar.reset();
+    EXPECT_FALSE(GetControllerHooks().commandTargetPosition(&pointed));
     EXPECT_EQ(hooks.armedCommand(), nullptr);
     EXPECT_TRUE(hooks.canIssueToSelection(move, nullptr, 0));
     EXPECT_TRUE(hooks.offeredCommands(0.0f, 0.0f).empty());
