@@ -318,6 +318,29 @@ TEST_F(QorActionsTest, ButtonsTakeTheLooksOfTheirStateAndLineUpFromTheLeft)
     }
 }
 
+// Another selection resets the buttons: those the old one showed beyond the
+// new list do not stay behind, also when the new unit replaced the old one.
+TEST_F(QorActionsTest, ANewSelectionHidesTheButtonsOfTheOldOne)
+{
+    WithButtons();
+    Command("GetShears", 100);
+    Command("GetGloves", 101);
+    Command("LightOn", 102);
+    EVehicle* old = Unit({{"GetShears", 1}, {"GetGloves", 1}, {"LightOn", 1}});
+    Build();
+    ASSERT_EQ(mBar->GetListedCount(), 3);
+    ASSERT_FALSE(mBar->GetButton(2)->IsSleeping());
+
+    EScene::GetInstance()->RemoveFromSelection(old);
+    EScene::GetInstance()->RemoveActor(old);
+    Unit({{"GetShears", 1}});
+    Build();
+    ASSERT_EQ(Listed(), (std::vector<std::string>{"GetShears"}));
+    EXPECT_FALSE(mBar->GetButton(0)->IsSleeping());
+    EXPECT_TRUE(mBar->GetButton(1)->IsSleeping());
+    EXPECT_TRUE(mBar->GetButton(2)->IsSleeping());
+}
+
 TEST_F(QorActionsTest, ClickingTheCurrentCommandsButtonClearsIt)
 {
     WithButtons();
