@@ -16,6 +16,7 @@
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
+#include "game/sound/EGameSound.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLConsole.h"
@@ -648,10 +649,16 @@ void CQorInfos::UpdateStatus()
 {
     EGenericObject* object = GetInfoObject();
     if (object == nullptr)
+    {
+        StopEcgSound();
         return;
+    }
     if (EPerson* shown = EActor::AsPerson(object))
     {
         EPerson* person = ResolvePerson(shown);
+        // the monitor plays only while a rescuer's patient is shown
+        if (person == nullptr || !person->IsSquad() || person->mClassified == 0)
+            StopEcgSound();
         if (person == nullptr)
             return;
         if (person->mClassified == 0 && person->mLifeState >= 1 && !person->IsSquad())
@@ -673,6 +680,14 @@ void CQorInfos::UpdateStatus()
             if (IsOpen())
                 ShowObject(object);
         }
+        const bool ecg = person->mCarriedPersonId == -1 && person->HasPatient();
+        if (!ecg)
+            mEcgA = mEcgB = kEcgStart;
+        EPerson* patient = ecg ? LookupPerson(related) : nullptr;
+        if (patient != nullptr)
+            UpdateEcg(*patient);
+        else
+            StopEcgSound();
         if (EPerson* r = LookupPerson(related))
         {
             if (r->mClassified != 0 && r->mLifeState == kPersonDead)
@@ -691,8 +706,78 @@ void CQorInfos::UpdateStatus()
         }
         return;
     }
+    StopEcgSound();
     if (EVehicle* vehicle = EActor::AsVehicle(object))
         UpdateVehicle(*vehicle);
+}
+
+void CQorInfos::StopEcgSound()
+{
+    if (mEcgSound != 0)
+    {
+        if (EGameSound* sound = EGameSound::GetInstance())
+            sound->StopSampleLocal(mEcgSound);
+    }
+    mEcgSound = 0;
+    mEcgCut = false;
+}
+
+void CQorInfos::UpdateEcg(const EPerson& patient)
+{
+    SetVisible(mEkg, true);
+    const ICoreTime* time = GetCoreTimeSource();
+    const double now = time != nullptr ? time->GetCoreTime() : 0.0;
+    const float dt = time != nullptr ? time->GetFrameDelta() : 0.0f;
+    const bool beating = patient.mLife > 0.0f;
+
+    // the sample of the state loops for a while, is then cut and is not
+    // started again while the state lasts
+    EGameSound* sound = EGameSound::GetInstance();
+    if (mEcgSound != 0 && mEcgHeartbeat != beating)
+        StopEcgSound();
+    else if (mEcgSound != 0 && !mEcgCut && now - mEcgStartTime > kEcgSampleSeconds)
+    {
+        if (sound != nullptr)
+            sound->StopSampleLocal(mEcgSound);
+        mEcgCut = true;
+    }
+    if (mEcgSound == 0 && sound != nullptr)
+    {
+        mEcgSound = sound->PlaySample2DLocal(BLWString(beating ? u"mod:Audio/FX/misc/72_ecg_heartbeat.wav"
+                                                               : u"mod:Audio/FX/misc/73_ecg_flatline.wav"),
+                                             true);
+        mEcgHeartbeat = beating;
+        mEcgCut = false;
+        mEcgStartTime = now;
+    }
+
+    mEcgA -= kEcgSpeed * dt;
+    mEcgB -= kEcgSpeed * dt;
+    UIElement* curve0 = FindIn(mEkg, "0");
+    UIElement* curve1 = FindIn(mEkg, "1");
+    auto place = [](UIElement* curve, float x, bool shown)
+    {
+        if (curve == nullptr)
+            return;
+        curve->SetRect(x, 0.0f, kEcgCurveWidth, kEcgCurveHeight);
+        SetVisible(curve, shown);
+    };
+    if (!beating)
+    {
+        mEcgA = -kEcgStep;
+        while (mEcgB < kEcgStart)
+            mEcgB += kEcgStep;
+        place(curve0, mEcgB + kEcgCurveWidth, true);
+        SetVisible(curve1, false);
+        return;
+    }
+    while (mEcgA < kEcgStart)
+        mEcgA += kEcgStep;
+    const bool open = IsOpen();
+    const float x0 = mEcgA;
+    const float x1 = mEcgA + kEcgCurveWidth;
+    place(curve0, x0, open && x0 > -kEcgCurveWidth && x0 < 102.4f);
+    place(curve1, x1, open && x1 > -kEcgCurveWidth && x1 < 102.4f);
 }
 
 void CQorInfos::UpdateVehicle(EVehicle& vehicle)

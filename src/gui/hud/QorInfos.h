@@ -44,6 +44,14 @@ public:
     static constexpr float kScrollSpeed = 5.0f;
     // The share of the maximum life from which a patient may be transported.
     static constexpr float kTransportableShare = 0.75f;
+    // The ECG curves: their start, their step and scroll speed, and how long
+    // a sample loops before it is cut.
+    static constexpr float kEcgStart = -921.6f;
+    static constexpr float kEcgStep = 409.6f;
+    static constexpr float kEcgSpeed = 55.0f;
+    static constexpr float kEcgCurveWidth = 512.0f;
+    static constexpr float kEcgCurveHeight = 72.0f;
+    static constexpr double kEcgSampleSeconds = 5.7;
 
     struct PortraitRecord
     {
@@ -102,6 +110,7 @@ public:
     const BLWString& GetDetailText() const { return mDetailText; }
     const BLWString& GetNameText() const { return mNameText; }
     int32_t GetScrollMode() const { return mScrollMode; }
+    float GetEcgA() const { return mEcgA; }
 
     bool IsClosePending() const { return mClosePending; }
     float GetCloseCountdown() const { return mCloseCountdown; }
@@ -157,6 +166,10 @@ private:
     void UpdateContamination(const EPerson& person, Panel& panel);
     void UpdateVehicle(EVehicle& vehicle);
     bool HandleSeatClick(const UIEvent& event);
+    // The monitor of a treated patient: the two scrolling curves and the
+    // heartbeat or flat-line sound.
+    void UpdateEcg(const EPerson& patient);
+    void StopEcgSound();
 
     int32_t mScrollMode = 0;
     float mOverflow = 0.0f;
@@ -186,6 +199,14 @@ private:
     BLWString mCommandText;
     BLWString mDetailText;
     BLWString mOwnerName;
+    // the ECG: the curves' scroll positions, the sample playing and when it
+    // started, whether it was cut
+    float mEcgA = kEcgStart;
+    float mEcgB = kEcgStart;
+    int32_t mEcgSound = 0;
+    bool mEcgHeartbeat = false;
+    bool mEcgCut = false;
+    double mEcgStartTime = 0.0;
     bool mClosePending = false;
     float mCloseCountdown = kCloseDelay;
 };

@@ -355,6 +355,52 @@ TEST_F(QorInfosTest, ASeatClickLetsThePersonOutOfALandedHelicopter)
     }
 }
 
+// The monitor of a treated patient: a beating heart scrolls two curves
+// that show only inside the window; a flat line shows one curve.
+TEST_F(QorInfosTest, TheMonitorOfATreatedPatient)
+{
+    k7_poll_selinfo.SetBool(false);
+    Open();
+    const struct
+    {
+        const char* what;
+        float life;
+        bool curve0;
+        bool curve1;
+    } cases[] = {
+        {"a beating heart", 500.0f, false, true},
+        {"a flat line", 0.0f, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EPerson* medic = Person(kPersonRoleSquad, false);
+        EPerson* patient = Person(kPersonRoleCivilian, false);
+        patient->mClassified = 1;
+        patient->mLifeState = 1;
+        patient->mLife = c.life;
+        medic->SetPatient(patient->GetId());
+        mBar->SetInfoObject(medic, true);
+        Run(*mBar, 3.0f, 0.1f);
+        ASSERT_TRUE(Shown("dlg/info/ekg"));
+        EXPECT_EQ(Shown("dlg/info/ekg/0"), c.curve0);
+        EXPECT_EQ(Shown("dlg/info/ekg/1"), c.curve1);
+        const float x1 = mBar->FindElement("dlg/info/ekg/1")->GetOwnState().GetLeft();
+        const float x0 = mBar->FindElement("dlg/info/ekg/0")->GetOwnState().GetLeft();
+        if (c.life > 0.0f)
+        {
+            // 3 s at 55 a second from -921.6, raised by steps of 409.6
+            EXPECT_NEAR(x0, -921.6f - 165.0f + 409.6f, 0.5f);
+            EXPECT_NEAR(x1, x0 + 512.0f, 0.01f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(mBar->GetEcgA(), -409.6f);
+            EXPECT_GT(x0, -921.6f + 512.0f - 0.01f);
+        }
+    }
+}
+
 TEST_F(QorInfosTest, AtomicContaminationWinsOverChemical)
 {
     Open();
