@@ -169,7 +169,7 @@ void CQorActions::Pick(float screenX, float screenY, EGenericObject** object, in
 const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float screenY,
                                                             float returnTargetCommands, bool unitsAreTargets)
 {
-    // 1. empty lists
+    // nothing listed, nothing picked; a hidden bar stops here
     mListed.clear();
     mTargetCommands.clear();
     mListedCount = 0;
@@ -179,13 +179,13 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
     if (IsSleeping())
         return mAnswer;
 
-    // 2. and 3. the catalogue, reset
+    // the catalogue, built once and reset at every build
     if (!mCatalogueBuilt)
         BuildCatalogue();
     for (auto& entry : mCatalogue)
         entry.second = CatalogueRecord();
 
-    // 4. a changed selection resets the buttons
+    // a changed selection resets the buttons
     std::vector<int32_t> ids;
     for (EGenericObject* object : Selection())
         ids.push_back(object->GetId());
@@ -195,7 +195,7 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
         UpdateButtons(true);
     }
 
-    // 5. counting (resolving may replace carried persons in the selection)
+    // counting (resolving may replace carried persons in the selection)
     int32_t maxCount = 0;
     int32_t nextPosition = 0;
     for (EGenericObject* unit : Selection())
@@ -229,7 +229,7 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
         if (unit->IsCommandable())
             commandable.push_back(unit);
 
-    // 6. one representative per command group of the first commandable unit
+    // one representative per command group of the first commandable unit
     if (!commandable.empty())
     {
         EGenericObject* first = nullptr;
@@ -275,7 +275,7 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
     ECommand* best = nullptr;
     if (maxCount > 0)
     {
-        // 8. picking
+        // what lies under the cursor, or the first unit itself
         EGenericObject* picked = nullptr;
         int32_t child = 0;
         kit::Vector position(0.0f, 0.0f, 0.0f, 1.0f);
@@ -290,13 +290,13 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
         mPickedChildId = child;
         mPickedPosition = position;
 
-        // 9. self targeting
+        // several units aimed at one of themselves each target themselves
         mUnitsTargetThemselves =
             picked != nullptr && selection.size() >= 2 && IsSelected(commandable, picked);
         const bool targetIsOwnUnit =
             mUnitsTargetThemselves || (selection.size() == 1 && selection.front() == picked);
 
-        // 10. listing
+        // the commands every unit shares, by position
         for (ECommand* command : mCatalogueOrder)
         {
             const CatalogueRecord& record = mCatalogue[command];
@@ -311,7 +311,7 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
             ++mListedCount;
         }
 
-        // 11. states
+        // each button's state and the best automatic command
         EMission* mission = RunningMission();
         int32_t bestPriority = -1;
         int32_t i = 0;
@@ -367,7 +367,7 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
         }
     }
 
-    // 12. to 14.
+    // the automatic command, the looks, the blinking button
     SetCurrentCommand(best);
     UpdateButtons(false);
     for (UIGeneralButton* button : mButtons)
@@ -383,7 +383,7 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
         mEquipmentButtons[static_cast<size_t>(mHighlightedEquipment)] != nullptr)
         mEquipmentButtons[static_cast<size_t>(mHighlightedEquipment)]->SetBlinking(true, false);
 
-    // 15.
+    // what the caller asked for
     if (returnTargetCommands != 0.0f)
         mAnswer = mTargetCommands;
     else

@@ -878,35 +878,11 @@ void CQorInfos::UpdateVehicle(EVehicle& vehicle)
 
 // ---- The info line
 
-void CQorInfos::SetNameText(const BLWString& id)
+void CQorInfos::SetLinePart(BLWString& part, const BLWString& value)
 {
-    if (mNameText.EqualsNoCase(id))
+    if (part.EqualsNoCase(value))
         return;
-    mNameText = id;
-    UpdateInfoLine();
-}
-
-void CQorInfos::SetCommandText(const BLWString& id)
-{
-    if (mCommandText.EqualsNoCase(id))
-        return;
-    mCommandText = id;
-    UpdateInfoLine();
-}
-
-void CQorInfos::SetDetailText(const BLWString& id)
-{
-    if (mDetailText.EqualsNoCase(id))
-        return;
-    mDetailText = id;
-    UpdateInfoLine();
-}
-
-void CQorInfos::SetOwnerName(const BLWString& name)
-{
-    if (mOwnerName.EqualsNoCase(name))
-        return;
-    mOwnerName = name;
+    part = value;
     UpdateInfoLine();
 }
 

@@ -98,13 +98,15 @@ public:
     EGenericObject* GetInfoObject() const;
 
     // The info line's four parts.
-    void SetNameText(const BLWString& id);
+    // A part changes only when the new value differs ignoring case, and the
+    // line is rebuilt then.
+    void SetNameText(const BLWString& id) { SetLinePart(mNameText, id); }
     void ClearNameText() { SetNameText(BLWString()); }
-    void SetCommandText(const BLWString& id);
+    void SetCommandText(const BLWString& id) { SetLinePart(mCommandText, id); }
     void ClearCommandText() { SetCommandText(BLWString()); }
-    void SetDetailText(const BLWString& id);
+    void SetDetailText(const BLWString& id) { SetLinePart(mDetailText, id); }
     void ClearDetailText() { SetDetailText(BLWString()); }
-    void SetOwnerName(const BLWString& name);
+    void SetOwnerName(const BLWString& name) { SetLinePart(mOwnerName, name); }
     void ClearOwnerName() { SetOwnerName(BLWString()); }
     void UpdateInfoLine();
     const BLWString& GetDetailText() const { return mDetailText; }
@@ -152,6 +154,7 @@ private:
     };
 
     bool IsBarHidden() const;
+    void SetLinePart(BLWString& part, const BLWString& value);
     void FindPanel(UIElement* root, Panel& panel, bool info);
     void FindSeats(UIElement* root, std::array<Seat, kSeatCount>& seats);
     void HideStatus(Panel& panel);
