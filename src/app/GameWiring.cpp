@@ -43,6 +43,9 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
 #include "gui/hud/HudStandIn.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorInfos.h"
+#include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
 #include "gui/hud/VoiceRules.h"
@@ -812,7 +815,7 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
     {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the SupervisorPlayer stand-in, which plays the voices until 21a-21f shows the videos", SupervisorFrameFilled},
-    {"FrameHooks", "advanceStrategicMapTimer, popupMenuExists", WiringState::Open, kHud, nullptr},
+    {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
@@ -838,8 +841,8 @@ const WiringRow kWiringTable[] = {
     {"CameraHooks", "setDirectionMode", WiringState::Open, "21a-21f: the HUD", nullptr},
     {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
     // ---- game: objects, vehicles, actions, missions
-    {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Open, kHud, nullptr},
-    {"CommandBarHooks", "", WiringState::Open, "21a-21f: the command bar; until then every command passes the selection check", nullptr},
+    {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
+    {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
     {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
     {"FreeplayNetHooks", "", WiringState::Open, "22g: the multiplayer freeplay events; until then a serving host tells its clients nothing of scores, finished and failed incidents or weather changes", nullptr},
@@ -879,6 +882,15 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
     // ---- the terrain
     {"TerrainHooks", "specularValues, heights", WiringState::Installed, "the scene's constructor (game/scene/SceneTerrain.cpp); the terrain answers as without a scene before it", SceneTerrainHooksInstalled},
+    // ---- the HUD's pop-up menu and default cursor
+    {"ClickHooks", "showDefaultCursor, closePopupIfOutside, closePopupUnlessPinned", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks, the pop-up menu of the moment", CQorPopUpMenu::HooksInstalled},
+    {"InputHooks", "isPopupMenuShown, hidePopupMenu, setPopupCursor", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
+    {"FrameHooks", "popupMenuExists", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
+    {"ClickHooks", "showInInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"SessionHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"GameHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"SaveGameHooks", "showInfoObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"ControllerHooks", "commandTargetPosition", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar's picked position", CQorActions::HooksInstalled},
 };
 // clang-format on
 
@@ -913,10 +925,16 @@ void InstallGameWiring()
     InstallVoiceControl();
     InstallFileStreamTimeHook();
     InstallGuiAppServices();
+    CQorActions::InstallHooks();
+    CQorPopUpMenu::InstallHooks();
+    CQorInfos::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorInfos::RemoveHooks();
+    CQorPopUpMenu::RemoveHooks();
+    CQorActions::RemoveHooks();
     GetQorAppServices() = QorAppServices();
     RemoveVoiceControl();
     RemoveFloorPaintCollector();

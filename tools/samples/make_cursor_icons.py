@@ -2,7 +2,8 @@
 """Writes the sample mouse cursor pictures into data/media/gui/icons/Cursor/
 (found as "base:gui/Icons/cursor/..." and "../media/gui/icons/cursor/..."):
 
-- the software cursor's image cursor_default01.dds and the hint icons of
+- the software cursor's image cursor_default01.dds, the HUD's plain cursor
+  default.dds and its ready cursor cursor_ready01.dds, the hint icons of
   both cursor kinds (cur_mouse01/02/03.dds, cur_mouse-left.dds,
   cur_mouse-right.dds, cur_maus_all.dds, cur_maus_shift.dds), 32 x 32
   uncompressed 32-bit DDS;
@@ -105,6 +106,9 @@ def write_cur(name, pixels, hotspot):
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     write_dds("cursor_default01.dds", picture(arrow))
+    # the HUD's plain cursor and its ready cursor
+    write_dds("default.dds", picture(arrow))
+    write_dds("cursor_ready01.dds", picture(cross))
     write_dds("cur_mouse01.dds", picture(mouse({"left"})))
     write_dds("cur_mouse02.dds", picture(mouse({"right"})))
     write_dds("cur_mouse03.dds", picture(mouse({"left", "right"})))

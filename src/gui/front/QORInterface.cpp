@@ -12,7 +12,10 @@
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorInfos.h"
 #include "gui/hud/QorPage.h"
+#include "gui/hud/QorPopUpMenu.h"
 #include "render/TextManager.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
@@ -154,14 +157,14 @@ const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
 // Dept", "Police" and "THW" in this order from their makers.
 const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/IngamePage.xml", QorDialogKind::kPage, After::kShowInstantly, []() -> UIElement* { return new UIQorPage(); }},
-    {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPopUpMenu(); }},
     {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
     {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
     // its Create takes its buttons from the info bar's children
-    {"", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorActions(); }},
     {"base:gui/Supervisor/Supervisor.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     // and then the global message box hides
     {"base:gui/Supervisor/MPAlarm.xml", QorDialogKind::kSliding, After::kShowSnapClosedHide, nullptr},
