@@ -6,6 +6,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPEventHooks.h"
+#include "game/events/MPSoundEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/FreeplayNetHooks.h"
 #include "game/missions/MissionVariables.h"
@@ -281,6 +282,11 @@ void MPEnableSpecialWeatherEvent::Execute()
     EWeatherSettings settings = mSettings;
     // as the weather description's reader holds it
     settings.mChangeDuration = std::max(settings.mChangeDuration, 0.1f);
+    // sound names from the host stay inside the game's data
+    if (!IsGameDataUrl(settings.mSound))
+        settings.mSound = BLWString();
+    if (!IsGameDataUrl(settings.mSound2))
+        settings.mSound2 = BLWString();
     weather->ReceiveSpecialState(settings);
 }
 

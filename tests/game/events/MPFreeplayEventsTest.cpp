@@ -287,6 +287,27 @@ TEST_F(MPFreeplayEventsTest, ATickerMessageForOnePlayerReachesOnlyThatPlayer)
     EXPECT_EQ(QOR::Game::GetInstance()->GetEventsToClients().GetCount(), 0);
 }
 
+TEST_F(MPFreeplayEventsTest, TheHostAnnouncesAStartedIncidentWithItsTargetOrNone)
+{
+    EFreeplay* host = Begin(3);
+    auto owned = std::make_unique<EFreeplayEvent>(BLWString(u"EFPRandomFire"));
+    EFreeplayEvent* incident = owned.get();
+    incident->SetTextId(BLWString(u"ID_TEST_FIRE"));
+    host->AddEvent(std::move(owned));
+    ASSERT_TRUE(host->RegisterEventStart(incident, kit::Vector(10.0f, 20.0f, 0.0f), nullptr));
+    ASSERT_EQ(QueuedIds(), (std::vector<int32_t>{kMPShowFreeplayEvent}));
+    const auto* shown =
+        static_cast<const MPShowFreeplayEvent*>(QOR::Game::GetInstance()->GetEventsToClients().GetAt(0));
+    EXPECT_EQ(shown->mIncident, incident->GetRunningNumber());
+    EXPECT_EQ(shown->mTargetId, 0);
+    EXPECT_EQ(shown->mPosition.y, 20.0f);
+    EXPECT_EQ(Narrow(shown->mTextId), "ID_TEST_FIRE");
+    // the host drew a music level of its own at the start
+    const int32_t tenth = static_cast<int32_t>(std::lround(host->GetMusicLevel() * 10.0f));
+    EXPECT_GE(tenth, 1);
+    EXPECT_LE(tenth, 8);
+}
+
 TEST_F(MPFreeplayEventsTest, AClientShowsTheHostsIncidentsScoreAndEnds)
 {
     EFreeplay* freeplay = Begin(8, 1);
