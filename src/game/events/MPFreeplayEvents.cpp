@@ -6,6 +6,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPEventHooks.h"
+#include "game/events/MPEventValues.h"
 #include "game/events/MPSoundEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/FreeplayNetHooks.h"
@@ -40,23 +41,6 @@ void ToClients(MPEvent* event)
         game->QueueEventToClients(event);
     else
         delete event;
-}
-
-bool WriteVector(EMemoryArchive* archive, const kit::Vector& value)
-{
-    const float xyz[3] = {value.x, value.y, value.z};
-    return archive->WriteVector(xyz) > 0;
-}
-
-bool ReadVector(EMemoryArchive* archive, kit::Vector& value)
-{
-    float xyz[3] = {0.0f, 0.0f, 0.0f};
-    if (archive->ReadVector(xyz) <= 0)
-        return false;
-    value.x = xyz[0];
-    value.y = xyz[1];
-    value.z = xyz[2];
-    return true;
 }
 
 BLWString Localise(const BLWString& key)
@@ -108,7 +92,7 @@ void MPShowFreeplayEvent::Execute()
 bool MPShowFreeplayEvent::Write(EMemoryArchive* archive)
 {
     if (archive->WriteInt(mIncident) <= 0 || archive->WriteInt(mTargetId) <= 0 ||
-        !WriteVector(archive, mPosition))
+        !WriteEventVector(archive, mPosition))
         return false;
     Table()->WriteString(archive, mTextId);
     return true;
@@ -117,7 +101,7 @@ bool MPShowFreeplayEvent::Write(EMemoryArchive* archive)
 bool MPShowFreeplayEvent::Read(EMemoryArchive* archive)
 {
     return archive->ReadInt(&mIncident) > 0 && archive->ReadInt(&mTargetId) > 0 &&
-           ReadVector(archive, mPosition) && Table()->ReadString(archive, &mTextId);
+           ReadEventVector(archive, mPosition) && Table()->ReadString(archive, &mTextId);
 }
 
 void MPShowFreeplayEventFailedEvent::Execute()

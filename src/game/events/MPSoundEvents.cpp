@@ -3,6 +3,7 @@
 #include "audio/AHelper.h"
 #include "game/controller/Game.h"
 #include "game/events/MPEventHooks.h"
+#include "game/events/MPEventValues.h"
 #include "game/sound/EGameSound.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -15,24 +16,6 @@ namespace
 EArchiveStringTable* Table()
 {
     return EArchiveStringTable::Create();
-}
-
-bool WriteVector(EMemoryArchive* archive, const kit::Vector& value)
-{
-    const float xyz[3] = {value.x, value.y, value.z};
-    return archive->WriteVector(xyz) > 0;
-}
-
-// The vector's fourth component stays as it was.
-bool ReadVector(EMemoryArchive* archive, kit::Vector& value)
-{
-    float xyz[3] = {0.0f, 0.0f, 0.0f};
-    if (archive->ReadVector(xyz) <= 0)
-        return false;
-    value.x = xyz[0];
-    value.y = xyz[1];
-    value.z = xyz[2];
-    return true;
 }
 
 EGameSound* Sound()
@@ -88,12 +71,13 @@ void MPPlaySample3dEvent::Execute()
 bool MPPlaySample3dEvent::Write(EMemoryArchive* archive)
 {
     Table()->WriteString(archive, mUrl);
-    return WriteVector(archive, mPosition) && archive->WriteBool(mLoop) > 0 && archive->WriteInt(mHandle) > 0;
+    return WriteEventVector(archive, mPosition) && archive->WriteBool(mLoop) > 0 &&
+           archive->WriteInt(mHandle) > 0;
 }
 
 bool MPPlaySample3dEvent::Read(EMemoryArchive* archive)
 {
-    return Table()->ReadString(archive, &mUrl) && ReadVector(archive, mPosition) &&
+    return Table()->ReadString(archive, &mUrl) && ReadEventVector(archive, mPosition) &&
            archive->ReadBool(&mLoop) > 0 && archive->ReadInt(&mHandle) > 0;
 }
 
@@ -107,12 +91,14 @@ void MPPlaySample3dByRefEvent::Execute()
 
 bool MPPlaySample3dByRefEvent::Write(EMemoryArchive* archive)
 {
-    return archive->WriteInt(mHandle) > 0 && WriteVector(archive, mPosition) && archive->WriteBool(mLoop) > 0;
+    return archive->WriteInt(mHandle) > 0 && WriteEventVector(archive, mPosition) &&
+           archive->WriteBool(mLoop) > 0;
 }
 
 bool MPPlaySample3dByRefEvent::Read(EMemoryArchive* archive)
 {
-    return archive->ReadInt(&mHandle) > 0 && ReadVector(archive, mPosition) && archive->ReadBool(&mLoop) > 0;
+    return archive->ReadInt(&mHandle) > 0 && ReadEventVector(archive, mPosition) &&
+           archive->ReadBool(&mLoop) > 0;
 }
 
 // ---- 19 ----
@@ -129,13 +115,13 @@ bool MPPlaySample3dAndReplaceEvent::Write(EMemoryArchive* archive)
 {
     Table()->WriteString(archive, mUrl);
     Table()->WriteString(archive, mFollowUrl);
-    return WriteVector(archive, mPosition) && archive->WriteInt(mHandle) > 0;
+    return WriteEventVector(archive, mPosition) && archive->WriteInt(mHandle) > 0;
 }
 
 bool MPPlaySample3dAndReplaceEvent::Read(EMemoryArchive* archive)
 {
     return Table()->ReadString(archive, &mUrl) && Table()->ReadString(archive, &mFollowUrl) &&
-           ReadVector(archive, mPosition) && archive->ReadInt(&mHandle) > 0;
+           ReadEventVector(archive, mPosition) && archive->ReadInt(&mHandle) > 0;
 }
 
 // ---- 20 ----

@@ -5,6 +5,7 @@
 // connection is at most closed.
 
 #include "../SceneTestFixture.h"
+#include "MPStreamRecorder.h"
 #include "game/controller/GameNetwork.h"
 #include "game/events/MPCommandEvents.h"
 #include "game/events/MPEventIds.h"
@@ -40,27 +41,6 @@
 
 namespace
 {
-
-// A client machine's end: it counts the host's streams and notes a loss.
-class Keeper : public IMPSessionOwner
-{
-public:
-    int32_t GetSessionGameType() const override { return 8; }
-    int32_t CountSessionPlayers() const override { return 1; }
-    int32_t GetSessionMaxPlayers() const override { return 4; }
-    void WriteDisconnectionReason(const char*, EMemoryArchive*) override {}
-    int32_t GetBandwidthAdaptionMethod() const override { return 1; }
-    bool IsNetCompressionOn() const override { return true; }
-    void OnClientConnected(int32_t) override {}
-    void OnClientDisconnected(int32_t) override {}
-    void OnMessageFromClient(int32_t, EMemoryArchive*) override {}
-    void OnConnectedToServer(bool) override {}
-    void OnMessageFromServer(EMemoryArchive*) override { ++streams; }
-    void OnServerConnectionLost() override { lost = true; }
-
-    int32_t streams = 0;
-    bool lost = false;
-};
 
 // A plain TCP connection that writes whatever it is given.
 class RawPeer
@@ -268,7 +248,7 @@ protected:
     void Join(int index, const char16_t* name)
     {
         mHonest[index] = new EMPClient("127.0.0.1", mPort, &mKeepers[index]);
-        ASSERT_TRUE(PumpUntil([&] { return mKeepers[index].streams > 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return !mKeepers[index].streams.empty(); }));
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(name);
@@ -280,11 +260,12 @@ protected:
     // names and still hearing the host.
     void ExpectHonestSideGoesOn()
     {
-        const int32_t before[2] = {mKeepers[0].streams, mKeepers[1].streams};
+        const size_t before[2] = {mKeepers[0].streams.size(), mKeepers[1].streams.size()};
         mGame->QueueEventToClients(new MPGameMessageEvent(
             -1, BLColor(uint8_t{255}, uint8_t{255}, uint8_t{255}, uint8_t{255}), BLWString(u"ID_X")));
-        EXPECT_TRUE(
-            PumpUntil([&] { return mKeepers[0].streams > before[0] && mKeepers[1].streams > before[1]; }));
+        EXPECT_TRUE(PumpUntil(
+            [&]
+            { return mKeepers[0].streams.size() > before[0] && mKeepers[1].streams.size() > before[1]; }));
         for (int i = 0; i < 2; ++i)
         {
             EXPECT_FALSE(mKeepers[i].lost) << i;
@@ -303,9 +284,9 @@ protected:
     QOR::Game* mGame = nullptr;
     uint16_t mPort = 0;
     EMPClient* mHonest[2] = {nullptr, nullptr};
-    Keeper mKeepers[2];
+    MPStreamRecorder mKeepers[2];
     EMPClient* mForger = nullptr;
-    Keeper mForgerKeeper;
+    MPStreamRecorder mForgerKeeper;
     int32_t mDivider = 3;
 };
 
@@ -343,7 +324,7 @@ TEST_F(MPHostilePeerTest, DamagedStreamsAndForgedRequestsCostTheHostileConnectio
         // a framed peer that forges requests: a foreign unit's command, a
         // cost of its own, a list entry far outside, then a server's event
         mForger = new EMPClient("127.0.0.1", mPort, &mForgerKeeper);
-        PumpUntil([&] { return mForgerKeeper.streams > 0 || mForgerKeeper.lost; });
+        PumpUntil([&] { return !mForgerKeeper.streams.empty() || mForgerKeeper.lost; });
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(u"Mallory");
@@ -359,7 +340,7 @@ TEST_F(MPHostilePeerTest, DamagedStreamsAndForgedRequestsCostTheHostileConnectio
         EXPECT_TRUE(PumpUntil([&] { return mForgerKeeper.lost; }));
         mForger->Destroy();
         mForger = nullptr;
-        mForgerKeeper = Keeper();
+        mForgerKeeper = MPStreamRecorder();
 
         Pump(10);
         ExpectHonestSideGoesOn();

@@ -4,6 +4,7 @@
 // client's streams are recorded and then run as that client's machine runs
 // them, with a string table of its own.
 
+#include "../events/MPStreamRecorder.h"
 #include "SoundTestFixture.h"
 #include "game/controller/GameNetwork.h"
 #include "game/events/MPEventHooks.h"
@@ -25,37 +26,6 @@
 
 namespace
 {
-
-class Recorder : public IMPSessionOwner
-{
-public:
-    int32_t GetSessionGameType() const override { return 8; }
-    int32_t CountSessionPlayers() const override { return 1; }
-    int32_t GetSessionMaxPlayers() const override { return 4; }
-    void WriteDisconnectionReason(const char*, EMemoryArchive*) override {}
-    int32_t GetBandwidthAdaptionMethod() const override { return 1; }
-    bool IsNetCompressionOn() const override { return true; }
-    void OnClientConnected(int32_t) override {}
-    void OnClientDisconnected(int32_t) override {}
-    void OnMessageFromClient(int32_t, EMemoryArchive*) override {}
-    void OnConnectedToServer(bool) override {}
-    void OnMessageFromServer(EMemoryArchive* stream) override
-    {
-        const int32_t bits = stream->GetSize();
-        std::vector<uint8_t> bytes(static_cast<size_t>((bits + 7) / 8) + 1);
-        stream->CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-        streams.push_back({bits, std::move(bytes)});
-    }
-    void OnServerConnectionLost() override { lost = true; }
-
-    struct Kept
-    {
-        int32_t bits;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Kept> streams;
-    bool lost = false;
-};
 
 class MPSoundLoopbackTest : public soundgame::SoundGameTest
 {
@@ -107,7 +77,7 @@ protected:
 
     QOR::Game* mGame = nullptr;
     EMPClient* mClients[3] = {nullptr, nullptr, nullptr};
-    Recorder mRecorders[3];
+    MPStreamRecorder mRecorders[3];
     int32_t mDivider = 3;
 };
 
@@ -170,7 +140,7 @@ TEST_F(MPSoundLoopbackTest, TheHostsSamplesReachEveryClientUnderTheSameEvenHandl
         mGame->SetLocalPlayerIndex(i + 1);
         lines.clear();
         EArchiveStringTable::GetInstance()->Clear();
-        for (const Recorder::Kept& kept : mRecorders[i].streams)
+        for (const MPStreamRecorder::Kept& kept : mRecorders[i].streams)
         {
             EMemoryArchive stream;
             stream.AppendBits(kept.bytes.data(), kept.bits);
