@@ -18,6 +18,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPChatEvents.h"
+#include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPTransporterEvents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
@@ -844,8 +845,8 @@ const WiringRow kWiringTable[] = {
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
     {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
     {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
-    {"ActionHudHooks", "", WiringState::Open, "21a-21f: the message ticker", nullptr},
-    {"FreeplayNetHooks", "", WiringState::Open, "22g: the multiplayer freeplay events; until then a serving host tells its clients nothing of scores, finished and failed incidents or weather changes", nullptr},
+    {"ActionHudHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the ticker's network front (PostTickerMessage), which shows through MPEventHooks", FreeplayEventsInstalled},
+    {"FreeplayNetHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the freeplay and weather events", FreeplayEventsInstalled},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
     {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the notice's, command bar's and sliding windows' state until 19b and 21a-21f build them", TutorialWindowsStandIn::HooksInstalled},
     {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them", HudStandIn::InterfaceHooksInstalled},
@@ -857,7 +858,6 @@ const WiringRow kWiringTable[] = {
     {"FollowHooks", "bulldoze", WiringState::Open, "10i: the vehicle actions", nullptr},
     // ---- stand-ins of owners still to come
     {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
-    {"AHelper", "the sound front end's 3-D plays, chains and replays take handles without a channel", WiringState::StandIn, "22g: EGameSound on the sample channels, with its mirroring", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
     {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
@@ -891,6 +891,10 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
     {"SaveGameHooks", "showInfoObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
     {"ControllerHooks", "commandTargetPosition", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar's picked position", CQorActions::HooksInstalled},
+    // ---- the network's sound, video, ticker and score events
+    {"MPEventHooks", "showTickerMessage", WiringState::Open, "21a-21f: the message ticker; until then a ticker line goes to InputHooks' plain ticker line", nullptr},
+    {"MPEventHooks", "showSupervisorVideo", WiringState::Open, "21a-21f: the supervisor player's videos; until then a client shows no host video", nullptr},
+    {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Open, "22h: the lobby-finish dialog; until then a client shows no score step", nullptr},
 };
 // clang-format on
 
@@ -923,6 +927,7 @@ void InstallGameWiring()
     InstallFloorPaintCollector();
     InstallTransporterEvents();
     InstallVoiceControl();
+    InstallFreeplayEvents();
     InstallFileStreamTimeHook();
     InstallGuiAppServices();
     CQorActions::InstallHooks();
@@ -936,6 +941,7 @@ void RemoveGameWiring()
     CQorPopUpMenu::RemoveHooks();
     CQorActions::RemoveHooks();
     GetQorAppServices() = QorAppServices();
+    RemoveFreeplayEvents();
     RemoveVoiceControl();
     RemoveFloorPaintCollector();
     RemoveTransporterEvents();

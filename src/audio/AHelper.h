@@ -11,10 +11,10 @@
 // channel without a sample. Free channels are taken lowest index first; when
 // all 64 are busy every play answers 0 and nothing is evicted.
 //
-// A few calls also serve handles that callers play through the game's sound
-// front end while its 3-D plays do not reach the channels yet: StartSample
-// and EndSample keep such a handle playing at a point until it ends, and the
-// handle queries, moves and volumes answer for it. Main thread only.
+// A few calls also serve handles without a channel: StartSample keeps a
+// handle "playing" at a point until EndSample, and the handle queries, moves
+// and volumes answer for it (the sound front end ends its stops with
+// EndSample, so such a handle ends there too). Main thread only.
 
 #include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLSingleton.h"

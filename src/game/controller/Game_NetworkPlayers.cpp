@@ -9,6 +9,7 @@
 #include "game/controller/QueryHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPEventStream.h"
+#include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPMatchFlowEvents.h"
 #include "game/missions/MissionVariables.h"
 #include "game/persons/EPerson.h"
@@ -290,7 +291,8 @@ void Game::ReportAwards(EPlayerInfo* player)
     {
         if (!mPlayers[slot].IsConnected())
             continue;
-        // the stars' event to the clients comes with the freeplay's events
+        if (IsServing())
+            QueueEventToClients(new MPReportAwardsEvent(slot, mPlayers[slot].GetStars()));
         ReportAwardState(slot);
         if (&mPlayers[slot] == player)
             ReportAward(slot);

@@ -11,6 +11,7 @@
 #include "game/events/MPDisconnectionReasonEvent.h"
 #include "game/events/MPEffectEvents.h"
 #include "game/events/MPEventIds.h"
+#include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPGetawayCarEvents.h"
 #include "game/events/MPHelicopterEvents.h"
 #include "game/events/MPHoseEvents.h"
@@ -30,6 +31,7 @@
 #include "game/events/MPSceneEvents.h"
 #include "game/events/MPSelectionEvents.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/events/MPSoundEvents.h"
 #include "game/events/MPSpotEvents.h"
 #include "game/events/MPSpotLightEvents.h"
 #include "game/events/MPTransporterEvents.h"
@@ -147,6 +149,25 @@ constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
     // the chat lines
     table[kMPReportChatEvent] = &Make<MPReportChatEvent>;
     table[kMPChatEvent] = &Make<MPChatEvent>;
+    // sounds, videos, freeplay, weather, awards and scores
+    table[kMPPlaySample2dEvent] = &Make<MPPlaySample2dEvent>;
+    table[kMPPlaySample3dEvent] = &Make<MPPlaySample3dEvent>;
+    table[kMPPlaySample3dByRefEvent] = &Make<MPPlaySample3dByRefEvent>;
+    table[kMPPlaySample3dAndReplaceEvent] = &Make<MPPlaySample3dAndReplaceEvent>;
+    table[kMPStopSampleEvent] = &Make<MPStopSampleEvent>;
+    table[kMPPlaySupervisorVideo] = &Make<MPPlaySupervisorVideo>;
+    table[kMPShowFreeplayEvent] = &Make<MPShowFreeplayEvent>;
+    table[kMPShowFreeplayEventFailedEvent] = &Make<MPShowFreeplayEventFailedEvent>;
+    table[kMPFinishFreeplayEvent] = &Make<MPFinishFreeplayEvent>;
+    table[kMPGameMessageEvent] = &Make<MPGameMessageEvent>;
+    table[kMPFreeplayMusicLevel] = &Make<MPFreeplayMusicLevel>;
+    table[kMPFreeplayMoneyLeft] = &Make<MPFreeplayMoneyLeft>;
+    table[kMPFreeplayScore] = &Make<MPFreeplayScore>;
+    table[kMPChangeWeatherEvent] = &Make<MPChangeWeatherEvent>;
+    table[kMPEnableSpecialWeatherEvent] = &Make<MPEnableSpecialWeatherEvent>;
+    table[kMPReportAwardsEvent] = &Make<MPReportAwardsEvent>;
+    table[kMPPublishScoreEvent] = &Make<MPPublishScoreEvent>;
+    table[kMPScoreNotPublished] = &Make<MPScoreNotPublished>;
     return table;
 }
 

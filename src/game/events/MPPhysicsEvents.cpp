@@ -1,6 +1,7 @@
 #include "game/events/MPPhysicsEvents.h"
 
 #include "game/events/MPEventIds.h"
+#include "game/events/MPEventValues.h"
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -12,21 +13,6 @@ EGenericObject* FindObject(int32_t id)
 {
     EScene* scene = EScene::GetInstance();
     return scene != nullptr ? scene->GetGenericObject(id) : nullptr;
-}
-
-bool WriteVector(EMemoryArchive* archive, const kit::Vector& v)
-{
-    const float value[3] = {v.x, v.y, v.z};
-    return archive->WriteVector(value) > 0;
-}
-
-bool ReadVector(EMemoryArchive* archive, kit::Vector& out)
-{
-    float value[3] = {0.0f, 0.0f, 0.0f};
-    if (archive->ReadVector(value) <= 0)
-        return false;
-    out = kit::Vector(value[0], value[1], value[2], out.w);
-    return true;
 }
 
 } // namespace
@@ -41,7 +27,7 @@ MPPhysicsSwitchEvent::MPPhysicsSwitchEvent(int32_t id, int32_t objectId, const k
 bool MPPhysicsSwitchEvent::Write(EMemoryArchive* archive)
 {
     const float orientation[4] = {mOrientation.x, mOrientation.y, mOrientation.z, mOrientation.w};
-    return archive->WriteInt(mObjectId) > 0 && WriteVector(archive, mPosition) &&
+    return archive->WriteInt(mObjectId) > 0 && WriteEventVector(archive, mPosition) &&
            archive->WriteFloat4(orientation) > 0;
 }
 
@@ -50,7 +36,8 @@ bool MPPhysicsSwitchEvent::Read(EMemoryArchive* archive)
     int32_t id = -1;
     kit::Vector position = mPosition;
     float orientation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    if (archive->ReadInt(&id) <= 0 || !ReadVector(archive, position) || archive->ReadFloat4(orientation) <= 0)
+    if (archive->ReadInt(&id) <= 0 || !ReadEventVector(archive, position) ||
+        archive->ReadFloat4(orientation) <= 0)
         return false;
     mObjectId = id;
     mPosition = position;
@@ -113,14 +100,14 @@ void MPApplyForceEvent::Execute()
 
 bool MPApplyForceEvent::Write(EMemoryArchive* archive)
 {
-    return archive->WriteInt(mObjectId) > 0 && WriteVector(archive, mForce);
+    return archive->WriteInt(mObjectId) > 0 && WriteEventVector(archive, mForce);
 }
 
 bool MPApplyForceEvent::Read(EMemoryArchive* archive)
 {
     int32_t id = -1;
     kit::Vector force = mForce;
-    if (archive->ReadInt(&id) <= 0 || !ReadVector(archive, force))
+    if (archive->ReadInt(&id) <= 0 || !ReadEventVector(archive, force))
         return false;
     mObjectId = id;
     mForce = force;
@@ -145,7 +132,7 @@ void MPApplyBodyForceEvent::Execute()
 bool MPApplyBodyForceEvent::Write(EMemoryArchive* archive)
 {
     return archive->WriteInt(mObjectId) > 0 && archive->WriteInt(static_cast<int32_t>(mBody)) > 0 &&
-           WriteVector(archive, mForce) && WriteVector(archive, mPosition);
+           WriteEventVector(archive, mForce) && WriteEventVector(archive, mPosition);
 }
 
 bool MPApplyBodyForceEvent::Read(EMemoryArchive* archive)
@@ -154,8 +141,8 @@ bool MPApplyBodyForceEvent::Read(EMemoryArchive* archive)
     int32_t body = 0;
     kit::Vector force = mForce;
     kit::Vector position = mPosition;
-    if (archive->ReadInt(&id) <= 0 || archive->ReadInt(&body) <= 0 || !ReadVector(archive, force) ||
-        !ReadVector(archive, position))
+    if (archive->ReadInt(&id) <= 0 || archive->ReadInt(&body) <= 0 || !ReadEventVector(archive, force) ||
+        !ReadEventVector(archive, position))
         return false;
     mObjectId = id;
     mBody = static_cast<uint32_t>(body);

@@ -201,6 +201,25 @@ public:
     // The failure message of the incident's text id in the ticker; the
     // clients are told when serving.
     void ShowEventFailed(const BLWString& textId);
+    // ---- The multiplayer freeplay (EFreeplay_Network.cpp)
+    // A serving host tells its clients of an incident's start (the target's
+    // id, 0 for none).
+    void AnnounceToClients(EFreeplayEvent* event, const kit::Vector& position, int32_t objectId);
+    // A client shows the host's incident: a radar spot, the objectives
+    // list's entry, one more incident started.
+    void ShowRemoteEventStart(int32_t number, int32_t targetId, const kit::Vector& position,
+                              const BLWString& textId);
+    // A client shows the host's finished incident: the list's entry, the
+    // sound and, when solved, the incident's completion message.
+    void ShowEventFinished(int32_t number, bool solved, int32_t points, const BLWString& textId);
+    // A new music level drawn on this machine: one of 0.1, 0.2 ... 0.8.
+    void ChooseMusicLevel();
+    float GetMusicLevel() const { return mMusicLevel; }
+    float GetMusicLevelTime() const { return mMusicLevelTime; }
+    // A serving host's money and music level to the clients, each when it
+    // differs from the value sent last.
+    void PushNetworkState();
+    // ---- end of the multiplayer freeplay
     // Whether the point lies in the current campaign mission's areas; true
     // outside the campaign and while the mission names none (the mission
     // areas come with the campaign's "Missions" section).
@@ -673,6 +692,12 @@ private:
     int32_t mTickCount = 0;
     bool mFirstTickAfterStart = false;
     int32_t mPoints = 100;
+    // the multiplayer freeplay's music level and what the clients were told
+    float mMusicLevel = 0.0f;
+    float mMusicLevelTime = 0.0f;
+    int32_t mSentBudget = 0;
+    float mSentMusicLevel = 0.0f;
+    bool mNetworkStateSent = false;
     float mCurrentLevelState = 0.0f;
     float mUpperRatingLimit = 0.0f;
     float mPermanentRating = 1.0f;
@@ -744,19 +769,12 @@ private:
     // the spawn points' rates before the first rescale, by identifier
     std::map<int32_t, float> mSpawnBaseRates;
     void FadeMusic() {}
-    void ChooseMusicLevel() {}
     void ProcessMarkers() { ProcessDestructionMarkers(); }
     void PurgeObservers() { UpdateObservers(); }
     void UpdateQuest() {}
     void UpdateFakeQuake() {}
     void UpdateAchievements() {}
-    void PushNetworkState() {}
-    // the clients are told of an incident's start and of the match's end
-    // (the multiplayer events)
-    void AnnounceToClients(EFreeplayEvent* event, const kit::Vector& position, int32_t objectId)
-    {
-        (void)event, (void)position, (void)objectId;
-    }
+    // the clients are told of the match's end (the multiplayer events)
     void SendMatchFinished(const BLWString& titleId, const BLWString& reasonId)
     {
         (void)titleId, (void)reasonId;

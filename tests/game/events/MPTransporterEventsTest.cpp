@@ -5,6 +5,7 @@
 
 #include "game/events/MPTransporterEvents.h"
 #include "../vehicles/TransporterTestFixture.h"
+#include "MPStreamRecorder.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/GameNetwork.h"
 #include "game/controller/OrderStackWorld.h"
@@ -280,39 +281,6 @@ TEST_F(MPOrderEventTest, TheHostChargesItsOwnPriceAndRefusesForgedOrders)
     stack.Clear();
 }
 
-// The client machine's end of the connection: it keeps every stream the
-// host sends, to be run later by the client's own game.
-class StreamKeeper : public IMPSessionOwner
-{
-public:
-    int32_t GetSessionGameType() const override { return 8; }
-    int32_t CountSessionPlayers() const override { return 1; }
-    int32_t GetSessionMaxPlayers() const override { return 4; }
-    void WriteDisconnectionReason(const char*, EMemoryArchive*) override {}
-    int32_t GetBandwidthAdaptionMethod() const override { return 1; }
-    bool IsNetCompressionOn() const override { return true; }
-    void OnClientConnected(int32_t) override {}
-    void OnClientDisconnected(int32_t) override {}
-    void OnMessageFromClient(int32_t, EMemoryArchive*) override {}
-    void OnConnectedToServer(bool) override {}
-    void OnMessageFromServer(EMemoryArchive* stream) override
-    {
-        const int32_t bits = stream->GetSize();
-        std::vector<uint8_t> bytes(static_cast<size_t>((bits + 7) / 8) + 1);
-        stream->CopyTo(bytes.data(), static_cast<int32_t>(bytes.size()));
-        streams.push_back({bits, std::move(bytes)});
-    }
-    void OnServerConnectionLost() override { lost = true; }
-
-    struct Kept
-    {
-        int32_t bits;
-        std::vector<uint8_t> bytes;
-    };
-    std::vector<Kept> streams;
-    bool lost = false;
-};
-
 class MPLoopbackTest : public TransporterTest
 {
 protected:
@@ -361,7 +329,7 @@ protected:
 
     QOR::Game* mGame = nullptr;
     EMPClient* mClient = nullptr;
-    StreamKeeper mKeeper;
+    MPStreamRecorder mKeeper;
     int32_t mDivider = 3;
 };
 
@@ -411,7 +379,7 @@ TEST_F(MPLoopbackTest, TheClientSeesTheHostsVehicleWhereTheHostHasItAndItsReques
     mScene->RemoveActor(boat);
     ASSERT_EQ(mScene->GetVehicle(id), nullptr);
     EArchiveStringTable::GetInstance()->Clear();
-    for (const StreamKeeper::Kept& kept : mKeeper.streams)
+    for (const MPStreamRecorder::Kept& kept : mKeeper.streams)
     {
         EMemoryArchive stream;
         stream.AppendBits(kept.bytes.data(), kept.bits);

@@ -33,10 +33,12 @@ TEST(EGameSound, HandlesShareOneCounter)
     EXPECT_EQ(sound.PlaySample2DChain(BLWString(u"a.wav"), BLWString(u"b.wav")), 11);
     EXPECT_TRUE(EGameSound::IsNetworkHandle(6));
     EXPECT_FALSE(EGameSound::IsNetworkHandle(9));
-    // nothing is mirrored yet, whatever the game type
+    // a serving game mirrors the stop of an even handle, not of an odd one
     QOR::Game::GetInstance()->SetGameType(3);
-    sound.StopSample(2);
+    sound.StopSample(5);
     EXPECT_EQ(QOR::Game::GetInstance()->GetEventsToClients().GetCount(), 0);
+    sound.StopSample(2);
+    EXPECT_EQ(QOR::Game::GetInstance()->GetEventsToClients().GetCount(), 1);
     QOR::Game::Destroy();
 }
 

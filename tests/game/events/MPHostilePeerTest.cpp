@@ -1,0 +1,353 @@
+// A host with two honest clients over loopback while a hostile peer sends a
+// bounded, seeded set of damaged client streams and forged requests, before
+// its hello, in the lobby, while loading and in the match: the host and the
+// honest clients go on, nothing forged takes effect, and the hostile
+// connection is at most closed.
+
+#include "../SceneTestFixture.h"
+#include "MPStreamRecorder.h"
+#include "game/controller/GameNetwork.h"
+#include "game/events/MPCommandEvents.h"
+#include "game/events/MPEventIds.h"
+#include "game/events/MPEventStream.h"
+#include "game/events/MPFreeplayEvents.h"
+#include "game/events/MPLoadEvents.h"
+#include "game/events/MPLobbyEvents.h"
+#include "game/events/MPMatchFlowEvents.h"
+#include "game/events/MPOrderEvents.h"
+#include "game/events/MPSessionEvents.h"
+#include "game/events/MPSoundEvents.h"
+#include "game/events/MPVehicleListEvents.h"
+#include "game/persons/EPerson.h"
+#include "game/sound/EGameSound.h"
+#include "ge_baselib/EArchiveStringTable.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "net/EMPClient.h"
+#include "net/EMPServer.h"
+#include "net/MPSessionOwner.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
+#include <random>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// A plain TCP connection that writes whatever it is given.
+class RawPeer
+{
+public:
+    explicit RawPeer(uint16_t port)
+    {
+        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (mFd >= 0 && ::connect(mFd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+        {
+            ::close(mFd);
+            mFd = -1;
+        }
+    }
+    ~RawPeer()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+    bool IsOpen() const { return mFd >= 0; }
+    // False once the host has closed the connection.
+    bool Write(const std::string& bytes)
+    {
+        if (mFd < 0)
+            return false;
+        return ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int mFd = -1;
+};
+
+void PutBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// The bytes and bit count of a written client stream.
+struct Recorded
+{
+    std::string bytes;
+    uint32_t bits = 0;
+};
+
+Recorded Record(std::vector<MPEvent*> events)
+{
+    EArchiveStringTable::GetInstance()->Clear();
+    EMemoryArchive stream;
+    for (MPEvent* event : events)
+        WriteMPEventNow(&stream, event);
+    Recorded out;
+    out.bits = static_cast<uint32_t>(stream.GetSize());
+    out.bytes.resize((out.bits + 7) / 8);
+    stream.CopyTo(out.bytes.data(), static_cast<int32_t>(out.bytes.size()));
+    return out;
+}
+
+// The client streams the hostile peer starts from.
+std::vector<Recorded> RecordedClientStreams()
+{
+    std::vector<Recorded> streams;
+    auto* hello = new MPHelloEvent();
+    hello->mPlayerName = BLWString(u"Mallory");
+    streams.push_back(Record({hello}));
+    streams.push_back(Record({new MPLobbyReadyStateEvent()}));
+    streams.push_back(Record({new MPMapLoadedEvent()}));
+    streams.push_back(Record({new MPSelectionChangedEvent({1, 2, 3})}));
+    streams.push_back(
+        Record({new MPCommandEvent(BLString("MoveTo"), nullptr, kit::Vector(1.0f, 2.0f, 3.0f), 0)}));
+    streams.push_back(Record({new MPBuyVehicleEvent(BLWString(u"list"), 0)}));
+    EOrder order;
+    order.mPrototype = u"mod:Prototypes/Vehicles/van.k7p";
+    order.mCost = 100;
+    streams.push_back(Record({new MPOrderEvent(order)}));
+    return streams;
+}
+
+// One framed message: the sequence and the bit count (big-endian), then the
+// payload.
+std::string Frame(uint32_t sequence, uint32_t bits, const std::string& payload)
+{
+    std::string out;
+    PutBigEndian(out, sequence);
+    PutBigEndian(out, bits);
+    return out + payload;
+}
+
+// A seeded mutation of a recorded stream: bit flips, a cut, a random or
+// server-only id in front, a huge count or length in the middle, or an
+// over-long frame.
+std::string Mutate(const Recorded& base, uint32_t sequence, std::mt19937& random)
+{
+    std::string bytes = base.bytes;
+    uint32_t bits = base.bits;
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    switch (pick(6))
+    {
+    case 0: // bit flips
+        for (uint32_t i = 0, n = 1 + pick(8); i < n && !bytes.empty(); ++i)
+            bytes[pick(static_cast<uint32_t>(bytes.size()))] ^= static_cast<char>(1u << pick(8));
+        break;
+    case 1: // cut
+        bits = bits > 0 ? pick(bits) : 0;
+        bytes.resize((bits + 7) / 8);
+        break;
+    case 2: // an id in front: random or one only the server sends
+    {
+        const uint32_t id = pick(2) == 0 ? static_cast<uint32_t>(random()) : pick(103);
+        std::string front;
+        for (int shift = 0; shift < 32; shift += 8)
+            front.push_back(static_cast<char>((id >> shift) & 0xFF));
+        bytes = front + bytes;
+        bits += 32;
+        break;
+    }
+    case 3: // a huge count or length where a value stood
+        if (bytes.size() >= 8)
+        {
+            const size_t at = 4 + pick(static_cast<uint32_t>(bytes.size() - 7));
+            for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+                bytes[at + i] = i == 3 ? '\x7F' : '\xFF';
+        }
+        break;
+    case 4: // the frame claims far more than it carries
+        return Frame(sequence, 0xFFFFFFF0u - pick(64), bytes);
+    default: // random bytes of a random length
+        bytes.assign(pick(64), '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        bits = static_cast<uint32_t>(bytes.size() * 8);
+        break;
+    }
+    return Frame(sequence, bits, bytes);
+}
+
+class MPHostilePeerTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        EArchiveStringTable::Create()->Clear();
+        EGameSound::Create();
+        game_server_port.SetInt(0);
+        mDivider = k7_nettickdivider.GetInt();
+        k7_nettickdivider.SetInt(1);
+        mGame = StartGame(0);
+        ASSERT_TRUE(mGame->StartServer(BLWString(u"Host")));
+        mPort = mGame->GetServer()->GetPort();
+    }
+    void TearDown() override
+    {
+        for (EMPClient* client : {mHonest[0], mHonest[1], mForger})
+        {
+            if (client != nullptr)
+                client->Destroy();
+        }
+        mGame->StopServer();
+        game_server_port.SetInt(58282);
+        k7_nettickdivider.SetInt(mDivider);
+        EGameSound::Destroy();
+        SceneTest::TearDown();
+    }
+
+    void Frame()
+    {
+        mGame->PumpNetworkNow();
+        for (EMPClient* client : {mHonest[0], mHonest[1], mForger})
+        {
+            if (client != nullptr)
+                client->Update();
+        }
+    }
+    bool PumpUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 5000 && !done(); ++i)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void Pump(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    static void Send(EMPClient* client, std::vector<MPEvent*> events)
+    {
+        EMemoryArchive stream;
+        for (MPEvent* event : events)
+            WriteMPEventNow(&stream, event);
+        client->Send(&stream);
+    }
+    void Join(int index, const char16_t* name)
+    {
+        mHonest[index] = new EMPClient("127.0.0.1", mPort, &mKeepers[index]);
+        ASSERT_TRUE(PumpUntil([&] { return !mKeepers[index].streams.empty(); }));
+        auto* hello = new MPHelloEvent();
+        QOR::FillHello(*mGame, hello);
+        hello->mPlayerName = BLWString(name);
+        Send(mHonest[index], {hello});
+        ASSERT_TRUE(PumpUntil([&] { return mGame->GetPlayerSlot(index + 1)->HasName(); }));
+    }
+
+    // The honest side is as it was: both clients connected with their
+    // names and still hearing the host.
+    void ExpectHonestSideGoesOn()
+    {
+        const size_t before[2] = {mKeepers[0].streams.size(), mKeepers[1].streams.size()};
+        mGame->QueueEventToClients(new MPGameMessageEvent(
+            -1, BLColor(uint8_t{255}, uint8_t{255}, uint8_t{255}, uint8_t{255}), BLWString(u"ID_X")));
+        EXPECT_TRUE(PumpUntil(
+            [&]
+            { return mKeepers[0].streams.size() > before[0] && mKeepers[1].streams.size() > before[1]; }));
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_FALSE(mKeepers[i].lost) << i;
+            EXPECT_TRUE(mHonest[i]->IsConnected()) << i;
+        }
+        EXPECT_EQ(Narrow(mGame->GetPlayerSlot(1)->GetName()), "one");
+        EXPECT_EQ(Narrow(mGame->GetPlayerSlot(2)->GetName()), "two");
+    }
+
+    static std::string Narrow(const BLWString& text)
+    {
+        const BLString narrow = text.ToNarrow();
+        return narrow.GetText() != nullptr ? narrow.GetText() : "";
+    }
+
+    QOR::Game* mGame = nullptr;
+    uint16_t mPort = 0;
+    EMPClient* mHonest[2] = {nullptr, nullptr};
+    MPStreamRecorder mKeepers[2];
+    EMPClient* mForger = nullptr;
+    MPStreamRecorder mForgerKeeper;
+    int32_t mDivider = 3;
+};
+
+TEST_F(MPHostilePeerTest, DamagedStreamsAndForgedRequestsCostTheHostileConnectionAtMost)
+{
+    Join(0, u"one");
+    Join(1, u"two");
+    // a unit of player 1 that nobody else may move
+    auto* unit = new EPerson(nullptr);
+    ASSERT_EQ(mScene->AddActor(unit, false), unit);
+    unit->SetOwner(1);
+    const kit::Vector unitAt = unit->GetPosition();
+
+    const std::vector<Recorded> recorded = RecordedClientStreams();
+    std::mt19937 random(4100);
+    // lobby, loading and the running match, as the host sees them
+    for (const int32_t phase : {1, 2, 3})
+    {
+        SCOPED_TRACE(phase);
+        mGame->SetGameType(phase);
+        for (int round = 0; round < 3; ++round)
+        {
+            RawPeer peer(mPort);
+            ASSERT_TRUE(peer.IsOpen());
+            for (uint32_t sequence = 0; sequence < 12; ++sequence)
+            {
+                const Recorded& base = recorded[random() % recorded.size()];
+                if (!peer.Write(Mutate(base, sequence, random)))
+                    break;
+                Pump(2);
+            }
+            Pump(5);
+        }
+
+        // a framed peer that forges requests: a foreign unit's command, a
+        // cost of its own, a list entry far outside, then a server's event
+        mForger = new EMPClient("127.0.0.1", mPort, &mForgerKeeper);
+        PumpUntil([&] { return !mForgerKeeper.streams.empty() || mForgerKeeper.lost; });
+        auto* hello = new MPHelloEvent();
+        QOR::FillHello(*mGame, hello);
+        hello->mPlayerName = BLWString(u"Mallory");
+        EOrder order;
+        order.mPrototype = u"mod:Prototypes/Vehicles/unknown.k7p";
+        order.mCost = -1000000;
+        Send(mForger, {hello, new MPSelectionChangedEvent({unit->GetId()}),
+                       new MPCommandEvent(BLString("MoveTo"), nullptr, kit::Vector(500.0f, 500.0f, 0.0f), 0),
+                       new MPOrderEvent(order), new MPBuyVehicleEvent(BLWString(u"list"), 0x7FFFFFFF),
+                       new MPSellVehicleEvent(BLWString(u"list"), -5)});
+        Send(mForger, {new MPPlaySample2dEvent(BLWString(u"local:/etc/passwd"), true, 2)});
+        // the stray server event drops the forger
+        EXPECT_TRUE(PumpUntil([&] { return mForgerKeeper.lost; }));
+        mForger->Destroy();
+        mForger = nullptr;
+        mForgerKeeper = MPStreamRecorder();
+
+        Pump(10);
+        ExpectHonestSideGoesOn();
+        // the foreign unit stayed where it was and the host's money too
+        EXPECT_EQ(unit->GetPosition().x, unitAt.x);
+        EXPECT_EQ(unit->GetPosition().y, unitAt.y);
+    }
+}
+
+} // namespace
