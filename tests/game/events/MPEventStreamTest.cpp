@@ -103,21 +103,18 @@ TEST_F(MPEventStreamTest, TheFactoryMakesEveryClassOfTheTableByItsIdAndNothingOu
 
 TEST_F(MPEventStreamTest, EveryIdFrom0To102MakesAClassOfItsOwnName)
 {
-    // the chat's two events join with the chat itself
-    const std::set<int32_t> chat = {kMPReportChatEvent, kMPChatEvent};
     std::set<std::string> names;
     for (int32_t id = 0; id <= kMPLastEventId; ++id)
     {
         const std::unique_ptr<MPEvent> event(CreateMPEvent(id));
-        if (chat.count(id) == 1 && event == nullptr)
-            continue;
         ASSERT_NE(event, nullptr) << id;
         EXPECT_EQ(event->GetWireId(), id);
         EXPECT_TRUE(names.insert(event->GetName()).second) << event->GetName();
     }
-    EXPECT_GE(names.size(), static_cast<size_t>(kMPLastEventId + 1) - chat.size());
+    EXPECT_EQ(names.size(), static_cast<size_t>(kMPLastEventId + 1));
     EXPECT_EQ(names.count("MPPlaySupervisorVideo"), 1u);
     EXPECT_EQ(names.count("MPScoreNotPublished"), 1u);
+    EXPECT_EQ(names.count("MPChatEvent"), 1u);
 }
 
 // An event of the id's class as a peer sends it: the defaults, except where
