@@ -15,7 +15,6 @@ constexpr float kWeights[5] = {0.29552424f, 0.26926672f, 0.21908636f, 0.14945135
 
 // Half the bisection's tolerance band, in world units.
 constexpr float kLengthTolerance = 0.2f;
-constexpr int32_t kBisectionSteps = 16;
 
 kit::Vector Delta(const kit::Vector& from, const kit::Vector& to)
 {
@@ -250,6 +249,44 @@ float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
             high = t;
             node = node * 2;
         }
+        t = (low + high) * 0.5f;
+    }
+    return t;
+}
+
+float ERouterCurve::GetParameterAtLength(float length, BisectionTrail& trail) const
+{
+    if (length <= 0.0f)
+        return 0.0f;
+    if (length >= mLength)
+        return 1.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    float t = 0.5f;
+    // Each path of decisions reaches its own parameter at a given step, so
+    // an equal parameter there means the same steps before it.
+    bool onTrail = true;
+    for (int32_t step = 0; step < kBisectionSteps; ++step)
+    {
+        float at = 0.0f;
+        if (onTrail && step < trail.mSteps && trail.mParameters[step] == t)
+        {
+            at = trail.mLengths[step];
+        }
+        else
+        {
+            onTrail = false;
+            at = GetLengthAt(t);
+            trail.mParameters[step] = t;
+            trail.mLengths[step] = at;
+            trail.mSteps = step + 1;
+        }
+        if (std::fabs(at - length) < kLengthTolerance)
+            return t;
+        if (at < length)
+            low = t;
+        else
+            high = t;
         t = (low + high) * 0.5f;
     }
     return t;

@@ -16,6 +16,8 @@ class ERouterCurve
 {
 public:
     static constexpr int32_t kMaxDegree = 4;
+    // Steps of the bisection of GetParameterAtLength at most.
+    static constexpr int32_t kBisectionSteps = 16;
 
     // Degree 0, every vector (0, 0, 0, 1), length 0.
     ERouterCurve() = default;
@@ -61,6 +63,26 @@ public:
     // The same answer as GetParameterAtLength(length), the bisection's first
     // levels read from the memo.
     float GetParameterAtLength(float length, LengthMemo& memo) const;
+
+    // The parameters and arc lengths of the last bisection, step by step. A
+    // mover asks its curve for nearby lengths tick after tick (and for the
+    // same length twice, for the point and the heading): such a bisection
+    // shares its first steps with the last one and measures only from where
+    // the two part. Clear it before it serves another curve.
+    class BisectionTrail
+    {
+    public:
+        void Clear() { mSteps = 0; }
+
+    private:
+        friend class ERouterCurve;
+        float mParameters[kBisectionSteps] = {};
+        float mLengths[kBisectionSteps] = {};
+        int32_t mSteps = 0;
+    };
+    // The same answer as GetParameterAtLength(length), the steps the last
+    // bisection took read from the trail, the others written to it.
+    float GetParameterAtLength(float length, BisectionTrail& trail) const;
 
     // Equal when the degrees match and control points 0 to the degree agree
     // exactly in x, y and z; w, the deltas and the length are not compared.
