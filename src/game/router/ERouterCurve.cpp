@@ -263,23 +263,31 @@ float ERouterCurve::GetParameterAtLength(float length, BisectionTrail& trail) co
     float low = 0.0f;
     float high = 1.0f;
     float t = 0.5f;
-    // Each path of decisions reaches its own parameter at a given step, so
-    // an equal parameter there means the same steps before it.
-    bool onTrail = true;
     for (int32_t step = 0; step < kBisectionSteps; ++step)
     {
+        BisectionTrail::Step& kept = trail.mSteps[step];
+        int32_t way = 0;
+        while (way < kept.count && kept.parameters[way] != t)
+            ++way;
         float at = 0.0f;
-        if (onTrail && step < trail.mSteps && trail.mParameters[step] == t)
+        if (way < kept.count)
         {
-            at = trail.mLengths[step];
+            at = kept.lengths[way];
         }
         else
         {
-            onTrail = false;
             at = GetLengthAt(t);
-            trail.mParameters[step] = t;
-            trail.mLengths[step] = at;
-            trail.mSteps = step + 1;
+            if (kept.count < BisectionTrail::kWays)
+            {
+                way = kept.count++;
+            }
+            else
+            {
+                way = kept.next;
+                kept.next = static_cast<uint8_t>((kept.next + 1) % BisectionTrail::kWays);
+            }
+            kept.parameters[way] = t;
+            kept.lengths[way] = at;
         }
         if (std::fabs(at - length) < kLengthTolerance)
             return t;

@@ -64,24 +64,37 @@ public:
     // levels read from the memo.
     float GetParameterAtLength(float length, LengthMemo& memo) const;
 
-    // The parameters and arc lengths of the last bisection, step by step. A
-    // mover asks its curve for nearby lengths tick after tick (and for the
-    // same length twice, for the point and the heading): such a bisection
-    // shares its first steps with the last one and measures only from where
-    // the two part. Clear it before it serves another curve.
+    // The arc lengths the last bisections measured, a few parameters per
+    // step. A mover asks its curve tick after tick for lengths near those of
+    // the last tick (its place, a look-ahead, the same length for the point
+    // and for the heading): their bisections pass the same parameters in
+    // their first steps, and each of these is measured once. A step's
+    // parameter tells the path of decisions that led to it, so an entry is
+    // found by the parameter alone. Clear it before it serves another curve.
     class BisectionTrail
     {
     public:
-        void Clear() { mSteps = 0; }
+        static constexpr int32_t kWays = 4;
+        void Clear()
+        {
+            for (Step& step : mSteps)
+                step.count = step.next = 0;
+        }
 
     private:
         friend class ERouterCurve;
-        float mParameters[kBisectionSteps] = {};
-        float mLengths[kBisectionSteps] = {};
-        int32_t mSteps = 0;
+        struct Step
+        {
+            float parameters[kWays] = {};
+            float lengths[kWays] = {};
+            // entries in use; the one replaced next once all are
+            uint8_t count = 0;
+            uint8_t next = 0;
+        };
+        Step mSteps[kBisectionSteps];
     };
-    // The same answer as GetParameterAtLength(length), the steps the last
-    // bisection took read from the trail, the others written to it.
+    // The same answer as GetParameterAtLength(length), the lengths at the
+    // parameters the trail holds read from it, the others measured and kept.
     float GetParameterAtLength(float length, BisectionTrail& trail) const;
 
     // Equal when the degrees match and control points 0 to the degree agree

@@ -97,7 +97,7 @@ TEST(ERouterCurve, TheLengthMemoGivesTheBisectionsOwnAnswerBitForBit)
 TEST(ERouterCurve, TheBisectionTrailGivesTheBisectionsOwnAnswerBitForBit)
 {
     // A mover's queries: small steps forwards, the same length twice, a
-    // jump back, scattered lengths and lengths on and beyond the ends; the
+    // look-ahead between them, a jump back, scattered lengths and lengths on and beyond the ends; the
     // trail serves them all and is cleared between curves.
     ERouterCurve curves[3];
     curves[0].SetLine(kit::Vector(0, 0, 0), kit::Vector(40, 90, 0), kit::Vector(300, 20, 5));
@@ -115,6 +115,8 @@ TEST(ERouterCurve, TheBisectionTrailGivesTheBisectionsOwnAnswerBitForBit)
         {
             lengths.push_back(at);
             lengths.push_back(at);
+            // a look-ahead asked between the mover's own places
+            lengths.push_back(at + 37.5f);
         }
         lengths.push_back(length * 0.5f);
         for (int32_t k = 0; k < 200; ++k)
