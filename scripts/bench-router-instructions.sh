@@ -41,5 +41,5 @@ fi
 set -- $items
 awk -v i="$instructions" -v n="$1" -v s="$2" 'BEGIN {
   per = n > 0 ? i / n : 0
-  printf "router, instructions per expanded item (callgrind): %.0f (goal <= 15,000: %s); %d instructions in ERouterLocalSearch::Compute over %d items of %d searches\n", per, per <= 15000 ? "met" : "missed", i, n, s
+  printf "router, instructions per expanded item (callgrind): %.0f (goal <= 15,000: %s); %.0f instructions in ERouterLocalSearch::Compute over %d items of %d searches\n", per, per <= 15000 ? "met" : "missed", i, n, s
 }'

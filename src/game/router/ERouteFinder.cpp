@@ -202,7 +202,9 @@ void ERouteFinder::QueryBox(const kit::Vector& min, const kit::Vector& max, std:
 void ERouteFinder::QueryBox(const kit::Vector& min, const kit::Vector& max, std::set<ECollisionObject*>& out,
                             int32_t flags) const
 {
-    mEnvironment->QueryBox(min, max, out, static_cast<uint32_t>(flags));
+    EVolumeSet found;
+    mEnvironment->QueryBox(min, max, found, static_cast<uint32_t>(flags));
+    out.insert(found.begin(), found.end());
 }
 
 bool ERouteFinder::GetNearestVolumeDistance(const EActor* object, const kit::Vector& point,

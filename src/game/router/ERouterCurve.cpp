@@ -15,7 +15,6 @@ constexpr float kWeights[5] = {0.29552424f, 0.26926672f, 0.21908636f, 0.14945135
 
 // Half the bisection's tolerance band, in world units.
 constexpr float kLengthTolerance = 0.2f;
-constexpr int32_t kBisectionSteps = 16;
 
 kit::Vector Delta(const kit::Vector& from, const kit::Vector& to)
 {
@@ -250,6 +249,52 @@ float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
             high = t;
             node = node * 2;
         }
+        t = (low + high) * 0.5f;
+    }
+    return t;
+}
+
+float ERouterCurve::GetParameterAtLength(float length, BisectionTrail& trail) const
+{
+    if (length <= 0.0f)
+        return 0.0f;
+    if (length >= mLength)
+        return 1.0f;
+    float low = 0.0f;
+    float high = 1.0f;
+    float t = 0.5f;
+    for (int32_t step = 0; step < kBisectionSteps; ++step)
+    {
+        BisectionTrail::Step& kept = trail.mSteps[step];
+        int32_t way = 0;
+        while (way < kept.count && kept.parameters[way] != t)
+            ++way;
+        float at = 0.0f;
+        if (way < kept.count)
+        {
+            at = kept.lengths[way];
+        }
+        else
+        {
+            at = GetLengthAt(t);
+            if (kept.count < BisectionTrail::kWays)
+            {
+                way = kept.count++;
+            }
+            else
+            {
+                way = kept.next;
+                kept.next = static_cast<uint8_t>((kept.next + 1) % BisectionTrail::kWays);
+            }
+            kept.parameters[way] = t;
+            kept.lengths[way] = at;
+        }
+        if (std::fabs(at - length) < kLengthTolerance)
+            return t;
+        if (at < length)
+            low = t;
+        else
+            high = t;
         t = (low + high) * 0.5f;
     }
     return t;

@@ -16,6 +16,8 @@ class ERouterCurve
 {
 public:
     static constexpr int32_t kMaxDegree = 4;
+    // Steps of the bisection of GetParameterAtLength at most.
+    static constexpr int32_t kBisectionSteps = 16;
 
     // Degree 0, every vector (0, 0, 0, 1), length 0.
     ERouterCurve() = default;
@@ -61,6 +63,39 @@ public:
     // The same answer as GetParameterAtLength(length), the bisection's first
     // levels read from the memo.
     float GetParameterAtLength(float length, LengthMemo& memo) const;
+
+    // The arc lengths the last bisections measured, a few parameters per
+    // step. A mover asks its curve tick after tick for lengths near those of
+    // the last tick (its place, a look-ahead, the same length for the point
+    // and for the heading): their bisections pass the same parameters in
+    // their first steps, and each of these is measured once. A step's
+    // parameter tells the path of decisions that led to it, so an entry is
+    // found by the parameter alone. Clear it before it serves another curve.
+    class BisectionTrail
+    {
+    public:
+        static constexpr int32_t kWays = 4;
+        void Clear()
+        {
+            for (Step& step : mSteps)
+                step.count = step.next = 0;
+        }
+
+    private:
+        friend class ERouterCurve;
+        struct Step
+        {
+            float parameters[kWays] = {};
+            float lengths[kWays] = {};
+            // entries in use; the one replaced next once all are
+            uint8_t count = 0;
+            uint8_t next = 0;
+        };
+        Step mSteps[kBisectionSteps];
+    };
+    // The same answer as GetParameterAtLength(length), the lengths at the
+    // parameters the trail holds read from it, the others measured and kept.
+    float GetParameterAtLength(float length, BisectionTrail& trail) const;
 
     // Equal when the degrees match and control points 0 to the degree agree
     // exactly in x, y and z; w, the deltas and the length are not compared.

@@ -70,6 +70,7 @@ ERouterPath& ERouterPath::operator=(const ERouterPath& other)
         mCurves = other.mCurves;
     }
     mChanged = true;
+    ForgetTrail();
     return *this;
 }
 
@@ -78,6 +79,7 @@ void ERouterPath::Free()
     mType = kTypeEmpty;
     mNodes = BLVector<ERouterPathNode>();
     mCurves = BLVector<ERouterCurve>();
+    ForgetTrail();
 }
 
 bool ERouterPath::IsReversing(int32_t node) const
@@ -93,11 +95,13 @@ void ERouterPath::Clear()
     mNodes.Clear();
     mCurves.Clear();
     mChanged = true;
+    ForgetTrail();
 }
 
 void ERouterPath::AppendPoint(const kit::Vector& position, float heading, int32_t moveFlags)
 {
     mChanged = true;
+    ForgetTrail();
     ERouterPathNode node;
     if (mNodes.GetCount() > 0)
     {
@@ -121,6 +125,7 @@ void ERouterPath::AppendPoint(const kit::Vector& position, float heading, int32_
 void ERouterPath::AppendCurve(const kit::Vector& end, const ERouterCurve& curve, int32_t moveFlags)
 {
     mChanged = true;
+    ForgetTrail();
     ERouterPathNode node;
     node.mDistance = curve.GetLength();
     if (mNodes.GetCount() > 0)
@@ -181,7 +186,7 @@ kit::Vector ERouterPath::GetPositionAtDistance(float distance) const
         if (i >= curves)
             return curves > 0 ? mCurves[curves - 1].GetPoint(1.0f) : kit::Vector();
         const ERouterCurve& curve = mCurves[i];
-        return curve.GetPoint(curve.GetParameterAtLength(local));
+        return curve.GetPoint(ParameterAtLength(i, local));
     }
     if (i >= count)
         return mNodes[count - 1].mPosition;
@@ -207,7 +212,7 @@ float ERouterPath::GetDirectionAtDistance(float distance) const
         return mNodes[count - 1].mDirection;
     const float local = i < 1 ? 0.0f : distance - mNodes[i - 1].mDistance;
     const ERouterCurve& curve = mCurves[i];
-    const float heading = HeadingFromVector(curve.GetDerivative(curve.GetParameterAtLength(local)));
+    const float heading = HeadingFromVector(curve.GetDerivative(ParameterAtLength(i, local)));
     return IsReversing(i) ? TurnHalf(heading) : heading;
 }
 
@@ -223,6 +228,16 @@ void ERouterPath::GetPlacementAtDistance(float distance, kit::Vector& position, 
     }
     position = GetPositionAtDistance(distance);
     heading = GetDirectionAtDistance(distance);
+}
+
+float ERouterPath::ParameterAtLength(int32_t index, float local) const
+{
+    if (mTrailCurve != index)
+    {
+        mTrail.Clear();
+        mTrailCurve = index;
+    }
+    return mCurves[index].GetParameterAtLength(local, mTrail);
 }
 
 int32_t ERouterPath::GetMoveFlagsAtDistance(float distance) const
@@ -273,6 +288,7 @@ void ERouterPath::AppendPath(const ERouterPath& other, int32_t first, bool join)
     if (other.mType == kTypeEmpty)
         return;
     mChanged = true;
+    ForgetTrail();
     if (mType == kTypeEmpty)
         mType = other.mType;
     if (!IsKnownType() || !other.IsKnownType() || IsCurveType() != other.IsCurveType())
@@ -312,6 +328,7 @@ bool ERouterPath::ReplaceWithCurve(int32_t first, int32_t last, const ERouterCur
                                    bool refuseLonger)
 {
     mChanged = true;
+    ForgetTrail();
     const int32_t count = mNodes.GetCount();
     if (!IsCurveType() || mCurves.GetCount() != count || first < 0 || last <= first || last >= count)
         return false;
@@ -347,6 +364,7 @@ bool ERouterPath::ReplaceWithCurve(int32_t first, int32_t last, const ERouterCur
 void ERouterPath::Truncate(int32_t count)
 {
     mChanged = true;
+    ForgetTrail();
     if (count <= 0)
     {
         Clear();

@@ -147,9 +147,18 @@ private:
     // The segment's reversing bit as the path type honours it.
     bool IsReversing(int32_t node) const;
     bool WriteRange(EArchive* archive, int32_t start, int32_t end) const;
+    // The parameter on curve index at the local length, through the trail
+    // of the curve asked last.
+    float ParameterAtLength(int32_t index, float local) const;
+    // Every change of the curves forgets the trail.
+    void ForgetTrail() const { mTrailCurve = -1; }
 
     int32_t mType = kTypeEmpty;
     BLVector<ERouterPathNode> mNodes;
     BLVector<ERouterCurve> mCurves;
     bool mChanged = false;
+    // The bisection trail of curve mTrailCurve (-1: none): a mover asks the
+    // same curve tick after tick.
+    mutable ERouterCurve::BisectionTrail mTrail;
+    mutable int32_t mTrailCurve = -1;
 };

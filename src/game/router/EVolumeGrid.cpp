@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 
 namespace
 {
@@ -46,6 +48,38 @@ EVolumeGrid::EVolumeGrid()
     : mRowWords((mColumns + 63) / 64),
       mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0)
 {
+}
+
+std::pair<EVolumeSet::const_iterator, bool> EVolumeSet::insert(ECollisionObject* volume)
+{
+    const std::less<ECollisionObject*> before;
+    ECollisionObject* const* data = Data();
+    const size_t at = static_cast<size_t>(std::lower_bound(data, data + mCount, volume, before) - data);
+    if (at < mCount && data[at] == volume)
+        return {data + at, false};
+    if (mCount < kInline)
+    {
+        std::copy_backward(mInline + at, mInline + mCount, mInline + mCount + 1);
+        mInline[at] = volume;
+    }
+    else
+    {
+        if (mCount == kInline)
+            mSpill.assign(mInline, mInline + kInline);
+        mSpill.insert(mSpill.begin() + static_cast<std::ptrdiff_t>(at), volume);
+    }
+    ++mCount;
+    return {Data() + at, true};
+}
+
+size_t EVolumeSet::count(ECollisionObject* volume) const
+{
+    return std::binary_search(begin(), end(), volume, std::less<ECollisionObject*>()) ? 1 : 0;
+}
+
+bool EVolumeSet::operator==(const EVolumeSet& other) const
+{
+    return mCount == other.mCount && std::equal(begin(), end(), other.begin());
 }
 
 void EVolumeGrid::EnsureCells()

@@ -20,15 +20,77 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 class ECollisionBox;
 class ECollisionObject;
 class EGenericObject;
 
-// The volumes a query found, each once, ordered by address.
-using EVolumeSet = std::set<ECollisionObject*>;
+// The volumes a query found, each once, ordered by address (the order of a
+// std::set of the pointers), in a sorted array: the first kInline volumes
+// need no heap, and a cleared set keeps the room it grew. Queries find a
+// handful of volumes, so inserting by moving the tail is cheap.
+class EVolumeSet
+{
+public:
+    using value_type = ECollisionObject*;
+    using const_iterator = ECollisionObject* const*;
+    using iterator = const_iterator;
+    using size_type = size_t;
+    static constexpr size_t kInline = 16;
+
+    EVolumeSet() = default;
+    EVolumeSet(std::initializer_list<ECollisionObject*> volumes) { insert(volumes.begin(), volumes.end()); }
+    template <typename It>
+    EVolumeSet(It first, It last)
+    {
+        insert(first, last);
+    }
+    EVolumeSet(const EVolumeSet& other) { insert(other.begin(), other.end()); }
+    EVolumeSet& operator=(const EVolumeSet& other)
+    {
+        if (this != &other)
+        {
+            clear();
+            insert(other.begin(), other.end());
+        }
+        return *this;
+    }
+
+    // The position of the volume and true when it was not in the set yet.
+    std::pair<const_iterator, bool> insert(ECollisionObject* volume);
+    template <typename It>
+    void insert(It first, It last)
+    {
+        for (; first != last; ++first)
+            insert(*first);
+    }
+    size_t count(ECollisionObject* volume) const;
+    void clear()
+    {
+        mCount = 0;
+        mSpill.clear();
+    }
+
+    const_iterator begin() const { return Data(); }
+    const_iterator end() const { return Data() + mCount; }
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    bool operator==(const EVolumeSet& other) const;
+    bool operator!=(const EVolumeSet& other) const { return !(*this == other); }
+
+private:
+    ECollisionObject* const* Data() const { return mCount > kInline ? mSpill.data() : mInline; }
+
+    // the volumes while there are at most kInline, then all of them in the
+    // spill
+    ECollisionObject* mInline[kInline] = {};
+    std::vector<ECollisionObject*> mSpill;
+    size_t mCount = 0;
+};
 
 // Query flags: each bit leaves a class of volumes out. Which query honours
 // which bit is said at the queries.

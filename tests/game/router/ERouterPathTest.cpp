@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -91,6 +92,101 @@ TEST(ERouterCurve, TheLengthMemoGivesTheBisectionsOwnAnswerBitForBit)
             }
         }
     }
+}
+
+TEST(ERouterCurve, TheBisectionTrailGivesTheBisectionsOwnAnswerBitForBit)
+{
+    // A mover's queries: small steps forwards, the same length twice, a
+    // look-ahead between them, a jump back, scattered lengths and lengths on and beyond the ends; the
+    // trail serves them all and is cleared between curves.
+    ERouterCurve curves[3];
+    curves[0].SetLine(kit::Vector(0, 0, 0), kit::Vector(40, 90, 0), kit::Vector(300, 20, 5));
+    curves[1].SetCubic(kit::Vector(-50, 10, 0), kit::Vector(400, -300, 0), kit::Vector(-200, 700, 3),
+                       kit::Vector(900, 650, 0));
+    curves[2].SetQuartic(kit::Vector(1000, 1000, 0), kit::Vector(1500, 900, 0), kit::Vector(1200, 1800, 0),
+                         kit::Vector(2600, 2100, 0), kit::Vector(2500, 1000, 0));
+    ERouterCurve::BisectionTrail trail;
+    for (const ERouterCurve& curve : curves)
+    {
+        trail.Clear();
+        const float length = curve.GetLength();
+        std::vector<float> lengths = {-1.0f, 0.0f, length, length + 5.0f, 0.05f, length - 0.05f};
+        for (float at = 0.3f; at < length; at += 1.7f)
+        {
+            lengths.push_back(at);
+            lengths.push_back(at);
+            // a look-ahead asked between the mover's own places
+            lengths.push_back(at + 37.5f);
+        }
+        lengths.push_back(length * 0.5f);
+        for (int32_t k = 0; k < 200; ++k)
+            lengths.push_back(length * static_cast<float>((k * 37) % 200) / 200.0f + 0.11f);
+        for (float at : lengths)
+            EXPECT_EQ(curve.GetParameterAtLength(at, trail), curve.GetParameterAtLength(at)) << at;
+    }
+}
+
+TEST(ERouterPath, QueriesFollowEveryChangeOfTheCurves)
+{
+    // A path remembers the bisection of the curve asked last: each change
+    // of its curves must answer like a path built afresh with the new ones.
+    const auto cubic = [](float bend)
+    {
+        ERouterCurve curve;
+        curve.SetCubic(kit::Vector(0, 0, 0), kit::Vector(100, bend, 0), kit::Vector(200, -bend, 0),
+                       kit::Vector(300, 0, 0));
+        return curve;
+    };
+    const auto built = [&](std::initializer_list<float> bends)
+    {
+        ERouterPath path(ERouterPath::kTypeCurve);
+        path.AppendPoint(kit::Vector(0, 0, 0), 0.0f, 0);
+        for (float bend : bends)
+            path.AppendCurve(kit::Vector(300, 0, 0), cubic(bend), 1);
+        return path;
+    };
+    const auto expectSame = [](const ERouterPath& path, const ERouterPath& fresh, const char* change)
+    {
+        for (float at = 0.0f; at <= fresh.GetLength(); at += 7.3f)
+        {
+            const kit::Vector p = path.GetPositionAtDistance(at);
+            const kit::Vector q = fresh.GetPositionAtDistance(at);
+            EXPECT_TRUE(p.x == q.x && p.y == q.y) << change << " at " << at;
+            EXPECT_EQ(path.GetDirectionAtDistance(at), fresh.GetDirectionAtDistance(at))
+                << change << " at " << at;
+        }
+    };
+    const auto warm = [](const ERouterPath& path)
+    {
+        for (float at = 0.0f; at <= path.GetLength(); at += 3.1f)
+            path.GetPositionAtDistance(at);
+    };
+
+    ERouterPath path = built({40.0f});
+    warm(path);
+    path.Truncate(1);
+    path.AppendCurve(kit::Vector(300, 0, 0), cubic(-250.0f), 1);
+    expectSame(path, built({-250.0f}), "truncated and appended");
+
+    ERouterPath three = built({40.0f, 90.0f, 10.0f});
+    warm(three);
+    ASSERT_TRUE(three.ReplaceWithCurve(0, 2, cubic(300.0f), 1, false));
+    expectSame(three, built({300.0f, 10.0f}), "replaced");
+
+    warm(path);
+    path = built({120.0f});
+    expectSame(path, built({120.0f}), "assigned");
+
+    warm(path);
+    path.Clear();
+    path.SetType(ERouterPath::kTypeCurve);
+    path.AppendPoint(kit::Vector(0, 0, 0), 0.0f, 0);
+    path.AppendCurve(kit::Vector(300, 0, 0), cubic(-60.0f), 1);
+    expectSame(path, built({-60.0f}), "cleared and rebuilt");
+
+    // a copy keeps answering like the path it was copied from
+    const ERouterPath copy(three);
+    expectSame(copy, built({300.0f, 10.0f}), "copied");
 }
 
 TEST(ERouterPath, AppendingPointsMeasuresTheGroundDistance)

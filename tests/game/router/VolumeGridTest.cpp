@@ -18,9 +18,11 @@
 #include "game/vehicles/EVehicleFunction.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -750,6 +752,38 @@ TEST_F(VolumeGridTest, TheQueryCounterWrapsWithoutSkippingAnyVolume)
     mGrid->QueryBox(kit::Vector(-100.0f, -100.0f, 0.0f), lone->GetBoundsMax(), found, 0);
     EXPECT_EQ(found, (EVolumeSet{&spread, lone.get()}));
     EXPECT_EQ(mGrid->GetQueryCounter(), 1);
+}
+
+TEST(EVolumeSet, KeepsEachVolumeOnceInAddressOrderAcrossItsInlineRoom)
+{
+    // Sizes below, at and beyond the inline room, volumes inserted in a
+    // scrambled order with repeats: the set answers like a std::set of the
+    // pointers, also after a copy and after being cleared and filled again.
+    std::vector<ECollisionBox> boxes(3 * EVolumeSet::kInline);
+    for (size_t size : {size_t{0}, size_t{1}, EVolumeSet::kInline, EVolumeSet::kInline + 1, boxes.size()})
+    {
+        EVolumeSet set;
+        for (int32_t round = 0; round < 2; ++round)
+        {
+            set.clear();
+            std::set<ECollisionObject*> want;
+            for (size_t i = 0; i < 2 * size; ++i)
+            {
+                ECollisionObject* volume = &boxes[(i * 7 + static_cast<size_t>(round)) % size];
+                const bool fresh = want.insert(volume).second;
+                const auto [at, added] = set.insert(volume);
+                EXPECT_EQ(added, fresh) << size;
+                EXPECT_EQ(*at, volume) << size;
+            }
+            ASSERT_EQ(set.size(), want.size()) << size;
+            EXPECT_TRUE(std::equal(set.begin(), set.end(), want.begin())) << size;
+            EXPECT_EQ(set.count(&boxes[0]), size > 0 ? 1u : 0u) << size;
+            EXPECT_EQ(set.count(&boxes.back()), size == boxes.size() ? 1u : 0u) << size;
+            const EVolumeSet copy(set);
+            EXPECT_EQ(copy, set) << size;
+            EXPECT_EQ(EVolumeSet(want.begin(), want.end()), set) << size;
+        }
+    }
 }
 
 } // namespace
