@@ -16,6 +16,7 @@
 #include "game/controller/GameHooks.h"
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPTransporterEvents.h"
@@ -40,6 +41,8 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
+#include "gui/front/QorFrontEnd.h"
+#include "gui/front/QorMainMenu.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
@@ -305,13 +308,9 @@ void InstallSessionHooks()
     hooks.openMainMenu = []
     {
         if (QORInterface* gui = QORInterface::GetInstance())
-            gui->GetMainMenu().Show();
+            gui->ShowMainMenu();
     };
-    hooks.closeMainMenu = []
-    {
-        if (QORInterface* gui = QORInterface::GetInstance())
-            gui->GetMainMenu().Hide();
-    };
+    hooks.closeMainMenu = [] { CloseMainMenu(); };
 }
 
 // The save-game body's parts of the sun, the ambient sound emitters and the
@@ -743,6 +742,28 @@ bool GuiAppServicesFilled()
                   s.setDisplayGamma);
 }
 
+bool FrontEndInputFilled()
+{
+    const InputHooks& h = GetInputHooks();
+    return AllSet(h.isMainMenuActive, h.slideBackMainMenu, h.frontEndBack, h.hideMainMenuPage,
+                  h.showPatchNotice);
+}
+
+bool FrontEndSessionFilled()
+{
+    return static_cast<bool>(GetSessionHooks().isAlternativeEdition);
+}
+
+bool FrontEndThumbnailFilled()
+{
+    return static_cast<bool>(GetSaveGameHooks().captureThumbnail);
+}
+
+bool FrontEndCaptureFilled()
+{
+    return static_cast<bool>(GetQorSceneCapture().read);
+}
+
 bool InputChatFilled()
 {
     return static_cast<bool>(GetInputHooks().showChatLine);
@@ -820,7 +841,7 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
-    {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
+    {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Open, "19b: the front end's save notice", nullptr},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
@@ -870,6 +891,10 @@ const WiringRow kWiringTable[] = {
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
     {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
     {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
+    {"InputHooks", "isMainMenuActive, slideBackMainMenu, frontEndBack, hideMainMenuPage, showPatchNotice", WiringState::Installed, "InstallFrontEndHooks (gui/front/QorFrontEnd.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", FrontEndInputFilled},
+    {"SessionHooks", "isAlternativeEdition", WiringState::Installed, "InstallFrontEndHooks: the edition mode", FrontEndSessionFilled},
+    {"SaveGameHooks", "captureThumbnail", WiringState::Installed, "InstallFrontEndHooks: the main menu's thumbnail of its scene grab", FrontEndThumbnailFilled},
+    {"QorSceneCapture", "read", WiringState::Installed, "InstallFrontEndHooks: the renderer's back buffer", FrontEndCaptureFilled},
 };
 // clang-format on
 

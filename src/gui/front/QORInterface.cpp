@@ -508,6 +508,7 @@ const char* QORInterface::GetElementClassName(int32_t index)
 bool QORInterface::CreateMainMenu()
 {
     HandInFrontEndGlobals();
+    InstallFrontEndHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -606,6 +607,7 @@ bool QORInterface::DestroyInterface()
         DetachIfAttached(dialog);
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
+    RemoveFrontEndHooks();
     ShutdownGui();
     return true;
 }

@@ -9,3 +9,13 @@ class CQorNotice;
 void HandInFrontEndGlobals();
 CQorNotice& GetQorNotice();
 CQorCredits& GetQorCredits();
+
+// The hooks through which the game controller and the save-game writer
+// reach the front end (the main menu's state, its back step and the
+// escape chain, the patch notice, the save-game thumbnail, the edition
+// mode) and the scene grab from the renderer's back buffer. Installed when
+// the main menu is made, emptied when the interface is destroyed.
+void InstallFrontEndHooks();
+void RemoveFrontEndHooks();
+// Closes the main menu where it is made and open; the page state otherwise.
+void CloseMainMenu();
