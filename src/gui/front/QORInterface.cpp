@@ -741,8 +741,14 @@ bool QORInterface::IsAttached(const UIElement* element)
 void QORInterface::ShowMainMenu()
 {
     // the page state follows the real menu where it is made
+    // an open menu is only shown: its opening steps run once per opening
     if (auto* menu = dynamic_cast<CQorMainMenu*>(g_front[Index(QorFront::kMainMenu)]))
-        menu->ShowInstantly();
+    {
+        if (IsAttached(menu))
+            menu->Show();
+        else
+            menu->ShowInstantly();
+    }
     else
         mMainMenu.Show();
 }

@@ -388,6 +388,10 @@ void CQorMainMenu::ApplyEditionSkin()
 
 void CQorMainMenu::Detach()
 {
+    // the closing steps belong to an open menu only (the background layer
+    // and the button lock are held once per opening)
+    if (!IsAttached())
+        return;
     mCaptured = false;
     if (!AppIsQuittingNow())
     {
@@ -402,8 +406,7 @@ void CQorMainMenu::Detach()
     }
     else
         DestroyMusic();
-    if (IsAttached())
-        CQorSlidingDialog::Detach();
+    CQorSlidingDialog::Detach();
     if (CQorMainMenuVideo* layer = BackgroundLayer())
         layer->HideCounted(false);
     if (mSavedButtonLock)

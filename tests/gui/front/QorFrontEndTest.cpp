@@ -5,6 +5,8 @@
 
 #include "FrontEndFixture.h"
 
+#include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
@@ -21,6 +23,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIStaticText.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -548,6 +551,17 @@ TEST_F(MainMenuTest, EditionModeOpensNothingForCampaignAndFreeplay)
     }
 }
 
+TEST_F(MainMenuTest, PatchNoticeShowsItsTextAsItStandsWithOk)
+{
+    ASSERT_TRUE(GetInputHooks().showPatchNotice);
+    // a text that happens to be a text id is not looked up
+    GetInputHooks().showPatchNotice(BLWString(u"ID_OK"));
+    ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetText()), "ID_OK");
+    EXPECT_FALSE(mNotice.GetOkSingleButton()->IsSleeping());
+    EXPECT_TRUE(mNotice.IsBlocking());
+}
+
 // ---------------------------------------------------------------- capture
 
 // A 640 x 480 scene of four colour quarters: top left red, top right
@@ -600,6 +614,12 @@ TEST_F(MainMenuTest, ThumbnailShrinksTheCaptureTopRowFirstInBlueGreenRed)
     EXPECT_EQ(pixel(10, 160), (std::vector<int>{255, 0, 0})) << "bottom left blue";
     EXPECT_EQ(pixel(240, 160), (std::vector<int>{255, 255, 255})) << "bottom right white";
     EXPECT_EQ(thumb[124500], 0xAA) << "nothing written past the thumbnail";
+    // the save-game writer's hook: the same picture, only at the thumbnail's size
+    std::vector<uint8_t> saved(CQorMainMenu::kThumbBytes, 0);
+    ASSERT_TRUE(GetSaveGameHooks().captureThumbnail);
+    EXPECT_FALSE(GetSaveGameHooks().captureThumbnail(saved.data(), 200, 166));
+    EXPECT_TRUE(GetSaveGameHooks().captureThumbnail(saved.data(), 250, 166));
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), thumb.begin()));
 
     // a buffer too short and a capture smaller than the thumbnail
     EXPECT_EQ(mMenu->GetSaveGameThumbnail(thumb.data(), 124499, &w, &h, &bpp), -1);
