@@ -2,7 +2,6 @@
 
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLError.h"
-#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "platform/kit/KitFile.h"
@@ -24,12 +23,8 @@ bool ReadFontFile(const BLWString& name, std::vector<uint8_t>& bytes)
     return narrow.GetText() != nullptr && kit::ReadWholeFile(narrow.GetText(), bytes);
 }
 
-// A probe: the kinds and numbers a font does not have are expected misses,
-// so the program's file system is asked without a missing-file message.
 bool FontFileExists(const BLWString& name)
 {
-    if (BLFileSystem* files = BLFileSystem::GetInstance())
-        return files->Exists(name, true);
     std::vector<uint8_t> bytes;
     return ReadFontFile(name, bytes);
 }

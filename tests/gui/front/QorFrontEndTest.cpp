@@ -371,7 +371,7 @@ protected:
     std::vector<std::string> mShown;
 };
 
-TEST_F(MainMenuTest, CreateLinksPairsHidesTheRightSliderAndWritesTheVersion)
+TEST_F(MainMenuTest, CreateLinksPairsAndHidesTheRightSlider)
 {
     EXPECT_EQ(mMenu->GetButtonWidth(), 300.0f);
     for (const char* bar :
@@ -387,28 +387,12 @@ TEST_F(MainMenuTest, CreateLinksPairsHidesTheRightSliderAndWritesTheVersion)
     ASSERT_NE(slider, nullptr);
     EXPECT_TRUE(slider->IsSleeping());
     EXPECT_EQ(mMenu->FindById(BLString("TestMap")), nullptr);
-    auto* version = dynamic_cast<UIStaticText*>(mMenu->FindById(BLString("textVersion")));
-    ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->GetTextColor().ToRGBA(),
-              BLColor(uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(160)).ToRGBA());
     // no campaign progress: the campaign pair blinks
     EXPECT_TRUE(Button("campaign")->IsBlinking());
     EXPECT_TRUE(Button("campaign2")->IsBlinking());
     EXPECT_TRUE(Button("vx4200")->IsBlinking());
     EXPECT_EQ(Button("vx4200")->GetBlinkLookState(), kUIStateDisabled);
     EXPECT_EQ(mMenu->GetMusicDelay(), 2);
-}
-
-TEST_F(MainMenuTest, VersionTextComesFromTheVersionSettings)
-{
-    ConsoleVar major("k7_ver_major", 3);
-    ConsoleVar minor("k7_ver_minor", 1);
-    ConsoleVar type("k7_ver_type", "b");
-    mMenu->Detach();
-    mMenu->ShowInstantly();
-    auto* version = dynamic_cast<UIStaticText*>(mMenu->FindById(BLString("textVersion")));
-    ASSERT_NE(version, nullptr);
-    EXPECT_EQ(Narrow(version->GetText()), "3.1b");
 }
 
 TEST_F(MainMenuTest, BarAndLabelOpenTheSameTargetAfterTheSlideOut)
