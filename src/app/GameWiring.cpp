@@ -16,6 +16,7 @@
 #include "game/controller/GameHooks.h"
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPFreeplayEvents.h"
@@ -43,6 +44,8 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
+#include "gui/front/QorFrontEnd.h"
+#include "gui/front/QorMainMenu.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
@@ -312,13 +315,9 @@ void InstallSessionHooks()
     hooks.openMainMenu = []
     {
         if (QORInterface* gui = QORInterface::GetInstance())
-            gui->GetMainMenu().Show();
+            gui->ShowMainMenu();
     };
-    hooks.closeMainMenu = []
-    {
-        if (QORInterface* gui = QORInterface::GetInstance())
-            gui->GetMainMenu().Hide();
-    };
+    hooks.closeMainMenu = [] { CloseMainMenu(); };
 }
 
 // The save-game body's parts of the sun, the ambient sound emitters and the
@@ -755,6 +754,28 @@ bool GuiAppServicesFilled()
                   s.setDisplayGamma);
 }
 
+bool FrontEndInputFilled()
+{
+    const InputHooks& h = GetInputHooks();
+    return AllSet(h.isMainMenuActive, h.slideBackMainMenu, h.frontEndBack, h.hideMainMenuPage,
+                  h.showPatchNotice);
+}
+
+bool FrontEndSessionFilled()
+{
+    return static_cast<bool>(GetSessionHooks().isAlternativeEdition);
+}
+
+bool FrontEndThumbnailFilled()
+{
+    return static_cast<bool>(GetSaveGameHooks().captureThumbnail);
+}
+
+bool FrontEndCaptureFilled()
+{
+    return static_cast<bool>(GetQorSceneCapture().read);
+}
+
 bool InputChatFilled()
 {
     return static_cast<bool>(GetInputHooks().showChatLine);
@@ -832,7 +853,7 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
-    {"SaveGameHooks", "showSaveNotice, closeSaveNotice, captureThumbnail", WiringState::Open, "19b: the front end's notice and the thumbnail", nullptr},
+    {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Open, "19b: the front end's save notice", nullptr},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
@@ -895,6 +916,10 @@ const WiringRow kWiringTable[] = {
     {"MPEventHooks", "showTickerMessage", WiringState::Open, "21a-21f: the message ticker; until then a ticker line goes to InputHooks' plain ticker line", nullptr},
     {"MPEventHooks", "showSupervisorVideo", WiringState::Open, "21a-21f: the supervisor player's videos; until then a client shows no host video", nullptr},
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Open, "22h: the lobby-finish dialog; until then a client shows no score step", nullptr},
+    {"InputHooks", "isMainMenuActive, slideBackMainMenu, frontEndBack, hideMainMenuPage, showPatchNotice", WiringState::Installed, "InstallFrontEndHooks (gui/front/QorFrontEnd.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", FrontEndInputFilled},
+    {"SessionHooks", "isAlternativeEdition", WiringState::Installed, "InstallFrontEndHooks: the edition mode", FrontEndSessionFilled},
+    {"SaveGameHooks", "captureThumbnail", WiringState::Installed, "InstallFrontEndHooks: the main menu's thumbnail of its scene grab", FrontEndThumbnailFilled},
+    {"QorSceneCapture", "read", WiringState::Installed, "InstallFrontEndHooks: the renderer's back buffer", FrontEndCaptureFilled},
 };
 // clang-format on
 

@@ -154,14 +154,14 @@ TEST(OffscreenEndToEnd, TheMainMenusScreenshotIsTheBackBufferAtTheGamesResolutio
     Picture picture;
     if (!TakeShot(run, picture))
         GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
-    // the picture the menu draws at the game's size; the menu itself draws
-    // nothing yet, so the back buffer is black all over
+    // the picture the menu draws at the game's size: its background, frame
+    // and buttons cover the screen
     ASSERT_EQ(picture.width, 320);
     ASSERT_EQ(picture.height, 200);
     int lit = 0;
-    for (size_t i = 0; i < picture.rgb.size(); ++i)
-        lit += picture.rgb[i] > 24 ? 1 : 0;
-    EXPECT_EQ(lit, 0);
+    for (size_t i = 0; i < picture.rgb.size(); i += 3)
+        lit += picture.rgb[i] + picture.rgb[i + 1] + picture.rgb[i + 2] > 3 * 24 ? 1 : 0;
+    EXPECT_GT(lit, 320 * 200 * 9 / 10);
 }
 
 TEST(OffscreenEndToEnd, TheWindowBackendWithoutADisplayEndsWithStatusOneAndSaysWhy)
@@ -184,6 +184,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     // the page is larger than the screen, so its children's places are
     // pixels of the 320 x 200 screen
+    // without its layout the main menu does not open over the page
+    fs::remove(folder.DataFolder() / "gui/MainMenu/mainmenu.xml");
     std::ofstream(folder.DataFolder() / "gui/IngamePage.xml")
         << "<page version='1' id='IngamePage'>"
            "<QorButton id='tipped' x='160' y='100' width='60' height='40' tooltip='Hello tip'/>"

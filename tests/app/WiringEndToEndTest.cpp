@@ -573,9 +573,13 @@ TEST_F(WiringChild, GuiRootKeepsOneInGameSet)
         EXPECT_TRUE(pageShown());
         EXPECT_EQ(manager->GetRoot().GetChildCount(), children);
     }
+    // the mission's start closes the main menu the program opened at start
+    const UIElement* menu = QORInterface::GetFrontDialog(QorFront::kMainMenu);
+    const int32_t menuOpen = QORInterface::IsAttached(menu) ? 1 : 0;
     ASSERT_TRUE(Run("mission ordersample"));
     int frames = 0;
     ASSERT_TRUE(FramesUntil([&] { return ++frames > 5; }));
     EXPECT_TRUE(pageShown());
-    EXPECT_EQ(manager->GetRoot().GetChildCount(), children);
+    EXPECT_FALSE(QORInterface::IsAttached(menu));
+    EXPECT_EQ(manager->GetRoot().GetChildCount(), children - menuOpen);
 }

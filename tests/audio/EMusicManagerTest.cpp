@@ -405,6 +405,9 @@ TEST(ShippedSounds, TheWaveSamplesMatchTheirWriters)
                                      soundtest::EncodeOggTone(1, 22050, 44100, 220.0));
         vxtest::WriteCommittedSample(data / "Soundtracks/fire.ogg",
                                      soundtest::EncodeOggTone(1, 22050, 44100, 330.0));
+        // the front end's main theme: two seconds at 262 Hz
+        vxtest::WriteCommittedSample(data / "Soundtracks/01_maintheme.ogg",
+                                     soundtest::EncodeOggTone(1, 22050, 44100, 262.0));
     }
 }
 

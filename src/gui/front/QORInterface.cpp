@@ -7,6 +7,11 @@
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
+#include "gui/front/QorCreditsBox.h"
+#include "gui/front/QorEndScreen.h"
+#include "gui/front/QorFrontEnd.h"
+#include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSettings.h"
@@ -69,7 +74,7 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorScrollText", [] { return Creator<UIQorScrollText>("UIQorScrollText"); }},
     {"UIQorModList", nullptr},
     {"UIQorModListElement", nullptr},
-    {"UIQorCreditsBox", nullptr},
+    {"UIQorCreditsBox", [] { return Creator<UIQorCreditsBox>("UIQorCreditsBox"); }},
     {"UIQorMissionList", nullptr},
     {"UIQorMissionListElement", nullptr},
     {"UIQorSaveGameList", nullptr},
@@ -145,10 +150,10 @@ struct HeapRow
 };
 
 const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
-    {"base:gui/MainMenu/mainmenu_video.xml", QorDialogKind::kPlain, After::kNothing, nullptr},
+    {"base:gui/MainMenu/mainmenu_video.xml", QorDialogKind::kPlain, After::kNothing, []() -> UIElement* { return new CQorMainMenuVideo(); }},
     {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, nullptr},
     {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, nullptr},
-    {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenu(); }},
     {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
     {"base:gui/MainMenu/Options/Optionsmenu.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
 }};
@@ -505,6 +510,8 @@ const char* QORInterface::GetElementClassName(int32_t index)
 
 bool QORInterface::CreateMainMenu()
 {
+    HandInFrontEndGlobals();
+    InstallFrontEndHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -603,13 +610,14 @@ bool QORInterface::DestroyInterface()
         DetachIfAttached(dialog);
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
+    RemoveFrontEndHooks();
     ShutdownGui();
     return true;
 }
 
 bool QORInterface::CreateEndScreen()
 {
-    UIElement* screen = g_endScreenMaker ? g_endScreenMaker() : nullptr;
+    UIElement* screen = g_endScreenMaker ? g_endScreenMaker() : new CQorEndScreen();
     if (screen == nullptr)
     {
         ConsolePrintf("?Unable to initialize End Screen");
@@ -732,6 +740,21 @@ bool QORInterface::IsAttached(const UIElement* element)
 }
 
 // ---------------------------------------------------------------- HUD
+
+void QORInterface::ShowMainMenu()
+{
+    // the page state follows the real menu where it is made
+    // an open menu is only shown: its opening steps run once per opening
+    if (auto* menu = dynamic_cast<CQorMainMenu*>(g_front[Index(QorFront::kMainMenu)]))
+    {
+        if (IsAttached(menu))
+            menu->Show();
+        else
+            menu->ShowInstantly();
+    }
+    else
+        mMainMenu.Show();
+}
 
 void QORInterface::HideHud(bool /*closeSlidingDialogs*/)
 {

@@ -208,7 +208,8 @@ public:
     bool IsHudHidden() const { return mHudHidden; }
     // Shows the in-game dialogs that HideHud hid.
     void RestoreHud() { mHudHidden = false; }
-    void ShowMainMenu() { mMainMenu.Show(); }
+    // Opens the main menu (the page state alone while it is not made).
+    void ShowMainMenu();
 
     MainMenuPage& GetMainMenu() { return mMainMenu; }
     LoadingPage& GetLoadingPage() { return mLoadingPage; }

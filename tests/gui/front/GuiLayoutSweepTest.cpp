@@ -1,7 +1,7 @@
 // Every GUI layout file the sample data ships loads as the page or dialog
 // its root names, without a complaint.
 
-#include "../GuiTestFixture.h"
+#include "FrontEndFixture.h"
 
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDevice.h"
@@ -30,27 +30,10 @@ public:
     bool Create() override { return true; }
 };
 
-class GuiLayoutSweepTest : public GuiTest
+// the game's element classes and the "base" device as in the program, so
+// the layouts' own pictures and files load
+class GuiLayoutSweepTest : public FrontEndTest
 {
-protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        mMadeFileSystem = BLFileSystem::GetInstance() == nullptr;
-        if (mMadeFileSystem)
-            BLFileSystem::Create();
-        mLocal = std::make_unique<FSDeviceLocal>();
-    }
-    void TearDown() override
-    {
-        mLocal.reset();
-        if (mMadeFileSystem)
-            BLFileSystem::Destroy();
-        GuiTest::TearDown();
-    }
-
-    std::unique_ptr<FSDeviceLocal> mLocal;
-    bool mMadeFileSystem = false;
 };
 
 TEST_F(GuiLayoutSweepTest, EveryShippedLayoutLoads)

@@ -325,6 +325,7 @@ TEST_F(QORInterfaceTest, TheMainMenuSetIsMadeAndUnmade)
 
 TEST_F(QORInterfaceTest, TheEndScreenOpensOrReportsItsFailure)
 {
+    QORInterface::SetEndScreenMaker([] { return nullptr; });
     EXPECT_FALSE(QORInterface::CreateEndScreen());
     EXPECT_TRUE(mConsole.Has("?Unable to initialize End Screen"));
     QORInterface::SetEndScreenMaker(Sliding("end"));

@@ -1,0 +1,163 @@
+#include "gui/front/QorCredits.h"
+
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorCreditsBox.h"
+#include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuVideo.h"
+#include "render/CoreTime.h"
+#include "ui/UIDualButton.h"
+#include "ui/UIEvents.h"
+
+namespace
+{
+
+template <typename T>
+T* CreditsChild(UIContainer& dialog, const char* id)
+{
+    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
+}
+
+bool CreditsAnimating(const UIElement* element)
+{
+    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
+}
+
+} // namespace
+
+CQorCredits::~CQorCredits()
+{
+    if (IsAttached())
+        Detach();
+}
+
+bool CQorCredits::Create()
+{
+    if (!Load(kLayout))
+        return false;
+    mBox = CreditsChild<UIQorCreditsBox>(*this, "boxCredits");
+    mBack = CreditsChild<UIDualButton>(*this, "btnCreditsBack");
+    mBack2 = CreditsChild<UIDualButton>(*this, "btnCreditsBack2");
+    if (mBack != nullptr)
+        mBackWidth = mBack->GetWidth();
+    if (mBack != nullptr && mBack2 != nullptr)
+    {
+        mBack->SetPartner(mBack2);
+        mBack2->SetPartner(mBack);
+    }
+    mLeftSlider = CreditsChild<UIElement>(*this, "CreditsSliderLeft");
+    mRightSlider = CreditsChild<UIElement>(*this, "CreditsSliderRight");
+    if (mLeftSlider != nullptr)
+        mLeftHomeX = mLeftSlider->GetOwnState().GetOffsetX();
+    if (mRightSlider != nullptr)
+        mRightHomeX = mRightSlider->GetOwnState().GetOffsetX();
+    if (auto* panel = CreditsChild<UIElement>(*this, "creditsmenu"))
+    {
+        panel->CenterOnScreen();
+        mPanelWidth = panel->GetWidth();
+    }
+    SlideInPage(true);
+    if (auto* layer =
+            dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo)))
+        layer->ShowCounted();
+    return true;
+}
+
+void CQorCredits::SlideInPage(bool force)
+{
+    if (!force && mLeftSlider != nullptr && mLeftSlider->GetOwnState().GetOffsetX() == mLeftHomeX)
+        return;
+    if (mLeftSlider != nullptr)
+    {
+        mLeftSlider->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
+        mLeftSlider->StartMove(-mLeftSlider->GetWidth(), mLeftHomeX, 150.0f, 0.0f);
+    }
+    CQorMainMenu::WipeInPair(mBack, mBack2, mBackWidth, 100.0f, 100.0f);
+    if (mRightSlider != nullptr)
+    {
+        mRightSlider->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
+        mRightSlider->StartMove(mPanelWidth, mRightHomeX, 150.0f, 50.0f);
+    }
+}
+
+void CQorCredits::SlideOutPage()
+{
+    if (mLeftSlider != nullptr)
+    {
+        mLeftSlider->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
+        mLeftSlider->StartMove(mLeftHomeX, -mLeftSlider->GetWidth(), 150.0f, 150.0f);
+    }
+    CQorMainMenu::WipeOutPair(mBack, mBack2, mBackWidth, 50.0f, 0.0f);
+    if (mRightSlider != nullptr)
+    {
+        mRightSlider->StartFade(1.0f, 0.0f, 150.0f, 40.0f);
+        mRightSlider->StartMove(mRightHomeX, mPanelWidth, 150.0f, 40.0f);
+    }
+}
+
+void CQorCredits::StartLeaving()
+{
+    mPendingButton = mBack;
+    mPendingSwitch = true;
+    SlideOutPage();
+}
+
+bool CQorCredits::Back()
+{
+    if (!IsAttached())
+        return false;
+    if (!CreditsAnimating(mRightSlider))
+        StartLeaving();
+    return true;
+}
+
+bool CQorCredits::OnEvent(const UIEvent& event)
+{
+    if (event.GetType() == kUIEventPress && event.GetSource() != nullptr &&
+        (event.GetSource() == mBack || event.GetSource() == mBack2))
+    {
+        StartLeaving();
+        return true;
+    }
+    return CQorSlidingDialog::OnEvent(event);
+}
+
+void CQorCredits::Update()
+{
+    CQorSlidingDialog::Update();
+    if (mBox != nullptr)
+    {
+        const ICoreTime* time = GetCoreTimeSource();
+        const float dt = time != nullptr ? time->GetFrameDelta() : 0.0f;
+        float y = mBox->GetOwnState().GetOffsetY() - dt * kScrollSpeed;
+        if (y > mBox->GetHeight())
+            y = 0.0f;
+        mBox->SetPosY(y, false, true);
+    }
+    if (mPendingSwitch && !CreditsAnimating(mRightSlider))
+    {
+        mPendingSwitch = false;
+        if (mPendingButton != nullptr && mPendingButton == mBack)
+        {
+            Detach();
+            if (auto* menu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu)))
+                menu->SlideButtonsIn(true);
+        }
+        else
+            SlideInPage(false);
+    }
+}
+
+void CQorCredits::Clear()
+{
+    mBox = nullptr;
+    mBack = nullptr;
+    mBack2 = nullptr;
+    mLeftSlider = nullptr;
+    mRightSlider = nullptr;
+    mPendingButton = nullptr;
+    mPendingSwitch = false;
+    CQorSlidingDialog::Clear();
+    if (auto* layer =
+            dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo)))
+        layer->HideCounted(false);
+}

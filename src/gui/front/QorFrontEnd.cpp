@@ -1,0 +1,134 @@
+#include "gui/front/QorFrontEnd.h"
+
+#include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorCredits.h"
+#include "gui/front/QorMainMenu.h"
+#include "gui/front/QorNotice.h"
+#include "gui/front/QorSettings.h"
+#include "platform/kit/KitImage.h"
+#include "platform/kit/KitRenderer.h"
+#include "ui/UIStaticText.h"
+
+namespace
+{
+
+CQorMainMenu* MadeMainMenu()
+{
+    return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
+}
+
+// The renderer's last shown frame, top row first, as blue-green-red-unused.
+bool ReadBackBuffer(std::vector<uint8_t>& bgrx, int32_t& width, int32_t& height)
+{
+    const kit::RenderBackend* backend = kit::GetRenderer().GetBackend();
+    kit::Image image;
+    if (backend == nullptr || !backend->ReadBackBuffer(image) || image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+        return false;
+    width = image.width;
+    height = image.height;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bgrx.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i)
+    {
+        bgrx[i * 4 + 0] = image.rgb[i * 3 + 2];
+        bgrx[i * 4 + 1] = image.rgb[i * 3 + 1];
+        bgrx[i * 4 + 2] = image.rgb[i * 3 + 0];
+        bgrx[i * 4 + 3] = 0;
+    }
+    return true;
+}
+
+} // namespace
+
+CQorNotice& GetQorNotice()
+{
+    static CQorNotice notice;
+    return notice;
+}
+
+CQorCredits& GetQorCredits()
+{
+    static CQorCredits credits;
+    return credits;
+}
+
+void HandInFrontEndGlobals()
+{
+    // an owner's own choice (a test's dialog) stays
+    if (QORInterface::GetGlobalDialog(QorGlobal::kNotice) == nullptr)
+        QORInterface::SetGlobalDialog(QorGlobal::kNotice, &GetQorNotice());
+    if (QORInterface::GetGlobalDialog(QorGlobal::kCredits) == nullptr)
+        QORInterface::SetGlobalDialog(QorGlobal::kCredits, &GetQorCredits());
+}
+
+void CloseMainMenu()
+{
+    CQorMainMenu* menu = MadeMainMenu();
+    if (menu != nullptr && QORInterface::IsAttached(menu))
+        menu->Detach();
+    else if (QORInterface* gui = QORInterface::GetInstance())
+        gui->GetMainMenu().Hide();
+}
+
+void InstallFrontEndHooks()
+{
+    InputHooks& input = GetInputHooks();
+    input.isMainMenuActive = []
+    {
+        const CQorMainMenu* menu = MadeMainMenu();
+        return menu != nullptr && QORInterface::IsAttached(menu);
+    };
+    input.slideBackMainMenu = []
+    {
+        if (CQorMainMenu* menu = MadeMainMenu())
+            menu->Close();
+    };
+    // the credits page goes back to the menu on Escape
+    input.frontEndBack = []
+    {
+        auto* credits = dynamic_cast<CQorCredits*>(QORInterface::GetGlobalDialog(QorGlobal::kCredits));
+        return credits != nullptr && credits->Back();
+    };
+    input.hideMainMenuPage = []
+    {
+        if (QORInterface* gui = QORInterface::GetInstance())
+            gui->GetMainMenu().Hide();
+    };
+    // the text is shown as it stands, never looked up as a text id
+    input.showPatchNotice = [](const BLWString& text)
+    {
+        auto* notice = dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
+        if (notice == nullptr)
+            return;
+        notice->ShowMessage(BLWString(), true, false, nullptr);
+        if (UIStaticText* message = notice->GetMessageText())
+            message->SetText(text);
+    };
+    GetSessionHooks().isAlternativeEdition = [] { return IsVx4200Mode(); };
+    GetSaveGameHooks().captureThumbnail = [](uint8_t* pixels, int32_t width, int32_t height)
+    {
+        CQorMainMenu* menu = MadeMainMenu();
+        if (menu == nullptr || width != CQorMainMenu::kThumbWidth || height != CQorMainMenu::kThumbHeight)
+            return false;
+        return menu->GetSaveGameThumbnail(pixels, CQorMainMenu::kThumbBytes, nullptr, nullptr, nullptr) ==
+               CQorMainMenu::kThumbBytes;
+    };
+    GetQorSceneCapture().read = ReadBackBuffer;
+}
+
+void RemoveFrontEndHooks()
+{
+    InputHooks& input = GetInputHooks();
+    input.isMainMenuActive = nullptr;
+    input.slideBackMainMenu = nullptr;
+    input.frontEndBack = nullptr;
+    input.hideMainMenuPage = nullptr;
+    input.showPatchNotice = nullptr;
+    GetSessionHooks().isAlternativeEdition = nullptr;
+    GetSaveGameHooks().captureThumbnail = nullptr;
+    GetQorSceneCapture().read = nullptr;
+}
