@@ -879,6 +879,8 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
     // ---- the terrain
     {"TerrainHooks", "specularValues, heights", WiringState::Installed, "the scene's constructor (game/scene/SceneTerrain.cpp); the terrain answers as without a scene before it", SceneTerrainHooksInstalled},
+    // ---- the freeplay's buy menus
+    {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
 };
 // clang-format on
 
