@@ -85,6 +85,11 @@ struct SessionHooks
     std::function<void(int32_t state, float seconds)> highlightCountdown;
     std::function<void(int32_t state, float seconds)> highlightBudget;
     std::function<void(int32_t state, float seconds)> highlightPoints;
+    // The buy menus: the purchase count of the unit type's entry in the
+    // first of the four menus that lists it (false when none lists it), and
+    // the unit type's entry locked or unlocked in all four.
+    std::function<bool(const BLWString& unitName, int32_t count)> setBuyMenuPurchaseCount;
+    std::function<void(const BLWString& unitName, bool locked)> lockBuyMenuUnit;
     // ---- end of the freeplay HUD
 
     // ---- Mouse cursor.

@@ -113,6 +113,10 @@ public:
         bool mSpecialMessageGiven = false;
     };
     std::vector<IncidentEntry>& GetIncidentEntries() { return mIncidentEntries; }
+    // The units' purchase counts a loaded game brings (prototype name and
+    // count, in catalogue order); the first tick after the start hands them
+    // to the buy menus.
+    std::vector<std::pair<BLWString, int32_t>>& GetUnitPurchases() { return mUnitPurchases; }
     // ---- end of the hotkey services
     // The incident the scheduler runs now: its active byte and identifier
     // (booked as the culprit of what it harms). Null while none runs.
@@ -654,6 +658,7 @@ private:
     BLWString mMapName;
     bool mBlocksBaseKeys = false;
     std::vector<IncidentEntry> mIncidentEntries;
+    std::vector<std::pair<BLWString, int32_t>> mUnitPurchases;
     IncidentRecord mCurrentIncident;
     bool mHasIncident = false;
     std::vector<std::unique_ptr<EFreeplayEvent>> mEvents;
@@ -758,8 +763,11 @@ private:
     // statistics); each is called in its place
     // the zone of the time of day; a change rescales the spawn points
     void UpdateTimeZone();
-    // the weather machine outside the campaign
+    // the weather machine outside the campaign, the mission's fixed weather
+    // in it
     void UpdateWeather();
+    // the campaign mission's fog, rain, snow, storm and wind on the scene
+    void ApplyMissionWeather();
     // after a parameter load during the game: the zone found again in the
     // new list and the spawn rates recomputed
     void FollowReloadedTimeZones();
@@ -785,6 +793,9 @@ private:
     void SetStartTimeOfDay();
     // the points text of the HUD
     void ShowPoints();
+    // the first tick's buy menus: in the campaign the units of the vehicle
+    // tasks not done are locked, elsewhere the loaded purchase counts shown
+    void SetUpBuyMenus();
     // when the day passes noon: the earnings, up to "MaxBudget"
     void PayNoonEarnings();
     // in the campaign, after a key was pushed: the first incident task's key

@@ -215,6 +215,7 @@ void EFreeplay::Tick()
         {
             ShowPoints();
         }
+        SetUpBuyMenus();
     }
     ++mTickCount;
     UpdateTimeZone();
@@ -278,6 +279,24 @@ void EFreeplay::ShowPoints()
     char text[16];
     std::snprintf(text, sizeof(text), "%d", mPoints);
     hooks.setPointsText(BLString(text));
+}
+
+void EFreeplay::SetUpBuyMenus()
+{
+    SessionHooks& hooks = GetSessionHooks();
+    if (mSubMode == kMissions)
+    {
+        if (!hooks.lockBuyMenuUnit)
+            return;
+        for (const IncidentEntry& task : mIncidentEntries)
+            if (task.state == 1 && !task.finished)
+                hooks.lockBuyMenuUnit(task.mVehicleId, true);
+        return;
+    }
+    // a unit type that no buy menu lists is skipped
+    if (hooks.setBuyMenuPurchaseCount)
+        for (const auto& [unit, count] : mUnitPurchases)
+            hooks.setBuyMenuPurchaseCount(unit, count);
 }
 
 void EFreeplay::PayNoonEarnings()

@@ -1,11 +1,14 @@
 // The freeplay clock: the start time of day, the time zones of the day with
 // their frequency factors, the traffic spawn points scaled by the current
-// zone, the weather's tick and the lightning factor.
+// zone, the weather's tick (the campaign mission's fixed weather) and the
+// lightning factor.
 
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EWeatherStateMachine.h"
 #include "game/map/ESpawnPoint.h"
+#include "game/map/EWeather.h"
+#include "game/map/EWeatherLayers.h"
 #include "game/scene/EScene.h"
 
 #include <vector>
@@ -105,11 +108,33 @@ void EFreeplay::RescaleSpawnPoints()
 
 void EFreeplay::UpdateWeather()
 {
-    // the campaign's mission brings its fixed weather
     if (mSubMode == kMissions)
+    {
+        ApplyMissionWeather();
         return;
+    }
     if (EWeatherStateMachine* weather = EWeatherStateMachine::GetInstance())
         weather->Update();
+}
+
+void EFreeplay::ApplyMissionWeather()
+{
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return;
+    EDepthFog& fog = scene->GetFog();
+    fog.SetIntensity(mMission.mFogIntensity);
+    // a colour text that does not read keeps the fog's colour
+    uint8_t color[4] = {fog.GetColorComponent(0), fog.GetColorComponent(1), fog.GetColorComponent(2), 255};
+    EWeatherStateMachine::ParseColor(mMission.mFogColor.GetText(), color);
+    for (int32_t i = 0; i < 3; ++i)
+        fog.SetColorComponent(i, color[i]);
+    fog.SetMode(mMission.mFogIntensity > 0.01f ? 1 : 0);
+    // each effect shows above an intensity of 0.01
+    scene->GetRain().SetIntensity(mMission.mRainIntensity);
+    scene->GetSnow().SetIntensity(mMission.mSnowIntensity);
+    scene->GetStorm().SetIntensity(mMission.mStormIntensity);
+    scene->GetWind().SetStrength(mMission.mWindIntensity);
 }
 
 float EFreeplay::GetFlashFrequencyFactor() const

@@ -14,8 +14,11 @@
 #include "game/freeplay/EWeatherStateMachine.h"
 #include "game/map/EPath.h"
 #include "game/map/ESpawnPoint.h"
+#include "game/map/EStreet.h"
 #include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
+#include "game/map/EWeather.h"
+#include "game/map/EWeatherLayers.h"
 #include "game/missions/MissionHooks.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <map>
@@ -327,6 +331,53 @@ TEST_F(FreeplayControllerTest, ACheatOnForOneTickClearsNoCheatsForGood)
         cheat->SetBool(false);
         RunTicks(freeplay, 5);
         EXPECT_FALSE(freeplay->HasNoCheats()) << cheat->GetName();
+    }
+}
+
+// The first tick hands the buy menus what the game brings: a loaded game's
+// purchase counts (units no menu lists are skipped), or in the campaign the
+// locks of the vehicle tasks not done yet; later ticks leave them alone.
+TEST_F(FreeplayControllerTest, TheFirstTickSetsUpTheBuyMenus)
+{
+    BaseFile();
+    SessionHooks& hooks = GetSessionHooks();
+    hooks.setPointsText = [this](const BLString& text)
+    { mCalls.push_back(std::string("points ") + text.GetText()); };
+    hooks.setBuyMenuPurchaseCount = [this](const BLWString& unit, int32_t count)
+    {
+        mCalls.push_back("count " + Utf8(unit) + " " + std::to_string(count));
+        return Utf8(unit) != "Prototypes/Vehicles/Unknown.k7p";
+    };
+    hooks.lockBuyMenuUnit = [this](const BLWString& unit, bool locked)
+    { mCalls.push_back("lock " + Utf8(unit) + (locked ? " on" : " off")); };
+    auto task = [](int32_t kind, bool done, const char16_t* vehicle)
+    {
+        EFreeplay::IncidentEntry entry;
+        entry.state = kind;
+        entry.finished = done;
+        entry.mVehicleId = BLWString(vehicle);
+        return entry;
+    };
+    struct Case
+    {
+        int32_t subMode;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : std::vector<Case>{{EFreeplay::kEndless,
+                                            {"points 100", "count Prototypes/Vehicles/Unknown.k7p 2",
+                                             "count Prototypes/Vehicles/rtw.k7p 3"}},
+                                           {EFreeplay::kMissions, {"lock DLK on", "lock GTF on"}}})
+    {
+        EFreeplay* freeplay = StartController(c.subMode);
+        freeplay->GetUnitPurchases() = {{BLWString(u"Prototypes/Vehicles/Unknown.k7p"), 2},
+                                        {BLWString(u"Prototypes/Vehicles/rtw.k7p"), 3}};
+        // the tasks: a vehicle to buy, one bought, incidents to solve (whose
+        // vehicle field means nothing) and another vehicle to buy
+        freeplay->GetIncidentEntries() = {task(1, false, u"DLK"), task(1, true, u"RTW"),
+                                          task(3, false, u"NEF"), task(1, false, u"GTF")};
+        mCalls.clear();
+        RunTicks(freeplay, 3);
+        EXPECT_EQ(mCalls, c.calls) << c.subMode;
     }
 }
 
@@ -713,6 +764,7 @@ TEST_F(SchedulerTest, TheSameSeedChoosesTheSameIncidents)
 // ---- The sample freeplay map
 
 // The first freeplay map's sandbox under data/: its bounds, a street path,
+// two streets (the main road and the road north over the rail crossing),
 // two houses, three civilians with an empty name and three "Unnamed"
 // passers-by (a man, a woman and a kid); at the base (a house named
 // "home_base") an ambulance, a paramedic pair and an emergency doctor; a
@@ -923,6 +975,29 @@ protected:
         street->GetCentreLine().AddPoint(kit::Vector(1000, 4050, 0), false);
         street->GetCentreLine().AddPoint(kit::Vector(9000, 4050, 0), false);
         street->UpdateWidths(true);
+        // the road network of the route finder: the main road from the land
+        // exit east, and the road north from it over the rail crossing
+        struct Road
+        {
+            std::vector<kit::Vector> points;
+        };
+        for (const Road& road :
+             {Road{{kit::Vector(600, 4050, 0), kit::Vector(5000, 4050, 0), kit::Vector(9000, 4050, 0)}},
+              Road{{kit::Vector(5000, 4050, 0), kit::Vector(5000, 7600, 0)}}})
+        {
+            auto* lane = static_cast<EStreet*>(mScene->CreateStreet());
+            ASSERT_NE(lane, nullptr);
+            lane->SetStreetType(EStreet::kCarStreet);
+            lane->SetTerrainType(BLString(EStreet::kDefaultTerrain));
+            for (const kit::Vector& point : road.points)
+                lane->GetCentreLine().AddPoint(point, false);
+            // a width for each segment, from its first point
+            size_t index = 0;
+            for (const EPolygonPoint* point : lane->GetCentreLine().GetPoints())
+                if (++index < road.points.size())
+                    lane->SetWidth(point, 300.0f, false);
+            lane->RebuildSides();
+        }
         auto* escape = new EPath();
         ASSERT_EQ(mScene->AddActor(escape, false), escape);
         escape->SetName(BLWString(u"escapepath1"));
@@ -1036,6 +1111,71 @@ TEST_F(FreeplaySampleMapTest, AFreeplayStartsOnItThroughTheGame)
     EXPECT_FLOAT_EQ(fire->GetAreaMax().y, 7000.0f);
     EXPECT_NE(mScene->GetActor(100), nullptr) << "the map's house";
     EXPECT_NE(mScene->GetActor(220), nullptr) << "the map's civilian";
+    // the two roads come back as streets with their widths
+    std::vector<int32_t> roadPoints;
+    mScene->ForEachActor(
+        [&roadPoints](EActor* actor)
+        {
+            if (actor->GetType() != kActorStreet)
+                return;
+            const auto* road = static_cast<const EStreet*>(actor);
+            roadPoints.push_back(road->GetCentreLine().GetPoints().GetCount());
+            EXPECT_FLOAT_EQ(road->GetWidth(*road->GetCentreLine().GetPoints().begin()), 300.0f);
+        });
+    std::sort(roadPoints.begin(), roadPoints.end());
+    EXPECT_EQ(roadPoints, (std::vector<int32_t>{2, 3}));
+}
+
+// A campaign game holds its mission's fixed weather on the scene, tick by
+// tick: each effect shows above 0.01 (the fog too, though the fog alone
+// would show from 0.005), and a colour text that does not read keeps the
+// fog's colour.
+TEST_F(FreeplaySampleMapTest, TheCampaignHoldsItsMissionsFixedWeather)
+{
+    CopyCommittedSample(kSampleMap, kSampleMapRepo);
+    WriteData("Specs/freeplayparameters.xml", "<f><events/></f>");
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    ASSERT_TRUE(game->StartFreeplay(EFreeplay::kMissions, BLWString(u"4100_fp1.k7m")));
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    struct Case
+    {
+        float fog;
+        const char16_t* color;
+        float rain;
+        float snow;
+        float storm;
+        float wind;
+        bool fogOn;
+        uint8_t rgb[3];
+    };
+    for (const Case& c :
+         std::vector<Case>{{0.5f, u"ff8000", 0.25f, 0.125f, 0.75f, 0.375f, true, {255, 128, 0}},
+                           {0.008f, u"green", 0.005f, 0.0f, 0.01f, 0.0f, false, {255, 128, 0}},
+                           {1.5f, u"102030:40", 1.0f, 0.5f, 0.0f, 1.0f, true, {16, 32, 48}}})
+    {
+        FreeplayMission& mission = freeplay->GetMission();
+        mission.mFogIntensity = c.fog;
+        mission.mFogColor = BLWString(c.color);
+        mission.mRainIntensity = c.rain;
+        mission.mSnowIntensity = c.snow;
+        mission.mStormIntensity = c.storm;
+        mission.mWindIntensity = c.wind;
+        game->UpdateTick();
+        const std::string at = U(BLWString(c.color));
+        EXPECT_FLOAT_EQ(mScene->GetFog().GetIntensity(), c.fog) << at;
+        EXPECT_EQ(mScene->GetFog().GetMode(), c.fogOn ? 1 : 0) << at;
+        for (uint32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(mScene->GetFog().GetColorComponent(i), c.rgb[i]) << at << " " << i;
+        EXPECT_FLOAT_EQ(mScene->GetRain().GetIntensity(), c.rain) << at;
+        EXPECT_EQ(mScene->GetRain().IsActive(), c.rain > 0.01f) << at;
+        EXPECT_FLOAT_EQ(mScene->GetSnow().GetIntensity(), c.snow) << at;
+        EXPECT_EQ(mScene->GetSnow().IsVisible(), c.snow > 0.01f) << at;
+        EXPECT_FLOAT_EQ(mScene->GetStorm().GetIntensity(), c.storm) << at;
+        EXPECT_EQ(mScene->GetStorm().IsVisible(), c.storm > 0.01f) << at;
+        EXPECT_FLOAT_EQ(mScene->GetWind().GetStrength(), c.wind) << at;
+    }
 }
 
 TEST_F(FreeplaySampleMapTest, TwoGameDaysOfWeatherAndTimeZonesAndTheWeathersRecordComesBack)
