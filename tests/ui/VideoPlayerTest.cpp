@@ -141,7 +141,8 @@ TEST_F(VideoPlayerTest, VideoOnlyHoldsDtToATenthAndPlaysEveryFrameThenCloses)
     for (int i = 0; i < 40 && mPlayer.IsOpen(); ++i)
         mPlayer.Update(0.02f);
     EXPECT_FALSE(mPlayer.IsOpen());
-    // the hitch left the queue behind, so a few copies were skipped; the
+    // the first buffering and the hitch ran behind, so a few copies were
+    // skipped; the
     // pictures shown still run in order up to the last frame
     ASSERT_GE(mLumas.size(), 5u);
     for (size_t i = 1; i < mLumas.size(); ++i)
