@@ -142,8 +142,7 @@ TEST_F(VideoPlayerTest, VideoOnlyHoldsDtToATenthAndPlaysEveryFrameThenCloses)
         mPlayer.Update(0.02f);
     EXPECT_FALSE(mPlayer.IsOpen());
     // the first buffering and the hitch ran behind, so a few copies were
-    // skipped; the
-    // pictures shown still run in order up to the last frame
+    // skipped; the pictures shown still run in order up to the last frame
     ASSERT_GE(mLumas.size(), 5u);
     for (size_t i = 1; i < mLumas.size(); ++i)
         EXPECT_GT(mLumas[i], mLumas[i - 1]) << i;
