@@ -7,6 +7,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
+#include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSettings.h"
@@ -600,6 +601,7 @@ bool QORInterface::DestroyInterface()
         DetachIfAttached(dialog);
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
+    CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;
 }
