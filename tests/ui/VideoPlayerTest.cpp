@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -272,6 +273,22 @@ TEST_F(VideoPlayerTest, WithoutASoundBufferTheSoundIsPacedByTheClock)
     EXPECT_FALSE(mPlayer.IsOpen());
     EXPECT_GE(mLumas.size(), 40u);
     ASSERT_TRUE(InitAudio());
+}
+
+TEST_F(VideoPlayerTest, EveryShippedClipOpensWithPictureAndSound)
+{
+    const std::filesystem::path folder = vxtest::SourceDir() / "data/media/video";
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        SCOPED_TRACE(entry.path().string());
+        ASSERT_TRUE(mPlayer.Open(BLWString(entry.path().string().c_str()), false));
+        EXPECT_TRUE(mPlayer.HasVideo());
+        EXPECT_EQ(mPlayer.GetAudioState(), 0);
+        mPlayer.Close();
+        ++clips;
+    }
+    EXPECT_GE(clips, 7);
 }
 
 } // namespace
