@@ -16,6 +16,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Ogg fixtures with vorbisenc)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# the video player's Theora decoder (the video tool and the tests encode)
+pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec theoraenc vorbis ogg)
 # the join password's keyed digest (BLAKE2b)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # the physics layer's rigid bodies

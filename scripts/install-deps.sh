@@ -13,7 +13,7 @@ packages=(
   libjpeg-dev
   libpng-dev libfreetype-dev fonts-dejavu-core libsquish-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-  libvorbis-dev libogg-dev
+  libvorbis-dev libogg-dev libtheora-dev
   # the foundation benchmark (bench/), which every build compiles: Google
   # Benchmark and the peers it measures against
   libbenchmark-dev libpugixml-dev libtinyxml2-dev libfmt-dev

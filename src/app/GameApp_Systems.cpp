@@ -32,6 +32,7 @@
 #include "ge_baselib/BLLog.h"
 #include "ge_baselib/BLSplitPath.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorFullscreenVideo.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
@@ -182,6 +183,7 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     QORInterface::Create();
     // the in-game dialogs before the front end's
     QORInterface::CreateIngameInterface();
+    CQorFullscreenVideo::CreateGlobal();
     QORInterface::CreateMainMenu();
     if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
         prototypes->PrecachePrototypes(BLWString(u"mod:Specs/protoprecache.xml"));
@@ -223,6 +225,7 @@ void GameApp_cl::DestroyGameSystems()
     // every game dialog, then the GUI manager, the HUD registry, the GUI's
     // context and the action dispatcher
     QORInterface::DestroyInterface();
+    CQorFullscreenVideo::DestroyGlobal();
     QORInterface::Destroy();
     // the player's records and the music
     EAwards::Destroy();

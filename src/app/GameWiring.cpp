@@ -745,13 +745,29 @@ void InstallGuiAppServices()
         if (g_app != nullptr)
             g_app->SetGamma(gamma);
     };
+    services.resetRawFrameTime = []
+    {
+        if (g_app != nullptr)
+            g_app->ResetRawFrameTime();
+    };
 }
 
 bool GuiAppServicesFilled()
 {
     const QorAppServices& s = GetQorAppServices();
     return AllSet(s.requestQuit, s.renderFrameNow, s.wantsToQuit, s.isMultiProcessor, s.listVideoModes,
-                  s.setDisplayGamma);
+                  s.setDisplayGamma, s.resetRawFrameTime);
+}
+
+bool FullscreenVideoClicksFilled()
+{
+    const ClickHooks& hooks = GetClickHooks();
+    return AllSet(hooks.fullscreenVideoPlaying, hooks.stopFullscreenVideo);
+}
+
+bool FullscreenVideoSkipFilled()
+{
+    return static_cast<bool>(GetInputHooks().skipVideo);
 }
 
 bool FrontEndInputFilled()
@@ -901,6 +917,9 @@ const WiringRow kWiringTable[] = {
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
     {"ChatHooks", "", WiringState::Installed, "QORInterface::CreateIngameInterface, emptied by QORInterface::DestroyInterface", ChatHooksFilled},
     {"InputHooks", "showChatLine", WiringState::Installed, "QORInterface::CreateIngameInterface (QORInterface::ShowChatLine), emptied by QORInterface::DestroyInterface", InputChatFilled},
+    // ---- the full-screen video dialog
+    {"ClickHooks", "fullscreenVideoPlaying, stopFullscreenVideo", WiringState::Installed, "CQorFullscreenVideo::CreateGlobal at the game start, emptied by QORInterface::DestroyInterface", FullscreenVideoClicksFilled},
+    {"InputHooks", "skipVideo", WiringState::Installed, "CQorFullscreenVideo::CreateGlobal at the game start, emptied by QORInterface::DestroyInterface", FullscreenVideoSkipFilled},
     // ---- the terrain
     {"TerrainHooks", "specularValues, heights", WiringState::Installed, "the scene's constructor (game/scene/SceneTerrain.cpp); the terrain answers as without a scene before it", SceneTerrainHooksInstalled},
     // ---- the HUD's pop-up menu and default cursor

@@ -25,6 +25,7 @@
 #include "ui/UISlider.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
+#include "ui/UIStaticVideo.h"
 #include "ui/UIStyleSheet.h"
 #include "ui/UITextEdit.h"
 
@@ -71,9 +72,10 @@ void UIRegisterElementClasses()
     static BLClassCreator<UIDualButton> dualButton("UIDualButton");
     static BLClassCreator<UISlider> slider("UISlider");
     static BLClassCreator<UITextEdit> textEdit("UITextEdit");
+    static BLClassCreator<UIStaticVideo> staticVideo("UIStaticVideo");
     static NamedRegistration* const kClasses[] = {&define,     &styleSheet, &box,          &staticBitmap,
                                                   &staticText, &button,     &toggleButton, &dualButton,
-                                                  &slider,     &textEdit};
+                                                  &slider,     &textEdit,   &staticVideo};
     for (NamedRegistration* creator : kClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }

@@ -10,6 +10,7 @@
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorFrontEnd.h"
+#include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorPage.h"
@@ -611,6 +612,7 @@ bool QORInterface::DestroyInterface()
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
     RemoveFrontEndHooks();
+    CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;
 }

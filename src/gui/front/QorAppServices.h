@@ -25,6 +25,9 @@ struct QorAppServices
     // The adapter's modes of at least the height, each size once.
     std::function<void(std::vector<kit::VideoMode>& out, int32_t minHeight)> listVideoModes;
     std::function<void(float gamma)> setDisplayGamma;
+    // The next frame's raw frame time reads 0 (a full-screen video starts
+    // without the time spent before it).
+    std::function<void()> resetRawFrameTime;
 };
 
 inline QorAppServices& GetQorAppServices()

@@ -19,10 +19,8 @@ bool ReplaceEnding(BLWString& name, const char16_t* from, const char16_t* to)
 
 } // namespace
 
-void StartupVideoQueue::Queue(const BLWString& fileName, bool multiProcessor)
+BLWString ChooseVideoVariant(const BLWString& fileName, bool multiProcessor)
 {
-    if (fileName.Length() == 0)
-        return;
     BLWString name = fileName;
     if (multiProcessor)
     {
@@ -34,5 +32,12 @@ void StartupVideoQueue::Queue(const BLWString& fileName, bool multiProcessor)
         if (!ReplaceEnding(name, u"_720p.ogg", u"_480p.ogg"))
             ReplaceEnding(name, u"_720p.ogv", u"_480p.ogv");
     }
-    mVideos.PushBack(name);
+    return name;
+}
+
+void StartupVideoQueue::Queue(const BLWString& fileName, bool multiProcessor)
+{
+    if (fileName.Length() == 0)
+        return;
+    mVideos.PushBack(ChooseVideoVariant(fileName, multiProcessor));
 }

@@ -5,6 +5,11 @@
 #include "ge_baselib/BLArray.h"
 #include "ge_baselib/BLWString.h"
 
+// The variant of a video for the machine: with more than one processor a
+// "_480p.ogg" or "_480p.ogv" ending becomes "_720p...", with one the other
+// way round; any other name stays as it is.
+BLWString ChooseVideoVariant(const BLWString& fileName, bool multiProcessor);
+
 class StartupVideoQueue
 {
 public:

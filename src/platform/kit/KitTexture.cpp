@@ -160,6 +160,8 @@ int32_t TextureRowBytes(TextureFormat format, int32_t width)
     {
     case TextureFormat::Bgra8:
         return width * 4;
+    case TextureFormat::L8:
+        return width;
     case TextureFormat::Dxt5:
         return (width + 3) / 4 * 16;
     case TextureFormat::Dxt1:
@@ -176,6 +178,7 @@ int32_t TextureRowCount(TextureFormat format, int32_t height)
     switch (format)
     {
     case TextureFormat::Bgra8:
+    case TextureFormat::L8:
         return height;
     case TextureFormat::Dxt5:
     case TextureFormat::Dxt1:

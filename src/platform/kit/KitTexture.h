@@ -23,6 +23,8 @@ enum class TextureFormat : int32_t
     // 4 x 4 blocks of 16 bytes (alpha) and of 8 bytes (no alpha)
     Dxt5,
     Dxt1,
+    // one byte a texel (the video planes)
+    L8,
 };
 
 // The bytes of one row of pixels (of blocks for the compressed formats) and
