@@ -90,8 +90,9 @@ const SampleFile kMapSamples[] = {
 constexpr float kBurningCarSmoke = 50.0f;
 // The object flag of a source of the jaws of life.
 constexpr uint32_t kCarriesShears = 0x20000;
-// The player's orders the win run issues: any target is taken and the order
-// itself does nothing (the runs look at what the mission makes of them).
+// The player's orders the win run issues. The game's own commands serve
+// where they are registered; a stand-in is made only for a missing one,
+// taking any target and doing nothing itself.
 class CrossroadsOrder : public ECommand
 {
 public:
