@@ -118,8 +118,10 @@ void EMission01::CheckCrossing()
 {
     if (mCrossStarted || !mVictimCarriedOff || !mFireOut || IsAchievementShowing())
         return;
-    // tried again on a later tick while another cutscene runs
-    if (mPhase != 0)
+    // tried again on a later tick while another cutscene runs, or while
+    // the one before still closes its letterbox: begun then, the crossing
+    // would be ended by that close and its own end would never come
+    if (mPhase != 0 || GetCutsceneController().IsCutsceneRunning())
         return;
     StartCrossingCutscene();
 }
@@ -270,8 +272,9 @@ bool EMission01::CanExplode(EGenericObject* object)
     // The introduction or the crossing keeps the camera until it ends: its
     // end would be lost to the explosion's, and the mission would never
     // start or finish. The car asks again with every update, so the
-    // explosion follows on the first ask after that cutscene.
-    if (!mExplosionStarted && mPhase == 0)
+    // explosion follows on the first ask after that cutscene and its
+    // closing letterbox.
+    if (!mExplosionStarted && mPhase == 0 && !GetCutsceneController().IsCutsceneRunning())
         StartExplosionCutscene();
     return false;
 }

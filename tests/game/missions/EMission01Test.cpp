@@ -262,6 +262,10 @@ protected:
         ASSERT_EQ(mission.mPhase, 1);
         mission.OnCameraPathFinished();
         ASSERT_TRUE(mission.mStarted);
+        // the closing letterbox runs on the game's frames to the cutscene's end
+        for (int32_t frame = 0; frame < 200 && mission.GetCutsceneController().IsCutsceneRunning(); ++frame)
+            missiontest::StepFrame(mTime, mGame);
+        ASSERT_FALSE(mission.GetCutsceneController().IsCutsceneRunning());
     }
     void PutFireOut(EMission01& mission)
     {
@@ -696,10 +700,20 @@ TEST_F(Mission01Test, TheExplosionWaitsForTheIntroductionToEnd)
     EXPECT_EQ(mission.mPhase, 1);
     mission.OnCameraPathFinished();
     EXPECT_TRUE(mission.mStarted);
-    // the next ask after the flight starts the explosion
+    // while the introduction's letterbox closes the explosion still waits:
+    // begun then, that close would end the explosion's cutscene
+    EXPECT_TRUE(mission.GetCutsceneController().IsCutsceneRunning());
+    EXPECT_FALSE(mBurning->Explode());
+    EXPECT_FALSE(mission.mExplosionStarted);
+    for (int32_t frame = 0; frame < 200 && mission.GetCutsceneController().IsCutsceneRunning(); ++frame)
+        missiontest::StepFrame(mTime, mGame);
+    ASSERT_FALSE(mission.GetCutsceneController().IsCutsceneRunning());
+    // the next ask after the close starts the explosion, which keeps the
+    // cutscene running
     EXPECT_FALSE(mBurning->Explode());
     EXPECT_TRUE(mission.mExplosionStarted);
     EXPECT_EQ(mission.mPhase, 9);
+    EXPECT_TRUE(mission.GetCutsceneController().IsCutsceneRunning());
 }
 
 TEST_F(Mission01Test, ADeathLosesEvenAfterTheLastObjective)
@@ -1003,308 +1017,6 @@ TEST_F(Mission01Test, ADamagedRecordIsRefused)
         EMission01 loaded;
         EXPECT_FALSE(loaded.SerializeFrom(&cut));
     }
-}
-
-// ---- The sample crossroads ----
-//
-// data/data/maps/samples/mission01.k7m holds every name the mission looks
-// for, written here by the program's own writers from the sample
-// prototypes (persons the civilian, the civil cars the van, the ambulances
-// the sample ambulance, the fire engine the sample engine), with a storm of
-// rain, dust and lightning. To regenerate it after an intended change of a
-// format:
-//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission01Map*'
-
-constexpr const char* kMapFile = "Maps/Samples/mission01.k7m";
-constexpr const char* kRepoMapFile = "data/data/maps/samples/mission01.k7m";
-constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
-constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
-constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw.k7p";
-constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/lf.k7p";
-
-const SampleFile kMapSamples[] = {
-    {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
-    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
-    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
-    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
-    {kMapVanFile, "data/data/prototypes/vehicles/samples/van.k7p"},
-    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
-    {"Prototypes/Vehicles/Samples/van_wheel.k7p", "data/data/prototypes/vehicles/samples/van_wheel.k7p"},
-    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
-    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
-    {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
-    {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
-    {kMapEngineFile, "data/data/prototypes/vehicles/fire/lf.k7p"},
-    {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
-};
-
-const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
-const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
-                                       u"panic_1", u"panic_2",   u"onlooker"};
-const char16_t* const kMapPaths[] = {u"tv_guy", u"panic_1", u"panic_2"};
-const char* const kMapCameraLocations[] = {
-    "cutscene0",        "cutscene1",        "cutscene2",        "cutscene_cross_1", "cutscene_cross_2",
-    "cutscene_cross_3", "cutscene_cross_4", "cutscene_cross_5", "cutscene_cross_6", "cutscene_explosion",
-};
-
-class Mission01MapTest : public KindTest
-{
-protected:
-    void SetUp() override
-    {
-        KindTest::SetUp();
-        std::filesystem::create_directories(Path("game/data/Maps/Samples"));
-        std::filesystem::create_directories(Path("game/data/specs/missions"));
-        ScanCommittedSamples(kMapSamples);
-        ERouteFinder::Create();
-        MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
-        SetCoreTimeSource(&mTime);
-    }
-    void TearDown() override
-    {
-        if (QOR::Game* game = QOR::Game::GetInstance())
-            game->SetMission(nullptr);
-        SetCoreTimeSource(nullptr);
-        MissionFactory::Clear();
-        mScene->Clear();
-        Conditions::Destroy();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        KindTest::TearDown();
-    }
-
-    void MakeMap()
-    {
-        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
-        EPrototype* person = prototypes->GetPrototype(Mod(kMapPersonFile));
-        EPrototype* van = prototypes->GetPrototype(Mod(kMapVanFile));
-        EPrototype* ambulance = prototypes->GetPrototype(Mod(kMapAmbulanceFile));
-        EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
-        ASSERT_TRUE(person != nullptr && van != nullptr && ambulance != nullptr && engine != nullptr)
-            << ::testing::PrintToString(mConsole->Lines());
-        int32_t id = 100;
-        float x = 1000.0f;
-        const auto place = [&](EPrototype* prototype, const char16_t* name, float y) -> EGenericObject*
-        {
-            EGenericObject* object = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
-            EXPECT_NE(object, nullptr) << Text(BLWString(name));
-            if (object == nullptr)
-                return nullptr;
-            object->SetName(BLWString(name));
-            object->SetPosition(kit::Vector(x, y, 0.0f));
-            x += 400.0f;
-            // an object's fire objects take the identifiers after it
-            id += 10;
-            return object;
-        };
-        for (const char16_t* name : kMapCivilCars)
-            place(van, name, 2000.0f);
-        x = 1000.0f;
-        place(ambulance, u"RKLAmbulanceSmall", 4000.0f);
-        place(ambulance, u"RKLAmbulance", 4000.0f);
-        place(engine, u"RKLFiredepartment", 4000.0f);
-        x = 1000.0f;
-        for (const char16_t* name : kMapPersons)
-        {
-            auto* placed = static_cast<EPerson*>(place(person, name, 6000.0f));
-            ASSERT_NE(placed, nullptr);
-            const std::u16string text(name);
-            if (text == u"o1" || text.rfind(u"injured", 0) == 0)
-            {
-                placed->mLifeState = kPersonInjured;
-                placed->mEnergy = 400.0f;
-            }
-        }
-
-        float at = 1000.0f;
-        for (const char16_t* name : {u"cutscene_cross_sound1", u"squadblocker"})
-        {
-            auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
-            ASSERT_NE(area, nullptr);
-            area->SetName(BLWString(name));
-            EPolygon outline;
-            outline.SetRecordUndo(false);
-            for (const auto& [dx, dy] :
-                 {std::pair{0.0f, 0.0f}, {300.0f, 0.0f}, {300.0f, 300.0f}, {0.0f, 300.0f}})
-                outline.AddPoint(at + dx, 8000.0f + dy, 0.0f, false);
-            area->SetOutline(outline);
-            at += 500.0f;
-        }
-        at = 1000.0f;
-        for (const char16_t* name : kMapPaths)
-        {
-            auto* path = static_cast<EPath*>(mScene->CreatePath());
-            ASSERT_NE(path, nullptr);
-            path->SetName(BLWString(name));
-            path->GetCentreLine().SetRecordUndo(false);
-            for (const kit::Vector& point :
-                 {kit::Vector(at, 10000.0f, 0.0f), kit::Vector(at + 300.0f, 10600.0f, 0.0f)})
-                path->GetCentreLine().AddPoint(point, false);
-            path->SetWidth(path->GetCentreLine().GetPoint(1), 100.0f);
-            at += 400.0f;
-        }
-        at = 1000.0f;
-        const kit::Vector look(45.0f, 30.0f, 0.0f);
-        for (const char* name : kMapCameraLocations)
-        {
-            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
-            at += 1500.0f;
-        }
-        mScene->GetRain().SetIntensity(1.0f);
-        mScene->GetStorm().SetIntensity(0.28f);
-        mScene->GetFlash().SetIntensity(0.5f);
-        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
-    }
-
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> errors;
-        for (const std::string& line : mConsole->Lines())
-        {
-            if (!line.empty() && line[0] == '?' && line.find("ONCOLLISION_USERF") == std::string::npos)
-                errors.push_back(line);
-        }
-        return errors;
-    }
-
-    // The committed map loaded as the mission command loads it, and the
-    // mission started.
-    QOR::Game* LoadAndStart()
-    {
-        CopyCommittedSample(kMapFile, kRepoMapFile);
-        return missiontest::LoadAndStartMission(EMission01::kMissionNumber, Mod(kMapFile));
-    }
-    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
-    template <typename Fn>
-    int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
-    {
-        return missiontest::FramesUntil(mTime, game, done, limit);
-    }
-    // The introduction through the frames: the objectives run after it.
-    void RunIntroduction(QOR::Game* game, EMission01* mission)
-    {
-        FramesUntil(
-            game, [mission] { return mission->mStarted; }, 2000);
-        ASSERT_TRUE(mission->mStarted);
-        EXPECT_NE(mission->GetObjectives().Find(BLString("M01_OBJECTIVE_01")), nullptr);
-    }
-
-    StepTime mTime;
-    std::vector<int32_t> mResults;
-};
-
-TEST_F(Mission01MapTest, TheCommittedMapIsWhatTheWritersWrite)
-{
-    MakeMap();
-    if (vxtest::RegeneratingSamples())
-        CommitSample(kMapFile, kRepoMapFile);
-    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kRepoMapFile, ReadData(kMapFile)));
-}
-
-TEST_F(Mission01MapTest, OnTheSampleCrossroadsTheMissionFindsEveryName)
-{
-    mConsole->Forget();
-    QOR::Game* game = LoadAndStart();
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-    auto* mission = static_cast<EMission01*>(game->GetMission());
-    ASSERT_EQ(mission->GetMissionNumber(), 1);
-    for (int32_t id :
-         {mission->mBurningCarId, mission->mTvCarEnterId, mission->mTvCarSmashId, mission->mTvCarSliceId,
-          mission->mAmbulanceSmallId, mission->mAmbulanceId, mission->mFireEngineId, mission->mVictimId,
-          mission->mTvGuyId, mission->mTvGuyPathId, mission->mCrossSoundPointId})
-        EXPECT_NE(mScene->GetActor(id), nullptr) << id;
-    EXPECT_EQ(mission->mPanicPersons.size(), 2u);
-    EXPECT_EQ(mission->mInjuredPersons.size(), 3u);
-    EXPECT_EQ(mission->mVehiclesToArrive, 3);
-    EXPECT_EQ(mScene->GetVehicle(mission->mAmbulanceId)->GetFunctionType(), EMission01::kAmbulanceType);
-    // the committed parameter file and the map's storm
-    EXPECT_FLOAT_EQ(mission->mAchievementTime, 45.0f);
-    EXPECT_FLOAT_EQ(mission->mRain.mStart, 1.0f);
-    EXPECT_FLOAT_EQ(mission->mStorm.mStart, 0.28f);
-    EXPECT_FLOAT_EQ(mission->mFlash.mStart, 0.5f);
-    for (const char16_t* name : kMapPaths)
-        EXPECT_NE(mScene->FindPathByWideName(name), nullptr) << Text(BLWString(name));
-    for (const char* name : kMapCameraLocations)
-        EXPECT_NE(mScene->FindCameraLocation(BLString(name)), nullptr) << name;
-    EXPECT_NE(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
-    EXPECT_EQ(Errors(), std::vector<std::string>{});
-}
-
-TEST_F(Mission01MapTest, TheControllersFramesRunTheIntroductionAndTheStorm)
-{
-    QOR::Game* game = LoadAndStart();
-    ASSERT_NE(game, nullptr);
-    auto* mission = static_cast<EMission01*>(game->GetMission());
-    // the introduction flight starts after its delay on the game clock
-    int32_t frames = 0;
-    while (mission->mPhase != 1 && frames < 200)
-    {
-        Frame(game);
-        ++frames;
-    }
-    ASSERT_EQ(mission->mPhase, 1);
-    EXPECT_GE(frames, 40);
-    EXPECT_TRUE(mission->mInIntro);
-    EXPECT_TRUE(mScene->IsCameraPathPlaying());
-    // the rain has begun to fade with the frames
-    EXPECT_GT(mission->mRain.mElapsed, 2.0f);
-    EXPECT_LT(mScene->GetRain().GetIntensity(), 1.0f);
-    EXPECT_GT(mScene->GetRain().GetIntensity(), 0.9f);
-}
-
-TEST_F(Mission01MapTest, TheControllerLosesTheMissionWhenTheBurningCarExplodes)
-{
-    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
-    QOR::Game* game = LoadAndStart();
-    ASSERT_NE(game, nullptr);
-    auto* mission = static_cast<EMission01*>(game->GetMission());
-    EVehicle* car = mScene->GetVehicle(mission->mBurningCarId);
-    ASSERT_NE(car, nullptr);
-    // the sample car burns out during the introduction: it waits for the
-    // flight's end, then the camera goes to it before it blows up
-    RunIntroduction(game, mission);
-    FramesUntil(
-        game, [mission] { return mission->mExplosionStarted; }, 2000);
-    EXPECT_EQ(mission->mPhase, 9);
-    EXPECT_EQ(car->mDestroyed, 0);
-    FramesUntil(
-        game, [mission] { return mission->mPhase != 9; }, 400);
-    EXPECT_NE(car->mDestroyed, 0);
-    // nothing is decided while the explosion is shown; the loss follows
-    // its end
-    EXPECT_TRUE(mResults.empty());
-    FramesUntil(
-        game, [this] { return !mResults.empty(); }, 400);
-    EXPECT_EQ(mission->mPhase, 0);
-    EXPECT_TRUE(mission->mFailTimerExpired);
-    EXPECT_EQ(mResults, std::vector<int32_t>{2});
-    EXPECT_EQ(mission->GetFailReasonText(), BLString("FAIL_M01_01"));
-    GetSessionHooks() = SessionHooks();
-}
-
-TEST_F(Mission01MapTest, TheControllerLosesTheMissionWhenSomeoneDies)
-{
-    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
-    QOR::Game* game = LoadAndStart();
-    ASSERT_NE(game, nullptr);
-    auto* mission = static_cast<EMission01*>(game->GetMission());
-    RunIntroduction(game, mission);
-    Frame(game);
-    EXPECT_TRUE(mResults.empty());
-    // the victim's life runs out: the world's statistics count a death
-    EPerson* victim = mScene->GetPerson(mission->mVictimId);
-    ASSERT_NE(victim, nullptr);
-    victim->mLifeState = kPersonDying;
-    victim->mLife = -29.5f;
-    // decided on the first result check outside a cutscene (the sample car
-    // burns out meanwhile)
-    FramesUntil(
-        game, [this] { return !mResults.empty(); }, 1000);
-    EXPECT_EQ(victim->mLifeState, kPersonDead);
-    EXPECT_EQ(mResults, std::vector<int32_t>{2});
-    EXPECT_EQ(mission->GetFailReasonText(), BLString("TOO_MANY_DIED"));
-    GetSessionHooks() = SessionHooks();
 }
 
 } // namespace mission01test

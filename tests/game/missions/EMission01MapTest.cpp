@@ -1,0 +1,586 @@
+// Mission 1 on the sample crossroads, run through the controller's frames.
+
+#include "../map/AreaTestFixture.h"
+#include "../objects/KindTestFixture.h"
+#include "MissionFrames.h"
+#include "audio/EMusicManager.h"
+#include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionTurnTo.h"
+#include "game/actions/EActionUnitArrived.h"
+#include "game/actions/EScriptActions.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/commands/interface/InterfaceHooks.h"
+#include "game/commands/interface/ScriptGameState.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/map/EPath.h"
+#include "game/map/EVirtualObject.h"
+#include "game/map/EWeather.h"
+#include "game/map/EWeatherLayers.h"
+#include "game/missions/EMission01.h"
+#include "game/missions/MissionFactory.h"
+#include "game/missions/MissionHooks.h"
+#include "game/missions/TutorialHooks.h"
+#include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
+#include "game/router/ERouteFinder.h"
+#include "game/sound/EVoiceTable.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
+#include "game/world/ESceneCamera.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace mission01maptest
+{
+
+using missiontest::StepTime;
+
+std::string Text(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? narrow.GetText() : "";
+}
+
+// ---- The sample crossroads ----
+//
+// data/data/maps/samples/mission01.k7m holds every name the mission looks
+// for, written here by the program's own writers from the sample
+// prototypes (persons the civilian, the civil cars the van, the ambulances
+// the sample ambulance, the fire engine the sample engine), with a storm of
+// rain, dust and lightning. To regenerate it after an intended change of a
+// format:
+//   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission01Map*'
+
+constexpr const char* kMapFile = "Maps/Samples/mission01.k7m";
+constexpr const char* kRepoMapFile = "data/data/maps/samples/mission01.k7m";
+constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
+constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
+constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw.k7p";
+constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/lf.k7p";
+
+const SampleFile kMapSamples[] = {
+    {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {kMapVanFile, "data/data/prototypes/vehicles/samples/van.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Prototypes/Vehicles/Samples/van_wheel.k7p", "data/data/prototypes/vehicles/samples/van_wheel.k7p"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
+    {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
+    {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {kMapEngineFile, "data/data/prototypes/vehicles/fire/lf.k7p"},
+    {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
+};
+
+// The burning car's seconds per fire step on the sample map: ten steps
+// burn it out, some eight minutes.
+constexpr float kBurningCarSmoke = 50.0f;
+// The object flag of a source of the jaws of life.
+constexpr uint32_t kCarriesShears = 0x20000;
+// The player's orders the win run issues. The game's own commands serve
+// where they are registered; a stand-in is made only for a missing one,
+// taking any target and doing nothing itself.
+class CrossroadsOrder : public ECommand
+{
+public:
+    explicit CrossroadsOrder(const char* name) : ECommand(name) {}
+    bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
+    void Execute(EGenericObject*, EActor*, int32_t) override {}
+};
+const char* const kMapOrders[] = {"Extinguish", "Heal", "GetShears", "UseShears"};
+
+const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
+const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
+                                       u"panic_1", u"panic_2",   u"onlooker"};
+const char16_t* const kMapPaths[] = {u"tv_guy", u"panic_1", u"panic_2"};
+const char* const kMapCameraLocations[] = {
+    "cutscene0",        "cutscene1",        "cutscene2",        "cutscene_cross_1", "cutscene_cross_2",
+    "cutscene_cross_3", "cutscene_cross_4", "cutscene_cross_5", "cutscene_cross_6", "cutscene_explosion",
+};
+
+class Mission01MapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        std::filesystem::create_directories(Path("game/data/Maps/Samples"));
+        std::filesystem::create_directories(Path("game/data/specs/missions"));
+        ScanCommittedSamples(kMapSamples);
+        ERouteFinder::Create();
+        MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
+        SetCoreTimeSource(&mTime);
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+            ECommandManager::Create();
+        for (const char* order : kMapOrders)
+        {
+            if (ECommandManager::GetInstance()->Find(order) == nullptr)
+                new CrossroadsOrder(order); // the manager owns it
+        }
+        EAchievements::Create();
+        GetMissionHooks().showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
+        EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
+                                 { mHints.push_back(Text(textId)); });
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        EMission::SetHintDisplay(nullptr);
+        GetMissionHooks() = MissionHooks();
+        EAchievements::Destroy();
+        SetCoreTimeSource(nullptr);
+        MissionFactory::Clear();
+        mScene->Clear();
+        // the persons' command entries point at the orders
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+    }
+
+    void MakeMap()
+    {
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* person = prototypes->GetPrototype(Mod(kMapPersonFile));
+        EPrototype* van = prototypes->GetPrototype(Mod(kMapVanFile));
+        EPrototype* ambulance = prototypes->GetPrototype(Mod(kMapAmbulanceFile));
+        EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
+        ASSERT_TRUE(person != nullptr && van != nullptr && ambulance != nullptr && engine != nullptr)
+            << ::testing::PrintToString(mConsole->Lines());
+        int32_t id = 100;
+        float x = 1000.0f;
+        const auto place = [&](EPrototype* prototype, const char16_t* name, float y) -> EGenericObject*
+        {
+            EGenericObject* object = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
+            EXPECT_NE(object, nullptr) << Text(BLWString(name));
+            if (object == nullptr)
+                return nullptr;
+            object->SetName(BLWString(name));
+            object->SetPosition(kit::Vector(x, y, 0.0f));
+            x += 400.0f;
+            // an object's fire objects take the identifiers after it
+            id += 10;
+            return object;
+        };
+        for (const char16_t* name : kMapCivilCars)
+        {
+            auto* car = static_cast<EVehicle*>(place(van, name, 2000.0f));
+            ASSERT_NE(car, nullptr);
+            // the burning car holds out long enough for the crews' work
+            if (std::u16string(name) == u"c1_burning")
+                car->mSmoke = kBurningCarSmoke;
+        }
+        x = 1000.0f;
+        place(ambulance, u"RKLAmbulanceSmall", 4000.0f);
+        place(ambulance, u"RKLAmbulance", 4000.0f);
+        EGenericObject* fireEngine = place(engine, u"RKLFiredepartment", 4000.0f);
+        ASSERT_NE(fireEngine, nullptr);
+        fireEngine->SetFlags(kCarriesShears);
+        x = 1000.0f;
+        for (const char16_t* name : kMapPersons)
+        {
+            auto* placed = static_cast<EPerson*>(place(person, name, 6000.0f));
+            ASSERT_NE(placed, nullptr);
+            const std::u16string text(name);
+            if (text == u"o1" || text.rfind(u"injured", 0) == 0)
+            {
+                placed->mLifeState = kPersonInjured;
+                placed->mEnergy = 400.0f;
+            }
+        }
+
+        float at = 1000.0f;
+        for (const char16_t* name : {u"cutscene_cross_sound1", u"squadblocker"})
+        {
+            auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+            ASSERT_NE(area, nullptr);
+            area->SetName(BLWString(name));
+            EPolygon outline;
+            outline.SetRecordUndo(false);
+            for (const auto& [dx, dy] :
+                 {std::pair{0.0f, 0.0f}, {300.0f, 0.0f}, {300.0f, 300.0f}, {0.0f, 300.0f}})
+                outline.AddPoint(at + dx, 8000.0f + dy, 0.0f, false);
+            area->SetOutline(outline);
+            at += 500.0f;
+        }
+        at = 1000.0f;
+        for (const char16_t* name : kMapPaths)
+        {
+            auto* path = static_cast<EPath*>(mScene->CreatePath());
+            ASSERT_NE(path, nullptr);
+            path->SetName(BLWString(name));
+            path->GetCentreLine().SetRecordUndo(false);
+            for (const kit::Vector& point :
+                 {kit::Vector(at, 10000.0f, 0.0f), kit::Vector(at + 300.0f, 10600.0f, 0.0f)})
+                path->GetCentreLine().AddPoint(point, false);
+            path->SetWidth(path->GetCentreLine().GetPoint(1), 100.0f);
+            at += 400.0f;
+        }
+        at = 1000.0f;
+        const kit::Vector look(45.0f, 30.0f, 0.0f);
+        for (const char* name : kMapCameraLocations)
+        {
+            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
+            at += 1500.0f;
+        }
+        mScene->GetRain().SetIntensity(1.0f);
+        mScene->GetStorm().SetIntensity(0.28f);
+        mScene->GetFlash().SetIntensity(0.5f);
+        ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : mConsole->Lines())
+        {
+            if (!line.empty() && line[0] == '?' && line.find("ONCOLLISION_USERF") == std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    // The committed map loaded as the mission command loads it, and the
+    // mission started.
+    QOR::Game* LoadAndStart()
+    {
+        CopyCommittedSample(kMapFile, kRepoMapFile);
+        return missiontest::LoadAndStartMission(EMission01::kMissionNumber, Mod(kMapFile));
+    }
+    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
+    template <typename Fn>
+    int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
+    {
+        return missiontest::FramesUntil(mTime, game, done, limit);
+    }
+    // The introduction through the frames: the objectives run after it.
+    void RunIntroduction(QOR::Game* game, EMission01* mission)
+    {
+        FramesUntil(
+            game, [mission] { return mission->mStarted; }, 2000);
+        ASSERT_TRUE(mission->mStarted);
+        EXPECT_NE(mission->GetObjectives().Find(BLString("M01_OBJECTIVE_01")), nullptr);
+    }
+
+    // A crew member of the sample person aboard its vehicle, made as the
+    // vehicle's crew is made.
+    EPerson* Crew(EMission01* mission, const char16_t* name, EVehicle* vehicle,
+                  std::initializer_list<const char*> commands)
+    {
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(kMapPersonFile));
+        EPerson* person =
+            prototype != nullptr ? EActor::AsPerson(mScene->CreateObject(prototype, -1)) : nullptr;
+        if (person == nullptr || vehicle == nullptr)
+            return nullptr;
+        person->SetName(BLWString(name));
+        int32_t squad = kPersonRoleSquad;
+        person->SetRole(squad);
+        for (const char* command : commands)
+            person->AssignCommand(BLString(command), 1);
+        person->SetContainer(vehicle);
+        if (!vehicle->AddPassenger(person))
+            return nullptr;
+        mission->OnCrewMemberCreated(person, vehicle);
+        return person;
+    }
+    // The unit alone selected, the order issued at the target.
+    bool Order(QOR::Game* game, EGenericObject* unit, const char* command, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
+        return order != nullptr && game->IssueCommand(order, target, 0, false, true);
+    }
+    static EActionInfo Info(EGenericObject* owner, int32_t word0 = -1, int32_t word1 = 0, int32_t word2 = 0)
+    {
+        EActionInfo info;
+        info.mOwner = owner;
+        info.SetObjectId(0, word0);
+        info.SetInt(1, word1);
+        info.SetInt(2, word2);
+        return info;
+    }
+    bool Hinted(const char* hint) const
+    {
+        return std::find(mHints.begin(), mHints.end(), hint) != mHints.end();
+    }
+
+    StepTime mTime;
+    std::vector<int32_t> mResults;
+    std::vector<int32_t> mAchievements;
+    std::vector<std::string> mHints;
+    bool mOwnsCommands = false;
+};
+
+TEST_F(Mission01MapTest, TheCommittedMapIsWhatTheWritersWrite)
+{
+    MakeMap();
+    if (vxtest::RegeneratingSamples())
+        CommitSample(kMapFile, kRepoMapFile);
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kRepoMapFile, ReadData(kMapFile)));
+}
+
+TEST_F(Mission01MapTest, OnTheSampleCrossroadsTheMissionFindsEveryName)
+{
+    mConsole->Forget();
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    auto* mission = static_cast<EMission01*>(game->GetMission());
+    ASSERT_EQ(mission->GetMissionNumber(), 1);
+    for (int32_t id :
+         {mission->mBurningCarId, mission->mTvCarEnterId, mission->mTvCarSmashId, mission->mTvCarSliceId,
+          mission->mAmbulanceSmallId, mission->mAmbulanceId, mission->mFireEngineId, mission->mVictimId,
+          mission->mTvGuyId, mission->mTvGuyPathId, mission->mCrossSoundPointId})
+        EXPECT_NE(mScene->GetActor(id), nullptr) << id;
+    EXPECT_EQ(mission->mPanicPersons.size(), 2u);
+    EXPECT_EQ(mission->mInjuredPersons.size(), 3u);
+    EXPECT_EQ(mission->mVehiclesToArrive, 3);
+    EXPECT_EQ(mScene->GetVehicle(mission->mAmbulanceId)->GetFunctionType(), EMission01::kAmbulanceType);
+    // the committed parameter file and the map's storm
+    EXPECT_FLOAT_EQ(mission->mAchievementTime, 45.0f);
+    EXPECT_FLOAT_EQ(mission->mRain.mStart, 1.0f);
+    EXPECT_FLOAT_EQ(mission->mStorm.mStart, 0.28f);
+    EXPECT_FLOAT_EQ(mission->mFlash.mStart, 0.5f);
+    for (const char16_t* name : kMapPaths)
+        EXPECT_NE(mScene->FindPathByWideName(name), nullptr) << Text(BLWString(name));
+    for (const char* name : kMapCameraLocations)
+        EXPECT_NE(mScene->FindCameraLocation(BLString(name)), nullptr) << name;
+    EXPECT_NE(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(Mission01MapTest, TheControllersFramesRunTheIntroductionAndTheStorm)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission01*>(game->GetMission());
+    // the introduction flight starts after its delay on the game clock
+    int32_t frames = 0;
+    while (mission->mPhase != 1 && frames < 200)
+    {
+        Frame(game);
+        ++frames;
+    }
+    ASSERT_EQ(mission->mPhase, 1);
+    EXPECT_GE(frames, 40);
+    EXPECT_TRUE(mission->mInIntro);
+    EXPECT_TRUE(mScene->IsCameraPathPlaying());
+    // the rain has begun to fade with the frames
+    EXPECT_GT(mission->mRain.mElapsed, 2.0f);
+    EXPECT_LT(mScene->GetRain().GetIntensity(), 1.0f);
+    EXPECT_GT(mScene->GetRain().GetIntensity(), 0.9f);
+}
+
+TEST_F(Mission01MapTest, TheControllerLosesTheMissionWhenTheBurningCarExplodes)
+{
+    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission01*>(game->GetMission());
+    EVehicle* car = mScene->GetVehicle(mission->mBurningCarId);
+    ASSERT_NE(car, nullptr);
+    // left to burn at a tenth of its pace the car burns out during the
+    // introduction: it waits for the flight's end, then the camera goes to
+    // it before it blows up
+    car->mSmoke = kBurningCarSmoke / 50.0f;
+    RunIntroduction(game, mission);
+    FramesUntil(
+        game, [mission] { return mission->mExplosionStarted; }, 2000);
+    EXPECT_EQ(mission->mPhase, 9);
+    EXPECT_EQ(car->mDestroyed, 0);
+    FramesUntil(
+        game, [mission] { return mission->mPhase != 9; }, 400);
+    EXPECT_NE(car->mDestroyed, 0);
+    // nothing is decided while the explosion is shown; the loss follows
+    // its end
+    EXPECT_TRUE(mResults.empty());
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 400);
+    EXPECT_EQ(mission->mPhase, 0);
+    EXPECT_TRUE(mission->mFailTimerExpired);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->GetFailReasonText(), BLString("FAIL_M01_01"));
+    GetSessionHooks() = SessionHooks();
+}
+
+TEST_F(Mission01MapTest, TheControllerLosesTheMissionWhenSomeoneDies)
+{
+    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission01*>(game->GetMission());
+    RunIntroduction(game, mission);
+    Frame(game);
+    EXPECT_TRUE(mResults.empty());
+    // the victim's life runs out: the world's statistics count a death
+    EPerson* victim = mScene->GetPerson(mission->mVictimId);
+    ASSERT_NE(victim, nullptr);
+    victim->mLifeState = kPersonDying;
+    victim->mLife = -29.5f;
+    // decided on the first result check outside a cutscene
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 1000);
+    EXPECT_EQ(victim->mLifeState, kPersonDead);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->GetFailReasonText(), BLString("TOO_MANY_DIED"));
+    GetSessionHooks() = SessionHooks();
+}
+
+TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
+{
+    GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission01*>(game->GetMission());
+    EVehicle* car = mScene->GetVehicle(m->mBurningCarId);
+    EVehicle* engine = mScene->GetVehicle(m->mFireEngineId);
+    EVehicle* small = mScene->GetVehicle(m->mAmbulanceSmallId);
+    EVehicle* ambulance = mScene->GetVehicle(m->mAmbulanceId);
+    EVehicle* slice = mScene->GetVehicle(m->mTvCarSliceId);
+    ASSERT_TRUE(car != nullptr && engine != nullptr && small != nullptr && ambulance != nullptr &&
+                slice != nullptr);
+    RunIntroduction(game, m);
+    EXPECT_NE(car->mCarFireActive, 0);
+
+    // the crews aboard; the firefighter does not lead away or cool here
+    EPerson* firefighter =
+        Crew(m, u"firefighter", engine, {"Extinguish", "GetShears", "UseShears", "LeadAway", "Cool"});
+    EPerson* doctor = Crew(m, u"doctor", small, {"Heal"});
+    EPerson* paramedic = Crew(m, u"paramedics", ambulance, {});
+    ASSERT_TRUE(firefighter != nullptr && doctor != nullptr && paramedic != nullptr);
+    EXPECT_FALSE(firefighter->HasCommand(BLString("LeadAway")));
+    EXPECT_FALSE(firefighter->HasCommand(BLString("Cool")));
+    doctor->GetRole()->mCanHeal = 1;
+    paramedic->GetRole()->mIsParamedic = 1;
+
+    // 1. arrival: the third vehicle's arrival plays the first two hints
+    for (EVehicle* vehicle : {engine, small, ambulance})
+        ASSERT_NE(vehicle->PushAction<EActionUnitArrived>(0, false), nullptr);
+    FramesUntil(
+        game, [m] { return m->mArrivalHintsDone; }, 40);
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_01"));
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_02"));
+    EXPECT_EQ(m->mVehiclesToArrive, 0);
+
+    // 2. unloading: every crew out of its vehicle
+    for (auto [person, vehicle] : {std::pair{firefighter, engine}, {doctor, small}, {paramedic, ambulance}})
+    {
+        vehicle->RemovePassenger(person);
+        person->SetContainer(nullptr);
+        m->OnActionFinished("EActionLeaveCar", Info(person, vehicle->GetId()));
+    }
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_03"));
+    EXPECT_TRUE(m->mObjective01Done);
+
+    // 3. the extinguisher fetched and the order given at the burning car
+    m->OnActionFinished("EActionGetEquipment", Info(firefighter, engine->GetId(), EMission01::kExtinguisher));
+    EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_03")), nullptr);
+    EXPECT_TRUE(Order(game, firefighter, "Extinguish", car));
+    EXPECT_TRUE(m->mHint04Done);
+    m->OnActionStart("EActionExtinguish", Info(firefighter, car->GetId()));
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_05"));
+
+    // 4. the water puts the fire out within the achievement's time
+    car->mFireIntensity = 0.0f;
+    FramesUntil(
+        game,
+        [m, car]
+        {
+            car->ApplyDamage(-1.0f);
+            return m->mFireOut;
+        },
+        40);
+    EXPECT_TRUE(m->mFireOut);
+    EXPECT_EQ(car->mCarFireActive, 0);
+    EXPECT_EQ(car->mDestroyed, 0);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{0});
+
+    // 5. the victim treated by the doctor and driven off by the paramedics
+    EPerson* victim = mScene->GetPerson(m->mVictimId);
+    ASSERT_NE(victim, nullptr);
+    EXPECT_TRUE(Order(game, doctor, "Heal", victim));
+    for (int32_t id : m->mInjuredPersons)
+    {
+        EPerson* injured = mScene->GetPerson(id);
+        ASSERT_NE(injured, nullptr);
+        injured->mTreated = 1;
+        injured->mEnergy = injured->mMaxEnergy;
+    }
+    m->OnActionFinished("EActionLiftPerson", Info(paramedic, victim->GetId()));
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_07"));
+    ASSERT_TRUE(ambulance->AddTransported(victim));
+    m->OnTransportedAdded(ambulance, victim);
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_08"));
+    m->OnActionFinished("EActionReturnToBase", Info(ambulance));
+    EXPECT_TRUE(m->mVictimCarriedOff);
+    EXPECT_TRUE(mResults.empty());
+
+    // 6. the crossing through the frames: the six moves and holds in turn
+    std::vector<int32_t> phases;
+    FramesUntil(
+        game,
+        [m, &phases]
+        {
+            if (phases.empty() || phases.back() != m->mPhase)
+                phases.push_back(m->mPhase);
+            return m->mCrossFinished;
+        },
+        4000);
+    ASSERT_TRUE(m->mCrossFinished);
+    EXPECT_EQ(phases, (std::vector<int32_t>{0, 3, 4, 5, 6, 7, 8, 0}));
+    EXPECT_TRUE(m->mCarReplaced);
+    EXPECT_FALSE(slice->IsHidden());
+    EXPECT_EQ(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
+
+    // 7. the jaws of life once the cutscene has ended
+    FramesUntil(
+        game, [m] { return m->mShearsStage; }, 400);
+    ASSERT_TRUE(m->mShearsStage);
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_09"));
+    EXPECT_TRUE(Order(game, firefighter, "GetShears", engine));
+    EXPECT_FALSE(m->mShearsStage);
+    // the fetch ends with the shears in hand (the walk to the engine is not
+    // this run's business)
+    firefighter->SetEquipment(EMission01::kJawsOfLife);
+    m->OnActionFinished("EActionGetEquipment", Info(firefighter, engine->GetId(), EMission01::kJawsOfLife));
+    EXPECT_TRUE(m->mShearsTaken);
+    EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_05")), nullptr);
+    // the crash left the reporter trapped in the car the shears cut open
+    EXPECT_TRUE(Order(game, firefighter, "UseShears", slice));
+    EXPECT_TRUE(m->mHint05Done);
+    m->OnActionStart("EActionUseEquipment", Info(firefighter, slice->GetId(), 0, EMission01::kJawsOfLife));
+    m->OnActionFinished("EActionUseEquipment", Info(firefighter, slice->GetId(), 0, EMission01::kJawsOfLife));
+    EXPECT_TRUE(m->mCarCutOpen);
+    Frame(game);
+    EXPECT_TRUE(mResults.empty());
+
+    // 8. an ambulance home wins, with achievement 12
+    m->OnActionFinished("EActionReturnToBase", Info(small));
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_EQ(mAchievements, (std::vector<int32_t>{0, 12}));
+    EXPECT_EQ(car->mDestroyed, 0);
+    GetSessionHooks() = SessionHooks();
+}
+
+} // namespace mission01maptest
