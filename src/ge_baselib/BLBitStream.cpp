@@ -1,5 +1,7 @@
 #include "ge_baselib/BLBitStream.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -15,4 +17,34 @@ void BLSetBitStreamFactory(BLBitStreamFactory factory)
 BLBitStream* BLCreateBitStream()
 {
     return g_bitStreamFactory ? g_bitStreamFactory() : nullptr;
+}
+
+bool BLBitStream::ReadBytesAcross(void* data, uint32_t n)
+{
+    // The bytes must all be there before the first is taken.
+    if (n == 0 || mReadPosition % 8 != 0 || n > (mBitLength - mReadPosition) / 8)
+        return false;
+    const uint32_t start = mReadPosition;
+    auto* out = static_cast<uint8_t*>(data);
+    for (;;)
+    {
+        const uint32_t run = std::min(n, mReadRoom);
+        if (run > 0)
+        {
+            std::memcpy(out, mReadAt, run);
+            out += run;
+            mReadAt += run;
+            mReadRoom -= run;
+            mReadPosition += run * 8;
+            n -= run;
+        }
+        if (n == 0)
+            return true;
+        if (mReadRoom > 0 || !NextReadWindow())
+            break;
+    }
+    // No further window: back to where the read began (the destination's
+    // bytes taken so far stay, but the read answers false).
+    SeekRead(start);
+    return false;
 }
