@@ -40,11 +40,12 @@ bool BLBitStream::ReadBytesAcross(void* data, uint32_t n)
         }
         if (n == 0)
             return true;
-        if (mReadRoom > 0 || !NextReadWindow())
+        if (mReadRoom > 0 || !NextReadWindow() || mReadRoom == 0)
             break;
     }
-    // No further window: back to where the read began (the destination's
-    // bytes taken so far stay, but the read answers false).
+    // No further window although the bytes are there (a stream that gives
+    // no windows beyond the first): back to where the read began. The
+    // destination keeps the bytes copied so far.
     SeekRead(start);
     return false;
 }

@@ -71,9 +71,10 @@ public:
         return true;
     }
     // Reads n whole bytes when the read position is on a byte border and n
-    // bytes remain; false (nothing read, the position kept) otherwise. A read
-    // that runs past the read window carries on in the next one the
-    // implementation gives.
+    // bytes remain; false (the position kept) otherwise. A read that runs
+    // past the read window carries on in the next one the implementation
+    // gives; a refused read writes nothing unless the implementation ran out
+    // of windows before the bytes it holds.
     bool TryReadBytes(void* data, uint32_t n)
     {
         if (n == 0 || n > mReadRoom)
@@ -106,7 +107,7 @@ protected:
 
 private:
     // TryReadBytes past the read window: window by window through
-    // NextReadWindow, all or nothing.
+    // NextReadWindow; the position moves for the whole read or not at all.
     bool ReadBytesAcross(void* data, uint32_t n);
 };
 
