@@ -11,7 +11,9 @@
 //
 // Whole bytes at a byte border take an inline path through two windows the
 // implementation keeps over its storage, so that a memory archive's values
-// cost no virtual call while they fit; the virtual calls serve the rest.
+// cost no virtual call while they fit; a read at a byte border that runs
+// past its window asks for the next window only, and the general virtual
+// calls serve the rest.
 
 #include <cstdint>
 #include <cstring>
@@ -68,12 +70,15 @@ public:
         mBitLength += n * 8;
         return true;
     }
-    // Reads n whole bytes when the read position is on a byte border and the
-    // read window holds them; false (nothing read) otherwise.
+    // Reads n whole bytes when the read position is on a byte border and n
+    // bytes remain; false (the position kept) otherwise. A read that runs
+    // past the read window carries on in the next one the implementation
+    // gives; a refused read writes nothing unless the implementation ran out
+    // of windows before the bytes it holds.
     bool TryReadBytes(void* data, uint32_t n)
     {
         if (n == 0 || n > mReadRoom)
-            return false;
+            return ReadBytesAcross(data, n);
         std::memcpy(data, mReadAt, n);
         mReadAt += n;
         mReadRoom -= n;
@@ -82,6 +87,11 @@ public:
     }
 
 protected:
+    // Sets the read window to the whole bytes from the read position on,
+    // once the last window is used up; false when it has none to give (the
+    // default: the windows then serve only what they held).
+    virtual bool NextReadWindow() { return false; }
+
     uint32_t mBitLength = 0;
     uint32_t mReadPosition = 0;
     // The windows: room for whole bytes behind the end of the stream (empty
@@ -94,6 +104,11 @@ protected:
     uint32_t mWriteRoom = 0;
     const uint8_t* mReadAt = nullptr;
     uint32_t mReadRoom = 0;
+
+private:
+    // TryReadBytes past the read window: window by window through
+    // NextReadWindow; the position moves for the whole read or not at all.
+    bool ReadBytesAcross(void* data, uint32_t n);
 };
 
 // Makes a new empty stream. Installed by the network layer at start-up.

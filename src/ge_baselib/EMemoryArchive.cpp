@@ -496,7 +496,16 @@ int32_t EMemoryArchive::ReadChar(char* value)
 
 int32_t EMemoryArchive::ReadFloat(float* value)
 {
-    return GetFloats(value, 1);
+    // GetFloats for one value, without its loop.
+    if (mStream == nullptr)
+        return 0;
+    uint32_t bits = 0;
+    if (!mStream->TryReadBytes(&bits, 4) && !GetBits(&bits, 32))
+        return 0;
+    *value = BitsFloat(bits);
+    if (!std::isfinite(*value))
+        mReadNonFinite = true;
+    return 32;
 }
 
 int32_t EMemoryArchive::ReadLong(int32_t* value)

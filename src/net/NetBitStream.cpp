@@ -91,12 +91,17 @@ void NetBitStream::SetWindows()
     }
     mReadAt = nullptr;
     mReadRoom = 0;
-    if (mReadPosition % 8 == 0 && mReadPosition < mBitLength)
-    {
-        const uint32_t k = mReadPosition / 8;
-        mReadAt = mBlocks[k / kBlockBytes] + k % kBlockBytes;
-        mReadRoom = std::min(kBlockBytes - k % kBlockBytes, (mBitLength - mReadPosition) / 8);
-    }
+    NextReadWindow();
+}
+
+bool NetBitStream::NextReadWindow()
+{
+    if (mReadPosition % 8 != 0 || mReadPosition >= mBitLength)
+        return false;
+    const uint32_t k = mReadPosition / 8;
+    mReadAt = mBlocks[k / kBlockBytes] + k % kBlockBytes;
+    mReadRoom = std::min(kBlockBytes - k % kBlockBytes, (mBitLength - mReadPosition) / 8);
+    return mReadRoom > 0;
 }
 
 void NetBitStream::GrowToBytes(uint64_t bytes)

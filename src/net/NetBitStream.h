@@ -107,6 +107,8 @@ private:
     // Sets the base's byte windows after a change to the length, the read
     // position or the blocks: the rest of the block at each end.
     void SetWindows();
+    // The read window alone: the rest of the read position's block.
+    bool NextReadWindow() override;
 
     NetBlockList mBlocks;
 };

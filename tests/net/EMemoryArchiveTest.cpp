@@ -754,3 +754,57 @@ TEST_F(EMemoryArchiveTest, LongMixedStreamsKeepTheStreamsLayout)
         }
     }
 }
+
+// Every float read notes a value that is NaN or infinite, whether it comes
+// through the byte window, across a storage block's end or off a byte
+// border, and hands the bits back unchanged either way.
+TEST_F(EMemoryArchiveTest, FloatReadsNoteNonFiniteValuesOnEveryPath)
+{
+    struct Case
+    {
+        uint32_t bits;
+        bool finite;
+    };
+    const Case cases[] = {
+        {0x3F800000u, true},  {0x00000001u, true},  {0x7F7FFFFFu, true},  {0x80000000u, true},
+        {0x7FC00000u, false}, {0x7F800000u, false}, {0xFF800000u, false}, {0xFFFFFFFFu, false},
+    };
+    // 0 to 3 bytes ahead move the float across the first block's end; a
+    // leading bit puts it off every byte border.
+    for (int lead = 0; lead < 8; ++lead)
+    {
+        for (const Case& c : cases)
+        {
+            EMemoryArchive writer;
+            if (lead >= 4)
+                writer.WriteBool(true);
+            for (int i = 0; i < 29 + lead % 4; ++i)
+                writer.WriteUChar(static_cast<uint8_t>(i));
+            float value = 0;
+            std::memcpy(&value, &c.bits, 4);
+            writer.WriteFloat(value);
+
+            auto reader = Received(writer);
+            if (lead >= 4)
+            {
+                bool b = false;
+                ASSERT_EQ(reader->ReadBool(&b), 1);
+            }
+            for (int i = 0; i < 29 + lead % 4; ++i)
+            {
+                uint8_t byte = 0;
+                ASSERT_EQ(reader->ReadUChar(&byte), 8);
+            }
+            float got = 0;
+            ASSERT_EQ(reader->ReadFloat(&got), 32) << lead;
+            uint32_t gotBits = 0;
+            std::memcpy(&gotBits, &got, 4);
+            EXPECT_EQ(gotBits, c.bits) << lead;
+            EXPECT_EQ(reader->HasReadNonFinite(), !c.finite) << lead << " " << c.bits;
+            // Nothing is left: a further read fails and leaves the value.
+            EXPECT_EQ(reader->ReadFloat(&got), 0);
+            std::memcpy(&gotBits, &got, 4);
+            EXPECT_EQ(gotBits, c.bits);
+        }
+    }
+}

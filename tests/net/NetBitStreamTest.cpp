@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -401,6 +402,76 @@ TEST(NetBitStream, ByteRunsAndFieldsReadBackThroughEveryReader)
         if (s.GetBitLength() % 8 != 0)
         {
             EXPECT_EQ(bytes.back() & (0xFF >> (s.GetBitLength() % 8)), 0);
+        }
+    }
+}
+
+// Whole-byte reads at a byte border serve any run of bytes that remain,
+// within a block, across one border or across several, and refuse the rest
+// without moving: the bytes read are the stream's own (those ReadBits gives
+// from the same place).
+TEST(NetBitStream, ByteReadsCrossBlockBordersAllOrNothing)
+{
+    constexpr uint32_t kBlock = NetBitStream::kBlockBytes;
+    struct Case
+    {
+        uint32_t streamBytes;
+        uint32_t skipBits; // read before the byte read
+        uint32_t bytes;
+        bool expected;
+    };
+    const Case cases[] = {
+        {100, 8 * 4, 8, true},                     // inside the first block
+        {100, 8 * (kBlock - 3), 4, true},          // across one border
+        {100, 8 * (kBlock - 1), kBlock + 2, true}, // across two borders
+        {100, 8 * kBlock, kBlock, true},           // exactly one whole block
+        {100, 8 * 2, 98, true},                    // up to the last byte
+        {100, 8 * 2, 99, false},                   // one byte past the end
+        {100, 8 * (kBlock - 3), 4 + 68, false},    // past the end, from a border's edge
+        {100, 8 * (kBlock - 3) + 1, 4, false},     // off a byte border
+        {70, 8 * 70, 1, false},                    // nothing left
+        {3 * kBlock, 8 * (kBlock - 2), 2, true},   // ends on a border
+        {3 * kBlock, 8 * (kBlock - 2), 2 + kBlock, true},
+    };
+    for (const Case& c : cases)
+    {
+        NetBitStream s;
+        std::vector<uint8_t> content(c.streamBytes);
+        for (uint32_t i = 0; i < c.streamBytes; ++i)
+            content[i] = static_cast<uint8_t>(i * 7 + 1);
+        s.WriteBytes(content.data(), static_cast<int>(content.size()));
+        bool skipped = true;
+        for (uint32_t left = c.skipBits; left > 0;)
+        {
+            uint32_t ignored = 0;
+            const uint32_t step = std::min(left, 32u);
+            skipped = skipped && s.ReadUnsigned32(&ignored, step);
+            left -= step;
+        }
+        ASSERT_TRUE(skipped);
+        const uint32_t position = s.GetReadPosition();
+
+        std::vector<uint8_t> got(c.bytes, 0xEE);
+        EXPECT_EQ(s.TryReadBytes(got.data(), c.bytes), c.expected) << c.skipBits << "+" << c.bytes;
+        if (!c.expected)
+        {
+            EXPECT_EQ(s.GetReadPosition(), position) << c.skipBits << "+" << c.bytes;
+            continue;
+        }
+        EXPECT_EQ(s.GetReadPosition(), position + 8 * c.bytes);
+        std::vector<uint8_t> model(c.bytes);
+        s.SeekRead(position);
+        ASSERT_TRUE(s.ReadBits(model.data(), 8 * c.bytes));
+        EXPECT_EQ(got, model) << c.skipBits << "+" << c.bytes;
+
+        // The windows go on from there: the next byte (if any) is the next
+        // one of the content, by the inline path as by the general one.
+        const uint32_t next = position / 8 + c.bytes;
+        uint8_t byte = 0;
+        EXPECT_EQ(s.TryReadBytes(&byte, 1), next < c.streamBytes);
+        if (next < c.streamBytes)
+        {
+            EXPECT_EQ(byte, content[next]);
         }
     }
 }
