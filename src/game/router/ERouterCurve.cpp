@@ -186,57 +186,27 @@ float ERouterCurve::GetLengthAt(float t) const
     return h * sum;
 }
 
-float ERouterCurve::GetParameterAtLength(float length) const
+namespace
 {
-    if (length <= 0.0f)
-        return 0.0f;
-    if (length >= mLength)
-        return 1.0f;
-    float low = 0.0f;
-    float high = 1.0f;
-    float t = 0.5f;
-    for (int32_t step = 0; step < kBisectionSteps; ++step)
-    {
-        const float at = GetLengthAt(t);
-        if (std::fabs(at - length) < kLengthTolerance)
-            return t;
-        if (at < length)
-            low = t;
-        else
-            high = t;
-        t = (low + high) * 0.5f;
-    }
-    return t;
-}
 
-float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
+// The bisection of GetParameterAtLength over a curve of the total length;
+// lengthAt(step, node, t) answers the length at t, where node numbers the
+// bisection's tree (1 the root, 2n and 2n + 1 below n), so the callers can
+// keep what they measured.
+template <typename LengthAt>
+float BisectLength(float total, float length, LengthAt&& lengthAt)
 {
     if (length <= 0.0f)
         return 0.0f;
-    if (length >= mLength)
+    if (length >= total)
         return 1.0f;
     float low = 0.0f;
     float high = 1.0f;
     float t = 0.5f;
     size_t node = 1;
-    for (int32_t step = 0; step < kBisectionSteps; ++step)
+    for (int32_t step = 0; step < ERouterCurve::kBisectionSteps; ++step)
     {
-        float at = 0.0f;
-        if (node < (size_t{1} << LengthMemo::kLevels))
-        {
-            uint64_t& word = memo.mKnown.bits[node / 64];
-            const uint64_t bit = uint64_t{1} << (node % 64);
-            if ((word & bit) == 0)
-            {
-                memo.mLengths[node] = GetLengthAt(t);
-                word |= bit;
-            }
-            at = memo.mLengths[node];
-        }
-        else
-        {
-            at = GetLengthAt(t);
-        }
+        const float at = lengthAt(step, node, t);
         if (std::fabs(at - length) < kLengthTolerance)
             return t;
         if (at < length)
@@ -254,48 +224,54 @@ float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
     return t;
 }
 
+} // namespace
+
+float ERouterCurve::GetParameterAtLength(float length) const
+{
+    return BisectLength(mLength, length, [this](int32_t, size_t, float t) { return GetLengthAt(t); });
+}
+
+float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
+{
+    return BisectLength(mLength, length,
+                        [&](int32_t, size_t node, float t)
+                        {
+                            if (node >= (size_t{1} << LengthMemo::kLevels))
+                                return GetLengthAt(t);
+                            uint64_t& word = memo.mKnown.bits[node / 64];
+                            const uint64_t bit = uint64_t{1} << (node % 64);
+                            if ((word & bit) == 0)
+                            {
+                                memo.mLengths[node] = GetLengthAt(t);
+                                word |= bit;
+                            }
+                            return memo.mLengths[node];
+                        });
+}
+
 float ERouterCurve::GetParameterAtLength(float length, BisectionTrail& trail) const
 {
-    if (length <= 0.0f)
-        return 0.0f;
-    if (length >= mLength)
-        return 1.0f;
-    float low = 0.0f;
-    float high = 1.0f;
-    float t = 0.5f;
-    for (int32_t step = 0; step < kBisectionSteps; ++step)
-    {
-        BisectionTrail::Step& kept = trail.mSteps[step];
-        int32_t way = 0;
-        while (way < kept.count && kept.parameters[way] != t)
-            ++way;
-        float at = 0.0f;
-        if (way < kept.count)
-        {
-            at = kept.lengths[way];
-        }
-        else
-        {
-            at = GetLengthAt(t);
-            if (kept.count < BisectionTrail::kWays)
-            {
-                way = kept.count++;
-            }
-            else
-            {
-                way = kept.next;
-                kept.next = static_cast<uint8_t>((kept.next + 1) % BisectionTrail::kWays);
-            }
-            kept.parameters[way] = t;
-            kept.lengths[way] = at;
-        }
-        if (std::fabs(at - length) < kLengthTolerance)
-            return t;
-        if (at < length)
-            low = t;
-        else
-            high = t;
-        t = (low + high) * 0.5f;
-    }
-    return t;
+    return BisectLength(mLength, length,
+                        [&](int32_t step, size_t, float t)
+                        {
+                            BisectionTrail::Step& kept = trail.mSteps[step];
+                            int32_t way = 0;
+                            while (way < kept.count && kept.parameters[way] != t)
+                                ++way;
+                            if (way < kept.count)
+                                return kept.lengths[way];
+                            const float at = GetLengthAt(t);
+                            if (kept.count < BisectionTrail::kWays)
+                            {
+                                way = kept.count++;
+                            }
+                            else
+                            {
+                                way = kept.next;
+                                kept.next = static_cast<uint8_t>((kept.next + 1) % BisectionTrail::kWays);
+                            }
+                            kept.parameters[way] = t;
+                            kept.lengths[way] = at;
+                            return at;
+                        });
 }

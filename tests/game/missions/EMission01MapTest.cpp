@@ -46,11 +46,7 @@ namespace mission01maptest
 
 using missiontest::StepTime;
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 // ---- The sample crossroads ----
 //

@@ -49,11 +49,7 @@ namespace mission01test
 
 using missiontest::StepTime;
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 class Mission01Test : public AreaTest
 {

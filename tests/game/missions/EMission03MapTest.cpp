@@ -44,11 +44,7 @@
 namespace mission03maptest
 {
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 using missiontest::StepTime;
 

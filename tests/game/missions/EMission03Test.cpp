@@ -6,6 +6,7 @@
 
 #include "game/missions/EMission03.h"
 #include "../map/AreaTestFixture.h"
+#include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
@@ -42,11 +43,7 @@
 namespace mission03test
 {
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 enum class Unit
 {

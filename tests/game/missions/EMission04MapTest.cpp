@@ -45,11 +45,7 @@
 namespace mission04maptest
 {
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 // ---- The sample snowfield ----
 //

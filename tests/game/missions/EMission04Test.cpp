@@ -7,6 +7,7 @@
 
 #include "game/missions/EMission04.h"
 #include "../map/AreaTestFixture.h"
+#include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
@@ -35,11 +36,7 @@
 namespace mission04test
 {
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 enum class Unit
 {

@@ -6,6 +6,7 @@
 // EMission04MapTest.cpp.
 
 #include "../map/AreaTestFixture.h"
+#include "MissionFrames.h"
 #include "audio/AudioInit.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
@@ -37,11 +38,7 @@
 namespace mission04wolvestest
 {
 
-std::string Text(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using missiontest::Text;
 
 constexpr int32_t kWolf = 14;
 constexpr uint32_t kShootable = 256;

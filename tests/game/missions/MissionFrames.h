@@ -1,14 +1,23 @@
 #pragma once
 // For tests that run a mission through the controller's frames on a core
-// clock the test moves by hand.
+// clock the test moves by hand, and read the mission's texts.
 
 #include "game/controller/Game.h"
+#include "ge_baselib/BLString.h"
 #include "render/CoreTime.h"
 
 #include <cstdint>
+#include <string>
 
 namespace missiontest
 {
+
+// A wide text as narrow characters, for comparisons with literals.
+inline std::string Text(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? narrow.GetText() : "";
+}
 
 // A core clock the test moves by hand.
 class StepTime : public ICoreTime
