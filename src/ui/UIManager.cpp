@@ -19,6 +19,7 @@
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIHudRegistry.h"
+#include "ui/UIMultiImage.h"
 #include "ui/UIPage.h"
 #include "ui/UISelectable.h"
 #include "ui/UISensitiveArea.h"
@@ -77,6 +78,16 @@ void UIRegisterElementClasses()
                                                   &staticText, &button,     &toggleButton, &dualButton,
                                                   &slider,     &textEdit,   &staticVideo};
     for (NamedRegistration* creator : kClasses)
+        BLClassFactory::GetInstance()->Register(creator);
+
+    // frames and their parts
+    static BLClassCreator<UIMultiImage> multiImage("UIMultiImage");
+    static BLClassCreator<UIMultiImageContents> multiImageContents("UIMultiImageContents");
+    static BLClassCreator<UIMultiImageCenterBitmap> multiImageCenter("UIMultiImageCenterBitmap");
+    static BLClassCreator<UIMultiImageBitmap> multiImageBitmap("UIMultiImageBitmap");
+    static NamedRegistration* const kFrameClasses[] = {&multiImage, &multiImageContents, &multiImageCenter,
+                                                       &multiImageBitmap};
+    for (NamedRegistration* creator : kFrameClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
 

@@ -18,6 +18,7 @@
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/front/QorWindowBG.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorPage.h"
@@ -68,10 +69,10 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorSimpleButton", [] { return Creator<UIQorSimpleButton>("UIQorSimpleButton"); }},
     {"UIQorVehicleList", nullptr},
     {"UIQorVehicleListElement", nullptr},
-    {"UIQorWindowBgBitmap", nullptr},
-    {"UIQorWindowBgCenterBitmap", nullptr},
-    {"UIQorWindowBgContents", nullptr},
-    {"UIQorWindowBG", nullptr},
+    {"UIQorWindowBgBitmap", [] { return Creator<UIQorWindowBgBitmap>("UIQorWindowBgBitmap"); }},
+    {"UIQorWindowBgCenterBitmap", [] { return Creator<UIQorWindowBgCenterBitmap>("UIQorWindowBgCenterBitmap"); }},
+    {"UIQorWindowBgContents", [] { return Creator<UIQorWindowBgContents>("UIQorWindowBgContents"); }},
+    {"UIQorWindowBG", [] { return Creator<UIQorWindowBG>("UIQorWindowBG"); }},
     {"UIQorScrollText", [] { return Creator<UIQorScrollText>("UIQorScrollText"); }},
     {"UIQorModList", nullptr},
     {"UIQorModListElement", nullptr},
