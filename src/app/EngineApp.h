@@ -69,6 +69,8 @@ public:
     double GetCoreTime() const override { return mCoreTimer.GetTime(); }
     float GetFrameDelta() const override { return mFrameTimes.frameDelta; }
     float GetMeanFrameDelta() const override { return mFrameTimes.averageDelta; }
+    double GetRunningTime() const override { return mFrameTimes.totalTime; }
+    double GetSmoothedRunningTime() const override { return mFrameTimes.totalAverageTime; }
     // The raw frame time reads 0 until the next frame measures it.
     void ResetRawFrameTime() { mFrameTimes.frameDelta = 0.0f; }
 

@@ -17,6 +17,11 @@ public:
     // The smoothed frame duration in seconds (each frame's sample clamped
     // and averaged); sources that keep no average answer the last frame's.
     virtual float GetMeanFrameDelta() const { return GetFrameDelta(); }
+    // The running time (the sum of all frame durations) and the smoothed
+    // running time (the sum of all smoothed frame durations), seconds;
+    // sources that keep no sums answer the core time.
+    virtual double GetRunningTime() const { return GetCoreTime(); }
+    virtual double GetSmoothedRunningTime() const { return GetCoreTime(); }
 };
 
 // Null uninstalls. The object stays the caller's.

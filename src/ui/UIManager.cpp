@@ -12,6 +12,7 @@
 #include "render/TextManager.h"
 #include "ui/ActionDispatcher.h"
 #include "ui/GuiFrame.h"
+#include "ui/UIBitmapAnim.h"
 #include "ui/UIBox.h"
 #include "ui/UIButton.h"
 #include "ui/UIDefine.h"
@@ -85,8 +86,9 @@ void UIRegisterElementClasses()
     static BLClassCreator<UIMultiImageContents> multiImageContents("UIMultiImageContents");
     static BLClassCreator<UIMultiImageCenterBitmap> multiImageCenter("UIMultiImageCenterBitmap");
     static BLClassCreator<UIMultiImageBitmap> multiImageBitmap("UIMultiImageBitmap");
+    static BLClassCreator<UIBitmapAnim> bitmapAnim("UIBitmapAnim");
     static NamedRegistration* const kFrameClasses[] = {&multiImage, &multiImageContents, &multiImageCenter,
-                                                       &multiImageBitmap};
+                                                       &multiImageBitmap, &bitmapAnim};
     for (NamedRegistration* creator : kFrameClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }
