@@ -204,6 +204,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         kit::Quad2D quad{mX, mY, x2, y2, u1, v1, u2, v2, color, textureName, technique};
         quad.blendMode = mBlendMode;
         quad.stateFlags = flags;
+        quad.renderTarget = mTexture != nullptr && mTexture->IsRenderable();
         renderer.Draw2DQuad(quad);
         return;
     }

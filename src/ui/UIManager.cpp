@@ -22,6 +22,7 @@
 #include "ui/UIHudRegistry.h"
 #include "ui/UIMultiImage.h"
 #include "ui/UIPage.h"
+#include "ui/UIRenderView.h"
 #include "ui/UISelectable.h"
 #include "ui/UISensitiveArea.h"
 #include "ui/UISlider.h"
@@ -87,8 +88,9 @@ void UIRegisterElementClasses()
     static BLClassCreator<UIMultiImageCenterBitmap> multiImageCenter("UIMultiImageCenterBitmap");
     static BLClassCreator<UIMultiImageBitmap> multiImageBitmap("UIMultiImageBitmap");
     static BLClassCreator<UIBitmapAnim> bitmapAnim("UIBitmapAnim");
-    static NamedRegistration* const kFrameClasses[] = {&multiImage, &multiImageContents, &multiImageCenter,
-                                                       &multiImageBitmap, &bitmapAnim};
+    static BLClassCreator<UIRenderView> renderView("UIRenderView");
+    static NamedRegistration* const kFrameClasses[] = {
+        &multiImage, &multiImageContents, &multiImageCenter, &multiImageBitmap, &bitmapAnim, &renderView};
     for (NamedRegistration* creator : kFrameClasses)
         BLClassFactory::GetInstance()->Register(creator);
 }

@@ -14,11 +14,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace kit
 {
 
 class Entity;
+class Texture;
 
 class Camera
 {
@@ -86,6 +88,19 @@ public:
             mRenderLoop();
     }
 
+    // The targets the context renders into (a colour target and its
+    // depth-stencil target); none: the screen.
+    void SetRenderTargets(std::shared_ptr<Texture> color, std::shared_ptr<Texture> depth)
+    {
+        mColorTarget = std::move(color);
+        mDepthTarget = std::move(depth);
+    }
+    const std::shared_ptr<Texture>& GetColorTarget() const { return mColorTarget; }
+    const std::shared_ptr<Texture>& GetDepthTarget() const { return mDepthTarget; }
+    // The renderer skips a context whose rendering is off.
+    void SetRenderingEnabled(bool enabled) { mRenderingEnabled = enabled; }
+    bool IsRenderingEnabled() const { return mRenderingEnabled; }
+
     // Pixels. False when the point is not in front of the camera (x and y
     // untouched); a point off the screen's sides still projects.
     bool Project2D(const Vector& world, float& x, float& y) const;
@@ -109,6 +124,9 @@ private:
     uint32_t mRenderFilterMask = 0xFFFFFFFFu;
     uint32_t mRenderFlags = 0;
     std::function<void()> mRenderLoop;
+    std::shared_ptr<Texture> mColorTarget;
+    std::shared_ptr<Texture> mDepthTarget;
+    bool mRenderingEnabled = true;
 };
 
 Camera& GetMainCamera();

@@ -715,7 +715,8 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     mDrawnViews.clear();
     for (const ContextDraw& context : frame.contexts)
     {
-        if (context.entities == 0 && context.meshObjects == 0)
+        // a context rendering into a texture leaves the screen alone
+        if ((context.entities == 0 && context.meshObjects == 0) || !context.target.empty())
             continue;
         const bool seen = std::any_of(mDrawnViews.begin(), mDrawnViews.end(),
                                       [&](const ContextView* v) { return SameView(*v, context.view); });

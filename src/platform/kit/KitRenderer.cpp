@@ -9,8 +9,10 @@
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
+#include "platform/kit/KitModel.h"
 #include "platform/kit/KitProfiling.h"
 #include "platform/kit/KitScreenMask.h"
+#include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 #include "platform/system/SysCharCase.h"
 
@@ -508,6 +510,31 @@ void Renderer::RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& obj
     }
 }
 
+void Renderer::ClearRenderTarget(uint32_t color)
+{
+    if (mLoopDraw == nullptr)
+        return;
+    ++mLoopDraw->clears;
+    mLoopDraw->clearColor = color;
+}
+
+void Renderer::RenderEntities(const std::vector<const Entity*>& entities, const Technique* technique)
+{
+    if (mLoopDraw == nullptr)
+        return;
+    for (const Entity* entity : entities)
+    {
+        if (entity == nullptr || entity->GetModel() == nullptr)
+            continue;
+        ++mLoopDraw->entities;
+        LoopEntityDraw drawn;
+        drawn.model = entity->GetModel()->GetFileName();
+        if (technique != nullptr)
+            drawn.technique = technique->GetEffectName();
+        mLoopDraw->loopEntities.push_back(std::move(drawn));
+    }
+}
+
 void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list)
 {
     std::vector<MeshBufferObject*> objects;
@@ -519,7 +546,11 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
     {
         if (entry.list != list || entry.priority < minPriority || entry.priority >= maxPriority)
             continue;
-        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView()};
+        if (!entry.context->IsRenderingEnabled())
+            continue;
+        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView(), std::string(), 0, 0, {}};
+        if (const std::shared_ptr<Texture>& target = entry.context->GetColorTarget())
+            draw.target = target->GetFilename();
         const RenderContext& context = *entry.context;
         draw.view.position = context.GetCamera().GetPosition();
         draw.view.rotation = context.GetCamera().GetRotationMatrix();

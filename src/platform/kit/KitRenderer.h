@@ -35,9 +35,11 @@
 namespace kit
 {
 
+class Entity;
 class InputDeviceManager;
 class MeshBufferObject;
 class RenderContext;
+class Technique;
 struct Image;
 
 struct VideoMode
@@ -166,6 +168,14 @@ struct ContextView
     uint32_t filterMask = 0xFFFFFFFFu;
 };
 
+// An entity a render loop drew, with the technique it was drawn with ("":
+// its own surfaces).
+struct LoopEntityDraw
+{
+    std::string model;
+    std::string technique;
+};
+
 struct ContextDraw
 {
     std::string name;
@@ -173,6 +183,12 @@ struct ContextDraw
     int32_t entities;
     int32_t meshObjects;
     ContextView view;
+    // the colour target the context rendered into ("": the screen), the
+    // clears of the targets its loop made and the last clear's colour
+    std::string target;
+    int32_t clears = 0;
+    uint32_t clearColor = 0;
+    std::vector<LoopEntityDraw> loopEntities;
 };
 
 // Linear depth fog: none before start, full colour from end on.
@@ -389,6 +405,13 @@ public:
     // shares a bit with the filter count as drawn by the context being
     // rendered (nothing outside a render loop).
     void RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter);
+    // A render loop's clear of the context's targets (colour RGBA, red in
+    // the lowest byte); nothing outside a render loop.
+    void ClearRenderTarget(uint32_t color);
+    // A render loop's drawing of entities with a technique (null: their own
+    // surfaces), whatever their visible bitmask; nothing outside a render
+    // loop.
+    void RenderEntities(const std::vector<const Entity*>& entities, const Technique* technique);
 
     void BeginRendering() { mRendering = true; }
     void EndRendering() { mRendering = false; }
