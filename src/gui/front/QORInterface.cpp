@@ -5,6 +5,7 @@
 #include "game/events/MPChatEvents.h"
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
+#include "gui/front/EntityPreview.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
 #include "gui/front/QorCreditsBox.h"
@@ -86,7 +87,7 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorSquadList", nullptr},
     {"UIQorSquadListElement", nullptr},
     {"UIQorBlinkText", [] { return Creator<UIQorBlinkText>("UIQorBlinkText"); }},
-    {"UIEntityPreview", nullptr},
+    {"UIEntityPreview", [] { return Creator<UIEntityPreview>("UIEntityPreview"); }},
     {"UIThermalView", nullptr},
 }};
 
