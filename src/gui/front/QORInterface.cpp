@@ -20,10 +20,12 @@
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/front/QorWindowBG.h"
+#include "gui/front/ThermalView.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorPage.h"
 #include "gui/hud/QorPopUpMenu.h"
+#include "gui/hud/QorThermalViewDialog.h"
 #include "render/TextManager.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
@@ -88,7 +90,7 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorSquadListElement", nullptr},
     {"UIQorBlinkText", [] { return Creator<UIQorBlinkText>("UIQorBlinkText"); }},
     {"UIEntityPreview", [] { return Creator<UIEntityPreview>("UIEntityPreview"); }},
-    {"UIThermalView", nullptr},
+    {"UIThermalView", [] { return Creator<UIThermalView>("UIThermalView"); }},
 }};
 
 // The text colour table's entries 0 to 11; null: the chat colour setting
@@ -191,7 +193,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, nullptr},

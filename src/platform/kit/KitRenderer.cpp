@@ -530,9 +530,28 @@ void Renderer::RenderEntities(const std::vector<const Entity*>& entities, const 
         LoopEntityDraw drawn;
         drawn.model = entity->GetModel()->GetFileName();
         if (technique != nullptr)
+        {
             drawn.technique = technique->GetEffectName();
+            drawn.constants = technique->GetConstants();
+        }
         mLoopDraw->loopEntities.push_back(std::move(drawn));
     }
+}
+
+void Renderer::RenderScreenPass(const Technique* technique, const std::string& source,
+                                const std::string& target)
+{
+    if (mLoopDraw == nullptr)
+        return;
+    LoopPassDraw pass;
+    if (technique != nullptr)
+    {
+        pass.technique = technique->GetEffectName();
+        pass.constants = technique->GetConstants();
+    }
+    pass.source = source;
+    pass.target = target;
+    mLoopDraw->loopPasses.push_back(std::move(pass));
 }
 
 void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list)
@@ -548,7 +567,7 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
             continue;
         if (!entry.context->IsRenderingEnabled())
             continue;
-        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView(), std::string(), 0, 0, {}};
+        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView(), std::string(), 0, 0, {}, {}};
         if (const std::shared_ptr<Texture>& target = entry.context->GetColorTarget())
             draw.target = target->GetFilename();
         const RenderContext& context = *entry.context;

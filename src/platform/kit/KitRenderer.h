@@ -27,7 +27,9 @@
 
 #include "platform/kit/KitMath.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +176,18 @@ struct LoopEntityDraw
 {
     std::string model;
     std::string technique;
+    // the technique's constants when it was drawn
+    std::map<std::string, std::array<float, 4>> constants;
+};
+
+// A full-target pass a render loop drew: a quad over the target with a
+// technique, reading a texture ("": none).
+struct LoopPassDraw
+{
+    std::string technique;
+    std::string source;
+    std::string target;
+    std::map<std::string, std::array<float, 4>> constants;
 };
 
 struct ContextDraw
@@ -189,6 +203,7 @@ struct ContextDraw
     int32_t clears = 0;
     uint32_t clearColor = 0;
     std::vector<LoopEntityDraw> loopEntities;
+    std::vector<LoopPassDraw> loopPasses;
 };
 
 // Linear depth fog: none before start, full colour from end on.
@@ -412,6 +427,9 @@ public:
     // surfaces), whatever their visible bitmask; nothing outside a render
     // loop.
     void RenderEntities(const std::vector<const Entity*>& entities, const Technique* technique);
+    // A render loop's pass over a whole target with a technique; nothing
+    // outside a render loop.
+    void RenderScreenPass(const Technique* technique, const std::string& source, const std::string& target);
 
     void BeginRendering() { mRendering = true; }
     void EndRendering() { mRendering = false; }

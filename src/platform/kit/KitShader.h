@@ -36,6 +36,7 @@ public:
     bool SetConstant(const std::string& name, float x, float y, float z, float w);
     // False (and out untouched) when the constant was never set.
     bool GetConstant(const std::string& name, std::array<float, 4>& out) const;
+    const std::map<std::string, std::array<float, 4>>& GetConstants() const { return mConstants; }
 
     // Samplers of the first pass.
     void SetTexture(int32_t sampler, std::shared_ptr<Texture> texture);
