@@ -80,6 +80,8 @@ public:
     float GetFlickerTimer() const { return mFlickerTimer; }
     void SetFlickerTimer(float seconds) { mFlickerTimer = seconds; }
     bool IsAutoOpenSuppressed() const { return mSuppressAutoOpen; }
+    // Forgets that the view was hidden: an active drone opens it again.
+    void AllowAutoOpen() { mSuppressAutoOpen = false; }
     const EVehicle* GetFollowedDrone() const { return mDrone; }
     int32_t GetFrameCounter() const { return mFrameCounter; }
 

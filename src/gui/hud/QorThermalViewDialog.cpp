@@ -37,7 +37,12 @@ bool CQorThermalViewDialog::Create()
     mBackground = FindIn<UIElement>(this, "thermalviewbackground");
     mView = FindIn<UIThermalView>(this, "view");
     if (mView != nullptr)
+    {
+        // hidden until the window opens; the window being made is no close
+        // by the player, so a drone already in flight still opens it
         mView->Hide();
+        mView->AllowAutoOpen();
+    }
     mOpen = FindIn<UIElement>(this, "btnOpen");
     mClose = FindIn<UIElement>(this, "btnClose");
     mViewButton = FindIn<UIElement>(this, "btnView");
