@@ -222,9 +222,15 @@ void CQorLoadingPage::Hide()
 
 void CQorLoadingPage::ShowInstantly()
 {
-    if (!QORInterface::IsAttached(this))
+    // a page already on screen is only shown: attaching it again would put
+    // it into the tree twice
+    if (QORInterface::IsAttached(this))
+        Show();
+    else
+    {
         mReopenIngamePage = QORInterface::IsAttached(QORInterface::GetIngameDialog(QorIngame::kPage));
-    CQorPage::ShowInstantly();
+        CQorPage::ShowInstantly();
+    }
     HideCursor();
 }
 

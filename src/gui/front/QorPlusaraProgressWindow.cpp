@@ -75,7 +75,12 @@ void CQorPlusaraProgressWindow::CenterPanel()
 
 void CQorPlusaraProgressWindow::ShowInstantly()
 {
-    CQorSlidingDialog::ShowInstantly();
+    // an open window is only shown: attaching it again would put it into
+    // the tree twice
+    if (IsAttached())
+        Show();
+    else
+        CQorSlidingDialog::ShowInstantly();
     QOR::Game* game = GameWithMission();
     if (game != nullptr && !game->IsPaused())
         game->Pause(false, true);

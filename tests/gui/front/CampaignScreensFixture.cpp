@@ -5,6 +5,8 @@
 #include "game/scene/EModManager.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/FSDevice.h"
+#include "ge_baselib/FSDeviceBase.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/FSDeviceSave.h"
 #include "gui/front/QORInterface.h"
@@ -16,6 +18,9 @@
 
 namespace guitest
 {
+
+CampaignScreensTest::CampaignScreensTest() = default;
+CampaignScreensTest::~CampaignScreensTest() = default;
 
 void CampaignScreensTest::SetUp()
 {

@@ -23,6 +23,10 @@ namespace guitest
 
 class CampaignScreensTest : public FrontEndTest
 {
+public:
+    CampaignScreensTest();
+    ~CampaignScreensTest() override;
+
 protected:
     void SetUp() override;
     void TearDown() override;
