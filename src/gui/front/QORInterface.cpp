@@ -201,7 +201,9 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, nullptr},
     {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
-    {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kShowClose, []() -> UIElement* { return new CQorPlusaraProgressWindow(); }},
+    // loaded when it first opens: loading its texts here would change the
+    // text manager's state that the tooltip reads
+    {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPlusaraProgressWindow(); }},
 }};
 // clang-format on
 
