@@ -1,7 +1,7 @@
 // The real program off-screen, driven only through the kit's mouse: the
 // main menu's campaign pair opens the campaign menu over a campaign with
-// progress, and its screenshot shows the menu's mission panel with the list
-// in place of the main menu. Without a usable EGL driver the picture checks
+// progress, and its screenshot shows the menu's mission list, one row per
+// unlocked mission with its medal, in place of the main menu. Without a usable EGL driver the picture checks
 // are skipped.
 
 #include "ProgramTestHome.h"
@@ -108,11 +108,21 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
     ASSERT_EQ(shot.height, 768);
 
     // the campaign menu's mission panel (20, 24, 32) stands right of its
-    // buttons, and its first row (40, 40, 48) begins 174 units down
+    // buttons; its rows (40, 40, 48) step down 36 units from 174: missions
+    // 1 and 2 and the first one never completed, then the panel again
     auto panelAt = [&](int x, int y) { return Near(shot.At(x, y), 20, 24, 32, 14); };
-    for (const auto& [x, y] : {std::pair{500, 200}, {900, 200}, {500, 600}, {900, 600}, {700, 400}})
+    for (const auto& [x, y] : {std::pair{470, 200}, {930, 200}, {500, 600}, {900, 600}, {700, 400}})
         EXPECT_TRUE(panelAt(x, y)) << x << "," << y;
-    EXPECT_TRUE(Near(shot.At(582, 175), 40, 40, 48, 14)) << "the first mission row";
+    for (int row = 0; row < 4; ++row)
+    {
+        const uint8_t* p = shot.At(490, 174 + 36 * row + 17);
+        EXPECT_EQ(Near(p, 40, 40, 48, 14), row < 3) << "row " << row;
+    }
+    // the gold medal (232, 192, 40) on the first row, the bronze one (176,
+    // 104, 48) on the second, none on the third
+    EXPECT_TRUE(Near(shot.At(900, 174 + 17), 232, 192, 40, 30));
+    EXPECT_TRUE(Near(shot.At(900, 210 + 17), 176, 104, 48, 30));
+    EXPECT_FALSE(Near(shot.At(900, 246 + 17), 176, 104, 48, 30));
     // the main menu's campaign bar (176, 32, 24) is gone from its place
     const uint8_t* bar = shot.At(422, 152);
     EXPECT_FALSE(bar[0] > 150 && bar[1] < 80) << "the main menu still shows";

@@ -35,6 +35,7 @@ public:
 
     const char* GetClassName() const override { return "UIQorMissionList"; }
     const char* GetElementClassName(int32_t kind) const override;
+    bool SetDefaults() override;
     int32_t GetItemCount() const override { return mEntries.GetCount(); }
     bool OnEvent(const UIEvent& event) override;
 
