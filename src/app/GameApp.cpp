@@ -17,6 +17,7 @@
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorLoadingPage.h"
 #include "input/InputManager.h"
 #include "net/NetworkLayer.h"
 #include "net/SocketManager.h"
@@ -194,7 +195,7 @@ namespace
 bool FullScreenPageActive()
 {
     QORInterface* gui = QORInterface::GetInstance();
-    return gui != nullptr && (gui->GetMainMenu().IsActive() || gui->GetLoadingPage().IsActive());
+    return (gui != nullptr && gui->GetMainMenu().IsActive()) || CQorLoadingPage::IsShown();
 }
 
 } // namespace

@@ -45,6 +45,7 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
 #include "gui/front/QorFrontEnd.h"
+#include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
@@ -824,7 +825,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: scene
     {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
     {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Open, "21d: the radar; until then the map's extent and markers go nowhere", nullptr},
-    {"SceneAppHooks", "setLoadingProgress, overlaysHidden", WiringState::Open, "19b: the UI manager's loading page and overlays; until then no progress shows", nullptr},
+    {"SceneAppHooks", "overlaysHidden", WiringState::Open, "19b: the UI manager's overlays", nullptr},
     {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "17h: the terrain and water passes; until then the main pass draws liquids", nullptr},
     {"ScenePartHooks", "router, writeRouterMapChunk, readRouterMapChunk", WiringState::Installed, "ERouteFinder::InstallSceneParts (CreateGameSystems)", RouterPartsFilled},
     {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},
@@ -856,7 +857,7 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
-    {"SessionHooks", "loading screen, lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
+    {"SessionHooks", "lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
@@ -939,6 +940,10 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "isAlternativeEdition", WiringState::Installed, "InstallFrontEndHooks: the edition mode", FrontEndSessionFilled},
     {"SaveGameHooks", "captureThumbnail", WiringState::Installed, "InstallFrontEndHooks: the main menu's thumbnail of its scene grab", FrontEndThumbnailFilled},
     {"QorSceneCapture", "read", WiringState::Installed, "InstallFrontEndHooks: the renderer's back buffer", FrontEndCaptureFilled},
+    // ---- the loading page
+    {"SessionHooks", "openLoadingScreen, setLoadingText, setLoadingFinished, isLoadingScreenOpen, closeLoadingScreen", WiringState::Installed, "CQorLoadingPage::InstallHooks, run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", CQorLoadingPage::HooksInstalled},
+    {"SceneAppHooks", "setLoadingProgress", WiringState::Installed, "CQorLoadingPage::InstallHooks: the page's progress bar, drawn by a frame of its own", CQorLoadingPage::HooksInstalled},
+    {"InputHooks", "startFromLoadingPage, isLoadingPageShown", WiringState::Installed, "CQorLoadingPage::InstallHooks: the start and confirm keys", CQorLoadingPage::HooksInstalled},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
 };

@@ -321,6 +321,14 @@ public:
     // The simulation ticks since the session started.
     int32_t GetTick() const { return mTick; }
     void SetTick(int32_t tick) { mTick = tick; }
+    // The player started the loaded game: its tick is the start of play
+    // and the play counter waits two ticks again.
+    void MarkPlayStart()
+    {
+        mPlayStartTick = mTick;
+        mPlayCounter = -2;
+    }
+    int32_t GetPlayStartTick() const { return mPlayStartTick; }
     // The last tick number the server reported; -1 none.
     int32_t GetServerTick() const { return mServerTick; }
     void SetServerTick(int32_t tick) { mServerTick = tick; }
@@ -906,6 +914,9 @@ private:
     uint32_t mLastLoadIndex = 0;
     bool mLastLoadFlag = false;
     int32_t mTick = 0;
+    // presentation: the start of play (MarkPlayStart)
+    int32_t mPlayStartTick = 0;
+    int32_t mPlayCounter = 0;
     int32_t mLastServerSendTick = 0;
     int32_t mLastClientSendTick = 0;
     int32_t mFireUpdatePhase = 0;

@@ -354,6 +354,8 @@ public:
         return BLString();
     }
     virtual void OnAchievementWindowClosed() {}
+    // The player closed the Plusara progress window.
+    virtual void OnPlusaraWindowClosed() {}
     virtual void OnDialogClosed() {}
     virtual void ReservedHookB() {}
     virtual void OnGangsterFound(EGenericObject* object) { (void)object; }

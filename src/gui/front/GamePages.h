@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen pages of the front end that the frame loop asks about:
-// the main menu, the loading page and the full-screen video dialog. While
+// the main menu and the full-screen video dialog (the loading page is
+// CQorLoadingPage itself). While
 // one of them shows, the game controller's update and the world tick wait
 // and the 3D world is hidden. A page knows whether it shows.
 
@@ -17,10 +18,6 @@ private:
 };
 
 class MainMenuPage : public FrontPageState
-{
-};
-
-class LoadingPage : public FrontPageState
 {
 };
 

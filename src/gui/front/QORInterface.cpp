@@ -8,13 +8,17 @@
 #include "gui/front/EntityPreview.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
+#include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
+#include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorMissionList.h"
 #include "gui/front/QorPage.h"
+#include "gui/front/QorPlusaraProgressWindow.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
@@ -80,8 +84,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorModList", nullptr},
     {"UIQorModListElement", nullptr},
     {"UIQorCreditsBox", [] { return Creator<UIQorCreditsBox>("UIQorCreditsBox"); }},
-    {"UIQorMissionList", nullptr},
-    {"UIQorMissionListElement", nullptr},
+    {"UIQorMissionList", [] { return Creator<UIQorMissionList>("UIQorMissionList"); }},
+    {"UIQorMissionListElement", [] { return Creator<UIQorMissionListElement>("UIQorMissionListElement"); }},
     {"UIQorSaveGameList", nullptr},
     {"UIQorSaveGameListElement", nullptr},
     {"UIQorServerList", nullptr},
@@ -156,7 +160,7 @@ struct HeapRow
 
 const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
     {"base:gui/MainMenu/mainmenu_video.xml", QorDialogKind::kPlain, After::kNothing, []() -> UIElement* { return new CQorMainMenuVideo(); }},
-    {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, nullptr},
+    {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, []() -> UIElement* { return new CQorLoadingPage(); }},
     {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, nullptr},
     {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenu(); }},
     {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
@@ -201,7 +205,9 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, nullptr},
     {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
-    {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    // loaded when it first opens: loading its texts here would change the
+    // text manager's state that the tooltip reads
+    {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPlusaraProgressWindow(); }},
 }};
 // clang-format on
 
@@ -517,6 +523,10 @@ bool QORInterface::CreateMainMenu()
 {
     HandInFrontEndGlobals();
     InstallFrontEndHooks();
+    // the campaign's screens: the menu and the loading page's hooks
+    if (GetGlobalDialog(QorGlobal::kCampaignMenu) == nullptr)
+        SetGlobalDialog(QorGlobal::kCampaignMenu, &GetQorCampaignMenu());
+    CQorLoadingPage::InstallHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -616,6 +626,7 @@ bool QORInterface::DestroyInterface()
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
     RemoveFrontEndHooks();
+    CQorLoadingPage::RemoveHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;

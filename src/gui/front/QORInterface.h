@@ -212,13 +212,11 @@ public:
     void ShowMainMenu();
 
     MainMenuPage& GetMainMenu() { return mMainMenu; }
-    LoadingPage& GetLoadingPage() { return mLoadingPage; }
     VideoDialog& GetVideoDialog() { return mVideoDialog; }
     StartupVideoQueue& GetStartupVideos() { return mStartupVideos; }
 
 private:
     MainMenuPage mMainMenu;
-    LoadingPage mLoadingPage;
     VideoDialog mVideoDialog;
     StartupVideoQueue mStartupVideos;
     bool mHudHidden = false;

@@ -4,6 +4,7 @@
 #include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCredits.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorNotice.h"
@@ -90,6 +91,14 @@ void InstallFrontEndHooks()
     // the credits page goes back to the menu on Escape
     input.frontEndBack = []
     {
+        // the campaign menu goes back (or keeps the key while it slides)
+        if (auto* campaign =
+                dynamic_cast<CQorCampaignMenu*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignMenu));
+            campaign != nullptr && QORInterface::IsAttached(campaign))
+        {
+            campaign->Close();
+            return true;
+        }
         auto* credits = dynamic_cast<CQorCredits*>(QORInterface::GetGlobalDialog(QorGlobal::kCredits));
         return credits != nullptr && credits->Back();
     };

@@ -16,6 +16,7 @@
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
+#include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
@@ -716,9 +717,16 @@ void CQorMainMenu::ActOnClickedButton()
     {
         if (mode)
             return;
-        // a campaign without progress starts at once; both go through
-        // the campaign menu
-        opened = OpenFrontScreen(QORInterface::GetGlobalDialog(QorGlobal::kCampaignMenu));
+        // a campaign without progress starts at once
+        auto* campaign =
+            dynamic_cast<CQorCampaignMenu*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignMenu));
+        if (campaign != nullptr &&
+            !(ECampaignProgress::GetInstance() != nullptr && ECampaignProgress::GetInstance()->HasProgress()))
+        {
+            campaign->StartNewCampaign();
+            return;
+        }
+        opened = OpenFrontScreen(campaign);
     }
     else if (clicked != nullptr && clicked == mPairs[kFreeplay].barButton)
     {

@@ -1,0 +1,126 @@
+#pragma once
+// The campaign screen of the front end: continue the campaign, start a new
+// one, start any unlocked mission of the list, open a mission's high
+// scores or the load and save menu. One object for the whole run, opened
+// by the main menu.
+//
+// As in the main menu, a click records the pending bar button and slides
+// the buttons out; Update acts once the lower-left decoration rests. A
+// mission is never loaded here: the menus close and the mission's index
+// goes into the game controller's start request, which its next frame
+// hands to the campaign.
+//
+// A new campaign over existing progress asks first; the answer counts only
+// when the notice's owner is this menu and its own question is pending
+// (another question's OK, such as the quit question's, starts nothing).
+
+#include "gui/front/QorSlidingDialog.h"
+
+#include <cstdint>
+
+class CQorMainMenuVideo;
+class CQorNotice;
+class UIDualButton;
+class UIQorMissionList;
+struct ECampaignMissionEntry;
+
+class CQorCampaignMenu : public CQorSlidingDialog
+{
+public:
+    static constexpr const char* kLayout = "base:gui/MainMenu/Campaign/campaignmenu.xml";
+
+    enum PairIndex : int32_t
+    {
+        kBack,
+        kContinue,
+        kNewCampaign,
+        kStartMission,
+        kPlusaraMissions,
+        kNormalMissions,
+        kLoadSave,
+        kHighscores,
+        kPairCount,
+    };
+
+    // UIBase
+    void Update() override;
+    bool OnEvent(const UIEvent& event) override;
+    void Clear() override;
+    const char* GetClassName() const override { return "CQorCampaignMenu"; }
+    // UIElement
+    void Attach(UIContainer* container) override;
+    void Detach() override;
+    // UIDialog
+    bool Create() override;
+    // CQorSlidingDialog: Escape goes back unless both decorations animate.
+    void Close() override;
+
+    void SlideButtonsIn(bool force);
+    void SlideButtonsOut();
+    // Resets the shown set's progress and starts at the beginning: the
+    // tutorial when it was not started yet and is enabled, else the next
+    // mission.
+    void StartNewCampaign();
+    // Closes the menus and puts the mission into the start request.
+    void StartCampaignMission(const ECampaignMissionEntry* mission, bool flag);
+
+    UIDualButton* GetButton(PairIndex pair, bool label) const
+    {
+        return label ? mPairs[pair].labelButton : mPairs[pair].barButton;
+    }
+    UIQorMissionList* GetList() const { return mList; }
+    UIElement* GetPendingButton() const { return mPendingButton; }
+    int32_t GetFillResult() const { return mFillResult; }
+    bool IsSlideOutRunning() const { return mSlideOutRunning; }
+    bool IsQuestionPending() const { return mQuestionPending; }
+    float GetButtonWidth() const { return mButtonWidth; }
+    UIElement* GetTopLeft() const { return mSliderTopLeft; }
+    UIElement* GetDownLeft() const { return mSliderDownLeft; }
+
+private:
+    struct Pair
+    {
+        const char* bar;
+        const char* label;
+        UIDualButton* barButton = nullptr;
+        UIDualButton* labelButton = nullptr;
+    };
+
+    void ForgetChildren();
+    int32_t PairOf(const UIBase* element) const;
+    bool DecorationsAnimating() const;
+    void BeginSlideOut(PairIndex pair);
+    void ActOnPendingButton();
+    static CQorNotice* Notice();
+    static CQorMainMenuVideo* BackgroundLayer();
+
+    Pair mPairs[kPairCount] = {
+        {"campaignBack", "campaignBack2"},
+        {"continuecampaign", "continuecampaign2"},
+        {"newcampaign", "newcampaign2"},
+        {"startmission", "startmission2"},
+        {"campaignplusaramissions", "campaignplusaramissions2"},
+        {"campaignnormalmissions", "campaignnormalmissions2"},
+        {"loadsavegame", "loadsavegame2"},
+        {"highscores", "highscores2"},
+    };
+    UIQorMissionList* mList = nullptr;
+    UIElement* mSliderTopLeft = nullptr;
+    UIElement* mSliderDownLeft = nullptr;
+    UIElement* mMissionSelect = nullptr;
+    float mTopLeftHomeX = 0.0f;
+    float mMissionSelectHomeX = 0.0f;
+    float mButtonWidth = 0.0f;
+    float mMenuWidth = 0.0f;
+    int32_t mFillResult = -1;
+    UIElement* mPendingButton = nullptr;
+    bool mPlusaraSet = false;
+    bool mSlideOutRunning = false;
+    // our own new-campaign question is on the notice
+    bool mQuestionPending = false;
+    // the background layer is held while the menu is open
+    bool mHoldsBackground = false;
+};
+
+// The one campaign menu of the run.
+CQorCampaignMenu& GetQorCampaignMenu();
