@@ -4,6 +4,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
+#include "game/freeplay/EAwards.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/scene/EScene_SaveBody.h"
@@ -122,6 +123,10 @@ void ECampaignProgress::InstallSessionHooks()
     {
         if (mPreviousReload)
             mPreviousReload();
+        // the awards belong to the modification too: emptied before the
+        // campaign is read again
+        if (EAwards* awards = EAwards::GetInstance())
+            awards->Clear();
         LoadCampaign();
     };
 }

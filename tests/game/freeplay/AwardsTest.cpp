@@ -3,7 +3,9 @@
 // two passes and the scene's fallback, by medal kind, by name), the two
 // consistency checks and emptying.
 
+#include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAwards.h"
+#include "game/freeplay/ECampaignProgress.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/ConsoleCapture.h"
@@ -213,6 +215,24 @@ TEST_F(AwardsTest, LookUpsByKindAndNameCountsChecksAndClear)
     EXPECT_EQ(mAwards.GetAwardCount(), 0u);
     EXPECT_EQ(mAwards.FindByName(BLString("Honour")), nullptr);
     EXPECT_TRUE(mAwards.Load());
+}
+
+TEST(AwardsReload, AModificationsTablesReloadEmptiesTheCatalogue)
+{
+    vxtest::ConsoleCapture console;
+    EAwards* awards = EAwards::Create();
+    ASSERT_NE(awards, nullptr);
+    BLXmlDocument document;
+    ASSERT_NE(document.Parse(u"<award id=\"gold\" text=\"g\" model=\"g\"/>"), nullptr);
+    awards->ReadAwardElement(document.RootElement());
+    ASSERT_EQ(awards->GetAwardCount(), 1u);
+    ECampaignProgress::Create();
+    ASSERT_TRUE(GetSessionHooks().reloadModTables);
+    GetSessionHooks().reloadModTables();
+    EXPECT_EQ(awards->GetAwardCount(), 0u);
+    ECampaignProgress::Destroy();
+    EAwards::Destroy();
+    GetSessionHooks() = SessionHooks();
 }
 
 } // namespace
