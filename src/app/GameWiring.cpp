@@ -319,6 +319,14 @@ void InstallSessionHooks()
             gui->ShowMainMenu();
     };
     hooks.closeMainMenu = [] { CloseMainMenu(); };
+    // a campaign mission's start draws one frame between the old game and
+    // the new one: the reduced frame, which runs no game update and so
+    // cannot start the mission again
+    hooks.runApplicationFrame = []
+    {
+        if (g_app != nullptr)
+            g_app->UpdateOverlayOnlyFrame();
+    };
 }
 
 // The save-game body's parts of the sun, the ambient sound emitters and the
@@ -657,6 +665,17 @@ bool CampaignEntriesFilled()
                   h.campaignCurrentMission, h.reloadModTables);
 }
 
+bool CampaignStartFilled()
+{
+    const FrameHooks& f = GetFrameHooks();
+    return AllSet(f.startCampaignMission, f.nextTestRunMission, GetSessionHooks().startCampaignMission);
+}
+
+bool ApplicationFrameFilled()
+{
+    return static_cast<bool>(GetSessionHooks().runApplicationFrame);
+}
+
 bool PhysicsRaycastFilled()
 {
     return static_cast<bool>(GetWorldHooks().physicsRaycast);
@@ -855,7 +874,7 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
     {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the SupervisorPlayer stand-in, which plays the voices until 21a-21f shows the videos", SupervisorFrameFilled},
     {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
-    {"FrameHooks", "startCampaignMission, nextTestRunMission", WiringState::Open, "13a: the campaign's mission starts", nullptr},
+    {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
@@ -941,9 +960,16 @@ const WiringRow kWiringTable[] = {
     {"SaveGameHooks", "captureThumbnail", WiringState::Installed, "InstallFrontEndHooks: the main menu's thumbnail of its scene grab", FrontEndThumbnailFilled},
     {"QorSceneCapture", "read", WiringState::Installed, "InstallFrontEndHooks: the renderer's back buffer", FrontEndCaptureFilled},
     // ---- the loading page
-    {"SessionHooks", "openLoadingScreen, setLoadingText, setLoadingFinished, isLoadingScreenOpen, closeLoadingScreen", WiringState::Installed, "CQorLoadingPage::InstallHooks, run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", CQorLoadingPage::HooksInstalled},
+    {"SessionHooks", "openLoadingScreen, setLoadingText, showMissionLoading, setLoadingTitle, setLoadingFinished, isLoadingScreenOpen, closeLoadingScreen", WiringState::Installed, "CQorLoadingPage::InstallHooks, run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", CQorLoadingPage::HooksInstalled},
     {"SceneAppHooks", "setLoadingProgress", WiringState::Installed, "CQorLoadingPage::InstallHooks: the page's progress bar, drawn by a frame of its own", CQorLoadingPage::HooksInstalled},
     {"InputHooks", "startFromLoadingPage, isLoadingPageShown", WiringState::Installed, "CQorLoadingPage::InstallHooks: the start and confirm keys", CQorLoadingPage::HooksInstalled},
+    // ---- a campaign mission's start, the campaign's end, the quest panel
+    {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
+    {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Open, "20b and 20c: the main menu's video layer and the credits; until then the menu's backdrop and the credits stay as they are", nullptr},
+    {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
+    {"SessionHooks", "setObjectivesTitle, showTips, closeObjectivesDialog, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the objectives window and the quest task panel", nullptr},
+    {"SessionHooks", "holdNavigator, hasMapOverlay, setMapOutline", WiringState::Open, "21d and 21f: the navigator and the map overlay's outlines", nullptr},
+    {"SessionHooks", "setOptionalHudDialogs", WiringState::Open, "20h: the optional HUD dialogs", nullptr},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
 };
@@ -1014,6 +1040,7 @@ void RemoveGameWiring()
     g_radar.reset();
     SessionHooks& session = GetSessionHooks();
     session.closeMainMenu = nullptr;
+    session.runApplicationFrame = nullptr;
     session.openMainMenu = nullptr;
     session.isMainMenuOpen = nullptr;
     RemoveNetworkHooks();

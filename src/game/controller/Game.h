@@ -447,6 +447,8 @@ public:
     // pause comes back on Resume, at least 1.0.
     void Pause(bool allowCamera, bool pauseSounds);
     void Resume();
+    // Only the paused flag is cleared (a mission start after a pause).
+    void ClearPaused() { mPaused = false; }
     bool IsPaused() const { return mPaused; }
     bool PauseAllowsCamera() const { return mPauseAllowsCamera; }
     bool IsInputLocked() const { return mInputLocked; }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class OrientedBox;
 
@@ -117,6 +119,37 @@ struct SessionHooks
     // The campaign's current-mission entry, and its number (-1 none).
     std::function<void(int32_t number)> setCampaignCurrentMission;
     std::function<int32_t()> campaignCurrentMission;
+
+    // ---- A campaign mission's start and the campaign's end.
+    // One frame of the application's main loop.
+    std::function<void()> runApplicationFrame;
+    // The main menu's video backdrop let go at once.
+    std::function<void()> releaseMainMenuVideo;
+    // The navigator's updates held (true) or running again (false).
+    std::function<void(bool held)> holdNavigator;
+    // A video (device path) played full screen until it ends or is skipped.
+    std::function<void(const BLWString& file)> playFullscreenVideo;
+    // The loading page of the campaign mission and its title's text id.
+    std::function<void(int32_t missionIndex)> showMissionLoading;
+    std::function<void(const BLWString& textId)> setLoadingTitle;
+    // The objectives dialog's title and the tips scroller's text (text ids).
+    std::function<void(const BLWString& textId)> setObjectivesTitle;
+    std::function<void(const BLWString& textId)> showTips;
+    // Whether the HUD's map overlay exists, and one of its three outlines
+    // (slot 0 to 2, points x, y).
+    std::function<bool()> hasMapOverlay;
+    std::function<void(int32_t slot, const std::vector<std::pair<float, float>>& points)> setMapOutline;
+    // The objectives dialog slides out, and the navigator with it when
+    // asked.
+    std::function<void(bool navigator)> closeObjectivesDialog;
+    // The optional HUD dialogs by the mission start's flag.
+    std::function<void(bool flag)> setOptionalHudDialogs;
+    // The main menu shown and sliding in, the credits dialog shown at once.
+    std::function<void()> showMenuWithCredits;
+    // The HUD's quest task panel in a state for some seconds, and its
+    // window opening.
+    std::function<void(int32_t state, float seconds)> showTaskPanel;
+    std::function<void()> openTaskPanelWindow;
 
     // ---- Data that depends on the modification.
     // The info bar's portraits, the music list, the campaign data and the

@@ -1,8 +1,10 @@
 #include "game/freeplay/ECampaignProgress.h"
 
+#include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
+#include "game/freeplay/EAwards.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/scene/EScene_SaveBody.h"
@@ -67,7 +69,18 @@ ECampaignProgress::~ECampaignProgress()
     hooks.campaignEntryName = nullptr;
     hooks.setCampaignCurrentMission = nullptr;
     hooks.campaignCurrentMission = nullptr;
+    hooks.startCampaignMission = nullptr;
     hooks.reloadModTables = std::move(mPreviousReload);
+    FrameHooks& frame = GetFrameHooks();
+    frame.startCampaignMission = nullptr;
+    frame.nextTestRunMission = nullptr;
+}
+
+bool ECampaignProgress::Load()
+{
+    const bool loaded = LoadCampaign();
+    LoadRankingTotal();
+    return loaded;
 }
 
 void ECampaignProgress::InstallSessionHooks()
@@ -101,10 +114,19 @@ void ECampaignProgress::InstallSessionHooks()
         const QOR::Game* game = QOR::Game::GetInstance();
         return game != nullptr && !game->IsFreeplay() ? RunningMissionNumber() : -1;
     };
+    // the console's `mission` command and the menus start missions here
+    hooks.startCampaignMission = [this](int32_t number) { StartMission(number, false); };
+    FrameHooks& frame = GetFrameHooks();
+    frame.startCampaignMission = [this](int32_t index, bool flag) { StartMission(index, flag); };
+    frame.nextTestRunMission = [this] { return GetMissionAfterCurrent(); };
     hooks.reloadModTables = [this]
     {
         if (mPreviousReload)
             mPreviousReload();
+        // the awards belong to the modification too: emptied before the
+        // campaign is read again
+        if (EAwards* awards = EAwards::GetInstance())
+            awards->Clear();
         LoadCampaign();
     };
 }

@@ -16,6 +16,7 @@
 #include "game/freeplay/ECampaignHighscores.h"
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLWString.h"
+#include "ge_baselib/ProtectedInt.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,7 +66,9 @@ public:
     // The start-up read: the campaign file, then the progress. False (with a
     // console line) when the campaign file cannot be read or has no root;
     // the missions read before stay then.
-    bool Load() { return LoadCampaign(); }
+    // The ranking total of the score file comes with it when the file is
+    // valid for this computer.
+    bool Load();
     bool LoadCampaign();
 
     // The progress file of the active modification (empty when its name is
@@ -152,6 +155,38 @@ public:
     bool LoadRankingText(const char* text);
     ECampaignHighscores* GetRankingTable() { return mRankingTableLoaded ? &mRankingTable : nullptr; }
 
+    // ---- Starting a campaign mission and leaving the campaign
+    // (ECampaignProgress_Start.cpp). The front end's steps go through the
+    // session hooks.
+    // Ends the running game and starts the mission of that index behind its
+    // loading page; the flag goes to the optional HUD dialogs. False for -1
+    // and for an index no entry has (the menu's video is let go anyway).
+    bool StartMission(int32_t index, bool hudFlag);
+    // The campaign ends with the outro video, then the main menu with the
+    // credits.
+    void PlayOutro();
+    // The same without the video.
+    void ReturnToMenu();
+    // Music and sounds stop and the HUD hides; the caller shows its dialog.
+    void StopForMenu();
+    // The scene's three map outlines to the HUD's map overlay, when there is
+    // one.
+    void RefreshRadarOutlines() const;
+
+    // ---- The ranking total and "save:score.sav"
+    static constexpr const char16_t* kScoreFile = u"save:score.sav";
+    // What the score file's check word is scrambled with.
+    static constexpr uint32_t kScoreCheckConstant = 0x4B37A51Du;
+    int32_t GetRankingTotal() const { return mRankingTotal.Get(); }
+    // Keeps the total and writes the score file (nothing when it cannot be
+    // opened).
+    void SetRankingTotal(int32_t total);
+    // Takes the file's total when the file is valid for this computer;
+    // false (the total kept) otherwise.
+    bool LoadRankingTotal();
+    // The rank title of the total and its star level (0 to 3). Always true.
+    bool GetRankTitle(BLWString& title, int32_t& stars) const;
+
     // Names compared without regard to case, in that order.
     struct NoCaseLess
     {
@@ -182,6 +217,7 @@ private:
     ECampaignHighscores mMissionHighscores;
     ECampaignHighscores mRankingTable;
     bool mRankingTableLoaded = false;
+    ProtectedInt mRankingTotal;
     // What the modification reload did before this record chained in.
     std::function<void()> mPreviousReload;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class EActor;
 class ECollisionBox;
 class EGenericObject;
 class EPerson;

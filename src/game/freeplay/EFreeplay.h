@@ -28,6 +28,7 @@ extern ConsoleVar k7_fp_debug;
 
 class BLXmlElement;
 class EPerson;
+class PersonnelUnit;
 class ESpawnPoint;
 class EVehicle;
 
@@ -227,12 +228,12 @@ public:
     // Whether the point lies in the current campaign mission's areas; true
     // outside the campaign and while the mission names none (the mission
     // areas come with the campaign's "Missions" section).
-    bool IsInMissionArea(float x, float y) const
-    {
-        (void)x;
-        (void)y;
-        return true;
-    }
+    bool IsInMissionArea(float x, float y) const;
+    // After a campaign game is loaded: each done upgrade task raises the
+    // stored level of every unit type it covers that is below it, and the
+    // persons of such a type take the level and its prototype
+    // (EFreeplay_Campaign.cpp).
+    void ApplyDoneUpgradeTasks();
     // ---- end of the running numbers
 
     // ---- Parameter files (EFreeplay_Parameters.cpp)
@@ -779,7 +780,9 @@ private:
     void FadeMusic() {}
     void ProcessMarkers() { ProcessDestructionMarkers(); }
     void PurgeObservers() { UpdateObservers(); }
-    void UpdateQuest() {}
+    // the campaign's quest each tick (EFreeplay_Campaign.cpp)
+    void UpdateQuest();
+    void ApplyUnitUpgrade(const PersonnelUnit& unit, int32_t level);
     void UpdateFakeQuake() {}
     void UpdateAchievements() {}
     // the clients are told of the match's end (the multiplayer events)

@@ -153,6 +153,7 @@ public:
     bool HasPatient() const { return mPatientId >= 0; }
     int32_t GetPatient() const { return mPatientId; }
     void SetUpgradeLevel(int32_t level) { mUpgradeLevel = level; }
+    int32_t GetUpgradeLevel() const { return mUpgradeLevel; }
     // 1 while the person's message pool holds a message (a witness).
     int32_t GetStatusFlag() const { return mHasMessages; }
     void UpdateMessagePool();

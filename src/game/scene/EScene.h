@@ -504,6 +504,15 @@ public:
     // bronze, silver, gold, two values.
     int32_t GetScoringValue(int32_t index) const;
     void SetScoringValue(int32_t index, int32_t value);
+    // The map's own award among the mission settings: its position in the
+    // award catalogue (0 none) and the efficiency in percent it needs.
+    int32_t GetAwardIndex() const { return mAwardIndex; }
+    int32_t GetAwardThreshold() const { return mAwardThreshold; }
+    void SetAward(int32_t index, int32_t threshold)
+    {
+        mAwardIndex = index;
+        mAwardThreshold = threshold;
+    }
     // By path type 0 to 2; empty for any other.
     const std::vector<MapPoint>& GetWaypoints(int32_t list) const;
     void AddWaypoint(int32_t list, const MapPoint& point);
@@ -1037,6 +1046,8 @@ private:
     uint8_t mMapFlag = 0;
     int32_t mScoring[kScoringValues] = {};
     std::vector<MapPoint> mWaypointLists[kWaypointLists];
+    int32_t mAwardIndex = 0;
+    int32_t mAwardThreshold = 0;
     BLString mTargetName;
     // per-frame passes (presentation, never saved)
     std::unique_ptr<EAmbientSoundManager> mAmbientSounds;

@@ -539,6 +539,16 @@ void CQorLoadingPage::InstallHooks()
         if (CQorLoadingPage* page = Get())
             page->SetBriefingTextId(BLWString(textId != nullptr ? textId : ""));
     };
+    session.showMissionLoading = [](int32_t index)
+    {
+        if (CQorLoadingPage* page = Get())
+            page->SetMission(index, -1, false);
+    };
+    session.setLoadingTitle = [](const BLWString& textId)
+    {
+        if (CQorLoadingPage* page = Get())
+            page->SetBriefingTextId(textId);
+    };
     session.setLoadingFinished = []
     {
         if (CQorLoadingPage* page = Get())
@@ -569,6 +579,8 @@ void CQorLoadingPage::RemoveHooks()
     SessionHooks& session = GetSessionHooks();
     session.openLoadingScreen = nullptr;
     session.setLoadingText = nullptr;
+    session.showMissionLoading = nullptr;
+    session.setLoadingTitle = nullptr;
     session.setLoadingFinished = nullptr;
     session.isLoadingScreenOpen = nullptr;
     session.closeLoadingScreen = nullptr;
@@ -581,7 +593,7 @@ bool CQorLoadingPage::HooksInstalled()
 {
     const SessionHooks& s = GetSessionHooks();
     const InputHooks& i = GetInputHooks();
-    return s.openLoadingScreen && s.setLoadingText && s.setLoadingFinished && s.isLoadingScreenOpen &&
-           s.closeLoadingScreen && GetSceneAppHooks().setLoadingProgress && i.startFromLoadingPage &&
-           i.isLoadingPageShown;
+    return s.openLoadingScreen && s.setLoadingText && s.showMissionLoading && s.setLoadingTitle &&
+           s.setLoadingFinished && s.isLoadingScreenOpen && s.closeLoadingScreen &&
+           GetSceneAppHooks().setLoadingProgress && i.startFromLoadingPage && i.isLoadingPageShown;
 }

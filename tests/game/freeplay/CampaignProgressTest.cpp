@@ -740,14 +740,17 @@ TEST_F(CampaignProgressTest, TheSessionHooksReachTheCampaign)
         EXPECT_FALSE(hooks.hasCampaignEntry(7));
         EXPECT_EQ(Narrow(hooks.campaignEntryName(4)), "M4");
 
-        // the mission command finds the entry and leaves the start to the
-        // campaign
+        // the mission command finds the entry and the campaign starts it (no
+        // mission class is registered here, so none is made)
         QOR::Game* game = StartGame();
         ASSERT_NE(game, nullptr);
         mConsole->Forget();
         EXPECT_TRUE(game->RunMissionCommand(BLString("3")));
         EXPECT_TRUE(mConsole->Has("Starting campaign mission 3 (M3)"));
+        EXPECT_TRUE(mConsole->Has("Load mission mod:/Scripts/Game/Mission/empty.script"));
         EXPECT_EQ(game->GetMission(), nullptr);
+        EXPECT_EQ(hooks.campaignCurrentMission(), 3);
+        hooks.setCampaignCurrentMission(-1);
 
         // the current mission a save game stores: the campaign's, else the
         // running mission's number outside freeplay
