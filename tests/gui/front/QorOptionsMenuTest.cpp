@@ -165,6 +165,12 @@ TEST_F(OptionsMenuTest, FirstStartShowsAutomaticAndMediumAndRepairsTheStoredLeve
     EXPECT_TRUE(mOptions->GetPageButton(CQorOptionsMenu::kGamePage, 1)->IsDisabled());
     EXPECT_EQ(mOptions->GetPageButton(CQorOptionsMenu::kGamePage, 0)->GetPartner(),
               mOptions->GetPageButton(CQorOptionsMenu::kGamePage, 1));
+    // the panel is centred on the virtual screen
+    auto* panel = dynamic_cast<UIElement*>(mOptions->FindById(BLString("optionsmenu")));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel, mOptions);
+    EXPECT_FLOAT_EQ(panel->GetOwnState().GetOffsetX(), (1024.0f - panel->GetWidth()) * 0.5f);
+    EXPECT_FLOAT_EQ(panel->GetOwnState().GetOffsetY(), (768.0f - panel->GetHeight()) * 0.5f);
 
     // the stored levels were repaired when the page was read on opening
     EXPECT_EQ(TextId("textScreenResolution"), "ID_STATIC_AUTO");

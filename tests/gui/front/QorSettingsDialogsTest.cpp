@@ -419,6 +419,17 @@ TEST_F(DownloadPageTest, ProgressDrawsVisibleStepsAndTheFullBarAlways)
 
     mPage->ShowInstantly();
     ASSERT_TRUE(mPage->IsCreated()) << ConsoleText();
+    // the picture centred, the page's box over the whole virtual screen
+    auto* picture = dynamic_cast<UIElement*>(mPage->FindById(BLString("bmpBackground")));
+    auto* box = dynamic_cast<UIElement*>(mPage->FindById(BLString("downloadpage")));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(box, mPage);
+    EXPECT_FLOAT_EQ(picture->GetOwnState().GetX() + picture->GetOwnState().GetOffsetX(),
+                    (1024.0f - picture->GetWidth()) * 0.5f);
+    EXPECT_FLOAT_EQ(picture->GetOwnState().GetY() + picture->GetOwnState().GetOffsetY(),
+                    (768.0f - picture->GetHeight()) * 0.5f);
+    EXPECT_FLOAT_EQ(box->GetWidth(), 1024.0f);
+    EXPECT_FLOAT_EQ(box->GetHeight(), 768.0f);
     mPage->SetBriefingText("ID_STATIC_PATCH");
     EXPECT_EQ(Narrow(mPage->GetBriefing()->GetTextId()), "ID_STATIC_PATCH");
     const float full = mPage->GetBarFullWidth();
