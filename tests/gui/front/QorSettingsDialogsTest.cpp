@@ -17,7 +17,10 @@
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorVoiceMenu.h"
+#include "input/InputManager.h"
+#include "input/MouseCursor.h"
 #include "render/BitmapManager.h"
+#include "ui/GuiFrame.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
@@ -405,9 +408,25 @@ protected:
         SettingsDialogsTest::SetUp();
         mPage = dynamic_cast<CQorDownload*>(QORInterface::GetFrontDialog(QorFront::kDownload));
         ASSERT_NE(mPage, nullptr);
+        // a mouse for the system cursor, which the GUI manager's new start
+        // takes
+        ASSERT_TRUE(InitInput());
+        ui_hardwarecursor.SetBool(true);
+        UIManager::GetInstance()->Stop();
+        UIManager::GetInstance()->Start();
+        mCursor = dynamic_cast<HardwareMouseCursor*>(UIManager::GetInstance()->GetCursor());
+        ASSERT_NE(mCursor, nullptr);
+        mCursor->Show();
+        ASSERT_TRUE(mCursor->IsVisible());
+    }
+    void TearDown() override
+    {
+        SettingsDialogsTest::TearDown();
+        DestroyInput();
     }
 
     CQorDownload* mPage = nullptr;
+    HardwareMouseCursor* mCursor = nullptr;
 };
 
 TEST_F(DownloadPageTest, ProgressDrawsVisibleStepsAndTheFullBarAlways)
@@ -419,6 +438,9 @@ TEST_F(DownloadPageTest, ProgressDrawsVisibleStepsAndTheFullBarAlways)
 
     mPage->ShowInstantly();
     ASSERT_TRUE(mPage->IsCreated()) << ConsoleText();
+    // held and hidden while the page is open
+    EXPECT_FALSE(mCursor->IsVisible());
+    EXPECT_TRUE(mCursor->IsLocked());
     // the picture centred, the page's box over the whole virtual screen
     auto* picture = dynamic_cast<UIElement*>(mPage->FindById(BLString("bmpBackground")));
     auto* box = dynamic_cast<UIElement*>(mPage->FindById(BLString("downloadpage")));
@@ -462,6 +484,8 @@ TEST_F(DownloadPageTest, ProgressDrawsVisibleStepsAndTheFullBarAlways)
     EXPECT_FLOAT_EQ(mPage->GetBar()->GetWidth(), 0.0f);
 
     mPage->Detach();
+    EXPECT_TRUE(mCursor->IsVisible());
+    EXPECT_FALSE(mCursor->IsLocked());
     EXPECT_FALSE(mPage->IsCreated());
     mPage->SetProgress(0.7f, false);
     EXPECT_EQ(mFrames, 4);
