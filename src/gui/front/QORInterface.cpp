@@ -524,6 +524,23 @@ bool QORInterface::CreateMainMenu()
     if (g_globals[Index(QorGlobal::kVoiceMenu)] == nullptr)
         g_globals[Index(QorGlobal::kVoiceMenu)] = &GetQorVoiceMenu();
     InstallFrontEndHooks();
+    // Escape closes an open options or modifications menu (not under a
+    // notice) before the front end's other steps
+    InputHooks& input = GetInputHooks();
+    input.frontEndBack = [others = input.frontEndBack]
+    {
+        const UIElement* notice = g_globals[Index(QorGlobal::kNotice)];
+        for (UIElement* menu :
+             {g_front[Index(QorFront::kOptionsMenu)], g_globals[Index(QorGlobal::kModsMenu)]})
+        {
+            if (menu == nullptr || !IsAttached(menu))
+                continue;
+            if (notice == nullptr || !IsAttached(notice))
+                static_cast<CQorSlidingDialog*>(menu)->Close();
+            return true;
+        }
+        return others && others();
+    };
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);

@@ -8,6 +8,7 @@
 #include "audio/ASample.h"
 #include "audio/AudioInit.h"
 #include "audio/AudioSettings.h"
+#include "game/controller/InputHooks.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "gui/front/QORInterface.h"
@@ -442,6 +443,35 @@ TEST_F(OptionsMenuTest, APageClickDuringASlideSwitchesOnlyWhenTheSlidesHaveEnded
     EXPECT_TRUE(mOptions->GetPageBox(CQorOptionsMenu::kGamePage)->IsSleeping());
     EXPECT_TRUE(mOptions->GetPageButton(CQorOptionsMenu::kGfxPage, 0)->IsDisabled());
     EXPECT_FALSE(mOptions->GetPageButton(CQorOptionsMenu::kSoundPage, 0)->IsDisabled());
+}
+
+} // namespace
+} // namespace guitest
+
+namespace guitest
+{
+namespace
+{
+
+TEST_F(OptionsMenuTest, EscapeClosesTheMenuUnlessANoticeIsOpen)
+{
+    Open();
+    Drag("sliderVolumeMusic", 0.9f);
+    InputHooks& input = GetInputHooks();
+    ASSERT_TRUE(input.frontEndBack);
+    // under the restart question Escape is taken and changes nothing
+    mNotice.ShowQuestion(BLWString(u"ID_RESTART_NEEDED"), true, mOptions, BLWString());
+    EXPECT_TRUE(input.frontEndBack());
+    EXPECT_FALSE(mOptions->IsSwitchPending());
+    mNotice.Detach();
+    // then it closes as Close does: the music as shown on entry
+    EXPECT_TRUE(input.frontEndBack());
+    EXPECT_EQ(mOptions->GetPendingButton(), mOptions->GetBackButton(0));
+    EXPECT_FLOAT_EQ(a_musicvolume.GetFloat(), 0.3f);
+    Run(*mOptions, 0.6f, 0.02f);
+    EXPECT_FALSE(QORInterface::IsAttached(mOptions));
+    // nothing open: the front end's other steps answer
+    EXPECT_FALSE(input.frontEndBack());
 }
 
 } // namespace
