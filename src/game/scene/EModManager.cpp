@@ -11,6 +11,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConfigManager.h"
@@ -134,6 +135,28 @@ void EModManager::ScanMods()
         ConsolePrintf("mod found: %S", Text(name));
         mEntries.push_back(std::move(entry));
     }
+}
+
+bool EModManager::CheckMod(const EModEntry& mod) const
+{
+    if (mod.mFolder.IsEmpty())
+        return true;
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    if (fs == nullptr)
+        return false;
+    BLFile* file = fs->Open(BLWString::Formatted(u"%s%s/k7mod.key", Text(GetModsFolder()), Text(mod.mFolder)),
+                            BLFM_READ, true, 0);
+    if (file == nullptr)
+        return false;
+    // a key is exactly four bytes: anything longer or shorter is not one
+    uint8_t key[5] = {};
+    const int32_t read = file->Read(key, 5);
+    fs->Close(file);
+    if (read != 4)
+        return false;
+    const uint32_t stored =
+        uint32_t(key[0]) | (uint32_t(key[1]) << 8) | (uint32_t(key[2]) << 16) | (uint32_t(key[3]) << 24);
+    return stored == MachineFingerprint();
 }
 
 const EModEntry* EModManager::FindByFolder(const BLWString& folder) const

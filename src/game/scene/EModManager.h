@@ -64,6 +64,12 @@ public:
     {
         return index >= 0 && index < GetCount() ? mEntries[static_cast<size_t>(index)].get() : nullptr;
     }
+    // Whether the modification may be activated on this machine: the base
+    // game always; a modification when its "k7mod.key" holds exactly this
+    // machine's 4-byte fingerprint (little-endian), the mark of one made
+    // here.
+    bool CheckMod(const EModEntry& mod) const;
+
     // The entry whose folder name is the name (ignoring case), or null.
     const EModEntry* FindByFolder(const BLWString& folder) const;
 

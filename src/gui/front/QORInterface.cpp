@@ -10,6 +10,7 @@
 #include "gui/front/QorButton.h"
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCreditsBox.h"
+#include "gui/front/QorDownload.h"
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
@@ -17,12 +18,17 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorMissionList.h"
+#include "gui/front/QorModList.h"
+#include "gui/front/QorModListElement.h"
+#include "gui/front/QorModsMenu.h"
+#include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/front/QorVoiceMenu.h"
 #include "gui/front/QorWindowBG.h"
 #include "gui/front/ThermalView.h"
 #include "gui/hud/QorActions.h"
@@ -81,8 +87,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorWindowBgContents", [] { return Creator<UIQorWindowBgContents>("UIQorWindowBgContents"); }},
     {"UIQorWindowBG", [] { return Creator<UIQorWindowBG>("UIQorWindowBG"); }},
     {"UIQorScrollText", [] { return Creator<UIQorScrollText>("UIQorScrollText"); }},
-    {"UIQorModList", nullptr},
-    {"UIQorModListElement", nullptr},
+    {"UIQorModList", [] { return Creator<UIQorModList>("UIQorModList"); }},
+    {"UIQorModListElement", [] { return Creator<UIQorModListElement>("UIQorModListElement"); }},
     {"UIQorCreditsBox", [] { return Creator<UIQorCreditsBox>("UIQorCreditsBox"); }},
     {"UIQorMissionList", [] { return Creator<UIQorMissionList>("UIQorMissionList"); }},
     {"UIQorMissionListElement", [] { return Creator<UIQorMissionListElement>("UIQorMissionListElement"); }},
@@ -161,10 +167,10 @@ struct HeapRow
 const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
     {"base:gui/MainMenu/mainmenu_video.xml", QorDialogKind::kPlain, After::kNothing, []() -> UIElement* { return new CQorMainMenuVideo(); }},
     {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, []() -> UIElement* { return new CQorLoadingPage(); }},
-    {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, nullptr},
+    {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, []() -> UIElement* { return new CQorDownload(); }},
     {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenu(); }},
     {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
-    {"base:gui/MainMenu/Options/Optionsmenu.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/MainMenu/Options/Optionsmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorOptionsMenu(); }},
 }};
 
 // The four vehicle browsers take their organisations "Ambulance", "Fire
@@ -522,6 +528,11 @@ const char* QORInterface::GetElementClassName(int32_t index)
 bool QORInterface::CreateMainMenu()
 {
     HandInFrontEndGlobals();
+    // the settings menus of the front end (a test's own dialog stays)
+    if (g_globals[Index(QorGlobal::kModsMenu)] == nullptr)
+        g_globals[Index(QorGlobal::kModsMenu)] = &GetQorModsMenu();
+    if (g_globals[Index(QorGlobal::kVoiceMenu)] == nullptr)
+        g_globals[Index(QorGlobal::kVoiceMenu)] = &GetQorVoiceMenu();
     InstallFrontEndHooks();
     // the campaign's screens: the menu and the loading page's hooks
     if (GetGlobalDialog(QorGlobal::kCampaignMenu) == nullptr)

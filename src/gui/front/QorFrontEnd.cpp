@@ -91,6 +91,17 @@ void InstallFrontEndHooks()
     // the credits page goes back to the menu on Escape
     input.frontEndBack = []
     {
+        // an open options or modifications menu closes (not under a notice)
+        const UIElement* notice = QORInterface::GetGlobalDialog(QorGlobal::kNotice);
+        for (UIElement* menu : {QORInterface::GetFrontDialog(QorFront::kOptionsMenu),
+                                QORInterface::GetGlobalDialog(QorGlobal::kModsMenu)})
+        {
+            if (menu == nullptr || !QORInterface::IsAttached(menu))
+                continue;
+            if (notice == nullptr || !QORInterface::IsAttached(notice))
+                static_cast<CQorSlidingDialog*>(menu)->Close();
+            return true;
+        }
         // the campaign menu goes back (or keeps the key while it slides)
         if (auto* campaign =
                 dynamic_cast<CQorCampaignMenu*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignMenu));

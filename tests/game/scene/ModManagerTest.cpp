@@ -7,6 +7,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/ModReloadHooks.h"
 #include "game/world/DataChecksum.h"
+#include "ge_baselib/BLSystemUtils.h"
 
 namespace
 {
@@ -106,6 +107,50 @@ TEST_F(ModManagerTest, SwitchModCommandNeedsAKnownFolderName)
     EXPECT_TRUE(SwitchModCommand(BLString(" gOOd ")));
     EXPECT_TRUE(mConsole->Has("Mod switched to gOOd"));
     EXPECT_EQ(U(k7_mod.GetWideText()), "Good");
+}
+
+} // namespace
+
+namespace
+{
+
+// The four bytes of a key, little-endian.
+std::string KeyBytes(uint32_t value)
+{
+    std::string key;
+    for (int32_t i = 0; i < 4; ++i)
+        key.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return key;
+}
+
+TEST_F(ModManagerTest, OnlyAKeyOfThisMachineLetsAModificationPassTheCheck)
+{
+    const uint32_t here = MachineFingerprint();
+    struct Case
+    {
+        const char* folder;
+        const char* what;
+        std::string key;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"Good", "this machine's key", KeyBytes(here), true},
+        {"Bare", "a key cut short", KeyBytes(here).substr(0, 3), false},
+        {"Damaged", "a key with a byte more", KeyBytes(here) + "x", false},
+        {"NoInfo", "another machine's key", KeyBytes(here ^ 0x01000001u), false},
+    };
+    for (const Case& c : cases)
+        WriteFile(std::string("game/mods/") + c.folder + "/k7mod.key", c.key);
+    for (const Case& c : cases)
+    {
+        const EModEntry* mod = mMods->FindByFolder(BLWString(c.folder));
+        ASSERT_NE(mod, nullptr) << c.folder;
+        EXPECT_EQ(mMods->CheckMod(*mod), c.passes) << c.what;
+    }
+    // the base game always; a modification without a key never
+    EXPECT_TRUE(mMods->CheckMod(*mMods->GetEntry(0)));
+    std::filesystem::remove(Path("game/mods/Good/k7mod.key"));
+    EXPECT_FALSE(mMods->CheckMod(*mMods->FindByFolder(BLWString(u"Good"))));
 }
 
 } // namespace
