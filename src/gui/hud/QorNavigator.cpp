@@ -450,8 +450,9 @@ void CQorNavigator::UpdateSpeedButtons()
         on = game->IsPaused() ? mSpeed[0] : nullptr;
     else
     {
+        // the speed's whole part: a paused game runs at a tiny speed
         const float speed = k7_gamespeed.GetFloat();
-        if (speed >= 0.0f && speed <= 3.0f && speed == static_cast<float>(static_cast<int32_t>(speed)))
+        if (speed >= 0.0f && speed < 4.0f)
             on = mSpeed[static_cast<size_t>(speed)];
     }
     if (UIToggleButton* toggle = on != nullptr ? on->AsToggleButton() : nullptr)

@@ -354,7 +354,12 @@ void CQorRadar::Clear()
     for (BlipStyle& style : mStyles)
     {
         for (UIStaticBitmap* element : style.pool)
+        {
+            // pooled elements stay children of the clip until here
+            if (QORInterface::IsAttached(element))
+                element->Detach();
             UIManager::DestroyElement(element);
+        }
         style.pool.clear();
     }
     mBox = mDisplay = mClip = mBackground = mOpen = mClose = mSquare = nullptr;
