@@ -2,6 +2,7 @@
 
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLError.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "platform/kit/KitFile.h"
@@ -23,8 +24,13 @@ bool ReadFontFile(const BLWString& name, std::vector<uint8_t>& bytes)
     return narrow.GetText() != nullptr && kit::ReadWholeFile(narrow.GetText(), bytes);
 }
 
+// A probe: the program's devices answer without reporting a missing file
+// (the names tried in turn are mostly missing); without them the kit's
+// reader is asked.
 bool FontFileExists(const BLWString& name)
 {
+    if (BLFileSystem* files = BLFileSystem::GetInstance())
+        return files->Exists(name, true);
     std::vector<uint8_t> bytes;
     return ReadFontFile(name, bytes);
 }
