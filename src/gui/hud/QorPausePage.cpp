@@ -85,10 +85,14 @@ bool CQorPausePage::Create()
         mClickDetector->SetLockExempt(true);
     SetVisible(mPitchBlack, false);
     for (UIElement* text : {mClick, mPause})
-        if (text != nullptr)
-            text->SetRect(0.0f, (h - text->GetHeight()) * 0.5f, w, text->GetHeight());
-    if (mPause != nullptr)
-        mPause->SetRect(0.0f, (h - mPause->GetHeight()) * 0.5f - kPauseTextRise, w, mPause->GetHeight());
+    {
+        if (text == nullptr)
+            continue;
+        const float rise = text == mPause ? kPauseTextRise : 0.0f;
+        text->SetSize(w, text->GetHeight());
+        text->SetPosX(0.0f, false, true);
+        text->SetPosY((h - text->GetHeight()) * 0.5f - rise, false, true);
+    }
     mMenuMode = false;
     return true;
 }

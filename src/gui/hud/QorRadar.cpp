@@ -5,6 +5,9 @@
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPRadarEvents.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/map/EWaitingPoint.h"
+#include "game/missions/EMission.h"
+#include "game/objects/EGenericObject.h"
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/DefaultRadar.h"
@@ -13,6 +16,7 @@
 #include "game/scene/ScenePartHooks.h"
 #include "game/sound/EGameSound.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/EActorTypes.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLWorldQuery.h"
@@ -26,6 +30,7 @@
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -46,6 +51,17 @@ constexpr int32_t kPersonKind = 16;
 CQorRadar* g_radar = nullptr;
 // The save body's radar record while no in-game radar exists.
 DefaultRadar g_standInState;
+
+// What the map load told the radar: the in-game set is made anew after the
+// map is loaded, and its new radar takes these over when it is made.
+struct MapFacts
+{
+    BLWString picture;
+    bool boundsSet = false;
+    float bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<kit::Vector> bridgeSpots;
+};
+MapFacts g_mapFacts;
 
 struct StyleName
 {
@@ -141,9 +157,11 @@ bool IsOtherPlayers(int32_t owner)
     return game != nullptr && owner != game->GetLocalPlayerIndex();
 }
 
+// Centred on the point, in its parent's pixels.
 void Place(UIElement* element, float x, float y)
 {
-    element->SetPos(x - element->GetWidth() * 0.5f, y - element->GetHeight() * 0.5f);
+    element->SetPosX(x - element->GetWidth() * 0.5f, false, true);
+    element->SetPosY(y - element->GetHeight() * 0.5f, false, true);
 }
 
 } // namespace
@@ -235,6 +253,8 @@ int32_t CQorRadar::StyleOf(const EPerson& person)
     }
     if (person.GetRole() == nullptr)
         return kNoStyle;
+    if (person.IsCivilian() && person.GetRole()->IsZombie())
+        return kGangster;
     if (person.IsSquad())
     {
         if (IsNetworkGame() && IsOtherPlayers(person.GetOwner()))
@@ -328,8 +348,21 @@ bool CQorRadar::Create()
     mStyles[kFire].merge = false;
     if (auto* headline = dynamic_cast<UIStaticText*>(Find(this, "text")))
         headline->SetTextId(BLWString(u"ID_HEADLINE_RADAR"));
-    if (mBoundsSet)
+    // a radar made after the map was loaded takes what the load said
+    if (!mBoundsSet && g_mapFacts.boundsSet)
+    {
+        const float* bounds = g_mapFacts.bounds;
+        SetWorldBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+        for (const kit::Vector& spot : g_mapFacts.bridgeSpots)
+        {
+            AddFgrbSpot(spot);
+            SetFgrbSpotVisible(spot, false);
+        }
+    }
+    else if (mBoundsSet)
         SetWorldBounds(mMaxX, mMaxY, mMinX, mMinY);
+    if (mMapImagePath.IsEmpty())
+        mMapImagePath = g_mapFacts.picture;
     if (!mMapImagePath.IsEmpty())
         SetMapImage(BLWString(mMapImagePath));
     return true;
@@ -414,7 +447,11 @@ void CQorRadar::SetWorldBounds(float maxX, float maxY, float minX, float minY)
         mDrawOffsetX = (mMapWidth - mDrawWidth) * 0.5f;
     }
     if (mClip != nullptr)
-        mClip->SetRect(mDrawOffsetX, mDrawOffsetY, mDrawWidth, mDrawHeight);
+    {
+        mClip->SetPosX(mDrawOffsetX, false, true);
+        mClip->SetPosY(mDrawOffsetY, false, true);
+        mClip->SetSize(mDrawWidth, mDrawHeight);
+    }
 }
 
 void CQorRadar::WorldToRadar(float x, float y, float& u, float& v) const
@@ -517,6 +554,13 @@ void CQorRadar::AddBlip(const kit::Vector& position, int32_t style, bool blink)
     CreateBlip(u, v, style, blink);
 }
 
+void CQorRadar::PlaceBlip(UIElement* element, float u, float v) const
+{
+    // blips are children of the clip, which starts at the drawn
+    // rectangle's corner: radar units less that corner are the clip's
+    Place(element, u - mDrawOffsetX, v - mDrawOffsetY);
+}
+
 void CQorRadar::CreateBlip(float u, float v, int32_t style, bool blink)
 {
     BlipStyle& record = mStyles[static_cast<size_t>(style)];
@@ -554,7 +598,7 @@ void CQorRadar::CreateBlip(float u, float v, int32_t style, bool blink)
             }
     }
     element->Show();
-    Place(element, u, v);
+    PlaceBlip(element, u, v);
     Blip blip;
     blip.element = element;
     blip.style = style;
@@ -675,9 +719,70 @@ void CQorRadar::RefreshObjects()
                 if (mFilters[kShowPersons])
                     AddBlip(person->GetPosition(), style, false);
             }
+            else if (const EVehicle* car = person->IsGangster() ? person->GetVehicle() : nullptr;
+                     car != nullptr && car->IsCivilVehicle() && !car->IsHidden())
+                // a gangster driving off shows where the car is
+                AddBlip(car->GetPosition(), style, false);
             else
                 AddBlip(person->GetPosition(), style, false);
         }
+    RefreshGenericObjects(*scene);
+    RefreshLandingSpots(*scene);
+}
+
+void CQorRadar::RefreshGenericObjects(EScene& scene)
+{
+    const bool freeplay = IsFreeplay();
+    if (!freeplay)
+    {
+        // a campaign mission without such things on its map skips the pass
+        const QOR::Game* game = QOR::Game::GetInstance();
+        const EMission* mission = game != nullptr ? game->GetMission() : nullptr;
+        if (mission == nullptr)
+            return;
+        int32_t things = 0;
+        for (const char* counter :
+             {"Usable Objects", "Injured Persons Blocked", "AreaLights", "Burning Houses", "Burning Objects"})
+            things += mission->GetCounter(counter);
+        if (things <= 0)
+            return;
+    }
+    const EScene::ActorMap& objects = scene.GetGenericObjects();
+    for (const auto* node = objects.First(); node != nullptr; node = objects.Next(node))
+    {
+        const EGenericObject* object = EActor::AsGenericObject(node->mValue);
+        // persons and vehicles had their passes
+        if (object == nullptr || object->GetType() == kVehicleKind || object->GetType() == kPersonKind)
+            continue;
+        if (object->IsBurning())
+        {
+            if (mFilters[kShowFires])
+                AddBlip(object->GetPosition(), kFire, false);
+            continue;
+        }
+        if (!freeplay && object->mIsAreaLight && !object->IsHidden())
+            AddBlip(object->GetPosition(), kBorder, true);
+    }
+}
+
+void CQorRadar::RefreshLandingSpots(EScene& scene)
+{
+    // a fire boat or a boat transporter at the head of the selection shows
+    // where it may land
+    const EScene::Selection& selection = scene.GetSelection();
+    const EVehicle* vehicle = selection.empty() ? nullptr : EActor::AsVehicle(selection.front());
+    const int32_t type = vehicle != nullptr ? vehicle->GetFunctionType() : 0;
+    if (type != 12 && type != 13)
+        return;
+    const EScene::ActorMap* points = scene.GetMapOfKind(kActorWaitingPoint);
+    if (points == nullptr)
+        return;
+    for (const auto* node = points->First(); node != nullptr; node = points->Next(node))
+    {
+        const auto* point = static_cast<const EWaitingPoint*>(node->mValue);
+        if (point != nullptr && point->IsActive() && point->mKind == (type == 12 ? 7 : 6))
+            AddBlip(point->GetPosition(), kTfmbSpot, false);
+    }
 }
 
 void CQorRadar::Purge()
@@ -690,7 +795,7 @@ void CQorRadar::Purge()
             blip.x = blip.targetX;
             blip.y = blip.targetY;
             if (blip.element != nullptr)
-                Place(blip.element, blip.x, blip.y);
+                PlaceBlip(blip.element, blip.x, blip.y);
             ++it;
             continue;
         }
@@ -745,7 +850,8 @@ void CQorRadar::UpdateViewMarker()
     if (mDisplay != nullptr)
     {
         mDisplay->SetRotation(yaw);
-        mDisplay->SetPos(u, v);
+        mDisplay->SetPosX(u, false, true);
+        mDisplay->SetPosY(v, false, true);
     }
     if (mMapButton != nullptr && mMapButton->GetState() == kUIStatePressed && !IsCtrlDown())
         MoveCamera();
@@ -937,6 +1043,7 @@ void CQorRadar::InstallHooks()
     SessionHooks& session = GetSessionHooks();
     session.setRadarPicture = [](const BLWString& picture)
     {
+        g_mapFacts.picture = picture;
         if (CQorRadar* radar = GetInstance())
             radar->SetMapImage(picture);
     };
@@ -949,6 +1056,7 @@ void CQorRadar::InstallHooks()
     // unit that can use it is selected
     session.addRadarArea = [](const OrientedBox& area)
     {
+        g_mapFacts.bridgeSpots.push_back(area.GetCenter());
         if (CQorRadar* radar = GetInstance())
         {
             radar->AddFgrbSpot(area.GetCenter());
@@ -958,6 +1066,12 @@ void CQorRadar::InstallHooks()
     SceneAppHooks& scene = GetSceneAppHooks();
     scene.setRadarWorldBounds = [](float maxX, float maxY, float minX, float minY)
     {
+        const float bounds[4] = {maxX, maxY, minX, minY};
+        // another map: its spots come after its bounds
+        if (!g_mapFacts.boundsSet || !std::equal(bounds, bounds + 4, g_mapFacts.bounds))
+            g_mapFacts.bridgeSpots.clear();
+        std::copy(bounds, bounds + 4, g_mapFacts.bounds);
+        g_mapFacts.boundsSet = true;
         if (CQorRadar* radar = GetInstance())
             radar->SetWorldBounds(maxX, maxY, minX, minY);
     };
@@ -1010,6 +1124,7 @@ void CQorRadar::RemoveHooks()
     GetRadarPingHooks().addPing = nullptr;
     GetScenePartHooks().radar = SceneArchivePart();
     g_standInState.Reset();
+    g_mapFacts = MapFacts();
 }
 
 bool CQorRadar::HooksInstalled()

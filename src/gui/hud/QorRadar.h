@@ -29,6 +29,7 @@
 
 class EArchive;
 class EPerson;
+class EScene;
 class EVehicle;
 class UIGeneralButton;
 class UIStaticBitmap;
@@ -207,7 +208,10 @@ private:
 
     void SetSpotVisible(const kit::Vector& position, int32_t style, bool visible);
     void CreateBlip(float u, float v, int32_t style, bool blink);
+    void PlaceBlip(UIElement* element, float u, float v) const;
     void RefreshObjects();
+    void RefreshGenericObjects(EScene& scene);
+    void RefreshLandingSpots(EScene& scene);
     void Purge();
     void SetFilterPictures(int32_t filter);
     void ToggleFilter(int32_t filter);
