@@ -7,6 +7,7 @@
 #include "ge_baselib/BLXmlDocument.h"
 #include "platform/kit/KitFile.h"
 #include "render/TextManager.h"
+#include "render/VVFileManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,12 +25,13 @@ bool ReadFontFile(const BLWString& name, std::vector<uint8_t>& bytes)
     return narrow.GetText() != nullptr && kit::ReadWholeFile(narrow.GetText(), bytes);
 }
 
-// A probe: the program's devices answer without reporting a missing file
-// (the names tried in turn are mostly missing); without them the kit's
-// reader is asked.
+// A probe of the names a font may have, most of them missing: while the
+// program's file manager serves the kit, the devices answer without
+// reporting a missing file; otherwise the kit's reader is asked.
 bool FontFileExists(const BLWString& name)
 {
-    if (BLFileSystem* files = BLFileSystem::GetInstance())
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    if (files != nullptr && VVFileManager::Get() != nullptr)
         return files->Exists(name, true);
     std::vector<uint8_t> bytes;
     return ReadFontFile(name, bytes);

@@ -102,23 +102,6 @@ public:
     }
     // The effective height in pixels.
     float GetTextHeight() const;
-    // The font, height or scale and spacing as they stand, to be put back
-    // after a measurement that sets its own.
-    struct MeasureState
-    {
-        BitmapFont* font;
-        float height;
-        float scale;
-        float charSpacing;
-    };
-    MeasureState SaveMeasureState() const { return {mCurrentFont, mTextHeight, mTextScale, mCharSpacing}; }
-    void RestoreMeasureState(const MeasureState& state)
-    {
-        mCurrentFont = state.font;
-        mTextHeight = state.height;
-        mTextScale = state.scale;
-        mCharSpacing = state.charSpacing;
-    }
     void SetCharSpacing(float percent) { mCharSpacing = percent; }
     void SetLineSpacing(float percent) { mLineSpacing = percent; }
     void SetTextColor(const BLColor& color) { mTextColor = color; }

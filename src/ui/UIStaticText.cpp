@@ -95,9 +95,6 @@ bool UIStaticText::SetDefaults()
 {
     if (TextManager* texts = TextManager::GetInstance())
     {
-        // the measurement's style is the text's own: what the manager held
-        // before (the tooltip's height among it) comes back afterwards
-        const TextManager::MeasureState before = texts->SaveMeasureState();
         texts->SetCurrentFont(texts->GetFont(mFont));
         texts->SetTextHeight(mTextHeight);
         if (mState.GetWidth() < 0.0f)
@@ -105,7 +102,6 @@ bool UIStaticText::SetDefaults()
             texts->SetCharSpacing(mCharSpaceH);
             mState.SetWidth(texts->GetTextWidth(mText));
         }
-        texts->RestoreMeasureState(before);
     }
     if (mState.GetHeight() < 0.0f)
         mState.SetHeight(mTextHeight);
