@@ -940,6 +940,7 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "openPauseMenu, closePauseMenu, endOrderPlacement", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},
     {"InputHooks", "showPausePage, resumeFromPausePage", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pause page of the moment", CQorNavigator::HooksInstalled},
     {"ControllerHooks", "refreshTurnDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the multiplayer alarm's player rows", CQorNavigator::HooksInstalled},
+    {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
     {"NavigatorNeighbours", "", WiringState::Open, "21b, 21c, 21e: the supervisor video, the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
     {"PausePageChatHooks", "", WiringState::Open, "21b: the chat window's chat box; until then the pause page shows no chat", nullptr},
     // ---- the freeplay's buy menus

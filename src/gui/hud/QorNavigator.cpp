@@ -6,6 +6,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
+#include "game/missions/MissionHooks.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLSystemUtils.h"
@@ -593,8 +594,35 @@ bool CQorNavigator::OnEvent(const UIEvent& event)
 
 // ---- Hooks
 
+namespace
+{
+
+// The mission's countdown entries as they were before the navigator's (the
+// stand-in that keeps the values): still called, and put back at removal.
+std::function<void(const BLString&)> g_previousCountdownText;
+std::function<void(float, float, float, float)> g_previousCountdownColor;
+
+} // namespace
+
 void CQorNavigator::InstallHooks()
 {
+    MissionHooks& mission = GetMissionHooks();
+    g_previousCountdownText = mission.setCountdownText;
+    g_previousCountdownColor = mission.setCountdownColor;
+    mission.setCountdownText = [](const BLString& text)
+    {
+        if (g_previousCountdownText)
+            g_previousCountdownText(text);
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->SetCountdownText(text.GetText() != nullptr ? text.GetText() : "");
+    };
+    mission.setCountdownColor = [](float red, float green, float blue, float alpha)
+    {
+        if (g_previousCountdownColor)
+            g_previousCountdownColor(red, green, blue, alpha);
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->SetCountdownColor(red, green, blue);
+    };
     GameHooks& game = GetGameHooks();
     game.openPauseMenu = []
     {
@@ -637,6 +665,11 @@ void CQorNavigator::InstallHooks()
 
 void CQorNavigator::RemoveHooks()
 {
+    MissionHooks& mission = GetMissionHooks();
+    mission.setCountdownText = g_previousCountdownText;
+    mission.setCountdownColor = g_previousCountdownColor;
+    g_previousCountdownText = nullptr;
+    g_previousCountdownColor = nullptr;
     GameHooks& game = GetGameHooks();
     game.openPauseMenu = nullptr;
     game.closePauseMenu = nullptr;
@@ -651,5 +684,6 @@ bool CQorNavigator::HooksInstalled()
     const GameHooks& game = GetGameHooks();
     const InputHooks& input = GetInputHooks();
     return game.openPauseMenu && game.closePauseMenu && game.endOrderPlacement && input.showPausePage &&
-           input.resumeFromPausePage && GetControllerHooks().refreshTurnDisplay;
+           input.resumeFromPausePage && GetControllerHooks().refreshTurnDisplay &&
+           GetMissionHooks().setCountdownText && GetMissionHooks().setCountdownColor;
 }

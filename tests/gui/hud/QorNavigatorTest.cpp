@@ -8,6 +8,8 @@
 #include "gui/hud/QorMPAlarm.h"
 #include "gui/hud/QorPausePage.h"
 
+#include "game/controller/InputHooks.h"
+#include "game/missions/MissionHooks.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLBaseSettings.h"
@@ -254,6 +256,35 @@ TEST_F(QorNavigatorTest, TheTurnWindowCountsDownListsThePlayersAndStaysOpenWhenT
     mAlarm->ShowAlarm();
     mAlarm->CloseAlarm();
     EXPECT_TRUE(mAlarm->IsOpen());
+}
+
+TEST_F(QorNavigatorTest, TheMissionsCountdownReachesTheBarAndTheEarlierKeeperStill)
+{
+    BLString kept;
+    GetMissionHooks().setCountdownText = [&kept](const BLString& text) { kept = text; };
+    GetMissionHooks().setCountdownColor = nullptr;
+    CQorNavigator::InstallHooks();
+    EXPECT_TRUE(CQorNavigator::HooksInstalled());
+    GetMissionHooks().setCountdownText(BLString("04:30"));
+    GetMissionHooks().setCountdownColor(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");
+    EXPECT_EQ(std::string(kept.GetText()), "04:30");
+    UIBase* countdown = mNavigator->FindById(BLString("countdown"));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(dynamic_cast<UIStaticText*>(countdown)->GetTextColor().GetGreen(), 0);
+
+    // the pause hooks reach the pause page
+    GetInputHooks().showPausePage();
+    EXPECT_FALSE(mPause->IsSleeping());
+    GetInputHooks().resumeFromPausePage();
+    EXPECT_TRUE(mPause->IsSleeping());
+
+    CQorNavigator::RemoveHooks();
+    EXPECT_FALSE(CQorNavigator::HooksInstalled());
+    ASSERT_TRUE(GetMissionHooks().setCountdownText != nullptr);
+    GetMissionHooks().setCountdownText(BLString("01:00"));
+    EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");
+    GetMissionHooks().setCountdownText = nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/hud/QorRadar.h"
 #include "HudLayoutFixture.h"
 
+#include "game/map/EWaitingPoint.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -331,6 +332,52 @@ TEST_F(QorRadarTest, BookmarksAndTheSavedStateRoundTripAndADamagedBlockChangesNo
     EXPECT_FALSE(mRadar->GetBookmark(0).valid);
     EXPECT_TRUE(mRadar->GetBookmark(1).valid);
     read.Detach();
+}
+
+TEST_F(QorRadarTest, ABoatAtTheHeadOfTheSelectionShowsItsLandingStages)
+{
+    auto* stage = new EWaitingPoint();
+    stage->mKind = EWaitingPoint::kTfmbLandingStage + 1;
+    stage->SetPosition(kit::Vector(60.0f, 60.0f, 0.0f));
+    ASSERT_EQ(EScene::GetInstance()->AddActor(stage, false), stage);
+    struct Case
+    {
+        int32_t functionType;
+        int32_t spots;
+    };
+    double time = 1.0;
+    // a landing stage's spot is persistent: the case that shows it comes last
+    for (const Case c : {Case{7, 0}, Case{13, 0}, Case{12, 1}})
+    {
+        EVehicle* boat = Vehicle(c.functionType, 10.0f, 10.0f);
+        EScene::GetInstance()->ClearSelection(false);
+        ASSERT_TRUE(EScene::GetInstance()->AddToSelection(boat, false));
+        RefreshAt(time += 1.0);
+        EXPECT_EQ(Count(CQorRadar::kTfmbSpot), c.spots) << c.functionType;
+        EScene::GetInstance()->ClearSelection(false);
+        EScene::GetInstance()->RemoveActor(boat);
+        RefreshAt(time += 1.0);
+    }
+}
+
+TEST_F(QorRadarTest, OnALetterboxedMapBlipsSitAtTheirPointInsideTheClip)
+{
+    // twice as wide as high: the drawn band starts 56 pixels down
+    mRadar->SetWorldBounds(2000.0f, 1000.0f, 0.0f, 0.0f);
+    mRadar->AddBlip(kit::Vector(0.0f, 1000.0f, 0.0f), CQorRadar::kMark, false);
+    mRadar->AddBlip(kit::Vector(1000.0f, 500.0f, 0.0f), CQorRadar::kPing, false);
+    const CQorRadar::Blip* corner = First(CQorRadar::kMark);
+    const CQorRadar::Blip* middle = First(CQorRadar::kPing);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_FLOAT_EQ(corner->y, 56.0f);
+    // the clip starts at the band: the corner's blip is centred on the
+    // clip's corner, the middle one on the clip's middle
+    EXPECT_FLOAT_EQ(mRadar->GetClip()->GetOwnState().GetOffsetY(), 56.0f);
+    EXPECT_FLOAT_EQ(corner->element->GetOwnState().GetOffsetX(), -3.0f);
+    EXPECT_FLOAT_EQ(corner->element->GetOwnState().GetOffsetY(), -3.0f);
+    EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetX(), 112.0f - 5.0f);
+    EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetY(), 56.0f - 5.0f);
 }
 
 } // namespace
