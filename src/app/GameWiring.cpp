@@ -30,7 +30,6 @@
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
-#include "game/scene/DefaultRadar.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/FloorPaintCollector.h"
@@ -50,7 +49,9 @@
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPopUpMenu.h"
+#include "gui/hud/QorRadar.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
 #include "gui/hud/VoiceRules.h"
@@ -74,10 +75,9 @@
 namespace
 {
 
-// The order stack's world and the radar's state while the HUD has no radar.
+// The order stack's world.
 std::unique_ptr<GameOrderStackWorld> g_orderWorld;
 ExecuteCommandActions g_commandActions;
-std::unique_ptr<DefaultRadar> g_radar;
 // Whether the wiring registered the sandbox as mission 0.
 bool g_sandboxRegistered = false;
 bool g_tutorialRegistered = false;
@@ -329,8 +329,8 @@ void InstallSessionHooks()
     };
 }
 
-// The save-game body's parts of the sun, the ambient sound emitters and the
-// radar. The router installs its own part when it starts.
+// The save-game body's parts of the sun and the ambient sound emitters (the
+// radar installs its own). The router installs its own part when it starts.
 void InstallScenePartHooks()
 {
     ScenePartHooks& parts = GetScenePartHooks();
@@ -356,10 +356,6 @@ void InstallScenePartHooks()
         return scene != nullptr && scene->GetAmbientSounds() != nullptr &&
                scene->GetAmbientSounds()->SerializeFrom(archive);
     };
-    g_radar = std::make_unique<DefaultRadar>();
-    parts.radar.write = [](EArchive* archive) { return g_radar != nullptr && g_radar->SerializeTo(archive); };
-    parts.radar.read = [](EArchive* archive)
-    { return g_radar != nullptr && g_radar->SerializeFrom(archive); };
 }
 
 // The music in the save-game body, the voice tables on a modification
@@ -843,13 +839,13 @@ const WiringRow kWiringTable[] = {
     {"InputDeviceHooks", "tickCountMs", WiringState::TestSeam, "the system's tick count answers; tests step their own clock", nullptr},
     // ---- game: scene
     {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
-    {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Open, "21d: the radar; until then the map's extent and markers go nowhere", nullptr},
+    {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar of the moment", CQorRadar::HooksInstalled},
     {"SceneAppHooks", "overlaysHidden", WiringState::Open, "19b: the UI manager's overlays", nullptr},
     {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "17h: the terrain and water passes; until then the main pass draws liquids", nullptr},
     {"ScenePartHooks", "router, writeRouterMapChunk, readRouterMapChunk", WiringState::Installed, "ERouteFinder::InstallSceneParts (CreateGameSystems)", RouterPartsFilled},
     {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},
     {"ScenePartHooks", "ambientEmitters", WiringState::Installed, "GameWiring: the scene's EAmbientSoundManager record", AmbientPartFilled},
-    {"ScenePartHooks", "radar", WiringState::Installed, "GameWiring: DefaultRadar until 21d installs the HUD radar's", RadarPartFilled},
+    {"ScenePartHooks", "radar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the in-game radar's state, else a DefaultRadar record that keeps what a load read", RadarPartFilled},
     {"ScenePartHooks", "getSoundtrack, playSoundtrack", WiringState::Installed, "GameWiring: EMusicManager", MusicPartFilled},
     {"EditorHooks", "", WiringState::EditorOnly, "Editor::Setup", EditorHooksFilled},
     {"EditorHooks", "loadMap", WiringState::Open, "the editor's map loader; until it comes a script's map load in the editor answers false", nullptr},
@@ -878,7 +874,7 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
-    {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Open, "21d: the radar", nullptr},
+    {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks (an area is a bridge install point's spot)", CQorRadar::HooksInstalled},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
     {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
     {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},
@@ -928,7 +924,7 @@ const WiringRow kWiringTable[] = {
     {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
     // ---- the network's vehicle lists and radar pings
     {"VehicleListHooks", "", WiringState::Open, "21a-21f: the vehicle browsers' lists; until then the list events find no list and do nothing", nullptr},
-    {"RadarPingHooks", "", WiringState::Open, "21a-21f: the radar's marker; until then a ping shows nothing", nullptr},
+    {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
     {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu, vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
@@ -970,6 +966,14 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "setObjectivesTitle, showTips, closeObjectivesDialog, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the objectives window and the quest task panel", nullptr},
     {"SessionHooks", "holdNavigator, hasMapOverlay, setMapOutline", WiringState::Open, "21d and 21f: the navigator and the map overlay's outlines", nullptr},
     {"SessionHooks", "setOptionalHudDialogs", WiringState::Open, "20h: the optional HUD dialogs", nullptr},
+    // ---- the radar, the navigator and the pause page
+    {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},
+    {"GameHooks", "openPauseMenu, closePauseMenu, endOrderPlacement", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},
+    {"InputHooks", "showPausePage, resumeFromPausePage", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pause page of the moment", CQorNavigator::HooksInstalled},
+    {"ControllerHooks", "refreshTurnDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the multiplayer alarm's player rows", CQorNavigator::HooksInstalled},
+    {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
+    {"NavigatorNeighbours", "", WiringState::Open, "21b, 21c, 21e: the supervisor video, the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
+    {"PausePageChatHooks", "", WiringState::Open, "21b: the chat window's chat box; until then the pause page shows no chat", nullptr},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
 };
@@ -1010,10 +1014,14 @@ void InstallGameWiring()
     CQorActions::InstallHooks();
     CQorPopUpMenu::InstallHooks();
     CQorInfos::InstallHooks();
+    CQorRadar::InstallHooks();
+    CQorNavigator::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorNavigator::RemoveHooks();
+    CQorRadar::RemoveHooks();
     CQorInfos::RemoveHooks();
     CQorPopUpMenu::RemoveHooks();
     CQorActions::RemoveHooks();
@@ -1034,10 +1042,8 @@ void RemoveGameWiring()
     UnregisterMedicalIncidents();
     RemoveSoundHooks();
     ScenePartHooks& parts = GetScenePartHooks();
-    parts.radar = SceneArchivePart();
     parts.ambientEmitters = SceneArchivePart();
     parts.sun = SceneArchivePart();
-    g_radar.reset();
     SessionHooks& session = GetSessionHooks();
     session.closeMainMenu = nullptr;
     session.runApplicationFrame = nullptr;

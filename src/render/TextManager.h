@@ -102,6 +102,19 @@ public:
     }
     // The effective height in pixels.
     float GetTextHeight() const;
+    // The height or scale as it stands, to be put back after a measurement
+    // that sets its own.
+    struct MeasureState
+    {
+        float height;
+        float scale;
+    };
+    MeasureState SaveMeasureState() const { return {mTextHeight, mTextScale}; }
+    void RestoreMeasureState(const MeasureState& state)
+    {
+        mTextHeight = state.height;
+        mTextScale = state.scale;
+    }
     void SetCharSpacing(float percent) { mCharSpacing = percent; }
     void SetLineSpacing(float percent) { mLineSpacing = percent; }
     void SetTextColor(const BLColor& color) { mTextColor = color; }

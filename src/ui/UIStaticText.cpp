@@ -95,6 +95,9 @@ bool UIStaticText::SetDefaults()
 {
     if (TextManager* texts = TextManager::GetInstance())
     {
+        // the measurement's height is the text's own: the height the
+        // manager held before (the tooltip's) comes back afterwards
+        const TextManager::MeasureState before = texts->SaveMeasureState();
         texts->SetCurrentFont(texts->GetFont(mFont));
         texts->SetTextHeight(mTextHeight);
         if (mState.GetWidth() < 0.0f)
@@ -102,6 +105,7 @@ bool UIStaticText::SetDefaults()
             texts->SetCharSpacing(mCharSpaceH);
             mState.SetWidth(texts->GetTextWidth(mText));
         }
+        texts->RestoreMeasureState(before);
     }
     if (mState.GetHeight() < 0.0f)
         mState.SetHeight(mTextHeight);

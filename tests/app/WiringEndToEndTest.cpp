@@ -39,14 +39,22 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/FSDevice.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorNavigator.h"
+#include "gui/hud/QorPausePage.h"
+#include "gui/hud/QorRadar.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "platform/kit/KitCamera.h"
+#include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/CameraManager.h"
 #include "support/HttpStub.h"
 #include "support/VxTest.h"
+#include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
+#include "ui/UIRenderState.h"
+#include "ui/UIStaticBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +76,9 @@ constexpr const char* kChildVariable = "VX_WIRING_CHILD";
 // ---- The parent's half: a program folder and a child run in it.
 
 // Runs the child's test of that name in a program folder of its own, with
-// the headless backend's input script when one is given; the child's exit
-// status (0 when its test passed).
-int RunChild(const std::string& test, const std::string& input = "")
+// the headless backend's input script when one is given and the desktop's
+// size; the child's exit status (0 when its test passed).
+int RunChild(const std::string& test, const std::string& input = "", const std::string& desktop = "320x200")
 {
     apptest::ProgramHome home;
     const fs::path program = home.dir.Path() / "program";
@@ -99,7 +107,7 @@ int RunChild(const std::string& test, const std::string& input = "")
         {"HOME", (home.dir.Path() / "home").string()},
         {"VX_KIT_BACKEND", "headless"},
         {"VX_KIT_FRAMES", "0"},
-        {"VX_KIT_DESKTOP", "320x200"},
+        {"VX_KIT_DESKTOP", desktop},
         {"PATH", "/usr/bin:/bin"},
         {kChildVariable, "1"},
         {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
@@ -143,6 +151,12 @@ TEST(WiringEndToEnd, TheGuiRootKeepsOneInGameSetThroughStartInterfaceAndMission)
 TEST(WiringEndToEnd, TheVersionChecksMatchmakingServerBecomesTheMasterServerAddress)
 {
     EXPECT_EQ(RunChild("VersionCheckAnswersTheMasterServer"), 0);
+}
+
+TEST(WiringEndToEnd, TheRadarNavigatorAndPausePageServeTheRunningMap)
+{
+    // the HUD's pixel-sized dialogs whole on the screen
+    EXPECT_EQ(RunChild("HudServesTheRunningMap", "", "1024x768"), 0);
 }
 
 // F5, the quicksave key, down for one frame once the map runs.
@@ -582,4 +596,157 @@ TEST_F(WiringChild, GuiRootKeepsOneInGameSet)
     EXPECT_TRUE(pageShown());
     EXPECT_FALSE(QORInterface::IsAttached(menu));
     EXPECT_EQ(manager->GetRoot().GetChildCount(), children - menuOpen);
+}
+
+namespace
+{
+
+// Input from now on through the headless kit's script: each item's frame
+// counts from the next frame.
+bool ScriptInput(const std::vector<std::pair<int, std::string>>& items)
+{
+    auto* backend = dynamic_cast<kit::HeadlessBackend*>(kit::GetRenderer().GetBackend());
+    if (backend == nullptr)
+        return false;
+    const int64_t now = kit::GetRenderer().GetPolledFrameCount();
+    std::string script;
+    for (const auto& [frame, key] : items)
+        script += (script.empty() ? "" : ",") + std::to_string(now + frame) + ":" + key;
+    return backend->SetInputScript(script);
+}
+
+// The screen rectangle of an element (pixels).
+void ScreenRect(const UIElement* element, float& x, float& y, float& width, float& height)
+{
+    UIRenderState state;
+    element->GetRenderState(state);
+    state.GetScreenRect(x, y, width, height);
+}
+
+std::string Pixel(float x, float y)
+{
+    return "Move=" + std::to_string(static_cast<int>(std::lround(x))) + ";" +
+           std::to_string(static_cast<int>(std::lround(y)));
+}
+
+} // namespace
+
+TEST_F(WiringChild, HudServesTheRunningMap)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    ASSERT_TRUE(FramesUntil([] { return Scene().GetVehicle(kMapSquadCar) != nullptr; }));
+    ASSERT_EQ(UIVirtualToScreenX(1024.0f), 1024.0f);
+    CQorRadar* radar = CQorRadar::GetInstance();
+    ASSERT_NE(radar, nullptr);
+    // the command bar is made once the navigator exists
+    ASSERT_NE(CQorNavigator::GetInstance(), nullptr);
+    EXPECT_TRUE(CQorNavigator::GetInstance()->IsCreated());
+    ASSERT_NE(CQorActions::GetInstance(), nullptr);
+    EXPECT_NE(CQorActions::GetInstance()->GetButton(0), nullptr);
+
+    // the picture beside the map and the map's extent
+    const std::string picture = BLString(radar->GetMapImagePath().ToNarrow()).GetText();
+    EXPECT_NE(picture.find("ordersample.dds"), std::string::npos) << picture;
+    ASSERT_GT(radar->GetDrawWidth(), 0.0f);
+
+    // the radar starts closed: its open button opens it
+    ASSERT_FALSE(radar->IsOpen());
+    UIBase* openButton = radar->FindById(BLString("btnOpen"));
+    ASSERT_NE(openButton, nullptr);
+    float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+    ScreenRect(openButton->AsElement(), bx, by, bw, bh);
+    ASSERT_TRUE(ScriptInput({{1, Pixel(bx + bw * 0.5f, by + bh * 0.5f)}, {3, "MouseLeft"}}));
+    ASSERT_TRUE(FramesUntil([radar] { return radar->IsOpen() && !radar->IsSliding(); }));
+
+    // the squad car's blip where the projection puts it, drawn there
+    const EVehicle* car = Scene().GetVehicle(kMapSquadCar);
+    const int32_t style = CQorRadar::StyleOf(*car);
+    ASSERT_NE(style, CQorRadar::kNoStyle);
+    float u = 0.0f, v = 0.0f;
+    radar->WorldToRadar(car->GetPosition().x, car->GetPosition().y, u, v);
+    ASSERT_TRUE(FramesUntil(
+        [radar, style]
+        {
+            for (const CQorRadar::Blip& blip : radar->GetBlips())
+                if (blip.style == style)
+                    return true;
+            return false;
+        }));
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 3; }));
+    float mx = 0.0f, my = 0.0f, mw = 0.0f, mh = 0.0f;
+    ScreenRect(radar->GetMapButton(), mx, my, mw, mh);
+    // the open radar at the right edge: the map 27 and 22 pixels inside it
+    EXPECT_EQ(mx, 1024.0f - 259.0f + 27.0f);
+    EXPECT_EQ(my, 22.0f);
+    // measured on the screen: the blip's element centred on the projected
+    // point, the map picture filling the map's place
+    const float expectX = mx + u;
+    const float expectY = my + v;
+    bool blipPlaced = false;
+    for (const CQorRadar::Blip& blip : radar->GetBlips())
+    {
+        if (blip.style != style || blip.element == nullptr || blip.element->IsSleeping())
+            continue;
+        float ex = 0.0f, ey = 0.0f, ew = 0.0f, eh = 0.0f;
+        ScreenRect(blip.element, ex, ey, ew, eh);
+        blipPlaced = blipPlaced || (std::fabs(ex + ew * 0.5f - expectX) <= 1.0f &&
+                                    std::fabs(ey + eh * 0.5f - expectY) <= 1.0f);
+    }
+    EXPECT_TRUE(blipPlaced) << "no blip at " << expectX << ", " << expectY;
+    UIBase* mapPicture = radar->FindById(BLString("radar_map"));
+    ASSERT_NE(mapPicture, nullptr);
+    auto* bitmap = dynamic_cast<UIStaticBitmap*>(mapPicture);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_NE(bitmap->GetBitmap(), nullptr);
+    float px0 = 0.0f, py0 = 0.0f, pw = 0.0f, ph = 0.0f;
+    ScreenRect(bitmap, px0, py0, pw, ph);
+    EXPECT_EQ(px0, mx);
+    EXPECT_EQ(py0, my);
+    EXPECT_EQ(pw, 224.0f);
+
+    // the view marker: the camera's ground point with the marker's offset
+    // turned by the yaw
+    const kit::Vector focus = Scene().GetCamera()->GetLookAtPoint();
+    float fu = 0.0f, fv = 0.0f;
+    radar->WorldToRadar(focus.x, focus.y, fu, fv);
+    float dx = 0.0f, dy = 0.0f, dw = 0.0f, dh = 0.0f;
+    ScreenRect(radar->GetViewMarker(), dx, dy, dw, dh);
+    EXPECT_LE(std::hypot(dx - (mx + fu), dy - (my + fv)), 16.0f * std::sqrt(2.0f) + 1.5f);
+
+    // holding the left button on the map moves the camera to the point
+    const float px = mx + radar->GetDrawOffsetX() + radar->GetDrawWidth() * 0.25f;
+    const float py = my + radar->GetDrawOffsetY() + radar->GetDrawHeight() * 0.75f;
+    float wx = 0.0f, wy = 0.0f;
+    ASSERT_TRUE(radar->ButtonToWorld(px - mx, py - my, wx, wy));
+    std::vector<std::pair<int, std::string>> drag = {{1, Pixel(px, py)}};
+    for (int i = 3; i < 12; ++i)
+        drag.emplace_back(i, "MouseLeft");
+    ASSERT_TRUE(ScriptInput(drag));
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 14; }));
+    const kit::Vector moved = Scene().GetCamera()->GetLookAtPoint();
+    EXPECT_LT(std::hypot(moved.x - wx, moved.y - wy), std::hypot(focus.x - wx, focus.y - wy))
+        << "camera at " << moved.x << ", " << moved.y << "; wanted " << wx << ", " << wy;
+    EXPECT_LT(std::hypot(moved.x - wx, moved.y - wy), (radar->GetDrawWidth() > 0.0f ? 300.0f : 0.0f));
+
+    // the pause key shows the pause page over the whole screen; a click
+    // anywhere resumes
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_TRUE(ScriptInput({{2, "P"}}));
+    ASSERT_TRUE(FramesUntil([game] { return game->IsPaused(); }));
+    CQorPausePage* page = CQorPausePage::GetInstance();
+    ASSERT_NE(page, nullptr);
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 2; }));
+    EXPECT_FALSE(page->IsSleeping());
+    float cx = 0.0f, cy = 0.0f, cw = 0.0f, ch = 0.0f;
+    ScreenRect(page->GetClickDetector(), cx, cy, cw, ch);
+    EXPECT_EQ(cx, 0.0f);
+    EXPECT_EQ(cy, 0.0f);
+    EXPECT_EQ(cw, 1024.0f);
+    EXPECT_EQ(ch, 768.0f);
+    ASSERT_TRUE(ScriptInput({{1, Pixel(cw * 0.5f, ch * 0.3f)}, {3, "MouseLeft"}}));
+    ASSERT_TRUE(FramesUntil([game] { return !game->IsPaused(); }));
+    EXPECT_TRUE(page->IsSleeping());
 }

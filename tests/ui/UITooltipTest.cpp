@@ -118,6 +118,20 @@ TEST_F(UITooltipTest, FadesInOverAButtonAndHidesWithTheCursor)
     EXPECT_EQ(Manager().GetTooltipText(), BLWString(u"AB"));
 }
 
+TEST_F(UITooltipTest, AStaticTextMadeBeforeLeavesTheTooltipItsHeight)
+{
+    // the text measures itself at its own height (1), then the manager's
+    // height is what it was
+    auto text = LoadAs<UIStaticText>("<StaticText id='t' font='base:Fonts/T' text='AB'/>", mDialog);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetHeight(), 1.0f);
+    MoveTo(110, 110);
+    Frame();
+    Frame();
+    ASSERT_FLOAT_EQ(Alpha(), 1.0f);
+    EXPECT_EQ(Manager().GetTooltipHeight(), 22.0f);
+}
+
 TEST_F(UITooltipTest, TextRegionsShowWhenButtonTooltipsAreOff)
 {
     ui_tooltips.SetBool(false);

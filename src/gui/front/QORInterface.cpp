@@ -33,8 +33,12 @@
 #include "gui/front/ThermalView.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
+#include "gui/hud/QorMPAlarm.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPage.h"
+#include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorPopUpMenu.h"
+#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorThermalViewDialog.h"
 #include "render/TextManager.h"
 #include "ui/GuiFrame.h"
@@ -179,7 +183,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/IngamePage.xml", QorDialogKind::kPage, After::kShowInstantly, []() -> UIElement* { return new UIQorPage(); }},
     {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPopUpMenu(); }},
     {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorNavigator(); }},
     {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
     {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
@@ -187,7 +191,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorActions(); }},
     {"base:gui/Supervisor/Supervisor.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     // and then the global message box hides
-    {"base:gui/Supervisor/MPAlarm.xml", QorDialogKind::kSliding, After::kShowSnapClosedHide, nullptr},
+    {"base:gui/Supervisor/MPAlarm.xml", QorDialogKind::kSliding, After::kShowSnapClosedHide, []() -> UIElement* { return new CQorMPAlarm(); }},
     {"base:gui/BaseWindow/BaseWindow.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
@@ -200,7 +204,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorRadar(); }},
     {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
@@ -209,7 +213,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
-    {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, nullptr},
+    {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, []() -> UIElement* { return new CQorPausePage(); }},
     {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
     // loaded when it first opens: loading its texts here would change the
     // text manager's state that the tooltip reads

@@ -7,6 +7,7 @@
 #include "ge_baselib/FSDevice.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorRadar.h"
 #include "support/VxTest.h"
 
 #include <filesystem>
@@ -54,6 +55,13 @@ TEST_F(GuiLayoutSweepTest, EveryShippedLayoutLoads)
         {
             SweepPage page;
             EXPECT_TRUE(page.Load(path.c_str())) << entry.path() << "\n" << ConsoleText();
+        }
+        else if (entry.path().filename() == "radar.xml")
+        {
+            // the radar's layout carries its blip styles, which only the
+            // radar reads
+            CQorRadar radar;
+            EXPECT_TRUE(radar.Load(path.c_str())) << entry.path() << "\n" << ConsoleText();
         }
         else
         {

@@ -1,0 +1,291 @@
+// The navigator, the turn window of a match and the pause page over their
+// shipped layouts: the time and money texts, the group buttons, the speed
+// buttons with the pause page, the turn window's countdown, rows and
+// user-opened state, and the pause page on a client and in menu mode.
+
+#include "gui/hud/QorNavigator.h"
+#include "HudLayoutFixture.h"
+#include "gui/hud/QorMPAlarm.h"
+#include "gui/hud/QorPausePage.h"
+
+#include "game/controller/InputHooks.h"
+#include "game/missions/MissionHooks.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/vehicles/EVehicle.h"
+#include "ge_baselib/BLBaseSettings.h"
+#include "gui/front/QORInterface.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIStaticText.h"
+
+#include <string>
+
+namespace guitest
+{
+namespace
+{
+
+std::string Narrow(const BLWString& text)
+{
+    return text.GetText() != nullptr ? std::string(BLWString(text).ToNarrow().GetText()) : std::string();
+}
+
+class QorNavigatorTest : public HudLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        HudLayoutTest::SetUp();
+        mSeparator = s_thousands_separator.GetText().GetText();
+        mSpeed = k7_gamespeed.GetFloat();
+        mNavigator = std::make_unique<CQorNavigator>();
+        mNavigator->ShowInstantly();
+        ASSERT_TRUE(mNavigator->IsAttached()) << ConsoleText();
+        mAlarm = std::make_unique<CQorMPAlarm>();
+        mAlarm->ShowInstantly();
+        ASSERT_TRUE(mAlarm->IsAttached()) << ConsoleText();
+        mPause = std::make_unique<CQorPausePage>();
+        mPause->Attach(nullptr);
+        mPause->Hide();
+        ASSERT_TRUE(mPause->GetParent() != nullptr || mPause->GetClickDetector() != nullptr) << ConsoleText();
+    }
+    void TearDown() override
+    {
+        for (UIElement* dialog :
+             {static_cast<UIElement*>(mPause.get()), static_cast<UIElement*>(mAlarm.get()),
+              static_cast<UIElement*>(mNavigator.get())})
+            if (QORInterface::IsAttached(dialog))
+                dialog->Detach();
+        mPause.reset();
+        mAlarm.reset();
+        mNavigator.reset();
+        s_thousands_separator.SetText(mSeparator.c_str());
+        k7_gamespeed.SetFloat(mSpeed);
+        HudLayoutTest::TearDown();
+    }
+    std::string Text(UIElement* root, const char* id) const
+    {
+        UIBase* found = root->FindById(BLString(id));
+        auto* text = found != nullptr ? dynamic_cast<UIStaticText*>(found) : nullptr;
+        EXPECT_NE(text, nullptr) << id;
+        return text != nullptr ? Narrow(text->GetText()) : std::string();
+    }
+    UIGeneralButton* Button(UIElement* root, const char* id) const
+    {
+        UIBase* found = root->FindById(BLString(id));
+        return found != nullptr ? found->AsGeneralButton() : nullptr;
+    }
+    EVehicle* Unit(float x)
+    {
+        auto* vehicle = new EVehicle(mPrototype.get());
+        vehicle->SetFunctionType(7);
+        vehicle->mCommandable = true;
+        vehicle->SetPosition(kit::Vector(x, 0.0f, 0.0f));
+        EXPECT_EQ(EScene::GetInstance()->AddActor(vehicle, false), vehicle);
+        return vehicle;
+    }
+
+    std::string mSeparator;
+    float mSpeed = 1.0f;
+    std::unique_ptr<CQorNavigator> mNavigator;
+    std::unique_ptr<CQorMPAlarm> mAlarm;
+    std::unique_ptr<CQorPausePage> mPause;
+    std::unique_ptr<EVehiclePrototype> mPrototype = std::make_unique<EVehiclePrototype>(
+        BLWString("vehicles"), BLWString("lf"), BLWString("mod:Prototypes/Vehicles/lf.k7p"));
+};
+
+TEST_F(QorNavigatorTest, TheMissionTimeAndTheBudgetAsTheBarShowsThem)
+{
+    struct Case
+    {
+        int32_t ticks;
+        const char* shown;
+    };
+    for (const Case c : {Case{6000, "05:00"}, Case{1199, "00:59"}, Case{0, "00:00"}, Case{72000, "60:00"}})
+    {
+        EXPECT_EQ(Narrow(CQorNavigator::FormatTicks(c.ticks)), c.shown) << c.ticks;
+    }
+
+    QOR::Game::GetInstance()->SetTick(6000);
+    mMission->SetBudget(1234567);
+    s_thousands_separator.SetText(".");
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    mNavigator->Update();
+    QOR::Game::GetInstance()->ClearFreeplay();
+    EXPECT_EQ(Text(mNavigator.get(), "timeofday"), "05:00");
+    EXPECT_EQ(Text(mNavigator.get(), "Budget"), "1.234.567,-");
+    EXPECT_EQ(Text(mNavigator.get(), "Survivors"), "0");
+
+    // the points with the separators put in
+    mNavigator->SetPointsText(BLWString(u"25000"));
+    EXPECT_EQ(Text(mNavigator.get(), "points"), "25.000");
+    // group buttons carry their number in the tooltip
+    EXPECT_EQ(Narrow(mNavigator->GetGroupButton(2)->GetTooltip()).substr(0, 1) != "", true);
+    EXPECT_EQ(Narrow(mNavigator->GetGroupButton(2)->GetTooltip()).back(), '3');
+}
+
+TEST_F(QorNavigatorTest, GroupButtonsStoreRecallAndClear)
+{
+    EScene* scene = EScene::GetInstance();
+    UIGeneralButton* group = mNavigator->GetGroupButton(0);
+    ASSERT_NE(group, nullptr);
+
+    // an empty selection stores nothing
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, group));
+    EXPECT_FALSE(scene->GroupHasMembers(0));
+
+    EVehicle* units[3] = {Unit(0.0f), Unit(100.0f), Unit(200.0f)};
+    for (EVehicle* unit : units)
+        ASSERT_TRUE(scene->AddToSelection(unit, false));
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, group));
+    ASSERT_TRUE(scene->GroupHasMembers(0));
+    // the button shows the group has members
+    mNavigator->Update();
+    EXPECT_EQ(group->GetState(), kUIStateHighlighted);
+
+    scene->ClearSelection(false);
+    ASSERT_TRUE(scene->GetSelection().empty());
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, group));
+    EXPECT_EQ(scene->GetSelection().size(), 3u);
+
+    // a right click empties it, and the button goes back to normal
+    mNavigator->OnEvent(UIKindEvent(kUIEventRightPress, group));
+    EXPECT_FALSE(scene->GroupHasMembers(0));
+    mNavigator->Update();
+    EXPECT_EQ(group->GetState(), kUIStateNormal);
+}
+
+TEST_F(QorNavigatorTest, SpeedButtonsPauseAndResumeWithThePausePageExceptOnAClient)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    k7_gamespeed.SetFloat(1.0f);
+    UIGeneralButton* pause = mNavigator->GetSpeedButton(0);
+    UIGeneralButton* fast = mNavigator->GetSpeedButton(2);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(fast, nullptr);
+
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, pause));
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_FALSE(mPause->IsSleeping());
+    EXPECT_TRUE(pause->AsToggleButton()->IsChecked());
+
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, fast));
+    EXPECT_EQ(k7_gamespeed.GetFloat(), 2.0f);
+    EXPECT_TRUE(fast->AsToggleButton()->IsChecked());
+    EXPECT_FALSE(pause->AsToggleButton()->IsChecked());
+    // a speed out of the pause resumes the game first
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_TRUE(mPause->IsSleeping());
+
+    // a client's speed is the host's
+    game->SetGameType(4);
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, pause));
+    EXPECT_FALSE(game->IsPaused());
+    mNavigator->OnEvent(UIKindEvent(kUIEventPress, mNavigator->GetSpeedButton(3)));
+    EXPECT_EQ(k7_gamespeed.GetFloat(), 2.0f);
+    game->SetGameType(0);
+}
+
+TEST_F(QorNavigatorTest, ThePausePageOnAClientAndInMenuMode)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    UIGeneralButton* detector = mPause->GetClickDetector();
+    ASSERT_NE(detector, nullptr);
+    EXPECT_TRUE(detector->IsLockExempt());
+    EXPECT_EQ(detector->GetWidth(), 1024.0f);
+
+    struct Case
+    {
+        int32_t gameType;
+        bool menuMode;
+        bool clickShown;
+        bool resumes;
+    };
+    const Case cases[] = {
+        {0, false, true, true},
+        {4, false, false, false},
+        {0, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        game->SetGameType(c.gameType);
+        mNavigator->OpenPauseMenu(false);
+        ASSERT_TRUE(game->IsPaused());
+        if (c.menuMode)
+            mPause->SetMenuMode();
+        EXPECT_EQ(!mPause->GetClickText()->IsSleeping(), c.clickShown) << c.gameType << c.menuMode;
+        EXPECT_EQ(!mPause->GetPauseText()->IsSleeping(), !c.menuMode) << c.gameType << c.menuMode;
+        // in menu mode the click is not the page's
+        EXPECT_EQ(mPause->OnEvent(UIKindEvent(kUIEventPress, detector)), !c.menuMode);
+        EXPECT_EQ(!game->IsPaused(), c.resumes) << c.gameType << c.menuMode;
+        EXPECT_EQ(mPause->IsSleeping(), c.resumes);
+        game->SetGameType(0);
+        mNavigator->ClosePauseMenu();
+    }
+}
+
+TEST_F(QorNavigatorTest, TheTurnWindowCountsDownListsThePlayersAndStaysOpenWhenThePlayerOpenedIt)
+{
+    EXPECT_EQ(Narrow(CQorMPAlarm::FormatCountdown(754)), "12m : 34s");
+    EXPECT_EQ(Narrow(CQorMPAlarm::FormatCountdown(5)), "00m : 05s");
+    EXPECT_EQ(CQorMPAlarm::TurnTimeLimit(), 60.0f);
+
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->GetPlayerSlot(0)->SetConnected(true);
+    game->GetPlayerSlot(0)->SetName(BLWString(u"Anna"));
+    game->GetPlayerSlot(2)->SetConnected(true);
+    game->GetPlayerSlot(2)->SetName(BLWString(u"Ben"));
+    game->SetActivePlayer(2);
+    mAlarm->RefreshList();
+    EXPECT_EQ(Narrow(mAlarm->GetRow(0)->GetText()), "Anna");
+    EXPECT_EQ(Narrow(mAlarm->GetRow(1)->GetText()), "Ben");
+    EXPECT_EQ(mAlarm->GetRow(1)->GetTextColor().GetGreen(), 0);
+    EXPECT_EQ(mAlarm->GetRow(0)->GetTextColor().GetGreen(), 255);
+    EXPECT_FALSE(mAlarm->GetRow(1)->IsSleeping());
+    EXPECT_TRUE(mAlarm->GetRow(2)->IsSleeping());
+    EXPECT_TRUE(mAlarm->GetRow(3)->IsSleeping());
+
+    // the alarm opens and closes the window by itself
+    mAlarm->ShowAlarm();
+    EXPECT_TRUE(mAlarm->IsOpen());
+    mAlarm->CloseAlarm();
+    EXPECT_FALSE(mAlarm->IsOpen());
+    // opened by the player, it stays open when the alarm ends
+    mAlarm->OnEvent(UIReleaseEvent(mAlarm->FindById(BLString("btnOpen")), kUIButtonLeft));
+    EXPECT_TRUE(mAlarm->IsOpenedByUser());
+    mAlarm->ShowAlarm();
+    mAlarm->CloseAlarm();
+    EXPECT_TRUE(mAlarm->IsOpen());
+}
+
+TEST_F(QorNavigatorTest, TheMissionsCountdownReachesTheBarAndTheEarlierKeeperStill)
+{
+    BLString kept;
+    GetMissionHooks().setCountdownText = [&kept](const BLString& text) { kept = text; };
+    GetMissionHooks().setCountdownColor = nullptr;
+    CQorNavigator::InstallHooks();
+    EXPECT_TRUE(CQorNavigator::HooksInstalled());
+    GetMissionHooks().setCountdownText(BLString("04:30"));
+    GetMissionHooks().setCountdownColor(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");
+    EXPECT_EQ(std::string(kept.GetText()), "04:30");
+    UIBase* countdown = mNavigator->FindById(BLString("countdown"));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(dynamic_cast<UIStaticText*>(countdown)->GetTextColor().GetGreen(), 0);
+
+    // the pause hooks reach the pause page
+    GetInputHooks().showPausePage();
+    EXPECT_FALSE(mPause->IsSleeping());
+    GetInputHooks().resumeFromPausePage();
+    EXPECT_TRUE(mPause->IsSleeping());
+
+    CQorNavigator::RemoveHooks();
+    EXPECT_FALSE(CQorNavigator::HooksInstalled());
+    ASSERT_TRUE(GetMissionHooks().setCountdownText != nullptr);
+    GetMissionHooks().setCountdownText(BLString("01:00"));
+    EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");
+    GetMissionHooks().setCountdownText = nullptr;
+}
+
+} // namespace
+} // namespace guitest

@@ -1,0 +1,384 @@
+// The radar over its shipped layout: the style records the layout fills,
+// the letterboxed projection and its inverse, merging and pooling of blips,
+// blinking of pings and spots, the vehicle filter, bookmarks and the save
+// state with a damaged block.
+
+#include "gui/hud/QorRadar.h"
+#include "HudLayoutFixture.h"
+
+#include "game/map/EWaitingPoint.h"
+#include "game/scene/EVehiclePrototype.h"
+#include "game/vehicles/EVehicle.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIStaticBitmap.h"
+
+#include <cmath>
+
+namespace guitest
+{
+namespace
+{
+
+class QorRadarTest : public HudLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        HudLayoutTest::SetUp();
+        mRadar = std::make_unique<CQorRadar>();
+        mRadar->ShowInstantly();
+        ASSERT_TRUE(mRadar->IsAttached()) << ConsoleText();
+        // one world unit is one radar unit
+        mRadar->SetWorldBounds(224.0f, 224.0f, 0.0f, 0.0f);
+    }
+    void TearDown() override
+    {
+        if (mRadar->IsAttached())
+            mRadar->Detach();
+        mRadar.reset();
+        HudLayoutTest::TearDown();
+    }
+    EVehicle* Vehicle(int32_t functionType, float x, float y)
+    {
+        auto* vehicle = new EVehicle(mPrototype.get());
+        vehicle->SetFunctionType(functionType);
+        vehicle->SetPosition(kit::Vector(x, y, 0.0f));
+        EXPECT_EQ(EScene::GetInstance()->AddActor(vehicle, false), vehicle);
+        return vehicle;
+    }
+    // A refresh pass after `seconds` more.
+    void RefreshAt(double time)
+    {
+        mClock.time = time;
+        mRadar->Refresh();
+    }
+    int32_t Count(int32_t style) const
+    {
+        int32_t n = 0;
+        for (const CQorRadar::Blip& blip : mRadar->GetBlips())
+            n += blip.style == style ? 1 : 0;
+        return n;
+    }
+    const CQorRadar::Blip* First(int32_t style) const
+    {
+        for (const CQorRadar::Blip& blip : mRadar->GetBlips())
+            if (blip.style == style)
+                return &blip;
+        return nullptr;
+    }
+
+    std::unique_ptr<CQorRadar> mRadar;
+    std::unique_ptr<EVehiclePrototype> mPrototype = std::make_unique<EVehiclePrototype>(
+        BLWString("vehicles"), BLWString("rtw"), BLWString("mod:Prototypes/Vehicles/rtw.k7p"));
+};
+
+TEST_F(QorRadarTest, TheLayoutFillsTheStylesAsTheTagsAreAccepted)
+{
+    const CQorRadar::BlipStyle& ambulance = mRadar->GetStyle(CQorRadar::kAmbulanceVehicle);
+    EXPECT_EQ(ambulance.width, 6.0f);
+    EXPECT_EQ(BLString(ambulance.image.ToNarrow()).GetText(), std::string("base:gui/white4x4.dds"));
+    EXPECT_EQ(mRadar->GetStyle(CQorRadar::kFireDeptVehicle).colour.GetRed(), 255);
+    EXPECT_EQ(mRadar->GetStyle(CQorRadar::kFireDeptVehicle).colour.GetGreen(), 0x20);
+    // the flags Create sets
+    EXPECT_TRUE(mRadar->GetStyle(CQorRadar::kMissionSpot).freeplayOnly);
+    EXPECT_TRUE(mRadar->GetStyle(CQorRadar::kTfmbSpot).persistent);
+    EXPECT_TRUE(mRadar->GetStyle(CQorRadar::kFgrbSpot).persistent);
+    EXPECT_FALSE(mRadar->GetStyle(CQorRadar::kFire).merge);
+    EXPECT_TRUE(mRadar->GetStyle(CQorRadar::kInjured).merge);
+
+    struct Case
+    {
+        const char16_t* tag;
+        int32_t style;
+    };
+    const Case cases[] = {
+        {u"ambulancevehicle", CQorRadar::kAmbulanceVehicle},
+        {u"FGRBSPOT", CQorRadar::kFgrbSpot},
+        {u"fire", CQorRadar::kFire},
+        {u"Fire", CQorRadar::kNoStyle},
+        {u"PING", CQorRadar::kNoStyle},
+        {u"teammateperson", CQorRadar::kTeammatePerson},
+        {u"radar", CQorRadar::kNoStyle},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CQorRadar::StyleOfNode(c.tag), c.style) << BLWString(c.tag).ToNarrow().GetText();
+
+    // sizes below 1 are stored as 1
+    CQorRadar small;
+    UILoadContext context;
+    context.Push(u"mark");
+    EXPECT_TRUE(small.ProcessAttribute(context, u"Width", u"0.25"));
+    EXPECT_TRUE(small.ProcessAttribute(context, u"imagecolor", u"00ff00"));
+    EXPECT_EQ(small.GetStyle(CQorRadar::kMark).width, 1.0f);
+    EXPECT_EQ(small.GetStyle(CQorRadar::kMark).colour.GetGreen(), 255);
+    EXPECT_EQ(small.GetStyle(CQorRadar::kMark).colour.GetRed(), 0);
+}
+
+TEST_F(QorRadarTest, WideAndTallWorldsAreLetterboxedAndTheCornersLandOnTheDrawnRectangle)
+{
+    struct Case
+    {
+        float maxX, maxY, minX, minY;
+        float width, height, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        // twice as wide as high: full width, a band in the middle
+        {2000.0f, 1000.0f, 0.0f, 0.0f, 224.0f, 112.0f, 0.0f, 56.0f},
+        // twice as high as wide
+        {500.0f, 3000.0f, -500.0f, 1000.0f, 112.0f, 224.0f, 56.0f, 0.0f},
+        // square
+        {100.0f, 100.0f, -100.0f, -100.0f, 224.0f, 224.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        mRadar->SetWorldBounds(c.maxX, c.maxY, c.minX, c.minY);
+        EXPECT_FLOAT_EQ(mRadar->GetDrawWidth(), c.width);
+        EXPECT_FLOAT_EQ(mRadar->GetDrawHeight(), c.height);
+        EXPECT_FLOAT_EQ(mRadar->GetDrawOffsetX(), c.offsetX);
+        EXPECT_FLOAT_EQ(mRadar->GetDrawOffsetY(), c.offsetY);
+        // the clip covers the drawn rectangle
+        EXPECT_FLOAT_EQ(mRadar->GetClip()->GetWidth(), c.width);
+        EXPECT_FLOAT_EQ(mRadar->GetClip()->GetHeight(), c.height);
+
+        float u = 0.0f;
+        float v = 0.0f;
+        mRadar->WorldToRadar(c.minX, c.maxY, u, v);
+        EXPECT_FLOAT_EQ(u, c.offsetX);
+        EXPECT_FLOAT_EQ(v, c.offsetY);
+        mRadar->WorldToRadar(c.maxX, c.minY, u, v);
+        EXPECT_FLOAT_EQ(u, c.offsetX + c.width);
+        EXPECT_FLOAT_EQ(v, c.offsetY + c.height);
+
+        // the way back from the map button's pixels; the letterbox bands
+        // are off the map
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_TRUE(mRadar->ButtonToWorld(c.offsetX + c.width * 0.25f, c.offsetY + c.height * 0.75f, x, y));
+        EXPECT_NEAR(x, c.minX + (c.maxX - c.minX) * 0.25f, 0.01f);
+        EXPECT_NEAR(y, c.maxY - (c.maxY - c.minY) * 0.75f, 0.01f);
+        if (c.offsetY > 0.0f)
+        {
+            EXPECT_FALSE(mRadar->ButtonToWorld(100.0f, c.offsetY - 1.0f, x, y));
+        }
+        if (c.offsetX > 0.0f)
+        {
+            EXPECT_FALSE(mRadar->ButtonToWorld(c.offsetX - 1.0f, 100.0f, x, y));
+        }
+        EXPECT_FALSE(mRadar->ButtonToWorld(c.offsetX + c.width, c.offsetY, x, y));
+    }
+}
+
+TEST_F(QorRadarTest, CloseVehiclesOfAStyleShareABlipAndEveryFireHasItsOwn)
+{
+    struct Case
+    {
+        float secondX;
+        int32_t blips;
+    };
+    for (const Case c : {Case{103.0f, 1}, Case{105.0f, 2}})
+    {
+        EVehicle* first = Vehicle(20, 100.0f, 100.0f);
+        EVehicle* second = Vehicle(21, c.secondX, 100.0f);
+        RefreshAt(mClock.time + 1.0);
+        EXPECT_EQ(Count(CQorRadar::kAmbulanceVehicle), c.blips) << c.secondX;
+        // the scene deletes them
+        EScene::GetInstance()->RemoveActor(first);
+        EScene::GetInstance()->RemoveActor(second);
+        // gone at the next pass, their elements kept for the next blips
+        RefreshAt(mClock.time + 1.0);
+        EXPECT_EQ(Count(CQorRadar::kAmbulanceVehicle), 0);
+        EXPECT_EQ(static_cast<int32_t>(mRadar->GetStyle(CQorRadar::kAmbulanceVehicle).pool.size()), c.blips);
+    }
+
+    mRadar->AddBlip(kit::Vector(50.0f, 50.0f, 0.0f), CQorRadar::kFire, false);
+    mRadar->AddBlip(kit::Vector(51.0f, 50.0f, 0.0f), CQorRadar::kFire, false);
+    EXPECT_EQ(Count(CQorRadar::kFire), 2);
+}
+
+TEST_F(QorRadarTest, APingBlinksForTenSecondsAndGoesAtTheNextPass)
+{
+    mClock.time = 100.0;
+    mRadar->AddPing(112.0f, 112.0f);
+    ASSERT_EQ(Count(CQorRadar::kPing), 1);
+    const CQorRadar::Blip* ping = First(CQorRadar::kPing);
+    ASSERT_NE(ping->element, nullptr);
+    // centred on the point (the map's middle)
+    EXPECT_FLOAT_EQ(ping->x, 112.0f);
+    EXPECT_FLOAT_EQ(ping->y, 112.0f);
+
+    struct Phase
+    {
+        double after;
+        bool shown;
+    };
+    for (const Phase phase :
+         {Phase{0.5, true}, Phase{1.2, false}, Phase{1.6, true}, Phase{6.1, true}, Phase{7.2, false}})
+    {
+        RefreshAt(100.0 + phase.after);
+        ASSERT_EQ(Count(CQorRadar::kPing), 1) << phase.after;
+        EXPECT_EQ(!First(CQorRadar::kPing)->element->IsSleeping(), phase.shown) << phase.after;
+    }
+    // the blinking ends after 10 s; the pass after that removes it
+    RefreshAt(110.5);
+    EXPECT_EQ(Count(CQorRadar::kPing), 0);
+    EXPECT_EQ(mRadar->GetStyle(CQorRadar::kPing).pool.size(), 1u);
+}
+
+TEST_F(QorRadarTest, AVisibleSpotBlinksAsLongAsItStaysVisible)
+{
+    const kit::Vector spot(40.0f, 60.0f, 0.0f);
+    mClock.time = 10.0;
+    mRadar->AddTfmbSpot(spot);
+    mRadar->SetTfmbSpotVisible(spot, false);
+    ASSERT_EQ(Count(CQorRadar::kTfmbSpot), 1);
+    EXPECT_TRUE(First(CQorRadar::kTfmbSpot)->element->IsSleeping());
+    // a hidden spot stays through the passes
+    RefreshAt(20.0);
+    ASSERT_EQ(Count(CQorRadar::kTfmbSpot), 1);
+    EXPECT_TRUE(First(CQorRadar::kTfmbSpot)->element->IsSleeping());
+
+    mRadar->SetTfmbSpotVisible(spot, true);
+    EXPECT_TRUE(First(CQorRadar::kTfmbSpot)->blinking);
+    // long after ten seconds it still alternates
+    RefreshAt(20.0 + 30.5);
+    EXPECT_FALSE(First(CQorRadar::kTfmbSpot)->element->IsSleeping());
+    RefreshAt(20.0 + 31.2);
+    EXPECT_TRUE(First(CQorRadar::kTfmbSpot)->element->IsSleeping());
+    // another place's spot is not this one
+    mRadar->SetTfmbSpotVisible(kit::Vector(41.0f, 60.0f, 0.0f), false);
+    EXPECT_TRUE(First(CQorRadar::kTfmbSpot)->blinking);
+}
+
+TEST_F(QorRadarTest, TheVehicleFilterHidesSquadVehiclesButNotAGetawayCar)
+{
+    Vehicle(7, 30.0f, 30.0f);
+    Vehicle(28, 150.0f, 150.0f);
+    RefreshAt(1.0);
+    EXPECT_EQ(Count(CQorRadar::kFireDeptVehicle), 1);
+    EXPECT_EQ(Count(CQorRadar::kGangster), 1);
+
+    UIBase* found = mRadar->FindById(BLString("radar_vehicles"));
+    UIGeneralButton* filter = found != nullptr ? found->AsGeneralButton() : nullptr;
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(mRadar->OnEvent(UIKindEvent(kUIEventPress, filter)));
+    EXPECT_FALSE(mRadar->GetFilter(0));
+    RefreshAt(2.0);
+    EXPECT_EQ(Count(CQorRadar::kFireDeptVehicle), 0);
+    EXPECT_EQ(Count(CQorRadar::kGangster), 1);
+
+    EXPECT_TRUE(mRadar->OnEvent(UIKindEvent(kUIEventPress, filter)));
+    RefreshAt(3.0);
+    EXPECT_EQ(Count(CQorRadar::kFireDeptVehicle), 1);
+}
+
+TEST_F(QorRadarTest, MissionSpotsOnlyInFreeplayAndAClickWithoutCtrlPingsNothing)
+{
+    mRadar->AddMissionSpot(kit::Vector(10.0f, 10.0f, 0.0f));
+    EXPECT_EQ(Count(CQorRadar::kMissionSpot), 0);
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    mRadar->AddMissionSpot(kit::Vector(10.0f, 10.0f, 0.0f));
+    EXPECT_EQ(Count(CQorRadar::kMissionSpot), 1);
+    QOR::Game::GetInstance()->ClearFreeplay();
+
+    // a single-player press on the map starts a camera drag, never a ping
+    UIGeneralButton* map = mRadar->GetMapButton();
+    ASSERT_NE(map, nullptr);
+    mRadar->OnEvent(UIKindEvent(kUIEventPress, map));
+    EXPECT_EQ(Count(CQorRadar::kPing), 0);
+}
+
+TEST_F(QorRadarTest, BookmarksAndTheSavedStateRoundTripAndADamagedBlockChangesNothing)
+{
+    EXPECT_FALSE(mRadar->GoToBookmark(3));
+    EXPECT_FALSE(mRadar->SetBookmark(3));
+    EXPECT_FALSE(mRadar->ClearBookmark(3));
+    EXPECT_FALSE(mRadar->GoToBookmark(1));
+    ASSERT_TRUE(mRadar->SetBookmark(1));
+    EXPECT_TRUE(mRadar->GetBookmark(1).valid);
+    EXPECT_TRUE(mRadar->GoToBookmark(1));
+    EXPECT_FALSE(EScene::GetInstance()->GetCameraFlights().empty());
+
+    const bool open = mRadar->IsOpen();
+    EMemoryArchive archive;
+    ASSERT_TRUE(mRadar->WriteState(&archive));
+
+    CQorRadar read;
+    read.ShowInstantly();
+    if (open)
+        read.SnapClosed();
+    ASSERT_TRUE(read.ReadState(&archive));
+    EXPECT_EQ(read.IsOpen(), open);
+    EXPECT_FALSE(read.IsSliding());
+    EXPECT_FALSE(read.GetBookmark(0).valid);
+    EXPECT_TRUE(read.GetBookmark(1).valid);
+    EXPECT_FALSE(read.GetBookmark(2).valid);
+    EXPECT_FLOAT_EQ(read.GetBookmark(1).extra.z, 1.0f);
+    EXPECT_TRUE(read.ClearBookmark(1));
+    EXPECT_FALSE(read.ClearBookmark(1));
+
+    // a block that ends inside the second bookmark: nothing of the radar
+    // changes, not even the open state read first
+    EMemoryArchive cut;
+    cut.WriteBool(!open);
+    const float vector[3] = {1.0f, 2.0f, 3.0f};
+    for (int32_t i = 0; i < 3; ++i)
+        cut.WriteVector(vector);
+    cut.WriteBool(true);
+    cut.WriteVector(vector);
+    EXPECT_FALSE(mRadar->ReadState(&cut));
+    EXPECT_EQ(mRadar->IsOpen(), open);
+    EXPECT_FALSE(mRadar->GetBookmark(0).valid);
+    EXPECT_TRUE(mRadar->GetBookmark(1).valid);
+    read.Detach();
+}
+
+TEST_F(QorRadarTest, ABoatAtTheHeadOfTheSelectionShowsItsLandingStages)
+{
+    auto* stage = new EWaitingPoint();
+    stage->mKind = EWaitingPoint::kTfmbLandingStage + 1;
+    stage->SetPosition(kit::Vector(60.0f, 60.0f, 0.0f));
+    ASSERT_EQ(EScene::GetInstance()->AddActor(stage, false), stage);
+    struct Case
+    {
+        int32_t functionType;
+        int32_t spots;
+    };
+    double time = 1.0;
+    // a landing stage's spot is persistent: the case that shows it comes last
+    for (const Case c : {Case{7, 0}, Case{13, 0}, Case{12, 1}})
+    {
+        EVehicle* boat = Vehicle(c.functionType, 10.0f, 10.0f);
+        EScene::GetInstance()->ClearSelection(false);
+        ASSERT_TRUE(EScene::GetInstance()->AddToSelection(boat, false));
+        RefreshAt(time += 1.0);
+        EXPECT_EQ(Count(CQorRadar::kTfmbSpot), c.spots) << c.functionType;
+        EScene::GetInstance()->ClearSelection(false);
+        EScene::GetInstance()->RemoveActor(boat);
+        RefreshAt(time += 1.0);
+    }
+}
+
+TEST_F(QorRadarTest, OnALetterboxedMapBlipsSitAtTheirPointInsideTheClip)
+{
+    // twice as wide as high: the drawn band starts 56 pixels down
+    mRadar->SetWorldBounds(2000.0f, 1000.0f, 0.0f, 0.0f);
+    mRadar->AddBlip(kit::Vector(0.0f, 1000.0f, 0.0f), CQorRadar::kMark, false);
+    mRadar->AddBlip(kit::Vector(1000.0f, 500.0f, 0.0f), CQorRadar::kPing, false);
+    const CQorRadar::Blip* corner = First(CQorRadar::kMark);
+    const CQorRadar::Blip* middle = First(CQorRadar::kPing);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_FLOAT_EQ(corner->y, 56.0f);
+    // the clip starts at the band: the corner's blip is centred on the
+    // clip's corner, the middle one on the clip's middle
+    EXPECT_FLOAT_EQ(mRadar->GetClip()->GetOwnState().GetOffsetY(), 56.0f);
+    EXPECT_FLOAT_EQ(corner->element->GetOwnState().GetOffsetX(), -3.0f);
+    EXPECT_FLOAT_EQ(corner->element->GetOwnState().GetOffsetY(), -3.0f);
+    EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetX(), 112.0f - 5.0f);
+    EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetY(), 56.0f - 5.0f);
+}
+
+} // namespace
+} // namespace guitest
