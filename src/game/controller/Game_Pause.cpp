@@ -5,6 +5,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/events/MPControllerEvents.h"
+#include "game/freeplay/EFreeplay.h"
 #include "game/scene/EScene.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "platform/system/SysTime.h"
@@ -54,7 +55,8 @@ void Game::Pause(bool allowCamera, bool pauseSounds)
     GameHooks& hooks = GetGameHooks();
     if (hooks.pauseInterface)
         hooks.pauseInterface();
-    // the freeplay controller's sounds pause here once it exists
+    if (EFreeplay* freeplay = EFreeplay::GetController())
+        freeplay->PauseAmbience(true);
     if (pauseSounds)
     {
         if (AHelper* audio = AHelper::GetInstance())
@@ -86,6 +88,8 @@ void Game::Resume()
     GameHooks& hooks = GetGameHooks();
     if (hooks.resumeInterface)
         hooks.resumeInterface();
+    if (EFreeplay* freeplay = EFreeplay::GetController())
+        freeplay->PauseAmbience(false);
     // whatever the pause did with the sounds, they go on
     if (AHelper* audio = AHelper::GetInstance())
         audio->PauseSounds(false);

@@ -124,7 +124,7 @@ bool MPShowFreeplayEventFailedEvent::Read(EMemoryArchive* archive)
 void MPFinishFreeplayEvent::Execute()
 {
     if (EFreeplay* freeplay = EFreeplay::GetController())
-        freeplay->ShowEventFinished(mIncident, mSuccess, mPoints, mTextId);
+        freeplay->ShowEventFinished(mIncident, mSuccess, mPoints, mClassName);
 }
 
 bool MPFinishFreeplayEvent::Write(EMemoryArchive* archive)
@@ -132,14 +132,14 @@ bool MPFinishFreeplayEvent::Write(EMemoryArchive* archive)
     if (archive->WriteInt(mIncident) <= 0 || archive->WriteBool(mSuccess) <= 0 ||
         archive->WriteInt(mPoints) <= 0)
         return false;
-    Table()->WriteString(archive, mTextId);
+    Table()->WriteString(archive, mClassName);
     return true;
 }
 
 bool MPFinishFreeplayEvent::Read(EMemoryArchive* archive)
 {
     return archive->ReadInt(&mIncident) > 0 && archive->ReadBool(&mSuccess) > 0 &&
-           archive->ReadInt(&mPoints) > 0 && Table()->ReadString(archive, &mTextId);
+           archive->ReadInt(&mPoints) > 0 && Table()->ReadString(archive, &mClassName);
 }
 
 // ---- 15 ----
@@ -211,18 +211,14 @@ void MPFreeplayScore::Execute()
     if (freeplay == nullptr)
         return;
     freeplay->SetPoints(mTotal);
+    // shown as the host shows them; the HUD puts in the separators
     SessionHooks& hud = GetSessionHooks();
     if (hud.setPointsText)
-    {
-        BLWString total = BLWString::Formatted(u"%d", mTotal);
-        FormatNumberWithSeparator(total);
-        hud.setPointsText(total.ToNarrow());
-    }
+        hud.setPointsText(BLWString::Formatted(u"%d", mTotal).ToNarrow());
+    // the host's message flag is not sent: a text id brings the message
     if (mTextId.IsEmpty())
         return;
-    BLWString text = FormatNamedText(Localise(BLWString(u"ID_FREEPLAY_POINTS")), Localise(mTextId), &mGained);
-    FormatNumberWithSeparator(text);
-    ShowTickerText(text);
+    ShowTickerText(FormatNamedText(Localise(BLWString(u"ID_FREEPLAY_POINTS")), Localise(mTextId), &mGained));
 }
 
 bool MPFreeplayScore::Write(EMemoryArchive* archive)
@@ -381,17 +377,9 @@ void InstallFreeplayEvents()
     FreeplayNetHooks& net = GetFreeplayNetHooks();
     net.sendScore = [](int32_t points, int32_t credits, const BLWString& textId)
     { ToClients(new MPFreeplayScore(points, credits, textId)); };
+    // the clients count the solved incident's class for their achievements
     net.sendFinish = [](int32_t number, bool solved, int32_t credits, const BLWString& className)
-    {
-        // the clients show the incident by its name text
-        BLWString textId = className;
-        if (EFreeplay* freeplay = EFreeplay::GetController())
-        {
-            if (const EFreeplayEvent* event = freeplay->FindEventByNumber(number))
-                textId = event->GetTextId();
-        }
-        ToClients(new MPFinishFreeplayEvent(number, solved, credits, textId));
-    };
+    { ToClients(new MPFinishFreeplayEvent(number, solved, credits, className)); };
     net.sendEventFailed = [](const BLWString& textId)
     { ToClients(new MPShowFreeplayEventFailedEvent(textId)); };
     net.sendWeatherChange = [](const BLWString& state, float wind)

@@ -5,14 +5,14 @@
 // MPShowFreeplayEvent (5)              int32 incident; int32 target id (0 none);
 //                                      vector position; table string name text id
 // MPShowFreeplayEventFailedEvent (6)   table string name text id
-// MPFinishFreeplayEvent (7)            int32 incident; bool success; int32 points;
-//                                      table string name text id
+// MPFinishFreeplayEvent (7)            int32 incident; bool success; int32 points
+//                                      (0 failed); table string incident class name
 // MPGameMessageEvent (15)              int8 recipient (-1 all); colour r, g, b, a;
 //                                      table string text id
 // MPFreeplayMusicLevel (24)            float music level (the client draws its own)
 // MPFreeplayMoneyLeft (25)             int32 budget
 // MPFreeplayScore (26)                 int32 total; int32 points gained;
-//                                      table string name text id (may be empty)
+//                                      table string name text id (empty: no message)
 // MPChangeWeatherEvent (77)            table string state name; float wind degrees
 // MPEnableSpecialWeatherEvent (78)     the special state's settings record
 // MPReportAwardsEvent (85)             int32 player; int32 stars
@@ -69,12 +69,14 @@ class MPFinishFreeplayEvent : public MPEvent
 {
 public:
     MPFinishFreeplayEvent() : MPEvent(kMPFinishFreeplayEvent) {}
-    MPFinishFreeplayEvent(int32_t incident, bool success, int32_t points, const BLWString& textId)
+    MPFinishFreeplayEvent(int32_t incident, bool success, int32_t points, const BLWString& className)
         : MPEvent(kMPFinishFreeplayEvent), mIncident(incident), mSuccess(success), mPoints(points),
-          mTextId(textId)
+          mClassName(className)
     {
     }
     const char* GetName() const override { return "MPFinishFreeplayEvent"; }
+    // The client's list entry, sound and highlights; a solved incident's
+    // class counts for the client's achievements.
     void Execute() override;
     bool Write(EMemoryArchive* archive) override;
     bool Read(EMemoryArchive* archive) override;
@@ -82,7 +84,7 @@ public:
     int32_t mIncident = -1;
     bool mSuccess = false;
     int32_t mPoints = 0;
-    BLWString mTextId;
+    BLWString mClassName;
 };
 
 class MPGameMessageEvent : public MPEvent

@@ -38,6 +38,7 @@ EFreeplay::~EFreeplay()
 {
     // the observers give their objects' marks back while the controller
     // still stands
+    StopAmbience();
     DeleteObservers();
     ClearDestructionMarkers();
     if (sController == this)

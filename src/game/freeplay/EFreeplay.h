@@ -4,6 +4,7 @@
 // (EFreeplay_Parameters.cpp); the scheduler, scoring and observers come
 // with the freeplay core. Main thread only.
 
+#include "audio/AHelper.h"
 #include "game/freeplay/EDestructionMarker.h"
 #include "game/freeplay/EFPObserver.h"
 #include "game/freeplay/EFreeplayEvent.h"
@@ -26,6 +27,7 @@
 // freeplay too.
 extern ConsoleVar k7_fp_debug;
 
+class ASample;
 class BLXmlElement;
 class EPerson;
 class PersonnelUnit;
@@ -215,15 +217,13 @@ public:
     void ShowRemoteEventStart(int32_t number, int32_t targetId, const kit::Vector& position,
                               const BLWString& textId);
     // A client shows the host's finished incident: the list's entry, the
-    // sound and, when solved, the incident's completion message.
-    void ShowEventFinished(int32_t number, bool solved, int32_t points, const BLWString& textId);
-    // A new music level drawn on this machine: one of 0.1, 0.2 ... 0.8.
-    void ChooseMusicLevel();
-    float GetMusicLevel() const { return mMusicLevel; }
-    float GetMusicLevelTime() const { return mMusicLevelTime; }
+    // sound and, when solved, the highlights and the incident's class
+    // counted for the achievements.
+    void ShowEventFinished(int32_t number, bool solved, int32_t points, const BLWString& className);
     // A serving host's money and music level to the clients, each when it
-    // differs from the value sent last.
-    void PushNetworkState();
+    // differs from the value sent last (money first). The start of a network
+    // freeplay counts its values as sent.
+    virtual void PushNetworkState();
     // ---- end of the multiplayer freeplay
     // Whether the point lies in the current campaign mission's areas; true
     // outside the campaign and while the mission names none (the mission
@@ -650,7 +650,75 @@ public:
     void OnGangsterNear(EPerson* gangster, EVehicle* vehicle) override;
     // ---- end of destruction markers
 
+    // ---- Music, ambience, the fake earthquake and the achievements
+    // (EFreeplay_Music.cpp, EFreeplay_Achievements.cpp)
+    // A new music level drawn with BLRand: one of 0.1, 0.2 ... 0.8. It waits
+    // for the end of the playing piece, unless the music level is exactly 0.
+    void ChooseMusicLevel();
+    // Once the playing piece has 0.3 seconds or less left, the waiting level
+    // becomes the music level.
+    void FadeMusicLevel();
+    // The level waiting for the next piece (0: none) and the core time of
+    // its last change.
+    float GetMusicLevel() const { return mMusicLevel; }
+    float GetMusicLevelTime() const { return mMusicTime; }
+    void SetMusicLevelState(float level, float time)
+    {
+        mMusicLevel = level;
+        mMusicTime = time;
+    }
+    // The campaign mission's looping ambience (restarted when a wanted name
+    // changes, its volumes set anew) and its fixed weather; once a tick.
+    void UpdateAmbience();
+    // The game's pause: the weather machine's sounds, then both ambience
+    // sounds.
+    void PauseAmbience(bool paused);
+    // A loaded game's ambience: both sounds started again 5000 hundredths of
+    // a decibel below their volume until the next tick sets it.
+    void RestoreAmbience(const BLWString& first, const BLWString& second);
+    // Stops and frees both ambience sounds and forgets their names.
+    void StopAmbience();
+    static constexpr int32_t kAmbienceCount = 2;
+    const BLWString& GetAmbienceName(int32_t index) const { return mAmbienceNames[index]; }
+    // The playing sample of an ambience sound, or null.
+    ASample* GetAmbienceSample(int32_t index) const;
+    bool IsAmbiencePaused(int32_t index) const { return mAmbiencePaused[index]; }
+    // The fake earthquake of the map that has one: a camera shake fading
+    // over three seconds with one rumble, the first after two minutes, then
+    // every four to eight minutes.
+    void UpdateFakeQuake();
+    float GetQuakeTimer() const { return mQuakeTimer; }
+    void SetQuakeTimer(float seconds) { mQuakeTimer = seconds; }
+    bool IsQuakeSoundPlayed() const { return mQuakeSoundPlayed; }
+    // The play time and the streak of solved incidents unlock achievements.
+    void CheckTimeAchievements();
+    // A solved incident of the class counts for the achievements; the record
+    // is saved.
+    void CountSolvedForAchievements(const BLWString& className);
+    // Unlocks the achievement and shows its window, unless it is unlocked.
+    static void UnlockAchievement(uint32_t number);
+    float GetPlayTime() const { return mPlayTime; }
+    void SetPlayTime(float seconds) { mPlayTime = seconds; }
+    void SetSolvedStreak(int32_t streak) { mSolvedStreak = streak; }
+    // ---- end of music, ambience, the fake earthquake and the achievements
+
 private:
+    // the music level waiting for the next piece and the core time of its
+    // last change
+    float mMusicLevel = 0.0f;
+    float mMusicTime = 0.0f;
+    bool mQuakeSoundPlayed = false;
+    float mPlayTime = 0.0f;
+    // the campaign's looping ambience: the names that play and their sounds
+    BLWString mAmbienceNames[kAmbienceCount];
+    std::unique_ptr<AHelper::Soundsample> mAmbience[kAmbienceCount];
+    bool mAmbiencePaused[kAmbienceCount] = {false, false};
+    // the attenuation below the volume until the next tick (after loading)
+    int32_t mAmbienceDamping = 0;
+    // starts the ambience sound of the name (nothing for an empty one)
+    void StartAmbience(int32_t index, const BLWString& name);
+    void SetAmbienceVolumes();
+
     // The clock step both ticks begin with.
     void StepClock();
     static EFreeplay* sController;
@@ -699,11 +767,8 @@ private:
     bool mFirstTickAfterStart = false;
     int32_t mPoints = 100;
     // the multiplayer freeplay's music level and what the clients were told
-    float mMusicLevel = 0.0f;
-    float mMusicLevelTime = 0.0f;
     int32_t mSentBudget = 0;
     float mSentMusicLevel = 0.0f;
-    bool mNetworkStateSent = false;
     float mCurrentLevelState = 0.0f;
     float mUpperRatingLimit = 0.0f;
     float mPermanentRating = 1.0f;
@@ -755,8 +820,6 @@ private:
     // the incident's share of a finish outside the campaign, and the
     // campaign's concurrency step
     void RaiseCampaignConcurrency();
-    // a solved incident counts for the achievements (with them)
-    void CountSolvedForAchievements() {}
 
     // the steps of Start and Tick that belong to other parts of the
     // freeplay core (markers, time zones, weather, music, ambience, fake
@@ -777,14 +840,11 @@ private:
     int32_t mZoneChangeTick = 0;
     // the spawn points' rates before the first rescale, by identifier
     std::map<int32_t, float> mSpawnBaseRates;
-    void FadeMusic() {}
     void ProcessMarkers() { ProcessDestructionMarkers(); }
     void PurgeObservers() { UpdateObservers(); }
     // the campaign's quest each tick (EFreeplay_Campaign.cpp)
     void UpdateQuest();
     void ApplyUnitUpgrade(const PersonnelUnit& unit, int32_t level);
-    void UpdateFakeQuake() {}
-    void UpdateAchievements() {}
     // the clients are told of the match's end (the multiplayer events)
     void SendMatchFinished(const BLWString& titleId, const BLWString& reasonId)
     {

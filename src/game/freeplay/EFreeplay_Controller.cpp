@@ -109,6 +109,7 @@ void EFreeplay::Start()
     mRecentEvents.Clear();
     mRecentEvents.SetMaxSize(2);
     CreateEvents();
+    StopAmbience();
     LoadParameterFiles(mMapName, game != nullptr ? game->CountPlayers() : 1);
     if (IsMultiplayer())
         DisableMultiplayerSpawnPoints();
@@ -132,6 +133,7 @@ void EFreeplay::Start()
     SetBudget(mSubMode == kMissions ? mMissionStartBudget : mParameters.mStartBudget);
     mQuakeMap = GetMapNumber(mMapName) == 5;
     mQuakeTimer = 120.0f;
+    mQuakeSoundPlayed = false;
 
     if (!client)
     {
@@ -158,12 +160,19 @@ void EFreeplay::Start()
         music->PlaySoundtrack(GetMusicTheme(mMapName), 0.0f, false);
     }
 
+    mMusicTime = 0.0f;
     mNoCheats = true;
     mCampaignFinished = false;
     mLastEventOffset = 0.0f;
     mConcurrencyLevel = InNetworkGame() && game != nullptr && game->CountPlayers() > 2 ? 999 : 1;
     mFirstTickAfterStart = true;
     mLastHour = HourOfDay();
+    // the clients start with the host's values: nothing to send for them
+    if (IsMultiplayer())
+    {
+        mSentBudget = GetBudget();
+        mSentMusicLevel = mMusicLevel;
+    }
 }
 
 // The clock's speed for the hour (twice as fast by night) and, on the first
@@ -222,7 +231,7 @@ void EFreeplay::Tick()
     UpdateWeather();
     UpdateLevelState();
     RefreshStatistics();
-    FadeMusic();
+    FadeMusicLevel();
     if (mSubMode != kMissions)
         PayNoonEarnings();
 
@@ -247,7 +256,7 @@ void EFreeplay::Tick()
     UpdateQuest();
     UpdateGates();
     UpdateFakeQuake();
-    UpdateAchievements();
+    CheckTimeAchievements();
     if (InServingGame())
         PushNetworkState();
 }
@@ -265,10 +274,10 @@ void EFreeplay::ClientTick()
     UpdateTimeZone();
     // the weather follows the host's changes and blends here too
     UpdateWeather();
-    FadeMusic();
+    FadeMusicLevel();
     if (mSubMode != kMissions)
         PayNoonEarnings();
-    UpdateAchievements();
+    CheckTimeAchievements();
 }
 
 void EFreeplay::ShowPoints()

@@ -151,7 +151,7 @@ void EFreeplay::FinishEvent(EFreeplayEvent* event, bool solved, bool announce)
     {
         ++mSolvedStreak;
         PlayLocal(kPointsSound);
-        CountSolvedForAchievements();
+        CountSolvedForAchievements(className);
         if (hud.highlightCountdown)
             hud.highlightCountdown(1, 10.0f);
         if (campaign && hud.highlightBudget)

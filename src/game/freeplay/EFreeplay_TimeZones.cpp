@@ -110,7 +110,8 @@ void EFreeplay::UpdateWeather()
 {
     if (mSubMode == kMissions)
     {
-        ApplyMissionWeather();
+        // the mission's ambience, then its fixed weather
+        UpdateAmbience();
         return;
     }
     if (EWeatherStateMachine* weather = EWeatherStateMachine::GetInstance())

@@ -724,6 +724,12 @@ public:
     // selected answers. True when one of the hit objects was selected before.
     bool SelectInRectangle(float x1, float y1, float x2, float y2);
 
+    // --- The camera shake of one frame (EScene_CameraFlights.cpp): the
+    // scene camera moves by the vector; the last one is kept for the record.
+    void ShakeCamera(const kit::Vector& offset);
+    const kit::Vector& GetLastCameraShake() const { return mLastCameraShake; }
+    int32_t GetCameraShakeCount() const { return mCameraShakeCount; }
+
     // --- Camera flights, camera paths and camera locations
     // (EScene_CameraFlights.cpp) ---
     //
@@ -1017,6 +1023,8 @@ private:
     kit::Vector mFlightStartRotation;
     float mFlightElapsed = 0.0f;
     ERouterPath mCameraPositionPath{ERouterPath::kTypeCurve};
+    kit::Vector mLastCameraShake{0.0f, 0.0f, 0.0f};
+    int32_t mCameraShakeCount = 0;
     ERouterPath mCameraLookAtPath{ERouterPath::kTypeCurve};
     float mCameraPathHandleLimit = 4000.0f;
     float mCameraPathDistance = 0.0f;

@@ -194,6 +194,14 @@ void EScene::FlyCameraToLocation(const BLString& name, float duration, bool ease
     mCameraFlights.push_back(flight);
 }
 
+void EScene::ShakeCamera(const kit::Vector& offset)
+{
+    mLastCameraShake = offset;
+    ++mCameraShakeCount;
+    if (mCamera != nullptr)
+        mCamera->SetPosition(mCamera->GetPosition() + offset);
+}
+
 void EScene::ClearCameraFlights()
 {
     for (CameraLocation* flight : mCameraFlights)

@@ -12,13 +12,16 @@
 #include "game/events/MPAwardEvents.h"
 #include "game/events/MPEventHooks.h"
 #include "game/events/MPEventStream.h"
+#include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EWeatherStateMachine.h"
 #include "game/sound/EGameSound.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/StringsMetaList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -296,6 +299,9 @@ TEST_F(MPFreeplayEventsTest, TheHostAnnouncesAStartedIncidentWithItsTargetOrNone
     host->AddEvent(std::move(owned));
     ASSERT_TRUE(host->RegisterEventStart(incident, kit::Vector(10.0f, 20.0f, 0.0f), nullptr));
     ASSERT_EQ(QueuedIds(), (std::vector<int32_t>{kMPShowFreeplayEvent}));
+    // the host's own list knows no object as -1, the clients are told 0
+    const std::string ownEntry = "entry ID_TEST_FIRE -1 " + std::to_string(incident->GetRunningNumber());
+    EXPECT_NE(std::find(mCalls.begin(), mCalls.end(), ownEntry), mCalls.end());
     const auto* shown =
         static_cast<const MPShowFreeplayEvent*>(QOR::Game::GetInstance()->GetEventsToClients().GetAt(0));
     EXPECT_EQ(shown->mIncident, incident->GetRunningNumber());
@@ -327,7 +333,7 @@ TEST_F(MPFreeplayEventsTest, AClientShowsTheHostsIncidentsScoreAndEnds)
 
     EXPECT_EQ(mCalls, (std::vector<std::string>{
                           "radar 100 200", "entry ID_TEST_FIRE -1 4", "radar 1 2", "entry ID_TEST_FIRE 77 5",
-                          "points 1.234.567", "ticker 1.500 points for Fire", "points 1.234.600",
+                          "points 1234567", "ticker 1500 points for Fire", "points 1234600",
                           "ticker Fire failed", "finished 4 1 1500", "finished 5 0 0"}));
     const auto& played = AManager::GetInstance()->GetPlayedSamples();
     ASSERT_EQ(played.size(), 2u);
@@ -359,12 +365,13 @@ TEST_F(MPFreeplayEventsTest, EachMachineDrawsItsOwnMusicLevelAndTheHostSendsOnly
     host->SetBudget(1000);
     host->PushNetworkState();
     host->PushNetworkState();
-    EXPECT_EQ(QueuedIds(), (std::vector<int32_t>{kMPFreeplayMoneyLeft, kMPFreeplayMusicLevel}));
+    // the music level has not changed from the 0 last sent
+    EXPECT_EQ(QueuedIds(), (std::vector<int32_t>{kMPFreeplayMoneyLeft}));
     host->SetBudget(900);
     host->PushNetworkState();
-    EXPECT_EQ(QueuedIds().size(), 3u);
+    EXPECT_EQ(QueuedIds().size(), 2u);
     EXPECT_EQ(QueuedIds().back(), kMPFreeplayMoneyLeft);
-    for (int32_t i = 0; i < 40 && QueuedIds().size() == 3u; ++i)
+    for (int32_t i = 0; i < 40 && QueuedIds().size() == 2u; ++i)
     {
         host->ChooseMusicLevel();
         host->PushNetworkState();
@@ -378,7 +385,7 @@ TEST_F(MPFreeplayEventsTest, EachMachineDrawsItsOwnMusicLevelAndTheHostSendsOnly
     EXPECT_EQ(QOR::Game::GetInstance()->GetEventsToClients().GetCount(), 0);
 }
 
-TEST_F(MPFreeplayEventsTest, TheHostsFinishedIncidentReachesTheClientByItsNameText)
+TEST_F(MPFreeplayEventsTest, TheHostsFinishedIncidentReachesTheClientByItsClassName)
 {
     EFreeplay* host = Begin(3);
     auto owned = std::make_unique<EFreeplayEvent>(BLWString(u"EFPRandomFire"));
@@ -393,7 +400,7 @@ TEST_F(MPFreeplayEventsTest, TheHostsFinishedIncidentReachesTheClientByItsNameTe
         static_cast<const MPFinishFreeplayEvent*>(QOR::Game::GetInstance()->GetEventsToClients().GetAt(1));
     EXPECT_EQ(finish->mIncident, 6);
     EXPECT_FALSE(finish->mSuccess);
-    EXPECT_EQ(Narrow(finish->mTextId), "ID_TEST_FIRE");
+    EXPECT_EQ(Narrow(finish->mClassName), "EFPRandomFire");
 
     // delivered to a client of player 1
     MPEventQueue& queue = QOR::Game::GetInstance()->GetEventsToClients();
@@ -489,6 +496,85 @@ TEST_F(MPFreeplayEventsTest, TheScoreStepsReachTheLobbyFinishDialog)
     QOR::Game::GetInstance()->SetGameType(8);
     Deliver(QOR::Game::GetInstance()->GetEventsToClients());
     EXPECT_EQ(mCalls, (std::vector<std::string>{"published fp2_challenge_3", "not published"}));
+}
+
+} // namespace
+
+namespace
+{
+
+// An incident worth a fixed score.
+class ScoredIncident : public EFreeplayEvent
+{
+public:
+    explicit ScoredIncident(const BLWString& className) : EFreeplayEvent(className) {}
+    int32_t GetScore() override { return 150; }
+};
+
+TEST_F(MPFreeplayEventsTest, ABudgetAndAMusicLevelChangedInOneTickGoMoneyFirstAndTheClientDrawsItsOwnLevel)
+{
+    EFreeplay* host = Begin(3);
+    host->SetBudget(7000);
+    BLSRand(11);
+    host->ChooseMusicLevel();
+    const float hostLevel = host->GetMusicLevel();
+    host->PushNetworkState();
+    ASSERT_EQ(QueuedIds(), (std::vector<int32_t>{kMPFreeplayMoneyLeft, kMPFreeplayMusicLevel}));
+    EXPECT_EQ(
+        static_cast<MPFreeplayMusicLevel*>(QOR::Game::GetInstance()->GetEventsToClients().GetAt(1))->mLevel,
+        hostLevel);
+
+    // the client of player 1: the host's budget, a level of its own draw
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->SetGameType(8);
+    game->SetLocalPlayerIndex(1);
+    host->SetBudget(0);
+    host->SetMusicLevelState(0.0f, 0.0f);
+    BLSRand(12345);
+    const float expected = 0.1f + 0.1f * static_cast<float>(BLRand() % 8);
+    BLSRand(12345);
+    Deliver(game->GetEventsToClients());
+    EXPECT_EQ(host->GetBudget(), 7000);
+    EXPECT_FLOAT_EQ(host->GetMusicLevel(), expected);
+}
+
+TEST_F(MPFreeplayEventsTest, ASolvedIncidentWithoutTheHostsMessageStillShowsThePointsOnTheClient)
+{
+    EAchievements* achievements = EAchievements::Create();
+    EFreeplay* host = Begin(3);
+    auto owned = std::make_unique<ScoredIncident>(BLWString(u"EFPRiotMob"));
+    EFreeplayEvent* incident = owned.get();
+    host->AddEvent(std::move(owned));
+    incident->SetTextId(BLWString(u"ID_TEST_FIRE"));
+    incident->SetActive(true);
+    incident->SetRunningNumber(2);
+    mCalls.clear();
+    host->FinishEvent(incident, true, false);
+    // the host shows no message of its own
+    for (const std::string& call : mCalls)
+        EXPECT_EQ(call.rfind("ticker", 0), std::string::npos) << call;
+    EXPECT_EQ(QueuedIds(), (std::vector<int32_t>{kMPFreeplayScore, kMPFinishFreeplayEvent}));
+    // the host counted the class once
+    EXPECT_EQ(achievements->mMultiplayerSolved, 1);
+    EXPECT_EQ(achievements->mClassMask, 1 << 1);
+
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->SetGameType(8);
+    game->SetLocalPlayerIndex(1);
+    std::vector<std::string> highlights;
+    GetSessionHooks().highlightCountdown = [&highlights](int32_t, float)
+    { highlights.push_back("countdown"); };
+    GetSessionHooks().highlightBudget = [&highlights](int32_t, float) { highlights.push_back("budget"); };
+    achievements->mClassMask = 0;
+    mCalls.clear();
+    Deliver(game->GetEventsToClients());
+    EXPECT_EQ(mCalls,
+              (std::vector<std::string>{"points 250", "ticker 150 points for Fire", "finished 2 1 150"}));
+    EXPECT_EQ(highlights, (std::vector<std::string>{"countdown"}));
+    // the client counted the host's class for its own record
+    EXPECT_EQ(achievements->mMultiplayerSolved, 2);
+    EXPECT_EQ(achievements->mClassMask, 1 << 1);
+    EAchievements::Destroy();
 }
 
 } // namespace
