@@ -23,10 +23,11 @@ bool ReadFontFile(const BLWString& name, std::vector<uint8_t>& bytes)
     return narrow.GetText() != nullptr && kit::ReadWholeFile(narrow.GetText(), bytes);
 }
 
+// Probing for the file kinds is no failure to report.
 bool FontFileExists(const BLWString& name)
 {
-    std::vector<uint8_t> bytes;
-    return ReadFontFile(name, bytes);
+    const BLString narrow = name.ToNarrow();
+    return narrow.GetText() != nullptr && kit::FileExists(narrow.GetText());
 }
 
 BLWString FileName(const BLWString& font, int32_t index, int32_t count)
