@@ -73,8 +73,15 @@ void CQorChatWindow::SetBackground(bool active)
 
 UIContainer* CQorChatWindow::PausePageBox() const
 {
-    UIElement* page = QORInterface::GetIngameDialog(QorIngame::kPausePage);
-    UIContainer* container = page != nullptr ? page->AsContainer() : nullptr;
+    UIContainer* container = nullptr;
+    if (mPausePage)
+    {
+        container = mPausePage();
+    }
+    else if (UIElement* page = QORInterface::GetIngameDialog(QorIngame::kPausePage))
+    {
+        container = page->AsContainer();
+    }
     UIBase* box = container != nullptr ? container->FindById(BLString("chatBox")) : nullptr;
     return box != nullptr ? box->AsContainer() : nullptr;
 }

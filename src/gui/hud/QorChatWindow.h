@@ -65,6 +65,9 @@ public:
         mLineMeasure = std::move(measure);
     }
 
+    // The pause page that borrows the lines; the default asks the GUI root.
+    void SetPausePageQuery(std::function<UIContainer*()> query) { mPausePage = std::move(query); }
+
     int32_t GetLineCount() const { return static_cast<int32_t>(mLines.size()); }
     UIStaticText* GetLine(int32_t index) const { return mLines[static_cast<size_t>(index)]; }
     float GetNextTop() const { return mNextTop; }
@@ -92,4 +95,5 @@ private:
     UIContainer* mChatBox = nullptr;
     UIElement* mContent = nullptr;
     std::function<float(const BLWString&, float)> mLineMeasure;
+    std::function<UIContainer*()> mPausePage;
 };
