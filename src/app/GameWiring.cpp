@@ -950,7 +950,7 @@ const WiringRow kWiringTable[] = {
     {"QorSceneCapture", "read", WiringState::Installed, "InstallFrontEndHooks: the renderer's back buffer", FrontEndCaptureFilled},
     // ---- the HUD's message windows: ticker, objectives, supervisor, chat
     {"ActionHudHooks", "addMessageForPlayer", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, which sends through PostTickerMessage", HudMessageHooksInstalled},
-    {"InputHooks", "addTickerMessage, openChatLine, chatTakesEscape, refreshObjectives", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, the objectives window and the chat fields", HudMessageHooksInstalled},
+    {"InputHooks", "addTickerMessage, openChatLine, chatTakesEscape, refreshObjectives, isOrderingLocked", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, the objectives window and the chat fields", HudMessageHooksInstalled},
     {"SessionHooks", "clearObjectives, stopSupervisor, addIncidentEntry, finishIncidentEntry", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window, the supervisor and the session end's clearing", HudMessageHooksInstalled},
     {"GameHooks", "pauseInterface, resumeInterface", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the ticker halts, the supervisor video and the chat lines follow the pause", HudMessageHooksInstalled},
     {"SaveGameHooks", "objectives, messageTicker, setMissionTexts", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's and the ticker's records", HudMessageHooksInstalled},

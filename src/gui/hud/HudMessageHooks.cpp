@@ -72,10 +72,11 @@ void InstallGameSide()
         field->Hide();
         return true;
     };
+    input.isOrderingLocked = [] { return IsOrderingLocked(); };
     input.refreshObjectives = []
     {
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
-            objectives->ToggleOpen();
+            objectives->Refresh();
     };
 
     SessionHooks& session = GetSessionHooks();
@@ -192,6 +193,7 @@ void RemoveGameSide()
     input.openChatLine = nullptr;
     input.chatTakesEscape = nullptr;
     input.refreshObjectives = nullptr;
+    input.isOrderingLocked = nullptr;
     SessionHooks& session = GetSessionHooks();
     session.clearObjectives = nullptr;
     session.stopSupervisor = nullptr;
@@ -246,10 +248,10 @@ bool HudMessageHooksInstalled()
     const SaveGameHooks& save = GetSaveGameHooks();
     return g_installed && GetActionHudHooks().addMessageForPlayer && GetInputHooks().addTickerMessage &&
            GetInputHooks().openChatLine && GetInputHooks().chatTakesEscape &&
-           GetInputHooks().refreshObjectives && GetSessionHooks().clearObjectives &&
-           GetSessionHooks().stopSupervisor && GetSessionHooks().addIncidentEntry &&
-           GetSessionHooks().finishIncidentEntry && GetGameHooks().pauseInterface &&
-           GetGameHooks().resumeInterface && save.objectives.IsInstalled() &&
+           GetInputHooks().refreshObjectives && GetInputHooks().isOrderingLocked &&
+           GetSessionHooks().clearObjectives && GetSessionHooks().stopSupervisor &&
+           GetSessionHooks().addIncidentEntry && GetSessionHooks().finishIncidentEntry &&
+           GetGameHooks().pauseInterface && GetGameHooks().resumeInterface && save.objectives.IsInstalled() &&
            save.messageTicker.IsInstalled() && save.setMissionTexts && GetMPEventHooks().showTickerMessage &&
            GetMPEventHooks().showSupervisorVideo && GetLobbyViewHooks().formatChatLine;
 }
