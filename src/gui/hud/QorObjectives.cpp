@@ -109,10 +109,9 @@ CQorObjectives::~CQorObjectives()
 {
     if (g_objectives == this)
         g_objectives = nullptr;
-    if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
-    {
+    CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+    if (ticker != nullptr && ticker->GetHost() == this)
         ticker->SetHost(nullptr);
-    }
 }
 
 CQorObjectives* CQorObjectives::GetInstance()

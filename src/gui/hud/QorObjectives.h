@@ -111,6 +111,8 @@ public:
     void UpdateTabs();
     // The open and close buttons' action.
     void ToggleOpen();
+    // The rows are drawn again from the next frame on.
+    void Refresh() { mDirty = true; }
     // The mouse wheel over the window: towards the newest (kind 1000) or
     // the older entries (kind 1001).
     void Scroll(int32_t kind);

@@ -7,11 +7,13 @@
 #include "../GuiTestFixture.h"
 
 #include "VideoClipWriter.h"
+#include "audio/AudioInit.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSoundEvents.h"
 #include "game/missions/ECutsceneController.h"
 #include "game/missions/EMission.h"
+#include "game/sound/EGameSound.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/FSDevice.h"
@@ -22,8 +24,10 @@
 #include "ui/UISelectable.h"
 #include "ui/UIStaticVideo.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -239,6 +243,76 @@ TEST_F(SupervisorPlayerTest, AServingHostSendsThePlayingVideoToItsClients)
     mPlayer->ShowVideo(BLWString(u"base:none.ogv"), BLWString());
     EXPECT_FALSE(mWindow->IsVideoPlaying());
     EXPECT_EQ(queue.GetCount(), 1);
+}
+
+// A tenth of a second of silence as a mono 16-bit WAVE file.
+std::string ShortWave()
+{
+    auto put = [](std::string& out, uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const uint32_t frames = 2205;
+    std::string body = "WAVEfmt ";
+    put(body, 16, 4);
+    put(body, 1, 2);
+    put(body, 1, 2);
+    put(body, 22050, 4);
+    put(body, 44100, 4);
+    put(body, 2, 2);
+    put(body, 16, 2);
+    body += "data";
+    put(body, frames * 2, 4);
+    body += std::string(frames * 2, '\0');
+    std::string out = "RIFF";
+    put(out, static_cast<uint32_t>(body.size()), 4);
+    return out + body;
+}
+
+// With the sound layer on its null output.
+class SupervisorVoiceTest : public SupervisorPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        mOutput.emplace("VX_SOUND_OUTPUT", std::string("null"));
+        ASSERT_TRUE(InitAudio());
+        EGameSound::Create();
+        SupervisorPlayerTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::create_directories(mDir.Path() / "media/video");
+        videoclip::ClipSpec spec;
+        spec.mFrames = 10;
+        spec.mAudio = false;
+        for (const char* name : {"international_01.ogv", "international_02.ogv", "international_03.ogv"})
+            ASSERT_TRUE(videoclip::WriteClip((mDir.Path() / "media/video" / name).string(), spec));
+        mDir.Write("voice.wav", ShortWave());
+        mVoice = FSDevice::FromOsPath((mDir.Path() / "voice.wav").string());
+    }
+    void TearDown() override
+    {
+        SupervisorPlayerTest::TearDown();
+        EGameSound::Destroy();
+        DestroyAudio();
+    }
+
+    std::optional<vxtest::ScopedEnv> mOutput;
+    BLWString mVoice;
+};
+
+TEST_F(SupervisorVoiceTest, AMissingLocalisedVideoSpeaksOverAnInternationalClip)
+{
+    mPlayer->ShowVideo(BLWString(u"lang:Supervisor/SUPERV_NONE.ogv"), mVoice);
+    ASSERT_TRUE(mWindow->IsVideoPlaying()) << ConsoleText();
+    const std::string source = Narrow(mWindow->GetVideo()->GetSource());
+    EXPECT_EQ(source.rfind("base:../media/video/international_0", 0), 0u) << source;
+    // the voice plays with the clip and stops with it
+    const int32_t voice = mWindow->GetVideo()->GetStopSound();
+    EXPECT_GT(voice, 0);
+    EXPECT_EQ(voice % 2, 1) << "a local sample";
+    mPlayer->Clear();
+    EXPECT_FALSE(mWindow->IsVideoPlaying());
 }
 
 } // namespace
