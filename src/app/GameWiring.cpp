@@ -46,9 +46,11 @@
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
+#include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
+#include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorRadar.h"
@@ -212,6 +214,8 @@ void InstallGameHooks()
     {
         if (SupervisorPlayer* player = SupervisorPlayer::GetInstance())
             player->Update();
+        if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
+            ticker->Update();
     };
 }
 
@@ -643,6 +647,12 @@ bool InputFrameTimeFilled()
     return GetInputDeviceHooks().frameTime != nullptr;
 }
 
+bool TickerHostBound()
+{
+    const CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+    return ticker != nullptr && ticker->GetHost() != nullptr;
+}
+
 bool SupervisorFrameFilled()
 {
     return static_cast<bool>(GetFrameHooks().updateSupervisor);
@@ -868,7 +878,7 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "pause, interface refresh, orders display, transport menu", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
-    {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the SupervisorPlayer stand-in, which plays the voices until 21a-21f shows the videos", SupervisorFrameFilled},
+    {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the supervisor player and the message ticker", SupervisorFrameFilled},
     {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
@@ -948,8 +958,7 @@ const WiringRow kWiringTable[] = {
     {"SaveGameHooks", "showInfoObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
     {"ControllerHooks", "commandTargetPosition", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar's picked position", CQorActions::HooksInstalled},
     // ---- the network's sound, video, ticker and score events
-    {"MPEventHooks", "showTickerMessage", WiringState::Open, "21a-21f: the message ticker; until then a ticker line goes to InputHooks' plain ticker line", nullptr},
-    {"MPEventHooks", "showSupervisorVideo", WiringState::Open, "21a-21f: the supervisor player's videos; until then a client shows no host video", nullptr},
+    {"MPEventHooks", "showTickerMessage, showSupervisorVideo", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker and the supervisor player", HudMessageHooksInstalled},
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Open, "22h: the lobby-finish dialog; until then a client shows no score step", nullptr},
     {"InputHooks", "isMainMenuActive, slideBackMainMenu, frontEndBack, hideMainMenuPage, showPatchNotice", WiringState::Installed, "InstallFrontEndHooks (gui/front/QorFrontEnd.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", FrontEndInputFilled},
     {"SessionHooks", "isAlternativeEdition", WiringState::Installed, "InstallFrontEndHooks: the edition mode", FrontEndSessionFilled},
@@ -974,6 +983,14 @@ const WiringRow kWiringTable[] = {
     {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
     {"NavigatorNeighbours", "", WiringState::Open, "21b, 21c, 21e: the supervisor video, the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
     {"PausePageChatHooks", "", WiringState::Open, "21b: the chat window's chat box; until then the pause page shows no chat", nullptr},
+    // ---- the HUD's message windows: ticker, objectives, supervisor, chat
+    {"ActionHudHooks", "addMessageForPlayer", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, which sends through PostTickerMessage", HudMessageHooksInstalled},
+    {"InputHooks", "addTickerMessage, openChatLine, chatTakesEscape, refreshObjectives, isOrderingLocked", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, the objectives window and the chat fields", HudMessageHooksInstalled},
+    {"SessionHooks", "clearObjectives, stopSupervisor, addIncidentEntry, finishIncidentEntry", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window, the supervisor and the session end's clearing", HudMessageHooksInstalled},
+    {"GameHooks", "pauseInterface, resumeInterface", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the ticker halts, the supervisor video and the chat lines follow the pause", HudMessageHooksInstalled},
+    {"SaveGameHooks", "objectives, messageTicker, setMissionTexts", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's and the ticker's records", HudMessageHooksInstalled},
+    {"LobbyViewHooks", "formatChatLine", WiringState::Installed, "InstallHudMessageHooks (gui/hud): FormatChatLine", HudMessageHooksInstalled},
+    {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
 };
@@ -1016,12 +1033,14 @@ void InstallGameWiring()
     CQorInfos::InstallHooks();
     CQorRadar::InstallHooks();
     CQorNavigator::InstallHooks();
+    InstallHudMessageHooks();
 }
 
 void RemoveGameWiring()
 {
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
+    RemoveHudMessageHooks();
     CQorInfos::RemoveHooks();
     CQorPopUpMenu::RemoveHooks();
     CQorActions::RemoveHooks();

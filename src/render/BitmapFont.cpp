@@ -2,12 +2,10 @@
 
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLError.h"
-#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLTokenizer.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "platform/kit/KitFile.h"
 #include "render/TextManager.h"
-#include "render/VVFileManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,16 +23,11 @@ bool ReadFontFile(const BLWString& name, std::vector<uint8_t>& bytes)
     return narrow.GetText() != nullptr && kit::ReadWholeFile(narrow.GetText(), bytes);
 }
 
-// A probe of the names a font may have, most of them missing: while the
-// program's file manager serves the kit, the devices answer without
-// reporting a missing file; otherwise the kit's reader is asked.
+// Probing for the file kinds is no failure to report.
 bool FontFileExists(const BLWString& name)
 {
-    BLFileSystem* files = BLFileSystem::GetInstance();
-    if (files != nullptr && VVFileManager::Get() != nullptr)
-        return files->Exists(name, true);
-    std::vector<uint8_t> bytes;
-    return ReadFontFile(name, bytes);
+    const BLString narrow = name.ToNarrow();
+    return narrow.GetText() != nullptr && kit::FileExists(narrow.GetText());
 }
 
 BLWString FileName(const BLWString& font, int32_t index, int32_t count)

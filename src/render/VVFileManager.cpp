@@ -381,4 +381,10 @@ void InstallEngineFileManager()
     manager->SetDataDirectory(1, "../media");
     VVFileManager::Install(std::move(manager));
     kit::SetFileReader(ReadThroughManager);
+    kit::SetFileProbe(
+        [](const std::string& name)
+        {
+            VVFileManager* files = VVFileManager::Get();
+            return files != nullptr && files->Exists(name.c_str());
+        });
 }

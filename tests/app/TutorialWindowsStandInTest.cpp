@@ -80,7 +80,7 @@ TEST_F(TutorialWindowsStandInTest, TheSupervisorIsBusyWhileHintsWait)
     EXPECT_FALSE(hooks.isSupervisorBusy()) << "no player";
     SupervisorPlayer* player = SupervisorPlayer::Create();
     EXPECT_FALSE(hooks.isSupervisorBusy());
-    player->ShowHint(BLWString(u"SUPERV_TUTORIAL_04"), BLWString(u"lang:Audio/none.wav"));
+    player->PlayHint(BLWString(u"SUPERV_TUTORIAL_04"), BLWString(u"lang:Audio/none.wav"));
     EXPECT_TRUE(hooks.isSupervisorBusy());
     TutorialWindowsStandIn::RemoveHooks();
     EXPECT_FALSE(static_cast<bool>(GetTutorialHooks().isSupervisorBusy));

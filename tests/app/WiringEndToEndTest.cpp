@@ -17,6 +17,7 @@
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
 #include "app/GameWiring.h"
+#include "game/actions/ActionHudHooks.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
 #include "game/commands/ECommand.h"
@@ -24,6 +25,7 @@
 #include "game/controller/EOrder.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/scene/EPrototype.h"
@@ -40,9 +42,13 @@
 #include "ge_baselib/FSDevice.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorChatWindow.h"
+#include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorNavigator.h"
+#include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorRadar.h"
+#include "gui/hud/QorSupervisor.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "platform/kit/KitCamera.h"
@@ -749,4 +755,51 @@ TEST_F(WiringChild, HudServesTheRunningMap)
     ASSERT_TRUE(ScriptInput({{1, Pixel(cw * 0.5f, ch * 0.3f)}, {3, "MouseLeft"}}));
     ASSERT_TRUE(FramesUntil([game] { return !game->IsPaused(); }));
     EXPECT_TRUE(page->IsSleeping());
-}
+    // ---- The HUD's message windows in the running program.
+    TEST(WiringEndToEnd, TheHudsMessageWindowsShowTickerIncidentsAndChat)
+    {
+        EXPECT_EQ(RunChild("HudMessageWindowsWork"), 0);
+    }
+
+    // On the sample map: an incident makes the closed objectives window peek
+    // out, a message for everybody scrolls left on its ticker line, and a chat
+    // line arrives in its chat box.
+    TEST_F(WiringChild, HudMessageWindowsWork)
+    {
+        ASSERT_TRUE(Run("mission ordersample"));
+        int frames = 0;
+        ASSERT_TRUE(FramesUntil([&] { return ++frames > 5; }));
+        CQorObjectives* objectives = CQorObjectives::GetInstance();
+        CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+        ASSERT_NE(objectives, nullptr);
+        ASSERT_NE(ticker, nullptr);
+        ASSERT_NE(ticker->GetText(), nullptr) << "the ticker's line lives in the objectives window";
+        EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kObjectives), objectives);
+        EXPECT_NE(CQorSupervisor::GetInstance(), nullptr);
+        EXPECT_NE(CQorChatWindow::GetInstance(), nullptr);
+        EXPECT_FALSE(objectives->IsOpen());
+
+        // the freeplay's incident entry
+        objectives->SetupFreeplay();
+        ASSERT_TRUE(GetSessionHooks().addIncidentEntry);
+        GetSessionHooks().addIncidentEntry(BLWString(u"ID_FIRE"), kit::Vector(100.0f, 200.0f, 0.0f), -1, 1);
+        ASSERT_EQ(objectives->GetEntryCount(), 1);
+        ASSERT_TRUE(FramesUntil([&] { return !objectives->IsSliding(); }));
+        EXPECT_FLOAT_EQ(objectives->GetPosY(), CQorObjectives::kPeekY);
+
+        // an action's message for every player
+        AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
+        ASSERT_EQ(ticker->GetMessages().size(), 1u);
+        ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(0); }));
+        EXPECT_EQ(ticker->GetDisplayed().ToNarrow(), BLString("No free position at the landing stage"));
+        const float left = ticker->GetTextLeft();
+        frames = 0;
+        ASSERT_TRUE(FramesUntil([&] { return ++frames > 10; }));
+        EXPECT_LT(ticker->GetTextLeft(), left) << "the line moves left";
+
+        // a chat line from the network reaches the objectives window's chat box
+        QORInterface::ShowChatLine(BLWString(u"Ann"), BLWString(u"hello"));
+        const BLString line = objectives->GetChatLine(CQorObjectives::kChatLines - 1).ToNarrow();
+        ASSERT_NE(line.GetText(), nullptr);
+        EXPECT_NE(std::string(line.GetText()).find("Ann\x1c> \xa7(6)\x1bhello"), std::string::npos);
+    }

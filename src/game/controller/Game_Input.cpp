@@ -791,7 +791,7 @@ void Game::OnSwitchBase(int32_t page, float value)
 {
     Game* game = GetInstance();
     InputHooks& hooks = GetInputHooks();
-    if (value >= 0.0f || game == nullptr || Ask(hooks.isGuiModal))
+    if (value >= 0.0f || game == nullptr || Ask(hooks.isGuiModal) || Ask(hooks.isOrderingLocked))
         return;
     if (game->mInputLocked && !VehicleInfoHoldsInput())
         return;

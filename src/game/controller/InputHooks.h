@@ -24,6 +24,8 @@ struct InputHooks
     std::function<bool()> vehicleInfoHoldsInput;
     // The GUI's modal flag.
     std::function<bool()> isGuiModal;
+    // The HUD's ordering lock: the department keys open no vehicle browser.
+    std::function<bool()> isOrderingLocked;
     // The vehicle order menu opens on a page (see Game::BasePage).
     std::function<void(int32_t page)> openOrderMenu;
     // The base window and its objectives page (2).

@@ -177,3 +177,11 @@ void CQorSlidingDialog::SetModulationAlpha(float alpha)
     color.SetAlpha(alpha);
     SetColor(color);
 }
+
+void CQorSlidingDialog::SetProgress(float progress)
+{
+    mProgress = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
+    if (mSlideMode == kModeSlide)
+        MoveTo(mOpenPos[0] + mClosedOffset[0] * (1.0f - mProgress),
+               mOpenPos[1] + mClosedOffset[1] * (1.0f - mProgress));
+}

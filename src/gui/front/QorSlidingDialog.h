@@ -93,6 +93,9 @@ protected:
     // Places the dialog's top-left corner (parent coordinates).
     void MoveTo(float x, float y);
     void SetModulationAlpha(float alpha);
+    // Places a sliding dialog at the progress (0 closed, 1 open) of its
+    // slide; an animation goes on from there.
+    void SetProgress(float progress);
 
 private:
     // presentation (never saved; the open state goes through SaveOpenState)

@@ -2,6 +2,7 @@
 
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/HudHelpers.h"
 
 #include <algorithm>
 
@@ -103,6 +104,8 @@ void HudStandIn::InstallInterfaceHooks()
     };
     hooks.setVehicleListsLocked = [](bool locked)
     {
+        // the scripts' lock is the HUD's ordering lock
+        SetOrderingLocked(locked);
         if (HudStandIn* hud = GetInstance())
             hud->mVehicleListsLocked = locked;
     };

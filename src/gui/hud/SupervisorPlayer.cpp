@@ -1,9 +1,19 @@
 #include "gui/hud/SupervisorPlayer.h"
 
 #include "audio/AHelper.h"
+#include "game/commands/interface/InterfaceHooks.h"
+#include "game/controller/Game.h"
+#include "game/events/MPSoundEvents.h"
+#include "game/missions/ECutsceneController.h"
 #include "game/missions/EMission.h"
 #include "game/missions/MissionHooks.h"
 #include "game/sound/EGameSound.h"
+#include "ge_baselib/BLRandom.h"
+#include "gui/hud/QorMessageTicker.h"
+#include "gui/hud/QorObjectives.h"
+#include "gui/hud/QorSupervisor.h"
+#include "render/CoreTime.h"
+#include "ui/UIRenderState.h"
 
 namespace
 {
@@ -14,10 +24,43 @@ bool SamplePlays(int32_t handle)
     return handle > 0 && audio != nullptr && audio->IsSampleActive(handle);
 }
 
-int32_t PlayVoice(const BLWString& file)
+// A voice as a 2-D sample: its handle, or -1 when it does not play.
+int32_t PlayVoice(const BLWString& file, bool local, int32_t category)
 {
     EGameSound* sound = EGameSound::GetInstance();
-    return sound != nullptr && !file.IsEmpty() ? sound->PlaySample2D(file, false) : 0;
+    if (sound == nullptr || file.IsEmpty())
+        return -1;
+    const int32_t handle = local ? sound->PlaySample2DLocal(file, false) : sound->PlaySample2D(file, false);
+    if (handle <= 0)
+        return -1;
+    if (AHelper* audio = AHelper::GetInstance())
+        audio->SetSampleCategory(handle, category);
+    return handle;
+}
+
+void StopVoice(int32_t handle)
+{
+    if (handle <= 0)
+        return;
+    if (EGameSound* sound = EGameSound::GetInstance())
+        sound->StopSample(handle);
+}
+
+const EMission* RunningMission()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr ? game->GetMission() : nullptr;
+}
+
+bool CutsceneRunning()
+{
+    const EMission* mission = RunningMission();
+    return mission != nullptr && mission->GetCutsceneController().IsCutsceneRunning();
+}
+
+BLWString Path(const char16_t* format, const BLWString& name)
+{
+    return BLWString::Formatted(format, name.GetText() != nullptr ? name.GetText() : u"");
 }
 
 } // namespace
@@ -78,7 +121,7 @@ void SupervisorPlayer::InstallMissionHooks()
     hooks.resumeSupervisor = [](float delay)
     {
         if (SupervisorPlayer* player = GetInstance())
-            player->mResumeDelay = delay;
+            player->Resume(delay);
     };
     hooks.showAchievement = [](int32_t number)
     {
@@ -91,7 +134,7 @@ void SupervisorPlayer::InstallMissionHooks()
         [](const BLWString& textId, const BLWString& voiceFile)
         {
             if (SupervisorPlayer* player = GetInstance())
-                player->ShowHint(textId, voiceFile);
+                player->PlayHint(textId, voiceFile);
         });
 }
 
@@ -110,42 +153,184 @@ bool SupervisorPlayer::MissionHooksInstalled()
            hooks.showAchievement && hooks.isAchievementShowing;
 }
 
-void SupervisorPlayer::Update()
+// ---------------------------------------------------------------- queueing
+
+void SupervisorPlayer::Queue(const BLWString& name, const BLWString& textId)
 {
-    if (SamplePlays(mHintHandle) || mHints.empty())
+    if (name.IsEmpty())
         return;
-    auto [textId, voice] = std::move(mHints.front());
-    mHints.pop_front();
+    mLastMessage = name;
+    Message message;
+    message.kind = kSupervisor;
+    message.textId = textId;
+    message.video = Path(u"lang:Supervisor/%s.ogv", name);
+    message.speech = Path(u"lang:Audio/FX/voices/Supervisor/%s.wav", name);
+    mQueue.push_back(std::move(message));
+}
+
+void SupervisorPlayer::Play(const BLWString& name)
+{
+    Queue(name, name);
+}
+
+void SupervisorPlayer::PlayWithoutText(const BLWString& name)
+{
+    Queue(name, BLWString());
+}
+
+size_t SupervisorPlayer::GetQueuedHints() const
+{
+    size_t hints = 0;
+    for (const Message& message : mQueue)
+        hints += message.kind == kHint ? 1 : 0;
+    return hints;
+}
+
+void SupervisorPlayer::PlayHint(const BLWString& textId, const BLWString& speech)
+{
+    if (CutsceneRunning())
+    {
+        ShowHintNow(textId, speech);
+        return;
+    }
+    Message message;
+    message.kind = kHint;
+    message.textId = textId;
+    message.speech = speech;
+    auto at = mQueue.begin();
+    while (at != mQueue.end() && at->kind != kSupervisor)
+        ++at;
+    mQueue.insert(at, std::move(message));
+}
+
+void SupervisorPlayer::ShowHintNow(const BLWString& textId, const BLWString& speech)
+{
+    StopVoice(mCurrentSpeech);
+    mCurrentSpeech = -1;
+    if (textId.IsEmpty())
+    {
+        mCurrentSpeech = PlayVoice(speech, false, AHelper::kCategoryVoice);
+        return;
+    }
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    if (hooks.showInstructionText)
+    {
+        hooks.showInstructionText(textId.ToNarrow().GetText());
+        if (hooks.setInstructionX)
+            hooks.setInstructionX(UIRenderState::kVirtualWidth * 0.5f - 310.0f);
+    }
     mCurrentHint = textId;
-    mHintHandle = PlayVoice(voice);
+    mCurrentSpeech =
+        PlayVoice(Path(u"lang:Audio/FX/voices/hints/%s.wav", textId), false, AHelper::kCategoryVoice);
+    if (mCurrentSpeech < 0)
+        mCurrentSpeech = PlayVoice(Path(u"lang:tutorial/%s.wav", textId), false, AHelper::kCategoryVoice);
 }
 
-void SupervisorPlayer::ShowHint(const BLWString& textId, const BLWString& voiceFile)
+// ---------------------------------------------------------------- playing
+
+void SupervisorPlayer::ShowVideo(const BLWString& video, const BLWString& speech)
 {
-    mHints.emplace_back(textId, voiceFile);
+    CQorSupervisor* window = CQorSupervisor::GetInstance();
+    if (window == nullptr)
+        return;
+    window->PlayVideo(video, -1);
+    if (!window->IsVideoPlaying())
+    {
+        // no localised video: the voice over an international clip
+        const int32_t voice = PlayVoice(speech, true, AHelper::kCategoryVideo);
+        if (voice < 0)
+            return;
+        const int32_t clip = BLRand() % 3 + 1;
+        window->PlayVideo(BLWString::Formatted(u"base:../media/video/international_0%d.ogv", clip), voice);
+    }
+    if (window->IsVideoPlaying())
+        SendSupervisorVideo(video, speech);
 }
 
-void SupervisorPlayer::Play(const BLWString& key)
+void SupervisorPlayer::Clear()
 {
-    mLastMessage = key;
-    BLWString voice(u"lang:Audio/FX/voices/Supervisor/");
-    voice += key;
-    voice += BLWString(u".wav");
-    const int32_t handle = PlayVoice(voice);
-    mSoundHandle = handle > 0 ? handle : -1;
+    mQueue.clear();
+    if (SamplePlays(mCurrentSpeech))
+        StopVoice(mCurrentSpeech);
+    if (CQorSupervisor* window = CQorSupervisor::GetInstance())
+    {
+        window->StopVideo();
+        if (window->IsAttached())
+            window->SnapClosed();
+    }
+    mCurrentSpeech = -1;
+    mPaused = false;
 }
 
 void SupervisorPlayer::Suppress()
 {
-    if (mSoundHandle > 0)
-    {
-        if (EGameSound* sound = EGameSound::GetInstance())
-            sound->StopSample(mSoundHandle);
-    }
-    mSoundHandle = -1;
+    mPaused = true;
+    if (CQorSupervisor* window = CQorSupervisor::GetInstance())
+        window->PauseVideo();
+}
+
+void SupervisorPlayer::Resume(float delay)
+{
+    mResumeDelay = delay;
+    mPaused = false;
+    mDelay = delay > 0.0f ? delay : 0.0f;
+    if (CQorSupervisor* window = CQorSupervisor::GetInstance())
+        window->ResumeVideo();
 }
 
 bool SupervisorPlayer::IsPlaying() const
 {
-    return mSoundHandle >= 0 && SamplePlays(mSoundHandle);
+    const CQorSupervisor* window = CQorSupervisor::GetInstance();
+    return SamplePlays(mCurrentSpeech) || (window != nullptr && window->IsVideoPlaying());
+}
+
+void SupervisorPlayer::Update()
+{
+    if (mPaused)
+        return;
+    if (mDelay > 0.0f)
+    {
+        const ICoreTime* time = GetCoreTimeSource();
+        mDelay -= time != nullptr ? time->GetFrameDelta() : 0.0f;
+        return;
+    }
+    mDelay = 0.0f;
+    if (mCurrentSpeech >= 0)
+    {
+        const QOR::Game* game = QOR::Game::GetInstance();
+        const bool gamePaused = game != nullptr && game->IsPaused();
+        if (!SamplePlays(mCurrentSpeech) && !gamePaused)
+            mCurrentSpeech = -1;
+        if (mCurrentSpeech >= 0)
+            return;
+    }
+    if (const CQorSupervisor* window = CQorSupervisor::GetInstance(); window != nullptr && window->IsBusy())
+        return;
+    if (mQueue.empty())
+        return;
+    Message message = std::move(mQueue.front());
+    mQueue.pop_front();
+    CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+    CQorObjectives* objectives = CQorObjectives::GetInstance();
+    if (message.kind == kHint)
+    {
+        mCurrentHint = message.textId;
+        mCurrentSpeech = PlayVoice(message.speech, false, AHelper::kCategoryVoice);
+        if (message.textId.IsEmpty())
+            return;
+        if (ticker != nullptr)
+            ticker->AddMessage(message.textId, 1.0f, 1.0f, 1.0f);
+        if (objectives != nullptr)
+            objectives->SetLastHint(message.textId, false);
+    }
+    else if (message.kind == kSupervisor)
+    {
+        ShowVideo(message.video, message.speech);
+        if (message.textId.IsEmpty())
+            return;
+        if (ticker != nullptr)
+            ticker->AddMessage(message.textId, 1.0f, 1.0f, 0.0f);
+        if (objectives != nullptr)
+            objectives->SetLastHint(message.textId, true);
+    }
 }

@@ -1,12 +1,18 @@
 #pragma once
-// The supervisor video and voice player and the hint line. Until the HUD's
-// windows exist it plays the voices only: a supervisor message's voice
-// "lang:Audio/FX/voices/Supervisor/<key>.wav" at once, the hints' voices
-// one after the other from Update. It also keeps what the missions hand the
-// money displays, the navigator's countdown and the achievement window, so
-// that the HUD finds it there. The game's start creates it and the game
-// systems' shutdown deletes it; an exit holder deletes it at process end
-// when the shutdown did not. Main thread only.
+// The supervisor player: it queues the two kinds of spoken messages, the
+// supervisor's videos (shown in the supervisor window at the right edge of
+// the screen) and the hints (a voice with a text line), plays one at a
+// time, writes each shown line into the message ticker and the objectives
+// window, and sends the supervisor's videos to the clients of a network
+// game. Hints overtake waiting supervisor messages but keep their order
+// among themselves; while a cut-scene runs a hint is shown at once through
+// the tutorial instruction.
+//
+// It also keeps what the missions hand the money displays, the navigator's
+// countdown and the achievement window until those windows take them. The
+// game's start creates it and the game systems' shutdown deletes it; an
+// exit holder deletes it at process end when the shutdown did not. Main
+// thread only.
 
 #include "ge_baselib/BLSingleton.h"
 #include "ge_baselib/BLString.h"
@@ -15,11 +21,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <utility>
 
 class SupervisorPlayer : public BLSingleton<SupervisorPlayer>
 {
 public:
+    enum Kind : int32_t
+    {
+        kHint = 0,
+        kSupervisor = 1,
+        kEvent = 2,
+    };
+    struct Message
+    {
+        int32_t kind = kHint;
+        BLWString textId;
+        BLWString speech;
+        BLWString video;
+        BLString eventName;
+        uint8_t eventState = 0;
+    };
+
+    // The seconds before the next message after a cut-scene.
+    static constexpr float kDelayAfterCutscene = 3.0f;
+
     SupervisorPlayer() = default;
     virtual ~SupervisorPlayer() = default;
 
@@ -29,19 +53,40 @@ public:
     static void RemoveMissionHooks();
     static bool MissionHooksInstalled();
 
-    // The frame's step: the next queued hint's voice once nothing plays.
+    // The frame's step: the next queued message once nothing plays.
     void Update();
-    // A hint line: queued; the text identifier may be empty (voice only).
-    void ShowHint(const BLWString& textId, const BLWString& voiceFile);
-    // A supervisor message: its voice starts at once.
-    void Play(const BLWString& key);
-    // Stops the message that plays.
+    // A supervisor message by name: its video "lang:Supervisor/<name>.ogv"
+    // and voice "lang:Audio/FX/voices/Supervisor/<name>.wav"; the name is
+    // also its text id. Nothing for an empty name.
+    void Play(const BLWString& name);
+    // The same without a text line.
+    void PlayWithoutText(const BLWString& name);
+    // A hint: queued in front of the first waiting supervisor message, or,
+    // while a cut-scene runs, shown and spoken at once.
+    void PlayHint(const BLWString& textId, const BLWString& speech);
+    // Shows the video in the supervisor window; without a localised video
+    // the voice plays over one of the international clips. The host of a
+    // network game sends the video to its clients.
+    void ShowVideo(const BLWString& video, const BLWString& speech);
+    // Drops every queued message, stops the voice and the video and closes
+    // the window.
+    void Clear();
+    // Pause (the paused flag, the window's video paused) and resume after
+    // `delay` seconds.
     void Suppress();
-    // The message's sound handle is 0 or more and the sound still plays.
+    void Resume(float delay);
+
+    // A hint voice plays, or the supervisor window plays a video.
     bool IsPlaying() const;
+    // Messages wait in the queue.
+    bool IsBusy() const { return !mQueue.empty(); }
+    bool IsPaused() const { return mPaused; }
+    float GetDelay() const { return mDelay; }
+    int32_t GetCurrentSpeech() const { return mCurrentSpeech; }
+    const std::deque<Message>& GetQueue() const { return mQueue; }
 
     const BLWString& GetCurrentHint() const { return mCurrentHint; }
-    size_t GetQueuedHints() const { return mHints.size(); }
+    size_t GetQueuedHints() const;
     const BLWString& GetLastMessage() const { return mLastMessage; }
     int32_t GetShownBudget() const { return mShownBudget; }
     const BLString& GetCountdownText() const { return mCountdownText; }
@@ -55,12 +100,17 @@ public:
     const std::deque<int32_t>& GetShownAchievements() const { return mShownAchievements; }
 
 private:
-    std::deque<std::pair<BLWString, BLWString>> mHints;
+    void Queue(const BLWString& name, const BLWString& textId);
+    void ShowHintNow(const BLWString& textId, const BLWString& speech);
+
+    std::deque<Message> mQueue;
+    // -1 when no hint voice plays
+    int32_t mCurrentSpeech = -1;
+    bool mPaused = false;
+    float mDelay = 0.0f;
+
     BLWString mCurrentHint;
-    int32_t mHintHandle = -1;
     BLWString mLastMessage;
-    // -1 when no message sound plays
-    int32_t mSoundHandle = -1;
     int32_t mShownBudget = 0;
     BLString mCountdownText;
     float mCountdownColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};

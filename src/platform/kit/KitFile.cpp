@@ -14,6 +14,12 @@ FileReader& Reader()
     return reader;
 }
 
+FileProbe& Probe()
+{
+    static FileProbe probe;
+    return probe;
+}
+
 bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
     std::FILE* f = std::fopen(name.c_str(), "rb");
@@ -40,6 +46,22 @@ bool ReadPlainFile(const std::string& name, std::vector<uint8_t>& bytes)
 void SetFileReader(FileReader reader)
 {
     Reader() = std::move(reader);
+    Probe() = nullptr;
+}
+
+void SetFileProbe(FileProbe probe)
+{
+    Probe() = std::move(probe);
+}
+
+bool FileExists(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    if (Probe())
+        return Probe()(name);
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(name, bytes);
 }
 
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes)

@@ -19,6 +19,13 @@ using FileReader = std::function<bool(const std::string& name, std::vector<uint8
 void SetFileReader(FileReader reader);
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
 
+// Whether a file is there, asked without reading it and without reporting
+// a missing one; the program installs it beside its reader. Setting a
+// reader drops it, and without one the question reads the file.
+using FileProbe = std::function<bool(const std::string& name)>;
+void SetFileProbe(FileProbe probe);
+bool FileExists(const std::string& name);
+
 // The largest file the plain reader accepts.
 inline constexpr uint64_t kMaxKitFileSize = 512ull * 1024 * 1024;
 

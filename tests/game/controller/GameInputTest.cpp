@@ -711,6 +711,14 @@ TEST_F(GameInputTest, BaseKeysOpenTheirPageUnlessBlocked)
     GetInputHooks().vehicleInfoHoldsInput = [] { return true; };
     Press("SwitchBaseFireDept");
     EXPECT_EQ(pages.size(), 5u);
+    // the HUD's ordering lock refuses them all
+    bool ordering = true;
+    GetInputHooks().isOrderingLocked = [&] { return ordering; };
+    Press("SwitchBasePolice");
+    EXPECT_EQ(pages.size(), 5u);
+    ordering = false;
+    Press("SwitchBasePolice");
+    EXPECT_EQ(pages.size(), 6u);
 }
 
 } // namespace
