@@ -13,8 +13,10 @@
 #include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorMultiplayerDialogs.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorScrollText.h"
+#include "gui/front/QorServerList.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
@@ -80,8 +82,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorMissionListElement", nullptr},
     {"UIQorSaveGameList", nullptr},
     {"UIQorSaveGameListElement", nullptr},
-    {"UIQorServerList", nullptr},
-    {"UIQorServerListElement", nullptr},
+    {"UIQorServerList", [] { return Creator<UIQorServerList>("UIQorServerList"); }},
+    {"UIQorServerListElement", [] { return Creator<UIQorServerListElement>("UIQorServerListElement"); }},
     {"UIQorSquadList", nullptr},
     {"UIQorSquadListElement", nullptr},
     {"UIQorBlinkText", [] { return Creator<UIQorBlinkText>("UIQorBlinkText"); }},
@@ -513,6 +515,9 @@ bool QORInterface::CreateMainMenu()
 {
     HandInFrontEndGlobals();
     InstallFrontEndHooks();
+    // the multiplayer dialogs and what the lobby and the queries ask of them
+    HandInMultiplayerDialogs();
+    InstallMultiplayerHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -612,6 +617,7 @@ bool QORInterface::DestroyInterface()
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
     RemoveFrontEndHooks();
+    RemoveMultiplayerHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;
