@@ -139,6 +139,8 @@ void CQorCreateServer::SetVisibility(int32_t visibility)
 {
     mVisibility = visibility < 0 ? 0 : (visibility > 1 ? 1 : visibility);
     k7_createserver_visibility.SetInt(mVisibility);
+    // the matchmaking dialog opens next in the visibility chosen here
+    k7_matchmakingmode.SetInt(mVisibility);
     qormp::SetTextId(mVisibilityText,
                      mVisibility == 0 ? "ID_MULTIPLAYER_PRIVATSERVER" : "ID_MULTIPLAYER_PUBLICSERVER");
 }
