@@ -104,3 +104,14 @@ void RemoveMultiplayerHooks()
     events.scorePublished = nullptr;
     events.scoreNotPublished = nullptr;
 }
+
+bool MultiplayerHooksInstalled()
+{
+    const LobbyViewHooks& view = GetLobbyViewHooks();
+    const QueryHooks& query = GetQueryHooks();
+    const MPEventHooks& events = GetMPEventHooks();
+    return view.isShown && view.rowChanged && view.showConnecting && view.enableStart && view.chatChanged &&
+           view.sendChat && view.closeLobby && view.isUpdateNoticeShowing && query.isLobbyOpen &&
+           query.lobbyGameMode && query.addServer && query.isMessageBoxShowing && query.showMessageBox &&
+           GetSessionHooks().closeLobbyDialogs && events.scorePublished && events.scoreNotPublished;
+}

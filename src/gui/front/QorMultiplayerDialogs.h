@@ -10,3 +10,5 @@
 void HandInMultiplayerDialogs();
 void InstallMultiplayerHooks();
 void RemoveMultiplayerHooks();
+// Whether the install has filled every hook it fills.
+bool MultiplayerHooksInstalled();
