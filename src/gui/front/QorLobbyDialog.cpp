@@ -314,9 +314,21 @@ void CQorLobbyDialog::Update()
     CQorSlidingDialog::Update();
     if (!IsAttached())
         return;
-    const CQorLobby* lobby = CQorLobby::GetInstance();
+    CQorLobby* lobby = CQorLobby::GetInstance();
     if (lobby == nullptr)
         return;
+    // the game's frame waits while a front-end page covers it; the lobby
+    // sits on the front end, so its step and the network run from here then
+    QORInterface* gui = QORInterface::GetInstance();
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game != nullptr && gui != nullptr &&
+        (gui->GetMainMenu().IsActive() || gui->GetLoadingPage().IsActive()))
+    {
+        lobby->Update();
+        game->PumpNetworkNow();
+        if (!IsAttached())
+            return;
+    }
     if (LobbyHostSide())
     {
         bool others = false;
