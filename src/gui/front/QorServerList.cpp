@@ -35,7 +35,8 @@ constexpr MapTitleRow kMapTitles[] = {
     {u"4200_fp.k7m", u"ID_FP_TITLE_MAP_4200"},
 };
 
-int32_t ServerSign(int32_t value)
+// in 64 bits: the values come from the network and may be anything
+int32_t ServerSign(int64_t value)
 {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
@@ -45,14 +46,15 @@ int32_t CompareByKey(int32_t key, const ServerEntry& a, const ServerEntry& b)
     switch (key)
     {
     case UIQorServerList::kSortPing:
-        return ServerSign(a.mPing - b.mPing);
+        return ServerSign(int64_t{a.mPing} - b.mPing);
     case UIQorServerList::kSortFreeSlots:
         // more free slots first
-        return ServerSign((b.mMaxPlayers - b.mPlayerCount) - (a.mMaxPlayers - a.mPlayerCount));
+        return ServerSign((int64_t{b.mMaxPlayers} - b.mPlayerCount) -
+                          (int64_t{a.mMaxPlayers} - a.mPlayerCount));
     case UIQorServerList::kSortProtected:
-        return ServerSign(static_cast<int32_t>(a.mProtected) - static_cast<int32_t>(b.mProtected));
+        return ServerSign(int64_t{a.mProtected} - int64_t{b.mProtected});
     case UIQorServerList::kSortGameMode:
-        return ServerSign(a.mGameMode - b.mGameMode);
+        return ServerSign(int64_t{a.mGameMode} - b.mGameMode);
     case UIQorServerList::kSortServerName:
         return ServerSign(BLWString::CompareNoCase(a.mServerName.GetText(), b.mServerName.GetText()));
     case UIQorServerList::kSortMapTitle:

@@ -435,6 +435,15 @@ TEST_F(MultiplayerDialogsTest, CreatingAGameFillsTheLobbyAsItsHost)
     dialog.ShowInstantly();
     dialog.SelectMap(2);
     dialog.SetVisibility(0);
+    // a name that reaches the field unfiltered is refused with the lobby's
+    // notice, and nothing is hosted
+    dialog.GetPlayerNameEdit()->SetInvalidChars(BLWString(u""));
+    dialog.GetPlayerNameEdit()->SetText(BLWString(u"a=b"));
+    EXPECT_FALSE(dialog.CreateGame());
+    EXPECT_EQ(NoticeText(), "ID_MULTIPLAYER_INVALIDNAME");
+    EXPECT_EQ(mGame->GetGameType(), 0);
+    EXPECT_FALSE(dialog.IsNavigationPending());
+
     dialog.GetPlayerNameEdit()->SetText(BLWString(u"Host"));
     dialog.GetServerNameEdit()->SetText(BLWString(u""));
     dialog.OnEvent(UIKindEvent(kUIEventPress, dialog.GetCreateButton()));

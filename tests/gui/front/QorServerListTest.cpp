@@ -269,3 +269,60 @@ TEST_F(QorServerListTest, TheWheelScrollsByOneRow)
 
 } // namespace
 } // namespace guitest
+
+namespace guitest
+{
+namespace
+{
+
+// Answers come from the network: odd values are shown as they are, never
+// trusted for more.
+TEST_F(QorServerListTest, OddAnswersAreListedWithoutTrust)
+{
+    struct Case
+    {
+        const char* address;
+        int32_t mode;
+        int32_t ping;
+        int32_t count;
+        int32_t maximum;
+        const char* modeText;
+        const char* pingText;
+        const char* slots;
+    };
+    const Case cases[] = {
+        {"", 7, 12, 1, 4, "?", "12", "1/4"},
+        {"x", 0, -5, 9, 2, "?", "-", "9/2"},
+        {"y", 4, 2147483647, -1, -2147483647 - 1, "ID_FREEPLAY_CHALLENGE", "2147483647", "-1/-2147483648"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.address);
+        mList->ClearServers();
+        ServerAnswer answer = ListAnswer(c.address, u"", c.ping);
+        answer.mGameMode = c.mode;
+        answer.mPlayerCount = c.count;
+        answer.mMaxPlayers = c.maximum;
+        answer.mServerName = BLWString(std::u16string(300, u'\x1b').c_str());
+        mList->AddOrUpdate(answer);
+        // the same answer again is the same entry
+        mList->AddOrUpdate(answer);
+        ASSERT_EQ(mList->GetCount(), 1);
+        mList->UpdateSlider(1);
+        EXPECT_EQ(RowText(0, "textGameMode"), c.modeText);
+        EXPECT_EQ(RowText(0, "textPing"), c.pingText);
+        EXPECT_EQ(RowText(0, "textSlots"), c.slots);
+    }
+    // the extremes compare without overflow under every key
+    ServerAnswer low = ListAnswer("z", u"z", -2147483647 - 1);
+    low.mPlayerCount = 2147483647;
+    low.mMaxPlayers = -2147483647 - 1;
+    low.mGameMode = -2147483647 - 1;
+    mList->AddOrUpdate(low);
+    for (int32_t key = 0; key < UIQorServerList::kSortKeyCount; ++key)
+        mList->SetPrimarySortKey(key);
+    EXPECT_EQ(mList->GetCount(), 2);
+}
+
+} // namespace
+} // namespace guitest
