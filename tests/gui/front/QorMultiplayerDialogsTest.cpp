@@ -8,11 +8,13 @@
 
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/QueryHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPEventHooks.h"
 #include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPLobbyEvents.h"
+#include "game/events/MPMatchFlowEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
@@ -327,6 +329,54 @@ TEST_F(MultiplayerDialogsTest, ARememberedNameCannotCarryASeparatorIntoTheLobby)
     EXPECT_EQ(MpText(mGame->GetLocalPlayerName()), "Anna");
     EXPECT_EQ(MpText(GetQorLobbyDialog().GetLine(1)->GetText()), "ID_MP_SERVERNAME  Open");
     EXPECT_EQ(MpText(GetQorLobbyDialog().GetLine(2)->GetText()), "ID_MP_GAMEMODE  ID_GAMEMODE_FREEPLAY");
+}
+
+// Both halves on one controller, one after the other: the hello a joining
+// player's Enter prepares, then the host's lobby made by create server
+// admitting it or not.
+TEST_F(MultiplayerDialogsTest, AProtectedGameTakesItsPasswordInAnyCaseAndRefusesAnother)
+{
+    struct Case
+    {
+        const char16_t* typed;
+        bool admitted;
+    };
+    const Case cases[] = {{u"sEcReT", true}, {u"Secret", true}, {u"Secre", false}, {u"", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(MpText(BLWString(c.typed)));
+        // the joining player's half
+        CQorMatchmaking& matchmaking = OpenMatchmaking(0);
+        FoundServer locked = MpServer("127.0.0.1:58282", "Locked", 10);
+        locked.mPassword = true;
+        matchmaking.AddServer(locked);
+        matchmaking.GetList()->SetSelection(0);
+        Run(matchmaking, 0.05f, 0.05f);
+        ASSERT_FALSE(matchmaking.GetPasswordEdit()->IsDisabled());
+        matchmaking.GetPlayerNameEdit()->SetText(BLWString(u"Anna"));
+        matchmaking.GetPasswordEdit()->SetText(BLWString(c.typed));
+        ASSERT_TRUE(matchmaking.Enter());
+        MPHelloEvent hello;
+        QOR::FillHello(*mGame, &hello);
+        GetQorLobbyDialog().Detach();
+        mGame->LeaveGame(true);
+
+        // the host's half
+        CQorCreateServer& create = GetQorCreateServer();
+        create.ShowInstantly();
+        create.SetVisibility(0);
+        create.GetPlayerNameEdit()->SetText(BLWString(u"Host"));
+        create.GetPasswordEdit()->SetText(BLWString(u"Secret"));
+        ASSERT_TRUE(create.CreateGame());
+        create.Detach();
+        mGame->GetPlayerSlot(0)->SetConnected(true);
+        mGame->GetPlayerSlot(0)->SetName(BLWString(u"Host"));
+        mGame->GetPlayerSlot(1)->SetConnected(true);
+        QOR::AdmitPlayer(*mGame, 1, hello);
+        EXPECT_EQ(mGame->GetPlayerSlot(1)->HasName(), c.admitted);
+        mGame->ResetPlayers();
+        mGame->LeaveGame(true);
+    }
 }
 
 TEST_F(MultiplayerDialogsTest, TheLatencyButtonTwiceReversesThePingOrder)
