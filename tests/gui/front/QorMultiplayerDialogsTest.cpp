@@ -574,6 +574,12 @@ TEST_F(LobbyDialogTest, StartWaitsForAClientThatIsReadyAndKickNeedsARow)
     dialog.SelectRow(1);
     EXPECT_FALSE(dialog.GetKickButton()->IsDisabled());
     EXPECT_FALSE(dialog.GetRowHighlight(1)->IsSleeping());
+
+    // the start button starts the match for both and closes the lobby
+    dialog.OnEvent(UIKindEvent(kUIEventPress, dialog.GetStartButton()));
+    EXPECT_EQ(lobby.GetMatchPlayers(), 2);
+    EXPECT_FALSE(dialog.IsAttached());
+    EXPECT_NE(mGame->GetGameType(), 7);
 }
 
 TEST_F(LobbyDialogTest, TheServerLineTakesTheNameCutOrThePlayers)
