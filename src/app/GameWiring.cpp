@@ -46,6 +46,7 @@
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMultiplayerDialogs.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
@@ -882,16 +883,12 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
-    {"SessionHooks", "lobby dialogs, console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
+    {"SessionHooks", "console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
     {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks (an area is a bridge install point's spot)", CQorRadar::HooksInstalled},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
     {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
-    {"QueryHooks", "isLobbyOpen, lobbyGameMode", WiringState::Open, "22e: the lobby's state; until then a host answers no discovery request and advertises the controller's game mode", nullptr},
-    {"QueryHooks", "isMessageBoxShowing, showMessageBox", WiringState::Open, "19b: the front end's message box; until then a master server that cannot be reached shows no box", nullptr},
-    {"QueryHooks", "addServer", WiringState::Open, "22h: the matchmaking dialog's server list; until then found games go nowhere", nullptr},
     {"NetworkMatchHooks", "", WiringState::Open, "22g and 21a-21f: the freeplay's match finish and the HUD's multiplayer and turn displays; until then a client's match-finished event and a lone player go unshown and the turn's time does not run", nullptr},
-    {"LobbyViewHooks", "", WiringState::Open, "22h: the lobby dialog; until then the lobby counts as shown, draws nothing, keeps its chat lines and sends no chat", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
@@ -959,7 +956,6 @@ const WiringRow kWiringTable[] = {
     {"ControllerHooks", "commandTargetPosition", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar's picked position", CQorActions::HooksInstalled},
     // ---- the network's sound, video, ticker and score events
     {"MPEventHooks", "showTickerMessage, showSupervisorVideo", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker and the supervisor player", HudMessageHooksInstalled},
-    {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Open, "22h: the lobby-finish dialog; until then a client shows no score step", nullptr},
     {"InputHooks", "isMainMenuActive, slideBackMainMenu, frontEndBack, hideMainMenuPage, showPatchNotice", WiringState::Installed, "InstallFrontEndHooks (gui/front/QorFrontEnd.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", FrontEndInputFilled},
     {"SessionHooks", "isAlternativeEdition", WiringState::Installed, "InstallFrontEndHooks: the edition mode", FrontEndSessionFilled},
     {"SaveGameHooks", "captureThumbnail", WiringState::Installed, "InstallFrontEndHooks: the main menu's thumbnail of its scene grab", FrontEndThumbnailFilled},
@@ -993,6 +989,13 @@ const WiringRow kWiringTable[] = {
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
+    // ---- the multiplayer dialogs
+    {"QueryHooks", "isLobbyOpen, lobbyGameMode, addServer, isMessageBoxShowing, showMessageBox", WiringState::Installed, "InstallMultiplayerHooks (gui/front/QorMultiplayerDialogs.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface: the lobby's state, the matchmaking dialog's server list and the main menu's notice", MultiplayerHooksInstalled},
+    {"LobbyViewHooks", "all but formatChatLine", WiringState::Installed, "InstallMultiplayerHooks: the lobby dialog (CQorLobbyDialog)", MultiplayerHooksInstalled},
+    {"LobbyViewHooks", "formatChatLine", WiringState::Open, "21b: the chat window's FormatChatLine; until then a line is the sender, \": \" and the text", nullptr},
+    {"SessionHooks", "closeLobbyDialogs", WiringState::Installed, "InstallMultiplayerHooks: the lobby and lobby-finish dialogs", MultiplayerHooksInstalled},
+    {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Installed, "InstallMultiplayerHooks: the lobby-finish dialog", MultiplayerHooksInstalled},
+    {"OnlineScoreHooks", "publishScore", WiringState::Open, "20d: the online high-score request; until then a published score goes nowhere", nullptr},
 };
 // clang-format on
 

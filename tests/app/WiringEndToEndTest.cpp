@@ -41,6 +41,10 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/FSDevice.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorCreateServer.h"
+#include "gui/front/QorLobbyDialog.h"
+#include "gui/front/QorMatchmaking.h"
+#include "gui/front/QorServerList.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorChatWindow.h"
 #include "gui/hud/QorMessageTicker.h"
@@ -53,14 +57,19 @@
 #include "net/EVersionCheck.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/sockets/SockDatagram.h"
+#include "platform/sockets/SockSocket.h"
 #include "platform/system/SysFolders.h"
 #include "render/CameraManager.h"
 #include "support/HttpStub.h"
 #include "support/VxTest.h"
+#include "ui/UIDualButton.h"
+#include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
 #include "ui/UIStaticBitmap.h"
+#include "ui/UITextEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -802,4 +811,70 @@ TEST_F(WiringChild, HudServesTheRunningMap)
         const BLString line = objectives->GetChatLine(CQorObjectives::kChatLines - 1).ToNarrow();
         ASSERT_NE(line.GetText(), nullptr);
         EXPECT_NE(std::string(line.GetText()).find("Ann\x1c> \xa7(6)\x1bhello"), std::string::npos);
+    }
+    // ---- The multiplayer dialogs in the running program: a host opens a local
+    // network game from the create-server dialog, its lobby starts the server,
+    // and the matchmaking dialog finds that game by the game's own padded query
+    // over loopback (the host asks itself: one game controller per process).
+
+    TEST(WiringEndToEnd, AHostedLanGameIsFoundByAPaddedQuery)
+    {
+        EXPECT_EQ(RunChild("HostedGameIsFound"), 0);
+    }
+
+    TEST_F(WiringChild, HostedGameIsFound)
+    {
+        QOR::Game* game = QOR::Game::GetInstance();
+        ASSERT_NE(game, nullptr);
+        // a port of its own for the queries
+        const sock::Handle probe = sock::OpenUdp();
+        sock::Address free{sock::kLoopback, 0};
+        sock::Bind(probe, free);
+        sock::GetLocalAddress(probe, &free);
+        sock::Close(probe);
+        match_making_port.SetInt(free.mPort);
+        game_server_port.SetInt(0);
+        k7_playername.SetWideText(u"");
+
+        auto* create =
+            dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
+        auto* lobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
+        auto* matchmaking =
+            dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
+        ASSERT_TRUE(create != nullptr && lobby != nullptr && matchmaking != nullptr);
+        create->ShowInstantly();
+        ASSERT_TRUE(create->IsAttached());
+        create->SetVisibility(0);
+        create->SelectMap(1);
+        create->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
+        create->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
+        ASSERT_TRUE(create->CreateGame());
+        // the panels slide out, the lobby opens and starts the server
+        const bool started = FramesUntil([&] { return lobby->IsAttached() && game->HasServer(); });
+        ASSERT_TRUE(started) << "create " << create->IsAttached() << " lobby " << lobby->IsAttached()
+                             << " type " << game->GetGameType() << " server " << game->HasServer()
+                             << " pending " << create->IsNavigationPending();
+        EXPECT_FALSE(create->IsAttached());
+        EXPECT_EQ(game->GetGameType(), 7);
+        EXPECT_TRUE(lobby->GetConnectingBox()->IsSleeping());
+
+        matchmaking->ShowInstantly();
+        ASSERT_TRUE(matchmaking->IsAttached());
+        EXPECT_EQ(matchmaking->GetMode(), 0);
+        game->SendGameServerQuery(BLString(QOR::Game::kDiscoveryRequest), BLString("127.0.0.1"));
+        ASSERT_TRUE(FramesUntil([&] { return matchmaking->GetList()->GetCount() > 0; }));
+        const ServerEntry* entry = matchmaking->GetList()->GetEntry(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(std::string(entry->mServerName.ToNarrow().GetText()), "Station 7");
+        EXPECT_EQ(entry->mGameMode, 3);
+        EXPECT_EQ(entry->mMaxPlayers, 4);
+        EXPECT_EQ(entry->mPlayerCount, 1);
+        EXPECT_FALSE(entry->mRunning);
+        EXPECT_GE(entry->mPing, 0);
+        // the map's title from the string tables
+        EXPECT_NE(std::string(entry->mMapTitle.ToNarrow().GetText()), "4100_fp2.k7m");
+        matchmaking->Detach();
+        lobby->OnEvent(UIKindEvent(kUIEventPress, lobby->GetBackButton()));
+        EXPECT_FALSE(game->HasServer());
+        EXPECT_EQ(game->GetGameType(), 0);
     }

@@ -236,6 +236,9 @@ public:
     bool RunMissionCommand(const BLString& argument);
 
     const BLWString& GetMapFileName() const { return mMapFileName; }
+    // The create-server dialog names the map a hosted game advertises
+    // before the map is loaded.
+    void SetMapFileName(const BLWString& name) { mMapFileName = name; }
     int32_t GetFreeplayMap() const { return mFreeplayMap; }
     uint32_t GetPendingLoadIndex() const { return mPendingLoadIndex; }
     bool IsPendingLoad() const { return mPendingLoadFlag; }

@@ -21,10 +21,12 @@
 #include "gui/front/QorModList.h"
 #include "gui/front/QorModListElement.h"
 #include "gui/front/QorModsMenu.h"
+#include "gui/front/QorMultiplayerDialogs.h"
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
 #include "gui/front/QorScrollText.h"
+#include "gui/front/QorServerList.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
@@ -98,8 +100,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorMissionListElement", [] { return Creator<UIQorMissionListElement>("UIQorMissionListElement"); }},
     {"UIQorSaveGameList", nullptr},
     {"UIQorSaveGameListElement", nullptr},
-    {"UIQorServerList", nullptr},
-    {"UIQorServerListElement", nullptr},
+    {"UIQorServerList", [] { return Creator<UIQorServerList>("UIQorServerList"); }},
+    {"UIQorServerListElement", [] { return Creator<UIQorServerListElement>("UIQorServerListElement"); }},
     {"UIQorSquadList", nullptr},
     {"UIQorSquadListElement", nullptr},
     {"UIQorBlinkText", [] { return Creator<UIQorBlinkText>("UIQorBlinkText"); }},
@@ -542,6 +544,9 @@ bool QORInterface::CreateMainMenu()
     if (GetGlobalDialog(QorGlobal::kCampaignMenu) == nullptr)
         SetGlobalDialog(QorGlobal::kCampaignMenu, &GetQorCampaignMenu());
     CQorLoadingPage::InstallHooks();
+    // the multiplayer dialogs and what the lobby and the queries ask of them
+    HandInMultiplayerDialogs();
+    InstallMultiplayerHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -642,6 +647,7 @@ bool QORInterface::DestroyInterface()
     GetInputHooks().showChatLine = nullptr;
     RemoveFrontEndHooks();
     CQorLoadingPage::RemoveHooks();
+    RemoveMultiplayerHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;
