@@ -3,6 +3,7 @@
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorNotice.h"
 #include "ui/UIDefine.h"
 #include "ui/UIDualButton.h"
@@ -322,7 +323,7 @@ void CQorLobbyDialog::Update()
     QORInterface* gui = QORInterface::GetInstance();
     QOR::Game* game = QOR::Game::GetInstance();
     if (game != nullptr && gui != nullptr &&
-        (gui->GetMainMenu().IsActive() || gui->GetLoadingPage().IsActive()))
+        (gui->GetMainMenu().IsActive() || CQorLoadingPage::IsShown()))
     {
         lobby->Update();
         game->PumpNetworkNow();
