@@ -349,6 +349,48 @@ TEST_F(KitGLDraw, TerrainTechniquesDrawMemoryTexturesOpaqueAndMirrored)
     }
 }
 
+// Three one-byte planes filled in memory, Y at full size and Cb and Cr at
+// half, turned into colour by "yuv_converter" (BT.601, studio range): the
+// left half of the picture red, the right half grey; a missing plane draws
+// nothing.
+TEST_F(KitGLDraw, YuvConverterQuadShowsThreeOneBytePlanesInColour)
+{
+    struct Plane
+    {
+        int width, height;
+        uint8_t left, right;
+    };
+    // red (255, 0, 0) and grey (128, 128, 128) in studio-range Y, Cb, Cr
+    const Plane planes[3] = {{8, 4, 81, 126}, {4, 2, 90, 128}, {4, 2, 240, 128}};
+    auto technique = std::make_shared<kit::Technique>("yuv_converter", "");
+    for (int i = 0; i < 3; ++i)
+    {
+        const Plane& p = planes[i];
+        std::shared_ptr<kit::Texture> texture =
+            kit::GetTextureManager().CreateTexture("plane", p.width, p.height, kit::TextureFormat::L8);
+        ASSERT_NE(texture, nullptr);
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                bytes.push_back(x < p.width / 2 ? p.left : p.right);
+        ASSERT_TRUE(texture->UpdateLevel0(bytes.data(), p.width));
+        technique->SetTexture(i, texture);
+    }
+    kit::Quad2D quad{10, 8, 90, 40, 0, 0, 1, 1, 0xFFFFFFFFu, "plane", "yuv_converter"};
+    quad.techniqueObject = technique;
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(20, 24), 255, 0, 0, 10);
+    EXPECT_RGB_NEAR(At(80, 24), 128, 128, 128, 10);
+    EXPECT_RGB_NEAR(At(5, 50), 0, 0, 0, 2);
+
+    // without its Cr plane the quad is left out
+    technique->SetTexture(2, nullptr);
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(20, 24), 0, 0, 0, 2);
+}
+
 TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)
 {
     // a grey square facing the camera 100 ahead, its tangent along +u

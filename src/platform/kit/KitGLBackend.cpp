@@ -150,6 +150,8 @@ const char* const kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
 uniform int uMode;
 out vec4 fragColor;
 void main()
@@ -157,6 +159,16 @@ void main()
     vec4 t = texture(uTexture, vUv);
     if (uMode == 2)
         fragColor = vec4(vColor.rgb, vColor.a * t.r);
+    else if (uMode == 3)
+    {
+        // "yuv_converter": BT.601 in studio range from the Y, Cb and Cr
+        // planes (Cb and Cr centred on 128)
+        float y = 1.164383 * (t.r - 16.0 / 255.0);
+        float cb = texture(uTexture1, vUv).r - 128.0 / 255.0;
+        float cr = texture(uTexture2, vUv).r - 128.0 / 255.0;
+        vec3 rgb = vec3(y + 1.596027 * cr, y - 0.391762 * cb - 0.812968 * cr, y + 2.017232 * cb);
+        fragColor = vColor * vec4(clamp(rgb, 0.0, 1.0), 1.0);
+    }
     else
         fragColor = vColor * t;
 }
@@ -165,6 +177,11 @@ void main()
 // Overlay batch modes.
 constexpr int32_t kModeColor = 1;
 constexpr int32_t kModeFont = 2;
+constexpr int32_t kModeYuv = 3;
+
+// The technique that turns three one-byte planes (samplers 0, 1, 2) into
+// colour.
+constexpr const char* kYuvTechnique = "yuv_converter";
 
 // "specexp" and "specmul" of a technique's parameter text ("name=value;"
 // pairs); what is missing stays as it is.
@@ -534,11 +551,29 @@ uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     const bool compressed =
         texture->GetFormat() == TextureFormat::Dxt5 || texture->GetFormat() == TextureFormat::Dxt1;
+    const bool oneByte = texture->GetFormat() == TextureFormat::L8;
     const size_t needed = compressed ? static_cast<size_t>(TextureRowBytes(texture->GetFormat(), width)) *
                                            static_cast<size_t>(TextureRowCount(texture->GetFormat(), height))
-                                     : pixels * 4;
+                          : oneByte ? pixels
+                                    : pixels * 4;
     if (level0.size() < needed || needed == 0)
         return 0;
+    if (oneByte)
+    {
+        // one channel, read as grey by anything that samples it in colour
+        if (entry.name == 0)
+            glGenTextures(1, &entry.name);
+        glBindTexture(GL_TEXTURE_2D, entry.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, level0.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        return entry.name;
+    }
     std::vector<uint8_t> rgba(pixels * 4, 0);
     switch (texture->GetFormat())
     {
@@ -1079,6 +1114,25 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
                                                   "\" is not drawn by this backend; the quad is left out");
             return;
         }
+        if (quad.technique == kYuvTechnique)
+        {
+            // the planes are textures filled in memory; nothing is drawn
+            // until all three exist
+            GLuint planes[3] = {};
+            for (int32_t i = 0; i < 3; ++i)
+            {
+                const std::shared_ptr<Texture> plane =
+                    quad.techniqueObject ? quad.techniqueObject->GetTexture(i) : nullptr;
+                planes[i] = plane ? MemoryTexture(plane) : 0;
+                if (planes[i] == 0)
+                    return;
+            }
+            AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
+                    planes[0], kModeYuv);
+            mBatches.back().planes[0] = planes[1];
+            mBatches.back().planes[1] = planes[2];
+            return;
+        }
         const GLuint texture = GetTexture(quad.texture);
         AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
                 texture != 0 ? texture : mWhiteTexture, kModeColor);
@@ -1146,6 +1200,8 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     const float height = static_cast<float>(frame.height > 0 ? frame.height : mHeight);
     glUniform2f(glGetUniformLocation(mOverlayProgram, "uScreen"), width, height);
     glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture1"), 1);
+    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture2"), 2);
     const GLint uMode = glGetUniformLocation(mOverlayProgram, "uMode");
     glBindVertexArray(mOverlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
@@ -1154,12 +1210,24 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     glActiveTexture(GL_TEXTURE0);
     for (const Batch2D& batch : mBatches)
     {
+        if (batch.mode == kModeYuv)
+        {
+            for (GLuint unit = 1; unit <= 2; ++unit)
+            {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, batch.planes[unit - 1]);
+                glBindSampler(unit, mOverlaySampler);
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glBindSampler(0, batch.mode == kModeFont ? mFontSampler : mOverlaySampler);
         glUniform1i(uMode, batch.mode);
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
     glBindSampler(0, 0);
+    glBindSampler(1, 0);
+    glBindSampler(2, 0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

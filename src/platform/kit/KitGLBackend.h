@@ -84,6 +84,8 @@ private:
         int32_t mode;
         int32_t first;
         int32_t count;
+        // the Cb and Cr planes of a video batch
+        uint32_t planes[2] = {0, 0};
     };
     struct ModelVertex
     {

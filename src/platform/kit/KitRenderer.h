@@ -78,6 +78,9 @@ struct Quad2D
     std::string technique;
     // the texture is a render target whose pixels only the backend has
     bool renderTarget = false;
+    // the technique itself, when the backend needs its samplers (the video
+    // planes of "yuv_converter")
+    std::shared_ptr<Technique> techniqueObject = nullptr;
     // the render state: the transparency type and the state flag word
     // (kStateFlagAlternative or 0)
     int32_t blendMode = kBlendModeAlpha;
