@@ -391,6 +391,51 @@ TEST_F(KitGLDraw, YuvConverterQuadShowsThreeOneBytePlanesInColour)
     EXPECT_RGB_NEAR(At(20, 24), 0, 0, 0, 2);
 }
 
+// A context rendering into a texture draws the world through its own view
+// into the target; a quad on that target shows the picture, transparent
+// where the world drew nothing, and the screen's own world is not touched.
+TEST_F(KitGLDraw, TargetContextRendersIntoTheTextureItsQuadShows)
+{
+    auto color =
+        kit::GetTextureManager().CreateRenderableTexture("view target", 40, 20, kit::TextureFormat::Rgba8);
+    auto depth = kit::GetTextureManager().CreateRenderableTexture("view depth", 40, 20,
+                                                                  kit::TextureFormat::DepthStencil);
+    ASSERT_NE(color, nullptr);
+    kit::Camera camera;
+    camera.SetPosition(Vector(0, 0, 0));
+    camera.SetOrientation(Vector(0, 0, 0));
+    kit::RenderContext context;
+    context.SetCamera(&camera);
+    context.SetSize(40, 20);
+    context.SetFOV(0.0f, 45.0f);
+    context.SetRenderTargets(color, depth);
+    std::shared_ptr<kit::MeshBufferObject> square = Square(0xFF0000FFu, 200.0f);
+    renderer.AddContext(&context, "view", 100.0f);
+    renderer.RenderContexts(-1e30f, 1e30f);
+    renderer.RemoveContext(&context);
+
+    // blue beneath, the view's quad over it
+    renderer.DrawSolidQuad(0, 0, kWidth, kHeight, 0xFFFF0000u);
+    kit::Quad2D quad{20, 10, 90, 50, 0, 0, 1, 1, 0xFFFFFFFFu, "view target", ""};
+    quad.renderTarget = true;
+    renderer.Draw2DQuad(quad);
+    Present();
+    // the square in the middle of the view, in red
+    EXPECT_RGB_NEAR(At(55, 30), 255, 0, 0, 10);
+    // around it the target is transparent: the blue shows through
+    EXPECT_RGB_NEAR(At(22, 12), 0, 0, 255, 10);
+    EXPECT_RGB_NEAR(At(88, 48), 0, 0, 255, 10);
+    // outside the quad only the blue; the square was not drawn on screen
+    EXPECT_RGB_NEAR(At(5, 5), 0, 0, 255, 2);
+
+    // a target no context rendered into draws nothing
+    renderer.DrawSolidQuad(0, 0, kWidth, kHeight, 0xFFFF0000u);
+    quad.texture = "never drawn";
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(60, 30), 0, 0, 255, 2);
+}
+
 TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)
 {
     // a grey square facing the camera 100 ahead, its tangent along +u

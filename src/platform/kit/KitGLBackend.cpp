@@ -174,6 +174,9 @@ void main()
 }
 )";
 
+// The largest side of a render target the backend makes.
+constexpr int32_t kMaxTargetSide = 8192;
+
 // Overlay batch modes.
 constexpr int32_t kModeColor = 1;
 constexpr int32_t kModeFont = 2;
@@ -498,6 +501,13 @@ void GLFrameDrawer::Shutdown()
     glDeleteBuffers(3, buffers);
     const GLuint samplers[2] = {mOverlaySampler, mFontSampler};
     glDeleteSamplers(2, samplers);
+    for (auto& [name, target] : mTargets)
+    {
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+    }
+    mTargets.clear();
     glDeleteProgram(mWorldProgram);
     glDeleteProgram(mOverlayProgram);
     mWorldProgram = mOverlayProgram = 0;
@@ -745,6 +755,16 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // contexts rendering into a texture first: the overlay shows their
+    // pictures
+    for (const ContextDraw& context : frame.contexts)
+    {
+        if (!context.target.empty())
+            DrawTargetContext(context, frame);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glViewport(0, 0, mWidth, mHeight);
+
     // every context that saw something, in priority order; a context looking
     // through the same view as one drawn before adds nothing
     mDrawnViews.clear();
@@ -778,6 +798,66 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         DrawDebug(*debugView, frame);
     DrawOverlay(frame, debugView);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLFrameDrawer::GpuTarget* GLFrameDrawer::TargetFor(const std::string& name, int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1 || width > kMaxTargetSide || height > kMaxTargetSide)
+        return nullptr;
+    GpuTarget& target = mTargets[name];
+    if (target.framebuffer != 0 && target.width == width && target.height == height)
+        return &target;
+    if (target.framebuffer == 0)
+    {
+        glGenFramebuffers(1, &target.framebuffer);
+        glGenTextures(1, &target.color);
+        glGenRenderbuffers(1, &target.depth);
+    }
+    target.width = width;
+    target.height = height;
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        LogOnce("fbo:" + name, "the GL driver refuses render target \"" + name + "\"; it is not drawn");
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+        mTargets.erase(name);
+        return nullptr;
+    }
+    return &target;
+}
+
+void GLFrameDrawer::DrawTargetContext(const ContextDraw& context, const FrameRecord& frame)
+{
+    GpuTarget* target = TargetFor(context.target, context.view.width, context.view.height);
+    if (target == nullptr)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    glViewport(0, 0, target->width, target->height);
+    glDisable(GL_SCISSOR_TEST);
+    // the loop's last clear colour (red in the lowest byte); transparent
+    // when the loop made none
+    float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (context.clears > 0)
+        ColorToFloats(context.clearColor, clear);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // what the world draws opaque gets alpha 1; the rest keeps the clear's
+    if (context.entities > 0 || context.meshObjects > 0)
+        DrawWorld(context.view, frame);
+    glBindTexture(GL_TEXTURE_2D, target->color);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    target->drawn = mFrames;
 }
 
 void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
@@ -1109,9 +1189,17 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     {
         if (quad.renderTarget)
         {
-            // the world was drawn straight to the picture beneath
-            LogOnce("target:" + quad.texture, "render target \"" + quad.texture +
-                                                  "\" is not drawn by this backend; the quad is left out");
+            // the picture a context rendered into it; GL's rows start at the
+            // bottom
+            const auto found = mTargets.find(quad.texture);
+            if (found == mTargets.end() || found->second.drawn < 0)
+            {
+                LogOnce("target:" + quad.texture,
+                        "render target \"" + quad.texture + "\" was not rendered into; the quad is left out");
+                return;
+            }
+            AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, 1.0f - quad.v1, quad.u2, 1.0f - quad.v2,
+                    quad.color, found->second.color, kModeColor);
             return;
         }
         if (quad.technique == kYuvTechnique)
