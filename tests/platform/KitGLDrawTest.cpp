@@ -436,6 +436,44 @@ TEST_F(KitGLDraw, TargetContextRendersIntoTheTextureItsQuadShows)
     EXPECT_RGB_NEAR(At(60, 30), 0, 0, 255, 2);
 }
 
+// A render loop's own entities are drawn into its target even when no
+// camera of the world sees them (mask 0); a thermal technique draws them
+// flat at its "lightness".
+TEST_F(KitGLDraw, RenderLoopEntitiesAreDrawnIntoTheTargetAtTheirLightness)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    kit::Entity* box = Create("box.model", Vector(60, 0, 0));
+    ASSERT_NE(box, nullptr);
+    box->SetVisibleBitmask(0);
+    auto color =
+        kit::GetTextureManager().CreateRenderableTexture("loop target", 48, 32, kit::TextureFormat::Rgba8);
+    kit::Camera camera;
+    camera.SetPosition(Vector(0, 0, 0));
+    camera.SetOrientation(Vector(0, 0, 0));
+    kit::RenderContext context;
+    context.SetCamera(&camera);
+    context.SetSize(48, 32);
+    context.SetFOV(0.0f, 45.0f);
+    context.SetRenderTargets(color, nullptr);
+    kit::Technique thermal("thermalview", "");
+    thermal.SetConstant("lightness", 0.5f, 0.0f, 0.0f, 0.0f);
+    context.SetRenderLoop(
+        [&]
+        {
+            renderer.ClearRenderTarget(0);
+            renderer.RenderEntities({box}, &thermal);
+        });
+    renderer.AddContext(&context, "loop", 100.0f);
+    renderer.RenderContexts(-1e30f, 1e30f);
+    renderer.RemoveContext(&context);
+    kit::Quad2D quad{0, 0, kWidth, kHeight, 0, 0, 1, 1, 0xFFFFFFFFu, "loop target", ""};
+    quad.renderTarget = true;
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 128, 128, 128, 6);
+    EXPECT_RGB_NEAR(At(2, 2), 0, 0, 0, 2);
+}
+
 TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)
 {
     // a grey square facing the camera 100 ahead, its tangent along +u

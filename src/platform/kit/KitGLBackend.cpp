@@ -852,15 +852,19 @@ void GLFrameDrawer::DrawTargetContext(const ContextDraw& context, const FrameRec
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // what the world draws opaque gets alpha 1; the rest keeps the clear's
-    if (context.entities > 0 || context.meshObjects > 0)
+    // what the world draws opaque gets alpha 1; the rest keeps the clear's.
+    // A render loop draws its own entities, other contexts the world.
+    if (!context.loopEntities.empty())
+        DrawWorld(context.view, frame, &context.loopEntities);
+    else if (context.entities > 0 || context.meshObjects > 0)
         DrawWorld(context.view, frame);
     glBindTexture(GL_TEXTURE_2D, target->color);
     glGenerateMipmap(GL_TEXTURE_2D);
     target->drawn = mFrames;
 }
 
-void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
+void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
+                              const std::vector<LoopEntityDraw>* loopEntities)
 {
     float viewProjection[16];
     ViewProjection(view, viewProjection);
@@ -947,17 +951,15 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     // entities with their models
     Game& game = GetGame();
     const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    const auto drawEntity = [&](const Entity* entity, const float tint[4], bool lit)
     {
-        const Entity* entity = game.GetEntity(i);
-        if (entity == nullptr || entity->GetModel() == nullptr ||
-            entity->GetModel()->GetTriangleCount() == 0 || !visibility.context.IsEntityVisible(*entity))
-            continue;
+        if (entity == nullptr || entity->GetModel() == nullptr || entity->GetModel()->GetTriangleCount() == 0)
+            return;
         float model[16];
         ModelMatrix(entity->GetRotationMatrix(), entity->GetScaling(), entity->GetPosition(), model);
         glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
-        glUniform1i(uLit, 1);
-        glUniform4fv(uTint, 1, grey);
+        glUniform1i(uLit, lit ? 1 : 0);
+        glUniform4fv(uTint, 1, tint);
         glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
         const AnimConfig* anim = entity->GetAnimConfig();
         if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
@@ -991,7 +993,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
                 glVertexAttrib2f(2, 0.0f, 0.0f);
                 glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
                 glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPosed.size()));
-                continue;
+                return;
             }
         }
         const GpuMesh* mesh = ModelFor(entity->GetModelShared());
@@ -999,6 +1001,33 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         glVertexAttrib2f(2, 0.0f, 0.0f);
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
         glDrawArrays(GL_TRIANGLES, 0, mesh->count);
+    };
+    if (loopEntities != nullptr)
+    {
+        // a render loop's own list, whatever their masks: the thermal
+        // techniques draw flat at their "lightness", others as the world
+        for (const LoopEntityDraw& drawn : *loopEntities)
+        {
+            if (drawn.technique.rfind("thermalview", 0) == 0)
+            {
+                const auto lightness = drawn.constants.find("lightness");
+                const float l = lightness != drawn.constants.end() ? lightness->second[0] : 1.0f;
+                const float flat[4] = {l, l, l, 1.0f};
+                drawEntity(drawn.entity, flat, false);
+            }
+            else
+            {
+                drawEntity(drawn.entity, grey, true);
+            }
+        }
+        glBindVertexArray(0);
+        return;
+    }
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    {
+        const Entity* entity = game.GetEntity(i);
+        if (entity != nullptr && visibility.context.IsEntityVisible(*entity))
+            drawEntity(entity, grey, true);
     }
 
     // mesh buffer objects in draw order

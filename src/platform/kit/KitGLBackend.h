@@ -107,7 +107,9 @@ private:
 
     uint32_t GetTexture(const std::string& name);
     uint32_t MemoryTexture(const std::shared_ptr<Texture>& texture);
-    void DrawWorld(const ContextView& view, const FrameRecord& frame);
+    // The world through the view; with a render loop's entities only those.
+    void DrawWorld(const ContextView& view, const FrameRecord& frame,
+                   const std::vector<LoopEntityDraw>* loopEntities = nullptr);
     // Draws a context that renders into a texture: its clear, then the world
     // through its view, into the target's own framebuffer.
     void DrawTargetContext(const ContextDraw& context, const FrameRecord& frame);

@@ -181,6 +181,9 @@ struct LoopEntityDraw
     std::string technique;
     // the technique's constants when it was drawn
     std::map<std::string, std::array<float, 4>> constants;
+    // the entity itself, for a backend drawing the frame it belongs to;
+    // not to be read once the frame was presented
+    const Entity* entity = nullptr;
 };
 
 // A full-target pass a render loop drew: a quad over the target with a
