@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Writes the sample data's video clips again with the repo's video tool
 # (Debian's Theora and Vorbis encoders): the start-up clips in both sizes
-# and the three generic supervisor clips. Each clip is a grey ramp (one
-# level a frame) with a 440 Hz tone. Run it after a change of the tool.
+# (the intro shows four colour bands, the others a grey ramp of one level
+# a frame), the publisher's clip in the language folder, and the three
+# generic supervisor clips, each with a 440 Hz tone. Run it after a change
+# of the tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,12 +17,14 @@ fi
 maker="$build/tools/make_video_clip"
 out=data/media/video
 mkdir -p "$out"
-for name in intro zt; do
-  ext=ogg
-  [ "$name" = zt ] && ext=ogv
-  "$maker" "$out/${name}_480p.$ext" 160 96 25
-  "$maker" "$out/${name}_720p.$ext" 256 144 25
-done
+"$maker" "$out/intro_480p.ogg" 160 96 25 audio bands
+"$maker" "$out/intro_720p.ogg" 256 144 25 audio bands
+"$maker" "$out/zt_480p.ogv" 160 96 25
+"$maker" "$out/zt_720p.ogv" 256 144 25
+lang=data/data/lang/any/video
+mkdir -p "$lang"
+"$maker" "$lang/publisher_480p.ogv" 160 96 25
+"$maker" "$lang/publisher_720p.ogv" 256 144 25
 for n in 01 02 03; do
   "$maker" "$out/international_$n.ogv" 160 96 50
 done

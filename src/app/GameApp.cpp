@@ -17,6 +17,7 @@
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorLoadingPage.h"
 #include "input/InputManager.h"
 #include "net/NetworkLayer.h"
@@ -146,6 +147,10 @@ void GameApp_cl::StartGameAtMainMenu()
         publisher = files->TransformFilename(publisher);
     videos.Queue(publisher, IsMultiProcessor());
     videos.Queue(BLWString(u"../media/video/intro_480p.ogg"), IsMultiProcessor());
+    // each plays full screen until it ends, is skipped or the program quits
+    for (int32_t i = 0; i < videos.GetCount() && IsRunning(); ++i)
+        PlayFullscreenVideo(videos.Get(i));
+    videos.Clear();
     gui->ShowMainMenu();
 }
 

@@ -64,6 +64,7 @@
 #include "net/NetAppHooks.h"
 #include "net/NetPerformanceMonitor.h"
 #include "platform/kit/KitInput.h"
+#include "platform/kit/KitRenderer.h"
 #include "render/CoreTime.h"
 #include "render/GameClock.h"
 #include "render/MarkupParser.h"
@@ -763,7 +764,9 @@ void InstallGuiAppServices()
         if (g_app != nullptr)
             g_app->UpdateOverlayOnlyFrame();
     };
-    services.wantsToQuit = [] { return !IsRunning(); };
+    // a quit request, or the renderer's own end (its window closed, its
+    // frame limit reached) that frames drawn out of turn would never see
+    services.wantsToQuit = [] { return !IsRunning() || kit::GetRenderer().WantsToQuit(); };
     services.isMultiProcessor = [] { return g_app != nullptr && g_app->IsMultiProcessor(); };
     services.listVideoModes = [](std::vector<kit::VideoMode>& out, int32_t minHeight)
     { ListVideoModes(out, minHeight); };

@@ -182,6 +182,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
                              textureName, technique};
             quad.blendMode = mBlendMode;
             quad.stateFlags = flags;
+            quad.techniqueObject = mTechnique;
             renderer.Draw2DQuad(quad);
         }
         mQueued.clear();
@@ -205,6 +206,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         quad.blendMode = mBlendMode;
         quad.stateFlags = flags;
         quad.renderTarget = mTexture != nullptr && mTexture->IsRenderable();
+        quad.techniqueObject = mTechnique;
         renderer.Draw2DQuad(quad);
         return;
     }

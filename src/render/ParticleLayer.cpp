@@ -1041,7 +1041,8 @@ void ParticleLayer::RebuildVertices()
     }
     default:
     {
-        const kit::Matrix3& camera = kit::GetMainCamera().GetRotationMatrix();
+        const kit::Matrix3& camera =
+            mHasOrientationOverride ? mOrientationOverride : kit::GetMainCamera().GetRotationMatrix();
         a = camera * a;
         b = camera * b;
         n = camera * n;
@@ -1094,6 +1095,13 @@ void ParticleLayer::RebuildVertices()
         EmptyBoxAtPosition();
     if (mBox.IsValid())
         mMeshObject->SetVisibilityBoundingBox(mBox);
+}
+
+void ParticleLayer::SetOrientationOverride(const kit::Matrix3* rotation)
+{
+    mHasOrientationOverride = rotation != nullptr;
+    if (rotation != nullptr)
+        mOrientationOverride = *rotation;
 }
 
 void ParticleLayer::AddToRenderer()

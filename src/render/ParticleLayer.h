@@ -153,6 +153,13 @@ public:
     int32_t GetRenderOrder() const;
     // Writes the live particles' quads and the box (called by Update).
     void RebuildVertices();
+    // Quads facing a camera of their own in place of the main camera (a
+    // view drawing the layer from elsewhere, as the thermal view); null puts
+    // the main camera back. Layers of a fixed alignment are not affected.
+    // Refresh rebuilds the quads at once.
+    void SetOrientationOverride(const kit::Matrix3* rotation);
+    bool HasOrientationOverride() const { return mHasOrientationOverride; }
+    void Refresh() { RebuildVertices(); }
     // For a layer drawn this frame: hands the mesh to the haze or lighting
     // renderer where one exists.
     void AddToRenderer();
@@ -166,6 +173,8 @@ private:
     static constexpr float kNotPlaced = 1e30f;
 
     bool HasEmitter() const { return mDesc.mHasEmitter; }
+    kit::Matrix3 mOrientationOverride;
+    bool mHasOrientationOverride = false;
     void ReleaseRenderObjects();
     void CreateRenderObjects();
     void CreateLight();

@@ -6,6 +6,8 @@
 #include "platform/kit/KitTexture.h"
 #include "render/BitmapManager.h"
 
+#include <string>
+
 UIRenderView::UIRenderView() = default;
 
 UIRenderView::~UIRenderView()
@@ -49,11 +51,15 @@ bool UIRenderView::OnLoaded()
         return false;
     }
 
+    // each view's targets carry a number of their own: the backend keeps a
+    // target's pixels by its name
+    static int32_t made = 0;
+    const std::string number = std::to_string(++made);
     kit::TextureManager& textures = kit::GetTextureManager();
-    mColorTarget = textures.CreateRenderableTexture("UIRenderView target", mTargetWidth, mTargetHeight,
-                                                    kit::TextureFormat::Rgba8);
-    mDepthTarget = textures.CreateRenderableTexture("UIRenderView depth", mTargetWidth, mTargetHeight,
-                                                    kit::TextureFormat::DepthStencil);
+    mColorTarget = textures.CreateRenderableTexture("UIRenderView target " + number, mTargetWidth,
+                                                    mTargetHeight, kit::TextureFormat::Rgba8);
+    mDepthTarget = textures.CreateRenderableTexture("UIRenderView depth " + number, mTargetWidth,
+                                                    mTargetHeight, kit::TextureFormat::DepthStencil);
 
     mCamera = std::make_unique<kit::Camera>();
     mContext = std::make_unique<kit::RenderContext>();

@@ -5,6 +5,7 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
+#include "platform/kit/KitTimer.h"
 #include "render/BitmapManager.h"
 #include "render/CoreTime.h"
 
@@ -36,14 +37,14 @@ bool IsVideoAttribute(const char16_t* name, const char16_t* word)
 }
 
 // The application's raw frame time: the core timer's difference since the
-// previous frame, or its smoothed frame time when that is not above 0.
+// previous frame, or the engine timer's last step when that is not above 0.
+// Frames drawn out of turn (a full-screen video) measure no raw time: they
+// advance by the engine timer, which every such frame updates.
 float RawFrameTime()
 {
     const ICoreTime* time = GetCoreTimeSource();
-    if (time == nullptr)
-        return 0.0f;
-    const float raw = time->GetFrameDelta();
-    return raw > 0.0f ? raw : time->GetMeanFrameDelta();
+    const float raw = time != nullptr ? time->GetFrameDelta() : 0.0f;
+    return raw > 0.0f ? raw : kit::GetTimer().GetTimeDifference();
 }
 
 } // namespace

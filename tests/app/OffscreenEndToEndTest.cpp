@@ -5,6 +5,7 @@
 // skipped.
 
 #include "ProgramTestHome.h"
+#include "VideoClipWriter.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <jpeglib.h>
@@ -150,7 +152,9 @@ TEST(OffscreenEndToEnd, TheEditorsScreenshotShowsItsTimeBoxWithItsText)
 
 TEST(OffscreenEndToEnd, TheMainMenusScreenshotIsTheBackBufferAtTheGamesResolution)
 {
-    const ProgramRun run = Start("offscreen", 5, "3:PrintScreen");
+    // a click skips each of the three start-up videos
+    const ProgramRun run =
+        Start("offscreen", 11, std::string(apptest::kSkipStartupVideos) + ",9:PrintScreen");
     Picture picture;
     if (!TakeShot(run, picture))
         GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
@@ -191,7 +195,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
            "<QorButton id='tipped' x='160' y='100' width='60' height='40' tooltip='Hello tip'/>"
            "<StaticBitmap id='backdrop' x='0' y='0' width='320' height='200' image='base:gui/white4x4.dds'/>"
            "</page>";
-    const int status = folder.Finish(folder.Start(900, "40:Move=165;105,50:Move=170;110,890:PrintScreen"));
+    const int status = folder.Finish(folder.Start(
+        900, std::string(apptest::kSkipStartupVideos) + ",40:Move=165;105,50:Move=170;110,890:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
@@ -263,4 +268,91 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
         }
     EXPECT_GT(lit, 15) << "the tooltip holds no text";
     EXPECT_GT(lastLit - firstLit, (right - left) * 2 / 3);
+}
+
+// The start-up videos play full screen before the main menu: the intro's
+// colour bands fill the screen at their places, a left click skips it and
+// the main menu follows. The program's media folder holds only a long intro
+// written by the video tool, so only the click can end it in time; the
+// publisher's clip of the data is skipped by a click first. The intro's
+// first picture shows after its first frame's time; the shot is taken many
+// frames later.
+TEST(OffscreenEndToEnd, TheIntroShowsItsColourBandsUntilALeftClickSkipsIt)
+{
+    namespace fs = std::filesystem;
+    apptest::ProgramFolder folder("intro");
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    const fs::path media = folder.DataFolder().parent_path() / "media";
+    fs::remove(media);
+    fs::create_directories(media / "video");
+    videoclip::ClipSpec spec;
+    spec.mBands = true;
+    spec.mFrames = 25 * 120;
+    spec.mAudioSeconds = 120.0f;
+    spec.mFrameWidth = 256;
+    spec.mFrameHeight = 144;
+    for (const char* name : {"intro_480p.ogg", "intro_720p.ogg"})
+        ASSERT_TRUE(videoclip::WriteClip((media / "video" / name).string(), spec));
+
+    const int status =
+        folder.Finish(folder.Start(162, "1:MouseLeft,150:PrintScreen,152:MouseLeft,160:PrintScreen"));
+    const std::string errors = vxtest::ReadFileBytes(folder.Errors());
+    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+
+    // the videos in their order, each stopped; the shots in theirs
+    std::vector<std::string> shots;
+    std::vector<std::string> videos;
+    for (const std::string& line : folder.LogLines())
+    {
+        const std::string written = "Screenshot written to ";
+        if (line.rfind(written, 0) == 0)
+            shots.push_back(line.substr(written.size()));
+        const std::string opened = "?UIStaticVideo::StartVideo(): successfully opened video file '";
+        if (line.rfind(opened, 0) == 0)
+            videos.push_back(line.substr(opened.size()));
+        if (line.rfind("UIStaticVideo: Playback stopped; ", 0) == 0)
+            videos.push_back("stopped");
+    }
+    ASSERT_EQ(videos.size(), 4u);
+    EXPECT_NE(videos[0].find("lang/any/video/publisher_"), std::string::npos) << videos[0];
+    EXPECT_EQ(videos[1], "stopped");
+    EXPECT_EQ(videos[2].rfind("../media/video/intro_", 0), 0u) << videos[2];
+    EXPECT_EQ(videos[3], "stopped");
+    ASSERT_EQ(shots.size(), 2u);
+
+    Picture intro;
+    ASSERT_TRUE(DecodeJpeg(vxtest::ReadFileBytes(shots[0]), intro));
+    ASSERT_EQ(intro.width, 320);
+    ASSERT_EQ(intro.height, 200);
+    // 16:9 fitted into 320 x 200: 320 x 180 from y = 10, four bands of 80
+    for (int band = 0; band < 4; ++band)
+    {
+        for (int y : {30, 100, 170})
+        {
+            const int x = 40 + band * 80;
+            const uint8_t* p = intro.At(x, y);
+            SCOPED_TRACE(testing::Message() << "band " << band << " at " << x << "," << y << ": " << int(p[0])
+                                            << " " << int(p[1]) << " " << int(p[2]));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[c], videoclip::kBandColours[band][c], 40);
+        }
+    }
+
+    // after the click the main menu covers the screen, in no band's colours
+    Picture menu;
+    ASSERT_TRUE(DecodeJpeg(vxtest::ReadFileBytes(shots[1]), menu));
+    int banded = 0;
+    for (int band = 0; band < 4; ++band)
+    {
+        const uint8_t* p = menu.At(40 + band * 80, 100);
+        bool same = true;
+        for (int c = 0; c < 3; ++c)
+            same = same && std::abs(p[c] - videoclip::kBandColours[band][c]) < 40;
+        banded += same ? 1 : 0;
+    }
+    EXPECT_LT(banded, 2);
+    for (const auto& shot : shots)
+        fs::remove(shot);
 }

@@ -17,6 +17,7 @@
 namespace
 {
 
+using apptest::CountErrorLines;
 using apptest::ProgramHome;
 using apptest::WaitExit;
 
@@ -109,7 +110,7 @@ TEST(ProgramEndToEnd, RunsHeadlessFramesAndLogsStartupAndShutdownInOrder)
     ASSERT_EQ(WaitExit(home.Start(5, "3:PrintScreen")), 0);
     const std::vector<std::string> lines = Lines(home.Log());
     ExpectInOrder(lines, kStartupAndShutdown);
-    EXPECT_EQ(CountStarting(lines, "?"), 0) << "an error line in the log";
+    EXPECT_EQ(CountErrorLines(lines), 0) << "an error line in the log";
     EXPECT_EQ(CountStarting(lines, "Init Filesystem..."), 1);
 
     // the screenshot key of frame 3 wrote the last drawn frame
@@ -211,7 +212,7 @@ TEST(ProgramEndToEnd, AStoredResolutionTheRendererRefusesFailsOnceAndIsNotSavedB
 
     // the next start takes the defaults and succeeds
     EXPECT_EQ(WaitExit(home.Start(2)), 0);
-    EXPECT_EQ(CountStarting(Lines(home.Log()), "?"), 0);
+    EXPECT_EQ(CountErrorLines(Lines(home.Log())), 0);
 }
 
 TEST(ProgramEndToEnd, AMissingDataFolderEndsWithStatusOneAndOneClearLine)

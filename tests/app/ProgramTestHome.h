@@ -125,6 +125,18 @@ inline int CountStarting(const std::vector<std::string>& lines, const std::strin
     return count;
 }
 
+// The start of a key script that skips the three start-up videos, one left
+// click each, so that the main menu opens after frame 6.
+inline constexpr const char* kSkipStartupVideos = "1:MouseLeft,3:MouseLeft,5:MouseLeft";
+
+// The error lines ("?...") of a log. The video element marks the line of a
+// video it opened like an error; those lines are not counted.
+inline int CountErrorLines(const std::vector<std::string>& lines)
+{
+    return CountStarting(lines, "?") -
+           CountStarting(lines, "?UIStaticVideo::StartVideo(): successfully opened");
+}
+
 // The folders of one run of the staged program, pictures going to
 // home/Pictures.
 struct ProgramHome

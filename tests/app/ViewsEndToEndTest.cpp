@@ -203,7 +203,7 @@ TEST_F(ViewsChild, ThermalViewAndPreview)
     bool drawn = false;
     for (const kit::Quad2D& quad : Presented().quads)
     {
-        if (!quad.renderTarget || quad.texture != "UIRenderView target")
+        if (!quad.renderTarget || quad.texture.rfind("UIRenderView target ", 0) != 0)
             continue;
         drawn = true;
         EXPECT_NEAR(quad.x2 - quad.x1, view->GetWidth(), 1.0f);

@@ -129,8 +129,9 @@ int RunChild(const std::string& test, const std::string& input = "", const std::
     };
     if (vxtest::RegeneratingSamples())
         env["VX_WRITE_SAMPLES"] = "1";
-    if (!input.empty())
-        env["VX_KIT_INPUT"] = input;
+    // the start-up videos are skipped before the test's own keys
+    env["VX_KIT_INPUT"] = input.empty() ? std::string(apptest::kSkipStartupVideos)
+                                        : std::string(apptest::kSkipStartupVideos) + "," + input;
     const int status = apptest::WaitExit(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=WiringChild." + test}, home.Errors()));
     if (status != 0)

@@ -349,6 +349,131 @@ TEST_F(KitGLDraw, TerrainTechniquesDrawMemoryTexturesOpaqueAndMirrored)
     }
 }
 
+// Three one-byte planes filled in memory, Y at full size and Cb and Cr at
+// half, turned into colour by "yuv_converter" (BT.601, studio range): the
+// left half of the picture red, the right half grey; a missing plane draws
+// nothing.
+TEST_F(KitGLDraw, YuvConverterQuadShowsThreeOneBytePlanesInColour)
+{
+    struct Plane
+    {
+        int width, height;
+        uint8_t left, right;
+    };
+    // red (255, 0, 0) and grey (128, 128, 128) in studio-range Y, Cb, Cr
+    const Plane planes[3] = {{8, 4, 81, 126}, {4, 2, 90, 128}, {4, 2, 240, 128}};
+    auto technique = std::make_shared<kit::Technique>("yuv_converter", "");
+    for (int i = 0; i < 3; ++i)
+    {
+        const Plane& p = planes[i];
+        std::shared_ptr<kit::Texture> texture =
+            kit::GetTextureManager().CreateTexture("plane", p.width, p.height, kit::TextureFormat::L8);
+        ASSERT_NE(texture, nullptr);
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                bytes.push_back(x < p.width / 2 ? p.left : p.right);
+        ASSERT_TRUE(texture->UpdateLevel0(bytes.data(), p.width));
+        technique->SetTexture(i, texture);
+    }
+    kit::Quad2D quad{10, 8, 90, 40, 0, 0, 1, 1, 0xFFFFFFFFu, "plane", "yuv_converter"};
+    quad.techniqueObject = technique;
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(20, 24), 255, 0, 0, 10);
+    EXPECT_RGB_NEAR(At(80, 24), 128, 128, 128, 10);
+    EXPECT_RGB_NEAR(At(5, 50), 0, 0, 0, 2);
+
+    // without its Cr plane the quad is left out
+    technique->SetTexture(2, nullptr);
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(20, 24), 0, 0, 0, 2);
+}
+
+// A context rendering into a texture draws the world through its own view
+// into the target; a quad on that target shows the picture, transparent
+// where the world drew nothing, and the screen's own world is not touched.
+TEST_F(KitGLDraw, TargetContextRendersIntoTheTextureItsQuadShows)
+{
+    auto color =
+        kit::GetTextureManager().CreateRenderableTexture("view target", 40, 20, kit::TextureFormat::Rgba8);
+    auto depth = kit::GetTextureManager().CreateRenderableTexture("view depth", 40, 20,
+                                                                  kit::TextureFormat::DepthStencil);
+    ASSERT_NE(color, nullptr);
+    kit::Camera camera;
+    camera.SetPosition(Vector(0, 0, 0));
+    camera.SetOrientation(Vector(0, 0, 0));
+    kit::RenderContext context;
+    context.SetCamera(&camera);
+    context.SetSize(40, 20);
+    context.SetFOV(0.0f, 45.0f);
+    context.SetRenderTargets(color, depth);
+    std::shared_ptr<kit::MeshBufferObject> square = Square(0xFF0000FFu, 200.0f);
+    renderer.AddContext(&context, "view", 100.0f);
+    renderer.RenderContexts(-1e30f, 1e30f);
+    renderer.RemoveContext(&context);
+
+    // blue beneath, the view's quad over it
+    renderer.DrawSolidQuad(0, 0, kWidth, kHeight, 0xFFFF0000u);
+    kit::Quad2D quad{20, 10, 90, 50, 0, 0, 1, 1, 0xFFFFFFFFu, "view target", ""};
+    quad.renderTarget = true;
+    renderer.Draw2DQuad(quad);
+    Present();
+    // the square in the middle of the view, in red
+    EXPECT_RGB_NEAR(At(55, 30), 255, 0, 0, 10);
+    // around it the target is transparent: the blue shows through
+    EXPECT_RGB_NEAR(At(22, 12), 0, 0, 255, 10);
+    EXPECT_RGB_NEAR(At(88, 48), 0, 0, 255, 10);
+    // outside the quad only the blue; the square was not drawn on screen
+    EXPECT_RGB_NEAR(At(5, 5), 0, 0, 255, 2);
+
+    // a target no context rendered into draws nothing
+    renderer.DrawSolidQuad(0, 0, kWidth, kHeight, 0xFFFF0000u);
+    quad.texture = "never drawn";
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(60, 30), 0, 0, 255, 2);
+}
+
+// A render loop's own entities are drawn into its target even when no
+// camera of the world sees them (mask 0); a thermal technique draws them
+// flat at its "lightness".
+TEST_F(KitGLDraw, RenderLoopEntitiesAreDrawnIntoTheTargetAtTheirLightness)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    kit::Entity* box = Create("box.model", Vector(60, 0, 0));
+    ASSERT_NE(box, nullptr);
+    box->SetVisibleBitmask(0);
+    auto color =
+        kit::GetTextureManager().CreateRenderableTexture("loop target", 48, 32, kit::TextureFormat::Rgba8);
+    kit::Camera camera;
+    camera.SetPosition(Vector(0, 0, 0));
+    camera.SetOrientation(Vector(0, 0, 0));
+    kit::RenderContext context;
+    context.SetCamera(&camera);
+    context.SetSize(48, 32);
+    context.SetFOV(0.0f, 45.0f);
+    context.SetRenderTargets(color, nullptr);
+    kit::Technique thermal("thermalview", "");
+    thermal.SetConstant("lightness", 0.5f, 0.0f, 0.0f, 0.0f);
+    context.SetRenderLoop(
+        [&]
+        {
+            renderer.ClearRenderTarget(0);
+            renderer.RenderEntities({box}, &thermal);
+        });
+    renderer.AddContext(&context, "loop", 100.0f);
+    renderer.RenderContexts(-1e30f, 1e30f);
+    renderer.RemoveContext(&context);
+    kit::Quad2D quad{0, 0, kWidth, kHeight, 0, 0, 1, 1, 0xFFFFFFFFu, "loop target", ""};
+    quad.renderTarget = true;
+    renderer.Draw2DQuad(quad);
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 128, 128, 128, 6);
+    EXPECT_RGB_NEAR(At(2, 2), 0, 0, 0, 2);
+}
+
 TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)
 {
     // a grey square facing the camera 100 ahead, its tangent along +u

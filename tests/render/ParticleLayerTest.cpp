@@ -9,6 +9,7 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "platform/kit/KitCamera.h"
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
 
@@ -433,6 +434,56 @@ TEST_F(ParticleLayerTest, FlatQuadsTurnOnlyWithTheFirstAngle)
     // within their plane
     for (const kit::Vector& v : turned)
         EXPECT_NEAR(v.z, flat[0].z, 1e-3f);
+}
+
+// Camera-facing quads turn toward an orientation override instead of the
+// main camera, and back once it is removed; fixed alignments ignore it.
+TEST_F(ParticleLayerTest, AnOrientationOverrideTurnsCameraFacingQuadsUntilRemoved)
+{
+    for (int32_t alignment : {0, 1})
+    {
+        SCOPED_TRACE(alignment);
+        ParticleLayerDesc d = Steady();
+        d.mAlignment = alignment;
+        d.mMaxParticles = 1;
+        d.mBirthRate = 10.0f;
+        auto layer = MakeLayer(d);
+        layer->Update(0.1f);
+        auto corners = [&]()
+        {
+            layer->Refresh();
+            std::vector<kit::Vector> out;
+            for (int32_t i = 0; i < 4; ++i)
+                out.push_back(layer->GetMeshBuffer()->GetVertexPosition(i));
+            return out;
+        };
+        auto same = [](const std::vector<kit::Vector>& a, const std::vector<kit::Vector>& b)
+        {
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                if (!a[i].IsNear(b[i], 1e-3f))
+                    return false;
+            }
+            return true;
+        };
+        kit::GetMainCamera().SetRotationMatrix(kit::Matrix3::Identity());
+        const std::vector<kit::Vector> facingMain = corners();
+        // a camera looking straight down: the quad lies flat
+        const kit::Matrix3 down = kit::EulerToMatrix(0.0f, 90.0f, 0.0f);
+        layer->SetOrientationOverride(&down);
+        EXPECT_TRUE(layer->HasOrientationOverride());
+        const std::vector<kit::Vector> turned = corners();
+        EXPECT_EQ(same(turned, facingMain), alignment != 0);
+        if (alignment == 0)
+        {
+            const kit::Vector normal = (turned[1] - turned[0]).Cross(turned[2] - turned[1]).Normalized();
+            EXPECT_TRUE(normal.IsNear(down * kit::Vector(-1.0f, 0.0f, 0.0f), 1e-3f) ||
+                        normal.IsNear(down * kit::Vector(1.0f, 0.0f, 0.0f), 1e-3f));
+        }
+        layer->SetOrientationOverride(nullptr);
+        EXPECT_FALSE(layer->HasOrientationOverride());
+        EXPECT_TRUE(same(corners(), facingMain));
+    }
 }
 
 TEST_F(ParticleLayerTest, TheLightShinesWithEnoughLiveParticles)

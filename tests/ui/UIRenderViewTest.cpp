@@ -130,7 +130,7 @@ TEST_F(UIRenderViewTest, APlainViewClearsToTransparentAndShowsItsTarget)
     ASSERT_NE(view, nullptr);
     const std::vector<kit::ContextDraw> pass = RenderPass();
     ASSERT_EQ(pass.size(), 1u);
-    EXPECT_EQ(pass[0].target, "UIRenderView target");
+    EXPECT_EQ(pass[0].target.rfind("UIRenderView target ", 0), 0u) << pass[0].target;
     EXPECT_EQ(pass[0].clears, 1);
     EXPECT_EQ(pass[0].clearColor, 0u); // black with alpha 0
     EXPECT_EQ(pass[0].entities, 0);
@@ -142,7 +142,7 @@ TEST_F(UIRenderViewTest, APlainViewClearsToTransparentAndShowsItsTarget)
     const std::vector<kit::Quad2D> quads = QuadPass();
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_TRUE(quads[0].renderTarget);
-    EXPECT_EQ(quads[0].texture, "UIRenderView target");
+    EXPECT_EQ(quads[0].texture, pass[0].target); // the picture the context drew
     EXPECT_EQ(quads[0].color, 0xFFFFFFFFu);
     EXPECT_EQ(quads[0].x2 - quads[0].x1, 64.0f);
     EXPECT_EQ(quads[0].y2 - quads[0].y1, 32.0f);

@@ -1,6 +1,6 @@
-// make_video_clip OUT.ogg [WIDTH HEIGHT FRAMES [audio|silent]]: writes a
-// grey-ramp clip at 25 frames per second (with a 440 Hz tone unless
-// "silent").
+// make_video_clip OUT.ogg [WIDTH HEIGHT FRAMES [audio|silent [ramp|bands]]]:
+// writes a grey-ramp clip (or four colour bands) at 25 frames per second,
+// with a 440 Hz tone unless "silent".
 #include "VideoClipWriter.h"
 
 #include <cstdio>
@@ -11,7 +11,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: make_video_clip OUT.ogg [WIDTH HEIGHT FRAMES [audio|silent]]\n");
+        std::fprintf(stderr,
+                     "usage: make_video_clip OUT.ogg [WIDTH HEIGHT FRAMES [audio|silent [ramp|bands]]]\n");
         return 2;
     }
     videoclip::ClipSpec spec;
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         return 2;
     }
     spec.mAudio = !(argc >= 6 && std::strcmp(argv[5], "silent") == 0);
+    spec.mBands = argc >= 7 && std::strcmp(argv[6], "bands") == 0;
     spec.mAudioSeconds = static_cast<float>(spec.mFrames) / static_cast<float>(spec.mFps);
     if (!videoclip::WriteClip(argv[1], spec))
     {

@@ -85,13 +85,39 @@ std::string EncodeClip(const ClipSpec& spec)
         const int chromaHeight = spec.mChroma == Chroma::k444 ? spec.mFrameHeight : spec.mFrameHeight / 2;
         std::vector<unsigned char> luma(static_cast<size_t>(spec.mFrameWidth * spec.mFrameHeight));
         std::vector<unsigned char> chroma(static_cast<size_t>(chromaWidth * chromaHeight), 128);
+        std::vector<unsigned char> cr(chroma);
+        if (spec.mBands)
+        {
+            // BT.601 in studio range (Y 16 to 235, Cb and Cr 16 to 240), as
+            // Theora stores it
+            const auto band = [](int x, int width) { return std::min(3, x * 4 / width); };
+            const auto clamp = [](double v)
+            { return static_cast<unsigned char>(std::clamp(v + 0.5, 0.0, 255.0)); };
+            for (int y = 0; y < spec.mFrameHeight; ++y)
+                for (int x = 0; x < spec.mFrameWidth; ++x)
+                {
+                    const unsigned char* c = kBandColours[band(x, spec.mFrameWidth)];
+                    luma[static_cast<size_t>(y * spec.mFrameWidth + x)] =
+                        clamp(16.0 + 219.0 / 255.0 * (0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]));
+                }
+            for (int y = 0; y < chromaHeight; ++y)
+                for (int x = 0; x < chromaWidth; ++x)
+                {
+                    const unsigned char* c = kBandColours[band(x, chromaWidth)];
+                    const size_t at = static_cast<size_t>(y * chromaWidth + x);
+                    chroma[at] =
+                        clamp(128.0 + 224.0 / 255.0 * (-0.168736 * c[0] - 0.331264 * c[1] + 0.5 * c[2]));
+                    cr[at] = clamp(128.0 + 224.0 / 255.0 * (0.5 * c[0] - 0.418688 * c[1] - 0.081312 * c[2]));
+                }
+        }
         for (int n = 0; n < spec.mFrames; ++n)
         {
-            std::fill(luma.begin(), luma.end(), static_cast<unsigned char>(FrameLuma(n)));
+            if (!spec.mBands)
+                std::fill(luma.begin(), luma.end(), static_cast<unsigned char>(FrameLuma(n)));
             th_ycbcr_buffer buffer;
             buffer[0] = {spec.mFrameWidth, spec.mFrameHeight, spec.mFrameWidth, luma.data()};
             buffer[1] = {chromaWidth, chromaHeight, chromaWidth, chroma.data()};
-            buffer[2] = {chromaWidth, chromaHeight, chromaWidth, chroma.data()};
+            buffer[2] = {chromaWidth, chromaHeight, chromaWidth, cr.data()};
             if (th_encode_ycbcr_in(encoder, buffer) != 0)
                 break;
             while (th_encode_packetout(encoder, n + 1 == spec.mFrames ? 1 : 0, &packet) > 0)

@@ -2,7 +2,8 @@
 // Small Ogg clips for the video player's tests and the sample data: a
 // Theora picture stream, a Vorbis sound stream or both, pages interleaved by
 // time. Frame n is grey at the luma level FrameLuma(n), so a test can tell
-// which frame it sees; the sound is a 440 Hz tone.
+// which frame it sees, or (with mBands) four upright colour bands from left
+// to right, the same in every frame; the sound is a 440 Hz tone.
 
 #include <cstdint>
 #include <string>
@@ -36,7 +37,11 @@ struct ClipSpec
     int mChannels = 2;
     float mAudioSeconds = 1.0f;
     float mAmplitude = 0.5f;
+    bool mBands = false;
 };
+
+// The bands of a banded clip, left to right, as full-range RGB.
+constexpr unsigned char kBandColours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
 // The clip's bytes; empty when an encoder refused the settings.
 std::string EncodeClip(const ClipSpec& spec);

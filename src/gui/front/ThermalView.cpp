@@ -262,6 +262,7 @@ void UIThermalView::DrawWarmThings()
 
     // the flames of burning fire objects
     std::vector<kit::MeshBufferObject*> flames;
+    std::vector<ParticleLayer*> turned;
     if (const EScene::ActorMap* objects = scene->GetMapOfKind(kActorObject))
     {
         for (const auto* node = objects->First(); node != nullptr; node = objects->Next(node))
@@ -283,9 +284,14 @@ void UIThermalView::DrawWarmThings()
                             continue;
                         for (int32_t i = 0; i < effect->GetLayerCount(); ++i)
                         {
-                            const ParticleLayer* layer = effect->GetLayer(i);
-                            kit::MeshBufferObject* mesh =
-                                layer != nullptr ? layer->GetMeshObject().get() : nullptr;
+                            // the flames face the thermal camera while drawn
+                            ParticleLayer* layer = effect->GetLayer(i);
+                            if (layer == nullptr)
+                                continue;
+                            layer->SetOrientationOverride(&mCameraRotation);
+                            layer->Refresh();
+                            turned.push_back(layer);
+                            kit::MeshBufferObject* mesh = layer->GetMeshObject().get();
                             if (mesh != nullptr && static_cast<int32_t>(flames.size()) < kMaxMeshObjects)
                                 flames.push_back(mesh);
                         }
@@ -299,6 +305,12 @@ void UIThermalView::DrawWarmThings()
         if (kit::Technique* alpha = mTechniques[kThermalAlpha].get())
             alpha->SetConstant("lightness", 1.0f, 0.0f, 0.0f, 0.0f);
         renderer.RenderMeshBufferObjects(flames, 0xFFFFFFFFu);
+    }
+    // and the main camera's again
+    for (ParticleLayer* layer : turned)
+    {
+        layer->SetOrientationOverride(nullptr);
+        layer->Refresh();
     }
 }
 

@@ -150,6 +150,8 @@ const char* const kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
 uniform int uMode;
 out vec4 fragColor;
 void main()
@@ -157,14 +159,32 @@ void main()
     vec4 t = texture(uTexture, vUv);
     if (uMode == 2)
         fragColor = vec4(vColor.rgb, vColor.a * t.r);
+    else if (uMode == 3)
+    {
+        // "yuv_converter": BT.601 in studio range from the Y, Cb and Cr
+        // planes (Cb and Cr centred on 128)
+        float y = 1.164383 * (t.r - 16.0 / 255.0);
+        float cb = texture(uTexture1, vUv).r - 128.0 / 255.0;
+        float cr = texture(uTexture2, vUv).r - 128.0 / 255.0;
+        vec3 rgb = vec3(y + 1.596027 * cr, y - 0.391762 * cb - 0.812968 * cr, y + 2.017232 * cb);
+        fragColor = vColor * vec4(clamp(rgb, 0.0, 1.0), 1.0);
+    }
     else
         fragColor = vColor * t;
 }
 )";
 
+// The largest side of a render target the backend makes.
+constexpr int32_t kMaxTargetSide = 8192;
+
 // Overlay batch modes.
 constexpr int32_t kModeColor = 1;
 constexpr int32_t kModeFont = 2;
+constexpr int32_t kModeYuv = 3;
+
+// The technique that turns three one-byte planes (samplers 0, 1, 2) into
+// colour.
+constexpr const char* kYuvTechnique = "yuv_converter";
 
 // "specexp" and "specmul" of a technique's parameter text ("name=value;"
 // pairs); what is missing stays as it is.
@@ -481,6 +501,13 @@ void GLFrameDrawer::Shutdown()
     glDeleteBuffers(3, buffers);
     const GLuint samplers[2] = {mOverlaySampler, mFontSampler};
     glDeleteSamplers(2, samplers);
+    for (auto& [name, target] : mTargets)
+    {
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+    }
+    mTargets.clear();
     glDeleteProgram(mWorldProgram);
     glDeleteProgram(mOverlayProgram);
     mWorldProgram = mOverlayProgram = 0;
@@ -534,11 +561,29 @@ uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     const bool compressed =
         texture->GetFormat() == TextureFormat::Dxt5 || texture->GetFormat() == TextureFormat::Dxt1;
+    const bool oneByte = texture->GetFormat() == TextureFormat::L8;
     const size_t needed = compressed ? static_cast<size_t>(TextureRowBytes(texture->GetFormat(), width)) *
                                            static_cast<size_t>(TextureRowCount(texture->GetFormat(), height))
-                                     : pixels * 4;
+                          : oneByte ? pixels
+                                    : pixels * 4;
     if (level0.size() < needed || needed == 0)
         return 0;
+    if (oneByte)
+    {
+        // one channel, read as grey by anything that samples it in colour
+        if (entry.name == 0)
+            glGenTextures(1, &entry.name);
+        glBindTexture(GL_TEXTURE_2D, entry.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, level0.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        return entry.name;
+    }
     std::vector<uint8_t> rgba(pixels * 4, 0);
     switch (texture->GetFormat())
     {
@@ -710,6 +755,16 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // contexts rendering into a texture first: the overlay shows their
+    // pictures
+    for (const ContextDraw& context : frame.contexts)
+    {
+        if (!context.target.empty())
+            DrawTargetContext(context, frame);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glViewport(0, 0, mWidth, mHeight);
+
     // every context that saw something, in priority order; a context looking
     // through the same view as one drawn before adds nothing
     mDrawnViews.clear();
@@ -745,7 +800,71 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
+GLFrameDrawer::GpuTarget* GLFrameDrawer::TargetFor(const std::string& name, int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1 || width > kMaxTargetSide || height > kMaxTargetSide)
+        return nullptr;
+    GpuTarget& target = mTargets[name];
+    if (target.framebuffer != 0 && target.width == width && target.height == height)
+        return &target;
+    if (target.framebuffer == 0)
+    {
+        glGenFramebuffers(1, &target.framebuffer);
+        glGenTextures(1, &target.color);
+        glGenRenderbuffers(1, &target.depth);
+    }
+    target.width = width;
+    target.height = height;
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        LogOnce("fbo:" + name, "the GL driver refuses render target \"" + name + "\"; it is not drawn");
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+        mTargets.erase(name);
+        return nullptr;
+    }
+    return &target;
+}
+
+void GLFrameDrawer::DrawTargetContext(const ContextDraw& context, const FrameRecord& frame)
+{
+    GpuTarget* target = TargetFor(context.target, context.view.width, context.view.height);
+    if (target == nullptr)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    glViewport(0, 0, target->width, target->height);
+    glDisable(GL_SCISSOR_TEST);
+    // the loop's last clear colour (red in the lowest byte); transparent
+    // when the loop made none
+    float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (context.clears > 0)
+        ColorToFloats(context.clearColor, clear);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // what the world draws opaque gets alpha 1; the rest keeps the clear's.
+    // A render loop draws its own entities, other contexts the world.
+    if (!context.loopEntities.empty())
+        DrawWorld(context.view, frame, &context.loopEntities);
+    else if (context.entities > 0 || context.meshObjects > 0)
+        DrawWorld(context.view, frame);
+    glBindTexture(GL_TEXTURE_2D, target->color);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    target->drawn = mFrames;
+}
+
+void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
+                              const std::vector<LoopEntityDraw>* loopEntities)
 {
     float viewProjection[16];
     ViewProjection(view, viewProjection);
@@ -832,17 +951,15 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     // entities with their models
     Game& game = GetGame();
     const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    const auto drawEntity = [&](const Entity* entity, const float tint[4], bool lit)
     {
-        const Entity* entity = game.GetEntity(i);
-        if (entity == nullptr || entity->GetModel() == nullptr ||
-            entity->GetModel()->GetTriangleCount() == 0 || !visibility.context.IsEntityVisible(*entity))
-            continue;
+        if (entity == nullptr || entity->GetModel() == nullptr || entity->GetModel()->GetTriangleCount() == 0)
+            return;
         float model[16];
         ModelMatrix(entity->GetRotationMatrix(), entity->GetScaling(), entity->GetPosition(), model);
         glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
-        glUniform1i(uLit, 1);
-        glUniform4fv(uTint, 1, grey);
+        glUniform1i(uLit, lit ? 1 : 0);
+        glUniform4fv(uTint, 1, tint);
         glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
         const AnimConfig* anim = entity->GetAnimConfig();
         if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
@@ -876,7 +993,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
                 glVertexAttrib2f(2, 0.0f, 0.0f);
                 glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
                 glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPosed.size()));
-                continue;
+                return;
             }
         }
         const GpuMesh* mesh = ModelFor(entity->GetModelShared());
@@ -884,6 +1001,33 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         glVertexAttrib2f(2, 0.0f, 0.0f);
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
         glDrawArrays(GL_TRIANGLES, 0, mesh->count);
+    };
+    if (loopEntities != nullptr)
+    {
+        // a render loop's own list, whatever their masks: the thermal
+        // techniques draw flat at their "lightness", others as the world
+        for (const LoopEntityDraw& drawn : *loopEntities)
+        {
+            if (drawn.technique.rfind("thermalview", 0) == 0)
+            {
+                const auto lightness = drawn.constants.find("lightness");
+                const float l = lightness != drawn.constants.end() ? lightness->second[0] : 1.0f;
+                const float flat[4] = {l, l, l, 1.0f};
+                drawEntity(drawn.entity, flat, false);
+            }
+            else
+            {
+                drawEntity(drawn.entity, grey, true);
+            }
+        }
+        glBindVertexArray(0);
+        return;
+    }
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    {
+        const Entity* entity = game.GetEntity(i);
+        if (entity != nullptr && visibility.context.IsEntityVisible(*entity))
+            drawEntity(entity, grey, true);
     }
 
     // mesh buffer objects in draw order
@@ -1074,9 +1218,36 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     {
         if (quad.renderTarget)
         {
-            // the world was drawn straight to the picture beneath
-            LogOnce("target:" + quad.texture, "render target \"" + quad.texture +
-                                                  "\" is not drawn by this backend; the quad is left out");
+            // the picture a context rendered into it; GL's rows start at the
+            // bottom
+            const auto found = mTargets.find(quad.texture);
+            if (found == mTargets.end() || found->second.drawn < 0)
+            {
+                LogOnce("target:" + quad.texture,
+                        "render target \"" + quad.texture + "\" was not rendered into; the quad is left out");
+                return;
+            }
+            AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, 1.0f - quad.v1, quad.u2, 1.0f - quad.v2,
+                    quad.color, found->second.color, kModeColor);
+            return;
+        }
+        if (quad.technique == kYuvTechnique)
+        {
+            // the planes are textures filled in memory; nothing is drawn
+            // until all three exist
+            GLuint planes[3] = {};
+            for (int32_t i = 0; i < 3; ++i)
+            {
+                const std::shared_ptr<Texture> plane =
+                    quad.techniqueObject ? quad.techniqueObject->GetTexture(i) : nullptr;
+                planes[i] = plane ? MemoryTexture(plane) : 0;
+                if (planes[i] == 0)
+                    return;
+            }
+            AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
+                    planes[0], kModeYuv);
+            mBatches.back().planes[0] = planes[1];
+            mBatches.back().planes[1] = planes[2];
             return;
         }
         const GLuint texture = GetTexture(quad.texture);
@@ -1146,6 +1317,8 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     const float height = static_cast<float>(frame.height > 0 ? frame.height : mHeight);
     glUniform2f(glGetUniformLocation(mOverlayProgram, "uScreen"), width, height);
     glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture1"), 1);
+    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture2"), 2);
     const GLint uMode = glGetUniformLocation(mOverlayProgram, "uMode");
     glBindVertexArray(mOverlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
@@ -1154,12 +1327,24 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     glActiveTexture(GL_TEXTURE0);
     for (const Batch2D& batch : mBatches)
     {
+        if (batch.mode == kModeYuv)
+        {
+            for (GLuint unit = 1; unit <= 2; ++unit)
+            {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, batch.planes[unit - 1]);
+                glBindSampler(unit, mOverlaySampler);
+            }
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glBindSampler(0, batch.mode == kModeFont ? mFontSampler : mOverlaySampler);
         glUniform1i(uMode, batch.mode);
         glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
     }
     glBindSampler(0, 0);
+    glBindSampler(1, 0);
+    glBindSampler(2, 0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -73,6 +73,18 @@ private:
         int32_t uploads = -1;
         uint32_t name = 0;
     };
+    // a render target's pixels: a colour texture and a depth-stencil buffer
+    // behind a framebuffer of their own
+    struct GpuTarget
+    {
+        uint32_t framebuffer = 0;
+        uint32_t color = 0;
+        uint32_t depth = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        // the frame that drew into it last
+        int64_t drawn = -1;
+    };
     struct Vertex2D
     {
         float x, y, u, v;
@@ -84,6 +96,8 @@ private:
         int32_t mode;
         int32_t first;
         int32_t count;
+        // the Cb and Cr planes of a video batch
+        uint32_t planes[2] = {0, 0};
     };
     struct ModelVertex
     {
@@ -93,7 +107,13 @@ private:
 
     uint32_t GetTexture(const std::string& name);
     uint32_t MemoryTexture(const std::shared_ptr<Texture>& texture);
-    void DrawWorld(const ContextView& view, const FrameRecord& frame);
+    // The world through the view; with a render loop's entities only those.
+    void DrawWorld(const ContextView& view, const FrameRecord& frame,
+                   const std::vector<LoopEntityDraw>* loopEntities = nullptr);
+    // Draws a context that renders into a texture: its clear, then the world
+    // through its view, into the target's own framebuffer.
+    void DrawTargetContext(const ContextDraw& context, const FrameRecord& frame);
+    GpuTarget* TargetFor(const std::string& name, int32_t width, int32_t height);
     void DrawDebug(const ContextView& view, const FrameRecord& frame);
     void DrawOverlay(const FrameRecord& frame, const ContextView* view);
     GpuMesh* MeshFor(const std::shared_ptr<MeshBuffer>& buffer);
@@ -126,6 +146,7 @@ private:
     std::unordered_map<std::string, uint32_t> mTextures;
     std::unordered_map<const void*, GpuMesh> mMeshes;
     std::unordered_map<const void*, GpuTexture> mMemoryTextures;
+    std::unordered_map<std::string, GpuTarget> mTargets;
     std::unordered_map<std::string, bool> mLogged;
     int64_t mFrames = 0;
 

@@ -529,6 +529,7 @@ void Renderer::RenderEntities(const std::vector<const Entity*>& entities, const 
         ++mLoopDraw->entities;
         LoopEntityDraw drawn;
         drawn.model = entity->GetModel()->GetFileName();
+        drawn.entity = entity;
         if (technique != nullptr)
         {
             drawn.technique = technique->GetEffectName();

@@ -78,6 +78,9 @@ struct Quad2D
     std::string technique;
     // the texture is a render target whose pixels only the backend has
     bool renderTarget = false;
+    // the technique itself, when the backend needs its samplers (the video
+    // planes of "yuv_converter")
+    std::shared_ptr<Technique> techniqueObject = nullptr;
     // the render state: the transparency type and the state flag word
     // (kStateFlagAlternative or 0)
     int32_t blendMode = kBlendModeAlpha;
@@ -178,6 +181,9 @@ struct LoopEntityDraw
     std::string technique;
     // the technique's constants when it was drawn
     std::map<std::string, std::array<float, 4>> constants;
+    // the entity itself, for a backend drawing the frame it belongs to;
+    // not to be read once the frame was presented
+    const Entity* entity = nullptr;
 };
 
 // A full-target pass a render loop drew: a quad over the target with a

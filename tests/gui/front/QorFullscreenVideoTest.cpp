@@ -13,6 +13,7 @@
 #include "ge_baselib/FSDevice.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
+#include "platform/kit/KitTimer.h"
 #include "support/VxTest.h"
 #include "ui/UIStaticVideo.h"
 
@@ -132,6 +133,31 @@ TEST_F(QorFullscreenVideoTest, PlaysTheVariantForTheMachineUntilTheEnd)
         EXPECT_FLOAT_EQ(k7_gamespeed.GetFloat(), 1.0f); // not set back
     }
     EXPECT_EQ(mRawResets, 5);
+}
+
+// The program's frames drawn out of turn measure no raw frame time: the
+// video advances by the engine timer's step and still ends by itself.
+TEST_F(QorFullscreenVideoTest, WithoutARawFrameTimeTheEngineTimerAdvancesTheVideo)
+{
+    double now = 0.0;
+    kit::Timer& timer = kit::GetTimer();
+    timer.SetClockSource([&now] { return now; });
+    timer.SetSlowMotion(false);
+    GetQorAppServices().renderFrameNow = [&]
+    {
+        ++mFrames;
+        mClock.meanDelta = 0.0f;
+        now += 0.04;
+        timer.Update();
+        mDialog->Update();
+        if (mFrames == 100)
+            mDialog->Close(); // a video that stands still fails, not hangs
+    };
+    PlayFullscreenVideo(Path("plain.ogv"));
+    timer.SetClockSource(nullptr);
+    EXPECT_GE(mFrames, 10);
+    EXPECT_LT(mFrames, 30);
+    EXPECT_FALSE(mDialog->IsPlaying());
 }
 
 TEST_F(QorFullscreenVideoTest, EmptyPathOrMissingFileDrawsNoFrame)
