@@ -13,12 +13,15 @@
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
+#include "gui/front/QorLoadSaveMenu.h"
 #include "gui/front/QorLoadingPage.h"
+#include "gui/front/QorLoadingSavegame.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorMissionList.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
+#include "gui/front/QorSaveGameList.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSimpleButton.h"
@@ -86,8 +89,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorCreditsBox", [] { return Creator<UIQorCreditsBox>("UIQorCreditsBox"); }},
     {"UIQorMissionList", [] { return Creator<UIQorMissionList>("UIQorMissionList"); }},
     {"UIQorMissionListElement", [] { return Creator<UIQorMissionListElement>("UIQorMissionListElement"); }},
-    {"UIQorSaveGameList", nullptr},
-    {"UIQorSaveGameListElement", nullptr},
+    {"UIQorSaveGameList", [] { return Creator<UIQorSaveGameList>("UIQorSaveGameList"); }},
+    {"UIQorSaveGameListElement", [] { return Creator<UIQorSaveGameListElement>("UIQorSaveGameListElement"); }},
     {"UIQorServerList", nullptr},
     {"UIQorServerListElement", nullptr},
     {"UIQorSquadList", nullptr},
@@ -526,6 +529,11 @@ bool QORInterface::CreateMainMenu()
     // the campaign's screens: the menu and the loading page's hooks
     if (GetGlobalDialog(QorGlobal::kCampaignMenu) == nullptr)
         SetGlobalDialog(QorGlobal::kCampaignMenu, &GetQorCampaignMenu());
+    // the save games' front-end screens
+    if (GetGlobalDialog(QorGlobal::kLoadSaveMenu) == nullptr)
+        SetGlobalDialog(QorGlobal::kLoadSaveMenu, &GetQorLoadSaveMenu());
+    if (GetGlobalDialog(QorGlobal::kLoadingSavegame) == nullptr)
+        SetGlobalDialog(QorGlobal::kLoadingSavegame, &GetQorLoadingSavegame());
     CQorLoadingPage::InstallHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
