@@ -47,6 +47,7 @@
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
+#include "gui/front/QorSaveGameHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
@@ -944,6 +945,9 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "openLoadingScreen, setLoadingText, setLoadingFinished, isLoadingScreenOpen, closeLoadingScreen", WiringState::Installed, "CQorLoadingPage::InstallHooks, run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", CQorLoadingPage::HooksInstalled},
     {"SceneAppHooks", "setLoadingProgress", WiringState::Installed, "CQorLoadingPage::InstallHooks: the page's progress bar, drawn by a frame of its own", CQorLoadingPage::HooksInstalled},
     {"InputHooks", "startFromLoadingPage, isLoadingPageShown", WiringState::Installed, "CQorLoadingPage::InstallHooks: the start and confirm keys", CQorLoadingPage::HooksInstalled},
+    // ---- the save-game dialogs
+    {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
+    {"QorPauseMenuHooks", "", WiringState::Open, "21d: the pause page; until then the in-game load and save dialog pauses and resumes the game itself", nullptr},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
 };

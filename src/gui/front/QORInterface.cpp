@@ -13,14 +13,17 @@
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
+#include "gui/front/QorGamefiles.h"
 #include "gui/front/QorLoadSaveMenu.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorLoadingSavegame.h"
 #include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorMissionList.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
+#include "gui/front/QorSaveGameHooks.h"
 #include "gui/front/QorSaveGameList.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSettings.h"
@@ -166,7 +169,7 @@ const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
     {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, []() -> UIElement* { return new CQorLoadingPage(); }},
     {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, nullptr},
     {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenu(); }},
-    {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenuInGame(); }},
     {"base:gui/MainMenu/Options/Optionsmenu.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
 }};
 
@@ -199,7 +202,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
@@ -534,6 +537,7 @@ bool QORInterface::CreateMainMenu()
         SetGlobalDialog(QorGlobal::kLoadSaveMenu, &GetQorLoadSaveMenu());
     if (GetGlobalDialog(QorGlobal::kLoadingSavegame) == nullptr)
         SetGlobalDialog(QorGlobal::kLoadingSavegame, &GetQorLoadingSavegame());
+    InstallSaveGameGuiHooks();
     CQorLoadingPage::InstallHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
@@ -634,6 +638,7 @@ bool QORInterface::DestroyInterface()
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
     RemoveFrontEndHooks();
+    RemoveSaveGameGuiHooks();
     CQorLoadingPage::RemoveHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();

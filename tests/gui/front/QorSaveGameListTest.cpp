@@ -6,6 +6,7 @@
 #include "CampaignScreensFixture.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
 #include "game/scene/EModManager.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
@@ -371,7 +372,8 @@ TEST_F(SaveGameListTest, MenuBackReturnsToTheCampaignMenuAndADoubleClickLoads)
     Write({Slot(0), 10, 0, "only"});
     UIQorSaveGameList& list = OpenMenu();
     CQorLoadSaveMenu& menu = GetQorLoadSaveMenu();
-    menu.Close();
+    // Escape
+    ASSERT_TRUE(GetInputHooks().frontEndBack());
     Frames(menu, 0.8f);
     EXPECT_FALSE(QORInterface::IsAttached(&menu));
     EXPECT_TRUE(QORInterface::IsAttached(&GetQorCampaignMenu()));
