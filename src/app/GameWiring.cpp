@@ -871,7 +871,7 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
-    {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Open, "19b: the front end's save notice", nullptr},
+    {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game notice while the in-game set has one, else the main menu's", SaveGameGuiHooksInstalled},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},

@@ -202,7 +202,8 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGamefiles(); }},
+    // loaded when it first opens, as the Plusara window below
+    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},

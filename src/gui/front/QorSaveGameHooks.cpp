@@ -2,9 +2,12 @@
 
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorAppServices.h"
 #include "gui/front/QorGamefiles.h"
 #include "gui/front/QorMainMenuInGame.h"
+#include "gui/front/QorNotice.h"
 
 namespace
 {
@@ -14,10 +17,41 @@ CQorGamefiles* Gamefiles()
     return dynamic_cast<CQorGamefiles*>(QORInterface::GetIngameDialog(QorIngame::kGamefiles));
 }
 
+// The notice the save shows: the in-game one while the in-game set has
+// one, else the main menu's.
+CQorNotice* g_saveNotice = nullptr;
+
+CQorNotice* SaveNotice()
+{
+    if (auto* ingame = dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kIngameNotice));
+        ingame != nullptr && QORInterface::GetIngameDialog(QorIngame::kPage) != nullptr)
+        return ingame;
+    return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
+}
+
 } // namespace
 
 void InstallSaveGameGuiHooks()
 {
+    SaveGameHooks& save = GetSaveGameHooks();
+    save.showSaveNotice = [](const char* textId)
+    {
+        g_saveNotice = SaveNotice();
+        if (g_saveNotice == nullptr)
+            return;
+        g_saveNotice->ShowMessage(BLWString(textId != nullptr ? textId : ""), false, true, nullptr);
+        // drawn at once: the writing keeps the frame loop waiting
+        if (GetQorAppServices().renderFrameNow)
+            GetQorAppServices().renderFrameNow();
+    };
+    save.closeSaveNotice = []
+    {
+        CQorNotice* notice = g_saveNotice;
+        g_saveNotice = nullptr;
+        if (notice != nullptr && QORInterface::IsAttached(notice))
+            notice->Detach();
+    };
+
     InputHooks& input = GetInputHooks();
     input.isSaveFilesDialogShown = []
     {
@@ -45,6 +79,9 @@ void InstallSaveGameGuiHooks()
 
 void RemoveSaveGameGuiHooks()
 {
+    GetSaveGameHooks().showSaveNotice = nullptr;
+    GetSaveGameHooks().closeSaveNotice = nullptr;
+    g_saveNotice = nullptr;
     InputHooks& input = GetInputHooks();
     input.isSaveFilesDialogShown = nullptr;
     input.slideOutSaveFilesDialog = nullptr;
@@ -55,6 +92,7 @@ void RemoveSaveGameGuiHooks()
 bool SaveGameGuiHooksInstalled()
 {
     const InputHooks& input = GetInputHooks();
+    const SaveGameHooks& save = GetSaveGameHooks();
     return input.isSaveFilesDialogShown && input.slideOutSaveFilesDialog && input.openInGameMenu &&
-           input.loadGame;
+           input.loadGame && save.showSaveNotice && save.closeSaveNotice;
 }

@@ -63,7 +63,8 @@ protected:
         ASSERT_TRUE(QORInterface::CreateIngameInterface()) << ConsoleText();
         mFiles = dynamic_cast<CQorGamefiles*>(QORInterface::GetIngameDialog(QorIngame::kGamefiles));
         ASSERT_NE(mFiles, nullptr);
-        ASSERT_NE(mFiles->GetList(), nullptr) << ConsoleText();
+        // loaded when it first opens
+        EXPECT_FALSE(QORInterface::IsAttached(mFiles));
         mMenu = dynamic_cast<CQorMainMenuInGame*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
         ASSERT_NE(mMenu, nullptr);
         mMission = new EMissionSandbox();
@@ -101,6 +102,10 @@ protected:
         Frames(*mMenu, 0.05f);
         ASSERT_NE(mMenu->GetButton(id), nullptr) << id << ConsoleText();
         Release(mMenu->GetButton(id));
+        if (std::string(id) == "savegames" || std::string(id) == "loadgames")
+        {
+            ASSERT_NE(mFiles->GetList(), nullptr) << ConsoleText();
+        }
     }
     bool FilesShown() const { return QORInterface::IsAttached(mFiles) && !mFiles->IsSleeping(); }
     bool SaveAttempted(const std::string& path) const

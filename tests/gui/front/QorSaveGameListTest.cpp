@@ -7,6 +7,7 @@
 
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/scene/EModManager.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
@@ -393,6 +394,17 @@ TEST_F(SaveGameListTest, MenuBackReturnsToTheCampaignMenuAndADoubleClickLoads)
     EXPECT_FALSE(QORInterface::IsAttached(&menu));
     EXPECT_FALSE(QORInterface::IsAttached(mMainMenu));
     EXPECT_NE(ConsoleText().find("Serialization failed"), std::string::npos) << ConsoleText();
+}
+
+TEST_F(SaveGameListTest, TheWriterShowsAndClosesTheMainMenusNotice)
+{
+    GetSaveGameHooks().showSaveNotice("ID_GAME_IS_SAVED");
+    ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_GAME_IS_SAVED");
+    EXPECT_FALSE(mNotice.IsQuestion());
+    EXPECT_EQ(mNotice.GetOwner(), nullptr);
+    GetSaveGameHooks().closeSaveNotice();
+    EXPECT_FALSE(QORInterface::IsAttached(&mNotice));
 }
 
 TEST_F(SaveGameListTest, LoadingSavegameDialogShowsItsTwoTexts)
