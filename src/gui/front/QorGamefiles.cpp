@@ -235,10 +235,9 @@ void CQorGamefiles::Update()
     {
         SetEnabled(mLoad, false);
         SetEnabled(mSave, true);
-        // item 0 is the new entry while there is one
-        const SaveGameEntry* first = mList->EntryAt(0);
-        const bool onNew = first != nullptr && first->mIsNew && selection == 0;
-        SetEnabled(mDelete, !onNew);
+        // item 0 is the new entry (with 20 save games an existing one,
+        // which cannot be deleted here either)
+        SetEnabled(mDelete, selection >= 1);
     }
 }
 

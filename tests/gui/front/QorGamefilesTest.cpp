@@ -179,6 +179,24 @@ TEST_F(InGameSaveTest, OverwritingAsksOnlyWhenTheStringTableHasTheQuestion)
     }
 }
 
+TEST_F(InGameSaveTest, WithTwentyGamesTheFirstIsOverwrittenOnlyAfterTheQuestion)
+{
+    for (int32_t slot = 0; slot < 20; ++slot)
+        Write(slot, slot, "full");
+    ASSERT_TRUE(StringsMetaList::GetInstance()->AddFile(BLString("base:lang/any/strings.xml")));
+    ClickInMenu("savegames");
+    UIQorSaveGameList& list = *mFiles->GetList();
+    ASSERT_EQ(list.GetItemCount(), 20);
+    EXPECT_FALSE(list.EntryAt(0)->mIsNew);
+    list.SetSelection(0);
+    Frames(*mFiles, 0.05f);
+    EXPECT_TRUE(Disabled(mFiles->GetButton("delete")));
+    Release(mFiles->GetButton("save"));
+    ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_LOADSAVE_REALLYOVERWRITE");
+    EXPECT_FALSE(SaveAttempted("save:savegame19.vsg"));
+}
+
 TEST_F(InGameSaveTest, DeletingInSaveModeOffersTheFreedSlot)
 {
     Write(0, 10, "first");
