@@ -300,6 +300,29 @@ TEST_F(InGameSaveTest, TutorialCancelGoesToTheMainMenuAndSkipStartsMissionOne)
     EXPECT_EQ(QOR::Game::GetInstance()->GetPendingLoadIndex(), 1u);
 }
 
+TEST_F(InGameSaveTest, RestartAndEndMissionAskFirst)
+{
+    ClickInMenu("restart");
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_RESTART_MISSION");
+    EXPECT_FALSE(mNotice.IsBlocking());
+    // asked once while the notice is up
+    mMenu->AskRestart();
+    Release(mNotice.GetOkButton());
+    EXPECT_TRUE(mMenu->IsSleeping());
+    EXPECT_EQ(QOR::Game::GetInstance()->GetPendingLoadIndex(), 3u) << "the same mission again";
+    mMenu->Detach();
+
+    ClickInMenu("menu");
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_QUIT_MISSION");
+    Release(mNotice.GetCancelButton());
+    EXPECT_NE(QOR::Game::GetInstance()->GetMission(), nullptr);
+    Release(mMenu->GetButton("menu"));
+    Release(mNotice.GetOkButton());
+    EXPECT_EQ(QOR::Game::GetInstance()->GetMission(), nullptr);
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_TRUE(QORInterface::IsAttached(mMainMenu));
+}
+
 TEST_F(InGameSaveTest, NothingOpensDuringAResultDialog)
 {
     CQorNotice result;
