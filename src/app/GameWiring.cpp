@@ -47,6 +47,7 @@
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
+#include "gui/front/QorSaveGameHooks.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
@@ -895,7 +896,7 @@ const WiringRow kWiringTable[] = {
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
     {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
-    {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Open, "19b: the front end's save notice", nullptr},
+    {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game notice while the in-game set has one, else the main menu's", SaveGameGuiHooksInstalled},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
@@ -990,6 +991,9 @@ const WiringRow kWiringTable[] = {
     {"SaveGameHooks", "objectives, messageTicker, setMissionTexts", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's and the ticker's records", HudMessageHooksInstalled},
     {"LobbyViewHooks", "formatChatLine", WiringState::Installed, "InstallHudMessageHooks (gui/hud): FormatChatLine", HudMessageHooksInstalled},
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
+    // ---- the save-game dialogs
+    {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
+    {"QorPauseMenuHooks", "", WiringState::Open, "21d: the pause page; until then the in-game load and save dialog pauses and resumes the game itself", nullptr},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
     // ---- the multiplayer dialogs

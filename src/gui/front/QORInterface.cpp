@@ -14,8 +14,12 @@
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
+#include "gui/front/QorGamefiles.h"
+#include "gui/front/QorLoadSaveMenu.h"
 #include "gui/front/QorLoadingPage.h"
+#include "gui/front/QorLoadingSavegame.h"
 #include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorMissionList.h"
 #include "gui/front/QorModList.h"
@@ -25,6 +29,8 @@
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
+#include "gui/front/QorSaveGameHooks.h"
+#include "gui/front/QorSaveGameList.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorServerList.h"
 #include "gui/front/QorSettings.h"
@@ -98,8 +104,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorCreditsBox", [] { return Creator<UIQorCreditsBox>("UIQorCreditsBox"); }},
     {"UIQorMissionList", [] { return Creator<UIQorMissionList>("UIQorMissionList"); }},
     {"UIQorMissionListElement", [] { return Creator<UIQorMissionListElement>("UIQorMissionListElement"); }},
-    {"UIQorSaveGameList", nullptr},
-    {"UIQorSaveGameListElement", nullptr},
+    {"UIQorSaveGameList", [] { return Creator<UIQorSaveGameList>("UIQorSaveGameList"); }},
+    {"UIQorSaveGameListElement", [] { return Creator<UIQorSaveGameListElement>("UIQorSaveGameListElement"); }},
     {"UIQorServerList", [] { return Creator<UIQorServerList>("UIQorServerList"); }},
     {"UIQorServerListElement", [] { return Creator<UIQorServerListElement>("UIQorServerListElement"); }},
     {"UIQorSquadList", nullptr},
@@ -175,7 +181,7 @@ const std::array<HeapRow, static_cast<size_t>(QorFront::kCount)> kFront = {{
     {"base:gui/loading/loading.xml", QorDialogKind::kPage, After::kNothing, []() -> UIElement* { return new CQorLoadingPage(); }},
     {"base:gui/loading/download.xml", QorDialogKind::kPage, After::kNothing, []() -> UIElement* { return new CQorDownload(); }},
     {"base:gui/MainMenu/mainmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenu(); }},
-    {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
+    {"base:gui/MainMenu/mainmenuingame.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorMainMenuInGame(); }},
     {"base:gui/MainMenu/Options/Optionsmenu.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorOptionsMenu(); }},
 }};
 
@@ -208,7 +214,8 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorRadar(); }},
     {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    // loaded when it first opens, as the Plusara window below
+    {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
@@ -543,6 +550,12 @@ bool QORInterface::CreateMainMenu()
     // the campaign's screens: the menu and the loading page's hooks
     if (GetGlobalDialog(QorGlobal::kCampaignMenu) == nullptr)
         SetGlobalDialog(QorGlobal::kCampaignMenu, &GetQorCampaignMenu());
+    // the save games' front-end screens
+    if (GetGlobalDialog(QorGlobal::kLoadSaveMenu) == nullptr)
+        SetGlobalDialog(QorGlobal::kLoadSaveMenu, &GetQorLoadSaveMenu());
+    if (GetGlobalDialog(QorGlobal::kLoadingSavegame) == nullptr)
+        SetGlobalDialog(QorGlobal::kLoadingSavegame, &GetQorLoadingSavegame());
+    InstallSaveGameGuiHooks();
     CQorLoadingPage::InstallHooks();
     // the multiplayer dialogs and what the lobby and the queries ask of them
     HandInMultiplayerDialogs();
@@ -646,6 +659,7 @@ bool QORInterface::DestroyInterface()
     GetChatHooks() = ChatHooks();
     GetInputHooks().showChatLine = nullptr;
     RemoveFrontEndHooks();
+    RemoveSaveGameGuiHooks();
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
     CQorFullscreenVideo::RemoveHooks();

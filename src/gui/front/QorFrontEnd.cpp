@@ -110,6 +110,14 @@ void InstallFrontEndHooks()
             campaign->Close();
             return true;
         }
+        // the load and save menu goes back to the campaign menu
+        if (auto* loadSave =
+                dynamic_cast<CQorSlidingDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLoadSaveMenu));
+            loadSave != nullptr && QORInterface::IsAttached(loadSave))
+        {
+            loadSave->Close();
+            return true;
+        }
         auto* credits = dynamic_cast<CQorCredits*>(QORInterface::GetGlobalDialog(QorGlobal::kCredits));
         return credits != nullptr && credits->Back();
     };

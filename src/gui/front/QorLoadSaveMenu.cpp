@@ -1,0 +1,421 @@
+#include "gui/front/QorLoadSaveMenu.h"
+
+#include "game/controller/Game.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorNotice.h"
+#include "gui/front/QorSettings.h"
+#include "platform/kit/KitTexture.h"
+#include "ui/UIDualButton.h"
+#include "ui/UIEvents.h"
+#include "ui/UIRenderState.h"
+#include "ui/UIStaticBitmap.h"
+
+namespace
+{
+
+template <typename T>
+T* MenuChild(UIContainer& dialog, const char* id)
+{
+    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
+}
+
+bool Animating(const UIElement* element)
+{
+    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
+}
+
+float OffsetX(const UIElement* element)
+{
+    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
+}
+
+CQorMainMenuVideo* BackgroundLayer()
+{
+    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
+}
+
+CQorMainMenu* MainMenu()
+{
+    return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
+}
+
+} // namespace
+
+CQorLoadSaveMenu& GetQorLoadSaveMenu()
+{
+    static CQorLoadSaveMenu menu;
+    return menu;
+}
+
+CQorLoadSaveMenu::CQorLoadSaveMenu()
+{
+    kit::DeviceCallbacks& callbacks = kit::GetDeviceCallbacks();
+    callbacks.onReleaseResources.RegisterCallback(this);
+    callbacks.onRestoreResources.RegisterCallback(this);
+}
+
+CQorLoadSaveMenu::~CQorLoadSaveMenu()
+{
+    kit::DeviceCallbacks& callbacks = kit::GetDeviceCallbacks();
+    callbacks.onReleaseResources.DeregisterCallback(this);
+    callbacks.onRestoreResources.DeregisterCallback(this);
+}
+
+CQorNotice* CQorLoadSaveMenu::Notice()
+{
+    return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
+}
+
+// ---------------------------------------------------------------- opening
+
+bool CQorLoadSaveMenu::Create()
+{
+    if (!Load(kLayout))
+        return false;
+    for (Pair& pair : mPairs)
+    {
+        pair.barButton = MenuChild<UIDualButton>(*this, pair.bar);
+        pair.labelButton = MenuChild<UIDualButton>(*this, pair.label);
+        if (pair.barButton != nullptr && pair.labelButton != nullptr)
+        {
+            pair.barButton->SetPartner(pair.labelButton);
+            pair.labelButton->SetPartner(pair.barButton);
+        }
+    }
+    mScrollDown = MenuChild<UIElement>(*this, "btnScrollDown");
+    mScrollUp = MenuChild<UIElement>(*this, "btnScrollUp");
+    mList = MenuChild<UIQorSaveGameList>(*this, "listSavegames");
+    mThumb = MenuChild<UIStaticBitmap>(*this, "SavegameThumb");
+    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
+    {
+        layer->ShowCounted();
+        mHoldsBackground = true;
+    }
+    if (mPairs[kBack].barButton != nullptr)
+        mButtonWidth = mPairs[kBack].barButton->GetWidth();
+    mSliderTopLeft = MenuChild<UIElement>(*this, "LoadSaveSliderTopLeft");
+    mTopLeftHomeX = OffsetX(mSliderTopLeft);
+    mSliderDownLeft = MenuChild<UIElement>(*this, "LoadSaveSliderDownLeft");
+    mSliderRight = MenuChild<UIElement>(*this, "LoadSaveRightSlider");
+    mRightHomeX = OffsetX(mSliderRight);
+    if (auto* menu = MenuChild<UIElement>(*this, "loadsavemenu"))
+    {
+        menu->CenterOnScreen();
+        mMenuWidth = menu->GetWidth();
+    }
+    SlideButtonsIn(true);
+    return true;
+}
+
+void CQorLoadSaveMenu::Attach(UIContainer* container)
+{
+    CQorSlidingDialog::Attach(container);
+    if (!IsAttached())
+        return;
+    if (mList != nullptr)
+        mList->Reload();
+    mShownIndex = -1;
+}
+
+// ---------------------------------------------------------------- closing
+
+void CQorLoadSaveMenu::ReleasePreview()
+{
+    mPreview.Release(mThumb);
+    kit::GetTextureManager().PurgeUnusedResources();
+    mShownIndex = -1;
+}
+
+void CQorLoadSaveMenu::ForgetChildren()
+{
+    for (Pair& pair : mPairs)
+    {
+        pair.barButton = nullptr;
+        pair.labelButton = nullptr;
+    }
+    mScrollDown = nullptr;
+    mScrollUp = nullptr;
+    mList = nullptr;
+    mThumb = nullptr;
+    mSliderTopLeft = nullptr;
+    mSliderDownLeft = nullptr;
+    mSliderRight = nullptr;
+    mPendingButton = nullptr;
+    mSlideOutRunning = false;
+    mQuestionPending = false;
+    mShownIndex = -1;
+}
+
+void CQorLoadSaveMenu::Clear()
+{
+    ReleasePreview();
+    ForgetChildren();
+    CQorSlidingDialog::Clear();
+}
+
+void CQorLoadSaveMenu::Detach()
+{
+    if (!IsAttached())
+        return;
+    CQorSlidingDialog::Detach();
+    if (mHoldsBackground)
+    {
+        mHoldsBackground = false;
+        if (CQorMainMenuVideo* layer = BackgroundLayer())
+            layer->HideCounted(false);
+    }
+}
+
+void CQorLoadSaveMenu::OnHandleCallback(kit::Callback& callback)
+{
+    // the next selection change makes the preview anew
+    if (&callback == &kit::GetDeviceCallbacks().onReleaseResources)
+        ReleasePreview();
+}
+
+bool CQorLoadSaveMenu::DecorationsAnimating() const
+{
+    return Animating(mSliderTopLeft) && Animating(mSliderDownLeft);
+}
+
+void CQorLoadSaveMenu::Close()
+{
+    if (DecorationsAnimating())
+        return;
+    BeginSlideOut(kBack);
+}
+
+// ---------------------------------------------------------------- slides
+
+void CQorLoadSaveMenu::SlideButtonsIn(bool force)
+{
+    if (mSliderTopLeft == nullptr)
+        return;
+    if (!force && OffsetX(mSliderTopLeft) == mTopLeftHomeX)
+        return;
+    const float topWidth = mSliderTopLeft->GetWidth();
+    mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
+    mSliderTopLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 0.0f);
+    CQorMainMenu::WipeInPair(mPairs[kLoad].barButton, mPairs[kLoad].labelButton, mButtonWidth, 100.0f,
+                             140.0f);
+    CQorMainMenu::WipeInPair(mPairs[kDelete].barButton, mPairs[kDelete].labelButton, mButtonWidth, 100.0f,
+                             180.0f);
+    if (mSliderDownLeft != nullptr)
+    {
+        mSliderDownLeft->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
+        mSliderDownLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 50.0f);
+    }
+    CQorMainMenu::WipeInPair(mPairs[kBack].barButton, mPairs[kBack].labelButton, mButtonWidth, 100.0f,
+                             190.0f);
+    if (mSliderRight != nullptr)
+    {
+        mSliderRight->StartFade(0.0f, 1.0f, 150.0f, 100.0f);
+        mSliderRight->StartMove(mMenuWidth, mRightHomeX, 150.0f, 100.0f);
+    }
+}
+
+void CQorLoadSaveMenu::SlideButtonsOut()
+{
+    if (mSliderTopLeft == nullptr)
+        return;
+    const float topWidth = mSliderTopLeft->GetWidth();
+    if (OffsetX(mSliderTopLeft) == -topWidth)
+        return;
+    mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
+    mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
+    CQorMainMenu::WipeOutPair(mPairs[kLoad].barButton, mPairs[kLoad].labelButton, mButtonWidth, 50.0f, 40.0f);
+    CQorMainMenu::WipeOutPair(mPairs[kDelete].barButton, mPairs[kDelete].labelButton, mButtonWidth, 50.0f,
+                              80.0f);
+    if (mSliderDownLeft != nullptr)
+    {
+        mSliderDownLeft->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
+        mSliderDownLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 150.0f);
+    }
+    CQorMainMenu::WipeOutPair(mPairs[kBack].barButton, mPairs[kBack].labelButton, mButtonWidth, 50.0f, 40.0f);
+    if (mSliderRight != nullptr)
+    {
+        mSliderRight->StartFade(1.0f, 0.0f, 150.0f, 50.0f);
+        mSliderRight->StartMove(mRightHomeX, mMenuWidth, 150.0f, 50.0f);
+    }
+}
+
+void CQorLoadSaveMenu::BeginSlideOut(PairIndex pair)
+{
+    mPendingButton = mPairs[pair].barButton;
+    mSlideOutRunning = true;
+    SlideButtonsOut();
+}
+
+// ---------------------------------------------------------------- events
+
+int32_t CQorLoadSaveMenu::PairOf(const UIBase* element) const
+{
+    if (element == nullptr)
+        return -1;
+    for (int32_t i = 0; i < kPairCount; ++i)
+    {
+        if (element == mPairs[i].barButton || element == mPairs[i].labelButton)
+            return i;
+    }
+    return -1;
+}
+
+bool CQorLoadSaveMenu::OnEvent(const UIEvent& event)
+{
+    const UIBase* source = event.GetSource();
+    const int32_t kind = event.GetType();
+    if (kind == kUIEventRelease && source != nullptr)
+    {
+        switch (PairOf(source))
+        {
+        case kBack:
+            BeginSlideOut(kBack);
+            return true;
+        case kLoad:
+            BeginSlideOut(kLoad);
+            return true;
+        case kDelete:
+            if (CQorNotice* notice = Notice())
+            {
+                mQuestionPending = true;
+                notice->ShowQuestion(BLWString(u"ID_LOADSAVE_REALLYDELETE"), true, this, BLWString());
+            }
+            return true;
+        default:
+            break;
+        }
+        if (mList != nullptr && source == mScrollDown)
+        {
+            mList->Scroll(1);
+            return true;
+        }
+        if (mList != nullptr && source == mScrollUp)
+        {
+            mList->Scroll(-1);
+            return true;
+        }
+    }
+    if (kind == kUIEventDoubleClick && source != nullptr)
+    {
+        const UIElement* element = source->AsElement();
+        const UIContainer* parent = element != nullptr ? element->GetParent() : nullptr;
+        if (dynamic_cast<const UIQorSaveGameListElement*>(parent) != nullptr)
+        {
+            BeginSlideOut(kLoad);
+            return true;
+        }
+    }
+    if (kind == kUIEventDialogClosed && source != nullptr && source == Notice())
+    {
+        CQorNotice* notice = Notice();
+        if (notice->GetOwner() == this && mQuestionPending)
+        {
+            mQuestionPending = false;
+            if (notice->IsAnsweredOk())
+                DeleteSelected();
+            return true;
+        }
+    }
+    return CQorSlidingDialog::OnEvent(event);
+}
+
+void CQorLoadSaveMenu::DeleteSelected()
+{
+    if (mList == nullptr)
+        return;
+    const SaveGameEntry* entry = mList->SelectedEntry();
+    if (entry != nullptr)
+    {
+        const BLWString path = entry->mPath;
+        if (BLFileSystem* fs = BLFileSystem::GetInstance())
+            fs->Delete(path, true);
+    }
+    mList->Reload();
+}
+
+// ---------------------------------------------------------------- update
+
+void CQorLoadSaveMenu::EnablePair(PairIndex pair, bool enabled)
+{
+    for (UIDualButton* button : {mPairs[pair].barButton, mPairs[pair].labelButton})
+    {
+        if (button == nullptr)
+            continue;
+        if (enabled)
+            button->Enable();
+        else
+            button->Disable();
+    }
+}
+
+void CQorLoadSaveMenu::Update()
+{
+    CQorSlidingDialog::Update();
+    if (!IsAttached())
+        return;
+
+    if (mSlideOutRunning && !Animating(mSliderDownLeft))
+    {
+        mSlideOutRunning = false;
+        if (mPendingButton != nullptr && mPendingButton == mPairs[kLoad].barButton)
+        {
+            LoadSelected();
+            return;
+        }
+        mPendingButton = mPairs[kBack].barButton;
+        Detach();
+        if (!IsVx4200Mode())
+        {
+            if (auto* campaign =
+                    dynamic_cast<CQorSlidingDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignMenu));
+                campaign != nullptr && !QORInterface::IsAttached(campaign))
+                campaign->ShowInstantly();
+        }
+        return;
+    }
+
+    if (mList == nullptr)
+        return;
+    const int32_t selection = mList->GetSelection();
+    if (selection < 0)
+    {
+        EnablePair(kLoad, false);
+        EnablePair(kDelete, false);
+    }
+    if (selection != mShownIndex)
+    {
+        mShownIndex = selection;
+        const SaveGameEntry* entry = mList->EntryAt(selection);
+        SaveGameHeader header;
+        const bool read = entry != nullptr && ReadSaveGameHeader(entry->mPath, header);
+        mPreview.Show(mThumb, read ? &header : nullptr);
+        if (selection >= 0)
+        {
+            EnablePair(kLoad, true);
+            EnablePair(kDelete, true);
+        }
+    }
+}
+
+void CQorLoadSaveMenu::LoadSelected()
+{
+    const SaveGameEntry* entry = mList != nullptr ? mList->SelectedEntry() : nullptr;
+    if (entry == nullptr)
+    {
+        SlideButtonsIn(true);
+        return;
+    }
+    const BLWString path = entry->mPath;
+    if (CQorMainMenu* menu = MainMenu())
+    {
+        menu->StopMusic();
+        if (QORInterface::IsAttached(menu))
+            menu->Detach();
+    }
+    Detach();
+    // a game that does not load leaves the main menu open
+    LoadGame(path);
+}

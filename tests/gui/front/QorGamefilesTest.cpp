@@ -1,0 +1,339 @@
+// The in-game load and save dialog and the in-game menu, made by the GUI
+// root's in-game set over the test's own save folder and driven by clicks:
+// saving into the new entry and onto an existing one with and without the
+// overwrite question, deleting in save mode, Cancel; the menu in a network
+// game, after the mission's end, in the tutorial and during a result.
+
+#include "CampaignScreensFixture.h"
+
+#include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
+#include "game/missions/EMissionSandbox.h"
+#include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/EArchive.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorGamefiles.h"
+#include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuInGame.h"
+#include "gui/front/QorPage.h"
+#include "gui/front/QorSaveGameList.h"
+#include "platform/kit/KitTexture.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIManager.h"
+#include "ui/UISelectable.h"
+#include "ui/UIStaticText.h"
+
+#include <string>
+#include <vector>
+
+namespace guitest
+{
+namespace
+{
+
+std::string Narrow(const BLWString& text)
+{
+    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
+}
+
+class EmptyPage : public CQorPage
+{
+public:
+    bool Create() override { return true; }
+};
+
+bool Disabled(UIElement* element)
+{
+    auto* selectable = dynamic_cast<UISelectable*>(element);
+    return selectable == nullptr || selectable->IsDisabled();
+}
+
+class InGameSaveTest : public CampaignScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        CampaignScreensTest::SetUp();
+        for (int32_t i = 0; i < static_cast<int32_t>(QorIngame::kCount); ++i)
+            QORInterface::SetIngameMaker(static_cast<QorIngame>(i), [] { return nullptr; });
+        QORInterface::SetIngameMaker(QorIngame::kPage, [] { return new EmptyPage(); });
+        QORInterface::SetIngameMaker(QorIngame::kGamefiles, nullptr);
+        ASSERT_TRUE(QORInterface::CreateIngameInterface()) << ConsoleText();
+        mFiles = dynamic_cast<CQorGamefiles*>(QORInterface::GetIngameDialog(QorIngame::kGamefiles));
+        ASSERT_NE(mFiles, nullptr);
+        // loaded when it first opens
+        EXPECT_FALSE(QORInterface::IsAttached(mFiles));
+        mMenu = dynamic_cast<CQorMainMenuInGame*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
+        ASSERT_NE(mMenu, nullptr);
+        mMission = new EMissionSandbox();
+        mMission->SetMissionNumber(3);
+        QOR::Game::GetInstance()->SetMission(mMission);
+    }
+    void TearDown() override
+    {
+        if (mMenu != nullptr && QORInterface::IsAttached(mMenu))
+            mMenu->Detach();
+        QORInterface::DestroyIngameInterface();
+        for (int32_t i = 0; i < static_cast<int32_t>(QorIngame::kCount); ++i)
+            QORInterface::SetIngameMaker(static_cast<QorIngame>(i), nullptr);
+        CampaignScreensTest::TearDown();
+    }
+
+    static void Write(int32_t slot, int32_t hour, const char* comment)
+    {
+        SaveGameHeader header;
+        header.version = SaveGameHeader::kVersion;
+        header.creationTime = LocalTimeToFileTime(2026, 3, 5, hour, 0, 0, 0);
+        SaveGameEntry::SetTitle(header, BLWString(comment));
+        const std::vector<uint8_t> bytes = header.ToBytes();
+        EArchive archive;
+        ASSERT_TRUE(archive.Create(UIQorSaveGameList::SlotPath(slot).GetText(), bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), 1));
+        ASSERT_TRUE(archive.WriteInt(1) > 0);
+        ASSERT_TRUE(archive.Close());
+    }
+    // The menu opened and a button of it clicked.
+    void ClickInMenu(const char* id)
+    {
+        if (!QORInterface::IsAttached(mMenu))
+            mMenu->ShowInstantly();
+        Frames(*mMenu, 0.05f);
+        ASSERT_NE(mMenu->GetButton(id), nullptr) << id << ConsoleText();
+        Release(mMenu->GetButton(id));
+        if (std::string(id) == "savegames" || std::string(id) == "loadgames")
+        {
+            ASSERT_NE(mFiles->GetList(), nullptr) << ConsoleText();
+        }
+    }
+    bool FilesShown() const { return QORInterface::IsAttached(mFiles) && !mFiles->IsSleeping(); }
+    bool SaveAttempted(const std::string& path) const
+    {
+        return ConsoleText().find("Serialization to '" + path + "' failed") != std::string::npos;
+    }
+
+    CQorGamefiles* mFiles = nullptr;
+    CQorMainMenuInGame* mMenu = nullptr;
+    EMissionSandbox* mMission = nullptr;
+};
+
+TEST_F(InGameSaveTest, SavingIntoTheNewEntryAsksNothingAndTakesTheTypedComment)
+{
+    Write(0, 10, "older");
+    ClickInMenu("savegames");
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    ASSERT_TRUE(FilesShown());
+    EXPECT_TRUE(QOR::Game::GetInstance()->IsPaused());
+    EXPECT_EQ(Narrow(mFiles->GetHeader()->GetTextId()), "ID_SAVE_LOADSAVE");
+    UIQorSaveGameList& list = *mFiles->GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_TRUE(list.EntryAt(0)->mIsNew);
+    Frames(*mFiles, 0.05f);
+    EXPECT_TRUE(Disabled(mFiles->GetButton("delete"))) << "the new entry cannot be deleted";
+    EXPECT_FALSE(Disabled(mFiles->GetButton("save")));
+
+    list.GetEditName().mText = BLWString(u"before the bridge");
+    Release(mFiles->GetButton("save"));
+    EXPECT_FALSE(mNotice.IsQuestion() && QORInterface::IsAttached(&mNotice));
+    EXPECT_TRUE(SaveAttempted("save:savegame01.vsg")) << ConsoleText();
+    EXPECT_EQ(Narrow(list.EntryAt(0)->GetTitle()), "before the bridge");
+    EXPECT_FALSE(FilesShown());
+    EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+}
+
+TEST_F(InGameSaveTest, OverwritingAsksOnlyWhenTheStringTableHasTheQuestion)
+{
+    Write(0, 10, "existing");
+    for (const bool withQuestion : {true, false})
+    {
+        SCOPED_TRACE(withQuestion ? "with the question" : "without the question");
+        StringsMetaList::GetInstance()->Clear();
+        if (withQuestion)
+        {
+            ASSERT_TRUE(StringsMetaList::GetInstance()->AddFile(BLString("base:lang/any/strings.xml")))
+                << ConsoleText();
+        }
+        mConsole.Forget();
+        ClickInMenu("savegames");
+        UIQorSaveGameList& list = *mFiles->GetList();
+        list.SetSelection(1);
+        Frames(*mFiles, 0.05f);
+        EXPECT_FALSE(Disabled(mFiles->GetButton("delete")));
+        Release(mFiles->GetButton("save"));
+        if (withQuestion)
+        {
+            ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
+            EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_LOADSAVE_REALLYOVERWRITE");
+            EXPECT_EQ(mNotice.GetOwner(), mFiles);
+            EXPECT_FALSE(SaveAttempted("save:savegame00.vsg"));
+            // Cancel shows the dialog again and writes nothing
+            Release(mNotice.GetCancelButton());
+            EXPECT_TRUE(FilesShown());
+            EXPECT_FALSE(SaveAttempted("save:savegame00.vsg"));
+            Release(mFiles->GetButton("save"));
+            Release(mNotice.GetOkButton());
+        }
+        EXPECT_TRUE(SaveAttempted("save:savegame00.vsg")) << ConsoleText();
+        EXPECT_FALSE(FilesShown());
+    }
+}
+
+TEST_F(InGameSaveTest, WithTwentyGamesTheFirstIsOverwrittenOnlyAfterTheQuestion)
+{
+    for (int32_t slot = 0; slot < 20; ++slot)
+        Write(slot, slot, "full");
+    ASSERT_TRUE(StringsMetaList::GetInstance()->AddFile(BLString("base:lang/any/strings.xml")));
+    ClickInMenu("savegames");
+    UIQorSaveGameList& list = *mFiles->GetList();
+    ASSERT_EQ(list.GetItemCount(), 20);
+    EXPECT_FALSE(list.EntryAt(0)->mIsNew);
+    list.SetSelection(0);
+    Frames(*mFiles, 0.05f);
+    EXPECT_TRUE(Disabled(mFiles->GetButton("delete")));
+    Release(mFiles->GetButton("save"));
+    ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_LOADSAVE_REALLYOVERWRITE");
+    EXPECT_FALSE(SaveAttempted("save:savegame19.vsg"));
+}
+
+TEST_F(InGameSaveTest, DeletingInSaveModeOffersTheFreedSlot)
+{
+    Write(0, 10, "first");
+    Write(1, 11, "second");
+    ClickInMenu("savegames");
+    UIQorSaveGameList& list = *mFiles->GetList();
+    ASSERT_EQ(Narrow(list.EntryAt(0)->mPath), "save:savegame02.vsg");
+    list.SetSelection(2);
+    Frames(*mFiles, 0.05f);
+    Release(mFiles->GetButton("delete"));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_LOADSAVE_REALLYDELETE");
+    Release(mNotice.GetOkButton());
+    EXPECT_FALSE(BLFileSystem::GetInstance()->Exists(BLWString(u"save:savegame00.vsg"), false));
+    ASSERT_TRUE(list.IsSaveMode());
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(Narrow(list.EntryAt(0)->mPath), "save:savegame00.vsg");
+    EXPECT_EQ(Narrow(list.EntryAt(1)->GetTitle()), "second");
+}
+
+TEST_F(InGameSaveTest, LoadingShowsTheLoadButtonAndBackResumes)
+{
+    Write(0, 10, "only");
+    // Escape opens the menu
+    GetInputHooks().openInGameMenu();
+    ASSERT_TRUE(QORInterface::IsAttached(mMenu));
+    ClickInMenu("loadgames");
+    ASSERT_TRUE(FilesShown());
+    EXPECT_TRUE(GetInputHooks().isSaveFilesDialogShown());
+    EXPECT_FALSE(mFiles->GetButton("load")->IsSleeping());
+    EXPECT_TRUE(mFiles->GetButton("save")->IsSleeping());
+    EXPECT_EQ(Narrow(mFiles->GetHeader()->GetTextId()), "ID_LOAD_SAVEGAME");
+    Frames(*mFiles, 0.05f);
+    EXPECT_TRUE(Disabled(mFiles->GetButton("load")));
+    EXPECT_EQ(Narrow(mFiles->GetDateText()->GetText()), "");
+    mFiles->GetList()->SetSelection(0);
+    Frames(*mFiles, 0.05f);
+    EXPECT_FALSE(Disabled(mFiles->GetButton("load")));
+    EXPECT_EQ(Narrow(mFiles->GetDateText()->GetText()), "5.3.2026");
+    EXPECT_EQ(Narrow(mFiles->GetTimeText()->GetText()), "10:00");
+    // the picture of a header without one is grey, uploaded once
+    ASSERT_NE(mFiles->GetPreview().GetTexture(), nullptr);
+    EXPECT_EQ(mFiles->GetPreview().GetTexture()->GetUploadCount(), 1);
+    EXPECT_EQ(mFiles->GetPreview().GetTexture()->GetLevel0()[0], 64);
+    // Escape is back
+    GetInputHooks().slideOutSaveFilesDialog();
+    EXPECT_FALSE(FilesShown());
+    EXPECT_FALSE(GetInputHooks().isSaveFilesDialogShown());
+    EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+}
+
+TEST_F(InGameSaveTest, MenuStatesByGameAndMission)
+{
+    // a network game: no pause, only back and quit usable
+    QOR::Game::GetInstance()->SetGameType(1);
+    mMenu->ShowInstantly();
+    Frames(*mMenu, 0.05f);
+    EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+    for (const char* id : {"loadgames", "savegames", "menu", "restart"})
+        EXPECT_TRUE(Disabled(mMenu->GetButton(id))) << id;
+    EXPECT_FALSE(Disabled(mMenu->GetButton("back2game")));
+    EXPECT_FALSE(Disabled(mMenu->GetButton("quit")));
+    mMenu->Detach();
+
+    // a finished mission: back disabled, Escape asks to quit
+    QOR::Game::GetInstance()->SetGameType(0);
+    mMission->SetWon();
+    mMenu->ShowInstantly();
+    Frames(*mMenu, 0.05f);
+    EXPECT_TRUE(QOR::Game::GetInstance()->IsPaused());
+    EXPECT_TRUE(Disabled(mMenu->GetButton("back2game")));
+    mMenu->Close();
+    EXPECT_TRUE(QORInterface::IsAttached(mMenu));
+    ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_REALLY_QUIT");
+    // Cancel leaves the menu open and shown
+    Release(mNotice.GetCancelButton());
+    EXPECT_TRUE(QORInterface::IsAttached(mMenu));
+    EXPECT_FALSE(mMenu->IsSleeping());
+}
+
+TEST_F(InGameSaveTest, TutorialCancelGoesToTheMainMenuAndSkipStartsMissionOne)
+{
+    mMission->SetMissionNumber(CQorMainMenuInGame::kTutorialMission);
+    mMenu->ShowInstantly();
+    EXPECT_TRUE(mMenu->GetButton("back2game")->IsSleeping());
+    EXPECT_FALSE(mMenu->GetButton("tut_cancel")->IsSleeping());
+    Release(mMenu->GetButton("tut_cancel"));
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_REALLY_QUIT");
+    EXPECT_EQ(mMenu->GetPendingNoticeButton(), mMenu->GetButton("tut_cancel"));
+    Release(mNotice.GetOkButton());
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_EQ(QOR::Game::GetInstance()->GetMission(), nullptr) << "the game ended";
+    EXPECT_TRUE(QORInterface::IsAttached(mMainMenu));
+
+    mMainMenu->Detach();
+    mMission = new EMissionSandbox();
+    mMission->SetMissionNumber(CQorMainMenuInGame::kTutorialMission);
+    QOR::Game::GetInstance()->SetMission(mMission);
+    ClickInMenu("tut_skip");
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_EQ(QOR::Game::GetInstance()->GetPendingLoadIndex(), 1u);
+}
+
+TEST_F(InGameSaveTest, RestartAndEndMissionAskFirst)
+{
+    ClickInMenu("restart");
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_RESTART_MISSION");
+    EXPECT_FALSE(mNotice.IsBlocking());
+    // asked once while the notice is up
+    mMenu->AskRestart();
+    Release(mNotice.GetOkButton());
+    EXPECT_TRUE(mMenu->IsSleeping());
+    EXPECT_EQ(QOR::Game::GetInstance()->GetPendingLoadIndex(), 3u) << "the same mission again";
+    mMenu->Detach();
+
+    ClickInMenu("menu");
+    EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_QUIT_MISSION");
+    Release(mNotice.GetCancelButton());
+    EXPECT_NE(QOR::Game::GetInstance()->GetMission(), nullptr);
+    Release(mMenu->GetButton("menu"));
+    Release(mNotice.GetOkButton());
+    EXPECT_EQ(QOR::Game::GetInstance()->GetMission(), nullptr);
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_TRUE(QORInterface::IsAttached(mMainMenu));
+}
+
+TEST_F(InGameSaveTest, NothingOpensDuringAResultDialog)
+{
+    CQorNotice result;
+    QORInterface::SetGlobalDialog(QorGlobal::kMissionSucceeded, &result);
+    result.ShowQuestion(BLWString(u"ID_OK"), false, nullptr, BLWString());
+    mMenu->ShowInstantly();
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+    result.Detach();
+    QORInterface::SetGlobalDialog(QorGlobal::kMissionSucceeded, nullptr);
+}
+
+} // namespace
+} // namespace guitest
