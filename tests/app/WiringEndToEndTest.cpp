@@ -765,117 +765,118 @@ TEST_F(WiringChild, HudServesTheRunningMap)
     ASSERT_TRUE(ScriptInput({{1, Pixel(cw * 0.5f, ch * 0.3f)}, {3, "MouseLeft"}}));
     ASSERT_TRUE(FramesUntil([game] { return !game->IsPaused(); }));
     EXPECT_TRUE(page->IsSleeping());
-    // ---- The HUD's message windows in the running program.
-    TEST(WiringEndToEnd, TheHudsMessageWindowsShowTickerIncidentsAndChat)
-    {
-        EXPECT_EQ(RunChild("HudMessageWindowsWork"), 0);
-    }
+}
 
-    // On the sample map: an incident makes the closed objectives window peek
-    // out, a message for everybody scrolls left on its ticker line, and a chat
-    // line arrives in its chat box.
-    TEST_F(WiringChild, HudMessageWindowsWork)
-    {
-        ASSERT_TRUE(Run("mission ordersample"));
-        int frames = 0;
-        ASSERT_TRUE(FramesUntil([&] { return ++frames > 5; }));
-        CQorObjectives* objectives = CQorObjectives::GetInstance();
-        CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
-        ASSERT_NE(objectives, nullptr);
-        ASSERT_NE(ticker, nullptr);
-        ASSERT_NE(ticker->GetText(), nullptr) << "the ticker's line lives in the objectives window";
-        EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kObjectives), objectives);
-        EXPECT_NE(CQorSupervisor::GetInstance(), nullptr);
-        EXPECT_NE(CQorChatWindow::GetInstance(), nullptr);
-        EXPECT_FALSE(objectives->IsOpen());
+// ---- The HUD's message windows in the running program.
+TEST(WiringEndToEnd, TheHudsMessageWindowsShowTickerIncidentsAndChat)
+{
+    EXPECT_EQ(RunChild("HudMessageWindowsWork"), 0);
+}
 
-        // the freeplay's incident entry
-        objectives->SetupFreeplay();
-        ASSERT_TRUE(GetSessionHooks().addIncidentEntry);
-        GetSessionHooks().addIncidentEntry(BLWString(u"ID_FIRE"), kit::Vector(100.0f, 200.0f, 0.0f), -1, 1);
-        ASSERT_EQ(objectives->GetEntryCount(), 1);
-        ASSERT_TRUE(FramesUntil([&] { return !objectives->IsSliding(); }));
-        EXPECT_FLOAT_EQ(objectives->GetPosY(), CQorObjectives::kPeekY);
+// On the sample map: an incident makes the closed objectives window peek
+// out, a message for everybody scrolls left on its ticker line, and a chat
+// line arrives in its chat box.
+TEST_F(WiringChild, HudMessageWindowsWork)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 5; }));
+    CQorObjectives* objectives = CQorObjectives::GetInstance();
+    CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+    ASSERT_NE(objectives, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_NE(ticker->GetText(), nullptr) << "the ticker's line lives in the objectives window";
+    EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kObjectives), objectives);
+    EXPECT_NE(CQorSupervisor::GetInstance(), nullptr);
+    EXPECT_NE(CQorChatWindow::GetInstance(), nullptr);
+    EXPECT_FALSE(objectives->IsOpen());
 
-        // an action's message for every player
-        AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
-        ASSERT_EQ(ticker->GetMessages().size(), 1u);
-        ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(0); }));
-        EXPECT_EQ(ticker->GetDisplayed().ToNarrow(), BLString("No free position at the landing stage"));
-        const float left = ticker->GetTextLeft();
-        frames = 0;
-        ASSERT_TRUE(FramesUntil([&] { return ++frames > 10; }));
-        EXPECT_LT(ticker->GetTextLeft(), left) << "the line moves left";
+    // the freeplay's incident entry
+    objectives->SetupFreeplay();
+    ASSERT_TRUE(GetSessionHooks().addIncidentEntry);
+    GetSessionHooks().addIncidentEntry(BLWString(u"ID_FIRE"), kit::Vector(100.0f, 200.0f, 0.0f), -1, 1);
+    ASSERT_EQ(objectives->GetEntryCount(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return !objectives->IsSliding(); }));
+    EXPECT_FLOAT_EQ(objectives->GetPosY(), CQorObjectives::kPeekY);
 
-        // a chat line from the network reaches the objectives window's chat box
-        QORInterface::ShowChatLine(BLWString(u"Ann"), BLWString(u"hello"));
-        const BLString line = objectives->GetChatLine(CQorObjectives::kChatLines - 1).ToNarrow();
-        ASSERT_NE(line.GetText(), nullptr);
-        EXPECT_NE(std::string(line.GetText()).find("Ann\x1c> \xa7(6)\x1bhello"), std::string::npos);
-    }
-    // ---- The multiplayer dialogs in the running program: a host opens a local
-    // network game from the create-server dialog, its lobby starts the server,
-    // and the matchmaking dialog finds that game by the game's own padded query
-    // over loopback (the host asks itself: one game controller per process).
+    // an action's message for every player
+    AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
+    ASSERT_EQ(ticker->GetMessages().size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(0); }));
+    EXPECT_EQ(ticker->GetDisplayed().ToNarrow(), BLString("No free position at the landing stage"));
+    const float left = ticker->GetTextLeft();
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 10; }));
+    EXPECT_LT(ticker->GetTextLeft(), left) << "the line moves left";
 
-    TEST(WiringEndToEnd, AHostedLanGameIsFoundByAPaddedQuery)
-    {
-        EXPECT_EQ(RunChild("HostedGameIsFound"), 0);
-    }
+    // a chat line from the network reaches the objectives window's chat box
+    QORInterface::ShowChatLine(BLWString(u"Ann"), BLWString(u"hello"));
+    const BLString line = objectives->GetChatLine(CQorObjectives::kChatLines - 1).ToNarrow();
+    ASSERT_NE(line.GetText(), nullptr);
+    EXPECT_NE(std::string(line.GetText()).find("Ann\x1c> \xa7(6)\x1bhello"), std::string::npos);
+}
+// ---- The multiplayer dialogs in the running program: a host opens a local
+// network game from the create-server dialog, its lobby starts the server,
+// and the matchmaking dialog finds that game by the game's own padded query
+// over loopback (the host asks itself: one game controller per process).
 
-    TEST_F(WiringChild, HostedGameIsFound)
-    {
-        QOR::Game* game = QOR::Game::GetInstance();
-        ASSERT_NE(game, nullptr);
-        // a port of its own for the queries
-        const sock::Handle probe = sock::OpenUdp();
-        sock::Address free{sock::kLoopback, 0};
-        sock::Bind(probe, free);
-        sock::GetLocalAddress(probe, &free);
-        sock::Close(probe);
-        match_making_port.SetInt(free.mPort);
-        game_server_port.SetInt(0);
-        k7_playername.SetWideText(u"");
+TEST(WiringEndToEnd, AHostedLanGameIsFoundByAPaddedQuery)
+{
+    EXPECT_EQ(RunChild("HostedGameIsFound"), 0);
+}
 
-        auto* create =
-            dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
-        auto* lobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
-        auto* matchmaking =
-            dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
-        ASSERT_TRUE(create != nullptr && lobby != nullptr && matchmaking != nullptr);
-        create->ShowInstantly();
-        ASSERT_TRUE(create->IsAttached());
-        create->SetVisibility(0);
-        create->SelectMap(1);
-        create->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
-        create->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
-        ASSERT_TRUE(create->CreateGame());
-        // the panels slide out, the lobby opens and starts the server
-        const bool started = FramesUntil([&] { return lobby->IsAttached() && game->HasServer(); });
-        ASSERT_TRUE(started) << "create " << create->IsAttached() << " lobby " << lobby->IsAttached()
-                             << " type " << game->GetGameType() << " server " << game->HasServer()
-                             << " pending " << create->IsNavigationPending();
-        EXPECT_FALSE(create->IsAttached());
-        EXPECT_EQ(game->GetGameType(), 7);
-        EXPECT_TRUE(lobby->GetConnectingBox()->IsSleeping());
+TEST_F(WiringChild, HostedGameIsFound)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    // a port of its own for the queries
+    const sock::Handle probe = sock::OpenUdp();
+    sock::Address free{sock::kLoopback, 0};
+    sock::Bind(probe, free);
+    sock::GetLocalAddress(probe, &free);
+    sock::Close(probe);
+    match_making_port.SetInt(free.mPort);
+    game_server_port.SetInt(0);
+    k7_playername.SetWideText(u"");
 
-        matchmaking->ShowInstantly();
-        ASSERT_TRUE(matchmaking->IsAttached());
-        EXPECT_EQ(matchmaking->GetMode(), 0);
-        game->SendGameServerQuery(BLString(QOR::Game::kDiscoveryRequest), BLString("127.0.0.1"));
-        ASSERT_TRUE(FramesUntil([&] { return matchmaking->GetList()->GetCount() > 0; }));
-        const ServerEntry* entry = matchmaking->GetList()->GetEntry(0);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(std::string(entry->mServerName.ToNarrow().GetText()), "Station 7");
-        EXPECT_EQ(entry->mGameMode, 3);
-        EXPECT_EQ(entry->mMaxPlayers, 4);
-        EXPECT_EQ(entry->mPlayerCount, 1);
-        EXPECT_FALSE(entry->mRunning);
-        EXPECT_GE(entry->mPing, 0);
-        // the map's title from the string tables
-        EXPECT_NE(std::string(entry->mMapTitle.ToNarrow().GetText()), "4100_fp2.k7m");
-        matchmaking->Detach();
-        lobby->OnEvent(UIKindEvent(kUIEventPress, lobby->GetBackButton()));
-        EXPECT_FALSE(game->HasServer());
-        EXPECT_EQ(game->GetGameType(), 0);
-    }
+    auto* create = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
+    auto* lobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
+    auto* matchmaking =
+        dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
+    ASSERT_TRUE(create != nullptr && lobby != nullptr && matchmaking != nullptr);
+    create->ShowInstantly();
+    ASSERT_TRUE(create->IsAttached());
+    create->SetVisibility(0);
+    create->SelectMap(1);
+    create->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
+    create->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
+    ASSERT_TRUE(create->CreateGame());
+    // the panels slide out, the lobby opens and starts the server
+    const bool started = FramesUntil([&] { return lobby->IsAttached() && game->HasServer(); });
+    ASSERT_TRUE(started) << "create " << create->IsAttached() << " lobby " << lobby->IsAttached() << " type "
+                         << game->GetGameType() << " server " << game->HasServer() << " pending "
+                         << create->IsNavigationPending();
+    EXPECT_FALSE(create->IsAttached());
+    EXPECT_EQ(game->GetGameType(), 7);
+    EXPECT_TRUE(lobby->GetConnectingBox()->IsSleeping());
+
+    matchmaking->ShowInstantly();
+    ASSERT_TRUE(matchmaking->IsAttached());
+    EXPECT_EQ(matchmaking->GetMode(), 0);
+    game->SendGameServerQuery(BLString(QOR::Game::kDiscoveryRequest), BLString("127.0.0.1"));
+    ASSERT_TRUE(FramesUntil([&] { return matchmaking->GetList()->GetCount() > 0; }));
+    const ServerEntry* entry = matchmaking->GetList()->GetEntry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::string(entry->mServerName.ToNarrow().GetText()), "Station 7");
+    EXPECT_EQ(entry->mGameMode, 3);
+    EXPECT_EQ(entry->mMaxPlayers, 4);
+    EXPECT_EQ(entry->mPlayerCount, 1);
+    EXPECT_FALSE(entry->mRunning);
+    EXPECT_GE(entry->mPing, 0);
+    // the map's title from the string tables
+    EXPECT_NE(std::string(entry->mMapTitle.ToNarrow().GetText()), "4100_fp2.k7m");
+    matchmaking->Detach();
+    lobby->OnEvent(UIKindEvent(kUIEventPress, lobby->GetBackButton()));
+    EXPECT_FALSE(game->HasServer());
+    EXPECT_EQ(game->GetGameType(), 0);
+}
