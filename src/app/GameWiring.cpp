@@ -972,8 +972,8 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
     {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Open, "20b and 20c: the main menu's video layer and the credits; until then the menu's backdrop and the credits stay as they are", nullptr},
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
-    {"SessionHooks", "setObjectivesTitle, showTips, closeObjectivesDialog, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the objectives window and the quest task panel", nullptr},
-    {"SessionHooks", "holdNavigator, hasMapOverlay, setMapOutline", WiringState::Open, "21d and 21f: the navigator and the map overlay's outlines", nullptr},
+    {"SessionHooks", "showTips, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the tips scroller and the quest task panel", nullptr},
+    {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
     {"SessionHooks", "setOptionalHudDialogs", WiringState::Open, "20h: the optional HUD dialogs", nullptr},
     // ---- the radar, the navigator and the pause page
     {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},
@@ -981,8 +981,13 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showPausePage, resumeFromPausePage", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pause page of the moment", CQorNavigator::HooksInstalled},
     {"ControllerHooks", "refreshTurnDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the multiplayer alarm's player rows", CQorNavigator::HooksInstalled},
     {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
-    {"NavigatorNeighbours", "", WiringState::Open, "21b, 21c, 21e: the supervisor video, the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
-    {"PausePageChatHooks", "", WiringState::Open, "21b: the chat window's chat box; until then the pause page shows no chat", nullptr},
+    {"NavigatorNeighbours", "closeVehicleBrowsers, refreshVehicleInfoOrderButton, openDepartment", WiringState::Open, "21c: the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
+    // ---- the HUD's windows at a mission's start and around the pause page
+    {"SessionHooks", "setObjectivesTitle, closeObjectivesDialog", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's title and slide-out, the navigator's with it", HudMessageHooksInstalled},
+    {"SessionHooks", "holdNavigator", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},
+    {"NavigatorNeighbours", "pauseSupervisorVideo, resumeSupervisorVideo", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the supervisor window's video", HudMessageHooksInstalled},
+    {"PausePageChatHooks", "", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the chat window lends its lines to the pause page", HudMessageHooksInstalled},
+    {"ClickHooks", "updateCapturedCursor", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's armed move cursor over its map and the navigator's command look-up", CQorRadar::HooksInstalled},
     // ---- the HUD's message windows: ticker, objectives, supervisor, chat
     {"ActionHudHooks", "addMessageForPlayer", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, which sends through PostTickerMessage", HudMessageHooksInstalled},
     {"InputHooks", "addTickerMessage, openChatLine, chatTakesEscape, refreshObjectives, isOrderingLocked", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker, the objectives window and the chat fields", HudMessageHooksInstalled},

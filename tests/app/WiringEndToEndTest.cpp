@@ -69,6 +69,7 @@
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
 #include "ui/UIStaticBitmap.h"
+#include "ui/UIStaticText.h"
 #include "ui/UITextEdit.h"
 
 #include <gtest/gtest.h>
@@ -774,8 +775,10 @@ TEST(WiringEndToEnd, TheHudsMessageWindowsShowTickerIncidentsAndChat)
 }
 
 // On the sample map: an incident makes the closed objectives window peek
-// out, a message for everybody scrolls left on its ticker line, and a chat
-// line arrives in its chat box.
+// out, a message for everybody scrolls left on its ticker line, a chat line
+// arrives in its chat box and in the chat window, a line typed on the kit's
+// keyboard in a network game is shown, the pause page borrows the chat
+// lines, and a mission's start closes the objectives window and navigator.
 TEST_F(WiringChild, HudMessageWindowsWork)
 {
     ASSERT_TRUE(Run("mission ordersample"));
@@ -814,6 +817,69 @@ TEST_F(WiringChild, HudMessageWindowsWork)
     const BLString line = objectives->GetChatLine(CQorObjectives::kChatLines - 1).ToNarrow();
     ASSERT_NE(line.GetText(), nullptr);
     EXPECT_NE(std::string(line.GetText()).find("Ann\x1c> \xa7(6)\x1bhello"), std::string::npos);
+    // and the chat window on the HUD shows it
+    CQorChatWindow* chat = CQorChatWindow::GetInstance();
+    auto lineText = [chat](int32_t index)
+    {
+        const BLString narrow = chat->GetLine(index)->GetText().ToNarrow();
+        return std::string(narrow.GetText() != nullptr ? narrow.GetText() : "");
+    };
+    ASSERT_EQ(chat->GetLineCount(), 1);
+    EXPECT_FALSE(chat->IsSleeping());
+    const std::string shown = lineText(0);
+    EXPECT_NE(shown.find("hello"), std::string::npos) << shown;
+
+    // in a network game the chat key opens the chat window's field (the
+    // objectives window only peeks); the typed line, confirmed, is the
+    // host's own line in the window
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->SetGameType(3);
+    ASSERT_TRUE(ScriptInput({{1, "T"}, {4, "Type=fire at the mill"}, {60, "Return"}}));
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return chat->GetLineCount() == 2 || ++frames > 150; }));
+    {
+        const BLString t = chat->GetInput()->GetText().ToNarrow();
+        ASSERT_EQ(chat->GetLineCount(), 2)
+            << "editing " << chat->GetInput()->IsEditing() << " sleeping " << chat->GetInput()->IsSleeping()
+            << " text '" << (t.GetText() ? t.GetText() : "") << "' type " << game->GetGameType();
+    }
+    const std::string typed = lineText(1);
+    EXPECT_NE(typed.find("fire at the mill"), std::string::npos) << typed;
+    EXPECT_TRUE(chat->GetInput()->GetText().IsEmpty());
+    game->SetGameType(0);
+
+    // Escape leaves the field (the field keeps the keys while it has them);
+    // the pause page borrows the chat lines and gives them back
+    UIElement* content = chat->GetContent();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(ScriptInput({{1, "Escape"}, {4, "P"}}));
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return game->IsPaused() || ++frames > 100; }));
+    {
+        const BLString t = chat->GetInput()->GetText().ToNarrow();
+        ASSERT_TRUE(game->IsPaused())
+            << "editing " << chat->GetInput()->IsEditing() << " text '" << (t.GetText() ? t.GetText() : "")
+            << "' menu " << (GetSessionHooks().isMainMenuOpen && GetSessionHooks().isMainMenuOpen());
+    }
+    CQorPausePage* page = CQorPausePage::GetInstance();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsAncestorOf(content));
+    EXPECT_FALSE(content->IsSleeping());
+    ASSERT_TRUE(ScriptInput({{1, Pixel(160.0f, 60.0f)}, {3, "MouseLeft"}}));
+    ASSERT_TRUE(FramesUntil([game] { return !game->IsPaused(); }));
+    EXPECT_TRUE(chat->IsAncestorOf(content));
+    EXPECT_FALSE(page->IsAncestorOf(content));
+    EXPECT_EQ(chat->GetLineCount(), 2);
+
+    // a mission's start closes the objectives window and the navigator
+    // with it when asked, and names the mission in its title
+    ASSERT_TRUE(GetSessionHooks().closeObjectivesDialog && GetSessionHooks().setObjectivesTitle);
+    GetSessionHooks().setObjectivesTitle(BLWString(u"ID_01"));
+    GetSessionHooks().closeObjectivesDialog(true);
+    ASSERT_TRUE(
+        FramesUntil([&] { return !objectives->IsSliding() && !CQorNavigator::GetInstance()->IsSliding(); }));
+    EXPECT_FALSE(objectives->IsOpen());
+    EXPECT_FALSE(CQorNavigator::GetInstance()->IsOpen());
 }
 // ---- The multiplayer dialogs in the running program: a host opens a local
 // network game from the create-server dialog, its lobby starts the server,

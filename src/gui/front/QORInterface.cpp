@@ -698,6 +698,10 @@ void QORInterface::ShowChatLine(const BLWString& sender, const BLWString& text)
     UIElement* objectives = g_ingame[Index(QorIngame::kObjectives)];
     if (objectives != nullptr && IsAttached(objectives) && !lobbyAttached)
         static_cast<CQorSlidingDialog*>(objectives)->AddChatLine(sender, text);
+    // the HUD's chat window shows the latest lines of a running match
+    UIElement* chatWindow = g_ingame[Index(QorIngame::kChatWindow)];
+    if (chatWindow != nullptr && IsAttached(chatWindow) && !lobbyAttached)
+        static_cast<CQorSlidingDialog*>(chatWindow)->AddChatLine(sender, text);
 }
 
 void QORInterface::SendChatLine(const BLWString& sender, const BLWString& text)

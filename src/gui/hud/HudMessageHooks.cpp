@@ -2,6 +2,7 @@
 
 #include "game/actions/ActionHudHooks.h"
 #include "game/controller/CQorLobby.h"
+#include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
@@ -13,7 +14,9 @@
 #include "gui/hud/QorChatWindow.h"
 #include "gui/hud/QorIngameNotice.h"
 #include "gui/hud/QorMessageTicker.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorObjectives.h"
+#include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorSupervisor.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "ui/UITextEdit.h"
@@ -59,8 +62,15 @@ void InstallGameSide()
     };
     input.openChatLine = []
     {
-        if (CQorObjectives* objectives = CQorObjectives::GetInstance())
+        // the objectives window, when the player has it open, writes in its
+        // own chat tab; otherwise the chat window on the HUD opens its field
+        CQorObjectives* objectives = CQorObjectives::GetInstance();
+        CQorChatWindow* window = CQorChatWindow::GetInstance();
+        if (objectives != nullptr &&
+            (window == nullptr || (objectives->IsOpen() && !objectives->IsPeeking())))
             objectives->OpenChatInput(1.0f);
+        else if (window != nullptr)
+            window->OpenInput(1.0f);
     };
     input.chatTakesEscape = []
     {
@@ -100,6 +110,18 @@ void InstallGameSide()
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
             objectives->ResetTabs();
     };
+    session.setObjectivesTitle = [](const BLWString& textId)
+    {
+        if (CQorObjectives* objectives = CQorObjectives::GetInstance())
+            objectives->SetMainText(textId.ToNarrow().GetText());
+    };
+    session.closeObjectivesDialog = [](bool navigator)
+    {
+        if (CQorObjectives* objectives = CQorObjectives::GetInstance())
+            objectives->SlideOutWhole();
+        if (CQorNavigator* bar = navigator ? CQorNavigator::GetInstance() : nullptr)
+            bar->SlideOut();
+    };
     session.addIncidentEntry =
         [](const BLWString& textId, const kit::Vector& position, int32_t objectId, int32_t runningNumber)
     {
@@ -131,6 +153,33 @@ void InstallGameSide()
             ticker->SetHalted(false);
         if (CQorSupervisor* window = CQorSupervisor::GetInstance())
             window->ResumeVideo();
+        if (CQorChatWindow* window = CQorChatWindow::GetInstance())
+            window->TakeBackFromPausePage();
+    };
+
+    NavigatorNeighbours& neighbours = GetNavigatorNeighbours();
+    neighbours.pauseSupervisorVideo = []
+    {
+        if (CQorSupervisor* window = CQorSupervisor::GetInstance())
+            window->PauseVideo();
+    };
+    neighbours.resumeSupervisorVideo = []
+    {
+        if (CQorSupervisor* window = CQorSupervisor::GetInstance())
+            window->ResumeVideo();
+    };
+    PausePageChatHooks& pausePage = GetPausePageChatHooks();
+    pausePage.lendChatBox = [](UIElement*)
+    {
+        // only a page shown for a pause borrows the lines (the GUI root
+        // shows it once when it makes it)
+        const QOR::Game* game = QOR::Game::GetInstance();
+        CQorChatWindow* window = CQorChatWindow::GetInstance();
+        if (window != nullptr && game != nullptr && game->IsPaused())
+            window->LendToPausePage();
+    };
+    pausePage.takeChatBoxBack = []
+    {
         if (CQorChatWindow* window = CQorChatWindow::GetInstance())
             window->TakeBackFromPausePage();
     };
@@ -199,6 +248,11 @@ void RemoveGameSide()
     session.stopSupervisor = nullptr;
     session.addIncidentEntry = nullptr;
     session.finishIncidentEntry = nullptr;
+    session.setObjectivesTitle = nullptr;
+    session.closeObjectivesDialog = nullptr;
+    GetNavigatorNeighbours().pauseSupervisorVideo = nullptr;
+    GetNavigatorNeighbours().resumeSupervisorVideo = nullptr;
+    GetPausePageChatHooks() = PausePageChatHooks();
     GameHooks& game = GetGameHooks();
     game.pauseInterface = nullptr;
     game.resumeInterface = nullptr;
@@ -251,6 +305,9 @@ bool HudMessageHooksInstalled()
            GetInputHooks().refreshObjectives && GetInputHooks().isOrderingLocked &&
            GetSessionHooks().clearObjectives && GetSessionHooks().stopSupervisor &&
            GetSessionHooks().addIncidentEntry && GetSessionHooks().finishIncidentEntry &&
+           GetSessionHooks().setObjectivesTitle && GetSessionHooks().closeObjectivesDialog &&
+           GetNavigatorNeighbours().pauseSupervisorVideo && GetNavigatorNeighbours().resumeSupervisorVideo &&
+           GetPausePageChatHooks().lendChatBox && GetPausePageChatHooks().takeChatBoxBack &&
            GetGameHooks().pauseInterface && GetGameHooks().resumeInterface && save.objectives.IsInstalled() &&
            save.messageTicker.IsInstalled() && save.setMissionTexts && GetMPEventHooks().showTickerMessage &&
            GetMPEventHooks().showSupervisorVideo && GetLobbyViewHooks().formatChatLine;

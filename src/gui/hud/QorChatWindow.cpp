@@ -187,13 +187,18 @@ void CQorChatWindow::ConfirmInput()
     const QOR::Game* game = QOR::Game::GetInstance();
     QORInterface::SendChatLine(game != nullptr ? game->GetLocalPlayerName() : BLWString(), mInput->GetText());
     mInput->SetText(BLWString());
+    // the field gives the keyboard back to the game; the next frame hides it
+    mInput->StopEditing();
     SetBackground(false);
 }
 
 void CQorChatWindow::CancelInput()
 {
     if (mInput != nullptr)
+    {
         mInput->SetText(BLWString());
+        mInput->StopEditing();
+    }
     if (!mLines.empty())
         SetBackground(false);
     else
@@ -259,8 +264,9 @@ void CQorChatWindow::TakeBackFromPausePage()
 {
     if (mContent == nullptr || mChatBox == nullptr || mChatBox->IsAncestorOf(mContent))
         return;
-    if (UIContainer* box = PausePageBox())
-        box->RemoveChild(mContent);
+    // wherever it was lent to, even a page the GUI root no longer lists
+    if (UIContainer* holder = mContent->GetParent())
+        holder->RemoveChild(mContent);
     mChatBox->AddChild(mContent);
     mContent->Show();
 }

@@ -44,6 +44,8 @@ public:
     // CQorSlidingDialog
     void SlideOut() override;
     void Close() override;
+    // A chat line of the running match: AddLine.
+    void AddChatLine(const BLWString& sender, const BLWString& text) override { AddLine(sender, text); }
 
     // A line from the sender; the oldest lines go until it fits.
     void AddLine(const BLWString& sender, const BLWString& text);

@@ -4,6 +4,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/missions/MissionHooks.h"
@@ -238,6 +239,8 @@ void CQorNavigator::ToggleOpen()
 
 void CQorNavigator::Update()
 {
+    if (mUpdatesHeld)
+        return;
     CQorSlidingDialog::Update();
     const QOR::Game* game = QOR::Game::GetInstance();
     if (game == nullptr || game->GetMission() == nullptr)
@@ -287,7 +290,9 @@ void CQorNavigator::UpdateTexts()
 void CQorNavigator::UpdateTurnState()
 {
     QOR::Game* game = QOR::Game::GetInstance();
-    if (!IsMatchRunningType(game->GetGameType()) || EFreeplay::GetController() == nullptr)
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    // a finished match (its result forced) no longer changes turns
+    if (!IsMatchRunningType(game->GetGameType()) || freeplay == nullptr || freeplay->GetForcedResult() != 0)
         return;
     const bool networkGame = IsNetworkGameType(game->GetGameType());
     const bool myTurn = !networkGame || game->GetActivePlayerIndex() == game->GetLocalPlayerIndex();
@@ -540,7 +545,8 @@ void CQorNavigator::OnMenuButton()
         return;
     const QOR::Game* game = QOR::Game::GetInstance();
     const EMission* mission = game != nullptr ? game->GetMission() : nullptr;
-    if (mission == nullptr || mission->IsCutsceneMode())
+    // nothing during a cut-scene nor once the mission has ended
+    if (mission == nullptr || mission->IsCutsceneMode() || mission->GetForcedResult() != 0)
         return;
     const bool network = IsNetworkGameType(game->GetGameType());
     if (game->IsFreeplay() || network)
@@ -661,6 +667,11 @@ void CQorNavigator::InstallHooks()
         if (CQorMPAlarm* alarm = CQorMPAlarm::GetInstance())
             alarm->RefreshList();
     };
+    GetSessionHooks().holdNavigator = [](bool held)
+    {
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->SetUpdatesHeld(held);
+    };
 }
 
 void CQorNavigator::RemoveHooks()
@@ -677,6 +688,7 @@ void CQorNavigator::RemoveHooks()
     GetInputHooks().showPausePage = nullptr;
     GetInputHooks().resumeFromPausePage = nullptr;
     GetControllerHooks().refreshTurnDisplay = nullptr;
+    GetSessionHooks().holdNavigator = nullptr;
 }
 
 bool CQorNavigator::HooksInstalled()
@@ -685,5 +697,6 @@ bool CQorNavigator::HooksInstalled()
     const InputHooks& input = GetInputHooks();
     return game.openPauseMenu && game.closePauseMenu && game.endOrderPlacement && input.showPausePage &&
            input.resumeFromPausePage && GetControllerHooks().refreshTurnDisplay &&
-           GetMissionHooks().setCountdownText && GetMissionHooks().setCountdownColor;
+           GetMissionHooks().setCountdownText && GetMissionHooks().setCountdownColor &&
+           GetSessionHooks().holdNavigator;
 }

@@ -88,6 +88,10 @@ public:
     void SetGameSpeed(int32_t index);
     void UpdateSpeedButtons();
     void LockHudToBlinking(bool on);
+    // While held (a full-screen video between two missions) the navigator
+    // neither slides nor refreshes anything.
+    void SetUpdatesHeld(bool held) { mUpdatesHeld = held; }
+    bool AreUpdatesHeld() const { return mUpdatesHeld; }
     void OpenFireDept() { OpenDepartment(0); }
     void OpenPolice() { OpenDepartment(1); }
     void OpenAmbulance() { OpenDepartment(2); }
@@ -107,6 +111,7 @@ private:
     void SetBlinking(UIElement* element, bool on, float period);
     void SetEnabledAll(bool enabled);
 
+    bool mUpdatesHeld = false;
     UIGeneralButton* mOpen = nullptr;
     UIGeneralButton* mClose = nullptr;
     UIStaticText* mSurvivors = nullptr;

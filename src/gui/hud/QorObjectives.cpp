@@ -799,6 +799,16 @@ bool CQorObjectives::OnEvent(const UIEvent& event)
             QORInterface::SendChatLine(game != nullptr ? game->GetLocalPlayerName() : BLWString(), text);
             mInput->SetText(BLWString());
         }
+        // the field gives the keyboard back to the game
+        mInput->StopEditing();
+        mInput->Hide();
+        return true;
+    }
+    if (kind == kUIEventTextEdit12 && source != nullptr && source == mInput)
+    {
+        mInput->SetText(BLWString());
+        mInput->StopEditing();
+        mInput->Hide();
         return true;
     }
     if (kind == kUIEventPress && source != nullptr)

@@ -111,6 +111,9 @@ public:
     void UpdateTabs();
     // The open and close buttons' action.
     void ToggleOpen();
+    // Slides out with the content hidden and the open button shown.
+    void SlideOutWhole();
+    // Slides out with the whole content hidden and the open button shown.
     // The rows are drawn again from the next frame on.
     void Refresh() { mDirty = true; }
     // The mouse wheel over the window: towards the newest (kind 1000) or
@@ -167,7 +170,6 @@ private:
     void Peek();
     void RestoreFromPeek();
     void SlideInWhole();
-    void SlideOutWhole();
     void EmptyList();
     void ShowChatLines();
     // Splits the formatted line into pieces that fit one line of the chat.

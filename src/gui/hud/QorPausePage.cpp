@@ -140,6 +140,9 @@ int32_t CQorPausePage::Draw(const UIRenderState& parentState, int32_t order)
 
 void CQorPausePage::Clear()
 {
+    // lent chat lines go home before the page's elements are destroyed
+    if (GetPausePageChatHooks().takeChatBoxBack)
+        GetPausePageChatHooks().takeChatBoxBack();
     UIModalDialog::Clear();
     mClickDetector = nullptr;
     mPitchBlack = nullptr;

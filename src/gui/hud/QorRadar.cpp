@@ -1,5 +1,7 @@
 #include "gui/hud/QorRadar.h"
 
+#include "game/commands/ECommand.h"
+#include "game/controller/ClickHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/SessionHooks.h"
@@ -7,6 +9,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/objects/EGenericObject.h"
 #include "game/objects/OrientedBox.h"
 #include "game/persons/EPerson.h"
@@ -21,6 +24,8 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorNavigator.h"
 #include "input/InputManager.h"
 #include "render/CoreTime.h"
 #include "ui/UIEvents.h"
@@ -226,6 +231,8 @@ int32_t CQorRadar::StyleOf(const EVehicle& vehicle)
 {
     if (vehicle.IsHidden())
         return kNoStyle;
+    if (vehicle.mDestroyed != 0)
+        return kMissionSpot;
     if (IsNetworkGame() && IsOtherPlayers(vehicle.GetOwner()) && !vehicle.IsCivilVehicle())
         return kTeammateVehicle;
     const int32_t type = vehicle.GetFunctionType();
@@ -253,27 +260,38 @@ int32_t CQorRadar::StyleOf(const EPerson& person)
     }
     if (person.GetRole() == nullptr)
         return kNoStyle;
-    if (person.IsCivilian() && person.GetRole()->IsZombie())
-        return kGangster;
-    if (person.IsSquad())
+    // the type of the freeplay observer watching the person (-1: none)
+    const int32_t watched = person.mIncidentRole;
+    const bool fleeing = person.mEscapeIcon != nullptr;
+    if (person.IsGangster())
     {
-        if (IsNetworkGame() && IsOtherPlayers(person.GetOwner()))
-            return kTeammatePerson;
-        switch (person.GetRole()->GetBehaviour())
-        {
-        case 1:
-            return kFireDeptPerson;
-        case 2:
-            return kPolicePerson;
-        case 3:
-            return kAmbulancePerson;
-        case 4:
-            return kCivilProtectionPerson;
-        default:
-            return kNoStyle;
-        }
+        if (fleeing)
+            return kGangster;
+        return watched == 7 || watched == 11 || watched == 12 ? kMissionSpot : kNoStyle;
     }
-    return kNoStyle;
+    if (person.IsAnimal())
+        return watched == 10 || watched == 41 ? kGangster : kNoStyle;
+    if (!person.IsSquad())
+    {
+        if (fleeing || (person.IsCivilian() && person.GetRole()->IsZombie()))
+            return kGangster;
+        return watched == 16 ? kMissionSpot : kNoStyle;
+    }
+    if (IsNetworkGame() && IsOtherPlayers(person.GetOwner()))
+        return kTeammatePerson;
+    switch (person.GetRole()->GetBehaviour())
+    {
+    case 1:
+        return kFireDeptPerson;
+    case 2:
+        return kPolicePerson;
+    case 3:
+        return kAmbulancePerson;
+    case 4:
+        return kCivilProtectionPerson;
+    default:
+        return kNoStyle;
+    }
 }
 
 // ---- Layout
@@ -760,7 +778,14 @@ void CQorRadar::RefreshGenericObjects(EScene& scene)
                 AddBlip(object->GetPosition(), kFire, false);
             continue;
         }
-        if (!freeplay && object->mIsAreaLight && !object->IsHidden())
+        if (freeplay)
+        {
+            // an incident's usable object, or one its observer watches
+            const int32_t watched = object->mIncidentRole;
+            if (((object->mHasLink || watched == 5) && object->HasFlags(kObjectFlagUsable)) || watched == 30)
+                AddBlip(object->GetPosition(), kMissionSpot, false);
+        }
+        else if (object->mIsAreaLight && !object->IsHidden())
             AddBlip(object->GetPosition(), kBorder, true);
     }
 }
@@ -1110,10 +1135,45 @@ void CQorRadar::InstallHooks()
             return radar->ReadState(archive);
         return g_standInState.SerializeFrom(archive);
     };
+    GetClickHooks().updateCapturedCursor = [] { UpdateCapturedCursor(); };
+}
+
+void CQorRadar::UpdateCapturedCursor()
+{
+    ClickHooks& clicks = GetClickHooks();
+    if (clicks.showDefaultCursor)
+        clicks.showDefaultCursor();
+    float x = 0.0f;
+    float y = 0.0f;
+    if (clicks.cursorPosition)
+        clicks.cursorPosition(&x, &y);
+    else if (const UIManager* manager = UIManager::GetInstance())
+    {
+        manager->GetMousePosition(x, y);
+        x = UIVirtualToScreenX(x);
+        y = UIVirtualToScreenY(y);
+    }
+    const CQorRadar* radar = GetInstance();
+    if (radar != nullptr && radar->IsOpen() && radar->IsOverMap(x, y))
+    {
+        const CommandBarHooks& bar = GetCommandBarHooks();
+        const ECommand* armed = bar.armedCommand ? bar.armedCommand() : nullptr;
+        if (armed != nullptr &&
+            (armed->GetName().EqualsNoCase("MoveTo") || armed->GetName().EqualsNoCase("FlyTo")) &&
+            !armed->GetCursorPath().IsEmpty() && clicks.setCursorImage)
+            clicks.setCursorImage(BLString(armed->GetCursorPath().GetText()).GetText(), -1);
+    }
+    const CQorNavigator* navigator = CQorNavigator::GetInstance();
+    if (navigator != nullptr && navigator->IsOpen())
+    {
+        if (CQorActions* actions = CQorActions::GetInstance())
+            actions->BuildCommandList(x, y, 1.0f, false);
+    }
 }
 
 void CQorRadar::RemoveHooks()
 {
+    GetClickHooks().updateCapturedCursor = nullptr;
     SessionHooks& session = GetSessionHooks();
     session.setRadarPicture = nullptr;
     session.addRadarMarker = nullptr;
@@ -1133,5 +1193,6 @@ bool CQorRadar::HooksInstalled()
     const SceneAppHooks& scene = GetSceneAppHooks();
     return session.setRadarPicture && session.addRadarMarker && session.addRadarArea &&
            scene.setRadarWorldBounds && scene.setRadarMarker && GetGameHooks().pingRadar &&
-           GetRadarPingHooks().addPing && GetScenePartHooks().radar.IsInstalled();
+           GetRadarPingHooks().addPing && GetScenePartHooks().radar.IsInstalled() &&
+           GetClickHooks().updateCapturedCursor;
 }

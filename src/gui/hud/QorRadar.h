@@ -128,6 +128,10 @@ public:
     static void InstallHooks();
     static void RemoveHooks();
     static bool HooksInstalled();
+    // The cursor's step while a HUD element has captured it: the HUD's
+    // cursor; over the open radar's map the armed "MoveTo" or "FlyTo" shows
+    // its own; with the navigator open the command bar takes the point.
+    static void UpdateCapturedCursor();
 
     // UIBase
     const char* GetClassName() const override { return "CQorRadar"; }

@@ -47,11 +47,18 @@ CQorSupervisor* CQorSupervisor::GetInstance()
     return g_supervisor;
 }
 
+CQorSlidingDialog* CQorSupervisor::Alarm() const
+{
+    if (mAlarmQuery)
+        return mAlarmQuery();
+    return dynamic_cast<CQorSlidingDialog*>(QORInterface::GetIngameDialog(QorIngame::kMPAlarm));
+}
+
 CQorSlidingDialog* CQorSupervisor::OpenAlarm() const
 {
     if (!NetworkGame())
         return nullptr;
-    auto* alarm = dynamic_cast<CQorSlidingDialog*>(QORInterface::GetIngameDialog(QorIngame::kMPAlarm));
+    CQorSlidingDialog* alarm = Alarm();
     return alarm != nullptr && alarm->IsAttached() && alarm->IsOpen() ? alarm : nullptr;
 }
 
@@ -151,7 +158,7 @@ void CQorSupervisor::SnapClosed()
         Hide();
     if (NetworkGame())
     {
-        if (UIElement* alarm = QORInterface::GetIngameDialog(QorIngame::kMPAlarm))
+        if (CQorSlidingDialog* alarm = Alarm())
             alarm->Show();
     }
 }

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include <functional>
+
 class UISelectable;
 class UIStaticText;
 class UIStaticVideo;
@@ -64,8 +66,12 @@ public:
     UISelectable* GetOpenButton() const { return mBtnOpen; }
     UISelectable* GetCloseButton() const { return mBtnClose; }
     bool WasOpen() const { return mWasOpen; }
+    // The multiplayer turn window it gives way to; the default asks the GUI
+    // root.
+    void SetAlarmQuery(std::function<CQorSlidingDialog*()> query) { mAlarmQuery = std::move(query); }
 
 private:
+    CQorSlidingDialog* Alarm() const;
     CQorSlidingDialog* OpenAlarm() const;
 
     UISelectable* mBtnOpen = nullptr;
@@ -73,4 +79,5 @@ private:
     UIStaticVideo* mVideo = nullptr;
     UIStaticText* mText = nullptr;
     bool mWasOpen = false;
+    std::function<CQorSlidingDialog*()> mAlarmQuery;
 };

@@ -117,6 +117,10 @@ TEST_F(QorChatWindowTest, CancellingAnEmptyInputWithoutLinesClosesTheWindow)
     EXPECT_TRUE(mWindow->IsOpen());
     EXPECT_TRUE(mWindow->GetBackground()->GetOwnState().GetColor() == mWindow->GetInactiveColour());
     EXPECT_EQ(Narrow(mWindow->GetInput()->GetText()), "");
+    // the field gives the keyboard back, and the next frame hides it
+    EXPECT_FALSE(mWindow->GetInput()->IsEditing());
+    RunTo(mClock.time + 0.5);
+    EXPECT_TRUE(mWindow->GetInput()->IsSleeping());
 }
 
 TEST_F(QorChatWindowTest, ThePausePageBorrowsTheLinesAndGivesThemBack)

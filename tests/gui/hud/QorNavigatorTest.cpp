@@ -9,6 +9,7 @@
 #include "gui/hud/QorPausePage.h"
 
 #include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/missions/MissionHooks.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
@@ -279,8 +280,24 @@ TEST_F(QorNavigatorTest, TheMissionsCountdownReachesTheBarAndTheEarlierKeeperSti
     GetInputHooks().resumeFromPausePage();
     EXPECT_TRUE(mPause->IsSleeping());
 
+    // a video between two missions holds the bar until it is released
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->SetFreeplay(true);
+    game->SetTick(1200);
+    mNavigator->Update();
+    EXPECT_EQ(Text(mNavigator.get(), "timeofday"), "01:00");
+    GetSessionHooks().holdNavigator(true);
+    game->SetTick(6000);
+    mNavigator->Update();
+    EXPECT_EQ(Text(mNavigator.get(), "timeofday"), "01:00");
+    GetSessionHooks().holdNavigator(false);
+    mNavigator->Update();
+    EXPECT_EQ(Text(mNavigator.get(), "timeofday"), "05:00");
+    game->ClearFreeplay();
+
     CQorNavigator::RemoveHooks();
     EXPECT_FALSE(CQorNavigator::HooksInstalled());
+    EXPECT_FALSE(GetSessionHooks().holdNavigator);
     ASSERT_TRUE(GetMissionHooks().setCountdownText != nullptr);
     GetMissionHooks().setCountdownText(BLString("01:00"));
     EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");

@@ -7,6 +7,9 @@
 #include "HudLayoutFixture.h"
 
 #include "game/map/EWaitingPoint.h"
+#include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -14,7 +17,9 @@
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticBitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace guitest
 {
@@ -69,7 +74,18 @@ protected:
         return nullptr;
     }
 
+    EPerson* Person(int32_t role, float x, float y)
+    {
+        auto* person = new EPerson(mCivilian.get());
+        person->SetRole(role);
+        person->SetPosition(kit::Vector(x, y, 0.0f));
+        EXPECT_EQ(EScene::GetInstance()->AddActor(person, false), person);
+        return person;
+    }
+
     std::unique_ptr<CQorRadar> mRadar;
+    std::unique_ptr<EPersonPrototype> mCivilian = std::make_unique<EPersonPrototype>(
+        BLWString("persons"), BLWString("civilian"), BLWString("mod:Prototypes/Persons/civilian.k7p"));
     std::unique_ptr<EVehiclePrototype> mPrototype = std::make_unique<EVehiclePrototype>(
         BLWString("vehicles"), BLWString("rtw"), BLWString("mod:Prototypes/Vehicles/rtw.k7p"));
 };
@@ -378,6 +394,68 @@ TEST_F(QorRadarTest, OnALetterboxedMapBlipsSitAtTheirPointInsideTheClip)
     EXPECT_FLOAT_EQ(corner->element->GetOwnState().GetOffsetY(), -3.0f);
     EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetX(), 112.0f - 5.0f);
     EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetY(), 56.0f - 5.0f);
+}
+
+TEST_F(QorRadarTest, FleeingPersonsAndTheObservedOnesTakeTheirStyles)
+{
+    struct Case
+    {
+        int32_t role;
+        bool fleeing;
+        int32_t observer;
+        int32_t style;
+    };
+    const Case cases[] = {
+        {kPersonRoleGangster, true, -1, CQorRadar::kGangster},
+        {kPersonRoleGangster, false, 11, CQorRadar::kMissionSpot},
+        {kPersonRoleGangster, false, 16, CQorRadar::kNoStyle},
+        {kPersonRoleGangster, false, -1, CQorRadar::kNoStyle},
+        {kPersonRoleAnimal, false, 41, CQorRadar::kGangster},
+        {kPersonRoleAnimal, false, 7, CQorRadar::kNoStyle},
+        {kPersonRoleCivilian, true, -1, CQorRadar::kGangster},
+        {kPersonRoleCivilian, false, 16, CQorRadar::kMissionSpot},
+        {kPersonRoleCivilian, false, 12, CQorRadar::kNoStyle},
+        {kPersonRoleSquad, true, 16, CQorRadar::kNoStyle},
+    };
+    for (const Case& c : cases)
+    {
+        EPerson person(mCivilian.get());
+        person.SetRole(c.role);
+        person.mIncidentRole = c.observer;
+        person.ShowEscapeIcon(c.fleeing);
+        // a squad person of no department has no style of its own
+        EXPECT_EQ(CQorRadar::StyleOf(person), c.style) << c.role << " " << c.fleeing << " " << c.observer;
+    }
+}
+
+TEST_F(QorRadarTest, InFreeplayWrecksUsableIncidentObjectsAndWatchedOnesAreMissionSpots)
+{
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    Vehicle(7, 20.0f, 20.0f)->mDestroyed = 1;
+    auto addObject = [](float x, bool linked, uint32_t flags, int32_t observer)
+    {
+        auto* object = new EGenericObject(kActorObject);
+        object->SetPosition(kit::Vector(x, 100.0f, 0.0f));
+        object->mHasLink = linked;
+        object->mFlags = flags;
+        object->mIncidentRole = observer;
+        EXPECT_EQ(EScene::GetInstance()->AddActor(object, false), object);
+    };
+    addObject(60.0f, true, kObjectFlagUsable, -1);  // a linked usable object
+    addObject(90.0f, false, kObjectFlagUsable, 5);  // watched by type 5
+    addObject(120.0f, false, 0, 30);                // watched by type 30
+    addObject(150.0f, true, 0, -1);                 // linked but not usable
+    addObject(180.0f, false, kObjectFlagUsable, 7); // another watcher
+    RefreshAt(1.0);
+    EXPECT_EQ(Count(CQorRadar::kFireDeptVehicle), 0);
+    EXPECT_EQ(Count(CQorRadar::kMissionSpot), 4);
+    std::vector<float> xs;
+    for (const CQorRadar::Blip& blip : mRadar->GetBlips())
+        if (blip.style == CQorRadar::kMissionSpot)
+            xs.push_back(blip.x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{20.0f, 60.0f, 90.0f, 120.0f}));
+    QOR::Game::GetInstance()->ClearFreeplay();
 }
 
 } // namespace

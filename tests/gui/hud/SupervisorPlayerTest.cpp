@@ -212,6 +212,43 @@ TEST_F(SupervisorPlayerTest, TheWindowPlaysTheVideoAndSlidesOutAfterIt)
     EXPECT_FALSE(mWindow->IsOpen());
 }
 
+TEST_F(SupervisorPlayerTest, InANetworkGameTheVideoTakesTheOpenTurnWindowsPlaceAndGivesItBack)
+{
+    // a turn window without a layout: open while it is shown
+    struct TurnWindow : CQorSlidingDialog
+    {
+        bool Create() override { return true; }
+    };
+    TurnWindow alarm;
+    alarm.Attach(nullptr);
+    alarm.Show();
+    ASSERT_TRUE(alarm.IsOpen());
+    mWindow->SetAlarmQuery([&alarm]() -> CQorSlidingDialog* { return &alarm; });
+
+    mGame->SetGameType(3);
+    mWindow->PlayVideo(mClip, -1);
+    ASSERT_TRUE(mWindow->IsVideoPlaying()) << ConsoleText();
+    // in its place at once, without sliding
+    EXPECT_FALSE(mWindow->IsSliding());
+    EXPECT_TRUE(mWindow->IsOpen());
+    EXPECT_FLOAT_EQ(mWindow->GetPosX(), 1024.0f - CQorSupervisor::kOpenFromRight);
+    EXPECT_TRUE(alarm.IsSleeping());
+    // the clip ends: the window goes and the turn window is back
+    Frames(3.0f);
+    EXPECT_FALSE(mWindow->IsVideoPlaying());
+    EXPECT_FALSE(mWindow->IsOpen());
+    EXPECT_FALSE(alarm.IsSleeping());
+
+    // in single player the turn window is not the supervisor's concern
+    mGame->SetGameType(0);
+    mWindow->PlayVideo(mClip, -1);
+    EXPECT_TRUE(mWindow->IsSliding());
+    EXPECT_FALSE(alarm.IsSleeping());
+    mWindow->StopVideo();
+    mWindow->SetAlarmQuery(nullptr);
+    alarm.Detach();
+}
+
 TEST_F(SupervisorPlayerTest, ClearingDuringAVideoClosesTheWindowAndDropsTheQueue)
 {
     mPlayer->Play(BLWString(u"SUPERV_A"));
