@@ -48,10 +48,17 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorBaseWindow.h"
+#include "gui/hud/QorCameraUnderHeliIcon.h"
+#include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorRadar.h"
+#include "gui/hud/QorTutorialInstruction.h"
+#include "gui/hud/QorTutorialMessage.h"
+#include "gui/hud/QorTutorialNotice.h"
+#include "gui/hud/QorTutorialOverlay.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
 #include "gui/hud/VoiceRules.h"
@@ -897,7 +904,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
     {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
-    {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
+    {"OverheadIconHooks", "", WiringState::Installed, "GameWiring: CQorCameraUnderHeliIcon::InstallHooks, the icon of the moment", CQorCameraUnderHeliIcon::HooksInstalled},
     {"ActionHudHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the ticker's network front (PostTickerMessage), which shows through MPEventHooks", FreeplayEventsInstalled},
     {"FreeplayNetHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the freeplay and weather events", FreeplayEventsInstalled},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
@@ -972,6 +979,16 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showPausePage, resumeFromPausePage", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pause page of the moment", CQorNavigator::HooksInstalled},
     {"ControllerHooks", "refreshTurnDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the multiplayer alarm's player rows", CQorNavigator::HooksInstalled},
     {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
+    {"GameHooks", "refreshGameSpeedWindow", WiringState::Installed, "GameWiring: CQorGameSpeedWindow::InstallHooks, the speed window of the moment (else the navigator's speed buttons)", CQorGameSpeedWindow::HooksInstalled},
+    {"InputHooks", "hasBaseWindow, baseWindowPage, closeBaseWindowPage, openBaseWindowPage", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window of the moment (the toggle key)", CQorBaseWindow::HooksInstalled},
+    {"SaveGameHooks", "baseWindow", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the keep-open byte and the open mode", CQorBaseWindow::HooksInstalled},
+    {"SessionHooks", "showTips", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the tips scroller in the base window", CQorBaseWindow::HooksInstalled},
+    {"BaseWindowNeighbours", "", WiringState::Open, "21b: the message ticker's and the objectives window's frame, driven by the base window; until then they run from their own frame hook", nullptr},
+    {"InterfaceHooks", "instruction box", WiringState::Installed, "GameWiring: CQorTutorialInstruction::InstallHooks, over the HudStandIn's rows", CQorTutorialInstruction::HooksInstalled},
+    {"InterfaceHooks", "tutorial message box", WiringState::Installed, "GameWiring: CQorTutorialMessage::InstallHooks, over the HudStandIn's rows", CQorTutorialMessage::HooksInstalled},
+    {"InterfaceHooks", "setOverlayBackdrop", WiringState::Installed, "GameWiring: CQorTutorialOverlay::InstallHooks, over the HudStandIn's row", CQorTutorialOverlay::HooksInstalled},
+    {"InterfaceHooks", "openNotice, closeNotice, isNoticeAttached, noticeAnswer", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, the tutorial notice of the moment", CQorTutorialNotice::HooksInstalled},
+    {"TutorialHooks", "resetTutorialNotice, showTutorialNotice", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, over the TutorialWindowsStandIn's rows", CQorTutorialNotice::HooksInstalled},
     {"NavigatorNeighbours", "", WiringState::Open, "21b, 21c, 21e: the supervisor video, the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
     {"PausePageChatHooks", "", WiringState::Open, "21b: the chat window's chat box; until then the pause page shows no chat", nullptr},
     // ---- the freeplay's buy menus
@@ -1016,10 +1033,26 @@ void InstallGameWiring()
     CQorInfos::InstallHooks();
     CQorRadar::InstallHooks();
     CQorNavigator::InstallHooks();
+    CQorGameSpeedWindow::InstallHooks();
+    CQorCameraUnderHeliIcon::InstallHooks();
+    // after the stand-ins: the base window and the tutorial's dialogs answer
+    // their rows from here on
+    CQorBaseWindow::InstallHooks();
+    CQorTutorialInstruction::InstallHooks();
+    CQorTutorialMessage::InstallHooks();
+    CQorTutorialOverlay::InstallHooks();
+    CQorTutorialNotice::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorTutorialNotice::RemoveHooks();
+    CQorTutorialOverlay::RemoveHooks();
+    CQorTutorialMessage::RemoveHooks();
+    CQorTutorialInstruction::RemoveHooks();
+    CQorBaseWindow::RemoveHooks();
+    CQorCameraUnderHeliIcon::RemoveHooks();
+    CQorGameSpeedWindow::RemoveHooks();
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
     CQorInfos::RemoveHooks();
