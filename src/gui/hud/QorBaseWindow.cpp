@@ -56,7 +56,7 @@ double Now()
 }
 
 // The vehicle info window, when it is made.
-CQorSlidingDialog* VehicleInfo()
+CQorSlidingDialog* IngameVehicleInfo()
 {
     UIElement* dialog = QORInterface::GetIngameDialog(QorIngame::kVehicleInfo);
     return dialog != nullptr ? dynamic_cast<CQorSlidingDialog*>(dialog) : nullptr;
@@ -90,6 +90,11 @@ void PlaceBeside(UIElement* element, UIElement* reference, bool over)
 }
 
 } // namespace
+
+CQorSlidingDialog* CQorBaseWindow::VehicleInfo() const
+{
+    return mVehicleInfo != nullptr ? mVehicleInfo : IngameVehicleInfo();
+}
 
 BaseWindowNeighbours& GetBaseWindowNeighbours()
 {
@@ -425,8 +430,9 @@ void CQorBaseWindow::RemoveHooks()
 bool CQorBaseWindow::HooksInstalled()
 {
     const InputHooks& input = GetInputHooks();
-    return input.hasBaseWindow && input.baseWindowPage && input.closeBaseWindowPage && input.openBaseWindowPage &&
-           GetSaveGameHooks().baseWindow.IsInstalled() && GetSessionHooks().showTips;
+    return input.hasBaseWindow && input.baseWindowPage && input.closeBaseWindowPage &&
+           input.openBaseWindowPage && GetSaveGameHooks().baseWindow.IsInstalled() &&
+           GetSessionHooks().showTips;
 }
 
 // ---- Quest rows

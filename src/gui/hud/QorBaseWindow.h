@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 
+class CQorSlidingDialog;
 class EArchive;
 class UIStaticText;
 
@@ -117,11 +118,17 @@ public:
     CQorTipsScroller& GetTipsScroller() { return mTips; }
     const CQorQuestsBox& GetQuestsBox() const { return mQuests; }
 
+    // The window whose slide the base window waits for; null: the in-game
+    // set's vehicle info window.
+    void SetVehicleInfo(CQorSlidingDialog* info) { mVehicleInfo = info; }
+
     static void InstallHooks();
     static void RemoveHooks();
     static bool HooksInstalled();
 
 private:
+    CQorSlidingDialog* VehicleInfo() const;
+
     struct AwardRow
     {
         UIStaticText* name = nullptr;
@@ -137,6 +144,7 @@ private:
     // The tutorial's instruction line hides while the window opens.
     void SetInstructionShown(bool shown);
 
+    CQorSlidingDialog* mVehicleInfo = nullptr;
     std::array<AwardRow, kAwardRows> mAwards{};
     UIElement* mOpen = nullptr;
     UIElement* mClose = nullptr;
@@ -157,4 +165,3 @@ private:
     CQorTipsScroller mTips;
     CQorQuestsBox mQuests;
 };
-

@@ -114,6 +114,6 @@ void CQorCameraUnderHeliIcon::RemoveHooks()
 bool CQorCameraUnderHeliIcon::HooksInstalled()
 {
     const OverheadIconHooks& hooks = GetOverheadIconHooks();
-    return hooks.isShown && hooks.isHiding && hooks.slideIn && hooks.show && hooks.hide && hooks.bringToFront &&
-           hooks.setPosition && hooks.helicopterId && hooks.setHelicopterId;
+    return hooks.isShown && hooks.isHiding && hooks.slideIn && hooks.show && hooks.hide &&
+           hooks.bringToFront && hooks.setPosition && hooks.helicopterId && hooks.setHelicopterId;
 }

@@ -21,8 +21,7 @@ int32_t CurrentSpeed()
 
 } // namespace
 
-CQorGameSpeedWindow::CQorGameSpeedWindow()
-    : mLastShownSpeed(CurrentSpeed())
+CQorGameSpeedWindow::CQorGameSpeedWindow() : mLastShownSpeed(CurrentSpeed())
 {
     g_speedWindow = this;
 }

@@ -120,7 +120,8 @@ void CQorTutorialMessage::Update()
         return;
     const ICoreTime* time = GetCoreTimeSource();
     mFade -= kFadeRate * (time != nullptr ? time->GetMeanFrameDelta() : 0.0f);
-    SetColor(BLColor(uint8_t(255), uint8_t(255), uint8_t(255), BLColor::FloatToByte(mFade > 0.0f ? mFade : 0.0f)));
+    SetColor(
+        BLColor(uint8_t(255), uint8_t(255), uint8_t(255), BLColor::FloatToByte(mFade > 0.0f ? mFade : 0.0f)));
     if (mFade <= 0.0f)
         Detach();
 }

@@ -3,9 +3,9 @@
 // the normal speed's picture leaving by itself, and a click on the icon
 // selecting its helicopter.
 
+#include "HudLayoutFixture.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
 #include "gui/hud/QorGameSpeedWindow.h"
-#include "HudLayoutFixture.h"
 
 #include "game/controller/GameHooks.h"
 #include "game/scene/EVehiclePrototype.h"
@@ -48,7 +48,8 @@ protected:
     std::string Picture() const
     {
         const ManagedBitmap* bitmap = mWindow->GetIcon()->GetBitmap();
-        return bitmap != nullptr ? std::string(BLWString(bitmap->GetName()).ToNarrow().GetText()) : std::string();
+        return bitmap != nullptr ? std::string(BLWString(bitmap->GetName()).ToNarrow().GetText())
+                                 : std::string();
     }
     bool Visible() const { return mWindow->IsAttached() && !mWindow->IsSleeping(); }
 
