@@ -85,6 +85,7 @@ void CQorTutorialInstruction::Clear()
 {
     mText = nullptr;
     mPending = 0;
+    UINonModalDialog::Clear();
 }
 
 void CQorTutorialInstruction::Update()

@@ -35,7 +35,7 @@ public:
     float ShowText(const BLWString& textId);
     void HideInstruction();
     // Forgets the element; nothing is pending.
-    void Clear();
+    void Clear() override;
 
     bool IsAttached() const { return GetParent() != nullptr; }
     bool IsPending() const { return mPending != 0; }

@@ -145,6 +145,7 @@ void CQorTutorialMessage::Clear()
     mText = nullptr;
     mAbort = nullptr;
     ReleaseVoice();
+    UINonModalDialog::Clear();
 }
 
 bool CQorTutorialMessage::OnEvent(const UIEvent& event)

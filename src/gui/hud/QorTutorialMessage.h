@@ -34,7 +34,7 @@ public:
     void ShowMessage(const BLWString& textId, const BLWString& voicePath, float y);
     void PauseVoice(bool pause);
     // Forgets the elements and releases the voice.
-    void Clear();
+    void Clear() override;
 
     bool IsAttached() const { return GetParent() != nullptr; }
     float GetFade() const { return mFade; }

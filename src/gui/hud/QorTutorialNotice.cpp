@@ -72,7 +72,11 @@ bool CQorTutorialNotice::Create()
 
 void CQorTutorialNotice::ShowNotice(const BLWString& textId, bool blocking)
 {
-    ShowInstantly();
+    // at once; made only when it is not on the screen already
+    if (!IsAttached())
+        ShowInstantly();
+    else
+        Show();
     mBlocking = blocking ? 1 : 0;
     if (mText != nullptr)
         mText->SetTextId(textId);
