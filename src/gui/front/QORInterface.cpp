@@ -31,6 +31,7 @@
 #include "gui/front/QorVoiceMenu.h"
 #include "gui/front/QorWindowBG.h"
 #include "gui/front/ThermalView.h"
+#include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
@@ -205,7 +206,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/Objectives/objectives.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
-    {"base:gui/HelptextWindow/HelptextWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/HelptextWindow/HelptextWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new HelptextWindow(); }},
     {"base:gui/VehicleBrowser/VehicleInfo.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
