@@ -8,9 +8,11 @@
 #include "gui/hud/QorGameSpeedWindow.h"
 
 #include "game/controller/GameHooks.h"
+#include "game/missions/TutorialHooks.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/vehicles/OverheadIconHooks.h"
+#include "gui/hud/TutorialWindowsStandIn.h"
 #include "render/BitmapManager.h"
 #include "ui/UIEvents.h"
 #include "ui/UIStaticBitmap.h"
@@ -203,6 +205,14 @@ TEST_F(QorCameraUnderHeliIconTest, TheHelicoptersShowPlaceAndHideItThroughTheHoo
     EXPECT_FALSE(hooks.isShown());
     hooks.show();
     EXPECT_TRUE(hooks.isShown());
+
+    // the tutorial hides and shows the icon's window too
+    TutorialWindowsStandIn::InstallHooks();
+    GetTutorialHooks().hideCameraIconWindow();
+    EXPECT_FALSE(hooks.isShown());
+    GetTutorialHooks().showCameraIconWindow();
+    EXPECT_TRUE(hooks.isShown());
+    TutorialWindowsStandIn::RemoveHooks();
 }
 
 TEST_F(QorCameraUnderHeliIconTest, AClickSelectsExactlyItsHelicopterAndNothingWithoutOne)
