@@ -51,11 +51,18 @@
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorBaseWindow.h"
+#include "gui/hud/QorCameraUnderHeliIcon.h"
+#include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorRadar.h"
+#include "gui/hud/QorTutorialInstruction.h"
+#include "gui/hud/QorTutorialMessage.h"
+#include "gui/hud/QorTutorialNotice.h"
+#include "gui/hud/QorTutorialOverlay.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
 #include "gui/hud/VoiceRules.h"
@@ -908,7 +915,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
     {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
-    {"OverheadIconHooks", "", WiringState::Open, kHud, nullptr},
+    {"OverheadIconHooks", "", WiringState::Installed, "GameWiring: CQorCameraUnderHeliIcon::InstallHooks, the icon of the moment", CQorCameraUnderHeliIcon::HooksInstalled},
     {"ActionHudHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the ticker's network front (PostTickerMessage), which shows through MPEventHooks", FreeplayEventsInstalled},
     {"FreeplayNetHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the freeplay and weather events", FreeplayEventsInstalled},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
@@ -999,6 +1006,16 @@ const WiringRow kWiringTable[] = {
     // ---- the save-game dialogs
     {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
     {"QorPauseMenuHooks", "", WiringState::Open, "21d: the pause page; until then the in-game load and save dialog pauses and resumes the game itself", nullptr},
+    {"GameHooks", "refreshGameSpeedWindow", WiringState::Installed, "GameWiring: CQorGameSpeedWindow::InstallHooks, the speed window of the moment (else the navigator's speed buttons)", CQorGameSpeedWindow::HooksInstalled},
+    {"InputHooks", "hasBaseWindow, baseWindowPage, closeBaseWindowPage, openBaseWindowPage", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window of the moment (the toggle key)", CQorBaseWindow::HooksInstalled},
+    {"SaveGameHooks", "baseWindow", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the keep-open byte and the open mode", CQorBaseWindow::HooksInstalled},
+    {"SessionHooks", "showTips", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the tips scroller in the base window", CQorBaseWindow::HooksInstalled},
+    {"BaseWindowNeighbours", "", WiringState::Open, "21b: the message ticker's and the objectives window's frame, driven by the base window; until then they run from their own frame hook", nullptr},
+    {"InterfaceHooks", "instruction box", WiringState::Installed, "GameWiring: CQorTutorialInstruction::InstallHooks, over the HudStandIn's rows", CQorTutorialInstruction::HooksInstalled},
+    {"InterfaceHooks", "tutorial message box", WiringState::Installed, "GameWiring: CQorTutorialMessage::InstallHooks, over the HudStandIn's rows", CQorTutorialMessage::HooksInstalled},
+    {"InterfaceHooks", "setOverlayBackdrop", WiringState::Installed, "GameWiring: CQorTutorialOverlay::InstallHooks, over the HudStandIn's row", CQorTutorialOverlay::HooksInstalled},
+    {"InterfaceHooks", "openNotice, closeNotice, isNoticeAttached, noticeAnswer", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, the tutorial notice of the moment", CQorTutorialNotice::HooksInstalled},
+    {"TutorialHooks", "resetTutorialNotice, showTutorialNotice", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, over the TutorialWindowsStandIn's rows", CQorTutorialNotice::HooksInstalled},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
     // ---- the multiplayer dialogs
@@ -1049,10 +1066,26 @@ void InstallGameWiring()
     CQorRadar::InstallHooks();
     CQorNavigator::InstallHooks();
     InstallHudMessageHooks();
+    CQorGameSpeedWindow::InstallHooks();
+    CQorCameraUnderHeliIcon::InstallHooks();
+    // after the stand-ins: the base window and the tutorial's dialogs answer
+    // their rows from here on
+    CQorBaseWindow::InstallHooks();
+    CQorTutorialInstruction::InstallHooks();
+    CQorTutorialMessage::InstallHooks();
+    CQorTutorialOverlay::InstallHooks();
+    CQorTutorialNotice::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorTutorialNotice::RemoveHooks();
+    CQorTutorialOverlay::RemoveHooks();
+    CQorTutorialMessage::RemoveHooks();
+    CQorTutorialInstruction::RemoveHooks();
+    CQorBaseWindow::RemoveHooks();
+    CQorCameraUnderHeliIcon::RemoveHooks();
+    CQorGameSpeedWindow::RemoveHooks();
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
     RemoveHudMessageHooks();

@@ -39,7 +39,11 @@
 #include "gui/front/QorVoiceMenu.h"
 #include "gui/front/QorWindowBG.h"
 #include "gui/front/ThermalView.h"
+#include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorBaseWindow.h"
+#include "gui/hud/QorCameraUnderHeliIcon.h"
+#include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorMPAlarm.h"
 #include "gui/hud/QorNavigator.h"
@@ -48,6 +52,10 @@
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorRadar.h"
 #include "gui/hud/QorThermalViewDialog.h"
+#include "gui/hud/QorTutorialInstruction.h"
+#include "gui/hud/QorTutorialMessage.h"
+#include "gui/hud/QorTutorialNotice.h"
+#include "gui/hud/QorTutorialOverlay.h"
 #include "render/TextManager.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
@@ -200,13 +208,13 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/Supervisor/Supervisor.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     // and then the global message box hides
     {"base:gui/Supervisor/MPAlarm.xml", QorDialogKind::kSliding, After::kShowSnapClosedHide, []() -> UIElement* { return new CQorMPAlarm(); }},
-    {"base:gui/BaseWindow/BaseWindow.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
+    {"base:gui/BaseWindow/BaseWindow.xml", QorDialogKind::kPlain, After::kAttachHide, []() -> UIElement* { return new CQorBaseWindow(); }},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"base:gui/Objectives/objectives.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
-    {"base:gui/HelptextWindow/HelptextWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/HelptextWindow/HelptextWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new HelptextWindow(); }},
     {"base:gui/VehicleBrowser/VehicleInfo.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
@@ -219,11 +227,11 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
-    {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, nullptr},
-    {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
+    {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, []() -> UIElement* { return new CQorPausePage(); }},
-    {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, []() -> UIElement* { return new CQorCameraUnderHeliIcon(); }},
     // loaded when it first opens: loading its texts here would change the
     // text manager's state that the tooltip reads
     {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPlusaraProgressWindow(); }},
@@ -605,6 +613,13 @@ bool QORInterface::CreateIngameInterface()
 {
     DestroyIngameInterface();
     InstallChatHooks();
+    // the tutorial's three plain dialogs (a test's own choice stays)
+    if (g_globals[Index(QorGlobal::kTutorialMessage)] == nullptr)
+        g_globals[Index(QorGlobal::kTutorialMessage)] = &CQorTutorialMessage::Get();
+    if (g_globals[Index(QorGlobal::kTutorialOverlay)] == nullptr)
+        g_globals[Index(QorGlobal::kTutorialOverlay)] = &CQorTutorialOverlay::Get();
+    if (g_globals[Index(QorGlobal::kTutorialInstruction)] == nullptr)
+        g_globals[Index(QorGlobal::kTutorialInstruction)] = &CQorTutorialInstruction::Get();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);

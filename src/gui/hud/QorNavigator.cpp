@@ -15,6 +15,7 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorMPAlarm.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorRadar.h"
@@ -120,9 +121,13 @@ void ToggleDialog(UIElement* dialog, QorDialogKind kind)
         dialog->Hide();
 }
 
+// The speed window shows the new speed and refreshes the speed buttons;
+// without one the buttons follow alone.
 void RefreshSpeedDisplay()
 {
-    if (CQorNavigator* navigator = CQorNavigator::GetInstance())
+    if (CQorGameSpeedWindow* window = CQorGameSpeedWindow::GetInstance())
+        window->OnSpeedChanged();
+    else if (CQorNavigator* navigator = CQorNavigator::GetInstance())
         navigator->UpdateSpeedButtons();
 }
 

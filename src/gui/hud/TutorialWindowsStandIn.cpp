@@ -3,6 +3,7 @@
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/missions/TutorialHooks.h"
 #include "gui/hud/HudStandIn.h"
+#include "gui/hud/QorCameraUnderHeliIcon.h"
 #include "gui/hud/SupervisorPlayer.h"
 
 #include <cstring>
@@ -62,7 +63,12 @@ void TutorialWindowsStandIn::InstallHooks()
         state.mHighlights += 1;
     };
     hooks.clearCommandHighlight = [] { Get().mHighlightedCommand.clear(); };
-    hooks.hideCameraIconWindow = [] { Get().mCameraIconWindowHidden = true; };
+    hooks.hideCameraIconWindow = []
+    {
+        Get().mCameraIconWindowHidden = true;
+        if (CQorCameraUnderHeliIcon* icon = CQorCameraUnderHeliIcon::GetInstance())
+            icon->Hide();
+    };
     hooks.restoreTutorialButtons = []
     {
         State& state = Get();
@@ -100,7 +106,13 @@ void TutorialWindowsStandIn::InstallHooks()
     };
     hooks.setNavigatorButtonsEnabled = [](bool enabled) { Get().mNavigatorButtonsEnabled = enabled; };
     hooks.restoreObjectivesWindow = [] { Get().mObjectivesRestored = true; };
-    hooks.showCameraIconWindow = [] { Get().mCameraIconWindowHidden = false; };
+    hooks.showCameraIconWindow = []
+    {
+        Get().mCameraIconWindowHidden = false;
+        if (CQorCameraUnderHeliIcon* icon = CQorCameraUnderHeliIcon::GetInstance();
+            icon != nullptr && icon->IsAttached())
+            icon->Show();
+    };
 }
 
 void TutorialWindowsStandIn::RemoveHooks()

@@ -6,6 +6,7 @@
 #include "../GuiTestFixture.h"
 
 #include "ge_baselib/BLWString.h"
+// complete here: every test made from the fixture destroys the devices
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/FSDeviceBase.h"
 

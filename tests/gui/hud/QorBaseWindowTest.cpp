@@ -1,0 +1,273 @@
+// The base window over its shipped layout on a frame clock: an open request
+// waiting for the vehicle info window, the timed map hint, opening an open
+// window, the save record with a damaged one, the toggle key through the
+// game's hooks, and the tips and quest rows it hosts.
+
+#include "gui/hud/QorBaseWindow.h"
+#include "HudLayoutFixture.h"
+
+#include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "ge_baselib/EMemoryArchive.h"
+#include "gui/front/QorScrollText.h"
+#include "gui/front/QorSlidingDialog.h"
+#include "ui/UIGeneralButton.h"
+
+#include <string>
+#include <vector>
+
+namespace guitest
+{
+namespace
+{
+
+// A sliding window that stands where the vehicle info window is.
+class InfoWindow : public CQorSlidingDialog
+{
+public:
+    bool Create() override
+    {
+        SetSlide(0.0f, 300.0f, -300.0f, 300.0f, 0.3f, false);
+        return true;
+    }
+};
+
+class QorBaseWindowTest : public HudLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        HudLayoutTest::SetUp();
+        mWindow = std::make_unique<CQorBaseWindow>();
+        // as the HUD makes it: attached and hidden
+        mWindow->Attach(nullptr);
+        mWindow->Hide();
+        ASSERT_TRUE(QORInterface::IsAttached(mWindow.get())) << ConsoleText();
+        mInfo.ShowInstantly();
+        mInfo.SnapClosed();
+        mWindow->SetVehicleInfo(&mInfo);
+        GetBaseWindowNeighbours().updateTickerAndObjectives = [this] { ++mHostedUpdates; };
+        EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
+                                 { mHints.push_back(std::string(BLWString(textId).ToNarrow().GetText())); });
+    }
+    void TearDown() override
+    {
+        EMission::SetHintDisplay(nullptr);
+        GetBaseWindowNeighbours() = BaseWindowNeighbours();
+        if (mInfo.IsAttached())
+            mInfo.Detach();
+        if (QORInterface::IsAttached(mWindow.get()))
+            mWindow->Detach();
+        mWindow.reset();
+        HudLayoutTest::TearDown();
+    }
+    void Frames(float seconds)
+    {
+        mClock.meanDelta = 0.05f;
+        const int32_t frames = static_cast<int32_t>(seconds / 0.05f + 0.5f);
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            mClock.time += 0.05;
+            mInfo.Update();
+            mWindow->Update();
+        }
+    }
+    bool Shown(const char* id) const
+    {
+        UIBase* found = mWindow->FindById(BLString(id));
+        auto* element = found != nullptr ? dynamic_cast<UIElement*>(found) : nullptr;
+        return element != nullptr && !element->IsSleeping();
+    }
+
+    std::unique_ptr<CQorBaseWindow> mWindow;
+    InfoWindow mInfo;
+    int32_t mHostedUpdates = 0;
+    std::vector<std::string> mHints;
+};
+
+TEST_F(QorBaseWindowTest, AnOpenRequestWaitsUntilTheVehicleInfoWindowHasSlidOut)
+{
+    EXPECT_FLOAT_EQ(mWindow->GetHeight(), CQorBaseWindow::kClosedHeight);
+    mInfo.SlideIn(0.0f);
+    Frames(0.5f);
+    ASSERT_TRUE(mInfo.IsOpen());
+
+    mHostedUpdates = 0;
+    mWindow->StartOpening(2);
+    EXPECT_TRUE(mWindow->IsOpenPending());
+    EXPECT_EQ(mWindow->GetOpenMode(), 2);
+    EXPECT_FALSE(mInfo.IsOpen()); // on its way out
+    // while it slides: the base window stays, and nothing it hosts runs
+    Frames(0.25f);
+    EXPECT_TRUE(mInfo.IsSliding());
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kClosed);
+    EXPECT_FLOAT_EQ(mWindow->GetHeight(), CQorBaseWindow::kClosedHeight);
+    EXPECT_EQ(mHostedUpdates, 0);
+
+    Frames(0.1f);
+    EXPECT_FALSE(mInfo.IsSliding());
+    EXPECT_FALSE(mWindow->IsOpenPending());
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kOpen);
+    EXPECT_TRUE(mWindow->IsSlidingNow());
+    EXPECT_FALSE(mWindow->IsSleeping());
+    Frames(0.1f);
+    const float halfway = mWindow->GetHeight();
+    EXPECT_GT(halfway, CQorBaseWindow::kClosedHeight);
+    EXPECT_LT(halfway, CQorBaseWindow::kOpenHeight);
+    Frames(0.15f);
+    EXPECT_FALSE(mWindow->IsSlidingNow());
+    EXPECT_FLOAT_EQ(mWindow->GetHeight(), CQorBaseWindow::kOpenHeight);
+    EXPECT_TRUE(Shown("btnClose"));
+    EXPECT_FALSE(Shown("btnOpen"));
+    EXPECT_GT(mHostedUpdates, 0);
+    EXPECT_EQ(mWindow->GetOpenMode(), 2);
+
+    // opening the open window only takes the new mode
+    mWindow->StartOpening(5);
+    EXPECT_EQ(mWindow->GetOpenMode(), 5);
+    EXPECT_FALSE(mWindow->IsSlidingNow());
+    EXPECT_FALSE(mWindow->IsOpenPending());
+    EXPECT_FLOAT_EQ(mWindow->GetHeight(), CQorBaseWindow::kOpenHeight);
+
+    // closing: nothing keeps it open, so all the way up
+    mWindow->UpdateOpenState(false);
+    Frames(0.3f);
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kClosed);
+    EXPECT_EQ(mWindow->GetOpenMode(), 0);
+    EXPECT_FLOAT_EQ(mWindow->GetHeight(), CQorBaseWindow::kClosedHeight);
+    EXPECT_TRUE(Shown("btnOpen"));
+    EXPECT_FALSE(Shown("btnClose"));
+}
+
+TEST_F(QorBaseWindowTest, ATimedHintOpensTheWindowOnceAndAgainOnlyAfterTheDelayClosed)
+{
+    mClock.time = 1000.0;
+    mWindow->SetHintMode(1, 150.0f);
+    Frames(0.05f);
+    EXPECT_EQ(mWindow->GetOpenMode(), 1);
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kOpen);
+    ASSERT_EQ(mHints.size(), 1u);
+    EXPECT_EQ(mHints[0], "HINT_MAP");
+
+    // open in the hint's mode: the timer keeps restarting
+    Frames(400.0f);
+    EXPECT_EQ(mHints.size(), 1u);
+
+    // the same mode again changes nothing; closed, it fires after the delay
+    mWindow->SetHintMode(1, 5.0f);
+    mWindow->UpdateOpenState(false);
+    Frames(149.0f);
+    EXPECT_EQ(mHints.size(), 1u);
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kClosed);
+    Frames(2.0f);
+    EXPECT_EQ(mHints.size(), 2u);
+    EXPECT_EQ(mWindow->GetOpenMode(), 1);
+
+    // other hint modes open without the map hint
+    mWindow->UpdateOpenState(true);
+    mWindow->SetHintMode(3, 1.0f);
+    Frames(0.5f);
+    EXPECT_EQ(mWindow->GetOpenMode(), 3);
+    EXPECT_EQ(mHints.size(), 2u);
+}
+
+TEST_F(QorBaseWindowTest, TheSaveRecordRestoresBothModesAndADamagedOneChangesNothing)
+{
+    struct Case
+    {
+        bool keepOpen;
+        int32_t mode;
+        int32_t state;
+        float height;
+    };
+    for (const Case c : {Case{false, 2, CQorBaseWindow::kOpen, CQorBaseWindow::kOpenHeight},
+                         Case{true, 1, CQorBaseWindow::kOpen, CQorBaseWindow::kOpenHeight},
+                         Case{true, 0, CQorBaseWindow::kHalfOpen, CQorBaseWindow::kHalfOpenHeight},
+                         Case{false, 0, CQorBaseWindow::kClosed, CQorBaseWindow::kClosedHeight}})
+    {
+        CQorBaseWindow saved;
+        saved.SetKeepOpen(c.keepOpen);
+        if (c.mode != 0)
+            saved.StartOpening(c.mode);
+        EMemoryArchive archive;
+        ASSERT_TRUE(saved.WriteState(&archive));
+
+        mWindow->SetClosedImmediately(true);
+        ASSERT_TRUE(mWindow->ReadState(&archive)) << c.mode;
+        EXPECT_EQ(mWindow->GetOpenMode(), c.mode) << c.mode;
+        EXPECT_EQ(mWindow->GetState(), c.state) << c.mode;
+        EXPECT_FLOAT_EQ(mWindow->GetHeight(), c.height) << c.mode;
+        EXPECT_FALSE(mWindow->IsSlidingNow()) << c.mode;
+        EXPECT_EQ(mWindow->IsKeptOpen(), c.keepOpen) << c.mode;
+    }
+
+    // a record cut after its first byte
+    EMemoryArchive cut;
+    cut.WriteUChar(0);
+    EXPECT_FALSE(mWindow->ReadState(&cut));
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kClosed);
+    EXPECT_TRUE(mWindow->IsKeptOpen() == false);
+}
+
+TEST_F(QorBaseWindowTest, TheToggleKeyTheSaveHookAndTheHostedParts)
+{
+    CQorBaseWindow::InstallHooks();
+    ASSERT_TRUE(CQorBaseWindow::HooksInstalled());
+    InputHooks& input = GetInputHooks();
+    EXPECT_TRUE(input.hasBaseWindow());
+    input.openBaseWindowPage(2);
+    EXPECT_EQ(input.baseWindowPage(), 2);
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kOpen);
+    input.closeBaseWindowPage();
+    EXPECT_EQ(input.baseWindowPage(), 0);
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kClosed);
+
+    // the record goes through the controller's part
+    mWindow->StartOpening(4);
+    EMemoryArchive archive;
+    ASSERT_TRUE(GetSaveGameHooks().baseWindow.write(&archive));
+    mWindow->SetClosedImmediately(true);
+    mWindow->UpdateOpenState(true);
+    ASSERT_TRUE(GetSaveGameHooks().baseWindow.read(&archive));
+    EXPECT_EQ(mWindow->GetOpenMode(), 4);
+
+    // the five buttons and the ten quest buttons are disabled; the normal
+    // quest colour comes from the layout's define
+    for (int32_t i = 0; i < CQorBaseWindow::kButtons; ++i)
+    {
+        UIGeneralButton* button =
+            mWindow->GetButton(i) != nullptr ? mWindow->GetButton(i)->AsGeneralButton() : nullptr;
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_TRUE(button->IsDisabled()) << i;
+    }
+    const CQorQuestsBox& quests = mWindow->GetQuestsBox();
+    EXPECT_NE(quests.GetBox(), nullptr);
+    for (int32_t i = 0; i < CQorQuestsBox::kRows; ++i)
+    {
+        UIGeneralButton* button =
+            quests.GetButton(i) != nullptr ? quests.GetButton(i)->AsGeneralButton() : nullptr;
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_TRUE(button->IsDisabled()) << i;
+    }
+    const uint8_t* color = quests.GetNormalColor();
+    EXPECT_EQ(color[0], 0xe0);
+    EXPECT_EQ(color[1], 0xe0);
+    EXPECT_EQ(color[2], 0xc0);
+    EXPECT_EQ(color[3], 0xff);
+
+    // the tips: the session's text from the start, the bar picture hidden
+    GetSessionHooks().showTips(BLWString(u"FREEPLAY_TIPS"));
+    UIQorScrollText* tips = mWindow->GetTipsScroller().GetScrollText();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_FALSE(tips->GetLines().empty());
+    EXPECT_FALSE(Shown("bmpScrollbar"));
+    GetSessionHooks().showTips(BLWString(u"CAMPAIGN_TIPS"));
+    EXPECT_EQ(tips->GetLines().size(), 1u);
+
+    CQorBaseWindow::RemoveHooks();
+    EXPECT_FALSE(CQorBaseWindow::HooksInstalled());
+}
+
+} // namespace
+} // namespace guitest
