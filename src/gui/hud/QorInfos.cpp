@@ -23,6 +23,7 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "gui/front/QorSettings.h"
+#include "gui/hud/QorActions.h"
 #include "render/CoreTime.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -1061,6 +1062,13 @@ void CQorInfos::Show()
 
 bool CQorInfos::OnEvent(const UIEvent& event)
 {
+    // the command bar's buttons live in this layout: their clicks are the
+    // command bar's
+    if (CQorActions* bar = CQorActions::GetInstance(); bar != nullptr && bar->HasButton(event.GetSource()))
+    {
+        if (bar->OnEvent(event))
+            return true;
+    }
     if (event.GetType() != kUIEventRelease)
         return CQorSlidingDialog::OnEvent(event);
     UIBase* source = event.GetSource();
