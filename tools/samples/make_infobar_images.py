@@ -79,6 +79,10 @@ COMMANDS = {
     "LightOff": ((90, 90, 90), "dot"),
     "GoHomeButton": ((40, 160, 60), "house"),
     "Redirect": ((230, 130, 30), "arrow"),
+    "GetBarrierTape": ((40, 70, 160), "bar"),
+    "GetHandcuffs": ((40, 70, 160), "hose"),
+    "GetMegaphone": ((40, 70, 160), "bottle"),
+    "GetRedirectSign": ((40, 70, 160), "arrow"),
 }
 
 

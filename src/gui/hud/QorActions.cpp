@@ -17,7 +17,6 @@
 #include "ui/UIRenderState.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -650,6 +649,13 @@ void CQorActions::ShowInstantly()
 {
     CQorSlidingDialog::ShowInstantly();
     Show();
+}
+
+void CQorActions::SnapClosed() {}
+
+bool CQorActions::HasButton(const UIBase* element) const
+{
+    return element != nullptr && std::find(mButtons.begin(), mButtons.end(), element) != mButtons.end();
 }
 
 // ---- The game's command bar hooks

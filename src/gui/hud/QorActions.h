@@ -64,6 +64,10 @@ public:
     void Hide() override;
     // CQorSlidingDialog
     void ShowInstantly() override;
+    // The bar has no slide of its own (it moves with the info bar that holds
+    // its buttons): snapping it closed leaves it shown, else nothing would
+    // ever be listed.
+    void SnapClosed() override;
 
     // False while the navigator does not exist; else the buttons and the
     // box are looked up in the info bar's dialog.
@@ -110,6 +114,9 @@ public:
     const std::vector<ECommand*>& GetTargetCommands() const { return mTargetCommands; }
     int32_t GetState(int32_t index) const { return mStates[static_cast<size_t>(index)]; }
     UIGeneralButton* GetButton(int32_t index) const { return mButtons[static_cast<size_t>(index)]; }
+    // One of the command buttons (they belong to the info bar's layout,
+    // which hands their events on).
+    bool HasButton(const UIBase* element) const;
     int32_t GetHighlightedIndex() const { return mHighlighted; }
     void SetHighlightedIndex(int32_t index) { mHighlighted = index; }
     void SetHighlightedEquipmentIndex(int32_t index) { mHighlightedEquipment = index; }

@@ -23,6 +23,7 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "gui/front/QorSettings.h"
+#include "gui/hud/QorActions.h"
 #include "render/CoreTime.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -42,6 +43,8 @@ CQorInfos* g_infos = nullptr;
 constexpr const char* kMaleDefault = "base:gui/Infobar/civil_male.dds";
 constexpr const char* kFemaleDefault = "base:gui/Infobar/civil_female.dds";
 constexpr const char* kVehicleDefault = "base:gui/Infobar/civil_vehicle.dds";
+constexpr const char16_t* kDogSeatIcon =
+    u"mod:units/personnel/ambulance/030dog leader/icon_dog_infobar_on.dds";
 constexpr const char* kBarFill = "base:gui/white4x4.dds";
 constexpr int32_t kPersonPrototypeType = 1;
 constexpr float kContamX = 10.0f;
@@ -780,6 +783,23 @@ void CQorInfos::UpdateEcg(const EPerson& patient)
     place(curve1, x1, open && x1 > -kEcgCurveWidth && x1 < 102.4f);
 }
 
+void CQorInfos::SetUnitSeatImages(UIGeneralButton& button, const BLWString& folder)
+{
+    button.SetStateImage(folder + BLWString(u"icon_infobar_on.dds"), kUIStateNormal);
+    button.SetStateImage(folder + BLWString(u"icon_infobar_ov.dds"), kUIStateHighlighted);
+    button.SetStateImage(folder + BLWString(u"icon_infobar_cl.dds"), kUIStatePressed);
+}
+
+void CQorInfos::SetGenericSeatImages(UIGeneralButton& button, const EPerson& person)
+{
+    // an injured person, a placeholder or a dog cannot be let out: one look
+    // for every state
+    if (person.mLifeState > 0 || person.IsDummy() || person.IsRescueDog())
+        button.SetImageAllStates(BLWString(u"base:gui/Infobar/icon_infobar_on.dds"));
+    else
+        SetUnitSeatImages(button, BLWString(u"base:gui/Infobar/"));
+}
+
 void CQorInfos::UpdateVehicle(EVehicle& vehicle)
 {
     const float energy = vehicle.mEnergy;
@@ -819,25 +839,9 @@ void CQorInfos::UpdateVehicle(EVehicle& vehicle)
         }
         const PortraitRecord* record = FindPortrait(PrototypeFile(*person));
         if (record != nullptr && !record->mUnitFolder.IsEmpty())
-        {
-            seat.button->SetStateImage(record->mUnitFolder + BLWString(u"icon_infobar_on.dds"),
-                                       kUIStateNormal);
-            seat.button->SetStateImage(record->mUnitFolder + BLWString(u"icon_infobar_ov.dds"),
-                                       kUIStateHighlighted);
-            seat.button->SetStateImage(record->mUnitFolder + BLWString(u"icon_infobar_cl.dds"),
-                                       kUIStatePressed);
-        }
-        else if (person->mLifeState > 0 || person->IsRescueDog())
-        {
-            seat.button->SetImageAllStates(BLWString(u"base:gui/Infobar/icon_infobar_on.dds"));
-        }
+            SetUnitSeatImages(*seat.button, record->mUnitFolder);
         else
-        {
-            seat.button->SetStateImage(BLWString(u"base:gui/Infobar/icon_infobar_on.dds"), kUIStateNormal);
-            seat.button->SetStateImage(BLWString(u"base:gui/Infobar/icon_infobar_ov.dds"),
-                                       kUIStateHighlighted);
-            seat.button->SetStateImage(BLWString(u"base:gui/Infobar/icon_infobar_cl.dds"), kUIStatePressed);
-        }
+            SetGenericSeatImages(*seat.button, *person);
         if (record != nullptr && !record->mTooltipTextId.IsEmpty())
             seat.button->SetTooltip(record->mTooltipTextId);
         seat.button->Show();
@@ -861,9 +865,22 @@ void CQorInfos::UpdateVehicle(EVehicle& vehicle)
             seat.button->Show();
             continue;
         }
-        seat.button->SetImageAllStates(BLWString(u"base:gui/Infobar/icon_infobar_on.dds"));
-        if (const PortraitRecord* record = FindPortrait(PrototypeFile(*person));
-            record != nullptr && !record->mTooltipTextId.IsEmpty())
+        const PortraitRecord* record = FindPortrait(PrototypeFile(*person));
+        if (person->IsRescueDog())
+            seat.button->SetImageAllStates(BLWString(kDogSeatIcon));
+        else if (record != nullptr && !record->mBigName.IsEmpty())
+        {
+            const UnitCatalogue* units = UnitCatalogue::GetInstance();
+            if (units == nullptr || units->FindPersonnelByPrototype(PrototypeFile(*person)) == nullptr)
+                SetUnitSeatImages(*seat.button, BLWString(u"base:gui/Infobar/"));
+            else if (person->mLifeState > 0 || person->IsDummy())
+                seat.button->SetImageAllStates(record->mUnitFolder + BLWString(u"icon_infobar_on.dds"));
+            else
+                SetUnitSeatImages(*seat.button, record->mUnitFolder);
+        }
+        else
+            SetGenericSeatImages(*seat.button, *person);
+        if (record != nullptr && !record->mTooltipTextId.IsEmpty())
             seat.button->SetTooltip(record->mTooltipTextId);
         seat.button->Show();
         if (person->mClassified == 0)
@@ -1045,6 +1062,13 @@ void CQorInfos::Show()
 
 bool CQorInfos::OnEvent(const UIEvent& event)
 {
+    // the command bar's buttons live in this layout: their clicks are the
+    // command bar's
+    if (CQorActions* bar = CQorActions::GetInstance(); bar != nullptr && bar->HasButton(event.GetSource()))
+    {
+        if (bar->OnEvent(event))
+            return true;
+    }
     if (event.GetType() != kUIEventRelease)
         return CQorSlidingDialog::OnEvent(event);
     UIBase* source = event.GetSource();
@@ -1085,7 +1109,7 @@ bool CQorInfos::HandleSeatClick(const UIEvent& event)
     if ((type == kFunctionBoat && vehicle->mWaitingPoint == nullptr && !diver) ||
         (IsFlyingType(type) && !vehicle->mLanded) || type == 25 || type == 26 || type == 300)
         return true;
-    if (person == nullptr)
+    if (person == nullptr || person->IsDummy())
         return true;
     if (transport && (person->mLifeState > 0 || person->IsRescueDog() || person->IsGangster()))
         return true;

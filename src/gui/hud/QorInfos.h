@@ -168,6 +168,10 @@ private:
     void UpdatePersonBar(EPerson& person, Panel& panel, bool dogException);
     void UpdateContamination(const EPerson& person, Panel& panel);
     void UpdateVehicle(EVehicle& vehicle);
+    // A seat's three looks from a unit folder's "icon_infobar_*" pictures.
+    static void SetUnitSeatImages(UIGeneralButton& button, const BLWString& folder);
+    // A seat's looks for a person without a unit picture of its own.
+    static void SetGenericSeatImages(UIGeneralButton& button, const EPerson& person);
     bool HandleSeatClick(const UIEvent& event);
     // The monitor of a treated patient: the two scrolling curves and the
     // heartbeat or flat-line sound.

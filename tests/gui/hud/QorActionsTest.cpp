@@ -381,6 +381,24 @@ TEST_F(QorActionsTest, AButtonIssuesAtOnceOrArmsItsCommand)
     EXPECT_EQ(mBar->GetCurrentCommand(), sign);
 }
 
+// The in-game set shows the bar and snaps it closed like its sliding
+// neighbours; it has no slide of its own, so it stays shown and lists.
+TEST_F(QorActionsTest, TheBarSnappedClosedStaysShownAndLists)
+{
+    WithButtons();
+    Command("LightOn", 102)->immediate = true;
+    Unit({{"LightOn", 1}});
+    mBar->ShowInstantly();
+    mBar->SnapClosed();
+    EXPECT_FALSE(mBar->IsSleeping());
+    Build();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"LightOn"}));
+    EXPECT_TRUE(mBar->HasButton(mBar->GetButton(0)));
+    EXPECT_FALSE(mBar->HasButton(mHost.get()));
+    if (mBar->IsAttached())
+        mBar->Detach();
+}
+
 TEST_F(QorActionsTest, ACarriedPersonIsReplacedByItsCarrier)
 {
     Command("GetShears", 100);

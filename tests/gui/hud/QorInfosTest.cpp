@@ -16,11 +16,16 @@
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/BLKitFiles.h"
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/FSDeviceBase.h"
 #include "gui/front/QorSettings.h"
+#include "platform/kit/KitFile.h"
+#include "platform/kit/KitTexture.h"
+#include "render/BitmapManager.h"
 #include "support/VxTest.h"
 #include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
 
 #include <filesystem>
@@ -48,6 +53,10 @@ protected:
                                    mDir.Path() / "data/gui/infobar/infobar.xml");
         fs_execdir.SetWideText(FSDevice::FromOsPath((mDir.Path() / "bin").string() + "/"));
         mBase = std::make_unique<FSDeviceBase>();
+        // pictures load through the devices, as in the program
+        kit::GetTextureManager().Clear();
+        InstallKitFileReader();
+        BitmapManager::Create();
         EScene::Create();
         ERouteFinder::Create();
         QOR::Game* game = QOR::Game::Create();
@@ -62,6 +71,9 @@ protected:
         if (mBar->IsAttached())
             mBar->Detach();
         mBar.reset();
+        BitmapManager::Destroy();
+        kit::SetFileReader(nullptr);
+        kit::GetTextureManager().Clear();
         EScene::Destroy();
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
@@ -328,11 +340,14 @@ TEST_F(QorInfosTest, ASeatClickLetsThePersonOutOfALandedHelicopter)
         bool landed;
         bool transport;
         std::vector<std::string> actions;
+        bool placeholder = false;
     } cases[] = {
         {"a crew seat in flight", false, false, {}},
         {"a transport place in flight", false, true, {}},
         {"a crew seat after landing", true, false, {"EActionLeaveCar"}},
         {"a transport place after landing", true, true, {"EActionLeaveCar", "EActionWait"}},
+        {"a placeholder in a crew seat", true, false, {}, true},
+        {"a placeholder in a transport place", true, true, {}, true},
     };
     for (const auto& c : cases)
     {
@@ -342,6 +357,7 @@ TEST_F(QorInfosTest, ASeatClickLetsThePersonOutOfALandedHelicopter)
         heli->SetNumSeats(2, true);
         heli->SetNumTransportPlaces(2, true);
         EPerson* person = Person(kPersonRoleSquad, false);
+        person->SetDummy(c.placeholder);
         ASSERT_TRUE(c.transport ? heli->AddTransported(person) : heli->AddPassenger(person));
         mBar->ShowObject(heli);
         mBar->UpdateStatus();
@@ -352,6 +368,78 @@ TEST_F(QorInfosTest, ASeatClickLetsThePersonOutOfALandedHelicopter)
         for (int32_t i = 0; i < person->GetActionList().GetCount(); ++i)
             actions.emplace_back(person->GetActionList().GetAt(i)->GetClassName());
         EXPECT_EQ(actions, c.actions);
+    }
+}
+
+// The seats' looks: one picture on every state for those who cannot be let
+// out, the three pictures of a seat for the others; a transport place's
+// person with a portrait name but no unit in this mission takes the
+// generic three.
+TEST_F(QorInfosTest, SeatLooksFollowWhoSitsThere)
+{
+    std::filesystem::create_directories(mDir.Path() / "data/gui/Infobar");
+    for (const char* name : {"icon_infobar_on.dds", "icon_infobar_ov.dds", "icon_infobar_cl.dds"})
+        std::filesystem::copy_file(vxtest::SourceDir() / "data/media/gui/Infobar" / name,
+                                   mDir.Path() / "data/gui/Infobar" / name);
+    const std::filesystem::path portraits = mDir.Write(
+        "portraits.xml", "<portraits><portrait prototype='mod:Prototypes/Persons/civilian.k7p' big='medic' "
+                         "text='MEDIC'/></portraits>");
+    Open();
+    const std::string on = "base:gui/Infobar/icon_infobar_on.dds";
+    const std::string over = "base:gui/Infobar/icon_infobar_ov.dds";
+    const std::string pressed = "base:gui/Infobar/icon_infobar_cl.dds";
+    const struct
+    {
+        const char* what;
+        bool transport;
+        bool portrait;
+        bool placeholder;
+        int32_t lifeState;
+        bool dog;
+        // the looks of the normal, highlighted and pressed states
+        std::vector<std::string> looks;
+    } cases[] = {
+        {"a crew member", false, false, false, 0, false, {on, over, pressed}},
+        {"a placeholder in a crew seat", false, false, true, 0, false, {on, on, on}},
+        {"an injured crew member", false, false, false, 1, false, {on, on, on}},
+        {"a carried patient without a portrait", true, false, false, 1, false, {on, on, on}},
+        {"a carried person without a portrait", true, false, false, 0, false, {on, over, pressed}},
+        {"a carried person with a portrait name but no unit",
+         true,
+         true,
+         false,
+         1,
+         false,
+         {on, over, pressed}},
+        // the dog's own picture lives in the modification, which this test has not
+        {"a rescue dog in a transport place", true, false, false, 0, true, {"", "", ""}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mBar->LoadPortraits(c.portrait ? BLString(FSDevice::FromOsPath(portraits.string())).GetText()
+                                       : "nowhere:portraits.xml");
+        EVehicle* vehicle = Vehicle(5, false);
+        vehicle->SetNumSeats(2, true);
+        vehicle->SetNumTransportPlaces(2, true);
+        EPerson* person = Person(kPersonRoleSquad, false);
+        person->SetDummy(c.placeholder);
+        person->mLifeState = c.lifeState;
+        person->GetRole()->mIsRescueDog = c.dog ? 1 : 0;
+        ASSERT_TRUE(c.transport ? vehicle->AddTransported(person) : vehicle->AddPassenger(person));
+        mBar->ShowObject(vehicle);
+        mBar->UpdateStatus();
+        auto* seat = dynamic_cast<UIGeneralButton*>(
+            mBar->FindElement(c.transport ? "dlg/transports/seat0" : "dlg/passengers/seat0"));
+        ASSERT_NE(seat, nullptr);
+        EXPECT_FALSE(seat->IsSleeping());
+        std::vector<std::string> looks;
+        for (int32_t state : {kUIStateNormal, kUIStateHighlighted, kUIStatePressed})
+        {
+            const ManagedBitmap* image = seat->GetLook(state).mImage;
+            looks.emplace_back(image != nullptr ? BLString(image->GetName()).GetText() : "");
+        }
+        EXPECT_EQ(looks, c.looks);
     }
 }
 

@@ -1,0 +1,475 @@
+// The HUD in the real program on the off-screen OpenGL backend: the sample
+// map's police officer is clicked, the info bar slides in with its portrait
+// and state bar, the command bar shows the officer's buttons from x 10 in
+// steps of 52, and a click on an equipment button reaches the command bar,
+// which issues it at once. Input goes only through the kit's devices (its
+// input script); what the screen shows is measured in screenshots.
+//
+// The script's pixels depend on where the map's camera shows the officer,
+// so a first child on the headless backend measures them (the same start,
+// the same frames) and writes the script; a second child runs it
+// off-screen. Each child is this test program in a program folder of its
+// own, as the wiring end-to-end tests run theirs. Without a usable EGL
+// driver the test is skipped.
+
+#include "ProgramTestHome.h"
+#include "app/GameApp.h"
+#include "game/actions/EAction.h"
+#include "game/actions/EActionList.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/controller/Game.h"
+#include "game/objects/EGenericObject.h"
+#include "game/scene/EScene.h"
+#include "game/world/ESceneCamera.h"
+#include "ge_baselib/BLWorldQuery.h"
+#include "ge_baselib/CommandManager.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorInfos.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/system/SysFolders.h"
+#include "render/BitmapManager.h"
+#include "support/VxTest.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIRenderState.h"
+#include "ui/UIStaticBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildVariable = "VX_HUD_CHILD";
+// where the first child writes what the second one clicks and expects
+constexpr const char* kPlanVariable = "VX_HUD_PLAN";
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+// the frame from which the script clicks: both children are past the map's
+// start by then
+constexpr int64_t kFirstClick = 200;
+// the officer and his button are clicked this many frames apart
+constexpr int64_t kStep = 60;
+constexpr const char* kCentre = "Move=512;384";
+
+struct Plan
+{
+    int officerX = 0;
+    int officerY = 0;
+    int buttonX = 0;
+    int buttonY = 0;
+    // the button's index and command, and how many buttons the officer has
+    int buttonIndex = -1;
+    std::string command;
+    int buttons = 0;
+
+    std::string Script() const
+    {
+        std::ostringstream script;
+        script << "1:" << kCentre << "," << kFirstClick << ":Move=" << officerX << ";" << officerY << ","
+               << kFirstClick + 3 << ":MouseLeft," << kFirstClick + kStep << ":Move=" << buttonX << ";"
+               << buttonY << "," << kFirstClick + kStep + 3 << ":MouseLeft";
+        return script.str();
+    }
+    bool Write(const fs::path& file) const
+    {
+        std::ofstream out(file);
+        out << officerX << " " << officerY << " " << buttonX << " " << buttonY << " " << buttonIndex << " "
+            << buttons << " " << command << "\n";
+        return static_cast<bool>(out);
+    }
+    bool Read(const fs::path& file)
+    {
+        std::ifstream in(file);
+        in >> officerX >> officerY >> buttonX >> buttonY >> buttonIndex >> buttons >> command;
+        return static_cast<bool>(in) && buttonIndex >= 0;
+    }
+};
+
+// ---- The parent's half.
+
+// Runs the child's test of that name in a program folder of its own on the
+// backend, with the input script and the plan file; its exit status and
+// standard error.
+int RunChild(const std::string& test, const std::string& backend, const std::string& input,
+             const fs::path& plan, std::string& errors)
+{
+    apptest::ProgramHome home;
+    const fs::path program = home.dir.Path() / "program";
+    std::error_code error;
+    fs::copy(vxtest::StageDir(), program, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+             error);
+    if (error)
+    {
+        ADD_FAILURE() << "no program folder: " << error.message();
+        return -1;
+    }
+    const fs::path self = sys::ProgramFile();
+    const fs::path binary = program / "bin" / self.filename();
+    fs::create_hard_link(self, binary, error);
+    if (error)
+        fs::copy_file(self, binary, error);
+    if (error)
+    {
+        ADD_FAILURE() << "no test program in the folder: " << error.message();
+        return -1;
+    }
+    std::map<std::string, std::string> env = {
+        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
+        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
+        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
+        {"HOME", (home.dir.Path() / "home").string()},
+        {"VX_KIT_BACKEND", backend},
+        {"VX_KIT_FRAMES", "0"},
+        {"VX_KIT_DESKTOP", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+        {"VX_KIT_INPUT", input},
+        {"PATH", "/usr/bin:/bin"},
+        {kChildVariable, "1"},
+        {kPlanVariable, plan.string()},
+        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
+    };
+    const int status = apptest::WaitExit(
+        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=HudChild." + test}, home.Errors()));
+    errors = vxtest::ReadFileBytes(home.Errors());
+    return status;
+}
+
+} // namespace
+
+TEST(HudEndToEnd, AClickedOfficerShowsInTheInfoBarWithHisButtons)
+{
+    vxtest::TempDir dir;
+    const fs::path plan = dir.Path() / "plan.txt";
+    std::string errors;
+    ASSERT_EQ(RunChild("MeasuresTheClicks", "headless", std::string("1:") + kCentre, plan, errors), 0)
+        << errors;
+    Plan measured;
+    ASSERT_TRUE(measured.Read(plan));
+    const int status = RunChild("ClicksThroughTheHud", "offscreen", measured.Script(), plan, errors);
+    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    EXPECT_EQ(status, 0) << errors;
+}
+
+// ---- The child's half.
+
+namespace
+{
+
+constexpr int32_t kMapOfficer = 4200;
+constexpr int kFrameLimit = 3000;
+
+// The screen rectangle of an element (pixels).
+void ScreenRect(const UIElement* element, float& x, float& y, float& width, float& height)
+{
+    UIRenderState state;
+    element->GetRenderState(state);
+    state.GetScreenRect(x, y, width, height);
+}
+
+struct Shot
+{
+    int width = 0;
+    int height = 0;
+    // rows from the top, three bytes a pixel (red, green, blue)
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+uint32_t Le(const std::string& bytes, size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int k = 0; k < size; ++k)
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + k])) << (8 * k);
+    return value;
+}
+
+// A 24-bit bottom-up BMP, as the renderer writes its screenshots.
+bool DecodeBmp(const std::string& bytes, Shot& shot)
+{
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Le(bytes, 28, 2) != 24)
+        return false;
+    const size_t offset = Le(bytes, 10, 4);
+    shot.width = static_cast<int>(Le(bytes, 18, 4));
+    const int32_t height = static_cast<int32_t>(Le(bytes, 22, 4));
+    const bool bottomUp = height > 0;
+    shot.height = std::abs(height);
+    const size_t stride = (static_cast<size_t>(shot.width) * 3 + 3) & ~size_t(3);
+    if (bytes.size() < offset + stride * shot.height)
+        return false;
+    shot.rgb.assign(static_cast<size_t>(shot.width) * shot.height * 3, 0);
+    for (int y = 0; y < shot.height; ++y)
+    {
+        const size_t row = offset + stride * static_cast<size_t>(bottomUp ? shot.height - 1 - y : y);
+        for (int x = 0; x < shot.width; ++x)
+        {
+            uint8_t* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+            out[0] = static_cast<uint8_t>(bytes[row + x * 3 + 2]);
+            out[1] = static_cast<uint8_t>(bytes[row + x * 3 + 1]);
+            out[2] = static_cast<uint8_t>(bytes[row + x * 3]);
+        }
+    }
+    return true;
+}
+
+bool Near(const uint8_t* p, int r, int g, int b, int within)
+{
+    return std::abs(p[0] - r) <= within && std::abs(p[1] - g) <= within && std::abs(p[2] - b) <= within;
+}
+
+// The pixels of the screenshot in that colour (within 6 a channel).
+int Count(const Shot& shot, int r, int g, int b)
+{
+    int count = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            count += Near(shot.At(x, y), r, g, b, 6) ? 1 : 0;
+    return count;
+}
+
+class HudChild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv(kChildVariable) == nullptr)
+            GTEST_SKIP() << "runs in the child that HudEndToEnd starts";
+        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
+        mStarted = true;
+        mPlanFile = std::getenv(kPlanVariable);
+        ASSERT_TRUE(CommandManager::GetInstance()->Execute("mission ordersample"));
+        ASSERT_TRUE(
+            FramesUntil([] { return EScene::GetInstance()->GetGenericObject(kMapOfficer) != nullptr; }));
+        // the view on the officer, as the radar's map moves it there
+        ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        const kit::Vector offset = camera->GetPosition() - camera->GetLookAtPoint();
+        const kit::Vector at = Officer()->GetPosition();
+        camera->SetPosition(kit::Vector(at.x + offset.x, at.y + offset.y, camera->GetPosition().z));
+        camera->MarkChanged();
+        // the map's officer carries no commands of his own: those of a police
+        // officer's unit, the equipment ones with their buttons
+        Officer()->mCommandable = true;
+        for (const char* name :
+             {"MoveTo", "GetBarrierTape", "GetHandcuffs", "GetMegaphone", "GetRedirectSign", "Redirect"})
+            Officer()->AssignCommand(BLString(name), 1);
+        // both children reach the script's first click at the same frame
+        ASSERT_LT(Frame(), kFirstClick - 20);
+    }
+
+    void TearDown() override
+    {
+        if (mStarted)
+            mApp.DeInitApp();
+    }
+
+    static int64_t Frame() { return kit::GetRenderer().GetPolledFrameCount(); }
+
+    bool FramesUntil(const std::function<bool()>& condition)
+    {
+        for (int frame = 0; frame < kFrameLimit; ++frame)
+        {
+            if (condition())
+                return true;
+            if (!mApp.Run())
+                return false;
+        }
+        return condition();
+    }
+    bool RunToFrame(int64_t frame)
+    {
+        return FramesUntil([frame] { return Frame() >= frame; }) && Frame() == frame;
+    }
+
+    static EGenericObject* Officer() { return EScene::GetInstance()->GetGenericObject(kMapOfficer); }
+
+    GameApp_cl mApp;
+    bool mStarted = false;
+    fs::path mPlanFile;
+};
+
+} // namespace
+
+TEST_F(HudChild, MeasuresTheClicks)
+{
+    ASSERT_TRUE(RunToFrame(kFirstClick - 1));
+    EGenericObject* officer = Officer();
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    Plan plan;
+    // the officer: the middle of his 20 units high box, where the
+    // controller's pick finds him
+    bool found = false;
+    for (float up : {10.0f, 5.0f, 15.0f})
+    {
+        float x = 0.0f, y = 0.0f;
+        if (!ProjectToScreen(officer->GetPosition() + kit::Vector(0.0f, 0.0f, up), x, y))
+            continue;
+        plan.officerX = static_cast<int>(std::lround(x));
+        plan.officerY = static_cast<int>(std::lround(y));
+        if (plan.officerX > 0 && plan.officerX < kWidth && plan.officerY > 0 && plan.officerY < kHeight &&
+            game->PickObjectAt(static_cast<float>(plan.officerX), static_cast<float>(plan.officerY)) ==
+                officer)
+        {
+            found = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(found) << "no pixel picks the officer";
+
+    // the officer's buttons: selected and shown here without the script; the
+    // first enabled equipment button is the one to click
+    ASSERT_TRUE(EScene::GetInstance()->AddToSelection(officer, false));
+    CQorInfos* infos = CQorInfos::GetInstance();
+    CQorActions* bar = CQorActions::GetInstance();
+    ASSERT_NE(infos, nullptr);
+    ASSERT_NE(bar, nullptr);
+    infos->SetInfoObject(officer, true);
+    ASSERT_TRUE(FramesUntil([infos] { return infos->IsOpen() && !infos->IsSliding(); }));
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 2; }));
+    int index = -1;
+    for (const auto& [position, command] : bar->GetListedCommands())
+    {
+        (void)position;
+        ++index;
+        // buttons of commands without one take no place in the row
+        if (bar->GetState(index) == CQorActions::kStateHidden)
+            continue;
+        ++plan.buttons;
+        UIGeneralButton* button = bar->GetButton(index);
+        ASSERT_NE(button, nullptr);
+        if (plan.buttonIndex < 0 && !command->IsImmediate() &&
+            bar->GetState(index) == CQorActions::kStateNormal &&
+            bar->CanIssueToSelection(command, nullptr, 0, false))
+        {
+            float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+            ScreenRect(button, x, y, w, h);
+            plan.buttonIndex = index;
+            plan.command = command->GetName().GetText();
+            plan.buttonX = static_cast<int>(std::lround(x + w * 0.5f));
+            plan.buttonY = static_cast<int>(std::lround(y + h * 0.5f));
+        }
+    }
+    ASSERT_GE(plan.buttonIndex, 0) << "the officer has no enabled equipment button";
+    ASSERT_TRUE(plan.Write(mPlanFile));
+}
+
+namespace
+{
+
+// The screenshot of the last shown frame, as the renderer writes it.
+bool TakeShot(const std::string& name, Shot& shot)
+{
+    const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
+    std::string why;
+    if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
+    {
+        ADD_FAILURE() << "no screenshot: " << why;
+        return false;
+    }
+    std::filesystem::copy_file(file, "/tmp/hud-" + name + ".bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    return DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth && shot.height == kHeight;
+}
+
+} // namespace
+
+TEST_F(HudChild, ClicksThroughTheHud)
+{
+    Plan plan;
+    ASSERT_TRUE(plan.Read(mPlanFile));
+    CQorInfos* infos = CQorInfos::GetInstance();
+    CQorActions* bar = CQorActions::GetInstance();
+    ASSERT_NE(infos, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EGenericObject* officer = Officer();
+    ASSERT_TRUE(RunToFrame(kFirstClick - 1));
+    ASSERT_TRUE(EScene::GetInstance()->GetSelection().empty());
+    ASSERT_FALSE(infos->IsOpen());
+    Shot before;
+    ASSERT_TRUE(TakeShot("before", before));
+
+    // 1. the click on the officer selects him and slides the info bar in
+    ASSERT_TRUE(
+        FramesUntil([&] { return Frame() > kFirstClick + 3 && infos->IsOpen() && !infos->IsSliding(); }));
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 3; }));
+    ASSERT_LT(Frame(), kFirstClick + kStep - 2) << "the bar took too many frames to slide in";
+    ASSERT_EQ(EScene::GetInstance()->GetSelection(), EScene::Selection{officer});
+    EXPECT_EQ(infos->GetInfoObject(), officer);
+    Shot open;
+    ASSERT_TRUE(TakeShot("open", open));
+
+    // the bar stands centred for its 383 units, its open place 213 above the
+    // bottom; the portrait (a man's default: the officer's prototype has no
+    // record) and the unhurt officer's full green bar in their places
+    const float barX = (kWidth - 383.0f) * 0.5f;
+    const float barY = kHeight - 213.0f;
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    auto* portrait = dynamic_cast<UIStaticBitmap*>(infos->FindElement("dlg/selection/selected"));
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_FALSE(portrait->IsSleeping());
+    ASSERT_NE(portrait->GetBitmap(), nullptr);
+    EXPECT_EQ(std::string(BLString(portrait->GetBitmap()->GetName()).GetText()),
+              "base:gui/Infobar/civil_male.dds");
+    ScreenRect(portrait, x, y, w, h);
+    EXPECT_NEAR(x, barX + 20.0f, 1.0f);
+    EXPECT_NEAR(y, barY + 108.0f + 5.0f, 1.0f);
+    UIElement* state = infos->FindElement("dlg/selection/selstate");
+    ASSERT_NE(state, nullptr);
+    ASSERT_FALSE(state->IsSleeping());
+    ScreenRect(state, x, y, w, h);
+    EXPECT_NEAR(y, barY + 108.0f + 5.0f, 1.0f);
+    EXPECT_NEAR(h, 60.0f, 0.5f);
+
+    // the officer's buttons from x 10 in steps of 52, those of commands
+    // without a button left out
+    int32_t shown = 0;
+    for (int32_t i = 0; i < bar->GetListedCount() && i < CQorActions::kButtonCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        UIGeneralButton* button = bar->GetButton(i);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->IsSleeping(), bar->GetState(i) == CQorActions::kStateHidden);
+        if (button->IsSleeping())
+            continue;
+        ScreenRect(button, x, y, w, h);
+        EXPECT_NEAR(x,
+                    barX + CQorActions::kFirstButtonX + CQorActions::kButtonStep * static_cast<float>(shown),
+                    1.0f);
+        EXPECT_NEAR(y, barY + 58.0f, 1.0f);
+        ++shown;
+    }
+    EXPECT_EQ(shown, plan.buttons);
+    ASSERT_GE(shown, 3);
+
+    // on the screen: the portrait's background and the police buttons'
+    // blue, which the world before did not show
+    EXPECT_GT(Count(open, 70, 90, 120), 30 * 30);
+    EXPECT_EQ(Count(before, 70, 90, 120), 0);
+    EXPECT_GT(Count(open, 40, 70, 160), 3 * 30 * 30);
+    EXPECT_EQ(Count(before, 40, 70, 160), 0);
+
+    // 2. the click on the equipment button: the officer can fetch it at
+    // once, so the bar keeps no current command and the button is released
+    ASSERT_TRUE(RunToFrame(kFirstClick + kStep + 10));
+    EXPECT_EQ(bar->GetCurrentCommand(), nullptr);
+    UIToggleButton* clicked = bar->GetButton(plan.buttonIndex)->AsToggleButton();
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_FALSE(clicked->IsChecked());
+    EXPECT_EQ(EScene::GetInstance()->GetSelection(), EScene::Selection{officer});
+}
