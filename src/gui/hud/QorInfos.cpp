@@ -23,6 +23,7 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "gui/front/QorSettings.h"
+#include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorActions.h"
 #include "render/CoreTime.h"
 #include "ui/UIEvents.h"
@@ -1076,6 +1077,12 @@ bool CQorInfos::OnEvent(const UIEvent& event)
     {
         ToggleOpen();
         return true;
+    }
+    // the help describes the first selected object; the click goes on
+    if (source != nullptr && source == mHelp)
+    {
+        if (HelptextWindow* help = HelptextWindow::GetInstance())
+            help->ShowHelp(nullptr, false);
     }
     if (HandleSeatClick(event))
         return true;

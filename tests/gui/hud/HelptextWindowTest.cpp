@@ -9,6 +9,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "gui/hud/QorInfos.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticText.h"
@@ -253,3 +254,26 @@ TEST_F(HelptextWindowTest, AThirtyLinePurposePagesThroughThreePages)
 
 } // namespace
 } // namespace guitest
+
+// The info bar's help button opens this window on the first selected
+// object; the click goes on to the bar's own handling.
+TEST_F(HelptextWindowTest, TheInfoBarsHelpButtonDescribesTheSelection)
+{
+    HelptextWindow window;
+    window.ShowInstantly();
+    window.SnapClosed();
+    ASSERT_TRUE(StringsMetaList::GetInstance()->AddFile(BLString("base:lang/any/strings.xml")));
+    EPerson* policeman = Person({"UseRoadBlock"}).release();
+    EScene::GetInstance()->AddActor(policeman, false);
+    EScene::GetInstance()->AddToSelection(policeman, false);
+    CQorInfos bar;
+    bar.ShowInstantly();
+    ASSERT_TRUE(bar.IsAttached()) << ConsoleText();
+    UIElement* help = bar.FindElement("btnHelp");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(Narrow(window.GetPersonEntry().purpose), "");
+
+    bar.OnEvent(UIReleaseEvent(help, 0));
+    EXPECT_EQ(Narrow(window.GetPersonEntry().purpose), "ID_PURPOSE_POLICEMAN_REDIRECTSIGN");
+    bar.Detach();
+}
