@@ -209,3 +209,11 @@ protected:
 private:
     BLString mId;
 };
+
+// The element with this id at or below the root, as T; null when there is
+// none or it is of another class.
+template <typename T>
+T* FindChildAs(UIBase& root, const char* id)
+{
+    return dynamic_cast<T*>(root.FindById(BLString(id)));
+}

@@ -16,12 +16,6 @@
 namespace
 {
 
-template <typename T>
-T* MenuChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 bool Animating(const UIElement* element)
 {
     return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
@@ -114,8 +108,8 @@ bool CQorCampaignMenu::Create()
         return false;
     for (Pair& pair : mPairs)
     {
-        pair.barButton = MenuChild<UIDualButton>(*this, pair.bar);
-        pair.labelButton = MenuChild<UIDualButton>(*this, pair.label);
+        pair.barButton = FindChildAs<UIDualButton>(*this, pair.bar);
+        pair.labelButton = FindChildAs<UIDualButton>(*this, pair.label);
         if (pair.barButton != nullptr && pair.labelButton != nullptr)
         {
             pair.barButton->SetPartner(pair.labelButton);
@@ -143,19 +137,19 @@ bool CQorCampaignMenu::Create()
             button->Hide();
     }
 
-    mList = MenuChild<UIQorMissionList>(*this, "listMissions");
+    mList = FindChildAs<UIQorMissionList>(*this, "listMissions");
     if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
     {
         layer->ShowCounted();
         mHoldsBackground = true;
     }
 
-    mSliderTopLeft = MenuChild<UIElement>(*this, "CampaignSliderTopLeft");
+    mSliderTopLeft = FindChildAs<UIElement>(*this, "CampaignSliderTopLeft");
     mTopLeftHomeX = OffsetX(mSliderTopLeft);
-    mSliderDownLeft = MenuChild<UIElement>(*this, "CampaignSliderDownLeft");
-    mMissionSelect = MenuChild<UIElement>(*this, "CampaignMissionselect");
+    mSliderDownLeft = FindChildAs<UIElement>(*this, "CampaignSliderDownLeft");
+    mMissionSelect = FindChildAs<UIElement>(*this, "CampaignMissionselect");
     mMissionSelectHomeX = OffsetX(mMissionSelect);
-    if (auto* menu = MenuChild<UIElement>(*this, "campaignmenu"))
+    if (auto* menu = FindChildAs<UIElement>(*this, "campaignmenu"))
     {
         menu->CenterOnScreen();
         mMenuWidth = menu->GetWidth();

@@ -13,12 +13,6 @@
 namespace
 {
 
-template <typename T>
-T* PageChild(UIContainer& page, const char* id)
-{
-    return dynamic_cast<T*>(page.FindById(BLString(id)));
-}
-
 MouseCursor* Cursor()
 {
     UIManager* manager = UIManager::GetInstance();
@@ -37,9 +31,9 @@ bool CQorDownload::Create()
 {
     if (!Load(kLayout))
         return false;
-    mBriefing = PageChild<UIStaticText>(*this, "briefing");
-    mBar = PageChild<UIStaticBitmap>(*this, "progressbar");
-    mBackground = PageChild<UIElement>(*this, "bmpBackground");
+    mBriefing = FindChildAs<UIStaticText>(*this, "briefing");
+    mBar = FindChildAs<UIStaticBitmap>(*this, "progressbar");
+    mBackground = FindChildAs<UIElement>(*this, "bmpBackground");
     if (mBackground != nullptr)
         mBackground->SetPos(UIRenderState::kVirtualWidth * 0.5f - mBackground->GetWidth() * 0.5f,
                             UIRenderState::kVirtualHeight * 0.5f - mBackground->GetHeight() * 0.5f);
@@ -48,9 +42,9 @@ bool CQorDownload::Create()
     SetProgress(0.0f, true);
     if (UIManager* manager = UIManager::GetInstance())
         manager->ResetTooltipFade();
-    if (auto* loading = PageChild<UIElement>(*this, "loading"))
+    if (auto* loading = FindChildAs<UIElement>(*this, "loading"))
         loading->CenterOnScreen();
-    if (auto* page = PageChild<UIElement>(*this, "downloadpage"))
+    if (auto* page = FindChildAs<UIElement>(*this, "downloadpage"))
     {
         page->SetHeight(UIRenderState::kVirtualHeight);
         page->SetWidth(UIRenderState::kVirtualWidth);

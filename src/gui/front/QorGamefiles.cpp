@@ -18,12 +18,6 @@
 namespace
 {
 
-template <typename T>
-T* DialogChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 void SetEnabled(UIElement* element, bool enabled)
 {
     auto* selectable = dynamic_cast<UISelectable*>(element);
@@ -88,21 +82,21 @@ bool CQorGamefiles::Create()
 {
     if (!Load(kLayout))
         return false;
-    mList = DialogChild<UIQorSaveGameList>(*this, "listSavegames");
+    mList = FindChildAs<UIQorSaveGameList>(*this, "listSavegames");
     if (mList != nullptr)
         mList->Reload();
-    mThumb = DialogChild<UIStaticBitmap>(*this, "SavegameThumb");
-    mLoad = DialogChild<UIElement>(*this, "load");
-    mSave = DialogChild<UIElement>(*this, "save");
-    mDelete = DialogChild<UIElement>(*this, "delete");
-    mBack = DialogChild<UIElement>(*this, "back");
-    mTextMission = DialogChild<UIStaticText>(*this, "textMission");
-    mTextDate = DialogChild<UIStaticText>(*this, "textDate");
-    mTextTime = DialogChild<UIStaticText>(*this, "textTime");
-    mDown = DialogChild<UIElement>(*this, "btnDown");
-    mUp = DialogChild<UIElement>(*this, "btnUp");
-    mHeader = DialogChild<UIStaticText>(*this, "HeaderTitleLoadSave");
-    if (auto* panel = DialogChild<UIElement>(*this, "gamefiles"))
+    mThumb = FindChildAs<UIStaticBitmap>(*this, "SavegameThumb");
+    mLoad = FindChildAs<UIElement>(*this, "load");
+    mSave = FindChildAs<UIElement>(*this, "save");
+    mDelete = FindChildAs<UIElement>(*this, "delete");
+    mBack = FindChildAs<UIElement>(*this, "back");
+    mTextMission = FindChildAs<UIStaticText>(*this, "textMission");
+    mTextDate = FindChildAs<UIStaticText>(*this, "textDate");
+    mTextTime = FindChildAs<UIStaticText>(*this, "textTime");
+    mDown = FindChildAs<UIElement>(*this, "btnDown");
+    mUp = FindChildAs<UIElement>(*this, "btnUp");
+    mHeader = FindChildAs<UIStaticText>(*this, "HeaderTitleLoadSave");
+    if (auto* panel = FindChildAs<UIElement>(*this, "gamefiles"))
         panel->CenterOnScreen();
     Show();
     return true;

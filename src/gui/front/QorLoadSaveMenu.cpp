@@ -16,12 +16,6 @@
 namespace
 {
 
-template <typename T>
-T* MenuChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 bool Animating(const UIElement* element)
 {
     return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
@@ -77,18 +71,18 @@ bool CQorLoadSaveMenu::Create()
         return false;
     for (Pair& pair : mPairs)
     {
-        pair.barButton = MenuChild<UIDualButton>(*this, pair.bar);
-        pair.labelButton = MenuChild<UIDualButton>(*this, pair.label);
+        pair.barButton = FindChildAs<UIDualButton>(*this, pair.bar);
+        pair.labelButton = FindChildAs<UIDualButton>(*this, pair.label);
         if (pair.barButton != nullptr && pair.labelButton != nullptr)
         {
             pair.barButton->SetPartner(pair.labelButton);
             pair.labelButton->SetPartner(pair.barButton);
         }
     }
-    mScrollDown = MenuChild<UIElement>(*this, "btnScrollDown");
-    mScrollUp = MenuChild<UIElement>(*this, "btnScrollUp");
-    mList = MenuChild<UIQorSaveGameList>(*this, "listSavegames");
-    mThumb = MenuChild<UIStaticBitmap>(*this, "SavegameThumb");
+    mScrollDown = FindChildAs<UIElement>(*this, "btnScrollDown");
+    mScrollUp = FindChildAs<UIElement>(*this, "btnScrollUp");
+    mList = FindChildAs<UIQorSaveGameList>(*this, "listSavegames");
+    mThumb = FindChildAs<UIStaticBitmap>(*this, "SavegameThumb");
     if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
     {
         layer->ShowCounted();
@@ -96,12 +90,12 @@ bool CQorLoadSaveMenu::Create()
     }
     if (mPairs[kBack].barButton != nullptr)
         mButtonWidth = mPairs[kBack].barButton->GetWidth();
-    mSliderTopLeft = MenuChild<UIElement>(*this, "LoadSaveSliderTopLeft");
+    mSliderTopLeft = FindChildAs<UIElement>(*this, "LoadSaveSliderTopLeft");
     mTopLeftHomeX = OffsetX(mSliderTopLeft);
-    mSliderDownLeft = MenuChild<UIElement>(*this, "LoadSaveSliderDownLeft");
-    mSliderRight = MenuChild<UIElement>(*this, "LoadSaveRightSlider");
+    mSliderDownLeft = FindChildAs<UIElement>(*this, "LoadSaveSliderDownLeft");
+    mSliderRight = FindChildAs<UIElement>(*this, "LoadSaveRightSlider");
     mRightHomeX = OffsetX(mSliderRight);
-    if (auto* menu = MenuChild<UIElement>(*this, "loadsavemenu"))
+    if (auto* menu = FindChildAs<UIElement>(*this, "loadsavemenu"))
     {
         menu->CenterOnScreen();
         mMenuWidth = menu->GetWidth();

@@ -56,12 +56,6 @@ const std::array<CQorLoadingPage::MissionLayout, CQorLoadingPage::kMissionCount>
 }};
 // clang-format on
 
-template <typename T>
-T* PageChild(UIContainer& page, const char* id)
-{
-    return dynamic_cast<T*>(page.FindById(BLString(id)));
-}
-
 std::u16string Wide(const BLWString& text)
 {
     return text.GetText() != nullptr ? std::u16string(text.GetText()) : std::u16string();
@@ -121,10 +115,10 @@ bool CQorLoadingPage::Create()
 {
     if (!Load(kLayout))
         return false;
-    mBriefing = PageChild<UIStaticText>(*this, "briefing");
-    mProgressBar = PageChild<UIStaticBitmap>(*this, "progressbar");
-    mBtnStart = PageChild<UIDualButton>(*this, "LoadingMissionBtnStart");
-    mBtnStart2 = PageChild<UIDualButton>(*this, "LoadingMissionBtnStart2");
+    mBriefing = FindChildAs<UIStaticText>(*this, "briefing");
+    mProgressBar = FindChildAs<UIStaticBitmap>(*this, "progressbar");
+    mBtnStart = FindChildAs<UIDualButton>(*this, "LoadingMissionBtnStart");
+    mBtnStart2 = FindChildAs<UIDualButton>(*this, "LoadingMissionBtnStart2");
     for (UIDualButton* button : {mBtnStart, mBtnStart2})
     {
         if (button != nullptr)
@@ -135,14 +129,14 @@ bool CQorLoadingPage::Create()
         mBtnStart->SetPartner(mBtnStart2);
         mBtnStart2->SetPartner(mBtnStart);
     }
-    mBmpBackground = PageChild<UIStaticBitmap>(*this, "bmpBackground");
-    mLoadingInfo = PageChild<UIElement>(*this, "loadingInfo");
+    mBmpBackground = FindChildAs<UIStaticBitmap>(*this, "bmpBackground");
+    mLoadingInfo = FindChildAs<UIElement>(*this, "loadingInfo");
     if (mLoadingInfo != nullptr)
         mLoadingInfo->Hide();
-    mLoadingInfoText = PageChild<UIStaticText>(*this, "loadingInfoText");
+    mLoadingInfoText = FindChildAs<UIStaticText>(*this, "loadingInfoText");
     if (mLoadingInfoText != nullptr)
         mLoadingInfoText->Hide();
-    mLoadingPoint = PageChild<UIElement>(*this, "loadingPoint");
+    mLoadingPoint = FindChildAs<UIElement>(*this, "loadingPoint");
 
     mBarFullWidth = 0.0f;
     if (mProgressBar != nullptr)
@@ -160,13 +154,13 @@ bool CQorLoadingPage::Create()
     if (UIManager* manager = UIManager::GetInstance())
         manager->ResetTooltipFade();
 
-    if (auto* loading = PageChild<UIElement>(*this, "loading"))
+    if (auto* loading = FindChildAs<UIElement>(*this, "loading"))
         loading->CenterOnScreen();
-    mMissionBackground = PageChild<UIStaticBitmap>(*this, "MissionBackground");
-    mSliderTopLeft = PageChild<UIElement>(*this, "CampaignSliderTopLeft");
-    mSliderDownLeft = PageChild<UIElement>(*this, "LoadingSliderDownLeft");
-    mMissionSelect = PageChild<UIElement>(*this, "CampaignMissionselect");
-    if (auto* page = PageChild<UIElement>(*this, "loadpage"))
+    mMissionBackground = FindChildAs<UIStaticBitmap>(*this, "MissionBackground");
+    mSliderTopLeft = FindChildAs<UIElement>(*this, "CampaignSliderTopLeft");
+    mSliderDownLeft = FindChildAs<UIElement>(*this, "LoadingSliderDownLeft");
+    mMissionSelect = FindChildAs<UIElement>(*this, "CampaignMissionselect");
+    if (auto* page = FindChildAs<UIElement>(*this, "loadpage"))
     {
         page->SetWidth(UIRenderState::kVirtualWidth);
         page->SetHeight(UIRenderState::kVirtualHeight);

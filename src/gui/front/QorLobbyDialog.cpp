@@ -51,43 +51,44 @@ bool CQorLobbyDialog::Create()
 {
     if (!Load(kLayout))
         return false;
-    mBack = Child<UIDualButton>(*this, "LobbyBtnBack");
-    mBack2 = Child<UIDualButton>(*this, "LobbyBtnBack2");
-    mStart = Child<UIDualButton>(*this, "LobbyBtnStart");
-    mStart2 = Child<UIDualButton>(*this, "LobbyBtnStart2");
-    mKick = Child<UIDualButton>(*this, "LobbyBtnKick");
-    mKick2 = Child<UIDualButton>(*this, "LobbyBtnKick2");
+    mBack = FindChildAs<UIDualButton>(*this, "LobbyBtnBack");
+    mBack2 = FindChildAs<UIDualButton>(*this, "LobbyBtnBack2");
+    mStart = FindChildAs<UIDualButton>(*this, "LobbyBtnStart");
+    mStart2 = FindChildAs<UIDualButton>(*this, "LobbyBtnStart2");
+    mKick = FindChildAs<UIDualButton>(*this, "LobbyBtnKick");
+    mKick2 = FindChildAs<UIDualButton>(*this, "LobbyBtnKick2");
     qormp::Partner(mBack, mBack2);
     qormp::Partner(mStart, mStart2);
     qormp::Partner(mKick, mKick2);
-    mReady = Child<UIGeneralButton>(*this, "LobbyBtnPlayerReady");
+    mReady = FindChildAs<UIGeneralButton>(*this, "LobbyBtnPlayerReady");
     const char* lineIds[4] = {"mp_text_playername", "mp_text_servername", "mp_text_gamemode",
                               "mp_text_countPlayers"};
     for (size_t i = 0; i < mLines.size(); ++i)
-        mLines[i] = Child<UIStaticText>(*this, lineIds[i]);
+        mLines[i] = FindChildAs<UIStaticText>(*this, lineIds[i]);
     for (int32_t i = 0; i < CQorLobby::kRows; ++i)
     {
         Row& row = mRows[static_cast<size_t>(i)];
-        row.highlight = Child<UIStaticBitmap>(*this, BLString::Formatted("bmpHighlight%d", i).GetText());
-        row.name = Child<UIStaticText>(*this, BLString::Formatted("textPlayerName%d", i).GetText());
-        row.red = Child<UIStaticBitmap>(*this, BLString::Formatted("bmpReadyRed%d", i).GetText());
-        row.green = Child<UIStaticBitmap>(*this, BLString::Formatted("bmpReadyGreen%d", i).GetText());
+        row.highlight =
+            FindChildAs<UIStaticBitmap>(*this, BLString::Formatted("bmpHighlight%d", i).GetText());
+        row.name = FindChildAs<UIStaticText>(*this, BLString::Formatted("textPlayerName%d", i).GetText());
+        row.red = FindChildAs<UIStaticBitmap>(*this, BLString::Formatted("bmpReadyRed%d", i).GetText());
+        row.green = FindChildAs<UIStaticBitmap>(*this, BLString::Formatted("bmpReadyGreen%d", i).GetText());
         if (i > 0)
-            row.button = Child<UIGeneralButton>(*this, BLString::Formatted("btnPlayer%d", i).GetText());
+            row.button = FindChildAs<UIGeneralButton>(*this, BLString::Formatted("btnPlayer%d", i).GetText());
     }
-    mNoOtherPlayers = Child<UIElement>(*this, "textNoOtherPlayers");
-    mChat = Child<UITextEdit>(*this, "editChat");
-    mSendChat = Child<UIGeneralButton>(*this, "btnSendChat");
-    mChatBox = Child<UIStaticText>(*this, "textBox");
-    mConnecting = Child<UIElement>(*this, "boxConnecting");
-    auto* right = Child<UIContainer>(*this, "LobbySliderRight");
+    mNoOtherPlayers = FindChildAs<UIElement>(*this, "textNoOtherPlayers");
+    mChat = FindChildAs<UITextEdit>(*this, "editChat");
+    mSendChat = FindChildAs<UIGeneralButton>(*this, "btnSendChat");
+    mChatBox = FindChildAs<UIStaticText>(*this, "textBox");
+    mConnecting = FindChildAs<UIElement>(*this, "boxConnecting");
+    auto* right = FindChildAs<UIContainer>(*this, "LobbySliderRight");
     mColorReady = LobbyLayoutColor(right, "colorReady");
     mColorNotReady = LobbyLayoutColor(right, "colorNotReady");
     mColorHighlight = LobbyLayoutColor(right, "colorHighLight");
 
     mSlides.Forget();
-    mSlides.Add(Child<UIElement>(*this, "LobbySliderTopLeft"), -400.0f);
-    mSlides.Add(Child<UIElement>(*this, "LobbyLeftDownSlider"), -400.0f);
+    mSlides.Add(FindChildAs<UIElement>(*this, "LobbySliderTopLeft"), -400.0f);
+    mSlides.Add(FindChildAs<UIElement>(*this, "LobbyLeftDownSlider"), -400.0f);
     mSlides.Add(right, 400.0f);
     for (UIElement* pair :
          {static_cast<UIElement*>(mBack), static_cast<UIElement*>(mStart), static_cast<UIElement*>(mKick)})
@@ -322,8 +323,7 @@ void CQorLobbyDialog::Update()
     // sits on the front end, so its step and the network run from here then
     QORInterface* gui = QORInterface::GetInstance();
     QOR::Game* game = QOR::Game::GetInstance();
-    if (game != nullptr && gui != nullptr &&
-        (gui->GetMainMenu().IsActive() || CQorLoadingPage::IsShown()))
+    if (game != nullptr && gui != nullptr && (gui->GetMainMenu().IsActive() || CQorLoadingPage::IsShown()))
     {
         lobby->Update();
         game->PumpNetworkNow();

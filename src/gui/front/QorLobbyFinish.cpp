@@ -59,11 +59,11 @@ bool CQorLobbyFinish::Create()
 {
     if (!Load(kLayout))
         return false;
-    mFinish = Child<UIGeneralButton>(*this, "btnFinish");
-    mMessage = Child<UIStaticText>(*this, "textMessage");
-    mChat = Child<UITextEdit>(*this, "editChat");
-    mChatList = Child<UIQorScrollText>(*this, "scrollChat");
-    mSendChat = Child<UIGeneralButton>(*this, "btnSendChat");
+    mFinish = FindChildAs<UIGeneralButton>(*this, "btnFinish");
+    mMessage = FindChildAs<UIStaticText>(*this, "textMessage");
+    mChat = FindChildAs<UITextEdit>(*this, "editChat");
+    mChatList = FindChildAs<UIQorScrollText>(*this, "scrollChat");
+    mSendChat = FindChildAs<UIGeneralButton>(*this, "btnSendChat");
     qormp::RequestBackground();
     mBackgroundHeld = true;
     return true;

@@ -70,41 +70,41 @@ bool CQorMatchmaking::Create()
 {
     if (!Load(kLayout))
         return false;
-    mEnter = Child<UIDualButton>(*this, "MatchmakingBtnEnter");
-    mEnter2 = Child<UIDualButton>(*this, "MatchmakingBtnEnter2");
-    mBack = Child<UIDualButton>(*this, "MatchmakingBtnBack");
-    mBack2 = Child<UIDualButton>(*this, "MatchmakingBtnBack2");
-    mCreateServer = Child<UIDualButton>(*this, "btnCreateServer");
-    mCreateServer2 = Child<UIDualButton>(*this, "btnCreateServer2");
-    mRefresh = Child<UIDualButton>(*this, "btnMatchmakingRefresh");
-    mRefresh2 = Child<UIDualButton>(*this, "btnMatchmakingRefresh2");
+    mEnter = FindChildAs<UIDualButton>(*this, "MatchmakingBtnEnter");
+    mEnter2 = FindChildAs<UIDualButton>(*this, "MatchmakingBtnEnter2");
+    mBack = FindChildAs<UIDualButton>(*this, "MatchmakingBtnBack");
+    mBack2 = FindChildAs<UIDualButton>(*this, "MatchmakingBtnBack2");
+    mCreateServer = FindChildAs<UIDualButton>(*this, "btnCreateServer");
+    mCreateServer2 = FindChildAs<UIDualButton>(*this, "btnCreateServer2");
+    mRefresh = FindChildAs<UIDualButton>(*this, "btnMatchmakingRefresh");
+    mRefresh2 = FindChildAs<UIDualButton>(*this, "btnMatchmakingRefresh2");
     qormp::Partner(mEnter, mEnter2);
     qormp::Partner(mBack, mBack2);
     qormp::Partner(mCreateServer, mCreateServer2);
     qormp::Partner(mRefresh, mRefresh2);
-    mModeLeft = Child<UIGeneralButton>(*this, "MatchmakingBtnConnectionTypeLeft");
-    mModeRight = Child<UIGeneralButton>(*this, "MatchmakingBtnConnectionTypeRight");
-    mModeText = Child<UIStaticText>(*this, "textMode");
-    mList = Child<UIQorServerList>(*this, "listServers");
-    mEmptyList = Child<UIElement>(*this, "textEmptyList");
-    mListUp = Child<UIGeneralButton>(*this, "MatchmakingBtnServerListUp");
-    mListDown = Child<UIGeneralButton>(*this, "MatchmakingBtnServerListDown");
-    mPlayers = Child<UIStaticText>(*this, "textPlayers");
-    mNationality = Child<UIStaticText>(*this, "textNationality");
-    mPlayerName = Child<UITextEdit>(*this, "editPlayerName");
-    mPassword = Child<UITextEdit>(*this, "editPassword");
-    mPasswordTitle = Child<UIElement>(*this, "MatchmakingPasswordTitle");
-    mDetails = Child<UIElement>(*this, "boxServerDetails");
-    mServerName = Child<UIStaticText>(*this, "textTitleServerName");
+    mModeLeft = FindChildAs<UIGeneralButton>(*this, "MatchmakingBtnConnectionTypeLeft");
+    mModeRight = FindChildAs<UIGeneralButton>(*this, "MatchmakingBtnConnectionTypeRight");
+    mModeText = FindChildAs<UIStaticText>(*this, "textMode");
+    mList = FindChildAs<UIQorServerList>(*this, "listServers");
+    mEmptyList = FindChildAs<UIElement>(*this, "textEmptyList");
+    mListUp = FindChildAs<UIGeneralButton>(*this, "MatchmakingBtnServerListUp");
+    mListDown = FindChildAs<UIGeneralButton>(*this, "MatchmakingBtnServerListDown");
+    mPlayers = FindChildAs<UIStaticText>(*this, "textPlayers");
+    mNationality = FindChildAs<UIStaticText>(*this, "textNationality");
+    mPlayerName = FindChildAs<UITextEdit>(*this, "editPlayerName");
+    mPassword = FindChildAs<UITextEdit>(*this, "editPassword");
+    mPasswordTitle = FindChildAs<UIElement>(*this, "MatchmakingPasswordTitle");
+    mDetails = FindChildAs<UIElement>(*this, "boxServerDetails");
+    mServerName = FindChildAs<UIStaticText>(*this, "textTitleServerName");
     for (int32_t i = 0; i < 6; ++i)
-        mSortButtons[i] = Child<UIGeneralButton>(*this, kSortButtons[i]);
+        mSortButtons[i] = FindChildAs<UIGeneralButton>(*this, kSortButtons[i]);
     qormp::ApplyFieldFilter(mPlayerName);
     qormp::ApplyFieldFilter(mPassword);
 
     mSlides.Forget();
-    mSlides.Add(Child<UIElement>(*this, "MatchmakingLeftTopSlider"), -400.0f);
-    mSlides.Add(Child<UIElement>(*this, "MatchmakingLeftDownSlider"), -400.0f);
-    mSlides.Add(Child<UIElement>(*this, "boxServerList"), 400.0f);
+    mSlides.Add(FindChildAs<UIElement>(*this, "MatchmakingLeftTopSlider"), -400.0f);
+    mSlides.Add(FindChildAs<UIElement>(*this, "MatchmakingLeftDownSlider"), -400.0f);
+    mSlides.Add(FindChildAs<UIElement>(*this, "boxServerList"), 400.0f);
     for (UIElement* pair : {static_cast<UIElement*>(mEnter), static_cast<UIElement*>(mBack),
                             static_cast<UIElement*>(mCreateServer), static_cast<UIElement*>(mRefresh)})
         mSlides.Add(pair, 0.0f);

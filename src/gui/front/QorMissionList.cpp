@@ -13,12 +13,6 @@
 namespace
 {
 
-template <typename T>
-T* RowChild(UIContainer& row, const char* id)
-{
-    return dynamic_cast<T*>(row.FindById(BLString(id)));
-}
-
 bool IsSpecial(const ECampaignMissionEntry& entry)
 {
     return entry.mSpecialMission || entry.mSpecialMission4200;
@@ -170,18 +164,18 @@ bool UIQorMissionList::OnEvent(const UIEvent& event)
 
 bool UIQorMissionListElement::OnLoaded()
 {
-    mBtnSelect = RowChild<UIElement>(*this, "btnSelect");
-    mTextIndexNormal = RowChild<UIStaticText>(*this, "textIndexNormal");
-    mTextIndexSelected = RowChild<UIStaticText>(*this, "textIndexSelected");
-    mTextNameNormal = RowChild<UIStaticText>(*this, "textNameNormal");
-    mTextNameSelected = RowChild<UIStaticText>(*this, "textNameSelected");
-    mTextEfficiencyNormal = RowChild<UIStaticText>(*this, "textEfficiencyNormal");
-    mTextEfficiencySelected = RowChild<UIStaticText>(*this, "textEfficiencySelected");
-    mBmpSelectedBG = RowChild<UIElement>(*this, "bmpSelectedBG");
-    mBmpMedal = RowChild<UIElement>(*this, "bitmapMissionMedal");
-    mBmpMedalBronze = RowChild<UIElement>(*this, "bitmapMissionMedalBronze");
-    mBmpMedalSilver = RowChild<UIElement>(*this, "bitmapMissionMedalSilver");
-    mBmpMedalGold = RowChild<UIElement>(*this, "bitmapMissionMedalGold");
+    mBtnSelect = FindChildAs<UIElement>(*this, "btnSelect");
+    mTextIndexNormal = FindChildAs<UIStaticText>(*this, "textIndexNormal");
+    mTextIndexSelected = FindChildAs<UIStaticText>(*this, "textIndexSelected");
+    mTextNameNormal = FindChildAs<UIStaticText>(*this, "textNameNormal");
+    mTextNameSelected = FindChildAs<UIStaticText>(*this, "textNameSelected");
+    mTextEfficiencyNormal = FindChildAs<UIStaticText>(*this, "textEfficiencyNormal");
+    mTextEfficiencySelected = FindChildAs<UIStaticText>(*this, "textEfficiencySelected");
+    mBmpSelectedBG = FindChildAs<UIElement>(*this, "bmpSelectedBG");
+    mBmpMedal = FindChildAs<UIElement>(*this, "bitmapMissionMedal");
+    mBmpMedalBronze = FindChildAs<UIElement>(*this, "bitmapMissionMedalBronze");
+    mBmpMedalSilver = FindChildAs<UIElement>(*this, "bitmapMissionMedalSilver");
+    mBmpMedalGold = FindChildAs<UIElement>(*this, "bitmapMissionMedalGold");
     // the frame stays as the layout has it; the medals show once filled
     ShowIf(mBmpMedalBronze, false);
     ShowIf(mBmpMedalSilver, false);

@@ -7,24 +7,13 @@
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
-namespace
-{
-
-template <typename T>
-T* RowChild(UIContainer& row, const char* id)
-{
-    return dynamic_cast<T*>(row.FindById(BLString(id)));
-}
-
-} // namespace
-
 void UIQorModListElement::FindChildren()
 {
-    mSelect = RowChild<UIGeneralButton>(*this, "btnSelect");
-    mIcon = RowChild<UIStaticBitmap>(*this, "bmpIcon");
-    mNameNormal = RowChild<UIStaticText>(*this, "textNameNormal");
-    mNameSelected = RowChild<UIStaticText>(*this, "textNameSelected");
-    mSelectedBackground = RowChild<UIElement>(*this, "bmpSelectedBG");
+    mSelect = FindChildAs<UIGeneralButton>(*this, "btnSelect");
+    mIcon = FindChildAs<UIStaticBitmap>(*this, "bmpIcon");
+    mNameNormal = FindChildAs<UIStaticText>(*this, "textNameNormal");
+    mNameSelected = FindChildAs<UIStaticText>(*this, "textNameSelected");
+    mSelectedBackground = FindChildAs<UIElement>(*this, "bmpSelectedBG");
 }
 
 bool UIQorModListElement::OnLoaded()

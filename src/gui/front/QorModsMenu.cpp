@@ -15,12 +15,6 @@
 namespace
 {
 
-template <typename T>
-T* ModsChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 CQorNotice* Notice()
 {
     return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
@@ -54,17 +48,17 @@ bool CQorModsMenu::Create()
 {
     if (!Load(kLayout))
         return false;
-    mOk = ModsChild<UIGeneralButton>(*this, "btnOk");
+    mOk = FindChildAs<UIGeneralButton>(*this, "btnOk");
     if (mOk != nullptr)
         mOk->Disable();
-    mCancel = ModsChild<UIGeneralButton>(*this, "btnCancel");
-    mScrollUp = ModsChild<UIGeneralButton>(*this, "btnScrollUp");
-    mScrollDown = ModsChild<UIGeneralButton>(*this, "btnScrollDown");
-    mList = ModsChild<UIQorModList>(*this, "listMods");
+    mCancel = FindChildAs<UIGeneralButton>(*this, "btnCancel");
+    mScrollUp = FindChildAs<UIGeneralButton>(*this, "btnScrollUp");
+    mScrollDown = FindChildAs<UIGeneralButton>(*this, "btnScrollDown");
+    mList = FindChildAs<UIQorModList>(*this, "listMods");
     if (mList != nullptr)
         mList->Fill();
-    mAuthor = ModsChild<UIStaticText>(*this, "textAuthor");
-    mComment = ModsChild<UIStaticText>(*this, "textComment");
+    mAuthor = FindChildAs<UIStaticText>(*this, "textAuthor");
+    mComment = FindChildAs<UIStaticText>(*this, "textComment");
     if (mAuthor != nullptr)
         mAuthor->Hide();
     if (mComment != nullptr)

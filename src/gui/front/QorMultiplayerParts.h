@@ -20,12 +20,6 @@ class UITextEdit;
 namespace qormp
 {
 
-template <typename T>
-T* Child(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 // Each of the two lights up with the other.
 void Partner(UIDualButton* first, UIDualButton* second);
 // Enables or disables both of a pair (either may be missing).

@@ -32,12 +32,6 @@ namespace
 // Floating-point settings count as changed beyond this.
 constexpr float kChangeEpsilon = 0.001f;
 
-template <typename T>
-T* OptionsChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 bool OptionsAnimating(const UIElement* element)
 {
     return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
@@ -270,15 +264,15 @@ bool CQorOptionsMenu::Create()
             b->SetPartner(a);
         }
     };
-    mBack = OptionsChild<UIDualButton>(*this, "OptionsBtnBack");
-    mBack2 = OptionsChild<UIDualButton>(*this, "OptionsBtnBack2");
+    mBack = FindChildAs<UIDualButton>(*this, "OptionsBtnBack");
+    mBack2 = FindChildAs<UIDualButton>(*this, "OptionsBtnBack2");
     link(mBack, mBack2);
     for (int32_t i = 0; i < kPageCount; ++i)
     {
         PageRefs& page = mPages[static_cast<size_t>(i)];
-        page.button = OptionsChild<UIDualButton>(*this, kPageIds[i].button);
-        page.button2 = OptionsChild<UIDualButton>(*this, kPageIds[i].button2);
-        page.box = OptionsChild<UIElement>(*this, kPageIds[i].box);
+        page.button = FindChildAs<UIDualButton>(*this, kPageIds[i].button);
+        page.button2 = FindChildAs<UIDualButton>(*this, kPageIds[i].button2);
+        page.box = FindChildAs<UIElement>(*this, kPageIds[i].box);
         link(page.button, page.button2);
     }
     if (mPages[kGamePage].button != nullptr)
@@ -287,28 +281,28 @@ bool CQorOptionsMenu::Create()
     auto stepper = [this](const char* text, const char* left, const char* right)
     {
         Stepper s;
-        s.text = OptionsChild<UIStaticText>(*this, text);
-        s.left = OptionsChild<UIElement>(*this, left);
-        s.right = OptionsChild<UIElement>(*this, right);
+        s.text = FindChildAs<UIStaticText>(*this, text);
+        s.left = FindChildAs<UIElement>(*this, left);
+        s.right = FindChildAs<UIElement>(*this, right);
         return s;
     };
     mTooltips = stepper("textTooltips", "btnTooltipsLeft", "btnTooltipsRight");
     mScroll = stepper("textScrollspeed", "btnScrollspeedLeft", "btnScrollspeedRight");
     mTutorial = stepper("textTutorial", "btnTutorialLeft", "btnTutorialRight");
-    mMusicSlider = OptionsChild<UISlider>(*this, "sliderVolumeMusic");
-    mEffectsSlider = OptionsChild<UISlider>(*this, "sliderVolumeFX");
-    mVideoSlider = OptionsChild<UISlider>(*this, "sliderVolumeVideos");
+    mMusicSlider = FindChildAs<UISlider>(*this, "sliderVolumeMusic");
+    mEffectsSlider = FindChildAs<UISlider>(*this, "sliderVolumeFX");
+    mVideoSlider = FindChildAs<UISlider>(*this, "sliderVolumeVideos");
     mResolutionStepper =
         stepper("textScreenResolution", "btnScreenResolutionLeft", "btnScreenResolutionRight");
-    mBrightness = OptionsChild<UISlider>(*this, "sliderBrightness");
+    mBrightness = FindChildAs<UISlider>(*this, "sliderBrightness");
     for (int32_t i = 0; i < kLevelCount; ++i)
         mLevels[static_cast<size_t>(i)].stepper =
             stepper(kLevelIds[i].text, kLevelIds[i].left, kLevelIds[i].right);
     for (size_t i = 0; i < mVehicleTexts.size(); ++i)
-        mVehicleTexts[i] = OptionsChild<UITextEdit>(*this, kVehicleTextIds[i].edit);
-    mSaveGfx = OptionsChild<UIElement>(*this, "btnGfxSaveSettings");
-    mBuildTextures = OptionsChild<UISelectable>(*this, "btnBuildTextures");
-    mClearTextures = OptionsChild<UISelectable>(*this, "btnClearTextures");
+        mVehicleTexts[i] = FindChildAs<UITextEdit>(*this, kVehicleTextIds[i].edit);
+    mSaveGfx = FindChildAs<UIElement>(*this, "btnGfxSaveSettings");
+    mBuildTextures = FindChildAs<UISelectable>(*this, "btnBuildTextures");
+    mClearTextures = FindChildAs<UISelectable>(*this, "btnClearTextures");
 
     for (int32_t page : {kGfxPage, kSoundPage, kUserPage})
     {
@@ -338,10 +332,10 @@ bool CQorOptionsMenu::Create()
     if (CQorMainMenuVideo* layer = BackgroundLayer())
         layer->ShowCounted();
 
-    mTopLeft = OptionsChild<UIElement>(*this, "OptionsSliderTopLeft");
-    mDownLeft = OptionsChild<UIElement>(*this, "OptionsSliderDownLeft");
+    mTopLeft = FindChildAs<UIElement>(*this, "OptionsSliderTopLeft");
+    mDownLeft = FindChildAs<UIElement>(*this, "OptionsSliderDownLeft");
     mTopLeftHomeX = OptionsOffsetX(mTopLeft);
-    if (auto* panel = OptionsChild<UIElement>(*this, "optionsmenu"))
+    if (auto* panel = FindChildAs<UIElement>(*this, "optionsmenu"))
     {
         panel->CenterOnScreen();
         mPanelWidth = panel->GetWidth();

@@ -23,12 +23,6 @@
 namespace
 {
 
-template <typename T>
-T* RowChild(UIContainer& row, const char* id)
-{
-    return dynamic_cast<T*>(row.FindById(BLString(id)));
-}
-
 void ShowIf(UIElement* element, bool shown)
 {
     if (element == nullptr)
@@ -412,18 +406,18 @@ UIQorSaveGameListElement::~UIQorSaveGameListElement()
 
 bool UIQorSaveGameListElement::OnLoaded()
 {
-    mBtnSelect = RowChild<UIElement>(*this, "btnSelect");
-    mBmpScreenshot = RowChild<UIStaticBitmap>(*this, "bmpScreenshot");
-    mTextNameNormal = RowChild<UIStaticText>(*this, "textNameNormal");
-    mTextNameSelected = RowChild<UIStaticText>(*this, "textNameSelected");
-    mTextNumberNormal = RowChild<UIStaticText>(*this, "textNumberNormal");
-    mTextNumberSelected = RowChild<UIStaticText>(*this, "textNumberSelected");
-    mTextDateNormal = RowChild<UIStaticText>(*this, "textDateNormal");
-    mTextDateSelected = RowChild<UIStaticText>(*this, "textDateSelected");
-    mTextTimeNormal = RowChild<UIStaticText>(*this, "texttimeNormal");
-    mTextTimeSelected = RowChild<UIStaticText>(*this, "textTimeSelected");
-    mBmpSelectedBG = RowChild<UIElement>(*this, "bmpSelectedBG");
-    mEditName = RowChild<UITextEdit>(*this, "editName");
+    mBtnSelect = FindChildAs<UIElement>(*this, "btnSelect");
+    mBmpScreenshot = FindChildAs<UIStaticBitmap>(*this, "bmpScreenshot");
+    mTextNameNormal = FindChildAs<UIStaticText>(*this, "textNameNormal");
+    mTextNameSelected = FindChildAs<UIStaticText>(*this, "textNameSelected");
+    mTextNumberNormal = FindChildAs<UIStaticText>(*this, "textNumberNormal");
+    mTextNumberSelected = FindChildAs<UIStaticText>(*this, "textNumberSelected");
+    mTextDateNormal = FindChildAs<UIStaticText>(*this, "textDateNormal");
+    mTextDateSelected = FindChildAs<UIStaticText>(*this, "textDateSelected");
+    mTextTimeNormal = FindChildAs<UIStaticText>(*this, "texttimeNormal");
+    mTextTimeSelected = FindChildAs<UIStaticText>(*this, "textTimeSelected");
+    mBmpSelectedBG = FindChildAs<UIElement>(*this, "bmpSelectedBG");
+    mEditName = FindChildAs<UITextEdit>(*this, "editName");
     ShowIf(mEditName, false);
     return UIListElement::OnLoaded();
 }

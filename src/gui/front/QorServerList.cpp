@@ -80,12 +80,6 @@ BLColor DefineColor(UIContainer& row, const char* id, const BLColor& fallback)
     return color;
 }
 
-template <typename T>
-T* RowChild(UIContainer& row, const char* id)
-{
-    return dynamic_cast<T*>(row.FindById(BLString(id)));
-}
-
 void SetRowText(UIStaticText* text, const BLWString& value, const BLColor& color)
 {
     if (text == nullptr)
@@ -323,16 +317,16 @@ bool UIQorServerList::OnEvent(const UIEvent& event)
 
 bool UIQorServerListElement::SetDefaults()
 {
-    mSelect = RowChild<UIGeneralButton>(*this, "btnSelect");
-    mDoubleSelect = RowChild<UIGeneralButton>(*this, "btnDoubleSelect");
-    mLock = RowChild<UIStaticBitmap>(*this, "bmpLock");
-    mLockHelp = RowChild<UIElement>(*this, "btnLockHelp");
-    mServerName = RowChild<UIStaticText>(*this, "textServerName");
-    mSlots = RowChild<UIStaticText>(*this, "textSlots");
-    mGameMode = RowChild<UIStaticText>(*this, "textGameMode");
-    mMap = RowChild<UIStaticText>(*this, "textMap");
-    mPing = RowChild<UIStaticText>(*this, "textPing");
-    mHighlight = RowChild<UIStaticBitmap>(*this, "bmpHighlight");
+    mSelect = FindChildAs<UIGeneralButton>(*this, "btnSelect");
+    mDoubleSelect = FindChildAs<UIGeneralButton>(*this, "btnDoubleSelect");
+    mLock = FindChildAs<UIStaticBitmap>(*this, "bmpLock");
+    mLockHelp = FindChildAs<UIElement>(*this, "btnLockHelp");
+    mServerName = FindChildAs<UIStaticText>(*this, "textServerName");
+    mSlots = FindChildAs<UIStaticText>(*this, "textSlots");
+    mGameMode = FindChildAs<UIStaticText>(*this, "textGameMode");
+    mMap = FindChildAs<UIStaticText>(*this, "textMap");
+    mPing = FindChildAs<UIStaticText>(*this, "textPing");
+    mHighlight = FindChildAs<UIStaticBitmap>(*this, "bmpHighlight");
     mColorOpen = DefineColor(*this, "colorOpen", BLColor::White());
     mColorRunning = DefineColor(*this, "colorRunning", BLColor::White());
     return UIListElement::SetDefaults();

@@ -17,12 +17,6 @@
 namespace
 {
 
-template <typename T>
-T* VoiceChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 CQorMainMenu* MainMenu()
 {
     return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
@@ -108,17 +102,17 @@ bool CQorVoiceMenu::Create()
 {
     if (!Load(kLayout))
         return false;
-    mCancel = VoiceChild<UIElement>(*this, "btnCancel");
-    mOk = VoiceChild<UIElement>(*this, "btnOk");
-    mYes = VoiceChild<UIElement>(*this, "btnYes");
-    mNo = VoiceChild<UIElement>(*this, "btnNo");
+    mCancel = FindChildAs<UIElement>(*this, "btnCancel");
+    mOk = FindChildAs<UIElement>(*this, "btnOk");
+    mYes = FindChildAs<UIElement>(*this, "btnYes");
+    mNo = FindChildAs<UIElement>(*this, "btnNo");
     HideChild(mOk);
     HideChild(mYes);
     HideChild(mNo);
-    mStart = VoiceChild<UIElement>(*this, "btnStart");
-    mTextBox = VoiceChild<UIElement>(*this, "boxDisplayText");
-    mText = VoiceChild<UIStaticText>(*this, "TextDisplay");
-    mBar = VoiceChild<UIStaticBitmap>(*this, "progressbar");
+    mStart = FindChildAs<UIElement>(*this, "btnStart");
+    mTextBox = FindChildAs<UIElement>(*this, "boxDisplayText");
+    mText = FindChildAs<UIStaticText>(*this, "TextDisplay");
+    mBar = FindChildAs<UIStaticBitmap>(*this, "progressbar");
     if (CQorMainMenuVideo* layer = BackgroundLayer())
         layer->ShowCounted();
     mBarFullWidth = mBar != nullptr ? mBar->GetWidth() : 0.0f;
