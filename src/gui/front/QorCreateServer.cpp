@@ -14,7 +14,6 @@
 namespace
 {
 
-using qormp::Child;
 
 struct CreateMapRow
 {

@@ -15,7 +15,6 @@
 namespace
 {
 
-using qormp::Child;
 
 bool LobbyHostSide()
 {

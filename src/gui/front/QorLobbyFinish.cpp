@@ -16,7 +16,6 @@
 namespace
 {
 
-using qormp::Child;
 
 bool FinishModActive()
 {
