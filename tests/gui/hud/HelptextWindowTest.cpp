@@ -252,9 +252,6 @@ TEST_F(HelptextWindowTest, AThirtyLinePurposePagesThroughThreePages)
     StringsMetaList::GetInstance()->Clear();
 }
 
-} // namespace
-} // namespace guitest
-
 // The info bar's help button opens this window on the first selected
 // object; the click goes on to the bar's own handling.
 TEST_F(HelptextWindowTest, TheInfoBarsHelpButtonDescribesTheSelection)
@@ -277,3 +274,6 @@ TEST_F(HelptextWindowTest, TheInfoBarsHelpButtonDescribesTheSelection)
     EXPECT_EQ(Narrow(window.GetPersonEntry().purpose), "ID_PURPOSE_POLICEMAN_REDIRECTSIGN");
     bar.Detach();
 }
+
+} // namespace
+} // namespace guitest
