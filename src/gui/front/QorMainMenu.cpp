@@ -20,6 +20,9 @@
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
+#include "gui/hud/QorPausePage.h"
+#include "gui/hud/QorPopUpMenu.h"
+#include "gui/hud/QorSupervisor.h"
 #include "input/MouseCursor.h"
 #include "net/EVersionCheck.h"
 #include "render/CoreTime.h"
@@ -87,6 +90,19 @@ bool OpenFrontScreen(UIElement* screen)
     return true;
 }
 
+// The supervisor's window while it is on screen.
+CQorSupervisor* ActiveSupervisor()
+{
+    CQorSupervisor* supervisor = CQorSupervisor::GetInstance();
+    return supervisor != nullptr && QORInterface::IsAttached(supervisor) ? supervisor : nullptr;
+}
+
+bool PausePageVisible()
+{
+    const CQorPausePage* page = CQorPausePage::GetInstance();
+    return page != nullptr && QORInterface::IsAttached(page) && !page->IsSleeping();
+}
+
 bool AppIsQuittingNow()
 {
     const QorAppServices& app = GetQorAppServices();
@@ -133,7 +149,7 @@ QorSceneCapture& GetQorSceneCapture()
 CQorMainMenu::CQorMainMenu()
     : mPairs{{"campaign", "campaign2"},         {"freeplay", "freeplay2"}, {"multiplayer", "multiplayer2"},
              {"achievements", "achievements2"}, {"options", "options2"},   {"checkpatch", "checkpatch2"},
-             {"credits", "credits2"},           {"quit", "quit2"}},
+             {"credits", "credits2"},           {"quit", "quit2"},         {"mods", "mods2"}},
       mPatchCheck(DefaultMenuPatchCheck())
 {
     vx4200_mode_active.SetBool(false);
@@ -289,6 +305,7 @@ bool CQorMainMenu::IsSavePossible()
 
 void CQorMainMenu::ShowInstantly()
 {
+    CQorPopUpMenu::ShowDefaultCursor();
     if (IsSavePossible() && k7_make_screenshot.GetBool())
         CaptureScreen();
     if (EMusicManager* music = EMusicManager::GetInstance())
@@ -300,6 +317,8 @@ void CQorMainMenu::ShowInstantly()
         manager->UnlockButtons();
     }
     Show();
+    if (CQorSupervisor* supervisor = ActiveSupervisor())
+        supervisor->PauseVideo();
     if (QOR::Game* game = QOR::Game::GetInstance())
     {
         if (!IsNetworkGameType(game->GetGameType()) && !game->IsPaused())
@@ -394,19 +413,21 @@ void CQorMainMenu::Detach()
     if (!IsAttached())
         return;
     mCaptured = false;
+    // the pause page keeps the game and the supervisor's video paused
+    const bool pausePage = PausePageVisible();
     if (!AppIsQuittingNow())
     {
-        if (QOR::Game* game = QOR::Game::GetInstance())
-        {
-            if (!IsNetworkGameType(game->GetGameType()))
-                game->Resume();
-        }
+        QOR::Game* game = QOR::Game::GetInstance();
+        if (!pausePage && game != nullptr && !IsNetworkGameType(game->GetGameType()))
+            game->Resume();
         DestroyMusic();
         if (EMusicManager* music = EMusicManager::GetInstance())
             music->ResumeAll();
     }
     else
         DestroyMusic();
+    if (CQorSupervisor* supervisor = !pausePage ? ActiveSupervisor() : nullptr)
+        supervisor->ResumeVideo();
     CQorSlidingDialog::Detach();
     if (CQorMainMenuVideo* layer = BackgroundLayer())
         layer->HideCounted(false);
@@ -477,7 +498,7 @@ void CQorMainMenu::SlideButtonsIn(bool force)
     };
     static constexpr Wipe kIn[] = {{kCampaign, 140.0f},     {kMultiplayer, 180.0f}, {kFreeplay, 220.0f},
                                    {kAchievements, 260.0f}, {kOptions, 190.0f},     {kCheckPatch, 230.0f},
-                                   {kCredits, 270.0f},      {kQuit, 310.0f}};
+                                   {kCredits, 270.0f},      {kQuit, 310.0f},        {kMods, 350.0f}};
     for (const Wipe& wipe : kIn)
     {
         if (wipe.pair == kOptions && mSliderDownLeft != nullptr)
@@ -514,7 +535,7 @@ void CQorMainMenu::SlideButtonsOut()
     };
     static constexpr Wipe kOut[] = {{kCampaign, 40.0f},      {kMultiplayer, 80.0f}, {kFreeplay, 120.0f},
                                     {kAchievements, 160.0f}, {kOptions, 40.0f},     {kCheckPatch, 80.0f},
-                                    {kCredits, 120.0f},      {kQuit, 160.0f}};
+                                    {kCredits, 120.0f},      {kQuit, 160.0f},       {kMods, 200.0f}};
     for (const Wipe& wipe : kOut)
     {
         if (wipe.pair == kOptions && mSliderDownLeft != nullptr)
@@ -601,6 +622,7 @@ bool CQorMainMenu::OnEvent(const UIEvent& event)
         case kFreeplay:
         case kMultiplayer:
         case kCredits:
+        case kMods:
             mClickedButton = mPairs[pair].barButton;
             mButtonsLocked = true;
             SlideButtonsOut();
@@ -634,6 +656,9 @@ bool CQorMainMenu::OnEvent(const UIEvent& event)
         if (showAgain)
         {
             Show();
+            // the modifications menu does not bring the buttons back itself
+            if (source == QORInterface::GetGlobalDialog(QorGlobal::kModsMenu) && mSlideState == kOut)
+                SlideButtonsIn(true);
             return true;
         }
         if (source == QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking) ||
@@ -746,6 +771,8 @@ void CQorMainMenu::ActOnClickedButton()
         opened = OpenFrontScreen(QORInterface::GetGlobalDialog(QorGlobal::kCredits));
     else if (clicked != nullptr && clicked == mPairs[kOptions].barButton)
         opened = OpenFrontScreen(QORInterface::GetFrontDialog(QorFront::kOptionsMenu));
+    else if (clicked != nullptr && clicked == mPairs[kMods].barButton)
+        opened = OpenFrontScreen(QORInterface::GetGlobalDialog(QorGlobal::kModsMenu));
     // a screen that is not there yet: the buttons come back
     if (!opened)
         SlideButtonsIn(true);

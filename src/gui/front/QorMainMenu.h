@@ -7,6 +7,9 @@
 // screen for the thumbnail of a save game written meanwhile. Its look
 // follows the edition mode ("vx4200_mode_active").
 //
+// The lower group may hold a ninth pair, "mods" / "mods2", that opens the
+// modifications menu; it slides with the group's last steps.
+//
 // A click on a pair slides the buttons out and locks them; when the slide
 // has ended, Update opens the pair's screen, whose closing shows the menu
 // again and slides the buttons back in (SlideButtonsIn with force). Every
@@ -149,6 +152,9 @@ private:
         kCheckPatch,
         kCredits,
         kQuit,
+        // optional: the modifications menu's pair, found when the layout
+        // holds it
+        kMods,
         kPairCount,
     };
 

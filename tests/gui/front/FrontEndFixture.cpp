@@ -16,6 +16,9 @@
 namespace guitest
 {
 
+FrontEndTest::FrontEndTest() = default;
+FrontEndTest::~FrontEndTest() = default;
+
 void FrontEndTest::SetUp()
 {
     GuiTest::SetUp();

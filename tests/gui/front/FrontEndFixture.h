@@ -18,6 +18,10 @@ namespace guitest
 class FrontEndTest : public GuiTest
 {
 protected:
+    // made and ended where the devices' classes are known
+    FrontEndTest();
+    ~FrontEndTest() override;
+
     void SetUp() override;
     void TearDown() override;
 

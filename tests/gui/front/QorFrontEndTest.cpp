@@ -7,6 +7,7 @@
 
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
+#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
@@ -15,6 +16,7 @@
 #include "gui/front/QorEndScreen.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorModsMenu.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
 #include "support/VxTest.h"
@@ -374,8 +376,8 @@ protected:
 TEST_F(MainMenuTest, CreateLinksPairsAndHidesTheRightSlider)
 {
     EXPECT_EQ(mMenu->GetButtonWidth(), 300.0f);
-    for (const char* bar :
-         {"campaign", "freeplay", "multiplayer", "achievements", "options", "checkpatch", "credits", "quit"})
+    for (const char* bar : {"campaign", "freeplay", "multiplayer", "achievements", "options", "checkpatch",
+                            "credits", "quit", "mods"})
     {
         UIDualButton* first = Button(bar);
         UIDualButton* second = Button((std::string(bar) + "2").c_str());
@@ -417,6 +419,63 @@ TEST_F(MainMenuTest, BarAndLabelOpenTheSameTargetAfterTheSlideOut)
         SettleIn();
         EXPECT_EQ(Button("campaign")->GetWidth(), 300.0f);
     }
+}
+
+TEST_F(MainMenuTest, VersionTextShowsTheProgramsVersionInTranslucentWhite)
+{
+    ConfigManager* config = ConfigManager::GetInstance();
+    ConsoleVar* major = config->FindVar("k7_ver_major");
+    ConsoleVar* minor = config->FindVar("k7_ver_minor");
+    ASSERT_NE(major, nullptr);
+    ASSERT_NE(minor, nullptr);
+    const int32_t oldMajor = major->GetInt();
+    const int32_t oldMinor = minor->GetInt();
+    major->SetInt(3);
+    minor->SetInt(12);
+    {
+        ConsoleVar suffix("k7_ver_type", "b");
+        // the text is made when the menu opens
+        mMenu->Detach();
+        mMenu->ShowInstantly();
+    }
+    major->SetInt(oldMajor);
+    minor->SetInt(oldMinor);
+    auto* version = dynamic_cast<UIStaticText*>(mMenu->FindById(BLString("textVersion")));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(Narrow(version->GetText()), "3.12b");
+    const BLColor& colour = version->GetTextColor();
+    EXPECT_EQ(colour.GetRed(), 255);
+    EXPECT_EQ(colour.GetGreen(), 255);
+    EXPECT_EQ(colour.GetBlue(), 255);
+    EXPECT_EQ(colour.GetAlpha(), 160);
+}
+
+// The modifications menu leaves the buttons out when it closes: the menu
+// brings them back.
+TEST_F(MainMenuTest, ModsPairOpensTheModificationsMenuAndItsCloseBringsTheButtonsBack)
+{
+    auto* mods = dynamic_cast<CQorModsMenu*>(QORInterface::GetGlobalDialog(QorGlobal::kModsMenu));
+    ASSERT_NE(mods, nullptr);
+    SettleIn();
+    Release(Button("mods2"));
+    EXPECT_EQ(mMenu->GetClickedButton(), Button("mods"));
+    Run(*mMenu, 0.3f, 0.02f);
+    EXPECT_EQ(Button("mods")->GetWidth(), 0.0f);
+    EXPECT_FALSE(QORInterface::IsAttached(mods)) << "opened before the slide-out ended";
+    Run(*mMenu, 0.2f, 0.02f);
+    ASSERT_TRUE(QORInterface::IsAttached(mods)) << ConsoleText();
+    EXPECT_EQ(mMenu->GetSlideState(), CQorMainMenu::kOut);
+    EXPECT_EQ(mLayer->GetShowCount(), 2);
+
+    mods->Close();
+    for (int32_t i = 0; i < 60 && QORInterface::IsAttached(mods); ++i)
+        Run(*mods, 0.02f, 0.02f);
+    ASSERT_FALSE(QORInterface::IsAttached(mods));
+    EXPECT_EQ(mMenu->GetSlideState(), CQorMainMenu::kSlidingIn);
+    SettleIn();
+    EXPECT_EQ(Button("mods")->GetWidth(), 300.0f);
+    EXPECT_EQ(Button("options")->GetWidth(), 300.0f);
+    EXPECT_EQ(mLayer->GetShowCount(), 1);
 }
 
 TEST_F(MainMenuTest, CreditsPairOpensTheCreditsPageWhichScrollsAndReturns)

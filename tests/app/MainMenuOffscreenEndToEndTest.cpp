@@ -1,0 +1,225 @@
+// The real program on the off-screen backend at the virtual screen's size
+// (layout units are pixels), its own user folders and input only through
+// the kit's mouse and keyboard: the main menu's bars, labels and version
+// text where the layout puts them, the credits column scrolling, and Quit
+// answered OK ending the program.
+// Without a usable EGL driver the checks are skipped.
+
+#include "ProgramTestHome.h"
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <jpeglib.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct Shot
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+struct JpegError
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+bool Decode(const std::string& bytes, Shot& out)
+{
+    jpeg_decompress_struct info;
+    JpegError failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = [](j_common_ptr common)
+    { std::longjmp(reinterpret_cast<JpegError*>(common->err)->jump, 1); };
+    if (setjmp(failure.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = &out.rgb[static_cast<size_t>(info.output_scanline) * out.width * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+struct MenuRun
+{
+    int status = -1;
+    std::string errors;
+    std::vector<Shot> shots;
+    bool skipped = false;
+};
+
+// Runs the program with the frame limit (0: until it ends by itself) and
+// the script; the screenshots in the order they were taken.
+MenuRun RunMenu(const std::string& tag, int frames, const std::string& script,
+                const std::string& settings = "")
+{
+    apptest::ProgramFolder folder(tag, false);
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    if (!settings.empty())
+    {
+        fs::create_directories(folder.UserFolder());
+        std::ofstream(folder.Settings()) << settings;
+    }
+    MenuRun run;
+    run.status = folder.Finish(folder.Start(frames, script));
+    run.errors = vxtest::ReadFileBytes(folder.Errors());
+    if (run.status == 1 && run.errors.find("offscreen renderer cannot start") != std::string::npos)
+    {
+        run.skipped = true;
+        return run;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))
+    {
+        if (entry.path().extension() == ".jpg" && entry.path().string().find("/prog/") == std::string::npos)
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b)
+              { return fs::last_write_time(a) < fs::last_write_time(b); });
+    for (const fs::path& file : files)
+    {
+        Shot shot;
+        if (Decode(vxtest::ReadFileBytes(file), shot))
+            run.shots.push_back(std::move(shot));
+    }
+    return run;
+}
+
+bool Bright(const uint8_t* p, int least)
+{
+    return p[0] >= least && p[1] >= least && p[2] >= least;
+}
+
+// Pixels of the rectangle for which the test holds.
+template <typename Test>
+int Count(const Shot& shot, int left, int top, int right, int bottom, Test test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += test(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The menu box (600 x 560) stands centred: its left top corner at (212,
+// 104). The bars are 300 wide from the box's x 60; the upper ones stand
+// at y 30, 80, 130, 180, the lower ones (options, mods, checkpatch,
+// credits, quit) from y 290 in steps of 45.
+constexpr int kBoxX = 212;
+constexpr int kBoxY = 104;
+constexpr int kBarLeft = kBoxX + 60;
+constexpr int kBarRight = kBarLeft + 300;
+int UpperBarTop(int index)
+{
+    return kBoxY + 30 + 50 * index;
+}
+int LowerBarTop(int index)
+{
+    return kBoxY + 290 + 45 * index;
+}
+constexpr int kCredits = 3;
+constexpr int kQuit = 4;
+
+std::string Click(int frame, int x, int y)
+{
+    return std::to_string(frame) + ":Move=" + std::to_string(x) + ";" + std::to_string(y) + "," +
+           std::to_string(frame + 10) + ":MouseLeft," + std::to_string(frame + 11) +
+           ":Move=" + std::to_string(x + 1) + ";" + std::to_string(y);
+}
+
+} // namespace
+
+TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEndsTheProgram)
+{
+    // the menu settles, the credits pair opens the page (two shots of its
+    // column), Escape goes back, Quit asks and OK ends the program
+    const int barMiddle = (kBarLeft + kBarRight) / 2;
+    // (frames of any length: each step waits long enough for the slides)
+    std::string script = "300:PrintScreen,";
+    script += Click(320, barMiddle, LowerBarTop(kCredits) + 18) + ",";
+    script += "600:PrintScreen,700:PrintScreen,720:Escape,";
+    script += Click(900, barMiddle, LowerBarTop(kQuit) + 18) + ",";
+    // the notice (400 x 180) stands centred; OK at its (60, 130), 120 x 32
+    script += Click(1000, 312 + 60 + 60, 294 + 130 + 16);
+    const MenuRun run = RunMenu("menu", 0, script);
+    if (run.skipped)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
+    // OK on the quit question ended the program (it has no frame limit)
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.shots.size(), 3u) << run.errors;
+    for (const Shot& shot : run.shots)
+    {
+        ASSERT_EQ(shot.width, 1024);
+        ASSERT_EQ(shot.height, 768);
+    }
+
+    // the bars in their red at their rectangles (the upper ones' ends
+    // beside their labels' pictures), the labels' texts in white on their
+    // middles, nothing red between the groups
+    const Shot& menu = run.shots[0];
+    auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
+    // white, or the light yellow of the blinking campaign label
+    auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 180 && p[2] > 100; };
+    for (int i = 0; i < 9; ++i)
+    {
+        const bool upper = i < 4;
+        const int top = upper ? UpperBarTop(i) : LowerBarTop(i - 4);
+        SCOPED_TRACE(testing::Message() << "pair " << i);
+        EXPECT_GT(Count(menu, kBarLeft + 1, top + 4, kBarLeft + 8, top + 32, red), 7 * 28 / 2);
+        EXPECT_GT(Count(menu, kBarLeft + 40, top + 4, kBarRight - 40, top + 32, white), 20);
+        EXPECT_EQ(Count(menu, kBarLeft + 1, top - 8, kBarRight - 1, top - 3, white), 0);
+    }
+    EXPECT_EQ(Count(menu, kBarLeft + 1, UpperBarTop(3) + 40, kBarRight - 1, LowerBarTop(0) - 4, red), 0);
+    // the version text (white at alpha 160) at the box's lower right, right
+    // aligned: light pixels in its last 60 units, none before
+    auto light = [](const uint8_t* p) { return Bright(p, 140); };
+    EXPECT_GT(Count(menu, kBoxX + 530, kBoxY + 536, kBoxX + 590, kBoxY + 556, light), 10);
+    EXPECT_EQ(Count(menu, kBoxX + 440, kBoxY + 536, kBoxX + 520, kBoxY + 556, light), 0);
+
+    // the credits page: the column's first line higher in the later shot
+    auto firstLine = [](const Shot& shot)
+    {
+        for (int y = kBoxY + 20; y < kBoxY + 500; ++y)
+            if (Count(shot, kBoxX + 60, y, kBoxX + 540, y + 1,
+                      [](const uint8_t* p) { return Bright(p, 150); }) > 2)
+                return y;
+        return -1;
+    };
+    const int before = firstLine(run.shots[1]);
+    const int after = firstLine(run.shots[2]);
+    ASSERT_GT(before, 0) << "no credits line in the first shot";
+    ASSERT_GT(after, 0) << "no credits line in the second shot";
+    EXPECT_LT(after, before);
+}
