@@ -993,6 +993,7 @@ const WiringRow kWiringTable[] = {
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the freeplay's buy menus
     {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
+    {"SessionHooks", "getBuyMenuPurchaseCount", WiringState::Open, "21c: the buy menus' owned counts (FindBuyMenuEntry); until then a freeplay save stores 0 for each unit", nullptr},
 };
 // clang-format on
 
