@@ -11,8 +11,8 @@
 // --hashes:      print the position hash of every simulated second
 // --hashes-only: one simulation run and the router's routes, for their
 //                hashes only (compared between runs on other core counts)
-// --only:        one group: load, simulation, router, full, text, physics, audio or
-//                floor
+// --only:        one group: load, simulation, router, full, text, physics, audio,
+//                floor or freeplay
 // --router-searches: the router benchmark's first N searches only
 // --router-whole-only: the router's searches computed whole, no table (the
 //            run scripts/bench-router-instructions.sh counts under callgrind)
@@ -139,6 +139,8 @@ int main(int argc, char** argv)
         worldbench::MeasureAudioMixing(rows);
     if (wanted("floor"))
         worldbench::MeasureFloor(rows);
+    if (wanted("freeplay"))
+        worldbench::MeasureFreeplay(world, rows);
 
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(

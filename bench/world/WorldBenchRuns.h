@@ -120,6 +120,9 @@ void MeasurePhysics(std::vector<Row>& rows);
 // 10: a floor tile baked, and 26 floor tiles streamed and uploaded
 // (FloorBench.cpp).
 void MeasureFloor(std::vector<Row>& rows);
+// 11: a 30-minute freeplay session on the sample map, twice with the same
+// seed (FreeplayBench.cpp).
+void MeasureFreeplay(BenchWorld& world, std::vector<Row>& rows);
 
 // The resident memory after the program's start and after the maps were
 // generated (set by main; -1 while not measured).

@@ -1021,10 +1021,10 @@ const WiringRow kWiringTable[] = {
     // ---- the multiplayer dialogs
     {"QueryHooks", "isLobbyOpen, lobbyGameMode, addServer, isMessageBoxShowing, showMessageBox", WiringState::Installed, "InstallMultiplayerHooks (gui/front/QorMultiplayerDialogs.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface: the lobby's state, the matchmaking dialog's server list and the main menu's notice", MultiplayerHooksInstalled},
     {"LobbyViewHooks", "all but formatChatLine", WiringState::Installed, "InstallMultiplayerHooks: the lobby dialog (CQorLobbyDialog)", MultiplayerHooksInstalled},
-    {"LobbyViewHooks", "formatChatLine", WiringState::Open, "21b: the chat window's FormatChatLine; until then a line is the sender, \": \" and the text", nullptr},
     {"SessionHooks", "closeLobbyDialogs", WiringState::Installed, "InstallMultiplayerHooks: the lobby and lobby-finish dialogs", MultiplayerHooksInstalled},
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Installed, "InstallMultiplayerHooks: the lobby-finish dialog", MultiplayerHooksInstalled},
     {"OnlineScoreHooks", "publishScore", WiringState::Open, "20d: the online high-score request; until then a published score goes nowhere", nullptr},
+    {"SessionHooks", "getBuyMenuPurchaseCount", WiringState::Open, "21c: the buy menus' owned counts (FindBuyMenuEntry); until then a freeplay save stores 0 for each unit", nullptr},
 };
 // clang-format on
 

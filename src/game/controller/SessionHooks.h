@@ -92,6 +92,9 @@ struct SessionHooks
     // the unit type's entry locked or unlocked in all four.
     std::function<bool(const BLWString& unitName, int32_t count)> setBuyMenuPurchaseCount;
     std::function<void(const BLWString& unitName, bool locked)> lockBuyMenuUnit;
+    // The purchase count of the unit type's entry in the first buy menu
+    // that lists it; 0 when none does.
+    std::function<int32_t(const BLWString& unitName)> getBuyMenuPurchaseCount;
     // ---- end of the freeplay HUD
 
     // ---- Mouse cursor.

@@ -26,6 +26,8 @@
 // The freeplay's debug switch: with it on, the quicksave key works in
 // freeplay too.
 extern ConsoleVar k7_fp_debug;
+// Read by nothing; kept for configuration files that set it.
+extern ConsoleVar k7_fp_cheatpenalty;
 
 class ASample;
 class BLXmlElement;
@@ -702,7 +704,51 @@ public:
     void SetSolvedStreak(int32_t streak) { mSolvedStreak = streak; }
     // ---- end of music, ambience, the fake earthquake and the achievements
 
+    // ---- The freeplay's record in a save game (EFreeplay_SaveRecord.cpp)
+    // The mission's record, the markers, the incidents in factory order,
+    // the observers, the weather, then the controller's own fields. A
+    // failing mission, incident or observer record fails the save.
+    bool SerializeTo(EArchive* archive) override;
+    // Reads the same sequence: the incidents are made anew by the factory
+    // and must match the saved count; ambience, quest tasks, the ring's
+    // size and the markers' switch follow the record. False for a damaged
+    // or foreign record, with a console line.
+    bool SerializeFrom(EArchive* archive) override;
+    // After a record is read: every incident gathers its map lists again
+    // and the spawn rates follow the restored zone.
+    void AfterLoad();
+    // The archive version from which the campaign's final concurrency limit
+    // is saved, and above which a task's upgrade pair is.
+    static constexpr int32_t kFirstWithFinalConcurrency = 273;
+    static constexpr int32_t kLastWithoutTaskUpgrade = 278;
+    // The most keys the recent-incident ring holds.
+    static constexpr int32_t kMaxRecentEvents = 1024;
+    // ---- end of the save record
+
+    // ---- The result line for the high-score service
+    // (EFreeplayResultLine.cpp)
+    // The scrambled line of this game: the map, the players, the name, the
+    // points, the caller's value and the data checksum of the start.
+    BLString MakeResultLine(const BLString& playerName, int32_t value) const;
+    int32_t GetDataChecksum() const { return mDataChecksum; }
+    // ---- end of the result line
+
+    // ---- The console commands that start freeplay (EFreeplay_Console.cpp)
+    // The map name of a command line: its first word, empty for none.
+    static BLWString FirstCommandWord(const BLString& args);
+    // The sub-mode a start command asks for ("freeplayChallenge" is a
+    // challenge only with a map name).
+    static int32_t SubModeOfCommand(const char* command, bool withMap);
+    // Keeps the commands in the program; true once they are registered.
+    static bool AreConsoleCommandsLinked();
+    // ---- end of the console commands
+
 private:
+    // the save record's reserved values (kept as read)
+    int32_t mReservedInt = 0;
+    float mReservedFloat[2] = {0.0f, 0.0f};
+    // the data files' and settings' checksum taken at the start
+    int32_t mDataChecksum = 0;
     // the music level waiting for the next piece and the core time of its
     // last change
     float mMusicLevel = 0.0f;
@@ -850,7 +896,6 @@ private:
     {
         (void)titleId, (void)reasonId;
     }
-    void ComputeDataChecksum() {}
     // the start time, the zone and the spawn rates, the noon mark and the
     // last finish time (EFreeplay_TimeZones.cpp)
     void SetStartTimeOfDay();

@@ -41,6 +41,11 @@ public:
     // and y. Called for every incident once the parameters are read;
     // incidents that look up map objects call the base first.
     virtual void Prepare();
+    // After a saved game is loaded (Prepare does not run then): incidents
+    // whose Prepare gathers map lists that their record does not hold
+    // gather them again from the restored scene, without hiding, showing or
+    // resetting anything. Nothing by default.
+    virtual void RebuildMapLists() {}
     // The current frequency, from which the scheduler works out the chance
     // of picking the incident (frequency / 600 times its factors).
     virtual float GetFrequency() { return mAverageFrequency; }

@@ -9,6 +9,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/freeplay/EFreeplayResultLine.h"
 #include "game/freeplay/EWeatherStateMachine.h"
 #include "game/missions/MissionHooks.h"
 #include "game/scene/EScene.h"
@@ -59,6 +60,9 @@ bool IsMissionFinished()
 }
 
 } // namespace
+
+// the freeplay's start commands come with the controller
+[[maybe_unused]] static const bool kConsoleLinked = EFreeplay::AreConsoleCommandsLinked();
 
 float EFreeplay::GetGameTime()
 {
@@ -153,7 +157,7 @@ void EFreeplay::Start()
         weather->Start();
     if (hooks.showIncidentList)
         hooks.showIncidentList();
-    ComputeDataChecksum();
+    mDataChecksum = ComputeDataChecksum();
     if (EMusicManager* music = EMusicManager::GetInstance())
     {
         music->PauseAll();

@@ -20,7 +20,7 @@ constexpr const char16_t* kBaseParameterFile = u"mod:Specs/freeplayparameters.xm
 
 // The ring of recent incidents holds at most this many keys whatever a
 // (mod's) parameter file asks for.
-constexpr int32_t kMaxRepeatDistance = 1024;
+constexpr int32_t kMaxRepeatDistance = EFreeplay::kMaxRecentEvents;
 constexpr int32_t kDefaultRepeatDistance = 2;
 
 // the map files by map number (1 to 5)

@@ -5,8 +5,20 @@
 namespace sys
 {
 
+namespace
+{
+TickCountSource g_tickSource = nullptr;
+} // namespace
+
+void SetTickCountSource(TickCountSource source)
+{
+    g_tickSource = source;
+}
+
 uint32_t TickCountMs()
 {
+    if (g_tickSource != nullptr)
+        return g_tickSource();
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t ms =

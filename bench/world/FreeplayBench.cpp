@@ -1,0 +1,146 @@
+// The freeplay session run: the "freeplay" command on the sample map with
+// the sample parameter files (a fixed "Seed"), 30 simulated minutes at the
+// controller's fixed step, twice. It reports how many times faster than
+// real time the session runs, the tick time's 99th percentile, and whether
+// the two runs saw the same incident starts and ends, points and budget.
+
+#include "BenchWorld.h"
+#include "WorldBenchRuns.h"
+#include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/incidents/EFPMedicalIncident.h"
+#include "ge_baselib/BLRandom.h"
+#include "ge_baselib/CommandManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace worldbench
+{
+
+namespace
+{
+
+constexpr int32_t kFreeplayMinutes = 30;
+constexpr int32_t kFreeplaySeed = 4100;
+
+struct FreeplayRun
+{
+    std::vector<std::string> record;
+    std::vector<double> tickSeconds;
+    double wallSeconds = 0.0;
+    bool started = false;
+};
+
+bool SetSeed(BenchWorld& world)
+{
+    const std::string path = world.DataPath("specs/freeplayparameters.xml");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string parameters = text.str();
+    const std::string key = "<Seed value=\"0\"/>";
+    const size_t at = parameters.find(key);
+    if (at == std::string::npos)
+        return parameters.find("<Seed value=\"" + std::to_string(kFreeplaySeed) + "\"/>") !=
+               std::string::npos;
+    parameters.replace(at, key.size(), "<Seed value=\"" + std::to_string(kFreeplaySeed) + "\"/>");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << parameters;
+    return true;
+}
+
+FreeplayRun RunFreeplay(BenchWorld& world)
+{
+    FreeplayRun run;
+    world.ResetGame();
+    int32_t tick = 0;
+    SessionHooks& hooks = GetSessionHooks();
+    hooks.addIncidentEntry = [&](const BLWString& textId, const kit::Vector&, int32_t, int32_t number)
+    {
+        run.record.push_back(std::string("start ") + textId.ToNarrow().GetText() + " " +
+                             std::to_string(number) + " @" + std::to_string(tick));
+    };
+    hooks.finishIncidentEntry = [&](int32_t number, bool solved, int32_t credits)
+    {
+        run.record.push_back("end " + std::to_string(number) + " " + std::to_string(solved) + " " +
+                             std::to_string(credits) + " @" + std::to_string(tick));
+    };
+    BLSRand(77);
+    std::srand(77);
+    QOR::Game* game = world.GetGame();
+    if (game == nullptr || !CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m"))
+        return run;
+    EFreeplay* freeplay = EFreeplay::GetController();
+    if (freeplay == nullptr)
+        return run;
+    run.started = true;
+    const int32_t ticksPerMinute = kTicksPerSecond * 60;
+    run.tickSeconds.reserve(static_cast<size_t>(ticksPerMinute) * kFreeplayMinutes);
+    const auto begin = std::chrono::steady_clock::now();
+    for (int32_t minute = 1; minute <= kFreeplayMinutes; ++minute)
+    {
+        for (int32_t i = 0; i < ticksPerMinute; ++i, ++tick)
+        {
+            const auto frame = std::chrono::steady_clock::now();
+            world.Frame();
+            run.tickSeconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frame).count());
+        }
+        run.record.push_back("minute " + std::to_string(minute) + " points " +
+                             std::to_string(freeplay->GetPoints()) + " budget " +
+                             std::to_string(freeplay->GetBudget()));
+    }
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    hooks = SessionHooks();
+    return run;
+}
+
+std::string Fixed(double value, int digits)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.*f", digits, value);
+    return text;
+}
+
+} // namespace
+
+void MeasureFreeplay(BenchWorld& world, std::vector<Row>& rows)
+{
+    RegisterMedicalIncidents();
+    if (!SetSeed(world))
+    {
+        rows.push_back({"freeplay session", "no parameter file", "-", "missed", ""});
+        return;
+    }
+    const FreeplayRun first = RunFreeplay(world);
+    const FreeplayRun second = RunFreeplay(world);
+    world.ResetGame();
+    if (!first.started || !second.started)
+    {
+        rows.push_back({"freeplay session", "did not start", "-", "missed", ""});
+        return;
+    }
+    const double simulated = 60.0 * kFreeplayMinutes;
+    const double ratio = simulated / std::max(first.wallSeconds, 1e-9);
+    std::vector<double> ticks = first.tickSeconds;
+    std::sort(ticks.begin(), ticks.end());
+    const double p99 = ticks.empty() ? 0.0 : ticks[std::min(ticks.size() - 1, ticks.size() * 99 / 100)];
+    int32_t starts = 0;
+    for (const std::string& line : first.record)
+        starts += line.rfind("start ", 0) == 0 ? 1 : 0;
+    rows.push_back({"freeplay: 30 simulated minutes, times real time", Fixed(ratio, 1) + "x", ">= 20x",
+                    ratio >= 20.0 ? "met" : "missed",
+                    std::to_string(starts) + " incidents started on the sample map"});
+    rows.push_back({"freeplay: tick time p99", Fixed(p99 * 1000.0, 3) + " ms", "-", "-", ""});
+    rows.push_back({"freeplay: same record twice", first.record == second.record ? "yes" : "no", "yes",
+                    first.record == second.record ? "met" : "missed", ""});
+}
+
+} // namespace worldbench
