@@ -23,6 +23,7 @@
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorSupervisor.h"
+#include "gui/hud/QorTutorialInstruction.h"
 #include "input/MouseCursor.h"
 #include "net/EVersionCheck.h"
 #include "render/CoreTime.h"
@@ -339,6 +340,9 @@ void CQorMainMenu::ShowInstantly()
     }
     if (CQorMainMenuVideo* layer = BackgroundLayer())
         layer->ShowCounted();
+    // a tutorial instruction on screen waits behind the menu
+    if (CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get(); instruction.IsPending())
+        instruction.Hide();
     if (QORInterface* gui = QORInterface::GetInstance())
         gui->GetMainMenu().Show();
     ApplyEditionSkin();
@@ -436,6 +440,8 @@ void CQorMainMenu::Detach()
         if (UIManager* manager = UIManager::GetInstance())
             manager->LockToBlinkingButtons();
     }
+    if (CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get(); instruction.IsPending())
+        instruction.Show();
     if (QORInterface* gui = QORInterface::GetInstance())
         gui->GetMainMenu().Hide();
 }

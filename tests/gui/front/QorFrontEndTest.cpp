@@ -19,6 +19,7 @@
 #include "gui/front/QorModsMenu.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
+#include "gui/hud/QorTutorialInstruction.h"
 #include "support/VxTest.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
@@ -395,6 +396,23 @@ TEST_F(MainMenuTest, CreateLinksPairsAndHidesTheRightSlider)
     EXPECT_TRUE(Button("vx4200")->IsBlinking());
     EXPECT_EQ(Button("vx4200")->GetBlinkLookState(), kUIStateDisabled);
     EXPECT_EQ(mMenu->GetMusicDelay(), 2);
+}
+
+// An instruction of the tutorial on screen waits behind the menu and comes
+// back when the menu closes.
+TEST_F(MainMenuTest, ATutorialInstructionWaitsBehindTheMenu)
+{
+    mMenu->Detach();
+    CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get();
+    instruction.ShowText(BLWString(u"ID_TUTORIAL_WELCOME"));
+    ASSERT_TRUE(instruction.IsPending());
+    ASSERT_FALSE(instruction.IsSleeping());
+    mMenu->ShowInstantly();
+    EXPECT_TRUE(instruction.IsSleeping());
+    mMenu->Detach();
+    EXPECT_FALSE(instruction.IsSleeping());
+    instruction.HideInstruction();
+    EXPECT_FALSE(instruction.IsPending());
 }
 
 TEST_F(MainMenuTest, BarAndLabelOpenTheSameTargetAfterTheSlideOut)
