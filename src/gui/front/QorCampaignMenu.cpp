@@ -107,15 +107,7 @@ bool CQorCampaignMenu::Create()
     if (!Load(kLayout))
         return false;
     for (Pair& pair : mPairs)
-    {
-        pair.barButton = FindChildAs<UIDualButton>(*this, pair.bar);
-        pair.labelButton = FindChildAs<UIDualButton>(*this, pair.label);
-        if (pair.barButton != nullptr && pair.labelButton != nullptr)
-        {
-            pair.barButton->SetPartner(pair.labelButton);
-            pair.labelButton->SetPartner(pair.barButton);
-        }
-    }
+        pair.Bind(*this);
     if (mPairs[kContinue].barButton != nullptr)
         mButtonWidth = mPairs[kContinue].barButton->GetWidth();
     // the mission set cannot be switched: both switches stay out of sight
@@ -182,10 +174,7 @@ void CQorCampaignMenu::Attach(UIContainer* container)
 void CQorCampaignMenu::ForgetChildren()
 {
     for (Pair& pair : mPairs)
-    {
-        pair.barButton = nullptr;
-        pair.labelButton = nullptr;
-    }
+        pair.Forget();
     mList = nullptr;
     mSliderTopLeft = nullptr;
     mSliderDownLeft = nullptr;
@@ -290,14 +279,7 @@ void CQorCampaignMenu::BeginSlideOut(PairIndex pair)
 
 int32_t CQorCampaignMenu::PairOf(const UIBase* element) const
 {
-    if (element == nullptr)
-        return -1;
-    for (int32_t i = 0; i < kPairCount; ++i)
-    {
-        if (element == mPairs[i].barButton || element == mPairs[i].labelButton)
-            return i;
-    }
-    return -1;
+    return PairHolding(mPairs, element);
 }
 
 bool CQorCampaignMenu::OnEvent(const UIEvent& event)

@@ -14,6 +14,7 @@
 // when the notice's owner is this menu and its own question is pending
 // (another question's OK, such as the quit question's, starts nothing).
 
+#include "gui/front/QorButtonPair.h"
 #include "gui/front/QorSlidingDialog.h"
 
 #include <cstdint>
@@ -78,13 +79,7 @@ public:
     UIElement* GetDownLeft() const { return mSliderDownLeft; }
 
 private:
-    struct Pair
-    {
-        const char* bar;
-        const char* label;
-        UIDualButton* barButton = nullptr;
-        UIDualButton* labelButton = nullptr;
-    };
+    using Pair = QorButtonPair;
 
     void ForgetChildren();
     int32_t PairOf(const UIBase* element) const;

@@ -14,7 +14,6 @@
 namespace
 {
 
-
 struct CreateMapRow
 {
     const char* titleId;

@@ -11,12 +11,6 @@
 namespace
 {
 
-template <typename T>
-T* CreditsChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 bool CreditsAnimating(const UIElement* element)
 {
     return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
@@ -34,9 +28,9 @@ bool CQorCredits::Create()
 {
     if (!Load(kLayout))
         return false;
-    mBox = CreditsChild<UIQorCreditsBox>(*this, "boxCredits");
-    mBack = CreditsChild<UIDualButton>(*this, "btnCreditsBack");
-    mBack2 = CreditsChild<UIDualButton>(*this, "btnCreditsBack2");
+    mBox = FindChildAs<UIQorCreditsBox>(*this, "boxCredits");
+    mBack = FindChildAs<UIDualButton>(*this, "btnCreditsBack");
+    mBack2 = FindChildAs<UIDualButton>(*this, "btnCreditsBack2");
     if (mBack != nullptr)
         mBackWidth = mBack->GetWidth();
     if (mBack != nullptr && mBack2 != nullptr)
@@ -44,13 +38,13 @@ bool CQorCredits::Create()
         mBack->SetPartner(mBack2);
         mBack2->SetPartner(mBack);
     }
-    mLeftSlider = CreditsChild<UIElement>(*this, "CreditsSliderLeft");
-    mRightSlider = CreditsChild<UIElement>(*this, "CreditsSliderRight");
+    mLeftSlider = FindChildAs<UIElement>(*this, "CreditsSliderLeft");
+    mRightSlider = FindChildAs<UIElement>(*this, "CreditsSliderRight");
     if (mLeftSlider != nullptr)
         mLeftHomeX = mLeftSlider->GetOwnState().GetOffsetX();
     if (mRightSlider != nullptr)
         mRightHomeX = mRightSlider->GetOwnState().GetOffsetX();
-    if (auto* panel = CreditsChild<UIElement>(*this, "creditsmenu"))
+    if (auto* panel = FindChildAs<UIElement>(*this, "creditsmenu"))
     {
         panel->CenterOnScreen();
         mPanelWidth = panel->GetWidth();

@@ -70,15 +70,7 @@ bool CQorLoadSaveMenu::Create()
     if (!Load(kLayout))
         return false;
     for (Pair& pair : mPairs)
-    {
-        pair.barButton = FindChildAs<UIDualButton>(*this, pair.bar);
-        pair.labelButton = FindChildAs<UIDualButton>(*this, pair.label);
-        if (pair.barButton != nullptr && pair.labelButton != nullptr)
-        {
-            pair.barButton->SetPartner(pair.labelButton);
-            pair.labelButton->SetPartner(pair.barButton);
-        }
-    }
+        pair.Bind(*this);
     mScrollDown = FindChildAs<UIElement>(*this, "btnScrollDown");
     mScrollUp = FindChildAs<UIElement>(*this, "btnScrollUp");
     mList = FindChildAs<UIQorSaveGameList>(*this, "listSavegames");
@@ -126,10 +118,7 @@ void CQorLoadSaveMenu::ReleasePreview()
 void CQorLoadSaveMenu::ForgetChildren()
 {
     for (Pair& pair : mPairs)
-    {
-        pair.barButton = nullptr;
-        pair.labelButton = nullptr;
-    }
+        pair.Forget();
     mScrollDown = nullptr;
     mScrollUp = nullptr;
     mList = nullptr;
@@ -247,14 +236,7 @@ void CQorLoadSaveMenu::BeginSlideOut(PairIndex pair)
 
 int32_t CQorLoadSaveMenu::PairOf(const UIBase* element) const
 {
-    if (element == nullptr)
-        return -1;
-    for (int32_t i = 0; i < kPairCount; ++i)
-    {
-        if (element == mPairs[i].barButton || element == mPairs[i].labelButton)
-            return i;
-    }
-    return -1;
+    return PairHolding(mPairs, element);
 }
 
 bool CQorLoadSaveMenu::OnEvent(const UIEvent& event)

@@ -9,6 +9,7 @@
 // counts. The preview texture lives while the menu is open and is let go
 // when the video device releases its resources.
 
+#include "gui/front/QorButtonPair.h"
 #include "gui/front/QorSaveGameList.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "platform/kit/KitDeviceCallbacks.h"
@@ -66,13 +67,7 @@ public:
     bool IsSlideOutRunning() const { return mSlideOutRunning; }
 
 private:
-    struct Pair
-    {
-        const char* bar;
-        const char* label;
-        UIDualButton* barButton = nullptr;
-        UIDualButton* labelButton = nullptr;
-    };
+    using Pair = QorButtonPair;
 
     void ForgetChildren();
     void ReleasePreview();

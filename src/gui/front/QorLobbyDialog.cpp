@@ -15,7 +15,6 @@
 namespace
 {
 
-
 bool LobbyHostSide()
 {
     const QOR::Game* game = QOR::Game::GetInstance();

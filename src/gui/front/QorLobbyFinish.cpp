@@ -16,7 +16,6 @@
 namespace
 {
 
-
 bool FinishModActive()
 {
     return !k7_mod.GetText().IsEmpty();

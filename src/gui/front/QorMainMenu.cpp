@@ -38,12 +38,6 @@
 namespace
 {
 
-template <typename T>
-T* MenuChild(UIContainer& dialog, const char* id)
-{
-    return dynamic_cast<T*>(dialog.FindById(BLString(id)));
-}
-
 BLWString MenuText(const char* text)
 {
     return BLWString(text);
@@ -194,41 +188,33 @@ bool CQorMainMenu::Create()
     if (!Load(kLayout))
         return false;
     for (Pair& pair : mPairs)
-    {
-        pair.barButton = MenuChild<UIDualButton>(*this, pair.bar);
-        pair.labelButton = MenuChild<UIDualButton>(*this, pair.label);
-        if (pair.barButton != nullptr && pair.labelButton != nullptr)
-        {
-            pair.barButton->SetPartner(pair.labelButton);
-            pair.labelButton->SetPartner(pair.barButton);
-        }
-    }
-    mEditionButton = MenuChild<UIDualButton>(*this, "vx4200");
+        pair.Bind(*this);
+    mEditionButton = FindChildAs<UIDualButton>(*this, "vx4200");
 
-    mSliderDownRight = MenuChild<UIElement>(*this, "SliderDownRight");
-    mBmpSliderDownRight = MenuChild<UIStaticBitmap>(*this, "bmpSliderDownRight");
+    mSliderDownRight = FindChildAs<UIElement>(*this, "SliderDownRight");
+    mBmpSliderDownRight = FindChildAs<UIStaticBitmap>(*this, "bmpSliderDownRight");
     if (mSliderDownRight != nullptr)
         mSliderDownRight->Hide();
 
-    mBmpSliderTopLeft = MenuChild<UIStaticBitmap>(*this, "bmpSliderTopLeft");
+    mBmpSliderTopLeft = FindChildAs<UIStaticBitmap>(*this, "bmpSliderTopLeft");
     if (mBmpSliderTopLeft != nullptr)
         mBmpSliderTopLeft->SetBitmap(MenuText("base:gui/MainMenu/sm_menubtn-frame01-04.dds"), false);
-    mSliderTopLeft = MenuChild<UIElement>(*this, "SliderTopLeft");
+    mSliderTopLeft = FindChildAs<UIElement>(*this, "SliderTopLeft");
     mTopLeftHomeX = MenuOffsetX(mSliderTopLeft);
     mDownRightHomeX = MenuOffsetX(mSliderDownRight);
     if (mPairs[kCampaign].barButton != nullptr)
         mButtonWidth = mPairs[kCampaign].barButton->GetWidth();
 
-    mBmpSliderDownLeft = MenuChild<UIStaticBitmap>(*this, "bmpSliderDownLeft");
-    mSliderDownLeft = MenuChild<UIElement>(*this, "SliderDownLeft");
-    mBackground = MenuChild<UIStaticBitmap>(*this, "bmpBackground");
+    mBmpSliderDownLeft = FindChildAs<UIStaticBitmap>(*this, "bmpSliderDownLeft");
+    mSliderDownLeft = FindChildAs<UIElement>(*this, "SliderDownLeft");
+    mBackground = FindChildAs<UIStaticBitmap>(*this, "bmpBackground");
     if (mBackground != nullptr)
         mBackground->SetBitmap(MenuText("base:gui/MainMenu/bg_4100_original.dds"), false);
-    mBackgroundFrame = MenuChild<UIStaticBitmap>(*this, "bmpBackgroundFrame");
+    mBackgroundFrame = FindChildAs<UIStaticBitmap>(*this, "bmpBackgroundFrame");
 
-    if (auto* box = MenuChild<UIElement>(*this, "mainmenubox"))
+    if (auto* box = FindChildAs<UIElement>(*this, "mainmenubox"))
         box->CenterOnScreen();
-    if (auto* screen = MenuChild<UIElement>(*this, "mainmenu"))
+    if (auto* screen = FindChildAs<UIElement>(*this, "mainmenu"))
     {
         screen->SetWidth(UIRenderState::kVirtualWidth);
         screen->SetHeight(UIRenderState::kVirtualHeight);
@@ -241,7 +227,7 @@ bool CQorMainMenu::Create()
                             UIRenderState::kVirtualHeight * 0.5f - h * 0.5f);
     }
 
-    if (auto* version = MenuChild<UIStaticText>(*this, "textVersion"))
+    if (auto* version = FindChildAs<UIStaticText>(*this, "textVersion"))
     {
         // "%d.%d%S": major, minor and the version's suffix
         char text[64];
@@ -252,7 +238,7 @@ bool CQorMainMenu::Create()
         version->SetTextColor(BLColor(uint8_t{255}, uint8_t{255}, uint8_t{255}, uint8_t{160}));
     }
 
-    if (auto* testMap = MenuChild<UIElement>(*this, "TestMap"))
+    if (auto* testMap = FindChildAs<UIElement>(*this, "TestMap"))
     {
         testMap->Detach();
         UIManager::DestroyElement(testMap);
@@ -264,10 +250,7 @@ bool CQorMainMenu::Create()
 void CQorMainMenu::ForgetChildren()
 {
     for (Pair& pair : mPairs)
-    {
-        pair.barButton = nullptr;
-        pair.labelButton = nullptr;
-    }
+        pair.Forget();
     mEditionButton = nullptr;
     mBackgroundFrame = nullptr;
     mBackground = nullptr;
@@ -601,14 +584,7 @@ void CQorMainMenu::StopMusic()
 
 int32_t CQorMainMenu::PairOf(const UIBase* element) const
 {
-    if (element == nullptr)
-        return -1;
-    for (int32_t i = 0; i < kPairCount; ++i)
-    {
-        if (element == mPairs[i].barButton || element == mPairs[i].labelButton)
-            return i;
-    }
-    return -1;
+    return PairHolding(mPairs, element);
 }
 
 bool CQorMainMenu::OnEvent(const UIEvent& event)

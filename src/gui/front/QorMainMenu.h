@@ -20,6 +20,7 @@
 // player is only told where to get it: nothing is downloaded or run.
 
 #include "ge_baselib/BLString.h"
+#include "gui/front/QorButtonPair.h"
 #include "gui/front/QorSlidingDialog.h"
 
 #include <cstdint>
@@ -135,13 +136,7 @@ public:
     UIDualButton* GetButton(const char* id) const;
 
 private:
-    struct Pair
-    {
-        const char* bar;
-        const char* label;
-        UIDualButton* barButton = nullptr;
-        UIDualButton* labelButton = nullptr;
-    };
+    using Pair = QorButtonPair;
     enum PairIndex : int32_t
     {
         kCampaign,

@@ -22,7 +22,6 @@
 namespace
 {
 
-
 // The sort buttons in the order of the list's sort keys.
 constexpr const char* kSortButtons[6] = {
     "MatchmakingBtnSortLatency",  "MatchmakingBtnSortSlots",      "MatchmakingBtnSortProtected",
