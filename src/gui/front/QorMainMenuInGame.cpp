@@ -2,6 +2,7 @@
 
 #include "audio/AHelper.h"
 #include "audio/AManager.h"
+#include "audio/ASample.h"
 #include "audio/AStream.h"
 #include "audio/EMusicManager.h"
 #include "game/controller/Game.h"
