@@ -273,6 +273,8 @@ TEST_F(HelptextWindowTest, TheInfoBarsHelpButtonDescribesTheSelection)
     bar.OnEvent(UIReleaseEvent(help, 0));
     EXPECT_EQ(Narrow(window.GetPersonEntry().purpose), "ID_PURPOSE_POLICEMAN_REDIRECTSIGN");
     bar.Detach();
+    window.Detach();
+    StringsMetaList::GetInstance()->Clear();
 }
 
 } // namespace
