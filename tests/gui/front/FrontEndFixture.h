@@ -6,11 +6,10 @@
 #include "../GuiTestFixture.h"
 
 #include "ge_baselib/BLWString.h"
+#include "ge_baselib/FSDevice.h"
+#include "ge_baselib/FSDeviceBase.h"
 
 #include <memory>
-
-class FSDeviceBase;
-class FSDeviceLocal;
 
 namespace guitest
 {
