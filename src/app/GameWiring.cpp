@@ -54,6 +54,7 @@
 #include "gui/hud/QorRadar.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
+#include "gui/hud/VehicleOrderingHooks.h"
 #include "gui/hud/VoiceRules.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
@@ -923,7 +924,6 @@ const WiringRow kWiringTable[] = {
     {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain (17h) makes it", IsFloorPaintCollectorInstalled},
     {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
     // ---- the network's vehicle lists and radar pings
-    {"VehicleListHooks", "", WiringState::Open, "21a-21f: the vehicle browsers' lists; until then the list events find no list and do nothing", nullptr},
     {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
@@ -975,7 +975,11 @@ const WiringRow kWiringTable[] = {
     {"NavigatorNeighbours", "", WiringState::Open, "21b, 21c, 21e: the supervisor video, the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
     {"PausePageChatHooks", "", WiringState::Open, "21b: the chat window's chat box; until then the pause page shows no chat", nullptr},
     // ---- the freeplay's buy menus
-    {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
+    // ---- vehicle ordering: order menu, vehicle browsers and lists, vehicle info, freeplay pop-ups
+    {"VehicleListHooks", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers' lists", vehicleordering::HooksInstalled},
+    {"InputHooks", "openOrderMenu, vehicleInfoHoldsInput", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the order menu and the vehicle info dialog", vehicleordering::HooksInstalled},
+    {"SessionHooks", "payEarnings, lockBuyMenuUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the earning pop-up and the lists' locks", vehicleordering::HooksInstalled},
+    {"SessionHooks", "setBuyMenuPurchaseCount", WiringState::Open, "21c: a loaded game's purchase counts go unshown until the lists keep them", nullptr},
 };
 // clang-format on
 
@@ -1016,10 +1020,12 @@ void InstallGameWiring()
     CQorInfos::InstallHooks();
     CQorRadar::InstallHooks();
     CQorNavigator::InstallHooks();
+    vehicleordering::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    vehicleordering::RemoveHooks();
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
     CQorInfos::RemoveHooks();
