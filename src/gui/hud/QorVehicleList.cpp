@@ -10,6 +10,7 @@
 #include "render/CoreTime.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
+#include "ui/UIRenderState.h"
 #include "ui/UIStaticText.h"
 
 #include <algorithm>
@@ -99,6 +100,27 @@ UIQorVehicleList::~UIQorVehicleList()
 const std::vector<UIQorVehicleList*>& UIQorVehicleList::GetAll()
 {
     return Lists();
+}
+
+bool UIQorVehicleList::SetDefaults()
+{
+    if (!UIList::SetDefaults())
+        return false;
+    // the list stacks its rows by their rectangles; a row's children are
+    // placed from the row's offset, so each row's step down goes there and
+    // its children come along
+    for (int32_t row = 0; row < GetDisplayCount(); ++row)
+    {
+        UIListElement* element = GetRow(row);
+        if (element == nullptr)
+            continue;
+        const UIRenderState& own = element->GetOwnState();
+        const float step = mContentTopEdge + mElementHeight * static_cast<float>(row);
+        const float offsetY = own.GetOffsetY();
+        element->SetRect(own.GetLeft(), own.GetTop() - step, own.GetWidth(), own.GetHeight());
+        element->SetPosY(offsetY + step, false, true);
+    }
+    return true;
 }
 
 const char* UIQorVehicleList::GetElementClassName(int32_t /*kind*/) const

@@ -60,6 +60,7 @@ public:
 
     // UIBase
     const char* GetClassName() const override { return "UIQorVehicleList"; }
+    bool SetDefaults() override;
     // UIElement
     void Update() override;
     // UIList

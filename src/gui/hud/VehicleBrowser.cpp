@@ -263,6 +263,8 @@ bool VehicleBrowser::OnEvent(const UIEvent& event)
             auto* element = dynamic_cast<UIQorVehicleListElement*>(mList->GetRow(row));
             if (element == nullptr || element->GetSelectButton() != source)
                 continue;
+            // the row selects its entry first
+            CQorSlidingDialog::OnEvent(event);
             const VehicleEntry* entry = mList->GetEntry(element->GetItemIndex());
             VehicleInfo* info = VehicleInfo::GetInstance();
             if (entry != nullptr && info != nullptr)

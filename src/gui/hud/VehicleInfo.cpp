@@ -335,6 +335,7 @@ void VehicleInfo::ShowVehicleUnit(const VehicleUnit* unit)
     if (unit == nullptr || !record.Fill(*unit))
         return;
     Open();
+    SnapOpen();
     mCrewPriceSum = 0;
     SetText(mTextAddInfoPrice, BLWString());
     SetVisible(mTextAddInfoCounter, false);
@@ -361,14 +362,20 @@ void VehicleInfo::ShowVehicleUnit(const VehicleUnit* unit)
 
 void VehicleInfo::Open()
 {
+    mSlidingOut = false;
     SlideIn(0.0f);
+    // the pause rule holds for the player's opening, not for the in-game
+    // set showing the dialog closed
+    mOpening = true;
     Show();
-    SnapOpen();
+    mOpening = false;
 }
 
 void VehicleInfo::Show()
 {
     CQorSlidingDialog::Show();
+    if (!mOpening)
+        return;
     mPausedByMe = false;
     if (ShouldPause())
     {
@@ -692,9 +699,21 @@ void VehicleInfo::UpdateBuyButton()
                mFreeplayLayout && freeParking > 0 && MissionMoney() >= buyPrice && mayBuy && CanOrderNow());
 }
 
+void VehicleInfo::SlideOut()
+{
+    CQorSlidingDialog::SlideOut();
+    mSlidingOut = true;
+}
+
 void VehicleInfo::Update()
 {
     CQorSlidingDialog::Update();
+    if (mSlidingOut && !IsSliding())
+    {
+        mSlidingOut = false;
+        if (!IsOpen() && !IsSleeping())
+            Hide();
+    }
     if (!IsAttached() || !IsOpen())
         return;
     const VehicleInfoRecord& record = GetRecord();

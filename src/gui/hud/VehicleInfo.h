@@ -99,6 +99,8 @@ public:
     void Hide() override;
     // UIDialog
     bool Create() override;
+    // CQorSlidingDialog: the end of sliding out hides the dialog
+    void SlideOut() override;
 
     void ShowVehicleUnit(const VehicleUnit* unit);
     virtual void Open();
@@ -193,6 +195,8 @@ private:
     bool mOpenPending = false;
     bool mFreeplayLayout = false;
     bool mOrderPlaced = false;
+    bool mSlidingOut = false;
+    bool mOpening = false;
     UIElement* mExpectedClick = nullptr;
     // btnHelpEquip once it left the dialog
     std::unique_ptr<UIElement> mDetachedHelpEquip;
