@@ -65,6 +65,7 @@
 #include "gui/hud/QorTutorialOverlay.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
+#include "gui/hud/VehicleOrderingHooks.h"
 #include "gui/hud/VoiceRules.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
@@ -941,7 +942,6 @@ const WiringRow kWiringTable[] = {
     {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain (17h) makes it", IsFloorPaintCollectorInstalled},
     {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
     // ---- the network's vehicle lists and radar pings
-    {"VehicleListHooks", "", WiringState::Open, "21a-21f: the vehicle browsers' lists; until then the list events find no list and do nothing", nullptr},
     {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
@@ -1017,7 +1017,6 @@ const WiringRow kWiringTable[] = {
     {"InterfaceHooks", "openNotice, closeNotice, isNoticeAttached, noticeAnswer", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, the tutorial notice of the moment", CQorTutorialNotice::HooksInstalled},
     {"TutorialHooks", "resetTutorialNotice, showTutorialNotice", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, over the TutorialWindowsStandIn's rows", CQorTutorialNotice::HooksInstalled},
     // ---- the freeplay's buy menus
-    {"SessionHooks", "setBuyMenuPurchaseCount, lockBuyMenuUnit", WiringState::Open, "21c: the buy menus; until then a loaded game's purchase counts and the campaign's vehicle locks go unshown", nullptr},
     // ---- the multiplayer dialogs
     {"QueryHooks", "isLobbyOpen, lobbyGameMode, addServer, isMessageBoxShowing, showMessageBox", WiringState::Installed, "InstallMultiplayerHooks (gui/front/QorMultiplayerDialogs.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface: the lobby's state, the matchmaking dialog's server list and the main menu's notice", MultiplayerHooksInstalled},
     {"LobbyViewHooks", "all but formatChatLine", WiringState::Installed, "InstallMultiplayerHooks: the lobby dialog (CQorLobbyDialog)", MultiplayerHooksInstalled},
@@ -1025,6 +1024,11 @@ const WiringRow kWiringTable[] = {
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Installed, "InstallMultiplayerHooks: the lobby-finish dialog", MultiplayerHooksInstalled},
     {"OnlineScoreHooks", "publishScore", WiringState::Open, "20d: the online high-score request; until then a published score goes nowhere", nullptr},
     {"SessionHooks", "getBuyMenuPurchaseCount", WiringState::Open, "21c: the buy menus' owned counts (FindBuyMenuEntry); until then a freeplay save stores 0 for each unit", nullptr},
+    // ---- vehicle ordering: order menu, vehicle browsers and lists, vehicle info, freeplay pop-ups
+    {"VehicleListHooks", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers' lists", vehicleordering::HooksInstalled},
+    {"InputHooks", "openOrderMenu, vehicleInfoHoldsInput", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the order menu and the vehicle info dialog", vehicleordering::HooksInstalled},
+    {"SessionHooks", "payEarnings, lockBuyMenuUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the earning pop-up and the lists' locks", vehicleordering::HooksInstalled},
+    {"SessionHooks", "setBuyMenuPurchaseCount", WiringState::Open, "21c: a loaded game's purchase counts go unshown until the lists keep them", nullptr},
 };
 // clang-format on
 
@@ -1075,6 +1079,7 @@ void InstallGameWiring()
     CQorTutorialMessage::InstallHooks();
     CQorTutorialOverlay::InstallHooks();
     CQorTutorialNotice::InstallHooks();
+    vehicleordering::InstallHooks();
 }
 
 void RemoveGameWiring()
@@ -1086,6 +1091,7 @@ void RemoveGameWiring()
     CQorBaseWindow::RemoveHooks();
     CQorCameraUnderHeliIcon::RemoveHooks();
     CQorGameSpeedWindow::RemoveHooks();
+    vehicleordering::RemoveHooks();
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
     RemoveHudMessageHooks();

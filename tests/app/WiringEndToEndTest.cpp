@@ -50,9 +50,13 @@
 #include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorObjectives.h"
+#include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorRadar.h"
 #include "gui/hud/QorSupervisor.h"
+#include "gui/hud/QorVehicleList.h"
+#include "gui/hud/VehicleBrowser.h"
+#include "gui/hud/VehicleInfo.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
 #include "platform/kit/KitCamera.h"
@@ -174,6 +178,11 @@ TEST(WiringEndToEnd, TheRadarNavigatorAndPausePageServeTheRunningMap)
 {
     // the HUD's pixel-sized dialogs whole on the screen
     EXPECT_EQ(RunChild("HudServesTheRunningMap", "", "1024x768"), 0);
+}
+
+TEST(WiringEndToEnd, TheOrderMenuOpensABrowserWhoseRowOpensTheVehicleInfo)
+{
+    EXPECT_EQ(RunChild("OrdersThroughTheHud", "", "1024x768"), 0);
 }
 
 // F5, the quicksave key, down for one frame once the map runs.
@@ -945,4 +954,49 @@ TEST_F(WiringChild, HostedGameIsFound)
     lobby->OnEvent(UIKindEvent(kUIEventPress, lobby->GetBackButton()));
     EXPECT_FALSE(game->HasServer());
     EXPECT_EQ(game->GetGameType(), 0);
+}
+
+// Clicks only: the order menu's open button and its police button open the
+// police browser at its open place, and the squad car's row there opens the
+// vehicle info dialog with the car's seats and default crew.
+TEST_F(WiringChild, OrdersThroughTheHud)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    ASSERT_TRUE(FramesUntil([] { return Scene().GetVehicle(kMapSquadCar) != nullptr; }));
+    QOR::Game* game = QOR::Game::GetInstance();
+    CQorOrderMenu* menu = CQorOrderMenu::GetInstance();
+    VehicleBrowser* police = FindVehicleBrowser(BLWString(u"Police"));
+    VehicleInfo* info = VehicleInfo::GetInstance();
+    ASSERT_TRUE(menu != nullptr && police != nullptr && info != nullptr);
+    ASSERT_TRUE(police->GetList()->HasEntries());
+    const auto click = [](const UIBase* element)
+    {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        ScreenRect(element->AsElement(), x, y, w, h);
+        return ScriptInput(
+            {{1, Pixel(x + w * 0.5f, y + h * 0.5f)}, {3, "MouseLeft"}, {5, Pixel(2.0f, 2.0f)}});
+    };
+    const auto settled = [](const CQorSlidingDialog* dialog)
+    { return dialog->IsOpen() && !dialog->IsSliding(); };
+
+    // the menu starts slid out: its open button brings it in
+    ASSERT_FALSE(menu->IsOpen());
+    ASSERT_TRUE(click(menu->GetOpenButton()));
+    ASSERT_TRUE(FramesUntil([&] { return settled(menu); }));
+    ASSERT_TRUE(click(menu->GetDepartmentButton(1)));
+    ASSERT_TRUE(FramesUntil([&] { return settled(police); }))
+        << "the police browser did not open: button state " << menu->GetDepartmentButton(1)->GetState()
+        << ", orders pending " << game->HasPendingAircraftOrders() << ", open " << police->IsOpen()
+        << ", sliding " << police->IsSliding() << ", menu open " << menu->IsOpen();
+    EXPECT_EQ(police->GetPosX(), 0.0f);
+
+    auto* row = dynamic_cast<UIQorVehicleListElement*>(police->GetList()->GetRow(0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(click(row->GetSelectButton()));
+    ASSERT_TRUE(FramesUntil([&] { return settled(info); })) << "the info dialog did not open";
+    EXPECT_EQ(info->GetPosX(), 0.0f);
+    EXPECT_EQ(info->GetActiveCrewCount(), 2) << "the squad car's two officers";
+    // the squad car's four seats: its two officers, two empty ones
+    for (int32_t seat = 0; seat < VehicleInfo::kActiveCrewButtons; ++seat)
+        EXPECT_EQ(info->GetSeatType(seat), seat < 2 ? 0 : -1) << seat;
 }

@@ -77,6 +77,10 @@ struct SessionHooks
     std::function<void()> showIncidentList;
     std::function<void(const BLString& text)> setPointsText;
     std::function<void(const BLWString& textId)> showEarningsPopup;
+    // The HUD's earning pop-up pays the earnings itself (up to the maximum
+    // budget, the budget left to the host on a client) and tells the
+    // player; when set it takes the place of the two steps above.
+    std::function<void()> payEarnings;
     std::function<void(const BLWString& titleId, const BLWString& reasonId)> showLoseDialog;
     std::function<void(const BLWString& titleId, const BLWString& reasonId)> showFreeplayResult;
     // The incident list's entry of the running number finished (solved or

@@ -319,6 +319,11 @@ void EFreeplay::PayNoonEarnings()
     mLastHour = hour;
     if (!noon)
         return;
+    if (SessionHooks& session = GetSessionHooks(); session.payEarnings)
+    {
+        session.payEarnings();
+        return;
+    }
     // the earnings never lift the budget above the maximum (nor lower it)
     const int64_t raised = static_cast<int64_t>(GetBudget()) + mParameters.mEarnings;
     const int64_t capped = raised > mParameters.mMaxBudget ? mParameters.mMaxBudget : raised;

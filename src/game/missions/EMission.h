@@ -229,6 +229,12 @@ public:
     // each person in its seats that the scene still knows.
     virtual void OnVehicleArrived(EVehicle* vehicle);
     virtual void OnPersonArrived(EPerson* person) { (void)person; }
+    // The order menu opened a department's vehicle browser (0 fire
+    // brigade, 1 police, 2 ambulance, 3 technical relief).
+    virtual void OnOrderMenuDepartment(int32_t department) { (void)department; }
+    // The vehicle info dialog shows a vehicle type (the prototype's type
+    // value).
+    virtual void OnVehicleTypeChosen(int32_t vehicleType) { (void)vehicleType; }
     // After a spawn; the path name is null without a path.
     virtual void OnSpawnedPerson(EPerson* person, const BLWString* pathName) { (void)person, (void)pathName; }
     virtual void OnSpawnedVehicle(EVehicle* vehicle, const BLWString* pathName)

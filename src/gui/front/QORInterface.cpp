@@ -43,10 +43,12 @@
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
+#include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorMPAlarm.h"
 #include "gui/hud/QorNavigator.h"
+#include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorPage.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorPopUpMenu.h"
@@ -56,6 +58,9 @@
 #include "gui/hud/QorTutorialMessage.h"
 #include "gui/hud/QorTutorialNotice.h"
 #include "gui/hud/QorTutorialOverlay.h"
+#include "gui/hud/QorVehicleList.h"
+#include "gui/hud/VehicleBrowser.h"
+#include "gui/hud/VehicleInfo.h"
 #include "render/TextManager.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
@@ -100,8 +105,8 @@ NamedRegistration* Creator(const char* name)
 const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClasses = {{
     {"UIQorButton", [] { return Creator<UIQorButton>("UIQorButton"); }},
     {"UIQorSimpleButton", [] { return Creator<UIQorSimpleButton>("UIQorSimpleButton"); }},
-    {"UIQorVehicleList", nullptr},
-    {"UIQorVehicleListElement", nullptr},
+    {"UIQorVehicleList", [] { return Creator<UIQorVehicleList>("UIQorVehicleList"); }},
+    {"UIQorVehicleListElement", [] { return Creator<UIQorVehicleListElement>("UIQorVehicleListElement"); }},
     {"UIQorWindowBgBitmap", [] { return Creator<UIQorWindowBgBitmap>("UIQorWindowBgBitmap"); }},
     {"UIQorWindowBgCenterBitmap", [] { return Creator<UIQorWindowBgCenterBitmap>("UIQorWindowBgCenterBitmap"); }},
     {"UIQorWindowBgContents", [] { return Creator<UIQorWindowBgContents>("UIQorWindowBgContents"); }},
@@ -201,7 +206,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorNavigator(); }},
     {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
-    {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorOrderMenu(); }},
     {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
     // its Create takes its buttons from the info bar's children
     {"", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorActions(); }},
@@ -215,11 +220,11 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"", QorDialogKind::kObject, After::kNothing, nullptr},
     {"base:gui/HelptextWindow/HelptextWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new HelptextWindow(); }},
-    {"base:gui/VehicleBrowser/VehicleInfo.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
-    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/VehicleBrowser/VehicleInfo.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleInfo(); }},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleBrowser(BLWString(u"Ambulance")); }},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleBrowser(BLWString(u"Fire Dept")); }},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleBrowser(BLWString(u"Police")); }},
+    {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleBrowser(BLWString(u"THW")); }},
     {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorRadar(); }},
     {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     // loaded when it first opens, as the Plusara window below
@@ -620,6 +625,11 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kTutorialOverlay)] = &CQorTutorialOverlay::Get();
     if (g_globals[Index(QorGlobal::kTutorialInstruction)] == nullptr)
         g_globals[Index(QorGlobal::kTutorialInstruction)] = &CQorTutorialInstruction::Get();
+    // the freeplay's pop-ups (a test's own dialog stays)
+    if (g_globals[Index(QorGlobal::kEarning)] == nullptr)
+        g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
+    if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
+        g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);

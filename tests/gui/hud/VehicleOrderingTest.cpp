@@ -1,0 +1,390 @@
+// The order menu, the vehicle browsers, the vehicle info dialog and the
+// freeplay pop-ups over their shipped layouts and the sample units: opening
+// departments, the browser's auto close, crew seats and prices, the count
+// and buy buttons, placing orders, earnings and the buy / sell texts.
+
+#include "HudLayoutFixture.h"
+
+#include "game/controller/EOrderStack.h"
+#include "game/controller/UnitCatalogue.h"
+#include "game/freeplay/EFreeplay.h"
+#include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/FSDeviceMod.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "gui/hud/QorFreeplayPopups.h"
+#include "gui/hud/QorOrderMenu.h"
+#include "gui/hud/QorVehicleList.h"
+#include "gui/hud/VehicleBrowser.h"
+#include "gui/hud/VehicleInfo.h"
+#include "render/BitmapManager.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIStaticText.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string Narrow8(const BLWString& text)
+{
+    return text.GetText() != nullptr ? BLString(text.GetText()).GetText() : "";
+}
+
+// A mission that records the departments the order menu opened.
+class RecordingMission : public EMission
+{
+public:
+    void OnOrderMenuDepartment(int32_t department) override { departments.push_back(department); }
+    std::vector<int32_t> departments;
+};
+
+class VehicleOrderingTest : public guitest::HudLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        HudLayoutTest::SetUp();
+        mMod = std::make_unique<FSDeviceMod>();
+        UnitCatalogue::Create()->ScanUnits();
+        mRecording = new RecordingMission();
+        QOR::Game::GetInstance()->SetMission(mRecording);
+        mMission = mRecording;
+        mMission->SetBudget(100000);
+        mDifficulty = k7_difficulty.GetInt();
+        mSeparator = s_thousands_separator.GetText().GetText();
+        for (const char16_t* name : {u"Ambulance", u"Fire Dept", u"Police", u"THW"})
+        {
+            mBrowsers.push_back(std::make_unique<VehicleBrowser>(BLWString(name)));
+            mBrowsers.back()->ShowInstantly();
+            ASSERT_TRUE(mBrowsers.back()->IsAttached()) << ConsoleText();
+            mBrowsers.back()->SnapClosed();
+        }
+        mInfo = std::make_unique<VehicleInfo>();
+        mInfo->ShowInstantly();
+        ASSERT_TRUE(mInfo->IsAttached()) << ConsoleText();
+        mInfo->SnapClosed();
+        mStrings = StringsMetaList::Create();
+        mStrings->AddFile(BLString("base:lang/any/strings.xml"));
+        mMenu = std::make_unique<CQorOrderMenu>();
+        mMenu->ShowInstantly();
+        ASSERT_TRUE(mMenu->IsAttached()) << ConsoleText();
+    }
+    void TearDown() override
+    {
+        for (UIElement* dialog : Dialogs())
+            if (dialog != nullptr && QORInterface::IsAttached(dialog))
+                dialog->Detach();
+        mMenu.reset();
+        mInfo.reset();
+        mBrowsers.clear();
+        UnitCatalogue::Destroy();
+        StringsMetaList::Destroy();
+        mMod.reset();
+        k7_difficulty.SetInt(mDifficulty);
+        s_thousands_separator.SetText(mSeparator.c_str());
+        HudLayoutTest::TearDown();
+    }
+    std::vector<UIElement*> Dialogs()
+    {
+        std::vector<UIElement*> all = {mMenu.get(), mInfo.get(), &GetQorEarningPopup(),
+                                       &GetQorBuySellPopup()};
+        for (auto& browser : mBrowsers)
+            all.push_back(browser.get());
+        return all;
+    }
+    VehicleBrowser& Browser(const char16_t* name)
+    {
+        VehicleBrowser* browser = FindVehicleBrowser(BLWString(name));
+        if (browser == nullptr)
+        {
+            std::string all;
+            for (VehicleBrowser* b : VehicleBrowser::GetAll())
+                all += "[" + Narrow8(b->GetDepartment()) + "]";
+            ADD_FAILURE() << "no browser " << Narrow8(BLWString(name)) << " among " << all;
+            return *mBrowsers.front();
+        }
+        return *browser;
+    }
+    void Release(CQorSlidingDialog& dialog, UIBase* source) { dialog.OnEvent(UIReleaseEvent(source, 0)); }
+    const VehicleUnit* Unit(const char16_t* id)
+    {
+        return UnitCatalogue::GetInstance()->FindVehicle(BLWString(id));
+    }
+    EFreeplay& StartFreeplay(int32_t money)
+    {
+        // the freeplay becomes the game's mission
+        auto* freeplay = new EFreeplay();
+        QOR::Game::GetInstance()->SetFreeplay(true);
+        freeplay->SetBudget(money);
+        mMission = freeplay;
+        mRecording = nullptr;
+        return *freeplay;
+    }
+    static bool Enabled(const UIGeneralButton* button)
+    {
+        return button != nullptr && button->GetState() != 0;
+    }
+
+    std::unique_ptr<FSDeviceMod> mMod;
+    StringsMetaList* mStrings = nullptr;
+    RecordingMission* mRecording = nullptr;
+    std::vector<std::unique_ptr<VehicleBrowser>> mBrowsers;
+    std::unique_ptr<VehicleInfo> mInfo;
+    std::unique_ptr<CQorOrderMenu> mMenu;
+    int32_t mDifficulty = 1;
+    std::string mSeparator;
+};
+
+TEST_F(VehicleOrderingTest, TheOrderMenuOpensADepartmentAndClosesItAgain)
+{
+    EXPECT_EQ(mMenu->GetOpenX(), 0.0f);
+    EXPECT_EQ(mMenu->GetOpenY(), 768.0f - 160.0f);
+    VehicleBrowser& fire = Browser(u"Fire Dept");
+    VehicleBrowser& police = Browser(u"Police");
+    ASSERT_TRUE(fire.GetList()->HasEntries());
+
+    police.SlideIn(0.0f);
+    Release(*mMenu, mMenu->GetDepartmentButton(0));
+    EXPECT_TRUE(fire.IsOpen());
+    EXPECT_FALSE(police.IsOpen());
+    Release(*mMenu, mMenu->GetDepartmentButton(0));
+    EXPECT_FALSE(fire.IsOpen());
+    // the mission hears of the opening only
+    EXPECT_EQ(mRecording->departments, std::vector<int32_t>{0});
+
+    // a department without vehicles does nothing, also to the others
+    VehicleBrowser& ambulance = Browser(u"Ambulance");
+    ambulance.SetDepartment(BLWString(u"nobody"));
+    ambulance.SetDepartment(BLWString(u"Ambulance"));
+    ASSERT_TRUE(ambulance.GetList()->HasEntries());
+    ambulance.SetDepartment(BLWString(u"nobody"));
+    fire.SlideIn(0.0f);
+    Release(*mMenu, mMenu->GetDepartmentButton(2));
+    EXPECT_TRUE(fire.IsOpen());
+    EXPECT_FALSE(ambulance.IsOpen());
+    EXPECT_EQ(mRecording->departments, std::vector<int32_t>{0});
+
+    // the tutorial's guide: only the fire brigade button counts
+    mMenu->AwaitRelease();
+    Release(*mMenu, mMenu->GetDepartmentButton(1));
+    EXPECT_FALSE(police.IsOpen());
+}
+
+TEST_F(VehicleOrderingTest, ANetworkTurnPassingDisablesTheDepartmentsAndClosesABrowser)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    VehicleBrowser& fire = Browser(u"Fire Dept");
+    fire.SlideIn(0.0f);
+    game->SetGameType(3);
+    game->SetActivePlayer(1);
+    mMenu->Update();
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(Enabled(mMenu->GetDepartmentButton(i))) << i;
+    EXPECT_FALSE(fire.IsOpen());
+
+    game->SetActivePlayer(game->GetLocalPlayerIndex());
+    mMenu->Update();
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(Enabled(mMenu->GetDepartmentButton(i))) << i;
+}
+
+TEST_F(VehicleOrderingTest, ABrowserClosesFifteenSecondsAfterThePointerLeftUnlessTheInfoDialogIsOpen)
+{
+    VehicleBrowser& fire = Browser(u"Fire Dept");
+    mClock.meanDelta = 0.5f;
+    fire.SlideIn(0.0f);
+    Run(fire, 14.0f, 0.5f);
+    EXPECT_TRUE(fire.IsOpen());
+    Run(fire, 1.5f, 0.5f);
+    EXPECT_FALSE(fire.IsOpen());
+
+    fire.SlideIn(0.0f);
+    mInfo->ShowVehicleUnit(Unit(u"LF"));
+    ASSERT_TRUE(mInfo->IsOpen());
+    Run(fire, 20.0f, 0.5f);
+    EXPECT_TRUE(fire.IsOpen());
+
+    // a restricted browser keeps its close button shut; an empty list
+    // closes it
+    fire.DisableAll();
+    Release(fire, fire.FindById(BLString("btnClose")));
+    EXPECT_TRUE(fire.IsOpen());
+    fire.SetDepartment(BLWString(u"nobody"));
+    fire.Update();
+    EXPECT_FALSE(fire.IsOpen());
+}
+
+TEST_F(VehicleOrderingTest, SeatsFollowTheCapacityAndTheDefaultCrew)
+{
+    mInfo->ShowVehicleUnit(Unit(u"LF"));
+    // LF: four seats, two firefighters by default
+    EXPECT_EQ(mInfo->GetActiveCrewCount(), 2);
+    for (int32_t i = 0; i < VehicleInfo::kActiveCrewButtons; ++i)
+    {
+        UIGeneralButton* seat = mInfo->GetActiveCrewButton(i);
+        ASSERT_NE(seat, nullptr) << i;
+        EXPECT_FALSE(seat->IsSleeping()) << i;
+        if (i >= 2)
+        {
+            EXPECT_FALSE(Enabled(seat)) << i;
+        }
+    }
+    auto picture = [](UIGeneralButton* button)
+    {
+        const ManagedBitmap* image = button->GetLook(1).mImage;
+        return image != nullptr ? Narrow8(image->GetName()) : std::string();
+    };
+    const std::string blocked = picture(mInfo->GetActiveCrewButton(5));
+    const std::string empty = picture(mInfo->GetActiveCrewButton(3));
+    EXPECT_NE(blocked.find("infoscreen_ico_blocked"), std::string::npos) << blocked;
+    EXPECT_NE(empty.find("infoscreen_ico_leer"), std::string::npos) << empty;
+
+    EXPECT_TRUE(mInfo->AddCrew(0));
+    EXPECT_TRUE(mInfo->AddCrew(0));
+    // full: a fifth member finds no seat
+    EXPECT_FALSE(mInfo->AddCrew(0));
+    EXPECT_EQ(mInfo->GetUsedSpace(), 4);
+    EXPECT_EQ(mInfo->GetCrewPriceSum(), 400);
+    EXPECT_EQ(mInfo->GetRemainingBudget(), 100000 - 1000 - 400);
+
+    mInfo->RemoveCrew(1);
+    EXPECT_EQ(mInfo->GetActiveCrewCount(), 3);
+    EXPECT_EQ(mInfo->GetSeatType(1), 0);
+    EXPECT_EQ(mInfo->GetSeatType(3), -1);
+    EXPECT_FALSE(Enabled(mInfo->GetActiveCrewButton(3)));
+    // removing gives back exactly what adding took
+    EXPECT_EQ(mInfo->GetRemainingBudget(), 100000 - 1000 - 300);
+    EXPECT_EQ(mInfo->GetCrewPriceSum(), 300);
+}
+
+TEST_F(VehicleOrderingTest, CrewPricesGrowInFreeplayAndCountButtonsFollowTheRules)
+{
+    struct Case
+    {
+        int32_t base;
+        int32_t count;
+        int32_t price;
+    };
+    for (const Case& c : {Case{100, 2, 110}, Case{100, 3, 116}, Case{100, 0, 100}, Case{150, 1, 158}})
+        EXPECT_EQ(VehicleInfo::GrownCrewPrice(c.base, 5.0f, c.count), c.price) << c.base << " " << c.count;
+
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    Release(*mInfo, mInfo->GetCountUpButton());
+    EXPECT_EQ(mInfo->GetCount(), 2);
+    EXPECT_TRUE(Enabled(mInfo->GetCountDownButton()));
+
+    // the big fire engine and network games order one at a time
+    mInfo->ShowVehicleUnit(Unit(u"LF"));
+    EXPECT_FALSE(Enabled(mInfo->GetCountUpButton()));
+    EXPECT_FALSE(Enabled(mInfo->GetCountDownButton()));
+    QOR::Game::GetInstance()->SetGameType(3);
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    EXPECT_FALSE(Enabled(mInfo->GetCountUpButton()));
+}
+
+TEST_F(VehicleOrderingTest, FullParkingDisablesBuyingAndTheDifficultyDecidesThePause)
+{
+    StartFreeplay(1000000);
+    for (auto& browser : mBrowsers)
+        browser->Refill(false);
+    mInfo->EnterFreeplayLayout();
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    UIQorVehicleList* list = Browser(u"Ambulance").GetList();
+    ASSERT_TRUE(list->HasEntries());
+    list->GetEntry(0)->inBase = 29;
+    mInfo->Update();
+    EXPECT_TRUE(Enabled(mInfo->GetBuyButton()));
+    EXPECT_EQ(Narrow8(mInfo->GetParkingText()->GetText()), "1/30");
+    list->GetEntry(0)->inBase = 30;
+    mInfo->Update();
+    EXPECT_FALSE(Enabled(mInfo->GetBuyButton()));
+    EXPECT_EQ(Narrow8(mInfo->GetParkingText()->GetText()), "0/30");
+}
+
+TEST_F(VehicleOrderingTest, TheInfoDialogPausesACampaignMissionBelowDifficultyTwo)
+{
+    k7_difficulty.SetInt(1);
+    EXPECT_TRUE(VehicleInfo::ShouldPause());
+    k7_difficulty.SetInt(2);
+    EXPECT_FALSE(VehicleInfo::ShouldPause());
+    const bool paused = QOR::Game::GetInstance()->IsPaused();
+    mInfo->ShowVehicleUnit(Unit(u"LF"));
+    EXPECT_EQ(QOR::Game::GetInstance()->IsPaused(), paused);
+    EXPECT_FALSE(mInfo->HasPausedGame());
+}
+
+TEST_F(VehicleOrderingTest, TheOrderButtonPushesOneOrderPerVehicleWithItsCrew)
+{
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    const int32_t crew = mInfo->GetActiveCrewCount();
+    Release(*mInfo, mInfo->GetCountUpButton());
+    ASSERT_TRUE(Enabled(mInfo->GetOrderButton()));
+    Release(*mInfo, mInfo->GetOrderButton());
+    const EOrderStack& stack = QOR::Game::GetInstance()->GetOrderStack();
+    ASSERT_EQ(stack.GetPendingAircraft().size(), 2u);
+    const EOrder& order = stack.GetPendingAircraft().front();
+    const VehicleSettings* settings = Unit(u"RTW")->GetCurrentSettings();
+    EXPECT_EQ(Narrow8(order.mPrototype), Narrow8(settings->mPrototype));
+    EXPECT_EQ(Narrow8(order.mUnitId), "RTW");
+    EXPECT_EQ(static_cast<int32_t>(order.mCrew.size()), crew);
+    EXPECT_EQ(order.mSeats, settings->mSpace);
+    EXPECT_FLOAT_EQ(order.mTimeLeft, 1200.0f / static_cast<float>(settings->mSpeed));
+    EXPECT_TRUE(QOR::Game::GetInstance()->HasPendingAircraftOrders());
+    EXPECT_TRUE(mInfo->HasPlacedOrder());
+    EXPECT_EQ(mInfo->GetCount(), 1);
+}
+
+TEST_F(VehicleOrderingTest, EarningsFillTheBudgetUpToItsMaximum)
+{
+    EFreeplay& freeplay = StartFreeplay(195000);
+    CQorEarningPopup& popup = GetQorEarningPopup();
+    popup.ShowInstantly();
+    popup.SnapClosed();
+    s_thousands_separator.SetText(".");
+    EXPECT_EQ(popup.PayEarnings(), 5000);
+    EXPECT_EQ(freeplay.GetBudget(), 200000);
+    EXPECT_EQ(Narrow8(popup.GetMessage()->GetText()), "Your budget grew by 5.000,-");
+    EXPECT_EQ(popup.PayEarnings(), 0);
+    EXPECT_EQ(freeplay.GetBudget(), 200000);
+
+    // a client tells the player and leaves the budget to the host
+    freeplay.SetBudget(100000);
+    QOR::Game::GetInstance()->SetGameType(6);
+    EXPECT_EQ(popup.PayEarnings(), 10000);
+    EXPECT_EQ(freeplay.GetBudget(), 100000);
+    EXPECT_EQ(Narrow8(popup.GetMessage()->GetText()), "Your budget grew by 10.000,-");
+}
+
+TEST_F(VehicleOrderingTest, TheBuySellPopUpShowsPricesAndConfirmsOneVehicle)
+{
+    StartFreeplay(50000);
+    for (auto& browser : mBrowsers)
+        browser->Refill(false);
+    s_thousands_separator.SetText(".");
+    CQorBuySellPopup& popup = GetQorBuySellPopup();
+    popup.ShowInstantly();
+    popup.SnapClosed();
+    popup.ShowBuy(BLWString(u"RTW"), 1000);
+    EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kBuy);
+    EXPECT_EQ(Narrow8(popup.GetText("textPriceValue")->GetText()), "10.000,-");
+    EXPECT_EQ(Narrow8(popup.GetText("textBudgetValue")->GetText()), "50.000,-");
+    EXPECT_EQ(Narrow8(popup.GetText("textParking")->GetText()), "30");
+    popup.ShowSell(BLWString(u"RTW"), 1000);
+    EXPECT_EQ(Narrow8(popup.GetText("textPriceValue")->GetText()), "5.000,-");
+
+    // OK buys one of the type shown in the info dialog
+    mInfo->EnterFreeplayLayout();
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    const int32_t price = VehicleInfo::GetRecord().mPrice;
+    popup.ShowBuy(BLWString(u"RTW"), price);
+    Release(popup, popup.FindById(BLString("btnOk")));
+    EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kNone);
+    EXPECT_EQ(mMission->GetBudget(), 50000 - VehicleBuyPrice(price, 10.0f));
+    EXPECT_EQ(Browser(u"Ambulance").GetList()->GetEntry(0)->inBase, 1);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the sample pictures of vehicle ordering as uncompressed 32-bit DDS
+files:
+
+- data/data/gui/OrderMenu/: the panel ordermenu_bg.dds (64 x 64) and the
+  department buttons btn_<firedept|police|ambulance|thw>[_over|_down].dds
+  (32 x 32) in the departments' colours;
+- data/data/gui/VehicleBrowser/: the backgrounds browser_bg.dds and
+  info_bg.dds (64 x 64) and the buttons btn_<ok|close|up|down|buy|sell>.dds,
+  btn_ok_over.dds and btn_ok_down.dds (32 x 32);
+- data/data/gui/Infobar/: the empty and the blocked crew seat
+  infoscreen_ico_leer.dds and infoscreen_ico_blocked.dds (32 x 32);
+- beside each sample vehicle unit under data/data/Units/Vehicles/: its
+  browser pictures browser_<on|dis|ov|cl>.dds (64 x 32).
+
+Run from the repository root."""
+
+import struct
+from pathlib import Path
+
+GUI = Path("data/data/gui")
+UNITS = Path("data/data/Units/Vehicles")
+
+
+def write_dds(path, width, height, paint):
+    header = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x100F, height, width, width * 4, 0, 0)
+    header += b"\0" * 44
+    header += struct.pack("<II4sIIIII", 32, 0x41, b"\0\0\0\0", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    header += struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    assert len(header) == 128
+    body = bytearray()
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = paint(x, y)
+            body += struct.pack("<BBBB", b, g, r, a)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(header + bytes(body))
+
+
+def framed(width, height, fill, border=(20, 20, 20), alpha=255):
+    def paint(x, y):
+        edge = x in (0, width - 1) or y in (0, height - 1)
+        return (border if edge else fill) + (alpha,)
+
+    return paint
+
+
+def shade(colour, look):
+    if look == "_over":
+        return tuple(min(255, c + 60) for c in colour)
+    if look == "_down":
+        return tuple(c // 2 for c in colour)
+    return colour
+
+
+DEPARTMENTS = {
+    "firedept": (200, 30, 30),
+    "police": (30, 80, 200),
+    "ambulance": (230, 230, 230),
+    "thw": (30, 60, 160),
+}
+
+
+def main():
+    write_dds(GUI / "OrderMenu/ordermenu_bg.dds", 64, 64, framed(64, 64, (40, 44, 52), alpha=220))
+    for name, colour in DEPARTMENTS.items():
+        for look in ("", "_over", "_down"):
+            write_dds(GUI / f"OrderMenu/btn_{name}{look}.dds", 32, 32, framed(32, 32, shade(colour, look)))
+    write_dds(GUI / "VehicleBrowser/browser_bg.dds", 64, 64, framed(64, 64, (36, 40, 48), alpha=230))
+    write_dds(GUI / "VehicleBrowser/info_bg.dds", 64, 64, framed(64, 64, (48, 52, 60), alpha=230))
+    buttons = {"ok": (40, 160, 60), "close": (160, 40, 40), "up": (90, 90, 110), "down": (90, 90, 110),
+               "buy": (200, 170, 40), "sell": (120, 100, 40)}
+    for name, colour in buttons.items():
+        write_dds(GUI / f"VehicleBrowser/btn_{name}.dds", 32, 32, framed(32, 32, colour))
+    for look in ("_over", "_down"):
+        write_dds(GUI / f"VehicleBrowser/btn_ok{look}.dds", 32, 32, framed(32, 32, shade(buttons["ok"], look)))
+    write_dds(GUI / "Infobar/infoscreen_ico_leer.dds", 32, 32, framed(32, 32, (70, 70, 70)))
+
+    def blocked(x, y):
+        cross = abs(x - y) <= 1 or abs(x - (31 - y)) <= 1
+        return (150, 20, 20, 255) if cross else (50, 50, 50, 255)
+
+    write_dds(GUI / "Infobar/infoscreen_ico_blocked.dds", 32, 32, blocked)
+    looks = {"on": lambda c: c, "dis": lambda c: (90, 90, 90), "ov": lambda c: shade(c, "_over"),
+             "cl": lambda c: shade(c, "_down")}
+    colours = {"Fire Department": (190, 40, 40), "Police": (40, 110, 60), "Ambulance": (220, 220, 220),
+               "TEC": (40, 70, 170)}
+    for unit in sorted(UNITS.glob("*/*/unit.xml")):
+        folder = unit.parent
+        colour = colours.get(folder.parent.name, (120, 120, 120))
+        for look, tone in looks.items():
+            write_dds(folder / f"browser_{look}.dds", 64, 32, framed(64, 32, tone(colour)))
+
+
+if __name__ == "__main__":
+    main()
