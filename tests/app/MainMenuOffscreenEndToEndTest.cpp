@@ -167,7 +167,7 @@ TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEnd
     // column), Escape goes back, Quit asks and OK ends the program
     const int barMiddle = (kBarLeft + kBarRight) / 2;
     // (frames of any length: each step waits long enough for the slides)
-    std::string script = "300:PrintScreen,";
+    std::string script = std::string(apptest::kSkipStartupVideos) + ",300:PrintScreen,";
     script += Click(320, barMiddle, LowerBarTop(kCredits) + 18) + ",";
     script += "600:PrintScreen,700:PrintScreen,720:Escape,";
     script += Click(900, barMiddle, LowerBarTop(kQuit) + 18) + ",";
