@@ -90,7 +90,8 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
            "</missions></progress>\n";
     // the campaign bar of the layout lies at 272..572 x 134..170
     const int status =
-        folder.Finish(folder.Start(260, "60:Move=422;152,80:MouseLeft,81:Move=423;152,250:PrintScreen"));
+        folder.Finish(folder.Start(260, std::string(apptest::kSkipStartupVideos) +
+                                            ",60:Move=422;152,80:MouseLeft,81:Move=423;152,250:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
