@@ -5,18 +5,17 @@
 // answered OK ending the program.
 // Without a usable EGL driver the checks are skipped.
 
+#include "JpegPicture.h"
 #include "ProgramTestHome.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 #include <string>
 #include <vector>
 
@@ -25,50 +24,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-struct Shot
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-struct JpegError
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-bool Decode(const std::string& bytes, Shot& out)
-{
-    jpeg_decompress_struct info;
-    JpegError failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = [](j_common_ptr common)
-    { std::longjmp(reinterpret_cast<JpegError*>(common->err)->jump, 1); };
-    if (setjmp(failure.jump))
-    {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
-    while (info.output_scanline < info.output_height)
-    {
-        JSAMPROW row = &out.rgb[static_cast<size_t>(info.output_scanline) * out.width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
+using Shot = apptest::Picture;
 
 struct MenuRun
 {
@@ -111,7 +67,7 @@ MenuRun RunMenu(const std::string& tag, int frames, const std::string& script,
     for (const fs::path& file : files)
     {
         Shot shot;
-        if (Decode(vxtest::ReadFileBytes(file), shot))
+        if (apptest::DecodeJpeg(vxtest::ReadFileBytes(file), shot))
             run.shots.push_back(std::move(shot));
     }
     return run;

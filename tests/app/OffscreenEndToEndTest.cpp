@@ -4,6 +4,7 @@
 // pictures folders. Without a usable EGL driver the picture checks are
 // skipped.
 
+#include "JpegPicture.h"
 #include "ProgramTestHome.h"
 #include "VideoClipWriter.h"
 #include "support/VxTest.h"
@@ -11,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <jpeglib.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -55,50 +54,8 @@ ProgramRun Start(const std::string& backend, int frames, const std::string& inpu
     return run;
 }
 
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-struct JpegFailure
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-bool DecodeJpeg(const std::string& bytes, Picture& out)
-{
-    jpeg_decompress_struct info;
-    JpegFailure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = [](j_common_ptr common)
-    { std::longjmp(reinterpret_cast<JpegFailure*>(common->err)->jump, 1); };
-    if (setjmp(failure.jump))
-    {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out.width = static_cast<int>(info.output_width);
-    out.height = static_cast<int>(info.output_height);
-    out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
-    while (info.output_scanline < info.output_height)
-    {
-        JSAMPROW row = &out.rgb[static_cast<size_t>(info.output_scanline) * out.width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
+using apptest::DecodeJpeg;
+using apptest::Picture;
 
 // The one screenshot of a run, decoded; skips the test when the off-screen
 // backend cannot start here.
