@@ -2,13 +2,15 @@
 // A screenshot the program wrote as JPEG, decoded to rows of RGB for the
 // off-screen tests to look at.
 
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+// (after the standard headers: it wants size_t and FILE declared)
+#include <jpeglib.h>
 
 namespace apptest
 {
