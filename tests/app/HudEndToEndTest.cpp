@@ -134,7 +134,7 @@ int RunChild(const std::string& test, const std::string& backend, const std::str
         {"VX_KIT_BACKEND", backend},
         {"VX_KIT_FRAMES", "0"},
         {"VX_KIT_DESKTOP", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-        {"VX_KIT_INPUT", input},
+        {"VX_KIT_INPUT", std::string(apptest::kSkipStartupVideos) + (input.empty() ? "" : "," + input)},
         {"PATH", "/usr/bin:/bin"},
         {kChildVariable, "1"},
         {kPlanVariable, plan.string()},

@@ -55,7 +55,9 @@ TEST(SettingsMenuEndToEnd, TheMusicSliderMovedByThePointerIsStoredAndReadBack)
 {
     apptest::ProgramFolder folder("opts");
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    ASSERT_EQ(folder.Finish(folder.Start(2000, kToTheMusicSlider)), 0)
+    ASSERT_EQ(
+        folder.Finish(folder.Start(2000, std::string(apptest::kSkipStartupVideos) + "," + kToTheMusicSlider)),
+        0)
         << vxtest::ReadFileBytes(folder.Errors());
     const float stored = StoredFloat(folder.Settings(), "a_musicvolume");
     EXPECT_NEAR(stored, 109.0f / 144.0f, 0.02f) << SettingsText(folder.Settings());
@@ -72,7 +74,8 @@ TEST(SettingsMenuEndToEnd, TheMusicSlidersKnobIsDrawnAtTheNewPosition)
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     // the pointer leaves the slider before the picture is taken
-    const std::string script = std::string(kToTheMusicSlider) + ",1900:Move=900;700,1950:PrintScreen";
+    const std::string script = std::string(apptest::kSkipStartupVideos) + "," + kToTheMusicSlider +
+                               ",1900:Move=900;700,1950:PrintScreen";
     const int status = folder.Finish(folder.Start(2000, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
