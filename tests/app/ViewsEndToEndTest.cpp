@@ -7,7 +7,7 @@
 //
 //   build/test/tests/app_tests --gtest_filter='ViewsEndToEnd.*'
 
-#include "ProgramTestHome.h"
+#include "ChildProgram.h"
 #include "app/GameApp.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
@@ -41,57 +41,13 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVariable = "VX_VIEWS_CHILD";
 constexpr int32_t kMapSquadCar = 4201;
-
-// Runs the child's test in a program folder of its own; its exit status.
-int RunChild(const std::string& test)
-{
-    apptest::ProgramHome home;
-    const fs::path program = home.dir.Path() / "program";
-    std::error_code error;
-    fs::copy(vxtest::StageDir(), program, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             error);
-    if (error)
-    {
-        ADD_FAILURE() << "no program folder: " << error.message();
-        return -1;
-    }
-    const fs::path self = sys::ProgramFile();
-    const fs::path binary = program / "bin" / self.filename();
-    fs::create_hard_link(self, binary, error);
-    if (error)
-        fs::copy_file(self, binary, error);
-    if (error)
-    {
-        ADD_FAILURE() << "no test program in the folder: " << error.message();
-        return -1;
-    }
-    const std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
-        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
-        {"HOME", (home.dir.Path() / "home").string()},
-        {"VX_KIT_BACKEND", "headless"},
-        {"VX_KIT_FRAMES", "0"},
-        {"VX_KIT_DESKTOP", "1024x768"},
-        {"PATH", "/usr/bin:/bin"},
-        {kChildVariable, "1"},
-        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
-    };
-    const int status = apptest::WaitExit(
-        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=ViewsChild." + test}, home.Errors()));
-    if (status != 0)
-        ADD_FAILURE() << "child " << test << " ended with " << status << "; its errors:\n"
-                      << vxtest::ReadFileBytes(home.Errors());
-    return status;
-}
 
 } // namespace
 
 TEST(ViewsEndToEnd, AnActiveDroneOpensTheThermalViewAndAPreviewShowsItsModel)
 {
-    EXPECT_EQ(RunChild("ThermalViewAndPreview"), 0);
+    EXPECT_EQ(apptest::RunChild("ViewsChild.ThermalViewAndPreview", "", "1024x768"), 0);
 }
 
 namespace
@@ -109,34 +65,9 @@ public:
     float GetSearchPriority() const override { return 0.0f; }
 };
 
-class ViewsChild : public ::testing::Test
+class ViewsChild : public apptest::ChildGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "runs in the child that ViewsEndToEnd starts";
-        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
-        mStarted = true;
-    }
-    void TearDown() override
-    {
-        if (mStarted)
-            mApp.DeInitApp();
-    }
-
-    bool FramesUntil(const std::function<bool()>& condition, int limit = 600)
-    {
-        for (int frame = 0; frame < limit; ++frame)
-        {
-            if (condition())
-                return true;
-            if (!mApp.Run())
-                return false;
-        }
-        return condition();
-    }
-
     bool RunFrames(int count)
     {
         for (int frame = 0; frame < count; ++frame)
@@ -148,9 +79,6 @@ protected:
     // The last presented frame's context of the views and the quads drawn
     // from render targets.
     static const kit::FrameRecord& Presented() { return kit::GetRenderer().GetLastPresentedFrame(); }
-
-    GameApp_cl mApp;
-    bool mStarted = false;
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 //   VX_WRITE_SAMPLES=1 VX_SOURCE_DIR=$PWD VX_STAGE_DIR=$PWD/build/test/stage
 //   build/test/tests/app_tests --gtest_filter='WiringEndToEnd.TheSampleMap*'
 
-#include "ProgramTestHome.h"
+#include "ChildProgram.h"
 #include "app/GameApp.h"
 #include "app/GameWiring.h"
 #include "game/actions/ActionHudHooks.h"
@@ -91,60 +91,11 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVariable = "VX_WIRING_CHILD";
-
-// ---- The parent's half: a program folder and a child run in it.
-
-// Runs the child's test of that name in a program folder of its own, with
-// the headless backend's input script when one is given and the desktop's
-// size; the child's exit status (0 when its test passed).
+// Runs the child's test of that name in a program folder of its own; its
+// exit status.
 int RunChild(const std::string& test, const std::string& input = "", const std::string& desktop = "320x200")
 {
-    apptest::ProgramHome home;
-    const fs::path program = home.dir.Path() / "program";
-    std::error_code error;
-    fs::copy(vxtest::StageDir(), program, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             error);
-    if (error)
-    {
-        ADD_FAILURE() << "no program folder: " << error.message();
-        return -1;
-    }
-    const fs::path self = sys::ProgramFile();
-    const fs::path binary = program / "bin" / self.filename();
-    fs::create_hard_link(self, binary, error);
-    if (error)
-        fs::copy_file(self, binary, error);
-    if (error)
-    {
-        ADD_FAILURE() << "no test program in the folder: " << error.message();
-        return -1;
-    }
-    std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
-        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
-        {"HOME", (home.dir.Path() / "home").string()},
-        {"VX_KIT_BACKEND", "headless"},
-        {"VX_KIT_FRAMES", "0"},
-        {"VX_KIT_DESKTOP", desktop},
-        {"PATH", "/usr/bin:/bin"},
-        {kChildVariable, "1"},
-        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
-    };
-    if (vxtest::RegeneratingSamples())
-        env["VX_WRITE_SAMPLES"] = "1";
-    // the start-up videos are skipped before the test's own keys
-    env["VX_KIT_INPUT"] = input.empty() ? std::string(apptest::kSkipStartupVideos)
-                                        : std::string(apptest::kSkipStartupVideos) + "," + input;
-    const int status = apptest::WaitExit(
-        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=WiringChild." + test}, home.Errors()));
-    if (status != 0)
-        ADD_FAILURE() << "child " << test << " ended with " << status << "; its errors:\n"
-                      << vxtest::ReadFileBytes(home.Errors()) << "\nits log:\n"
-                      << vxtest::ReadFileBytes(home.dir.Path() / "data/Palomir Games/Vantorix 4100" /
-                                               (self.filename().string() + ".log"));
-    return status;
+    return apptest::RunChild("WiringChild." + test, input, desktop);
 }
 
 } // namespace
@@ -211,42 +162,10 @@ constexpr const char16_t* kOfficer = u"mod:Prototypes/Persons/Police/officer.k7p
 constexpr const char* kSampleMap = "data/data/maps/ordersample.k7m";
 constexpr int32_t kMapOfficer = 4200;
 constexpr int32_t kMapSquadCar = 4201;
-// frames a step may take at most before the test gives up on it
-constexpr int kFrameLimit = 6000;
 
-class WiringChild : public ::testing::Test
+class WiringChild : public apptest::ChildGameTest
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "runs in the child that WiringEndToEnd starts";
-        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
-        mStarted = true;
-    }
-
-    void TearDown() override
-    {
-        if (mStarted)
-            mApp.DeInitApp();
-    }
-
-    static bool Run(const char* line) { return CommandManager::GetInstance()->Execute(line); }
-
-    // Frames until the condition holds; false when it did not within the
-    // limit or the program stopped.
-    bool FramesUntil(const std::function<bool()>& condition)
-    {
-        for (int frame = 0; frame < kFrameLimit; ++frame)
-        {
-            if (condition())
-                return true;
-            if (!mApp.Run())
-                return false;
-        }
-        return condition();
-    }
-
     static EScene& Scene() { return *EScene::GetInstance(); }
 
     static bool Near(const EGenericObject* object, float x, float y, float within)
@@ -306,9 +225,6 @@ protected:
     {
         return fs::path(sys::ProgramFile()).parent_path().parent_path() / "data" / (name + ".vsg");
     }
-
-    GameApp_cl mApp;
-    bool mStarted = false;
 };
 
 } // namespace

@@ -391,10 +391,8 @@ void CQorLobby::StartMatch()
     if (hooks.closeLobbyDialogs)
         hooks.closeLobbyDialogs();
     game->SetGameType(1);
-    // the host's own map counts among the loaded ones; the match starts
-    // when every client has reported its own
-    if (game->StartFreeplay(mGameMode, mMapName))
-        game->SetPlayerReady(game->GetLocalPlayerIndex());
+    // the match starts when every client has reported its map loaded
+    game->StartFreeplay(mGameMode, mMapName);
 }
 
 void CQorLobby::Leave()

@@ -355,6 +355,10 @@ bool Game::StartFreeplay(int32_t subMode, const BLWString& mapName)
     if (hooks.setUnitListMode)
         hooks.setUnitListMode(0);
 
+    // this machine's own map counts among the loaded ones (a client's
+    // loading page runs the network only from here on)
+    if (EPlayerInfo* local = GetPlayerSlot(mLocalPlayerIndex))
+        local->SetMapLoaded();
     if (mGameType == 6 || mGameType == 11)
         QueueEventToServer(new MPMapLoadedEvent());
 

@@ -1,0 +1,255 @@
+// A local network game between two programs on one machine, each the real
+// program with its own folders, driven through the multiplayer dialogs: the
+// host creates a LAN game, the client finds it with the game's padded query,
+// enters, both chat and the client gets ready, the host starts and both load
+// the map into the match; the client leaves and the host closes.
+//
+// Both programs listen on the same match-making port as on a local network;
+// on one machine they take two loopback addresses, the host 127.0.0.1 and
+// the client 127.0.0.2, so that each query and answer reaches the other.
+
+#include "ChildProgram.h"
+#include "game/controller/CQorLobby.h"
+#include "game/controller/Game.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorCreateServer.h"
+#include "gui/front/QorLoadingPage.h"
+#include "gui/front/QorLobbyDialog.h"
+#include "gui/front/QorMatchmaking.h"
+#include "gui/front/QorServerList.h"
+#include "platform/sockets/SockDatagram.h"
+#include "platform/sockets/SockSocket.h"
+#include "ui/UIDualButton.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIStaticBitmap.h"
+#include "ui/UIStaticText.h"
+#include "ui/UITextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+constexpr const char* kPortsVariable = "VX_LAN_PORTS";
+constexpr uint32_t kClientAddress = 0x7F000002u;
+
+// A port nobody holds now on the loopback address, of a datagram or a
+// stream socket; 0 when none could be had.
+uint16_t FreePort(bool datagram)
+{
+    const sock::Handle probe = datagram ? sock::OpenUdp() : sock::OpenTcp();
+    if (probe == sock::kInvalid)
+        return 0;
+    sock::Address local{sock::kLoopback, 0};
+    uint16_t port = 0;
+    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
+        port = local.mPort;
+    sock::Close(probe);
+    return port;
+}
+
+std::string Narrow(const BLWString& text)
+{
+    return std::string(text.ToNarrow().GetText());
+}
+
+// The chat's lines as one text, a line each.
+std::string ChatLines()
+{
+    std::string lines;
+    if (CQorLobby* lobby = CQorLobby::GetInstance())
+    {
+        for (int32_t i = 0; i < CQorLobby::kChatLines; ++i)
+            lines += Narrow(lobby->GetChatLine(i)) + "\n";
+    }
+    return lines;
+}
+
+// Whether a chat line holds the sender's name and the text (the running
+// program formats lines with the sender's colour and markup).
+bool Says(const char* sender, const char* text)
+{
+    const std::string lines = ChatLines();
+    for (size_t at = 0, end = 0; at < lines.size(); at = end + 1)
+    {
+        end = lines.find('\n', at);
+        const std::string line = lines.substr(at, end - at);
+        if (line.find(sender) != std::string::npos && line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+class LanChild : public apptest::ChildGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ChildGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* ports = std::getenv(kPortsVariable);
+        ASSERT_NE(ports, nullptr);
+        unsigned query = 0, server = 0;
+        ASSERT_EQ(std::sscanf(ports, "%u,%u", &query, &server), 2);
+        match_making_port.SetInt(static_cast<int32_t>(query));
+        game_server_port.SetInt(static_cast<int32_t>(server));
+        mGame = QOR::Game::GetInstance();
+        ASSERT_NE(mGame, nullptr);
+        mCreate = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
+        mLobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
+        mMatchmaking = dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
+        ASSERT_TRUE(mCreate != nullptr && mLobby != nullptr && mMatchmaking != nullptr);
+    }
+
+    void Press(UIDialog* dialog, UIElement* button) { dialog->OnEvent(UIKindEvent(kUIEventPress, button)); }
+
+    // A line typed into the lobby's chat field and confirmed.
+    void Chat(const char16_t* text)
+    {
+        mLobby->GetChatEdit()->SetText(BLWString(text));
+        mLobby->OnEvent(UIKindEvent(kUIEventTextEdit11, mLobby->GetChatEdit()));
+    }
+
+    QOR::Game* mGame = nullptr;
+    CQorCreateServer* mCreate = nullptr;
+    CQorLobbyDialog* mLobby = nullptr;
+    CQorMatchmaking* mMatchmaking = nullptr;
+};
+
+} // namespace
+
+TEST(LanLobbyEndToEnd, AClientFindsTheHostsGameJoinsChatsGetsReadyAndTheMatchStarts)
+{
+    const uint16_t query = FreePort(true);
+    const uint16_t server = FreePort(false);
+    ASSERT_TRUE(query != 0 && server != 0);
+    const std::map<std::string, std::string> ports = {
+        {kPortsVariable, std::to_string(query) + "," + std::to_string(server)}};
+    apptest::ChildProgram host;
+    apptest::ChildProgram client;
+    ASSERT_TRUE(host.Start("LanChild.Host", "", "320x200", ports));
+    ASSERT_TRUE(client.Start("LanChild.Client", "", "320x200", ports));
+    EXPECT_EQ(client.Finish(), 0);
+    EXPECT_EQ(host.Finish(), 0);
+}
+
+TEST_F(LanChild, Host)
+{
+    sock::SetListenAddress(sock::kLoopback);
+    // the create-server dialog: a local network game on the first
+    // freeplay map
+    mCreate->ShowInstantly();
+    ASSERT_TRUE(mCreate->IsAttached());
+    mCreate->SetVisibility(0);
+    mCreate->SelectMap(0);
+    mCreate->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
+    mCreate->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
+    Press(mCreate, mCreate->GetCreateButton());
+    ASSERT_TRUE(FramesUntil([&] { return mLobby->IsAttached() && mGame->HasServer(); }));
+    EXPECT_EQ(mGame->GetGameType(), 7);
+    EXPECT_FALSE(mLobby->GetNoOtherPlayers()->IsSleeping());
+
+    // the client's row appears, not ready: no start yet
+    CQorLobby* lobby = CQorLobby::GetInstance();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return lobby->GetRow(1).mInUse && !lobby->GetRow(1).mName.IsEmpty(); }))
+        << "no client joined";
+    EXPECT_EQ(Narrow(lobby->GetRow(1).mName), "Anna");
+    EXPECT_TRUE(FramesUntil(
+        [&]
+        {
+            return Narrow(mLobby->GetRowName(1)->GetText()) == "\x1b"
+                                                               "Anna";
+        }));
+    EXPECT_TRUE(mLobby->GetNoOtherPlayers()->IsSleeping());
+    EXPECT_TRUE(mLobby->GetStartButton()->IsDisabled());
+
+    // the client's greeting arrives; the host answers
+    ASSERT_TRUE(FramesUntil([] { return Says("Anna", "hello host"); })) << ChatLines();
+    Chat(u"welcome");
+    EXPECT_TRUE(Says("Host", "welcome"));
+
+    // once the client is ready the start button starts the match
+    ASSERT_TRUE(FramesUntil([&] { return !mLobby->GetStartButton()->IsDisabled(); }))
+        << "the client never got ready";
+    EXPECT_FALSE(mLobby->GetRowGreen(1)->IsSleeping());
+    Press(mLobby, mLobby->GetStartButton());
+    EXPECT_EQ(lobby->GetMatchPlayers(), 2);
+    // both load the map; the host's loading page offers its start once the
+    // client's map is loaded too, and the host starts the match from there
+    CQorLoadingPage* loading = CQorLoadingPage::Get();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(FramesUntil(
+        [&] { return CQorLoadingPage::IsShown() && !loading->GetStartButton(false)->IsDisabled(); }))
+        << "the loading page offered no start: type " << mGame->GetGameType();
+    loading->OnEvent(UIKindEvent(kUIEventRelease, loading->GetStartButton(false)));
+    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 3; }))
+        << "the match did not start: type " << mGame->GetGameType();
+
+    // the client plays and leaves; the host closes its game
+    ASSERT_TRUE(FramesUntil([&] { return !mGame->GetPlayerSlot(1)->IsConnected(); }))
+        << "the client never left";
+    mGame->LeaveGame(false);
+    EXPECT_FALSE(mGame->HasServer());
+}
+
+TEST_F(LanChild, Client)
+{
+    sock::SetListenAddress(kClientAddress);
+    mMatchmaking->ShowInstantly();
+    ASSERT_TRUE(mMatchmaking->IsAttached());
+    // the local network's list
+    mMatchmaking->SetMode(0);
+    // the padded query at the host's address until its game answers (the
+    // host may still be starting)
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            if (mMatchmaking->GetList()->GetCount() > 0)
+                return true;
+            if (frames++ % 60 == 0)
+                mGame->SendGameServerQuery(BLString(QOR::Game::kDiscoveryRequest), BLString("127.0.0.1"));
+            return false;
+        }))
+        << "the host's game was not found";
+    const ServerEntry* entry = mMatchmaking->GetList()->GetEntry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Narrow(entry->mServerName), "Station 7");
+    EXPECT_EQ(entry->mPlayerCount, 1);
+    EXPECT_FALSE(entry->mRunning);
+
+    // the game selected, a name typed, Enter: the lobby as a client
+    mMatchmaking->GetList()->SetSelection(0);
+    mMatchmaking->GetPlayerNameEdit()->SetText(BLWString(u"Anna"));
+    ASSERT_TRUE(mMatchmaking->CanEnter());
+    Press(mMatchmaking, mMatchmaking->GetEnterButton());
+    CQorLobby* lobby = CQorLobby::GetInstance();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_TRUE(
+        FramesUntil([&] { return mLobby->IsAttached() && lobby->GetOwnRow() == 1 && lobby->IsFilled(); }))
+        << "not admitted: own row " << lobby->GetOwnRow() << ", type " << mGame->GetGameType();
+    EXPECT_EQ(mGame->GetGameType(), 8);
+    EXPECT_FALSE(mLobby->GetReadyButton()->IsSleeping());
+    ASSERT_TRUE(FramesUntil([&] { return Narrow(lobby->GetRow(0).mName) == "Host"; }));
+
+    Chat(u"hello host");
+    ASSERT_TRUE(FramesUntil([] { return Says("Host", "welcome"); })) << ChatLines();
+    EXPECT_TRUE(Says("Anna", "hello host"));
+
+    // ready: the host starts, the map loads and the match runs here too
+    Press(mLobby, mLobby->GetReadyButton());
+    EXPECT_TRUE(lobby->GetRow(1).mReady);
+    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
+        << "the match did not start here: type " << mGame->GetGameType();
+    int played = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++played > 20; }));
+    mGame->LeaveGame(false);
+    EXPECT_EQ(mGame->GetGameType(), 0);
+}
