@@ -1,21 +1,33 @@
-// A local network game between two programs on one machine, each the real
-// program with its own folders, driven through the multiplayer dialogs: the
-// host creates a LAN game, the client finds it with the game's padded query,
-// enters, both chat and the client gets ready, the host starts and both load
-// the map into the match; the client leaves and the host closes.
+// Local network games between programs on one machine, each the real
+// program with its own folders:
+// - two, driven through the multiplayer dialogs: the host creates a LAN
+//   game, the client finds it with the game's padded query, enters, both
+//   chat and the client gets ready, the host starts and both load the map
+//   into the match; the client leaves and the host closes;
+// - four, a host and three clients joining by address in turn: ids in join
+//   order, all ready, the map loaded everywhere and the match running in
+//   step; the third client leaves and the others say so; the host closes
+//   and the clients are told.
 //
-// Both programs listen on the same match-making port as on a local network;
-// on one machine they take two loopback addresses, the host 127.0.0.1 and
-// the client 127.0.0.2, so that each query and answer reaches the other.
+// All programs listen on the same match-making port as on a local network;
+// on one machine they take loopback addresses of their own (the host
+// 127.0.0.1, client k 127.0.0.(k+1)), so that each query and answer reaches
+// the other side.
 
 #include "ChildProgram.h"
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
+#include "game/missions/MissionVariables.h"
+#include "game/world/DataChecksum.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorCreateServer.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorLobbyDialog.h"
 #include "gui/front/QorMatchmaking.h"
+#include "gui/front/QorMultiplayerParts.h"
+#include "gui/front/QorNotice.h"
 #include "gui/front/QorServerList.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
@@ -28,15 +40,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
 
 constexpr const char* kPortsVariable = "VX_LAN_PORTS";
+// the four-program run: which client this is (1 to 3), and a folder where
+// the programs leave marks for each other (join order, what they saw)
+constexpr const char* kClientVariable = "VX_LAN_CLIENT";
+constexpr const char* kMarksVariable = "VX_LAN_MARKS";
 constexpr uint32_t kClientAddress = 0x7F000002u;
+constexpr int kClients = 3;
 
 // A port nobody holds now on the loopback address, of a datagram or a
 // stream socket; 0 when none could be had.
@@ -85,6 +106,35 @@ bool Says(const char* sender, const char* text)
     return false;
 }
 
+std::filesystem::path Mark(const std::string& name)
+{
+    const char* folder = std::getenv(kMarksVariable);
+    return std::filesystem::path(folder != nullptr ? folder : ".") / name;
+}
+
+void SetMark(const std::string& name)
+{
+    std::ofstream(Mark(name)) << "1";
+}
+
+bool HasMark(const std::string& name)
+{
+    return std::filesystem::exists(Mark(name));
+}
+
+std::string ClientName(int client)
+{
+    return "Client" + std::to_string(client);
+}
+
+// The text the table gives the id, with the name where it takes one.
+std::string TableText(const char16_t* id, const std::string& name = "")
+{
+    const BLWString key(id);
+    const BLWString& found = StringsMetaList::GetInstance()->Lookup(key);
+    return Narrow(FormatNamedText(found, BLWString(name.c_str()), nullptr));
+}
+
 class LanChild : public apptest::ChildGameTest
 {
 protected:
@@ -116,7 +166,56 @@ protected:
         mLobby->OnEvent(UIKindEvent(kUIEventTextEdit11, mLobby->GetChatEdit()));
     }
 
+    // The chat lines the controller shows from here on (kept beside the
+    // HUD's own showing of them).
+    void RecordChatLines()
+    {
+        InputHooks& hooks = GetInputHooks();
+        auto shown = hooks.showChatLine;
+        hooks.showChatLine = [this, shown](const BLWString& sender, const BLWString& text)
+        {
+            mChatLines.push_back(Narrow(text));
+            if (shown)
+                shown(sender, text);
+        };
+    }
+
+    bool Shown(const std::string& line) const
+    {
+        return std::find(mChatLines.begin(), mChatLines.end(), line) != mChatLines.end();
+    }
+
+    // The LAN game from the create-server dialog on the sample freeplay map.
+    void CreateLanGame()
+    {
+        sock::SetListenAddress(sock::kLoopback);
+        mCreate->ShowInstantly();
+        ASSERT_TRUE(mCreate->IsAttached());
+        mCreate->SetVisibility(0);
+        mCreate->SelectMap(0);
+        mCreate->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
+        mCreate->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
+        Press(mCreate, mCreate->GetCreateButton());
+        ASSERT_TRUE(FramesUntil([&] { return mLobby->IsAttached() && mGame->HasServer(); }));
+        EXPECT_EQ(mGame->GetGameType(), 7);
+    }
+
+    // The host's loading page offers its start once every map is loaded;
+    // the host starts the match from there.
+    void StartFromLoadingPage()
+    {
+        CQorLoadingPage* loading = CQorLoadingPage::Get();
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return CQorLoadingPage::IsShown() && !loading->GetStartButton(false)->IsDisabled(); }))
+            << "the loading page offered no start: type " << mGame->GetGameType();
+        loading->OnEvent(UIKindEvent(kUIEventRelease, loading->GetStartButton(false)));
+        ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 3; }))
+            << "the match did not start: type " << mGame->GetGameType();
+    }
+
     QOR::Game* mGame = nullptr;
+    std::vector<std::string> mChatLines;
     CQorCreateServer* mCreate = nullptr;
     CQorLobbyDialog* mLobby = nullptr;
     CQorMatchmaking* mMatchmaking = nullptr;
@@ -141,18 +240,7 @@ TEST(LanLobbyEndToEnd, AClientFindsTheHostsGameJoinsChatsGetsReadyAndTheMatchSta
 
 TEST_F(LanChild, Host)
 {
-    sock::SetListenAddress(sock::kLoopback);
-    // the create-server dialog: a local network game on the first
-    // freeplay map
-    mCreate->ShowInstantly();
-    ASSERT_TRUE(mCreate->IsAttached());
-    mCreate->SetVisibility(0);
-    mCreate->SelectMap(0);
-    mCreate->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
-    mCreate->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
-    Press(mCreate, mCreate->GetCreateButton());
-    ASSERT_TRUE(FramesUntil([&] { return mLobby->IsAttached() && mGame->HasServer(); }));
-    EXPECT_EQ(mGame->GetGameType(), 7);
+    CreateLanGame();
     EXPECT_FALSE(mLobby->GetNoOtherPlayers()->IsSleeping());
 
     // the client's row appears, not ready: no start yet
@@ -181,16 +269,9 @@ TEST_F(LanChild, Host)
     EXPECT_FALSE(mLobby->GetRowGreen(1)->IsSleeping());
     Press(mLobby, mLobby->GetStartButton());
     EXPECT_EQ(lobby->GetMatchPlayers(), 2);
-    // both load the map; the host's loading page offers its start once the
-    // client's map is loaded too, and the host starts the match from there
-    CQorLoadingPage* loading = CQorLoadingPage::Get();
-    ASSERT_NE(loading, nullptr);
-    ASSERT_TRUE(FramesUntil(
-        [&] { return CQorLoadingPage::IsShown() && !loading->GetStartButton(false)->IsDisabled(); }))
-        << "the loading page offered no start: type " << mGame->GetGameType();
-    loading->OnEvent(UIKindEvent(kUIEventRelease, loading->GetStartButton(false)));
-    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 3; }))
-        << "the match did not start: type " << mGame->GetGameType();
+    // both load the map; the host starts the match from its loading page
+    // once the client's map is loaded too
+    StartFromLoadingPage();
 
     // the client plays and leaves; the host closes its game
     ASSERT_TRUE(FramesUntil([&] { return !mGame->GetPlayerSlot(1)->IsConnected(); }))
@@ -252,4 +333,131 @@ TEST_F(LanChild, Client)
     ASSERT_TRUE(FramesUntil([&] { return ++played > 20; }));
     mGame->LeaveGame(false);
     EXPECT_EQ(mGame->GetGameType(), 0);
+}
+
+TEST(LanLobbyEndToEnd, FourProgramsPlayAMatchAndPartWays)
+{
+    const uint16_t query = FreePort(true);
+    const uint16_t server = FreePort(false);
+    ASSERT_TRUE(query != 0 && server != 0);
+    vxtest::TempDir marks;
+    std::map<std::string, std::string> env = {
+        {kPortsVariable, std::to_string(query) + "," + std::to_string(server)},
+        {kMarksVariable, marks.Path().string()}};
+    apptest::ChildProgram host;
+    ASSERT_TRUE(host.Start("LanChild.MatchHost", "", "320x200", env));
+    apptest::ChildProgram clients[kClients];
+    for (int k = 1; k <= kClients; ++k)
+    {
+        env[kClientVariable] = std::to_string(k);
+        ASSERT_TRUE(clients[k - 1].Start("LanChild.MatchClient", "", "320x200", env));
+    }
+    for (apptest::ChildProgram& client : clients)
+        EXPECT_EQ(client.Finish(), 0);
+    EXPECT_EQ(host.Finish(), 0);
+}
+
+TEST_F(LanChild, MatchHost)
+{
+    CreateLanGame();
+    SetMark("hosting");
+    CQorLobby* lobby = CQorLobby::GetInstance();
+    ASSERT_NE(lobby, nullptr);
+    // the clients take the rows in the order they joined, and get ready
+    const auto allReady = [&]
+    {
+        for (int k = 1; k <= kClients; ++k)
+            if (!lobby->GetRow(k).mInUse || !lobby->GetRow(k).mReady)
+                return false;
+        return !mLobby->GetStartButton()->IsDisabled();
+    };
+    ASSERT_TRUE(FramesUntil(allReady)) << "not all ready";
+    for (int k = 1; k <= kClients; ++k)
+        EXPECT_EQ(Narrow(lobby->GetRow(k).mName), ClientName(k));
+    Press(mLobby, mLobby->GetStartButton());
+    EXPECT_EQ(lobby->GetMatchPlayers(), 4);
+    StartFromLoadingPage();
+    RecordChatLines();
+
+    // the third client leaves the running match: said here and by the
+    // others; the host then closes its game
+    ASSERT_TRUE(FramesUntil([&] { return !mGame->GetPlayerSlot(3)->IsConnected(); }))
+        << "the third client never left";
+    EXPECT_TRUE(FramesUntil([&] { return Shown(TableText(u"ID_MULTIPLAY_LEAVE", ClientName(3))); }));
+    EXPECT_TRUE(mGame->GetPlayerSlot(1)->IsConnected() && mGame->GetPlayerSlot(2)->IsConnected());
+    EXPECT_EQ(mGame->GetGameType(), 3);
+    ASSERT_TRUE(FramesUntil([] { return HasMark("saw-leave-1") && HasMark("saw-leave-2"); }));
+    mGame->LeaveGame(false);
+    EXPECT_FALSE(mGame->HasServer());
+    EXPECT_EQ(mGame->GetGameType(), 0);
+}
+
+TEST_F(LanChild, MatchClient)
+{
+    const char* number = std::getenv(kClientVariable);
+    ASSERT_NE(number, nullptr);
+    const int client = std::atoi(number);
+    ASSERT_TRUE(client >= 1 && client <= kClients);
+    sock::SetListenAddress(kClientAddress + static_cast<uint32_t>(client - 1));
+
+    // joins by address once the host serves and the client before it is in
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return HasMark("hosting") && (client == 1 || HasMark("admitted-" + std::to_string(client - 1)));
+        }));
+    LobbyJoinEntry join;
+    join.mPlayerName = BLWString(ClientName(client).c_str());
+    join.mAddress = BLString("127.0.0.1");
+    for (int32_t i = 0; i < 3; ++i)
+        join.mContent[static_cast<size_t>(i)] = DataChecksum::GetInstance()->Get(i);
+    CQorLobby* lobby = CQorLobby::Create();
+    ASSERT_TRUE(lobby->JoinServer(join));
+    qormp::OpenGlobal(QorGlobal::kLobby);
+    ASSERT_TRUE(FramesUntil([&] { return lobby->GetOwnRow() == client && lobby->IsFilled(); }))
+        << "not admitted: own row " << lobby->GetOwnRow() << ", type " << mGame->GetGameType();
+    EXPECT_EQ(mGame->GetLocalPlayerIndex(), client);
+    SetMark("admitted-" + std::to_string(client));
+    // the rows before it are announced here too
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            for (int k = 1; k < client; ++k)
+                if (Narrow(lobby->GetRow(k).mName) != ClientName(k))
+                    return false;
+            return Narrow(lobby->GetRow(0).mName) == "Host";
+        }));
+    Press(mLobby, mLobby->GetReadyButton());
+
+    // the host starts: the map loads here and the match runs in step with
+    // the host's ticks
+    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
+        << "the match did not start here: type " << mGame->GetGameType();
+    RecordChatLines();
+    // the speed factor holds a client near the host: never the full lead
+    // of 20 ticks at which it stops
+    int lead = 0;
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            if (mGame->GetServerTick() >= 0)
+                lead = std::max(lead, mGame->GetTick() - mGame->GetServerTick());
+            return mGame->GetTick() >= 60 && mGame->GetServerTick() >= 60;
+        }));
+    EXPECT_LT(lead, 20);
+
+    if (client == kClients)
+    {
+        mGame->LeaveGame(false);
+        EXPECT_EQ(mGame->GetGameType(), 0);
+        return;
+    }
+    // the others see the third leave, then the host close
+    ASSERT_TRUE(FramesUntil([&] { return Shown(TableText(u"ID_MULTIPLAY_LEAVE", ClientName(kClients))); }));
+    EXPECT_EQ(mGame->GetGameType(), 6);
+    SetMark("saw-leave-" + std::to_string(client));
+    auto* notice = dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 0 && notice->IsAttached(); }))
+        << "type " << mGame->GetGameType();
+    EXPECT_EQ(Narrow(notice->GetMessageText()->GetText()), TableText(u"ID_MULTIPLAYER_SERVERCLOSED"));
 }
