@@ -676,3 +676,68 @@ bool CQorTransevacMenu::HooksInstalled()
            game.clearTransportOrder && GetInputHooks().isUnitTransportMenuShown &&
            GetModReloadHooks().loadTransAid;
 }
+
+// ---------------------------------------------------------------- voice
+
+namespace
+{
+
+CQorTransevacMenu* OpenMenu()
+{
+    CQorTransevacMenu* menu = CQorTransevacMenu::GetInstance();
+    return menu != nullptr && menu->IsShown() ? menu : nullptr;
+}
+
+BLWString Wide(const char* text)
+{
+    return BLWString(text != nullptr ? text : "");
+}
+
+} // namespace
+
+bool TransevacVoiceHud::IsTransportMenuOpen()
+{
+    return OpenMenu() != nullptr;
+}
+
+void TransevacVoiceHud::SetTransportTab(const char* service)
+{
+    if (CQorTransevacMenu* menu = OpenMenu())
+        menu->SelectDepartment(Wide(service));
+}
+
+bool TransevacVoiceHud::TransportPick(const char* name)
+{
+    const CQorTransevacMenu* menu = OpenMenu();
+    return menu != nullptr && menu->ContainsName(Wide(name));
+}
+
+bool TransevacVoiceHud::TransportAddVehicle(const char* name)
+{
+    CQorTransevacMenu* menu = OpenMenu();
+    return menu != nullptr && menu->AddVehicleByName(Wide(name));
+}
+
+bool TransevacVoiceHud::TransportRemoveVehicle(const char* name)
+{
+    CQorTransevacMenu* menu = OpenMenu();
+    return menu != nullptr && menu->RemoveVehicleByName(Wide(name));
+}
+
+bool TransevacVoiceHud::TransportAddCrew(const char* name)
+{
+    CQorTransevacMenu* menu = OpenMenu();
+    return menu != nullptr && menu->AddCrewByName(Wide(name));
+}
+
+bool TransevacVoiceHud::TransportRemoveCrew(const char* name)
+{
+    CQorTransevacMenu* menu = OpenMenu();
+    return menu != nullptr && menu->RemoveCrewByName(Wide(name));
+}
+
+void TransevacVoiceHud::TransportSend()
+{
+    if (CQorTransevacMenu* menu = OpenMenu())
+        menu->Send();
+}

@@ -23,6 +23,7 @@
 #include "ge_baselib/BLWString.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorSquadList.h"
+#include "gui/hud/VoiceRules.h"
 
 #include <array>
 #include <cstdint>
@@ -175,4 +176,20 @@ private:
     BLWString mEmptyVehicleImage;
     int32_t mMissionIndex = -1;
     TransAidTable mTransAid;
+};
+
+// The voice control's view of the HUD with the transport menu of the
+// moment answering its sentences (closed while there is none or it is
+// hidden); the other dialogs answer as the base class does.
+class TransevacVoiceHud : public VoiceHud
+{
+public:
+    bool IsTransportMenuOpen() override;
+    void SetTransportTab(const char* service) override;
+    bool TransportPick(const char* name) override;
+    bool TransportAddVehicle(const char* name) override;
+    bool TransportRemoveVehicle(const char* name) override;
+    bool TransportAddCrew(const char* name) override;
+    bool TransportRemoveCrew(const char* name) override;
+    void TransportSend() override;
 };

@@ -438,6 +438,29 @@ TEST_F(QorTransevacMenuTest, TheVoiceControlAddsAndRemovesByNameWhileTheMenuIsOp
     EXPECT_FALSE(mMenu->ContainsName(BLWString(u"PUMP")));
 }
 
+TEST_F(QorTransevacMenuTest, TheVoiceHudReachesTheOpenMenu)
+{
+    TransevacVoiceHud voice;
+    EXPECT_FALSE(voice.IsTransportMenuOpen());
+    EXPECT_FALSE(voice.TransportAddVehicle("PUMP"));
+    Open(2);
+    EXPECT_TRUE(voice.IsTransportMenuOpen());
+    voice.SetTransportTab("Police");
+    EXPECT_EQ(Narrow(mMenu->GetSelectedDepartment()), "Police");
+    EXPECT_TRUE(voice.TransportPick("PATROL"));
+    EXPECT_FALSE(voice.TransportPick("PUMP"));
+    EXPECT_TRUE(voice.TransportAddVehicle("PATROL"));
+    EXPECT_TRUE(voice.TransportRemoveVehicle("PATROL"));
+    voice.SetTransportTab("Fire Dept");
+    EXPECT_TRUE(voice.TransportAddCrew("FF2"));
+    EXPECT_TRUE(voice.TransportRemoveCrew("FF2"));
+    EXPECT_TRUE(voice.TransportAddCrew("FF2"));
+    voice.TransportSend();
+    EXPECT_FALSE(voice.IsTransportMenuOpen());
+    EXPECT_EQ(QOR::Game::GetInstance()->GetPendingLoadIndex(), 0u) << "a special mission starts nothing";
+    EXPECT_EQ(mMenu->GetCrewCount(), 0);
+}
+
 // ---------------------------------------------------------------- rows
 
 TEST_F(QorTransevacMenuTest, RowsShowPriceColoursAgainstTheBudgetAndTheCrewCapacity)
