@@ -898,7 +898,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "isUnitTransportMenuShown", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks", CQorTransevacMenu::HooksInstalled},
     {"GameHooks", "approachFactor", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the overlay's approach factor that GameOrderStackWorld answers the order stack with", CQorMapOverlay::HooksInstalled},
     {"SaveGameHooks", "restoreStrategicMap", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the scene's approach paths", CQorMapOverlay::HooksInstalled},
-    {"SaveGameHooks", "derrickProgress", WiringState::Installed, "GameWiring: CQorDerrickWindow::InstallHooks, the derrick window's open flag", CQorDerrickWindow::HooksInstalled},
+    {"SaveGameHooks", "derrickProgress; MissionHooks detachDerrickWindow", WiringState::Installed, "GameWiring: CQorDerrickWindow::InstallHooks, the derrick window's open flag and its detaching by a new mission", CQorDerrickWindow::HooksInstalled},
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
     {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the supervisor player and the message ticker", SupervisorFrameFilled},

@@ -3,6 +3,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/SaveGameHooks.h"
 #include "game/missions/EMission.h"
+#include "game/missions/MissionHooks.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
@@ -144,6 +145,12 @@ void CQorDerrickWindow::InstallHooks()
             return window->SaveOpenState(archive);
         return archive != nullptr && archive->WriteBool(false) > 0;
     };
+    GetMissionHooks().detachDerrickWindow = []
+    {
+        CQorDerrickWindow* window = GetInstance();
+        if (window != nullptr && window->IsAttached())
+            window->Detach();
+    };
     part.read = [](EArchive* archive)
     {
         if (CQorDerrickWindow* window = GetInstance())
@@ -156,9 +163,10 @@ void CQorDerrickWindow::InstallHooks()
 void CQorDerrickWindow::RemoveHooks()
 {
     GetSaveGameHooks().derrickProgress = SceneArchivePart();
+    GetMissionHooks().detachDerrickWindow = nullptr;
 }
 
 bool CQorDerrickWindow::HooksInstalled()
 {
-    return GetSaveGameHooks().derrickProgress.IsInstalled();
+    return GetSaveGameHooks().derrickProgress.IsInstalled() && GetMissionHooks().detachDerrickWindow;
 }

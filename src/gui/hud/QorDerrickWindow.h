@@ -53,7 +53,8 @@ public:
     UIElement* GetBar() const { return mBar; }
 
     // SaveGameHooks::derrickProgress: the window's open flag (closed when
-    // there is no window; a flag read without a window is dropped).
+    // there is no window; a flag read without a window is dropped);
+    // MissionHooks::detachDerrickWindow: a new mission detaches the window.
     static void InstallHooks();
     static void RemoveHooks();
     static bool HooksInstalled();

@@ -161,6 +161,21 @@ TEST_F(QorDerrickWindowTest, TheSaveBodyKeepsTheOpenFlag)
     mWindow = std::make_unique<CQorDerrickWindow>();
 }
 
+TEST_F(QorDerrickWindowTest, ANewMissionTakesTheWindowOffTheScreen)
+{
+    CQorDerrickWindow::InstallHooks();
+    ASSERT_TRUE(CQorDerrickWindow::HooksInstalled());
+    {
+        EMission next;
+        EXPECT_FALSE(mWindow->IsAttached());
+    }
+    // a second mission finds it detached already
+    EMission after;
+    EXPECT_FALSE(mWindow->IsAttached());
+    CQorDerrickWindow::RemoveHooks();
+    EXPECT_FALSE(CQorDerrickWindow::HooksInstalled());
+}
+
 // ---------------------------------------------------------------- overlay
 
 TEST(QorMapOverlayTest, TheApproachFactorIsOneForEveryKindBeforeAndAfterAPath)
