@@ -278,15 +278,19 @@ void CQorTransevacMenu::SetMission(int32_t missionIndex)
                 button->Disable();
         }
     }
+    BLWString selected(u"Dummy");
     for (int32_t group : kSelectionOrder)
     {
         if (hasUnits[static_cast<size_t>(group)])
         {
-            SelectDepartment(BLWString(kDepartments[group]));
-            return;
+            selected = BLWString(kDepartments[group]);
+            break;
         }
     }
-    SelectDepartment(BLWString(u"Dummy"));
+    SelectDepartment(selected);
+    // the last department filled above may be the one selected, which then
+    // is not filled again: its unavailable units are marked here
+    RefreshAvailability();
 }
 
 void CQorTransevacMenu::SelectDepartment(const BLWString& name)

@@ -79,7 +79,6 @@ public:
     // UIBase
     const char* GetClassName() const override { return "CQorTransevacMenu"; }
     bool Create() override;
-    void Update() override {}
     bool OnEvent(const UIEvent& event) override;
     // UIElement: the empty menu (slots, counts, budgets, mission index, the
     // manager's lock to blinking buttons released, a black background).

@@ -80,17 +80,20 @@ private:
 };
 
 // Missions 1 (budget 2500), 2 (a special mission, the default budget),
-// 3 (no unit is listed for it) and 4 (budget 20000).
+// 3 (no unit is listed for it), 4 (budget 20000) and 5 (only the
+// ambulance is listed).
 constexpr const char* kCampaign = R"(<campaign>
   <mission name="M1" index="1" order="0" hasCampaign="1" transevac="1" transevacBudget="2500"/>
   <mission name="M2" index="2" order="1" hasCampaign="1" transevac="1" specialMission="1"/>
   <mission name="M3" index="3" order="2" hasCampaign="1" transevac="1"/>
-  <mission name="M4" index="4" order="3" hasCampaign="1" transevac="1" transevacBudget="20000" final="1"/>
+  <mission name="M4" index="4" order="3" hasCampaign="1" transevac="1" transevacBudget="20000"/>
+  <mission name="M5" index="5" order="4" hasCampaign="1" transevac="1" final="1"/>
 </campaign>)";
 
 // Mission 1: three pumps (room for two) and a fire fighter; mission 4: more
 // pumps and FF2 than there are slots, the patrol car listed but not
-// available; a second mission 1 that is dropped.
+// available; a second mission 1 that is dropped; mission 5's ambulance
+// not available.
 constexpr const char* kTransAid = R"(<transaid>
   <mission id="1"><person id="FF1" count="1"/><vehicle id="PUMP" count="3"/></mission>
   <mission id="4">
@@ -98,6 +101,7 @@ constexpr const char* kTransAid = R"(<transaid>
     <person id="FF2" count="2147483647"/>
   </mission>
   <mission id="1"><vehicle id="LADDER" count="1"/></mission>
+  <mission id="5"><vehicle id="RTW" count="-1"/></mission>
 </transaid>)";
 
 struct UnitRow
@@ -111,11 +115,12 @@ struct UnitRow
 };
 
 // In catalogue order: the fire department's two vehicles and three
-// persons, and the police's patrol car.
+// persons, the police's patrol car and an ambulance.
 const std::vector<UnitRow> kUnits = {
     {u"PUMP", true, 0, 1000, 6, u"1 2 4"},    {u"LADDER", true, 0, 1200, 0, u"1 2 4"},
     {u"PATROL", true, 1, 10000, 2, u"1 2 4"}, {u"FF1", false, 0, 100, 1, u"1 2 4"},
     {u"FF2", false, 0, 250, 1, u"1 2 4"},     {u"FF3", false, 0, 1, 1, u"1 2 4"},
+    {u"RTW", true, 2, 500, 4, u"5"},
 };
 
 class QorTransevacMenuTest : public HudLayoutTest
@@ -217,7 +222,7 @@ protected:
 TEST_F(QorTransevacMenuTest, TheTransAidTableKeepsFileOrderVehiclesFirstAndTheFirstMissionOfAnIndex)
 {
     const TransAidTable& table = mMenu->GetTransAid();
-    ASSERT_EQ(table.size(), 2u);
+    ASSERT_EQ(table.size(), 3u);
     const std::vector<TransAidEntry>& first = table.at(1);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_TRUE(first[0].isVehicle);
@@ -508,6 +513,15 @@ TEST_F(QorTransevacMenuTest, AnUnavailableUnitIsDisabledWithItsTooltipAndAWhiteP
     EXPECT_EQ(Row(0).GetPriceText()->GetTextColor(), kRed);
     mMenu->OnEvent(UIKindEvent(kUIEventPress, mMenu->GetDepartmentButton(0)));
     mMenu->OnEvent(UIKindEvent(kUIEventPress, mMenu->GetDepartmentButton(2)));
+    EXPECT_TRUE(Row(0).GetSelectButton()->IsDisabled());
+}
+
+TEST_F(QorTransevacMenuTest, TheLastDepartmentFilledAndSelectedStillMarksItsUnavailableUnits)
+{
+    Open(5);
+    ASSERT_EQ(Narrow(mMenu->GetSelectedDepartment()), "Ambulance");
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"RTW"}));
+    EXPECT_TRUE(List().GetEntry(0)->notAvailable);
     EXPECT_TRUE(Row(0).GetSelectButton()->IsDisabled());
 }
 
