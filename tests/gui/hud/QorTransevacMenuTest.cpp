@@ -12,7 +12,11 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EVehiclePrototype.h"
 #include "game/scene/ModReloadHooks.h"
+#include "game/vehicles/EVFTransEvac.h"
+#include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
@@ -422,6 +426,42 @@ TEST_F(QorTransevacMenuTest, SendingASpecialMissionResumesTheGameWithTheOrderCle
     EXPECT_EQ(mMenu->GetCrewCount(), 0);
     EXPECT_FALSE(hooks.transportVehicleOrder(0, vehicle));
     EXPECT_FALSE(mMenu->IsShown());
+}
+
+TEST_F(QorTransevacMenuTest, ASpecialMissionsSquadRidesInTheFirstTransportHelicopterOfTheScene)
+{
+    // the pump's prototype, and a helicopter set up before the menu exists
+    // for the game (it takes no order then)
+    const bool madePrototypes = EPrototypeManager::GetInstance() == nullptr;
+    if (madePrototypes)
+        EPrototypeManager::Create();
+    EVehiclePrototype pump(BLWString("vehicles"), BLWString("pump"), BLWString("mod:Prototypes/x.k7p"));
+    EPrototypeManager::GetInstance()
+        ->GetDirectory(pump.GetType(), BLWString(u"known"))
+        .Insert(BLWString("mod:Prototypes/x.k7p"), &pump);
+    EVehiclePrototype heliPrototype(BLWString("vehicles"), BLWString("heli"),
+                                    BLWString("mod:Prototypes/heli.k7p"));
+    auto* heli = new EVehicle(&heliPrototype);
+    heli->SetFunctionType(EVFTransEvac::kType);
+    ASSERT_EQ(EScene::GetInstance()->AddActor(heli, false), heli);
+    auto* evac = dynamic_cast<EVFTransEvac*>(heli->GetEquipment());
+    ASSERT_NE(evac, nullptr);
+    ASSERT_EQ(evac->CountVehicles(), 0);
+
+    Open(2);
+    CQorTransevacMenu::InstallHooks();
+    ClickRow(0);
+    ClickRow(0);
+    Release(mMenu->GetSendButton());
+    EXPECT_EQ(evac->CountVehicles(), 2);
+    ASSERT_NE(evac->GetVehicle(0), nullptr);
+    EXPECT_EQ(evac->GetVehicle(0)->GetPrototype(), &pump);
+    EXPECT_EQ(mMenu->GetVehicleCount(), 0);
+
+    EScene::GetInstance()->Reset();
+    EPrototypeManager::GetInstance()->GetDirectory(pump.GetType(), BLWString(u"known")).Clear();
+    if (madePrototypes)
+        EPrototypeManager::Destroy();
 }
 
 TEST_F(QorTransevacMenuTest, TheVoiceControlAddsAndRemovesByNameWhileTheMenuIsOpen)
