@@ -53,12 +53,15 @@
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
+#include "gui/hud/QorDerrickWindow.h"
 #include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorInfos.h"
+#include "gui/hud/QorMapOverlay.h"
 #include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorRadar.h"
+#include "gui/hud/QorTransevacMenu.h"
 #include "gui/hud/QorTutorialInstruction.h"
 #include "gui/hud/QorTutorialMessage.h"
 #include "gui/hud/QorTutorialNotice.h"
@@ -735,8 +738,9 @@ bool ParticleListenerFilled()
 }
 
 // The voice-command rules see the in-game interface while the HUD's
-// stand-in exists: its dialogs are not built yet, so each counts as closed.
-VoiceHud g_voiceHud;
+// stand-in exists: the transport menu answers, the dialogs not built yet
+// count as closed.
+TransevacVoiceHud g_voiceHud;
 
 // The rules of the spoken sentences; a send-to word that goes releases the
 // orders still waiting for their target.
@@ -873,7 +877,7 @@ const WiringRow kWiringTable[] = {
     {"EditorHooks", "", WiringState::EditorOnly, "Editor::Setup", EditorHooksFilled},
     {"EditorHooks", "loadMap", WiringState::Open, "the editor's map loader; until it comes a script's map load in the editor answers false", nullptr},
     {"ModReloadHooks", "loadVoiceCommands, loadVoiceScreams", WiringState::Installed, "GameWiring: EVoiceTable", VoiceReloadFilled},
-    {"ModReloadHooks", "loadTransAid", WiringState::Open, kHud, nullptr},
+    {"ModReloadHooks", "loadTransAid", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks, the transport menu's table read", CQorTransevacMenu::HooksInstalled},
     {"ModReloadHooks", "resetFileStreamTime", WiringState::Installed, "GameWiring: VVFileManager::Touch", FileStreamTimeFilled},
     // ---- game: world
     {"IRouteVolumeQuery", "", WiringState::Installed, "ERouteFinder::InstallSceneParts (the scene grid's volume query, with the router's parts)", RouterPartsFilled},
@@ -888,11 +892,17 @@ const WiringRow kWiringTable[] = {
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
     {"IFadeOverlay", "", WiringState::Open, "19b: the UI manager's screen overlay; until then the fade tints nothing", nullptr},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
-    {"GameHooks", "pause, interface refresh, orders display, transport menu", WiringState::Open, kHud, nullptr},
+    {"GameHooks", "pause, interface refresh, orders display", WiringState::Open, kHud, nullptr},
+    // ---- the transport menu, the map overlay and the derrick window
+    {"GameHooks", "hasTransportMenu, transportVehicleOrder, transportPersonOrder, clearTransportOrder", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks, the order of the transport menu of the moment", CQorTransevacMenu::HooksInstalled},
+    {"InputHooks", "isUnitTransportMenuShown", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks", CQorTransevacMenu::HooksInstalled},
+    {"GameHooks", "approachFactor", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the overlay's approach factor that GameOrderStackWorld answers the order stack with", CQorMapOverlay::HooksInstalled},
+    {"SaveGameHooks", "restoreStrategicMap", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the scene's approach paths", CQorMapOverlay::HooksInstalled},
+    {"SaveGameHooks", "derrickProgress; MissionHooks detachDerrickWindow", WiringState::Installed, "GameWiring: CQorDerrickWindow::InstallHooks, the derrick window's open flag and its detaching by a new mission", CQorDerrickWindow::HooksInstalled},
     {"FrameHooks", "addPhysicsTime, takeCameraSnapshot, defaultSaveComment, saveGame", WiringState::Installed, "GameWiring", FrameHooksFilled},
     {"FrameHooks", "updateVersionQuery, consumeMasterServerAddress, updateNetQualityMeter, noteTick", WiringState::Installed, "GameWiring: EVersionCheck and NetPerformanceMonitor", NetworkFrameFilled},
     {"FrameHooks", "updateSupervisor", WiringState::Installed, "GameWiring: the supervisor player and the message ticker", SupervisorFrameFilled},
-    {"FrameHooks", "advanceStrategicMapTimer", WiringState::Open, kHud, nullptr},
+    {"FrameHooks", "advanceStrategicMapTimer", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the overlay's AddTime", CQorMapOverlay::HooksInstalled},
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
@@ -945,7 +955,7 @@ const WiringRow kWiringTable[] = {
     {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
-    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu, vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
+    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu answers through TransevacVoiceHud; the vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
     // ---- the game GUI root
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
@@ -1080,10 +1090,16 @@ void InstallGameWiring()
     CQorTutorialOverlay::InstallHooks();
     CQorTutorialNotice::InstallHooks();
     vehicleordering::InstallHooks();
+    CQorTransevacMenu::InstallHooks();
+    CQorMapOverlay::InstallHooks();
+    CQorDerrickWindow::InstallHooks();
 }
 
 void RemoveGameWiring()
 {
+    CQorDerrickWindow::RemoveHooks();
+    CQorMapOverlay::RemoveHooks();
+    CQorTransevacMenu::RemoveHooks();
     CQorTutorialNotice::RemoveHooks();
     CQorTutorialOverlay::RemoveHooks();
     CQorTutorialMessage::RemoveHooks();

@@ -73,6 +73,10 @@ struct GameHooks
     // Both counts of the order become 0.
     std::function<void()> clearTransportOrder;
     // ---- end of the transport menu's order
+
+    // The map overlay's approach-time factor of a path kind (0 road, 1
+    // water, 2 air); 1.0 without it.
+    std::function<float(int32_t kind)> approachFactor;
 };
 
 inline GameHooks& GetGameHooks()

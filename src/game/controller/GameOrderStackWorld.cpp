@@ -6,6 +6,7 @@
 #include "game/actions/EActionReturnToBase.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/GameNetwork.h"
 #include "game/controller/GameQueries.h"
 #include "game/missions/EMission.h"
@@ -158,8 +159,8 @@ bool GameOrderStackWorld::HasInGamePage()
 
 float GameOrderStackWorld::GetDistanceFactor(int32_t category)
 {
-    (void)category;
-    return 1.0f;
+    const GameHooks& hooks = GetGameHooks();
+    return hooks.approachFactor ? hooks.approachFactor(category) : 1.0f;
 }
 
 void GameOrderStackWorld::NotifyIncoming(int32_t category, int32_t vehicleType, int32_t crew,

@@ -165,6 +165,8 @@ void EMission::Construct(bool closeAchievements)
     const MissionHooks& hooks = GetMissionHooks();
     if (hooks.resetHudDialog)
         hooks.resetHudDialog();
+    if (hooks.detachDerrickWindow)
+        hooks.detachDerrickWindow();
     if (closeAchievements && hooks.closeAchievementWindow)
         hooks.closeAchievementWindow();
 }

@@ -30,6 +30,8 @@ struct MissionHooks
     // window closed.
     std::function<void()> resetHudDialog;
     std::function<void()> closeAchievementWindow;
+    // A new mission takes the derrick's progress window off the screen.
+    std::function<void()> detachDerrickWindow;
     // The cutscene controller: the HUD's cutscene flag, the supervisor
     // player's release after a delay in seconds, and the achievement window
     // showing a newly unlocked achievement.

@@ -43,17 +43,21 @@
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
+#include "gui/hud/QorDerrickWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorGameSpeedWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorMPAlarm.h"
+#include "gui/hud/QorMapOverlay.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorPage.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorRadar.h"
+#include "gui/hud/QorSquadList.h"
 #include "gui/hud/QorThermalViewDialog.h"
+#include "gui/hud/QorTransevacMenu.h"
 #include "gui/hud/QorTutorialInstruction.h"
 #include "gui/hud/QorTutorialMessage.h"
 #include "gui/hud/QorTutorialNotice.h"
@@ -121,8 +125,8 @@ const std::array<ElementClassRow, QORInterface::kElementClassCount> kElementClas
     {"UIQorSaveGameListElement", [] { return Creator<UIQorSaveGameListElement>("UIQorSaveGameListElement"); }},
     {"UIQorServerList", [] { return Creator<UIQorServerList>("UIQorServerList"); }},
     {"UIQorServerListElement", [] { return Creator<UIQorServerListElement>("UIQorServerListElement"); }},
-    {"UIQorSquadList", nullptr},
-    {"UIQorSquadListElement", nullptr},
+    {"UIQorSquadList", [] { return Creator<UIQorSquadList>("UIQorSquadList"); }},
+    {"UIQorSquadListElement", [] { return Creator<UIQorSquadListElement>("UIQorSquadListElement"); }},
     {"UIQorBlinkText", [] { return Creator<UIQorBlinkText>("UIQorBlinkText"); }},
     {"UIEntityPreview", [] { return Creator<UIEntityPreview>("UIEntityPreview"); }},
     {"UIThermalView", [] { return Creator<UIThermalView>("UIThermalView"); }},
@@ -226,7 +230,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleBrowser(BLWString(u"Police")); }},
     {"base:gui/VehicleBrowser/VehicleBrowser.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new VehicleBrowser(BLWString(u"THW")); }},
     {"base:gui/radar/radar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorRadar(); }},
-    {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
+    {"base:gui/derrick/derrick.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorDerrickWindow(); }},
     // loaded when it first opens, as the Plusara window below
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
@@ -234,7 +238,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
-    {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
+    {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, []() -> UIElement* { return new CQorTransevacMenu(); }},
     {"base:gui/PausePage.xml", QorDialogKind::kModal, After::kAttachHide, []() -> UIElement* { return new CQorPausePage(); }},
     {"base:gui/CameraUnderHeliIcon/cameraUnderHeli.xml", QorDialogKind::kSliding, After::kShowClose, []() -> UIElement* { return new CQorCameraUnderHeliIcon(); }},
     // loaded when it first opens: loading its texts here would change the
@@ -654,11 +658,14 @@ bool QORInterface::CreateIngameInterface()
                 notice->Hide();
         }
     }
+    // the map overlay is no dialog: it lives beside the set
+    CQorMapOverlay::CreateInstance();
     return true;
 }
 
 void QORInterface::DestroyIngameInterface()
 {
+    CQorMapOverlay::DestroyInstance();
     for (const Step& step : kIngameUnmade)
     {
         const size_t i = static_cast<size_t>(step.id);
