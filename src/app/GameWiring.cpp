@@ -47,6 +47,7 @@
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
+#include "gui/front/QorPauseMenuHooks.h"
 #include "gui/front/QorSaveGameHooks.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
@@ -1005,7 +1006,7 @@ const WiringRow kWiringTable[] = {
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the save-game dialogs
     {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
-    {"QorPauseMenuHooks", "", WiringState::Open, "21d: the pause page; until then the in-game load and save dialog pauses and resumes the game itself", nullptr},
+    {"QorPauseMenuHooks", "", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game set's pause page through the navigator, in menu mode behind the in-game load and save dialog", QorPauseMenuHooksInstalled},
     {"GameHooks", "refreshGameSpeedWindow", WiringState::Installed, "GameWiring: CQorGameSpeedWindow::InstallHooks, the speed window of the moment (else the navigator's speed buttons)", CQorGameSpeedWindow::HooksInstalled},
     {"InputHooks", "hasBaseWindow, baseWindowPage, closeBaseWindowPage, openBaseWindowPage", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window of the moment (the toggle key)", CQorBaseWindow::HooksInstalled},
     {"SaveGameHooks", "baseWindow", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the keep-open byte and the open mode", CQorBaseWindow::HooksInstalled},
