@@ -822,6 +822,11 @@ bool FrontEndSessionFilled()
     return static_cast<bool>(GetSessionHooks().isAlternativeEdition);
 }
 
+bool FrontEndMenuReturnFilled()
+{
+    return GetSessionHooks().releaseMainMenuVideo && GetSessionHooks().showMenuWithCredits;
+}
+
 bool FrontEndThumbnailFilled()
 {
     return static_cast<bool>(GetSaveGameHooks().captureThumbnail);
@@ -978,7 +983,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "startFromLoadingPage, isLoadingPageShown", WiringState::Installed, "CQorLoadingPage::InstallHooks: the start and confirm keys", CQorLoadingPage::HooksInstalled},
     // ---- a campaign mission's start, the campaign's end, the quest panel
     {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
-    {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Open, "20b and 20c: the main menu's video layer and the credits; until then the menu's backdrop and the credits stay as they are", nullptr},
+    {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Installed, "InstallFrontEndHooks: the menus' backdrop let go, the main menu under the credits page", FrontEndMenuReturnFilled},
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
     {"SessionHooks", "showTips, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the tips scroller and the quest task panel", nullptr},
     {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
