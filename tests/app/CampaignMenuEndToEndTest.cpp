@@ -3,8 +3,10 @@
 // campaign with progress, and its screenshot shows the menu's mission list,
 // one row per unlocked mission with its medal, beside the main menu's box
 // whose bars have slid out; "Continue campaign" loads the next mission
-// behind its loading page, and Enter starts it. Without a usable EGL driver
-// the picture checks are skipped.
+// behind its loading page, and Enter starts it; in the game Escape opens
+// the in-game menu, whose save dialog writes the game with a typed comment
+// and whose load dialog loads it again. Without a usable EGL driver the
+// picture checks are skipped.
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
@@ -176,4 +178,53 @@ TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndEnt
     const Shot& game = shots[1];
     for (const auto& [x, y] : background)
         EXPECT_FALSE(Near(game.At(x, y), 64, 72, 144, 14)) << x << "," << y;
+}
+
+TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAgain)
+{
+    apptest::ProgramFolder folder("campsave", false);
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    WriteProgress(folder);
+    // mission 3 started as above; Escape; the in-game menu (300 x 340,
+    // centred: buttons 392..632 from y 234 in steps of 46) opens the save
+    // dialog (520 x 600, centred at 252, 84), whose new entry's name field
+    // (368..568 x 356..380) takes "zq"; "Save game" (272..392 x 632..664);
+    // Escape, the menu's "Load game", the entry's row and "Load game"
+    std::string script = std::string(apptest::kSkipStartupVideos) +
+                         ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
+                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,600:Enter,620:Escape,";
+    script += "640:PrintScreen,645:Move=512;296,655:MouseLeft,656:Move=513;296,";
+    script += "670:Move=450;367,680:MouseLeft,681:Move=451;367,690:Z,692:Q,";
+    script += "700:Move=332;648,710:MouseLeft,711:Move=333;648,740:Escape,";
+    script += "760:Move=512;342,770:MouseLeft,771:Move=513;342,790:Move=500;367,800:MouseLeft,"
+              "801:Move=501;367,815:PrintScreen,";
+    script += "820:Move=332;648,830:MouseLeft,831:Move=333;648,880:PrintScreen";
+    const int status = folder.Finish(folder.Start(890, script));
+    const std::string errors = vxtest::ReadFileBytes(folder.Errors());
+    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+    const std::vector<Shot> shots = Screenshots(folder);
+    ASSERT_EQ(shots.size(), 3u);
+
+    // the in-game menu's six buttons in their red, over its box
+    auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
+    for (int top : {234, 280, 326, 372, 418, 484})
+        EXPECT_GT(Count(shots[0], 396, top + 4, 420, top + 28, red), 24 * 24 / 2) << "button at " << top;
+
+    // the first free slot holds the game, its comment the typed one (the
+    // header's text is UTF-16 little-endian)
+    const std::string saved = vxtest::ReadFileBytes(folder.UserFolder() / "savegame00.vsg");
+    ASSERT_GT(saved.size(), 600u);
+    EXPECT_NE(saved.substr(0, 600).find(std::string("z\0q\0", 4)), std::string::npos);
+
+    // the load dialog lists it: a click on its row selects it (the row's
+    // red) and enables "Load game"
+    EXPECT_TRUE(red(shots[1].At(700, 380)));
+    EXPECT_TRUE(red(shots[1].At(380, 660)));
+
+    // loading it brings mission 3's loading page
+    for (const auto& [x, y] : {std::pair{1010, 300}, {1010, 750}, {540, 750}, {5, 760}})
+        EXPECT_TRUE(Near(shots[2].At(x, y), 64, 72, 144, 14)) << x << "," << y;
 }
