@@ -3,7 +3,7 @@
 // campaign with progress, and its screenshot shows the menu's mission list,
 // one row per unlocked mission with its medal, beside the main menu's box
 // whose bars have slid out; "Continue campaign" loads the next mission
-// behind its loading page, and Enter starts it; in the game Escape opens
+// behind its loading page, and its Start button starts it; in the game Escape opens
 // the in-game menu, whose save dialog writes the game with a typed comment
 // and whose load dialog loads it again. Without a usable EGL driver the
 // picture checks are skipped.
@@ -139,19 +139,21 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
     }
 }
 
-TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndEnterStartsIt)
+TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndStartStartsIt)
 {
     apptest::ProgramFolder folder("campstart", false);
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
     WriteProgress(folder);
     // the campaign bar, then "Continue campaign" (122..382 x 134..166) of
-    // the campaign menu; the loading page's shot, Enter, the game's shot
+    // the campaign menu; the loading page's shot, its Start button (800..980
+    // x 640..672), the game's shot
     const std::string script = std::string(apptest::kSkipStartupVideos) +
                                ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
                                "250:Move=250;150,270:MouseLeft,271:Move=251;150,"
-                               "600:PrintScreen,610:Enter,660:PrintScreen";
-    const int status = folder.Finish(folder.Start(680, script));
+                               "400:PrintScreen,405:Move=890;656,415:MouseLeft,416:Move=891;656,"
+                               "450:PrintScreen";
+    const int status = folder.Finish(folder.Start(460, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
@@ -159,6 +161,10 @@ TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndEnt
     // the first mission never completed is the one that loaded
     EXPECT_EQ(folder.LogLinesStartingWith("Load mission mod:/Scripts/Game/Mission/mission03.script"), 1);
     EXPECT_EQ(folder.LogLinesStartingWith("Loading Map 'mod:/Maps/samples/mission03.k7m'"), 1);
+    // its spoken briefing was found
+    EXPECT_EQ(folder.LogLinesStartingWith("?AManager::CreateSample(): failed to decode file "
+                                          "'mod:/Audio/FX/Voices/Mission/ID_03.wav'"),
+              0);
     const std::vector<Shot> shots = Screenshots(folder);
     ASSERT_EQ(shots.size(), 2u);
 
@@ -174,7 +180,7 @@ TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndEnt
     auto menuBox = [](const uint8_t* p) { return Near(p, 99, 97, 108, 6); };
     EXPECT_LT(Count(page, 212, 104, 812, 664, menuBox), 600 * 560 / 100);
 
-    // Enter started the game: the page has gone and the world shows
+    // Start started the game: the page has gone and the world shows
     const Shot& game = shots[1];
     for (const auto& [x, y] : background)
         EXPECT_FALSE(Near(game.At(x, y), 64, 72, 144, 14)) << x << "," << y;
@@ -193,14 +199,14 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     // Escape, the menu's "Load game", the entry's row and "Load game"
     std::string script = std::string(apptest::kSkipStartupVideos) +
                          ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
-                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,600:Enter,620:Escape,";
-    script += "640:PrintScreen,645:Move=512;296,655:MouseLeft,656:Move=513;296,";
-    script += "670:Move=450;367,680:MouseLeft,681:Move=451;367,690:Z,692:Q,";
-    script += "700:Move=332;648,710:MouseLeft,711:Move=333;648,740:Escape,";
-    script += "760:Move=512;342,770:MouseLeft,771:Move=513;342,790:Move=500;367,800:MouseLeft,"
-              "801:Move=501;367,815:PrintScreen,";
-    script += "820:Move=332;648,830:MouseLeft,831:Move=333;648,880:PrintScreen";
-    const int status = folder.Finish(folder.Start(890, script));
+                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,400:Enter,405:Escape,";
+    script += "415:PrintScreen,418:Move=512;296,425:MouseLeft,426:Move=513;296,";
+    script += "432:Move=450;367,438:MouseLeft,439:Move=451;367,442:Z,444:Q,";
+    script += "448:Move=332;648,455:MouseLeft,456:Move=333;648,470:Escape,";
+    script += "478:Move=512;342,485:MouseLeft,486:Move=513;342,492:Move=500;367,498:MouseLeft,"
+              "499:Move=501;367,506:PrintScreen,";
+    script += "508:Move=332;648,514:MouseLeft,515:Move=333;648,540:PrintScreen";
+    const int status = folder.Finish(folder.Start(550, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
