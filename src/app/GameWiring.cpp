@@ -47,6 +47,7 @@
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
+#include "gui/front/QorPauseMenuHooks.h"
 #include "gui/front/QorSaveGameHooks.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
@@ -825,6 +826,11 @@ bool FrontEndSessionFilled()
     return static_cast<bool>(GetSessionHooks().isAlternativeEdition);
 }
 
+bool FrontEndMenuReturnFilled()
+{
+    return GetSessionHooks().releaseMainMenuVideo && GetSessionHooks().showMenuWithCredits;
+}
+
 bool FrontEndThumbnailFilled()
 {
     return static_cast<bool>(GetSaveGameHooks().captureThumbnail);
@@ -987,7 +993,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "startFromLoadingPage, isLoadingPageShown", WiringState::Installed, "CQorLoadingPage::InstallHooks: the start and confirm keys", CQorLoadingPage::HooksInstalled},
     // ---- a campaign mission's start, the campaign's end, the quest panel
     {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
-    {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Open, "20b and 20c: the main menu's video layer and the credits; until then the menu's backdrop and the credits stay as they are", nullptr},
+    {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Installed, "InstallFrontEndHooks: the menus' backdrop let go, the main menu under the credits page", FrontEndMenuReturnFilled},
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
     {"SessionHooks", "showTips, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the tips scroller and the quest task panel", nullptr},
     {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
@@ -1015,9 +1021,9 @@ const WiringRow kWiringTable[] = {
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the save-game dialogs
     {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
-    {"QorPauseMenuHooks", "", WiringState::Open, "21d: the pause page; until then the in-game load and save dialog pauses and resumes the game itself", nullptr},
+    {"QorPauseMenuHooks", "", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game set's pause page through the navigator, in menu mode behind the in-game load and save dialog", QorPauseMenuHooksInstalled},
     {"GameHooks", "refreshGameSpeedWindow", WiringState::Installed, "GameWiring: CQorGameSpeedWindow::InstallHooks, the speed window of the moment (else the navigator's speed buttons)", CQorGameSpeedWindow::HooksInstalled},
-    {"InputHooks", "hasBaseWindow, baseWindowPage, closeBaseWindowPage, openBaseWindowPage", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window of the moment (the toggle key)", CQorBaseWindow::HooksInstalled},
+    {"InputHooks", "hasBaseWindow, baseWindowPage, closeBaseWindowPage, openBaseWindowPage, objectivesOwnFocus", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window of the moment (the toggle key) and the objectives window's hovered button", CQorBaseWindow::HooksInstalled},
     {"SaveGameHooks", "baseWindow", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the keep-open byte and the open mode", CQorBaseWindow::HooksInstalled},
     {"SessionHooks", "showTips", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the tips scroller in the base window", CQorBaseWindow::HooksInstalled},
     {"BaseWindowNeighbours", "", WiringState::Open, "21b: the message ticker's and the objectives window's frame, driven by the base window; until then they run from their own frame hook", nullptr},

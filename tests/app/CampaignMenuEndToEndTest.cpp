@@ -1,8 +1,12 @@
-// The real program off-screen, driven only through the kit's mouse: the
-// main menu's campaign pair opens the campaign menu over a campaign with
-// progress, and its screenshot shows the menu's mission list, one row per
-// unlocked mission with its medal, in place of the main menu. Without a usable EGL driver the picture checks
-// are skipped.
+// The real program off-screen, driven only through the kit's mouse and
+// keys: the main menu's campaign pair opens the campaign menu over a
+// campaign with progress, and its screenshot shows the menu's mission list,
+// one row per unlocked mission with its medal, beside the main menu's box
+// whose bars have slid out; "Continue campaign" loads the next mission
+// behind its loading page, and its Start button starts it; in the game Escape opens
+// the in-game menu, whose save dialog writes the game with a typed comment
+// and whose load dialog loads it again. Without a usable EGL driver the
+// picture checks are skipped.
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +31,53 @@ bool Near(const uint8_t* p, int r, int g, int b, int tolerance)
            std::abs(p[2] - b) <= tolerance;
 }
 
+// Missions 1 and 2 played: the list holds them and mission 3.
+void WriteProgress(const apptest::ProgramFolder& folder)
+{
+    std::filesystem::create_directories(folder.UserFolder());
+    std::ofstream(folder.UserFolder() / "campaignprogress.xml")
+        << "<?xml version=\"1.0\"?>\n<progress><missions>"
+           "<mission index=\"1\" score=\"100\" efficiency=\"50.000000\" missionmedal=\"1\" "
+           "questSolved=\"0\"/>"
+           "<mission index=\"2\" score=\"100\" efficiency=\"87.500000\" missionmedal=\"3\" "
+           "questSolved=\"0\"/>"
+           "</missions></progress>\n";
+}
+
+// The screenshots of a finished run in the order they were taken.
+std::vector<Shot> Screenshots(const apptest::ProgramFolder& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))
+    {
+        if (entry.path().extension() == ".jpg" && entry.path().string().find("/prog/") == std::string::npos)
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b)
+              { return fs::last_write_time(a) < fs::last_write_time(b); });
+    std::vector<Shot> shots;
+    for (const fs::path& file : files)
+    {
+        Shot shot;
+        if (apptest::DecodeJpeg(vxtest::ReadFileBytes(file), shot) && shot.width == 1024 &&
+            shot.height == 768)
+            shots.push_back(std::move(shot));
+    }
+    return shots;
+}
+
+template <typename Test>
+int Count(const Shot& shot, int left, int top, int right, int bottom, Test test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += test(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
@@ -35,15 +87,7 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     // the screen is the virtual screen: layout units are pixels
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    // missions 1 and 2 played: the list holds them and mission 3
-    fs::create_directories(folder.UserFolder());
-    std::ofstream(folder.UserFolder() / "campaignprogress.xml")
-        << "<?xml version=\"1.0\"?>\n<progress><missions>"
-           "<mission index=\"1\" score=\"100\" efficiency=\"50.000000\" missionmedal=\"1\" "
-           "questSolved=\"0\"/>"
-           "<mission index=\"2\" score=\"100\" efficiency=\"87.500000\" missionmedal=\"3\" "
-           "questSolved=\"0\"/>"
-           "</missions></progress>\n";
+    WriteProgress(folder);
     // the campaign bar of the layout lies at 272..572 x 134..170
     const int status =
         folder.Finish(folder.Start(260, std::string(apptest::kSkipStartupVideos) +
@@ -83,4 +127,110 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
     // the main menu's campaign bar (176, 32, 24) is gone from its place
     const uint8_t* bar = shot.At(422, 152);
     EXPECT_FALSE(bar[0] > 150 && bar[1] < 80) << "the main menu still shows";
+    // between the campaign menu's buttons (to x 382) and its panel (from x
+    // 462) the main menu's box (99, 97, 108) shows on every bar row of the
+    // main menu: its nine bars (x 272 to 572) have slid out to width 0
+    auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
+    auto box = [](const uint8_t* p) { return Near(p, 99, 97, 108, 14); };
+    for (int top : {134, 184, 234, 284, 394, 439, 484, 529, 574})
+    {
+        EXPECT_EQ(Count(shot, 390, top + 4, 455, top + 32, red), 0) << "bar at " << top;
+        EXPECT_GT(Count(shot, 390, top + 4, 455, top + 32, box), 65 * 28 * 9 / 10) << "bar at " << top;
+    }
+}
+
+TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndStartStartsIt)
+{
+    apptest::ProgramFolder folder("campstart", false);
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    WriteProgress(folder);
+    // the campaign bar, then "Continue campaign" (122..382 x 134..166) of
+    // the campaign menu; the loading page's shot, its Start button (800..980
+    // x 640..672), the game's shot
+    const std::string script = std::string(apptest::kSkipStartupVideos) +
+                               ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
+                               "250:Move=250;150,270:MouseLeft,271:Move=251;150,"
+                               "400:PrintScreen,405:Move=890;656,415:MouseLeft,416:Move=891;656,"
+                               "450:PrintScreen";
+    const int status = folder.Finish(folder.Start(460, script));
+    const std::string errors = vxtest::ReadFileBytes(folder.Errors());
+    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+    // the first mission never completed is the one that loaded
+    EXPECT_EQ(folder.LogLinesStartingWith("Load mission mod:/Scripts/Game/Mission/mission03.script"), 1);
+    EXPECT_EQ(folder.LogLinesStartingWith("Loading Map 'mod:/Maps/samples/mission03.k7m'"), 1);
+    // its spoken briefing was found
+    EXPECT_EQ(folder.LogLinesStartingWith("?AManager::CreateSample(): failed to decode file "
+                                          "'mod:/Audio/FX/Voices/Mission/ID_03.wav'"),
+              0);
+    const std::vector<Shot> shots = Screenshots(folder);
+    ASSERT_EQ(shots.size(), 2u);
+
+    // the loaded page waits for the start: mission 3's own picture (64, 72,
+    // 144) fills the screen where none of the page's elements stand, and
+    // the briefing's white text shows; neither menu is left
+    const Shot& page = shots[0];
+    const std::pair<int, int> background[] = {{1010, 300}, {1010, 750}, {540, 750}, {5, 760}};
+    for (const auto& [x, y] : background)
+        EXPECT_TRUE(Near(page.At(x, y), 64, 72, 144, 14)) << x << "," << y;
+    auto white = [](const uint8_t* p) { return p[0] > 180 && p[1] > 180 && p[2] > 180; };
+    EXPECT_GT(Count(page, 0, 0, 1024, 768, white), 50);
+    auto menuBox = [](const uint8_t* p) { return Near(p, 99, 97, 108, 6); };
+    EXPECT_LT(Count(page, 212, 104, 812, 664, menuBox), 600 * 560 / 100);
+
+    // Start started the game: the page has gone and the world shows
+    const Shot& game = shots[1];
+    for (const auto& [x, y] : background)
+        EXPECT_FALSE(Near(game.At(x, y), 64, 72, 144, 14)) << x << "," << y;
+}
+
+TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAgain)
+{
+    apptest::ProgramFolder folder("campsave", false);
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    WriteProgress(folder);
+    // mission 3 started as above; Escape; the in-game menu (300 x 340,
+    // centred: buttons 392..632 from y 234 in steps of 46) opens the save
+    // dialog (520 x 600, centred at 252, 84), whose new entry's name field
+    // (368..568 x 356..380) takes "zq"; "Save game" (272..392 x 632..664);
+    // Escape, the menu's "Load game", the entry's row and "Load game"
+    std::string script = std::string(apptest::kSkipStartupVideos) +
+                         ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
+                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,400:Enter,405:Escape,";
+    script += "415:PrintScreen,418:Move=512;296,425:MouseLeft,426:Move=513;296,";
+    script += "432:Move=450;367,438:MouseLeft,439:Move=451;367,442:Z,444:Q,";
+    script += "448:Move=332;648,455:MouseLeft,456:Move=333;648,470:Escape,";
+    script += "478:Move=512;342,485:MouseLeft,486:Move=513;342,492:Move=500;367,498:MouseLeft,"
+              "499:Move=501;367,506:PrintScreen,";
+    script += "508:Move=332;648,514:MouseLeft,515:Move=333;648,540:PrintScreen";
+    const int status = folder.Finish(folder.Start(550, script));
+    const std::string errors = vxtest::ReadFileBytes(folder.Errors());
+    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+    const std::vector<Shot> shots = Screenshots(folder);
+    ASSERT_EQ(shots.size(), 3u);
+
+    // the in-game menu's six buttons in their red, over its box
+    auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
+    for (int top : {234, 280, 326, 372, 418, 484})
+        EXPECT_GT(Count(shots[0], 396, top + 4, 420, top + 28, red), 24 * 24 / 2) << "button at " << top;
+
+    // the first free slot holds the game, its comment the typed one (the
+    // header's text is UTF-16 little-endian)
+    const std::string saved = vxtest::ReadFileBytes(folder.UserFolder() / "savegame00.vsg");
+    ASSERT_GT(saved.size(), 600u);
+    EXPECT_NE(saved.substr(0, 600).find(std::string("z\0q\0", 4)), std::string::npos);
+
+    // the load dialog lists it: a click on its row selects it (the row's
+    // red) and enables "Load game"
+    EXPECT_TRUE(red(shots[1].At(700, 380)));
+    EXPECT_TRUE(red(shots[1].At(380, 660)));
+
+    // loading it brings mission 3's loading page
+    for (const auto& [x, y] : {std::pair{1010, 300}, {1010, 750}, {540, 750}, {5, 760}})
+        EXPECT_TRUE(Near(shots[2].At(x, y), 64, 72, 144, 14)) << x << "," << y;
 }

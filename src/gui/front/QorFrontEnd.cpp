@@ -7,6 +7,7 @@
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCredits.h"
 #include "gui/front/QorMainMenu.h"
+#include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
 #include "platform/kit/KitImage.h"
@@ -136,7 +137,34 @@ void InstallFrontEndHooks()
         if (UIStaticText* message = notice->GetMessageText())
             message->SetText(text);
     };
-    GetSessionHooks().isAlternativeEdition = [] { return IsVx4200Mode(); };
+    SessionHooks& session = GetSessionHooks();
+    session.isAlternativeEdition = [] { return IsVx4200Mode(); };
+    // a campaign mission's start lets the menus' backdrop go at once
+    session.releaseMainMenuVideo = []
+    {
+        if (auto* layer =
+                dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo)))
+            layer->HideCounted(true);
+    };
+    // the campaign's end: the menu with its buttons out under the credits,
+    // which bring them back when they close
+    session.showMenuWithCredits = []
+    {
+        if (CQorMainMenu* menu = MadeMainMenu())
+        {
+            if (!QORInterface::IsAttached(menu))
+                menu->ShowInstantly();
+            else
+                menu->Show();
+            if (QORInterface::IsAttached(menu))
+                menu->SlideButtonsOut();
+        }
+        else if (QORInterface* gui = QORInterface::GetInstance())
+            gui->ShowMainMenu();
+        auto* credits = dynamic_cast<CQorCredits*>(QORInterface::GetGlobalDialog(QorGlobal::kCredits));
+        if (credits != nullptr && !QORInterface::IsAttached(credits))
+            credits->ShowInstantly();
+    };
     GetSaveGameHooks().captureThumbnail = [](uint8_t* pixels, int32_t width, int32_t height)
     {
         CQorMainMenu* menu = MadeMainMenu();
@@ -156,7 +184,10 @@ void RemoveFrontEndHooks()
     input.frontEndBack = nullptr;
     input.hideMainMenuPage = nullptr;
     input.showPatchNotice = nullptr;
-    GetSessionHooks().isAlternativeEdition = nullptr;
+    SessionHooks& session = GetSessionHooks();
+    session.isAlternativeEdition = nullptr;
+    session.releaseMainMenuVideo = nullptr;
+    session.showMenuWithCredits = nullptr;
     GetSaveGameHooks().captureThumbnail = nullptr;
     GetQorSceneCapture().read = nullptr;
 }

@@ -15,6 +15,8 @@
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorPauseMenuHooks.h"
+#include "gui/hud/QorSupervisor.h"
+#include "gui/hud/QorTutorialInstruction.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
 #include "ui/UISelectable.h"
@@ -76,6 +78,13 @@ bool MissionRunning()
     EMission* mission = game != nullptr ? game->GetMission() : nullptr;
     // a forced result wins over the mission's own
     return mission != nullptr && mission->GetForcedResult() == 0 && mission->GetResult() == 0;
+}
+
+// The supervisor's window while it is on screen.
+CQorSupervisor* ActiveSupervisor()
+{
+    CQorSupervisor* supervisor = CQorSupervisor::GetInstance();
+    return supervisor != nullptr && QORInterface::IsAttached(supervisor) ? supervisor : nullptr;
 }
 
 bool NetworkGame()
@@ -175,6 +184,8 @@ void CQorMainMenuInGame::ShowInstantly()
         manager->UnlockButtons();
     }
     Show();
+    if (CQorSupervisor* supervisor = ActiveSupervisor())
+        supervisor->PauseVideo();
     if (QOR::Game* game = QOR::Game::GetInstance())
     {
         if (!IsNetworkGameType(game->GetGameType()) && !game->IsPaused())
@@ -186,6 +197,9 @@ void CQorMainMenuInGame::ShowInstantly()
         layer->ShowCounted();
         mHoldsBackground = true;
     }
+    // a tutorial instruction on screen waits behind the menu
+    if (CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get(); instruction.IsPending())
+        instruction.Hide();
     if (MissionNumber() == kTutorialMission)
     {
         for (UIElement* button : {mBack2Game, mMenu, mQuit, mLoadGames, mSaveGames, mRestart})
@@ -253,9 +267,11 @@ void CQorMainMenuInGame::Detach()
         menu->InvalidateCapture();
     const QorAppServices& app = GetQorAppServices();
     const bool quitting = app.wantsToQuit && app.wantsToQuit();
+    // the pause page keeps the game and the supervisor's video paused
+    const bool pausePage = IsPausePageVisible();
     if (!quitting)
     {
-        if (!IsPausePageVisible())
+        if (!pausePage)
         {
             QOR::Game* game = QOR::Game::GetInstance();
             if (game != nullptr && !IsNetworkGameType(game->GetGameType()))
@@ -267,6 +283,8 @@ void CQorMainMenuInGame::Detach()
     }
     else
         StopMusic();
+    if (CQorSupervisor* supervisor = !pausePage ? ActiveSupervisor() : nullptr)
+        supervisor->ResumeVideo();
     CQorSlidingDialog::Detach();
     if (mHoldsBackground)
     {
@@ -279,6 +297,8 @@ void CQorMainMenuInGame::Detach()
         if (UIManager* manager = UIManager::GetInstance())
             manager->LockToBlinkingButtons();
     }
+    if (CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get(); instruction.IsPending())
+        instruction.Show();
 }
 
 void CQorMainMenuInGame::Close()

@@ -19,3 +19,12 @@ QorPauseMenuHooks& GetQorPauseMenuHooks();
 void OpenPauseMenu(bool showOverlay);
 void ClosePauseMenu();
 bool IsPausePageVisible();
+
+// Fills the hooks with the in-game set's pause page of the moment: opening
+// pauses the game through the navigator (the page shown, the supervisor's
+// video paused, the speed shown again) and, without the overlay, puts the
+// page in menu mode (its texts hidden, its clicks ignored); closing resumes.
+// Run with the front end, emptied when the interface is torn down.
+void InstallQorPauseMenuHooks();
+void RemoveQorPauseMenuHooks();
+bool QorPauseMenuHooksInstalled();

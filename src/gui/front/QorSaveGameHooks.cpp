@@ -8,6 +8,7 @@
 #include "gui/front/QorGamefiles.h"
 #include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorNotice.h"
+#include "gui/front/QorPauseMenuHooks.h"
 
 namespace
 {
@@ -75,6 +76,7 @@ void InstallSaveGameGuiHooks()
             menu->ShowInstantly();
     };
     input.loadGame = [](const char* path) { return LoadGame(BLString(path != nullptr ? path : "")); };
+    InstallQorPauseMenuHooks();
 }
 
 void RemoveSaveGameGuiHooks()
@@ -87,6 +89,7 @@ void RemoveSaveGameGuiHooks()
     input.slideOutSaveFilesDialog = nullptr;
     input.openInGameMenu = nullptr;
     input.loadGame = nullptr;
+    RemoveQorPauseMenuHooks();
 }
 
 bool SaveGameGuiHooksInstalled()

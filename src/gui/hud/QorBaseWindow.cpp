@@ -10,10 +10,12 @@
 #include "ge_baselib/EArchive.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorTutorialInstruction.h"
 #include "render/CoreTime.h"
 #include "ui/UIDefine.h"
 #include "ui/UIGeneralButton.h"
+#include "ui/UIManager.h"
 #include "ui/UIStaticText.h"
 
 namespace
@@ -393,6 +395,20 @@ void CQorBaseWindow::InstallHooks()
         if (CQorBaseWindow* window = GetInstance())
             window->StartOpening(page);
     };
+    // the focus is the hovered selectable: one of the objectives window's
+    input.objectivesOwnFocus = []
+    {
+        const CQorObjectives* objectives = CQorObjectives::GetInstance();
+        const UIManager* gui = UIManager::GetInstance();
+        if (objectives == nullptr || gui == nullptr)
+            return false;
+        for (const UIElement* element = gui->GetHot(); element != nullptr; element = element->GetParent())
+        {
+            if (element == objectives)
+                return true;
+        }
+        return false;
+    };
     GetSessionHooks().showTips = [](const BLWString& textId)
     {
         if (CQorBaseWindow* window = GetInstance())
@@ -423,6 +439,7 @@ void CQorBaseWindow::RemoveHooks()
     input.baseWindowPage = nullptr;
     input.closeBaseWindowPage = nullptr;
     input.openBaseWindowPage = nullptr;
+    input.objectivesOwnFocus = nullptr;
     GetSaveGameHooks().baseWindow = SceneArchivePart();
     GetSessionHooks().showTips = nullptr;
 }
@@ -431,8 +448,8 @@ bool CQorBaseWindow::HooksInstalled()
 {
     const InputHooks& input = GetInputHooks();
     return input.hasBaseWindow && input.baseWindowPage && input.closeBaseWindowPage &&
-           input.openBaseWindowPage && GetSaveGameHooks().baseWindow.IsInstalled() &&
-           GetSessionHooks().showTips;
+           input.openBaseWindowPage && input.objectivesOwnFocus &&
+           GetSaveGameHooks().baseWindow.IsInstalled() && GetSessionHooks().showTips;
 }
 
 // ---- Quest rows

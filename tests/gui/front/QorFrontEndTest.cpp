@@ -7,6 +7,7 @@
 
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "gui/front/QORInterface.h"
@@ -27,6 +28,7 @@
 #include "ui/UIStaticText.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -530,6 +532,44 @@ TEST_F(MainMenuTest, CreditsPairOpensTheCreditsPageWhichScrollsAndReturns)
     mLayer->HideCounted(true);
     EXPECT_TRUE(mLayer->IsSleeping());
     QORInterface::SetGlobalDialog(QorGlobal::kCredits, nullptr);
+}
+
+// The campaign's end comes back to the menu with its buttons out under the
+// credits page; a mission's start lets the backdrop go whoever holds it.
+TEST_F(MainMenuTest, TheCampaignsEndShowsTheMenuUnderTheCreditsAndAStartReleasesTheBackdrop)
+{
+    CQorCredits credits;
+    QORInterface::SetGlobalDialog(QorGlobal::kCredits, &credits);
+    // the page leaves the root before it is destroyed, whatever fails
+    const std::shared_ptr<void> handBack(nullptr, [](void*)
+                                         { QORInterface::SetGlobalDialog(QorGlobal::kCredits, nullptr); });
+    SettleIn();
+    // the game ran without the menu
+    mMenu->Detach();
+    ASSERT_EQ(mLayer->GetShowCount(), 0);
+    ASSERT_TRUE(GetSessionHooks().showMenuWithCredits);
+    GetSessionHooks().showMenuWithCredits();
+    ASSERT_TRUE(QORInterface::IsAttached(mMenu));
+    ASSERT_TRUE(QORInterface::IsAttached(&credits)) << ConsoleText();
+    EXPECT_EQ(mMenu->GetSlideState(), CQorMainMenu::kSlidingOut);
+    Run(*mMenu, 0.6f, 0.02f);
+    EXPECT_EQ(mMenu->GetSlideState(), CQorMainMenu::kOut);
+    for (const char* id : {"campaign", "quit"})
+        EXPECT_EQ(Button(id)->GetWidth(), 0.0f) << id;
+    EXPECT_EQ(mLayer->GetShowCount(), 2);
+    // nothing was clicked: the buttons stay out until the credits close
+    EXPECT_FALSE(mMenu->AreButtonsLocked());
+    UIManager::GetInstance()->SendEvent(UIKindEvent(kUIEventPress, credits.GetBackButton()));
+    Run(credits, 0.5f, 0.02f);
+    EXPECT_FALSE(QORInterface::IsAttached(&credits));
+    Run(*mMenu, 0.8f, 0.02f);
+    EXPECT_EQ(Button("campaign")->GetWidth(), 300.0f);
+
+    // a campaign mission starts from the menu
+    ASSERT_TRUE(GetSessionHooks().releaseMainMenuVideo);
+    GetSessionHooks().releaseMainMenuVideo();
+    EXPECT_EQ(mLayer->GetShowCount(), 0);
+    EXPECT_TRUE(mLayer->IsSleeping());
 }
 
 TEST_F(MainMenuTest, EscapeAsksTheQuitQuestionOnlyWhenIdle)

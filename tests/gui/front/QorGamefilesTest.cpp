@@ -17,7 +17,10 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorPage.h"
+#include "gui/front/QorPauseMenuHooks.h"
 #include "gui/front/QorSaveGameList.h"
+#include "gui/hud/QorPausePage.h"
+#include "gui/hud/QorTutorialInstruction.h"
 #include "platform/kit/KitTexture.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -60,6 +63,8 @@ protected:
             QORInterface::SetIngameMaker(static_cast<QorIngame>(i), [] { return nullptr; });
         QORInterface::SetIngameMaker(QorIngame::kPage, [] { return new EmptyPage(); });
         QORInterface::SetIngameMaker(QorIngame::kGamefiles, nullptr);
+        if (WithPausePage())
+            QORInterface::SetIngameMaker(QorIngame::kPausePage, nullptr);
         ASSERT_TRUE(QORInterface::CreateIngameInterface()) << ConsoleText();
         mFiles = dynamic_cast<CQorGamefiles*>(QORInterface::GetIngameDialog(QorIngame::kGamefiles));
         ASSERT_NE(mFiles, nullptr);
@@ -80,6 +85,8 @@ protected:
             QORInterface::SetIngameMaker(static_cast<QorIngame>(i), nullptr);
         CampaignScreensTest::TearDown();
     }
+
+    virtual bool WithPausePage() const { return false; }
 
     static void Write(int32_t slot, int32_t hour, const char* comment)
     {
@@ -333,6 +340,77 @@ TEST_F(InGameSaveTest, NothingOpensDuringAResultDialog)
     EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
     result.Detach();
     QORInterface::SetGlobalDialog(QorGlobal::kMissionSucceeded, nullptr);
+}
+
+TEST_F(InGameSaveTest, ATutorialInstructionWaitsBehindTheMenu)
+{
+    CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get();
+    instruction.ShowText(BLWString(u"ID_TUTORIAL_WELCOME"));
+    ASSERT_TRUE(instruction.IsPending());
+    mMenu->ShowInstantly();
+    EXPECT_TRUE(instruction.IsSleeping());
+    Release(mMenu->GetButton("back2game"));
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_FALSE(instruction.IsSleeping());
+    // a line the scripts took away stays away
+    instruction.HideInstruction();
+    mMenu->ShowInstantly();
+    mMenu->Detach();
+    EXPECT_TRUE(instruction.IsSleeping() || !instruction.IsAttached());
+}
+
+// The in-game set with its pause page: the save dialog pauses the game
+// behind the page in menu mode, and the page keeps the game paused when the
+// menu closes over it.
+class InGameSavePausePageTest : public InGameSaveTest
+{
+protected:
+    bool WithPausePage() const override { return true; }
+
+    CQorPausePage* Page() const
+    {
+        CQorPausePage* page = CQorPausePage::GetInstance();
+        return page != nullptr && QORInterface::IsAttached(page) ? page : nullptr;
+    }
+};
+
+TEST_F(InGameSavePausePageTest, TheDialogShowsThePageInMenuModeAndBackHidesIt)
+{
+    ASSERT_NE(Page(), nullptr) << ConsoleText();
+    EXPECT_TRUE(Page()->IsSleeping());
+    EXPECT_FALSE(IsPausePageVisible());
+    ClickInMenu("savegames");
+    ASSERT_TRUE(FilesShown());
+    EXPECT_TRUE(IsPausePageVisible());
+    EXPECT_TRUE(Page()->IsMenuMode());
+    ASSERT_NE(Page()->GetPauseText(), nullptr);
+    EXPECT_TRUE(Page()->GetPauseText()->IsSleeping()) << "no pause text over the dialog";
+    EXPECT_TRUE(QOR::Game::GetInstance()->IsPaused());
+    // a click on the page behind the dialog resumes nothing
+    Page()->OnEvent(UIKindEvent(kUIEventPress, Page()->GetClickDetector()));
+    EXPECT_TRUE(QOR::Game::GetInstance()->IsPaused());
+    EXPECT_TRUE(IsPausePageVisible());
+
+    Release(mFiles->GetButton("back"));
+    EXPECT_FALSE(FilesShown());
+    EXPECT_FALSE(IsPausePageVisible());
+    EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+}
+
+TEST_F(InGameSavePausePageTest, ClosingTheMenuOverThePausePageKeepsTheGamePaused)
+{
+    // the pause key's page
+    OpenPauseMenu(true);
+    ASSERT_TRUE(IsPausePageVisible());
+    EXPECT_FALSE(Page()->IsMenuMode());
+    mMenu->ShowInstantly();
+    Release(mMenu->GetButton("back2game"));
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    EXPECT_TRUE(QOR::Game::GetInstance()->IsPaused());
+    EXPECT_TRUE(IsPausePageVisible());
+    ClosePauseMenu();
+    EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+    EXPECT_FALSE(IsPausePageVisible());
 }
 
 } // namespace

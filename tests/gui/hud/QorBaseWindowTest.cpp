@@ -12,7 +12,10 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorObjectives.h"
 #include "ui/UIGeneralButton.h"
+#include "ui/UIManager.h"
+#include "ui/UISelectable.h"
 
 #include <string>
 #include <vector>
@@ -267,6 +270,43 @@ TEST_F(QorBaseWindowTest, TheToggleKeyTheSaveHookAndTheHostedParts)
 
     CQorBaseWindow::RemoveHooks();
     EXPECT_FALSE(CQorBaseWindow::HooksInstalled());
+}
+
+// The objectives key works over the GUI only while the hovered button is
+// one of the objectives window's.
+TEST_F(QorBaseWindowTest, TheObjectivesWindowOwnsTheFocusWhileItsButtonIsHovered)
+{
+    CQorBaseWindow::InstallHooks();
+    const auto owns = GetInputHooks().objectivesOwnFocus;
+    ASSERT_TRUE(owns);
+    EXPECT_FALSE(owns()) << "no objectives window";
+    CQorObjectives objectives;
+    objectives.ShowInstantly();
+    ASSERT_TRUE(objectives.IsAttached()) << ConsoleText();
+    UIManager& gui = *UIManager::GetInstance();
+    struct Case
+    {
+        const char* name;
+        UISelectable* hot;
+        bool owns;
+    };
+    const Case cases[] = {
+        {"nothing hovered", nullptr, false},
+        {"the objectives' chat tab", objectives.GetButton("BtnChat"), true},
+        {"the objectives' open button", objectives.GetButton("btnOpen"), true},
+        {"a base window button", dynamic_cast<UISelectable*>(mWindow->GetButton(0)), false},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.hot == nullptr)
+            gui.ResetHot();
+        else
+            gui.SetHot(c.hot);
+        EXPECT_EQ(owns(), c.owns) << c.name;
+    }
+    gui.ResetHot();
+    objectives.Detach();
+    CQorBaseWindow::RemoveHooks();
 }
 
 } // namespace
