@@ -21,11 +21,15 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorMedalReward.h"
+#include "gui/front/QorMissionFailed.h"
 #include "gui/front/QorMissionList.h"
+#include "gui/front/QorMissionSucceeded.h"
 #include "gui/front/QorModList.h"
 #include "gui/front/QorModListElement.h"
 #include "gui/front/QorModsMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
+#include "gui/front/QorNoticeAwardMP.h"
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
@@ -231,7 +235,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
-    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
+    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, []() -> UIElement* { return new CQorMedalReward(); }},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
@@ -630,6 +634,13 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
     if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
+    // the mission results and the award notice (a test's own dialog stays)
+    if (g_globals[Index(QorGlobal::kMissionFailed)] == nullptr)
+        g_globals[Index(QorGlobal::kMissionFailed)] = &GetQorMissionFailed();
+    if (g_globals[Index(QorGlobal::kMissionSucceeded)] == nullptr)
+        g_globals[Index(QorGlobal::kMissionSucceeded)] = &GetQorMissionSucceeded();
+    if (g_globals[Index(QorGlobal::kNoticeAwardMP)] == nullptr)
+        g_globals[Index(QorGlobal::kNoticeAwardMP)] = &GetQorNoticeAwardMP();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);
@@ -688,6 +699,9 @@ bool QORInterface::DestroyInterface()
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
     CQorFullscreenVideo::RemoveHooks();
+    // the extra HUD dialogs stay their owners'
+    if (QORInterface* gui = GetInstance())
+        gui->ClearExtraDialogs();
     ShutdownGui();
     return true;
 }
@@ -835,9 +849,4 @@ void QORInterface::ShowMainMenu()
     }
     else
         mMainMenu.Show();
-}
-
-void QORInterface::HideHud(bool /*closeSlidingDialogs*/)
-{
-    mHudHidden = true;
 }
