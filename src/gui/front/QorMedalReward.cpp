@@ -63,11 +63,25 @@ MedalChoice ChooseMedal(int32_t medal)
     }
 }
 
+CQorMedalReward* g_medalReward = nullptr;
+
 } // namespace
+
+CQorMedalReward::CQorMedalReward()
+{
+    g_medalReward = this;
+}
 
 CQorMedalReward::~CQorMedalReward()
 {
+    if (g_medalReward == this)
+        g_medalReward = nullptr;
     RemoveMedalEntity();
+}
+
+CQorMedalReward* CQorMedalReward::GetInstance()
+{
+    return g_medalReward;
 }
 
 bool CQorMedalReward::Create()
@@ -157,15 +171,18 @@ void CQorMedalReward::ShowMedal(float persons, float damage, float time, float e
         qorresult::TakeTicker(this);
         SetText(mTextScore, FormatScore(score));
 
+        // the medal of an earlier showing leaves the world first
+        if (m3DMedal != nullptr)
+        {
+            m3DMedal->SetEntity(nullptr, false, 0);
+            m3DMedal->Hide();
+        }
+        RemoveMedalEntity();
         const MedalChoice choice = ChooseMedal(medal);
         if (choice.model != nullptr)
         {
             if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
                 ticker->AddMessage(BLWString(choice.clipId), 1.0f, 1.0f, 1.0f);
-            // the medal of an earlier showing goes first
-            if (m3DMedal != nullptr)
-                m3DMedal->SetEntity(nullptr, false, 0);
-            RemoveMedalEntity();
             mMedalEntity = kit::GetGame().CreateEntity(kEntityClass, kit::Vector(0.0f, 0.0f, 0.0f),
                                                        choice.model, nullptr);
             if (mMedalEntity != nullptr)

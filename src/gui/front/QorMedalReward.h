@@ -34,7 +34,10 @@ public:
     // achievement.
     static constexpr int32_t kHighScore = 110000;
 
+    // The latest made dialog is the one the succeeded dialog opens.
+    CQorMedalReward();
     ~CQorMedalReward() override;
+    static CQorMedalReward* GetInstance();
 
     const char* GetClassName() const override { return "CQorMedalReward"; }
     void Clear() override;

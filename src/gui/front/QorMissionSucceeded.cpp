@@ -411,7 +411,7 @@ void CQorMissionSucceeded::ResumeAfterResult()
 void CQorMissionSucceeded::OpenMedalReward()
 {
     Hide();
-    if (auto* reward = dynamic_cast<CQorMedalReward*>(QORInterface::GetIngameDialog(QorIngame::kMedalReward)))
+    if (CQorMedalReward* reward = CQorMedalReward::GetInstance())
         reward->ShowMedal(mResult.mPersons, mResult.mDamage, mResult.mTime, mResult.mTotal, mResult.mMinutes,
                           mResult.mScore, mResult.mMedal);
 }
