@@ -56,6 +56,9 @@ void CQorAwardGranting::Clear()
 
 void CQorAwardGranting::ShowAward(const EAward& award, int32_t index)
 {
+    // attaching loads the layout: the texts and buttons are set after it
+    if (GetParent() == nullptr)
+        Attach(nullptr);
     ECampaignProgress* progress = ECampaignProgress::GetInstance();
     if (progress != nullptr)
     {
@@ -70,8 +73,6 @@ void CQorAwardGranting::ShowAward(const EAward& award, int32_t index)
     SetVisible(mBtnNextMission, !last);
     SetVisible(mBtnMainMenu, !last);
     SetVisible(mBtnContinue, last);
-    if (GetParent() == nullptr)
-        Attach(nullptr);
     Show();
 }
 
