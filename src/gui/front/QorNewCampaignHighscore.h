@@ -7,8 +7,8 @@
 // One object for the whole run, attached and hidden by the GUI root with
 // the in-game set. Layout "base:gui/MissionResult/NewCampaignHighscore.xml".
 
-#include "ge_baselib/BLWString.h"
 #include "game/missions/EMission.h"
+#include "ge_baselib/BLWString.h"
 #include "ui/UIModalDialog.h"
 
 #include <cstdint>

@@ -26,6 +26,11 @@ bool IsBlankHighscoreName(const BLWString& name);
 // The name as the service receives it: narrow, with ',' '{' '}' turned into
 // '.' '(' ')' so that it cannot break the service's record syntax.
 BLString HighscoreNameForService(const BLWString& name);
+// A number with dots between its groups of thousands ("1.234.567").
+BLWString HighscoreNumberText(int32_t value);
+// The points as the entries show them: grouped, a blank and the localised
+// "ID_CHALLENGE_HIGHSCORE_SCORE".
+BLWString HighscorePointsText(int32_t points);
 
 class CQorNewHighscore : public UIModalDialog
 {
