@@ -112,3 +112,7 @@ private:
 };
 
 CQorShowLocalHighscore& GetQorShowLocalHighscore();
+
+// The high-score entries, lists and pages and the achievements page go to
+// the GUI root (a dialog handed in already, such as a test's, stays).
+void HandInHighscoreDialogs();
