@@ -12,6 +12,8 @@
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorDownload.h"
 #include "gui/front/QorEndScreen.h"
+#include "gui/front/QorFreeplayMPScore.h"
+#include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorGamefiles.h"
@@ -230,7 +232,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     // loaded when it first opens, as the Plusara window below
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
-    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
+    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kPlain, After::kAttachHide, []() -> UIElement* { return new CQorFreeplayMPScore(); }},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
@@ -573,6 +575,9 @@ bool QORInterface::CreateMainMenu()
     // the multiplayer dialogs and what the lobby and the queries ask of them
     HandInMultiplayerDialogs();
     InstallMultiplayerHooks();
+    // the freeplay's menus and what the controller asks of its dialogs
+    HandInFreeplayMenus();
+    InstallFreeplayDialogHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -630,6 +635,9 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
     if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
+    // the freeplay's result dialogs and quit menu
+    HandInFreeplayDialogs();
+    InstallFreeplayDialogHooks();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);
@@ -687,6 +695,7 @@ bool QORInterface::DestroyInterface()
     RemoveSaveGameGuiHooks();
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
+    RemoveFreeplayDialogHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;
