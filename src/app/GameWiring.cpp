@@ -43,6 +43,7 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
+#include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
@@ -1029,6 +1030,10 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "openOrderMenu, vehicleInfoHoldsInput", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the order menu and the vehicle info dialog", vehicleordering::HooksInstalled},
     {"SessionHooks", "payEarnings, lockBuyMenuUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the earning pop-up and the lists' locks", vehicleordering::HooksInstalled},
     {"SessionHooks", "setBuyMenuPurchaseCount", WiringState::Open, "21c: a loaded game's purchase counts go unshown until the lists keep them", nullptr},
+    // ---- the freeplay menu, result dialogs and quit menu
+    {"SessionHooks", "freeplayObjectivesOption, showLoseDialog, showFreeplayResult", WiringState::Installed, "InstallFreeplayDialogHooks (gui/front/QorFreeplayResult.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", FreeplayDialogHooksInstalled},
+    {"InputHooks", "isFreeplayQuitDialogShown, quitDialogEscape", WiringState::Installed, "CQorFreeplayQuit::InstallHooks, with the freeplay's dialog hooks", FreeplayDialogHooksInstalled},
+    {"FreeplayHighscoreStep", "", WiringState::Open, "20d: the new-high-score entry, the local list and the freeplay high-score page; until then Continue after a freeplay result and the menu's high scores open nothing", nullptr},
 };
 // clang-format on
 

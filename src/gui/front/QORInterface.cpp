@@ -13,6 +13,8 @@
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorDownload.h"
 #include "gui/front/QorEndScreen.h"
+#include "gui/front/QorFreeplayMPScore.h"
+#include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorGamefiles.h"
@@ -232,7 +234,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     // loaded when it first opens, as the Plusara window below
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
-    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
+    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kPlain, After::kAttachHide, []() -> UIElement* { return new CQorFreeplayMPScore(); }},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
@@ -577,6 +579,9 @@ bool QORInterface::CreateMainMenu()
     // the multiplayer dialogs and what the lobby and the queries ask of them
     HandInMultiplayerDialogs();
     InstallMultiplayerHooks();
+    // the freeplay's menus and what the controller asks of its dialogs
+    HandInFreeplayMenus();
+    InstallFreeplayDialogHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -636,6 +641,9 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
     // the high-score entries and lists
     HandInHighscoreDialogs();
+    // the freeplay's result dialogs and quit menu
+    HandInFreeplayDialogs();
+    InstallFreeplayDialogHooks();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);
@@ -693,6 +701,7 @@ bool QORInterface::DestroyInterface()
     RemoveSaveGameGuiHooks();
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
+    RemoveFreeplayDialogHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;
