@@ -702,6 +702,7 @@ bool QORInterface::DestroyInterface()
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
     RemoveFreeplayDialogHooks();
+    RemoveHighscoreHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;

@@ -60,15 +60,20 @@ void CQorAchievementWindow::InstallMissionHooks()
 {
     MissionHooks& hooks = GetMissionHooks();
     g_saved = {hooks.closeAchievementWindow, hooks.showAchievement, hooks.isAchievementShowing};
+    // the entries there before (the HUD stand-in's record) are told as well
     hooks.closeAchievementWindow = []
     {
         if (CQorAchievementWindow* window = GetInstance(); window != nullptr && window->IsAttached())
             window->Detach();
+        if (g_saved.close)
+            g_saved.close();
     };
     hooks.showAchievement = [](int32_t index)
     {
         if (CQorAchievementWindow* window = GetInstance())
             window->ShowAchievement(index);
+        if (g_saved.show)
+            g_saved.show(index);
     };
     hooks.isAchievementShowing = []
     {
@@ -84,6 +89,13 @@ void CQorAchievementWindow::RemoveMissionHooks()
     hooks.showAchievement = std::move(g_saved.show);
     hooks.isAchievementShowing = std::move(g_saved.showing);
     g_saved = SavedEntries();
+}
+
+bool CQorAchievementWindow::MissionHooksInstalled()
+{
+    const MissionHooks& hooks = GetMissionHooks();
+    return g_window != nullptr && hooks.closeAchievementWindow && hooks.showAchievement &&
+           hooks.isAchievementShowing;
 }
 
 BLWString CQorAchievementWindow::PictureFor(int32_t index)
@@ -190,9 +202,12 @@ void CQorAchievementWindow::Next()
 
 void CQorAchievementWindow::Detach()
 {
+    // a popup that is not on screen paused nothing: the GUI root's teardown
+    // must not end a pause the pause menu made
+    const bool wasShowing = IsAttached();
     CQorSlidingDialog::Detach();
     QOR::Game* game = QOR::Game::GetInstance();
-    if (game != nullptr && game->GetMission() != nullptr && game->IsPaused())
+    if (wasShowing && game != nullptr && game->GetMission() != nullptr && game->IsPaused())
         game->Resume();
 }
 

@@ -55,6 +55,8 @@ public:
     // The mission hooks' achievement-window entries point at this popup.
     void InstallMissionHooks();
     static void RemoveMissionHooks();
+    // A popup is made and the three entries are filled.
+    static bool MissionHooksInstalled();
 
     bool IsShowing() const { return IsAttached(); }
     size_t GetQueueLength() const { return mQueue.size(); }

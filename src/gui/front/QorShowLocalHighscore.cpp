@@ -10,8 +10,11 @@
 #include "gui/front/QorAchievements.h"
 #include "gui/front/QorCampaignHighscore.h"
 #include "gui/front/QorFreeplayHighscore.h"
+#include "gui/front/QorFreeplayResult.h"
+#include "gui/front/QorLobbyFinish.h"
 #include "gui/front/QorNewCampaignHighscore.h"
 #include "gui/front/QorNewHighscore.h"
+#include "gui/front/QorNewHighscoreRequest.h"
 #include "gui/front/QorShowLocalCampaignHighscore.h"
 #include "gui/front/QorShowLocalHighscoreExits.h"
 #include "ui/UIContainer.h"
@@ -127,6 +130,44 @@ void HandInHighscoreDialogs()
         if (QORInterface::GetGlobalDialog(id) == nullptr)
             QORInterface::SetGlobalDialog(id, dialog);
     }
+    InstallHighscoreHooks();
+}
+
+void InstallHighscoreHooks()
+{
+    FreeplayHighscoreStep& step = GetFreeplayHighscoreStep();
+    step.showNewHighscore = [](EHighscores* table, int32_t points, int32_t seconds, bool publishOnly)
+    {
+        if (auto* entry =
+                dynamic_cast<CQorNewHighscore*>(QORInterface::GetGlobalDialog(QorGlobal::kNewHighscore)))
+            entry->ShowNewHighscore(table, points, seconds, publishOnly);
+    };
+    step.showLocalList = [](EHighscores& table, int32_t highlightRank, int32_t points, int32_t seconds)
+    {
+        if (auto* list = dynamic_cast<CQorShowLocalHighscore*>(
+                QORInterface::GetGlobalDialog(QorGlobal::kShowLocalHighscore)))
+            list->ShowList(&table, highlightRank, points, seconds);
+    };
+    step.showFreeplayHighscores = [](int32_t mapNumber, int32_t players, int32_t mode)
+    {
+        if (auto* page = dynamic_cast<CQorFreeplayHighscore*>(
+                QORInterface::GetGlobalDialog(QorGlobal::kFreeplayHighscore)))
+            page->ShowFor(mapNumber, players, mode);
+    };
+    GetOnlineScoreHooks().publishScore = [](const BLString& score) { SendFreeplayHighscoreRequest(score); };
+}
+
+void RemoveHighscoreHooks()
+{
+    GetFreeplayHighscoreStep() = FreeplayHighscoreStep();
+    GetOnlineScoreHooks().publishScore = nullptr;
+}
+
+bool HighscoreHooksInstalled()
+{
+    const FreeplayHighscoreStep& step = GetFreeplayHighscoreStep();
+    return step.showNewHighscore && step.showLocalList && step.showFreeplayHighscores &&
+           GetOnlineScoreHooks().publishScore;
 }
 
 BLString CQorShowLocalHighscore::KindTextId(int32_t subMode, int32_t players)

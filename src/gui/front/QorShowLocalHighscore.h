@@ -116,3 +116,9 @@ CQorShowLocalHighscore& GetQorShowLocalHighscore();
 // The high-score entries, lists and pages and the achievements page go to
 // the GUI root (a dialog handed in already, such as a test's, stays).
 void HandInHighscoreDialogs();
+// The freeplay result dialogs' step into the entry, the list and the
+// freeplay high-score page, and the lobby finish's published score to the
+// online request; emptied when the interface goes.
+void InstallHighscoreHooks();
+void RemoveHighscoreHooks();
+bool HighscoreHooksInstalled();
