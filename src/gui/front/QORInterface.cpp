@@ -6,12 +6,15 @@
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/EntityPreview.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorDownload.h"
 #include "gui/front/QorEndScreen.h"
+#include "gui/front/QorFreeplayMPScore.h"
+#include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorGamefiles.h"
@@ -38,6 +41,7 @@
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorServerList.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorShowLocalHighscore.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/front/QorVoiceMenu.h"
@@ -209,7 +213,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPopUpMenu(); }},
     {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorNavigator(); }},
-    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, []() -> UIElement* { return new CQorAchievementWindow(); }},
     {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorOrderMenu(); }},
     {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
     // its Create takes its buttons from the info bar's children
@@ -234,7 +238,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     // loaded when it first opens, as the Plusara window below
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
-    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
+    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kPlain, After::kAttachHide, []() -> UIElement* { return new CQorFreeplayMPScore(); }},
     {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, []() -> UIElement* { return new CQorMedalReward(); }},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
@@ -574,9 +578,14 @@ bool QORInterface::CreateMainMenu()
         SetGlobalDialog(QorGlobal::kLoadingSavegame, &GetQorLoadingSavegame());
     InstallSaveGameGuiHooks();
     CQorLoadingPage::InstallHooks();
+    // the high-score pages and the achievements page
+    HandInHighscoreDialogs();
     // the multiplayer dialogs and what the lobby and the queries ask of them
     HandInMultiplayerDialogs();
     InstallMultiplayerHooks();
+    // the freeplay's menus and what the controller asks of its dialogs
+    HandInFreeplayMenus();
+    InstallFreeplayDialogHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -641,6 +650,11 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kMissionSucceeded)] = &GetQorMissionSucceeded();
     if (g_globals[Index(QorGlobal::kNoticeAwardMP)] == nullptr)
         g_globals[Index(QorGlobal::kNoticeAwardMP)] = &GetQorNoticeAwardMP();
+    // the high-score entries and lists
+    HandInHighscoreDialogs();
+    // the freeplay's result dialogs and quit menu
+    HandInFreeplayDialogs();
+    InstallFreeplayDialogHooks();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);
@@ -698,6 +712,8 @@ bool QORInterface::DestroyInterface()
     RemoveSaveGameGuiHooks();
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
+    RemoveFreeplayDialogHooks();
+    RemoveHighscoreHooks();
     CQorFullscreenVideo::RemoveHooks();
     // the extra HUD dialogs stay their owners'
     if (QORInterface* gui = GetInstance())
