@@ -5,8 +5,12 @@
 #include "../GuiTestFixture.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/missions/EMission.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorMissionFailed.h"
+#include "gui/front/QorMissionSucceeded.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSlidingDialog.h"
@@ -202,6 +206,44 @@ TEST_F(QorInterfaceHudTest, TheCampaignHudHasTheThermalViewOnlyInMissionTwelve)
         EXPECT_FALSE(Dialog(QorIngame::kRadar)->IsSleeping());
     }
     QOR::Game::Destroy();
+}
+
+TEST_F(QorInterfaceHudTest, TheGamesHooksReachTheResultDialogsAndTheHud)
+{
+    CQorMissionSucceeded succeeded;
+    CQorMissionFailed failed;
+    QORInterface::SetGlobalDialog(QorGlobal::kMissionSucceeded, &succeeded);
+    QORInterface::SetGlobalDialog(QorGlobal::kMissionFailed, &failed);
+    QORInterface::InstallHudHooks();
+    ASSERT_TRUE(QORInterface::HudHooksInstalled());
+
+    // the latched result asks for its own dialog only
+    GetSessionHooks().missionResultDue(1);
+    EXPECT_TRUE(succeeded.IsPending());
+    EXPECT_FALSE(failed.IsPending());
+    GetSessionHooks().missionResultDue(2);
+    EXPECT_TRUE(failed.IsPending());
+
+    // the controller's hide keeps positions; the pause hides the extras
+    HudDialog extra;
+    extra.ShowInstantly();
+    mGui->AddExtraDialog(&extra);
+    GetSessionHooks().hideHud();
+    EXPECT_TRUE(Dialog(QorIngame::kRadar)->IsSleeping());
+    EXPECT_FLOAT_EQ(Dialog(QorIngame::kRadar)->GetProgress(), 1.0f);
+    GetSessionHooks().restoreHud();
+    EXPECT_FALSE(Dialog(QorIngame::kRadar)->IsSleeping());
+    GetGameHooks().hideListedElements();
+    EXPECT_TRUE(extra.IsSleeping());
+    GetGameHooks().showListedElements();
+    EXPECT_FALSE(extra.IsSleeping());
+    extra.Detach();
+
+    QORInterface::RemoveHudHooks();
+    EXPECT_FALSE(QORInterface::HudHooksInstalled());
+    EXPECT_TRUE(mGui->GetExtraDialogs().empty());
+    QORInterface::SetGlobalDialog(QorGlobal::kMissionSucceeded, nullptr);
+    QORInterface::SetGlobalDialog(QorGlobal::kMissionFailed, nullptr);
 }
 
 TEST_F(QorInterfaceHudTest, TheHighlightFollowsTheSetting)
