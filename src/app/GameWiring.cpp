@@ -42,13 +42,16 @@
 #include "game/sound/SoundHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/front/QorAppServices.h"
+#include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
 #include "gui/front/QorPauseMenuHooks.h"
 #include "gui/front/QorSaveGameHooks.h"
+#include "gui/front/QorShowLocalHighscore.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
@@ -997,7 +1000,6 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
     {"SessionHooks", "showTips, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the tips scroller and the quest task panel", nullptr},
     {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
-    {"SessionHooks", "setOptionalHudDialogs", WiringState::Open, "20h: the optional HUD dialogs", nullptr},
     // ---- the radar, the navigator and the pause page
     {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},
     {"GameHooks", "openPauseMenu, closePauseMenu, endOrderPlacement", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},
@@ -1038,13 +1040,28 @@ const WiringRow kWiringTable[] = {
     {"LobbyViewHooks", "all but formatChatLine", WiringState::Installed, "InstallMultiplayerHooks: the lobby dialog (CQorLobbyDialog)", MultiplayerHooksInstalled},
     {"SessionHooks", "closeLobbyDialogs", WiringState::Installed, "InstallMultiplayerHooks: the lobby and lobby-finish dialogs", MultiplayerHooksInstalled},
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Installed, "InstallMultiplayerHooks: the lobby-finish dialog", MultiplayerHooksInstalled},
-    {"OnlineScoreHooks", "publishScore", WiringState::Open, "20d: the online high-score request; until then a published score goes nowhere", nullptr},
+    {"OnlineScoreHooks", "publishScore", WiringState::Installed, "InstallHighscoreHooks (gui/front/QorShowLocalHighscore.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", HighscoreHooksInstalled},
     {"SessionHooks", "getBuyMenuPurchaseCount", WiringState::Open, "21c: the buy menus' owned counts (FindBuyMenuEntry); until then a freeplay save stores 0 for each unit", nullptr},
     // ---- vehicle ordering: order menu, vehicle browsers and lists, vehicle info, freeplay pop-ups
     {"VehicleListHooks", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers' lists", vehicleordering::HooksInstalled},
     {"InputHooks", "openOrderMenu, vehicleInfoHoldsInput", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the order menu and the vehicle info dialog", vehicleordering::HooksInstalled},
     {"SessionHooks", "payEarnings, lockBuyMenuUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the earning pop-up and the lists' locks", vehicleordering::HooksInstalled},
     {"SessionHooks", "setBuyMenuPurchaseCount", WiringState::Open, "21c: a loaded game's purchase counts go unshown until the lists keep them", nullptr},
+    // ---- the freeplay menu, result dialogs and quit menu
+    {"SessionHooks", "freeplayObjectivesOption, showLoseDialog, showFreeplayResult", WiringState::Installed, "InstallFreeplayDialogHooks (gui/front/QorFreeplayResult.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", FreeplayDialogHooksInstalled},
+    {"InputHooks", "isFreeplayQuitDialogShown, quitDialogEscape", WiringState::Installed, "CQorFreeplayQuit::InstallHooks, with the freeplay's dialog hooks", FreeplayDialogHooksInstalled},
+    {"FreeplayHighscoreStep", "", WiringState::Installed, "InstallHighscoreHooks (gui/front/QorShowLocalHighscore.cpp), with the high-score dialogs handed to the GUI root", HighscoreHooksInstalled},
+    // ---- the achievement popup
+    {"MissionHooks", "closeAchievementWindow, showAchievement, isAchievementShowing", WiringState::Installed, "CQorAchievementWindow, made with the in-game set (over the HUD stand-in's entries, given back when it goes)", CQorAchievementWindow::MissionHooksInstalled},
+    // ---- the HUD as a whole and the mission result dialogs
+    {"SessionHooks", "hideHud, restoreHud, setOptionalHudDialogs, missionResultDue", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the HUD's hiding and restoring and the result dialogs' requests", QORInterface::HudHooksInstalled},
+    {"GameHooks", "hideListedElements, showListedElements", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the extra HUD dialogs", QORInterface::HudHooksInstalled},
+    {"SessionHooks", "resetHudDialogs, showFreeplayHud; GameHooks refreshInterfaceForMission", WiringState::Open, "20h with 21a-21f: QORInterface's ResetHud and set-ups are built; installed, they leave the info bar and navigator undrawn in the HUD's end-to-end run, so they wait for the HUD's dialogs", nullptr},
+    {"InputHooks", "showAwardNotice", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the multiplayer award notice", QORInterface::HudHooksInstalled},
+    {"SaveGameHooks", "refreshHud", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the vehicle browsers' highlight", QORInterface::HudHooksInstalled},
+    {"ObjectHooks", "releaseObject", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks after CQorInfos::InstallHooks (QORInterface::OnObjectRemoved)", QORInterface::HudHooksInstalled},
+    {"ResultHooks", "showNewCampaignHighscore, showLocalCampaignHighscore", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the campaign high-score entry and list handed to the GUI root", QORInterface::HudHooksInstalled},
+    {"ResultHooks", "openTransportMenu", WiringState::Open, "21f: the transport menu; until then a repeated transport mission starts through the start request", nullptr},
 };
 // clang-format on
 
@@ -1083,6 +1100,8 @@ void InstallGameWiring()
     CQorActions::InstallHooks();
     CQorPopUpMenu::InstallHooks();
     CQorInfos::InstallHooks();
+    // after the info bar's: the object's release reaches the HUD as a whole
+    QORInterface::InstallHudHooks();
     CQorRadar::InstallHooks();
     CQorNavigator::InstallHooks();
     InstallHudMessageHooks();
@@ -1117,6 +1136,7 @@ void RemoveGameWiring()
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
     RemoveHudMessageHooks();
+    QORInterface::RemoveHudHooks();
     CQorInfos::RemoveHooks();
     CQorPopUpMenu::RemoveHooks();
     CQorActions::RemoveHooks();

@@ -6,12 +6,15 @@
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/EntityPreview.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorDownload.h"
 #include "gui/front/QorEndScreen.h"
+#include "gui/front/QorFreeplayMPScore.h"
+#include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
 #include "gui/front/QorFullscreenVideo.h"
 #include "gui/front/QorGamefiles.h"
@@ -21,11 +24,15 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorMedalReward.h"
+#include "gui/front/QorMissionFailed.h"
 #include "gui/front/QorMissionList.h"
+#include "gui/front/QorMissionSucceeded.h"
 #include "gui/front/QorModList.h"
 #include "gui/front/QorModListElement.h"
 #include "gui/front/QorModsMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
+#include "gui/front/QorNoticeAwardMP.h"
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
@@ -34,6 +41,7 @@
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorServerList.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorShowLocalHighscore.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/front/QorVoiceMenu.h"
@@ -209,7 +217,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPopUpMenu(); }},
     {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorNavigator(); }},
-    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, []() -> UIElement* { return new CQorAchievementWindow(); }},
     {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorOrderMenu(); }},
     {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
     // its Create takes its buttons from the info bar's children
@@ -234,8 +242,8 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     // loaded when it first opens, as the Plusara window below
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
-    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kSliding, After::kAttachHide, nullptr},
-    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
+    {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kPlain, After::kAttachHide, []() -> UIElement* { return new CQorFreeplayMPScore(); }},
+    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, []() -> UIElement* { return new CQorMedalReward(); }},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, []() -> UIElement* { return new CQorTransevacMenu(); }},
@@ -574,9 +582,14 @@ bool QORInterface::CreateMainMenu()
         SetGlobalDialog(QorGlobal::kLoadingSavegame, &GetQorLoadingSavegame());
     InstallSaveGameGuiHooks();
     CQorLoadingPage::InstallHooks();
+    // the high-score pages and the achievements page
+    HandInHighscoreDialogs();
     // the multiplayer dialogs and what the lobby and the queries ask of them
     HandInMultiplayerDialogs();
     InstallMultiplayerHooks();
+    // the freeplay's menus and what the controller asks of its dialogs
+    HandInFreeplayMenus();
+    InstallFreeplayDialogHooks();
     if (UIElement* video = g_globals[Index(QorGlobal::kFullscreenVideo)])
     {
         ShowInstantly(*video, kGlobals[Index(QorGlobal::kFullscreenVideo)].kind);
@@ -634,6 +647,18 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
     if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
+    // the mission results and the award notice (a test's own dialog stays)
+    if (g_globals[Index(QorGlobal::kMissionFailed)] == nullptr)
+        g_globals[Index(QorGlobal::kMissionFailed)] = &GetQorMissionFailed();
+    if (g_globals[Index(QorGlobal::kMissionSucceeded)] == nullptr)
+        g_globals[Index(QorGlobal::kMissionSucceeded)] = &GetQorMissionSucceeded();
+    if (g_globals[Index(QorGlobal::kNoticeAwardMP)] == nullptr)
+        g_globals[Index(QorGlobal::kNoticeAwardMP)] = &GetQorNoticeAwardMP();
+    // the high-score entries and lists
+    HandInHighscoreDialogs();
+    // the freeplay's result dialogs and quit menu
+    HandInFreeplayDialogs();
+    InstallFreeplayDialogHooks();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);
@@ -694,7 +719,12 @@ bool QORInterface::DestroyInterface()
     RemoveSaveGameGuiHooks();
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
+    RemoveFreeplayDialogHooks();
+    RemoveHighscoreHooks();
     CQorFullscreenVideo::RemoveHooks();
+    // the extra HUD dialogs stay their owners'
+    if (QORInterface* gui = GetInstance())
+        gui->ClearExtraDialogs();
     ShutdownGui();
     return true;
 }
@@ -842,9 +872,4 @@ void QORInterface::ShowMainMenu()
     }
     else
         mMainMenu.Show();
-}
-
-void QORInterface::HideHud(bool /*closeSlidingDialogs*/)
-{
-    mHudHidden = true;
 }
