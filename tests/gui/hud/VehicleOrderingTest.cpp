@@ -6,8 +6,12 @@
 #include "HudLayoutFixture.h"
 
 #include "game/controller/EOrderStack.h"
+#include "game/controller/OrderStackHudHooks.h"
+#include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/missions/MissionHooks.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
@@ -16,6 +20,7 @@
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
+#include "gui/hud/VehicleOrderingHooks.h"
 #include "render/BitmapManager.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -385,6 +390,108 @@ TEST_F(VehicleOrderingTest, TheBuySellPopUpShowsPricesAndConfirmsOneVehicle)
     EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kNone);
     EXPECT_EQ(mMission->GetBudget(), 50000 - VehicleBuyPrice(price, 10.0f));
     EXPECT_EQ(Browser(u"Ambulance").GetList()->GetEntry(0)->inBase, 1);
+}
+
+// The hooks the running program installs, over the dialogs of the fixture.
+class VehicleOrderingHooksTest : public VehicleOrderingTest
+{
+protected:
+    void SetUp() override
+    {
+        VehicleOrderingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        GetMissionHooks().refreshMoney = [this](int32_t budget) { mShownBudget = budget; };
+        vehicleordering::InstallHooks();
+    }
+    void TearDown() override
+    {
+        vehicleordering::RemoveHooks();
+        GetMissionHooks().refreshMoney = nullptr;
+        VehicleOrderingTest::TearDown();
+    }
+    VehicleEntry& Rtw()
+    {
+        VehicleEntry* entry = FindVehicleEntry(Unit(u"RTW")->GetCurrentSettings()->mPrototype);
+        EXPECT_NE(entry, nullptr);
+        return entry != nullptr ? *entry : mSpare;
+    }
+
+    int32_t mShownBudget = -1;
+    VehicleEntry mSpare;
+};
+
+TEST_F(VehicleOrderingHooksTest, AFreeplayStartRefillsTheListsAndTheOrderStackTakesFromTheBase)
+{
+    // a mission's start leaves the freeplay layout
+    mInfo->EnterFreeplayLayout();
+    GetSessionHooks().setUnitListMode(1);
+    EXPECT_FALSE(mInfo->IsFreeplayLayout());
+    ASSERT_TRUE(Browser(u"Ambulance").GetList()->HasEntries());
+
+    StartFreeplay(100000);
+    GetSessionHooks().setUnitListMode(0);
+    EXPECT_TRUE(mInfo->IsFreeplayLayout());
+    const BLWString prototype = Unit(u"RTW")->GetCurrentSettings()->mPrototype;
+    Rtw().inBase = 2;
+    Rtw().onMap = 0;
+    const OrderStackHudHooks& orders = GetOrderStackHudHooks();
+    EXPECT_EQ(orders.stock(prototype), 2);
+    orders.takeFromStock(prototype);
+    EXPECT_EQ(Rtw().inBase, 1);
+    EXPECT_EQ(Rtw().onMap, 1);
+    EXPECT_EQ(orders.stock(BLWString(u"mod:Prototypes/Vehicles/none.k7p")), 0);
+}
+
+TEST_F(VehicleOrderingHooksTest, TheOrderStackLocksAUnitsRowsAndShowsItsWaitingTime)
+{
+    const OrderStackHudHooks& orders = GetOrderStackHudHooks();
+    orders.setUnitLocked(u"RTW", true);
+    EXPECT_TRUE(Rtw().disabled);
+    orders.setUnitCountdown(u"RTW", 124.2f);
+    EXPECT_EQ(Rtw().waitingSeconds, 125);
+    orders.setUnitLocked(u"RTW", false);
+    EXPECT_FALSE(Rtw().disabled);
+    // a loaded game's cooldown locks the unit by its narrow name
+    GetSaveGameHooks().lockVehicleUnit("RTW");
+    EXPECT_TRUE(Rtw().disabled);
+}
+
+TEST_F(VehicleOrderingHooksTest, AFreeplaySaveKeepsTheOwnedCountsOfTheTypes)
+{
+    StartFreeplay(100000);
+    GetSessionHooks().setUnitListMode(0);
+    const BLWString prototype = Unit(u"RTW")->GetCurrentSettings()->mPrototype;
+    Rtw().inBase = 2;
+    Rtw().onMap = 1;
+    EXPECT_EQ(GetSessionHooks().getBuyMenuPurchaseCount(prototype), 3);
+    // restored with no vehicle of the type out on the map, or damaged
+    struct Case
+    {
+        int32_t saved;
+        int32_t inBase;
+    };
+    for (const Case& c : {Case{3, 3}, Case{0, 0}, Case{-4, 0}})
+    {
+        EXPECT_TRUE(GetSessionHooks().setBuyMenuPurchaseCount(prototype, c.saved)) << c.saved;
+        EXPECT_EQ(Rtw().inBase, c.inBase) << c.saved;
+        EXPECT_EQ(Rtw().onMap, 0) << c.saved;
+    }
+    EXPECT_FALSE(GetSessionHooks().setBuyMenuPurchaseCount(BLWString(u"mod:none.k7p"), 2));
+    EXPECT_EQ(GetSessionHooks().getBuyMenuPurchaseCount(BLWString(u"mod:none.k7p")), 0);
+}
+
+TEST_F(VehicleOrderingHooksTest, TheOpenInfoDialogShowsTheMissionsNewMoney)
+{
+    s_thousands_separator.SetText(".");
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    mMission->SetBudget(12345);
+    // the mission's own display still hears of it
+    EXPECT_EQ(mShownBudget, 12345);
+    auto* budget = dynamic_cast<UIStaticText*>(mInfo->FindById(BLString("budget_p")));
+    ASSERT_NE(budget, nullptr);
+    EXPECT_EQ(Narrow8(budget->GetText()), "12.345,-");
+    EXPECT_EQ(mInfo->GetRemainingBudget(), 12345 - VehicleInfo::GetRecord().mPrice);
 }
 
 } // namespace
