@@ -989,7 +989,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showPausePage, resumeFromPausePage", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pause page of the moment", CQorNavigator::HooksInstalled},
     {"ControllerHooks", "refreshTurnDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the multiplayer alarm's player rows", CQorNavigator::HooksInstalled},
     {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
-    {"NavigatorNeighbours", "closeVehicleBrowsers, refreshVehicleInfoOrderButton, openDepartment", WiringState::Open, "21c: the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
+    {"NavigatorNeighbours", "closeVehicleBrowsers, refreshVehicleInfoOrderButton, openDepartment", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers, the info dialog's order button and the order menu", vehicleordering::NeighboursInstalled},
     // ---- the HUD's windows at a mission's start and around the pause page
     {"SessionHooks", "setObjectivesTitle, closeObjectivesDialog", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's title and slide-out, the navigator's with it", HudMessageHooksInstalled},
     {"SessionHooks", "holdNavigator", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},

@@ -14,6 +14,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "gui/hud/HudHelpers.h"
 #include "gui/hud/QorFreeplayPopups.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
@@ -222,6 +223,25 @@ void InstallHooks()
         ForEachList([&](UIQorVehicleList& list) { list.OnVehicleLost(prototype); });
     };
 
+    // the navigator's turn state and department forwarders
+    NavigatorNeighbours& neighbours = GetNavigatorNeighbours();
+    neighbours.closeVehicleBrowsers = []
+    {
+        for (VehicleBrowser* browser : VehicleBrowser::GetAll())
+            if (browser->IsAttached() && browser->IsOpen())
+                browser->SlideOut();
+    };
+    neighbours.refreshVehicleInfoOrderButton = []
+    {
+        if (VehicleInfo* info = VehicleInfo::GetInstance(); info != nullptr && info->IsAttached())
+            info->UpdateOrderButton();
+    };
+    neighbours.openDepartment = [](int32_t department)
+    {
+        if (CQorOrderMenu* menu = CQorOrderMenu::GetInstance())
+            menu->OpenDepartment(department);
+    };
+
     // the dialogs that show money follow every change of the mission's
     MoneyDisplays& money = GetMoneyDisplays();
     money.vehicleInfoOpen = []
@@ -274,6 +294,10 @@ void RemoveHooks()
     GetObjectHooks().releaseObject = std::exchange(g_releaseBefore, nullptr);
     GetMissionHooks().refreshMoney = std::exchange(g_refreshMoneyBefore, nullptr);
     GetMoneyDisplays() = MoneyDisplays();
+    NavigatorNeighbours& neighbours = GetNavigatorNeighbours();
+    neighbours.closeVehicleBrowsers = nullptr;
+    neighbours.refreshVehicleInfoOrderButton = nullptr;
+    neighbours.openDepartment = nullptr;
     VehicleInfo::BuySellOpener() = nullptr;
 }
 
@@ -297,6 +321,14 @@ bool OrderStackHooksInstalled()
     const OrderStackHudHooks& orders = GetOrderStackHudHooks();
     return static_cast<bool>(orders.setUnitLocked) && static_cast<bool>(orders.setUnitCountdown) &&
            static_cast<bool>(orders.stock) && static_cast<bool>(orders.takeFromStock);
+}
+
+bool NeighboursInstalled()
+{
+    const NavigatorNeighbours& neighbours = GetNavigatorNeighbours();
+    return static_cast<bool>(neighbours.closeVehicleBrowsers) &&
+           static_cast<bool>(neighbours.refreshVehicleInfoOrderButton) &&
+           static_cast<bool>(neighbours.openDepartment);
 }
 
 bool MoneyDisplaysInstalled()

@@ -24,6 +24,7 @@ bool HooksInstalled();
 bool ListHooksInstalled();
 bool OrderStackHooksInstalled();
 bool MoneyDisplaysInstalled();
+bool NeighboursInstalled();
 
 // The four lists refilled: mode 1 a mission's (its new vehicle types
 // highlighted), 0 otherwise; in freeplay with the fleet in the base and the

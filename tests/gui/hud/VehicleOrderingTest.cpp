@@ -15,7 +15,10 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QORInterface.h"
+#include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
@@ -492,6 +495,71 @@ TEST_F(VehicleOrderingHooksTest, TheOpenInfoDialogShowsTheMissionsNewMoney)
     ASSERT_NE(budget, nullptr);
     EXPECT_EQ(Narrow8(budget->GetText()), "12.345,-");
     EXPECT_EQ(mInfo->GetRemainingBudget(), 12345 - VehicleInfo::GetRecord().mPrice);
+}
+
+TEST_F(VehicleOrderingTest, TheInfoDialogWaitsForTheOpenBaseWindowAndStandsBehindTheOpenBrowser)
+{
+    k7_difficulty.SetInt(2);
+    auto base = std::make_unique<CQorBaseWindow>();
+    base->Attach(nullptr);
+    base->Hide();
+    ASSERT_TRUE(QORInterface::IsAttached(base.get())) << ConsoleText();
+    base->SetVehicleInfo(mInfo.get());
+    base->StartOpening(2);
+    ASSERT_EQ(base->GetState(), CQorBaseWindow::kOpen);
+
+    VehicleBrowser& police = Browser(u"Police");
+    police.SlideIn(0.0f);
+    mInfo->ShowVehicleUnit(Unit(u"STW"));
+    EXPECT_TRUE(mInfo->IsOpenPending());
+    EXPECT_FALSE(mInfo->IsOpen());
+    EXPECT_NE(base->GetState(), CQorBaseWindow::kOpen) << "the base window was not asked to close";
+    mInfo->Update();
+    EXPECT_FALSE(mInfo->IsOpenPending());
+    EXPECT_TRUE(mInfo->IsOpen());
+    // right behind the open browser in their parent's child list
+    UIContainer* parent = mInfo->GetParent();
+    ASSERT_TRUE(parent != nullptr && parent == police.GetParent());
+    int32_t browserAt = -1, infoAt = -1;
+    for (int32_t i = 0; i < parent->GetChildCount(); ++i)
+    {
+        browserAt = parent->GetChildAt(i) == &police ? i : browserAt;
+        infoAt = parent->GetChildAt(i) == mInfo.get() ? i : infoAt;
+    }
+    EXPECT_EQ(infoAt, browserAt + 1);
+    base->Detach();
+}
+
+TEST_F(VehicleOrderingTest, AHoveredRowComesToTheFrontOfItsList)
+{
+    UIQorVehicleList* list = Browser(u"Fire Dept").GetList();
+    ASSERT_GE(list->GetDisplayCount(), 2);
+    auto* second = dynamic_cast<UIQorVehicleListElement*>(list->GetRow(1));
+    ASSERT_TRUE(second != nullptr && second->GetSelectButton() != nullptr);
+    second->Update();
+    EXPECT_NE(list->GetFirstChild(), second) << "a row nobody points at stays where it is";
+    second->GetSelectButton()->Highlight();
+    second->Update();
+    EXPECT_EQ(list->GetFirstChild(), second);
+}
+
+TEST_F(VehicleOrderingTest, TheNavigatorsNeighboursReachTheBrowsersAndTheOrderMenu)
+{
+    vehicleordering::InstallHooks();
+    NavigatorNeighbours& neighbours = GetNavigatorNeighbours();
+    neighbours.openDepartment(1);
+    EXPECT_TRUE(Browser(u"Police").IsOpen());
+    neighbours.closeVehicleBrowsers();
+    EXPECT_FALSE(Browser(u"Police").IsOpen());
+    // the order button follows its rule: no money, no order
+    mInfo->ShowVehicleUnit(Unit(u"STW"));
+    ASSERT_TRUE(Enabled(mInfo->GetOrderButton()));
+    mMission->SetBudget(0);
+    mInfo->RefreshCrewAndEquipment();
+    mInfo->GetOrderButton()->Enable();
+    neighbours.refreshVehicleInfoOrderButton();
+    EXPECT_FALSE(Enabled(mInfo->GetOrderButton()));
+    vehicleordering::RemoveHooks();
 }
 
 } // namespace
