@@ -133,6 +133,9 @@ bool RestoreOwnedCount(const BLWString& prototype, int32_t owned)
 
 void InstallHooks()
 {
+    // a second install would chain the lists' shares onto themselves
+    if (HooksInstalled())
+        RemoveHooks();
     InputHooks& input = GetInputHooks();
     input.openOrderMenu = [](int32_t page)
     {

@@ -486,6 +486,8 @@ TEST_F(VehicleOrderingHooksTest, AFreeplaySaveKeepsTheOwnedCountsOfTheTypes)
 
 TEST_F(VehicleOrderingHooksTest, TheOpenInfoDialogShowsTheMissionsNewMoney)
 {
+    // installed again (the shares chain once, onto what was there before)
+    vehicleordering::InstallHooks();
     s_thousands_separator.SetText(".");
     mInfo->ShowVehicleUnit(Unit(u"RTW"));
     mMission->SetBudget(12345);
