@@ -893,8 +893,9 @@ const WiringRow kWiringTable[] = {
     {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "19b: the main menu's scan display and sample", nullptr},
     // ---- game: controller
     {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
-    {"IOrderStackWorld", "freeplay stock", WiringState::StandIn, "15b: the freeplay's vehicle stock; GameOrderStackWorld answers none", nullptr},
-    {"IOrderStackWorld", "in-game page, vehicle browser", WiringState::StandIn, "21a-21f: the navigator and the vehicle browser; the order's own travel time counts", nullptr},
+    {"IOrderStackWorld", "freeplay stock", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the vehicle lists' fleet in the base", vehicleordering::OrderStackHooksInstalled},
+    {"IOrderStackWorld", "in-game page", WiringState::StandIn, "the in-game page's distance factors and incoming-unit icons (no HUD window shows them); the order's own travel time counts", nullptr},
+    {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "the order stack's \"VehicleArrived\" voice: GameOrderStackWorld plays none yet", nullptr},
     {"IOrderStackWorld", "turn passing", WiringState::StandIn, "22e: the controller's network sessions", nullptr},
     {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "21a-21f: the navigator's restored-order icons", nullptr},
@@ -1006,7 +1007,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showPausePage, resumeFromPausePage", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pause page of the moment", CQorNavigator::HooksInstalled},
     {"ControllerHooks", "refreshTurnDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the multiplayer alarm's player rows", CQorNavigator::HooksInstalled},
     {"MissionHooks", "setCountdownText, setCountdownColor (the navigator's share)", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, after the SupervisorPlayer stand-in's, which still keeps the values", CQorNavigator::HooksInstalled},
-    {"NavigatorNeighbours", "closeVehicleBrowsers, refreshVehicleInfoOrderButton, openDepartment", WiringState::Open, "21c: the vehicle browsers and info window, the order menu; until then the navigator's calls to them do nothing", nullptr},
+    {"NavigatorNeighbours", "closeVehicleBrowsers, refreshVehicleInfoOrderButton, openDepartment", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers, the info dialog's order button and the order menu", vehicleordering::NeighboursInstalled},
     // ---- the HUD's windows at a mission's start and around the pause page
     {"SessionHooks", "setObjectivesTitle, closeObjectivesDialog", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's title and slide-out, the navigator's with it", HudMessageHooksInstalled},
     {"SessionHooks", "holdNavigator", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},
@@ -1041,12 +1042,10 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "closeLobbyDialogs", WiringState::Installed, "InstallMultiplayerHooks: the lobby and lobby-finish dialogs", MultiplayerHooksInstalled},
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Installed, "InstallMultiplayerHooks: the lobby-finish dialog", MultiplayerHooksInstalled},
     {"OnlineScoreHooks", "publishScore", WiringState::Installed, "InstallHighscoreHooks (gui/front/QorShowLocalHighscore.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", HighscoreHooksInstalled},
-    {"SessionHooks", "getBuyMenuPurchaseCount", WiringState::Open, "21c: the buy menus' owned counts (FindBuyMenuEntry); until then a freeplay save stores 0 for each unit", nullptr},
     // ---- vehicle ordering: order menu, vehicle browsers and lists, vehicle info, freeplay pop-ups
     {"VehicleListHooks", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers' lists", vehicleordering::HooksInstalled},
     {"InputHooks", "openOrderMenu, vehicleInfoHoldsInput", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the order menu and the vehicle info dialog", vehicleordering::HooksInstalled},
     {"SessionHooks", "payEarnings, lockBuyMenuUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the earning pop-up and the lists' locks", vehicleordering::HooksInstalled},
-    {"SessionHooks", "setBuyMenuPurchaseCount", WiringState::Open, "21c: a loaded game's purchase counts go unshown until the lists keep them", nullptr},
     // ---- the freeplay menu, result dialogs and quit menu
     {"SessionHooks", "freeplayObjectivesOption, showLoseDialog, showFreeplayResult", WiringState::Installed, "InstallFreeplayDialogHooks (gui/front/QorFreeplayResult.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", FreeplayDialogHooksInstalled},
     {"InputHooks", "isFreeplayQuitDialogShown, quitDialogEscape", WiringState::Installed, "CQorFreeplayQuit::InstallHooks, with the freeplay's dialog hooks", FreeplayDialogHooksInstalled},
@@ -1062,6 +1061,13 @@ const WiringRow kWiringTable[] = {
     {"ObjectHooks", "releaseObject", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks after CQorInfos::InstallHooks (QORInterface::OnObjectRemoved)", QORInterface::HudHooksInstalled},
     {"ResultHooks", "showNewCampaignHighscore, showLocalCampaignHighscore", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the campaign high-score entry and list handed to the GUI root", QORInterface::HudHooksInstalled},
     {"ResultHooks", "openTransportMenu", WiringState::Open, "21f: the transport menu; until then a repeated transport mission starts through the start request", nullptr},
+    {"SessionHooks", "setUnitListMode, getBuyMenuPurchaseCount, setBuyMenuPurchaseCount", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the lists refilled at a mission's or freeplay's start and the fleet's counts through a freeplay save", vehicleordering::ListHooksInstalled},
+    {"GameHooks", "refreshUnitLists", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the lists' rows redrawn", vehicleordering::ListHooksInstalled},
+    {"SaveGameHooks", "lockVehicleUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the lists' rows of the unit locked", vehicleordering::ListHooksInstalled},
+    {"ActionHudHooks", "vehicleReturned", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the freeplay fleet's vehicle back in the base", vehicleordering::ListHooksInstalled},
+    {"ObjectHooks", "releaseObject (the lists' share)", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, after the info bar's: a lost vehicle leaves the freeplay fleet", vehicleordering::ListHooksInstalled},
+    {"OrderStackHudHooks", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, GameOrderStackWorld's unit locks, waiting times and freeplay stock answered by the lists", vehicleordering::OrderStackHooksInstalled},
+    {"MoneyDisplays", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle info dialog and the buy/sell pop-up refreshed after the mission's refreshMoney", vehicleordering::MoneyDisplaysInstalled},
 };
 // clang-format on
 

@@ -873,8 +873,10 @@ TEST_F(WiringChild, HostedGameIsFound)
 }
 
 // Clicks only: the order menu's open button and its police button open the
-// police browser at its open place, and the squad car's row there opens the
-// vehicle info dialog with the car's seats and default crew.
+// police browser at its open place, the squad car's row there opens the
+// vehicle info dialog with the car's seats and default crew, an officer's
+// button adds a third, the order button pushes the order and a right click
+// on the map sends it.
 TEST_F(WiringChild, OrdersThroughTheHud)
 {
     ASSERT_TRUE(Run("mission ordersample"));
@@ -885,12 +887,16 @@ TEST_F(WiringChild, OrdersThroughTheHud)
     VehicleInfo* info = VehicleInfo::GetInstance();
     ASSERT_TRUE(menu != nullptr && police != nullptr && info != nullptr);
     ASSERT_TRUE(police->GetList()->HasEntries());
-    const auto click = [](const UIBase* element)
+    // a click plays out whole (the button back up, the pointer away) before
+    // the next script replaces it: a replaced script leaves the button held
+    const auto click = [this](const UIBase* element)
     {
         float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
         ScreenRect(element->AsElement(), x, y, w, h);
+        const int64_t end = kit::GetRenderer().GetPolledFrameCount() + 6;
         return ScriptInput(
-            {{1, Pixel(x + w * 0.5f, y + h * 0.5f)}, {3, "MouseLeft"}, {5, Pixel(2.0f, 2.0f)}});
+                   {{1, Pixel(x + w * 0.5f, y + h * 0.5f)}, {3, "MouseLeft"}, {5, Pixel(2.0f, 2.0f)}}) &&
+               FramesUntil([end] { return kit::GetRenderer().GetPolledFrameCount() > end; });
     };
     const auto settled = [](const CQorSlidingDialog* dialog)
     { return dialog->IsOpen() && !dialog->IsSliding(); };
@@ -915,4 +921,28 @@ TEST_F(WiringChild, OrdersThroughTheHud)
     // the squad car's four seats: its two officers, two empty ones
     for (int32_t seat = 0; seat < VehicleInfo::kActiveCrewButtons; ++seat)
         EXPECT_EQ(info->GetSeatType(seat), seat < 2 ? 0 : -1) << seat;
+
+    // an officer more by his crew type's button, then the order
+    ASSERT_TRUE(click(info->GetPotentialCrewButton(0)));
+    ASSERT_EQ(info->GetActiveCrewCount(), 3) << "the crew button's click did not reach the dialog";
+    EXPECT_EQ(info->GetSeatType(2), 0);
+    // the order waits in the stack for its destination on the map
+    const EOrderStack& stack = game->GetOrderStack();
+    ASSERT_NE(info->GetOrderButton()->GetState(), 0) << "the order button is disabled";
+    ASSERT_TRUE(stack.GetPendingAircraft().empty());
+    ASSERT_TRUE(click(info->GetOrderButton()));
+    ASSERT_EQ(stack.GetPendingAircraft().size(), 1u) << "the order button's click pushed no order";
+    EXPECT_TRUE(game->HasPendingAircraftOrders());
+    const EOrder& order = stack.GetPendingAircraft().back();
+    EXPECT_EQ(order.mPrototype, BLWString(kSquadCar));
+    EXPECT_EQ(order.mCrew, std::vector<BLWString>(3, BLWString(kOfficer)));
+
+    // a right click on the map gives it its destination: it joins the stack
+    ASSERT_TRUE(ScriptInput({{1, Pixel(600.0f, 400.0f)}, {3, "MouseRight"}, {5, Pixel(2.0f, 2.0f)}}));
+    ASSERT_TRUE(FramesUntil([&] { return stack.GetPendingAircraft().empty(); }))
+        << "the map click placed no destination";
+    EXPECT_FALSE(game->HasPendingAircraftOrders());
+    EXPECT_FALSE(info->IsOpen());
+    ASSERT_EQ(stack.GetOrders().size(), 1u);
+    EXPECT_EQ(stack.GetOrders().front().mPrototype, BLWString(kSquadCar));
 }

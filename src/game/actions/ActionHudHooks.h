@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class EVehicle;
+
 struct ActionHudHooks
 {
     // The ticker's message of the text identifier for the player, with its
@@ -16,6 +18,9 @@ struct ActionHudHooks
     // event.
     std::function<void(const BLWString& textId, int32_t player, float factor1, float factor2, float factor3)>
         addMessageForPlayer;
+    // A vehicle drove back into the base and leaves the map (the freeplay's
+    // fleet counts it in the base again).
+    std::function<void(EVehicle* vehicle)> vehicleReturned;
 };
 
 inline ActionHudHooks& GetActionHudHooks()

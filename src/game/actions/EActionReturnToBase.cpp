@@ -271,6 +271,8 @@ int32_t EActionReturnToBase::LaterUpdate(EVehicle* vehicle)
     mOwner->PushAction<EActionUnload>(1, -1);
     if (vehicle != nullptr && vehicle->mStartObjectId != -1 && !InFreeplay() && !InNetworkGame())
         return kActionDone;
+    if (const auto& returned = GetActionHudHooks().vehicleReturned; returned && vehicle != nullptr)
+        returned(vehicle);
     return kActionDoneRemoveOwner;
 }
 

@@ -5,12 +5,16 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/persons/EPerson.h"
+#include "game/scene/EScene.h"
 #include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -71,6 +75,46 @@ void AircraftFarPoint(const float from[2], const float target[2], float far[2])
         far[0] = target[0] + dx * (edge - target[1]) / dy;
         far[1] = edge;
     }
+}
+
+// Persons in the scene made from the prototype.
+int32_t PersonsOf(const BLWString& prototype)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr || prototype.IsEmpty())
+        return 0;
+    int32_t count = 0;
+    const EScene::ActorMap& actors = scene->GetActors();
+    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
+    {
+        const auto* person = dynamic_cast<const EPerson*>(node->mValue);
+        if (person != nullptr && person->GetPrototypeFileA().ToWide().EqualsNoCase(prototype))
+            ++count;
+    }
+    return count;
+}
+
+// A crew member's price as the vehicle dialog counts it: in freeplay it
+// grows by the squad price growth for every person of the type in the scene
+// and in this crew, so host and client price an order alike.
+int64_t CrewMemberPrice(const PersonnelUnit& unit, const PersonnelSettings& settings,
+                        const std::vector<const PersonnelUnit*>& crew)
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    if (game == nullptr || !game->IsFreeplay() || freeplay == nullptr)
+        return settings.mPrice;
+    const StringPair& prototypes = UnitCatalogue::GetDefaultSettings(&unit);
+    int32_t n = PersonsOf(prototypes.mFirst);
+    if (!prototypes.mSecond.IsEmpty())
+        n += PersonsOf(prototypes.mSecond);
+    n += static_cast<int32_t>(std::count(crew.begin(), crew.end(), &unit));
+    const double growth = 1.0 + static_cast<double>(freeplay->GetParameters().mSquadPriceGrowth) / 100.0;
+    const double price = std::floor(std::pow(growth, n) * settings.mPrice + 0.5);
+    // a price past any budget (the caller refuses it)
+    if (!(price <= static_cast<double>(INT32_MAX)))
+        return static_cast<int64_t>(INT32_MAX) + 1;
+    return static_cast<int64_t>(price);
 }
 
 } // namespace
@@ -260,17 +304,23 @@ bool EOrderStack::PushFromNetwork(const EOrder& order, int32_t player)
                       static_cast<int32_t>(order.mCrew.size()), settings->mSpace);
         return false;
     }
-    int64_t cost = settings->mPrice;
+    std::vector<const PersonnelUnit*> crew;
     for (const BLWString& name : order.mCrew)
     {
         const PersonnelUnit* member = catalogue->FindPersonnelByPrototype(name);
-        const PersonnelSettings* memberSettings = member != nullptr ? member->GetCurrentSettings() : nullptr;
-        if (memberSettings == nullptr)
+        if (member == nullptr || member->GetCurrentSettings() == nullptr)
         {
             ConsolePrintf("?Order from player %d refused: unknown crew member %S", player, Text(name));
             return false;
         }
-        cost += memberSettings->mPrice;
+        crew.push_back(member);
+    }
+    int64_t cost = settings->mPrice;
+    for (const PersonnelUnit* member : crew)
+    {
+        cost += CrewMemberPrice(*member, *member->GetCurrentSettings(), crew);
+        if (cost > INT32_MAX)
+            break;
     }
     if (cost < 0 || cost > INT32_MAX)
     {

@@ -9,6 +9,8 @@
 #include "game/controller/GameHooks.h"
 #include "game/controller/GameNetwork.h"
 #include "game/controller/GameQueries.h"
+#include "game/controller/OrderStackHudHooks.h"
+#include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -126,7 +128,11 @@ void GameOrderStackWorld::OnVehicleArrived(EVehicle* vehicle)
 
 bool GameOrderStackWorld::IsFreeplayWithStock()
 {
-    return false;
+    // outside the missions sub-mode the fleet in the base limits orders
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    return game != nullptr && game->IsFreeplay() && freeplay != nullptr &&
+           freeplay->GetSubMode() != EFreeplay::kMissions && static_cast<bool>(GetOrderStackHudHooks().stock);
 }
 
 bool GameOrderStackWorld::IsFreeplay()
@@ -137,13 +143,14 @@ bool GameOrderStackWorld::IsFreeplay()
 
 int32_t GameOrderStackWorld::GetStock(const BLWString& prototype)
 {
-    (void)prototype;
-    return 0;
+    const auto& stock = GetOrderStackHudHooks().stock;
+    return stock ? stock(prototype) : 0;
 }
 
 void GameOrderStackWorld::TakeFromStock(const BLWString& prototype)
 {
-    (void)prototype;
+    if (const auto& take = GetOrderStackHudHooks().takeFromStock)
+        take(prototype);
 }
 
 void GameOrderStackWorld::RequestNextActivePlayer()
@@ -171,12 +178,14 @@ void GameOrderStackWorld::NotifyIncoming(int32_t category, int32_t vehicleType, 
 
 void GameOrderStackWorld::SetUnitLocked(const char16_t* unit, bool locked)
 {
-    (void)unit, (void)locked;
+    if (const auto& lock = GetOrderStackHudHooks().setUnitLocked)
+        lock(unit, locked);
 }
 
 void GameOrderStackWorld::SetUnitCountdown(const char16_t* unit, float seconds)
 {
-    (void)unit, (void)seconds;
+    if (const auto& countdown = GetOrderStackHudHooks().setUnitCountdown)
+        countdown(unit, seconds);
 }
 
 std::vector<const EntryExitPoint*> GameOrderStackWorld::GetEntryPoints()

@@ -8,9 +8,11 @@
 #include "ge_baselib/BLSystemUtils.h"
 #include "gui/front/QorSettings.h"
 #include "render/CoreTime.h"
+#include "ui/UIContainer.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
+#include "ui/UISelectable.h"
 #include "ui/UIStaticText.h"
 
 #include <algorithm>
@@ -476,6 +478,12 @@ void UIQorVehicleListElement::SetData(UIList* list, int32_t item, int32_t row, b
 void UIQorVehicleListElement::Update()
 {
     UIListElement::Update();
+    // a row under the pointer or pressed comes to the front of its list
+    const int32_t state = mBtnSelect != nullptr ? mBtnSelect->GetState() : 0;
+    UIContainer* parent = GetParent();
+    if ((state == kUIStateHighlighted || state == kUIStatePressed) && parent != nullptr &&
+        parent->GetFirstChild() != this)
+        parent->MoveChildToFront(this);
 }
 
 bool UIQorVehicleListElement::OnEvent(const UIEvent& event)

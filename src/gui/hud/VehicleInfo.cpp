@@ -8,6 +8,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
+#include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLConsole.h"
@@ -15,7 +16,9 @@
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorSettings.h"
+#include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorActions.h"
+#include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorVehicleList.h"
@@ -335,7 +338,8 @@ void VehicleInfo::ShowVehicleUnit(const VehicleUnit* unit)
     if (unit == nullptr || !record.Fill(*unit))
         return;
     Open();
-    SnapOpen();
+    if (!mOpenPending)
+        SnapOpen();
     mCrewPriceSum = 0;
     SetText(mTextAddInfoPrice, BLWString());
     SetVisible(mTextAddInfoCounter, false);
@@ -362,6 +366,15 @@ void VehicleInfo::ShowVehicleUnit(const VehicleUnit* unit)
 
 void VehicleInfo::Open()
 {
+    // the fully open base window closes first; the dialog follows it
+    if (CQorBaseWindow* base = CQorBaseWindow::GetInstance();
+        base != nullptr && base->GetParent() != nullptr && base->GetState() == CQorBaseWindow::kOpen)
+    {
+        mOpenPending = true;
+        base->UpdateOpenState(true);
+        return;
+    }
+    mOpenPending = false;
     mSlidingOut = false;
     SlideIn(0.0f);
     // the pause rule holds for the player's opening, not for the in-game
@@ -369,6 +382,12 @@ void VehicleInfo::Open()
     mOpening = true;
     Show();
     mOpening = false;
+    // drawn with the open browsers, just behind each (their left part
+    // covers the dialog's free left part)
+    if (UIContainer* parent = GetParent())
+        for (VehicleBrowser* browser : VehicleBrowser::GetAll())
+            if (browser->GetParent() == parent && browser->IsOpen())
+                parent->MoveChildAfter(this, browser);
 }
 
 void VehicleInfo::Show()
@@ -708,6 +727,12 @@ void VehicleInfo::SlideOut()
 void VehicleInfo::Update()
 {
     CQorSlidingDialog::Update();
+    if (mOpenPending)
+    {
+        const CQorBaseWindow* base = CQorBaseWindow::GetInstance();
+        if (base == nullptr || base->GetParent() == nullptr || base->GetState() != CQorBaseWindow::kOpen)
+            Open();
+    }
     if (mSlidingOut && !IsSliding())
     {
         mSlidingOut = false;
@@ -805,6 +830,24 @@ void VehicleInfo::PlaceOrder(bool fromButton)
     }
 }
 
+void VehicleInfo::ShowHelpFor(bool vehicle)
+{
+    // the person's help describes the crew type in the add-info box
+    const VehicleInfoRecord& record = GetRecord();
+    BLWString prototype = record.mPrototype;
+    if (!vehicle)
+    {
+        if (!mCrewInfoShown || mAddInfoType < 0 || mAddInfoType >= VehicleInfoRecord::kMaxTypes)
+            return;
+        prototype = record.mCrew[static_cast<size_t>(mAddInfoType)].mPrototype;
+    }
+    EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+    EPrototype* found =
+        prototypes != nullptr && !prototype.IsEmpty() ? prototypes->GetPrototype(prototype) : nullptr;
+    if (HelptextWindow* help = HelptextWindow::GetInstance(); help != nullptr && found != nullptr)
+        help->ShowHelp(found, vehicle);
+}
+
 void VehicleInfo::BuyOne()
 {
     if (VehicleEntry* entry = Entry())
@@ -851,7 +894,10 @@ bool VehicleInfo::OnEvent(const UIEvent& event)
     if (source == nullptr)
         return CQorSlidingDialog::OnEvent(event);
     if (source == mBtnHelpVehicle || source == mBtnHelpEquip)
+    {
+        ShowHelpFor(source == mBtnHelpVehicle);
         return true;
+    }
     if (source == mBtnTargetOk)
     {
         if (CQorNavigator* navigator = CQorNavigator::GetInstance())

@@ -145,9 +145,15 @@ public:
     // buys, 1 sells.
     static std::function<void(int32_t mode)>& BuySellOpener();
 
+    // The order button's enabled state by its rule.
+    void UpdateOrderButton();
+    // The opening waits for the fully open base window to close.
+    bool IsOpenPending() const { return mOpenPending; }
+
 private:
     VehicleEntry* Entry() const;
-    void UpdateOrderButton();
+    // The help window on the vehicle type or the add-info box's crew type.
+    void ShowHelpFor(bool vehicle);
     void UpdateBuyButton();
     void ResetCrew();
     void ShowCrewInfo(int32_t type);

@@ -3,6 +3,7 @@
 #include "game/controller/OrderStackWorld.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/events/MPOrderEvents.h"
+#include "game/freeplay/EFreeplay.h"
 #include "game/vehicles/EVFAirExtinguish.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EntryExitPoint.h"
@@ -485,6 +486,26 @@ TEST_F(EOrderStackNetworkTest, ForgedOrdersAreRefusedOrRecomputed)
         EXPECT_EQ(queued.mPlayer, 1);
         EXPECT_EQ(N(queued.mUnitId), "LF");
     }
+}
+
+TEST_F(EOrderStackNetworkTest, AFreeplayCrewIsPricedAsTheClientsDialogPricesIt)
+{
+    // each of two crew members of one type: floor(1.05^2 x 100 + 0.5)
+    // the controller becomes the game's mission
+    auto* freeplay = new EFreeplay();
+    mGame->SetFreeplay(true);
+    ASSERT_EQ(EFreeplay::GetController(), freeplay);
+    ASSERT_FLOAT_EQ(freeplay->GetParameters().mSquadPriceGrowth, 5.0f);
+    const BLWString person(u"mod:Prototypes/Persons/Samples/civilian.k7p");
+    EOrderStack stack;
+    EOrder order;
+    order.mPrototype = BLWString(u"mod:Prototypes/Vehicles/Samples/van.k7p");
+    order.mCrew = {person, person};
+    mWorld.mMoney = 10000;
+    ASSERT_TRUE(stack.PushFromNetwork(order, 1));
+    ASSERT_EQ(stack.GetOrders().size(), 1u);
+    EXPECT_EQ(stack.GetOrders().front().mCost, 1000 + 2 * 110);
+    EXPECT_EQ(mWorld.mMoney, 10000 - 1220);
 }
 
 TEST_F(EOrderStackNetworkTest, ClientOrderWithAWaitingVehicleIsRefused)

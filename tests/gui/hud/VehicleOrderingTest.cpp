@@ -6,16 +6,24 @@
 #include "HudLayoutFixture.h"
 
 #include "game/controller/EOrderStack.h"
+#include "game/controller/OrderStackHudHooks.h"
+#include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/missions/MissionHooks.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QORInterface.h"
+#include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
+#include "gui/hud/VehicleOrderingHooks.h"
 #include "render/BitmapManager.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -385,6 +393,175 @@ TEST_F(VehicleOrderingTest, TheBuySellPopUpShowsPricesAndConfirmsOneVehicle)
     EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kNone);
     EXPECT_EQ(mMission->GetBudget(), 50000 - VehicleBuyPrice(price, 10.0f));
     EXPECT_EQ(Browser(u"Ambulance").GetList()->GetEntry(0)->inBase, 1);
+}
+
+// The hooks the running program installs, over the dialogs of the fixture.
+class VehicleOrderingHooksTest : public VehicleOrderingTest
+{
+protected:
+    void SetUp() override
+    {
+        VehicleOrderingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        GetMissionHooks().refreshMoney = [this](int32_t budget) { mShownBudget = budget; };
+        vehicleordering::InstallHooks();
+    }
+    void TearDown() override
+    {
+        vehicleordering::RemoveHooks();
+        GetMissionHooks().refreshMoney = nullptr;
+        VehicleOrderingTest::TearDown();
+    }
+    VehicleEntry& Rtw()
+    {
+        VehicleEntry* entry = FindVehicleEntry(Unit(u"RTW")->GetCurrentSettings()->mPrototype);
+        EXPECT_NE(entry, nullptr);
+        return entry != nullptr ? *entry : mSpare;
+    }
+
+    int32_t mShownBudget = -1;
+    VehicleEntry mSpare;
+};
+
+TEST_F(VehicleOrderingHooksTest, AFreeplayStartRefillsTheListsAndTheOrderStackTakesFromTheBase)
+{
+    // a mission's start leaves the freeplay layout
+    mInfo->EnterFreeplayLayout();
+    GetSessionHooks().setUnitListMode(1);
+    EXPECT_FALSE(mInfo->IsFreeplayLayout());
+    ASSERT_TRUE(Browser(u"Ambulance").GetList()->HasEntries());
+
+    StartFreeplay(100000);
+    GetSessionHooks().setUnitListMode(0);
+    EXPECT_TRUE(mInfo->IsFreeplayLayout());
+    const BLWString prototype = Unit(u"RTW")->GetCurrentSettings()->mPrototype;
+    Rtw().inBase = 2;
+    Rtw().onMap = 0;
+    const OrderStackHudHooks& orders = GetOrderStackHudHooks();
+    EXPECT_EQ(orders.stock(prototype), 2);
+    orders.takeFromStock(prototype);
+    EXPECT_EQ(Rtw().inBase, 1);
+    EXPECT_EQ(Rtw().onMap, 1);
+    EXPECT_EQ(orders.stock(BLWString(u"mod:Prototypes/Vehicles/none.k7p")), 0);
+}
+
+TEST_F(VehicleOrderingHooksTest, TheOrderStackLocksAUnitsRowsAndShowsItsWaitingTime)
+{
+    const OrderStackHudHooks& orders = GetOrderStackHudHooks();
+    orders.setUnitLocked(u"RTW", true);
+    EXPECT_TRUE(Rtw().disabled);
+    orders.setUnitCountdown(u"RTW", 124.2f);
+    EXPECT_EQ(Rtw().waitingSeconds, 125);
+    orders.setUnitLocked(u"RTW", false);
+    EXPECT_FALSE(Rtw().disabled);
+    // a loaded game's cooldown locks the unit by its narrow name
+    GetSaveGameHooks().lockVehicleUnit("RTW");
+    EXPECT_TRUE(Rtw().disabled);
+}
+
+TEST_F(VehicleOrderingHooksTest, AFreeplaySaveKeepsTheOwnedCountsOfTheTypes)
+{
+    StartFreeplay(100000);
+    GetSessionHooks().setUnitListMode(0);
+    const BLWString prototype = Unit(u"RTW")->GetCurrentSettings()->mPrototype;
+    Rtw().inBase = 2;
+    Rtw().onMap = 1;
+    EXPECT_EQ(GetSessionHooks().getBuyMenuPurchaseCount(prototype), 3);
+    // restored with no vehicle of the type out on the map, or damaged
+    struct Case
+    {
+        int32_t saved;
+        int32_t inBase;
+    };
+    for (const Case& c : {Case{3, 3}, Case{0, 0}, Case{-4, 0}})
+    {
+        EXPECT_TRUE(GetSessionHooks().setBuyMenuPurchaseCount(prototype, c.saved)) << c.saved;
+        EXPECT_EQ(Rtw().inBase, c.inBase) << c.saved;
+        EXPECT_EQ(Rtw().onMap, 0) << c.saved;
+    }
+    EXPECT_FALSE(GetSessionHooks().setBuyMenuPurchaseCount(BLWString(u"mod:none.k7p"), 2));
+    EXPECT_EQ(GetSessionHooks().getBuyMenuPurchaseCount(BLWString(u"mod:none.k7p")), 0);
+}
+
+TEST_F(VehicleOrderingHooksTest, TheOpenInfoDialogShowsTheMissionsNewMoney)
+{
+    // installed again (the shares chain once, onto what was there before)
+    vehicleordering::InstallHooks();
+    s_thousands_separator.SetText(".");
+    mInfo->ShowVehicleUnit(Unit(u"RTW"));
+    mMission->SetBudget(12345);
+    // the mission's own display still hears of it
+    EXPECT_EQ(mShownBudget, 12345);
+    auto* budget = dynamic_cast<UIStaticText*>(mInfo->FindById(BLString("budget_p")));
+    ASSERT_NE(budget, nullptr);
+    EXPECT_EQ(Narrow8(budget->GetText()), "12.345,-");
+    EXPECT_EQ(mInfo->GetRemainingBudget(), 12345 - VehicleInfo::GetRecord().mPrice);
+}
+
+TEST_F(VehicleOrderingTest, TheInfoDialogWaitsForTheOpenBaseWindowAndStandsBehindTheOpenBrowser)
+{
+    k7_difficulty.SetInt(2);
+    auto base = std::make_unique<CQorBaseWindow>();
+    base->Attach(nullptr);
+    base->Hide();
+    ASSERT_TRUE(QORInterface::IsAttached(base.get())) << ConsoleText();
+    base->SetVehicleInfo(mInfo.get());
+    base->StartOpening(2);
+    ASSERT_EQ(base->GetState(), CQorBaseWindow::kOpen);
+
+    VehicleBrowser& police = Browser(u"Police");
+    police.SlideIn(0.0f);
+    mInfo->ShowVehicleUnit(Unit(u"STW"));
+    EXPECT_TRUE(mInfo->IsOpenPending());
+    EXPECT_FALSE(mInfo->IsOpen());
+    EXPECT_NE(base->GetState(), CQorBaseWindow::kOpen) << "the base window was not asked to close";
+    mInfo->Update();
+    EXPECT_FALSE(mInfo->IsOpenPending());
+    EXPECT_TRUE(mInfo->IsOpen());
+    // right behind the open browser in their parent's child list
+    UIContainer* parent = mInfo->GetParent();
+    ASSERT_TRUE(parent != nullptr && parent == police.GetParent());
+    int32_t browserAt = -1, infoAt = -1;
+    for (int32_t i = 0; i < parent->GetChildCount(); ++i)
+    {
+        browserAt = parent->GetChildAt(i) == &police ? i : browserAt;
+        infoAt = parent->GetChildAt(i) == mInfo.get() ? i : infoAt;
+    }
+    EXPECT_EQ(infoAt, browserAt + 1);
+    base->Detach();
+}
+
+TEST_F(VehicleOrderingTest, AHoveredRowComesToTheFrontOfItsList)
+{
+    UIQorVehicleList* list = Browser(u"Fire Dept").GetList();
+    ASSERT_GE(list->GetDisplayCount(), 2);
+    auto* second = dynamic_cast<UIQorVehicleListElement*>(list->GetRow(1));
+    ASSERT_TRUE(second != nullptr && second->GetSelectButton() != nullptr);
+    second->Update();
+    EXPECT_NE(list->GetFirstChild(), second) << "a row nobody points at stays where it is";
+    second->GetSelectButton()->Highlight();
+    second->Update();
+    EXPECT_EQ(list->GetFirstChild(), second);
+}
+
+TEST_F(VehicleOrderingTest, TheNavigatorsNeighboursReachTheBrowsersAndTheOrderMenu)
+{
+    vehicleordering::InstallHooks();
+    NavigatorNeighbours& neighbours = GetNavigatorNeighbours();
+    neighbours.openDepartment(1);
+    EXPECT_TRUE(Browser(u"Police").IsOpen());
+    neighbours.closeVehicleBrowsers();
+    EXPECT_FALSE(Browser(u"Police").IsOpen());
+    // the order button follows its rule: no money, no order
+    mInfo->ShowVehicleUnit(Unit(u"STW"));
+    ASSERT_TRUE(Enabled(mInfo->GetOrderButton()));
+    mMission->SetBudget(0);
+    mInfo->RefreshCrewAndEquipment();
+    mInfo->GetOrderButton()->Enable();
+    neighbours.refreshVehicleInfoOrderButton();
+    EXPECT_FALSE(Enabled(mInfo->GetOrderButton()));
+    vehicleordering::RemoveHooks();
 }
 
 } // namespace
