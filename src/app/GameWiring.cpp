@@ -42,6 +42,7 @@
 #include "game/sound/SoundHooks.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/front/QorAppServices.h"
 #include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorFrontEnd.h"
@@ -49,6 +50,7 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
 #include "gui/front/QorSaveGameHooks.h"
+#include "gui/front/QorShowLocalHighscore.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorActions.h"
@@ -1023,7 +1025,7 @@ const WiringRow kWiringTable[] = {
     {"LobbyViewHooks", "all but formatChatLine", WiringState::Installed, "InstallMultiplayerHooks: the lobby dialog (CQorLobbyDialog)", MultiplayerHooksInstalled},
     {"SessionHooks", "closeLobbyDialogs", WiringState::Installed, "InstallMultiplayerHooks: the lobby and lobby-finish dialogs", MultiplayerHooksInstalled},
     {"MPEventHooks", "scorePublished, scoreNotPublished", WiringState::Installed, "InstallMultiplayerHooks: the lobby-finish dialog", MultiplayerHooksInstalled},
-    {"OnlineScoreHooks", "publishScore", WiringState::Open, "20d: the online high-score request; until then a published score goes nowhere", nullptr},
+    {"OnlineScoreHooks", "publishScore", WiringState::Installed, "InstallHighscoreHooks (gui/front/QorShowLocalHighscore.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", HighscoreHooksInstalled},
     {"SessionHooks", "getBuyMenuPurchaseCount", WiringState::Open, "21c: the buy menus' owned counts (FindBuyMenuEntry); until then a freeplay save stores 0 for each unit", nullptr},
     // ---- vehicle ordering: order menu, vehicle browsers and lists, vehicle info, freeplay pop-ups
     {"VehicleListHooks", "", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the vehicle browsers' lists", vehicleordering::HooksInstalled},
@@ -1033,7 +1035,9 @@ const WiringRow kWiringTable[] = {
     // ---- the freeplay menu, result dialogs and quit menu
     {"SessionHooks", "freeplayObjectivesOption, showLoseDialog, showFreeplayResult", WiringState::Installed, "InstallFreeplayDialogHooks (gui/front/QorFreeplayResult.cpp), run by QORInterface::CreateMainMenu and CreateIngameInterface, emptied by QORInterface::DestroyInterface", FreeplayDialogHooksInstalled},
     {"InputHooks", "isFreeplayQuitDialogShown, quitDialogEscape", WiringState::Installed, "CQorFreeplayQuit::InstallHooks, with the freeplay's dialog hooks", FreeplayDialogHooksInstalled},
-    {"FreeplayHighscoreStep", "", WiringState::Open, "20d: the new-high-score entry, the local list and the freeplay high-score page; until then Continue after a freeplay result and the menu's high scores open nothing", nullptr},
+    {"FreeplayHighscoreStep", "", WiringState::Installed, "InstallHighscoreHooks (gui/front/QorShowLocalHighscore.cpp), with the high-score dialogs handed to the GUI root", HighscoreHooksInstalled},
+    // ---- the achievement popup
+    {"MissionHooks", "closeAchievementWindow, showAchievement, isAchievementShowing", WiringState::Installed, "CQorAchievementWindow, made with the in-game set (over the HUD stand-in's entries, given back when it goes)", CQorAchievementWindow::MissionHooksInstalled},
 };
 // clang-format on
 

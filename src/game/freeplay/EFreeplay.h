@@ -403,6 +403,9 @@ public:
     float GetUpperRatingLimit() const { return mUpperRatingLimit; }
     void SetUpperRatingLimit(float limit) { mUpperRatingLimit = limit; }
     bool HasNoCheats() const { return mNoCheats; }
+    // Any of the six cheat console variables on (the no-cheats flag's test,
+    // also asked by the online high-score request).
+    static bool AnyCheatOn();
     int32_t GetConcurrencyLevel() const { return mConcurrencyLevel; }
     bool IsLosePending() const { return mLosePending; }
     bool IsFirePlaneAvailable() const { return mFirePlaneAvailable; }

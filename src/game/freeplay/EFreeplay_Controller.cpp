@@ -24,22 +24,6 @@
 namespace
 {
 
-// The cheats' console variables; one of them on once marks the game as
-// played with cheats for good. "cheat_tolvar" is looked up by its name, as
-// nothing in the game defines it.
-bool AnyCheatOn()
-{
-    for (const ConsoleVar* var : {&cheat_alwaysclassified, &cheat_developerkeys, &cheat_mastermode,
-                                  &cheat_endlessmoney, &cheat_sharpshooterphysic})
-    {
-        if (var->GetBool())
-            return true;
-    }
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* tolvar = config != nullptr ? config->FindVar("cheat_tolvar") : nullptr;
-    return tolvar != nullptr && tolvar->GetBool();
-}
-
 int32_t GameType()
 {
     const QOR::Game* game = RunningGame();
@@ -60,6 +44,22 @@ bool IsMissionFinished()
 }
 
 } // namespace
+
+// The cheats' console variables; one of them on once marks the game as
+// played with cheats for good. "cheat_tolvar" is looked up by its name, as
+// nothing in the game defines it.
+bool EFreeplay::AnyCheatOn()
+{
+    for (const ConsoleVar* var : {&cheat_alwaysclassified, &cheat_developerkeys, &cheat_mastermode,
+                                  &cheat_endlessmoney, &cheat_sharpshooterphysic})
+    {
+        if (var->GetBool())
+            return true;
+    }
+    ConfigManager* config = ConfigManager::GetExisting();
+    const ConsoleVar* tolvar = config != nullptr ? config->FindVar("cheat_tolvar") : nullptr;
+    return tolvar != nullptr && tolvar->GetBool();
+}
 
 // the freeplay's start commands come with the controller
 [[maybe_unused]] static const bool kConsoleLinked = EFreeplay::AreConsoleCommandsLinked();

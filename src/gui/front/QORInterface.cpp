@@ -6,6 +6,7 @@
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/EntityPreview.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorButton.h"
 #include "gui/front/QorCampaignMenu.h"
@@ -36,6 +37,7 @@
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorServerList.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorShowLocalHighscore.h"
 #include "gui/front/QorSimpleButton.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/front/QorVoiceMenu.h"
@@ -207,7 +209,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/popupdialog.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPopUpMenu(); }},
     {"base:gui/ChatWindow/ChatWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
     {"base:gui/Navigator/navigator.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorNavigator(); }},
-    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, nullptr},
+    {"base:gui/AchievementWindow/achievementwindow.xml", QorDialogKind::kSliding, After::kShowClose, []() -> UIElement* { return new CQorAchievementWindow(); }},
     {"base:gui/OrderMenu/Ordermenu.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorOrderMenu(); }},
     {"base:gui/infobar/infobar.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorInfos(); }},
     // its Create takes its buttons from the info bar's children
@@ -572,6 +574,8 @@ bool QORInterface::CreateMainMenu()
         SetGlobalDialog(QorGlobal::kLoadingSavegame, &GetQorLoadingSavegame());
     InstallSaveGameGuiHooks();
     CQorLoadingPage::InstallHooks();
+    // the high-score pages and the achievements page
+    HandInHighscoreDialogs();
     // the multiplayer dialogs and what the lobby and the queries ask of them
     HandInMultiplayerDialogs();
     InstallMultiplayerHooks();
@@ -635,6 +639,8 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
     if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
+    // the high-score entries and lists
+    HandInHighscoreDialogs();
     // the freeplay's result dialogs and quit menu
     HandInFreeplayDialogs();
     InstallFreeplayDialogHooks();
@@ -696,6 +702,7 @@ bool QORInterface::DestroyInterface()
     CQorLoadingPage::RemoveHooks();
     RemoveMultiplayerHooks();
     RemoveFreeplayDialogHooks();
+    RemoveHighscoreHooks();
     CQorFullscreenVideo::RemoveHooks();
     ShutdownGui();
     return true;

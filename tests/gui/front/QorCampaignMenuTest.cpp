@@ -230,6 +230,7 @@ TEST_F(CampaignMenuTest, EscapeWaitsForTheSlidesAndTheNormalPairKeepsItsWidth)
     UIDualButton* normal = Pair(CQorCampaignMenu::kNormalMissions);
     const float normalWidth = normal->GetWidth();
     // high scores without a page: the buttons come back
+    QORInterface::SetGlobalDialog(QorGlobal::kCampaignHighscore, nullptr);
     Menu().GetList()->SetSelection(0);
     Release(Pair(CQorCampaignMenu::kHighscores));
     Frames(Menu(), 0.1f);
