@@ -38,6 +38,7 @@
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,30 @@ TEST_F(FreeplayResultTest, TheRankingTotalTextIsNeverUsedAsAFormat)
     mFreeplay->SetPoints(7);
     GetQorFreeplayRanking().ShowRanking();
     EXPECT_EQ(TextOf(GetQorFreeplayRanking().GetTotalText()), "%s%n total 12 %x");
+}
+
+// A layout that did not load leaves a dialog without children: its
+// operations still run and show the empty dialog.
+TEST_F(FreeplayResultTest, DialogsWithoutTheirLayoutStillOpenEmpty)
+{
+    CQorFreeplayFailed failed;
+    CQorFreeplayFinished finished;
+    CQorFreeplayRanking ranking;
+    CQorFreeplayQuit quit;
+    CQorFreeplayMPScore board;
+    failed.ShowFailed(BLWString(u"ID_FREEPLAY_MISSION_FINISHED"), BLWString(u"ID_CHALLENGE_LOST_CONTROL"));
+    EXPECT_EQ(failed.GetPoints(), 1234567);
+    finished.ShowFinished();
+    EXPECT_EQ(finished.GetPoints(), 1234567);
+    ranking.ShowRanking();
+    EXPECT_EQ(ranking.GetPoints(), 1234567);
+    quit.ShowQuit();
+    EXPECT_TRUE(mGame->IsPaused());
+    Connect(0, 4, u"Solo");
+    board.ShowScores(EHighscores(), 5, 6);
+    EXPECT_EQ(board.GetRowCount(), 1);
+    for (UIElement* dialog : std::initializer_list<UIElement*>{&failed, &finished, &ranking, &quit, &board})
+        EXPECT_FALSE(dialog->IsSleeping());
 }
 
 } // namespace
