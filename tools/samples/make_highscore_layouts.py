@@ -185,7 +185,7 @@ write("MainMenu/Achievements/achievements.xml", f'''<?xml version="1.0"?>
   <Box id="AchievementsMenu" width="900" height="560">
 {dual("btnAchievementsBack2", 70, 510, 180, "ID_BACK")}{dual("btnAchievementsBack", 60, 510, 200)}{slider("AchievementsSliderLeft", 10, 20, 40, 520, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="AchievementsSliderRight" x="300" y="20" width="600" height="520">
 {button("btnScrollUp", 540, 10, 40, 32, "")}{button("btnScrollDown", 540, 470, 40, 32, "")}      <Box id="AchievementsVisibleBox" x="0" y="0" width="590" height="486">
-      <Box id="AchievementsInside" x="0" y="0" width="590" height="972">
+      <Box id="AchievementsInside" x="0" y="0" width="590" height="1200">
       <Box id="vx4100Achievments" x="0" y="0" width="590" height="400">
 {grid}      </Box>
       <Box id="vx4200Achievments" x="0" y="400" width="590" height="90">
