@@ -984,7 +984,6 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
     {"SessionHooks", "showTips, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the tips scroller and the quest task panel", nullptr},
     {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
-    {"SessionHooks", "setOptionalHudDialogs", WiringState::Open, "20h: the optional HUD dialogs", nullptr},
     // ---- the radar, the navigator and the pause page
     {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},
     {"GameHooks", "openPauseMenu, closePauseMenu, endOrderPlacement", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},
@@ -1038,6 +1037,14 @@ const WiringRow kWiringTable[] = {
     {"FreeplayHighscoreStep", "", WiringState::Installed, "InstallHighscoreHooks (gui/front/QorShowLocalHighscore.cpp), with the high-score dialogs handed to the GUI root", HighscoreHooksInstalled},
     // ---- the achievement popup
     {"MissionHooks", "closeAchievementWindow, showAchievement, isAchievementShowing", WiringState::Installed, "CQorAchievementWindow, made with the in-game set (over the HUD stand-in's entries, given back when it goes)", CQorAchievementWindow::MissionHooksInstalled},
+    // ---- the HUD as a whole and the mission result dialogs
+    {"SessionHooks", "hideHud, restoreHud, resetHudDialogs, showFreeplayHud, setOptionalHudDialogs, missionResultDue", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the HUD's hiding, restoring and set-ups and the result dialogs' requests", QORInterface::HudHooksInstalled},
+    {"GameHooks", "hideListedElements, showListedElements, refreshInterfaceForMission", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the extra HUD dialogs and the campaign set-up", QORInterface::HudHooksInstalled},
+    {"InputHooks", "showAwardNotice", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the multiplayer award notice", QORInterface::HudHooksInstalled},
+    {"SaveGameHooks", "refreshHud", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the vehicle browsers' highlight", QORInterface::HudHooksInstalled},
+    {"ObjectHooks", "releaseObject", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks after CQorInfos::InstallHooks (QORInterface::OnObjectRemoved)", QORInterface::HudHooksInstalled},
+    {"ResultHooks", "showNewCampaignHighscore, showLocalCampaignHighscore", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the campaign high-score entry and list handed to the GUI root", QORInterface::HudHooksInstalled},
+    {"ResultHooks", "openTransportMenu", WiringState::Open, "21f: the transport menu; until then a repeated transport mission starts through the start request", nullptr},
 };
 // clang-format on
 
@@ -1076,6 +1083,8 @@ void InstallGameWiring()
     CQorActions::InstallHooks();
     CQorPopUpMenu::InstallHooks();
     CQorInfos::InstallHooks();
+    // after the info bar's: the object's release reaches the HUD as a whole
+    QORInterface::InstallHudHooks();
     CQorRadar::InstallHooks();
     CQorNavigator::InstallHooks();
     InstallHudMessageHooks();
@@ -1104,6 +1113,7 @@ void RemoveGameWiring()
     CQorNavigator::RemoveHooks();
     CQorRadar::RemoveHooks();
     RemoveHudMessageHooks();
+    QORInterface::RemoveHudHooks();
     CQorInfos::RemoveHooks();
     CQorPopUpMenu::RemoveHooks();
     CQorActions::RemoveHooks();

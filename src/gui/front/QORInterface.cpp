@@ -24,11 +24,15 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorMedalReward.h"
+#include "gui/front/QorMissionFailed.h"
 #include "gui/front/QorMissionList.h"
+#include "gui/front/QorMissionSucceeded.h"
 #include "gui/front/QorModList.h"
 #include "gui/front/QorModListElement.h"
 #include "gui/front/QorModsMenu.h"
 #include "gui/front/QorMultiplayerDialogs.h"
+#include "gui/front/QorNoticeAwardMP.h"
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
@@ -235,7 +239,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     {"base:gui/Gamefiles/gamefiles.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorGamefiles(); }},
     {"base:gui/thermalview/thermalview.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorThermalViewDialog(); }},
     {"base:gui/MissionResult/FreeplayMPScore.xml", QorDialogKind::kPlain, After::kAttachHide, []() -> UIElement* { return new CQorFreeplayMPScore(); }},
-    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
+    {"base:gui/MissionResult/MedalReward.xml", QorDialogKind::kSliding, After::kShowHide, []() -> UIElement* { return new CQorMedalReward(); }},
     {"base:gui/Tutorial/TutorialNotice.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorTutorialNotice(); }},
     {"base:gui/GameSpeedWindow/GameSpeedWindow.xml", QorDialogKind::kSliding, After::kShowSnapClosed, []() -> UIElement* { return new CQorGameSpeedWindow(); }},
     {"base:gui/TransEvacMenu/TransEvacMenu.xml", QorDialogKind::kSliding, After::kShowHide, nullptr},
@@ -639,6 +643,13 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
     if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
+    // the mission results and the award notice (a test's own dialog stays)
+    if (g_globals[Index(QorGlobal::kMissionFailed)] == nullptr)
+        g_globals[Index(QorGlobal::kMissionFailed)] = &GetQorMissionFailed();
+    if (g_globals[Index(QorGlobal::kMissionSucceeded)] == nullptr)
+        g_globals[Index(QorGlobal::kMissionSucceeded)] = &GetQorMissionSucceeded();
+    if (g_globals[Index(QorGlobal::kNoticeAwardMP)] == nullptr)
+        g_globals[Index(QorGlobal::kNoticeAwardMP)] = &GetQorNoticeAwardMP();
     // the high-score entries and lists
     HandInHighscoreDialogs();
     // the freeplay's result dialogs and quit menu
@@ -704,6 +715,9 @@ bool QORInterface::DestroyInterface()
     RemoveFreeplayDialogHooks();
     RemoveHighscoreHooks();
     CQorFullscreenVideo::RemoveHooks();
+    // the extra HUD dialogs stay their owners'
+    if (QORInterface* gui = GetInstance())
+        gui->ClearExtraDialogs();
     ShutdownGui();
     return true;
 }
@@ -851,9 +865,4 @@ void QORInterface::ShowMainMenu()
     }
     else
         mMainMenu.Show();
-}
-
-void QORInterface::HideHud(bool /*closeSlidingDialogs*/)
-{
-    mHudHidden = true;
 }

@@ -21,9 +21,12 @@
 #include "gui/front/GamePages.h"
 #include "gui/front/StartupVideoQueue.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class EGenericObject;
 class UIElement;
 
 // How a table's dialog is built: the sliding dialog, the page, the modal
@@ -203,11 +206,68 @@ public:
     // Whether the element is in the tree.
     static bool IsAttached(const UIElement* element);
 
-    // Hides the in-game dialogs and remembers which were visible.
-    void HideHud(bool closeSlidingDialogs);
+    // ---- The HUD as a whole (QorInterfaceHud.cpp). The in-game dialogs
+    // that do not exist are skipped.
+    // Hides the HUD and remembers which dialogs were visible and, when
+    // sliding out, which sliding dialogs were open and slid out.
+    void HideHud(bool slideOut);
     bool IsHudHidden() const { return mHudHidden; }
-    // Shows the in-game dialogs that HideHud hid.
-    void RestoreHud() { mHudHidden = false; }
+    // Shows what HideHud hid; with `slideIn` the dialogs it slid out slide
+    // in again one after another, 0.5 s apart (with `withObjectives` only
+    // the objectives window, the radar and the navigator, and the
+    // objectives window once more).
+    void RestoreHud(bool slideIn, bool withObjectives);
+    // The extra dialogs that hide and show with the HUD and the pause.
+    void HideExtraDialogs();
+    void ShowExtraDialogs();
+    void AddExtraDialog(UIElement* dialog);
+    void ClearExtraDialogs() { mExtraDialogs.clear(); }
+    const std::vector<UIElement*>& GetExtraDialogs() const { return mExtraDialogs; }
+    // The HUD's common start of a game, and its arrangements for a
+    // campaign mission, a freeplay and a freeplay of missions.
+    void ResetHud();
+    void SetupCampaignHud();
+    void SetupFreeplayHud();
+    void SetupFreeplayMissionsHud();
+    // A game object goes: the info bar and the vehicle browsers forget it.
+    void OnObjectRemoved(EGenericObject* object);
+    // New vehicles highlighted in the vehicle browsers (only while the
+    // setting allows it).
+    void SetHighlightNewVehicles(bool on);
+    bool GetHighlightNewVehicles() const { return mHighlightNewVehicles; }
+    // The game's hooks to the HUD's operations and the result dialogs, and
+    // their removal.
+    static void InstallHudHooks();
+    static void RemoveHudHooks();
+    static bool HudHooksInstalled();
+
+    // What HideHud remembered (for the tests and the restore).
+    enum HudFlag : int32_t
+    {
+        kWasPage,
+        kWasNavigator,
+        kWasBaseWindow,
+        kWasGameSpeed,
+        kWasInfos,
+        kWasActions,
+        kWasRadar,
+        kWasObjectives,
+        kWasContextMenu,
+        kWasThermalView,
+        kWasSupervisor,
+        kWasOrderMenu,
+        kOpenNavigator,
+        kOpenBrowser0,
+        kOpenBrowser1,
+        kOpenBrowser2,
+        kOpenBrowser3,
+        kOpenInfos,
+        kOpenRadar,
+        kOpenObjectives,
+        kOpenThermalView,
+        kHudFlagCount,
+    };
+    bool GetHudFlag(HudFlag flag) const { return mHudFlags[flag]; }
     // Opens the main menu (the page state alone while it is not made).
     void ShowMainMenu();
 
@@ -220,4 +280,7 @@ private:
     VideoDialog mVideoDialog;
     StartupVideoQueue mStartupVideos;
     bool mHudHidden = false;
+    std::array<bool, kHudFlagCount> mHudFlags{};
+    std::vector<UIElement*> mExtraDialogs;
+    bool mHighlightNewVehicles = false;
 };

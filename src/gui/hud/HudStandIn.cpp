@@ -127,7 +127,7 @@ void HudStandIn::InstallInterfaceHooks()
     hooks.restoreHud = []
     {
         if (QORInterface* gui = QORInterface::GetInstance())
-            gui->RestoreHud();
+            gui->RestoreHud(false, false);
     };
     hooks.setObjectivesOption = [](uint8_t value)
     {
