@@ -218,3 +218,20 @@ TEST_F(HighscorePagesTest, InTheEditionModeLeavingOnlyDetaches)
 
 } // namespace
 } // namespace guitest
+
+namespace guitest
+{
+namespace
+{
+
+TEST_F(HighscorePagesTest, TakingTheFrontEndDownDetachesAnOpenPage)
+{
+    GetQorCampaignHighscore().ShowForMission(1);
+    GetQorFreeplayHighscore().ShowFor(1, 1, 0);
+    QORInterface::DestroyMainMenu();
+    EXPECT_FALSE(GetQorCampaignHighscore().IsAttached());
+    EXPECT_FALSE(GetQorFreeplayHighscore().IsAttached());
+}
+
+} // namespace
+} // namespace guitest
