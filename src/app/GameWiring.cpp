@@ -1043,7 +1043,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "showAwardNotice", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the multiplayer award notice", QORInterface::HudHooksInstalled},
     {"SaveGameHooks", "refreshHud", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the vehicle browsers' highlight", QORInterface::HudHooksInstalled},
     {"ObjectHooks", "releaseObject", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks after CQorInfos::InstallHooks (QORInterface::OnObjectRemoved)", QORInterface::HudHooksInstalled},
-    {"ResultHooks", "showNewCampaignHighscore, showLocalCampaignHighscore", WiringState::Open, "20d: the campaign high-score dialogs; until then a result without a medal ends at its own dialog", nullptr},
+    {"ResultHooks", "showNewCampaignHighscore, showLocalCampaignHighscore", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the campaign high-score entry and list handed to the GUI root", QORInterface::HudHooksInstalled},
     {"ResultHooks", "openTransportMenu", WiringState::Open, "21f: the transport menu; until then a repeated transport mission starts through the start request", nullptr},
 };
 // clang-format on

@@ -621,6 +621,9 @@ void QORInterface::DestroyMainMenu()
     DestroyHeld(g_front[Index(QorFront::kMainMenuVideo)]);
     for (QorGlobal id : kFrontGlobalsDetached)
         DetachIfAttached(g_globals[Index(id)]);
+    // the high-score pages
+    DetachIfAttached(g_globals[Index(QorGlobal::kFreeplayHighscore)]);
+    DetachIfAttached(g_globals[Index(QorGlobal::kCampaignHighscore)]);
     DestroyHeld(g_front[Index(QorFront::kMainMenuInGame)]);
     DestroyHeld(g_front[Index(QorFront::kMainMenu)]);
 }
@@ -643,11 +646,6 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kEarning)] = &GetQorEarningPopup();
     if (g_globals[Index(QorGlobal::kBuySell)] == nullptr)
         g_globals[Index(QorGlobal::kBuySell)] = &GetQorBuySellPopup();
-    // the high-score entries and lists
-    HandInHighscoreDialogs();
-    // the freeplay's result dialogs and quit menu
-    HandInFreeplayDialogs();
-    InstallFreeplayDialogHooks();
     // the mission results and the award notice (a test's own dialog stays)
     if (g_globals[Index(QorGlobal::kMissionFailed)] == nullptr)
         g_globals[Index(QorGlobal::kMissionFailed)] = &GetQorMissionFailed();
@@ -655,6 +653,11 @@ bool QORInterface::CreateIngameInterface()
         g_globals[Index(QorGlobal::kMissionSucceeded)] = &GetQorMissionSucceeded();
     if (g_globals[Index(QorGlobal::kNoticeAwardMP)] == nullptr)
         g_globals[Index(QorGlobal::kNoticeAwardMP)] = &GetQorNoticeAwardMP();
+    // the high-score entries and lists
+    HandInHighscoreDialogs();
+    // the freeplay's result dialogs and quit menu
+    HandInFreeplayDialogs();
+    InstallFreeplayDialogHooks();
     for (const Step& step : kIngameMade)
     {
         const size_t i = static_cast<size_t>(step.id);

@@ -15,8 +15,10 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorMissionFailed.h"
 #include "gui/front/QorMissionSucceeded.h"
+#include "gui/front/QorNewCampaignHighscore.h"
 #include "gui/front/QorNoticeAwardMP.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorShowLocalCampaignHighscore.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorNavigator.h"
@@ -543,6 +545,18 @@ void QORInterface::InstallHudHooks()
         }
     };
 
+    qorresult::ResultHooks& results = qorresult::GetResultHooks();
+    results.showNewCampaignHighscore = []
+    {
+        if (auto* entry = Global<CQorNewCampaignHighscore>(QorGlobal::kNewCampaignHighscore))
+            entry->ShowNewCampaignHighscore();
+    };
+    results.showLocalCampaignHighscore = [](int32_t rank)
+    {
+        if (auto* list = Global<CQorShowLocalCampaignHighscore>(QorGlobal::kShowLocalCampaignHighscore))
+            list->ShowList(rank, false);
+    };
+
     GameHooks& game = GetGameHooks();
     game.hideListedElements = [] { OnGui([](QORInterface& gui) { gui.HideExtraDialogs(); }); };
     game.showListedElements = [] { OnGui([](QORInterface& gui) { gui.ShowExtraDialogs(); }); };
@@ -569,6 +583,9 @@ void QORInterface::RemoveHudHooks()
     session.showFreeplayHud = nullptr;
     session.setOptionalHudDialogs = nullptr;
     session.missionResultDue = nullptr;
+    qorresult::ResultHooks& results = qorresult::GetResultHooks();
+    results.showNewCampaignHighscore = nullptr;
+    results.showLocalCampaignHighscore = nullptr;
     GameHooks& game = GetGameHooks();
     game.hideListedElements = nullptr;
     game.showListedElements = nullptr;
@@ -585,5 +602,6 @@ bool QORInterface::HudHooksInstalled()
     const SessionHooks& session = GetSessionHooks();
     return session.hideHud && session.restoreHud && session.resetHudDialogs && session.showFreeplayHud &&
            session.missionResultDue && GetGameHooks().refreshInterfaceForMission &&
-           GetGameHooks().hideListedElements && GetInputHooks().showAwardNotice;
+           GetGameHooks().hideListedElements && GetInputHooks().showAwardNotice &&
+           qorresult::GetResultHooks().showNewCampaignHighscore;
 }

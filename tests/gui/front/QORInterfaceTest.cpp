@@ -239,7 +239,7 @@ TEST_F(QORInterfaceTest, MakingTheInGameSetTwiceLeavesOneSet)
     // the alarm hides the global message box
     EXPECT_TRUE(notice.IsSleeping());
     // entries that are not built stay empty
-    EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kTipsScroller), nullptr);
+    EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kMapIcons), nullptr);
 
     QORInterface::DestroyIngameInterface();
     for (const auto& [name, count] : g_live)

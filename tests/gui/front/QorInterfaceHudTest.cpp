@@ -1,0 +1,226 @@
+// The HUD as a whole: what HideHud hides and slides out, what RestoreHud
+// brings back and in which order the sliding dialogs return, the extra
+// dialogs, the campaign set-up's thermal view and the highlight setting.
+
+#include "../GuiTestFixture.h"
+
+#include "game/controller/Game.h"
+#include "game/missions/EMission.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorPage.h"
+#include "gui/front/QorSettings.h"
+#include "gui/front/QorSlidingDialog.h"
+#include "net/NetBitStream.h"
+
+namespace guitest
+{
+namespace
+{
+
+// A HUD dialog that slides 300 pixels to the left in half a second.
+class HudDialog : public CQorSlidingDialog
+{
+public:
+    bool Create() override
+    {
+        SetSlide(0.0f, 0.0f, -300.0f, 0.0f, 0.5f, false);
+        return true;
+    }
+};
+
+class HudPage : public CQorPage
+{
+public:
+    bool Create() override { return true; }
+};
+
+class QorInterfaceHudTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        mGui = QORInterface::Create();
+        // only the dialogs the HUD tests look at are made
+        for (int32_t i = 0; i < static_cast<int32_t>(QorIngame::kCount); ++i)
+            QORInterface::SetIngameMaker(static_cast<QorIngame>(i), []() -> UIElement* { return nullptr; });
+        QORInterface::SetIngameMaker(QorIngame::kPage, []() -> UIElement* { return new HudPage(); });
+        for (QorIngame id : kSliding)
+            QORInterface::SetIngameMaker(id, []() -> UIElement* { return new HudDialog(); });
+        ASSERT_TRUE(QORInterface::CreateIngameInterface());
+        for (QorIngame id : kSliding)
+        {
+            ASSERT_NE(Dialog(id), nullptr);
+            Dialog(id)->SnapOpen();
+        }
+    }
+    void TearDown() override
+    {
+        QORInterface::DestroyInterface();
+        for (int32_t i = 0; i < static_cast<int32_t>(QorIngame::kCount); ++i)
+            QORInterface::SetIngameMaker(static_cast<QorIngame>(i), nullptr);
+        for (int32_t i = 0; i < static_cast<int32_t>(QorGlobal::kCount); ++i)
+            QORInterface::SetGlobalDialog(static_cast<QorGlobal>(i), nullptr);
+        QORInterface::Destroy();
+        GuiTest::TearDown();
+    }
+
+    static CQorSlidingDialog* Dialog(QorIngame id)
+    {
+        return static_cast<CQorSlidingDialog*>(QORInterface::GetIngameDialog(id));
+    }
+    // Every made dialog's frames for the seconds.
+    void Frames(float seconds)
+    {
+        mClock.meanDelta = 0.05f;
+        for (int32_t frame = 0; frame < static_cast<int32_t>(seconds / 0.05f + 0.5f); ++frame)
+        {
+            mClock.time += 0.05;
+            for (QorIngame id : kSliding)
+                Dialog(id)->Update();
+        }
+    }
+
+    static constexpr QorIngame kSliding[] = {QorIngame::kNavigator, QorIngame::kInfos, QorIngame::kObjectives,
+                                             QorIngame::kRadar, QorIngame::kThermalView};
+    QORInterface* mGui = nullptr;
+};
+
+TEST_F(QorInterfaceHudTest, SlidOutDialogsComeBackHalfASecondApart)
+{
+    CQorSlidingDialog* radar = Dialog(QorIngame::kRadar);
+    CQorSlidingDialog* navigator = Dialog(QorIngame::kNavigator);
+    mGui->HideHud(true);
+    EXPECT_TRUE(radar->IsSleeping());
+    EXPECT_TRUE(navigator->IsSleeping());
+    EXPECT_TRUE(mGui->GetHudFlag(QORInterface::kOpenRadar));
+    EXPECT_TRUE(mGui->GetHudFlag(QORInterface::kOpenNavigator));
+    Frames(1.0f);
+    EXPECT_FLOAT_EQ(radar->GetProgress(), 0.0f) << "slid out while hidden";
+
+    mGui->RestoreHud(true, false);
+    EXPECT_FALSE(radar->IsSleeping());
+    EXPECT_FALSE(navigator->IsSleeping());
+    // the objectives window first, then the radar 0.5 s later, the
+    // navigator after the radar
+    EXPECT_FLOAT_EQ(Dialog(QorIngame::kObjectives)->GetDelay(), 0.0f);
+    EXPECT_FLOAT_EQ(radar->GetDelay(), 0.5f);
+    EXPECT_FLOAT_EQ(navigator->GetDelay(), 1.5f);
+    EXPECT_FALSE(mGui->GetHudFlag(QORInterface::kOpenRadar));
+    Frames(0.75f);
+    EXPECT_TRUE(radar->IsOpen());
+    EXPECT_FALSE(navigator->IsOpen());
+    Frames(1.5f);
+    EXPECT_FLOAT_EQ(navigator->GetProgress(), 1.0f);
+}
+
+TEST_F(QorInterfaceHudTest, RadarAndNavigatorAloneComeBackAtOnceAndAfterHalfASecond)
+{
+    for (QorIngame id : {QorIngame::kInfos, QorIngame::kObjectives, QorIngame::kThermalView})
+        Dialog(id)->Hide();
+    mGui->HideHud(true);
+    Frames(1.0f);
+    mGui->RestoreHud(true, false);
+    EXPECT_FLOAT_EQ(Dialog(QorIngame::kRadar)->GetDelay(), 0.0f);
+    EXPECT_FLOAT_EQ(Dialog(QorIngame::kNavigator)->GetDelay(), 0.5f);
+    // dialogs hidden before stay hidden
+    for (QorIngame id : {QorIngame::kInfos, QorIngame::kObjectives, QorIngame::kThermalView})
+        EXPECT_TRUE(Dialog(id)->IsSleeping());
+}
+
+TEST_F(QorInterfaceHudTest, HidingWithoutSlidingKeepsPositionsAndTheExtraDialogsFollow)
+{
+    HudDialog extra;
+    extra.ShowInstantly();
+    mGui->AddExtraDialog(&extra);
+    mGui->HideHud(false);
+    for (QorIngame id : kSliding)
+    {
+        EXPECT_TRUE(Dialog(id)->IsSleeping());
+        EXPECT_FALSE(Dialog(id)->IsSliding());
+        EXPECT_FLOAT_EQ(Dialog(id)->GetProgress(), 1.0f);
+    }
+    EXPECT_TRUE(extra.IsSleeping());
+    mGui->RestoreHud(false, false);
+    for (QorIngame id : kSliding)
+    {
+        EXPECT_FALSE(Dialog(id)->IsSleeping());
+        EXPECT_FALSE(Dialog(id)->IsSliding()) << "only shown again";
+    }
+    EXPECT_FALSE(extra.IsSleeping());
+
+    // the pause's hiding and showing, and the list emptied with the GUI
+    mGui->HideExtraDialogs();
+    EXPECT_TRUE(extra.IsSleeping());
+    mGui->ShowExtraDialogs();
+    EXPECT_FALSE(extra.IsSleeping());
+    extra.Detach();
+    QORInterface::DestroyInterface();
+    EXPECT_TRUE(mGui->GetExtraDialogs().empty());
+}
+
+TEST_F(QorInterfaceHudTest, WithTheObjectivesTheSideDialogsStayClosed)
+{
+    mGui->HideHud(true);
+    Frames(1.0f);
+    mGui->RestoreHud(true, true);
+    // thermal view and info bar shown but left closed
+    for (QorIngame id : {QorIngame::kThermalView, QorIngame::kInfos})
+    {
+        EXPECT_FALSE(Dialog(id)->IsSleeping());
+        EXPECT_FALSE(Dialog(id)->IsSliding());
+        EXPECT_FLOAT_EQ(Dialog(id)->GetProgress(), 0.0f);
+    }
+    EXPECT_FLOAT_EQ(Dialog(QorIngame::kRadar)->GetDelay(), 0.5f);
+    EXPECT_FLOAT_EQ(Dialog(QorIngame::kNavigator)->GetDelay(), 1.0f);
+    // the objectives window's last slide-in counts
+    CQorSlidingDialog* objectives = Dialog(QorIngame::kObjectives);
+    EXPECT_FLOAT_EQ(objectives->GetDelay(), 0.5f);
+    Frames(0.25f);
+    EXPECT_FLOAT_EQ(objectives->GetProgress(), 0.0f);
+    Frames(1.0f);
+    EXPECT_FLOAT_EQ(objectives->GetProgress(), 1.0f);
+}
+
+TEST_F(QorInterfaceHudTest, TheCampaignHudHasTheThermalViewOnlyInMissionTwelve)
+{
+    NetInstallBitStreamFactory();
+    QOR::Game* game = QOR::Game::Create();
+    for (const auto& [number, shown] : {std::pair{12, true}, std::pair{3, false}})
+    {
+        auto* mission = new EMission();
+        mission->SetMissionNumber(number);
+        game->SetMission(mission);
+        Dialog(QorIngame::kThermalView)->SnapClosed();
+        mGui->SetupCampaignHud();
+        EXPECT_EQ(!Dialog(QorIngame::kThermalView)->IsSleeping(), shown) << number;
+        if (shown)
+        {
+            EXPECT_FLOAT_EQ(Dialog(QorIngame::kThermalView)->GetProgress(), 1.0f);
+        }
+        EXPECT_FLOAT_EQ(Dialog(QorIngame::kRadar)->GetProgress(), 1.0f);
+        EXPECT_FALSE(Dialog(QorIngame::kRadar)->IsSleeping());
+    }
+    QOR::Game::Destroy();
+}
+
+TEST_F(QorInterfaceHudTest, TheHighlightFollowsTheSetting)
+{
+    const bool old = k7_highlightnewvehicles.GetBool();
+    const struct
+    {
+        bool setting;
+        bool on;
+        bool passed;
+    } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+    for (const auto& c : cases)
+    {
+        k7_highlightnewvehicles.SetBool(c.setting);
+        mGui->SetHighlightNewVehicles(c.on);
+        EXPECT_EQ(mGui->GetHighlightNewVehicles(), c.passed) << c.setting << c.on;
+    }
+    k7_highlightnewvehicles.SetBool(old);
+}
+
+} // namespace
+} // namespace guitest
