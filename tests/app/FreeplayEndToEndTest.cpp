@@ -29,36 +29,45 @@ namespace fs = std::filesystem;
 // freeplay bar, the first map, the freeplay menu's OK bar, the quit menu's
 // finish button, the question's OK, the finished dialog's Continue, the
 // name entry's field and its Next button, the local list's main-menu
-// button. Every step waits `gap` frames for the slides and the map's load:
-// a headless frame takes far less time than an off-screen one.
-std::string Script(int gap, bool shots)
+// button. Each step waits its frames (times `scale`) for the slides and the
+// map's load before it: a headless frame takes far less time than an
+// off-screen one.
+struct Step
 {
-    struct Step
-    {
-        const char* keys;
-        bool shot;
-    };
-    const Step steps[] = {
-        {"Move=422;202|MouseLeft|Move=423;202", false},
-        {"Move=560;190|MouseLeft|Move=561;190", false},
-        {"Move=250;150|MouseLeft|Move=251;150", false},
-        {"Return", false},
-        {"Escape", false},
-        {"Move=512;374|MouseLeft|Move=513;374", false},
-        {"Move=432;440|MouseLeft|Move=433;440", true},
-        {"Move=512;460|MouseLeft|Move=513;460", false},
-        {"Move=512;405|MouseLeft|Type=Alice", false},
-        {"Move=417;461|MouseLeft|Move=418;461", false},
-        {"Move=322;550|MouseLeft|Move=323;550", true},
-    };
+    int wait;
+    const char* keys;
+    bool shotAfter;
+};
+
+constexpr Step kSteps[] = {
+    {80, "Move=422;202|MouseLeft|Move=423;202", false},
+    {70, "Move=560;190|MouseLeft|Move=561;190", false},
+    {40, "Move=250;150|MouseLeft|Move=251;150", false},
+    {100, "Return", false},
+    {100, "Escape", false},
+    {50, "Move=512;374|MouseLeft|Move=513;374", false},
+    {60, "Move=432;440|MouseLeft|Move=433;440", true},
+    {60, "Move=512;460|MouseLeft|Move=513;460", false},
+    {40, "Move=512;405|MouseLeft|Type=Alice", false},
+    {40, "Move=417;461|MouseLeft|Move=418;461", false},
+    {40, "Move=322;550|MouseLeft|Move=323;550", true},
+};
+// the frames after the last step
+constexpr int kLastWait = 90;
+
+std::string Script(int scale, bool shots, int& frames)
+{
     std::string script = apptest::kSkipStartupVideos;
     int frame = 0;
-    for (const Step& step : steps)
+    bool shotDue = false;
+    for (const Step& step : kSteps)
     {
-        frame += gap;
-        // the items of a step two frames apart
+        frame += step.wait * scale;
+        if (shotDue)
+            script += "," + std::to_string(frame - 10) + ":PrintScreen";
+        // the items of a step a few frames apart
         int at = frame;
-        std::string keys = step.keys;
+        const std::string keys = step.keys;
         for (size_t start = 0; start <= keys.size();)
         {
             const size_t bar = keys.find('|', start);
@@ -70,16 +79,12 @@ std::string Script(int gap, bool shots)
                 break;
             start = bar + 1;
         }
-        if (shots && step.shot)
-            script += "," + std::to_string(frame + gap - 10) + ":PrintScreen";
+        shotDue = shots && step.shotAfter;
     }
+    frames = frame + kLastWait * scale;
+    if (shotDue)
+        script += "," + std::to_string(frames - 10) + ":PrintScreen";
     return script;
-}
-
-// The frames of a script of that gap: the last step and its wait.
-int Frames(int gap)
-{
-    return 12 * gap;
 }
 
 // The one-player endless list of the first map holds the typed name (the
@@ -103,7 +108,9 @@ TEST(FreeplayEndToEnd, HeadlessTheMenuStartsTheMapAndTheQuitMenuEndsItIntoTheLis
 {
     apptest::ProgramFolder folder("fph", false);
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    const int status = folder.Finish(folder.Start(Frames(300), Script(300, false)));
+    int frames = 0;
+    const std::string script = Script(4, false, frames);
+    const int status = folder.Finish(folder.Start(frames, script));
     ASSERT_EQ(status, 0) << vxtest::ReadFileBytes(folder.Errors());
     EXPECT_EQ(folder.LogLinesStartingWith("Loading Map 'mod:Maps/4100_fp1.k7m'"), 1);
     EXPECT_TRUE(ListHoldsAlice(folder)) << "the name entry stored no result";
@@ -114,7 +121,9 @@ TEST(FreeplayEndToEnd, OffscreenTheFinishedDialogShowsThenTheMainMenuComesBack)
     apptest::ProgramFolder folder("fpo", false);
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    const int status = folder.Finish(folder.Start(Frames(90), Script(90, true)));
+    int frames = 0;
+    const std::string script = Script(1, true, frames);
+    const int status = folder.Finish(folder.Start(frames, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
