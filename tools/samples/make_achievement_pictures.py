@@ -33,8 +33,9 @@ def write(name, width, height, colour):
 
 
 def achievement_colour(number):
-    # exact in 5-6-5: red and blue in steps of 8, green in steps of 4
-    return (8 * (number % 32), 4 * ((number * 5) % 64), 8 * (31 - number % 32))
+    # exact in 5-6-5 (red and blue in steps of 8, green in steps of 4);
+    # neighbours far apart so that a picture tells its number
+    return ((number * 53) % 256 & ~7, (number * 97) % 256 & ~3, (number * 151) % 256 & ~7)
 
 
 for number in range(1, 39):

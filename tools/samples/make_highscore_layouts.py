@@ -47,8 +47,8 @@ def text(ident, x, y, w, h, text_id="", align="left", indent="    "):
             f'textColor="ffffff" textHAlign="{align}"/>\n')
 
 
-COLOURS = ('    <Define id="defNormalColor" textcolor="ffffff"/>\n'
-           '    <Define id="defHLColor" textcolor="ffc000"/>\n')
+COLOURS = ('  <Define id="defNormalColor" textcolor="ffffff"/>\n'
+           '  <Define id="defHLColor" textcolor="ffc000"/>\n')
 
 
 def result_rows(top, columns):
@@ -90,8 +90,8 @@ def result_list(name, comment, buttons, background):
     return f'''<?xml version="1.0"?>
 <!-- {comment} -->
 <dialog version="1" id="{name}Dialog" x="0" y="0" width="1024" height="768">
-  <Box id="ShowLocalHighscore" width="600" height="400">
-{COLOURS}{text("textTitle", 20, 14, 560, 26, "", "center")}{result_rows(52, RESULT_COLUMNS)}{buttons}{background}    <StaticBitmap id="box" x="0" y="0" width="600" height="400" image="base:gui/black4x4.dds" imagecolor="000000:c8"/>
+{COLOURS}  <Box id="ShowLocalHighscore" width="600" height="400">
+{text("textTitle", 20, 14, 560, 26, "", "center")}{result_rows(52, RESULT_COLUMNS)}{buttons}{background}    <StaticBitmap id="box" x="0" y="0" width="600" height="400" image="base:gui/black4x4.dds" imagecolor="000000:c8"/>
   </Box>
 </dialog>
 '''
@@ -142,8 +142,8 @@ def page_rows(extra_texts=(), medals=False):
 write("MainMenu/Freeplay/FreeplayHighscore.xml", f'''<?xml version="1.0"?>
 <!-- The freeplay high-score page: a map's endless or challenge top ten. -->
 <dialog version="1" id="FreeplayHighscore" x="0" y="0" width="1024" height="768">
-  <Box id="FPHighScore" width="900" height="560">
-{COLOURS}{dual("btnShowChallenge2", 70, 60, 180, "ID_SINGLEPLAYER_RANKING_CHALLENGE")}{dual("btnShowChallenge", 60, 60, 200)}{dual("btnShowEndless2", 70, 100, 180, "ID_SINGLEPLAYER_RANKING_FREEPLAY")}{dual("btnShowEndless", 60, 100, 200)}{dual("btnMainMenu2", 70, 510, 180, "ID_BACK")}{dual("btnMainMenu", 60, 510, 200)}{slider("OptionsSliderTopLeft", 10, 20, 40, 140, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}{slider("FPHighScoreSliderDownLeft", 10, 440, 40, 100, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="FPHighScoreSliderRight" x="300" y="20" width="580" height="520">
+{COLOURS}  <Box id="FPHighScore" width="900" height="560">
+{dual("btnShowChallenge2", 70, 60, 180, "ID_SINGLEPLAYER_RANKING_CHALLENGE")}{dual("btnShowChallenge", 60, 60, 200)}{dual("btnShowEndless2", 70, 100, 180, "ID_SINGLEPLAYER_RANKING_FREEPLAY")}{dual("btnShowEndless", 60, 100, 200)}{dual("btnMainMenu2", 70, 510, 180, "ID_BACK")}{dual("btnMainMenu", 60, 510, 200)}{slider("OptionsSliderTopLeft", 10, 20, 40, 140, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}{slider("FPHighScoreSliderDownLeft", 10, 440, 40, 100, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="FPHighScoreSliderRight" x="300" y="20" width="580" height="520">
 {text("textTitle", 20, 16, 540, 28, "", "center", "      ")}{page_rows()}      <StaticBitmap id="CampaignBmpSliderRight" x="0" y="0" width="580" height="520" fullsize="true" image="base:gui/MainMenu/Credits/sm_credits-window.dds"/>
     </Box>
     <StaticBitmap id="bgImage" x="0" y="0" width="900" height="560" image="base:gui/black4x4.dds" imagecolor="000000:40"/>
@@ -154,8 +154,8 @@ write("MainMenu/Freeplay/FreeplayHighscore.xml", f'''<?xml version="1.0"?>
 write("MainMenu/Campaign/campaignhighscore.xml", f'''<?xml version="1.0"?>
 <!-- The campaign high-score page: one mission's top ten with efficiency and medal. -->
 <dialog version="1" id="CampaignHighscore" x="0" y="0" width="1024" height="768">
-  <Box id="campaignhighscore" width="900" height="560">
-{COLOURS}{dual("campaignHighScoreBack2", 70, 510, 180, "ID_BACK")}{dual("campaignHighScoreBack", 60, 510, 200)}{slider("CampaignHighScoreSliderDownLeft", 10, 20, 40, 520, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="CampaignHighScoreRight" x="300" y="20" width="580" height="520">
+{COLOURS}  <Box id="campaignhighscore" width="900" height="560">
+{dual("campaignHighScoreBack2", 70, 510, 180, "ID_BACK")}{dual("campaignHighScoreBack", 60, 510, 200)}{slider("CampaignHighScoreSliderDownLeft", 10, 20, 40, 520, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="CampaignHighScoreRight" x="300" y="20" width="580" height="520">
 {text("textTitle", 20, 16, 540, 28, "", "center", "      ")}{page_rows([("textScoreInPercent", 400, 80, "right")], True)}      <StaticBitmap id="BmpCampaignHighScoreMissionSelect" x="0" y="0" width="580" height="520" fullsize="true" image="base:gui/MainMenu/Campaign/sm_missionselect.dds"/>
     </Box>
   </Box>
@@ -185,7 +185,7 @@ write("MainMenu/Achievements/achievements.xml", f'''<?xml version="1.0"?>
   <Box id="AchievementsMenu" width="900" height="560">
 {dual("btnAchievementsBack2", 70, 510, 180, "ID_BACK")}{dual("btnAchievementsBack", 60, 510, 200)}{slider("AchievementsSliderLeft", 10, 20, 40, 520, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="AchievementsSliderRight" x="300" y="20" width="600" height="520">
 {button("btnScrollUp", 540, 10, 40, 32, "")}{button("btnScrollDown", 540, 470, 40, 32, "")}      <Box id="AchievementsVisibleBox" x="0" y="0" width="590" height="486">
-      <Box id="AchievementsInside" x="0" y="0" width="590" height="972">
+      <Box id="AchievementsInside" x="0" y="0" width="590" height="1200">
       <Box id="vx4100Achievments" x="0" y="0" width="590" height="400">
 {grid}      </Box>
       <Box id="vx4200Achievments" x="0" y="400" width="590" height="90">

@@ -625,6 +625,9 @@ void QORInterface::DestroyMainMenu()
     DestroyHeld(g_front[Index(QorFront::kMainMenuVideo)]);
     for (QorGlobal id : kFrontGlobalsDetached)
         DetachIfAttached(g_globals[Index(id)]);
+    // the high-score pages
+    DetachIfAttached(g_globals[Index(QorGlobal::kFreeplayHighscore)]);
+    DetachIfAttached(g_globals[Index(QorGlobal::kCampaignHighscore)]);
     DestroyHeld(g_front[Index(QorFront::kMainMenuInGame)]);
     DestroyHeld(g_front[Index(QorFront::kMainMenu)]);
 }

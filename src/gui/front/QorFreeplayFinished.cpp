@@ -3,8 +3,8 @@
 #include "game/controller/Game.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
-#include "gui/front/QorFreeplayQuit.h"
 #include "gui/front/QorFreeplayResult.h"
+#include "gui/front/QorMissionSucceeded.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "ui/UIEvents.h"
 #include "ui/UIStaticText.h"
@@ -63,7 +63,9 @@ void CQorFreeplayFinished::ShowFinished()
     LoadFreeplayTable(mTable);
     Show();
     // the result's pause: music, game, the pause page under the dialogs
-    CQorFreeplayQuit::PauseForDialog();
+    if (auto* succeeded =
+            dynamic_cast<CQorMissionSucceeded*>(QORInterface::GetGlobalDialog(QorGlobal::kMissionSucceeded)))
+        succeeded->PauseForResult();
     BringToFront();
     if (QOR::Game* running = QOR::Game::GetInstance())
         running->CancelPendingOrders();

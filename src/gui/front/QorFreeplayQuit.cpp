@@ -37,8 +37,8 @@ bool IsShown(QorGlobal id)
 
 CQorSupervisor* OpenSupervisor()
 {
-    auto* supervisor = dynamic_cast<CQorSupervisor*>(QORInterface::GetIngameDialog(QorIngame::kSupervisor));
-    return supervisor != nullptr && supervisor->IsOpen() ? supervisor : nullptr;
+    CQorSupervisor* supervisor = CQorSupervisor::GetInstance();
+    return supervisor != nullptr && supervisor->IsAttached() && supervisor->IsOpen() ? supervisor : nullptr;
 }
 
 void RefreshGameSpeed()

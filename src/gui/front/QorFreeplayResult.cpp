@@ -7,7 +7,6 @@
 #include "game/events/MPMatchFlowEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EHighscores.h"
-#include "ge_baselib/BLSystemUtils.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorFreeplayFailed.h"
 #include "gui/front/QorFreeplayFinished.h"
@@ -16,6 +15,7 @@
 #include "gui/front/QorFreeplayPlusaraMenu.h"
 #include "gui/front/QorFreeplayQuit.h"
 #include "gui/front/QorFreeplayRanking.h"
+#include "gui/front/QorMedalReward.h"
 #include "gui/front/QorPublishScore.h"
 #include "input/MouseCursor.h"
 #include "ui/UIManager.h"
@@ -30,7 +30,7 @@ BLWString FormatFreeplayTime(int32_t seconds)
 BLWString FormatFreeplayPoints(int32_t points)
 {
     BLWString text = BLWString::Formatted(u"%d", points);
-    InsertThousandsSeparators(text, u'.');
+    CQorMedalReward::FormatThousands(text);
     return text;
 }
 

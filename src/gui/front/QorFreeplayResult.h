@@ -18,7 +18,8 @@ class EHighscores;
 // digits (360000 s read "100:00:00").
 BLWString FormatFreeplayTime(int32_t seconds);
 
-// The points grouped with dots (1234567 reads "1.234.567").
+// The points grouped with dots as the medal reward groups them (1234567
+// reads "1.234.567").
 BLWString FormatFreeplayPoints(int32_t points);
 
 // The HUD hides without closing its sliding dialogs.

@@ -223,6 +223,14 @@ void CQorMedalReward::ShowMedal(float persons, float damage, float time, float e
 
 void CQorMedalReward::FormatThousands(BLWString& text)
 {
+    // a minus sign is no digit: "-123456" reads "-123.456", not "-.123.456"
+    if (text.Length() > 0 && text.GetAt(0) == u'-')
+    {
+        BLWString digits = text.Right(text.Length() - 1);
+        FormatThousands(digits);
+        text = BLWString(u"-") + digits;
+        return;
+    }
     const int32_t length = text.Length();
     if (length > 3)
         text = text.Left(length - 3) + BLWString(u".") + text.Right(3);

@@ -51,7 +51,8 @@ public:
                            int32_t score, int32_t medal);
 
     // Thousands separators "." put into a decimal number: 1234 becomes
-    // 1.234, 1234567 becomes 1.234.567; at most two are put in.
+    // 1.234, 1234567 becomes 1.234.567; at most two are put in. A leading
+    // minus sign is not counted as a digit.
     static void FormatThousands(BLWString& text);
     // "%d" with separators, a space and the points label.
     static BLWString FormatScore(int32_t score);

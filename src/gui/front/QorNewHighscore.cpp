@@ -5,6 +5,7 @@
 #include "game/freeplay/EHighscores.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QorMedalReward.h"
 #include "gui/front/QorMultiplayerParts.h"
 #include "gui/front/QorNewHighscoreRequest.h"
 #include "gui/front/QorShowLocalHighscore.h"
@@ -63,30 +64,16 @@ BLString HighscoreNameForService(const BLWString& name)
     return BLString(text.c_str());
 }
 
-// FIXME: the medal reward dialog's FormatThousands is the one grouping of
-// the result dialogs; it is not in this tree yet, so its rule is applied
-// here until it is: a dot before the last three digits from four digits
-// on, one more before the last seven from seven on (so ten digits keep
-// four in their first group); a minus sign does not count as a digit.
 BLWString HighscoreNumberText(int32_t value)
 {
-    std::string digits = std::to_string(value);
-    const bool negative = !digits.empty() && digits[0] == '-';
-    if (negative)
-        digits.erase(0, 1);
-    if (digits.size() > 3)
-        digits.insert(digits.size() - 3, ".");
-    if (digits.size() >= 8)
-        digits.insert(digits.size() - 7, ".");
-    return BLWString(((negative ? "-" : "") + digits).c_str());
+    BLWString text = BLWString::Formatted(u"%d", value);
+    CQorMedalReward::FormatThousands(text);
+    return text;
 }
 
 BLWString HighscorePointsText(int32_t points)
 {
-    BLWString text = HighscoreNumberText(points);
-    text += u" ";
-    text += StringsMetaList::GetInstance()->Lookup(BLWString(u"ID_CHALLENGE_HIGHSCORE_SCORE"));
-    return text;
+    return CQorMedalReward::FormatScore(points);
 }
 
 CQorNewHighscore& GetQorNewHighscore()

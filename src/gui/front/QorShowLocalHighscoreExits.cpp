@@ -1,7 +1,7 @@
 #include "gui/front/QorShowLocalHighscoreExits.h"
 
-#include "game/controller/Game.h"
 #include "gui/front/QorFreeplayQuit.h"
+#include "gui/front/QorMissionSucceeded.h"
 #include "gui/front/QorPublishScore.h"
 
 namespace highscoreexits
@@ -20,14 +20,9 @@ void AskPublish(int32_t points, int32_t seconds)
     GetQorPublishScore().AskPublish(points, seconds);
 }
 
-// FIXME: the mission result dialog's ResumeAfterResult (music, pause page,
-// supervisor video, speed window) is not in this tree yet; until it is,
-// only the game goes on.
 void ResumeAfterResult()
 {
-    QOR::Game* game = QOR::Game::GetInstance();
-    if (game != nullptr && game->IsPaused())
-        game->Resume();
+    GetQorMissionSucceeded().ResumeAfterResult();
 }
 
 } // namespace highscoreexits
