@@ -556,8 +556,10 @@ void CQorNavigator::OnMenuButton()
     const bool network = IsNetworkGameType(game->GetGameType());
     if (game->IsFreeplay() || network)
     {
-        ToggleDialog(QORInterface::GetGlobalDialog(QorGlobal::kFreeplayQuit),
-                     QORInterface::GetGlobalKind(QorGlobal::kFreeplayQuit));
+        // the quit menu opens and closes as with Escape, pausing and
+        // resuming a single player's game
+        if (const auto& escape = GetInputHooks().quitDialogEscape)
+            escape(false);
         return;
     }
     // a campaign mission whose variables are all set is ending
