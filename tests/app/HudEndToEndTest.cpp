@@ -3,7 +3,8 @@
 // and state bar, the command bar shows the officer's buttons from x 10 in
 // steps of 52, and a click on an equipment button reaches the command bar,
 // which issues it at once. Input goes only through the kit's devices (its
-// input script); what the screen shows is measured in screenshots.
+// input script); what the screen shows is measured in screenshots, the
+// portrait and the buttons inside their own rectangles.
 //
 // The script's pixels depend on where the map's camera shows the officer,
 // so a first child on the headless backend measures them (the same start,
@@ -36,12 +37,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -240,6 +243,18 @@ int Count(const Shot& shot, int r, int g, int b)
     return count;
 }
 
+// The pixels in the rectangle in that colour (within 6 a channel).
+int CountIn(const Shot& shot, float x, float y, float width, float height, int r, int g, int b)
+{
+    int count = 0;
+    for (int py = std::max(0, static_cast<int>(y)); py < std::min(shot.height, static_cast<int>(y + height));
+         ++py)
+        for (int px = std::max(0, static_cast<int>(x));
+             px < std::min(shot.width, static_cast<int>(x + width)); ++px)
+            count += Near(shot.At(px, py), r, g, b, 6) ? 1 : 0;
+    return count;
+}
+
 class HudChild : public ::testing::Test
 {
 protected:
@@ -429,6 +444,9 @@ TEST_F(HudChild, ClicksThroughTheHud)
     ScreenRect(portrait, x, y, w, h);
     EXPECT_NEAR(x, barX + 20.0f, 1.0f);
     EXPECT_NEAR(y, barY + 108.0f + 5.0f, 1.0f);
+    // drawn where it stands: its background fills much of its rectangle
+    EXPECT_GT(CountIn(open, x, y, w, h, 70, 90, 120), static_cast<int>(w * h) / 3);
+    EXPECT_EQ(CountIn(before, x, y, w, h, 70, 90, 120), 0);
     UIElement* state = infos->FindElement("dlg/selection/selstate");
     ASSERT_NE(state, nullptr);
     ASSERT_FALSE(state->IsSleeping());
@@ -452,6 +470,13 @@ TEST_F(HudChild, ClicksThroughTheHud)
                     barX + CQorActions::kFirstButtonX + CQorActions::kButtonStep * static_cast<float>(shown),
                     1.0f);
         EXPECT_NEAR(y, barY + 58.0f, 1.0f);
+        // a police equipment button's blue lies inside its own rectangle
+        const ECommand* command = std::next(bar->GetListedCommands().begin(), i)->second;
+        if (std::string(command->GetName().GetText()).rfind("Get", 0) == 0 &&
+            bar->GetState(i) == CQorActions::kStateNormal)
+        {
+            EXPECT_GT(CountIn(open, x, y, w, h, 40, 70, 160), static_cast<int>(w * h) / 2);
+        }
         ++shown;
     }
     EXPECT_EQ(shown, plan.buttons);
