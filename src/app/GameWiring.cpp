@@ -1021,6 +1021,7 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "pauseInterface, resumeInterface", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the ticker halts, the supervisor video and the chat lines follow the pause", HudMessageHooksInstalled},
     {"SaveGameHooks", "objectives, messageTicker, setMissionTexts", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's and the ticker's records", HudMessageHooksInstalled},
     {"LobbyViewHooks", "formatChatLine", WiringState::Installed, "InstallHudMessageHooks (gui/hud): FormatChatLine", HudMessageHooksInstalled},
+    {"InterfaceHooks", "addTickerMessage, setObjectivesText", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the scripts' ticker messages and objectives text, over the HudStandIn's rows", HudMessageHooksInstalled},
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the save-game dialogs
     {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},

@@ -286,8 +286,9 @@ void UIRenderState::DrawBitmap(ManagedBitmap* bitmap, float x, float y, float wi
     bitmap->SetSourceRect((vx - imageX) * tw / width, (vy - imageY) * th / height,
                           (vx + vw - imageX) * tw / width, (vy + vh - imageY) * th / height);
 
-    float px = vx - originX;
-    float py = vy - originY;
+    // the bitmap manager places bitmaps in screen pixels
+    float px = vx;
+    float py = vy;
     if (snap)
     {
         const float fx = std::floor(px);
@@ -310,7 +311,7 @@ void UIRenderState::DrawBitmap(ManagedBitmap* bitmap, float x, float y, float wi
     bitmap->SetSize(vw, vh);
     bitmap->SetRotation(mRotation);
     bitmap->SetVisible(true);
-    ExtendBounds(px, py, vw, vh, true);
+    ExtendBounds(px - originX, py - originY, vw, vh, true);
 }
 
 void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heightFactor, float charSpacing,
@@ -348,13 +349,13 @@ void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heig
         a += width - texts->GetTextWidth(text);
 
     texts->SetLineSpacing(lineSpacing);
-    const float drawX = a - originX;
-    const float drawY = b - originY;
-    texts->DrawText(drawX, drawY, order, mRotation, mLeft + mOffsetX, mTop + mOffsetY, mWidth, mHeight, text);
+    // the text manager draws and clips in screen pixels
+    texts->DrawText(a, b, order, mRotation, originX + mLeft + mOffsetX, originY + mTop + mOffsetY, mWidth,
+                    mHeight, text);
 
     float drawnWidth = 0.0f, drawnHeight = 0.0f;
     texts->GetLastExtent(drawnWidth, drawnHeight);
-    ExtendBounds(drawX, drawY, drawnWidth, drawnHeight, false);
+    ExtendBounds(a - originX, b - originY, drawnWidth, drawnHeight, false);
 }
 
 void UIRenderState::DrawTextWrapped(const BLWString& text, BitmapFont* font, float heightFactor,
@@ -371,11 +372,14 @@ void UIRenderState::DrawTextWrapped(const BLWString& text, BitmapFont* font, flo
     texts->SetTextScale(heightFactor);
     texts->SetCharSpacing(charSpacing);
     texts->SetLineSpacing(lineSpacing);
-    // positions relative to the origin plus offset, as DrawText's
-    const float px = UIVirtualToScreenX(x) + mOffsetX;
-    const float py = UIVirtualToScreenY(y) + mOffsetY;
-    texts->DrawWrapped(text, order, px, py, width, px - x + mLeft, py - y + mTop, mWidth, mHeight, mRotation);
+    // placed and clipped in screen pixels, as DrawText's
+    const float originX = UIVirtualToScreenX(mX);
+    const float originY = UIVirtualToScreenY(mY);
+    const float px = originX + x + mOffsetX;
+    const float py = originY + y + mOffsetY;
+    texts->DrawWrapped(text, order, px, py, width, originX + mLeft + mOffsetX, originY + mTop + mOffsetY,
+                       mWidth, mHeight, mRotation);
     float drawnWidth = 0.0f, drawnHeight = 0.0f;
     texts->GetLastExtent(drawnWidth, drawnHeight);
-    ExtendBounds(px, py, drawnWidth, drawnHeight, false);
+    ExtendBounds(px - originX, py - originY, drawnWidth, drawnHeight, false);
 }

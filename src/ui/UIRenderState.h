@@ -9,10 +9,10 @@
 // clipping, rotation and colour accumulate down the tree; drawing and hit
 // tests always work on derived states.
 //
-// Hit tests (Contains) include the origin, drawn positions do not (the
-// managers get positions relative to the origin), so the two agree for
-// elements whose derived origin is (0, 0); the game's dialogs keep that and
-// move through offsets. Main thread only.
+// Hit tests (Contains) and drawing agree: both place the rectangle at the
+// origin (in pixels of the view) plus the offset, and the drawing helpers
+// hand the bitmap and text managers screen pixels, whatever mix of origin
+// and offset an element was placed with. Main thread only.
 
 #include "ge_baselib/BLColor.h"
 #include "ge_baselib/BLWString.h"
@@ -126,7 +126,8 @@ public:
     // Places the bitmap for the state: clipped to the rectangle, with its
     // texture rectangle cut alike, the colour modulated by the state's,
     // and visible; hidden when nothing of it shows. The caller sets its
-    // layer. Position (x, y) is relative to the origin plus offset.
+    // layer. Position (x, y) is relative to the origin plus offset; the
+    // bitmap gets its place on the screen.
     void DrawBitmap(ManagedBitmap* bitmap, float x, float y, float width, float height, const BLColor& color,
                     bool snap);
     // One line of text through the text manager, aligned in the box

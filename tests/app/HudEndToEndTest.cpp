@@ -3,7 +3,10 @@
 // and state bar, the command bar shows the officer's buttons from x 10 in
 // steps of 52, and a click on an equipment button reaches the command bar,
 // which issues it at once. Input goes only through the kit's devices (its
-// input script); what the screen shows is measured in screenshots.
+// input script); what the screen shows is measured in screenshots, the
+// portrait and the buttons inside their own rectangles. A message for
+// everybody then peeks the objectives window out, and the ticker's letters
+// move left on the screen.
 //
 // The script's pixels depend on where the map's camera shows the officer,
 // so a first child on the headless backend measures them (the same start,
@@ -14,6 +17,7 @@
 
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
+#include "game/actions/ActionHudHooks.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
 #include "game/commands/ECommand.h"
@@ -26,6 +30,8 @@
 #include "ge_baselib/CommandManager.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
+#include "gui/hud/QorMessageTicker.h"
+#include "gui/hud/QorObjectives.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
@@ -36,12 +42,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -240,6 +248,34 @@ int Count(const Shot& shot, int r, int g, int b)
     return count;
 }
 
+// The pixels in the rectangle in that colour (within 6 a channel).
+int CountIn(const Shot& shot, float x, float y, float width, float height, int r, int g, int b)
+{
+    int count = 0;
+    for (int py = std::max(0, static_cast<int>(y)); py < std::min(shot.height, static_cast<int>(y + height));
+         ++py)
+        for (int px = std::max(0, static_cast<int>(x));
+             px < std::min(shot.width, static_cast<int>(x + width)); ++px)
+            count += Near(shot.At(px, py), r, g, b, 6) ? 1 : 0;
+    return count;
+}
+
+// The leftmost column of the rectangle holding a pixel brighter than 120 in
+// some channel (the ticker's white letters on their dark box); -1 when none.
+int LeftmostInk(const Shot& shot, float x, float y, float width, float height)
+{
+    for (int px = std::max(0, static_cast<int>(x)); px < std::min(shot.width, static_cast<int>(x + width));
+         ++px)
+        for (int py = std::max(0, static_cast<int>(y));
+             py < std::min(shot.height, static_cast<int>(y + height)); ++py)
+        {
+            const uint8_t* p = shot.At(px, py);
+            if (std::max({p[0], p[1], p[2]}) > 120)
+                return px;
+        }
+    return -1;
+}
+
 class HudChild : public ::testing::Test
 {
 protected:
@@ -429,6 +465,9 @@ TEST_F(HudChild, ClicksThroughTheHud)
     ScreenRect(portrait, x, y, w, h);
     EXPECT_NEAR(x, barX + 20.0f, 1.0f);
     EXPECT_NEAR(y, barY + 108.0f + 5.0f, 1.0f);
+    // drawn where it stands: its background fills much of its rectangle
+    EXPECT_GT(CountIn(open, x, y, w, h, 70, 90, 120), static_cast<int>(w * h) / 3);
+    EXPECT_EQ(CountIn(before, x, y, w, h, 70, 90, 120), 0);
     UIElement* state = infos->FindElement("dlg/selection/selstate");
     ASSERT_NE(state, nullptr);
     ASSERT_FALSE(state->IsSleeping());
@@ -452,6 +491,13 @@ TEST_F(HudChild, ClicksThroughTheHud)
                     barX + CQorActions::kFirstButtonX + CQorActions::kButtonStep * static_cast<float>(shown),
                     1.0f);
         EXPECT_NEAR(y, barY + 58.0f, 1.0f);
+        // a police equipment button's blue lies inside its own rectangle
+        const ECommand* command = std::next(bar->GetListedCommands().begin(), i)->second;
+        if (std::string(command->GetName().GetText()).rfind("Get", 0) == 0 &&
+            bar->GetState(i) == CQorActions::kStateNormal)
+        {
+            EXPECT_GT(CountIn(open, x, y, w, h, 40, 70, 160), static_cast<int>(w * h) / 2);
+        }
         ++shown;
     }
     EXPECT_EQ(shown, plan.buttons);
@@ -472,4 +518,47 @@ TEST_F(HudChild, ClicksThroughTheHud)
     ASSERT_NE(clicked, nullptr);
     EXPECT_FALSE(clicked->IsChecked());
     EXPECT_EQ(EScene::GetInstance()->GetSelection(), EScene::Selection{officer});
+
+    // 3. a message for everybody: the objectives window peeks out with the
+    // ticker's line, whose letters move left on the screen as far as the
+    // ticker moved its text
+    CQorObjectives* objectives = CQorObjectives::GetInstance();
+    CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+    ASSERT_NE(objectives, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_NE(ticker->GetBox(), nullptr);
+    Shot quiet;
+    ASSERT_TRUE(TakeShot("quiet", quiet));
+    AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
+    ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(0) && !objectives->IsSliding(); }));
+    EXPECT_FLOAT_EQ(objectives->GetPosY(), CQorObjectives::kPeekY);
+    ScreenRect(ticker->GetBox(), x, y, w, h);
+    ASSERT_GT(w, 100.0f);
+    // each shot with the ticker halted, so that the frame shown and the
+    // text's place agree
+    auto halted = [&](const char* name, Shot& shot, float& left)
+    {
+        ticker->SetHalted(true);
+        int wait = 0;
+        ASSERT_TRUE(FramesUntil([&] { return ++wait > 2; }));
+        left = ticker->GetTextLeft();
+        ASSERT_TRUE(TakeShot(name, shot));
+        ticker->SetHalted(false);
+    };
+    Shot first, second;
+    float firstLeft = 0.0f, secondLeft = 0.0f;
+    halted("ticker1", first, firstLeft);
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 2; }));
+    halted("ticker2", second, secondLeft);
+    const int inkFirst = LeftmostInk(first, x, y, w, h);
+    const int inkSecond = LeftmostInk(second, x, y, w, h);
+    EXPECT_EQ(LeftmostInk(quiet, x, y, w, h), -1);
+    ASSERT_GE(inkFirst, 0) << "no letters in the ticker's box";
+    ASSERT_GE(inkSecond, 0);
+    // the first letter stands where the text begins, inside the box
+    ASSERT_GT(secondLeft, 0.0f);
+    EXPECT_GT(firstLeft - secondLeft, 2.0f);
+    EXPECT_NEAR(static_cast<float>(inkFirst), x + firstLeft, 3.0f);
+    EXPECT_NEAR(static_cast<float>(inkSecond), x + secondLeft, 3.0f);
 }

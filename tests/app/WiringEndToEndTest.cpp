@@ -22,6 +22,7 @@
 #include "game/actions/EActionList.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/interface/ScriptHelpers.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
@@ -795,6 +796,15 @@ TEST_F(WiringChild, HudMessageWindowsWork)
     EXPECT_TRUE(chat->IsAncestorOf(content));
     EXPECT_FALSE(page->IsAncestorOf(content));
     EXPECT_EQ(chat->GetLineCount(), 2);
+
+    // the scripts' ticker message and objectives text reach the windows
+    const size_t queued = ticker->GetMessages().size();
+    script::AddTickerMessage("NO_FREE_POSITION_AT_LANDINGSTAGE", 1.0f, 0.5f, 0.0f);
+    EXPECT_EQ(ticker->GetMessages().size(), queued + 1);
+    script::SetObjectivesText("M01_OBJECTIVE_1");
+    auto* mainText = dynamic_cast<UIStaticText*>(objectives->FindById(BLString("ob_maintext")));
+    ASSERT_NE(mainText, nullptr);
+    EXPECT_EQ(mainText->GetTextId(), BLWString(u"M01_OBJECTIVE_1"));
 
     // a mission's start closes the objectives window and the navigator
     // with it when asked, and names the mission in its title

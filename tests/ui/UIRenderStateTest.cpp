@@ -178,7 +178,7 @@ TEST_F(UIRenderStateTest, BitmapsAreClippedWithTheirTextureRectangle)
     }
 }
 
-TEST_F(UIRenderStateTest, BitmapDrawingPositionsRelativeToTheOrigin)
+TEST_F(UIRenderStateTest, BitmapsArePlacedOnTheScreenFromOriginAndOffset)
 {
     mBitmap.SetBaseSize(10.0f, 10.0f);
     // origin (100, 100) virtual = (200, 200) px; offset (5, 0); rotation and
@@ -193,8 +193,8 @@ TEST_F(UIRenderStateTest, BitmapDrawingPositionsRelativeToTheOrigin)
     mBitmap.GetPosition(&px, &py);
     mBitmap.GetSize(pw, ph);
     // snapped: the fraction removed from the position leaves the size
-    EXPECT_EQ(px, 5.0f);
-    EXPECT_EQ(py, 0.0f);
+    EXPECT_EQ(px, 205.0f);
+    EXPECT_EQ(py, 200.0f);
     EXPECT_EQ(pw, 20.0f);
     EXPECT_EQ(ph, 20.0f);
     EXPECT_EQ(mBitmap.GetRotation(), 45.0f);
@@ -204,6 +204,44 @@ TEST_F(UIRenderStateTest, BitmapDrawingPositionsRelativeToTheOrigin)
     UIRenderState flat = State(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 50.0f);
     flat.DrawBitmap(&mBitmap, 0.0f, 0.0f, 10.0f, 10.0f, BLColor::White(), false);
     EXPECT_FALSE(mBitmap.IsVisible());
+}
+
+TEST_F(UIRenderStateTest, ChildrenOfASlidDialogAreDrawnWhereTheyAreHit)
+{
+    // a full-screen dialog slid by its offset; its children are placed by
+    // their origins (as under a full-screen parent) or by offsets
+    UIRenderState dialog = State(0.0f, 0.0f, 0.0f, 0.0f, 2048.0f, 1536.0f);
+    dialog.SetOffset(40.0f, 1100.0f);
+    struct Case
+    {
+        const char* name;
+        float originX, originY, offsetX, offsetY;
+        float screenX, screenY;
+    };
+    const Case cases[] = {
+        {"by origin", 300.0f, 20.0f, 0.0f, 0.0f, 640.0f, 1140.0f},
+        {"by offset", 0.0f, 0.0f, 600.0f, 40.0f, 640.0f, 1140.0f},
+        {"both", 100.0f, 10.0f, 10.0f, 6.0f, 250.0f, 1126.0f},
+    };
+    for (const Case& c : cases)
+    {
+        UIRenderState child = State(c.originX, c.originY, 0.0f, 0.0f, 48.0f, 48.0f);
+        child.SetOffset(c.offsetX, c.offsetY);
+        child.Combine(dialog);
+        child.DrawBitmap(&mBitmap, child.GetLeft(), child.GetTop(), 48.0f, 48.0f, BLColor::White(), false);
+        ASSERT_TRUE(mBitmap.IsVisible()) << c.name;
+        float px = 0, py = 0;
+        mBitmap.GetPosition(&px, &py);
+        EXPECT_EQ(px, c.screenX) << c.name;
+        EXPECT_EQ(py, c.screenY) << c.name;
+        float rx = 0, ry = 0, rw = 0, rh = 0;
+        child.GetScreenRect(rx, ry, rw, rh);
+        EXPECT_EQ(rx, px) << c.name;
+        EXPECT_EQ(ry, py) << c.name;
+        EXPECT_TRUE(child.Contains(px, py)) << c.name;
+        EXPECT_TRUE(child.Contains(px + 47.0f, py + 47.0f)) << c.name;
+        EXPECT_FALSE(child.Contains(px - 1.0f, py)) << c.name;
+    }
 }
 
 TEST_F(UIRenderStateTest, PointsScreenRectAndIntersections)

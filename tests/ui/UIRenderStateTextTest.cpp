@@ -150,5 +150,46 @@ TEST_F(UIRenderStateTextTest, WrappedTextBreaksIntoLinesOfTheWidth)
     EXPECT_EQ(maxY - minY, 32.0f);
 }
 
+TEST_F(UIRenderStateTextTest, TextUnderAnOriginIsDrawnAndClippedOnTheScreen)
+{
+    // origin (100, 50) virtual = pixels at 1024 x 768; offset (10, 20)
+    struct Case
+    {
+        const char* name;
+        bool wrapped;
+        float clipWidth; // of the state's rectangle
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"one line", false, 200.0f, true},
+        {"wrapped", true, 200.0f, true},
+        {"one line, clipped away", false, 2.0f, false},
+        {"wrapped, clipped away", true, 2.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        UIRenderState s;
+        s.SetPosition(100.0f, 50.0f);
+        s.SetRect(10.0f, 0.0f, c.clipWidth, 100.0f);
+        s.SetOffset(10.0f, 20.0f);
+        if (c.wrapped)
+            s.DrawTextWrapped(BLWString(u"AB"), mFont, 1.0f, 0.0f, 0.0f, BLColor(), 7, 30.0f, 6.0f, 100.0f,
+                              40.0f);
+        else
+            s.DrawText(BLWString(u"AB"), mFont, 1.0f, 0.0f, 0.0f, BLColor(), 7, 30.0f, 6.0f, 100.0f, 40.0f,
+                       kUIAlignMin, kUIAlignMin);
+        const std::vector<kit::Quad2D>& quads = Overlay();
+        if (!c.drawn)
+        {
+            // the clip lies at 120 .. 122: the text at 140 is outside
+            EXPECT_TRUE(quads.empty()) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(quads.empty()) << c.name;
+        EXPECT_EQ(quads[0].x1, 140.0f) << c.name;
+        EXPECT_EQ(quads[0].y1, 76.0f) << c.name;
+    }
+}
+
 } // namespace
 } // namespace uitest

@@ -219,17 +219,17 @@ TEST_F(UISliderTest, DrawsKnobThenTrackFallingBackToTheNormalRecord)
     EXPECT_EQ(normal.mPieces[UISlider::kPieceEnd].mImage->GetLayer(), first + 2);
     EXPECT_EQ(normal.mPieces[UISlider::kPieceMiddle].mImage->GetLayer(), first + 3);
     EXPECT_EQ(normal.mBackground->GetLayer(), first + 4);
-    // the pieces' places from the slider's origin: caps at both ends, the
-    // middle between them
+    // the pieces' places on the screen (the slider stands at 100): caps at
+    // both ends, the middle between them
     struct Place
     {
         ManagedBitmap* image;
         float x;
         float width;
     };
-    const Place places[] = {{normal.mPieces[UISlider::kPieceStart].mImage, 0.0f, 6.0f},
-                            {normal.mPieces[UISlider::kPieceEnd].mImage, 194.0f, 6.0f},
-                            {normal.mPieces[UISlider::kPieceMiddle].mImage, 6.0f, 188.0f}};
+    const Place places[] = {{normal.mPieces[UISlider::kPieceStart].mImage, 100.0f, 6.0f},
+                            {normal.mPieces[UISlider::kPieceEnd].mImage, 294.0f, 6.0f},
+                            {normal.mPieces[UISlider::kPieceMiddle].mImage, 106.0f, 188.0f}};
     for (const Place& place : places)
     {
         float px = 0.0f;

@@ -335,8 +335,9 @@ TEST_F(UITextEditTest, TheRightPartHangsFromTheBottom)
     float width = 0.0f;
     float height = 0.0f;
     look.mRight.mImage->GetSize(width, height);
-    EXPECT_FLOAT_EQ(x, 194.0f);
-    EXPECT_FLOAT_EQ(y, 16.0f);
+    // on the screen: the field stands at (100, 100)
+    EXPECT_FLOAT_EQ(x, 294.0f);
+    EXPECT_FLOAT_EQ(y, 116.0f);
     EXPECT_FLOAT_EQ(width, 6.0f);
     // the full height from there, clipped at the field's bottom
     EXPECT_FLOAT_EQ(height, 16.0f);

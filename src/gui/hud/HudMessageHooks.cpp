@@ -1,6 +1,7 @@
 #include "gui/hud/HudMessageHooks.h"
 
 #include "game/actions/ActionHudHooks.h"
+#include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
@@ -109,6 +110,19 @@ void InstallGameSide()
             window->Clear();
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
             objectives->ResetTabs();
+    };
+    // the scripts' ticker messages and objectives title reach the windows
+    // (over the HUD stand-in's rows)
+    InterfaceHooks& scripts = GetInterfaceHooks();
+    scripts.addTickerMessage = [](const BLWString& textId, int32_t player, float red, float green, float blue)
+    {
+        if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
+            ticker->PostMessage(textId, red, green, blue, player);
+    };
+    scripts.setObjectivesText = [](const BLWString& text)
+    {
+        if (CQorObjectives* objectives = CQorObjectives::GetInstance())
+            objectives->SetMainText(text.ToNarrow().GetText());
     };
     session.setObjectivesTitle = [](const BLWString& textId)
     {
@@ -248,6 +262,8 @@ void RemoveGameSide()
     session.stopSupervisor = nullptr;
     session.addIncidentEntry = nullptr;
     session.finishIncidentEntry = nullptr;
+    GetInterfaceHooks().addTickerMessage = nullptr;
+    GetInterfaceHooks().setObjectivesText = nullptr;
     session.setObjectivesTitle = nullptr;
     session.closeObjectivesDialog = nullptr;
     GetNavigatorNeighbours().pauseSupervisorVideo = nullptr;
@@ -301,6 +317,7 @@ bool HudMessageHooksInstalled()
 {
     const SaveGameHooks& save = GetSaveGameHooks();
     return g_installed && GetActionHudHooks().addMessageForPlayer && GetInputHooks().addTickerMessage &&
+           GetInterfaceHooks().addTickerMessage && GetInterfaceHooks().setObjectivesText &&
            GetInputHooks().openChatLine && GetInputHooks().chatTakesEscape &&
            GetInputHooks().refreshObjectives && GetInputHooks().isOrderingLocked &&
            GetSessionHooks().clearObjectives && GetSessionHooks().stopSupervisor &&

@@ -7,7 +7,9 @@
 
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/scene/CameraLocation.h"
 #include "game/scene/EScene.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/EArchive.h"
@@ -309,4 +311,81 @@ TEST_F(QorObjectivesTest, TheTickersViewIsThePeek)
 }
 
 } // namespace
+
+TEST_F(QorObjectivesTest, TheCameraButtonFliesToItsIncidentOnlyFromTheOpenWindow)
+{
+    EScene* scene = EScene::GetInstance();
+    ESceneCamera* camera = scene->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition(kit::Vector(0.0f, -1500.0f, 1500.0f));
+    // rows: entry 8 at (800, 50, 0) first, entry 7 at (700, 50, 0) below it
+    Add(u"ID_FIRE", 7);
+    Add(u"ID_FLOOD", 8);
+    Frames(0.5f);
+    ASSERT_TRUE(mObjectives->IsPeeking());
+    UISelectable* first = mObjectives->GetIncidentButton(0);
+    UISelectable* second = mObjectives->GetIncidentButton(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    // while it only peeks, a press does nothing
+    mObjectives->OnEvent(UIKindEvent(kUIEventPress, second));
+    EXPECT_TRUE(scene->GetCameraFlights().empty());
+
+    mObjectives->ToggleOpen();
+    Frames(0.5f);
+    ASSERT_TRUE(mObjectives->IsOpen());
+    ASSERT_FALSE(mObjectives->IsSliding());
+    struct Case
+    {
+        const char* name;
+        UISelectable* button;
+        bool cameraThere; // the camera already 2000 back from the target, 30 aside
+        bool flies;
+        float x; // of the incident
+    };
+    const Case cases[] = {
+        {"second row", second, false, true, 700.0f},
+        {"first row", first, false, true, 800.0f},
+        {"camera within 50 of its place", first, true, false, 800.0f},
+    };
+    for (const Case& c : cases)
+    {
+        // where the scene places the camera for a flight to the incident
+        scene->ClearCameraFlights();
+        const CameraLocation* reference = scene->AddCameraFlight(
+            kit::Vector(c.x, 50.0f, 0.0f), camera->GetOrientation(), 1.0f, false, false);
+        ASSERT_NE(reference, nullptr);
+        const kit::Vector placed = reference->mPosition;
+        scene->ClearCameraFlights();
+        // a flight left from before stays when nothing flies
+        scene->AddCameraFlight(kit::Vector(1.0f, 2.0f, 3.0f), camera->GetOrientation(), 5.0f, false, false);
+        if (c.cameraThere)
+        {
+            kit::Vector direction = camera->GetLookAtPoint() - camera->GetPosition();
+            ASSERT_GT(direction.Length(), 0.0f);
+            direction = direction * (1.0f / direction.Length());
+            camera->SetPosition(kit::Vector(800.0f, 50.0f, 0.0f) - direction * 2000.0f +
+                                kit::Vector(30.0f, 0.0f, 0.0f));
+        }
+        mObjectives->OnEvent(UIKindEvent(kUIEventPress, c.button));
+        const std::list<CameraLocation*>& flights = scene->GetCameraFlights();
+        ASSERT_EQ(flights.size(), 1u) << c.name;
+        const CameraLocation* flight = flights.front();
+        if (!c.flies)
+        {
+            EXPECT_FLOAT_EQ(flight->mDuration, 5.0f) << c.name;
+            continue;
+        }
+        // the queue dropped; one flight of 1.0 s to the incident, the
+        // camera's own orientation kept
+        EXPECT_FLOAT_EQ(flight->mDuration, 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(flight->mPosition.x, placed.x) << c.name;
+        EXPECT_FLOAT_EQ(flight->mPosition.y, placed.y) << c.name;
+        EXPECT_FLOAT_EQ(flight->mPosition.z, placed.z) << c.name;
+        EXPECT_FLOAT_EQ(flight->mRotation.x, camera->GetOrientation().x) << c.name;
+    }
+    scene->ClearCameraFlights();
+}
+
 } // namespace guitest
