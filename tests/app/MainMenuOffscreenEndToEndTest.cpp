@@ -125,7 +125,7 @@ TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEnd
     // (frames of any length: each step waits long enough for the slides)
     std::string script = std::string(apptest::kSkipStartupVideos) + ",300:PrintScreen,";
     script += Click(320, barMiddle, LowerBarTop(kCredits) + 18) + ",";
-    script += "600:PrintScreen,700:PrintScreen,720:Escape,";
+    script += "420:PrintScreen,460:PrintScreen,720:Escape,";
     script += Click(900, barMiddle, LowerBarTop(kQuit) + 18) + ",";
     // the notice (400 x 180) stands centred; OK at its (60, 130), 120 x 32
     script += Click(1000, 312 + 60 + 60, 294 + 130 + 16);
@@ -168,18 +168,37 @@ TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEnd
     EXPECT_GT(Count(menu, kBoxX + 530, kBoxY + 536, kBoxX + 590, kBoxY + 556, light), 10);
     EXPECT_EQ(Count(menu, kBoxX + 440, kBoxY + 536, kBoxX + 520, kBoxY + 556, light), 0);
 
-    // the credits page: the column's first line higher in the later shot
-    auto firstLine = [](const Shot& shot)
+    // the credits page: the column moved up between the shots. How far
+    // depends on the frames' times (lines may have left the box), so the
+    // rows' brightness profiles are matched: the later shot is the earlier
+    // one moved up by some distance, better than by none.
+    auto profile = [](const Shot& shot)
     {
+        std::vector<int> rows;
         for (int y = kBoxY + 20; y < kBoxY + 500; ++y)
-            if (Count(shot, kBoxX + 60, y, kBoxX + 540, y + 1,
-                      [](const uint8_t* p) { return Bright(p, 150); }) > 2)
-                return y;
-        return -1;
+            rows.push_back(Count(shot, kBoxX + 60, y, kBoxX + 540, y + 1,
+                                 [](const uint8_t* p) { return Bright(p, 150); }));
+        return rows;
     };
-    const int before = firstLine(run.shots[1]);
-    const int after = firstLine(run.shots[2]);
-    ASSERT_GT(before, 0) << "no credits line in the first shot";
-    ASSERT_GT(after, 0) << "no credits line in the second shot";
-    EXPECT_LT(after, before);
+    const std::vector<int> before = profile(run.shots[1]);
+    const std::vector<int> after = profile(run.shots[2]);
+    auto lit = [](const std::vector<int>& rows)
+    { return std::count_if(rows.begin(), rows.end(), [](int n) { return n > 2; }); };
+    ASSERT_GT(lit(before), 0) << "no credits line in the first shot";
+    ASSERT_GT(lit(after), 0) << "no credits line in the second shot";
+    // the mean difference of the rows both shots hold at that shift
+    auto mismatch = [&](int up)
+    {
+        long sum = 0;
+        int rows = 0;
+        for (size_t y = 0; y + static_cast<size_t>(up) < before.size(); ++y, ++rows)
+            sum += std::abs(after[y] - before[y + static_cast<size_t>(up)]);
+        return rows > 0 ? static_cast<double>(sum) / rows : 1e9;
+    };
+    int best = 0;
+    for (int up = 1; up < static_cast<int>(before.size()) / 2; ++up)
+        if (mismatch(up) < mismatch(best))
+            best = up;
+    EXPECT_GT(best, 0) << "the column did not move up";
+    EXPECT_LT(mismatch(best), mismatch(0));
 }
