@@ -102,6 +102,7 @@ struct BenchWorld::Impl
 {
     std::string top;
     std::string root;
+    std::string source;
     BenchConsole console;
     BenchTime time;
     std::unique_ptr<FSDeviceLocal> local;
@@ -230,6 +231,7 @@ bool BenchWorld::Start(const std::string& sourceDir)
     }
     mImpl->top = pattern;
     mImpl->root = pattern;
+    mImpl->source = sourceDir;
     const fs::path root(mImpl->root);
     for (const char* folder : {"game/bin", "game/data/lang/any", "game/media", "game/mods", "xdg", "home"})
         fs::create_directories(root / folder);
@@ -316,6 +318,11 @@ EPrototype* BenchWorld::Prototype(const char16_t* file) const
     if (prototype == nullptr)
         std::fprintf(stderr, "world bench: no prototype %s\n", BLWString(file).ToNarrow().GetText());
     return prototype;
+}
+
+const std::string& BenchWorld::GetSourceDir() const
+{
+    return mImpl->source;
 }
 
 std::string BenchWorld::DataPath(const std::string& relative) const

@@ -66,6 +66,8 @@ public:
 
     // The OS path of a file below the data folder ("mod:" + relative).
     std::string DataPath(const std::string& relative) const;
+    // The repository's top folder Start copied the sample data set from.
+    const std::string& GetSourceDir() const;
     // The device path of the same file.
     static BLWString Mod(const std::string& relative);
 

@@ -36,6 +36,7 @@
 #include "game/scene/ModReloadHooks.h"
 #include "game/scene/SceneAppHooks.h"
 #include "game/scene/ScenePartHooks.h"
+#include "game/scene/SceneSaveParts.h"
 #include "game/scene/SceneTerrain.h"
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/sound/EVoiceTable.h"
@@ -355,29 +356,7 @@ void InstallSessionHooks()
 // radar installs its own). The router installs its own part when it starts.
 void InstallScenePartHooks()
 {
-    ScenePartHooks& parts = GetScenePartHooks();
-    parts.sun.write = [](EArchive* archive)
-    {
-        const EScene* scene = EScene::GetInstance();
-        return scene != nullptr && scene->GetSun() != nullptr && scene->GetSun()->SerializeTo(archive);
-    };
-    parts.sun.read = [](EArchive* archive)
-    {
-        const EScene* scene = EScene::GetInstance();
-        return scene != nullptr && scene->GetSun() != nullptr && scene->GetSun()->SerializeFrom(archive);
-    };
-    parts.ambientEmitters.write = [](EArchive* archive)
-    {
-        const EScene* scene = EScene::GetInstance();
-        return scene != nullptr && scene->GetAmbientSounds() != nullptr &&
-               scene->GetAmbientSounds()->SerializeTo(archive);
-    };
-    parts.ambientEmitters.read = [](EArchive* archive)
-    {
-        const EScene* scene = EScene::GetInstance();
-        return scene != nullptr && scene->GetAmbientSounds() != nullptr &&
-               scene->GetAmbientSounds()->SerializeFrom(archive);
-    };
+    InstallSunAndAmbientParts();
 }
 
 // The music in the save-game body, the voice tables on a modification

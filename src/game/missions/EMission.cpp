@@ -262,6 +262,13 @@ void EMission::Start()
         if (vehicle != nullptr && vehicle->GetEquipment() != nullptr)
             vehicle->GetEquipment()->Init();
     }
+    // the squad vehicles the map placed get their crews from the unit
+    // catalogue (the mission may change each list first)
+    for (int32_t id : squad)
+    {
+        if (EVehicle* vehicle = scene->GetVehicle(id))
+            vehicle->CreateCrew();
+    }
 
     if (InNetworkGame())
         return;

@@ -76,11 +76,11 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     std::string order;
     for (const auto& unit : mCatalogue->GetPersonnel())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "FF RS PO TEC ");
+    EXPECT_EQ(order, "FF FIREFIGHTER FIREFIGHTERMASK RS PO TEC ");
     order.clear();
     for (const auto& unit : mCatalogue->GetVehicles())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "FMB LF RTW STW GKW RL ");
+    EXPECT_EQ(order, "FMB LF TLF RTW STW GKW RL ");
 
     VehicleUnit* lf = mCatalogue->FindVehicle(u"lf");
     ASSERT_NE(lf, nullptr);
@@ -124,7 +124,7 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     EXPECT_EQ(loader->mDepartment, 3);
 
     mCatalogue->Reload();
-    EXPECT_EQ(mCatalogue->GetVehicles().size(), 6u);
+    EXPECT_EQ(mCatalogue->GetVehicles().size(), 7u);
 }
 
 TEST_F(UnitCatalogueTest, ModificationOverlaysSvnFoldersAndBrokenUnits)
@@ -153,7 +153,7 @@ TEST_F(UnitCatalogueTest, ModificationOverlaysSvnFoldersAndBrokenUnits)
     std::string order;
     for (const auto& unit : mCatalogue->GetVehicles())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "DLK FMB LF Multi ");
+    EXPECT_EQ(order, "DLK FMB LF Multi TLF ");
     EXPECT_EQ(mCatalogue->FindVehicle(u"LF")->GetSettings(0, false)->mPrice, 7);
     EXPECT_FALSE(mConsole->Has("Hidden"));
     EXPECT_TRUE(mConsole->Has("AAA/unit.xml: missing unit id"));
@@ -162,8 +162,9 @@ TEST_F(UnitCatalogueTest, ModificationOverlaysSvnFoldersAndBrokenUnits)
     EXPECT_TRUE(
         mConsole->Has("?ScanVehicles: mod:Units/Vehicles/Fire Department/CCC/unit.xml not found or error"));
     EXPECT_TRUE(mConsole->Has("?ScanVehicles: mod:Units/Vehicles/Fire Department/Empty/unit.xml not found"));
-    // the LF record of the modification names no crew: nothing unresolved
-    EXPECT_FALSE(mConsole->Has("refers to unknown"));
+    // the LF record of the modification names no crew: its base record's
+    // crew is not looked up (the personnel is not scanned here)
+    EXPECT_FALSE(mConsole->Has("refers to unknown personnel unit FF"));
 
     // the first record claims 3; "x" reads 0 and makes the second a default;
     // a record without numbers is in neither map

@@ -12,6 +12,9 @@
 #include "game/missions/MissionHooks.h"
 #include "game/router/ERouteFinder.h"
 #include "game/world/Conditions.h"
+#include "input/InputDevice.h"
+#include "input/InputManager.h"
+#include "platform/kit/KitInput.h"
 #include "render/CoreTime.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,9 @@ protected:
         if (QOR::Game* game = QOR::Game::GetInstance())
             game->SetMission(nullptr);
         ECampaignProgress::Destroy();
+        InputManager::Destroy();
+        cheat_mastermode.SetBool(false);
+        kit::GetInputDeviceManager().GetKeyboard().Reset();
         Conditions::Destroy();
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
@@ -150,6 +156,64 @@ TEST_F(CampaignRunTest, TwoSolvedIncidentsFinishTheQuestAndTheMission)
     EXPECT_TRUE(progress->IsQuestComplete(1));
     // a solved quest alone does not make the mission played
     EXPECT_EQ(progress->GetNextMissionIndex(), 1);
+}
+
+// The master key's instant win in a campaign mission: the mission is won,
+// and every incident task of the quest not yet done is marked done, so the
+// next tick finishes the quest.
+TEST_F(CampaignRunTest, TheInstantWinMarksTheIncidentTasksDone)
+{
+    CopyCommittedSample("Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m");
+    WriteData("Specs/campaign.xml",
+              "<campaign><mission index=\"1\" order=\"0\" hasCampaign=\"1\"/></campaign>");
+    WriteData("Specs/freeplayparameters.xml", "<f><events/></f>");
+    WriteData(
+        "Specs/fp_params_map1.xml",
+        "<f><Missions><Mission index=\"1\"><StartBudget value=\"40000\"/><SolvedText id=\"SOLVED\"/>"
+        "<Quest><Task Type=\"3\"><Text id=\"SOLVE_TWO\"/><Event id=\"EFPEventHeartAttack\" number=\"2\"/>"
+        "</Task><Task Type=\"3\"><Text id=\"SOLVE_ONE\"/><Event id=\"EFPEventFall\" number=\"1\"/>"
+        "</Task></Quest></Mission></Missions></f>");
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPEventHeartAttack", MakeQuestIncident));
+    ASSERT_TRUE(EFreeplay::SetEventCreator("EFPEventFall", MakeQuestIncident));
+    ECampaignProgress* progress = ECampaignProgress::Create();
+    ASSERT_TRUE(progress->LoadCampaign());
+    ASSERT_TRUE(InitInput());
+    QOR::Game* game = QOR::Game::Create();
+    game->SetGameType(0);
+    game->RegisterInputActions();
+    ASSERT_TRUE(game->StartFreeplay(EFreeplay::kMissions, BLWString(u"4100_fp1.k7m")));
+    EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_NE(freeplay, nullptr);
+    ASSERT_EQ(freeplay->GetIncidentEntries().size(), 2u);
+    Run(*game, 1.0);
+    ASSERT_FALSE(freeplay->IsCampaignFinished());
+
+    const ActionHandler instantWin = InputManager::GetInstance()->GetAction(BLString("InstantWin"));
+    ASSERT_NE(instantWin, nullptr);
+    const auto press = [&]
+    {
+        instantWin(1.0f);
+        instantWin(-1.0f);
+    };
+    // without the master key (the setting, Shift and Ctrl) nothing happens
+    press();
+    EXPECT_FALSE(freeplay->GetIncidentEntries()[0].finished);
+    EXPECT_EQ(freeplay->GetForcedResult(), 0);
+
+    cheat_mastermode.SetBool(true);
+    kit::Keyboard& keys = kit::GetInputDeviceManager().GetKeyboard();
+    for (const char* key : {"LShift", "RCtrl"})
+        keys.SetKeyDown(kit::FindKeyCode(key), true);
+    InputManager::GetInstance()->GetKeyboard()->Update();
+    press();
+    EXPECT_EQ(freeplay->GetForcedResult(), 1);
+    for (const EFreeplay::IncidentEntry& entry : freeplay->GetIncidentEntries())
+        EXPECT_TRUE(entry.finished) << entry.mTextId.ToNarrow().GetText();
+
+    Run(*game, 1.0);
+    EXPECT_TRUE(freeplay->IsCampaignFinished());
+    EXPECT_EQ(mSaid.back(), "SOLVED");
+    EXPECT_TRUE(progress->IsQuestComplete(1));
 }
 
 } // namespace campaignruntest

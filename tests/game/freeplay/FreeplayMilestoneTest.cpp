@@ -10,6 +10,8 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/DefaultRadar.h"
+#include "game/scene/SceneSaveParts.h"
 #include "game/world/Conditions.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/CommandManager.h"
@@ -19,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,11 @@ protected:
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         ScanCommittedSamples(kFreeplaySampleMapFiles);
         ERouteFinder::Create();
+        // the save-game body's parts: the router's, the scene's sun and
+        // ambient emitters, the radar without an interface
+        ERouteFinder::InstallSceneParts();
+        InstallSunAndAmbientParts();
+        InstallDefaultRadarPart(mRadar);
         mPreviousTime = GetCoreTimeSource();
         SetCoreTimeSource(&mTime);
         sys::SetTickCountSource(FixedTicks);
@@ -65,12 +74,15 @@ protected:
             game->SetMission(nullptr);
         Conditions::Destroy();
         QOR::Game::Destroy();
+        ERouteFinder::RemoveSceneParts();
         ERouteFinder::Destroy();
         KindTest::TearDown();
     }
 
     // The record of a session of the given minutes with the "Seed".
-    std::vector<std::string> Run(int32_t seed, int32_t minutes)
+    // With a save minute, the game is saved at its end and loaded back
+    // before the next minute runs.
+    std::vector<std::string> Run(int32_t seed, int32_t minutes, int32_t saveMinute = -1)
     {
         std::vector<std::string> record;
         CopyCommittedSample("Maps/4100_fp1.k7m", "data/data/maps/4100_fp1.k7m");
@@ -117,6 +129,21 @@ protected:
                              std::to_string(freeplay->GetPoints()) + " budget " +
                              std::to_string(freeplay->GetBudget()) + " started " +
                              std::to_string(freeplay->GetTriggeredCount()));
+            if (minute == saveMinute)
+            {
+                mRunningAtSave = RunningIncidents(*freeplay);
+                const std::string saved = "minute " + std::to_string(minute) + " " + Totals(*freeplay);
+                const BLString path(Path("freeplay.vsg").string().c_str());
+                EXPECT_TRUE(SaveGame(path, nullptr)) << "the running freeplay was not saved";
+                EXPECT_TRUE(LoadGame(path)) << "the saved freeplay was not loaded";
+                freeplay = EFreeplay::GetController();
+                EXPECT_NE(freeplay, nullptr) << "no freeplay runs after the load";
+                if (freeplay == nullptr)
+                    return record;
+                EXPECT_EQ(RunningIncidents(*freeplay), mRunningAtSave);
+                record.push_back("loaded " + std::to_string(minute) + " " + Totals(*freeplay));
+                EXPECT_EQ(record.back(), "loaded" + saved.substr(6));
+            }
         }
         GetSessionHooks() = SessionHooks();
         game->SetMission(nullptr);
@@ -124,8 +151,30 @@ protected:
         return record;
     }
 
+    static std::string Totals(EFreeplay& freeplay)
+    {
+        return "points " + std::to_string(freeplay.GetPoints()) + " budget " +
+               std::to_string(freeplay.GetBudget()) + " started " +
+               std::to_string(freeplay.GetTriggeredCount());
+    }
+
+    // Class and running number of every incident that runs.
+    static std::set<std::string> RunningIncidents(EFreeplay& freeplay)
+    {
+        std::set<std::string> running;
+        for (const auto& event : freeplay.GetEvents())
+        {
+            if (event->IsActive())
+                running.insert(std::string(event->GetClassName().ToNarrow().GetText()) + " " +
+                               std::to_string(event->GetRunningNumber()));
+        }
+        return running;
+    }
+
     SteppedCoreTime mTime;
     ICoreTime* mPreviousTime = nullptr;
+    DefaultRadar mRadar;
+    std::set<std::string> mRunningAtSave;
 };
 
 TEST_F(FreeplayMilestoneTest, FiveMinutesRepeatWithTheSameSeedAndDifferWithAnother)
@@ -140,6 +189,38 @@ TEST_F(FreeplayMilestoneTest, FiveMinutesRepeatWithTheSameSeedAndDifferWithAnoth
     for (const std::string& line : first)
         starts += line.rfind("start ", 0) == 0 ? 1 : 0;
     EXPECT_GT(starts, 0u) << "incidents started in five minutes";
+}
+
+// A save taken while incidents run loads into the running controller with
+// the same totals and the same incidents, and the session goes on: the
+// incident that ran at the save ends by its own rules, at the tick it ends
+// at in a session never saved. (What starts later draws from the process's
+// generator, which a save does not hold.)
+TEST_F(FreeplayMilestoneTest, ASaveWhileAnIncidentRunsLoadsAndItEndsByItsOwnRules)
+{
+    std::vector<std::string> saved = Run(4100, 10, 2);
+    ASSERT_FALSE(mRunningAtSave.empty()) << "no incident ran at the save";
+    const auto loaded = std::find_if(saved.begin(), saved.end(),
+                                     [](const std::string& line) { return line.rfind("loaded ", 0) == 0; });
+    ASSERT_NE(loaded, saved.end());
+    saved.erase(loaded);
+    const std::vector<std::string> straight = Run(4100, 10);
+    const auto firstEnd = [](const std::vector<std::string>& record)
+    {
+        return std::find_if(record.begin(), record.end(),
+                            [](const std::string& line) { return line.rfind("end ", 0) == 0; });
+    };
+    ASSERT_NE(firstEnd(straight), straight.end()) << "nothing ended in ten minutes";
+    ASSERT_NE(firstEnd(saved), saved.end()) << ::testing::PrintToString(saved);
+    const std::vector<std::string> untilEnd(saved.cbegin(), firstEnd(saved) + 1);
+    EXPECT_EQ(untilEnd, std::vector<std::string>(straight.begin(), firstEnd(straight) + 1));
+    // the incident that ended ran at the save
+    const std::string& end = untilEnd.back();
+    const std::string number = end.substr(4, end.find(' ', 4) - 4);
+    EXPECT_TRUE(std::any_of(mRunningAtSave.begin(), mRunningAtSave.end(),
+                            [&](const std::string& running)
+                            { return running.substr(running.rfind(' ') + 1) == number; }))
+        << end;
 }
 
 } // namespace freeplaymilestonetest

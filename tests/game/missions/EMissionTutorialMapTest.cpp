@@ -3,6 +3,7 @@
 // and the tutorial is played through the controller's frames.
 
 #include "EMissionTutorialFixture.h"
+#include "game/controller/UnitCatalogue.h"
 
 namespace tutorialtest
 {
@@ -31,6 +32,10 @@ constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
 constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
 
 const SampleFile kMapSamples[] = {
+    {"Prototypes/Persons/Fire Department/firefightermask.k7p",
+     "data/data/prototypes/persons/fire department/firefightermask.k7p"},
+    {"Prototypes/Persons/Fire Department/firefighter.k7p",
+     "data/data/prototypes/persons/fire department/firefighter.k7p"},
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
     {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
@@ -142,6 +147,8 @@ protected:
         std::filesystem::create_directories(Path("game/data/specs/missions"));
         std::filesystem::create_directories(Path("game/data/Prototypes/Houses/Samples"));
         ScanCommittedSamples(kMapSamples);
+        // the program's commands: the map's units list theirs
+        ECommandManager::Create()->CreateAll();
         ERouteFinder::Create();
         SetCoreTimeSource(&mTime);
         MissionFactory::Register(EMissionTutorial::kMissionNumber, [] { return new EMissionTutorial(); });
@@ -152,12 +159,14 @@ protected:
             game->SetMission(nullptr);
         MissionFactory::Clear();
         SetCoreTimeSource(nullptr);
+        UnitCatalogue::Destroy();
         GetTutorialHooks() = TutorialHooks();
         GetInterfaceHooks() = InterfaceHooks();
         QOR::ResetCameraInput();
         kit::GetInputDeviceManager().GetKeyboard().Reset();
         ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
         mScene->Clear();
+        ECommandManager::Destroy();
         Conditions::Destroy();
         QOR::Game::Destroy();
         ERouteFinder::Destroy();
@@ -424,10 +433,20 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
 
 // The tutorial played on the sample ground through the controller's frames:
 // the intro, the notice, the camera training with the camera keys, the fire
-// area's introduction and the fire engine's drive to its place.
+// area's introduction, the fire engine's drive to its place with the crew
+// the mission start gave it, and the engine emptied by the player's order.
 TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
 {
     CopyCommittedSample(kMapFile, kRepoMapFile);
+    // the units of the fire engines' crews
+    for (const char* unit : {"Personnel/Fire Department/FIREFIGHTER",
+                             "Personnel/Fire Department/FIREFIGHTERMASK", "Vehicles/Fire Department/TLF"})
+    {
+        const std::string file = std::string("Units/") + unit + "/unit.xml";
+        std::filesystem::create_directories(Path("game/data/" + file).parent_path());
+        CopyCommittedSample(file, "data/data/" + file);
+    }
+    UnitCatalogue::Create()->ScanUnits();
     bool noticeShown = false;
     bool noticeAccepted = false;
     GetTutorialHooks().showTutorialNotice = [&] { noticeShown = true; };
@@ -515,6 +534,44 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
     note();
     EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
               (std::vector<std::string>{"done 05", "add 06"}));
+    // the map's fire engines got their crews from the unit catalogue as the
+    // tutorial changed the lists: two with masks, two of the street crew
+    // holding their gloves
+    const auto crew = [&](const EVehicle* vehicle)
+    {
+        std::vector<std::string> files;
+        for (const int32_t seat : vehicle->mSeats)
+        {
+            const EPerson* person = seat != 0 ? mScene->GetPerson(seat) : nullptr;
+            if (person != nullptr)
+                files.push_back(
+                    std::filesystem::path(person->GetPrototype()->GetFileName().ToNarrow().GetText())
+                        .filename()
+                        .string());
+        }
+        return files;
+    };
+    EXPECT_EQ(crew(engine), (std::vector<std::string>{"firefightermask.k7p", "firefightermask.k7p"}));
+    const EVehicle* street = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetFireDepartment));
+    ASSERT_NE(street, nullptr);
+    EXPECT_EQ(crew(street), (std::vector<std::string>{"firefighter.k7p", "firefighter.k7p"}));
+    for (const int32_t seat : street->mSeats)
+    {
+        if (seat != 0)
+        {
+            EXPECT_EQ(mScene->GetPerson(seat)->GetEquipment(), 0x200000);
+        }
+    }
+    // the player empties the fire engine: its crew is out, kept from the
+    // player, and the engine locked
+    ECommand* emptyCar = ECommandManager::GetInstance()->Find(BLString("EmptyCar"));
+    ASSERT_NE(emptyCar, nullptr);
+    ASSERT_TRUE(game->IssueCommand(emptyCar, engine, 0, false, false));
+    ASSERT_TRUE(until([&] { return mission->mFireCarEmptied; }, 20 * 30)) << ::testing::PrintToString(events);
+    EXPECT_EQ(engine->GetNumPassengers(), 0);
+    ASSERT_EQ(mission->mFireCarCrew.size(), 2u);
+    for (const int32_t id : mission->mFireCarCrew)
+        EXPECT_FALSE(mScene->GetPerson(id)->mSelectable);
     // a van of the background may not be selected
     EXPECT_FALSE(
         mScene->AddToSelection(mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetCar)), false));

@@ -8,6 +8,7 @@
 //   VX_SOURCE_DIR=$PWD VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='CannonSamples*'
 
 #include "CannonTestFixture.h"
+#include "game/commands/ECommandManager.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,8 @@ protected:
         tanker.mMaterial = BLString("Metal");
         tanker.mTaskType = 8;
         tanker.mPassengerCount = 2;
+        for (const char* command : {"MoveTo", "EmptyCar", "LightOn", "LightOff"})
+            tanker.AddCommand(BLString(command));
         EPrototypeChild* cannon = tanker.AddChild(&part);
         // a fixed id: the process-wide counter depends on the tests run before
         cannon->mId = 1;
@@ -82,6 +85,8 @@ TEST_F(CannonSamplesTest, TheSampleVehiclesGetTheirCannons)
     ForgetKnown();
     manager->ScanPrototypes();
     mConsole->Forget();
+    // the tanker's commands are known ones
+    ECommandManager::Create()->CreateAll();
 
     EPrototype* tankerPrototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Fire/tlf.k7p"));
     ASSERT_NE(tankerPrototype, nullptr);
@@ -104,4 +109,6 @@ TEST_F(CannonSamplesTest, TheSampleVehiclesGetTheirCannons)
     ASSERT_NE(thrower->GetTurret(), nullptr);
     EXPECT_TRUE(thrower->GetRestPosition().IsNear(kit::Vector(40, 0, 115), 0.01f));
     EXPECT_EQ(mConsole->CountStartingWith('?'), 0u);
+    mScene->Clear();
+    ECommandManager::Destroy();
 }
