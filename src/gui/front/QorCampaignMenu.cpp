@@ -5,6 +5,7 @@
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorCampaignHighscore.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorMissionList.h"
@@ -412,12 +413,15 @@ void CQorCampaignMenu::ActOnPendingButton()
         StartNewCampaign();
     else if (pending != nullptr && pending == mPairs[kHighscores].barButton)
     {
-        // the campaign high-score page, where it is made
-        UIElement* page = QORInterface::GetGlobalDialog(QorGlobal::kCampaignHighscore);
+        // the campaign high-score page on the selected mission's table,
+        // where it is made
+        auto* page = dynamic_cast<CQorCampaignHighscore*>(
+            QORInterface::GetGlobalDialog(QorGlobal::kCampaignHighscore));
         if (page != nullptr && entry != nullptr)
         {
             Detach();
-            OpenScreen(page);
+            if (!QORInterface::IsAttached(page))
+                page->ShowForMission(entry->mission->mIndex);
         }
         else
             SlideButtonsIn(true);

@@ -10,6 +10,7 @@
 #include "game/freeplay/ECampaignProgress.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorCampaignHighscore.h"
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMissionList.h"
@@ -249,6 +250,25 @@ TEST_F(CampaignMenuTest, EscapeWaitsForTheSlidesAndTheNormalPairKeepsItsWidth)
     EXPECT_EQ(Menu().GetPendingButton(), Pair(CQorCampaignMenu::kBack));
     Frames(Menu(), 0.6f);
     EXPECT_FALSE(QORInterface::IsAttached(&Menu()));
+}
+
+TEST_F(CampaignMenuTest, HighScoresOpenThePageOnTheSelectedMissionsTable)
+{
+    Played(1, 500, 90.0f, 1);
+    Played(2, 400, 60.0f, 3);
+    OpenMenu();
+    auto* page =
+        dynamic_cast<CQorCampaignHighscore*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignHighscore));
+    ASSERT_NE(page, nullptr);
+    Menu().GetList()->SetSelection(1);
+    const QorMissionListEntry* entry = Menu().GetList()->EntryAt(1);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->mission->mIndex, Menu().GetList()->EntryAt(0)->mission->mIndex);
+    Release(Pair(CQorCampaignMenu::kHighscores));
+    Frames(Menu(), 1.0f);
+    EXPECT_FALSE(QORInterface::IsAttached(&Menu()));
+    EXPECT_TRUE(QORInterface::IsAttached(page));
+    EXPECT_EQ(page->GetMissionIndex(), entry->mission->mIndex);
 }
 
 // ---------------------------------------------------------------- the list
