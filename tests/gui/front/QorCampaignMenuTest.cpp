@@ -261,14 +261,15 @@ TEST_F(CampaignMenuTest, HighScoresOpenThePageOnTheSelectedMissionsTable)
         dynamic_cast<CQorCampaignHighscore*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignHighscore));
     ASSERT_NE(page, nullptr);
     Menu().GetList()->SetSelection(1);
-    const QorMissionListEntry* entry = Menu().GetList()->EntryAt(1);
-    ASSERT_NE(entry, nullptr);
-    ASSERT_NE(entry->mission->mIndex, Menu().GetList()->EntryAt(0)->mission->mIndex);
+    ASSERT_TRUE(Menu().GetList()->EntryAt(0) != nullptr && Menu().GetList()->EntryAt(1) != nullptr);
+    // (the menu's list and its entries go when it detaches)
+    const int32_t mission = Menu().GetList()->EntryAt(1)->mission->mIndex;
+    ASSERT_NE(mission, Menu().GetList()->EntryAt(0)->mission->mIndex);
     Release(Pair(CQorCampaignMenu::kHighscores));
     Frames(Menu(), 1.0f);
     EXPECT_FALSE(QORInterface::IsAttached(&Menu()));
     EXPECT_TRUE(QORInterface::IsAttached(page));
-    EXPECT_EQ(page->GetMissionIndex(), entry->mission->mIndex);
+    EXPECT_EQ(page->GetMissionIndex(), mission);
 }
 
 // ---------------------------------------------------------------- the list

@@ -70,9 +70,10 @@ TEST_F(VehicleListTest, FillsEachDepartmentInCatalogueOrderAndFindsEntries)
 {
     UIQorVehicleList fire;
     fire.Fill(BLWString(u"fire dept"), false);
-    ASSERT_EQ(fire.GetItemCount(), 2);
+    ASSERT_EQ(fire.GetItemCount(), 3);
     EXPECT_EQ(N(fire.GetEntry(0)->unit->mId), "FMB");
     EXPECT_EQ(N(fire.GetEntry(1)->unit->mId), "LF");
+    EXPECT_EQ(N(fire.GetEntry(2)->unit->mId), "TLF");
     EXPECT_EQ(fire.GetEntry(1)->index, 1);
     EXPECT_EQ(fire.GetEntry(1)->list, &fire);
     EXPECT_EQ(fire.GetEntry(0)->waitingSeconds, -1);
