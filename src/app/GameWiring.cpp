@@ -1040,7 +1040,7 @@ const WiringRow kWiringTable[] = {
     {"SaveGameHooks", "refreshHud", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the vehicle browsers' highlight", QORInterface::HudHooksInstalled},
     {"ObjectHooks", "releaseObject", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks after CQorInfos::InstallHooks (QORInterface::OnObjectRemoved)", QORInterface::HudHooksInstalled},
     {"ResultHooks", "showNewCampaignHighscore, showLocalCampaignHighscore", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the campaign high-score entry and list handed to the GUI root", QORInterface::HudHooksInstalled},
-    {"ResultHooks", "openTransportMenu", WiringState::Open, "21f: the transport menu; until then a repeated transport mission starts through the start request", nullptr},
+    {"ResultHooks", "openTransportMenu", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, CQorTransevacMenu's ShowWithBackground and SetMission for a transport mission", QORInterface::HudHooksInstalled},
     {"SessionHooks", "setUnitListMode, getBuyMenuPurchaseCount, setBuyMenuPurchaseCount", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the lists refilled at a mission's or freeplay's start and the fleet's counts through a freeplay save", vehicleordering::ListHooksInstalled},
     {"GameHooks", "refreshUnitLists", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the lists' rows redrawn", vehicleordering::ListHooksInstalled},
     {"SaveGameHooks", "lockVehicleUnit", WiringState::Installed, "GameWiring: vehicleordering::InstallHooks, the lists' rows of the unit locked", vehicleordering::ListHooksInstalled},

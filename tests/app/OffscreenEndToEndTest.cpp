@@ -134,26 +134,25 @@ TEST(OffscreenEndToEnd, TheWindowBackendWithoutADisplayEndsWithStatusOneAndSaysW
     EXPECT_TRUE(run.shots.empty());
 }
 
-// The game GUI root's start in the real program: its in-game page is made
-// once and loaded from the data, and a button on it shows its tooltip in
-// the tooltip font over the tinted background when the pointer rests on
-// it. The test's own page puts a white backdrop behind the button.
+// The game GUI root's start in the real program: the in-game interface is
+// made and loaded from the data, and a button of the main menu (the HUD is
+// hidden at the start) shows its tooltip in the tooltip font over the
+// tinted background when the pointer rests on it. The test's own menu puts
+// a white backdrop behind the button. The screen has the GUI's own 1024 x
+// 768 units, so places are pixels.
 TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBackground)
 {
     namespace fs = std::filesystem;
     apptest::ProgramFolder folder("tip", true);
     folder.env["VX_KIT_BACKEND"] = "offscreen";
-    // the page is larger than the screen, so its children's places are
-    // pixels of the 320 x 200 screen
-    // without its layout the main menu does not open over the page
-    fs::remove(folder.DataFolder() / "gui/MainMenu/mainmenu.xml");
-    std::ofstream(folder.DataFolder() / "gui/IngamePage.xml")
-        << "<page version='1' id='IngamePage'>"
-           "<QorButton id='tipped' x='160' y='100' width='60' height='40' tooltip='Hello tip'/>"
-           "<StaticBitmap id='backdrop' x='0' y='0' width='320' height='200' image='base:gui/white4x4.dds'/>"
-           "</page>";
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    std::ofstream(folder.DataFolder() / "gui/MainMenu/mainmenu.xml")
+        << "<dialog version='1' id='MainMenuDialog' x='0' y='0' width='1024' height='768'>"
+           "<QorButton id='tipped' x='512' y='384' width='192' height='128' tooltip='Hello tip'/>"
+           "<StaticBitmap id='backdrop' x='0' y='0' width='1024' height='768' image='base:gui/white4x4.dds'/>"
+           "</dialog>";
     const int status = folder.Finish(folder.Start(
-        900, std::string(apptest::kSkipStartupVideos) + ",40:Move=165;105,50:Move=170;110,890:PrintScreen"));
+        900, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,890:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
@@ -175,21 +174,22 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
     ASSERT_EQ(shots.size(), 1u);
     Picture picture;
     ASSERT_TRUE(DecodeJpeg(vxtest::ReadFileBytes(shots[0]), picture));
-    ASSERT_EQ(picture.width, 320);
-    ASSERT_EQ(picture.height, 200);
+    ASSERT_EQ(picture.width, 1024);
+    ASSERT_EQ(picture.height, 768);
 
     // the backdrop is white where the tooltip is not
     const uint8_t* corner = picture.At(20, 20);
     EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 220);
-    // the tooltip's background: black at three quarters over white, from 24
-    // pixels right of and below the pointer
+    // the tooltip's background: black at three quarters over white; its
+    // text starts 24 pixels right of and below the pointer, inside a margin
+    // of 3
     auto grey = [](const uint8_t* p) { return p[0] > 30 && p[0] < 110 && p[1] > 30 && p[1] < 110; };
-    int left = 320;
-    int top = 200;
+    int left = 1024;
+    int top = 768;
     int right = -1;
     int bottom = -1;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x)
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
         {
             if (!grey(picture.At(x, y)))
                 continue;
@@ -200,14 +200,14 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
         }
     ASSERT_GE(right, 0) << "no tooltip background";
     SCOPED_TRACE(testing::Message() << "tooltip " << left << "," << top << " to " << right << "," << bottom);
-    EXPECT_NEAR(left, 170 + 24, 2);
-    EXPECT_NEAR(top, 110 + 24, 2);
-    // "Hello tip" in the 10-pixel font scaled to the 320-pixel screen, with
-    // the margins: wider than tall, one line high
+    EXPECT_NEAR(left, 544 + 24 - 3, 1);
+    EXPECT_NEAR(top, 416 + 24 - 3, 1);
+    // "Hello tip" in the 10-pixel font with the margins: wider than tall,
+    // one line high
     EXPECT_GT(right - left, bottom - top);
-    EXPECT_LT(right - left, 90);
+    EXPECT_LT(right - left, 150);
     EXPECT_GT(bottom - top, 8);
-    EXPECT_LT(bottom - top, 24);
+    EXPECT_LT(bottom - top, 40);
     // the text is drawn inside it in white, across most of its width
     int lit = 0;
     int firstLit = right;

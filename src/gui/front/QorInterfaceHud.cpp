@@ -23,6 +23,7 @@
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorObjectives.h"
+#include "gui/hud/QorTransevacMenu.h"
 #include "gui/hud/QorTutorialInstruction.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
@@ -544,6 +545,18 @@ void QORInterface::InstallHudHooks()
         if (auto* list = Global<CQorShowLocalCampaignHighscore>(QorGlobal::kShowLocalCampaignHighscore))
             list->ShowList(rank, false);
     };
+    // a transport mission: the squad is chosen over the mission's picture
+    // first; without the menu the mission starts at once
+    results.openTransportMenu = [](int32_t missionIndex)
+    {
+        if (CQorTransevacMenu* menu = CQorTransevacMenu::GetInstance())
+        {
+            menu->ShowWithBackground(missionIndex);
+            menu->SetMission(missionIndex);
+        }
+        else if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetPendingLoad(static_cast<uint32_t>(missionIndex), false);
+    };
 
     GameHooks& game = GetGameHooks();
     game.hideListedElements = [] { OnGui([](QORInterface& gui) { gui.HideExtraDialogs(); }); };
@@ -571,6 +584,7 @@ void QORInterface::RemoveHudHooks()
     qorresult::ResultHooks& results = qorresult::GetResultHooks();
     results.showNewCampaignHighscore = nullptr;
     results.showLocalCampaignHighscore = nullptr;
+    results.openTransportMenu = nullptr;
     GameHooks& game = GetGameHooks();
     game.hideListedElements = nullptr;
     game.showListedElements = nullptr;
@@ -586,5 +600,6 @@ bool QORInterface::HudHooksInstalled()
     const SessionHooks& session = GetSessionHooks();
     return session.hideHud && session.restoreHud && session.missionResultDue &&
            GetGameHooks().hideListedElements && GetInputHooks().showAwardNotice &&
-           qorresult::GetResultHooks().showNewCampaignHighscore;
+           qorresult::GetResultHooks().showNewCampaignHighscore &&
+           qorresult::GetResultHooks().openTransportMenu;
 }

@@ -16,6 +16,7 @@
 #include "ge_baselib/BLKitFiles.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/EntityPreview.h"
+#include "gui/front/QORInterface.h"
 #include "gui/front/QorAwardGranting.h"
 #include "gui/front/QorMedalReward.h"
 #include "gui/front/QorMissionFailed.h"
@@ -23,6 +24,7 @@
 #include "gui/front/QorNoticeAwardMP.h"
 #include "gui/front/QorTrophy.h"
 #include "gui/hud/QorBaseWindow.h"
+#include "gui/hud/QorTransevacMenu.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitGame.h"
@@ -33,6 +35,7 @@
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -499,6 +502,42 @@ TEST_F(MissionResultTest, GrantingMarksTheAwardAndOffersOnlyContinueAfterTheLast
     ASSERT_NE(trophy.GetCloseButton(), nullptr);
     UIManager::GetInstance()->SendEvent(UIKindEvent(kUIEventPress, trophy.GetCloseButton()));
     EXPECT_EQ(trophy.GetParent(), nullptr);
+}
+
+TEST_F(MissionResultTest, ATransportMissionIsHandedToTheTransportMenuOverItsPicture)
+{
+    const ECampaignMissionEntry* transport = nullptr;
+    for (const ECampaignMissionEntry& entry : mProgress->GetMissions())
+    {
+        if (entry.mTransEvac && !entry.mSpecialMission)
+            transport = &entry;
+    }
+    ASSERT_NE(transport, nullptr) << "the sample campaign has no transport mission";
+    QORInterface::InstallHudHooks();
+    QOR::Game* game = QOR::Game::GetInstance();
+
+    // with the in-game set's menu: the squad is chosen first
+    {
+        CQorTransevacMenu menu;
+        menu.ShowInstantly();
+        menu.Hide();
+        ASSERT_NE(menu.GetBackground(), nullptr) << ConsoleText();
+        qorresult::OpenTransportMenu(transport->mIndex);
+        EXPECT_TRUE(menu.IsShown());
+        EXPECT_EQ(menu.GetMissionIndex(), transport->mIndex);
+        EXPECT_EQ(menu.GetInitialBudget(), transport->mTransEvacBudget);
+        ASSERT_NE(menu.GetBackground()->GetBitmap(), nullptr);
+        char picture[64];
+        std::snprintf(picture, sizeof(picture), "base:gui/loading/bg_m%02d.dds", transport->mIndex);
+        EXPECT_EQ(Narrow(menu.GetBackground()->GetBitmap()->GetName()), picture);
+        EXPECT_EQ(game->GetPendingLoadIndex(), 0u);
+        menu.Detach();
+    }
+    // without one the mission starts through the start request
+    qorresult::OpenTransportMenu(transport->mIndex);
+    EXPECT_EQ(game->GetPendingLoadIndex(), static_cast<uint32_t>(transport->mIndex));
+    EXPECT_FALSE(game->IsPendingLoad());
+    QORInterface::RemoveHudHooks();
 }
 
 } // namespace
