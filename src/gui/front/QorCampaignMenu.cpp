@@ -419,9 +419,11 @@ void CQorCampaignMenu::ActOnPendingButton()
             QORInterface::GetGlobalDialog(QorGlobal::kCampaignHighscore));
         if (page != nullptr && entry != nullptr)
         {
+            // the list's entries go with the detach
+            const int32_t mission = entry->mission->mIndex;
             Detach();
             if (!QORInterface::IsAttached(page))
-                page->ShowForMission(entry->mission->mIndex);
+                page->ShowForMission(mission);
         }
         else
             SlideButtonsIn(true);
