@@ -1,11 +1,13 @@
-// The real program off-screen, driven only through the kit's mouse: over a
-// campaign progress and campaign high-score files of its own user folder,
-// written beforehand by the game's own writers, the main menu's campaign
-// pair opens the campaign menu, a click selects the second mission and the
-// high-score pair opens the campaign high-score page on that mission's
-// table: its screenshot shows one row per stored result, each with its
-// efficiency and medal, and nothing below. Without a usable EGL driver the
-// picture checks are skipped.
+// The real program off-screen, driven only through the kit's mouse and
+// keys. Over a campaign progress and campaign high-score files of its own
+// user folder, written beforehand by the game's own writers, the main
+// menu's campaign pair opens the campaign menu, a click selects the second
+// mission and the high-score pair opens the campaign high-score page on
+// that mission's table: its screenshot shows one row per stored result,
+// each with its efficiency and medal, and nothing below. A freeplay ended
+// at once and entered under a typed name shows the local list with the new
+// first place highlighted and the achievement it unlocked announced in its
+// popup. Without a usable EGL driver the picture checks are skipped.
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
@@ -217,4 +219,68 @@ TEST(HighscoresEndToEnd, TheCampaignMenuOpensTheSelectedMissionsTable)
     // rows 4 to 10 show nothing: no rank, no text, no medal
     EXPECT_EQ(Count(shot, left + 20, top + 150, left + 540, top + 60 + 30 * 10, Ink), 0);
     EXPECT_TRUE(Near(shot.At(left + 522, top + 150 + 13), 16, 25, 34, 20)) << "the fourth row's medal";
+}
+
+TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
+{
+    apptest::ProgramFolder folder("hsfree", false);
+    folder.env["VX_KIT_BACKEND"] = "offscreen";
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    // the main menu's freeplay bar, the first map, the freeplay menu's OK
+    // bar, the loading page's start, Escape, the quit menu's finish, the
+    // question's OK, the finished dialog's Continue, the name entry's field
+    // with a typed name and its Next button; then the list, shot twice
+    const std::string script = std::string(apptest::kSkipStartupVideos) +
+                               ",80:Move=422;202,90:MouseLeft,92:Move=423;202"
+                               ",150:Move=560;190,160:MouseLeft,162:Move=561;190"
+                               ",190:Move=250;150,200:MouseLeft,202:Move=251;150"
+                               ",290:Return,390:Escape"
+                               ",440:Move=512;374,450:MouseLeft,452:Move=513;374"
+                               ",500:Move=432;440,510:MouseLeft,512:Move=433;440"
+                               ",560:Move=512;460,570:MouseLeft,572:Move=513;460"
+                               ",600:Move=512;405,610:MouseLeft,612:Type=Alice"
+                               ",640:Move=417;461,650:MouseLeft,652:Move=418;461"
+                               ",680:PrintScreen,690:PrintScreen";
+    const int status = folder.Finish(folder.Start(696, script));
+    const std::string errors = vxtest::ReadFileBytes(folder.Errors());
+    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    ASSERT_EQ(status, 0) << errors;
+    const std::vector<Shot> shots = Screenshots(folder);
+    ASSERT_EQ(shots.size(), 2u);
+
+    // the list (600 x 400, centred at 212, 184): its title in the normal
+    // colour, its first row (from y 236, 22 high: rank, name, score, time
+    // and date) in the highlight colour (255, 192, 0), no row below
+    auto warm = [](const uint8_t* p) { return p[0] > 120 && p[0] > p[2] + 60 && p[1] > p[2] + 30; };
+    auto grey = [](const uint8_t* p)
+    {
+        return std::min({p[0], p[1], p[2]}) > 110 &&
+               std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 40;
+    };
+    const Shot& list = shots.back();
+    EXPECT_GT(Count(list, 232, 198, 792, 224, grey), 100) << "the title";
+    EXPECT_EQ(Count(list, 232, 198, 792, 224, warm), 0) << "the title";
+    const int highlighted = Count(list, 242, 236, 782, 258, warm);
+    EXPECT_GT(highlighted, 60) << "the new first place";
+    EXPECT_LT(Count(list, 242, 236, 782, 258, grey), highlighted / 5) << "the new first place";
+    auto ink = [](const uint8_t* p) { return std::max({p[0], p[1], p[2]}) > 110; };
+    EXPECT_EQ(Count(list, 242, 260, 782, 322, ink), 0) << "rows below the first";
+
+    // the new first place outside multiplayer unlocked achievement 19: the
+    // popup (360 x 120, centred at 332, 324) shows its picture (32, 148,
+    // 200), 64 x 64 from (16, 28), over its dark panel, while the list shows
+    // around it; it is on screen for a while, so in at least one of the shots
+    int announced = 0;
+    for (const Shot& shot : shots)
+    {
+        const bool picture =
+            Count(shot, 352, 356, 408, 412, [](const uint8_t* p) { return Near(p, 32, 148, 200, 24); }) >
+            56 * 56 * 9 / 10;
+        const bool panel = Near(shot.At(340, 330), 5, 10, 16, 12) && Near(shot.At(684, 436), 5, 10, 16, 12);
+        const bool around =
+            Near(shot.At(325, 330), 24, 40, 74, 12) && Near(shot.At(700, 440), 24, 40, 74, 12);
+        announced += picture && panel && around ? 1 : 0;
+    }
+    EXPECT_GE(announced, 1) << "the achievement's popup";
 }
