@@ -263,12 +263,14 @@ TEST_F(CampaignMenuTest, HighScoresOpenThePageOnTheSelectedMissionsTable)
     Menu().GetList()->SetSelection(1);
     const QorMissionListEntry* entry = Menu().GetList()->EntryAt(1);
     ASSERT_NE(entry, nullptr);
-    ASSERT_NE(entry->mission->mIndex, Menu().GetList()->EntryAt(0)->mission->mIndex);
+    // the list's entries go when the menu detaches
+    const int32_t selected = entry->mission->mIndex;
+    ASSERT_NE(selected, Menu().GetList()->EntryAt(0)->mission->mIndex);
     Release(Pair(CQorCampaignMenu::kHighscores));
     Frames(Menu(), 1.0f);
     EXPECT_FALSE(QORInterface::IsAttached(&Menu()));
     EXPECT_TRUE(QORInterface::IsAttached(page));
-    EXPECT_EQ(page->GetMissionIndex(), entry->mission->mIndex);
+    EXPECT_EQ(page->GetMissionIndex(), selected);
 }
 
 // ---------------------------------------------------------------- the list
