@@ -120,13 +120,15 @@ def slider(ident, x, y, w, h, picture):
 
 
 PAGE_ROWS = [("textRank", 0, 40, "right"), ("textName", 60, 260, "left"), ("textScore", 330, 120, "right")]
+# the campaign page's score ends before its efficiency column
+CAMPAIGN_PAGE_ROWS = PAGE_ROWS[:2] + [("textScore", 300, 110, "right")]
 
 
-def page_rows(extra_texts=(), medals=False):
+def page_rows(extra_texts=(), medals=False, columns=PAGE_ROWS):
     rows = ""
     for i in range(10):
         rows += f'      <Box id="player{i}" x="20" y="{60 + 30 * i}" width="520" height="26">\n'
-        for ident, x, w, align in list(PAGE_ROWS) + list(extra_texts):
+        for ident, x, w, align in list(columns) + list(extra_texts):
             t = f' text="{i + 1}."' if ident == "textRank" else ""
             rows += (f'        <StaticText id="{ident}" x="{x}" y="0" width="{w}" height="26"{t} {FONT} '
                      f'textColor="ffffff" textHAlign="{align}"/>\n')
@@ -153,10 +155,10 @@ write("MainMenu/Freeplay/FreeplayHighscore.xml", f'''<?xml version="1.0"?>
 
 write("MainMenu/Campaign/campaignhighscore.xml", f'''<?xml version="1.0"?>
 <!-- The campaign high-score page: one mission's top ten with efficiency and medal. -->
-<dialog version="1" id="CampaignHighscore" x="0" y="0" width="1024" height="768">
+<dialog version="1" id="CampaignHighscoreDialog" x="0" y="0" width="1024" height="768">
 {COLOURS}  <Box id="campaignhighscore" width="900" height="560">
 {dual("campaignHighScoreBack2", 70, 510, 180, "ID_BACK")}{dual("campaignHighScoreBack", 60, 510, 200)}{slider("CampaignHighScoreSliderDownLeft", 10, 20, 40, 520, "base:gui/MainMenu/Credits/sm_credits-slider.dds")}    <Box id="CampaignHighScoreRight" x="300" y="20" width="580" height="520">
-{text("textTitle", 20, 16, 540, 28, "", "center", "      ")}{page_rows([("textScoreInPercent", 400, 80, "right")], True)}      <StaticBitmap id="BmpCampaignHighScoreMissionSelect" x="0" y="0" width="580" height="520" fullsize="true" image="base:gui/MainMenu/Campaign/sm_missionselect.dds"/>
+{text("textTitle", 20, 16, 540, 28, "", "center", "      ")}{page_rows([("textScoreInPercent", 420, 60, "right")], True, CAMPAIGN_PAGE_ROWS)}      <StaticBitmap id="BmpCampaignHighScoreMissionSelect" x="0" y="0" width="580" height="520" fullsize="true" image="base:gui/MainMenu/Campaign/sm_missionselect.dds"/>
     </Box>
   </Box>
 </dialog>
@@ -201,7 +203,7 @@ write("MainMenu/Achievements/achievements.xml", f'''<?xml version="1.0"?>
 
 write("AchievementWindow/achievementwindow.xml", f'''<?xml version="1.0"?>
 <!-- The popup that announces an unlocked achievement: its picture and name. -->
-<dialog version="1" id="AchievementWindow" x="0" y="0" width="1024" height="768">
+<dialog version="1" id="AchievementWindowDialog" x="0" y="0" width="1024" height="768">
   <Box id="achievementwindow" width="360" height="120">
 {button("btnCancel", 300, 8, 48, 24, "ID_CANCEL")}    <StaticBitmap id="bmpAchievement" x="16" y="28" width="64" height="64" fullsize="true" image="base:gui/MainMenu/Achievements/achievement_01.dds"/>
 {text("text", 96, 40, 250, 40)}    <StaticBitmap id="bmpAchievementFrame" x="0" y="0" width="360" height="120" image="base:gui/black4x4.dds" imagecolor="000000:c8"/>
