@@ -5,6 +5,7 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorSlideSteps.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -14,24 +15,6 @@
 
 namespace
 {
-
-bool Animating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsWidthAnimating() || element->IsFading());
-}
-
-float OffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
-
-void Slide(UIElement* element, float fadeFrom, float fadeTo, float moveFrom, float moveTo, float delay)
-{
-    if (element == nullptr)
-        return;
-    element->StartFade(fadeFrom, fadeTo, 150.0f, delay);
-    element->StartMove(moveFrom, moveTo, 150.0f, delay);
-}
 
 void HideIfThere(UIContainer& page, const char* id)
 {
@@ -83,8 +66,8 @@ bool CQorAchievements::Create()
     mInside = FindChildAs<UIElement>(*this, "AchievementsInside");
     mSliderLeft = FindChildAs<UIElement>(*this, "AchievementsSliderLeft");
     mSliderRight = FindChildAs<UIElement>(*this, "AchievementsSliderRight");
-    mLeftHomeX = OffsetX(mSliderLeft);
-    mRightHomeX = OffsetX(mSliderRight);
+    mLeftHomeX = qorslide::OffsetX(mSliderLeft);
+    mRightHomeX = qorslide::OffsetX(mSliderRight);
     if (auto* panel = FindChildAs<UIElement>(*this, "AchievementsMenu"))
     {
         panel->CenterOnScreen();
@@ -144,17 +127,17 @@ bool CQorAchievements::Create()
 void CQorAchievements::SlideInParts()
 {
     if (mSliderLeft != nullptr)
-        Slide(mSliderLeft, 0.0f, 1.0f, -mSliderLeft->GetWidth(), mLeftHomeX, 0.0f);
+        qorslide::Slide(mSliderLeft, 0.0f, 1.0f, -mSliderLeft->GetWidth(), mLeftHomeX, 0.0f);
     CQorMainMenu::WipeInPair(mBack.barButton, mBack.labelButton, mButtonWidth, 100.0f, 140.0f);
-    Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 50.0f);
+    qorslide::Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 50.0f);
 }
 
 void CQorAchievements::SlideOutParts()
 {
     if (mSliderLeft != nullptr)
-        Slide(mSliderLeft, 1.0f, 0.0f, mLeftHomeX, -mSliderLeft->GetWidth(), 250.0f);
+        qorslide::Slide(mSliderLeft, 1.0f, 0.0f, mLeftHomeX, -mSliderLeft->GetWidth(), 250.0f);
     CQorMainMenu::WipeOutPair(mBack.barButton, mBack.labelButton, mButtonWidth, 50.0f, 40.0f);
-    Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 150.0f);
+    qorslide::Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 150.0f);
 }
 
 void CQorAchievements::ScrollDown()
@@ -211,7 +194,7 @@ bool CQorAchievements::OnEvent(const UIEvent& event)
 
 void CQorAchievements::Close()
 {
-    if (mSliderLeft != nullptr && Animating(mSliderLeft))
+    if (mSliderLeft != nullptr && qorslide::MovingOrWidening(mSliderLeft))
         return;
     Leave();
 }
@@ -219,7 +202,7 @@ void CQorAchievements::Close()
 void CQorAchievements::Update()
 {
     CQorSlidingDialog::Update();
-    if (!mPending || mSliderLeft == nullptr || Animating(mSliderLeft))
+    if (!mPending || mSliderLeft == nullptr || qorslide::MovingOrWidening(mSliderLeft))
         return;
     mPending = false;
     UIElement* pending = mPendingButton;

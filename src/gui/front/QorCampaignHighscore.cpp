@@ -9,6 +9,7 @@
 #include "gui/front/QorNewHighscore.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorShowLocalHighscore.h"
+#include "gui/front/QorSlideSteps.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIStaticBitmap.h"
@@ -19,24 +20,6 @@
 
 namespace
 {
-
-bool Animating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsWidthAnimating() || element->IsFading());
-}
-
-float OffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
-
-void Slide(UIElement* element, float fadeFrom, float fadeTo, float moveFrom, float moveTo, float delay)
-{
-    if (element == nullptr)
-        return;
-    element->StartFade(fadeFrom, fadeTo, 150.0f, delay);
-    element->StartMove(moveFrom, moveTo, 150.0f, delay);
-}
 
 void SetVisible(UIElement* element, bool visible)
 {
@@ -123,8 +106,8 @@ bool CQorCampaignHighscore::Create()
     }
     mSliderLeft = FindChildAs<UIElement>(*this, "CampaignHighScoreSliderDownLeft");
     mSliderRight = FindChildAs<UIElement>(*this, "CampaignHighScoreRight");
-    mLeftHomeX = OffsetX(mSliderLeft);
-    mRightHomeX = OffsetX(mSliderRight);
+    mLeftHomeX = qorslide::OffsetX(mSliderLeft);
+    mRightHomeX = qorslide::OffsetX(mSliderRight);
     if (auto* panel = FindChildAs<UIElement>(*this, "campaignhighscore"))
     {
         panel->CenterOnScreen();
@@ -194,21 +177,21 @@ void CQorCampaignHighscore::Fill()
 
 void CQorCampaignHighscore::SlideInParts(bool force)
 {
-    if (!force && mSliderLeft != nullptr && OffsetX(mSliderLeft) == mLeftHomeX)
+    if (!force && mSliderLeft != nullptr && qorslide::OffsetX(mSliderLeft) == mLeftHomeX)
         return;
-    Slide(mSliderLeft, 0.0f, 1.0f, 0.0f, OffsetX(mSliderLeft), 0.0f);
+    qorslide::Slide(mSliderLeft, 0.0f, 1.0f, 0.0f, qorslide::OffsetX(mSliderLeft), 0.0f);
     CQorMainMenu::WipeInPair(mBack.barButton, mBack.labelButton, mButtonWidth, 15.0f, 160.0f);
-    Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 100.0f);
+    qorslide::Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 100.0f);
 }
 
 void CQorCampaignHighscore::SlideOutParts()
 {
-    if (mSliderLeft != nullptr && OffsetX(mSliderLeft) == -mSliderLeft->GetWidth())
+    if (mSliderLeft != nullptr && qorslide::OffsetX(mSliderLeft) == -mSliderLeft->GetWidth())
         return;
     if (mSliderLeft != nullptr)
-        Slide(mSliderLeft, 1.0f, 0.0f, mLeftHomeX, -mSliderLeft->GetWidth(), 250.0f);
+        qorslide::Slide(mSliderLeft, 1.0f, 0.0f, mLeftHomeX, -mSliderLeft->GetWidth(), 250.0f);
     CQorMainMenu::WipeOutPair(mBack.barButton, mBack.labelButton, mButtonWidth, 50.0f, 40.0f);
-    Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 50.0f);
+    qorslide::Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 50.0f);
 }
 
 void CQorCampaignHighscore::Leave()
@@ -230,14 +213,14 @@ bool CQorCampaignHighscore::OnEvent(const UIEvent& event)
 
 void CQorCampaignHighscore::Close()
 {
-    if (!Animating(mSliderLeft))
+    if (!qorslide::MovingOrWidening(mSliderLeft))
         Leave();
 }
 
 void CQorCampaignHighscore::Update()
 {
     CQorSlidingDialog::Update();
-    if (!mPending || mSliderRight == nullptr || Animating(mSliderRight))
+    if (!mPending || mSliderRight == nullptr || qorslide::MovingOrWidening(mSliderRight))
         return;
     mPending = false;
     UIElement* pending = mPendingButton;

@@ -10,22 +10,13 @@
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorMissionList.h"
 #include "gui/front/QorNotice.h"
+#include "gui/front/QorSlideSteps.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIRenderState.h"
 
 namespace
 {
-
-bool Animating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
-}
-
-float OffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
 
 bool CampaignHasProgress()
 {
@@ -138,10 +129,10 @@ bool CQorCampaignMenu::Create()
     }
 
     mSliderTopLeft = FindChildAs<UIElement>(*this, "CampaignSliderTopLeft");
-    mTopLeftHomeX = OffsetX(mSliderTopLeft);
+    mTopLeftHomeX = qorslide::OffsetX(mSliderTopLeft);
     mSliderDownLeft = FindChildAs<UIElement>(*this, "CampaignSliderDownLeft");
     mMissionSelect = FindChildAs<UIElement>(*this, "CampaignMissionselect");
-    mMissionSelectHomeX = OffsetX(mMissionSelect);
+    mMissionSelectHomeX = qorslide::OffsetX(mMissionSelect);
     if (auto* menu = FindChildAs<UIElement>(*this, "campaignmenu"))
     {
         menu->CenterOnScreen();
@@ -208,7 +199,7 @@ void CQorCampaignMenu::Detach()
 
 bool CQorCampaignMenu::DecorationsAnimating() const
 {
-    return Animating(mSliderTopLeft) && Animating(mSliderDownLeft);
+    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
 }
 
 void CQorCampaignMenu::Close()
@@ -224,7 +215,7 @@ void CQorCampaignMenu::SlideButtonsIn(bool force)
 {
     if (mSliderTopLeft == nullptr)
         return;
-    if (!force && OffsetX(mSliderTopLeft) == mTopLeftHomeX)
+    if (!force && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
     mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
     mSliderTopLeft->StartMove(0.0f, mTopLeftHomeX, 150.0f, 0.0f);
@@ -249,7 +240,7 @@ void CQorCampaignMenu::SlideButtonsOut()
     if (mSliderTopLeft == nullptr)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
-    if (OffsetX(mSliderTopLeft) == -topWidth)
+    if (qorslide::OffsetX(mSliderTopLeft) == -topWidth)
         return;
     mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
     mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
@@ -372,7 +363,7 @@ void CQorCampaignMenu::Update()
         }
     }
 
-    if (mSlideOutRunning && !Animating(mSliderDownLeft))
+    if (mSlideOutRunning && !qorslide::MovingOrGrowing(mSliderDownLeft))
     {
         mSlideOutRunning = false;
         ActOnPendingButton();

@@ -6,6 +6,7 @@
 #include "gui/front/QorNewHighscore.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorShowLocalHighscore.h"
+#include "gui/front/QorSlideSteps.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIStaticText.h"
@@ -14,25 +15,6 @@
 
 namespace
 {
-
-bool Animating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsWidthAnimating() || element->IsFading());
-}
-
-float OffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
-
-// Fades and moves a decoration in one go (milliseconds).
-void Slide(UIElement* element, float fadeFrom, float fadeTo, float moveFrom, float moveTo, float delay)
-{
-    if (element == nullptr)
-        return;
-    element->StartFade(fadeFrom, fadeTo, 150.0f, delay);
-    element->StartMove(moveFrom, moveTo, 150.0f, delay);
-}
 
 void Enable(UIDualButton* button, bool on)
 {
@@ -84,8 +66,8 @@ bool CQorFreeplayHighscore::Create()
     mSliderTopLeft = FindChildAs<UIElement>(*this, "OptionsSliderTopLeft");
     mSliderDownLeft = FindChildAs<UIElement>(*this, "FPHighScoreSliderDownLeft");
     mSliderRight = FindChildAs<UIElement>(*this, "FPHighScoreSliderRight");
-    mTopLeftHomeX = OffsetX(mSliderTopLeft);
-    mRightHomeX = OffsetX(mSliderRight);
+    mTopLeftHomeX = qorslide::OffsetX(mSliderTopLeft);
+    mRightHomeX = qorslide::OffsetX(mSliderRight);
     if (auto* panel = FindChildAs<UIElement>(*this, "FPHighScore"))
     {
         panel->CenterOnScreen();
@@ -143,50 +125,50 @@ void CQorFreeplayHighscore::Fill()
 
 void CQorFreeplayHighscore::SlideInParts(bool force)
 {
-    if (!force && mSliderTopLeft != nullptr && OffsetX(mSliderTopLeft) == mTopLeftHomeX)
+    if (!force && mSliderTopLeft != nullptr && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
-    Slide(mSliderTopLeft, 0.0f, 1.0f, 0.0f, OffsetX(mSliderTopLeft), 0.0f);
+    qorslide::Slide(mSliderTopLeft, 0.0f, 1.0f, 0.0f, qorslide::OffsetX(mSliderTopLeft), 0.0f);
     CQorMainMenu::WipeInPair(mPairs[kShowChallenge].barButton, mPairs[kShowChallenge].labelButton,
                              mButtonWidth, 100.0f, 140.0f);
     CQorMainMenu::WipeInPair(mPairs[kShowEndless].barButton, mPairs[kShowEndless].labelButton, mButtonWidth,
                              100.0f, 180.0f);
-    Slide(mSliderDownLeft, 0.0f, 1.0f, 0.0f, OffsetX(mSliderDownLeft), 50.0f);
+    qorslide::Slide(mSliderDownLeft, 0.0f, 1.0f, 0.0f, qorslide::OffsetX(mSliderDownLeft), 50.0f);
     CQorMainMenu::WipeInPair(mPairs[kMainMenu].barButton, mPairs[kMainMenu].labelButton, mButtonWidth, 15.0f,
                              160.0f);
-    Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 100.0f);
+    qorslide::Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 100.0f);
 }
 
 void CQorFreeplayHighscore::SlideOutParts()
 {
-    if (mSliderTopLeft != nullptr && OffsetX(mSliderTopLeft) == -mSliderTopLeft->GetWidth())
+    if (mSliderTopLeft != nullptr && qorslide::OffsetX(mSliderTopLeft) == -mSliderTopLeft->GetWidth())
         return;
     if (mSliderTopLeft != nullptr)
-        Slide(mSliderTopLeft, 1.0f, 0.0f, mTopLeftHomeX, -mSliderTopLeft->GetWidth(), 250.0f);
+        qorslide::Slide(mSliderTopLeft, 1.0f, 0.0f, mTopLeftHomeX, -mSliderTopLeft->GetWidth(), 250.0f);
     CQorMainMenu::WipeOutPair(mPairs[kShowChallenge].barButton, mPairs[kShowChallenge].labelButton,
                               mButtonWidth, 50.0f, 40.0f);
     CQorMainMenu::WipeOutPair(mPairs[kShowEndless].barButton, mPairs[kShowEndless].labelButton, mButtonWidth,
                               50.0f, 80.0f);
     if (mSliderDownLeft != nullptr)
-        Slide(mSliderDownLeft, 1.0f, 0.0f, mTopLeftHomeX, -mSliderDownLeft->GetWidth(), 150.0f);
+        qorslide::Slide(mSliderDownLeft, 1.0f, 0.0f, mTopLeftHomeX, -mSliderDownLeft->GetWidth(), 150.0f);
     CQorMainMenu::WipeOutPair(mPairs[kMainMenu].barButton, mPairs[kMainMenu].labelButton, mButtonWidth, 50.0f,
                               40.0f);
-    Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 50.0f);
+    qorslide::Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 50.0f);
 }
 
 void CQorFreeplayHighscore::PanelOut()
 {
-    Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 250.0f);
+    qorslide::Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 250.0f);
 }
 
 void CQorFreeplayHighscore::PanelIn()
 {
-    Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 150.0f);
+    qorslide::Slide(mSliderRight, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 150.0f);
 }
 
 bool CQorFreeplayHighscore::IsAnimating() const
 {
-    return mSliderTopLeft != nullptr && mSliderDownLeft != nullptr && Animating(mSliderTopLeft) &&
-           Animating(mSliderDownLeft);
+    return mSliderTopLeft != nullptr && mSliderDownLeft != nullptr &&
+           qorslide::MovingOrWidening(mSliderTopLeft) && qorslide::MovingOrWidening(mSliderDownLeft);
 }
 
 bool CQorFreeplayHighscore::OnEvent(const UIEvent& event)
@@ -235,7 +217,7 @@ void CQorFreeplayHighscore::Close()
 void CQorFreeplayHighscore::Update()
 {
     CQorSlidingDialog::Update();
-    if (!mPending || mSliderRight == nullptr || Animating(mSliderRight))
+    if (!mPending || mSliderRight == nullptr || qorslide::MovingOrWidening(mSliderRight))
         return;
     mPending = false;
     UIElement* pending = mPendingButton;

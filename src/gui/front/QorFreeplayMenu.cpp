@@ -7,6 +7,7 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorSlideSteps.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIRenderState.h"
@@ -16,16 +17,6 @@
 
 namespace
 {
-
-bool Animating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
-}
-
-float OffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
 
 CQorMainMenu* MainMenu()
 {
@@ -125,8 +116,8 @@ bool CQorFreeplayMenu::Create()
     mSliderTopLeft = FindChildAs<UIElement>(*this, "FreeplaySliderTopLeft");
     mSliderDownLeft = FindChildAs<UIElement>(*this, "FreeplaySliderDownLeft");
     mSliderRight = FindChildAs<UIElement>(*this, "FreeplaySliderRight");
-    mTopLeftHomeX = OffsetX(mSliderTopLeft);
-    mRightHomeX = OffsetX(mSliderRight);
+    mTopLeftHomeX = qorslide::OffsetX(mSliderTopLeft);
+    mRightHomeX = qorslide::OffsetX(mSliderRight);
     if (auto* menu = FindChildAs<UIElement>(*this, "freeplaymenu"))
     {
         menu->CenterOnScreen();
@@ -184,7 +175,7 @@ void CQorFreeplayMenu::Detach()
 
 bool CQorFreeplayMenu::DecorationsAnimating() const
 {
-    return Animating(mSliderTopLeft) && Animating(mSliderDownLeft);
+    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
 }
 
 void CQorFreeplayMenu::Close()
@@ -208,7 +199,7 @@ void CQorFreeplayMenu::SlideButtonsIn(bool force)
 {
     if (mSliderTopLeft == nullptr)
         return;
-    if (!force && OffsetX(mSliderTopLeft) == mTopLeftHomeX)
+    if (!force && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
     mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
@@ -235,7 +226,7 @@ void CQorFreeplayMenu::SlideButtonsOut()
     if (mSliderTopLeft == nullptr)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
-    if (OffsetX(mSliderTopLeft) == -topWidth)
+    if (qorslide::OffsetX(mSliderTopLeft) == -topWidth)
         return;
     mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
     mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
@@ -372,7 +363,7 @@ void CQorFreeplayMenu::Update()
         }
         return;
     }
-    if (mSlideOutRunning && !Animating(mSliderDownLeft))
+    if (mSlideOutRunning && !qorslide::MovingOrGrowing(mSliderDownLeft))
     {
         mSlideOutRunning = false;
         ActOnPendingButton();

@@ -7,6 +7,7 @@
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorSlideSteps.h"
 #include "platform/kit/KitTexture.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
@@ -15,16 +16,6 @@
 
 namespace
 {
-
-bool Animating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
-}
-
-float OffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
 
 CQorMainMenuVideo* BackgroundLayer()
 {
@@ -83,10 +74,10 @@ bool CQorLoadSaveMenu::Create()
     if (mPairs[kBack].barButton != nullptr)
         mButtonWidth = mPairs[kBack].barButton->GetWidth();
     mSliderTopLeft = FindChildAs<UIElement>(*this, "LoadSaveSliderTopLeft");
-    mTopLeftHomeX = OffsetX(mSliderTopLeft);
+    mTopLeftHomeX = qorslide::OffsetX(mSliderTopLeft);
     mSliderDownLeft = FindChildAs<UIElement>(*this, "LoadSaveSliderDownLeft");
     mSliderRight = FindChildAs<UIElement>(*this, "LoadSaveRightSlider");
-    mRightHomeX = OffsetX(mSliderRight);
+    mRightHomeX = qorslide::OffsetX(mSliderRight);
     if (auto* menu = FindChildAs<UIElement>(*this, "loadsavemenu"))
     {
         menu->CenterOnScreen();
@@ -161,7 +152,7 @@ void CQorLoadSaveMenu::OnHandleCallback(kit::Callback& callback)
 
 bool CQorLoadSaveMenu::DecorationsAnimating() const
 {
-    return Animating(mSliderTopLeft) && Animating(mSliderDownLeft);
+    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
 }
 
 void CQorLoadSaveMenu::Close()
@@ -177,7 +168,7 @@ void CQorLoadSaveMenu::SlideButtonsIn(bool force)
 {
     if (mSliderTopLeft == nullptr)
         return;
-    if (!force && OffsetX(mSliderTopLeft) == mTopLeftHomeX)
+    if (!force && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
     mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
@@ -205,7 +196,7 @@ void CQorLoadSaveMenu::SlideButtonsOut()
     if (mSliderTopLeft == nullptr)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
-    if (OffsetX(mSliderTopLeft) == -topWidth)
+    if (qorslide::OffsetX(mSliderTopLeft) == -topWidth)
         return;
     mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
     mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
@@ -333,7 +324,7 @@ void CQorLoadSaveMenu::Update()
     if (!IsAttached())
         return;
 
-    if (mSlideOutRunning && !Animating(mSliderDownLeft))
+    if (mSlideOutRunning && !qorslide::MovingOrGrowing(mSliderDownLeft))
     {
         mSlideOutRunning = false;
         if (mPendingButton != nullptr && mPendingButton == mPairs[kLoad].barButton)
