@@ -229,7 +229,8 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
     // the main menu's freeplay bar, the first map, the freeplay menu's OK
     // bar, the loading page's start, Escape, the quit menu's finish, the
     // question's OK, the finished dialog's Continue, the name entry's field
-    // with a typed name and its Next button; then the list, shot twice
+    // with a typed name and its Next button; then the list, shot a few times
+    // (the popup over it shows for a time whose frames depend on the load)
     const std::string script = std::string(apptest::kSkipStartupVideos) +
                                ",80:Move=422;202,90:MouseLeft,92:Move=423;202"
                                ",150:Move=560;190,160:MouseLeft,162:Move=561;190"
@@ -240,14 +241,15 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
                                ",560:Move=512;460,570:MouseLeft,572:Move=513;460"
                                ",600:Move=512;405,610:MouseLeft,612:Type=Alice"
                                ",640:Move=417;461,650:MouseLeft,652:Move=418;461"
-                               ",680:PrintScreen,690:PrintScreen";
-    const int status = folder.Finish(folder.Start(696, script));
+                               ",660:PrintScreen,670:PrintScreen,680:PrintScreen,690:PrintScreen"
+                               ",700:PrintScreen,710:PrintScreen,720:PrintScreen";
+    const int status = folder.Finish(folder.Start(726, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
     ASSERT_EQ(status, 0) << errors;
     const std::vector<Shot> shots = Screenshots(folder);
-    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots.size(), 7u);
 
     // the list (600 x 400, centred at 212, 184): its title in the normal
     // colour, its first row (from y 236, 22 high: rank, name, score, time
