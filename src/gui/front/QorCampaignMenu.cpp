@@ -217,22 +217,13 @@ void CQorCampaignMenu::SlideButtonsIn(bool force)
         return;
     if (!force && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
-    mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
-    mSliderTopLeft->StartMove(0.0f, mTopLeftHomeX, 150.0f, 0.0f);
+    qorslide::Slide(mSliderTopLeft, 0.0f, 1.0f, 0.0f, mTopLeftHomeX, 0.0f);
     for (const Wipe& wipe : kWipesIn)
         CQorMainMenu::WipeInPair(mPairs[wipe.pair].barButton, mPairs[wipe.pair].labelButton, mButtonWidth,
                                  100.0f, wipe.delay);
-    if (mSliderDownLeft != nullptr)
-    {
-        mSliderDownLeft->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
-        mSliderDownLeft->StartMove(0.0f, mTopLeftHomeX, 150.0f, 50.0f);
-    }
+    qorslide::Slide(mSliderDownLeft, 0.0f, 1.0f, 0.0f, mTopLeftHomeX, 50.0f);
     CQorMainMenu::WipeInPair(mPairs[kBack].barButton, mPairs[kBack].labelButton, mButtonWidth, 15.0f, 160.0f);
-    if (mMissionSelect != nullptr)
-    {
-        mMissionSelect->StartFade(0.0f, 1.0f, 150.0f, 100.0f);
-        mMissionSelect->StartMove(mMenuWidth, mMissionSelectHomeX, 150.0f, 100.0f);
-    }
+    qorslide::Slide(mMissionSelect, 0.0f, 1.0f, mMenuWidth, mMissionSelectHomeX, 100.0f);
 }
 
 void CQorCampaignMenu::SlideButtonsOut()
@@ -242,22 +233,14 @@ void CQorCampaignMenu::SlideButtonsOut()
     const float topWidth = mSliderTopLeft->GetWidth();
     if (qorslide::OffsetX(mSliderTopLeft) == -topWidth)
         return;
-    mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
-    mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
+    qorslide::Slide(mSliderTopLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 250.0f);
     for (const Wipe& wipe : kWipesOut)
         CQorMainMenu::WipeOutPair(mPairs[wipe.pair].barButton, mPairs[wipe.pair].labelButton, mButtonWidth,
                                   50.0f, wipe.delay);
     if (mSliderDownLeft != nullptr)
-    {
-        mSliderDownLeft->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
-        mSliderDownLeft->StartMove(mTopLeftHomeX, -mSliderDownLeft->GetWidth(), 150.0f, 150.0f);
-    }
+        qorslide::Slide(mSliderDownLeft, 1.0f, 0.0f, mTopLeftHomeX, -mSliderDownLeft->GetWidth(), 150.0f);
     CQorMainMenu::WipeOutPair(mPairs[kBack].barButton, mPairs[kBack].labelButton, mButtonWidth, 50.0f, 40.0f);
-    if (mMissionSelect != nullptr)
-    {
-        mMissionSelect->StartFade(1.0f, 0.0f, 150.0f, 50.0f);
-        mMissionSelect->StartMove(mMissionSelectHomeX, mMenuWidth, 150.0f, 50.0f);
-    }
+    qorslide::Slide(mMissionSelect, 1.0f, 0.0f, mMissionSelectHomeX, mMenuWidth, 50.0f);
 }
 
 void CQorCampaignMenu::BeginSlideOut(PairIndex pair)

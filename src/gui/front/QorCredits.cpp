@@ -4,6 +4,7 @@
 #include "gui/front/QorCreditsBox.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorSlideSteps.h"
 #include "render/CoreTime.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
@@ -61,31 +62,17 @@ void CQorCredits::SlideInPage(bool force)
     if (!force && mLeftSlider != nullptr && mLeftSlider->GetOwnState().GetOffsetX() == mLeftHomeX)
         return;
     if (mLeftSlider != nullptr)
-    {
-        mLeftSlider->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
-        mLeftSlider->StartMove(-mLeftSlider->GetWidth(), mLeftHomeX, 150.0f, 0.0f);
-    }
+        qorslide::Slide(mLeftSlider, 0.0f, 1.0f, -mLeftSlider->GetWidth(), mLeftHomeX, 0.0f);
     CQorMainMenu::WipeInPair(mBack, mBack2, mBackWidth, 100.0f, 100.0f);
-    if (mRightSlider != nullptr)
-    {
-        mRightSlider->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
-        mRightSlider->StartMove(mPanelWidth, mRightHomeX, 150.0f, 50.0f);
-    }
+    qorslide::Slide(mRightSlider, 0.0f, 1.0f, mPanelWidth, mRightHomeX, 50.0f);
 }
 
 void CQorCredits::SlideOutPage()
 {
     if (mLeftSlider != nullptr)
-    {
-        mLeftSlider->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
-        mLeftSlider->StartMove(mLeftHomeX, -mLeftSlider->GetWidth(), 150.0f, 150.0f);
-    }
+        qorslide::Slide(mLeftSlider, 1.0f, 0.0f, mLeftHomeX, -mLeftSlider->GetWidth(), 150.0f);
     CQorMainMenu::WipeOutPair(mBack, mBack2, mBackWidth, 50.0f, 0.0f);
-    if (mRightSlider != nullptr)
-    {
-        mRightSlider->StartFade(1.0f, 0.0f, 150.0f, 40.0f);
-        mRightSlider->StartMove(mRightHomeX, mPanelWidth, 150.0f, 40.0f);
-    }
+    qorslide::Slide(mRightSlider, 1.0f, 0.0f, mRightHomeX, mPanelWidth, 40.0f);
 }
 
 void CQorCredits::StartLeaving()

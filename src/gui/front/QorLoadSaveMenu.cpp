@@ -171,24 +171,15 @@ void CQorLoadSaveMenu::SlideButtonsIn(bool force)
     if (!force && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
-    mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
-    mSliderTopLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 0.0f);
+    qorslide::Slide(mSliderTopLeft, 0.0f, 1.0f, -topWidth, mTopLeftHomeX, 0.0f);
     CQorMainMenu::WipeInPair(mPairs[kLoad].barButton, mPairs[kLoad].labelButton, mButtonWidth, 100.0f,
                              140.0f);
     CQorMainMenu::WipeInPair(mPairs[kDelete].barButton, mPairs[kDelete].labelButton, mButtonWidth, 100.0f,
                              180.0f);
-    if (mSliderDownLeft != nullptr)
-    {
-        mSliderDownLeft->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
-        mSliderDownLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 50.0f);
-    }
+    qorslide::Slide(mSliderDownLeft, 0.0f, 1.0f, -topWidth, mTopLeftHomeX, 50.0f);
     CQorMainMenu::WipeInPair(mPairs[kBack].barButton, mPairs[kBack].labelButton, mButtonWidth, 100.0f,
                              190.0f);
-    if (mSliderRight != nullptr)
-    {
-        mSliderRight->StartFade(0.0f, 1.0f, 150.0f, 100.0f);
-        mSliderRight->StartMove(mMenuWidth, mRightHomeX, 150.0f, 100.0f);
-    }
+    qorslide::Slide(mSliderRight, 0.0f, 1.0f, mMenuWidth, mRightHomeX, 100.0f);
 }
 
 void CQorLoadSaveMenu::SlideButtonsOut()
@@ -198,22 +189,13 @@ void CQorLoadSaveMenu::SlideButtonsOut()
     const float topWidth = mSliderTopLeft->GetWidth();
     if (qorslide::OffsetX(mSliderTopLeft) == -topWidth)
         return;
-    mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
-    mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
+    qorslide::Slide(mSliderTopLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 250.0f);
     CQorMainMenu::WipeOutPair(mPairs[kLoad].barButton, mPairs[kLoad].labelButton, mButtonWidth, 50.0f, 40.0f);
     CQorMainMenu::WipeOutPair(mPairs[kDelete].barButton, mPairs[kDelete].labelButton, mButtonWidth, 50.0f,
                               80.0f);
-    if (mSliderDownLeft != nullptr)
-    {
-        mSliderDownLeft->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
-        mSliderDownLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 150.0f);
-    }
+    qorslide::Slide(mSliderDownLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 150.0f);
     CQorMainMenu::WipeOutPair(mPairs[kBack].barButton, mPairs[kBack].labelButton, mButtonWidth, 50.0f, 40.0f);
-    if (mSliderRight != nullptr)
-    {
-        mSliderRight->StartFade(1.0f, 0.0f, 150.0f, 50.0f);
-        mSliderRight->StartMove(mRightHomeX, mMenuWidth, 150.0f, 50.0f);
-    }
+    qorslide::Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mMenuWidth, 50.0f);
 }
 
 void CQorLoadSaveMenu::BeginSlideOut(PairIndex pair)

@@ -20,6 +20,7 @@
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorSlideSteps.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorPopUpMenu.h"
 #include "gui/hud/QorSupervisor.h"
@@ -41,16 +42,6 @@ namespace
 BLWString MenuText(const char* text)
 {
     return BLWString(text);
-}
-
-bool MenuAnimating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
-}
-
-float MenuOffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
 }
 
 int32_t MenuVersionNumber(const char* name)
@@ -200,8 +191,8 @@ bool CQorMainMenu::Create()
     if (mBmpSliderTopLeft != nullptr)
         mBmpSliderTopLeft->SetBitmap(MenuText("base:gui/MainMenu/sm_menubtn-frame01-04.dds"), false);
     mSliderTopLeft = FindChildAs<UIElement>(*this, "SliderTopLeft");
-    mTopLeftHomeX = MenuOffsetX(mSliderTopLeft);
-    mDownRightHomeX = MenuOffsetX(mSliderDownRight);
+    mTopLeftHomeX = qorslide::OffsetX(mSliderTopLeft);
+    mDownRightHomeX = qorslide::OffsetX(mSliderDownRight);
     if (mPairs[kCampaign].barButton != nullptr)
         mButtonWidth = mPairs[kCampaign].barButton->GetWidth();
 
@@ -464,7 +455,7 @@ void CQorMainMenu::WipeOutPair(UIElement* bar, UIElement* label, float width, fl
 
 bool CQorMainMenu::LeftDecorationsAnimating() const
 {
-    return MenuAnimating(mSliderTopLeft) && MenuAnimating(mSliderDownLeft);
+    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
 }
 
 void CQorMainMenu::SlideButtonsIn(bool force)
@@ -475,11 +466,10 @@ void CQorMainMenu::SlideButtonsIn(bool force)
         Show();
     if (mSliderTopLeft == nullptr)
         return;
-    if (!force && MenuOffsetX(mSliderTopLeft) == mTopLeftHomeX)
+    if (!force && qorslide::OffsetX(mSliderTopLeft) == mTopLeftHomeX)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
-    mSliderTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
-    mSliderTopLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 0.0f);
+    qorslide::Slide(mSliderTopLeft, 0.0f, 1.0f, -topWidth, mTopLeftHomeX, 0.0f);
     struct Wipe
     {
         int32_t pair;
@@ -492,13 +482,11 @@ void CQorMainMenu::SlideButtonsIn(bool force)
     {
         if (wipe.pair == kOptions && mSliderDownLeft != nullptr)
         {
-            mSliderDownLeft->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
-            mSliderDownLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 50.0f);
+            qorslide::Slide(mSliderDownLeft, 0.0f, 1.0f, -topWidth, mTopLeftHomeX, 50.0f);
         }
         if (wipe.pair == kOptions && mSliderDownRight != nullptr)
         {
-            mSliderDownRight->StartFade(0.0f, 1.0f, 150.0f, 100.0f);
-            mSliderDownRight->StartMove(2.0f * mDownRightHomeX, mDownRightHomeX, 150.0f, 100.0f);
+            qorslide::Slide(mSliderDownRight, 0.0f, 1.0f, 2.0f * mDownRightHomeX, mDownRightHomeX, 100.0f);
         }
         WipeInPair(mPairs[wipe.pair].barButton, mPairs[wipe.pair].labelButton, mButtonWidth, 100.0f,
                    wipe.delay);
@@ -513,10 +501,9 @@ void CQorMainMenu::SlideButtonsOut()
     if (mSliderTopLeft == nullptr)
         return;
     const float topWidth = mSliderTopLeft->GetWidth();
-    if (MenuOffsetX(mSliderTopLeft) == -topWidth)
+    if (qorslide::OffsetX(mSliderTopLeft) == -topWidth)
         return;
-    mSliderTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
-    mSliderTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
+    qorslide::Slide(mSliderTopLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 250.0f);
     struct Wipe
     {
         int32_t pair;
@@ -529,13 +516,11 @@ void CQorMainMenu::SlideButtonsOut()
     {
         if (wipe.pair == kOptions && mSliderDownLeft != nullptr)
         {
-            mSliderDownLeft->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
-            mSliderDownLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 150.0f);
+            qorslide::Slide(mSliderDownLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 150.0f);
         }
         if (wipe.pair == kOptions && mSliderDownRight != nullptr)
         {
-            mSliderDownRight->StartFade(1.0f, 0.0f, 150.0f, 50.0f);
-            mSliderDownRight->StartMove(mDownRightHomeX, 2.0f * mDownRightHomeX, 150.0f, 50.0f);
+            qorslide::Slide(mSliderDownRight, 1.0f, 0.0f, mDownRightHomeX, 2.0f * mDownRightHomeX, 50.0f);
         }
         WipeOutPair(mPairs[wipe.pair].barButton, mPairs[wipe.pair].labelButton, mButtonWidth, 50.0f,
                     wipe.delay);
@@ -705,7 +690,8 @@ void CQorMainMenu::Update()
         SlideButtonsIn(true);
     }
 
-    if (mButtonsLocked && !MenuAnimating(mSliderDownLeft) && !MenuAnimating(mSliderTopLeft))
+    if (mButtonsLocked && !qorslide::MovingOrGrowing(mSliderDownLeft) &&
+        !qorslide::MovingOrGrowing(mSliderTopLeft))
     {
         mButtonsLocked = false;
         ActOnClickedButton();

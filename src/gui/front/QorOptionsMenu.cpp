@@ -13,6 +13,7 @@
 #include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorSlideSteps.h"
 #include "input/InputManager.h"
 #include "input/MouseCursor.h"
 #include "ui/GuiFrame.h"
@@ -31,16 +32,6 @@ namespace
 
 // Floating-point settings count as changed beyond this.
 constexpr float kChangeEpsilon = 0.001f;
-
-bool OptionsAnimating(const UIElement* element)
-{
-    return element != nullptr && (element->IsMoving() || element->IsHeightAnimating() || element->IsFading());
-}
-
-float OptionsOffsetX(const UIElement* element)
-{
-    return element != nullptr ? element->GetOwnState().GetOffsetX() : 0.0f;
-}
 
 // The settings of the application's layer, found by name.
 ConsoleVar* Setting(const char* name)
@@ -309,7 +300,7 @@ bool CQorOptionsMenu::Create()
         if (UIElement* box = mPages[static_cast<size_t>(page)].box)
             box->Hide();
     }
-    mGameBoxHomeX = OptionsOffsetX(mPages[kGamePage].box);
+    mGameBoxHomeX = qorslide::OffsetX(mPages[kGamePage].box);
 
     ReadGamePage();
     ReadSoundPage();
@@ -334,7 +325,7 @@ bool CQorOptionsMenu::Create()
 
     mTopLeft = FindChildAs<UIElement>(*this, "OptionsSliderTopLeft");
     mDownLeft = FindChildAs<UIElement>(*this, "OptionsSliderDownLeft");
-    mTopLeftHomeX = OptionsOffsetX(mTopLeft);
+    mTopLeftHomeX = qorslide::OffsetX(mTopLeft);
     if (auto* panel = FindChildAs<UIElement>(*this, "optionsmenu"))
     {
         panel->CenterOnScreen();
@@ -833,7 +824,7 @@ void CQorOptionsMenu::Update()
 {
     CQorSlidingDialog::Update();
     if (mPendingSwitch && mPendingButton != nullptr && mCurrentPage != nullptr &&
-        !OptionsAnimating(mCurrentPage) && !OptionsAnimating(mPendingButton))
+        !qorslide::MovingOrGrowing(mCurrentPage) && !qorslide::MovingOrGrowing(mPendingButton))
         SwitchNow();
     if (!IsAttached() || mBuildTextures == nullptr)
         return;
@@ -882,7 +873,7 @@ void CQorOptionsMenu::SwitchNow()
 
 void CQorOptionsMenu::Close()
 {
-    if (OptionsAnimating(mTopLeft) && OptionsAnimating(mDownLeft))
+    if (qorslide::MovingOrGrowing(mTopLeft) && qorslide::MovingOrGrowing(mDownLeft))
         return;
     WriteMusicVolume(mMusicShown);
     WriteEffectsVolume(mEffectsShown);
@@ -900,7 +891,7 @@ void CQorOptionsMenu::SlidePageOut(UIElement* box, float duration, float delay)
     if (box == nullptr)
         return;
     box->StartFade(1.0f, 0.0f, duration, delay);
-    box->StartMove(OptionsOffsetX(box), mPanelWidth, duration, delay);
+    box->StartMove(qorslide::OffsetX(box), mPanelWidth, duration, delay);
 }
 
 void CQorOptionsMenu::SlidePageIn(UIElement* box, float duration, float delay)
@@ -915,11 +906,10 @@ void CQorOptionsMenu::SlideInMenu(bool force)
 {
     if (mTopLeft == nullptr)
         return;
-    if (!force && OptionsOffsetX(mTopLeft) == mTopLeftHomeX)
+    if (!force && qorslide::OffsetX(mTopLeft) == mTopLeftHomeX)
         return;
     const float topWidth = mTopLeft->GetWidth();
-    mTopLeft->StartFade(0.0f, 1.0f, 150.0f, 0.0f);
-    mTopLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 0.0f);
+    qorslide::Slide(mTopLeft, 0.0f, 1.0f, -topWidth, mTopLeftHomeX, 0.0f);
     static constexpr float kDelays[] = {140.0f, 180.0f, 220.0f};
     for (int32_t i : {kGamePage, kGfxPage, kSoundPage})
     {
@@ -927,11 +917,7 @@ void CQorOptionsMenu::SlideInMenu(bool force)
         CQorMainMenu::WipeInPair(page.button, page.button2, mButtonWidth, 100.0f, kDelays[i]);
     }
     CQorMainMenu::WipeInPair(mBack, mBack2, mButtonWidth, 100.0f, 190.0f);
-    if (mDownLeft != nullptr)
-    {
-        mDownLeft->StartFade(0.0f, 1.0f, 150.0f, 50.0f);
-        mDownLeft->StartMove(-topWidth, mTopLeftHomeX, 150.0f, 50.0f);
-    }
+    qorslide::Slide(mDownLeft, 0.0f, 1.0f, -topWidth, mTopLeftHomeX, 50.0f);
     if (IsSleeping())
         Show();
     SlidePageIn(mPages[kGamePage].box, 150.0f, 100.0f);
@@ -942,10 +928,9 @@ void CQorOptionsMenu::SlideOutMenu()
     if (mTopLeft == nullptr)
         return;
     const float topWidth = mTopLeft->GetWidth();
-    if (OptionsOffsetX(mTopLeft) == -topWidth)
+    if (qorslide::OffsetX(mTopLeft) == -topWidth)
         return;
-    mTopLeft->StartFade(1.0f, 0.0f, 150.0f, 250.0f);
-    mTopLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 250.0f);
+    qorslide::Slide(mTopLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 250.0f);
     static constexpr float kDelays[] = {40.0f, 80.0f, 120.0f};
     for (int32_t i : {kGamePage, kGfxPage, kSoundPage})
     {
@@ -953,11 +938,7 @@ void CQorOptionsMenu::SlideOutMenu()
         CQorMainMenu::WipeOutPair(page.button, page.button2, mButtonWidth, 50.0f, kDelays[i]);
     }
     CQorMainMenu::WipeOutPair(mBack, mBack2, mButtonWidth, 50.0f, 40.0f);
-    if (mDownLeft != nullptr)
-    {
-        mDownLeft->StartFade(1.0f, 0.0f, 150.0f, 150.0f);
-        mDownLeft->StartMove(mTopLeftHomeX, -topWidth, 150.0f, 150.0f);
-    }
+    qorslide::Slide(mDownLeft, 1.0f, 0.0f, mTopLeftHomeX, -topWidth, 150.0f);
     if (mCurrentPage == nullptr)
         return;
     if (PageOfBox(mCurrentPage) < 0)
