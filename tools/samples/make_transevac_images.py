@@ -4,9 +4,9 @@ the derrick's progress window as uncompressed 32-bit DDS files:
 
 - data/data/gui/TransEvacMenu/: the empty crew slot slot_empty.dds (32 x 32),
   the empty vehicle slot slot_vehicle_empty.dds (64 x 32), the panel
-  menu_bg.dds (32 x 32), the send button btn_send[_over|_down].dds (64 x 32)
+  menu_bg.dds (32 x 32), the send button btn_send[_over|_down].dds (128 x 40)
   and the department toggles btn_<firedept|thw|police|ambulance>[_down].dds
-  (32 x 32);
+  (40 x 40), each button's picture as large as its button in the layout;
 - data/data/gui/VehicleBrowser/: the crew capacity pictures slots_NN.dds
   (32 x 16) for the capacities of the sample units and the test's six;
 - beside each sample vehicle unit under data/data/Units/Vehicles/: its slot
@@ -50,9 +50,9 @@ def main():
     write_dds(menu / "slot_empty.dds", 32, 32, (40, 40, 48, 255), (120, 120, 140, 255))
     write_dds(menu / "slot_vehicle_empty.dds", 64, 32, (40, 40, 48, 255), (120, 120, 140, 255))
     write_dds(menu / "menu_bg.dds", 32, 32, (20, 24, 32, 230), (90, 90, 110, 255))
-    write_dds(menu / "btn_send.dds", 64, 32, (30, 120, 40, 255), (200, 230, 200, 255))
-    write_dds(menu / "btn_send_over.dds", 64, 32, (50, 160, 60, 255), (220, 250, 220, 255))
-    write_dds(menu / "btn_send_down.dds", 64, 32, (20, 90, 30, 255), (200, 230, 200, 255))
+    write_dds(menu / "btn_send.dds", 128, 40, (30, 120, 40, 255), (200, 230, 200, 255))
+    write_dds(menu / "btn_send_over.dds", 128, 40, (50, 160, 60, 255), (220, 250, 220, 255))
+    write_dds(menu / "btn_send_down.dds", 128, 40, (20, 90, 30, 255), (200, 230, 200, 255))
     departments = {
         "firedept": (180, 40, 30, 255),
         "thw": (30, 60, 160, 255),
@@ -60,8 +60,8 @@ def main():
         "ambulance": (220, 220, 220, 255),
     }
     for name, colour in departments.items():
-        write_dds(menu / f"btn_{name}.dds", 32, 32, shade(colour, 0.5), (160, 160, 160, 255))
-        write_dds(menu / f"btn_{name}_down.dds", 32, 32, colour, (255, 255, 255, 255))
+        write_dds(menu / f"btn_{name}.dds", 40, 40, shade(colour, 0.5), (160, 160, 160, 255))
+        write_dds(menu / f"btn_{name}_down.dds", 40, 40, colour, (255, 255, 255, 255))
 
     for capacity in (1, 2, 4, 6):
         write_dds(GUI / "VehicleBrowser" / f"slots_{capacity:02d}.dds", 32, 16, (0, 0, 0, 0), (255, 200, 0, 255))
