@@ -120,7 +120,8 @@ namespace
 {
 
 // The sample transport-aid mission: its budget and what its table
-// pre-fills (the pumper at 1.000,- and two fire fighters at 100,-).
+// pre-fills (the pumper at 1.000,- and two fire fighters at 100,-); the
+// patrol car is listed, but not available.
 constexpr int32_t kMission = 5;
 constexpr int32_t kBudget = 8000;
 constexpr int32_t kPreFilled = 8000 - 1000 - 2 * 100;
@@ -390,6 +391,17 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
         // in the second, the send button's green
         EXPECT_GT(ColourIn(open, slot0, 220, 60, 40), Area(slot0, 2) * 8 / 10);
         EXPECT_GT(ColourIn(open, slot1, 40, 40, 48), Area(slot1, 2) * 8 / 10);
+        // the two fire fighters' portraits in the first crew slots, the
+        // empty crew slot's picture in the third
+        for (int32_t slot = 0; slot < 3; ++slot)
+        {
+            SCOPED_TRACE(slot);
+            const Rect rect = ScreenRect(mMenu->GetCrewSlot(slot));
+            if (slot < 2)
+                EXPECT_GT(ColourIn(open, rect, 230, 130, 40), Area(rect, 2) * 8 / 10);
+            else
+                EXPECT_GT(ColourIn(open, rect, 40, 40, 48), Area(rect, 2) * 8 / 10);
+        }
         EXPECT_GT(ColourIn(open, send, 30, 120, 40), Area(send, 2) * 8 / 10);
         // the fire department's toggle down, the technical relief's up
         EXPECT_GT(ColourIn(open, fireToggle, 180, 40, 30), Area(fireToggle, 2) * 8 / 10);

@@ -11,6 +11,10 @@ the derrick's progress window as uncompressed 32-bit DDS files:
   (32 x 16) for the capacities of the sample units and the test's six;
 - beside each sample vehicle unit under data/data/Units/Vehicles/: its slot
   pictures icon_<on|ov|cl>.dds (64 x 32);
+- beside the fire fighter under data/data/Units/Personnel/, for its portrait
+  row's big name "ff": the crew slot pictures icon_ff_<on|ov|cl|inactive>.dds
+  (32 x 32), the squad row pictures browser_ff_<on|ov|cl|dis>.dds (64 x 32)
+  and the info bar's seat pictures icon_infobar_<on|ov|cl>.dds (32 x 32);
 - data/data/gui/derrick/: the frame derrick_bg.dds (32 x 32), the bar
   progress.dds (16 x 4) and the buttons btn_open.dds and btn_close.dds
   (16 x 32).
@@ -22,6 +26,7 @@ from pathlib import Path
 
 GUI = Path("data/data/gui")
 UNITS = Path("data/data/Units/Vehicles")
+PERSONNEL = Path("data/data/Units/Personnel")
 
 
 def write_dds(path, width, height, fill, border=None):
@@ -79,6 +84,17 @@ def main():
         write_dds(folder / "icon_on.dds", 64, 32, colour, (255, 255, 255, 255))
         write_dds(folder / "icon_ov.dds", 64, 32, shade(colour, 1.15), (255, 255, 0, 255))
         write_dds(folder / "icon_cl.dds", 64, 32, shade(colour, 0.5), (255, 255, 255, 255))
+
+    firefighter = PERSONNEL / "Fire Department/FF"
+    colour = (230, 130, 40, 255)
+    looks = {"on": colour, "ov": shade(colour, 1.1), "cl": shade(colour, 0.5), "inactive": (90, 90, 90, 255)}
+    for look, tone in looks.items():
+        write_dds(firefighter / f"icon_ff_{look}.dds", 32, 32, tone, (255, 255, 255, 255))
+    looks["dis"] = looks.pop("inactive")
+    for look, tone in looks.items():
+        write_dds(firefighter / f"browser_ff_{look}.dds", 64, 32, tone, (20, 20, 20, 255))
+    for look in ("on", "ov", "cl"):
+        write_dds(firefighter / f"icon_infobar_{look}.dds", 32, 32, looks[look], (255, 255, 255, 255))
 
     derrick = GUI / "derrick"
     write_dds(derrick / "derrick_bg.dds", 32, 32, (20, 24, 32, 220), (90, 90, 110, 255))
