@@ -15,6 +15,7 @@
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLSystemUtils.h"
@@ -130,10 +131,11 @@ constexpr int kFrameLimit = 600;
 constexpr int kClickLimit = 120;
 // a vehicle of the sample map that the game starts on
 constexpr int32_t kMapSquadCar = 4201;
-// where the pointer rests between clicks: the menu's dark border, no
-// element of its own
-constexpr int kRestX = 8;
-constexpr int kRestY = 8;
+// where the pointer rests between clicks: the bottom right corner, over
+// the menu's background, whose tooltip, should one still fade out there,
+// lies off the screen
+constexpr int kRestX = kWidth - 4;
+constexpr int kRestY = kHeight - 4;
 
 using Shot = apptest::Picture;
 
@@ -500,6 +502,9 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
     EXPECT_FALSE(mMenu->IsShown());
     EXPECT_EQ(game->GetLastLoadIndex(), static_cast<uint32_t>(kMission));
     EXPECT_EQ(game->GetPendingLoadIndex(), 0u);
+    const SessionHooks& session = GetSessionHooks();
+    ASSERT_TRUE(session.isLoadingScreenOpen);
+    EXPECT_TRUE(session.isLoadingScreenOpen());
     // the squad stays chosen for the mission to bring in
     EXPECT_EQ(mMenu->GetVehicleCount(), 4);
     Shot sent;
