@@ -2,14 +2,16 @@
 // the result flow opens it for the sample transport-aid mission over the
 // mission's loading picture, pre-filled with the pumper and two fire
 // fighters; clicks alone then choose three vehicles (a row of the fire
-// department, the technical relief's toggle and two of its rows) and send
-// the squad, which starts the mission behind its loading page. The clicks'
-// pixels come from the element tree's rectangles, and each click waits for
-// its effect before the next one is put into the kit's input script, so no
-// step depends on how many frames another took. Screenshots measure the
-// menu's panel, the budgets' text, the slots that show the chosen units and
-// the rows, and the screen after sending. Without a usable EGL driver the
-// same clicks run on the headless backend without the pictures.
+// department, the technical relief's toggle and two of its rows), show the
+// police's patrol car listed but not available, and send the squad, which
+// starts the mission behind its loading page. The clicks' pixels come from
+// the element tree's rectangles, and each click waits for its effect before
+// the next one is put into the kit's input script, so no step depends on
+// how many frames another took. Screenshots measure the menu's panel over
+// the picture, the budgets' letters, the slots with the chosen units'
+// pictures, the department toggles, the rows' pictures and prices, and the
+// screen after sending. Without a usable EGL driver the same clicks run on
+// the headless backend without the pictures.
 
 #include "BmpPicture.h"
 #include "ProgramTestHome.h"
@@ -125,7 +127,7 @@ namespace
 // patrol car is listed, but not available.
 constexpr int32_t kMission = 5;
 constexpr int32_t kBudget = 8000;
-constexpr int32_t kPreFilled = 8000 - 1000 - 2 * 100;
+constexpr int32_t kPreFilled = kBudget - 1000 - 2 * 100;
 constexpr int kFrameLimit = 600;
 // frames a click may take to have its effect
 constexpr int kClickLimit = 120;
@@ -284,7 +286,6 @@ protected:
             ADD_FAILURE() << "no screenshot: " << why;
             return false;
         }
-        fs::copy_file(file, "/tmp/tm-" + name + ".bmp", fs::copy_options::overwrite_existing);
         return apptest::DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth &&
                shot.height == kHeight;
     }
