@@ -1009,6 +1009,7 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "hasBaseWindow, baseWindowPage, closeBaseWindowPage, openBaseWindowPage, objectivesOwnFocus", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window of the moment (the toggle key) and the objectives window's hovered button", CQorBaseWindow::HooksInstalled},
     {"SaveGameHooks", "baseWindow", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the keep-open byte and the open mode", CQorBaseWindow::HooksInstalled},
     {"SessionHooks", "showTips", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the tips scroller in the base window", CQorBaseWindow::HooksInstalled},
+    {"GameHooks", "prepareTutorialStart; SessionHooks clearFirstStart", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window's page reset and QORInterface's first-start flag", CQorBaseWindow::HooksInstalled},
     {"BaseWindowNeighbours", "", WiringState::Open, "21b: the message ticker's and the objectives window's frame, driven by the base window; until then they run from their own frame hook", nullptr},
     {"InterfaceHooks", "instruction box", WiringState::Installed, "GameWiring: CQorTutorialInstruction::InstallHooks, over the HudStandIn's rows", CQorTutorialInstruction::HooksInstalled},
     {"InterfaceHooks", "tutorial message box", WiringState::Installed, "GameWiring: CQorTutorialMessage::InstallHooks, over the HudStandIn's rows", CQorTutorialMessage::HooksInstalled},

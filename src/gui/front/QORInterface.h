@@ -235,6 +235,10 @@ public:
     // setting allows it).
     void SetHighlightNewVehicles(bool on);
     bool GetHighlightNewVehicles() const { return mHighlightNewVehicles; }
+    // Set by a tutorial-style mission start, cleared when the next mission
+    // loads.
+    void SetFirstStart(bool on) { mFirstStart = on; }
+    bool IsFirstStart() const { return mFirstStart; }
     // The game's hooks to the HUD's operations and the result dialogs, and
     // their removal.
     static void InstallHudHooks();
@@ -283,4 +287,5 @@ private:
     std::array<bool, kHudFlagCount> mHudFlags{};
     std::vector<UIElement*> mExtraDialogs;
     bool mHighlightNewVehicles = false;
+    bool mFirstStart = false;
 };

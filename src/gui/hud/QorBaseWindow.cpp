@@ -1,6 +1,8 @@
 #include "gui/hud/QorBaseWindow.h"
 
+#include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
@@ -8,6 +10,7 @@
 #include "ge_baselib/BLColor.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EArchive.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorObjectives.h"
@@ -49,6 +52,12 @@ float FrameTime()
 {
     const ICoreTime* time = GetCoreTimeSource();
     return time != nullptr ? time->GetMeanFrameDelta() : 0.0f;
+}
+
+BLWString Localised(const BLWString& id)
+{
+    const StringsMetaList* strings = StringsMetaList::GetInstance();
+    return strings != nullptr ? strings->Lookup(id) : id;
 }
 
 double Now()
@@ -140,6 +149,8 @@ bool CQorBaseWindow::Create()
         row.row = Find(this, BLString::Formatted("award%d", i).GetText());
         row.name = dynamic_cast<UIStaticText*>(Find(this, BLString::Formatted("awardName%d", i).GetText()));
         row.stars = dynamic_cast<UIStaticText*>(Find(this, BLString::Formatted("awardStars%d", i).GetText()));
+        // only the awards page (mode 6) shows them
+        SetShown(row.row, false);
     }
     SetHeight(HeightOf(mState));
     SetOpenButtons(mState != kClosed);
@@ -340,9 +351,41 @@ void CQorBaseWindow::UpdateAwardRows()
     if (now - static_cast<double>(mAwardsTime) < 1.0)
         return;
     mAwardsTime = static_cast<float>(now);
-    // No session in this build keeps award rows: they stay hidden.
-    for (AwardRow& row : mAwards)
-        SetShown(row.row, false);
+    // one row for each connected player, in slot order; the rest hidden
+    QOR::Game* game = QOR::Game::GetInstance();
+    const BLWString awards = Localised(BLWString(u"ID_STATIC_AWARDS"));
+    size_t row = 0;
+    for (int32_t slot = 0; game != nullptr && row < mAwards.size(); ++slot)
+    {
+        const EPlayerInfo* player = game->GetPlayerSlot(slot);
+        if (player == nullptr) // past the last slot
+            break;
+        if (!player->IsConnected())
+            continue;
+        AwardRow& award = mAwards[row++];
+        if (award.name != nullptr)
+            award.name->SetText(player->GetName());
+        if (award.stars != nullptr)
+            award.stars->SetText(BLWString::Formatted(u"%d %s", player->GetStars(), awards.GetText()));
+        SetShown(award.row, true);
+    }
+    for (; row < mAwards.size(); ++row)
+        SetShown(mAwards[row].row, false);
+}
+
+UIElement* CQorBaseWindow::GetAwardRow(int32_t index) const
+{
+    return index >= 0 && index < kAwardRows ? mAwards[static_cast<size_t>(index)].row : nullptr;
+}
+
+UIStaticText* CQorBaseWindow::GetAwardName(int32_t index) const
+{
+    return index >= 0 && index < kAwardRows ? mAwards[static_cast<size_t>(index)].name : nullptr;
+}
+
+UIStaticText* CQorBaseWindow::GetAwardStars(int32_t index) const
+{
+    return index >= 0 && index < kAwardRows ? mAwards[static_cast<size_t>(index)].stars : nullptr;
 }
 
 bool CQorBaseWindow::WriteState(EArchive* archive) const
@@ -414,6 +457,20 @@ void CQorBaseWindow::InstallHooks()
         if (CQorBaseWindow* window = GetInstance())
             window->GetTipsScroller().ShowText(textId);
     };
+    // A tutorial-style start: no page chosen, and the HUD's first-start
+    // flag up until the next mission is loaded.
+    GetGameHooks().prepareTutorialStart = []
+    {
+        if (CQorBaseWindow* window = GetInstance())
+            window->ResetSelection();
+        if (QORInterface* gui = QORInterface::GetInstance())
+            gui->SetFirstStart(true);
+    };
+    GetSessionHooks().clearFirstStart = []
+    {
+        if (QORInterface* gui = QORInterface::GetInstance())
+            gui->SetFirstStart(false);
+    };
     SceneArchivePart& part = GetSaveGameHooks().baseWindow;
     part.write = [](EArchive* archive)
     {
@@ -442,6 +499,8 @@ void CQorBaseWindow::RemoveHooks()
     input.objectivesOwnFocus = nullptr;
     GetSaveGameHooks().baseWindow = SceneArchivePart();
     GetSessionHooks().showTips = nullptr;
+    GetGameHooks().prepareTutorialStart = nullptr;
+    GetSessionHooks().clearFirstStart = nullptr;
 }
 
 bool CQorBaseWindow::HooksInstalled()
@@ -449,7 +508,8 @@ bool CQorBaseWindow::HooksInstalled()
     const InputHooks& input = GetInputHooks();
     return input.hasBaseWindow && input.baseWindowPage && input.closeBaseWindowPage &&
            input.openBaseWindowPage && input.objectivesOwnFocus &&
-           GetSaveGameHooks().baseWindow.IsInstalled() && GetSessionHooks().showTips;
+           GetSaveGameHooks().baseWindow.IsInstalled() && GetSessionHooks().showTips &&
+           GetGameHooks().prepareTutorialStart && GetSessionHooks().clearFirstStart;
 }
 
 // ---- Quest rows

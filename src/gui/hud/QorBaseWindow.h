@@ -100,6 +100,9 @@ public:
     // The HUD's reset at a game start: closed at once, nothing keeps it
     // open, no hint.
     void ResetForGameStart();
+    // A tutorial-style mission starts: no page is chosen any more (the
+    // toggle key opens the objectives again); the window does not move.
+    void ResetSelection() { mOpenMode = 0; }
 
     // The save record: keep-open flag (byte), open mode (int32).
     bool WriteState(EArchive* archive) const;
@@ -115,6 +118,11 @@ public:
     void SetKeepOpen(bool keep) { mKeepOpen = keep ? 1 : 0; }
     float GetHeight() const;
     UIElement* GetButton(int32_t index) const;
+    // The award row's container, name and stars texts (0 to 3); null when
+    // the layout lacks it.
+    UIElement* GetAwardRow(int32_t index) const;
+    UIStaticText* GetAwardName(int32_t index) const;
+    UIStaticText* GetAwardStars(int32_t index) const;
     CQorTipsScroller& GetTipsScroller() { return mTips; }
     const CQorQuestsBox& GetQuestsBox() const { return mQuests; }
 
@@ -155,7 +163,8 @@ private:
     uint8_t mKeepOpen2 = 0;
     float mSlideTime = 0.0f;
     float mSlideStart = 0.0f;
-    float mAwardsTime = 0.0f;
+    // before the first fill: the first frame in mode 6 fills the rows
+    float mAwardsTime = -1.0f;
     double mHintStart = 0.0;
     float mHintDelay = 0.0f;
     int32_t mOpenMode = 0;

@@ -6,6 +6,7 @@
 
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/EMission.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace campaignmissionstarttest
@@ -45,6 +47,7 @@ protected:
             "<mission index=\"3\" order=\"0\" map=\"mod:/Maps/none.k7m\" script=\"mod:/Scripts/m3.script\""
             " video=\"mod:/Video/m3.ogg\" budget=\"5000\" hasCampaign=\"1\"/>"
             "<mission index=\"4\" order=\"99999\" map=\"mod:/Maps/none.k7m\" budget=\"7000\"/>"
+            "<mission index=\"5\" order=\"5\" map=\"mod:/Maps/none.k7m\" tutorial=\"1\"/>"
             "</campaign>\n");
         mProgress = ECampaignProgress::Create();
         ASSERT_TRUE(mProgress->LoadCampaign());
@@ -55,7 +58,9 @@ protected:
         k7_difficulty.SetInt(mDifficulty);
         MissionFactory::Register(3, nullptr);
         MissionFactory::Register(4, nullptr);
+        MissionFactory::Register(5, nullptr);
         GetSessionHooks() = SessionHooks();
+        GetGameHooks() = GameHooks();
         ECampaignProgress::Destroy();
         QOR::Game::Destroy();
         EScene::Destroy();
@@ -95,7 +100,7 @@ protected:
     {
         NetInstallBitStreamFactory();
         QOR::Game* game = QOR::Game::Create();
-        for (int32_t number : {3, 4})
+        for (int32_t number : {3, 4, 5})
             MissionFactory::Register(number, [] { return new EMission(); });
         return game;
     }
@@ -205,6 +210,33 @@ TEST_F(CampaignMissionStartTest, TheEasyDifficultyDoublesTheBudgetAndOrder99999C
     EXPECT_EQ(std::count_if(mCalls.begin(), mCalls.end(),
                             [](const std::string& c) { return c.rfind("video", 0) == 0; }),
               0);
+}
+
+// The load clears the HUD's first-start flag; only a mission marked as a
+// tutorial-style start then prepares the HUD for it, once, after the
+// mission's own start.
+TEST_F(CampaignMissionStartTest, OnlyATutorialStyleMissionPreparesTheHudAfterTheLoadClearedIt)
+{
+    QOR::Game* game = StartGame();
+    RecordFrontEnd();
+    GetSessionHooks().clearFirstStart = [this] { mCalls.emplace_back("clear first start"); };
+    GetGameHooks().prepareTutorialStart = [this] { mCalls.emplace_back("prepare tutorial start"); };
+    for (const auto& [index, prepared] : {std::pair{5, true}, std::pair{3, false}, std::pair{4, false}})
+    {
+        SCOPED_TRACE(index);
+        mCalls.clear();
+        GetSessionHooks().startCampaignMission(index);
+        ASSERT_NE(game->GetMission(), nullptr);
+        EXPECT_EQ(game->GetMission()->GetMissionNumber(), index);
+        const auto clear = std::find(mCalls.begin(), mCalls.end(), "clear first start");
+        const auto prepare = std::find(mCalls.begin(), mCalls.end(), "prepare tutorial start");
+        ASSERT_NE(clear, mCalls.end());
+        EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "prepare tutorial start"), prepared ? 1 : 0);
+        if (prepared)
+        {
+            EXPECT_LT(clear - mCalls.begin(), prepare - mCalls.begin());
+        }
+    }
 }
 
 TEST_F(CampaignMissionStartTest, AnUnknownIndexIsRefusedAfterTheFirstStep)

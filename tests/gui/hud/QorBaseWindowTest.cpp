@@ -1,21 +1,26 @@
 // The base window over its shipped layout on a frame clock: an open request
 // waiting for the vehicle info window, the timed map hint, opening an open
 // window, the save record with a damaged one, the toggle key through the
-// game's hooks, and the tips and quest rows it hosts.
+// game's hooks, the tips and quest rows it hosts, the players' award rows
+// of the awards page and the tutorial-style start.
 
 #include "gui/hud/QorBaseWindow.h"
 #include "HudLayoutFixture.h"
 
+#include "game/controller/EPlayerInfo.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorObjectives.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
 #include "ui/UISelectable.h"
+#include "ui/UIStaticText.h"
 
 #include <string>
 #include <vector>
@@ -307,6 +312,93 @@ TEST_F(QorBaseWindowTest, TheObjectivesWindowOwnsTheFocusWhileItsButtonIsHovered
     gui.ResetHot();
     objectives.Detach();
     CQorBaseWindow::RemoveHooks();
+}
+
+// The awards page (open mode 6, reached through a saved record): one row per
+// connected player in slot order, refreshed at most once a second.
+TEST_F(QorBaseWindowTest, TheAwardsPageListsTheConnectedPlayersStarsOncePerSecond)
+{
+    const auto shownRows = [this]
+    {
+        std::vector<std::string> rows;
+        for (int32_t i = 0; i < CQorBaseWindow::kAwardRows; ++i)
+        {
+            UIElement* row = mWindow->GetAwardRow(i);
+            EXPECT_NE(row, nullptr) << i;
+            if (row == nullptr || row->IsSleeping())
+                continue;
+            rows.push_back(std::string(mWindow->GetAwardName(i)->GetText().ToNarrow().GetText()) + " | " +
+                           mWindow->GetAwardStars(i)->GetText().ToNarrow().GetText());
+        }
+        return rows;
+    };
+    ASSERT_TRUE(StringsMetaList::GetInstance()->AddFile(BLString("base:lang/any/strings.xml")));
+    QOR::Game* game = QOR::Game::GetInstance();
+    struct Player
+    {
+        int32_t slot;
+        const char16_t* name;
+        int32_t stars;
+    };
+    for (const Player& p : {Player{0, u"Anna", 2}, Player{2, u"Ben", 0}, Player{3, u"Cleo", 21}})
+    {
+        game->GetPlayerSlot(p.slot)->SetConnected(true);
+        game->GetPlayerSlot(p.slot)->SetName(BLWString(p.name));
+        game->GetPlayerSlot(p.slot)->SetStars(p.stars);
+    }
+    mClock.time = 50.0;
+
+    // another page keeps the rows hidden
+    mWindow->StartOpening(2);
+    Frames(0.5f);
+    EXPECT_TRUE(shownRows().empty());
+
+    EMemoryArchive archive;
+    archive.WriteUChar(0);
+    archive.WriteInt(6);
+    ASSERT_TRUE(mWindow->ReadState(&archive));
+    Frames(0.05f);
+    const std::vector<std::string> three = {"Anna | 2 Awards", "Ben | 0 Awards", "Cleo | 21 Awards"};
+    EXPECT_EQ(shownRows(), three);
+
+    // a player leaves and one gains a star: seen only a second after the fill
+    game->GetPlayerSlot(2)->SetConnected(false);
+    game->GetPlayerSlot(0)->SetStars(3);
+    Frames(0.5f);
+    EXPECT_EQ(shownRows(), three);
+    Frames(0.6f);
+    const std::vector<std::string> two = {"Anna | 3 Awards", "Cleo | 21 Awards"};
+    EXPECT_EQ(shownRows(), two);
+    StringsMetaList::GetInstance()->Clear();
+}
+
+// A tutorial-style start through the game's hook: no page chosen, so the
+// toggle key opens the objectives page again, and the HUD's first-start
+// flag up until the next mission's load clears it.
+TEST_F(QorBaseWindowTest, ATutorialStyleStartForgetsThePageAndRaisesTheFirstStartFlag)
+{
+    QORInterface* gui = QORInterface::Create();
+    CQorBaseWindow::InstallHooks();
+    ASSERT_TRUE(CQorBaseWindow::HooksInstalled());
+    mWindow->StartOpening(3);
+    Frames(0.3f);
+    ASSERT_EQ(mWindow->GetOpenMode(), 3);
+
+    GetGameHooks().prepareTutorialStart();
+    EXPECT_EQ(mWindow->GetOpenMode(), 0);
+    EXPECT_EQ(mWindow->GetState(), CQorBaseWindow::kOpen) << "the window does not move";
+    EXPECT_TRUE(gui->IsFirstStart());
+    // the toggle key: a window without page is opened on the objectives
+    mWindow->Toggle();
+    EXPECT_EQ(GetInputHooks().baseWindowPage(), 2);
+
+    GetSessionHooks().clearFirstStart();
+    EXPECT_FALSE(gui->IsFirstStart());
+
+    CQorBaseWindow::RemoveHooks();
+    EXPECT_FALSE(GetGameHooks().prepareTutorialStart);
+    EXPECT_FALSE(GetSessionHooks().clearFirstStart);
+    QORInterface::Destroy();
 }
 
 } // namespace

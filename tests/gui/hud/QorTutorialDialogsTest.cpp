@@ -1,7 +1,8 @@
 // The tutorial's dialogs over their shipped layouts on a frame clock: the
 // instruction line going at the next frame outside the tutorial, a message
 // without a voice fading out within half a second, the blocking notice
-// taking every click until OK, and Cancel leaving for campaign mission 1.
+// taking every click until OK, the tutorial's own showing of the notice with
+// the layout's question, and Cancel leaving for campaign mission 1.
 
 #include "HudLayoutFixture.h"
 #include "gui/hud/QorTutorialInstruction.h"
@@ -10,9 +11,14 @@
 #include "gui/hud/QorTutorialOverlay.h"
 
 #include "game/commands/interface/InterfaceHooks.h"
+#include "game/missions/TutorialHooks.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
 #include "ui/UIEvents.h"
 #include "ui/UIRenderState.h"
+#include "ui/UIStaticText.h"
+
+#include <string>
 
 namespace guitest
 {
@@ -119,6 +125,30 @@ TEST_F(QorTutorialDialogsTest, ABlockingNoticeTakesEveryClickUntilOk)
     notice.Reset();
     EXPECT_FALSE(notice.IsBlocking());
     EXPECT_FALSE(notice.GetResult());
+}
+
+// The tutorial shows the notice as it stands after the intro: the text is
+// the layout's own question, never an empty box.
+TEST_F(QorTutorialDialogsTest, TheTutorialsNoticeAsksTheLayoutsQuestion)
+{
+    StringsMetaList* strings = StringsMetaList::GetInstance();
+    ASSERT_TRUE(strings->AddFile(BLString("base:lang/any/strings.xml")));
+    CQorTutorialNotice notice;
+    notice.ShowInstantly();
+    notice.Detach();
+    CQorTutorialNotice::InstallHooks();
+    GetTutorialHooks().showTutorialNotice();
+    EXPECT_TRUE(notice.IsAttached());
+    UIBase* found = notice.FindById(BLString("textMessage"));
+    auto* text = found != nullptr ? dynamic_cast<UIStaticText*>(found) : nullptr;
+    ASSERT_NE(text, nullptr) << ConsoleText();
+    const auto narrow = [](const BLWString& wide) { return std::string(wide.ToNarrow().GetText()); };
+    EXPECT_EQ(narrow(text->GetTextId()), "ID_TUTORIAL_NOTICE");
+    EXPECT_EQ(narrow(text->GetText()), narrow(strings->Lookup(BLWString(u"ID_TUTORIAL_NOTICE"))));
+    EXPECT_NE(narrow(text->GetText()), "ID_TUTORIAL_NOTICE") << "the strings hold the question";
+    notice.Detach();
+    CQorTutorialNotice::RemoveHooks();
+    strings->Clear();
 }
 
 TEST_F(QorTutorialDialogsTest, TheScriptsReachTheDialogsAndCancelLeavesForTheCampaign)
