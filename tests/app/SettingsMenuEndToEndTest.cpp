@@ -1,7 +1,7 @@
 // The real program driven only through the kit's devices: the main menu's
 // options pair opens the options menu, its sound pair shows the sound
-// page, and a press on the music slider's track moves the knob and the
-// volume there.
+// page, and the music slider's knob dragged by the pointer (pressed, moved
+// in steps, let go) takes the volume with it.
 // The value is in the settings file when the program ends and is read back
 // by the next start on the same user folders.
 
@@ -44,12 +44,18 @@ float StoredFloat(const std::filesystem::path& file, const std::string& name)
 }
 
 // The main menu's options pair at (422, 422), the options menu's sound pair
-// at (330, 252), the music slider's track from x 620 to 764 at y 156
-// (position 0.757 at x 729); every step waits for the slides to end. The
-// screen is the size of the virtual one, so the layouts' places are pixels.
+// at (330, 252); every step waits for the slides to end. The screen is the
+// size of the virtual one, so the layouts' places are pixels. The music
+// slider's knob (16 wide) travels with its centre from x 620 (volume 0) to
+// 764 (volume 1) along y 156 and starts at the default volume 0.3, x 663.2.
+// The drag grabs the knob 5.8 right of its centre, moves in three steps and
+// lets go at x 750: the knob's centre follows to 744.2, volume 0.8625 (a
+// press at 750 would have put it there, 0.903).
 constexpr const char* kToTheMusicSlider = "600:Move=422;422,603:MouseLeft,"
                                           "1300:Move=330;252,1303:MouseLeft,"
-                                          "1800:Move=729;156,1803:MouseLeft";
+                                          "1800:Move=669;156,1803:Down=MouseLeft,1806:Move=690;156,"
+                                          "1809:Move=720;156,1812:Move=750;156,1815:Up=MouseLeft";
+constexpr float kDraggedVolume = (744.2f - 620.0f) / 144.0f;
 
 TEST(SettingsMenuEndToEnd, TheMusicSliderMovedByThePointerIsStoredAndReadBack)
 {
@@ -60,7 +66,7 @@ TEST(SettingsMenuEndToEnd, TheMusicSliderMovedByThePointerIsStoredAndReadBack)
         0)
         << vxtest::ReadFileBytes(folder.Errors());
     const float stored = StoredFloat(folder.Settings(), "a_musicvolume");
-    EXPECT_NEAR(stored, 109.0f / 144.0f, 0.02f) << SettingsText(folder.Settings());
+    EXPECT_NEAR(stored, kDraggedVolume, 0.01f) << SettingsText(folder.Settings());
 
     // the next start reads it (and writes it back unchanged)
     ASSERT_EQ(folder.Finish(folder.Start(20)), 0) << vxtest::ReadFileBytes(folder.Errors());
@@ -109,7 +115,7 @@ TEST(SettingsMenuEndToEnd, TheMusicSlidersKnobIsDrawnAtTheNewPosition)
     const float centre = (static_cast<float>(first) + static_cast<float>(last)) * 0.5f;
     const float stored = StoredFloat(folder.Settings(), "a_musicvolume");
     EXPECT_NEAR(centre, 620.0f + stored * 144.0f, 2.0f) << first << ".." << last;
-    EXPECT_NEAR(centre, 729.0f, 2.0f) << first << ".." << last;
+    EXPECT_NEAR(centre, 744.2f, 2.0f) << first << ".." << last;
     EXPECT_NEAR(static_cast<float>(last - first + 1), 16.0f, 2.0f);
 }
 

@@ -71,6 +71,37 @@ TEST(KitInput, TheInputScriptClicksMouseButtonsForOneFrame)
     EXPECT_NE(error.find("unknown key \"MouseFourth\""), std::string::npos) << error;
 }
 
+TEST(KitInput, TheInputScriptHoldsAButtonOrKeyUntilItsRelease)
+{
+    // a drag: the left button held from frame 2 over two moves to frame 5;
+    // the A key held from 3 to 4; a click of a held button lets it up at
+    // the next frame
+    kit::HeadlessBackend backend;
+    ASSERT_TRUE(backend.SetInputScript(
+        "2:Move=10;10,2:Down=MouseLeft,3:Move=20;10,3:down=a,4:Move=30;10,4:Up=A,5:Up=MouseLeft,"
+        "7:Down=MouseRight,8:MouseRight"));
+    kit::InputDeviceManager input;
+    Recorder recorder;
+    input.GetMouse().AddButtonListener(&recorder);
+    const int32_t a = kit::FindKeyCode("A");
+    std::vector<std::string> perFrame;
+    for (int64_t frame = 1; frame <= 10; ++frame)
+    {
+        recorder.seen.clear();
+        EXPECT_TRUE(backend.PollEvents(input, frame));
+        std::string line = std::to_string(static_cast<int>(input.GetMouse().GetX()));
+        line += input.GetMouse().IsButtonDown(0) ? " L" : "";
+        line += input.GetMouse().IsButtonDown(1) ? " R" : "";
+        line += input.GetKeyboard().IsKeyDown(a) ? " A" : "";
+        for (const std::string& event : recorder.seen)
+            line += ";" + event;
+        perFrame.push_back(line);
+    }
+    EXPECT_EQ(perFrame, (std::vector<std::string>{"0", "10 L;down 0", "20 L A", "30 L", "30;up 0", "30",
+                                                  "30 R;down 1", "30 R;down 1", "30;up 1", "30"}));
+    input.GetMouse().RemoveButtonListener(&recorder);
+}
+
 TEST(KitInput, TheInputScriptMovesThePointerTurnsTheWheelAndTypes)
 {
     kit::HeadlessBackend backend;
@@ -109,7 +140,9 @@ TEST(KitInput, TheInputScriptMovesThePointerTurnsTheWheelAndTypes)
                        {"2:Wheel=x", "bad wheel steps"},
                        {"2:Type=", "bad text"},
                        {"2:Type=a!", "only letters, digits and spaces"},
-                       {"2:Jump=1", "unknown key \"Jump=1\""}};
+                       {"2:Jump=1", "unknown key \"Jump=1\""},
+                       {"2:Down=Jump", "unknown key \"Jump\""},
+                       {"2:Up=", "unknown key \"\""}};
     for (const Bad& b : bad)
     {
         std::string error;

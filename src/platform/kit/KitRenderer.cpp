@@ -228,6 +228,22 @@ bool HeadlessBackend::ParseScriptAction(int64_t frame, const std::string& text,
         presses.push_back(press);
         return true;
     }
+    if (sys::EqualsNoCase(name, "Down") || sys::EqualsNoCase(name, "Up"))
+    {
+        handled = true;
+        KeyPress press{frame, -1};
+        press.button = FindScriptButton(value);
+        if (press.button < 0)
+            press.code = FindKeyCode(value);
+        if (press.button < 0 && press.code < 0)
+        {
+            reason = "unknown key \"" + value + "\" (expected " + name + "=NAME of a key or mouse button)";
+            return false;
+        }
+        press.kind = sys::EqualsNoCase(name, "Down") ? KeyPress::kHold : KeyPress::kRelease;
+        presses.push_back(press);
+        return true;
+    }
     if (sys::EqualsNoCase(name, "Type"))
     {
         handled = true;
@@ -284,12 +300,14 @@ bool HeadlessBackend::PollEvents(InputDeviceManager& input, int64_t frame)
     };
     for (const KeyPress& press : mScript)
     {
-        if (press.frame == frame - 1)
+        if (press.kind == KeyPress::kClick && press.frame == frame - 1)
+            set(press, false);
+        else if (press.kind == KeyPress::kRelease && press.frame == frame)
             set(press, false);
     }
     for (const KeyPress& press : mScript)
     {
-        if (press.frame == frame)
+        if (press.kind != KeyPress::kRelease && press.frame == frame)
             set(press, true);
     }
     return !mCloseRequested;

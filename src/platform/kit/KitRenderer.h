@@ -311,9 +311,11 @@ public:
     // buttons the same way (each change told to the button listeners).
     // "Move=X;Y" puts the pointer at the pixel (X, Y) at the start of the
     // frame, "Wheel=N" turns the wheel N steps (a minus sign turns it down),
-    // and "Type=TEXT" types the letters, digits and spaces of the text one
+    // "Type=TEXT" types the letters, digits and spaces of the text one
     // every second frame from the frame on (capitals with the left Shift
-    // held). False (nothing changed) for a malformed script or an unknown
+    // held), and "Down=NAME" and "Up=NAME" put a key or mouse button down
+    // and leave it there, or let it up (a drag: the button down, moves, the
+    // button up). False (nothing changed) for a malformed script or an unknown
     // key name; the error then names the item (counted from 1) and what is
     // wrong with it: no frame, a bad frame, an unknown key or a bad value.
     bool SetInputScript(const std::string& script);
@@ -342,8 +344,17 @@ private:
         int32_t y = 0;
         // wheel steps (code -1) in place of a key
         int32_t wheel = 0;
+        // a click goes down at the frame and up at the next; a hold only
+        // goes down and a release only up
+        enum Kind : int8_t
+        {
+            kClick,
+            kHold,
+            kRelease,
+        };
+        Kind kind = kClick;
     };
-    // Reads a "Move=", "Wheel=" or "Type=" item into the presses; false
+    // Reads a "Move=", "Wheel=", "Type=", "Down=" or "Up=" item into the presses; false
     // with the error's reason for a bad value. `handled` stays false for an
     // item of none of these forms.
     static bool ParseScriptAction(int64_t frame, const std::string& text, std::vector<KeyPress>& presses,
