@@ -120,10 +120,11 @@ TEST_F(ScriptFreeplayRowsTest, AServingHostsMessageIsListedOnItsClientsToo)
     QOR::Game::Destroy();
 
     StartFreeplay(EFreeplay::kNetworkEndless, 3)->SetNextRunningNumber(12);
+    const MPEventQueue& queue = QOR::Game::GetInstance()->GetEventsToClients();
+    const int32_t before = queue.GetCount();
     ASSERT_EQ(script::AddFreeplayMessage("FP_THEFT", 0.0f, 0.5f, 0.25f, 9), 1000012);
-    ASSERT_EQ(QOR::Game::GetInstance()->GetEventsToClients().GetCount(), 1);
-    const auto* shown =
-        dynamic_cast<const MPShowFreeplayEvent*>(QOR::Game::GetInstance()->GetEventsToClients().GetAt(0));
+    ASSERT_EQ(queue.GetCount(), before + 1);
+    const auto* shown = dynamic_cast<const MPShowFreeplayEvent*>(queue.GetAt(before));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->mIncident, 1000012);
     EXPECT_EQ(shown->mTargetId, 9);
