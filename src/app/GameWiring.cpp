@@ -233,7 +233,9 @@ void InstallGameHooks()
     {
         if (SupervisorPlayer* player = SupervisorPlayer::GetInstance())
             player->Update();
-        if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
+        // the base window's frame drives the ticker while it is there
+        CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
+        if (ticker != nullptr && !CQorBaseWindow::DrivesNeighbours())
             ticker->Update();
     };
 }
@@ -978,7 +980,7 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
     {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Installed, "InstallFrontEndHooks: the menus' backdrop let go, the main menu under the credits page", FrontEndMenuReturnFilled},
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
-    {"SessionHooks", "showTips, showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the tips scroller and the quest task panel", nullptr},
+    {"SessionHooks", "showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the quest task panel", nullptr},
     {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
     // ---- the radar, the navigator and the pause page
     {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},
@@ -1000,7 +1002,7 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "pauseInterface, resumeInterface", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the ticker halts, the supervisor video and the chat lines follow the pause", HudMessageHooksInstalled},
     {"SaveGameHooks", "objectives, messageTicker, setMissionTexts", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's and the ticker's records", HudMessageHooksInstalled},
     {"LobbyViewHooks", "formatChatLine", WiringState::Installed, "InstallHudMessageHooks (gui/hud): FormatChatLine", HudMessageHooksInstalled},
-    {"InterfaceHooks", "addTickerMessage, setObjectivesText", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the scripts' ticker messages and objectives text, over the HudStandIn's rows", HudMessageHooksInstalled},
+    {"InterfaceHooks", "addTickerMessage, setObjectivesText, addObjectiveMessage, markObjectiveMessage", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the scripts' ticker messages, objectives text and freeplay messages (the objectives window's incident list), over the HudStandIn's rows", HudMessageHooksInstalled},
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the save-game dialogs
     {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
@@ -1010,7 +1012,7 @@ const WiringRow kWiringTable[] = {
     {"SaveGameHooks", "baseWindow", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the keep-open byte and the open mode", CQorBaseWindow::HooksInstalled},
     {"SessionHooks", "showTips", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the tips scroller in the base window", CQorBaseWindow::HooksInstalled},
     {"GameHooks", "prepareTutorialStart; SessionHooks clearFirstStart", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window's page reset and QORInterface's first-start flag", CQorBaseWindow::HooksInstalled},
-    {"BaseWindowNeighbours", "", WiringState::Open, "21b: the message ticker's and the objectives window's frame, driven by the base window; until then they run from their own frame hook", nullptr},
+    {"BaseWindowNeighbours", "updateTickerAndObjectives", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the base window's frame drives the message ticker and the objectives window's rows; without a base window on the screen they run from the supervisor's frame hook and the window's own frame", HudMessageHooksInstalled},
     {"InterfaceHooks", "instruction box", WiringState::Installed, "GameWiring: CQorTutorialInstruction::InstallHooks, over the HudStandIn's rows", CQorTutorialInstruction::HooksInstalled},
     {"InterfaceHooks", "tutorial message box", WiringState::Installed, "GameWiring: CQorTutorialMessage::InstallHooks, over the HudStandIn's rows", CQorTutorialMessage::HooksInstalled},
     {"InterfaceHooks", "setOverlayBackdrop", WiringState::Installed, "GameWiring: CQorTutorialOverlay::InstallHooks, over the HudStandIn's row", CQorTutorialOverlay::HooksInstalled},

@@ -12,6 +12,7 @@
 #include "game/events/MPFreeplayEvents.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/HudHelpers.h"
+#include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorChatWindow.h"
 #include "gui/hud/QorIngameNotice.h"
 #include "gui/hud/QorMessageTicker.h"
@@ -21,6 +22,9 @@
 #include "gui/hud/QorSupervisor.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "ui/UITextEdit.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -123,6 +127,27 @@ void InstallGameSide()
     {
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
             objectives->SetMainText(text.ToNarrow().GetText());
+    };
+    // the scripts' freeplay messages join the incident list
+    scripts.addObjectiveMessage = [](const HudObjectiveMessage& message)
+    {
+        CQorObjectives* objectives = CQorObjectives::GetInstance();
+        if (objectives == nullptr)
+            return;
+        ObjectiveEntry entry;
+        entry.textId = message.mText;
+        entry.hour = message.mHours;
+        entry.minute = message.mMinutes;
+        entry.second = message.mSeconds;
+        std::copy(std::begin(message.mColor), std::end(message.mColor), std::begin(entry.position));
+        entry.objectId = message.mTag;
+        entry.key = message.mKey;
+        objectives->AddEntry(std::move(entry));
+    };
+    scripts.markObjectiveMessage = [](int32_t key, int32_t state, int32_t value)
+    {
+        CQorObjectives* objectives = CQorObjectives::GetInstance();
+        return objectives != nullptr && objectives->SetEntryState(key, state == 1, value);
     };
     session.setObjectivesTitle = [](const BLWString& textId)
     {
@@ -243,6 +268,15 @@ void InstallGameSide()
 
     GetLobbyViewHooks().formatChatLine = [](const BLWString& sender, const BLWString& text)
     { return FormatChatLine(sender, text); };
+
+    // the base window's frame drives the ticker and the objectives' rows
+    GetBaseWindowNeighbours().updateTickerAndObjectives = []
+    {
+        if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
+            ticker->Update();
+        if (CQorObjectives* objectives = CQorObjectives::GetInstance())
+            objectives->UpdateContent();
+    };
 }
 
 void RemoveGameSide()
@@ -264,6 +298,8 @@ void RemoveGameSide()
     session.finishIncidentEntry = nullptr;
     GetInterfaceHooks().addTickerMessage = nullptr;
     GetInterfaceHooks().setObjectivesText = nullptr;
+    GetInterfaceHooks().addObjectiveMessage = nullptr;
+    GetInterfaceHooks().markObjectiveMessage = nullptr;
     session.setObjectivesTitle = nullptr;
     session.closeObjectivesDialog = nullptr;
     GetNavigatorNeighbours().pauseSupervisorVideo = nullptr;
@@ -280,6 +316,7 @@ void RemoveGameSide()
     events.showTickerMessage = nullptr;
     events.showSupervisorVideo = nullptr;
     GetLobbyViewHooks().formatChatLine = nullptr;
+    GetBaseWindowNeighbours() = BaseWindowNeighbours();
 }
 
 } // namespace
@@ -318,6 +355,7 @@ bool HudMessageHooksInstalled()
     const SaveGameHooks& save = GetSaveGameHooks();
     return g_installed && GetActionHudHooks().addMessageForPlayer && GetInputHooks().addTickerMessage &&
            GetInterfaceHooks().addTickerMessage && GetInterfaceHooks().setObjectivesText &&
+           GetInterfaceHooks().addObjectiveMessage && GetInterfaceHooks().markObjectiveMessage &&
            GetInputHooks().openChatLine && GetInputHooks().chatTakesEscape &&
            GetInputHooks().refreshObjectives && GetInputHooks().isOrderingLocked &&
            GetSessionHooks().clearObjectives && GetSessionHooks().stopSupervisor &&
@@ -327,5 +365,6 @@ bool HudMessageHooksInstalled()
            GetPausePageChatHooks().lendChatBox && GetPausePageChatHooks().takeChatBoxBack &&
            GetGameHooks().pauseInterface && GetGameHooks().resumeInterface && save.objectives.IsInstalled() &&
            save.messageTicker.IsInstalled() && save.setMissionTexts && GetMPEventHooks().showTickerMessage &&
-           GetMPEventHooks().showSupervisorVideo && GetLobbyViewHooks().formatChatLine;
+           GetMPEventHooks().showSupervisorVideo && GetLobbyViewHooks().formatChatLine &&
+           GetBaseWindowNeighbours().updateTickerAndObjectives;
 }

@@ -129,6 +129,12 @@ CQorBaseWindow* CQorBaseWindow::GetInstance()
     return g_baseWindow;
 }
 
+bool CQorBaseWindow::DrivesNeighbours()
+{
+    return g_baseWindow != nullptr && g_baseWindow->GetParent() != nullptr &&
+           static_cast<bool>(GetBaseWindowNeighbours().updateTickerAndObjectives);
+}
+
 bool CQorBaseWindow::Create()
 {
     if (!Load(kLayout))

@@ -80,6 +80,9 @@ public:
     ~CQorBaseWindow() override;
 
     static CQorBaseWindow* GetInstance();
+    // A base window is on the screen and its frame drives the ticker and
+    // the objectives window (else they run from their own frames).
+    static bool DrivesNeighbours();
 
     const char* GetClassName() const override { return "CQorBaseWindow"; }
     bool Create() override;

@@ -14,7 +14,9 @@
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/HudHelpers.h"
+#include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "gui/hud/VehicleBrowser.h"
 #include "render/TextManager.h"
 #include "ui/UIDefine.h"
 #include "ui/UIEvents.h"
@@ -249,6 +251,12 @@ void CQorObjectives::Detach()
 void CQorObjectives::Update()
 {
     CQorSlidingDialog::Update();
+    if (!CQorBaseWindow::DrivesNeighbours())
+        UpdateContent();
+}
+
+void CQorObjectives::UpdateContent()
+{
     if (QOR::Game::GetInstance() == nullptr || !IsOpen())
         return;
     if (mMode == Mode::kFreeplay)
@@ -361,6 +369,14 @@ void CQorObjectives::AddEntry(const BLWString& textId, const float position[4], 
         std::copy(position, position + 4, entry.position);
     entry.objectId = objectId;
     entry.key = key;
+    AddEntry(std::move(entry));
+}
+
+void CQorObjectives::AddEntry(ObjectiveEntry entry)
+{
+    entry.state = 0;
+    entry.value = 0;
+    entry.reserved = 0;
     mEntries.push_front(std::move(entry));
     if (static_cast<int32_t>(mEntries.size()) > kMaxEntries)
         mEntries.pop_back();
@@ -371,17 +387,20 @@ void CQorObjectives::AddEntry(const BLWString& textId, const float position[4], 
         Peek();
 }
 
-void CQorObjectives::SetEntryState(int32_t key, bool solved, int32_t value)
+bool CQorObjectives::SetEntryState(int32_t key, bool solved, int32_t value)
 {
+    bool found = false;
     for (ObjectiveEntry& entry : mEntries)
     {
         if (entry.key == key)
         {
             entry.state = solved ? 1 : 2;
             entry.value = value;
+            found = true;
         }
     }
     mDirty = true;
+    return found;
 }
 
 // ---------------------------------------------------------------- sliding
@@ -411,6 +430,16 @@ void CQorObjectives::RestoreFromPeek()
 
 void CQorObjectives::SlideInWhole()
 {
+    // the window and a department's vehicle browser do not stand open
+    // together: the first open browser makes room
+    for (VehicleBrowser* browser : VehicleBrowser::GetAll())
+    {
+        if (browser->IsAttached() && browser->IsOpen())
+        {
+            browser->SlideOut();
+            break;
+        }
+    }
     SlideIn(0.0f);
     ShowIf(mBtnOpen, false);
     ShowIf(mBtnClose, true);

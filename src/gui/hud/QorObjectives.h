@@ -84,7 +84,11 @@ public:
 
     // UIBase
     const char* GetClassName() const override { return "CQorObjectives"; }
+    // The slide; the rows too while no base window drives them.
     void Update() override;
+    // The rows of the frame, while the game exists and the window is open:
+    // the base window's frame drives them (and the ticker) when it is there.
+    void UpdateContent();
     // UIElement: the layout's elements go with it.
     void Detach() override;
     // UIDialog
@@ -96,7 +100,13 @@ public:
 
     // ---- The incidents.
     void AddEntry(const BLWString& textId, const float position[4], int32_t objectId, int32_t key);
-    void SetEntryState(int32_t key, bool solved, int32_t value);
+    // An entry made by its caller, time of day included (a script's
+    // message: its three values stand where an incident keeps its
+    // position, its tag where an incident keeps its object).
+    void AddEntry(ObjectiveEntry entry);
+    // Every entry with the key is solved or failed with the value; false
+    // when none has the key.
+    bool SetEntryState(int32_t key, bool solved, int32_t value);
     // ---- The chat, the hint and the texts.
     void ClearChat();
     void SetLastHint(const BLWString& name, bool isSupervisor);

@@ -2,6 +2,7 @@
 
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/QORInterface.h"
+#include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleInfo.h"
 #include "render/CoreTime.h"
@@ -161,10 +162,12 @@ void VehicleBrowser::SlideIn(float delay)
     }
     SetVisible(mTextChoosePers, false);
     ShowButtons(mButtonsVisible);
-    auto* objectives =
-        dynamic_cast<CQorSlidingDialog*>(QORInterface::GetIngameDialog(QorIngame::kObjectives));
-    if (objectives != nullptr && objectives->IsAttached() && objectives->IsOpen())
-        objectives->SlideOut();
+    // the objectives window makes room through its own close unless the
+    // ticker holds it open
+    CQorObjectives* objectives = CQorObjectives::GetInstance();
+    if (objectives != nullptr && objectives->IsAttached() && !objectives->IsSleeping() &&
+        objectives->IsOpen() && !objectives->IsWantedByTicker())
+        objectives->SlideOutWhole();
 }
 
 void VehicleBrowser::SlideOut()

@@ -12,10 +12,12 @@
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/freeplay/EFreeplay.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/QorObjectives.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
@@ -146,6 +148,39 @@ TEST_F(QorBaseWindowTest, AnOpenRequestWaitsUntilTheVehicleInfoWindowHasSlidOut)
     EXPECT_FLOAT_EQ(mWindow->GetHeight(), CQorBaseWindow::kClosedHeight);
     EXPECT_TRUE(Shown("btnOpen"));
     EXPECT_FALSE(Shown("btnClose"));
+}
+
+TEST_F(QorBaseWindowTest, TheObjectivesRowsTakeTheBaseWindowsFrameWhileItIsOnTheScreen)
+{
+    // the HUD's own neighbour hook in place of the counting one
+    InstallHudMessageHooks();
+    new EFreeplay(); // the game's mission from here on
+    CQorObjectives objectives;
+    objectives.ShowInstantly();
+    ASSERT_TRUE(objectives.IsAttached()) << ConsoleText();
+    objectives.SnapOpen();
+    objectives.SetupFreeplay();
+    UIStaticText* row = objectives.GetIncidentText(0);
+    ASSERT_NE(row, nullptr);
+    auto rowText = [row]
+    {
+        const BLString text = row->GetText().ToNarrow();
+        return std::string(text.GetText() != nullptr ? text.GetText() : "");
+    };
+    const float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    objectives.AddEntry(BLWString(u"ID_FIRE"), at, -1, 1);
+    objectives.Update();
+    EXPECT_EQ(rowText(), "") << "the window's own frame only slides";
+    Frames(0.05f);
+    EXPECT_NE(rowText().find("ID_FIRE"), std::string::npos) << rowText();
+
+    // without a base window on the screen the window draws its rows itself
+    mWindow->Detach();
+    objectives.AddEntry(BLWString(u"ID_FLOOD"), at, -1, 2);
+    objectives.Update();
+    EXPECT_NE(rowText().find("ID_FLOOD"), std::string::npos) << rowText();
+    objectives.Detach();
+    RemoveHudMessageHooks();
 }
 
 TEST_F(QorBaseWindowTest, ATimedHintOpensTheWindowOnceAndAgainOnlyAfterTheDelayClosed)

@@ -5,6 +5,8 @@
 #include "gui/hud/QorObjectives.h"
 #include "../GuiTestFixture.h"
 
+#include "game/commands/interface/InterfaceHooks.h"
+#include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/scene/CameraLocation.h"
@@ -15,6 +17,7 @@
 #include "ge_baselib/EArchive.h"
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/FSDeviceBase.h"
+#include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "support/VxTest.h"
 #include "ui/UIEvents.h"
@@ -196,6 +199,45 @@ TEST_F(QorObjectivesTest, AnIncidentRowShowsItsTimeAndTurnsToTheSolvedColour)
     mObjectives->ToggleOpen();
     Frames(0.5f);
     EXPECT_FLOAT_EQ(mObjectives->GetPosY(), CQorObjectives::kClosedY);
+}
+
+TEST_F(QorObjectivesTest, AScriptsFreeplayMessagesAreIncidentRowsMarkedByTheirIds)
+{
+    InstallHudMessageHooks();
+    GetInterfaceHooks().dialogExists = [](HudDialog) { return true; };
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    mFreeplay->SetSubMode(EFreeplay::kEndless);
+    EScene::GetInstance()->SetTimeOfDay(9, 7, 0);
+
+    const int32_t first = script::AddFreeplayMessage("ID_FIRE", 300.0f, 400.0f, 0.0f, 12);
+    const int32_t second = script::AddFreeplayMessage("ID_FLOOD", 1.0f, 0.0f, 0.0f, -1);
+    ASSERT_EQ(second, first + 1);
+    ASSERT_EQ(mObjectives->GetEntryCount(), 2);
+    EXPECT_TRUE(mObjectives->IsPeeking()) << "a message peeks out as an incident does";
+    const ObjectiveEntry& entry = mObjectives->GetEntry(1);
+    EXPECT_EQ(Narrow(entry.textId), "ID_FIRE");
+    EXPECT_EQ(entry.key, first);
+    EXPECT_EQ(entry.objectId, 12);
+    EXPECT_EQ(entry.position[0], 300.0f);
+    EXPECT_EQ(entry.position[1], 400.0f);
+    EXPECT_EQ(entry.position[3], 1.0f);
+    EXPECT_EQ(entry.state, 0);
+    Frames(0.5f);
+    EXPECT_EQ(Narrow(mObjectives->GetIncidentText(1)->GetText()), "09:07 ID_FIRE");
+
+    // resolving marks its row: solved without a button, failed with one
+    script::ResolveFreeplayMessage(first, true, 50);
+    script::ResolveFreeplayMessage(second, false, 0);
+    Frames(0.1f);
+    EXPECT_EQ(mObjectives->GetEntry(1).state, 1);
+    EXPECT_EQ(mObjectives->GetEntry(1).value, 50);
+    EXPECT_EQ(mObjectives->GetEntry(0).state, 2);
+    EXPECT_TRUE(mObjectives->GetIncidentButton(1)->IsSleeping());
+    EXPECT_FALSE(mObjectives->GetIncidentButton(0)->IsSleeping());
+    EXPECT_FALSE(GetInterfaceHooks().markObjectiveMessage(first + 5, 1, 0)) << "no row has that id";
+
+    RemoveHudMessageHooks();
+    GetInterfaceHooks().dialogExists = nullptr;
 }
 
 TEST_F(QorObjectivesTest, AWrappedChatMessageMovesTheLinesUpByItsPieces)

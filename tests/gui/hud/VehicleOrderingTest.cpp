@@ -19,6 +19,7 @@
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorNavigator.h"
+#include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
@@ -180,6 +181,43 @@ TEST_F(VehicleOrderingTest, TheOrderMenuOpensADepartmentAndClosesItAgain)
     mMenu->AwaitRelease();
     Release(*mMenu, mMenu->GetDepartmentButton(1));
     EXPECT_FALSE(police.IsOpen());
+}
+
+TEST_F(VehicleOrderingTest, TheObjectivesWindowAndABrowserDoNotStandOpenTogether)
+{
+    CQorObjectives objectives;
+    objectives.ShowInstantly();
+    ASSERT_TRUE(objectives.IsAttached()) << ConsoleText();
+    objectives.SnapClosed();
+    objectives.SetupFreeplay();
+    UISelectable* open = objectives.GetButton("btnOpen");
+    UISelectable* close = objectives.GetButton("btnClose");
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(close, nullptr);
+
+    // opening the window slides out the first open browser only
+    VehicleBrowser* first = VehicleBrowser::GetAll().front();
+    VehicleBrowser* last = VehicleBrowser::GetAll().back();
+    first->SlideIn(0.0f);
+    last->SlideIn(0.0f);
+    Release(objectives, open);
+    EXPECT_TRUE(objectives.IsOpen());
+    EXPECT_FALSE(first->IsOpen());
+    EXPECT_TRUE(last->IsOpen());
+
+    // a browser sliding in closes the window as its close button does
+    first->SlideIn(0.0f);
+    EXPECT_FALSE(objectives.IsOpen());
+    EXPECT_FALSE(open->IsSleeping());
+    EXPECT_TRUE(close->IsSleeping());
+
+    // unless the ticker holds it open
+    Release(objectives, open);
+    ASSERT_TRUE(objectives.IsOpen());
+    objectives.SetWantedByTicker(true);
+    last->SlideIn(0.0f);
+    EXPECT_TRUE(objectives.IsOpen());
+    objectives.Detach();
 }
 
 TEST_F(VehicleOrderingTest, ANetworkTurnPassingDisablesTheDepartmentsAndClosesABrowser)

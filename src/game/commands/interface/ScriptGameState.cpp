@@ -4,6 +4,7 @@
 #include "audio/EMusicManager.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/Game.h"
+#include "game/events/MPFreeplayEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EScene.h"
@@ -313,6 +314,12 @@ int32_t AddFreeplayMessage(const char* textId, float red, float green, float blu
         hooks.addObjectiveMessage(message);
     if (HudDialogExists(HudDialog::Radar) && hooks.setRadarMessageColor)
         hooks.setRadarMessageColor(color);
+    // the clients list the message as the host does: the three values go
+    // where an incident's position goes, the tag where its object goes
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game != nullptr && game->IsServing())
+        game->QueueEventToClients(
+            new MPShowFreeplayEvent(id, tag, kit::Vector(red, green, blue, 1.0f), message.mText));
     return id;
 }
 

@@ -9,6 +9,7 @@
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/SessionHooks.h"
+#include "game/events/MPFreeplayEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/freeplay/FreeplayNetHooks.h"
@@ -108,6 +109,29 @@ TEST_F(ScriptFreeplayRowsTest, MessagesAreRefusedWithoutTakingANumber)
     // a serving host adds them
     StartFreeplay(EFreeplay::kNetworkEndless, 3);
     EXPECT_EQ(script::AddFreeplayMessage("FP_FIRE", 1.0f, 1.0f, 1.0f, 0), 1000000);
+}
+
+TEST_F(ScriptFreeplayRowsTest, AServingHostsMessageIsListedOnItsClientsToo)
+{
+    // a single player's message stays on this machine
+    StartFreeplay(EFreeplay::kEndless, 0);
+    ASSERT_EQ(script::AddFreeplayMessage("FP_FIRE", 1.0f, 0.5f, 0.25f, 7), 1000000);
+    EXPECT_EQ(QOR::Game::GetInstance()->GetEventsToClients().GetCount(), 0);
+    QOR::Game::Destroy();
+
+    StartFreeplay(EFreeplay::kNetworkEndless, 3)->SetNextRunningNumber(12);
+    const MPEventQueue& queue = QOR::Game::GetInstance()->GetEventsToClients();
+    const int32_t before = queue.GetCount();
+    ASSERT_EQ(script::AddFreeplayMessage("FP_THEFT", 0.0f, 0.5f, 0.25f, 9), 1000012);
+    ASSERT_EQ(queue.GetCount(), before + 1);
+    const auto* shown = dynamic_cast<const MPShowFreeplayEvent*>(queue.GetAt(before));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mIncident, 1000012);
+    EXPECT_EQ(shown->mTargetId, 9);
+    EXPECT_EQ(shown->mPosition.y, 0.5f);
+    EXPECT_EQ(shown->mPosition.z, 0.25f);
+    EXPECT_EQ(shown->mTextId, BLWString(u"FP_THEFT"));
+    EXPECT_EQ(mMessages.size(), 2u) << "the host lists it as well";
 }
 
 TEST_F(ScriptFreeplayRowsTest, ParametersAndTheHomicideOnlyInFreeplayOutsideItsMissions)
