@@ -1036,9 +1036,8 @@ const WiringRow kWiringTable[] = {
     // ---- the achievement popup
     {"MissionHooks", "closeAchievementWindow, showAchievement, isAchievementShowing", WiringState::Installed, "CQorAchievementWindow, made with the in-game set (over the HUD stand-in's entries, given back when it goes)", CQorAchievementWindow::MissionHooksInstalled},
     // ---- the HUD as a whole and the mission result dialogs
-    {"SessionHooks", "hideHud, restoreHud, setOptionalHudDialogs, missionResultDue", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the HUD's hiding and restoring and the result dialogs' requests", QORInterface::HudHooksInstalled},
-    {"GameHooks", "hideListedElements, showListedElements", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the extra HUD dialogs", QORInterface::HudHooksInstalled},
-    {"SessionHooks", "resetHudDialogs, showFreeplayHud; GameHooks refreshInterfaceForMission", WiringState::Open, "20h with 21a-21f: QORInterface's ResetHud and set-ups are built; installed, they leave the info bar and navigator undrawn in the HUD's end-to-end run, so they wait for the HUD's dialogs", nullptr},
+    {"SessionHooks", "hideHud, restoreHud, resetHudDialogs, showFreeplayHud, setOptionalHudDialogs, missionResultDue", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the HUD's hiding, restoring, reset and freeplay set-ups and the result dialogs' requests", QORInterface::HudHooksInstalled},
+    {"GameHooks", "hideListedElements, showListedElements, refreshInterfaceForMission", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the extra HUD dialogs and the campaign set-up", QORInterface::HudHooksInstalled},
     {"InputHooks", "showAwardNotice", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the multiplayer award notice", QORInterface::HudHooksInstalled},
     {"SaveGameHooks", "refreshHud", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks, the vehicle browsers' highlight", QORInterface::HudHooksInstalled},
     {"ObjectHooks", "releaseObject", WiringState::Installed, "GameWiring: QORInterface::InstallHudHooks after CQorInfos::InstallHooks (QORInterface::OnObjectRemoved)", QORInterface::HudHooksInstalled},

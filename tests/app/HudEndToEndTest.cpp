@@ -4,9 +4,10 @@
 // steps of 52, and a click on an equipment button reaches the command bar,
 // which issues it at once. Input goes only through the kit's devices (its
 // input script); what the screen shows is measured in screenshots, the
-// portrait and the buttons inside their own rectangles. A message for
-// everybody then peeks the objectives window out, and the ticker's letters
-// move left on the screen.
+// portrait and the buttons inside their own rectangles. The mission's HUD
+// set-up has the radar, the navigator and the objectives window open from
+// the start; once the objectives window is closed, a message for everybody
+// peeks it out, and the ticker's letters move left on the screen.
 //
 // The script's pixels depend on where the map's camera shows the officer,
 // so a first child on the headless backend measures them (the same start,
@@ -28,6 +29,8 @@
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/CommandManager.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorInfos.h"
 #include "gui/hud/QorMessageTicker.h"
@@ -439,6 +442,23 @@ TEST_F(HudChild, ClicksThroughTheHud)
     Shot before;
     ASSERT_TRUE(TakeShot("before", before));
 
+    // the mission's HUD set-up: the radar, the navigator and the objectives
+    // window stand open, the radar's and the navigator's panels drawn in
+    // their rectangles
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    for (QorIngame id : {QorIngame::kRadar, QorIngame::kNavigator, QorIngame::kObjectives})
+    {
+        SCOPED_TRACE(static_cast<int>(id));
+        auto* dialog = dynamic_cast<CQorSlidingDialog*>(QORInterface::GetIngameDialog(id));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsOpen());
+        EXPECT_FALSE(dialog->IsSleeping());
+        if (id == QorIngame::kObjectives)
+            continue;
+        ScreenRect(dialog, x, y, w, h);
+        EXPECT_GT(CountIn(before, x, y, w, h, 90, 100, 110), static_cast<int>(w * h) / 3);
+    }
+
     // 1. the click on the officer selects him and slides the info bar in
     ASSERT_TRUE(
         FramesUntil([&] { return Frame() > kFirstClick + 3 && infos->IsOpen() && !infos->IsSliding(); }));
@@ -455,7 +475,6 @@ TEST_F(HudChild, ClicksThroughTheHud)
     // record) and the unhurt officer's full green bar in their places
     const float barX = (kWidth - 383.0f) * 0.5f;
     const float barY = kHeight - 213.0f;
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     auto* portrait = dynamic_cast<UIStaticBitmap*>(infos->FindElement("dlg/selection/selected"));
     ASSERT_NE(portrait, nullptr);
     ASSERT_FALSE(portrait->IsSleeping());
@@ -519,14 +538,16 @@ TEST_F(HudChild, ClicksThroughTheHud)
     EXPECT_FALSE(clicked->IsChecked());
     EXPECT_EQ(EScene::GetInstance()->GetSelection(), EScene::Selection{officer});
 
-    // 3. a message for everybody: the objectives window peeks out with the
-    // ticker's line, whose letters move left on the screen as far as the
-    // ticker moved its text
+    // 3. a message for everybody: the objectives window, closed as its
+    // close button closes it, peeks out with the ticker's line, whose
+    // letters move left on the screen as far as the ticker moved its text
     CQorObjectives* objectives = CQorObjectives::GetInstance();
     CQorMessageTicker* ticker = CQorMessageTicker::GetInstance();
     ASSERT_NE(objectives, nullptr);
     ASSERT_NE(ticker, nullptr);
     ASSERT_NE(ticker->GetBox(), nullptr);
+    objectives->ToggleOpen();
+    ASSERT_TRUE(FramesUntil([&] { return !objectives->IsOpen() && !objectives->IsSliding(); }));
     Shot quiet;
     ASSERT_TRUE(TakeShot("quiet", quiet));
     AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
@@ -534,6 +555,14 @@ TEST_F(HudChild, ClicksThroughTheHud)
     EXPECT_FLOAT_EQ(objectives->GetPosY(), CQorObjectives::kPeekY);
     ScreenRect(ticker->GetBox(), x, y, w, h);
     ASSERT_GT(w, 100.0f);
+    // the open radar covers the line's right end: the letters are looked
+    // for left of it, once the text begins there
+    float radarX = 0.0f, radarY = 0.0f, radarW = 0.0f, radarH = 0.0f;
+    ScreenRect(QORInterface::GetIngameDialog(QorIngame::kRadar), radarX, radarY, radarW, radarH);
+    if (radarY < y + h && radarX < x + w)
+        w = radarX - x;
+    ASSERT_GT(w, 100.0f);
+    ASSERT_TRUE(FramesUntil([&] { return ticker->GetTextLeft() < w - 20.0f; }));
     // each shot with the ticker halted, so that the frame shown and the
     // text's place agree
     auto halted = [&](const char* name, Shot& shot, float& left)
@@ -548,8 +577,7 @@ TEST_F(HudChild, ClicksThroughTheHud)
     Shot first, second;
     float firstLeft = 0.0f, secondLeft = 0.0f;
     halted("ticker1", first, firstLeft);
-    frames = 0;
-    ASSERT_TRUE(FramesUntil([&] { return ++frames > 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return ticker->GetTextLeft() < firstLeft - 4.0f; }));
     halted("ticker2", second, secondLeft);
     const int inkFirst = LeftmostInk(first, x, y, w, h);
     const int inkSecond = LeftmostInk(second, x, y, w, h);

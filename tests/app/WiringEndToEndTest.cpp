@@ -592,7 +592,10 @@ TEST_F(WiringChild, HudServesTheRunningMap)
     EXPECT_NE(picture.find("ordersample.dds"), std::string::npos) << picture;
     ASSERT_GT(radar->GetDrawWidth(), 0.0f);
 
-    // the radar starts closed: its open button opens it
+    // the mission's HUD set-up opens the radar; closed, its open button
+    // opens it again
+    EXPECT_TRUE(radar->IsOpen());
+    radar->SnapClosed();
     ASSERT_FALSE(radar->IsOpen());
     UIBase* openButton = radar->FindById(BLString("btnOpen"));
     ASSERT_NE(openButton, nullptr);
@@ -718,7 +721,10 @@ TEST_F(WiringChild, HudMessageWindowsWork)
     EXPECT_EQ(QORInterface::GetIngameDialog(QorIngame::kObjectives), objectives);
     EXPECT_NE(CQorSupervisor::GetInstance(), nullptr);
     EXPECT_NE(CQorChatWindow::GetInstance(), nullptr);
-    EXPECT_FALSE(objectives->IsOpen());
+    // the mission's HUD set-up opens the window; the freeplay's set-up
+    // below starts from a closed one
+    EXPECT_TRUE(objectives->IsOpen());
+    objectives->SnapClosed();
 
     // the freeplay's incident entry
     objectives->SetupFreeplay();

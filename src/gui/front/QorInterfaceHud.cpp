@@ -518,6 +518,18 @@ void QORInterface::InstallHudHooks()
     SessionHooks& session = GetSessionHooks();
     session.hideHud = [] { OnGui([](QORInterface& gui) { gui.HideHud(false); }); };
     session.restoreHud = [] { OnGui([](QORInterface& gui) { gui.RestoreHud(false, false); }); };
+    session.resetHudDialogs = [] { OnGui([](QORInterface& gui) { gui.ResetHud(); }); };
+    session.showFreeplayHud = [](bool missions)
+    {
+        OnGui(
+            [missions](QORInterface& gui)
+            {
+                if (missions)
+                    gui.SetupFreeplayMissionsHud();
+                else
+                    gui.SetupFreeplayHud();
+            });
+    };
     session.setOptionalHudDialogs = [](bool flag)
     { OnGui([flag](QORInterface& gui) { gui.SetHighlightNewVehicles(flag); }); };
     session.missionResultDue = [](int32_t result)
@@ -561,6 +573,7 @@ void QORInterface::InstallHudHooks()
     GameHooks& game = GetGameHooks();
     game.hideListedElements = [] { OnGui([](QORInterface& gui) { gui.HideExtraDialogs(); }); };
     game.showListedElements = [] { OnGui([](QORInterface& gui) { gui.ShowExtraDialogs(); }); };
+    game.refreshInterfaceForMission = [] { OnGui([](QORInterface& gui) { gui.SetupCampaignHud(); }); };
 
     GetInputHooks().showAwardNotice = []
     {
@@ -579,6 +592,8 @@ void QORInterface::RemoveHudHooks()
     SessionHooks& session = GetSessionHooks();
     session.hideHud = nullptr;
     session.restoreHud = nullptr;
+    session.resetHudDialogs = nullptr;
+    session.showFreeplayHud = nullptr;
     session.setOptionalHudDialogs = nullptr;
     session.missionResultDue = nullptr;
     qorresult::ResultHooks& results = qorresult::GetResultHooks();
@@ -588,6 +603,7 @@ void QORInterface::RemoveHudHooks()
     GameHooks& game = GetGameHooks();
     game.hideListedElements = nullptr;
     game.showListedElements = nullptr;
+    game.refreshInterfaceForMission = nullptr;
     GetInputHooks().showAwardNotice = nullptr;
     GetSaveGameHooks().refreshHud = nullptr;
     GetObjectHooks().releaseObject = nullptr;
@@ -598,7 +614,8 @@ void QORInterface::RemoveHudHooks()
 bool QORInterface::HudHooksInstalled()
 {
     const SessionHooks& session = GetSessionHooks();
-    return session.hideHud && session.restoreHud && session.missionResultDue &&
+    return session.hideHud && session.restoreHud && session.resetHudDialogs && session.showFreeplayHud &&
+           session.missionResultDue && GetGameHooks().refreshInterfaceForMission &&
            GetGameHooks().hideListedElements && GetInputHooks().showAwardNotice &&
            qorresult::GetResultHooks().showNewCampaignHighscore &&
            qorresult::GetResultHooks().openTransportMenu;

@@ -1,6 +1,7 @@
 // The HUD as a whole: what HideHud hides and slides out, what RestoreHud
 // brings back and in which order the sliding dialogs return, the extra
-// dialogs, the campaign set-up's thermal view and the highlight setting.
+// dialogs, the reset every set-up starts from, the campaign set-up's
+// thermal view and the highlight setting.
 
 #include "../GuiTestFixture.h"
 
@@ -15,6 +16,8 @@
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "net/NetBitStream.h"
+
+#include <functional>
 
 namespace guitest
 {
@@ -208,6 +211,88 @@ TEST_F(QorInterfaceHudTest, TheCampaignHudHasTheThermalViewOnlyInMissionTwelve)
     QOR::Game::Destroy();
 }
 
+// Every set-up starts from the reset: whatever the last game left open or
+// shown, the transport menu and the context menu go, the vehicle browsers
+// stand shown and closed, the command bar open and the radar shown; the
+// order menu is the freeplay's alone.
+TEST_F(QorInterfaceHudTest, EverySetUpStartsFromTheReset)
+{
+    constexpr QorIngame kMore[] = {QorIngame::kActions,         QorIngame::kPopUpMenu,
+                                   QorIngame::kTransevacMenu,   QorIngame::kOrderMenu,
+                                   QorIngame::kVehicleBrowser0, QorIngame::kVehicleBrowser1,
+                                   QorIngame::kVehicleBrowser2, QorIngame::kVehicleBrowser3};
+    for (QorIngame id : kMore)
+        QORInterface::SetIngameMaker(id, []() -> UIElement* { return new HudDialog(); });
+    ASSERT_TRUE(QORInterface::CreateIngameInterface());
+    enum class Order
+    {
+        kKept,
+        kShown,
+        kHidden,
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(QORInterface&)> setUp;
+        Order orderMenu;
+    } cases[] = {
+        {"reset", [](QORInterface& gui) { gui.ResetHud(); }, Order::kKept},
+        {"campaign", [](QORInterface& gui) { gui.SetupCampaignHud(); }, Order::kHidden},
+        {"freeplay", [](QORInterface& gui) { gui.SetupFreeplayHud(); }, Order::kShown},
+        {"freeplay missions", [](QORInterface& gui) { gui.SetupFreeplayMissionsHud(); }, Order::kHidden},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // what a game left: the transport menu over the map, the context
+        // menu, open browsers, a hidden and closed command bar and radar
+        for (QorIngame id : {QorIngame::kTransevacMenu, QorIngame::kPopUpMenu})
+        {
+            Dialog(id)->Show();
+            Dialog(id)->SnapOpen();
+        }
+        for (QorIngame id : {QorIngame::kVehicleBrowser0, QorIngame::kVehicleBrowser1,
+                             QorIngame::kVehicleBrowser2, QorIngame::kVehicleBrowser3})
+        {
+            Dialog(id)->SnapOpen();
+            Dialog(id)->Hide();
+        }
+        for (QorIngame id : {QorIngame::kActions, QorIngame::kRadar})
+        {
+            Dialog(id)->SnapClosed();
+            Dialog(id)->Hide();
+        }
+        Dialog(QorIngame::kOrderMenu)->Show();
+        Dialog(QorIngame::kOrderMenu)->Hide();
+        const bool orderHiddenBefore = Dialog(QorIngame::kOrderMenu)->IsSleeping();
+
+        c.setUp(*mGui);
+        EXPECT_TRUE(Dialog(QorIngame::kTransevacMenu)->IsSleeping());
+        EXPECT_TRUE(Dialog(QorIngame::kPopUpMenu)->IsSleeping());
+        for (QorIngame id : {QorIngame::kVehicleBrowser0, QorIngame::kVehicleBrowser1,
+                             QorIngame::kVehicleBrowser2, QorIngame::kVehicleBrowser3})
+        {
+            EXPECT_FALSE(Dialog(id)->IsSleeping()) << static_cast<int>(id);
+            EXPECT_FLOAT_EQ(Dialog(id)->GetProgress(), 0.0f) << static_cast<int>(id);
+        }
+        EXPECT_FALSE(Dialog(QorIngame::kActions)->IsSleeping());
+        EXPECT_FLOAT_EQ(Dialog(QorIngame::kActions)->GetProgress(), 1.0f);
+        EXPECT_FALSE(Dialog(QorIngame::kRadar)->IsSleeping());
+        switch (c.orderMenu)
+        {
+        case Order::kKept:
+            EXPECT_EQ(Dialog(QorIngame::kOrderMenu)->IsSleeping(), orderHiddenBefore);
+            break;
+        case Order::kShown:
+            EXPECT_FALSE(Dialog(QorIngame::kOrderMenu)->IsSleeping());
+            break;
+        case Order::kHidden:
+            EXPECT_TRUE(Dialog(QorIngame::kOrderMenu)->IsSleeping());
+            break;
+        }
+    }
+}
+
 TEST_F(QorInterfaceHudTest, TheGamesHooksReachTheResultDialogsAndTheHud)
 {
     CQorMissionSucceeded succeeded;
@@ -238,6 +323,38 @@ TEST_F(QorInterfaceHudTest, TheGamesHooksReachTheResultDialogsAndTheHud)
     GetGameHooks().showListedElements();
     EXPECT_FALSE(extra.IsSleeping());
     extra.Detach();
+
+    // the game's reset and set-ups: the end of a session hides the
+    // transport menu; a freeplay shows the order menu, a freeplay of
+    // missions and a campaign mission hide it and open the radar
+    QORInterface::SetIngameMaker(QorIngame::kTransevacMenu, []() -> UIElement* { return new HudDialog(); });
+    QORInterface::SetIngameMaker(QorIngame::kOrderMenu, []() -> UIElement* { return new HudDialog(); });
+    ASSERT_TRUE(QORInterface::CreateIngameInterface());
+    UIElement* transport = Dialog(QorIngame::kTransevacMenu);
+    UIElement* orderMenu = Dialog(QorIngame::kOrderMenu);
+    transport->Show();
+    GetSessionHooks().resetHudDialogs();
+    EXPECT_TRUE(transport->IsSleeping());
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+        bool orderMenuShown;
+    } setUps[] = {
+        {"freeplay", [] { GetSessionHooks().showFreeplayHud(false); }, true},
+        {"freeplay missions", [] { GetSessionHooks().showFreeplayHud(true); }, false},
+        {"campaign", [] { GetGameHooks().refreshInterfaceForMission(); }, false},
+        {"freeplay again", [] { GetSessionHooks().showFreeplayHud(false); }, true},
+    };
+    for (const auto& setUp : setUps)
+    {
+        transport->Show();
+        Dialog(QorIngame::kRadar)->SnapClosed();
+        setUp.call();
+        EXPECT_TRUE(transport->IsSleeping()) << setUp.name;
+        EXPECT_EQ(!orderMenu->IsSleeping(), setUp.orderMenuShown) << setUp.name;
+        EXPECT_FLOAT_EQ(Dialog(QorIngame::kRadar)->GetProgress(), 1.0f) << setUp.name;
+    }
 
     QORInterface::RemoveHudHooks();
     EXPECT_FALSE(QORInterface::HudHooksInstalled());

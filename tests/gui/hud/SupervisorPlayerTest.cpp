@@ -7,6 +7,7 @@
 #include "../GuiTestFixture.h"
 
 #include "VideoClipWriter.h"
+#include "audio/AHelper.h"
 #include "audio/AudioInit.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/Game.h"
@@ -16,9 +17,15 @@
 #include "game/sound/EGameSound.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/BLWString.h"
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/FSDeviceBase.h"
+#include "ge_baselib/FSDeviceLang.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QorMissionSucceeded.h"
+#include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorSupervisor.h"
+#include "platform/system/SysFolders.h"
 #include "support/VxTest.h"
 #include "ui/UIEvents.h"
 #include "ui/UISelectable.h"
@@ -350,6 +357,101 @@ TEST_F(SupervisorVoiceTest, AMissingLocalisedVideoSpeaksOverAnInternationalClip)
     EXPECT_EQ(voice % 2, 1) << "a local sample";
     mPlayer->Clear();
     EXPECT_FALSE(mWindow->IsVideoPlaying());
+}
+
+// The result dialogs' clips, from the language folder beside the program:
+// a clip whose video the player's language lacks falls back to its voice
+// (volume category 4) over one of the three international clips, which
+// stops with the voice's length and takes the voice with it; a clip with
+// its video plays that alone; "UNKNOWN" plays nothing. Each named clip is
+// announced on the ticker in white.
+TEST_F(SupervisorVoiceTest, AResultClipWithoutItsVideoSpeaksOverAnInternationalClipForTheVoicesLength)
+{
+    mDir.Write("data/lang/any/Audio/FX/voices/Supervisor/SUPERV_VOICE.wav", ShortWave());
+    videoclip::ClipSpec spec;
+    spec.mFrames = 10;
+    spec.mAudio = false;
+    std::filesystem::create_directories(mDir.Path() / "data/lang/any/Supervisor");
+    ASSERT_TRUE(
+        videoclip::WriteClip((mDir.Path() / "data/lang/any/Supervisor/SUPERV_VIDEO.ogv").string(), spec));
+    // the language device reads below the program's folder from its own
+    // working folder, as the program runs
+    const std::string oldFolder = sys::WorkingFolder();
+    const BLWString oldLanguage = s_language.GetWideText();
+    ASSERT_TRUE(sys::SetWorkingFolder((mDir.Path() / "bin").string()));
+    s_language.SetWideText(u"any");
+    auto lang = std::make_unique<FSDeviceLang>();
+    mDir.Write("data/lang/any/strings.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<strings>\n"
+                                            "  <string name=\"SUPERV_VOICE\">The voice alone</string>\n"
+                                            "  <string name=\"SUPERV_VIDEO\">The clip</string>\n"
+                                            "  <string name=\"UNKNOWN\">Unknown</string>\n</strings>\n");
+    StringsMetaList* strings = StringsMetaList::Create();
+    ASSERT_TRUE(strings->AddFile(BLString("lang:strings.xml")));
+    CQorMessageTicker* ticker = CQorMessageTicker::Create();
+    AHelper* audio = AHelper::GetInstance();
+    ASSERT_NE(audio, nullptr);
+    UIStaticVideo* video = mWindow->GetVideo();
+
+    const struct
+    {
+        const char16_t* clip;
+        bool checkUnknown;
+        // "" plays nothing; "voice" the international clip with the voice
+        const char* plays;
+    } cases[] = {
+        {u"SUPERV_VOICE", true, "voice"},
+        {u"SUPERV_VIDEO", true, "lang:Supervisor/SUPERV_VIDEO.ogv"},
+        {u"UNKNOWN", true, ""},
+        {u"unknown", true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(Narrow(BLWString(c.clip)));
+        if (video->IsPlaying())
+            video->StopVideo();
+        video->Hide();
+        ticker->Clear();
+        qorresult::PlaySupervisorClip(video, BLWString(c.clip), c.checkUnknown, true);
+        const std::string plays = c.plays;
+        if (plays.empty())
+        {
+            EXPECT_TRUE(video->IsSleeping());
+            EXPECT_FALSE(video->IsPlaying());
+            EXPECT_TRUE(ticker->GetMessages().empty());
+            continue;
+        }
+        ASSERT_EQ(ticker->GetMessages().size(), 1u);
+        const CQorMessageTicker::Message& message = ticker->GetMessages().front();
+        EXPECT_EQ(message.text, strings->Lookup(BLWString(c.clip)));
+        EXPECT_TRUE(message.color[0] == 1.0f && message.color[1] == 1.0f && message.color[2] == 1.0f);
+        ASSERT_TRUE(video->IsPlaying()) << ConsoleText();
+        const std::string source = Narrow(video->GetSource());
+        if (plays != "voice")
+        {
+            EXPECT_EQ(source, plays);
+            EXPECT_FLOAT_EQ(video->GetTimeLimit(), 0.0f);
+            EXPECT_EQ(video->GetStopSound(), -1);
+            continue;
+        }
+        EXPECT_TRUE(source == "base:../media/video/international_01.ogv" ||
+                    source == "base:../media/video/international_02.ogv" ||
+                    source == "base:../media/video/international_03.ogv")
+            << source;
+        const int32_t voice = video->GetStopSound();
+        ASSERT_GT(voice, 0);
+        ASSERT_NE(audio->GetChannel(voice), nullptr);
+        EXPECT_EQ(audio->GetChannel(voice)->mCategory, AHelper::kCategoryVideo);
+        // the tenth of a second the voice lasts
+        EXPECT_NEAR(video->GetTimeLimit(), 0.1f, 0.005f);
+        EXPECT_NEAR(video->GetTimeLimit(), audio->GetSampleDuration(voice), 1e-6f);
+    }
+    if (video->IsPlaying())
+        video->StopVideo();
+    CQorMessageTicker::Destroy();
+    StringsMetaList::Destroy();
+    lang.reset();
+    s_language.SetWideText(oldLanguage);
+    ASSERT_TRUE(sys::SetWorkingFolder(oldFolder));
 }
 
 } // namespace
