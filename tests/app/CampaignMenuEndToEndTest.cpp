@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,7 @@ struct Reader
 
 bool ReadSavedGame(const std::filesystem::path& file, SavedGame& game)
 {
+    game = SavedGame();
     const std::string bytes = vxtest::ReadFileBytes(file);
     Reader in{bytes};
     // the untyped flag and the header block
@@ -158,7 +160,8 @@ bool ReadSavedGame(const std::filesystem::path& file, SavedGame& game)
     const int32_t prototypes = in.Get<int32_t>();
     for (int32_t i = 0; in.ok && i < prototypes; ++i)
         game.prototypes.push_back(in.Sized(2));
-    game.terrain = in.Take(8) + in.Sized(1);
+    game.terrain = in.Take(8);
+    game.terrain += in.Sized(1);
     const uint32_t objects = in.Get<uint32_t>();
     for (uint32_t i = 0; in.ok && i < objects; ++i)
     {
@@ -352,10 +355,15 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     // the loaded game: Start on its loading page, a few frames of play,
     // Escape, "Save game" and "Save game" again into the next free slot with
     // the default comment; Escape, "Load game": the list with both games
-    script += "700:Enter,715:Escape,730:Move=512;296,737:MouseLeft,738:Move=513;296,"
-              "752:Move=332;648,759:MouseLeft,760:Move=333;648,780:Escape,"
-              "795:Move=512;342,802:MouseLeft,803:Move=513;342,820:PrintScreen,830:PrintScreen";
-    const int status = folder.Finish(folder.Start(840, script));
+    // (the page's Start waits for its bar: longer than the first start's wait)
+    script += "780:Enter,795:Escape,810:Move=512;296,817:MouseLeft,818:Move=513;296,"
+              "832:Move=332;648,839:MouseLeft,840:Move=333;648,860:Escape,"
+              "875:Move=512;342,882:MouseLeft,883:Move=513;342,900:PrintScreen,910:PrintScreen";
+    // two missions load under the sanitizers: a loaded machine may take
+    // longer than the usual bound
+    const pid_t pid = folder.Start(920, script);
+    const int status = apptest::WaitExitWithin(pid, std::chrono::seconds(900));
+    folder.Finish(pid);
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
