@@ -168,6 +168,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
             list.vertices.push_back(
                 kit::Vertex2D{v.x * scaleX + mX, v.y * scaleY + mY, v.u, v.v, v.color.ToRGBA()});
         list.texture = textureName;
+        list.textureObject = mTexture;
         list.blendMode = mBlendMode;
         list.stateFlags = flags;
         renderer.Draw2DTriangleList(std::move(list));
@@ -183,6 +184,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
             quad.blendMode = mBlendMode;
             quad.stateFlags = flags;
             quad.techniqueObject = mTechnique;
+            quad.textureObject = mTexture;
             renderer.Draw2DQuad(quad);
         }
         mQueued.clear();
@@ -207,6 +209,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         quad.stateFlags = flags;
         quad.renderTarget = mTexture != nullptr && mTexture->IsRenderable();
         quad.techniqueObject = mTechnique;
+        quad.textureObject = mTexture;
         renderer.Draw2DQuad(quad);
         return;
     }
@@ -226,6 +229,7 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         list.vertices.push_back(v);
     }
     list.texture = textureName;
+    list.textureObject = mTexture;
     list.blendMode = mBlendMode;
     list.stateFlags = flags;
     renderer.Draw2DTriangleList(std::move(list));

@@ -10,14 +10,19 @@
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
+#include "game/controller/Game.h"
+#include "game/world/EActorTypes.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -76,6 +81,146 @@ int Count(const Shot& shot, int left, int top, int right, int bottom, Test test)
         for (int x = left; x < right; ++x)
             count += test(shot.At(x, y)) ? 1 : 0;
     return count;
+}
+
+// What a save game holds before its objects' own records: the header, the
+// mission, the clock, the prototypes in use, the terrain and the directory
+// of objects (id, kind, static flag).
+struct SavedGame
+{
+    SaveGameHeader header;
+    int32_t index = 0;
+    int32_t subMode = 0;
+    uint32_t bodyVersion = 0;
+    std::string mod;
+    uint32_t ticks = 0;
+    float gameTime = 0.0f;
+    float tickLength = 0.0f;
+    int32_t nextId = 0;
+    std::vector<std::string> prototypes;
+    std::string terrain;
+    std::vector<std::tuple<int32_t, int32_t, int>> directory;
+};
+
+// Reads values little-endian from the bytes of a file; cut short, it reads
+// zeros and remembers that.
+struct Reader
+{
+    const std::string& bytes;
+    size_t at = 0;
+    bool ok = true;
+
+    std::string Take(size_t count)
+    {
+        if (!ok || count > bytes.size() - at)
+        {
+            ok = false;
+            return std::string(count <= bytes.size() ? count : 0, '\0');
+        }
+        at += count;
+        return bytes.substr(at - count, count);
+    }
+    template <typename T>
+    T Get()
+    {
+        T value{};
+        std::memcpy(&value, Take(sizeof(T)).data(), sizeof(T));
+        return value;
+    }
+    // a length, then as many units
+    std::string Sized(size_t unit)
+    {
+        const int32_t length = Get<int32_t>();
+        return length >= 0 && length < (1 << 24) ? Take(static_cast<size_t>(length) * unit)
+                                                 : Take(bytes.size());
+    }
+};
+
+bool ReadSavedGame(const std::filesystem::path& file, SavedGame& game)
+{
+    game = SavedGame();
+    const std::string bytes = vxtest::ReadFileBytes(file);
+    Reader in{bytes};
+    // the untyped flag and the header block
+    if (in.Get<uint8_t>() != 0)
+        return false;
+    const std::string header = in.Sized(1);
+    if (!in.ok || !game.header.FromBytes(reinterpret_cast<const uint8_t*>(header.data()),
+                                         static_cast<int32_t>(header.size())))
+        return false;
+    game.index = in.Get<int32_t>();
+    game.subMode = in.Get<int32_t>();
+    game.bodyVersion = in.Get<uint32_t>();
+    game.mod = in.Sized(1);
+    game.ticks = in.Get<uint32_t>();
+    game.gameTime = in.Get<float>();
+    game.tickLength = in.Get<float>();
+    in.Get<float>(); // the wall time of the last tick
+    game.nextId = in.Get<int32_t>();
+    const int32_t prototypes = in.Get<int32_t>();
+    for (int32_t i = 0; in.ok && i < prototypes; ++i)
+        game.prototypes.push_back(in.Sized(2));
+    game.terrain = in.Take(8);
+    game.terrain += in.Sized(1);
+    const uint32_t objects = in.Get<uint32_t>();
+    for (uint32_t i = 0; in.ok && i < objects; ++i)
+    {
+        const int32_t id = in.Get<int32_t>();
+        const int32_t kind = in.Get<int32_t>();
+        const int isStatic = IsGenericActorType(kind) ? in.Get<uint8_t>() : -1;
+        game.directory.emplace_back(id, kind, isStatic);
+    }
+    return in.ok;
+}
+
+// The objects each save listed in the log, one block per save.
+std::vector<std::vector<std::string>> LoggedDirectories(const std::vector<std::string>& lines)
+{
+    std::vector<std::vector<std::string>> saves;
+    bool inside = false;
+    for (const std::string& line : lines)
+    {
+        const bool listed = line.rfind("EScene::SerializeTo()  index = ", 0) == 0;
+        if (listed && !inside)
+            saves.emplace_back();
+        if (listed)
+            saves.back().push_back(line);
+        inside = listed;
+    }
+    return saves;
+}
+
+// How far a rectangle of the shot is from a picture of its size stored blue,
+// green, red, top row first: the mean difference of a channel, over blocks
+// of block x block pixels (a smaller rectangle shows the picture scaled, its
+// blocks compared with the picture's matching parts).
+double PictureDistance(const Shot& shot, int left, int top, int width, int height,
+                       const std::vector<uint8_t>& picture, int pictureWidth, int pictureHeight, int block)
+{
+    double total = 0.0;
+    int count = 0;
+    for (int by = 0; by + block <= height; by += block)
+        for (int bx = 0; bx + block <= width; bx += block)
+        {
+            double shown[3] = {0, 0, 0};
+            for (int y = by; y < by + block; ++y)
+                for (int x = bx; x < bx + block; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        shown[c] += shot.At(left + x, top + y)[c];
+            double stored[3] = {0, 0, 0};
+            const int x1 = bx * pictureWidth / width;
+            const int x2 = (bx + block) * pictureWidth / width;
+            const int y1 = by * pictureHeight / height;
+            const int y2 = (by + block) * pictureHeight / height;
+            for (int y = y1; y < y2; ++y)
+                for (int x = x1; x < x2; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        stored[c] += picture[(static_cast<size_t>(y) * pictureWidth + x) * 3 + 2 - c];
+            for (int c = 0; c < 3; ++c)
+                total += std::abs(shown[c] / (block * block) - stored[c] / ((x2 - x1) * (y2 - y1)));
+            count += 3;
+        }
+    return count > 0 ? total / count : 1e9;
 }
 
 } // namespace
@@ -192,27 +337,39 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
     WriteProgress(folder);
-    // mission 3 started as above; Escape; the in-game menu (300 x 340,
-    // centred: buttons 392..632 from y 234 in steps of 46) opens the save
-    // dialog (520 x 600, centred at 252, 84), whose new entry's name field
-    // (368..568 x 356..380) takes "zq"; "Save game" (272..392 x 632..664);
-    // Escape, the menu's "Load game", the entry's row and "Load game"
+    // mission 3 started as above and played a while; Escape; the in-game
+    // menu (300 x 340, centred: buttons 392..632 from y 234 in steps of 46)
+    // opens the save dialog (520 x 600, centred at 252, 84), whose new
+    // entry's name field (368..568 x 356..380) takes "zq"; "Save game"
+    // (272..392 x 632..664); Escape, the menu's "Load game", the entry's row
+    // and "Load game"
     std::string script = std::string(apptest::kSkipStartupVideos) +
                          ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
-                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,400:Enter,405:Escape,";
-    script += "415:PrintScreen,418:Move=512;296,425:MouseLeft,426:Move=513;296,";
-    script += "432:Move=450;367,438:MouseLeft,439:Move=451;367,442:Z,444:Q,";
-    script += "448:Move=332;648,455:MouseLeft,456:Move=333;648,470:Escape,";
-    script += "478:Move=512;342,485:MouseLeft,486:Move=513;342,492:Move=500;367,498:MouseLeft,"
-              "499:Move=501;367,506:PrintScreen,";
-    script += "508:Move=332;648,514:MouseLeft,515:Move=333;648,540:PrintScreen";
-    const int status = folder.Finish(folder.Start(550, script));
+                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,400:Enter,460:Escape,";
+    script += "475:PrintScreen,478:Move=512;296,485:MouseLeft,486:Move=513;296,";
+    script += "495:Move=450;367,502:MouseLeft,503:Move=451;367,508:Z,511:Q,";
+    script += "518:Move=332;648,525:MouseLeft,526:Move=333;648,545:Escape,";
+    script += "560:Move=512;342,567:MouseLeft,568:Move=513;342,580:Move=500;367,587:MouseLeft,"
+              "588:Move=501;367,600:PrintScreen,";
+    script += "605:Move=332;648,612:MouseLeft,613:Move=333;648,640:PrintScreen,";
+    // the loaded game: Start on its loading page, a few frames of play,
+    // Escape, "Save game" and "Save game" again into the next free slot with
+    // the default comment; Escape, "Load game": the list with both games
+    // (the page's Start waits for its bar: longer than the first start's wait)
+    script += "780:Enter,795:Escape,810:Move=512;296,817:MouseLeft,818:Move=513;296,"
+              "832:Move=332;648,839:MouseLeft,840:Move=333;648,860:Escape,"
+              "875:Move=512;342,882:MouseLeft,883:Move=513;342,900:PrintScreen,910:PrintScreen";
+    // two missions load under the sanitizers: a loaded machine may take
+    // longer than the usual bound
+    const pid_t pid = folder.Start(920, script);
+    const int status = apptest::WaitExitWithin(pid, std::chrono::seconds(900));
+    folder.Finish(pid);
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
     ASSERT_EQ(status, 0) << errors;
     const std::vector<Shot> shots = Screenshots(folder);
-    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_EQ(shots.size(), 5u);
 
     // the in-game menu's six buttons in their red, over its box
     auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
@@ -233,4 +390,66 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     // loading it brings mission 3's loading page
     for (const auto& [x, y] : {std::pair{1010, 300}, {1010, 750}, {540, 750}, {5, 760}})
         EXPECT_TRUE(Near(shots[2].At(x, y), 64, 72, 144, 14)) << x << "," << y;
+
+    // the loaded game, started and saved again, is the saved one: the same
+    // mission, prototypes, terrain and objects (ids, kinds, static flags and
+    // the names the log lists), and its clock went on from the saved time.
+    // It was played longer before the first save than after the load, so a
+    // clock that restarted would stand behind. The objects' own records
+    // (positions, orders, timers) may move on during that play and are not
+    // compared.
+    SavedGame first;
+    SavedGame second;
+    ASSERT_TRUE(ReadSavedGame(folder.UserFolder() / "savegame00.vsg", first));
+    ASSERT_TRUE(ReadSavedGame(folder.UserFolder() / "savegame01.vsg", second));
+    EXPECT_EQ(first.index, 3);
+    EXPECT_EQ(first.subMode, -1);
+    EXPECT_EQ(std::tie(second.index, second.subMode, second.bodyVersion, second.mod),
+              std::tie(first.index, first.subMode, first.bodyVersion, first.mod));
+    EXPECT_GT(first.ticks, 0u);
+    EXPECT_GE(second.ticks, first.ticks);
+    EXPECT_GE(second.gameTime, first.gameTime);
+    EXPECT_EQ(second.tickLength, first.tickLength);
+    EXPECT_GE(second.header.playSeconds, first.header.playSeconds);
+    EXPECT_EQ(second.nextId, first.nextId);
+    EXPECT_FALSE(first.prototypes.empty());
+    EXPECT_EQ(second.prototypes, first.prototypes);
+    EXPECT_EQ(second.terrain, first.terrain);
+    EXPECT_FALSE(first.directory.empty());
+    EXPECT_EQ(second.directory, first.directory);
+    const auto listed = LoggedDirectories(folder.LogLines());
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].size(), first.directory.size());
+    EXPECT_EQ(listed[1], listed[0]);
+
+    // the pictures: each file carries the screen shrunk to 250 x 166 (the
+    // in-game menu's red buttons over the dark screen)
+    for (const SavedGame* game : {&first, &second})
+    {
+        ASSERT_EQ(game->header.thumbWidth, 250);
+        ASSERT_EQ(game->header.thumbHeight, 166);
+        int reds = 0;
+        for (size_t i = 0; i + 2 < game->header.thumbnail.size(); i += 3)
+            reds += game->header.thumbnail[i + 2] > 140 && game->header.thumbnail[i + 1] < 80 ? 1 : 0;
+        EXPECT_GT(reds, 250 * 166 / 50);
+    }
+    // the load dialog's preview (135, 44 in the dialog: 387..637 x 128..294)
+    // shows the selected game's picture pixel for pixel, and its row's
+    // picture (4, 2 in the row: 276..330 x 350..386) the same shrunk
+    const std::vector<uint8_t>& picture = first.header.thumbnail;
+    EXPECT_LT(PictureDistance(shots[1], 387, 128, 250, 166, picture, 250, 166, 1), 12.0);
+    EXPECT_LT(PictureDistance(shots[1], 387, 128, 250, 166, picture, 250, 166, 10), 6.0);
+    EXPECT_LT(PictureDistance(shots[1], 276, 350, 54, 36, picture, 250, 166, 9), 14.0);
+    // the list after the second save: the newest first, each row with its
+    // own file's picture; neither picture is a flat box
+    for (int shot : {3, 4})
+    {
+        EXPECT_LT(PictureDistance(shots[shot], 276, 350, 54, 36, second.header.thumbnail, 250, 166, 9), 14.0);
+        EXPECT_LT(PictureDistance(shots[shot], 276, 390, 54, 36, first.header.thumbnail, 250, 166, 9), 14.0);
+    }
+    // red that neither the dialog nor a grey or white box has there
+    auto reddish = [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
+    EXPECT_GT(Count(shots[1], 387, 128, 637, 294, reddish), 250 * 166 / 50);
+    for (int top : {350, 390})
+        EXPECT_GT(Count(shots[4], 276, top, 330, top + 36, reddish), 54 * 36 / 50) << "row at " << top;
 }

@@ -191,6 +191,55 @@ TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
     EXPECT_EQ(box.y2, 39);
 }
 
+// A texture filled in memory has no file behind its name: quads and
+// triangle lists given the texture show its pixels, and the pixels of its
+// latest update.
+TEST_F(KitGLDraw, OverlayRecordsShowATextureFilledInMemory)
+{
+    std::shared_ptr<kit::Texture> texture =
+        kit::GetTextureManager().CreateTexture("Buffer/picture.dds", 4, 2, kit::TextureFormat::Bgra8);
+    ASSERT_NE(texture, nullptr);
+    // blue, green, red, alpha: the left half red, the right half green
+    auto fill = [&](uint8_t leftRed, uint8_t rightGreen)
+    {
+        std::vector<uint8_t> bgra;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                bgra.insert(bgra.end(),
+                            {0, uint8_t(x < 2 ? 0 : rightGreen), uint8_t(x < 2 ? leftRed : 0), 255});
+        ASSERT_TRUE(texture->UpdateLevel0(bgra.data(), 16));
+    };
+    fill(255, 255);
+    auto draw = [&]
+    {
+        kit::Quad2D quad{4, 8, 44, 40, 0, 0, 1, 1, 0xFFFFFFFFu, texture->GetFilename(), ""};
+        quad.textureObject = texture;
+        renderer.Draw2DQuad(quad);
+        kit::TriangleList2D list;
+        list.texture = texture->GetFilename();
+        list.textureObject = texture;
+        const uint32_t white = 0xFFFFFFFFu;
+        list.vertices = {{60, 8, 0, 0, white}, {100, 8, 1, 0, white}, {100, 40, 1, 1, white},
+                         {50, 8, 0, 0, white}, {90, 40, 1, 1, white}, {50, 40, 0, 1, white}};
+        renderer.Draw2DTriangleList(std::move(list));
+        Present();
+    };
+    draw();
+    for (int left : {4, 50})
+    {
+        EXPECT_RGB_NEAR(At(left + 4, 24), 255, 0, 0, 8);
+        EXPECT_RGB_NEAR(At(left + 36, 24), 0, 255, 0, 8);
+    }
+    // the same texture updated: the next frame shows the new pixels
+    fill(64, 128);
+    draw();
+    for (int left : {4, 50})
+    {
+        EXPECT_RGB_NEAR(At(left + 4, 24), 64, 0, 0, 8);
+        EXPECT_RGB_NEAR(At(left + 36, 24), 0, 128, 0, 8);
+    }
+}
+
 TEST_F(KitGLDraw, QuadsTrianglesAndTriangleListsAreDrawnInTheOrderGiven)
 {
     // red everywhere, then a green list over the left half, a blue triangle

@@ -548,6 +548,14 @@ uint32_t GLFrameDrawer::GetTexture(const std::string& name)
     return texture;
 }
 
+uint32_t GLFrameDrawer::OverlayTexture(const std::string& name, const std::shared_ptr<Texture>& texture)
+{
+    // a texture filled in memory has no file behind its name
+    if (texture && !texture->IsRenderable() && !texture->GetLevel0().empty())
+        return MemoryTexture(texture);
+    return GetTexture(name);
+}
+
 uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
 {
     GpuTexture& entry = mMemoryTextures[texture.get()];
@@ -1250,7 +1258,7 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
             mBatches.back().planes[1] = planes[2];
             return;
         }
-        const GLuint texture = GetTexture(quad.texture);
+        const GLuint texture = OverlayTexture(quad.texture, quad.textureObject);
         AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
                 texture != 0 ? texture : mWhiteTexture, kModeColor);
     };
@@ -1268,7 +1276,7 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     };
     auto addList = [&](const TriangleList2D& list)
     {
-        const GLuint texture = GetTexture(list.texture);
+        const GLuint texture = OverlayTexture(list.texture, list.textureObject);
         const GLuint name = texture != 0 ? texture : mWhiteTexture;
         const size_t count = list.vertices.size() - list.vertices.size() % 3;
         if (count == 0)

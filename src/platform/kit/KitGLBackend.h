@@ -107,6 +107,9 @@ private:
 
     uint32_t GetTexture(const std::string& name);
     uint32_t MemoryTexture(const std::shared_ptr<Texture>& texture);
+    // An overlay record's texture: the one filled in memory when it is
+    // given, else the file of the name.
+    uint32_t OverlayTexture(const std::string& name, const std::shared_ptr<Texture>& texture);
     // The world through the view; with a render loop's entities only those.
     void DrawWorld(const ContextView& view, const FrameRecord& frame,
                    const std::vector<LoopEntityDraw>* loopEntities = nullptr);

@@ -42,6 +42,7 @@ class InputDeviceManager;
 class MeshBufferObject;
 class RenderContext;
 class Technique;
+class Texture;
 struct Image;
 
 struct VideoMode
@@ -81,6 +82,9 @@ struct Quad2D
     // the technique itself, when the backend needs its samplers (the video
     // planes of "yuv_converter")
     std::shared_ptr<Technique> techniqueObject = nullptr;
+    // the texture itself, when its pixels were filled in memory rather than
+    // read from the file of its name (a save game's picture)
+    std::shared_ptr<Texture> textureObject = nullptr;
     // the render state: the transparency type and the state flag word
     // (kStateFlagAlternative or 0)
     int32_t blendMode = kBlendModeAlpha;
@@ -113,6 +117,8 @@ struct TriangleList2D
 {
     std::vector<Vertex2D> vertices;
     std::string texture;
+    // as a quad's: the texture filled in memory, when it is one
+    std::shared_ptr<Texture> textureObject = nullptr;
     int32_t blendMode = kBlendModeAlpha;
     uint32_t stateFlags = 0;
     uint32_t order = 0;
