@@ -42,27 +42,14 @@ public:
     {
         mTest = test;
         const std::filesystem::path program = mHome.dir.Path() / "program";
-        std::error_code error;
-        std::filesystem::copy(vxtest::StageDir(), program,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::create_hard_links,
-                              error);
-        if (error)
+        std::string why;
+        const std::filesystem::path binary = CopyProgramWithSelf(program, why);
+        if (binary.empty())
         {
-            ADD_FAILURE() << "no program folder: " << error.message();
+            ADD_FAILURE() << why;
             return false;
         }
-        const std::filesystem::path self = sys::ProgramFile();
-        mBinaryName = self.filename().string();
-        const std::filesystem::path binary = program / "bin" / self.filename();
-        std::filesystem::create_hard_link(self, binary, error);
-        if (error)
-            std::filesystem::copy_file(self, binary, error);
-        if (error)
-        {
-            ADD_FAILURE() << "no test program in the folder: " << error.message();
-            return false;
-        }
+        mBinaryName = binary.filename().string();
         std::map<std::string, std::string> env = {
             {"XDG_RUNTIME_DIR", (mHome.dir.Path() / "rt").string()},
             {"XDG_DATA_HOME", (mHome.dir.Path() / "data").string()},

@@ -16,6 +16,7 @@
 // own, as the wiring end-to-end tests run theirs. Without a usable EGL
 // driver the test is skipped.
 
+#include "BmpPicture.h"
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
 #include "game/actions/ActionHudHooks.h"
@@ -119,22 +120,11 @@ int RunChild(const std::string& test, const std::string& backend, const std::str
 {
     apptest::ProgramHome home;
     const fs::path program = home.dir.Path() / "program";
-    std::error_code error;
-    fs::copy(vxtest::StageDir(), program, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             error);
-    if (error)
+    std::string why;
+    const fs::path binary = apptest::CopyProgramWithSelf(program, why);
+    if (binary.empty())
     {
-        ADD_FAILURE() << "no program folder: " << error.message();
-        return -1;
-    }
-    const fs::path self = sys::ProgramFile();
-    const fs::path binary = program / "bin" / self.filename();
-    fs::create_hard_link(self, binary, error);
-    if (error)
-        fs::copy_file(self, binary, error);
-    if (error)
-    {
-        ADD_FAILURE() << "no test program in the folder: " << error.message();
+        ADD_FAILURE() << why;
         return -1;
     }
     std::map<std::string, std::string> env = {
@@ -190,51 +180,8 @@ void ScreenRect(const UIElement* element, float& x, float& y, float& width, floa
     state.GetScreenRect(x, y, width, height);
 }
 
-struct Shot
-{
-    int width = 0;
-    int height = 0;
-    // rows from the top, three bytes a pixel (red, green, blue)
-    std::vector<uint8_t> rgb;
-
-    const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-uint32_t Le(const std::string& bytes, size_t at, int size)
-{
-    uint32_t value = 0;
-    for (int k = 0; k < size; ++k)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + k])) << (8 * k);
-    return value;
-}
-
-// A 24-bit bottom-up BMP, as the renderer writes its screenshots.
-bool DecodeBmp(const std::string& bytes, Shot& shot)
-{
-    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Le(bytes, 28, 2) != 24)
-        return false;
-    const size_t offset = Le(bytes, 10, 4);
-    shot.width = static_cast<int>(Le(bytes, 18, 4));
-    const int32_t height = static_cast<int32_t>(Le(bytes, 22, 4));
-    const bool bottomUp = height > 0;
-    shot.height = std::abs(height);
-    const size_t stride = (static_cast<size_t>(shot.width) * 3 + 3) & ~size_t(3);
-    if (bytes.size() < offset + stride * shot.height)
-        return false;
-    shot.rgb.assign(static_cast<size_t>(shot.width) * shot.height * 3, 0);
-    for (int y = 0; y < shot.height; ++y)
-    {
-        const size_t row = offset + stride * static_cast<size_t>(bottomUp ? shot.height - 1 - y : y);
-        for (int x = 0; x < shot.width; ++x)
-        {
-            uint8_t* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-            out[0] = static_cast<uint8_t>(bytes[row + x * 3 + 2]);
-            out[1] = static_cast<uint8_t>(bytes[row + x * 3 + 1]);
-            out[2] = static_cast<uint8_t>(bytes[row + x * 3]);
-        }
-    }
-    return true;
-}
+using Shot = apptest::Picture;
+using apptest::DecodeBmp;
 
 bool Near(const uint8_t* p, int r, int g, int b, int within)
 {
@@ -378,6 +325,16 @@ TEST_F(HudChild, MeasuresTheClicks)
     ASSERT_NE(bar, nullptr);
     infos->SetInfoObject(officer, true);
     ASSERT_TRUE(FramesUntil([infos] { return infos->IsOpen() && !infos->IsSliding(); }));
+    // the command bar fills its row once the HUD's set-up has restored it
+    ASSERT_TRUE(FramesUntil(
+        [bar]
+        {
+            int listed = 0;
+            for (size_t i = 0; i < bar->GetListedCommands().size(); ++i)
+                listed += bar->GetState(static_cast<int>(i)) != CQorActions::kStateHidden ? 1 : 0;
+            return listed > 0;
+        }))
+        << "the command bar shows no button for the officer";
     int frames = 0;
     ASSERT_TRUE(FramesUntil([&] { return ++frames > 2; }));
     int index = -1;

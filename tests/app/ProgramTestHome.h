@@ -5,6 +5,7 @@
 // folder of its own for tests that need the program under a name of their
 // own or data they may damage.
 
+#include "platform/system/SysFolders.h"
 #include "support/VxTest.h"
 
 #include <chrono>
@@ -135,6 +136,34 @@ inline int CountErrorLines(const std::vector<std::string>& lines)
 {
     return CountStarting(lines, "?") -
            CountStarting(lines, "?UIStaticVideo::StartVideo(): successfully opened");
+}
+
+// Fills `program` with the staged program folder (hard links where it can)
+// and this test program as its binary, so that a child runs from a folder
+// of its own: the binary's path there, or an empty path with the reason in
+// `why` when it could not.
+inline std::filesystem::path CopyProgramWithSelf(const std::filesystem::path& program, std::string& why)
+{
+    std::error_code error;
+    std::filesystem::copy(
+        vxtest::StageDir(), program,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links, error);
+    if (error)
+    {
+        why = "no program folder: " + error.message();
+        return {};
+    }
+    const std::filesystem::path self = sys::ProgramFile();
+    const std::filesystem::path binary = program / "bin" / self.filename();
+    std::filesystem::create_hard_link(self, binary, error);
+    if (error)
+        std::filesystem::copy_file(self, binary, error);
+    if (error)
+    {
+        why = "no test program in the folder: " + error.message();
+        return {};
+    }
+    return binary;
 }
 
 // The folders of one run of the staged program, pictures going to

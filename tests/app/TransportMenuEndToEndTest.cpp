@@ -64,22 +64,11 @@ int RunChild(const std::string& backend, std::string& errors)
 {
     apptest::ProgramHome home;
     const fs::path program = home.dir.Path() / "program";
-    std::error_code error;
-    fs::copy(vxtest::StageDir(), program, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             error);
-    if (error)
+    std::string why;
+    const fs::path binary = apptest::CopyProgramWithSelf(program, why);
+    if (binary.empty())
     {
-        ADD_FAILURE() << "no program folder: " << error.message();
-        return -1;
-    }
-    const fs::path self = sys::ProgramFile();
-    const fs::path binary = program / "bin" / self.filename();
-    fs::create_hard_link(self, binary, error);
-    if (error)
-        fs::copy_file(self, binary, error);
-    if (error)
-    {
-        ADD_FAILURE() << "no test program in the folder: " << error.message();
+        ADD_FAILURE() << why;
         return -1;
     }
     const std::map<std::string, std::string> env = {
