@@ -320,3 +320,18 @@ bool UIList::OnEvent(const UIEvent& event)
     }
     return UIContainer::OnEvent(event);
 }
+
+void UIList::StepRowsByOffset()
+{
+    for (int32_t row = 0; row < GetDisplayCount(); ++row)
+    {
+        UIListElement* element = GetRow(row);
+        if (element == nullptr)
+            continue;
+        const UIRenderState& own = element->GetOwnState();
+        const float step = mContentTopEdge + mElementHeight * static_cast<float>(row);
+        const float offsetY = own.GetOffsetY();
+        element->SetRect(own.GetLeft(), own.GetTop() - step, own.GetWidth(), own.GetHeight());
+        element->SetPosY(offsetY + step, false, true);
+    }
+}

@@ -85,6 +85,10 @@ public:
     UIGeneralButton* GetNext() const { return mNext; }
 
 protected:
+    // For rows whose children are placed from the row's offset: each row's
+    // step down goes into its offset, so its children come along.
+    void StepRowsByOffset();
+
     float mElementHeight = -1.0f;
     float mContentTopEdge = -1e12f;
     int32_t mNumDisplayElements = -1;

@@ -34,11 +34,6 @@ void SetTooltipId(UIElement* element, const BLString& id)
         selectable->SetTooltip(BLWString(id.GetText()));
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 } // namespace
 
 CQorAchievements& GetQorAchievements()
@@ -116,11 +111,7 @@ bool CQorAchievements::Create()
     mBmpDownLeft = FindChildAs<UIElement>(*this, "AchievementsBmpSliderDownLeft");
     mFrame = FindChildAs<UIElement>(*this, "AchievementsFrame");
     SlideInParts();
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
     return true;
 }
 
@@ -238,10 +229,5 @@ void CQorAchievements::Clear()
 {
     ForgetChildren();
     CQorSlidingDialog::Clear();
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
+    mBackgroundHold.Release();
 }

@@ -10,6 +10,7 @@
 // "base:gui/MainMenu/Achievements/achievements.xml".
 
 #include "gui/front/QorButtonPair.h"
+#include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorSlidingDialog.h"
 
 #include <cstdint>
@@ -73,7 +74,7 @@ private:
     UIElement* mBmpDownLeft = nullptr;
     UIElement* mFrame = nullptr;
     // the background layer is held while the page is open
-    bool mHoldsBackground = false;
+    CQorBackgroundHold mBackgroundHold;
 };
 
 CQorAchievements& GetQorAchievements();

@@ -31,11 +31,6 @@ void SetVisible(UIElement* element, bool visible)
         element->Hide();
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 } // namespace
 
 CQorCampaignHighscore& GetQorCampaignHighscore()
@@ -99,11 +94,7 @@ bool CQorCampaignHighscore::Create()
     }
     ReadDefineColor(*this, "defHLColor", mHighlightColor);
     ReadDefineColor(*this, "defNormalColor", mNormalColor);
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
     mSliderLeft = FindChildAs<UIElement>(*this, "CampaignHighScoreSliderDownLeft");
     mSliderRight = FindChildAs<UIElement>(*this, "CampaignHighScoreRight");
     mLeftHomeX = qorslide::OffsetX(mSliderLeft);
@@ -253,10 +244,5 @@ void CQorCampaignHighscore::Clear()
 {
     ForgetChildren();
     CQorSlidingDialog::Clear();
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
+    mBackgroundHold.Release();
 }

@@ -10,6 +10,7 @@
 #include "game/freeplay/ECampaignHighscores.h"
 #include "ge_baselib/BLString.h"
 #include "gui/front/QorButtonPair.h"
+#include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorSlidingDialog.h"
 
 #include <cstdint>
@@ -86,7 +87,7 @@ private:
     UIElement* mBmpDownLeft = nullptr;
     UIElement* mBmpMissionSelect = nullptr;
     // the background layer is held while the page is open
-    bool mHoldsBackground = false;
+    CQorBackgroundHold mBackgroundHold;
 };
 
 CQorCampaignHighscore& GetQorCampaignHighscore();

@@ -87,11 +87,6 @@ CQorNotice* CQorCampaignMenu::Notice()
     return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
 }
 
-CQorMainMenuVideo* CQorCampaignMenu::BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 // ---------------------------------------------------------------- opening
 
 bool CQorCampaignMenu::Create()
@@ -122,11 +117,7 @@ bool CQorCampaignMenu::Create()
     }
 
     mList = FindChildAs<UIQorMissionList>(*this, "listMissions");
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
 
     mSliderTopLeft = FindChildAs<UIElement>(*this, "CampaignSliderTopLeft");
     mTopLeftHomeX = qorslide::OffsetX(mSliderTopLeft);
@@ -183,25 +174,6 @@ void CQorCampaignMenu::Clear()
     CQorSlidingDialog::Clear();
 }
 
-void CQorCampaignMenu::Detach()
-{
-    if (!IsAttached())
-        return;
-    CQorSlidingDialog::Detach();
-    // the background layer is let go once per opening
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
-}
-
-bool CQorCampaignMenu::DecorationsAnimating() const
-{
-    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
-}
-
 void CQorCampaignMenu::Close()
 {
     if (DecorationsAnimating())
@@ -245,9 +217,7 @@ void CQorCampaignMenu::SlideButtonsOut()
 
 void CQorCampaignMenu::BeginSlideOut(PairIndex pair)
 {
-    mPendingButton = mPairs[pair].barButton;
-    mSlideOutRunning = true;
-    SlideButtonsOut();
+    StartSlideOut(mPairs[pair].barButton);
 }
 
 // ---------------------------------------------------------------- events

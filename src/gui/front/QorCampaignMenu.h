@@ -15,7 +15,7 @@
 // (another question's OK, such as the quit question's, starts nothing).
 
 #include "gui/front/QorButtonPair.h"
-#include "gui/front/QorSlidingDialog.h"
+#include "gui/front/QorMenuPage.h"
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ class UIDualButton;
 class UIQorMissionList;
 struct ECampaignMissionEntry;
 
-class CQorCampaignMenu : public CQorSlidingDialog
+class CQorCampaignMenu : public CQorMenuPage
 {
 public:
     static constexpr const char* kLayout = "base:gui/MainMenu/Campaign/campaignmenu.xml";
@@ -50,14 +50,13 @@ public:
     const char* GetClassName() const override { return "CQorCampaignMenu"; }
     // UIElement
     void Attach(UIContainer* container) override;
-    void Detach() override;
     // UIDialog
     bool Create() override;
     // CQorSlidingDialog: Escape goes back unless both decorations animate.
     void Close() override;
 
     void SlideButtonsIn(bool force);
-    void SlideButtonsOut();
+    void SlideButtonsOut() override;
     // Resets the shown set's progress and starts at the beginning: the
     // tutorial when it was not started yet and is enabled, else the next
     // mission.
@@ -70,24 +69,17 @@ public:
         return label ? mPairs[pair].labelButton : mPairs[pair].barButton;
     }
     UIQorMissionList* GetList() const { return mList; }
-    UIElement* GetPendingButton() const { return mPendingButton; }
     int32_t GetFillResult() const { return mFillResult; }
-    bool IsSlideOutRunning() const { return mSlideOutRunning; }
     bool IsQuestionPending() const { return mQuestionPending; }
-    float GetButtonWidth() const { return mButtonWidth; }
-    UIElement* GetTopLeft() const { return mSliderTopLeft; }
-    UIElement* GetDownLeft() const { return mSliderDownLeft; }
 
 private:
     using Pair = QorButtonPair;
 
     void ForgetChildren();
     int32_t PairOf(const UIBase* element) const;
-    bool DecorationsAnimating() const;
     void BeginSlideOut(PairIndex pair);
     void ActOnPendingButton();
     static CQorNotice* Notice();
-    static CQorMainMenuVideo* BackgroundLayer();
 
     Pair mPairs[kPairCount] = {
         {"campaignBack", "campaignBack2"},
@@ -100,21 +92,12 @@ private:
         {"highscores", "highscores2"},
     };
     UIQorMissionList* mList = nullptr;
-    UIElement* mSliderTopLeft = nullptr;
-    UIElement* mSliderDownLeft = nullptr;
     UIElement* mMissionSelect = nullptr;
-    float mTopLeftHomeX = 0.0f;
     float mMissionSelectHomeX = 0.0f;
-    float mButtonWidth = 0.0f;
-    float mMenuWidth = 0.0f;
     int32_t mFillResult = -1;
-    UIElement* mPendingButton = nullptr;
     bool mPlusaraSet = false;
-    bool mSlideOutRunning = false;
     // our own new-campaign question is on the notice
     bool mQuestionPending = false;
-    // the background layer is held while the menu is open
-    bool mHoldsBackground = false;
 };
 
 // The one campaign menu of the run.

@@ -23,11 +23,6 @@ CQorMainMenu* MainMenu()
     return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 void DetachIfAttached(UIElement* element)
 {
     if (element != nullptr && QORInterface::IsAttached(element))
@@ -105,11 +100,7 @@ bool CQorFreeplayMenu::Create()
     mTrainingText = FindChildAs<UIStaticText>(*this, "textTrainingToggle");
     ShowToggleTexts();
 
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
 
     if (mPairs[kCancel].barButton != nullptr)
         mButtonWidth = mPairs[kCancel].barButton->GetWidth();
@@ -159,30 +150,11 @@ void CQorFreeplayMenu::Clear()
     CQorSlidingDialog::Clear();
 }
 
-void CQorFreeplayMenu::Detach()
-{
-    if (!IsAttached())
-        return;
-    CQorSlidingDialog::Detach();
-    // the background layer is let go once per opening
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
-}
-
-bool CQorFreeplayMenu::DecorationsAnimating() const
-{
-    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
-}
-
 void CQorFreeplayMenu::Close()
 {
     if (DecorationsAnimating())
         return;
-    BeginSlideOut(mPairs[kCancel].barButton);
+    StartSlideOut(mPairs[kCancel].barButton);
 }
 
 bool CQorFreeplayMenu::IsTrainingOn() const
@@ -227,13 +199,6 @@ void CQorFreeplayMenu::SlideButtonsOut()
     CQorMainMenu::WipeOutPair(mPairs[kCancel].barButton, mPairs[kCancel].labelButton, mButtonWidth, 50.0f,
                               40.0f);
     qorslide::Slide(mSliderRight, 1.0f, 0.0f, mRightHomeX, mMenuWidth, 50.0f);
-}
-
-void CQorFreeplayMenu::BeginSlideOut(UIElement* pending)
-{
-    mPendingButton = pending;
-    mSlideOutRunning = true;
-    SlideButtonsOut();
 }
 
 // ---------------------------------------------------------------- choices
@@ -296,7 +261,7 @@ bool CQorFreeplayMenu::OnEvent(const UIEvent& event)
         const int32_t pair = PairHolding(mPairs, source);
         if (pair >= 0)
         {
-            BeginSlideOut(mPairs[pair].barButton);
+            StartSlideOut(mPairs[pair].barButton);
             return true;
         }
         if (source == mModeLeft || source == mModeRight)
@@ -319,7 +284,7 @@ bool CQorFreeplayMenu::OnEvent(const UIEvent& event)
     {
         if (const int32_t map = MapOf(source); map >= 0)
         {
-            BeginSlideOut(mMaps[map].barButton);
+            StartSlideOut(mMaps[map].barButton);
             return true;
         }
     }

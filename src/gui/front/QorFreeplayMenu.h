@@ -12,14 +12,14 @@
 // object for the whole run, opened by the main menu. Main thread only.
 
 #include "gui/front/QorButtonPair.h"
-#include "gui/front/QorSlidingDialog.h"
+#include "gui/front/QorMenuPage.h"
 
 #include <cstdint>
 
 class UIDualButton;
 class UIStaticText;
 
-class CQorFreeplayMenu : public CQorSlidingDialog
+class CQorFreeplayMenu : public CQorMenuPage
 {
 public:
     static constexpr const char* kLayout = "base:gui/MainMenu/Freeplay/freeplaymenu.xml";
@@ -41,7 +41,6 @@ public:
     void Clear() override;
     const char* GetClassName() const override { return "CQorFreeplayMenu"; }
     // UIElement
-    void Detach() override;
     // UIDialog
     bool Create() override;
     // CQorSlidingDialog: Escape goes back unless both left decorations
@@ -49,7 +48,7 @@ public:
     void Close() override;
 
     void SlideButtonsIn(bool force);
-    void SlideButtonsOut();
+    void SlideButtonsOut() override;
     // Selects the map button of the index (0 to 3); the selected button
     // shows its disabled image as its highlighted one.
     void SelectMap(int32_t index);
@@ -75,18 +74,12 @@ public:
     UIElement* GetTrainingLeft() const { return mTrainingLeft; }
     UIElement* GetTrainingRight() const { return mTrainingRight; }
     UIStaticText* GetTrainingText() const { return mTrainingText; }
-    UIElement* GetPendingButton() const { return mPendingButton; }
     UIDualButton* GetSelectedMap() const { return mSelectedMap; }
-    bool IsSlideOutRunning() const { return mSlideOutRunning; }
     bool IsMapShownSelected(int32_t index) const { return mMapShownSelected[index]; }
-    UIElement* GetTopLeft() const { return mSliderTopLeft; }
-    UIElement* GetDownLeft() const { return mSliderDownLeft; }
 
 private:
     void Forget();
     void ReadSettings();
-    void BeginSlideOut(UIElement* pending);
-    bool DecorationsAnimating() const;
     int32_t MapOf(const UIBase* element) const;
     void ToggleMode();
     void ToggleTraining();
@@ -112,20 +105,11 @@ private:
     UIStaticText* mTrainingText = nullptr;
     int32_t mChallenge = 0;
     int32_t mTrainingOff = 1;
-    UIElement* mPendingButton = nullptr;
     UIDualButton* mSelectedMap = nullptr;
     bool mSelectionChanged = false;
-    bool mSlideOutRunning = false;
-    UIElement* mSliderTopLeft = nullptr;
-    UIElement* mSliderDownLeft = nullptr;
     UIElement* mSliderRight = nullptr;
-    float mTopLeftHomeX = 0.0f;
     float mRightHomeX = 0.0f;
-    float mButtonWidth = 0.0f;
-    float mMenuWidth = 0.0f;
     bool mMapShownSelected[kMapCount] = {false, false, false, false};
-    // the background layer is held while the menu is open
-    bool mHoldsBackground = false;
 };
 
 // The one freeplay menu of the run.

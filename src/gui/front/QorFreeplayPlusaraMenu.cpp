@@ -10,11 +10,6 @@
 namespace
 {
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 void SetShown(UIElement* element, bool shown)
 {
     if (element == nullptr)
@@ -47,11 +42,7 @@ bool CQorFreeplayPlusaraMenu::Create()
         ChooseOriginal();
     else
         ChoosePlusara();
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
     return true;
 }
 
@@ -71,12 +62,7 @@ void CQorFreeplayPlusaraMenu::Detach()
     if (!IsAttached())
         return;
     CQorSlidingDialog::Detach();
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
+    mBackgroundHold.Release();
 }
 
 void CQorFreeplayPlusaraMenu::ChooseOriginal()

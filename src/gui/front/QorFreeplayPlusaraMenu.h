@@ -7,6 +7,7 @@
 // One object for the whole run; nothing opens it yet. Layout
 // "base:gui/MainMenu/Freeplay/freeplayplusaramenu.xml". Main thread only.
 
+#include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorSlidingDialog.h"
 
 class UIToggleButton;
@@ -48,7 +49,7 @@ private:
     UIElement* mBoxOriginal = nullptr;
     UIElement* mBoxPlusara = nullptr;
     bool mOriginalChosen = false;
-    bool mHoldsBackground = false;
+    CQorBackgroundHold mBackgroundHold;
 };
 
 CQorFreeplayPlusaraMenu& GetQorFreeplayPlusaraMenu();

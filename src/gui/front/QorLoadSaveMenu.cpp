@@ -17,11 +17,6 @@
 namespace
 {
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 CQorMainMenu* MainMenu()
 {
     return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
@@ -66,11 +61,7 @@ bool CQorLoadSaveMenu::Create()
     mScrollUp = FindChildAs<UIElement>(*this, "btnScrollUp");
     mList = FindChildAs<UIQorSaveGameList>(*this, "listSavegames");
     mThumb = FindChildAs<UIStaticBitmap>(*this, "SavegameThumb");
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
     if (mPairs[kBack].barButton != nullptr)
         mButtonWidth = mPairs[kBack].barButton->GetWidth();
     mSliderTopLeft = FindChildAs<UIElement>(*this, "LoadSaveSliderTopLeft");
@@ -130,29 +121,11 @@ void CQorLoadSaveMenu::Clear()
     CQorSlidingDialog::Clear();
 }
 
-void CQorLoadSaveMenu::Detach()
-{
-    if (!IsAttached())
-        return;
-    CQorSlidingDialog::Detach();
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
-}
-
 void CQorLoadSaveMenu::OnHandleCallback(kit::Callback& callback)
 {
     // the next selection change makes the preview anew
     if (&callback == &kit::GetDeviceCallbacks().onReleaseResources)
         ReleasePreview();
-}
-
-bool CQorLoadSaveMenu::DecorationsAnimating() const
-{
-    return qorslide::MovingOrGrowing(mSliderTopLeft) && qorslide::MovingOrGrowing(mSliderDownLeft);
 }
 
 void CQorLoadSaveMenu::Close()
@@ -200,9 +173,7 @@ void CQorLoadSaveMenu::SlideButtonsOut()
 
 void CQorLoadSaveMenu::BeginSlideOut(PairIndex pair)
 {
-    mPendingButton = mPairs[pair].barButton;
-    mSlideOutRunning = true;
-    SlideButtonsOut();
+    StartSlideOut(mPairs[pair].barButton);
 }
 
 // ---------------------------------------------------------------- events

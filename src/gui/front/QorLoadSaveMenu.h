@@ -10,8 +10,8 @@
 // when the video device releases its resources.
 
 #include "gui/front/QorButtonPair.h"
+#include "gui/front/QorMenuPage.h"
 #include "gui/front/QorSaveGameList.h"
-#include "gui/front/QorSlidingDialog.h"
 #include "platform/kit/KitDeviceCallbacks.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class CQorNotice;
 class UIDualButton;
 class UIStaticBitmap;
 
-class CQorLoadSaveMenu : public CQorSlidingDialog, public kit::CallbackHandler
+class CQorLoadSaveMenu : public CQorMenuPage, public kit::CallbackHandler
 {
 public:
     static constexpr const char* kLayout = "base:gui/MainMenu/LoadSave/loadsavemenu.xml";
@@ -43,7 +43,6 @@ public:
     const char* GetClassName() const override { return "CQorLoadSaveMenu"; }
     // UIElement
     void Attach(UIContainer* container) override;
-    void Detach() override;
     // UIDialog
     bool Create() override;
     // CQorSlidingDialog: Escape goes back unless both left decorations
@@ -53,7 +52,7 @@ public:
     void OnHandleCallback(kit::Callback& callback) override;
 
     void SlideButtonsIn(bool force);
-    void SlideButtonsOut();
+    void SlideButtonsOut() override;
 
     UIDualButton* GetButton(PairIndex pair, bool label) const
     {
@@ -64,7 +63,6 @@ public:
     UIElement* GetScrollButton(bool down) const { return down ? mScrollDown : mScrollUp; }
     const SaveGamePreview& GetPreview() const { return mPreview; }
     int32_t GetShownIndex() const { return mShownIndex; }
-    bool IsSlideOutRunning() const { return mSlideOutRunning; }
 
 private:
     using Pair = QorButtonPair;
@@ -72,7 +70,6 @@ private:
     void ForgetChildren();
     void ReleasePreview();
     int32_t PairOf(const UIBase* element) const;
-    bool DecorationsAnimating() const;
     void BeginSlideOut(PairIndex pair);
     void LoadSelected();
     void DeleteSelected();
@@ -88,20 +85,12 @@ private:
     UIElement* mScrollUp = nullptr;
     UIQorSaveGameList* mList = nullptr;
     UIStaticBitmap* mThumb = nullptr;
-    UIElement* mPendingButton = nullptr;
-    bool mSlideOutRunning = false;
-    UIElement* mSliderTopLeft = nullptr;
-    UIElement* mSliderDownLeft = nullptr;
     UIElement* mSliderRight = nullptr;
     SaveGamePreview mPreview{"loadsave_preview"};
-    float mTopLeftHomeX = 0.0f;
     float mRightHomeX = 0.0f;
-    float mButtonWidth = 0.0f;
-    float mMenuWidth = 0.0f;
     int32_t mShownIndex = -1;
     // our own delete question is on the notice
     bool mQuestionPending = false;
-    bool mHoldsBackground = false;
 };
 
 // The one load and save menu of the run.

@@ -154,11 +154,6 @@ CQorNotice* CQorMainMenu::Notice()
     return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
 }
 
-CQorMainMenuVideo* CQorMainMenu::BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 UIDualButton* CQorMainMenu::GetButton(const char* id) const
 {
     const BLString wanted(id);
@@ -312,7 +307,7 @@ void CQorMainMenu::ShowInstantly()
         if (button != nullptr)
             button->SetBlinking(!progress, false);
     }
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->ShowCounted();
     // a tutorial instruction on screen waits behind the menu
     if (CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get(); instruction.IsPending())
@@ -407,7 +402,7 @@ void CQorMainMenu::Detach()
     if (CQorSupervisor* supervisor = !pausePage ? ActiveSupervisor() : nullptr)
         supervisor->ResumeVideo();
     CQorSlidingDialog::Detach();
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->HideCounted(false);
     if (mSavedButtonLock)
     {

@@ -163,7 +163,6 @@ private:
     void DestroyMusic();
     bool LeftDecorationsAnimating() const;
     static CQorNotice* Notice();
-    static CQorMainMenuVideo* BackgroundLayer();
 
     Pair mPairs[kPairCount];
     UIDualButton* mEditionButton = nullptr;

@@ -60,11 +60,6 @@ void SetShown(UIElement* element, bool shown)
         element->Hide();
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 int32_t MissionNumber()
 {
     const QOR::Game* game = QOR::Game::GetInstance();
@@ -192,11 +187,7 @@ void CQorMainMenuInGame::ShowInstantly()
             game->Pause(false, true);
     }
     CQorSlidingDialog::ShowInstantly();
-    if (CQorMainMenuVideo* layer = BackgroundLayer(); layer != nullptr && !mHoldsBackground)
-    {
-        layer->ShowCounted();
-        mHoldsBackground = true;
-    }
+    mBackgroundHold.Take();
     // a tutorial instruction on screen waits behind the menu
     if (CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get(); instruction.IsPending())
         instruction.Hide();
@@ -286,12 +277,7 @@ void CQorMainMenuInGame::Detach()
     if (CQorSupervisor* supervisor = !pausePage ? ActiveSupervisor() : nullptr)
         supervisor->ResumeVideo();
     CQorSlidingDialog::Detach();
-    if (mHoldsBackground)
-    {
-        mHoldsBackground = false;
-        if (CQorMainMenuVideo* layer = BackgroundLayer())
-            layer->HideCounted(false);
-    }
+    mBackgroundHold.Release();
     if (mSavedButtonLock)
     {
         if (UIManager* manager = UIManager::GetInstance())

@@ -7,6 +7,7 @@
 // restarting and quitting ask first through the notice, and only answers
 // to this menu's own questions count.
 
+#include "gui/front/QorMainMenuVideo.h"
 #include "gui/front/QorSlidingDialog.h"
 
 #include <cstdint>
@@ -66,5 +67,5 @@ private:
     AStream* mMusic = nullptr;
     bool mSavedButtonLock = false;
     UIElement* mPendingNoticeButton = nullptr;
-    bool mHoldsBackground = false;
+    CQorBackgroundHold mBackgroundHold;
 };

@@ -1,5 +1,6 @@
 #include "gui/front/QorMainMenuVideo.h"
 
+#include "gui/front/QORInterface.h"
 #include "ui/UIRenderState.h"
 
 CQorMainMenuVideo::~CQorMainMenuVideo()
@@ -40,4 +41,27 @@ void CQorMainMenuVideo::HideCounted(bool force)
         mShowCount = 0;
     if (mShowCount == 0)
         Hide();
+}
+
+CQorMainMenuVideo* CQorMainMenuVideo::Find()
+{
+    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
+}
+
+void CQorBackgroundHold::Take()
+{
+    CQorMainMenuVideo* layer = CQorMainMenuVideo::Find();
+    if (layer == nullptr || mHeld)
+        return;
+    layer->ShowCounted();
+    mHeld = true;
+}
+
+void CQorBackgroundHold::Release()
+{
+    if (!mHeld)
+        return;
+    mHeld = false;
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
+        layer->HideCounted(false);
 }

@@ -21,6 +21,22 @@ public:
     void HideCounted(bool force);
     int32_t GetShowCount() const { return mShowCount; }
 
+    // The front end's layer, or null while the front end is not made.
+    static CQorMainMenuVideo* Find();
+
 private:
     int32_t mShowCount = 0;
+};
+
+// A screen's hold on the background layer: asked for once per opening,
+// however often the screen is made meanwhile, and let go once.
+class CQorBackgroundHold
+{
+public:
+    void Take();
+    void Release();
+    bool IsHeld() const { return mHeld; }
+
+private:
+    bool mHeld = false;
 };

@@ -60,20 +60,7 @@ bool UIQorMissionList::SetDefaults()
 {
     if (!UIList::SetDefaults())
         return false;
-    // the list stacks its rows by their rectangles; a row's children are
-    // placed from the row's offset, so each row's step down goes there and
-    // its children come along
-    for (int32_t row = 0; row < GetDisplayCount(); ++row)
-    {
-        UIListElement* element = GetRow(row);
-        if (element == nullptr)
-            continue;
-        const UIRenderState& own = element->GetOwnState();
-        const float step = mContentTopEdge + mElementHeight * static_cast<float>(row);
-        const float offsetY = own.GetOffsetY();
-        element->SetRect(own.GetLeft(), own.GetTop() - step, own.GetWidth(), own.GetHeight());
-        element->SetPosY(offsetY + step, false, true);
-    }
+    StepRowsByOffset();
     return true;
 }
 

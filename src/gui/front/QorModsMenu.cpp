@@ -20,11 +20,6 @@ CQorNotice* Notice()
     return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 const char16_t* Text(const BLWString& text)
 {
     return text.GetText() != nullptr ? text.GetText() : u"";
@@ -65,7 +60,7 @@ bool CQorModsMenu::Create()
         mComment->Hide();
     mShownSelection = -1;
     mQuestionPending = false;
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->ShowCounted();
     return true;
 }
@@ -82,7 +77,7 @@ void CQorModsMenu::Clear()
     mShownSelection = -1;
     mQuestionPending = false;
     CQorSlidingDialog::Clear();
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->HideCounted(false);
 }
 

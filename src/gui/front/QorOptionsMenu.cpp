@@ -80,11 +80,6 @@ CQorMainMenu* MainMenu()
     return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 CQorNotice* Notice()
 {
     return dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
@@ -230,7 +225,7 @@ void CQorOptionsMenu::Clear()
     ResetFields();
     LoadTestSounds();
     CQorSlidingDialog::Clear();
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->HideCounted(false);
 }
 
@@ -320,7 +315,7 @@ bool CQorOptionsMenu::Create()
 
     mPageSlideTime = kPageSlideTime;
     mCurrentPage = mPages[kGamePage].box;
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->ShowCounted();
 
     mTopLeft = FindChildAs<UIElement>(*this, "OptionsSliderTopLeft");

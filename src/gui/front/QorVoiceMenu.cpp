@@ -22,11 +22,6 @@ CQorMainMenu* MainMenu()
     return dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
 }
 
-CQorMainMenuVideo* BackgroundLayer()
-{
-    return dynamic_cast<CQorMainMenuVideo*>(QORInterface::GetFrontDialog(QorFront::kMainMenuVideo));
-}
-
 QorVoiceRecorder DefaultRecorder()
 {
     QorVoiceRecorder recorder;
@@ -113,7 +108,7 @@ bool CQorVoiceMenu::Create()
     mTextBox = FindChildAs<UIElement>(*this, "boxDisplayText");
     mText = FindChildAs<UIStaticText>(*this, "TextDisplay");
     mBar = FindChildAs<UIStaticBitmap>(*this, "progressbar");
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->ShowCounted();
     mBarFullWidth = mBar != nullptr ? mBar->GetWidth() : 0.0f;
     if (mBar != nullptr)
@@ -131,7 +126,7 @@ void CQorVoiceMenu::Clear()
     mText = nullptr;
     mBar = nullptr;
     CQorSlidingDialog::Clear();
-    if (CQorMainMenuVideo* layer = BackgroundLayer())
+    if (CQorMainMenuVideo* layer = CQorMainMenuVideo::Find())
         layer->HideCounted(false);
 }
 

@@ -63,18 +63,7 @@ bool UIQorSquadList::SetDefaults()
 {
     if (!UIList::SetDefaults())
         return false;
-    // each row steps down from its own offset, its children come along
-    for (int32_t row = 0; row < GetDisplayCount(); ++row)
-    {
-        UIListElement* element = GetRow(row);
-        if (element == nullptr)
-            continue;
-        const UIRenderState& own = element->GetOwnState();
-        const float step = mContentTopEdge + mElementHeight * static_cast<float>(row);
-        const float offsetY = own.GetOffsetY();
-        element->SetRect(own.GetLeft(), own.GetTop() - step, own.GetWidth(), own.GetHeight());
-        element->SetPosY(offsetY + step, false, true);
-    }
+    StepRowsByOffset();
     return true;
 }
 
