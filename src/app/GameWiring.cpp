@@ -980,7 +980,7 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
     {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Installed, "InstallFrontEndHooks: the menus' backdrop let go, the main menu under the credits page", FrontEndMenuReturnFilled},
     {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
-    {"SessionHooks", "showTaskPanel, openTaskPanelWindow", WiringState::Open, "21b: the quest task panel", nullptr},
+    {"SessionHooks", "showTaskPanel, openTaskPanelWindow", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the campaign quest's task panel (CQorTaskPanel)", HudMessageHooksInstalled},
     {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
     // ---- the radar, the navigator and the pause page
     {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},

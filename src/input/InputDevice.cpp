@@ -249,7 +249,10 @@ bool KeyboardDevice::Update()
             if (mode != 1)
                 control->Dispatch(1.0f);
             control->CallFixedCallback(1.0f);
-            if (mode != 0)
+            // a press whose action handed the keyboard to a text field (the
+            // chat key opening its line) is not that field's first letter
+            const bool tookKeyboard = mode != 1 && GetMode() == 1;
+            if (mode != 0 && !tookKeyboard)
                 QueueEvents(code, true);
             mRepeatKey = code;
             mRepeatTimer = kFirstRepeatSeconds;

@@ -173,6 +173,46 @@ TEST_F(InputTest, ModesChooseBetweenActionsAndTextEvents)
     }
 }
 
+// An action that hands the keyboard to a text field, as a chat key does:
+// the field's events start empty and the keyboard sends only text events.
+KeyboardDevice* g_textKeyboard = nullptr;
+void OpenTextField(float v)
+{
+    if (v > 0.0f && g_textKeyboard != nullptr)
+    {
+        g_textKeyboard->FlushEvents();
+        g_textKeyboard->SetMode(1);
+    }
+}
+
+TEST_F(InputTest, TheKeyThatOpensATextFieldIsNotTypedIntoIt)
+{
+    g_textKeyboard = mKeyboard;
+    mInput->RegisterAction(BLString("OpenField"), OpenTextField);
+    ASSERT_TRUE(mInput->Bind(BLString("Keyboard0.T"), BLString("OpenField")));
+    mInput->SetMode(2);
+    SetKey("T", true);
+    Frame();
+    EXPECT_EQ(mKeyboard->GetMode(), 1);
+    EXPECT_EQ(TakeEvents(*mKeyboard), std::vector<KeyboardEvent>{}) << "no 't' in the field";
+    // the letters typed next reach it, the key's release included
+    SetKey("T", false);
+    SetKey("F", true);
+    Frame();
+    EXPECT_EQ(TakeEvents(*mKeyboard),
+              (std::vector<KeyboardEvent>{KeyEvent("F", true), CharEvent(u'f', true), KeyEvent("T", false),
+                                          CharEvent(u't', false)}));
+    // a key pressed while the field has the keyboard is its text
+    SetKey("F", false);
+    Frame();
+    mKeyboard->FlushEvents();
+    SetKey("T", true);
+    Frame();
+    EXPECT_EQ(TakeEvents(*mKeyboard),
+              (std::vector<KeyboardEvent>{KeyEvent("T", true), CharEvent(u't', true)}));
+    g_textKeyboard = nullptr;
+}
+
 TEST_F(InputTest, ShiftTwoQueuesBothKeysAndTheQuote)
 {
     mInput->SetMode(2);

@@ -252,6 +252,7 @@ const std::array<HeapRow, static_cast<size_t>(QorIngame::kCount)> kIngame = {{
     // loaded when it first opens: loading its texts here would change the
     // text manager's state that the tooltip reads
     {"base:gui/PlusaraProgressWindow/plusaraProgressWindow.xml", QorDialogKind::kSliding, After::kNothing, []() -> UIElement* { return new CQorPlusaraProgressWindow(); }},
+    {"base:gui/TaskPanel/TaskPanel.xml", QorDialogKind::kSliding, After::kShowSnapClosed, nullptr},
 }};
 // clang-format on
 
@@ -324,6 +325,7 @@ constexpr Step kIngameMade[] = {
     Global(QorGlobal::kFreeplayQuit, After::kAttachHide),
     Heap(QorIngame::kHeliCameraIcon),
     Heap(QorIngame::kPlusaraProgressWindow),
+    Heap(QorIngame::kTaskPanel),
 };
 
 // DestroyIngameInterface's order: heap dialogs are detached and destroyed,
@@ -381,6 +383,7 @@ constexpr Step kIngameUnmade[] = {
     Heap(QorIngame::kGameSpeedWindow),
     Heap(QorIngame::kHeliCameraIcon),
     Heap(QorIngame::kPlusaraProgressWindow),
+    Heap(QorIngame::kTaskPanel),
     Heap(QorIngame::kPage),
 };
 

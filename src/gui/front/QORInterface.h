@@ -131,6 +131,7 @@ enum class QorIngame : int32_t
     kPausePage,
     kHeliCameraIcon,
     kPlusaraProgressWindow,
+    kTaskPanel,
     kCount,
 };
 

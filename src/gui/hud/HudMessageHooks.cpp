@@ -20,6 +20,7 @@
 #include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorSupervisor.h"
+#include "gui/hud/QorTaskPanel.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "ui/UITextEdit.h"
 
@@ -114,6 +115,19 @@ void InstallGameSide()
             window->Clear();
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
             objectives->ResetTabs();
+        if (CQorTaskPanel* panel = CQorTaskPanel::GetInstance())
+            panel->Reset();
+    };
+    // the campaign quest's task panel
+    session.showTaskPanel = [](int32_t state, float seconds)
+    {
+        if (CQorTaskPanel* panel = CQorTaskPanel::GetInstance())
+            panel->ShowState(state, seconds);
+    };
+    session.openTaskPanelWindow = []
+    {
+        if (CQorTaskPanel* panel = CQorTaskPanel::GetInstance())
+            panel->StartOpening();
     };
     // the scripts' ticker messages and objectives title reach the windows
     // (over the HUD stand-in's rows)
@@ -296,6 +310,8 @@ void RemoveGameSide()
     session.stopSupervisor = nullptr;
     session.addIncidentEntry = nullptr;
     session.finishIncidentEntry = nullptr;
+    session.showTaskPanel = nullptr;
+    session.openTaskPanelWindow = nullptr;
     GetInterfaceHooks().addTickerMessage = nullptr;
     GetInterfaceHooks().setObjectivesText = nullptr;
     GetInterfaceHooks().addObjectiveMessage = nullptr;
@@ -330,6 +346,7 @@ void InstallHudMessageHooks()
     QORInterface::SetIngameMaker(QorIngame::kObjectives, []() -> UIElement* { return new CQorObjectives(); });
     QORInterface::SetIngameMaker(QorIngame::kSupervisor, []() -> UIElement* { return new CQorSupervisor(); });
     QORInterface::SetIngameMaker(QorIngame::kChatWindow, []() -> UIElement* { return new CQorChatWindow(); });
+    QORInterface::SetIngameMaker(QorIngame::kTaskPanel, []() -> UIElement* { return new CQorTaskPanel(); });
     InstallGameSide();
     g_installed = true;
 }
@@ -340,6 +357,7 @@ void RemoveHudMessageHooks()
     QORInterface::SetIngameMaker(QorIngame::kObjectives, nullptr);
     QORInterface::SetIngameMaker(QorIngame::kSupervisor, nullptr);
     QORInterface::SetIngameMaker(QorIngame::kChatWindow, nullptr);
+    QORInterface::SetIngameMaker(QorIngame::kTaskPanel, nullptr);
     if (QORInterface::GetGlobalDialog(QorGlobal::kIngameNotice) == g_ingameNotice)
         QORInterface::SetGlobalDialog(QorGlobal::kIngameNotice, nullptr);
     if (g_ingameNotice != nullptr && g_ingameNotice->IsAttached())
@@ -360,6 +378,7 @@ bool HudMessageHooksInstalled()
            GetInputHooks().refreshObjectives && GetInputHooks().isOrderingLocked &&
            GetSessionHooks().clearObjectives && GetSessionHooks().stopSupervisor &&
            GetSessionHooks().addIncidentEntry && GetSessionHooks().finishIncidentEntry &&
+           GetSessionHooks().showTaskPanel && GetSessionHooks().openTaskPanelWindow &&
            GetSessionHooks().setObjectivesTitle && GetSessionHooks().closeObjectivesDialog &&
            GetNavigatorNeighbours().pauseSupervisorVideo && GetNavigatorNeighbours().resumeSupervisorVideo &&
            GetPausePageChatHooks().lendChatBox && GetPausePageChatHooks().takeChatBoxBack &&

@@ -126,6 +126,8 @@ void CQorChatWindow::AddLine(const BLWString& sender, const BLWString& text)
     auto* line = new UIStaticText();
     const float width = mTextBox->GetWidth();
     line->SetFont(BLWString(kLineFont));
+    // a chat log reads from the left edge
+    line->SetTextHAlign(kUIAlignMin);
     line->SetSize(width, 768.0f);
     const BLWString formatted = FormatChatLine(sender, text);
     float height = 0.0f;
