@@ -1,21 +1,27 @@
-// The game speed window and the camera-under-helicopter icon over their
-// shipped layouts: the speed pictures fading in and out on a frame clock,
-// the normal speed's picture leaving by itself, and a click on the icon
-// selecting its helicopter.
+// The game speed window, the camera-under-helicopter icon and the thermal
+// view window over their shipped layouts: the speed pictures fading in and
+// out on a frame clock, the normal speed's picture leaving by itself, a
+// click on the icon selecting its helicopter, and the thermal view's
+// buttons.
 
 #include "HudLayoutFixture.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
 #include "gui/hud/QorGameSpeedWindow.h"
+#include "gui/hud/QorThermalViewDialog.h"
 
 #include "game/controller/GameHooks.h"
 #include "game/missions/TutorialHooks.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/vehicles/EVFPoliceDrone.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/vehicles/OverheadIconHooks.h"
+#include "gui/front/ThermalView.h"
 #include "gui/hud/TutorialWindowsStandIn.h"
+#include "platform/kit/KitCamera.h"
 #include "render/BitmapManager.h"
 #include "ui/UIEvents.h"
 #include "ui/UIStaticBitmap.h"
+#include "ui/UIStaticText.h"
 
 #include <string>
 
@@ -237,6 +243,101 @@ TEST_F(QorCameraUnderHeliIconTest, AClickSelectsExactlyItsHelicopterAndNothingWi
     scene->ClearSelection(false);
     EXPECT_FALSE(mIcon->OnEvent(UIKindEvent(kUIEventPress, mIcon->GetButton())));
     EXPECT_TRUE(scene->GetSelection().empty());
+}
+
+class QorThermalViewDialogTest : public HudLayoutTest
+{
+protected:
+    void SetUp() override
+    {
+        HudLayoutTest::SetUp();
+        mMainCamera = kit::GetMainCamera();
+        mWindow = std::make_unique<CQorThermalViewDialog>();
+        // as the HUD makes it: shown at once, then closed
+        mWindow->ShowInstantly();
+        mWindow->SnapClosed();
+        ASSERT_TRUE(mWindow->IsAttached()) << ConsoleText();
+        ASSERT_NE(mWindow->GetView(), nullptr) << ConsoleText();
+        for (const char* id : {"btnOpen", "btnClose", "btnView"})
+            ASSERT_NE(Element(id), nullptr) << id;
+    }
+    void TearDown() override
+    {
+        if (mWindow->IsAttached())
+            mWindow->Detach();
+        mWindow.reset();
+        EScene::GetInstance()->Clear();
+        kit::GetMainCamera() = mMainCamera;
+        HudLayoutTest::TearDown();
+    }
+    UIElement* Element(const char* id) { return FindChildAs<UIElement>(*mWindow, id); }
+    bool Release(const char* id) { return mWindow->OnEvent(UIReleaseEvent(Element(id), 0)); }
+    // A police drone in flight at the point.
+    EVehicle* Drone(const kit::Vector& at)
+    {
+        mPrototype->mTaskType = EVFPoliceDrone::kType;
+        auto* vehicle = new EVehicle(mPrototype.get());
+        EXPECT_EQ(EScene::GetInstance()->AddActor(vehicle, false), vehicle);
+        vehicle->SetTransformRaw(at, kit::Matrix3());
+        EVFPoliceDrone* drone = UIThermalView::DroneFunction(vehicle);
+        EXPECT_NE(drone, nullptr);
+        if (drone != nullptr)
+        {
+            drone->mLaunched = true;
+            drone->mSearching = true;
+        }
+        return vehicle;
+    }
+    // The window at rest after its slide, its buttons as they stand.
+    void Settle() { Run(*mWindow, 0.3f, 0.02f); }
+    bool Shown(const char* id) { return !Element(id)->IsSleeping(); }
+
+    std::unique_ptr<CQorThermalViewDialog> mWindow;
+    std::unique_ptr<EVehiclePrototype> mPrototype = std::make_unique<EVehiclePrototype>(
+        BLWString("vehicles"), BLWString("drone"), BLWString("mod:Prototypes/Vehicles/drone.k7p"));
+    kit::Camera mMainCamera;
+};
+
+TEST_F(QorThermalViewDialogTest, ItsButtonsSlideItAndTheViewButtonFliesToTheDroneLeavingItOpen)
+{
+    // the headline, and the places of the slide at the right edge
+    auto* text = FindChildAs<UIStaticText>(*mWindow, "text");
+    ASSERT_NE(text, nullptr) << ConsoleText();
+    EXPECT_EQ(std::string(BLWString(text->GetTextId()).ToNarrow().GetText()), "ID_HEADLINE_THERMALVIEW");
+    EXPECT_FALSE(mWindow->IsOpen());
+    EXPECT_FLOAT_EQ(mWindow->GetPosX(), 1024.0f - CQorThermalViewDialog::kClosedFromRight);
+    EXPECT_FLOAT_EQ(mWindow->GetPosY(), CQorThermalViewDialog::kTop);
+
+    // the open button: in, the close button and the view shown
+    EXPECT_TRUE(Release("btnOpen"));
+    Settle();
+    EXPECT_TRUE(mWindow->IsOpen());
+    EXPECT_FLOAT_EQ(mWindow->GetPosX(), 1024.0f - CQorThermalViewDialog::kOpenFromRight);
+    EXPECT_FALSE(Shown("btnOpen"));
+    EXPECT_TRUE(Shown("btnClose"));
+    EXPECT_FALSE(mWindow->GetView()->IsSleeping());
+
+    // the view button: a camera flight towards the drone; the window stays
+    kit::GetMainCamera().SetPosition(kit::Vector(0, 0, 3000));
+    kit::GetMainCamera().SetOrientation(kit::Vector(0, 45, 0));
+    Drone(kit::Vector(1000, 2000, 400));
+    EScene* scene = EScene::GetInstance();
+    ASSERT_TRUE(scene->GetCameraFlights().empty());
+    EXPECT_TRUE(Release("btnView"));
+    EXPECT_EQ(scene->GetCameraFlights().size(), 1u);
+    Settle();
+    EXPECT_TRUE(mWindow->IsOpen());
+    EXPECT_TRUE(Shown("btnClose"));
+    EXPECT_FALSE(mWindow->GetView()->IsSleeping());
+
+    // the close button: out, the view hidden
+    EXPECT_TRUE(Release("btnClose"));
+    Settle();
+    EXPECT_FALSE(mWindow->IsOpen());
+    EXPECT_FLOAT_EQ(mWindow->GetPosX(), 1024.0f - CQorThermalViewDialog::kClosedFromRight);
+    EXPECT_TRUE(Shown("btnOpen"));
+    EXPECT_FALSE(Shown("btnClose"));
+    EXPECT_TRUE(mWindow->GetView()->IsSleeping());
 }
 
 } // namespace

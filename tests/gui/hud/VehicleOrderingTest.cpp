@@ -1,7 +1,8 @@
 // The order menu, the vehicle browsers, the vehicle info dialog and the
 // freeplay pop-ups over their shipped layouts and the sample units: opening
 // departments, the browser's auto close, crew seats and prices, the count
-// and buy buttons, placing orders, earnings and the buy / sell texts.
+// and buy buttons, placing orders, earnings, the buy / sell texts and the
+// info dialog's help buttons.
 
 #include "HudLayoutFixture.h"
 
@@ -12,10 +13,15 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/MissionHooks.h"
+#include "game/scene/EPersonPrototype.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EVehiclePrototype.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorSettings.h"
+#include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorNavigator.h"
@@ -600,6 +606,100 @@ TEST_F(VehicleOrderingTest, TheNavigatorsNeighboursReachTheBrowsersAndTheOrderMe
     neighbours.refreshVehicleInfoOrderButton();
     EXPECT_FALSE(Enabled(mInfo->GetOrderButton()));
     vehicleordering::RemoveHooks();
+}
+
+// The info dialog as the settings leave it with the crew's add-info box
+// on: its crew help button stays in the layout.
+class VehicleInfoHelpTest : public VehicleOrderingTest
+{
+protected:
+    void SetUp() override
+    {
+        mAddInfo = ui_showvehicleaddinfo.GetBool();
+        ui_showvehicleaddinfo.SetBool(true);
+        VehicleOrderingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mHelp = std::make_unique<HelptextWindow>();
+        mHelp->ShowInstantly();
+        mHelp->SnapClosed();
+        ASSERT_TRUE(mHelp->IsAttached()) << ConsoleText();
+        mMadePrototypes = EPrototypeManager::GetInstance() == nullptr;
+        if (mMadePrototypes)
+            EPrototypeManager::Create();
+    }
+    void TearDown() override
+    {
+        if (EPrototypeManager* prototypes = EPrototypeManager::GetInstance())
+        {
+            prototypes->GetDirectory(mVehicle.GetType(), BLWString(u"help")).Clear();
+            prototypes->GetDirectory(mPerson.GetType(), BLWString(u"help")).Clear();
+            if (mMadePrototypes)
+                EPrototypeManager::Destroy();
+        }
+        if (mHelp != nullptr && mHelp->IsAttached())
+            mHelp->Detach();
+        mHelp.reset();
+        VehicleOrderingTest::TearDown();
+        ui_showvehicleaddinfo.SetBool(mAddInfo);
+    }
+    // The prototypes of the shown unit's record, known under its paths.
+    void KnowPrototypes()
+    {
+        const VehicleInfoRecord& record = VehicleInfo::GetRecord();
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        prototypes->GetDirectory(mVehicle.GetType(), BLWString(u"help")).Insert(record.mPrototype, &mVehicle);
+        prototypes->GetDirectory(mPerson.GetType(), BLWString(u"help"))
+            .Insert(record.mCrew[0].mPrototype, &mPerson);
+    }
+    UIElement* Button(const char* id) { return FindChildAs<UIElement>(*mInfo, id); }
+    std::string Header() { return Narrow8(mHelp->GetText("unithelpequipmentheader")->GetTextId()); }
+
+    bool mAddInfo = false;
+    bool mMadePrototypes = false;
+    std::unique_ptr<HelptextWindow> mHelp;
+    // a tanker fire engine in the vehicle's place, a plain person in the
+    // crew's
+    EVehiclePrototype mVehicle{BLWString("vehicles"), BLWString("tanker"),
+                               BLWString("mod:Prototypes/tanker.k7p")};
+    EPersonPrototype mPerson{BLWString("persons"), BLWString("crew"), BLWString("mod:Prototypes/crew.k7p")};
+};
+
+TEST_F(VehicleInfoHelpTest, TheHelpButtonsDescribeTheVehicleTypeAndTheChosenCrewType)
+{
+    mVehicle.mTaskType = 8;
+    mInfo->ShowVehicleUnit(Unit(u"LF"));
+    KnowPrototypes();
+    UIElement* vehicleHelp = Button("btnHelpVehicle");
+    UIElement* crewHelp = Button("btnHelpEquip");
+    ASSERT_NE(vehicleHelp, nullptr);
+    ASSERT_NE(crewHelp, nullptr);
+
+    // no crew type chosen yet: the crew's help has nothing to describe
+    EXPECT_TRUE(mInfo->OnEvent(UIReleaseEvent(crewHelp, 0)));
+    EXPECT_FALSE(mHelp->IsOpen() || mHelp->IsSliding());
+
+    // the vehicle's help: the vehicle form with its code's texts
+    EXPECT_TRUE(mInfo->OnEvent(UIReleaseEvent(vehicleHelp, 0)));
+    EXPECT_TRUE(mHelp->IsOpen() || mHelp->IsSliding());
+    EXPECT_EQ(Narrow8(mHelp->GetVehicleEntry().name), "ID_NAME_TLF");
+    EXPECT_EQ(Narrow8(mHelp->GetVehicleEntry().purpose), "ID_PURPOSE_TLF");
+    EXPECT_EQ(Header(), "ID_UNITHELP_CARRY_EQUIPMENT_HEADER");
+    EXPECT_FALSE(FindChildAs<UIElement>(*mHelp, "vehiclePic")->IsSleeping());
+    EXPECT_TRUE(FindChildAs<UIElement>(*mHelp, "v_bitmap_p")->IsSleeping());
+    mHelp->CloseHelp();
+
+    // a crew type chosen by its seat button: the crew's help shows the
+    // person form of that type's prototype
+    UIGeneralButton* seat = mInfo->GetPotentialCrewButton(0);
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(mInfo->OnEvent(UIReleaseEvent(seat, 0)));
+    EXPECT_TRUE(mInfo->OnEvent(UIReleaseEvent(crewHelp, 0)));
+    EXPECT_TRUE(mHelp->IsOpen() || mHelp->IsSliding());
+    EXPECT_EQ(Header(), "ID_UNITHELP_EQUIPMENT_HEADER");
+    EXPECT_TRUE(mHelp->GetVehicleEntry().name.IsEmpty());
+    EXPECT_TRUE(FindChildAs<UIElement>(*mHelp, "vehiclePic")->IsSleeping());
+    EXPECT_FALSE(FindChildAs<UIElement>(*mHelp, "v_bitmap_p")->IsSleeping());
 }
 
 } // namespace
