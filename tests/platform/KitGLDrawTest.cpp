@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <png.h>
 
 using kit::Vector;
@@ -521,6 +523,257 @@ TEST_F(KitGLDraw, RenderLoopEntitiesAreDrawnIntoTheTargetAtTheirLightness)
     Present();
     EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 128, 128, 128, 6);
     EXPECT_RGB_NEAR(At(2, 2), 0, 0, 0, 2);
+}
+
+// The thermal camera's picture drawn as the thermal view draws it: the warm
+// things' heat in grey into the view's target, then the three passes over
+// two scratch targets and back into the view; the view's picture is shown
+// over the whole screen, on green.
+class KitGLThermal : public KitGLDraw
+{
+protected:
+    void SetUp() override
+    {
+        KitGLDraw::SetUp();
+        if (IsSkipped())
+            return;
+        // flat grey noise: no grain, so that the colours can be compared
+        files["grain.png"] = PngBytes(2, 2, std::vector<uint8_t>(16, 128));
+        kit::TextureManager& textures = kit::GetTextureManager();
+        view = textures.CreateRenderableTexture("thermal view", kWidth, kHeight, kit::TextureFormat::Rgba8);
+        first = textures.CreateRenderableTexture("thermal first", kWidth, kHeight, kit::TextureFormat::Rgba8);
+        second =
+            textures.CreateRenderableTexture("thermal second", kWidth, kHeight, kit::TextureFormat::Rgba8);
+        ASSERT_TRUE(view && first && second);
+        post3.SetTexture(0, textures.Load2DTexture("grain.png"));
+        post3.SetFilterMode(2);
+        camera.SetPosition(Vector(0, 0, 0));
+        camera.SetOrientation(Vector(0, 0, 0));
+        context.SetCamera(&camera);
+        context.SetSize(kWidth, kHeight);
+        context.SetFOV(90.0f, 0.0f);
+        context.SetRenderTargets(view, nullptr);
+    }
+
+    // One run of the loop (after its clear), its picture on the screen.
+    void Show(const std::function<void()>& loop)
+    {
+        context.SetRenderLoop(
+            [&]
+            {
+                renderer.ClearRenderTarget(0);
+                loop();
+            });
+        renderer.AddContext(&context, "thermal", 100.0f);
+        renderer.RenderContexts(-1e30f, 1e30f);
+        renderer.RemoveContext(&context);
+        renderer.DrawSolidQuad(0, 0, kWidth, kHeight, 0xFF00FF00u);
+        kit::Quad2D quad{0, 0, kWidth, kHeight, 0, 0, 1, 1, 0xFFFFFFFFu, "thermal view", ""};
+        quad.renderTarget = true;
+        renderer.Draw2DQuad(quad);
+        Present();
+    }
+
+    void PostPasses(float fade, float flicker)
+    {
+        post3.SetConstant("offset", 0.0f, 0.0f, 0.0f, 0.0f);
+        post3.SetConstant("visibility", fade, flicker, 0.0f, 0.0f);
+        renderer.RenderScreenPass(&post1, view, first);
+        renderer.RenderScreenPass(&post2, first, second);
+        renderer.RenderScreenPass(&post3, second, view);
+    }
+
+    // The pixel where the view shows the point.
+    Rgb Seen(const Vector& point)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        EXPECT_TRUE(context.Project2D(point, x, y));
+        return At(static_cast<int>(x), static_cast<int>(y));
+    }
+
+    std::shared_ptr<kit::Texture> view;
+    std::shared_ptr<kit::Texture> first;
+    std::shared_ptr<kit::Texture> second;
+    kit::Camera camera;
+    kit::RenderContext context;
+    kit::Technique thermal{"thermalview", ""};
+    kit::Technique noise{"thermalview_noise", ""};
+    kit::Technique post1{"thermalview_pp1", ""};
+    kit::Technique post2{"thermalview_pp2", ""};
+    kit::Technique post3{"thermalview_pp3", ""};
+};
+
+// A hot box (0.7, a person) left and a warm one (0.4, a vehicle) right, at
+// the same angle from the camera: the picture ramps from a cold blue-black
+// through red to yellow, glows around warm things and is opaque; faded out
+// it is the heat in grey, and a flicker brightens all of it.
+TEST_F(KitGLThermal, ThePassesColourTheHeatWithAGlowAFadeAndAFlicker)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    kit::Entity* hot = Create("box.model", Vector(60, 22, 0));
+    kit::Entity* warm = Create("box.model", Vector(60, -22, 0));
+    ASSERT_TRUE(hot && warm);
+    hot->SetVisibleBitmask(0);
+    warm->SetVisibleBitmask(0);
+    const auto draw = [&](float fade, float flicker)
+    {
+        Show(
+            [&]
+            {
+                thermal.SetConstant("lightness", 0.7f, 0.0f, 0.0f, 0.0f);
+                renderer.RenderEntities({hot}, &thermal);
+                thermal.SetConstant("lightness", 0.4f, 0.0f, 0.0f, 0.0f);
+                renderer.RenderEntities({warm}, &thermal);
+                PostPasses(fade, flicker);
+            });
+    };
+    const Vector hotFront(50, 22, 0);
+    const Vector warmFront(50, -22, 0);
+
+    // faded out: the heat itself, in grey, on black
+    draw(0.0f, 0.0f);
+    const Rgb greyHot = Seen(hotFront);
+    const Rgb greyWarm = Seen(warmFront);
+    EXPECT_RGB_NEAR(At(kWidth / 2, 3), 0, 0, 0, 2);
+    EXPECT_NEAR(greyHot.g, greyHot.r, 2);
+    EXPECT_NEAR(greyHot.b, greyHot.r, 2);
+    ASSERT_GT(greyWarm.r, 40);
+    EXPECT_NEAR(static_cast<float>(greyHot.r) / static_cast<float>(greyWarm.r), 0.7f / 0.4f, 0.08f);
+
+    // the thermal picture
+    draw(1.0f, 0.0f);
+    const Rgb cold = At(kWidth / 2, 3);
+    const Rgb hotColour = Seen(hotFront);
+    const Rgb warmColour = Seen(warmFront);
+    EXPECT_LT(cold.g, 20) << "opaque: the green beneath does not show";
+    EXPECT_GT(cold.b, cold.r);
+    EXPECT_LT(cold.r + cold.g + cold.b, 90);
+    EXPECT_GT(warmColour.r, cold.r + 80);
+    EXPECT_GT(warmColour.r, warmColour.b);
+    EXPECT_GT(hotColour.r, warmColour.r);
+    EXPECT_GT(hotColour.g, warmColour.g + 40) << "hotter is yellower";
+    // the glow: a few pixels left of the hot box on its middle row
+    const int row = kHeight / 2;
+    int edge = 0;
+    while (edge < kWidth / 2 && At(edge, row).r < hotColour.r - 20)
+        ++edge;
+    ASSERT_GT(edge, 6);
+    ASSERT_LT(edge, kWidth / 2);
+    EXPECT_GT(At(edge - 3, row).r, cold.r + 15);
+    EXPECT_RGB_NEAR(At(2, row), cold.r, cold.g, cold.b, 3);
+
+    // a flicker at its strongest
+    draw(1.0f, 0.04f);
+    const Rgb flash = At(kWidth / 2, 3);
+    EXPECT_GT(flash.r, cold.r + 35);
+    EXPECT_GT(flash.g, cold.g + 35);
+    EXPECT_GT(flash.b, cold.b + 35);
+}
+
+// Without a picture the view shows noise: grey, one noise texel a pixel,
+// moved by the offset; the passes keep it as it is.
+TEST_F(KitGLThermal, TheNoiseScreenShowsTheNoiseMovedByItsOffset)
+{
+    std::vector<uint8_t> rgba;
+    uint32_t seed = 4100;
+    for (int i = 0; i < 16 * 16; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        rgba.insert(rgba.end(), {255, 255, 255, static_cast<uint8_t>(seed >> 16)});
+    }
+    files["alphanoise.png"] = PngBytes(16, 16, rgba);
+    const std::shared_ptr<kit::Texture> source = kit::GetTextureManager().Load2DTexture("alphanoise.png");
+    ASSERT_NE(source, nullptr);
+    const auto shoot = [&](float x, float y, kit::Image& out)
+    {
+        Show(
+            [&]
+            {
+                noise.SetConstant("offset", x, y, 0.0f, 0.0f);
+                renderer.RenderScreenPass(&noise, source, view);
+                PostPasses(0.0f, 0.0f);
+            });
+        out = picture;
+    };
+    kit::Image still;
+    kit::Image moved;
+    shoot(0.0f, 0.0f, still);
+    shoot(0.5f, 0.0f, moved);
+
+    const auto pixel = [](const kit::Image& image, int x, int y)
+    {
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+        return Rgb{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+    };
+    // grey noise over the whole view
+    double sum = 0.0;
+    double squares = 0.0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const Rgb p = pixel(still, x, y);
+            ASSERT_NEAR(p.g, p.r, 1) << x << "," << y;
+            ASSERT_NEAR(p.b, p.r, 1) << x << "," << y;
+            sum += p.r;
+            squares += static_cast<double>(p.r) * p.r;
+        }
+    const double count = static_cast<double>(kWidth) * kHeight;
+    const double deviation = std::sqrt(squares / count - (sum / count) * (sum / count));
+    EXPECT_GT(deviation, 50.0);
+
+    // half the texture's width on: the pattern moved by eight pixels
+    int same = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x + 8 < kWidth; ++x)
+            same += std::abs(pixel(moved, x, y).r - pixel(still, x + 8, y).r) <= 1 ? 1 : 0;
+    EXPECT_EQ(same, (kWidth - 8) * kHeight);
+}
+
+// A particle layer's mesh is drawn as it stood when the loop drew it (the
+// view turns the layers to its camera and back right after), covered where
+// its texture's alpha covers, at its lightness.
+TEST_F(KitGLThermal, FlameMeshesAreDrawnAsTheyStoodWhereTheirTextureCovers)
+{
+    // four texels across: covered on the left half only
+    files["flame.png"] = PngBytes(4, 1, {255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0});
+    struct V
+    {
+        float x, y, z;
+        float u, v;
+        uint32_t color;
+    };
+    const float s = 20.0f;
+    // u runs from the camera's left (+y) to its right
+    const V corners[6] = {{60, s, s, 0, 0, ~0u}, {60, -s, s, 1, 0, ~0u},  {60, -s, -s, 1, 1, ~0u},
+                          {60, s, s, 0, 0, ~0u}, {60, -s, -s, 1, 1, ~0u}, {60, s, -s, 0, 1, ~0u}};
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = sizeof(V);
+    layout.positionOffset = 0;
+    layout.texCoordOffset = 12;
+    layout.colorOffset = 20;
+    ASSERT_TRUE(buffer->AllocateVertices(layout, 6));
+    std::memcpy(buffer->LockVertices(0, 6), corners, sizeof(corners));
+    buffer->UnlockVertices();
+    ASSERT_TRUE(buffer->SetBaseTexture("flame.png"));
+    std::shared_ptr<kit::MeshBufferObject> flame = kit::MeshBufferObject::Create(buffer);
+    kit::Technique alpha("thermalview_alpha", "");
+    alpha.SetConstant("lightness", 1.0f, 0.0f, 0.0f, 0.0f);
+    Show(
+        [&]
+        {
+            renderer.RenderMeshBufferObjects({flame.get()}, ~0u, &alpha);
+            // turned away again before the frame is shown
+            V* moved = reinterpret_cast<V*>(buffer->LockVertices(0, 6));
+            for (int i = 0; i < 6; ++i)
+                moved[i].x = -60.0f;
+            buffer->UnlockVertices();
+        });
+    EXPECT_RGB_NEAR(Seen(Vector(60, s * 0.7f, 0)), 255, 255, 255, 4);
+    // not covered: the green shows
+    EXPECT_RGB_NEAR(Seen(Vector(60, -s * 0.7f, 0)), 0, 255, 0, 4);
+    EXPECT_RGB_NEAR(At(2, 2), 0, 255, 0, 2);
 }
 
 TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)

@@ -4,6 +4,7 @@
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitScreenMask.h"
+#include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 
 #include "support/VxTest.h"
@@ -92,6 +93,73 @@ TEST(KitRender, MeshObjectsAreSeenByMaskFrustumAndLockState)
     h.renderer.RenderContexts(-1.0f, 1.0f);
     ASSERT_EQ(h.renderer.GetCurrentFrame().contexts.size(), 1u);
     EXPECT_EQ(h.renderer.GetCurrentFrame().contexts[0].meshObjects, 1);
+}
+
+// A render loop's steps keep their order across entities, meshes and
+// passes. A mesh drawn with a technique is kept as it stood (its owner may
+// change it right after); one drawn without only counts. A pass keeps its
+// target's size and the technique's textures, but no render target: pooled
+// targets are free again once their borrower lets them go.
+TEST(KitRender, RenderLoopsRecordTheirStepsMeshCopiesAndPasses)
+{
+    HeadlessRenderer h;
+    kit::TextureManager& textures = kit::GetTextureManager();
+    const auto target = textures.CreateRenderableTexture("loop target", 40, 30, kit::TextureFormat::Rgba8);
+    const auto scratch = textures.CreateRenderableTexture("loop scratch", 40, 30, kit::TextureFormat::Rgba8);
+    const auto noise = textures.CreateTexture("loop noise", 4, 4, kit::TextureFormat::Rgba8);
+    ASSERT_TRUE(target && scratch && noise);
+    kit::Technique pass("thermalview_pp3", "");
+    pass.SetTexture(0, noise);
+    pass.SetFilterMode(2);
+    kit::Technique alpha("thermalview_alpha", "");
+    alpha.SetConstant("lightness", 1.0f, 0.0f, 0.0f, 0.0f);
+    auto flame = kit::MeshBufferObject::Create(Triangle());
+    auto plain = kit::MeshBufferObject::Create(Triangle());
+    kit::RenderContext context;
+    context.SetRenderLoop(
+        [&]
+        {
+            h.renderer.RenderScreenPass(&pass, noise, target);
+            h.renderer.RenderMeshBufferObjects({flame.get()}, ~0u, &alpha);
+            auto* xyz = reinterpret_cast<float*>(flame->GetMeshBuffer()->LockVertices(0, 1));
+            xyz[0] = -5.0f;
+            flame->GetMeshBuffer()->UnlockVertices();
+            h.renderer.RenderMeshBufferObjects({plain.get()}, ~0u);
+            h.renderer.RenderScreenPass(&pass, scratch, target);
+            h.renderer.RenderScreenPass(&pass, target, nullptr);
+        });
+    const long held = scratch.use_count();
+    h.renderer.AddContext(&context, "loop", 0.0f);
+    h.renderer.RenderContexts(-1.0f, 1.0f);
+    ASSERT_EQ(h.renderer.GetCurrentFrame().contexts.size(), 1u);
+    const kit::ContextDraw& draw = h.renderer.GetCurrentFrame().contexts[0];
+
+    EXPECT_EQ(draw.meshObjects, 2);
+    ASSERT_EQ(draw.loopMeshes.size(), 1u);
+    ASSERT_EQ(draw.loopPasses.size(), 2u) << "a pass without a target is no pass";
+    EXPECT_EQ(draw.loopPasses[0].step, 0);
+    EXPECT_EQ(draw.loopMeshes[0].step, 1);
+    EXPECT_EQ(draw.loopPasses[1].step, 2);
+
+    const kit::LoopMeshDraw& mesh = draw.loopMeshes[0];
+    EXPECT_EQ(mesh.buffer->GetVertexPosition(0).x, 100.0f) << "as it stood when drawn";
+    EXPECT_EQ(flame->GetMeshBuffer()->GetVertexPosition(0).x, -5.0f);
+    EXPECT_EQ(mesh.technique, "thermalview_alpha");
+    EXPECT_EQ(mesh.constants.at("lightness")[0], 1.0f);
+
+    const kit::LoopPassDraw& fromNoise = draw.loopPasses[0];
+    EXPECT_EQ(fromNoise.source, "loop noise");
+    EXPECT_EQ(fromNoise.sourceTexture, noise);
+    EXPECT_EQ(fromNoise.target, "loop target");
+    EXPECT_EQ(fromNoise.width, 40);
+    EXPECT_EQ(fromNoise.height, 30);
+    EXPECT_EQ(fromNoise.samplers.at(0), noise);
+    EXPECT_EQ(fromNoise.filterMode, 2);
+    const kit::LoopPassDraw& fromScratch = draw.loopPasses[1];
+    EXPECT_EQ(fromScratch.source, "loop scratch");
+    EXPECT_EQ(fromScratch.sourceTexture, nullptr);
+    EXPECT_EQ(scratch.use_count(), held);
+    h.renderer.RemoveContext(&context);
 }
 
 TEST(KitRender, PresentHandsTheFrameOverAndTheLimitAsksToQuit)

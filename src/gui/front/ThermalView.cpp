@@ -304,7 +304,7 @@ void UIThermalView::DrawWarmThings()
     {
         if (kit::Technique* alpha = mTechniques[kThermalAlpha].get())
             alpha->SetConstant("lightness", 1.0f, 0.0f, 0.0f, 0.0f);
-        renderer.RenderMeshBufferObjects(flames, 0xFFFFFFFFu);
+        renderer.RenderMeshBufferObjects(flames, 0xFFFFFFFFu, mTechniques[kThermalAlpha].get());
     }
     // and the main camera's again
     for (ParticleLayer* layer : turned)
@@ -343,7 +343,7 @@ void UIThermalView::RenderContent()
         context->SetFOV(kHorizontalFov, 0.0f);
 
     kit::Renderer& renderer = kit::GetRenderer();
-    const std::string target = GetColorTarget() != nullptr ? GetColorTarget()->GetFilename() : std::string();
+    const std::shared_ptr<kit::Texture>& target = GetColorTarget();
     if (mFade <= 0.0f)
     {
         // 3. the picture is off: noise, and the window closes after a while
@@ -361,8 +361,7 @@ void UIThermalView::RenderContent()
             const float r1 = Random01();
             const float r2 = Random01();
             noise->SetConstant("offset", r1, r2, 0.0f, 0.0f);
-            renderer.RenderScreenPass(
-                noise, mAlphaNoise != nullptr ? mAlphaNoise->GetFilename() : std::string(), target);
+            renderer.RenderScreenPass(noise, mAlphaNoise, target);
         }
     }
     else
@@ -378,8 +377,6 @@ void UIThermalView::RenderContent()
         pool.Get(GetTargetWidth(), GetTargetHeight(), kit::TextureFormat::Rgba8, kFirstScratchKey);
     std::shared_ptr<kit::Texture> second =
         pool.Get(GetTargetWidth(), GetTargetHeight(), kit::TextureFormat::Rgba8, kSecondScratchKey);
-    const std::string firstName = first != nullptr ? first->GetFilename() : std::string();
-    const std::string secondName = second != nullptr ? second->GetFilename() : std::string();
     if (kit::Technique* post3 = mTechniques[kPost3].get())
     {
         const double running = time != nullptr ? time->GetRunningTime() : 0.0;
@@ -388,9 +385,9 @@ void UIThermalView::RenderContent()
         post3->SetConstant("offset", 0.0f, static_cast<float>(-0.1 * running), r1, r2);
         post3->SetConstant("visibility", mFade, Flicker(mFlickerTimer), 0.0f, 0.0f);
     }
-    renderer.RenderScreenPass(mTechniques[kPost1].get(), target, firstName);
-    renderer.RenderScreenPass(mTechniques[kPost2].get(), firstName, secondName);
-    renderer.RenderScreenPass(mTechniques[kPost3].get(), secondName, target);
+    renderer.RenderScreenPass(mTechniques[kPost1].get(), target, first);
+    renderer.RenderScreenPass(mTechniques[kPost2].get(), first, second);
+    renderer.RenderScreenPass(mTechniques[kPost3].get(), second, target);
 
     // 6. the borrowed targets go back; the flicker timer runs
     first.reset();

@@ -6,6 +6,7 @@
 #include "platform/kit/KitError.h"
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitFont.h"
+#include "platform/kit/KitGLShared.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitImageDecode.h"
@@ -27,12 +28,6 @@
 
 namespace kit
 {
-
-namespace
-{
-
-constexpr int32_t kMaxPointLights = 8;
-constexpr int32_t kFontPixelHeight = 15;
 
 const char* const kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -59,6 +54,12 @@ void main()
     gl_Position = uViewProjection * world;
 }
 )";
+
+namespace
+{
+
+constexpr int32_t kMaxPointLights = 8;
+constexpr int32_t kFontPixelHeight = 15;
 
 const char* const kWorldFragment = R"(#version 330 core
 in vec3 vWorld;
@@ -199,6 +200,8 @@ void TechniqueSpecular(const std::string& parameters, float out[2])
     }
 }
 
+} // namespace
+
 GLuint CompileShader(GLenum kind, const char* source, std::string& error)
 {
     const GLuint shader = glCreateShader(kind);
@@ -301,6 +304,9 @@ void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& pos
     out[15] = 1.0f;
 }
 
+namespace
+{
+
 // A file of the system (the font of a Debian package), not of the game's
 // devices.
 bool ReadSystemFile(const char* path, std::vector<uint8_t>& bytes)
@@ -369,7 +375,7 @@ bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
     mHeight = height;
     mWorldProgram = LinkProgram(kWorldVertex, kWorldFragment, error);
     mOverlayProgram = mWorldProgram ? LinkProgram(kOverlayVertex, kOverlayFragment, error) : 0;
-    if (mWorldProgram == 0 || mOverlayProgram == 0)
+    if (mWorldProgram == 0 || mOverlayProgram == 0 || !InitLoopPrograms(error))
         return false;
 
     glGenTextures(1, &mColor);
@@ -508,6 +514,7 @@ void GLFrameDrawer::Shutdown()
         glDeleteRenderbuffers(1, &target.depth);
     }
     mTargets.clear();
+    ShutdownLoopPrograms();
     glDeleteProgram(mWorldProgram);
     glDeleteProgram(mOverlayProgram);
     mWorldProgram = mOverlayProgram = 0;
@@ -631,6 +638,14 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
     const bool fresh = mesh.vao == 0 || mesh.owner.expired();
     if (!fresh && mesh.revision == mb.GetRevision())
         return &mesh;
+    mesh.owner = std::shared_ptr<const void>(buffer);
+    mesh.revision = mb.GetRevision();
+    UploadMesh(mb, mesh, GL_STATIC_DRAW);
+    return &mesh;
+}
+
+void GLFrameDrawer::UploadMesh(const MeshBuffer& mb, GpuMesh& mesh, uint32_t usage)
+{
     // (an entry left by a freed model at the same address has no index buffer)
     if (mesh.vao == 0)
     {
@@ -639,13 +654,11 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
     }
     if (mesh.ebo == 0)
         glGenBuffers(1, &mesh.ebo);
-    mesh.owner = std::shared_ptr<const void>(buffer);
-    mesh.revision = mb.GetRevision();
     const VertexLayout& layout = mb.GetLayout();
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.GetVertexCount()) * layout.stride,
-                 mb.GetVertexData(), GL_STATIC_DRAW);
+                 mb.GetVertexData(), usage);
     auto attribute = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalise)
     {
         if (offset < 0)
@@ -670,9 +683,8 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>
                    mb.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.GetIndexCount()) * 2, mb.GetIndexData(),
-                 GL_STATIC_DRAW);
+                 usage);
     glBindVertexArray(0);
-    return &mesh;
 }
 
 GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& model)
@@ -861,22 +873,21 @@ void GLFrameDrawer::DrawTargetContext(const ContextDraw& context, const FrameRec
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // what the world draws opaque gets alpha 1; the rest keeps the clear's.
-    // A render loop draws its own entities, other contexts the world.
-    if (!context.loopEntities.empty())
-        DrawWorld(context.view, frame, &context.loopEntities);
+    // A render loop draws what it recorded, other contexts the world.
+    if (!context.loopEntities.empty() || !context.loopMeshes.empty() || !context.loopPasses.empty())
+        DrawLoop(context, frame, *target);
     else if (context.entities > 0 || context.meshObjects > 0)
         DrawWorld(context.view, frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glBindTexture(GL_TEXTURE_2D, target->color);
     glGenerateMipmap(GL_TEXTURE_2D);
     target->drawn = mFrames;
 }
 
-void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
-                              const std::vector<LoopEntityDraw>* loopEntities)
+void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord& frame)
 {
     float viewProjection[16];
     ViewProjection(view, viewProjection);
-    const ViewContext visibility(view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -885,15 +896,9 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(mWorldProgram);
-    const GLint uModel = glGetUniformLocation(mWorldProgram, "uModel");
-    const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
-    const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
-    const GLint uMirror = glGetUniformLocation(mWorldProgram, "uMirror");
-    const GLint uNormalMapped = glGetUniformLocation(mWorldProgram, "uNormalMapped");
-    const GLint uSpecular = glGetUniformLocation(mWorldProgram, "uSpecular");
-    glUniform2f(uMirror, 0.0f, 0.0f);
-    glUniform1i(uNormalMapped, 0);
-    glUniform2f(uSpecular, 0.0f, 0.0f);
+    glUniform2f(glGetUniformLocation(mWorldProgram, "uMirror"), 0.0f, 0.0f);
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uNormalMapped"), 0);
+    glUniform2f(glGetUniformLocation(mWorldProgram, "uSpecular"), 0.0f, 0.0f);
     glUniform1i(glGetUniformLocation(mWorldProgram, "uNormalMap"), 1);
     glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
     glUniform1i(glGetUniformLocation(mWorldProgram, "uTexture"), 0);
@@ -955,87 +960,115 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
     glUniform3fv(glGetUniformLocation(mWorldProgram, "uFogColor"), 1, fogColor);
     glUniform2f(glGetUniformLocation(mWorldProgram, "uFogRange"), frame.fog.start, frame.fog.end);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GLFrameDrawer::DrawWorldEntity(const Entity* entity, const float tint[4], bool lit)
+{
+    if (entity == nullptr || entity->GetModel() == nullptr || entity->GetModel()->GetTriangleCount() == 0)
+        return;
+    glUniform1i(glGetUniformLocation(mWorldProgram, "uLit"), lit ? 1 : 0);
+    glUniform4fv(glGetUniformLocation(mWorldProgram, "uTint"), 1, tint);
+    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+    DrawEntityGeometry(*entity, glGetUniformLocation(mWorldProgram, "uModel"));
+}
+
+void GLFrameDrawer::DrawEntityGeometry(const Entity& entity, int32_t uModel)
+{
+    float model[16];
+    ModelMatrix(entity.GetRotationMatrix(), entity.GetScaling(), entity.GetPosition(), model);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
+    const AnimConfig* anim = entity.GetAnimConfig();
+    if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
+    {
+        // vertex and morph animation: the posed positions, uploaded now
+        const std::vector<Vector> posed = anim->GetCurrentVertexPositions();
+        const Model& m = *entity.GetModel();
+        if (static_cast<int32_t>(posed.size()) == m.GetNumOfVertices())
+        {
+            mPosed.clear();
+            const std::vector<int32_t>& indices = m.GetIndices();
+            for (size_t t = 0; t + 2 < indices.size(); t += 3)
+            {
+                const Vector* corners[3] = {&posed[static_cast<size_t>(indices[t])],
+                                            &posed[static_cast<size_t>(indices[t + 1])],
+                                            &posed[static_cast<size_t>(indices[t + 2])]};
+                ModelVertex v{};
+                TriangleNormal(*corners[0], *corners[1], *corners[2], v.normal);
+                for (const Vector* p : corners)
+                {
+                    v.position[0] = p->x;
+                    v.position[1] = p->y;
+                    v.position[2] = p->z;
+                    mPosed.push_back(v);
+                }
+            }
+            glBindVertexArray(mPosedVao);
+            glBindBuffer(GL_ARRAY_BUFFER, mPosedVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPosed.size() * sizeof(ModelVertex)),
+                         mPosed.data(), GL_STREAM_DRAW);
+            glVertexAttrib2f(2, 0.0f, 0.0f);
+            glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPosed.size()));
+            return;
+        }
+    }
+    const GpuMesh* mesh = ModelFor(entity.GetModelShared());
+    glBindVertexArray(mesh->vao);
+    glVertexAttrib2f(2, 0.0f, 0.0f);
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    glDrawArrays(GL_TRIANGLES, 0, mesh->count);
+}
+
+void GLFrameDrawer::DrawMeshBuffer(const MeshBuffer& buffer, const GpuMesh& mesh)
+{
+    glBindVertexArray(mesh.vao);
+    const VertexLayout& layout = buffer.GetLayout();
+    if (layout.normalOffset < 0)
+        glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+    if (layout.texCoordOffset < 0)
+        glVertexAttrib2f(2, 0.0f, 0.0f);
+    if (layout.colorOffset < 0)
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    const GLsizei primitives = static_cast<GLsizei>(buffer.GetCurrentPrimitiveCount());
+    const GLsizei count = primitives * 3;
+    if (buffer.GetPrimitiveType() == PrimitiveType::TriangleStrip)
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, primitives + 2);
+    else if (buffer.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip)
+        glDrawElements(GL_TRIANGLE_STRIP, primitives + 2, GL_UNSIGNED_SHORT, nullptr);
+    else if (mesh.indexed)
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+    else
+        glDrawArrays(GL_TRIANGLES, 0, count);
+}
+
+uint32_t GLFrameDrawer::BaseTextureName(const MeshBuffer& buffer)
+{
+    const std::shared_ptr<Texture>& texture = buffer.GetBaseTexture();
+    GLuint name = 0;
+    if (texture && !texture->IsRenderable())
+        name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
+    return name != 0 ? name : mWhiteTexture;
+}
+
+void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
+{
+    const ViewContext visibility(view);
+    SetUpWorldProgram(view, frame);
+    const GLint uModel = glGetUniformLocation(mWorldProgram, "uModel");
+    const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
+    const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
+    const GLint uMirror = glGetUniformLocation(mWorldProgram, "uMirror");
+    const GLint uNormalMapped = glGetUniformLocation(mWorldProgram, "uNormalMapped");
+    const GLint uSpecular = glGetUniformLocation(mWorldProgram, "uSpecular");
 
     // entities with their models
     Game& game = GetGame();
     const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
-    const auto drawEntity = [&](const Entity* entity, const float tint[4], bool lit)
-    {
-        if (entity == nullptr || entity->GetModel() == nullptr || entity->GetModel()->GetTriangleCount() == 0)
-            return;
-        float model[16];
-        ModelMatrix(entity->GetRotationMatrix(), entity->GetScaling(), entity->GetPosition(), model);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
-        glUniform1i(uLit, lit ? 1 : 0);
-        glUniform4fv(uTint, 1, tint);
-        glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
-        const AnimConfig* anim = entity->GetAnimConfig();
-        if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
-        {
-            // vertex and morph animation: the posed positions, uploaded now
-            const std::vector<Vector> posed = anim->GetCurrentVertexPositions();
-            const Model& m = *entity->GetModel();
-            if (static_cast<int32_t>(posed.size()) == m.GetNumOfVertices())
-            {
-                mPosed.clear();
-                const std::vector<int32_t>& indices = m.GetIndices();
-                for (size_t t = 0; t + 2 < indices.size(); t += 3)
-                {
-                    const Vector* corners[3] = {&posed[static_cast<size_t>(indices[t])],
-                                                &posed[static_cast<size_t>(indices[t + 1])],
-                                                &posed[static_cast<size_t>(indices[t + 2])]};
-                    ModelVertex v{};
-                    TriangleNormal(*corners[0], *corners[1], *corners[2], v.normal);
-                    for (const Vector* p : corners)
-                    {
-                        v.position[0] = p->x;
-                        v.position[1] = p->y;
-                        v.position[2] = p->z;
-                        mPosed.push_back(v);
-                    }
-                }
-                glBindVertexArray(mPosedVao);
-                glBindBuffer(GL_ARRAY_BUFFER, mPosedVbo);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPosed.size() * sizeof(ModelVertex)),
-                             mPosed.data(), GL_STREAM_DRAW);
-                glVertexAttrib2f(2, 0.0f, 0.0f);
-                glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPosed.size()));
-                return;
-            }
-        }
-        const GpuMesh* mesh = ModelFor(entity->GetModelShared());
-        glBindVertexArray(mesh->vao);
-        glVertexAttrib2f(2, 0.0f, 0.0f);
-        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-        glDrawArrays(GL_TRIANGLES, 0, mesh->count);
-    };
-    if (loopEntities != nullptr)
-    {
-        // a render loop's own list, whatever their masks: the thermal
-        // techniques draw flat at their "lightness", others as the world
-        for (const LoopEntityDraw& drawn : *loopEntities)
-        {
-            if (drawn.technique.rfind("thermalview", 0) == 0)
-            {
-                const auto lightness = drawn.constants.find("lightness");
-                const float l = lightness != drawn.constants.end() ? lightness->second[0] : 1.0f;
-                const float flat[4] = {l, l, l, 1.0f};
-                drawEntity(drawn.entity, flat, false);
-            }
-            else
-            {
-                drawEntity(drawn.entity, grey, true);
-            }
-        }
-        glBindVertexArray(0);
-        return;
-    }
     for (int32_t i = 0; i < game.GetEntityCount(); ++i)
     {
         const Entity* entity = game.GetEntity(i);
         if (entity != nullptr && visibility.context.IsEntityVisible(*entity))
-            drawEntity(entity, grey, true);
+            DrawWorldEntity(entity, grey, true);
     }
 
     // mesh buffer objects in draw order
@@ -1060,11 +1093,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
         ModelMatrix(object->GetRotation(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model);
         glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
         glUniform1i(uLit, mesh->hasNormals ? 1 : 0);
-        const std::shared_ptr<Texture>& texture = buffer->GetBaseTexture();
-        GLuint name = 0;
-        if (texture && !texture->IsRenderable())
-            name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
-        glBindTexture(GL_TEXTURE_2D, name != 0 ? name : mWhiteTexture);
+        glBindTexture(GL_TEXTURE_2D, BaseTextureName(*buffer));
         // the terrain's mirrored techniques show their texture turned over
         const std::shared_ptr<Technique> technique = buffer->GetDefaultTechnique();
         static const std::string kNoEffect;
@@ -1095,24 +1124,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(uNormalMapped, normalMap != 0 ? 1 : 0);
         glUniform2f(uSpecular, specular[0], specular[1]);
-        glBindVertexArray(mesh->vao);
-        const VertexLayout& layout = buffer->GetLayout();
-        if (layout.normalOffset < 0)
-            glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
-        if (layout.texCoordOffset < 0)
-            glVertexAttrib2f(2, 0.0f, 0.0f);
-        if (layout.colorOffset < 0)
-            glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-        const GLsizei primitives = static_cast<GLsizei>(buffer->GetCurrentPrimitiveCount());
-        const GLsizei count = primitives * 3;
-        if (buffer->GetPrimitiveType() == PrimitiveType::TriangleStrip)
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, primitives + 2);
-        else if (buffer->GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip)
-            glDrawElements(GL_TRIANGLE_STRIP, primitives + 2, GL_UNSIGNED_SHORT, nullptr);
-        else if (mesh->indexed)
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-        else
-            glDrawArrays(GL_TRIANGLES, 0, count);
+        DrawMeshBuffer(*buffer, *mesh);
     }
     glEnable(GL_BLEND);
     glBindVertexArray(0);

@@ -6,7 +6,10 @@
 // render context that saw something (mesh buffer objects and entity models,
 // lit by the sun, the ambient colour and point lights, with the linear depth
 // fog), then debug lines, boxes and labels, then the 2D overlay (quads,
-// triangles, texts with a dark shadow). Screenshots read the picture back.
+// triangles, texts with a dark shadow). Contexts rendering into a texture
+// come first; one with a render loop draws what its loop recorded, through
+// the backend's own programs for the techniques it knows (the thermal
+// camera's among them). Screenshots read the picture back.
 
 #include "platform/kit/KitRenderer.h"
 
@@ -105,21 +108,48 @@ private:
         float normal[3];
     };
 
+    // The render loops' programs: the thermal techniques and the passes.
+    bool InitLoopPrograms(std::string& error);
+    void ShutdownLoopPrograms();
+
     uint32_t GetTexture(const std::string& name);
     uint32_t MemoryTexture(const std::shared_ptr<Texture>& texture);
     // An overlay record's texture: the one filled in memory when it is
     // given, else the file of the name.
     uint32_t OverlayTexture(const std::string& name, const std::shared_ptr<Texture>& texture);
-    // The world through the view; with a render loop's entities only those.
-    void DrawWorld(const ContextView& view, const FrameRecord& frame,
-                   const std::vector<LoopEntityDraw>* loopEntities = nullptr);
+    // A texture's GL name wherever its pixels are: a render target drawn
+    // before, filled in memory, or a file; 0 for none.
+    uint32_t TextureName(const std::shared_ptr<Texture>& texture, const std::string& name);
+    // The world through the view.
+    void DrawWorld(const ContextView& view, const FrameRecord& frame);
+    // The world program with the view, the lights and the fog, and the
+    // world's depth and blend states.
+    void SetUpWorldProgram(const ContextView& view, const FrameRecord& frame);
+    // An entity through the world program in one colour.
+    void DrawWorldEntity(const Entity* entity, const float tint[4], bool lit);
+    // An entity's triangles through the program in use, whose model matrix
+    // is at uModel.
+    void DrawEntityGeometry(const Entity& entity, int32_t uModel);
+    // A mesh buffer uploaded before, through the program in use.
+    void DrawMeshBuffer(const MeshBuffer& buffer, const GpuMesh& mesh);
+    uint32_t BaseTextureName(const MeshBuffer& buffer);
     // Draws a context that renders into a texture: its clear, then the world
     // through its view, into the target's own framebuffer.
     void DrawTargetContext(const ContextDraw& context, const FrameRecord& frame);
+    // A render loop's entities, mesh objects and passes in the order it drew
+    // them, into the context's target.
+    void DrawLoop(const ContextDraw& context, const FrameRecord& frame, const GpuTarget& target);
+    // A thermal technique's entity or mesh: its heat in grey ("lightness").
+    void DrawThermalEntity(const LoopEntityDraw& drawn);
+    void DrawThermalMesh(const LoopMeshDraw& drawn);
+    // A pass over a whole target; false when it could not be drawn.
+    bool DrawPass(const LoopPassDraw& pass);
+    uint32_t PassProgram(const std::string& technique);
     GpuTarget* TargetFor(const std::string& name, int32_t width, int32_t height);
     void DrawDebug(const ContextView& view, const FrameRecord& frame);
     void DrawOverlay(const FrameRecord& frame, const ContextView* view);
     GpuMesh* MeshFor(const std::shared_ptr<MeshBuffer>& buffer);
+    void UploadMesh(const MeshBuffer& buffer, GpuMesh& mesh, uint32_t usage);
     GpuMesh* ModelFor(const std::shared_ptr<Model>& model);
     void AddQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
                  uint32_t color, uint32_t texture, int32_t mode);
@@ -145,6 +175,17 @@ private:
     uint32_t mWhiteTexture = 0;
     uint32_t mOverlaySampler = 0;
     uint32_t mFontSampler = 0;
+    // the render loops: the thermal program, the passes by technique (""
+    // copies), an empty vertex array for the passes' strips, the samplers
+    // the passes read with, and the buffers of mesh copies drawn once
+    uint32_t mThermalProgram = 0;
+    std::unordered_map<std::string, uint32_t> mPassPrograms;
+    uint32_t mPassVao = 0;
+    uint32_t mClampSampler = 0;
+    uint32_t mRepeatSampler = 0;
+    uint32_t mRepeatPointSampler = 0;
+    uint32_t mBlackTexture = 0;
+    GpuMesh mStreamMesh;
     std::unique_ptr<Font> mFont;
     std::unordered_map<std::string, uint32_t> mTextures;
     std::unordered_map<const void*, GpuMesh> mMeshes;

@@ -514,7 +514,8 @@ bool Renderer::GetContextPriority(const RenderContext* context, float& priority)
     return false;
 }
 
-void Renderer::RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter)
+void Renderer::RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter,
+                                       const Technique* technique)
 {
     if (mLoopDraw == nullptr)
         return;
@@ -523,8 +524,19 @@ void Renderer::RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& obj
         const MeshBuffer* buffer = object != nullptr ? object->GetMeshBuffer().get() : nullptr;
         if (buffer == nullptr || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0)
             continue;
-        if ((object->GetVisibleBitmask() & filter) != 0)
-            ++mLoopDraw->meshObjects;
+        if ((object->GetVisibleBitmask() & filter) == 0)
+            continue;
+        ++mLoopDraw->meshObjects;
+        if (technique == nullptr)
+            continue;
+        LoopMeshDraw drawn;
+        drawn.buffer = std::make_shared<const MeshBuffer>(*buffer);
+        drawn.position = object->GetPosition();
+        drawn.rotation = object->GetRotation();
+        drawn.technique = technique->GetEffectName();
+        drawn.constants = technique->GetConstants();
+        drawn.step = mLoopDraw->NextLoopStep();
+        mLoopDraw->loopMeshes.push_back(std::move(drawn));
     }
 }
 
@@ -553,23 +565,36 @@ void Renderer::RenderEntities(const std::vector<const Entity*>& entities, const 
             drawn.technique = technique->GetEffectName();
             drawn.constants = technique->GetConstants();
         }
+        drawn.step = mLoopDraw->NextLoopStep();
         mLoopDraw->loopEntities.push_back(std::move(drawn));
     }
 }
 
-void Renderer::RenderScreenPass(const Technique* technique, const std::string& source,
-                                const std::string& target)
+void Renderer::RenderScreenPass(const Technique* technique, const std::shared_ptr<Texture>& source,
+                                const std::shared_ptr<Texture>& target)
 {
-    if (mLoopDraw == nullptr)
+    if (mLoopDraw == nullptr || target == nullptr)
         return;
     LoopPassDraw pass;
     if (technique != nullptr)
     {
         pass.technique = technique->GetEffectName();
         pass.constants = technique->GetConstants();
+        pass.samplers = technique->GetTextures();
+        pass.filterMode = technique->GetFilterMode();
     }
-    pass.source = source;
-    pass.target = target;
+    if (source != nullptr)
+    {
+        pass.source = source->GetFilename();
+        // a render target is not held: pooled targets are free again once
+        // their borrower lets them go
+        if (!source->IsRenderable())
+            pass.sourceTexture = source;
+    }
+    pass.target = target->GetFilename();
+    pass.width = target->GetTextureWidth();
+    pass.height = target->GetTextureHeight();
+    pass.step = mLoopDraw->NextLoopStep();
     mLoopDraw->loopPasses.push_back(std::move(pass));
 }
 
@@ -586,7 +611,7 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
             continue;
         if (!entry.context->IsRenderingEnabled())
             continue;
-        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView(), std::string(), 0, 0, {}, {}};
+        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView(), std::string(), 0, 0, {}, {}, {}};
         if (const std::shared_ptr<Texture>& target = entry.context->GetColorTarget())
             draw.target = target->GetFilename();
         const RenderContext& context = *entry.context;

@@ -39,6 +39,7 @@ namespace kit
 
 class Entity;
 class InputDeviceManager;
+class MeshBuffer;
 class MeshBufferObject;
 class RenderContext;
 class Technique;
@@ -179,6 +180,11 @@ struct ContextView
     uint32_t filterMask = 0xFFFFFFFFu;
 };
 
+// What a render loop draws is recorded per kind; `step` numbers the
+// entities, mesh objects and passes of one loop in the order they were
+// drawn, which is the order a backend draws them in (a pass reads what was
+// drawn before it).
+
 // An entity a render loop drew, with the technique it was drawn with ("":
 // its own surfaces).
 struct LoopEntityDraw
@@ -190,6 +196,20 @@ struct LoopEntityDraw
     // the entity itself, for a backend drawing the frame it belongs to;
     // not to be read once the frame was presented
     const Entity* entity = nullptr;
+    int32_t step = 0;
+};
+
+// A mesh object a render loop drew with a technique. The buffer is a copy
+// taken when it was drawn: callers turn and refresh their buffers for one
+// loop and turn them back right after.
+struct LoopMeshDraw
+{
+    std::shared_ptr<const MeshBuffer> buffer;
+    Vector position;
+    Matrix3 rotation;
+    std::string technique;
+    std::map<std::string, std::array<float, 4>> constants;
+    int32_t step = 0;
 };
 
 // A full-target pass a render loop drew: a quad over the target with a
@@ -200,6 +220,16 @@ struct LoopPassDraw
     std::string source;
     std::string target;
     std::map<std::string, std::array<float, 4>> constants;
+    // the source when its pixels are its own (a file, or filled in memory);
+    // null for a render target, whose pixels only the backend has
+    std::shared_ptr<Texture> sourceTexture;
+    // the target's size
+    int32_t width = 0;
+    int32_t height = 0;
+    // the technique's textures by sampler, and its filter mode
+    std::map<int32_t, std::shared_ptr<Texture>> samplers;
+    int32_t filterMode = 0;
+    int32_t step = 0;
 };
 
 struct ContextDraw
@@ -215,7 +245,14 @@ struct ContextDraw
     int32_t clears = 0;
     uint32_t clearColor = 0;
     std::vector<LoopEntityDraw> loopEntities;
+    std::vector<LoopMeshDraw> loopMeshes;
     std::vector<LoopPassDraw> loopPasses;
+
+    // The number of the next step of the context's render loop.
+    int32_t NextLoopStep() const
+    {
+        return static_cast<int32_t>(loopEntities.size() + loopMeshes.size() + loopPasses.size());
+    }
 };
 
 // Linear depth fog: none before start, full colour from end on.
@@ -441,8 +478,10 @@ public:
 
     // A render loop's drawing: the mesh objects whose visible bitmask
     // shares a bit with the filter count as drawn by the context being
-    // rendered (nothing outside a render loop).
-    void RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter);
+    // rendered (nothing outside a render loop). With a technique they are
+    // drawn with it, as they stand now (see LoopMeshDraw).
+    void RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& objects, uint32_t filter,
+                                 const Technique* technique = nullptr);
     // A render loop's clear of the context's targets (colour RGBA, red in
     // the lowest byte); nothing outside a render loop.
     void ClearRenderTarget(uint32_t color);
@@ -450,9 +489,11 @@ public:
     // surfaces), whatever their visible bitmask; nothing outside a render
     // loop.
     void RenderEntities(const std::vector<const Entity*>& entities, const Technique* technique);
-    // A render loop's pass over a whole target with a technique; nothing
-    // outside a render loop.
-    void RenderScreenPass(const Technique* technique, const std::string& source, const std::string& target);
+    // A render loop's pass over a whole target with a technique, reading
+    // the source (null: none); nothing outside a render loop or without a
+    // target.
+    void RenderScreenPass(const Technique* technique, const std::shared_ptr<Texture>& source,
+                          const std::shared_ptr<Texture>& target);
 
     void BeginRendering() { mRendering = true; }
     void EndRendering() { mRendering = false; }

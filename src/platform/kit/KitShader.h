@@ -41,6 +41,7 @@ public:
     // Samplers of the first pass.
     void SetTexture(int32_t sampler, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetTexture(int32_t sampler) const;
+    const std::map<int32_t, std::shared_ptr<Texture>>& GetTextures() const { return mTextures; }
     // The first pass's filter mode (0 point, higher values smoother).
     void SetFilterMode(int32_t mode) { mFilterMode = mode; }
     int32_t GetFilterMode() const { return mFilterMode; }

@@ -266,6 +266,14 @@ TEST_F(ThermalViewTest, OneFrameInThreeFadingInWithTheCameraAndNoiseWithout)
     EXPECT_EQ(draw.loopPasses[3].technique, "thermalview_pp3");
     EXPECT_EQ(draw.loopPasses[3].source, draw.loopPasses[2].target);
     EXPECT_EQ(draw.loopPasses[3].target, view);
+    // every target of the view's size: the backend draws them by name
+    for (const kit::LoopPassDraw& pass : draw.loopPasses)
+    {
+        EXPECT_EQ(pass.width, 240);
+        EXPECT_EQ(pass.height, 180);
+    }
+    // the grain of the last pass
+    EXPECT_EQ(draw.loopPasses[3].samplers.count(0), 1u);
     EXPECT_EQ(draw.view.fovX, 40.0f);
 
     // camera on: the picture fades in by 3 frames' time a rendered frame

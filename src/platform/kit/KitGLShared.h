@@ -1,0 +1,28 @@
+#pragma once
+// Kit-internal: what the GL frame drawer's source files share (shader
+// building and the matrices of a recorded view). Needs a current GL context.
+
+#include "platform/kit/KitMath.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kit
+{
+
+struct ContextView;
+
+// The world's vertex stage: position, normal, texture coordinates, colour
+// and tangent; uniforms uViewProjection, uModel and uMirror.
+extern const char* const kWorldVertex;
+
+// 0 with the compiler's or linker's message in error.
+uint32_t CompileShader(uint32_t kind, const char* source, std::string& error);
+uint32_t LinkProgram(const char* vertex, const char* fragment, std::string& error);
+
+void ColorToFloats(uint32_t rgba, float out[4]);
+// Column-major 4x4 for GL: the view and projection of a kit context.
+void ViewProjection(const ContextView& view, float out[16]);
+void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& position, float out[16]);
+
+} // namespace kit
