@@ -10,7 +10,8 @@
 // how many frames another took. Screenshots measure the menu's panel over
 // the picture, the budgets' letters, the slots with the chosen units'
 // pictures, the department toggles, the send button's label, the rows'
-// pictures and prices, and the screen after sending. Without a usable EGL
+// pictures and prices, and the screen after sending; the mission's map
+// hands its approach paths to the HUD's map overlay. Without a usable EGL
 // driver the same clicks run on the headless backend without the pictures.
 
 #include "BmpPicture.h"
@@ -24,6 +25,7 @@
 #include "ge_baselib/CommandManager.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorMissionSucceeded.h"
+#include "gui/hud/QorMapOverlay.h"
 #include "gui/hud/QorSquadList.h"
 #include "gui/hud/QorTransevacMenu.h"
 #include "platform/kit/KitGLBackend.h"
@@ -505,6 +507,19 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
     EXPECT_TRUE(session.isLoadingScreenOpen());
     // the squad stays chosen for the mission to bring in
     EXPECT_EQ(mMenu->GetVehicleCount(), 4);
+    // the mission's map came with its road, water and air approach paths,
+    // which the start handed to the HUD's map overlay
+    const CQorMapOverlay* overlay = CQorMapOverlay::GetInstance();
+    ASSERT_NE(overlay, nullptr);
+    for (int32_t path = 0; path < CQorMapOverlay::kPathCount; ++path)
+    {
+        SCOPED_TRACE(path);
+        const std::vector<EScene::MapPoint>& approach = EScene::GetInstance()->GetWaypoints(path);
+        EXPECT_GE(approach.size(), 2u);
+        ASSERT_EQ(overlay->GetPath(path).size(), approach.size());
+        EXPECT_FLOAT_EQ(overlay->GetPath(path).back().x, approach.back().x);
+        EXPECT_FLOAT_EQ(overlay->GetPath(path).back().y, approach.back().y);
+    }
     Shot sent;
     ASSERT_TRUE(TakeShot("sent", sent));
     if (mPictures)
