@@ -798,6 +798,11 @@ bool FullscreenVideoSkipFilled()
     return static_cast<bool>(GetInputHooks().skipVideo);
 }
 
+bool FullscreenVideoPlayerFilled()
+{
+    return static_cast<bool>(GetSessionHooks().playFullscreenVideo);
+}
+
 bool FrontEndInputFilled()
 {
     const InputHooks& h = GetInputHooks();
@@ -979,9 +984,9 @@ const WiringRow kWiringTable[] = {
     // ---- a campaign mission's start, the campaign's end, the quest panel
     {"SessionHooks", "runApplicationFrame", WiringState::Installed, "GameWiring: the application's reduced frame", ApplicationFrameFilled},
     {"SessionHooks", "releaseMainMenuVideo, showMenuWithCredits", WiringState::Installed, "InstallFrontEndHooks: the menus' backdrop let go, the main menu under the credits page", FrontEndMenuReturnFilled},
-    {"SessionHooks", "playFullscreenVideo", WiringState::Open, "19e: the full-screen video dialog; until then a mission's video and the outro are skipped", nullptr},
+    {"SessionHooks", "playFullscreenVideo", WiringState::Installed, "CQorFullscreenVideo::CreateGlobal at the game start, emptied by QORInterface::DestroyInterface: a mission's video and the outro through PlayFullscreenVideo", FullscreenVideoPlayerFilled},
     {"SessionHooks", "showTaskPanel, openTaskPanelWindow", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the campaign quest's task panel (CQorTaskPanel)", HudMessageHooksInstalled},
-    {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Open, "21f: the map overlay's outlines", nullptr},
+    {"SessionHooks", "hasMapOverlay, setMapOutline", WiringState::Installed, "QORInterface::CreateIngameInterface (CQorMapOverlay::InstallOutlineHooks), emptied by QORInterface::DestroyInterface: the overlay's three paths", CQorMapOverlay::OutlineHooksInstalled},
     // ---- the radar, the navigator and the pause page
     {"GameHooks", "pingRadar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's mark", CQorRadar::HooksInstalled},
     {"GameHooks", "openPauseMenu, closePauseMenu, endOrderPlacement", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator of the moment", CQorNavigator::HooksInstalled},

@@ -9,9 +9,10 @@
 // the next one is put into the kit's input script, so no step depends on
 // how many frames another took. Screenshots measure the menu's panel over
 // the picture, the budgets' letters, the slots with the chosen units'
-// pictures, the department toggles, the rows' pictures and prices, and the
-// screen after sending. Without a usable EGL driver the same clicks run on
-// the headless backend without the pictures.
+// pictures, the department toggles, the send button's label, the rows'
+// pictures and prices, and the screen after sending; the mission's map
+// hands its approach paths to the HUD's map overlay. Without a usable EGL
+// driver the same clicks run on the headless backend without the pictures.
 
 #include "BmpPicture.h"
 #include "ProgramTestHome.h"
@@ -24,6 +25,7 @@
 #include "ge_baselib/CommandManager.h"
 #include "gui/front/QorBlinkText.h"
 #include "gui/front/QorMissionSucceeded.h"
+#include "gui/hud/QorMapOverlay.h"
 #include "gui/hud/QorSquadList.h"
 #include "gui/hud/QorTransevacMenu.h"
 #include "platform/kit/KitGLBackend.h"
@@ -355,9 +357,11 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
     EXPECT_EQ(Vehicles(), std::vector<std::string>{"LF"});
     EXPECT_EQ(mMenu->GetCrewCount(), 2);
     EXPECT_EQ(Narrow(mMenu->GetSelectedDepartment()), "Fire Dept");
-    // the department's vehicles listed for the mission, in catalogue order
+    // the department's vehicles listed for the mission, in catalogue order,
+    // then its crew
     const std::vector<std::string> fire = Rows();
-    ASSERT_EQ(fire.size(), 2u);
+    ASSERT_EQ(fire.size(), 3u);
+    EXPECT_EQ(fire[2], "FF");
     const int32_t boat = fire[0] == "FMB" ? 0 : 1;
     ASSERT_EQ(fire[static_cast<size_t>(boat)], "FMB");
     ASSERT_EQ(fire[static_cast<size_t>(1 - boat)], "LF");
@@ -395,6 +399,12 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
                 EXPECT_GT(ColourIn(open, rect, 40, 40, 48), Area(rect, 2) * 8 / 10);
         }
         EXPECT_GT(ColourIn(open, send, 30, 120, 40), Area(send, 2) * 8 / 10);
+        // with its label's light letters on the green (inside its frame)
+        EXPECT_GT(CountIn(open, send, 2,
+                          [](const uint8_t* p) {
+                              return std::min({p[0], p[1], p[2]}) > 100;
+                          }),
+                  20);
         // the fire department's toggle down, the technical relief's up
         EXPECT_GT(ColourIn(open, fireToggle, 180, 40, 30), Area(fireToggle, 2) * 8 / 10);
         EXPECT_GT(ColourIn(open, reliefToggle, 15, 30, 80), Area(reliefToggle, 2) * 8 / 10);
@@ -497,6 +507,19 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
     EXPECT_TRUE(session.isLoadingScreenOpen());
     // the squad stays chosen for the mission to bring in
     EXPECT_EQ(mMenu->GetVehicleCount(), 4);
+    // the mission's map came with its road, water and air approach paths,
+    // which the start handed to the HUD's map overlay
+    const CQorMapOverlay* overlay = CQorMapOverlay::GetInstance();
+    ASSERT_NE(overlay, nullptr);
+    for (int32_t path = 0; path < CQorMapOverlay::kPathCount; ++path)
+    {
+        SCOPED_TRACE(path);
+        const std::vector<EScene::MapPoint>& approach = EScene::GetInstance()->GetWaypoints(path);
+        EXPECT_GE(approach.size(), 2u);
+        ASSERT_EQ(overlay->GetPath(path).size(), approach.size());
+        EXPECT_FLOAT_EQ(overlay->GetPath(path).back().x, approach.back().x);
+        EXPECT_FLOAT_EQ(overlay->GetPath(path).back().y, approach.back().y);
+    }
     Shot sent;
     ASSERT_TRUE(TakeShot("sent", sent));
     if (mPictures)

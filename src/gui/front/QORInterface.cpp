@@ -691,6 +691,7 @@ bool QORInterface::CreateIngameInterface()
     }
     // the map overlay is no dialog: it lives beside the set
     CQorMapOverlay::CreateInstance();
+    CQorMapOverlay::InstallOutlineHooks();
     return true;
 }
 
@@ -728,6 +729,7 @@ bool QORInterface::DestroyInterface()
     RemoveFreeplayDialogHooks();
     RemoveHighscoreHooks();
     CQorFullscreenVideo::RemoveHooks();
+    CQorMapOverlay::RemoveOutlineHooks();
     // the extra HUD dialogs stay their owners'
     if (QORInterface* gui = GetInstance())
         gui->ClearExtraDialogs();

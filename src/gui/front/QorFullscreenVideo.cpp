@@ -3,6 +3,7 @@
 #include "game/controller/ClickHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAppServices.h"
@@ -119,6 +120,8 @@ void CQorFullscreenVideo::InstallHooks(CQorFullscreenVideo* dialog)
         g_hooked->Close();
         return true;
     };
+    // a campaign mission's video and the campaign's outro
+    GetSessionHooks().playFullscreenVideo = [](const BLWString& path) { PlayFullscreenVideo(path); };
 }
 
 void CQorFullscreenVideo::RemoveHooks()
@@ -127,6 +130,7 @@ void CQorFullscreenVideo::RemoveHooks()
     GetClickHooks().fullscreenVideoPlaying = nullptr;
     GetClickHooks().stopFullscreenVideo = nullptr;
     GetInputHooks().skipVideo = nullptr;
+    GetSessionHooks().playFullscreenVideo = nullptr;
 }
 
 CQorFullscreenVideo* CQorFullscreenVideo::CreateGlobal()

@@ -43,8 +43,9 @@ public:
     UIStaticVideo* GetVideo() const { return mVideo; }
     UIElement* GetBack() const { return mBack; }
 
-    // The global instance's hooks for the controller (skipping a video) and
-    // their removal.
+    // The global instance's hooks for the controller (skipping a video), the
+    // campaign's full-screen player (a mission's video, the outro) and their
+    // removal.
     static void InstallHooks(CQorFullscreenVideo* dialog);
     static void RemoveHooks();
     // The program's instance: made and handed to the GUI root with its hooks

@@ -3,6 +3,7 @@
 #include "game/controller/FrameHooks.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/scene/EScene.h"
 
 #include <cmath>
@@ -122,4 +123,34 @@ bool CQorMapOverlay::HooksInstalled()
 {
     return GetFrameHooks().advanceStrategicMapTimer && GetSaveGameHooks().restoreStrategicMap &&
            GetGameHooks().approachFactor;
+}
+
+void CQorMapOverlay::InstallOutlineHooks()
+{
+    SessionHooks& hooks = GetSessionHooks();
+    hooks.hasMapOverlay = [] { return GetInstance() != nullptr; };
+    hooks.setMapOutline = [](int32_t slot, const std::vector<std::pair<float, float>>& points)
+    {
+        CQorMapOverlay* overlay = GetInstance();
+        if (overlay == nullptr)
+            return;
+        std::vector<Point> path;
+        path.reserve(points.size());
+        for (const auto& [x, y] : points)
+            path.push_back(Point{x, y, 0.0f});
+        overlay->SetPath(slot, path);
+    };
+}
+
+void CQorMapOverlay::RemoveOutlineHooks()
+{
+    SessionHooks& hooks = GetSessionHooks();
+    hooks.hasMapOverlay = nullptr;
+    hooks.setMapOutline = nullptr;
+}
+
+bool CQorMapOverlay::OutlineHooksInstalled()
+{
+    const SessionHooks& hooks = GetSessionHooks();
+    return hooks.hasMapOverlay && hooks.setMapOutline;
 }

@@ -83,6 +83,12 @@ public:
     static void InstallHooks();
     static void RemoveHooks();
     static bool HooksInstalled();
+    // SessionHooks::hasMapOverlay and setMapOutline, through which a
+    // campaign mission's start hands over the scene's three outlines: set
+    // by the GUI root with the in-game set, emptied with the whole GUI.
+    static void InstallOutlineHooks();
+    static void RemoveOutlineHooks();
+    static bool OutlineHooksInstalled();
 
 private:
     struct MissionPoint

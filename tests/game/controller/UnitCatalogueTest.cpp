@@ -186,11 +186,15 @@ TEST_F(UnitCatalogueTest, AvailabilityAndNewUnitsFollowTheMission)
     WriteFile("game/data/Units/Vehicles/Police/Late/unit.xml",
               "<unit id=\"Late\"><campaign><missions value=\"2 5\"><hidden value=\"0\"/></missions>"
               "<missions value=\"7\"><hidden value=\"1\"/></missions></campaign></unit>");
+    WriteFile("game/data/Units/Personnel/Police/Lone/unit.xml",
+              "<unit id=\"Lone\"><campaign><missions value=\"0\"/></campaign></unit>");
     mCatalogue->ScanUnits();
     const VehicleUnit* lf = mCatalogue->FindVehicle(u"LF");
     const VehicleUnit* late = mCatalogue->FindVehicle(u"Late");
     const PersonnelUnit* ff = mCatalogue->FindPersonnel(u"FF");
+    const PersonnelUnit* lone = mCatalogue->FindPersonnel(u"Lone");
     ASSERT_NE(late, nullptr);
+    ASSERT_NE(lone, nullptr);
 
     // no game: nothing is available
     EXPECT_FALSE(UnitCatalogue::IsUnitAvailable(lf));
@@ -204,10 +208,13 @@ TEST_F(UnitCatalogueTest, AvailabilityAndNewUnitsFollowTheMission)
         bool lateAvailable;
         bool lateNew;
         bool lfNew;
+        bool ffNew;
     };
-    // -1 takes the lowest numbered record
-    for (const Case& c : {Case{1, false, false, false}, Case{2, true, true, true}, Case{5, true, true, true},
-                          Case{7, false, false, false}, Case{-1, true, false, false}})
+    // -1 takes the lowest numbered record; the fire fighter is listed for
+    // the transport-aid mission 5 besides 0
+    for (const Case& c : {Case{1, false, false, false, false}, Case{2, true, true, true, false},
+                          Case{5, true, true, true, true}, Case{7, false, false, false, false},
+                          Case{-1, true, false, false, false}})
     {
         SCOPED_TRACE(c.mission);
         StartMission(c.mission);
@@ -216,14 +223,17 @@ TEST_F(UnitCatalogueTest, AvailabilityAndNewUnitsFollowTheMission)
         EXPECT_EQ(UnitCatalogue::IsUnitAvailable(late), c.lateAvailable);
         EXPECT_EQ(UnitCatalogue::IsVehicleNew(late), c.lateNew);
         EXPECT_EQ(UnitCatalogue::IsVehicleNew(lf), c.lfNew);
-        EXPECT_FALSE(UnitCatalogue::IsPersonnelNew(ff)); // listed only as 0
+        EXPECT_EQ(UnitCatalogue::IsPersonnelNew(ff), c.ffNew);
+        EXPECT_FALSE(UnitCatalogue::IsPersonnelNew(lone)); // listed only as 0
     }
     EXPECT_TRUE(UnitCatalogue::IsVehicleVisibleFor(late, 5));
     EXPECT_FALSE(UnitCatalogue::IsVehicleVisibleFor(late, 7));
     EXPECT_TRUE(UnitCatalogue::IsVehicleListedFor(late, 2));
     EXPECT_FALSE(UnitCatalogue::IsVehicleListedFor(lf, 3));
     EXPECT_TRUE(UnitCatalogue::IsVehicleNewFor(lf, 5));
-    EXPECT_FALSE(UnitCatalogue::IsPersonnelNewFor(ff, 5));
+    EXPECT_TRUE(UnitCatalogue::IsPersonnelNewFor(ff, 5));
+    EXPECT_FALSE(UnitCatalogue::IsPersonnelNewFor(ff, 2));
+    EXPECT_FALSE(UnitCatalogue::IsPersonnelNewFor(lone, 5));
 }
 
 } // namespace

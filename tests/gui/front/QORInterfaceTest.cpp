@@ -1,6 +1,7 @@
 // The game GUI root: the element classes and the colour table at start,
 // the in-game and front-end sets made and unmade in their orders, the
-// console's "DestroyInterface", and the chat lines through the lobby, the
+// console's "DestroyInterface", the map overlay that a campaign mission's
+// start hands its outlines to, and the chat lines through the lobby, the
 // objectives window and the network's chat events.
 
 #include "../GuiTestFixture.h"
@@ -8,8 +9,11 @@
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPEventStream.h"
+#include "game/freeplay/ECampaignProgress.h"
+#include "game/scene/EScene.h"
 #include "ge_baselib/BLClassFactory.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -18,6 +22,7 @@
 #include "gui/front/QorPage.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorMapOverlay.h"
 #include "render/TextManager.h"
 #include "ui/UIManager.h"
 
@@ -296,6 +301,70 @@ TEST_F(QORInterfaceTest, TheGlobalDialogsAreOpenedAndClosedWithTheInGameSet)
     QORInterface::DestroyIngameInterface();
     EXPECT_FALSE(failed.IsAttached());
     EXPECT_FALSE(tutorial.IsAttached());
+}
+
+// A campaign mission's start hands the scene's three outlines to the
+// overlay the in-game set made; between the sets, and after the GUI's end,
+// nothing takes them.
+TEST_F(QORInterfaceTest, TheInGameSetsMapOverlayTakesTheScenesOutlines)
+{
+    const bool madeScene = EScene::GetInstance() == nullptr;
+    if (madeScene)
+        EScene::Create();
+    EScene& scene = *EScene::GetInstance();
+    const std::vector<EScene::MapPoint> outlines[EScene::kWaypointLists] = {
+        {{100.0f, 200.0f}, {400.0f, 600.0f}},
+        {},
+        {{-50.0f, 75.5f}, {0.0f, 0.0f}, {900.0f, 10.0f}},
+    };
+    for (int32_t list = 0; list < EScene::kWaypointLists; ++list)
+        for (const EScene::MapPoint& point : outlines[list])
+            scene.AddWaypoint(list, point);
+    ECampaignProgress progress;
+    // before the in-game set there is no overlay to hand them to
+    progress.RefreshRadarOutlines();
+    EXPECT_EQ(CQorMapOverlay::GetInstance(), nullptr);
+
+    ASSERT_TRUE(QORInterface::CreateIngameInterface());
+    CQorMapOverlay* overlay = CQorMapOverlay::GetInstance();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(GetSessionHooks().hasMapOverlay);
+    EXPECT_TRUE(GetSessionHooks().hasMapOverlay());
+    overlay->SetPath(1, {{1.0f, 2.0f, 3.0f}});
+    progress.RefreshRadarOutlines();
+    for (int32_t list = 0; list < EScene::kWaypointLists; ++list)
+    {
+        SCOPED_TRACE(list);
+        const std::vector<CQorMapOverlay::Point>& path = overlay->GetPath(list);
+        ASSERT_EQ(path.size(), outlines[list].size());
+        for (size_t i = 0; i < path.size(); ++i)
+        {
+            EXPECT_FLOAT_EQ(path[i].x, outlines[list][i].x);
+            EXPECT_FLOAT_EQ(path[i].y, outlines[list][i].y);
+            EXPECT_FLOAT_EQ(path[i].z, 0.0f);
+        }
+        // the overlay stays inactive: the order stack's factor is unchanged
+        EXPECT_FLOAT_EQ(overlay->GetApproachFactor(list), 1.0f);
+    }
+    EXPECT_FALSE(overlay->IsActive());
+
+    // the set unmade: the hooks answer that there is no overlay
+    QORInterface::DestroyIngameInterface();
+    EXPECT_FALSE(GetSessionHooks().hasMapOverlay());
+    GetSessionHooks().setMapOutline(0, {{1.0f, 1.0f}});
+    progress.RefreshRadarOutlines();
+    // made again: a fresh overlay, the hooks still in place
+    ASSERT_TRUE(QORInterface::CreateIngameInterface());
+    ASSERT_NE(CQorMapOverlay::GetInstance(), nullptr);
+    EXPECT_TRUE(CQorMapOverlay::GetInstance()->GetPath(0).empty());
+    EXPECT_TRUE(CQorMapOverlay::OutlineHooksInstalled());
+
+    EXPECT_TRUE(QORInterface::DestroyInterface());
+    EXPECT_EQ(CQorMapOverlay::GetInstance(), nullptr);
+    EXPECT_FALSE(GetSessionHooks().hasMapOverlay);
+    EXPECT_FALSE(GetSessionHooks().setMapOutline);
+    if (madeScene)
+        EScene::Destroy();
 }
 
 TEST_F(QORInterfaceTest, TheMainMenuSetIsMadeAndUnmade)

@@ -1,7 +1,8 @@
 // The full-screen video dialog on the shipped layout and clips the video
 // tool writes: the 480p or 720p choice by the machine, the frames drawn
 // until the video ends, a quit request or a left-button release, and the
-// m08 pre-decode. Frames are the test's own (the application's services).
+// m08 pre-decode, and the campaign's player (a mission's video, the outro)
+// that the dialog's hooks give the controller. Frames are the test's own (the application's services).
 
 #include "gui/front/QorFullscreenVideo.h"
 #include "../GuiTestFixture.h"
@@ -9,6 +10,7 @@
 #include "game/controller/ClickHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SessionHooks.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDevice.h"
 #include "gui/front/QORInterface.h"
@@ -198,6 +200,61 @@ TEST_F(QorFullscreenVideoTest, SkipKeyStopsThePlayingVideoOnly)
     EXPECT_TRUE(mDialog->IsAttached());
     EXPECT_FALSE(mDialog->IsSleeping());
     mDialog->Hide();
+}
+
+// The campaign's start video and outro play through the session hook the
+// dialog installs: the machine's variant, until it ends or is skipped by
+// the skip key or a left release; gone with the dialog's hooks.
+TEST_F(QorFullscreenVideoTest, TheCampaignsPlayerPlaysUntilTheEndOrASkip)
+{
+    ASSERT_TRUE(GetSessionHooks().playFullscreenVideo);
+    struct Case
+    {
+        const char* name;
+        int skipKeyAt;
+        int clickAt;
+        int framesAtLeast;
+        int framesAtMost;
+    };
+    const Case cases[] = {
+        {"to its end", 0, 0, 10, 29},
+        {"skipped by the key", 4, 0, 4, 4},
+        {"skipped by a click", 0, 2, 2, 2},
+    };
+    bool skipped = false;
+    int skipKeyAt = 0;
+    GetQorAppServices().renderFrameNow = [&]
+    {
+        ++mFrames;
+        mClock.meanDelta = 0.04f;
+        mDialog->Update();
+        if (mFrames == skipKeyAt)
+            skipped = GetInputHooks().skipVideo();
+        if (mFrames == mClickAt && GetClickHooks().fullscreenVideoPlaying())
+            GetClickHooks().stopFullscreenVideo();
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mFrames = 0;
+        skipped = false;
+        skipKeyAt = c.skipKeyAt;
+        mClickAt = c.clickAt;
+        GetSessionHooks().playFullscreenVideo(Path("outro_720p.ogg"));
+        EXPECT_EQ(mDialog->GetFileName(), Path("outro_480p.ogg"));
+        EXPECT_GE(mFrames, c.framesAtLeast);
+        EXPECT_LE(mFrames, c.framesAtMost);
+        EXPECT_EQ(skipped, c.skipKeyAt != 0);
+        EXPECT_FALSE(mDialog->IsPlaying());
+        EXPECT_TRUE(mDialog->IsSleeping());
+    }
+    // an entry without a video plays nothing
+    mFrames = 0;
+    GetSessionHooks().playFullscreenVideo(BLWString());
+    EXPECT_EQ(mFrames, 0);
+
+    CQorFullscreenVideo::RemoveHooks();
+    EXPECT_FALSE(GetSessionHooks().playFullscreenVideo);
 }
 
 TEST_F(QorFullscreenVideoTest, OnlyTheExactM08PathIsPreDecoded)

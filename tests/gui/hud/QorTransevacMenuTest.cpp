@@ -20,6 +20,7 @@
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QorBlinkText.h"
 #include "render/BitmapManager.h"
 #include "support/VxTest.h"
@@ -576,6 +577,26 @@ TEST_F(QorTransevacMenuTest, TheWheelScrollsOnlyOverTheList)
     EXPECT_EQ(List().GetFirstVisible(), 1);
     EXPECT_TRUE(List().OnEvent(UIWheelEvent(kUIEventGame1000, 1.0f, Row(0).GetSelectButton())));
     EXPECT_EQ(List().GetFirstVisible(), 0);
+}
+
+// The send button carries its label in the shipped texts, in each look the
+// pointer gives it.
+TEST_F(QorTransevacMenuTest, TheSendButtonIsLabelledInEveryLook)
+{
+    StringsMetaList* strings = StringsMetaList::Create();
+    strings->AddFile(BLString("base:lang/any/strings.xml"));
+    CQorTransevacMenu labelled;
+    ASSERT_TRUE(labelled.Create()) << ConsoleText();
+    ASSERT_NE(labelled.GetSendButton(), nullptr);
+    for (int32_t state : {kUIStateNormal, kUIStateHighlighted, kUIStatePressed})
+    {
+        SCOPED_TRACE(state);
+        const auto& look = labelled.GetSendButton()->GetLook(state);
+        EXPECT_EQ(Narrow(look.mTextId), "ID_TRANSEVAC_SEND");
+        EXPECT_EQ(Narrow(look.mText), "Send");
+        EXPECT_FALSE(look.mFont.IsEmpty());
+    }
+    StringsMetaList::Destroy();
 }
 
 } // namespace
