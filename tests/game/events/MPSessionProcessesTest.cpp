@@ -14,6 +14,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "net/EMPServer.h"
 
 #include <chrono>
 #include <cstdlib>
