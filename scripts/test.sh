@@ -2,10 +2,10 @@
 # Checks the tree (layering and format, scripts/check-tree.py), then builds
 # everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings
 # as errors (the program, the tests, the fuzz targets and the benchmarks, in
-# one build), runs the network tests under ThreadSanitizer and every test
-# through CTest: the GoogleTest shards, the fuzz targets over their seed
-# corpora (fuzz.<name>) and the checks of the tree check and of the
-# sanitizer flags.
+# one build), runs the network and session tests under ThreadSanitizer and
+# every test through CTest: the GoogleTest shards, the fuzz targets over
+# their seed corpora (fuzz.<name>) and the checks of the tree check and of
+# the sanitizer flags.
 #
 # VX_JOBS sets how many compiles and tests run at once (default: the
 # number of cores).
@@ -27,6 +27,7 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVX_SANITIZERS=ON -DVX_WERROR=ON \
   -DVX_REQUIRE_BENCH=ON
 cmake --build "$build" -j "$jobs"
-# The network tests once more under ThreadSanitizer (their own build).
+# The network and session tests once more under ThreadSanitizer (their own
+# build).
 VX_JOBS="$jobs" bash scripts/test-tsan.sh
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

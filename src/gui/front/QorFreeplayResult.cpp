@@ -4,7 +4,6 @@
 #include "game/controller/GameQueries.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
-#include "game/events/MPMatchFlowEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EHighscores.h"
 #include "gui/front/QORInterface.h"
@@ -48,13 +47,11 @@ void ShowCursorForResult()
         cursor->Show();
         cursor->Unlock();
     }
+    // a client tells the host it pauses and holds its network until the
+    // lobby's finish dialog opens, so the host keeps its slot meanwhile
     QOR::Game* game = QOR::Game::GetInstance();
-    // the notice alone: the match's events go on flowing
     if (game != nullptr && game->IsClient())
-    {
-        game->QueueEventToServer(new MPNetworkPausedEvent());
-        game->FlushToServer();
-    }
+        game->SuspendNetwork();
 }
 
 void LoadFreeplayTable(EHighscores& table)

@@ -25,7 +25,8 @@ BLWString FormatFreeplayPoints(int32_t points);
 // The HUD hides without closing its sliding dialogs.
 void HideHudForResult();
 // The cursor shows and lets go of its hold; a network client tells the
-// server that its player paused.
+// server that its player paused and suspends its network until the lobby's
+// finish dialog resumes it.
 void ShowCursorForResult();
 
 // Loads the table of the running freeplay: its sub-mode, the match's

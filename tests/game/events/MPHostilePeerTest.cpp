@@ -2,11 +2,16 @@
 // bounded, seeded set of damaged client streams and forged requests, before
 // its hello, in the lobby, while loading and in the match: the host and the
 // honest clients go on, nothing forged takes effect, and the hostile
-// connection is at most closed.
+// connection is at most closed. In the first test the honest clients are
+// bare sessions in this process that record what the host sends; in the
+// second they are client games in processes of their own (one controller
+// per process), which tick with the host through the attack and chat.
 
 #include "../SceneTestFixture.h"
+#include "MPChildProcesses.h"
 #include "MPStreamRecorder.h"
 #include "game/controller/GameNetwork.h"
+#include "game/events/MPChatEvents.h"
 #include "game/events/MPCommandEvents.h"
 #include "game/events/MPEventIds.h"
 #include "game/events/MPEventStream.h"
@@ -18,6 +23,7 @@
 #include "game/events/MPSessionEvents.h"
 #include "game/events/MPSoundEvents.h"
 #include "game/events/MPVehicleListEvents.h"
+#include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/sound/EGameSound.h"
 #include "ge_baselib/EArchiveStringTable.h"
@@ -25,9 +31,13 @@
 #include "net/EMPClient.h"
 #include "net/EMPServer.h"
 #include "net/MPSessionOwner.h"
+#include "render/CoreTime.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -183,6 +193,21 @@ std::string Mutate(const Recorded& base, uint32_t sequence, std::mt19937& random
     return Frame(sequence, bits, bytes);
 }
 
+// The core timer of a running program: real time since its start (the
+// ticks of a game in a test follow it).
+class SteadyCoreTime : public ICoreTime
+{
+public:
+    double GetCoreTime() const override
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count();
+    }
+    float GetFrameDelta() const override { return 0.0f; }
+
+private:
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
 class MPHostilePeerTest : public SceneTest
 {
 protected:
@@ -206,6 +231,9 @@ protected:
                 client->Destroy();
         }
         mGame->StopServer();
+        mHostFrame = nullptr;
+        SetCoreTimeSource(nullptr);
+        GetChatHooks() = ChatHooks();
         game_server_port.SetInt(58282);
         k7_nettickdivider.SetInt(mDivider);
         EGameSound::Destroy();
@@ -214,7 +242,10 @@ protected:
 
     void Frame()
     {
-        mGame->PumpNetworkNow();
+        if (mHostFrame)
+            mHostFrame();
+        else
+            mGame->PumpNetworkNow();
         for (EMPClient* client : {mHonest[0], mHonest[1], mForger})
         {
             if (client != nullptr)
@@ -256,6 +287,46 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return mGame->GetPlayerSlot(index + 1)->HasName(); }));
     }
 
+    // One raw connection that sends a dozen damaged frames, the host's
+    // frames running between them.
+    void SendDamagedStreams(const std::vector<Recorded>& recorded, std::mt19937& random)
+    {
+        RawPeer peer(mPort);
+        ASSERT_TRUE(peer.IsOpen());
+        for (uint32_t sequence = 0; sequence < 12; ++sequence)
+        {
+            const Recorded& base = recorded[random() % recorded.size()];
+            if (!peer.Write(Mutate(base, sequence, random)))
+                break;
+            Pump(2);
+        }
+        Pump(5);
+    }
+
+    // A framed peer that forges requests: a foreign unit's command, a cost
+    // of its own, a list entry far outside, then a server's event, which
+    // drops it.
+    void ForgeRequests(int32_t unitId)
+    {
+        mForger = new EMPClient("127.0.0.1", mPort, &mForgerKeeper);
+        PumpUntil([&] { return !mForgerKeeper.streams.empty() || mForgerKeeper.lost; });
+        auto* hello = new MPHelloEvent();
+        QOR::FillHello(*mGame, hello);
+        hello->mPlayerName = BLWString(u"Mallory");
+        EOrder order;
+        order.mPrototype = u"mod:Prototypes/Vehicles/unknown.k7p";
+        order.mCost = -1000000;
+        Send(mForger, {hello, new MPSelectionChangedEvent({unitId}),
+                       new MPCommandEvent(BLString("MoveTo"), nullptr, kit::Vector(500.0f, 500.0f, 0.0f), 0),
+                       new MPOrderEvent(order), new MPBuyVehicleEvent(BLWString(u"list"), 0x7FFFFFFF),
+                       new MPSellVehicleEvent(BLWString(u"list"), -5)});
+        Send(mForger, {new MPPlaySample2dEvent(BLWString(u"local:/etc/passwd"), true, 2)});
+        EXPECT_TRUE(PumpUntil([&] { return mForgerKeeper.lost; }));
+        mForger->Destroy();
+        mForger = nullptr;
+        mForgerKeeper = MPStreamRecorder();
+    }
+
     // The honest side is as it was: both clients connected with their
     // names and still hearing the host.
     void ExpectHonestSideGoesOn()
@@ -288,6 +359,10 @@ protected:
     EMPClient* mForger = nullptr;
     MPStreamRecorder mForgerKeeper;
     int32_t mDivider = 3;
+    // the host's frame when it runs a game of its own: the network alone
+    // when empty
+    std::function<void()> mHostFrame;
+    SteadyCoreTime mCoreTime;
 };
 
 TEST_F(MPHostilePeerTest, DamagedStreamsAndForgedRequestsCostTheHostileConnectionAtMost)
@@ -308,46 +383,236 @@ TEST_F(MPHostilePeerTest, DamagedStreamsAndForgedRequestsCostTheHostileConnectio
         SCOPED_TRACE(phase);
         mGame->SetGameType(phase);
         for (int round = 0; round < 3; ++round)
-        {
-            RawPeer peer(mPort);
-            ASSERT_TRUE(peer.IsOpen());
-            for (uint32_t sequence = 0; sequence < 12; ++sequence)
-            {
-                const Recorded& base = recorded[random() % recorded.size()];
-                if (!peer.Write(Mutate(base, sequence, random)))
-                    break;
-                Pump(2);
-            }
-            Pump(5);
-        }
+            SendDamagedStreams(recorded, random);
 
-        // a framed peer that forges requests: a foreign unit's command, a
-        // cost of its own, a list entry far outside, then a server's event
-        mForger = new EMPClient("127.0.0.1", mPort, &mForgerKeeper);
-        PumpUntil([&] { return !mForgerKeeper.streams.empty() || mForgerKeeper.lost; });
-        auto* hello = new MPHelloEvent();
-        QOR::FillHello(*mGame, hello);
-        hello->mPlayerName = BLWString(u"Mallory");
-        EOrder order;
-        order.mPrototype = u"mod:Prototypes/Vehicles/unknown.k7p";
-        order.mCost = -1000000;
-        Send(mForger, {hello, new MPSelectionChangedEvent({unit->GetId()}),
-                       new MPCommandEvent(BLString("MoveTo"), nullptr, kit::Vector(500.0f, 500.0f, 0.0f), 0),
-                       new MPOrderEvent(order), new MPBuyVehicleEvent(BLWString(u"list"), 0x7FFFFFFF),
-                       new MPSellVehicleEvent(BLWString(u"list"), -5)});
-        Send(mForger, {new MPPlaySample2dEvent(BLWString(u"local:/etc/passwd"), true, 2)});
-        // the stray server event drops the forger
-        EXPECT_TRUE(PumpUntil([&] { return mForgerKeeper.lost; }));
-        mForger->Destroy();
-        mForger = nullptr;
-        mForgerKeeper = MPStreamRecorder();
-
+        ForgeRequests(unit->GetId());
         Pump(10);
         ExpectHonestSideGoesOn();
         // the foreign unit stayed where it was and the host's money too
         EXPECT_EQ(unit->GetPosition().x, unitAt.x);
         EXPECT_EQ(unit->GetPosition().y, unitAt.y);
     }
+}
+
+// ---------------------------------------------------------------- honest games
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kHonestRole = "VX_MP_HOSTILE_ROLE";
+constexpr const char* kHonestFolder = "VX_MP_HOSTILE_DIR";
+// what one process may take before it gives up
+constexpr auto kHonestLimit = std::chrono::seconds(60);
+// the host's ticks under attack in the match
+constexpr int32_t kAttackTicks = 60;
+// a client is never further behind the host's last reported tick
+constexpr int32_t kMostTicksBehind = 5;
+
+// A mission that only lets the controller tick.
+class TickingMission : public EMission
+{
+};
+
+std::string Text(const BLWString& text)
+{
+    const BLString narrow = text.ToNarrow();
+    return narrow.GetText() != nullptr ? narrow.GetText() : "";
+}
+
+size_t CountLines(const std::vector<std::string>& lines, const std::string& line)
+{
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// An honest client game, in a process of its own: it joins, plays the
+// match through the attack, keeping up with the host's ticks, and chats.
+class MPHonestClientChild : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        const char* role = std::getenv(kHonestRole);
+        const char* folder = std::getenv(kHonestFolder);
+        if (role == nullptr || folder == nullptr)
+            GTEST_SKIP() << "runs in the processes that the hostile-peer test starts";
+        mRole = std::atoi(role);
+        mFolder = folder;
+        SceneTest::SetUp();
+        EArchiveStringTable::Create()->Clear();
+        EGameSound::Create();
+        mDivider = k7_nettickdivider.GetInt();
+        k7_nettickdivider.SetInt(1);
+        mGame = StartGame(0);
+        SetCoreTimeSource(&mCoreTime);
+        mGame->SetMission(new TickingMission());
+        GetChatHooks().showChatLine = [this](const BLWString& sender, const BLWString& text)
+        { mLines.push_back(Text(sender) + ": " + Text(text)); };
+        mStart = Clock::now();
+    }
+    void TearDown() override
+    {
+        if (mRole < 0)
+            return;
+        mGame->StopClient();
+        SetCoreTimeSource(nullptr);
+        GetChatHooks() = ChatHooks();
+        k7_nettickdivider.SetInt(mDivider);
+        game_server_port.SetInt(58282);
+        EGameSound::Destroy();
+        SceneTest::TearDown();
+    }
+
+    // Runs the client's frames until the condition holds; false at the
+    // limit.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        while (!done())
+        {
+            if (Clock::now() - mStart > kHonestLimit)
+                return false;
+            mGame->UpdateFrame(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // In the match: the worst distance behind the host's last reported
+    // tick, and the match kept.
+    bool Playing()
+    {
+        if (mGame->GetGameType() != 6)
+            return false;
+        if (mGame->GetServerTick() >= 0)
+        {
+            if (mFirstServerTick < 0)
+                mFirstServerTick = mGame->GetServerTick();
+            mWorstBehind = std::max(mWorstBehind, mGame->GetServerTick() - mGame->GetTick());
+        }
+        return true;
+    }
+    std::string Me() const { return mRole == 1 ? "one" : "two"; }
+
+    int32_t mRole = -1;
+    fs::path mFolder;
+    QOR::Game* mGame = nullptr;
+    int32_t mDivider = 3;
+    std::vector<std::string> mLines;
+    Clock::time_point mStart;
+    int32_t mFirstServerTick = -1;
+    int32_t mWorstBehind = 0;
+    SteadyCoreTime mCoreTime;
+};
+
+TEST_F(MPHonestClientChild, Run)
+{
+    std::string port;
+    ASSERT_TRUE(RunUntil([&] { return mpchild::ReadNote(mFolder, "port", &port) && !port.empty(); }));
+    game_server_port.SetInt(std::atoi(port.c_str()));
+    mGame->SetLocalPlayerName(BLWString(Me().c_str()));
+    ASSERT_TRUE(mGame->StartClient(BLString("127.0.0.1")));
+    ASSERT_TRUE(RunUntil([&] { return mGame->GetGameType() == 6; })) << "the match never started";
+
+    // through the attack and up to the host's tick at its end
+    std::string end;
+    ASSERT_TRUE(RunUntil([&] { return !Playing() || mpchild::ReadNote(mFolder, "attack-done", &end); }));
+    const int32_t hostTick = std::atoi(end.c_str());
+    ASSERT_TRUE(RunUntil([&] { return !Playing() || mGame->GetServerTick() >= hostTick; }));
+    ASSERT_EQ(mGame->GetGameType(), 6) << "the match ended under the attack";
+    EXPECT_LE(mWorstBehind, kMostTicksBehind);
+    EXPECT_GE(mGame->GetTick(), hostTick - kMostTicksBehind);
+    // the host's ticks of the attack reached this client
+    EXPECT_GE(hostTick - mFirstServerTick, kAttackTicks / 2);
+
+    // a chat line of client one reaches everybody once
+    if (mRole == 1)
+        mGame->QueueEventToServer(new MPReportChatEvent(BLWString(u"hello from one")));
+    ASSERT_TRUE(RunUntil([&] { return !Playing() || CountLines(mLines, "one: hello from one") > 0; }));
+    // and no second time in the frames after
+    for (int i = 0; i < 20; ++i)
+    {
+        mGame->UpdateFrame(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(CountLines(mLines, "one: hello from one"), 1u);
+    mpchild::Note(mFolder, Me() + "-done");
+    ASSERT_TRUE(RunUntil([&] { return mpchild::ReadNote(mFolder, "host-done"); }));
+}
+
+TEST_F(MPHostilePeerTest, HonestClientGamesTickWithTheHostAndChatThroughTheAttack)
+{
+    if (std::getenv(kHonestRole) != nullptr)
+        GTEST_SKIP() << "a child does not start children";
+    std::random_device seed;
+    const fs::path folder = fs::temp_directory_path() /
+                            ("vx-mp-hostile-" + std::to_string(getpid()) + "-" + std::to_string(seed()));
+    fs::create_directories(folder);
+    // the host runs its own game; chat goes out as the interface sends it
+    SetCoreTimeSource(&mCoreTime);
+    mGame->SetMission(new TickingMission());
+    mHostFrame = [this] { mGame->UpdateFrame(1); };
+    std::vector<std::string> lines;
+    GetChatHooks().showChatLine = [&](const BLWString& sender, const BLWString& text)
+    { lines.push_back(Text(sender) + ": " + Text(text)); };
+    GetChatHooks().sendChatLine = [&](const BLWString& sender, const BLWString& text)
+    {
+        mGame->QueueEventToClients(new MPChatEvent(sender, text));
+        GetChatHooks().showChatLine(sender, text);
+    };
+    mpchild::Note(folder, "port", std::to_string(mPort));
+
+    std::vector<pid_t> children;
+    const mpchild::Reaper reaper(children);
+    for (int32_t role = 1; role <= 2; ++role)
+    {
+        const pid_t pid = mpchild::Spawn("MPHonestClientChild.Run", {{kHonestRole, std::to_string(role)},
+                                                                     {kHonestFolder, folder.string()}});
+        ASSERT_GT(pid, 0) << role;
+        children.push_back(pid);
+    }
+    const auto deadline = Clock::now() + kHonestLimit;
+    auto until = [&](const std::function<bool()>& done)
+    {
+        while (!done() && Clock::now() < deadline)
+        {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(
+        until([&] { return mGame->GetPlayerSlot(1)->HasName() && mGame->GetPlayerSlot(2)->HasName(); }));
+
+    const std::vector<Recorded> recorded = RecordedClientStreams();
+    std::mt19937 random(4200);
+    // in the lobby, then in the match until the host has run its ticks
+    SendDamagedStreams(recorded, random);
+    mGame->StartMatch();
+    ASSERT_EQ(mGame->GetGameType(), 3);
+    const int32_t startTick = mGame->GetTick();
+    // a command for a unit nobody has, a foreign cost and a server's event
+    ForgeRequests(4100);
+    while (mGame->GetTick() < startTick + kAttackTicks && Clock::now() < deadline)
+        SendDamagedStreams(recorded, random);
+    EXPECT_GE(mGame->GetTick(), startTick + kAttackTicks);
+    mpchild::Note(folder, "attack-done", std::to_string(mGame->GetTick()));
+
+    EXPECT_TRUE(until(
+        [&] { return mpchild::ReadNote(folder, "one-done") && mpchild::ReadNote(folder, "two-done"); }));
+    EXPECT_EQ(CountLines(lines, "one: hello from one"), 1u);
+    // both still seated, in whichever order they came
+    std::vector<std::string> seated = {Text(mGame->GetPlayerSlot(1)->GetName()),
+                                       Text(mGame->GetPlayerSlot(2)->GetName())};
+    std::sort(seated.begin(), seated.end());
+    EXPECT_EQ(seated, (std::vector<std::string>{"one", "two"}));
+    mGame->StopServer();
+    mpchild::Note(folder, "host-done");
+
+    const std::vector<int> status = mpchild::WaitAll(children, deadline + std::chrono::seconds(30));
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_TRUE(mpchild::EndedWell(status[i]))
+            << "client " << i + 1 << (status[i] == -1 ? " did not end" : " failed");
+    children.clear();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 } // namespace

@@ -8,28 +8,23 @@
 // meet through small files in a folder of the parent's.
 
 #include "../sound/SoundTestFixture.h"
+#include "MPChildProcesses.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/QueryHooks.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "net/EMPServer.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -42,26 +37,8 @@ constexpr const char* kFolderVariable = "VX_MP_SESSION_DIR";
 // what one process may take before it gives up
 constexpr auto kChildLimit = std::chrono::seconds(60);
 
-// A note for the other processes: written whole, then renamed into place.
-void Note(const fs::path& folder, const std::string& name, const std::string& text = "")
-{
-    const fs::path temporary = folder / (name + ".part");
-    {
-        std::ofstream out(temporary);
-        out << text;
-    }
-    fs::rename(temporary, folder / name);
-}
-
-bool ReadNote(const fs::path& folder, const std::string& name, std::string* text = nullptr)
-{
-    std::ifstream in(folder / name);
-    if (!in)
-        return false;
-    if (text != nullptr)
-        std::getline(in, *text, '\0');
-    return true;
-}
+using mpchild::Note;
+using mpchild::ReadNote;
 
 class MPSessionChild : public soundgame::SoundGameTest
 {
@@ -239,79 +216,35 @@ TEST_F(MPSessionChild, Run)
         RunClient();
 }
 
-// Starts this program with the one child test and the role.
-pid_t Spawn(const std::string& program, int32_t role, const fs::path& folder)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-    {
-        // the parent's sharding and filters are not the child's
-        if (std::string(*entry).rfind("GTEST_", 0) != 0)
-            environment.emplace_back(*entry);
-    }
-    environment.push_back(std::string(kRoleVariable) + "=" + std::to_string(role));
-    environment.push_back(std::string(kFolderVariable) + "=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=MPSessionChild.Run";
-    std::string brief = "--gtest_brief=1";
-    std::string self = program;
-    char* argv[] = {self.data(), filter.data(), brief.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-        return -1;
-    return pid;
-}
-
 TEST(MPSessionProcesses, AHostAndThreeClientsRunAShortSessionAndEndByThemselves)
 {
     if (std::getenv(kRoleVariable) != nullptr)
         GTEST_SKIP() << "a child does not start children";
-    const fs::path program = fs::read_symlink("/proc/self/exe");
     std::random_device seed;
     const fs::path folder = fs::temp_directory_path() /
                             ("vx-mp-session-" + std::to_string(getpid()) + "-" + std::to_string(seed()));
     fs::create_directories(folder);
 
     std::vector<pid_t> children;
+    const mpchild::Reaper reaper(children);
     for (int32_t role = 0; role <= 3; ++role)
     {
-        const pid_t pid = Spawn(program.string(), role, folder);
+        const pid_t pid = mpchild::Spawn("MPSessionChild.Run", {{kRoleVariable, std::to_string(role)},
+                                                                {kFolderVariable, folder.string()}});
         ASSERT_GT(pid, 0) << role;
         children.push_back(pid);
     }
     // every process ends by itself well within the limit
-    const auto deadline = Clock::now() + kChildLimit + std::chrono::seconds(30);
-    std::vector<int> status(children.size(), -1);
-    size_t running = children.size();
-    while (running > 0 && Clock::now() < deadline)
-    {
-        for (size_t i = 0; i < children.size(); ++i)
-        {
-            if (status[i] != -1)
-                continue;
-            int code = 0;
-            if (waitpid(children[i], &code, WNOHANG) == children[i])
-            {
-                status[i] = code;
-                --running;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const std::vector<int> status =
+        mpchild::WaitAll(children, Clock::now() + kChildLimit + std::chrono::seconds(30));
     for (size_t i = 0; i < children.size(); ++i)
     {
         if (status[i] == -1)
-        {
-            kill(children[i], SIGKILL);
-            waitpid(children[i], nullptr, 0);
             ADD_FAILURE() << "process " << i << " did not end within the limit";
-            continue;
-        }
-        EXPECT_TRUE(WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0) << "process " << i << " failed";
+        else
+            EXPECT_TRUE(mpchild::EndedWell(status[i])) << "process " << i << " failed";
     }
+    children.clear();
     for (const char* note :
          {"client1-heard", "client2-heard", "client3-heard", "client3-left", "client1-saw-leave",
           "client2-saw-leave", "host-done", "client1-closed", "client2-closed"})

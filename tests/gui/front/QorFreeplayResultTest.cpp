@@ -11,6 +11,8 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameQueries.h"
 #include "game/controller/InputHooks.h"
+#include "game/events/MPEventIds.h"
+#include "game/events/MPMatchFlowEvents.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/freeplay/EFreeplay.h"
@@ -202,6 +204,54 @@ TEST_F(FreeplayResultTest, AnyOtherEndOpensTheFinishedDialogWithGroupedPointsAnd
     EXPECT_EQ(TextOf(finished.GetPointsText()), "1.234.567 points");
     EXPECT_EQ(finished.GetPoints(), 1234567);
     EXPECT_TRUE(mGame->IsPaused());
+}
+
+// A client holds its network while its result is open (the host exempts a
+// paused player from the time-out) and takes it up again when the lobby's
+// finish dialog opens; a host or a single player never holds it.
+TEST_F(FreeplayResultTest, AClientsResultHoldsItsNetworkUntilTheLobbysFinishOpens)
+{
+    struct Case
+    {
+        int32_t gameType;
+        const char16_t* reason;
+        bool suspended;
+    };
+    const Case cases[] = {
+        {6, u"ID_CHALLENGE_LOST_CONTROL", true},  {6, u"", true},  {11, u"", true},
+        {3, u"ID_CHALLENGE_LOST_CONTROL", false}, {3, u"", false}, {0, u"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.gameType << " " << Narrow(BLWString(c.reason)));
+        mGame->SetGameType(c.gameType);
+        mFreeplay->EndFreeplay(BLWString(u"ID_FREEPLAY_MISSION_FINISHED"), BLWString(c.reason));
+        ASSERT_TRUE(Shown(&GetQorFreeplayFailed()) || Shown(&GetQorFreeplayFinished()));
+        EXPECT_EQ(mGame->IsNetworkSuspended(), c.suspended);
+        mGame->GetEventsToServer().Clear();
+        if (c.suspended)
+        {
+            // a held client's tick sends nothing
+            mGame->QueueEventToServer(new MPNextActivePlayerEvent());
+            mGame->NetworkTick();
+            EXPECT_EQ(mGame->GetEventsToServer().GetCount(), 1);
+            mGame->GetEventsToServer().Clear();
+        }
+
+        GetQorLobbyFinish().ShowInstantly();
+        EXPECT_FALSE(mGame->IsNetworkSuspended());
+        // the client tells the host it is back
+        ASSERT_EQ(mGame->GetEventsToServer().GetCount(), c.suspended ? 1 : 0);
+        if (c.suspended)
+        {
+            EXPECT_EQ(mGame->GetEventsToServer().GetAt(0)->GetWireId(), kMPNetworkResumedEvent);
+        }
+        mGame->GetEventsToServer().Clear();
+        GetQorLobbyFinish().Detach();
+        GetQorFreeplayFailed().Hide();
+        GetQorFreeplayFinished().Hide();
+        mGame->Resume();
+    }
 }
 
 // Continue in a single-player game: the entry when the table takes the
