@@ -30,6 +30,7 @@ constexpr const char* kMapCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
 constexpr const char* kMapDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
 constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
 constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
+constexpr const char* kMapHydrantFile = "Prototypes/Objects/Samples/hydrant.k7p";
 
 const SampleFile kMapSamples[] = {
     {"Prototypes/Persons/Fire Department/firefightermask.k7p",
@@ -48,6 +49,7 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
     {kMapHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {kMapCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
+    {kMapHydrantFile, "data/data/prototypes/objects/samples/hydrant.k7p"},
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
@@ -193,9 +195,10 @@ protected:
         EPrototype* dog = prototypes->GetPrototype(Mod(kMapDogFile));
         EPrototype* block = prototypes->GetPrototype(Mod(kMapBlockFile));
         EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
+        EPrototype* hydrant = prototypes->GetPrototype(Mod(kMapHydrantFile));
         ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr &&
                     heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr &&
-                    engine != nullptr)
+                    engine != nullptr && hydrant != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         (void)house;
         const auto vehicleOf = [&](const char16_t* name) -> EPrototype*
@@ -242,6 +245,10 @@ protected:
         x = 1000.0f;
         for (const char16_t* name : {u"Fire_House_Burning", u"Fire_House_Coolable"})
             place(block, name, 8000.0f);
+        // a hydrant in front of each house for the two hoses
+        x = 1000.0f;
+        for (const char16_t* name : {u"Hydrant_1", u"Hydrant_2"})
+            place(hydrant, name, 7400.0f);
 
         float at = 1000.0f;
         for (const char16_t* name : kMapVirtualObjects)
@@ -435,7 +442,7 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
 // the intro, the notice, the camera training with the camera keys, the fire
 // area's introduction, the fire engine's drive to its place with the crew
 // the mission start gave it, and the engine emptied by the player's order.
-TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
+TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
 {
     CopyCommittedSample(kMapFile, kRepoMapFile);
     // the units of the fire engines' crews
@@ -575,6 +582,91 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
     // a van of the background may not be selected
     EXPECT_FALSE(
         mScene->AddToSelection(mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetCar)), false));
+    EXPECT_EQ(game->GetMission(), mission);
+    EXPECT_EQ(mission->GetResult(), 0);
+
+    // ---- The fire exercise: the player's orders go to the selected unit
+    // through the controller, as the command bar hands them over
+    ECommandManager* commands = ECommandManager::GetInstance();
+    const auto command = [&](const char* name)
+    {
+        ECommand* found = commands->Find(BLString(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto order = [&](EGenericObject* unit, const char* name, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        return game->IssueCommand(command(name), target, 0, false, false);
+    };
+    auto newEvents = [&, seen = size_t{0}]() mutable
+    {
+        std::vector<std::string> fresh(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end());
+        seen = events.size();
+        return fresh;
+    };
+    newEvents();
+    // one crew member is offered, a firefighter
+    ASSERT_TRUE(until([&] { return mission->mAwaitFirefighterSelection; }, 20 * 5));
+    EPerson* first = mScene->GetPerson(mission->mFireCarCrew[0]);
+    EPerson* second = mScene->GetPerson(mission->mFireCarCrew[1]);
+    EXPECT_TRUE(first->mSelectable);
+    EXPECT_FALSE(second->mSelectable);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), first));
+    // selecting him offers the hose; he takes it from the engine
+    ASSERT_TRUE(order(first, "GetFirehose", engine));
+    EXPECT_TRUE(mission->mFirehoseAllowed);
+    ASSERT_TRUE(until([&] { return mission->mFirstHoseTaken; }, 20 * 60)) << ::testing::PrintToString(events);
+    EXPECT_EQ(first->GetEquipment() & 256, 256);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), first));
+    // the hose goes only at the burning house; the extinguishing man is
+    // locked and goes on
+    EGenericObject* burning = mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kBurningHouse));
+    EGenericObject* coolable =
+        mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kCoolableHouse));
+    ASSERT_NE(burning, nullptr);
+    ASSERT_NE(coolable, nullptr);
+    EXPECT_FALSE(order(first, "Extinguish", coolable));
+    ASSERT_TRUE(order(first, "Extinguish", burning));
+    ASSERT_TRUE(until([&] { return mission->mExtinguishStarted; }, 20 * 90))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(first->mSelectable);
+    EXPECT_TRUE(first->HasAction("EActionExtinguish"));
+    // his hose runs from the hydrant the order chose
+    EXPECT_NE(first->GetFirehoseId(), -1);
+    // five seconds on, the second man is offered and may take a hose
+    ASSERT_TRUE(until([&] { return mission->mAwaitSecondHose; }, 20 * 10));
+    EXPECT_TRUE(second->mSelectable);
+    EXPECT_TRUE(mission->IsCommandAvailable(BLString("GetFirehose"), second));
+    ASSERT_TRUE(order(second, "GetFirehose", engine));
+    ASSERT_TRUE(until([&] { return mission->mSecondHoseTaken; }, 20 * 60))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), second));
+    // the burning house is no longer to be extinguished by the player; the
+    // second man cools the other house
+    EXPECT_FALSE(order(second, "Extinguish", burning));
+    EXPECT_FALSE(order(second, "Cool", burning));
+    ASSERT_TRUE(order(second, "Cool", coolable));
+    ASSERT_TRUE(until([&] { return mission->mCoolingStarted; }, 20 * 90)) << ::testing::PrintToString(events);
+    EXPECT_FALSE(second->mSelectable);
+    // the houses' times run out and the accident exercise is introduced
+    ASSERT_TRUE(until([&] { return mission->GetCameraStage() == 6; }, 20 * 120))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 06", "add 07", "done 07", "add 08", "done 08",
+                                                     "add 09", "add 10", "done 10", "add 11", "done 11"}));
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_09")), nullptr);
+    EXPECT_FALSE(burning->IsBurningOutside());
+    EXPECT_EQ(burning->mFlags & 128, 0u);
+    EXPECT_EQ(coolable->mFlags & 128, 0u);
+
+    // ---- The accident exercise: the street helicopter flies in
+    ASSERT_TRUE(until([&] { return mission->mStreetHeliArrived; }, 20 * 180))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 12"}));
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_10")), nullptr);
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_11")), nullptr);
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
 }

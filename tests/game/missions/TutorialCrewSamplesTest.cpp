@@ -3,7 +3,7 @@
 // hoses, extinguishes and cools, and the firefighter of the street fire
 // engine, who also fetches the shears and lifts injured persons. Their
 // units (FIREFIGHTERMASK, FIREFIGHTER) and the fire engine's (TLF) are in
-// data/data/Units.
+// data/data/Units. Beside them the hydrant the hoses are coupled to.
 //
 // To regenerate the samples after an intended change of the format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialCrewSamples*'
@@ -25,6 +25,7 @@ const SampleFile kCrewSamples[] = {
      "data/data/prototypes/persons/fire department/firefightermask.k7p"},
     {"Prototypes/Persons/Fire Department/firefighter.k7p",
      "data/data/prototypes/persons/fire department/firefighter.k7p"},
+    {"Prototypes/Objects/Samples/hydrant.k7p", "data/data/prototypes/objects/samples/hydrant.k7p"},
 };
 
 class TutorialCrewSamplesTest : public PrototypeTest
@@ -66,6 +67,13 @@ protected:
             ASSERT_TRUE(person->Save());
             mOwned.push_back(std::move(person));
         }
+        // a hydrant is known by its prototype's name
+        std::filesystem::create_directories(Path("game/data/Prototypes/Objects/Samples"));
+        auto hydrant = std::make_unique<EPrototype>(EPrototype::kTypeObject, none, BLWString(u"Hydrant"),
+                                                    Mod(kCrewSamples[2].mod));
+        hydrant->mModelName = BLWString(u"mod:Models/Objects/crate.model");
+        ASSERT_TRUE(hydrant->Save());
+        mOwned.push_back(std::move(hydrant));
     }
 
     std::vector<std::unique_ptr<EPrototype>> mOwned;
