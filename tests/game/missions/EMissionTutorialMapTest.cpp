@@ -12,7 +12,8 @@ namespace tutorialtest
 //
 // data/data/maps/samples/tutorial.k7m holds every name the tutorial looks
 // for, written here by the program's own writers from the committed sample
-// prototypes: the helicopters the police helicopter, the cranes the crane
+// prototypes: the street helicopter the rescue helicopter with its crew, the
+// other helicopters the police helicopter, the cranes the crane
 // truck, the two fire engines the fire engine, the rescue dog its own, the two houses the town block with its
 // fire objects; other persons the civilian, other vehicles the van, objects
 // the crate. Every path is a round that ends near where it began. It must
@@ -31,6 +32,7 @@ constexpr const char* kMapDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p"
 constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
 constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
 constexpr const char* kMapHydrantFile = "Prototypes/Objects/Samples/hydrant.k7p";
+constexpr const char* kMapRescueHeliFile = "Prototypes/Vehicles/Ambulance/rhc_crew.k7p";
 
 const SampleFile kMapSamples[] = {
     {"Prototypes/Persons/Fire Department/firefightermask.k7p",
@@ -50,6 +52,12 @@ const SampleFile kMapSamples[] = {
     {kMapHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {kMapCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
     {kMapHydrantFile, "data/data/prototypes/objects/samples/hydrant.k7p"},
+    {kMapRescueHeliFile, "data/data/prototypes/vehicles/ambulance/rhc_crew.k7p"},
+    {"Prototypes/Persons/Ambulance/doctor.k7p", "data/data/prototypes/persons/ambulance/doctor.k7p"},
+    {"Prototypes/Persons/Ambulance/paramedics.k7p", "data/data/prototypes/persons/ambulance/paramedics.k7p"},
+    {"Prototypes/Persons/Ambulance/paramedicsinjured.k7p",
+     "data/data/prototypes/persons/ambulance/paramedicsinjured.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
@@ -139,6 +147,11 @@ const char* const kMapCameraLocations[] = {
     "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
 };
 
+// The two markers' squares: the landing marker's corner, then the street
+// marker's 800 along x.
+const kit::Vector kLandingMarkerAt(1000.0f, 12000.0f, 0.0f);
+constexpr float kMarkerSize = 400.0f;
+
 class TutorialMapTest : public KindTest
 {
 protected:
@@ -164,6 +177,7 @@ protected:
         UnitCatalogue::Destroy();
         GetTutorialHooks() = TutorialHooks();
         GetInterfaceHooks() = InterfaceHooks();
+        GetCommandBarHooks() = CommandBarHooks();
         QOR::ResetCameraInput();
         kit::GetInputDeviceManager().GetKeyboard().Reset();
         ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
@@ -196,17 +210,20 @@ protected:
         EPrototype* block = prototypes->GetPrototype(Mod(kMapBlockFile));
         EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
         EPrototype* hydrant = prototypes->GetPrototype(Mod(kMapHydrantFile));
+        EPrototype* rescueHeli = prototypes->GetPrototype(Mod(kMapRescueHeliFile));
         ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr &&
                     heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr &&
-                    engine != nullptr && hydrant != nullptr)
+                    engine != nullptr && hydrant != nullptr && rescueHeli != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         (void)house;
         const auto vehicleOf = [&](const char16_t* name) -> EPrototype*
         {
             const BLWString text(name);
+            if (text == BLWString(u"Street_Heli"))
+                return rescueHeli;
             if (text.Length() >= 4 && text.Left(4) == BLWString(u"Heli"))
                 return heli;
-            if (text == BLWString(u"Street_Heli") || text == BLWString(u"Intro_Heli"))
+            if (text == BLWString(u"Intro_Heli"))
                 return heli;
             if (text == BLWString(u"E4_Crane1") || text == BLWString(u"E4_Crane2"))
                 return crane;
@@ -267,17 +284,20 @@ protected:
                 if (BLWString(name) == BLWString(site.right))
                     Outline(outline, site.at.x + 250.0f, site.at.y + 200.0f, 100.0f);
             }
+            // the player's landing area lies around the landing marker
+            if (BLWString(name) == BLWString(u"player_heli_landing"))
+                Outline(outline, kLandingMarkerAt.x, kLandingMarkerAt.y, kMarkerSize);
             area->SetOutline(outline);
             at += 500.0f;
         }
-        at = 1000.0f;
+        at = kLandingMarkerAt.x;
         for (const char16_t* name : {u"Heli_Landemarkierung", u"Street_Marker"})
         {
             auto* marker = static_cast<ELiquid*>(mScene->CreateLiquid());
             ASSERT_NE(marker, nullptr);
             marker->SetName(BLWString(name));
             EPolygon outline;
-            Outline(outline, at, 12000.0f, 400.0f);
+            Outline(outline, at, kLandingMarkerAt.y, kMarkerSize);
             marker->SetPolygon(outline, true);
             marker->SetLevel(0.7f);
             at += 800.0f;
@@ -445,9 +465,11 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
 TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
 {
     CopyCommittedSample(kMapFile, kRepoMapFile);
-    // the units of the fire engines' crews
-    for (const char* unit : {"Personnel/Fire Department/FIREFIGHTER",
-                             "Personnel/Fire Department/FIREFIGHTERMASK", "Vehicles/Fire Department/TLF"})
+    // the units of the fire engines' and the rescue helicopter's crews
+    for (const char* unit :
+         {"Personnel/Fire Department/FIREFIGHTER", "Personnel/Fire Department/FIREFIGHTERMASK",
+          "Vehicles/Fire Department/TLF", "Personnel/Ambulance/DOCTOR", "Personnel/Ambulance/PARAMEDICS",
+          "Vehicles/Ambulance/RHC"})
     {
         const std::string file = std::string("Units/") + unit + "/unit.xml";
         std::filesystem::create_directories(Path("game/data/" + file).parent_path());
@@ -667,6 +689,26 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
     EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 12"}));
     EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_10")), nullptr);
     EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_11")), nullptr);
+
+    // the player's helicopter lands inside the landing area, where the
+    // command bar's click put the order's point
+    EVehicle* heli = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetHeli));
+    ASSERT_NE(heli, nullptr);
+    EXPECT_EQ(crew(heli), (std::vector<std::string>{"doctor.k7p", "paramedics.k7p"}));
+    kit::Vector clicked;
+    GetCommandBarHooks().clickedPosition = [&] { return clicked; };
+    EXPECT_TRUE(mScene->AddToSelection(heli, false));
+    missiontest::StepFrame(mTime, game);
+    note();
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 12", "add 13"}));
+    const kit::Vector inside = kLandingMarkerAt + kit::Vector(kMarkerSize / 2, kMarkerSize / 2, 0.0f);
+    clicked = inside + kit::Vector(0.0f, 2.0f * kMarkerSize, 0.0f);
+    EXPECT_FALSE(mission->CanIssueCommand(BLString("FlyToLanding"), heli, nullptr));
+    EXPECT_FALSE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
+    clicked = inside;
+    ASSERT_TRUE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
+    ASSERT_TRUE(until([&] { return mission->mStreetHeliLanded; }, 20 * 120))
+        << ::testing::PrintToString(events);
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
 }
