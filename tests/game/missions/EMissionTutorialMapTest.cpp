@@ -709,6 +709,24 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
     ASSERT_TRUE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
     ASSERT_TRUE(until([&] { return mission->mStreetHeliLanded; }, 20 * 120))
         << ::testing::PrintToString(events);
+    EXPECT_FALSE(heli->HasCommand(BLString("FlyToLanding")));
+    // its crew gets out; a firefighter of the street crew is offered the
+    // shears
+    ASSERT_TRUE(order(heli, "EmptyCar", heli));
+    ASSERT_TRUE(until([&] { return mission->mStreetHeliEmptied; }, 20 * 30))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(heli->mSelectable);
+    ASSERT_EQ(mission->mStreetHeliCrew.size(), 2u);
+    ASSERT_EQ(mission->mFireDepartmentCrew.size(), 2u);
+    EPerson* cutter = mScene->GetPerson(mission->mFireDepartmentCrew[0]);
+    EPerson* bearer = mScene->GetPerson(mission->mFireDepartmentCrew[1]);
+    EXPECT_TRUE(cutter->mSelectable);
+    EXPECT_FALSE(bearer->mSelectable);
+    EXPECT_TRUE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
+    EVehicle* streetEngine = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetFireDepartment));
+    ASSERT_TRUE(order(cutter, "GetShears", streetEngine));
+    ASSERT_TRUE(until([&] { return mission->mShearsTaken; }, 20 * 60)) << ::testing::PrintToString(events);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
 }
