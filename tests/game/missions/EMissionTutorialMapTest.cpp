@@ -253,6 +253,11 @@ protected:
         };
         for (const char16_t* name : kMapVehicles)
             place(vehicleOf(name), name, 2000.0f);
+        // the dummy is enclosed in the street car until it is cut open
+        EVehicle* streetCar = mScene->FindVehicleByName("Street_Car");
+        ASSERT_NE(streetCar, nullptr);
+        streetCar->mDriverName = BLWString(u"Street_Dummy");
+        streetCar->SetFlags(EVehicle::kPersonEnclosedFlag);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
             place(BLWString(name) == BLWString(u"E4_Rescue_Dog") ? dog : person, name, 4000.0f);
@@ -727,6 +732,15 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
     ASSERT_TRUE(order(cutter, "GetShears", streetEngine));
     ASSERT_TRUE(until([&] { return mission->mShearsTaken; }, 20 * 60)) << ::testing::PrintToString(events);
     EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
+    // he cuts the car open
+    EGenericObject* car = mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kStreetCar));
+    ASSERT_TRUE(order(cutter, "UseShears", car));
+    ASSERT_TRUE(until([&] { return mission->mCarOpened; }, 20 * 60)) << ::testing::PrintToString(events);
+    EPerson* dummy = mScene->GetPerson(mission->GetNamedId(EMissionTutorial::kStreetDummy));
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_TRUE(dummy->mSelectable);
+    EXPECT_FALSE(cutter->mSelectable);
+    EXPECT_TRUE(bearer->mSelectable);
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
 }
