@@ -76,11 +76,11 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     std::string order;
     for (const auto& unit : mCatalogue->GetPersonnel())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "FF FIREFIGHTER FIREFIGHTERMASK RS PO TEC ");
+    EXPECT_EQ(order, "FF FIREFIGHTER FIREFIGHTERMASK DOCTOR PARAMEDICS RS PO TEC ");
     order.clear();
     for (const auto& unit : mCatalogue->GetVehicles())
         order += N(unit->mId) + " ";
-    EXPECT_EQ(order, "FMB LF TLF RTW STW GKW RL ");
+    EXPECT_EQ(order, "FMB LF TLF RHC RTW STW GKW RL ");
 
     VehicleUnit* lf = mCatalogue->FindVehicle(u"lf");
     ASSERT_NE(lf, nullptr);
@@ -111,7 +111,7 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
               "mod:Prototypes/Persons/Police/officer.k7p");
     EXPECT_EQ(UnitCatalogue::GetDepartmentIndex(u"fire dept"), 0);
     EXPECT_EQ(UnitCatalogue::GetDepartmentIndex(u"Fire Department"), -1);
-    EXPECT_EQ(mCatalogue->GetPersonnelOfDepartment(u"AMBULANCE").size(), 1u);
+    EXPECT_EQ(mCatalogue->GetPersonnelOfDepartment(u"AMBULANCE").size(), 3u);
     EXPECT_TRUE(mCatalogue->GetPersonnelOfDepartment(u"Navy").empty());
 
     // the units the sample transporters carry, by the prototypes the trucks hold
@@ -124,7 +124,7 @@ TEST_F(UnitCatalogueTest, ScansTheSampleTreeInDepartmentOrderAndResolvesCrews)
     EXPECT_EQ(loader->mDepartment, 3);
 
     mCatalogue->Reload();
-    EXPECT_EQ(mCatalogue->GetVehicles().size(), 7u);
+    EXPECT_EQ(mCatalogue->GetVehicles().size(), 8u);
 }
 
 TEST_F(UnitCatalogueTest, ModificationOverlaysSvnFoldersAndBrokenUnits)

@@ -12,7 +12,8 @@ namespace tutorialtest
 //
 // data/data/maps/samples/tutorial.k7m holds every name the tutorial looks
 // for, written here by the program's own writers from the committed sample
-// prototypes: the helicopters the police helicopter, the cranes the crane
+// prototypes: the street helicopter the rescue helicopter with its crew, the
+// other helicopters the police helicopter, the cranes the crane
 // truck, the two fire engines the fire engine, the rescue dog its own, the two houses the town block with its
 // fire objects; other persons the civilian, other vehicles the van, objects
 // the crate. Every path is a round that ends near where it began. It must
@@ -30,6 +31,8 @@ constexpr const char* kMapCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
 constexpr const char* kMapDogFile = "Prototypes/Persons/Ambulance/rescuedog.k7p";
 constexpr const char* kMapBlockFile = "Prototypes/Houses/Samples/townblock.k7p";
 constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
+constexpr const char* kMapHydrantFile = "Prototypes/Objects/Samples/hydrant.k7p";
+constexpr const char* kMapRescueHeliFile = "Prototypes/Vehicles/Ambulance/rhc_crew.k7p";
 
 const SampleFile kMapSamples[] = {
     {"Prototypes/Persons/Fire Department/firefightermask.k7p",
@@ -48,6 +51,13 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
     {kMapHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {kMapCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
+    {kMapHydrantFile, "data/data/prototypes/objects/samples/hydrant.k7p"},
+    {kMapRescueHeliFile, "data/data/prototypes/vehicles/ambulance/rhc_crew.k7p"},
+    {"Prototypes/Persons/Ambulance/doctor.k7p", "data/data/prototypes/persons/ambulance/doctor.k7p"},
+    {"Prototypes/Persons/Ambulance/paramedics.k7p", "data/data/prototypes/persons/ambulance/paramedics.k7p"},
+    {"Prototypes/Persons/Ambulance/paramedicsinjured.k7p",
+     "data/data/prototypes/persons/ambulance/paramedicsinjured.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
@@ -137,6 +147,11 @@ const char* const kMapCameraLocations[] = {
     "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
 };
 
+// The two markers' squares: the landing marker's corner, then the street
+// marker's 800 along x.
+const kit::Vector kLandingMarkerAt(1000.0f, 12000.0f, 0.0f);
+constexpr float kMarkerSize = 400.0f;
+
 class TutorialMapTest : public KindTest
 {
 protected:
@@ -162,6 +177,7 @@ protected:
         UnitCatalogue::Destroy();
         GetTutorialHooks() = TutorialHooks();
         GetInterfaceHooks() = InterfaceHooks();
+        GetCommandBarHooks() = CommandBarHooks();
         QOR::ResetCameraInput();
         kit::GetInputDeviceManager().GetKeyboard().Reset();
         ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
@@ -193,17 +209,21 @@ protected:
         EPrototype* dog = prototypes->GetPrototype(Mod(kMapDogFile));
         EPrototype* block = prototypes->GetPrototype(Mod(kMapBlockFile));
         EPrototype* engine = prototypes->GetPrototype(Mod(kMapEngineFile));
+        EPrototype* hydrant = prototypes->GetPrototype(Mod(kMapHydrantFile));
+        EPrototype* rescueHeli = prototypes->GetPrototype(Mod(kMapRescueHeliFile));
         ASSERT_TRUE(person != nullptr && van != nullptr && house != nullptr && crate != nullptr &&
                     heli != nullptr && crane != nullptr && dog != nullptr && block != nullptr &&
-                    engine != nullptr)
+                    engine != nullptr && hydrant != nullptr && rescueHeli != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         (void)house;
         const auto vehicleOf = [&](const char16_t* name) -> EPrototype*
         {
             const BLWString text(name);
+            if (text == BLWString(u"Street_Heli"))
+                return rescueHeli;
             if (text.Length() >= 4 && text.Left(4) == BLWString(u"Heli"))
                 return heli;
-            if (text == BLWString(u"Street_Heli") || text == BLWString(u"Intro_Heli"))
+            if (text == BLWString(u"Intro_Heli"))
                 return heli;
             if (text == BLWString(u"E4_Crane1") || text == BLWString(u"E4_Crane2"))
                 return crane;
@@ -233,6 +253,11 @@ protected:
         };
         for (const char16_t* name : kMapVehicles)
             place(vehicleOf(name), name, 2000.0f);
+        // the dummy is enclosed in the street car until it is cut open
+        EVehicle* streetCar = mScene->FindVehicleByName("Street_Car");
+        ASSERT_NE(streetCar, nullptr);
+        streetCar->mDriverName = BLWString(u"Street_Dummy");
+        streetCar->SetFlags(EVehicle::kPersonEnclosedFlag);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
             place(BLWString(name) == BLWString(u"E4_Rescue_Dog") ? dog : person, name, 4000.0f);
@@ -242,6 +267,10 @@ protected:
         x = 1000.0f;
         for (const char16_t* name : {u"Fire_House_Burning", u"Fire_House_Coolable"})
             place(block, name, 8000.0f);
+        // a hydrant in front of each house for the two hoses
+        x = 1000.0f;
+        for (const char16_t* name : {u"Hydrant_1", u"Hydrant_2"})
+            place(hydrant, name, 7400.0f);
 
         float at = 1000.0f;
         for (const char16_t* name : kMapVirtualObjects)
@@ -260,17 +289,20 @@ protected:
                 if (BLWString(name) == BLWString(site.right))
                     Outline(outline, site.at.x + 250.0f, site.at.y + 200.0f, 100.0f);
             }
+            // the player's landing area lies around the landing marker
+            if (BLWString(name) == BLWString(u"player_heli_landing"))
+                Outline(outline, kLandingMarkerAt.x, kLandingMarkerAt.y, kMarkerSize);
             area->SetOutline(outline);
             at += 500.0f;
         }
-        at = 1000.0f;
+        at = kLandingMarkerAt.x;
         for (const char16_t* name : {u"Heli_Landemarkierung", u"Street_Marker"})
         {
             auto* marker = static_cast<ELiquid*>(mScene->CreateLiquid());
             ASSERT_NE(marker, nullptr);
             marker->SetName(BLWString(name));
             EPolygon outline;
-            Outline(outline, at, 12000.0f, 400.0f);
+            Outline(outline, at, kLandingMarkerAt.y, kMarkerSize);
             marker->SetPolygon(outline, true);
             marker->SetLevel(0.7f);
             at += 800.0f;
@@ -435,12 +467,14 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
 // the intro, the notice, the camera training with the camera keys, the fire
 // area's introduction, the fire engine's drive to its place with the crew
 // the mission start gave it, and the engine emptied by the player's order.
-TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
+TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
 {
     CopyCommittedSample(kMapFile, kRepoMapFile);
-    // the units of the fire engines' crews
-    for (const char* unit : {"Personnel/Fire Department/FIREFIGHTER",
-                             "Personnel/Fire Department/FIREFIGHTERMASK", "Vehicles/Fire Department/TLF"})
+    // the units of the fire engines' and the rescue helicopter's crews
+    for (const char* unit :
+         {"Personnel/Fire Department/FIREFIGHTER", "Personnel/Fire Department/FIREFIGHTERMASK",
+          "Vehicles/Fire Department/TLF", "Personnel/Ambulance/DOCTOR", "Personnel/Ambulance/PARAMEDICS",
+          "Vehicles/Ambulance/RHC"})
     {
         const std::string file = std::string("Units/") + unit + "/unit.xml";
         std::filesystem::create_directories(Path("game/data/" + file).parent_path());
@@ -575,6 +609,138 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroToTheFireEngine)
     // a van of the background may not be selected
     EXPECT_FALSE(
         mScene->AddToSelection(mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetCar)), false));
+    EXPECT_EQ(game->GetMission(), mission);
+    EXPECT_EQ(mission->GetResult(), 0);
+
+    // ---- The fire exercise: the player's orders go to the selected unit
+    // through the controller, as the command bar hands them over
+    ECommandManager* commands = ECommandManager::GetInstance();
+    const auto command = [&](const char* name)
+    {
+        ECommand* found = commands->Find(BLString(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto order = [&](EGenericObject* unit, const char* name, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        return game->IssueCommand(command(name), target, 0, false, false);
+    };
+    auto newEvents = [&, seen = size_t{0}]() mutable
+    {
+        std::vector<std::string> fresh(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end());
+        seen = events.size();
+        return fresh;
+    };
+    newEvents();
+    // one crew member is offered, a firefighter
+    ASSERT_TRUE(until([&] { return mission->mAwaitFirefighterSelection; }, 20 * 5));
+    EPerson* first = mScene->GetPerson(mission->mFireCarCrew[0]);
+    EPerson* second = mScene->GetPerson(mission->mFireCarCrew[1]);
+    EXPECT_TRUE(first->mSelectable);
+    EXPECT_FALSE(second->mSelectable);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), first));
+    // selecting him offers the hose; he takes it from the engine
+    ASSERT_TRUE(order(first, "GetFirehose", engine));
+    EXPECT_TRUE(mission->mFirehoseAllowed);
+    ASSERT_TRUE(until([&] { return mission->mFirstHoseTaken; }, 20 * 60)) << ::testing::PrintToString(events);
+    EXPECT_EQ(first->GetEquipment() & 256, 256);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), first));
+    // the hose goes only at the burning house; the extinguishing man is
+    // locked and goes on
+    EGenericObject* burning = mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kBurningHouse));
+    EGenericObject* coolable =
+        mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kCoolableHouse));
+    ASSERT_NE(burning, nullptr);
+    ASSERT_NE(coolable, nullptr);
+    EXPECT_FALSE(order(first, "Extinguish", coolable));
+    ASSERT_TRUE(order(first, "Extinguish", burning));
+    ASSERT_TRUE(until([&] { return mission->mExtinguishStarted; }, 20 * 90))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(first->mSelectable);
+    EXPECT_TRUE(first->HasAction("EActionExtinguish"));
+    // his hose runs from the hydrant the order chose
+    EXPECT_NE(first->GetFirehoseId(), -1);
+    // five seconds on, the second man is offered and may take a hose
+    ASSERT_TRUE(until([&] { return mission->mAwaitSecondHose; }, 20 * 10));
+    EXPECT_TRUE(second->mSelectable);
+    EXPECT_TRUE(mission->IsCommandAvailable(BLString("GetFirehose"), second));
+    ASSERT_TRUE(order(second, "GetFirehose", engine));
+    ASSERT_TRUE(until([&] { return mission->mSecondHoseTaken; }, 20 * 60))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), second));
+    // the burning house is no longer to be extinguished by the player; the
+    // second man cools the other house
+    EXPECT_FALSE(order(second, "Extinguish", burning));
+    EXPECT_FALSE(order(second, "Cool", burning));
+    ASSERT_TRUE(order(second, "Cool", coolable));
+    ASSERT_TRUE(until([&] { return mission->mCoolingStarted; }, 20 * 90)) << ::testing::PrintToString(events);
+    EXPECT_FALSE(second->mSelectable);
+    // the houses' times run out and the accident exercise is introduced
+    ASSERT_TRUE(until([&] { return mission->GetCameraStage() == 6; }, 20 * 120))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 06", "add 07", "done 07", "add 08", "done 08",
+                                                     "add 09", "add 10", "done 10", "add 11", "done 11"}));
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_09")), nullptr);
+    EXPECT_FALSE(burning->IsBurningOutside());
+    EXPECT_EQ(burning->mFlags & 128, 0u);
+    EXPECT_EQ(coolable->mFlags & 128, 0u);
+
+    // ---- The accident exercise: the street helicopter flies in
+    ASSERT_TRUE(until([&] { return mission->mStreetHeliArrived; }, 20 * 180))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 12"}));
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_10")), nullptr);
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_11")), nullptr);
+
+    // the player's helicopter lands inside the landing area, where the
+    // command bar's click put the order's point
+    EVehicle* heli = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetHeli));
+    ASSERT_NE(heli, nullptr);
+    EXPECT_EQ(crew(heli), (std::vector<std::string>{"doctor.k7p", "paramedics.k7p"}));
+    kit::Vector clicked;
+    GetCommandBarHooks().clickedPosition = [&] { return clicked; };
+    EXPECT_TRUE(mScene->AddToSelection(heli, false));
+    missiontest::StepFrame(mTime, game);
+    note();
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 12", "add 13"}));
+    const kit::Vector inside = kLandingMarkerAt + kit::Vector(kMarkerSize / 2, kMarkerSize / 2, 0.0f);
+    clicked = inside + kit::Vector(0.0f, 2.0f * kMarkerSize, 0.0f);
+    EXPECT_FALSE(mission->CanIssueCommand(BLString("FlyToLanding"), heli, nullptr));
+    EXPECT_FALSE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
+    clicked = inside;
+    ASSERT_TRUE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
+    ASSERT_TRUE(until([&] { return mission->mStreetHeliLanded; }, 20 * 120))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(heli->HasCommand(BLString("FlyToLanding")));
+    // its crew gets out; a firefighter of the street crew is offered the
+    // shears
+    ASSERT_TRUE(order(heli, "EmptyCar", heli));
+    ASSERT_TRUE(until([&] { return mission->mStreetHeliEmptied; }, 20 * 30))
+        << ::testing::PrintToString(events);
+    EXPECT_FALSE(heli->mSelectable);
+    ASSERT_EQ(mission->mStreetHeliCrew.size(), 2u);
+    ASSERT_EQ(mission->mFireDepartmentCrew.size(), 2u);
+    EPerson* cutter = mScene->GetPerson(mission->mFireDepartmentCrew[0]);
+    EPerson* bearer = mScene->GetPerson(mission->mFireDepartmentCrew[1]);
+    EXPECT_TRUE(cutter->mSelectable);
+    EXPECT_FALSE(bearer->mSelectable);
+    EXPECT_TRUE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
+    EVehicle* streetEngine = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetFireDepartment));
+    ASSERT_TRUE(order(cutter, "GetShears", streetEngine));
+    ASSERT_TRUE(until([&] { return mission->mShearsTaken; }, 20 * 60)) << ::testing::PrintToString(events);
+    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
+    // he cuts the car open
+    EGenericObject* car = mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kStreetCar));
+    ASSERT_TRUE(order(cutter, "UseShears", car));
+    ASSERT_TRUE(until([&] { return mission->mCarOpened; }, 20 * 60)) << ::testing::PrintToString(events);
+    EPerson* dummy = mScene->GetPerson(mission->GetNamedId(EMissionTutorial::kStreetDummy));
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_TRUE(dummy->mSelectable);
+    EXPECT_FALSE(cutter->mSelectable);
+    EXPECT_TRUE(bearer->mSelectable);
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
 }

@@ -23,6 +23,10 @@ const SampleFile kSamples[] = {
     {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
 };
 
+// The object flags of a vehicle that hands out fire hoses and shears.
+constexpr uint32_t kHoseSource = 0x80000;
+constexpr uint32_t kShearsSource = 0x20000;
+
 class CannonSamplesTest : public cannontest::CannonTest
 {
 protected:
@@ -44,6 +48,8 @@ protected:
         tanker.mMaterial = BLString("Metal");
         tanker.mTaskType = 8;
         tanker.mPassengerCount = 2;
+        // its crew takes fire hoses and the hydraulic shears from it
+        tanker.SetDefaultObjectFlags(kHoseSource | kShearsSource);
         for (const char* command : {"MoveTo", "EmptyCar", "LightOn", "LightOff"})
             tanker.AddCommand(BLString(command));
         EPrototypeChild* cannon = tanker.AddChild(&part);

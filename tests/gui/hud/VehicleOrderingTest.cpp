@@ -436,7 +436,16 @@ TEST_F(VehicleOrderingTest, TheBuySellPopUpShowsPricesAndConfirmsOneVehicle)
     Release(popup, popup.FindById(BLString("btnOk")));
     EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kNone);
     EXPECT_EQ(mMission->GetBudget(), 50000 - VehicleBuyPrice(price, 10.0f));
-    EXPECT_EQ(Browser(u"Ambulance").GetList()->GetEntry(0)->inBase, 1);
+    // the ambulance list's row of the bought type counts it in the base
+    const UIQorVehicleList* list = Browser(u"Ambulance").GetList();
+    const VehicleEntry* bought = nullptr;
+    for (int32_t i = 0; i < list->GetItemCount(); ++i)
+    {
+        if (list->GetEntry(i)->unit == Unit(u"RTW"))
+            bought = list->GetEntry(i);
+    }
+    ASSERT_NE(bought, nullptr);
+    EXPECT_EQ(bought->inBase, 1);
 }
 
 // The hooks the running program installs, over the dialogs of the fixture.
