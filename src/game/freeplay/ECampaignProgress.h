@@ -118,6 +118,11 @@ public:
     bool IsMissionPlayed(int32_t index) const { return !IsMissionUnplayed(index); }
     // The entry's "tutorial" flag: the mission starts as the tutorial does.
     bool IsTutorialStyleStart(int32_t index) const;
+    // The running mission's entry keeps the HUD locked to its blinking
+    // buttons: a tutorial-style mission leads the player button by button
+    // and ends the lock itself, so neither the navigator's making nor an
+    // order placement may lift it. False without a running entry.
+    bool KeepsHudLock() const { return IsTutorialStyleStart(mCurrentMission); }
 
     void SetMedalFlag(int32_t flag);
     bool GetMedalFlag(int32_t flag) const { return flag >= 0 && flag < 4 && mMedalFlags[flag]; }

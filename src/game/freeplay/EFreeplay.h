@@ -195,6 +195,12 @@ public:
                 return event.get();
         return nullptr;
     }
+    // The target objects of the running incidents (active, with a running
+    // number): up to kTargetsPerList of each of an incident's two lists,
+    // incident by incident in the controller's order. Null entries are
+    // skipped and do not count.
+    static constexpr size_t kTargetsPerList = 10;
+    std::vector<EGenericObject*> CollectEventTargets() const;
     // ---- end of the incidents
 
     // ---- The running numbers of the incidents

@@ -17,6 +17,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <vector>
 
 class BLXmlElement;
 class EGenericObject;
@@ -78,6 +79,17 @@ public:
     // running training); nothing for every other incident.
     virtual void EndCutscene() {}
     // ---- end of the training's camera flight
+
+    // ---- The objects the incident points the player to while it runs
+    // (the radar marks them): two lists, in the incident's own order. An
+    // incident that points to nothing leaves both empty (the default).
+    virtual void GetTargetLists(std::vector<EGenericObject*>& first,
+                                std::vector<EGenericObject*>& second) const
+    {
+        (void)first;
+        (void)second;
+    }
+    // ---- end of the target lists
 
     // ---- Parameter readers: the first child element named key, its
     // attribute "value"; the output is written only when the attribute is

@@ -299,3 +299,32 @@ void EFreeplay::RefreshStatistics()
             ++stats.mPartlyBurnt;
     }
 }
+
+std::vector<EGenericObject*> EFreeplay::CollectEventTargets() const
+{
+    std::vector<EGenericObject*> targets;
+    std::vector<EGenericObject*> first;
+    std::vector<EGenericObject*> second;
+    for (const auto& event : mEvents)
+    {
+        if (!event->IsActive() || event->GetRunningNumber() < 0)
+            continue;
+        first.clear();
+        second.clear();
+        event->GetTargetLists(first, second);
+        for (const std::vector<EGenericObject*>* list : {&first, &second})
+        {
+            size_t taken = 0;
+            for (EGenericObject* object : *list)
+            {
+                if (taken == kTargetsPerList)
+                    break;
+                if (object == nullptr)
+                    continue;
+                targets.push_back(object);
+                ++taken;
+            }
+        }
+    }
+    return targets;
+}

@@ -67,9 +67,12 @@ class Technique;
 enum ObjectFlagBits : uint32_t
 {
     kObjectFlagUsable = 0x4,
+    kObjectFlagPullable = 0x20,
+    kObjectFlagRecoverable = 0x800,
     // "Shootable": persons set and clear it with their role
     kObjectFlagShootable = 0x100,
     kObjectFlagInvisible = 0x2000,
+    kObjectFlagCarryableByBulldozer = 0x8000,
     kObjectFlagEquipmentMask = 0xff0000,
     kObjectFlagExcluded = 0x40000000,
     kObjectFlagBlocked = 0x80000000u,

@@ -5,6 +5,7 @@
 #include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/freeplay/ECampaignProgress.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "game/missions/MissionHooks.h"
@@ -209,8 +210,7 @@ bool CQorNavigator::Create()
     SetSlide(w - kOpenFromRight, y, w - kClosedFromRight, y, kSlideTime, false);
     SetVisible(mClose, false);
     SetVisible(mOpen, true);
-    // a campaign mission's progress record may keep the lock; none does yet
-    if (UIManager* manager = UIManager::GetInstance())
+    if (UIManager* manager = UIManager::GetInstance(); manager != nullptr && !KeepsHudLock())
         manager->UnlockButtons();
     SetVisible(mCountdownBackground, false);
     mCreated = true;
@@ -499,10 +499,22 @@ void CQorNavigator::ClosePauseMenu()
     RefreshSpeedDisplay();
 }
 
+bool CQorNavigator::KeepsHudLock()
+{
+    const ECampaignProgress* progress = ECampaignProgress::GetInstance();
+    return progress != nullptr && progress->KeepsHudLock();
+}
+
+bool CQorNavigator::AreHotkeysHeld()
+{
+    const QORInterface* gui = QORInterface::GetInstance();
+    return gui != nullptr && gui->IsFirstStart();
+}
+
 void CQorNavigator::LockHudToBlinking(bool on)
 {
     UIManager* manager = UIManager::GetInstance();
-    if (manager == nullptr)
+    if (manager == nullptr || KeepsHudLock())
         return;
     if (!on)
     {

@@ -87,7 +87,15 @@ public:
     void ClosePauseMenu();
     void SetGameSpeed(int32_t index);
     void UpdateSpeedButtons();
+    // Unless the running campaign mission keeps the HUD's lock: on lets
+    // only blinking buttons (and the radar's map) react, off ends that.
     void LockHudToBlinking(bool on);
+    // The running campaign mission keeps the HUD locked to its blinking
+    // buttons; the navigator then never lifts the lock.
+    static bool KeepsHudLock();
+    // The navigator's hotkeys do nothing while the HUD's first-start flag
+    // is up (a tutorial-style start, until the next mission is loaded).
+    static bool AreHotkeysHeld();
     // While held (a full-screen video between two missions) the navigator
     // neither slides nor refreshes anything.
     void SetUpdatesHeld(bool held) { mUpdatesHeld = held; }

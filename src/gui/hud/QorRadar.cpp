@@ -150,6 +150,15 @@ bool IsFreeplay()
     return game != nullptr && game->IsFreeplay();
 }
 
+// The running mission asks for the person to be shown as one to rescue.
+bool IsHighlightedByMission(const EPerson& person)
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    EMission* mission = game != nullptr ? game->GetMission() : nullptr;
+    // the mission's check only reads the person
+    return mission != nullptr && mission->CheckUnit(const_cast<EPerson*>(&person));
+}
+
 bool IsNetworkGame()
 {
     const QOR::Game* game = QOR::Game::GetInstance();
@@ -231,7 +240,9 @@ int32_t CQorRadar::StyleOf(const EVehicle& vehicle)
 {
     if (vehicle.IsHidden())
         return kNoStyle;
-    if (vehicle.mDestroyed != 0)
+    // a wreck, a vehicle a mission or an incident marked as its target, and
+    // (only while a freeplay runs) one an incident marked
+    if (vehicle.mDestroyed != 0 || vehicle.mIncidentVehicle != 0 || (vehicle.mEventMark && IsFreeplay()))
         return kMissionSpot;
     if (IsNetworkGame() && IsOtherPlayers(vehicle.GetOwner()) && !vehicle.IsCivilVehicle())
         return kTeammateVehicle;
@@ -251,10 +262,13 @@ int32_t CQorRadar::StyleOf(const EVehicle& vehicle)
 
 int32_t CQorRadar::StyleOf(const EPerson& person)
 {
+    if (IsHighlightedByMission(person))
+        return kInjured;
     const int32_t life = person.mLifeState;
     if (life >= 1 || person.IsContaminated() || person.GetRoleType() == 4)
     {
-        if (person.IsAnimal() || person.IsHidden() || person.IsInVehicle() || person.IsRescueDog())
+        if (person.IsAnimal() || person.IsHidden() || person.IsInVehicle() || person.IsRescueDog() ||
+            (person.GetFlags() & (kObjectFlagInvisible | kObjectFlagBlocked)) != 0)
             return kNoStyle;
         return kInjured;
     }
@@ -778,16 +792,29 @@ void CQorRadar::RefreshGenericObjects(EScene& scene)
                 AddBlip(object->GetPosition(), kFire, false);
             continue;
         }
+        // the link flag is the blocker trait: a person is trapped under the
+        // object, and pulling it away frees the person
+        const bool blocker = object->mHasLink;
+        const bool pullable = object->HasFlags(kObjectFlagPullable);
         if (freeplay)
         {
             // an incident's usable object, or one its observer watches
             const int32_t watched = object->mIncidentRole;
             if (((object->mHasLink || watched == 5) && object->HasFlags(kObjectFlagUsable)) || watched == 30)
                 AddBlip(object->GetPosition(), kMissionSpot, false);
+            else if (blocker && pullable)
+                AddBlip(object->GetPosition(), kInjured, false);
         }
         else if (object->mIsAreaLight && !object->IsHidden())
             AddBlip(object->GetPosition(), kBorder, true);
+        else if (blocker && pullable && !object->HasFlags(kObjectFlagRecoverable) &&
+                 !object->HasFlags(kObjectFlagCarryableByBulldozer) && mFilters[kShowInjured])
+            AddBlip(object->GetPosition(), kInjured, false);
     }
+    // the objects the running incidents point to
+    if (const EFreeplay* controller = freeplay ? EFreeplay::GetController() : nullptr)
+        for (const EGenericObject* target : controller->CollectEventTargets())
+            AddBlip(target->GetPosition(), kMissionSpot, false);
 }
 
 void CQorRadar::RefreshLandingSpots(EScene& scene)

@@ -32,6 +32,7 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPublishScore.h"
+#include "gui/hud/QorNavigator.h"
 #include "render/TextManager.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -440,6 +441,32 @@ TEST_F(FreeplayResultTest, EscapeOpensAndClosesTheQuitMenuButNotOverAResult)
     GetQorFreeplayFinished().ShowFinished();
     input.quitDialogEscape(true);
     EXPECT_FALSE(Visible(&quit));
+}
+
+TEST_F(FreeplayResultTest, TheNavigatorsMenuButtonOpensAndClosesTheQuitMenuWithThePause)
+{
+    mGame->SetFreeplay(true);
+    auto navigator = std::make_unique<CQorNavigator>();
+    navigator->ShowInstantly();
+    ASSERT_TRUE(QORInterface::IsAttached(navigator.get())) << ConsoleText();
+    UIBase* found = navigator->FindById(BLString("btnMenu"));
+    UIGeneralButton* menu = found != nullptr ? found->AsGeneralButton() : nullptr;
+    ASSERT_NE(menu, nullptr);
+    CQorFreeplayQuit& quit = GetQorFreeplayQuit();
+    EXPECT_TRUE(navigator->OnEvent(UIKindEvent(kUIEventPress, menu)));
+    EXPECT_TRUE(Shown(&quit));
+    EXPECT_TRUE(mGame->IsPaused());
+    EXPECT_TRUE(navigator->OnEvent(UIKindEvent(kUIEventPress, menu)));
+    EXPECT_FALSE(Visible(&quit));
+    EXPECT_FALSE(mGame->IsPaused());
+
+    // a freeplay that has ended leaves the button alone
+    mFreeplay->SetLost();
+    EXPECT_TRUE(navigator->OnEvent(UIKindEvent(kUIEventPress, menu)));
+    EXPECT_FALSE(Visible(&quit));
+    EXPECT_FALSE(mGame->IsPaused());
+    navigator->Detach();
+    mGame->ClearFreeplay();
 }
 
 TEST_F(FreeplayResultTest, ThePublishQuestionLeadsToTheEntryOrAway)

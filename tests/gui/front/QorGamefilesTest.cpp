@@ -254,6 +254,24 @@ TEST_F(InGameSaveTest, LoadingShowsTheLoadButtonAndBackResumes)
     EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
 }
 
+TEST_F(InGameSaveTest, AfterATutorialStyleStartEscapeOpensNoMenuUntilTheFlagIsCleared)
+{
+    // the HUD's state holder, which the program makes at start-up
+    struct Made
+    {
+        ~Made() { QORInterface::Destroy(); }
+    } made;
+    QORInterface* gui = QORInterface::Create();
+    ASSERT_NE(gui, nullptr);
+    gui->SetFirstStart(true);
+    GetInputHooks().openInGameMenu();
+    EXPECT_FALSE(QORInterface::IsAttached(mMenu));
+    // the next mission's load clears it
+    gui->SetFirstStart(false);
+    GetInputHooks().openInGameMenu();
+    EXPECT_TRUE(QORInterface::IsAttached(mMenu));
+}
+
 TEST_F(InGameSaveTest, MenuStatesByGameAndMission)
 {
     // a network game: no pause, only back and quit usable

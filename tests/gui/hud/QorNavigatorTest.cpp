@@ -10,13 +10,16 @@
 
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/MissionHooks.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/FSDeviceMod.h"
 #include "gui/front/QORInterface.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
+#include "ui/UIManager.h"
 #include "ui/UIStaticText.h"
 
 #include <string>
@@ -302,6 +305,39 @@ TEST_F(QorNavigatorTest, TheMissionsCountdownReachesTheBarAndTheEarlierKeeperSti
     GetMissionHooks().setCountdownText(BLString("01:00"));
     EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");
     GetMissionHooks().setCountdownText = nullptr;
+}
+
+TEST_F(QorNavigatorTest, TheTutorialsEntryKeepsTheHudLockedAndOtherMissionsLetItGo)
+{
+    // the sample campaign: entry 20 is the tutorial, entry 1 a mission
+    FSDeviceMod mod;
+    struct Drop
+    {
+        ~Drop() { ECampaignProgress::Destroy(); }
+    } drop;
+    ECampaignProgress* progress = ECampaignProgress::Create();
+    ASSERT_TRUE(progress->LoadCampaign()) << ConsoleText();
+    UIManager* manager = UIManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    struct Case
+    {
+        int32_t mission;
+        bool keeps;
+    };
+    for (const Case c : {Case{20, true}, Case{1, false}, Case{-1, false}})
+    {
+        progress->SetCurrentMissionIndex(c.mission);
+        EXPECT_EQ(CQorNavigator::KeepsHudLock(), c.keeps) << c.mission;
+        // a placement that ends does not lift the tutorial's lock
+        manager->LockToBlinkingButtons();
+        mNavigator->LockHudToBlinking(false);
+        EXPECT_EQ(manager->IsLockedToBlinking(), c.keeps) << c.mission;
+        // nor does one that starts put a lock of its own over it
+        manager->UnlockButtons();
+        mNavigator->LockHudToBlinking(true);
+        EXPECT_EQ(manager->IsLockedToBlinking(), !c.keeps) << c.mission;
+        manager->UnlockButtons();
+    }
 }
 
 } // namespace

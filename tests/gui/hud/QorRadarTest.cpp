@@ -6,6 +6,8 @@
 #include "gui/hud/QorRadar.h"
 #include "HudLayoutFixture.h"
 
+#include "game/freeplay/EFreeplay.h"
+#include "game/freeplay/EFreeplayEvent.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
@@ -455,6 +457,176 @@ TEST_F(QorRadarTest, InFreeplayWrecksUsableIncidentObjectsAndWatchedOnesAreMissi
             xs.push_back(blip.x);
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<float>{20.0f, 60.0f, 90.0f, 120.0f}));
+    QOR::Game::GetInstance()->ClearFreeplay();
+}
+
+// A mission that shows every healthy civilian as one to rescue.
+class HighlightingMission : public EMission
+{
+public:
+    bool CheckUnit(EGenericObject* unit) override
+    {
+        const auto* person = dynamic_cast<EPerson*>(unit);
+        return person != nullptr && person->IsCivilian() && person->mLifeState == 0;
+    }
+};
+
+TEST_F(QorRadarTest, TargetMarksTheMissionsHighlightAndHeldPersons)
+{
+    EVehicle marked(mPrototype.get());
+    marked.SetFunctionType(7);
+    marked.mIncidentVehicle = 1;
+    EVehicle incident(mPrototype.get());
+    incident.SetFunctionType(7);
+    incident.mEventMark = true;
+    // the mission's target mark counts in a campaign too, the incident's
+    // mark only while a freeplay runs
+    EXPECT_EQ(CQorRadar::StyleOf(marked), CQorRadar::kMissionSpot);
+    EXPECT_EQ(CQorRadar::StyleOf(incident), CQorRadar::kFireDeptVehicle);
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    EXPECT_EQ(CQorRadar::StyleOf(incident), CQorRadar::kMissionSpot);
+    QOR::Game::GetInstance()->ClearFreeplay();
+
+    EPerson healthy(mCivilian.get());
+    healthy.SetRole(kPersonRoleCivilian);
+    EPerson held(mCivilian.get());
+    held.SetRole(kPersonRoleCivilian);
+    held.mLifeState = 1;
+    EPerson injured(mCivilian.get());
+    injured.SetRole(kPersonRoleCivilian);
+    injured.mLifeState = 1;
+    EXPECT_EQ(CQorRadar::StyleOf(healthy), CQorRadar::kNoStyle);
+    EXPECT_EQ(CQorRadar::StyleOf(injured), CQorRadar::kInjured);
+    for (uint32_t flag :
+         {static_cast<uint32_t>(kObjectFlagInvisible), static_cast<uint32_t>(kObjectFlagBlocked)})
+    {
+        held.mFlags = flag;
+        EXPECT_EQ(CQorRadar::StyleOf(held), CQorRadar::kNoStyle) << std::hex << flag;
+    }
+
+    QOR::Game::GetInstance()->SetMission(new HighlightingMission());
+    EXPECT_EQ(CQorRadar::StyleOf(healthy), CQorRadar::kInjured);
+    // on the map, as the persons' pass finds it
+    Person(kPersonRoleCivilian, 40.0f, 40.0f);
+    RefreshAt(1.0);
+    ASSERT_EQ(Count(CQorRadar::kInjured), 1);
+    EXPECT_EQ(First(CQorRadar::kInjured)->x, 40.0f);
+}
+
+TEST_F(QorRadarTest, ObjectsBlockingATrappedPersonShowAsInjured)
+{
+    struct Case
+    {
+        bool blocker;
+        uint32_t flags;
+        bool campaign;
+        bool freeplay;
+    };
+    const uint32_t pull = kObjectFlagPullable;
+    const Case cases[] = {
+        {true, pull, true, true},
+        {true, 0, false, false},
+        {false, pull, false, false},
+        // a recoverable or bulldozer-carried blocker is only marked in freeplay
+        {true, pull | kObjectFlagRecoverable, false, true},
+        {true, pull | kObjectFlagCarryableByBulldozer, false, true},
+    };
+    // a campaign map without such things skips the objects' pass
+    mMission->SetCounter("Injured Persons Blocked", 1);
+    float x = 20.0f;
+    std::vector<float> campaign;
+    std::vector<float> freeplay;
+    for (const Case& c : cases)
+    {
+        auto* object = new EGenericObject(kActorObject);
+        object->SetPosition(kit::Vector(x, 60.0f, 0.0f));
+        object->mHasLink = c.blocker;
+        object->mLinkName = BLWString(u"trapped");
+        object->mFlags = c.flags;
+        ASSERT_EQ(EScene::GetInstance()->AddActor(object, false), object);
+        if (c.campaign)
+            campaign.push_back(x);
+        if (c.freeplay)
+            freeplay.push_back(x);
+        x += 30.0f;
+    }
+    auto shown = [this]
+    {
+        std::vector<float> xs;
+        for (const CQorRadar::Blip& blip : mRadar->GetBlips())
+            if (blip.style == CQorRadar::kInjured)
+                xs.push_back(blip.x);
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    RefreshAt(1.0);
+    EXPECT_EQ(shown(), campaign);
+
+    // the injured filter hides them in a campaign
+    UIBase* found = mRadar->FindById(BLString("radar_injuries"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(mRadar->OnEvent(UIKindEvent(kUIEventPress, found->AsGeneralButton())));
+    RefreshAt(2.0);
+    EXPECT_EQ(shown(), std::vector<float>{});
+
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    RefreshAt(3.0);
+    EXPECT_EQ(shown(), freeplay);
+    QOR::Game::GetInstance()->ClearFreeplay();
+}
+
+// An incident pointing to the objects it was given.
+class TargetingIncident : public EFreeplayEvent
+{
+public:
+    void GetTargetLists(std::vector<EGenericObject*>& first,
+                        std::vector<EGenericObject*>& second) const override
+    {
+        first = mFirst;
+        second = mSecond;
+    }
+    std::vector<EGenericObject*> mFirst;
+    std::vector<EGenericObject*> mSecond;
+};
+
+TEST_F(QorRadarTest, TheRunningIncidentsTargetsAreMissionSpotsTenOfEachList)
+{
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    auto* freeplay = new EFreeplay(); // the game's mission from here on
+    auto object = [](float x, float y)
+    {
+        auto* made = new EGenericObject(kActorObject);
+        made->SetPosition(kit::Vector(x, y, 0.0f));
+        EXPECT_EQ(EScene::GetInstance()->AddActor(made, false), made);
+        return made;
+    };
+    auto running = std::make_unique<TargetingIncident>();
+    running->SetActive(true);
+    running->SetRunningNumber(1);
+    // twelve in the first list, one empty entry among them
+    running->mFirst.push_back(nullptr);
+    for (int32_t i = 0; i < 12; ++i)
+        running->mFirst.push_back(object(10.0f + 15.0f * static_cast<float>(i), 30.0f));
+    running->mSecond.push_back(object(100.0f, 200.0f));
+    // not started yet, and started but without a number
+    auto waiting = std::make_unique<TargetingIncident>();
+    waiting->SetRunningNumber(2);
+    waiting->mFirst.push_back(object(100.0f, 100.0f));
+    auto unnumbered = std::make_unique<TargetingIncident>();
+    unnumbered->SetActive(true);
+    unnumbered->mSecond.push_back(object(100.0f, 150.0f));
+    freeplay->AddEvent(std::move(waiting));
+    freeplay->AddEvent(std::move(running));
+    freeplay->AddEvent(std::move(unnumbered));
+
+    const std::vector<EGenericObject*> targets = freeplay->CollectEventTargets();
+    ASSERT_EQ(targets.size(), 11u);
+    EXPECT_EQ(targets.front()->GetPosition().x, 10.0f);
+    EXPECT_EQ(targets[9]->GetPosition().x, 145.0f);
+    EXPECT_EQ(targets.back()->GetPosition().y, 200.0f);
+
+    RefreshAt(1.0);
+    EXPECT_EQ(Count(CQorRadar::kMissionSpot), 11);
     QOR::Game::GetInstance()->ClearFreeplay();
 }
 
