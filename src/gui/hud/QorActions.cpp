@@ -1,5 +1,7 @@
 #include "gui/hud/QorActions.h"
 
+#include "game/controller/ClickHooks.h"
+
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/ControllerHooks.h"
@@ -713,6 +715,11 @@ void CQorActions::InstallHooks()
         std::vector<CommandBarHooks::Offer> offers;
         CQorActions* bar = GetInstance();
         if (bar == nullptr)
+            return offers;
+        // a command armed by its button waits for the click in the world:
+        // while the cursor rests on the HUD nothing replaces it
+        const auto& overHud = GetClickHooks().cursorOverHud;
+        if (bar->mCurrentCommand != nullptr && overHud && overHud())
             return offers;
         const bool overBar = bar->IsOverCommandBox(x, y);
         for (ECommand* command : bar->BuildCommandList(x, y, 1.0f, overBar))

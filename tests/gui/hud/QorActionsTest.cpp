@@ -7,6 +7,7 @@
 
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/ClickHooks.h"
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
@@ -379,6 +380,35 @@ TEST_F(QorActionsTest, AButtonIssuesAtOnceOrArmsItsCommand)
     EXPECT_TRUE(Click(1));
     EXPECT_TRUE(sign->executed.empty());
     EXPECT_EQ(mBar->GetCurrentCommand(), sign);
+}
+
+// The armed command waits for the click in the world while the cursor
+// rests on the HUD; back over the world the bar follows the cursor again.
+TEST_F(QorActionsTest, AnArmedCommandOutlastsTheCursorsRestOnTheHud)
+{
+    WithButtons();
+    CQorActions::InstallHooks();
+    TestCommand* sign = Command("GetRedirectSign", 101);
+    sign->needsTarget = true;
+    Unit({{"GetRedirectSign", 1}});
+    Build();
+    ASSERT_TRUE(Click(0));
+    ASSERT_EQ(mBar->GetCurrentCommand(), sign);
+    ClickHooks& clicks = GetClickHooks();
+    const ClickHooks saved = clicks;
+    bool overHud = true;
+    clicks.cursorOverHud = [&overHud] { return overHud; };
+    const CommandBarHooks& hooks = GetCommandBarHooks();
+    EXPECT_TRUE(hooks.offeredCommands(-1.0f, -1.0f).empty());
+    EXPECT_EQ(mBar->GetCurrentCommand(), sign);
+    EXPECT_TRUE(mBar->GetButton(0)->AsToggleButton()->IsChecked());
+    // nothing in the world aims the sign without a target
+    overHud = false;
+    hooks.offeredCommands(-1.0f, -1.0f);
+    EXPECT_EQ(mBar->GetCurrentCommand(), nullptr);
+    EXPECT_FALSE(mBar->GetButton(0)->AsToggleButton()->IsChecked());
+    clicks = saved;
+    CQorActions::RemoveHooks();
 }
 
 // The in-game set shows the bar and snaps it closed like its sliding
