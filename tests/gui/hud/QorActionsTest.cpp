@@ -429,25 +429,41 @@ TEST_F(QorActionsTest, TheBarSnappedClosedStaysShownAndLists)
         mBar->Detach();
 }
 
+// A person carried by another, or bound to another object by its link,
+// hands its place in the selection and its commands over.
 TEST_F(QorActionsTest, ACarriedPersonIsReplacedByItsCarrier)
 {
     Command("GetShears", 100);
-    auto* carrier = new EPerson();
-    carrier->mCommandable = true;
-    carrier->AssignCommand(BLString("GetShears"), 1);
-    // a squad member, commandable, with no commands of its own
-    auto* carried = new EPerson();
-    carried->mCommandable = true;
     EScene* scene = EScene::GetInstance();
-    scene->AddActor(carrier, false);
-    scene->AddActor(carried, false);
-    ASSERT_TRUE(scene->AddToSelection(carried, false));
-    carried->SetCarrier(carrier, false);
-    ASSERT_EQ(carried->GetCarrierId(), carrier->GetId());
-    Build();
-    ASSERT_EQ(scene->GetSelection().size(), 1u);
-    EXPECT_EQ(scene->GetSelection().front(), carrier);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"GetShears"}));
+    for (const bool byLink : {true, false})
+    {
+        SCOPED_TRACE(byLink ? "bound by its link" : "carried");
+        scene->ClearSelection(false);
+        auto* carrier = new EPerson();
+        carrier->mCommandable = true;
+        carrier->AssignCommand(BLString("GetShears"), 1);
+        // a squad member, commandable, with no commands of its own
+        auto* carried = new EPerson();
+        carried->mCommandable = true;
+        scene->AddActor(carrier, false);
+        scene->AddActor(carried, false);
+        ASSERT_TRUE(scene->AddToSelection(carried, false));
+        if (byLink)
+        {
+            carried->SetCarrier(carrier, false);
+            ASSERT_EQ(carried->GetCarrierId(), carrier->GetId());
+        }
+        else
+        {
+            carried->mCarried = 1;
+            carried->mCarrierPersonId = carrier->GetId();
+            ASSERT_EQ(carried->GetCarrierId(), -1);
+        }
+        Build();
+        ASSERT_EQ(scene->GetSelection().size(), 1u);
+        EXPECT_EQ(scene->GetSelection().front(), carrier);
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"GetShears"}));
+    }
 }
 
 TEST_F(QorActionsTest, TheHooksReachTheBarOfTheMoment)
