@@ -83,6 +83,7 @@ COMMANDS = {
     "GetHandcuffs": ((40, 70, 160), "hose"),
     "GetMegaphone": ((40, 70, 160), "bottle"),
     "GetRedirectSign": ((40, 70, 160), "arrow"),
+    "GetRoadBlock": ((40, 70, 160), "cross"),
 }
 
 

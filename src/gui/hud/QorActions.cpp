@@ -2,11 +2,13 @@
 
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/ClickHooks.h"
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/objects/EGenericObject.h"
+#include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/BLConsole.h"
@@ -122,9 +124,20 @@ bool CQorActions::ResolveCommandUnit(EGenericObject* unit, EGenericObject** out)
 {
     EGenericObject* resolved = unit;
     EScene* scene = EScene::GetInstance();
-    if (unit != nullptr && unit->GetType() == kPersonType && unit->GetCarrierId() != -1 && scene != nullptr)
+    // a carried person hands over to the carrier, a linked one to the object
+    // it is bound to
+    int32_t carrierId = -1;
+    if (unit != nullptr && unit->GetType() == kPersonType)
     {
-        EGenericObject* carrier = scene->GetGenericObject(unit->GetCarrierId());
+        const EPerson* person = EActor::AsPerson(unit);
+        if (person != nullptr && person->mCarried != 0 && person->mCarrierPersonId != -1)
+            carrierId = person->mCarrierPersonId;
+        else
+            carrierId = unit->GetCarrierId();
+    }
+    if (carrierId != -1 && scene != nullptr)
+    {
+        EGenericObject* carrier = scene->GetGenericObject(carrierId);
         if (carrier != nullptr && carrier != unit)
         {
             scene->RemoveFromSelection(unit);
@@ -713,6 +726,11 @@ void CQorActions::InstallHooks()
         std::vector<CommandBarHooks::Offer> offers;
         CQorActions* bar = GetInstance();
         if (bar == nullptr)
+            return offers;
+        // a command armed by its button waits for the click in the world:
+        // while the cursor rests on the HUD nothing replaces it
+        const auto& overHud = GetClickHooks().cursorOverHud;
+        if (bar->mCurrentCommand != nullptr && overHud && overHud())
             return offers;
         const bool overBar = bar->IsOverCommandBox(x, y);
         for (ECommand* command : bar->BuildCommandList(x, y, 1.0f, overBar))

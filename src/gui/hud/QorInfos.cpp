@@ -4,6 +4,7 @@
 #include "game/actions/EActionPush.h"
 #include "game/actions/EScriptActions.h"
 #include "game/controller/ClickHooks.h"
+#include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/SaveGameHooks.h"
@@ -443,6 +444,16 @@ void CQorInfos::ShowObject(EGenericObject* object)
         ShowVehicle(*vehicle);
     else if (EPerson* person = EActor::AsPerson(object))
         ShowPerson(*person);
+    else
+        return;
+
+    // another player's unit in a network game names its owner
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !IsNetworkGameType(game->GetGameType()) || mNameText.IsEmpty() ||
+        object->GetOwner() == game->GetActingPlayerIndex())
+        return;
+    if (const EPlayerInfo* owner = game->GetPlayerSlot(object->GetOwner()))
+        SetOwnerName(owner->GetName());
 }
 
 void CQorInfos::ShowVehicle(EVehicle& vehicle)

@@ -111,6 +111,7 @@ public:
     void UpdateInfoLine();
     const BLWString& GetDetailText() const { return mDetailText; }
     const BLWString& GetNameText() const { return mNameText; }
+    const BLWString& GetOwnerName() const { return mOwnerName; }
     int32_t GetScrollMode() const { return mScrollMode; }
     float GetEcgA() const { return mEcgA; }
 

@@ -7,6 +7,7 @@
 
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/controller/ClickHooks.h"
 #include "game/controller/ControllerHooks.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMission.h"
@@ -381,6 +382,35 @@ TEST_F(QorActionsTest, AButtonIssuesAtOnceOrArmsItsCommand)
     EXPECT_EQ(mBar->GetCurrentCommand(), sign);
 }
 
+// The armed command waits for the click in the world while the cursor
+// rests on the HUD; back over the world the bar follows the cursor again.
+TEST_F(QorActionsTest, AnArmedCommandOutlastsTheCursorsRestOnTheHud)
+{
+    WithButtons();
+    CQorActions::InstallHooks();
+    TestCommand* sign = Command("GetRedirectSign", 101);
+    sign->needsTarget = true;
+    Unit({{"GetRedirectSign", 1}});
+    Build();
+    ASSERT_TRUE(Click(0));
+    ASSERT_EQ(mBar->GetCurrentCommand(), sign);
+    ClickHooks& clicks = GetClickHooks();
+    const ClickHooks saved = clicks;
+    bool overHud = true;
+    clicks.cursorOverHud = [&overHud] { return overHud; };
+    const CommandBarHooks& hooks = GetCommandBarHooks();
+    EXPECT_TRUE(hooks.offeredCommands(-1.0f, -1.0f).empty());
+    EXPECT_EQ(mBar->GetCurrentCommand(), sign);
+    EXPECT_TRUE(mBar->GetButton(0)->AsToggleButton()->IsChecked());
+    // nothing in the world aims the sign without a target
+    overHud = false;
+    hooks.offeredCommands(-1.0f, -1.0f);
+    EXPECT_EQ(mBar->GetCurrentCommand(), nullptr);
+    EXPECT_FALSE(mBar->GetButton(0)->AsToggleButton()->IsChecked());
+    clicks = saved;
+    CQorActions::RemoveHooks();
+}
+
 // The in-game set shows the bar and snaps it closed like its sliding
 // neighbours; it has no slide of its own, so it stays shown and lists.
 TEST_F(QorActionsTest, TheBarSnappedClosedStaysShownAndLists)
@@ -399,25 +429,41 @@ TEST_F(QorActionsTest, TheBarSnappedClosedStaysShownAndLists)
         mBar->Detach();
 }
 
+// A person carried by another, or bound to another object by its link,
+// hands its place in the selection and its commands over.
 TEST_F(QorActionsTest, ACarriedPersonIsReplacedByItsCarrier)
 {
     Command("GetShears", 100);
-    auto* carrier = new EPerson();
-    carrier->mCommandable = true;
-    carrier->AssignCommand(BLString("GetShears"), 1);
-    // a squad member, commandable, with no commands of its own
-    auto* carried = new EPerson();
-    carried->mCommandable = true;
     EScene* scene = EScene::GetInstance();
-    scene->AddActor(carrier, false);
-    scene->AddActor(carried, false);
-    ASSERT_TRUE(scene->AddToSelection(carried, false));
-    carried->SetCarrier(carrier, false);
-    ASSERT_EQ(carried->GetCarrierId(), carrier->GetId());
-    Build();
-    ASSERT_EQ(scene->GetSelection().size(), 1u);
-    EXPECT_EQ(scene->GetSelection().front(), carrier);
-    EXPECT_EQ(Listed(), (std::vector<std::string>{"GetShears"}));
+    for (const bool byLink : {true, false})
+    {
+        SCOPED_TRACE(byLink ? "bound by its link" : "carried");
+        scene->ClearSelection(false);
+        auto* carrier = new EPerson();
+        carrier->mCommandable = true;
+        carrier->AssignCommand(BLString("GetShears"), 1);
+        // a squad member, commandable, with no commands of its own
+        auto* carried = new EPerson();
+        carried->mCommandable = true;
+        scene->AddActor(carrier, false);
+        scene->AddActor(carried, false);
+        ASSERT_TRUE(scene->AddToSelection(carried, false));
+        if (byLink)
+        {
+            carried->SetCarrier(carrier, false);
+            ASSERT_EQ(carried->GetCarrierId(), carrier->GetId());
+        }
+        else
+        {
+            carried->mCarried = 1;
+            carried->mCarrierPersonId = carrier->GetId();
+            ASSERT_EQ(carried->GetCarrierId(), -1);
+        }
+        Build();
+        ASSERT_EQ(scene->GetSelection().size(), 1u);
+        EXPECT_EQ(scene->GetSelection().front(), carrier);
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"GetShears"}));
+    }
 }
 
 TEST_F(QorActionsTest, TheHooksReachTheBarOfTheMoment)

@@ -503,6 +503,57 @@ TEST_F(QorInfosTest, AtomicContaminationWinsOverChemical)
     EXPECT_EQ(std::string(BLString(mBar->GetContamFile(false)).GetText()), "mod:Textures/contam_atomic.dds");
 }
 
+// In a network game another player's unit gives the info line its owner's
+// name; the own unit, a unit without a name and a single
+// player game do not.
+TEST_F(QorInfosTest, AnotherPlayersUnitNamesItsOwner)
+{
+    // a portrait whose picture exists, so that the person gets a name
+    const std::string picture =
+        BLString(
+            FSDevice::FromOsPath((vxtest::SourceDir() / "data/media/gui/Infobar/civil_male.dds").string()))
+            .GetText();
+    const std::filesystem::path portraits = mDir.Write(
+        "portraits.xml", "<portraits><portrait prototype='mod:Prototypes/Persons/civilian.k7p' big='" +
+                             picture + "' text='MEDIC'/></portraits>");
+    Open();
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->SetPlayerName(1, BLWString(u"Anna"));
+    game->SetPlayerName(2, BLWString(u"Ben"));
+    const struct
+    {
+        const char* what;
+        int32_t gameType;
+        int32_t localPlayer;
+        int32_t owner;
+        bool named;
+        const char* ownerName;
+    } cases[] = {
+        {"a unit of the other player", 1, 2, 1, true, "Anna"},
+        {"a unit of the player's own", 1, 2, 2, true, ""},
+        {"a unit of the other player without a name", 1, 2, 1, false, ""},
+        {"a unit of a slot outside the four", 1, 2, 7, true, ""},
+        {"a single player game", 0, 0, 1, true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mBar->LoadPortraits(c.named ? BLString(FSDevice::FromOsPath(portraits.string())).GetText()
+                                    : "nowhere:portraits.xml");
+        game->SetGameType(c.gameType);
+        game->SetLocalPlayerIndex(c.localPlayer);
+        EPerson* person = Person(kPersonRoleSquad, false);
+        person->SetOwner(c.owner);
+        mBar->ShowObject(person);
+        EXPECT_EQ(BLString(mBar->GetOwnerName()).GetText(), std::string(c.ownerName));
+        // the next object starts without an owner
+        mBar->ShowObject(nullptr);
+        EXPECT_TRUE(mBar->GetOwnerName().IsEmpty());
+    }
+    game->SetGameType(0);
+    game->SetLocalPlayerIndex(0);
+}
+
 TEST_F(QorInfosTest, ThePortraitTableKeepsTheFirstRecordOfAKey)
 {
     const std::filesystem::path file =
