@@ -6,8 +6,12 @@
 //   into the match; the client leaves and the host closes;
 // - four, a host and three clients joining by address in turn: ids in join
 //   order, all ready, the map loaded everywhere and the match running in
-//   step; the third client leaves and the others say so; the host closes
-//   and the clients are told.
+//   step (no client as far from the host's tick as the lead that stops it); the first and
+//   the third client buy a squad car through their vehicle lists and order
+//   it out, the host pays its own prices and the cars arrive on every
+//   machine; the third client leaves, the others say so and its car passes
+//   to a player still in the game; the host closes and the clients are
+//   told.
 //
 // All programs listen on the same match-making port as on a local network;
 // on one machine they take loopback addresses of their own (the host
@@ -16,10 +20,20 @@
 
 #include "ChildProgram.h"
 #include "game/controller/CQorLobby.h"
+#include "game/controller/EOrder.h"
+#include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/UnitCatalogue.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/missions/EMission.h"
 #include "game/missions/MissionVariables.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
 #include "game/world/DataChecksum.h"
+#include "game/world/EActor.h"
+#include "game/world/EActorTypes.h"
+#include "game/world/EntryExitPoint.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorCreateServer.h"
@@ -29,6 +43,7 @@
 #include "gui/front/QorMultiplayerParts.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorServerList.h"
+#include "gui/hud/QorVehicleList.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
 #include "ui/UIDualButton.h"
@@ -58,6 +73,8 @@ constexpr const char* kClientVariable = "VX_LAN_CLIENT";
 constexpr const char* kMarksVariable = "VX_LAN_MARKS";
 constexpr uint32_t kClientAddress = 0x7F000002u;
 constexpr int kClients = 3;
+// the lead over the host's ticks at which a client stops
+constexpr int32_t kStopLead = 20;
 
 // A port nobody holds now on the loopback address, of a datagram or a
 // stream socket; 0 when none could be had.
@@ -133,6 +150,80 @@ std::string TableText(const char16_t* id, const std::string& name = "")
     const BLWString key(id);
     const BLWString& found = StringsMetaList::GetInstance()->Lookup(key);
     return Narrow(FormatNamedText(found, BLWString(name.c_str()), nullptr));
+}
+
+// The police department's squad car: the vehicle the clients buy and order.
+constexpr const char16_t* kSquadCarUnit = u"STW";
+
+const VehicleSettings* SquadCar()
+{
+    const UnitCatalogue* catalogue = UnitCatalogue::GetInstance();
+    const VehicleUnit* unit =
+        catalogue != nullptr ? catalogue->FindVehicle(BLWString(kSquadCarUnit)) : nullptr;
+    return unit != nullptr ? unit->GetCurrentSettings() : nullptr;
+}
+
+// The browser list entry of the squad car, or null.
+VehicleEntry* SquadCarEntry()
+{
+    const VehicleSettings* settings = SquadCar();
+    if (settings == nullptr)
+        return nullptr;
+    for (UIQorVehicleList* list : UIQorVehicleList::GetAll())
+        if (VehicleEntry* entry = list->FindEntryByPrototype(settings->mPrototype))
+            return entry;
+    return nullptr;
+}
+
+// The vehicles the player owns, as this program's scene has them.
+std::vector<EVehicle*> VehiclesOf(int32_t player)
+{
+    std::vector<EVehicle*> found;
+    const EScene* scene = EScene::GetInstance();
+    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
+    if (vehicles == nullptr)
+        return found;
+    for (auto* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
+    {
+        EVehicle* vehicle = EActor::AsVehicle(node->mValue);
+        if (vehicle != nullptr && vehicle->GetOwner() == player)
+            found.push_back(vehicle);
+    }
+    return found;
+}
+
+EVehicle* VehicleOf(int32_t player)
+{
+    const std::vector<EVehicle*> vehicles = VehiclesOf(player);
+    return vehicles.empty() ? nullptr : vehicles.front();
+}
+
+// The orders under way and the scene's vehicles, for a failure's message.
+std::string DescribeVehicles()
+{
+    std::string text;
+    QOR::Game* game = QOR::Game::GetInstance();
+    for (const EOrder& order : game->GetOrderStack().GetOrders())
+        text += "order of player " + std::to_string(order.mPlayer) + ", " + std::to_string(order.mTimeLeft) +
+                " s left" + (order.mWaitingVehicle != nullptr ? ", waiting for room" : "") + "\n";
+    const EScene* scene = EScene::GetInstance();
+    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
+    for (auto* node = vehicles != nullptr ? vehicles->First() : nullptr; node != nullptr;
+         node = vehicles->Next(node))
+        if (const EVehicle* vehicle = EActor::AsVehicle(node->mValue))
+            text += "vehicle " + std::to_string(vehicle->GetId()) + " of player " +
+                    std::to_string(vehicle->GetOwner()) + "\n";
+    return text;
+}
+
+// The drive-in stretch of the entry point the host adds.
+constexpr float kDriveIn = 400.0f;
+
+int32_t Budget()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const EMission* mission = game != nullptr ? game->GetMission() : nullptr;
+    return mission != nullptr ? mission->GetBudget() : -1;
 }
 
 class LanChild : public apptest::ChildGameTest
@@ -214,7 +305,22 @@ protected:
             << "the match did not start: type " << mGame->GetGameType();
     }
 
+    // Frames until the condition holds, noting on the way the widest gap
+    // between a client's tick and the host's latest.
+    bool Play(const std::function<bool()>& condition, int limit = kFrameLimit)
+    {
+        return FramesUntil(
+            [&]
+            {
+                if (mGame->GetServerTick() >= 0)
+                    mWidestGap = std::max(mWidestGap, std::abs(mGame->GetTick() - mGame->GetServerTick()));
+                return condition();
+            },
+            limit);
+    }
+
     QOR::Game* mGame = nullptr;
+    int32_t mWidestGap = 0;
     std::vector<std::string> mChatLines;
     CQorCreateServer* mCreate = nullptr;
     CQorLobbyDialog* mLobby = nullptr;
@@ -378,15 +484,53 @@ TEST_F(LanChild, MatchHost)
     EXPECT_EQ(lobby->GetMatchPlayers(), 4);
     StartFromLoadingPage();
     RecordChatLines();
+    const int32_t budget = Budget();
+
+    // the sample map has no entry point, only a land exit where its road
+    // leaves it: the host's scene gains an entry there, so that ordered
+    // vehicles come in along the road (only the host places them)
+    const EntryExitPoint* exit = nullptr;
+    for (const EntryExitPoint* point : EScene::GetInstance()->GetEntryExitPoints())
+        if (point->mKind == EntryExitPoint::kExit && point->mMode == EntryExitPoint::kLand)
+            exit = point;
+    ASSERT_NE(exit, nullptr);
+    auto* entry = new EntryExitPoint();
+    entry->mKind = EntryExitPoint::kEntry;
+    entry->mMode = EntryExitPoint::kLand;
+    entry->mPosition = exit->mPosition;
+    entry->mDirection = kit::Vector(-exit->mDirection.x, -exit->mDirection.y, 0.0f, 1.0f);
+    entry->mLength = kDriveIn;
+    EScene::GetInstance()->AddEntryExitPoint(entry);
+
+    // the first and the third client each buy a squad car into the base and
+    // order it out: the host pays its own prices, and the cars come in at
+    // the map's entry point owned by their players
+    const VehicleSettings* car = SquadCar();
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_TRUE(car != nullptr && freeplay != nullptr);
+    ASSERT_TRUE(FramesUntil([] { return VehicleOf(1) != nullptr && VehicleOf(kClients) != nullptr; }))
+        << "the ordered cars did not come; budget " << Budget() << " of " << budget << "\n"
+        << DescribeVehicles();
+    const int32_t carPrice = VehicleBuyPrice(car->mPrice, freeplay->GetParameters().mBuyFactor) + car->mPrice;
+    EXPECT_EQ(budget - Budget(), 2 * carPrice);
+    EXPECT_EQ(VehiclesOf(1).size(), 1u);
+    EXPECT_EQ(VehiclesOf(2).size(), 0u);
+    const int32_t leaversCar = VehicleOf(kClients)->GetId();
+    SetMark("cars-0");
 
     // the third client leaves the running match: said here and by the
-    // others; the host then closes its game
+    // others; its car passes to a player still in the game
     ASSERT_TRUE(FramesUntil([&] { return !mGame->GetPlayerSlot(3)->IsConnected(); }))
         << "the third client never left";
     EXPECT_TRUE(FramesUntil([&] { return Shown(TableText(u"ID_MULTIPLAY_LEAVE", ClientName(3))); }));
     EXPECT_TRUE(mGame->GetPlayerSlot(1)->IsConnected() && mGame->GetPlayerSlot(2)->IsConnected());
     EXPECT_EQ(mGame->GetGameType(), 3);
+    const EVehicle* passed = EScene::GetInstance()->GetVehicle(leaversCar);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_TRUE(passed->GetOwner() >= 0 && passed->GetOwner() < kClients) << "owner " << passed->GetOwner();
+    SetMark("owner-" + std::to_string(passed->GetOwner()));
     ASSERT_TRUE(FramesUntil([] { return HasMark("saw-leave-1") && HasMark("saw-leave-2"); }));
+    // the host then closes its game
     mGame->LeaveGame(false);
     EXPECT_FALSE(mGame->HasServer());
     EXPECT_EQ(mGame->GetGameType(), 0);
@@ -433,27 +577,57 @@ TEST_F(LanChild, MatchClient)
     ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
         << "the match did not start here: type " << mGame->GetGameType();
     RecordChatLines();
+    ASSERT_TRUE(Play([&] { return mGame->GetTick() >= 60 && mGame->GetServerTick() >= 60; }));
+
+    if (client == 1 || client == kClients)
+    {
+        // a squad car bought into the base (the host buys it and tells
+        // everybody's books), then ordered out from there
+        VehicleEntry* entry = SquadCarEntry();
+        ASSERT_NE(entry, nullptr);
+        entry->list->Buy(entry->index);
+        ASSERT_TRUE(Play([&] { return entry->inBase >= 1; })) << "the host's purchase never showed here";
+        const VehicleSettings* car = SquadCar();
+        EOrder order;
+        order.mPrototype = car->mPrototype;
+        order.mSpeed = static_cast<float>(car->mSpeed);
+        order.mSeats = car->mSpace;
+        order.mTransportPlaces = car->mLoadSpace;
+        order.mUnitId = BLWString(kSquadCarUnit);
+        order.mCost = car->mPrice;
+        mGame->GetOrderStack().Push(order);
+    }
+    // both cars arrive on every machine
+    ASSERT_TRUE(Play([] { return VehicleOf(1) != nullptr && VehicleOf(kClients) != nullptr; }))
+        << "the ordered cars did not come here\n"
+        << DescribeVehicles();
+    const int32_t leaversCar = VehicleOf(kClients)->GetId();
+
+    SetMark("cars-" + std::to_string(client));
+
     // the speed factor holds a client near the host: never the full lead
-    // of 20 ticks at which it stops
-    int lead = 0;
-    ASSERT_TRUE(FramesUntil(
-        [&]
-        {
-            if (mGame->GetServerTick() >= 0)
-                lead = std::max(lead, mGame->GetTick() - mGame->GetServerTick());
-            return mGame->GetTick() >= 60 && mGame->GetServerTick() >= 60;
-        }));
-    EXPECT_LT(lead, 20);
+    // at which it stops
+    EXPECT_LT(mWidestGap, kStopLead) << "ticks " << mGame->GetTick() << " and the host's "
+                                     << mGame->GetServerTick();
 
     if (client == kClients)
     {
+        ASSERT_TRUE(Play([] { return HasMark("cars-0") && HasMark("cars-1") && HasMark("cars-2"); }));
         mGame->LeaveGame(false);
         EXPECT_EQ(mGame->GetGameType(), 0);
         return;
     }
-    // the others see the third leave, then the host close
+    // the others see the third leave, and its car pass on as the host
+    // gave it, then the host close
     ASSERT_TRUE(FramesUntil([&] { return Shown(TableText(u"ID_MULTIPLAY_LEAVE", ClientName(kClients))); }));
     EXPECT_EQ(mGame->GetGameType(), 6);
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            const EVehicle* passed = EScene::GetInstance()->GetVehicle(leaversCar);
+            return passed != nullptr && HasMark("owner-" + std::to_string(passed->GetOwner()));
+        }))
+        << "the leaver's car did not pass on here";
     SetMark("saw-leave-" + std::to_string(client));
     auto* notice = dynamic_cast<CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
     ASSERT_NE(notice, nullptr);
