@@ -261,6 +261,12 @@ protected:
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
             place(BLWString(name) == BLWString(u"E4_Rescue_Dog") ? dog : person, name, 4000.0f);
+        // the dummy lies injured in the car: only an injured person may be
+        // lifted
+        EPerson* dummy = mScene->FindPersonByName("Street_Dummy");
+        ASSERT_NE(dummy, nullptr);
+        dummy->Injure(kDamageGeneral, true, -1);
+        ASSERT_EQ(dummy->mLifeState, kPersonInjured);
         x = 1000.0f;
         for (const char16_t* name : kMapObjects)
             place(crate, name, 6000.0f);
@@ -743,6 +749,28 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
     EXPECT_TRUE(bearer->mSelectable);
     EXPECT_EQ(game->GetMission(), mission);
     EXPECT_EQ(mission->GetResult(), 0);
+
+    // ---- The rescue: the other street firefighter lifts the dummy
+    newEvents();
+    // the map's dummy lies injured in the car
+    EXPECT_EQ(dummy->mLifeState, kPersonInjured);
+    ASSERT_TRUE(order(bearer, "Lift", dummy));
+    ASSERT_TRUE(until([&] { return mission->mDummyLifted; }, 20 * 60)) << ::testing::PrintToString(events);
+    EXPECT_EQ(bearer->mCarriedPersonId, dummy->GetId());
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 17", "add 18", "done 18", "add 19"}));
+    // he carries it to the street marker and sets it down there
+    const ELiquid* streetMarker = mScene->GetLiquid(mission->GetNamedId(EMissionTutorial::kStreetMarker));
+    ASSERT_NE(streetMarker, nullptr);
+    const kit::Vector markerAt = streetMarker->GetCenter();
+    clicked = markerAt;
+    ASSERT_TRUE(order(bearer, "MoveTo", nullptr));
+    const auto near = [&](const EGenericObject* unit, const kit::Vector& at, float reach)
+    {
+        const kit::Vector position = unit->GetPosition();
+        return std::hypot(position.x - at.x, position.y - at.y) <= reach;
+    };
+    ASSERT_TRUE(until([&] { return near(bearer, markerAt, 100.0f) && !bearer->HasActions(); }, 20 * 120))
+        << ::testing::PrintToString(events);
 }
 
 } // namespace tutorialtest
