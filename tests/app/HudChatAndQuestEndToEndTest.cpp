@@ -62,19 +62,8 @@ int RunOffscreenChild(const std::string& test, const std::string& input, std::st
         ADD_FAILURE() << why;
         return -1;
     }
-    std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
-        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
-        {"HOME", (home.dir.Path() / "home").string()},
-        {"VX_KIT_BACKEND", "offscreen"},
-        {"VX_KIT_FRAMES", "0"},
-        {"VX_KIT_DESKTOP", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-        {"VX_KIT_INPUT", std::string(apptest::kSkipStartupVideos) + "," + input},
-        {"PATH", "/usr/bin:/bin"},
-        {apptest::kChildVariable, "1"},
-        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
-    };
+    std::map<std::string, std::string> env = apptest::ChildRunEnv(home, "offscreen", kWidth, kHeight, input);
+    env.insert({{apptest::kChildVariable, "1"}});
     const int status = apptest::WaitExitWithin(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=HudChatChild." + test}, home.Errors()),
         std::chrono::seconds(1200));

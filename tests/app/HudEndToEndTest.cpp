@@ -127,20 +127,8 @@ int RunChild(const std::string& test, const std::string& backend, const std::str
         ADD_FAILURE() << why;
         return -1;
     }
-    std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
-        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
-        {"HOME", (home.dir.Path() / "home").string()},
-        {"VX_KIT_BACKEND", backend},
-        {"VX_KIT_FRAMES", "0"},
-        {"VX_KIT_DESKTOP", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-        {"VX_KIT_INPUT", std::string(apptest::kSkipStartupVideos) + (input.empty() ? "" : "," + input)},
-        {"PATH", "/usr/bin:/bin"},
-        {kChildVariable, "1"},
-        {kPlanVariable, plan.string()},
-        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
-    };
+    std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, input);
+    env.insert({{kChildVariable, "1"}, {kPlanVariable, plan.string()}});
     const int status = apptest::WaitExit(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=HudChild." + test}, home.Errors()));
     errors = vxtest::ReadFileBytes(home.Errors());

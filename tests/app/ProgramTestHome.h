@@ -214,6 +214,27 @@ struct ProgramHome
     vxtest::TempDir dir;
 };
 
+// The environment every child run of the program shares: the home's own
+// folders, the kit's backend, frames not paced, the desktop's size, the
+// input script after the start-up videos' skip, a plain PATH and the
+// source tree.
+inline std::map<std::string, std::string> ChildRunEnv(const ProgramHome& home, const std::string& backend,
+                                                      int width, int height, const std::string& input)
+{
+    return {
+        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
+        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
+        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
+        {"HOME", (home.dir.Path() / "home").string()},
+        {"VX_KIT_BACKEND", backend},
+        {"VX_KIT_FRAMES", "0"},
+        {"VX_KIT_DESKTOP", std::to_string(width) + "x" + std::to_string(height)},
+        {"VX_KIT_INPUT", std::string(kSkipStartupVideos) + (input.empty() ? "" : "," + input)},
+        {"PATH", "/usr/bin:/bin"},
+        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
+    };
+}
+
 // A program folder of one test: the staged program under a name of this
 // test run (the lock, the log and the settings file are named after the
 // program file) beside the staged data (linked, or copied for a test that

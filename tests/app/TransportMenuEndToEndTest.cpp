@@ -16,6 +16,7 @@
 
 #include "BmpPicture.h"
 #include "ProgramTestHome.h"
+#include "ScreenRect.h"
 #include "app/GameApp.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
@@ -73,19 +74,8 @@ int RunChild(const std::string& backend, std::string& errors)
         ADD_FAILURE() << why;
         return -1;
     }
-    const std::map<std::string, std::string> env = {
-        {"XDG_RUNTIME_DIR", (home.dir.Path() / "rt").string()},
-        {"XDG_DATA_HOME", (home.dir.Path() / "data").string()},
-        {"XDG_CONFIG_HOME", (home.dir.Path() / "config").string()},
-        {"HOME", (home.dir.Path() / "home").string()},
-        {"VX_KIT_BACKEND", backend},
-        {"VX_KIT_FRAMES", "0"},
-        {"VX_KIT_DESKTOP", std::to_string(kWidth) + "x" + std::to_string(kHeight)},
-        {"VX_KIT_INPUT", apptest::kSkipStartupVideos},
-        {"PATH", "/usr/bin:/bin"},
-        {kChildVariable, "1"},
-        {"VX_SOURCE_DIR", vxtest::SourceDir().string()},
-    };
+    std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, "");
+    env.insert({{kChildVariable, "1"}});
     const int status = apptest::WaitExitWithin(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=TransportMenuChild.*"}, home.Errors()),
         std::chrono::seconds(600));
@@ -132,25 +122,8 @@ constexpr int kRestY = kHeight - 4;
 
 using Shot = apptest::Picture;
 
-struct Rect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    int CentreX() const { return static_cast<int>(std::lround(x + width * 0.5f)); }
-    int CentreY() const { return static_cast<int>(std::lround(y + height * 0.5f)); }
-};
-
-Rect ScreenRect(const UIElement* element)
-{
-    Rect rect;
-    UIRenderState state;
-    element->GetRenderState(state);
-    state.GetScreenRect(rect.x, rect.y, rect.width, rect.height);
-    return rect;
-}
+using apptest::Rect;
+using apptest::ScreenRect;
 
 bool Near(const uint8_t* p, int r, int g, int b, int within)
 {
