@@ -30,4 +30,6 @@ cmake --build "$build" -j "$jobs"
 # The network and session tests once more under ThreadSanitizer (their own
 # build).
 VX_JOBS="$jobs" bash scripts/test-tsan.sh
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+# A shard of the game's or the program's tests runs up to ten minutes on a
+# loaded machine (the off-screen runs play whole scenes frame by frame).
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1800
