@@ -177,23 +177,22 @@ int32_t EMemoryArchive::PutInteger(T value)
 }
 
 template <typename T>
-int32_t EMemoryArchive::GetInteger(T* value)
+int32_t EMemoryArchive::GetIntegerBits(T* value)
 {
     constexpr uint32_t kBits = 8 * sizeof(T);
-    if (mStream == nullptr)
-        return 0;
-    T read{};
-    if (mStream->TryReadBytes(&read, sizeof(T)))
-    {
-        *value = read;
-        return static_cast<int32_t>(kBits);
-    }
     uint32_t bits = 0;
     if (!GetBits(&bits, kBits))
         return 0;
     *value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
     return static_cast<int32_t>(kBits);
 }
+
+template int32_t EMemoryArchive::GetIntegerBits(int16_t*);
+template int32_t EMemoryArchive::GetIntegerBits(uint16_t*);
+template int32_t EMemoryArchive::GetIntegerBits(uint8_t*);
+template int32_t EMemoryArchive::GetIntegerBits(char*);
+template int32_t EMemoryArchive::GetIntegerBits(int32_t*);
+template int32_t EMemoryArchive::GetIntegerBits(uint32_t*);
 
 int32_t EMemoryArchive::PutSized(const void* data, uint64_t count, uint32_t unitBytes)
 {
@@ -205,7 +204,7 @@ int32_t EMemoryArchive::PutSized(const void* data, uint64_t count, uint32_t unit
     return BitResult(bytes * 8);
 }
 
-void* EMemoryArchive::GetSized(uint32_t count, uint32_t unitBytes, uint32_t zeroTail)
+inline void* EMemoryArchive::GetSized(uint32_t count, uint32_t unitBytes, uint32_t zeroTail)
 {
     const uint64_t bytes = static_cast<uint64_t>(count) * unitBytes;
     // The length is checked before anything is allocated.
@@ -214,13 +213,14 @@ void* EMemoryArchive::GetSized(uint32_t count, uint32_t unitBytes, uint32_t zero
     auto* buffer = static_cast<uint8_t*>(kit::HeapAlloc(bytes + zeroTail));
     if (buffer == nullptr)
         BLRaiseOutOfMemory(__FILE__, __LINE__);
-    if (!GetBytes(*mStream, buffer, bytes))
+    // bytes fit 32 bits here: they are no more than the stream's bits / 8
+    if (bytes != 0 && !mStream->TryReadBytes(buffer, static_cast<uint32_t>(bytes)) &&
+        !GetBytes(*mStream, buffer, bytes))
     {
         kit::HeapFree(buffer);
         return nullptr;
     }
-    for (uint32_t i = 0; i < zeroTail; ++i)
-        buffer[bytes + i] = 0;
+    std::memset(buffer + bytes, 0, zeroTail);
     return buffer;
 }
 
@@ -472,55 +472,6 @@ int32_t EMemoryArchive::ReadString(BLString* value)
     char* text = nullptr;
     ReadText(&text);
     return TakeText(value, text);
-}
-
-int32_t EMemoryArchive::ReadShort(int16_t* value)
-{
-    return GetInteger(value);
-}
-
-int32_t EMemoryArchive::ReadUShort(uint16_t* value)
-{
-    return GetInteger(value);
-}
-
-int32_t EMemoryArchive::ReadUChar(uint8_t* value)
-{
-    return GetInteger(value);
-}
-
-int32_t EMemoryArchive::ReadChar(char* value)
-{
-    return GetInteger(value);
-}
-
-int32_t EMemoryArchive::ReadFloat(float* value)
-{
-    // GetFloats for one value, without its loop.
-    if (mStream == nullptr)
-        return 0;
-    uint32_t bits = 0;
-    if (!mStream->TryReadBytes(&bits, 4) && !GetBits(&bits, 32))
-        return 0;
-    *value = BitsFloat(bits);
-    if (!std::isfinite(*value))
-        mReadNonFinite = true;
-    return 32;
-}
-
-int32_t EMemoryArchive::ReadLong(int32_t* value)
-{
-    return GetInteger(value);
-}
-
-int32_t EMemoryArchive::ReadCount(uint32_t* value)
-{
-    return GetInteger(value);
-}
-
-int32_t EMemoryArchive::ReadInt(int32_t* value)
-{
-    return GetInteger(value);
 }
 
 int32_t EMemoryArchive::ReadText(char** out)

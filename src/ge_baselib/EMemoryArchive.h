@@ -13,9 +13,10 @@
 // An archive whose stream could not be made (no stream factory installed)
 // answers 0 to everything and changes nothing.
 
+#include "ge_baselib/BLBitStream.h"
 #include "ge_baselib/EArchive.h"
 
-class BLBitStream;
+#include <cstring>
 
 class EMemoryArchive final : public EArchive
 {
@@ -72,14 +73,26 @@ public:
     // The text is assigned, so an empty text empties the string.
     int32_t ReadString(BLWString* value) override;
     int32_t ReadString(BLString* value) override;
-    int32_t ReadShort(int16_t* value) override;
-    int32_t ReadUShort(uint16_t* value) override;
-    int32_t ReadUChar(uint8_t* value) override;
-    int32_t ReadChar(char* value) override;
-    int32_t ReadFloat(float* value) override;
-    int32_t ReadLong(int32_t* value) override;
-    int32_t ReadCount(uint32_t* value) override;
-    int32_t ReadInt(int32_t* value) override;
+    int32_t ReadShort(int16_t* value) override { return GetInteger(value); }
+    int32_t ReadUShort(uint16_t* value) override { return GetInteger(value); }
+    int32_t ReadUChar(uint8_t* value) override { return GetInteger(value); }
+    int32_t ReadChar(char* value) override { return GetInteger(value); }
+    int32_t ReadFloat(float* value) override
+    {
+        if (mStream == nullptr)
+            return 0;
+        uint32_t bits = 0;
+        if (!mStream->TryReadBytes(&bits, 4) && !GetBits(&bits, 32))
+            return 0;
+        std::memcpy(value, &bits, 4);
+        // all exponent bits set: an infinity or a NaN
+        if ((bits & 0x7F800000u) == 0x7F800000u)
+            mReadNonFinite = true;
+        return 32;
+    }
+    int32_t ReadLong(int32_t* value) override { return GetInteger(value); }
+    int32_t ReadCount(uint32_t* value) override { return GetInteger(value); }
+    int32_t ReadInt(int32_t* value) override { return GetInteger(value); }
     // 8 x n, or -1 (and *out null) when the text cannot be read.
     int32_t ReadText(char** out) override;
     // Not supported: answers 0 and consumes nothing.
@@ -131,8 +144,24 @@ private:
     // An integer in as many bits as its type has.
     template <typename T>
     int32_t PutInteger(T value);
+    // Inline while the value lies in the stream's read window (the callers
+    // that hold a memory archive as such call no function for it).
     template <typename T>
-    int32_t GetInteger(T* value);
+    int32_t GetInteger(T* value)
+    {
+        if (mStream == nullptr)
+            return 0;
+        T read{};
+        if (mStream->TryReadBytes(&read, sizeof(T)))
+        {
+            *value = read;
+            return static_cast<int32_t>(8 * sizeof(T));
+        }
+        return GetIntegerBits(value);
+    }
+    // The rest: a value at no byte border or past the last window.
+    template <typename T>
+    int32_t GetIntegerBits(T* value);
     // A 32-bit length (count, cut to 32 bits) and then the count units.
     int32_t PutSized(const void* data, uint64_t count, uint32_t unitBytes);
     // The count units behind a length already read, in a new heap buffer with

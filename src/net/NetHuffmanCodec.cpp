@@ -1,240 +1,116 @@
 #include "net/NetHuffmanCodec.h"
 
+#include <cstring>
+#include <limits>
 #include <utility>
 
-NetHuffmanCodec::NetHuffmanCodec() : mNodes(kInitialNodes), mBlocks(kInitialNodes)
+NetHuffmanCodec::NetHuffmanCodec()
 {
-    mAllNodes.reserve(kInitialNodes + 1);
-    mAllBlocks.reserve(kInitialNodes + 1);
-    mSpareBlocks.reserve(kInitialNodes + 1);
+    mPlaces.reserve(kInitialNodes);
+    mLeader.resize(kInitialNodes);
 }
 
-NetHuffmanCodec::~NetHuffmanCodec()
-{
-    Clear();
-}
+NetHuffmanCodec::~NetHuffmanCodec() = default;
 
 void NetHuffmanCodec::Clear()
 {
-    for (Node* node : mAllNodes)
-        mNodes.Return(node);
-    for (Block* block : mAllBlocks)
-        mBlocks.Return(block);
-    mAllNodes.clear();
-    mAllBlocks.clear();
-    mUsedNodes = 0;
-    mUsedBlocks = 0;
-    mSpareBlocks.clear();
-    mLeaves.fill(nullptr);
-    mRoot = nullptr;
-    mNyt = nullptr;
-    mLowest = nullptr;
+    std::vector<Place>().swap(mPlaces);
+    std::vector<int32_t>().swap(mLeader);
+    mLeaves.fill(0);
 }
 
-namespace
-{
-
-// Room for one more, growing by doubling: a damaged stream may add nodes
-// without end, and exact growth would copy the list for every one.
-template <class T>
-void MakeRoom(std::vector<T>& list)
-{
-    if (list.size() == list.capacity())
-        list.reserve(list.capacity() * 2 + 16);
-}
-
-} // namespace
-
-NetHuffmanCodec::Node* NetHuffmanCodec::NewNode()
-{
-    // Nodes of earlier messages are used again before the pool is asked.
-    if (mUsedNodes < mAllNodes.size())
-    {
-        Node* node = mAllNodes[mUsedNodes++];
-        *node = Node{};
-        return node;
-    }
-    MakeRoom(mAllNodes);
-    Node* node = mNodes.Take();
-    mAllNodes.push_back(node);
-    ++mUsedNodes;
-    return node;
-}
-
-NetHuffmanCodec::Block* NetHuffmanCodec::NewBlock(int32_t weight, Node* only)
-{
-    Block* block = nullptr;
-    if (!mSpareBlocks.empty())
-    {
-        block = mSpareBlocks.back();
-        mSpareBlocks.pop_back();
-    }
-    else if (mUsedBlocks < mAllBlocks.size())
-    {
-        block = mAllBlocks[mUsedBlocks++];
-    }
-    else
-    {
-        MakeRoom(mAllBlocks);
-        // every block may become spare at once: FreeBlock never allocates
-        mSpareBlocks.reserve(mAllBlocks.capacity());
-        block = mBlocks.Take();
-        mAllBlocks.push_back(block);
-        ++mUsedBlocks;
-    }
-    block->weight = weight;
-    block->first = only;
-    block->last = only;
-    only->block = block;
-    return block;
-}
-
-// Reserved room: never throws.
-void NetHuffmanCodec::FreeBlock(Block* block)
-{
-    mSpareBlocks.push_back(block);
-}
-
-// Starts the one-node tree. The nodes and blocks of the last message stay
-// taken from the pools and serve this one.
+// Starts the one-node tree. The room of the last message serves this one.
 void NetHuffmanCodec::ResetTree()
 {
-    mUsedNodes = 0;
-    mUsedBlocks = 0;
-    mSpareBlocks.clear();
-    mLeaves.fill(nullptr);
-    mLowest = nullptr;
-    mRoot = mNyt = NewNode();
+    mPlaces.clear();
+    mPlaces.push_back({std::numeric_limits<int32_t>::max(), 0, ~0, 0});
+    mPlaces.push_back({0, 0, ~0, 0});
+    mLeaves.fill(0);
+    if (mLeader.size() < 2)
+        mLeader.resize(kInitialNodes);
 }
 
-// Puts a node of weight 1 below every numbered node, into the weight-1 run
-// when there is one.
-void NetHuffmanCodec::LinkFront(Node* node)
+inline void NetHuffmanCodec::MakeRoomForWeights()
 {
-    node->prev = nullptr;
-    node->next = mLowest;
-    if (mLowest != nullptr)
-        mLowest->prev = node;
-    mLowest = node;
-    Node* next = node->next;
-    if (next != nullptr && next->block->weight == node->weight)
-    {
-        next->block->first = node;
-        node->block = next->block;
-    }
-    else
-    {
-        NewBlock(node->weight, node);
-    }
+    const size_t top = static_cast<size_t>(mPlaces[1].weight) + 2;
+    if (top >= mLeader.size()) [[unlikely]]
+        mLeader.resize(top * 2);
 }
 
+// The old not-yet-transmitted node gets weight 1 and two children: the new
+// node below it on the left and the symbol's leaf on the right, which stands
+// between the two in the numbering.
 void NetHuffmanCodec::AddSymbol(uint8_t symbol)
 {
-    Node* old = mNyt;
-    Node* leaf = NewNode();
-    Node* nyt = NewNode();
-
-    old->weight = 1;
-    LinkFront(old);
-
-    leaf->symbol = symbol;
-    leaf->weight = 1;
-    leaf->parent = old;
-    old->right = leaf;
-    mLeaves[symbol] = leaf;
-    LinkFront(leaf); // stands before old: its number is lower
-
-    nyt->parent = old;
-    old->left = nyt;
-
-    if (old->parent != nullptr)
-        Update(old->parent);
-    mNyt = nyt;
+    const int32_t old = Nyt();
+    mPlaces[old].weight = 1;
+    mPlaces[old].left = old + 2;
+    if (mPlaces[old - 1].weight != 1)
+        mLeader[1] = old;
+    mPlaces.push_back({1, old, ~int32_t{symbol}, 0});
+    mPlaces.push_back({0, old, ~0, 0});
+    mLeaves[symbol] = old + 1;
+    if (const int32_t parent = mPlaces[old].parent; parent != 0)
+        Update(parent);
 }
 
-void NetHuffmanCodec::MoveToNextWeight(Node* p)
+inline void NetHuffmanCodec::Increment(Place* places, int32_t p)
 {
-    Block* block = p->block;
-    if (block->last != p)
+    const int32_t w = places[p].weight;
+    places[p].weight = w + 1;
+    // the place behind p leads weight w now, if it has that weight; if not,
+    // the run is empty and the stale value does no harm
+    int32_t* leader = mLeader.data();
+    leader[w] = p + 1;
+    if (places[p - 1].weight != w + 1)
+        leader[w + 1] = p;
+}
+
+inline void NetHuffmanCodec::Adopt(Place* places, int32_t n)
+{
+    const int32_t left = places[n].left;
+    if (left >= 0)
     {
-        // p is always its weight's leader here; should it ever not be, it
-        // moves behind the leader so that the runs stay whole.
-        if (block->first == p)
-            block->first = p->next;
-        Node* after = block->last;
-        if (p->prev != nullptr)
-            p->prev->next = p->next;
-        else
-            mLowest = p->next;
-        p->next->prev = p->prev;
-        p->prev = after;
-        p->next = after->next;
-        if (after->next != nullptr)
-            after->next->prev = p;
-        after->next = p;
-    }
-    else if (block->first == p)
-    {
-        FreeBlock(block);
+        places[left].parent = n;
+        places[left - 1].parent = n;
     }
     else
     {
-        block->last = p->prev;
-    }
-
-    ++p->weight;
-    Node* next = p->next;
-    if (next != nullptr && next->block->weight == p->weight)
-    {
-        next->block->first = p;
-        p->block = next->block;
-    }
-    else
-    {
-        NewBlock(p->weight, p);
+        mLeaves[~left] = n;
     }
 }
 
-void NetHuffmanCodec::Update(Node* p)
+inline void NetHuffmanCodec::Exchange(Place* places, int32_t a, int32_t b)
 {
-    while (p != nullptr)
+    std::swap(places[a].left, places[b].left);
+    Adopt(places, a);
+    Adopt(places, b);
+}
+
+void NetHuffmanCodec::Update(int32_t p)
+{
+    // A node whose parent leads its weight is the sibling of the
+    // not-yet-transmitted node and stands right behind that parent: the
+    // parent goes up first, and then the node leads the weight it left.
+    Place* places = mPlaces.data();
+    const int32_t* leaders = mLeader.data();
+    int32_t behindParent = 0;
+    while (p != 0)
     {
-        Node* leader = p->block->last;
-        bool stop = false;
-        if (leader == p)
+        const int32_t leader = leaders[places[p].weight];
+        if (leader != p)
         {
-            // already the leader of its weight
-        }
-        else if (leader == p->parent)
-        {
-            // Swapping with its own parent would tear the tree: the parent
-            // moves up first, then p follows it, and the walk ends here.
-            Update(p->parent);
-            stop = true;
-        }
-        else
-        {
-            // Exchange contents: both places keep their numbers and runs.
-            std::swap(p->left, leader->left);
-            std::swap(p->right, leader->right);
-            std::swap(p->symbol, leader->symbol);
-            std::swap(p->weight, leader->weight);
-            for (Node* n : {p, leader})
-            {
-                if (n->left != nullptr)
-                    n->left->parent = n;
-                if (n->right != nullptr)
-                    n->right->parent = n;
-                if (IsLeaf(n))
-                    mLeaves[n->symbol] = n;
-            }
+            if (leader == places[p].parent)
+                behindParent = p;
+            else
+                Exchange(places, p, leader);
             p = leader;
         }
-        MoveToNextWeight(p);
-        if (stop)
-            return;
-        p = p->parent;
+        Increment(places, p);
+        p = places[p].parent;
     }
+    if (behindParent != 0)
+        Increment(places, behindParent);
 }
 
 // Codes collect in a word and go to the stream up to 57 bits at a time.
@@ -263,71 +139,33 @@ private:
     uint32_t mCount = 0;
 };
 
-namespace
+void NetHuffmanCodec::WriteCode(int32_t place, FieldWriter& out) const
 {
-
-// The bits of a code come out of the stream up to 57 at a time; Consumed
-// tells how many the decoder used.
-class FieldReader
-{
-public:
-    FieldReader(NetBitStream& in, uint32_t bitCount) : mIn(in), mUnread(bitCount) {}
-    uint32_t Left() const { return mHave + mUnread; }
-    // Left() must be above 0.
-    bool Bit()
+    // The path from the node up: its step into the node is the code's last
+    // bit. A tree of 256 symbols is at most 256 steps deep; full words of 56
+    // steps wait in `lower`, the first of them the code's last 56 bits.
+    const Place* places = mPlaces.data();
+    uint64_t lower[5];
+    uint32_t full = 0;
+    uint64_t word = 0;
+    uint32_t n = 0;
+    while (place != 1)
     {
-        if (mHave == 0)
+        word |= static_cast<uint64_t>(IsRight(place)) << n;
+        place = places[place].parent;
+        if (++n == 56) [[unlikely]]
         {
-            const uint32_t n = mUnread < 57 ? mUnread : 57;
-            uint64_t field = 0;
-            mIn.ReadField(&field, n);
-            mWindow = field << (64 - n);
-            mHave = n;
-            mUnread -= n;
+            if (full == 5)
+                break;
+            lower[full++] = word;
+            word = 0;
+            n = 0;
         }
-        const bool bit = (mWindow >> 63) != 0;
-        mWindow <<= 1;
-        --mHave;
-        return bit;
     }
-    // Left() must be at least 8.
-    uint8_t Byte()
-    {
-        uint32_t byte = 0;
-        for (int i = 0; i < 8; ++i)
-            byte = byte << 1 | (Bit() ? 1u : 0u);
-        return static_cast<uint8_t>(byte);
-    }
-
-private:
-    NetBitStream& mIn;
-    uint64_t mWindow = 0; // the next mHave bits, at the top
-    uint32_t mHave = 0;
-    uint32_t mUnread;
-};
-
-} // namespace
-
-void NetHuffmanCodec::WriteCode(const Node* node, FieldWriter& out) const
-{
-    // A tree of 256 symbols has at most 513 nodes; a decoded stream may have
-    // more, but only the encoder writes codes.
-    bool path[1024];
-    size_t depth = 0;
-    while (node->parent != nullptr && depth < sizeof(path))
-    {
-        path[depth++] = node->parent->right == node;
-        node = node->parent;
-    }
-    // Root first, up to 56 steps at a time.
-    while (depth > 0)
-    {
-        const size_t step = depth < 56 ? depth : 56;
-        uint64_t field = 0;
-        for (size_t i = 0; i < step; ++i)
-            field = field << 1 | (path[--depth] ? 1u : 0u);
-        out.Put(field, static_cast<uint32_t>(step));
-    }
+    if (n != 0)
+        out.Put(word, n);
+    while (full > 0)
+        out.Put(lower[--full], 56);
 }
 
 NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteCount)
@@ -335,6 +173,8 @@ NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteC
     if (static_cast<uint64_t>(byteCount) > static_cast<uint64_t>(blocks.size()) * NetBitStream::kBlockBytes)
         return nullptr;
     ResetTree();
+    if (mLeader.size() < static_cast<size_t>(byteCount) + 2)
+        mLeader.resize(static_cast<size_t>(byteCount) + 2);
     NetBitStream* out = CreateStream();
     try
     {
@@ -342,15 +182,14 @@ NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteC
         for (uint32_t k = 0; k < byteCount; ++k)
         {
             const uint8_t byte = blocks[k / NetBitStream::kBlockBytes][k % NetBitStream::kBlockBytes];
-            if (Node* leaf = mLeaves[byte])
+            if (const int32_t leaf = mLeaves[byte]; leaf != 0)
             {
                 WriteCode(leaf, writer);
                 Update(leaf);
             }
             else
             {
-                if (mNyt != mRoot)
-                    WriteCode(mNyt, writer);
+                WriteCode(Nyt(), writer);
                 writer.Put(byte, 8);
                 AddSymbol(byte);
             }
@@ -364,6 +203,68 @@ NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteC
     }
     return out;
 }
+
+namespace
+{
+
+// The bits of the codes come out of the stream up to 57 at a time; Left
+// tells how many the decoder has not used.
+class FieldReader
+{
+public:
+    FieldReader(NetBitStream& in, uint32_t bitCount) : mIn(in), mUnread(bitCount) {}
+    uint32_t Left() const { return mHave + mUnread; }
+    // False when no bit is left.
+    bool Bit(uint32_t* bit)
+    {
+        if (mHave == 0 && !Fill())
+            return false;
+        *bit = static_cast<uint32_t>(mWindow >> 63);
+        mWindow <<= 1;
+        --mHave;
+        return true;
+    }
+    // Left() must be at least 8.
+    uint8_t Byte()
+    {
+        if (mHave < 8)
+        {
+            uint32_t byte = 0;
+            for (int i = 0; i < 8; ++i)
+            {
+                uint32_t bit = 0;
+                Bit(&bit);
+                byte = byte << 1 | bit;
+            }
+            return static_cast<uint8_t>(byte);
+        }
+        const auto byte = static_cast<uint8_t>(mWindow >> 56);
+        mWindow <<= 8;
+        mHave -= 8;
+        return byte;
+    }
+
+private:
+    bool Fill()
+    {
+        if (mUnread == 0)
+            return false;
+        const uint32_t n = mUnread < 57 ? mUnread : 57;
+        uint64_t field = 0;
+        mIn.ReadField(&field, n);
+        mWindow = field << (64 - n);
+        mHave = n;
+        mUnread -= n;
+        return true;
+    }
+
+    NetBitStream& mIn;
+    uint64_t mWindow = 0; // the next mHave bits, at the top
+    uint32_t mHave = 0;
+    uint32_t mUnread;
+};
+
+} // namespace
 
 bool NetHuffmanCodec::Decode(NetBitStream& stream, uint32_t bitCount, NetBitStream& out)
 {
@@ -385,17 +286,22 @@ bool NetHuffmanCodec::Decode(NetBitStream& stream, uint32_t bitCount, NetBitStre
     };
     while (in.Left() > 0)
     {
-        Node* node = mRoot;
-        while (!IsLeaf(node))
+        int32_t node = 1;
+        for (;;)
         {
-            if (in.Left() == 0)
+            const Place& place = mPlaces[node];
+            if (place.left < 0)
+                break;
+            uint32_t bit = 0;
+            if (!in.Bit(&bit))
                 return finish(false); // the bits end inside a code
-            node = in.Bit() ? node->right : node->left;
+            node = place.left - static_cast<int32_t>(bit);
         }
         uint8_t byte = 0;
-        if (node->weight > 0)
+        MakeRoomForWeights();
+        if (mPlaces[node].weight > 0)
         {
-            byte = node->symbol;
+            byte = static_cast<uint8_t>(~mPlaces[node].left);
             Update(node);
         }
         else

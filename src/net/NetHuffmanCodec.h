@@ -14,7 +14,6 @@
 
 #include "ge_baselib/BLSingleton.h"
 #include "net/NetBitStream.h"
-#include "net/NetObjectPool.h"
 
 #include <array>
 #include <cstdint>
@@ -23,7 +22,8 @@
 class NetHuffmanCodec : public BLSingleton<NetHuffmanCodec>
 {
 public:
-    static constexpr size_t kInitialNodes = 512;
+    // Room taken at once: a tree of 256 symbols has 513 nodes.
+    static constexpr size_t kInitialNodes = 514;
 
     NetHuffmanCodec();
     ~NetHuffmanCodec();
@@ -35,57 +35,50 @@ public:
     // each byte to out (emptied first). False when the bits end inside a code
     // or an escaped byte, or when the stream holds fewer bits.
     bool Decode(NetBitStream& stream, uint32_t bitCount, NetBitStream& out);
-    // Returns every node to the pool (a codec keeps them between messages).
+    // Gives back the memory of the tree (a codec keeps it between messages).
     void Clear();
 
 private:
-    struct Block;
-
-    struct Node
+    // The tree lies in one array in the order of the node numbering, highest
+    // number first: place 1 is the root, the not-yet-transmitted node is
+    // always the last place, and a new pair of nodes is appended below the
+    // lowest. Weights never rise from one place to the next, so the nodes of
+    // one weight are a run of places, and the run's first place is the
+    // weight's leader. Place 0 stands above the root with a weight no node
+    // reaches, so that no look at a neighbour needs a bounds check.
+    //
+    // An update exchanges the contents (children or symbol) of two places of
+    // one weight and never moves a place, so a node's place is its number.
+    // Places come in pairs, so a left child lies at an odd place with its
+    // right sibling just above it, and stays there through exchanges.
+    struct Place
     {
-        uint8_t symbol = 0;
-        int32_t weight = 0;
-        Node* left = nullptr;
-        Node* right = nullptr;
-        Node* parent = nullptr;
-        // Place in the node numbering: nodes in ascending number, weights
-        // never falling. The NYT node stands outside it, below everything.
-        Node* prev = nullptr;
-        Node* next = nullptr;
-        Block* block = nullptr;
+        int32_t weight;
+        int32_t parent; // 0 for the root
+        // The left child (the right one is left - 1), or ~symbol for a leaf.
+        int32_t left;
+        int32_t unused; // 16 bytes: a place is found with a shift
     };
-
-    // The nodes of one weight: a run of the numbering. Its last node is the
-    // weight's leader; a node that enters a weight joins at its front.
-    struct Block
-    {
-        int32_t weight = 0;
-        Node* first = nullptr;
-        Node* last = nullptr;
-    };
+    static bool IsRight(int32_t place) { return (place & 1) == 0; }
 
     void ResetTree();
-    Node* NewNode();
-    Block* NewBlock(int32_t weight, Node* only);
-    void FreeBlock(Block* block);
-    void LinkFront(Node* node);
     void AddSymbol(uint8_t symbol);
-    void Update(Node* p);
-    void MoveToNextWeight(Node* p);
+    void Update(int32_t p);
+    // p leads its weight's run; it leaves the run for the next weight's.
+    void Increment(Place* places, int32_t p);
+    void Exchange(Place* places, int32_t a, int32_t b);
+    // Points the children (or the symbol's leaf) of place n back at it.
+    void Adopt(Place* places, int32_t n);
+    // Room in mLeader for weights up to the root's after one more byte.
+    void MakeRoomForWeights();
     // Collects codes and writes them to a stream several at a time.
     class FieldWriter;
-    void WriteCode(const Node* node, FieldWriter& out) const;
-    static bool IsLeaf(const Node* node) { return node->left == nullptr && node->right == nullptr; }
+    void WriteCode(int32_t place, FieldWriter& out) const;
+    int32_t Nyt() const { return static_cast<int32_t>(mPlaces.size()) - 1; }
 
-    NetObjectPool<Node> mNodes;
-    NetObjectPool<Block> mBlocks;
-    std::vector<Node*> mAllNodes;   // every node taken from the pool since Clear
-    std::vector<Block*> mAllBlocks; // likewise for blocks
-    size_t mUsedNodes = 0;          // of mAllNodes, in the current tree
-    size_t mUsedBlocks = 0;         // of mAllBlocks, in the current tree
-    std::vector<Block*> mSpareBlocks;
-    Node* mRoot = nullptr;
-    Node* mNyt = nullptr;
-    Node* mLowest = nullptr; // the lowest-numbered node besides NYT
-    std::array<Node*, 256> mLeaves{};
+    std::vector<Place> mPlaces;
+    // By weight, the first place of its run. A weight without nodes keeps a
+    // stale place, set again when a node enters it.
+    std::vector<int32_t> mLeader;
+    std::array<int32_t, 256> mLeaves{}; // a symbol's place, 0 for none
 };

@@ -270,3 +270,45 @@ TEST(NetHuffmanCodec, FuzzedStreamsDecodeSafely)
     EXPECT_GT(decoded, 0);
     NetHuffmanCodec::Destroy();
 }
+
+// What the decoder makes of damaged input, fixed: random bits decode into
+// trees no encoder builds (a byte escaped twice gets a second leaf, the tree
+// grows past 513 nodes), and the bytes, the verdict and the read position
+// must stay what they are, whatever the tree's layout in memory.
+TEST(NetHuffmanCodec, DecodedFormOfNoiseStaysFixed)
+{
+    struct Case
+    {
+        uint32_t seed;
+        size_t maxBytes;
+        int streams;
+        int accepted;
+        uint32_t crc;
+    } cases[] = {{7, 40, 400, 181, 0x3e2d81f2}, {8, 600, 200, 106, 0x66adba2e}, {9, 9000, 12, 4, 0x7629d33f}};
+    for (const Case& c : cases)
+    {
+        std::mt19937 rng(c.seed);
+        NetHuffmanCodec codec;
+        int accepted = 0;
+        uint32_t crc = 0;
+        for (int i = 0; i < c.streams; ++i)
+        {
+            std::vector<uint8_t> noise(1 + rng() % c.maxBytes);
+            for (auto& b : noise)
+                b = static_cast<uint8_t>(rng());
+            const uint32_t bits = static_cast<uint32_t>(noise.size() * 8 - rng() % 8);
+            Owned s = StreamOf(noise, bits);
+            const uint32_t start = rng() % 4;
+            s->SeekRead(start);
+            NetBitStream out;
+            const bool ok = codec.Decode(*s, bits - start, out);
+            accepted += ok ? 1 : 0;
+            const uint32_t facts[] = {ok ? 1u : 0u, out.GetBitLength(), s->GetReadPosition()};
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(facts), sizeof facts);
+            const std::vector<uint8_t> bytes = Bytes(out);
+            crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.seed;
+        EXPECT_EQ(crc, c.crc) << c.seed;
+    }
+}
