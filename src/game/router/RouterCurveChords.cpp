@@ -69,7 +69,36 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
                     RouterCurveChords& chords)
 {
     if (chords.ends.empty())
+    {
+        // The curve lies in the box of its control points, and so do its
+        // chords up to a rounding far below the slack: a point too far
+        // outside it is passed over before the chords are made.
+        const int32_t degree = curve.GetDegree();
+        if (degree >= 2 && degree <= ERouterCurve::kMaxDegree)
+        {
+            float minX = curve.GetControlPoint(0).x;
+            float minY = curve.GetControlPoint(0).y;
+            float maxX = minX;
+            float maxY = minY;
+            bool finite = std::isfinite(minX) && std::isfinite(minY);
+            for (int32_t i = 1; i <= degree; ++i)
+            {
+                const kit::Vector& p = curve.GetControlPoint(i);
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            const float largest = std::max(std::max(std::fabs(minX), std::fabs(maxX)),
+                                           std::max(std::fabs(minY), std::fabs(maxY)));
+            const float hullLimit = reach + 1.0f + largest * 1.0e-4f;
+            if (finite &&
+                (Outside(minX, maxX, point.x) > hullLimit || Outside(minY, maxY, point.y) > hullLimit))
+                return false;
+        }
         chords.Fill(curve);
+    }
     const float limit = reach + chords.slack;
     if (Outside(chords.minX, chords.maxX, point.x) > limit ||
         Outside(chords.minY, chords.maxY, point.y) > limit)
