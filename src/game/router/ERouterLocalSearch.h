@@ -552,6 +552,13 @@ private:
     // sample, wherever the placement puts it in height or tilt (never with
     // a water test, which reads the placed box).
     bool IsSampleClear(const kit::Vector& position, const StretchVolumes& volumes) const;
+    // The same answer for a sample the ground circle does not clear, from
+    // the box's footprint at the heading: a placement keeps the heading and
+    // tilts an upright pose by a bounded angle, so the footprint lies in a
+    // rectangle along the heading (never with a water test, a box of fixed
+    // rotation or a mover with its own placement rule).
+    bool IsSampleClearAtHeading(const kit::Vector& position, float heading,
+                                const StretchVolumes& volumes) const;
     // TestSample's placement and overlap tests.
     bool PlaceAndTestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
                             StretchVolumes& volumes);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,6 +36,13 @@ constexpr float kOtherGapMax = 100.0f;
 // A guard against a curve whose samples never settle (a damaged record):
 // no manoeuvre of a sane length needs this many.
 constexpr int32_t kMaxSamplesPerStretch = 100000;
+
+// A placement turns an upright pose towards the ground's slope by at most
+// 0.9 x acos(0.71) (40.3 degrees) and keeps its heading: bounds of the sine
+// and of 1 - cosine of that angle, and of the square of the sine.
+constexpr float kTiltSin = 0.66f;
+constexpr float kTiltSinSq = kTiltSin * kTiltSin;
+constexpr float kTiltOneMinusCos = 0.25f;
 
 bool IsWaterOwner(const ECollisionObject& volume)
 {
@@ -181,6 +189,28 @@ struct ERouterLocalSearch::StretchVolumes
         float maxY;
     };
     std::vector<Reach> reaches;
+    // Per reach, the volume's own x-y box (its centre and half sizes) and
+    // the rounding margin of its reach.
+    struct Bounds
+    {
+        float centreX;
+        float centreY;
+        float halfX;
+        float halfY;
+        float margin;
+    };
+    std::vector<Bounds> bounds;
+    // The mover's box in the frame of its heading, whatever the tilt a
+    // placement gives it: the centre's forward and sideways offset and the
+    // half sizes around it; valid only for a box that turns with the mover.
+    bool footprintValid = false;
+    float footprintForward = 0.0f;
+    float footprintSide = 0.0f;
+    float footprintHalfForward = 0.0f;
+    float footprintHalfSide = 0.0f;
+    // The closeness answers of the curve driven for the volumes asked so
+    // far (the same curve and reach for every stretch of a drive).
+    std::vector<std::pair<const ECollisionObject*, bool>> near;
     // the arc lengths of a curve driven by arc length
     ERouterCurve::LengthMemo lengths;
 };
@@ -210,6 +240,8 @@ public:
         mVolumes->ordered.clear();
         mVolumes->chords.Clear();
         mVolumes->reaches.clear();
+        mVolumes->bounds.clear();
+        mVolumes->near.clear();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -251,6 +283,7 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
 {
     volumes.all.clear();
     volumes.reaches.clear();
+    volumes.bounds.clear();
     // The box centre lies within the offset's length of the sample, and the
     // box within its bounding radius of the centre, in any rotation. A box
     // of fixed rotation keeps it at every sample: its x-y extent and the
@@ -273,6 +306,30 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
         moverX = std::fabs(r(0, 0)) * e.x + std::fabs(r(0, 1)) * e.y + std::fabs(r(0, 2)) * e.z;
         moverY = std::fabs(r(1, 0)) * e.x + std::fabs(r(1, 1)) * e.y + std::fabs(r(1, 2)) * e.z;
     }
+    // A box that turns with the mover: its local box (the offset and the
+    // extents under the local rotation) turned by the tilt, in the frame of
+    // the heading. The tilt's rows are (cos p, sin p sin r, sin p cos r)
+    // and (0, cos r, -sin r) for pitch p and roll r within the bound; the
+    // half diagonal holds the box in any rotation.
+    const int32_t mode = mDrivenObject != nullptr ? mDrivenObject->GetPlacement() : 0;
+    volumes.footprintValid = !mCollisionBox.HasFixedRotation() && mode != EGenericObject::kPlacementCustom;
+    if (volumes.footprintValid)
+    {
+        const kit::Matrix3& l = mCollisionBox.GetLocalRotation();
+        const kit::Vector& e = mover.GetExtents();
+        const kit::Vector& o = mCollisionBox.GetLocalOffset();
+        const float ax = std::fabs(l(0, 0)) * e.x + std::fabs(l(0, 1)) * e.y + std::fabs(l(0, 2)) * e.z;
+        const float ay = std::fabs(l(1, 0)) * e.x + std::fabs(l(1, 1)) * e.y + std::fabs(l(1, 2)) * e.z;
+        const float az = std::fabs(l(2, 0)) * e.x + std::fabs(l(2, 1)) * e.y + std::fabs(l(2, 2)) * e.z;
+        const float diagonal = e.Length();
+        volumes.footprintForward = o.x;
+        volumes.footprintSide = o.y;
+        volumes.footprintHalfForward = std::min(ax + kTiltSinSq * ay + kTiltSin * az, diagonal) +
+                                       kTiltOneMinusCos * std::fabs(o.x) + kTiltSinSq * std::fabs(o.y) +
+                                       kTiltSin * std::fabs(o.z);
+        volumes.footprintHalfSide = std::min(ay + kTiltSin * az, diagonal) +
+                                    kTiltOneMinusCos * std::fabs(o.y) + kTiltSin * std::fabs(o.z);
+    }
     const int32_t testMode = mCollisionBox.GetVirtualTestMode();
     for (const ECollisionObject* volume : volumes.ordered)
     {
@@ -283,6 +340,11 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
         float minY = 0.0f;
         float maxX = 0.0f;
         float maxY = 0.0f;
+        // the whole x-y extent, for the test along the heading
+        float fullMinX = 0.0f;
+        float fullMinY = 0.0f;
+        float fullMaxX = 0.0f;
+        float fullMaxY = 0.0f;
         bool reachable = false;
         if (volume->GetKind() != 3)
         {
@@ -305,6 +367,10 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
                 maxX = centre.x + std::min(halfX, radius);
                 minY = centre.y - std::min(halfY, radius);
                 maxY = centre.y + std::min(halfY, radius);
+                fullMinX = centre.x - halfX;
+                fullMaxX = centre.x + halfX;
+                fullMinY = centre.y - halfY;
+                fullMaxY = centre.y + halfY;
                 reachable = true;
             }
         }
@@ -320,6 +386,10 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
                 maxY = i == 0 ? v.y : std::max(maxY, v.y);
             }
             reachable = outline.GetVertexCount() > 0;
+            fullMinX = minX;
+            fullMaxX = maxX;
+            fullMinY = minY;
+            fullMaxY = maxY;
         }
         if (!reachable)
             continue;
@@ -333,9 +403,15 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
         StretchVolumes::Reach reach{minX - widenX - shiftX, minY - widenY - shiftY, maxX + widenX - shiftX,
                                     maxY + widenY - shiftY};
         // a NaN anywhere keeps the volume reachable from everywhere
+        StretchVolumes::Bounds own{(fullMinX + fullMaxX) * 0.5f, (fullMinY + fullMaxY) * 0.5f,
+                                   (fullMaxX - fullMinX) * 0.5f, (fullMaxY - fullMinY) * 0.5f, margin};
         if (!(reach.minX <= reach.maxX) || !(reach.minY <= reach.maxY) || !(margin < 1e30f))
+        {
             reach = {-3.0e38f, -3.0e38f, 3.0e38f, 3.0e38f};
+            own = {0.0f, 0.0f, 3.0e38f, 3.0e38f, 0.0f};
+        }
         volumes.reaches.push_back(reach);
+        volumes.bounds.push_back(own);
     }
     // only the water test reads the set
     if (mWaterVolumeId == kNone)
@@ -357,12 +433,57 @@ bool ERouterLocalSearch::IsSampleClear(const kit::Vector& position, const Stretc
                         });
 }
 
+bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, float heading,
+                                                const StretchVolumes& volumes) const
+{
+    if (!volumes.footprintValid || mWaterVolumeId != kNone ||
+        !(position.x == position.x && position.y == position.y))
+        return false;
+    // PoseAtHeading's turn; the placement keeps it up to the rounding of
+    // its angles, far below the margins
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
+    const float ac = std::fabs(c);
+    const float as = std::fabs(s);
+    const float hf = volumes.footprintHalfForward;
+    const float hs = volumes.footprintHalfSide;
+    const float px = position.x + c * volumes.footprintForward - s * volumes.footprintSide;
+    const float py = position.y + s * volumes.footprintForward + c * volumes.footprintSide;
+    // the mover's rectangle against each volume's box it may reach: apart
+    // along x, y, the heading or across it (NaN never counts as apart)
+    const size_t count = volumes.reaches.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const StretchVolumes::Reach& r = volumes.reaches[i];
+        if (!(position.x >= r.minX && position.x <= r.maxX && position.y >= r.minY && position.y <= r.maxY))
+            continue;
+        const StretchVolumes::Bounds& b = volumes.bounds[i];
+        const float dx = px - b.centreX;
+        const float dy = py - b.centreY;
+        const bool apart = std::fabs(dx) > b.halfX + ac * hf + as * hs + b.margin ||
+                           std::fabs(dy) > b.halfY + as * hf + ac * hs + b.margin ||
+                           std::fabs(c * dx + s * dy) > hf + ac * b.halfX + as * b.halfY + b.margin ||
+                           std::fabs(c * dy - s * dx) > hs + as * b.halfX + ac * b.halfY + b.margin;
+        if (!apart)
+            return false;
+    }
+    return true;
+}
+
 bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& position, float heading,
                                     bool fallback, StretchVolumes& volumes)
 {
     if (IsSampleClear(position, volumes))
     {
         // free; the box is placed here only when the drive ends on it
+        mSampleOwed = true;
+        mOwedPosition = position;
+        mOwedHeading = heading;
+        mOwedCurve = nullptr;
+        return true;
+    }
+    if (IsSampleClearAtHeading(position, heading, volumes))
+    {
         mSampleOwed = true;
         mOwedPosition = position;
         mOwedHeading = heading;
@@ -527,8 +648,17 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                           const auto* box = ToCollisionBox(volume);
                           if (box == nullptr)
                               return false;
-                          return !CurveNearPoint(curve, box->GetBox().GetCenter(),
-                                                 box->GetBox().GetRadius() + mRadius2D, volumes.chords);
+                          // asked once per drive: the stretches' queries overlap
+                          for (const auto& [known, isNear] : volumes.near)
+                          {
+                              if (known == volume)
+                                  return !isNear;
+                          }
+                          const bool isNear =
+                              CurveNearPoint(curve, box->GetBox().GetCenter(),
+                                             box->GetBox().GetRadius() + mRadius2D, volumes.chords);
+                          volumes.near.emplace_back(volume, isNear);
+                          return !isNear;
                       });
         KeepVolumes(volumes);
         if (volumes.ordered.empty())
@@ -585,9 +715,20 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                 mOwedT = t;
                 mOwedDirection = direction;
             }
-            else if (!PlaceAndTestSample(item, sample, CurveHeading(curve, t, direction), false, volumes))
+            else
             {
-                return false;
+                const float heading = CurveHeading(curve, t, direction);
+                if (IsSampleClearAtHeading(sample, heading, volumes))
+                {
+                    mSampleOwed = true;
+                    mOwedPosition = sample;
+                    mOwedHeading = heading;
+                    mOwedCurve = nullptr;
+                }
+                else if (!PlaceAndTestSample(item, sample, heading, false, volumes))
+                {
+                    return false;
+                }
             }
             position = sample;
         }

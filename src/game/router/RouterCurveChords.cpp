@@ -19,33 +19,41 @@ float Outside(float low, float high, float value)
 
 void RouterCurveChords::Fill(const ERouterCurve& curve)
 {
-    const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
-    ends.clear();
-    for (int32_t i = 0; i <= steps; ++i)
-        ends.push_back(i == 0 ? curve.GetPoint(0.0f)
-                              : curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps)));
-    minX = maxX = ends[0].x;
-    minY = maxY = ends[0].y;
-    for (const kit::Vector& end : ends)
+    // (a length that is no number, from a damaged record, gives one chord)
+    const float count = std::floor(curve.GetLength() * 0.05f);
+    const int32_t steps = 1 + (count >= 0.0f && count < 2.0e9f ? static_cast<int32_t>(count) : 0);
+    // one pass: each end evaluated, then taken into the whole box and the
+    // box of its run (in the order of the ends, as separate passes would)
+    ends.resize(static_cast<size_t>(steps) + 1);
+    runs.resize((static_cast<size_t>(steps) + kRun - 1) / kRun);
+    kit::Vector* out = ends.data();
+    out[0] = curve.GetPoint(0.0f);
+    minX = maxX = out[0].x;
+    minY = maxY = out[0].y;
+    minX = std::min(minX, out[0].x);
+    maxX = std::max(maxX, out[0].x);
+    minY = std::min(minY, out[0].y);
+    maxY = std::max(maxY, out[0].y);
+    Box* box = runs.data();
+    for (int32_t i = 1; i <= steps; ++i)
     {
+        const kit::Vector end = curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps));
+        out[i] = end;
         minX = std::min(minX, end.x);
         maxX = std::max(maxX, end.x);
         minY = std::min(minY, end.y);
         maxY = std::max(maxY, end.y);
-    }
-    runs.clear();
-    for (size_t first = 0; first + 1 < ends.size(); first += kRun)
-    {
-        const size_t last = std::min(first + kRun, ends.size() - 1);
-        Box box{ends[first].x, ends[first].y, ends[first].x, ends[first].y};
-        for (size_t at = first + 1; at <= last; ++at)
+        const auto at = static_cast<size_t>(i);
+        if ((at - 1) % kRun == 0)
         {
-            box.minX = std::min(box.minX, ends[at].x);
-            box.maxX = std::max(box.maxX, ends[at].x);
-            box.minY = std::min(box.minY, ends[at].y);
-            box.maxY = std::max(box.maxY, ends[at].y);
+            const kit::Vector& first = out[at - 1];
+            box = &runs[(at - 1) / kRun];
+            *box = Box{first.x, first.y, first.x, first.y};
         }
-        runs.push_back(box);
+        box->minX = std::min(box->minX, end.x);
+        box->maxX = std::max(box->maxX, end.x);
+        box->minY = std::min(box->minY, end.y);
+        box->maxY = std::max(box->maxY, end.y);
     }
     const float largest =
         std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
@@ -69,7 +77,36 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
                     RouterCurveChords& chords)
 {
     if (chords.ends.empty())
+    {
+        // The curve lies in the box of its control points, and so do its
+        // chords up to a rounding far below the slack: a point too far
+        // outside it is passed over before the chords are made.
+        const int32_t degree = curve.GetDegree();
+        if (degree >= 2 && degree <= ERouterCurve::kMaxDegree)
+        {
+            float minX = curve.GetControlPoint(0).x;
+            float minY = curve.GetControlPoint(0).y;
+            float maxX = minX;
+            float maxY = minY;
+            bool finite = std::isfinite(minX) && std::isfinite(minY);
+            for (int32_t i = 1; i <= degree; ++i)
+            {
+                const kit::Vector& p = curve.GetControlPoint(i);
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            const float largest = std::max(std::max(std::fabs(minX), std::fabs(maxX)),
+                                           std::max(std::fabs(minY), std::fabs(maxY)));
+            const float hullLimit = reach + 1.0f + largest * 1.0e-4f;
+            if (finite &&
+                (Outside(minX, maxX, point.x) > hullLimit || Outside(minY, maxY, point.y) > hullLimit))
+                return false;
+        }
         chords.Fill(curve);
+    }
     const float limit = reach + chords.slack;
     if (Outside(chords.minX, chords.maxX, point.x) > limit ||
         Outside(chords.minY, chords.maxY, point.y) > limit)

@@ -277,5 +277,57 @@ TEST_F(LocalSearchDriveTest, APersonsBoxKeepsItsOwnRotationAndItsOffsetAtEverySa
     EXPECT_EQ(prepare().DriveItem(Straight(), end), 0);
 }
 
+TEST_F(LocalSearchDriveTest, ALongBoxMeetsWhatItsSidesTouchAtItsHeadingAndPassesWhatTheyMiss)
+{
+    // A box 80 long and 6 wide drives along x, past a small block beside
+    // the line: its sides (lengthwise, crosswise, or shifted by an offset)
+    // decide, half a unit either way, whether a sample meets the block;
+    // its bounding circle reaches the block in every case.
+    struct Case
+    {
+        const char* what;
+        float heading;
+        Vector offset;
+        // the block's centre beside the line, from the near edge the box's
+        // side reaches: + half the block's width + gap
+        float edge;
+        float gap;
+        bool blocked;
+    };
+    const float half = kit::kPi * 0.5f;
+    const Case cases[] = {
+        {"lengthwise, half a unit clear", 0.0f, Vector(0, 0, 0), 3.0f, 0.5f, false},
+        {"lengthwise, half a unit in", 0.0f, Vector(0, 0, 0), 3.0f, -0.5f, true},
+        {"lengthwise, ten units clear", 0.0f, Vector(0, 0, 0), 3.0f, 10.0f, false},
+        {"crosswise, half a unit clear", half, Vector(0, 0, 0), 40.0f, 0.5f, false},
+        {"crosswise, half a unit in", half, Vector(0, 0, 0), 40.0f, -0.5f, true},
+        {"crosswise, where the lengthwise box misses it", half, Vector(0, 0, 0), 40.0f, -30.0f, true},
+        {"shifted 20 to the left, half a unit in", 0.0f, Vector(0, 20, 0), 23.0f, -0.5f, true},
+        {"shifted 20 to the left, half a unit clear", 0.0f, Vector(0, 20, 0), 23.0f, 0.5f, false},
+        {"shifted 20 to the left, a block on the right it left behind", 0.0f, Vector(0, 20, 0), -3.0f, 0.5f,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Search& search = Prepare();
+        search.SetRadius2D(90.0f);
+        search.SetCollisionBox(
+            ECollisionBox(Vector(40, 3, 10), c.offset, Matrix3(), c.offset, Matrix3(), nullptr, false));
+        // the block's own half width, as the environment holds it
+        EObject* probe = Wall(Vector(0, 5000, 0), Vector(4, 4, 20));
+        const ECollisionObject* probeVolume = mEnv->GetCollisionObject(probe);
+        ASSERT_NE(probeVolume, nullptr);
+        const float blockHalf = BoxOf(probeVolume).GetBox().GetExtents().y;
+        mEnv->RemoveObject(probe);
+        const float side = c.edge < 0.0f ? -1.0f : 1.0f;
+        EObject* block = Wall(Vector(202, c.edge + side * (blockHalf + c.gap), 0), Vector(4, 4, 20));
+        const Item item(At(Vector(0, 0, 0), c.heading, 1), 0, *mFrom, *mTo, 2, 0.0f, 1, *mTargetPoint);
+        Search::Placement end;
+        EXPECT_EQ(search.DriveItem(item, end) == 0, c.blocked);
+        mEnv->RemoveObject(block);
+    }
+}
+
 } // namespace
 } // namespace localsearchtest

@@ -183,6 +183,18 @@ TEST(RouterCurveChords, DegenerateCurvesAndNaN)
     ERouterCurve unset;
     RouterCurveChords none;
     EXPECT_EQ(CurveNearPoint(unset, V(1, 0, 0), 2.0f, none), EveryChordNear(unset, V(1, 0, 0), 2.0f));
+    // a damaged curve whose length is no number: one chord of NaN ends
+    // (its control points' box says nothing), near nothing, next to it or
+    // far away
+    ERouterCurve damaged;
+    damaged.SetCubic(V(0, 0, 0), V(nan, 0, 0), V(100, 0, 0), V(200, 0, 0));
+    ASSERT_TRUE(std::isnan(damaged.GetLength()));
+    for (const V& point : {V(100, 1, 0), V(5000, 5000, 0)})
+    {
+        RouterCurveChords chords;
+        EXPECT_FALSE(CurveNearPoint(damaged, point, 50.0f, chords));
+        EXPECT_EQ(chords.ends.size(), 2u);
+    }
 }
 
 } // namespace
