@@ -892,11 +892,15 @@ void CQorRadar::UpdateViewMarker()
         yaw += 360.0f;
     else if (yaw > 360.0f)
         yaw -= 360.0f;
+    // the offset turns about the vertical axis as the world does; the map's
+    // y runs downwards, so on the map it turns the way the marker's picture
+    // turns about its top-left corner, and the picture's middle stays on the
+    // camera's point
     const float radians = yaw * 3.14159265f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    u += kMarkerOffset * c - kMarkerOffset * s;
-    v += kMarkerOffset * s + kMarkerOffset * c;
+    u += kMarkerOffset * c + kMarkerOffset * s;
+    v += kMarkerOffset * c - kMarkerOffset * s;
     v = std::min(v, mDrawOffsetY + mDrawHeight - 1.0f);
     u = std::min(u, mDrawOffsetX + mDrawWidth - 1.0f);
     if (mDisplay != nullptr)
