@@ -2,10 +2,9 @@
 // in a screenshot: the sample map's picture fills the radar's map with its
 // pixels where the picture has them, the squad car's blip shows in its
 // style's colour at the car's projected place, and the camera's view marker
-// lightens the map around the camera's ground point and nowhere else. The
-// child is this test program in a program folder of its own, as the other
-// off-screen runs start theirs; without a usable EGL driver the test is
-// skipped.
+// lightens the map around the camera's ground point and nowhere else; the
+// navigator's group buttons show over its panel. The child is this test program in a program folder of its
+// own, as the other off-screen runs start theirs; without a usable EGL driver the test is skipped.
 
 #include "BmpPicture.h"
 #include "ProgramTestHome.h"
@@ -16,6 +15,7 @@
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/CommandManager.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorRadar.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
@@ -50,7 +50,7 @@ constexpr int kFrameLimit = 3000;
 
 // ---- The parent's half.
 
-TEST(RadarEndToEnd, TheRadarShowsTheMapPictureTheSquadCarAndTheViewOnTheScreen)
+TEST(RadarEndToEnd, TheRadarShowsTheMapPictureTheSquadCarAndTheViewAndTheNavigatorItsButtons)
 {
     apptest::ProgramHome home;
     const fs::path program = home.dir.Path() / "program";
@@ -60,7 +60,7 @@ TEST(RadarEndToEnd, TheRadarShowsTheMapPictureTheSquadCarAndTheViewOnTheScreen)
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, "offscreen", kWidth, kHeight, "");
     env.insert({kChildVariable, "1"});
     const int status = apptest::WaitExit(apptest::SpawnProgram(
-        binary.string(), env, {"--gtest_filter=RadarChild.MeasuresTheRadar"}, home.Errors()));
+        binary.string(), env, {"--gtest_filter=RadarChild.MeasuresTheRadarAndTheNavigator"}, home.Errors()));
     const std::string errors = vxtest::ReadFileBytes(home.Errors());
     if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
@@ -166,7 +166,7 @@ bool TakeShot(const std::string& name, Shot& shot)
 
 } // namespace
 
-TEST_F(RadarChild, MeasuresTheRadar)
+TEST_F(RadarChild, MeasuresTheRadarAndTheNavigator)
 {
     ASSERT_TRUE(CommandManager::GetInstance()->Execute("mission ordersample"));
     ASSERT_TRUE(FramesUntil([] { return EScene::GetInstance()->GetVehicle(kMapSquadCar) != nullptr; }));
@@ -327,4 +327,22 @@ TEST_F(RadarChild, MeasuresTheRadar)
     radar->GetViewMarker()->GetRenderState(marker);
     EXPECT_GT(inside, 150) << "view at " << viewX << ", " << viewY << ", yaw " << marker.GetRotation();
     EXPECT_LT(outside, 10);
+
+    // 4. the navigator's group buttons lie over its panel: their picture's
+    // green fills much of each button
+    CQorNavigator* navigator = CQorNavigator::GetInstance();
+    ASSERT_NE(navigator, nullptr);
+    for (const char* id : {"btnGroup1", "btnGroup6"})
+    {
+        SCOPED_TRACE(id);
+        UIBase* button = navigator->FindById(BLString(id));
+        ASSERT_NE(button, nullptr);
+        const apptest::Rect rect = apptest::ScreenRect(button->AsElement());
+        ASSERT_GT(rect.width * rect.height, 100.0f);
+        int green = 0;
+        for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y)
+            for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x)
+                green += Near(shot.At(x, y), 70, 90, 70, 8) ? 1 : 0;
+        EXPECT_GT(green, static_cast<int>(rect.width * rect.height) / 2);
+    }
 }
