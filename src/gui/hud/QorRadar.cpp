@@ -7,6 +7,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPRadarEvents.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/map/EPolygon.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/objects/CommandBarHooks.h"
@@ -884,6 +885,11 @@ void CQorRadar::UpdateViewMarker()
     if (camera == nullptr)
         return;
     mCameraFocus = camera->GetLookAtPoint();
+    // the marker follows the camera only while it looks inside the map's
+    // camera bounds
+    const EPolygon& bounds = scene->GetEffectiveBounds();
+    if (bounds.GetPointCount() >= 3 && !bounds.IsPointInside(mCameraFocus.x, mCameraFocus.y))
+        return;
     float u = 0.0f;
     float v = 0.0f;
     WorldToRadar(mCameraFocus.x, mCameraFocus.y, u, v);

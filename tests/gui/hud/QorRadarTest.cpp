@@ -8,6 +8,7 @@
 
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/map/EPolygon.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
@@ -438,6 +439,54 @@ TEST_F(QorRadarTest, TheViewMarkersMiddleStaysOnTheCamerasPointAsTheCameraTurns)
         EXPECT_NEAR(cx, mx + fu, 0.01f);
         EXPECT_NEAR(cy, my + fv, 0.01f);
     }
+}
+
+// Inside the map's camera bounds the marker follows the camera; looking
+// outside them, it stays where it was.
+TEST_F(QorRadarTest, TheViewMarkerFollowsTheCameraOnlyInsideTheCameraBounds)
+{
+    ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EPolygon& bounds = EScene::GetInstance()->GetMapInnerBoundary();
+    for (const auto& [x, y] : {std::pair{20.0f, 20.0f}, {200.0f, 20.0f}, {200.0f, 200.0f}, {20.0f, 200.0f}})
+        ASSERT_NE(bounds.AddPoint(x, y, 0.0f, false), nullptr);
+    mRadar->SnapOpen();
+    camera->SetOrientation(0.0f, -40.0f, 0.0f);
+    auto markerAt = [this](float x, float y)
+    {
+        EScene::GetInstance()->GetCamera()->LookAt(kit::Vector(x, y, 0.0f));
+        mRadar->Update();
+        const UIRenderState& state = mRadar->GetViewMarker()->GetOwnState();
+        return std::pair{state.GetOffsetX(), state.GetOffsetY()};
+    };
+    struct Case
+    {
+        float x, y;
+        bool follows;
+    };
+    const Case cases[] = {{100.0f, 100.0f, true},
+                          {210.0f, 100.0f, false},
+                          {100.0f, 10.0f, false},
+                          {190.0f, 190.0f, true},
+                          {5.0f, 5.0f, false}};
+    std::pair<float, float> last = markerAt(60.0f, 60.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const std::pair<float, float> now = markerAt(c.x, c.y);
+        float u = 0.0f, v = 0.0f;
+        mRadar->WorldToRadar(c.x, c.y, u, v);
+        if (c.follows)
+        {
+            // at yaw 0 the picture's corner lies 16 up and left of the point
+            EXPECT_NEAR(now.first, u - 16.0f, 0.01f);
+            EXPECT_NEAR(now.second, v - 16.0f, 0.01f);
+        }
+        else
+            EXPECT_EQ(now, last);
+        last = now;
+    }
+    bounds.Clear();
 }
 
 TEST_F(QorRadarTest, FleeingPersonsAndTheObservedOnesTakeTheirStyles)
