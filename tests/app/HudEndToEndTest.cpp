@@ -388,8 +388,8 @@ TEST_F(HudChild, ClicksThroughTheHud)
     ASSERT_TRUE(TakeShot("before", before));
 
     // the mission's HUD set-up: the radar, the navigator and the objectives
-    // window stand open, the radar's and the navigator's panels drawn in
-    // their rectangles
+    // window stand open, the radar's map picture (the sample map's green)
+    // and the navigator's panel drawn in their rectangles
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     for (QorIngame id : {QorIngame::kRadar, QorIngame::kNavigator, QorIngame::kObjectives})
     {
@@ -401,7 +401,10 @@ TEST_F(HudChild, ClicksThroughTheHud)
         if (id == QorIngame::kObjectives)
             continue;
         ScreenRect(dialog, x, y, w, h);
-        EXPECT_GT(CountIn(before, x, y, w, h, 90, 100, 110), static_cast<int>(w * h) / 3);
+        if (id == QorIngame::kRadar)
+            EXPECT_GT(CountIn(before, x, y, w, h, 70, 120, 60), static_cast<int>(w * h) / 3);
+        else
+            EXPECT_GT(CountIn(before, x, y, w, h, 90, 100, 110), static_cast<int>(w * h) / 3);
     }
 
     // 1. the click on the officer selects him and slides the info bar in

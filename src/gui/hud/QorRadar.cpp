@@ -7,6 +7,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPRadarEvents.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/map/EPolygon.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission.h"
 #include "game/objects/CommandBarHooks.h"
@@ -884,6 +885,11 @@ void CQorRadar::UpdateViewMarker()
     if (camera == nullptr)
         return;
     mCameraFocus = camera->GetLookAtPoint();
+    // the marker follows the camera only while it looks inside the map's
+    // camera bounds
+    const EPolygon& bounds = scene->GetEffectiveBounds();
+    if (bounds.GetPointCount() >= 3 && !bounds.IsPointInside(mCameraFocus.x, mCameraFocus.y))
+        return;
     float u = 0.0f;
     float v = 0.0f;
     WorldToRadar(mCameraFocus.x, mCameraFocus.y, u, v);
@@ -892,11 +898,15 @@ void CQorRadar::UpdateViewMarker()
         yaw += 360.0f;
     else if (yaw > 360.0f)
         yaw -= 360.0f;
+    // the offset turns about the vertical axis as the world does; the map's
+    // y runs downwards, so on the map it turns the way the marker's picture
+    // turns about its top-left corner, and the picture's middle stays on the
+    // camera's point
     const float radians = yaw * 3.14159265f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    u += kMarkerOffset * c - kMarkerOffset * s;
-    v += kMarkerOffset * s + kMarkerOffset * c;
+    u += kMarkerOffset * c + kMarkerOffset * s;
+    v += kMarkerOffset * c - kMarkerOffset * s;
     v = std::min(v, mDrawOffsetY + mDrawHeight - 1.0f);
     u = std::min(u, mDrawOffsetX + mDrawWidth - 1.0f);
     if (mDisplay != nullptr)

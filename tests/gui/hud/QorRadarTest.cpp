@@ -8,15 +8,19 @@
 
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/map/EPolygon.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "render/Transform2D.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
+#include "ui/UIRenderState.h"
 #include "ui/UIStaticBitmap.h"
 
 #include <algorithm>
@@ -396,6 +400,93 @@ TEST_F(QorRadarTest, OnALetterboxedMapBlipsSitAtTheirPointInsideTheClip)
     EXPECT_FLOAT_EQ(corner->element->GetOwnState().GetOffsetY(), -3.0f);
     EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetX(), 112.0f - 5.0f);
     EXPECT_FLOAT_EQ(middle->element->GetOwnState().GetOffsetY(), 56.0f - 5.0f);
+}
+
+// The marker's picture turns about its top-left corner the way the bitmap
+// manager draws it; wherever the camera looks, the middle of the turned
+// picture is the camera's point on the map.
+TEST_F(QorRadarTest, TheViewMarkersMiddleStaysOnTheCamerasPointAsTheCameraTurns)
+{
+    ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    mRadar->SnapOpen();
+    float mx = 0.0f, my = 0.0f, mw = 0.0f, mh = 0.0f;
+    UIRenderState map;
+    mRadar->GetMapButton()->GetRenderState(map);
+    map.GetScreenRect(mx, my, mw, mh);
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 30.0f, -45.0f})
+    {
+        SCOPED_TRACE(yaw);
+        camera->SetOrientation(yaw, -40.0f, 0.0f);
+        camera->LookAt(kit::Vector(120.0f, 100.0f, 0.0f));
+        mRadar->Update();
+        const kit::Vector focus = camera->GetLookAtPoint();
+        float fu = 0.0f, fv = 0.0f;
+        mRadar->WorldToRadar(focus.x, focus.y, fu, fv);
+        UIRenderState marker;
+        mRadar->GetViewMarker()->GetRenderState(marker);
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        marker.GetScreenRect(x, y, w, h);
+        ASSERT_FLOAT_EQ(w, 32.0f);
+        EXPECT_FLOAT_EQ(marker.GetRotation(), yaw < 0.0f ? yaw + 360.0f : yaw);
+        // as the bitmap manager turns a picture
+        Transform2D turn;
+        turn.Translate(-x, -y);
+        turn.Rotate(-marker.GetRotation());
+        turn.Translate(x, y);
+        float cx = 0.0f, cy = 0.0f;
+        turn.TransformPoint(x + w * 0.5f, y + h * 0.5f, cx, cy);
+        EXPECT_NEAR(cx, mx + fu, 0.01f);
+        EXPECT_NEAR(cy, my + fv, 0.01f);
+    }
+}
+
+// Inside the map's camera bounds the marker follows the camera; looking
+// outside them, it stays where it was.
+TEST_F(QorRadarTest, TheViewMarkerFollowsTheCameraOnlyInsideTheCameraBounds)
+{
+    ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EPolygon& bounds = EScene::GetInstance()->GetMapInnerBoundary();
+    for (const auto& [x, y] : {std::pair{20.0f, 20.0f}, {200.0f, 20.0f}, {200.0f, 200.0f}, {20.0f, 200.0f}})
+        ASSERT_NE(bounds.AddPoint(x, y, 0.0f, false), nullptr);
+    mRadar->SnapOpen();
+    camera->SetOrientation(0.0f, -40.0f, 0.0f);
+    auto markerAt = [this](float x, float y)
+    {
+        EScene::GetInstance()->GetCamera()->LookAt(kit::Vector(x, y, 0.0f));
+        mRadar->Update();
+        const UIRenderState& state = mRadar->GetViewMarker()->GetOwnState();
+        return std::pair{state.GetOffsetX(), state.GetOffsetY()};
+    };
+    struct Case
+    {
+        float x, y;
+        bool follows;
+    };
+    const Case cases[] = {{100.0f, 100.0f, true},
+                          {210.0f, 100.0f, false},
+                          {100.0f, 10.0f, false},
+                          {190.0f, 190.0f, true},
+                          {5.0f, 5.0f, false}};
+    std::pair<float, float> last = markerAt(60.0f, 60.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const std::pair<float, float> now = markerAt(c.x, c.y);
+        float u = 0.0f, v = 0.0f;
+        mRadar->WorldToRadar(c.x, c.y, u, v);
+        if (c.follows)
+        {
+            // at yaw 0 the picture's corner lies 16 up and left of the point
+            EXPECT_NEAR(now.first, u - 16.0f, 0.01f);
+            EXPECT_NEAR(now.second, v - 16.0f, 0.01f);
+        }
+        else
+            EXPECT_EQ(now, last);
+        last = now;
+    }
+    bounds.Clear();
 }
 
 TEST_F(QorRadarTest, FleeingPersonsAndTheObservedOnesTakeTheirStyles)
