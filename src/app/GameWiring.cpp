@@ -967,9 +967,9 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "isPopupMenuShown, hidePopupMenu, setPopupCursor", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
     {"FrameHooks", "popupMenuExists", WiringState::Installed, "GameWiring: CQorPopUpMenu::InstallHooks", CQorPopUpMenu::HooksInstalled},
     {"ClickHooks", "showInInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
-    {"SessionHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"SessionHooks", "closeInfoBar, reloadModTables (the portraits' share, chained before the campaign's)", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
     {"GameHooks", "closeInfoBar", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
-    {"SaveGameHooks", "showInfoObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks", CQorInfos::HooksInstalled},
+    {"SaveGameHooks", "infoBar, showInfoObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the bar's open flag", CQorInfos::HooksInstalled},
     {"ControllerHooks", "commandTargetPosition", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar's picked position", CQorActions::HooksInstalled},
     // ---- the network's sound, video, ticker and score events
     {"MPEventHooks", "showTickerMessage, showSupervisorVideo", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the message ticker and the supervisor player", HudMessageHooksInstalled},

@@ -127,7 +127,7 @@ EVehicle* NearestEquipmentVehicle(const EScene& scene, const EGenericObject* uni
     for (auto* node = vehicles.First(); node != nullptr; node = vehicles.Next(node))
     {
         EVehicle* vehicle = EActor::AsVehicle(node->mValue);
-        if (vehicle == nullptr || vehicle->IsCivilVehicle() || (vehicle->mEquipmentBits & mask) == 0)
+        if (vehicle == nullptr || vehicle->IsCivilVehicle() || (vehicle->GetCarriedEquipment() & mask) == 0)
             continue;
         const float distance = unit->GetDistance(vehicle);
         if (distance < bestDistance)

@@ -106,6 +106,13 @@ public:
     // car fire, leaving it stops the fire.
     void SetDefect(bool defect);
     bool IsDefect() const { return mDefect != 0; }
+    // The equipment the vehicle carries: the equipment bits of its object
+    // flags (0x10000 fire extinguisher ... 0x800000 fire axe), as its
+    // prototype and the map give them; a defect clears them.
+    int32_t GetCarriedEquipment() const
+    {
+        return static_cast<int32_t>(GetFlags() & kObjectFlagEquipmentMask);
+    }
     void StartCarFire();
     void StopCarFire();
     // Sets or clears mDestroyed; becoming a wreck leaves a burned spot when
@@ -604,9 +611,6 @@ public:
     // While set, the vehicle's open door parts keep turning by their open
     // angle every update.
     bool mSpin = false;
-    // The equipment the vehicle carries, one bit per kind (the bits of the
-    // fetching commands' masks).
-    int32_t mEquipmentBits = 0;
 
     // The editor's two target texts, shown in the vehicle's label.
     BLWString mTargetTexts[2];

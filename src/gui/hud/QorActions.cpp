@@ -124,8 +124,9 @@ bool CQorActions::ResolveCommandUnit(EGenericObject* unit, EGenericObject** out)
 {
     EGenericObject* resolved = unit;
     EScene* scene = EScene::GetInstance();
-    // a carried person hands over to the carrier, a linked one to the object
-    // it is bound to
+    // a carried person hands over to the carrier; a person bound by its link
+    // to another object (a ladder's basket, a helicopter's rope) to that
+    // object; a link to itself binds to nothing
     int32_t carrierId = -1;
     if (unit != nullptr && unit->GetType() == kPersonType)
     {
@@ -134,6 +135,8 @@ bool CQorActions::ResolveCommandUnit(EGenericObject* unit, EGenericObject** out)
             carrierId = person->mCarrierPersonId;
         else
             carrierId = unit->GetCarrierId();
+        if (carrierId == -1 && person != nullptr && person->mLinkedVehicleId != unit->GetId())
+            carrierId = person->mLinkedVehicleId;
     }
     if (carrierId != -1 && scene != nullptr)
     {

@@ -87,8 +87,9 @@ public:
     // Every commandable selected unit accepts the command for the target.
     bool CanIssueToSelection(ECommand* command, EGenericObject* target, int32_t childId, bool variant);
     void SetCurrentCommand(ECommand* command);
-    // A carried person stands for its carrier, which replaces it in the
-    // selection; out receives the object whose command table counts.
+    // A carried person stands for its carrier, a person bound by its link
+    // to another object for that object; it replaces the person in the
+    // selection. Out receives the object whose command table counts.
     // Answers whether that object is commandable.
     static bool ResolveCommandUnit(EGenericObject* unit, EGenericObject** out);
     bool IsOverCommandBox(float x, float y) const;

@@ -23,6 +23,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/EArchive.h"
 #include "gui/front/QorSettings.h"
 #include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorActions.h"
@@ -1202,10 +1203,40 @@ void CQorInfos::InstallHooks()
     };
     GetSessionHooks().closeInfoBar = close;
     GetGameHooks().closeInfoBar = close;
-    GetSaveGameHooks().showInfoObject = [](EGenericObject* object)
+    SaveGameHooks& save = GetSaveGameHooks();
+    save.showInfoObject = [](EGenericObject* object)
     {
         if (CQorInfos* bar = GetInstance())
             bar->SetInfoObject(object, true);
+    };
+    // The save game keeps whether the bar is open; without a bar a closed
+    // one is written and a read flag dropped.
+    save.infoBar.write = [](EArchive* archive)
+    {
+        if (CQorInfos* bar = GetInstance())
+            return bar->SaveOpenState(archive);
+        return archive != nullptr && archive->WriteBool(false) > 0;
+    };
+    save.infoBar.read = [](EArchive* archive)
+    {
+        CQorInfos* bar = GetInstance();
+        if (bar == nullptr)
+        {
+            bool open = false;
+            return archive != nullptr && archive->ReadBool(&open) > 0;
+        }
+        if (!bar->LoadOpenState(archive))
+            return false;
+        // the open and close buttons follow the state read
+        SetVisible(bar->mOpen, !bar->IsOpen());
+        SetVisible(bar->mClose, bar->IsOpen());
+        return true;
+    };
+    // The modification's tables read again: the portraits are its share.
+    GetSessionHooks().reloadModTables = []
+    {
+        if (CQorInfos* bar = GetInstance())
+            bar->LoadPortraits(kPortraitFile);
     };
 }
 
@@ -1218,10 +1249,13 @@ void CQorInfos::RemoveHooks()
     GetClickHooks().showInInfoBar = nullptr;
     GetSessionHooks().closeInfoBar = nullptr;
     GetGameHooks().closeInfoBar = nullptr;
-    GetSaveGameHooks().showInfoObject = nullptr;
+    SaveGameHooks& save = GetSaveGameHooks();
+    save.showInfoObject = nullptr;
+    save.infoBar = SceneArchivePart();
+    GetSessionHooks().reloadModTables = nullptr;
 }
 
 bool CQorInfos::HooksInstalled()
 {
-    return static_cast<bool>(GetObjectHooks().getInfoObject);
+    return GetObjectHooks().getInfoObject && GetSaveGameHooks().infoBar.IsInstalled();
 }

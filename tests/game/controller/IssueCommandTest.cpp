@@ -390,16 +390,19 @@ TEST_F(IssueCommandTest, EquipmentComesFromTheNearestServiceVehicleCarryingIt)
 {
     QOR::Game* game = StartGame(0);
     auto* fetch = new RecordingCommand("GetExtinguisher");
-    fetch->SetKind(ECommand::kKindFetchEquipment, 4);
+    // the extinguisher: its source flag
+    constexpr uint32_t kExtinguisher = 0x10000;
+    constexpr uint32_t kShears = 0x20000;
+    fetch->SetKind(ECommand::kKindFetchEquipment, static_cast<int32_t>(kExtinguisher));
     EPerson* unit = SelectedPerson({"GetExtinguisher"});
     EVehicle* far = Vehicle(3, 500.0f);
-    far->mEquipmentBits = 4 | 1;
+    far->SetFlags(kExtinguisher | kShears);
     EVehicle* near = Vehicle(3, 0.0f, 100.0f);
-    near->mEquipmentBits = 4;
+    near->SetFlags(kExtinguisher);
     EVehicle* civil = Vehicle(0, 10.0f);
-    civil->mEquipmentBits = 4;
+    civil->SetFlags(kExtinguisher);
     EVehicle* otherKit = Vehicle(3, 20.0f);
-    otherKit->mEquipmentBits = 1;
+    otherKit->SetFlags(kShears);
 
     // off: tested against the unit itself
     EXPECT_TRUE(game->IssueCommand(fetch, unit, 0, true, false));
@@ -414,10 +417,12 @@ TEST_F(IssueCommandTest, EquipmentComesFromTheNearestServiceVehicleCarryingIt)
 
     // equally near: the first in list order
     EVehicle* twin = Vehicle(3, 100.0f, 0.0f);
-    twin->mEquipmentBits = 4;
+    twin->SetFlags(kExtinguisher);
     EVehicle* twinLater = Vehicle(3, -100.0f, 0.0f);
-    twinLater->mEquipmentBits = 4;
-    near->mEquipmentBits = 0;
+    twinLater->SetFlags(kExtinguisher);
+    // a defect takes the near one's equipment away
+    near->SetDefect(true);
+    ASSERT_EQ(near->GetCarriedEquipment(), 0);
     ASSERT_LT(twin->GetId(), twinLater->GetId());
     EXPECT_TRUE(game->IssueCommand(fetch, unit, 0, true, false));
     EXPECT_EQ(fetch->mExecuted.back().second, twin->GetId());

@@ -429,15 +429,15 @@ TEST_F(QorActionsTest, TheBarSnappedClosedStaysShownAndLists)
         mBar->Detach();
 }
 
-// A person carried by another, or bound to another object by its link,
-// hands its place in the selection and its commands over.
+// A person held by its carrier, or marked as carried by another, hands its
+// place in the selection and its commands over.
 TEST_F(QorActionsTest, ACarriedPersonIsReplacedByItsCarrier)
 {
     Command("GetShears", 100);
     EScene* scene = EScene::GetInstance();
     for (const bool byLink : {true, false})
     {
-        SCOPED_TRACE(byLink ? "bound by its link" : "carried");
+        SCOPED_TRACE(byLink ? "held by its carrier" : "marked as carried");
         scene->ClearSelection(false);
         auto* carrier = new EPerson();
         carrier->mCommandable = true;
@@ -463,6 +463,72 @@ TEST_F(QorActionsTest, ACarriedPersonIsReplacedByItsCarrier)
         ASSERT_EQ(scene->GetSelection().size(), 1u);
         EXPECT_EQ(scene->GetSelection().front(), carrier);
         EXPECT_EQ(Listed(), (std::vector<std::string>{"GetShears"}));
+    }
+}
+
+// A person's link names the object it is bound to (a ladder's basket, a
+// helicopter's rope): that object takes its place in the selection and
+// answers for it. A link to itself, to nothing or to an object gone binds to
+// nothing; a carrier comes before the link.
+TEST_F(QorActionsTest, APersonBoundByItsLinkHandsOverToThatObject)
+{
+    EScene* scene = EScene::GetInstance();
+    enum Link
+    {
+        kNone,
+        kSelf,
+        kLadder,
+        kGone,
+        kInert
+    };
+    const struct
+    {
+        const char* what;
+        Link link;
+        bool carried;
+        // what answers: 0 the person, 1 the ladder, 2 the inert object, 3 the carrier
+        int32_t answers;
+        bool commandable;
+    } cases[] = {
+        {"no link", kNone, false, 0, true},
+        {"linked to itself", kSelf, false, 0, true},
+        {"linked to a ladder", kLadder, false, 1, true},
+        {"linked to an object gone", kGone, false, 0, true},
+        {"linked to an object that takes no orders", kInert, false, 2, false},
+        {"carried and linked", kLadder, true, 3, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        scene->ClearSelection(false);
+        auto* person = new EPerson();
+        person->mCommandable = true;
+        auto* ladder = new EVehicle();
+        ladder->mCommandable = true;
+        auto* inert = new EVehicle();
+        auto* carrier = new EPerson();
+        carrier->mCommandable = true;
+        auto* gone = new EVehicle();
+        for (EGenericObject* object :
+             std::initializer_list<EGenericObject*>{person, ladder, inert, carrier, gone})
+            ASSERT_EQ(scene->AddActor(object, false), object);
+        const int32_t goneId = gone->GetId();
+        // the scene deletes it
+        scene->RemoveActor(gone);
+        const int32_t links[] = {-1, person->GetId(), ladder->GetId(), goneId, inert->GetId()};
+        person->mLinkedVehicleId = links[c.link];
+        if (c.carried)
+        {
+            person->mCarried = 1;
+            person->mCarrierPersonId = carrier->GetId();
+        }
+        ASSERT_TRUE(scene->AddToSelection(person, false));
+        EGenericObject* resolved = nullptr;
+        EXPECT_EQ(CQorActions::ResolveCommandUnit(person, &resolved), c.commandable);
+        EGenericObject* const expected[] = {person, ladder, inert, carrier};
+        EXPECT_EQ(resolved, expected[c.answers]);
+        ASSERT_EQ(scene->GetSelection().size(), 1u);
+        EXPECT_EQ(scene->GetSelection().front(), expected[c.answers]);
     }
 }
 

@@ -7,6 +7,9 @@
 #include "../GuiTestFixture.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/SaveGameHooks.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -17,8 +20,10 @@
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLFileSystemSettings.h"
 #include "ge_baselib/BLKitFiles.h"
+#include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/FSDeviceBase.h"
+#include "ge_baselib/FSDeviceMod.h"
 #include "gui/front/QorSettings.h"
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitTexture.h"
@@ -576,6 +581,114 @@ TEST_F(QorInfosTest, ThePortraitTableKeepsTheFirstRecordOfAKey)
     EXPECT_EQ(std::string(BLString(hose->mNameTextId).GetText()), "ID_NAME_Hose");
     EXPECT_TRUE(hose->mUnitFolder.IsEmpty());
     EXPECT_STREQ(CQorInfos::EquipmentKey(0x3), "");
+}
+
+// The save game keeps whether the bar is open; the loaded state snaps in and
+// the open and close buttons follow it.
+TEST_F(QorInfosTest, TheSaveGameKeepsWhetherTheBarIsOpen)
+{
+    CQorInfos::InstallHooks();
+    const SceneArchivePart& part = GetSaveGameHooks().infoBar;
+    ASSERT_TRUE(part.IsInstalled());
+    mBar->ShowInstantly();
+    ASSERT_TRUE(mBar->IsAttached()) << ConsoleText();
+    for (const bool saved : {true, false})
+    {
+        SCOPED_TRACE(saved ? "saved open" : "saved closed");
+        mBar->SnapClosed();
+        if (saved)
+        {
+            mBar->ToggleOpen();
+            Run(*mBar, 0.5f, 0.05f);
+        }
+        EMemoryArchive archive;
+        ASSERT_TRUE(part.write(&archive));
+        // the bar is turned the other way before the game is loaded
+        mBar->ToggleOpen();
+        Run(*mBar, 0.5f, 0.05f);
+        ASSERT_NE(mBar->IsOpen(), saved);
+        ASSERT_TRUE(part.read(&archive));
+        EXPECT_EQ(mBar->IsOpen(), saved);
+        EXPECT_EQ(Shown("btnClose"), saved);
+        EXPECT_EQ(Shown("btnOpen"), !saved);
+        // already in place: no slide follows
+        EXPECT_FLOAT_EQ(mBar->GetPosY(), mBar->GetOpenY() + (saved ? 0.0f : mBar->GetClosedOffsetY()));
+        // a save body that ends before the flag fails and changes nothing
+        EXPECT_FALSE(part.read(&archive));
+        EXPECT_EQ(mBar->IsOpen(), saved);
+    }
+
+    // without a bar a closed flag is written and a read one dropped
+    mBar->Detach();
+    mBar.reset();
+    EMemoryArchive alone;
+    ASSERT_TRUE(part.write(&alone));
+    bool open = true;
+    ASSERT_GT(alone.ReadBool(&open), 0);
+    EXPECT_FALSE(open);
+    alone.WriteBool(true);
+    EXPECT_TRUE(part.read(&alone));
+    EXPECT_FALSE(part.read(&alone));
+    mBar = std::make_unique<CQorInfos>();
+
+    CQorInfos::RemoveHooks();
+    EXPECT_FALSE(GetSaveGameHooks().infoBar.IsInstalled());
+    EXPECT_FALSE(CQorInfos::HooksInstalled());
+}
+
+// Reading the modification's tables again reads the portraits again, also
+// once the campaign has chained its share behind the bar's.
+TEST_F(QorInfosTest, TheModificationsTablesReloadThePortraits)
+{
+    FSDeviceMod mod;
+    CQorInfos::InstallHooks();
+    mBar->ShowInstantly();
+    ASSERT_TRUE(mBar->IsAttached()) << ConsoleText();
+    EXPECT_EQ(mBar->GetPortraitCount(), 0);
+    struct Drop
+    {
+        ~Drop() { ECampaignProgress::Destroy(); }
+    } drop;
+    ECampaignProgress::Create();
+    const struct
+    {
+        const char* what;
+        const char* file;
+        const char* present;
+        const char* gone;
+        int32_t count;
+    } cases[] = {
+        {"a first table",
+         "<p><portrait prototype='mod:a.k7p' text='A'/><portrait prototype='ROADBLOCK'/></p>", "mod:a.k7p",
+         "mod:b.k7p", 2},
+        {"a changed table", "<p><portrait prototype='mod:b.k7p' text='B'/></p>", "mod:b.k7p", "mod:a.k7p", 1},
+        {"the table removed", nullptr, nullptr, "mod:b.k7p", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.file != nullptr)
+            mDir.Write("data/Specs/portraits.xml", c.file);
+        else
+            std::filesystem::remove(mDir.Path() / "data/Specs/portraits.xml");
+        ASSERT_TRUE(GetSessionHooks().reloadModTables);
+        GetSessionHooks().reloadModTables();
+        EXPECT_EQ(mBar->GetPortraitCount(), c.count);
+        if (c.present != nullptr)
+        {
+            EXPECT_NE(mBar->FindPortrait(BLWString(c.present)), nullptr);
+        }
+        EXPECT_EQ(mBar->FindPortrait(BLWString(c.gone)), nullptr);
+    }
+
+    // the campaign gone, the bar's share stays
+    ECampaignProgress::Destroy();
+    mDir.Write("data/Specs/portraits.xml", "<p><portrait prototype='mod:c.k7p'/></p>");
+    ASSERT_TRUE(GetSessionHooks().reloadModTables);
+    GetSessionHooks().reloadModTables();
+    EXPECT_NE(mBar->FindPortrait(BLWString("mod:c.k7p")), nullptr);
+    CQorInfos::RemoveHooks();
+    EXPECT_FALSE(GetSessionHooks().reloadModTables);
 }
 
 } // namespace
