@@ -37,6 +37,66 @@ bool LookUp(const BLWString& name, OrderPrototypeInfo* info)
     return g_orderWorld != nullptr && g_orderWorld->LookUpPrototype(name, info);
 }
 
+// The vehicle type and movement category an order's prototype matches entry
+// points with; a prototype that is no vehicle has no type (-1) and goes by
+// road.
+void MatchKeys(bool known, const OrderPrototypeInfo& info, int32_t* vehicleType, int32_t* category)
+{
+    *vehicleType = known && info.mIsVehicle ? info.mVehicleType : -1;
+    *category = known && info.mIsVehicle ? OrderCategoryOfVehicleType(*vehicleType) : 0;
+}
+
+// The last default road entry point (any vehicle type), or null.
+const EntryExitPoint* DefaultRoadPoint(const std::vector<const EntryExitPoint*>& points)
+{
+    const EntryExitPoint* found = nullptr;
+    for (const EntryExitPoint* point : points)
+    {
+        if (point->mKind == EntryExitPoint::kEntry && point->mMode == 0 &&
+            point->mVehicleType == kAnyVehicleType)
+            found = point;
+    }
+    return found;
+}
+
+// The entry point the walk uses at an index, or null when it does not take
+// the order: the last one stands in for the default road point while nothing
+// matched yet.
+const EntryExitPoint* MatchAt(const std::vector<const EntryExitPoint*>& points, size_t index,
+                              const EntryExitPoint* defaultPoint, int32_t vehicleType, int32_t category,
+                              bool found)
+{
+    const EntryExitPoint* point = points[index];
+    int32_t matchType = vehicleType;
+    if (index + 1 == points.size() && category == 0 && !found && defaultPoint != nullptr &&
+        (point->mVehicleType != vehicleType || point->mKind != EntryExitPoint::kEntry))
+    {
+        point = defaultPoint;
+        matchType = kAnyVehicleType;
+    }
+    // the point's movement class is compared with the category as stored
+    if (point->mKind != EntryExitPoint::kEntry || point->mMode != category ||
+        (category == 0 && point->mVehicleType != matchType))
+        return nullptr;
+    return point;
+}
+
+// Whether any entry point of the scene would take a vehicle of the order.
+bool HasEntryPointFor(IOrderStackWorld& world, bool known, const OrderPrototypeInfo& info)
+{
+    int32_t vehicleType = -1;
+    int32_t category = 0;
+    MatchKeys(known, info, &vehicleType, &category);
+    const std::vector<const EntryExitPoint*> points = world.GetEntryPoints();
+    const EntryExitPoint* defaultPoint = DefaultRoadPoint(points);
+    for (size_t index = 0; index < points.size(); ++index)
+    {
+        if (MatchAt(points, index, defaultPoint, vehicleType, category, false) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 float GameTime()
 {
     const QOR::Game* game = QOR::Game::GetInstance();
@@ -246,6 +306,15 @@ void EOrderStack::InternalPush(const EOrder& order, int32_t player)
 
     QOR::Game* game = QOR::Game::GetInstance();
     const int32_t type = game != nullptr ? game->GetGameType() : 0;
+    // Where the vehicle would come in is known now: an order that no entry
+    // point of the map takes would be paid for and then vanish on arrival.
+    // It is refused before anything is charged, counted or taken from the
+    // stock. A client's order is checked by the host that runs it.
+    if (found && !IsClientOrderRequestGameType(type) && !HasEntryPointFor(*world, found, info))
+    {
+        ConsolePrintf("?Order of player %d refused: no entry point takes %S", player, Text(order.mPrototype));
+        return;
+    }
     if (game != nullptr && IsNetworkGameType(type) &&
         (IsClientGameType(type) || player == game->GetLocalPlayerIndex()))
     {
@@ -410,33 +479,18 @@ bool EOrderStack::Arrive(EOrder& order)
         return false;
     OrderPrototypeInfo info;
     const bool known = world->LookUpPrototype(order.mPrototype, &info);
-    // a prototype that is no vehicle has no type to match road points with
-    const int32_t vehicleType = known && info.mIsVehicle ? info.mVehicleType : -1;
-    const int32_t category = known && info.mIsVehicle ? OrderCategoryOfVehicleType(vehicleType) : 0;
+    int32_t vehicleType = -1;
+    int32_t category = 0;
+    MatchKeys(known, info, &vehicleType, &category);
 
     const std::vector<const EntryExitPoint*> points = world->GetEntryPoints();
-    const EntryExitPoint* defaultPoint = nullptr;
-    for (const EntryExitPoint* point : points)
-    {
-        if (point->mKind == EntryExitPoint::kEntry && point->mMode == 0 &&
-            point->mVehicleType == kAnyVehicleType)
-            defaultPoint = point;
-    }
+    const EntryExitPoint* defaultPoint = DefaultRoadPoint(points);
 
     bool found = false;
     for (size_t index = 0; index < points.size(); ++index)
     {
-        const EntryExitPoint* point = points[index];
-        int32_t matchType = vehicleType;
-        if (index + 1 == points.size() && category == 0 && !found && defaultPoint != nullptr &&
-            (point->mVehicleType != vehicleType || point->mKind != EntryExitPoint::kEntry))
-        {
-            point = defaultPoint;
-            matchType = kAnyVehicleType;
-        }
-        // the point's movement class is compared with the category as stored
-        if (point->mKind != EntryExitPoint::kEntry || point->mMode != category ||
-            (category == 0 && point->mVehicleType != matchType))
+        const EntryExitPoint* point = MatchAt(points, index, defaultPoint, vehicleType, category, found);
+        if (point == nullptr)
             continue;
         found = true;
 

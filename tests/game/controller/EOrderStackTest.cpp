@@ -263,13 +263,75 @@ TEST_F(EOrderStackTest, EntryPointMatching)
         if (c.enteredAt == none)
         {
             EXPECT_TRUE(world.mVehicles.empty());
+            EXPECT_EQ(world.mMoney, 10000) << "an order no point takes is not paid for";
             continue;
         }
+        EXPECT_EQ(world.mMoney, 9900);
         ASSERT_EQ(world.mVehicles.size(), 1u);
         ASSERT_EQ(world.mArrived.size(), 1u);
         EXPECT_FLOAT_EQ(world.mPositions[world.mArrived[0]][0], c.enteredAt);
         EXPECT_FLOAT_EQ(world.mPositions[world.mArrived[0]][2], c.height);
     }
+    EOrderStack::SetWorld(&mWorld);
+}
+
+// An order that no entry point of the map takes is refused when it is
+// pushed: nothing is charged, queued, counted or passed on. A client's
+// order still goes to the host, which checks its own map.
+TEST_F(EOrderStackTest, AnOrderNoEntryPointTakesIsRefusedBeforeAnythingIsPaid)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t gameType;
+        int32_t player;
+        const char16_t* prototype;
+        // kind, mode, type per point
+        std::vector<std::array<int32_t, 3>> points;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"no point at all", 0, 0, u"van", {}, false},
+        {"only an exit", 0, 0, u"van", {{1, 0, 500}}, false},
+        {"a road car and only a water entry", 0, 0, u"van", {{0, 1, 500}}, false},
+        {"a road car and an entry of another type", 0, 0, u"van", {{0, 0, 12}}, false},
+        {"a boat and only road entries", 0, 0, u"boat", {{0, 0, 500}}, false},
+        {"the host's own order", 3, 0, u"van", {}, false},
+        {"a client's order on the host", 3, 2, u"van", {{1, 0, 500}}, false},
+        {"the default road entry", 0, 0, u"van", {{0, 0, 500}}, true},
+        {"the host's own order with an entry", 3, 0, u"van", {{0, 0, 7}}, true},
+        {"a boat at the water entry", 3, 2, u"boat", {{0, 1, 500}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingWorld world;
+        EOrderStack::SetWorld(&world);
+        QOR::Game::Destroy();
+        mGame = QOR::Game::Create();
+        mGame->SetGameType(c.gameType);
+        for (const auto& p : c.points)
+            world.AddPoint(p[0], p[1], p[2], 10.0f);
+        EOrderStack stack;
+        stack.InternalPush(MakeOrder(c.prototype, 5.0f, 300), c.player);
+        EXPECT_EQ(stack.GetOrders().size(), c.queued ? 1u : 0u);
+        EXPECT_EQ(world.mMoney, c.queued ? 9700 : 10000);
+        // only the host's own orders count and pass the turn
+        const bool counts = c.queued && c.gameType != 0 && c.player == 0;
+        EXPECT_EQ(mGame->GetOrderCount(), counts ? 1 : 0);
+        EXPECT_EQ(world.mTurnsPassed, counts ? 1 : 0);
+        // nothing arrives later either
+        stack.Update(10.0f);
+        EXPECT_EQ(world.mArrived.size(), c.queued ? 1u : 0u);
+    }
+    // a client running a match leaves the check to the host
+    RecordingWorld world;
+    EOrderStack::SetWorld(&world);
+    mGame->SetGameType(6);
+    mGame->GetEventsToServer().Clear();
+    Stack().InternalPush(MakeOrder(u"van", 5.0f), 0);
+    EXPECT_EQ(mGame->GetEventsToServer().GetCount(), 1);
+    EXPECT_EQ(world.mMoney, 10000);
     EOrderStack::SetWorld(&mWorld);
 }
 
@@ -426,6 +488,8 @@ protected:
         mGame = QOR::Game::Create();
         mWorld.mPrototypes = {{"mod:Prototypes/Vehicles/Samples/van.k7p", {true, 7}},
                               {"mod:Prototypes/Persons/Samples/civilian.k7p", {false, 0}}};
+        // the map's road entry for any vehicle
+        mWorld.AddPoint(EntryExitPoint::kEntry, 0, 500, 0.0f);
         EOrderStack::SetWorld(&mWorld);
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 #include "game/events/MPTransporterEvents.h"
 #include "../vehicles/TransporterTestFixture.h"
 #include "MPStreamRecorder.h"
+#include "game/commands/ECommand.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/GameNetwork.h"
 #include "game/controller/OrderStackWorld.h"
@@ -14,9 +15,11 @@
 #include "game/events/MPEventIds.h"
 #include "game/events/MPEventStream.h"
 #include "game/events/MPMatchFlowEvents.h"
+#include "game/events/MPObjectDataEvent.h"
 #include "game/events/MPObjectEvents.h"
 #include "game/events/MPOrderEvents.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/world/EntryExitPoint.h"
 #include "ge_baselib/EArchiveStringTable.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPClient.h"
@@ -147,6 +150,78 @@ TEST_F(MPTransporterEventsTest, AClientMakesTheServersObjectFromItsPrototypeWith
     EXPECT_EQ(VehiclesOf(mFireBoat).size(), 1u);
 }
 
+// A vehicle the host makes during the match (an ordered car) reaches the
+// client through the host's own send path: the create event names its
+// prototype, from which the client builds it with the prototype's commands;
+// a command the host grants it later travels in the next tick's object
+// data. The client's player can then command the car it owns.
+TEST_F(MPTransporterEventsTest, AVehicleMadeDuringTheMatchReachesTheClientWithItsCommands)
+{
+    struct NamedCommand : ECommand
+    {
+        explicit NamedCommand(const char* name) : ECommand(name) {}
+    };
+    new NamedCommand("MoveTo");
+    new NamedCommand("Extinguish");
+    new NamedCommand("Cool");
+    mFireBoat->AddCommand(BLString("MoveTo"));
+    mFireBoat->AddCommand(BLString("Cool"));
+    QOR::Game* game = QOR::Game::GetInstance();
+    EArchiveStringTable::Create()->Clear();
+    game->SetGameType(kServingMatch);
+    game->GetEventsToClients().Clear();
+
+    // the host's ticks: the create event with the first records, then,
+    // after the grant, the records alone
+    EVehicle* boat = EActor::AsVehicle(mScene->CreateObject(mFireBoat, -1));
+    ASSERT_NE(boat, nullptr);
+    boat->SetOwner(1);
+    const int32_t id = boat->GetId();
+    const auto tick = [&]
+    {
+        EMemoryArchive records;
+        QOR::ReplicateObjects(*mScene, &records, 524288);
+        if (records.GetSize() > 0)
+            game->QueueEventToClients(new MPObjectDataEvent(&records));
+        auto stream = std::make_unique<EMemoryArchive>();
+        game->GetEventsToClients().Flush(stream.get());
+        return stream;
+    };
+    const auto first = tick();
+    boat->AssignCommand(BLString("Extinguish"), 1);
+    boat->SetCommandEnabled(BLString("Cool"), 0);
+    const auto second = tick();
+    EXPECT_GT(second->GetSize(), 0) << "the grant made no records";
+
+    // the client's machine: the host's object leaves this scene unseen
+    game->SetGameType(kClientMatch);
+    game->SetLocalPlayerIndex(1);
+    mScene->RemoveActor(boat);
+    ASSERT_EQ(mScene->GetVehicle(id), nullptr);
+    EArchiveStringTable::GetInstance()->Clear();
+    const auto run = [](const EMemoryArchive& sent)
+    {
+        EMemoryArchive in(*sent.GetStream());
+        return ExecuteMPEventStream(&in, -1);
+    };
+    ASSERT_EQ(run(*first), MPStreamResult::kDone);
+    EVehicle* mirrored = mScene->GetVehicle(id);
+    ASSERT_NE(mirrored, nullptr);
+    EXPECT_EQ(mirrored->GetPrototype(), mFireBoat);
+    EXPECT_TRUE(mirrored->HasCommand(BLString("MoveTo")));
+    EXPECT_TRUE(mirrored->HasCommand(BLString("Cool")));
+    EXPECT_FALSE(mirrored->HasCommand(BLString("Extinguish")));
+    EXPECT_EQ(mirrored->GetOwner(), 1);
+    EXPECT_TRUE(mirrored->IsCommandable()) << "the client's own car takes its orders";
+
+    ASSERT_EQ(run(*second), MPStreamResult::kDone);
+    EXPECT_TRUE(mirrored->HasCommand(BLString("MoveTo")));
+    EXPECT_TRUE(mirrored->HasCommand(BLString("Extinguish")));
+    EXPECT_EQ(mirrored->IsCommandEnabled(BLString("Cool")), 0);
+    EXPECT_EQ(mirrored->IsCommandEnabled(BLString("MoveTo")), 1);
+    game->SetLocalPlayerIndex(0);
+}
+
 // The host's side of ordering: its money and what it spent; vehicles are
 // never made (the orders stay on the stack).
 class HostOrderWorld : public IOrderStackWorld
@@ -172,7 +247,8 @@ public:
     void NotifyIncoming(int32_t, int32_t, int32_t, float) override {}
     void SetUnitLocked(const char16_t*, bool) override {}
     void SetUnitCountdown(const char16_t*, float) override {}
-    std::vector<const EntryExitPoint*> GetEntryPoints() override { return {}; }
+    // the harbour's water entry, where the boat would come in
+    std::vector<const EntryExitPoint*> GetEntryPoints() override { return {&mWaterEntry}; }
     float GetGroundHeight(float, float) override { return 0.0f; }
     EVehicle* CreateVehicle(const EOrder&) override { return nullptr; }
     void PlaceVehicle(EVehicle*, const float*, float) override {}
@@ -191,6 +267,13 @@ public:
     void AddCrewMember(EVehicle*, const BLWString&, int32_t, int32_t) override {}
 
     int32_t mMoney = 10000;
+    EntryExitPoint mWaterEntry = []
+    {
+        EntryExitPoint point;
+        point.mKind = EntryExitPoint::kEntry;
+        point.mMode = 1;
+        return point;
+    }();
 };
 
 class MPOrderEventTest : public TransporterTest
