@@ -73,8 +73,10 @@ constexpr const char* kClientVariable = "VX_LAN_CLIENT";
 constexpr const char* kMarksVariable = "VX_LAN_MARKS";
 constexpr uint32_t kClientAddress = 0x7F000002u;
 constexpr int kClients = 3;
-// the lead over the host's ticks at which a client stops
+// the lead over the host's ticks at which a client stops, and the lag
+// behind it from which a client jumps forward
 constexpr int32_t kStopLead = 20;
+constexpr int32_t kMostLag = 5;
 
 // A port nobody holds now on the loopback address, of a datagram or a
 // stream socket; 0 when none could be had.
@@ -305,22 +307,26 @@ protected:
             << "the match did not start: type " << mGame->GetGameType();
     }
 
-    // Frames until the condition holds, noting on the way the widest gap
-    // between a client's tick and the host's latest.
+    // Frames until the condition holds, noting on the way how far a
+    // client's tick ran ahead of the host's latest and fell behind it.
     bool Play(const std::function<bool()>& condition, int limit = kFrameLimit)
     {
         return FramesUntil(
             [&]
             {
                 if (mGame->GetServerTick() >= 0)
-                    mWidestGap = std::max(mWidestGap, std::abs(mGame->GetTick() - mGame->GetServerTick()));
+                {
+                    mWidestLead = std::max(mWidestLead, mGame->GetTick() - mGame->GetServerTick());
+                    mWidestLag = std::max(mWidestLag, mGame->GetServerTick() - mGame->GetTick());
+                }
                 return condition();
             },
             limit);
     }
 
     QOR::Game* mGame = nullptr;
-    int32_t mWidestGap = 0;
+    int32_t mWidestLead = 0;
+    int32_t mWidestLag = 0;
     std::vector<std::string> mChatLines;
     CQorCreateServer* mCreate = nullptr;
     CQorLobbyDialog* mLobby = nullptr;
@@ -605,10 +611,12 @@ TEST_F(LanChild, MatchClient)
 
     SetMark("cars-" + std::to_string(client));
 
-    // the speed factor holds a client near the host: never the full lead
-    // at which it stops
-    EXPECT_LT(mWidestGap, kStopLead) << "ticks " << mGame->GetTick() << " and the host's "
-                                     << mGame->GetServerTick();
+    // a client never falls more than five ticks behind the host's latest
+    // (it jumps forward) and never runs past the lead at which it stops
+    EXPECT_LE(mWidestLag, kMostLag) << "ticks " << mGame->GetTick() << " and the host's "
+                                    << mGame->GetServerTick();
+    EXPECT_LE(mWidestLead, kStopLead)
+        << "ticks " << mGame->GetTick() << " and the host's " << mGame->GetServerTick();
 
     if (client == kClients)
     {
