@@ -118,8 +118,10 @@ bool ECommandHeal::CheckTargetImpl(GameObject& unit, ObjectHandle& target, int32
     if (!patient.IsValid())
         return false;
     const bool contaminated = patient.IsContaminatedWith(kBiological);
-    // nothing to heal
-    if (!(patient.GetMaxEnergy() > patient.GetEnergy()) && !contaminated)
+    // nothing to heal: a sound person at full energy. An injured person's
+    // condition is his remaining life, so a script that raises his energy
+    // (the tutorial's dummy) does not make him untreatable.
+    if (!patient.IsInjured() && !(patient.GetMaxEnergy() > patient.GetEnergy()) && !contaminated)
         return false;
     // a doctor has already started on the dead person
     if (IsDeadPerson(patient) && patient.GetStateByteC() != 0 && patient.GetStateByteD() != 0)

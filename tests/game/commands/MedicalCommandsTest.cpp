@@ -87,6 +87,15 @@ TEST_F(MedicalCommandsTest, HealChoosesPatientsByEnergyContaminationDoctorFlagsA
              p.mLifeState = kPersonInjured;
          },
          true},
+        {"injured civilian whose energy a script raised above its maximum", kPersonRoleCivilian,
+         [](EPerson& p)
+         {
+             p.mEnergy = 2.0f * p.mMaxEnergy;
+             p.mLifeState = kPersonInjured;
+         },
+         true},
+        {"sound squad member above full energy", kPersonRoleSquad,
+         [](EPerson& p) { p.mEnergy = 2.0f * p.mMaxEnergy; }, false},
         {"dead civilian no doctor touched", kPersonRoleCivilian,
          [&](EPerson& p)
          {

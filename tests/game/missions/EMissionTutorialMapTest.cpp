@@ -4,6 +4,8 @@
 
 #include "EMissionTutorialFixture.h"
 #include "game/controller/UnitCatalogue.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 
 namespace tutorialtest
 {
@@ -178,6 +180,7 @@ protected:
         GetTutorialHooks() = TutorialHooks();
         GetInterfaceHooks() = InterfaceHooks();
         GetCommandBarHooks() = CommandBarHooks();
+        GetFrameHooks() = FrameHooks();
         QOR::ResetCameraInput();
         kit::GetInputDeviceManager().GetKeyboard().Reset();
         ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
@@ -472,7 +475,9 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
 // The tutorial played on the sample ground through the controller's frames:
 // the intro, the notice, the camera training with the camera keys, the fire
 // area's introduction, the fire engine's drive to its place with the crew
-// the mission start gave it, and the engine emptied by the player's order.
+// the mission start gave it, the fire exercise, the accident exercise with
+// the dummy cut free, carried to the street marker, set down, treated and
+// flown off, the final cutscene, and the hand-over to the campaign.
 TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
 {
     CopyCommittedSample(kMapFile, kRepoMapFile);
@@ -493,6 +498,10 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
     InterfaceHooks& ui = GetInterfaceHooks();
     ui.isNoticeAttached = [&] { return noticeShown; };
     ui.noticeAnswer = [&] { return noticeAccepted; };
+    // the notice dialog was closed with "btnOk"
+    GetTutorialHooks().isNoticeAccepted = [&] { return noticeAccepted; };
+    std::vector<int32_t> started;
+    GetFrameHooks().startCampaignMission = [&](int32_t index, bool) { started.push_back(index); };
     QOR::Game* game = missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile));
     ASSERT_NE(game, nullptr);
     auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
@@ -517,11 +526,24 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
         }
         return false;
     };
+    // what the program's frame does after the game's: every entity's
+    // animations move on by the frame's time
+    const auto animate = []
+    {
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+        {
+            kit::Entity* entity = engine.GetEntity(i);
+            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+                entity->HandleAnimations(0.05f);
+        }
+    };
     const auto until = [&](auto done, int32_t limit)
     {
         return frames(
             [&]
             {
+                animate();
                 note();
                 return done();
             },
@@ -771,6 +793,86 @@ TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
     };
     ASSERT_TRUE(until([&] { return near(bearer, markerAt, 100.0f) && !bearer->HasActions(); }, 20 * 120))
         << ::testing::PrintToString(events);
+    // the set-down order is given to the bearer himself
+    ASSERT_TRUE(order(bearer, "UnloadPerson", bearer));
+    ASSERT_TRUE(until([&] { return mission->mDummyUnloaded; }, 20 * 30)) << ::testing::PrintToString(events);
+    EXPECT_EQ(bearer->mCarriedPersonId, -1);
+    EXPECT_TRUE(near(dummy, markerAt, 150.0f));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 19", "add 20"}));
+    // the marker is done with; the street crew is locked and the doctor
+    // offered, not the stretcher team
+    EXPECT_EQ(mission->GetNamedId(EMissionTutorial::kStreetMarker), 0);
+    EXPECT_FALSE(streetMarker->IsActive());
+    for (const int32_t id : mission->mFireDepartmentCrew)
+    {
+        EXPECT_FALSE(mScene->GetPerson(id)->mSelectable);
+        EXPECT_FALSE(mScene->GetPerson(id)->IsCommandable());
+    }
+    EPerson* doctor = nullptr;
+    EPerson* paramedic = nullptr;
+    for (const int32_t id : mission->mStreetHeliCrew)
+    {
+        EPerson* member = mScene->GetPerson(id);
+        ASSERT_NE(member, nullptr);
+        (member->CanHeal() ? doctor : paramedic) = member;
+    }
+    ASSERT_TRUE(doctor != nullptr && paramedic != nullptr);
+    EXPECT_TRUE(paramedic->IsParamedic());
+    EXPECT_TRUE(doctor->mSelectable);
+    EXPECT_FALSE(paramedic->mSelectable);
+
+    // the doctor treats the dummy until it is stable
+    ASSERT_TRUE(order(doctor, "Heal", dummy));
+    ASSERT_TRUE(until([&] { return mission->mDummyStabilised; }, 20 * 60))
+        << ::testing::PrintToString(events);
+    EXPECT_TRUE(mission->mDummyTreated);
+    EXPECT_FALSE(doctor->IsCommandable());
+    EXPECT_TRUE(doctor->HasAction("EActionTreatPerson"));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 20", "add 21", "done 21", "add 22"}));
+    for (const char* gone : {"TUT_OBJECTIVE_17", "TUT_OBJECTIVE_18", "TUT_OBJECTIVE_19", "TUT_OBJECTIVE_20"})
+        EXPECT_EQ(mission->GetObjectives().Find(BLString(gone)), nullptr) << gone;
+    EXPECT_TRUE(paramedic->mSelectable);
+
+    // the stretcher team lifts it; the doctor is no longer to be chosen
+    ASSERT_TRUE(order(paramedic, "Lift", dummy));
+    EXPECT_FALSE(doctor->mSelectable);
+    ASSERT_TRUE(until([&] { return mission->mDummyLiftedAgain; }, 20 * 60))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(paramedic->mCarriedPersonId, dummy->GetId());
+    EXPECT_EQ(std::filesystem::path(paramedic->GetPrototype()->GetFileName().ToNarrow().GetText())
+                  .filename()
+                  .string(),
+              "paramedicsinjured.k7p");
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 22", "add 23", "done 23", "add 24"}));
+    EXPECT_TRUE(heli->mSelectable);
+
+    // it boards the helicopter with the dummy, which flies off
+    ASSERT_TRUE(order(paramedic, "EnterCar", heli));
+    ASSERT_TRUE(until([&] { return mission->mParamedicBoarded; }, 20 * 60))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 24"}));
+    EXPECT_TRUE(dummy->IsHidden());
+    EXPECT_EQ(paramedic->mCarriedPersonId, -1);
+    EXPECT_FALSE(paramedic->mSelectable || paramedic->IsCommandable());
+    EXPECT_FALSE(heli->mSelectable || heli->IsCommandable());
+    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled || ::CameraEntryEnabled);
+    EXPECT_TRUE(heli->HasAction("EActionFlyTo"));
+    const kit::Vector boarded = heli->GetPosition();
+    const int32_t heliId = heli->GetId();
+
+    // the final cutscene, its letterbox closing, and the win
+    ASSERT_TRUE(until([&] { return mission->mCompleted; }, 20 * (9 + 15 + 5 + 5)))
+        << ::testing::PrintToString(events);
+    EXPECT_GT(heli->GetPosition().x, boarded.x + 100.0f);
+    EXPECT_GT(heli->GetPosition().y, boarded.y + 100.0f);
+    EXPECT_TRUE(started.empty());
+    // the notice was confirmed: at the next frame the controller ends the
+    // session and hands the campaign's first mission on
+    missiontest::StepFrame(mTime, game);
+    EXPECT_EQ(game->GetMission(), nullptr);
+    EXPECT_EQ(started, (std::vector<int32_t>{1}));
+    // the scene was reset
+    EXPECT_EQ(mScene->GetVehicle(heliId), nullptr);
 }
 
 } // namespace tutorialtest

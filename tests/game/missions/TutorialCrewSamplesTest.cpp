@@ -1,12 +1,12 @@
 // The fire brigade's two crew prototypes of the sample data set, made by the
 // program's own writers: the firefighter with a breathing mask, who lays
 // hoses, extinguishes and cools, and the firefighter of the street fire
-// engine, who also fetches the shears and lifts injured persons. Their
-// units (FIREFIGHTERMASK, FIREFIGHTER) and the fire engine's (TLF) are in
-// data/data/Units. Beside them the hydrant the hoses are coupled to, and the
-// street accident's rescue helicopter (RHC) with its crew: the emergency
-// doctor (DOCTOR) and the stretcher team (PARAMEDICS), which turns into
-// "paramedicsinjured" once it carries a patient.
+// engine, who also fetches the shears, lifts injured persons and sets them
+// down again. Their units (FIREFIGHTERMASK, FIREFIGHTER) and the fire
+// engine's (TLF) are in data/data/Units. Beside them the hydrant the hoses
+// are coupled to, and the street accident's rescue helicopter (RHC) with its
+// crew: the emergency doctor (DOCTOR) and the stretcher team (PARAMEDICS),
+// which turns into "paramedicsinjured" once it carries a patient.
 //
 // To regenerate the samples after an intended change of the format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialCrewSamples*'
@@ -75,7 +75,7 @@ protected:
              0,
              false,
              {"MoveTo", "EnterCar", "GetFirehose", "Extinguish", "Cool", "GetShears", "UseShears", "Use",
-              "Lift", "getinjuredup", "UnloadPerson"}},
+              "Lift", "getinjuredup", "UnloadPerson", "putinjuredup"}},
             {u"Emergency Doctor",
              kCrewSamples[3].mod,
              single,
@@ -131,6 +131,8 @@ protected:
         heli->mMaterial = BLString("Metal");
         heli->mTaskType = 22;
         heli->mPassengerCount = 2;
+        // the patient the stretcher team carries aboard
+        heli->mTransportCount = 1;
         for (const char* command : {"MoveTo", "FlyTo", "FlyToLanding", "EmptyCar"})
             heli->AddCommand(BLString(command));
         ASSERT_TRUE(heli->Save());
