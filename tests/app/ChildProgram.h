@@ -6,9 +6,11 @@
 // frames until a condition holds. Several children may run at once (each
 // in its own folders), e.g. a host and a client of one network game.
 
+#include "BmpPicture.h"
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
 #include "ge_baselib/CommandManager.h"
+#include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "support/VxTest.h"
 
@@ -148,5 +150,21 @@ protected:
     GameApp_cl mApp;
     bool mStarted = false;
 };
+
+// The child's screenshot of the last shown frame, as the renderer writes it
+// beside the program: false (with a failure when the renderer could not
+// write it) unless it decodes at the given size.
+inline bool TakeScreenShot(const std::string& name, Picture& shot, int width, int height)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
+    std::string why;
+    if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
+    {
+        ADD_FAILURE() << "no screenshot: " << why;
+        return false;
+    }
+    return DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == width && shot.height == height;
+}
 
 } // namespace apptest

@@ -21,6 +21,7 @@
 // driver the test is skipped.
 
 #include "BmpPicture.h"
+#include "ChildProgram.h"
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
 #include "game/actions/ActionHudHooks.h"
@@ -363,16 +364,7 @@ namespace
 // The screenshot of the last shown frame, as the renderer writes it.
 bool TakeShot(const std::string& name, Shot& shot)
 {
-    const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
-    std::string why;
-    if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
-    {
-        ADD_FAILURE() << "no screenshot: " << why;
-        return false;
-    }
-    std::filesystem::copy_file(file, "/tmp/hud-" + name + ".bmp",
-                               std::filesystem::copy_options::overwrite_existing);
-    return DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth && shot.height == kHeight;
+    return apptest::TakeScreenShot(name, shot, kWidth, kHeight);
 }
 
 } // namespace

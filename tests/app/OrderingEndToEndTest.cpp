@@ -13,6 +13,7 @@
 // test is skipped.
 
 #include "BmpPicture.h"
+#include "ChildProgram.h"
 #include "ProgramTestHome.h"
 #include "app/GameApp.h"
 #include "game/controller/EOrderStack.h"
@@ -182,14 +183,7 @@ int Count(const Shot& shot, int left, int top, int right, int bottom, int r, int
 
 bool TakeShot(const std::string& name, Shot& shot)
 {
-    const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
-    std::string why;
-    if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
-    {
-        ADD_FAILURE() << "no screenshot: " << why;
-        return false;
-    }
-    return DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth && shot.height == kHeight;
+    return apptest::TakeScreenShot(name, shot, kWidth, kHeight);
 }
 
 class OrderingChild : public ::testing::Test

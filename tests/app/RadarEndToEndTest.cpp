@@ -7,6 +7,7 @@
 // own, as the other off-screen runs start theirs; without a usable EGL driver the test is skipped.
 
 #include "BmpPicture.h"
+#include "ChildProgram.h"
 #include "ProgramTestHome.h"
 #include "ScreenRect.h"
 #include "app/GameApp.h"
@@ -40,11 +41,9 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVariable = "VX_RADAR_CHILD";
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int32_t kMapSquadCar = 4201;
-constexpr int kFrameLimit = 3000;
 
 } // namespace
 
@@ -58,7 +57,7 @@ TEST(RadarEndToEnd, TheRadarShowsTheMapPictureTheSquadCarAndTheViewAndTheNavigat
     const fs::path binary = apptest::CopyProgramWithSelf(program, why);
     ASSERT_FALSE(binary.empty()) << why;
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, "offscreen", kWidth, kHeight, "");
-    env.insert({kChildVariable, "1"});
+    env.insert({apptest::kChildVariable, "1"});
     const int status = apptest::WaitExit(apptest::SpawnProgram(
         binary.string(), env, {"--gtest_filter=RadarChild.MeasuresTheRadarAndTheNavigator"}, home.Errors()));
     const std::string errors = vxtest::ReadFileBytes(home.Errors());
@@ -117,51 +116,14 @@ bool Lightened(const uint8_t* p)
     return std::min({p[0], p[1], p[2]}) >= 120;
 }
 
-class RadarChild : public ::testing::Test
+class RadarChild : public apptest::ChildGameTest
 {
-protected:
-    void SetUp() override
-    {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "runs in the child that RadarEndToEnd starts";
-        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
-        mStarted = true;
-    }
-
-    void TearDown() override
-    {
-        if (mStarted)
-            mApp.DeInitApp();
-    }
-
-    bool FramesUntil(const std::function<bool()>& condition)
-    {
-        for (int frame = 0; frame < kFrameLimit; ++frame)
-        {
-            if (condition())
-                return true;
-            if (!mApp.Run())
-                return false;
-        }
-        return condition();
-    }
-
-    GameApp_cl mApp;
-    bool mStarted = false;
 };
 
 // The screenshot of the last shown frame, as the renderer writes it.
 bool TakeShot(const std::string& name, Shot& shot)
 {
-    const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
-    std::string why;
-    if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
-    {
-        ADD_FAILURE() << "no screenshot: " << why;
-        return false;
-    }
-    return apptest::DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth &&
-           shot.height == kHeight;
+    return apptest::TakeScreenShot(name, shot, kWidth, kHeight);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 // headless backend without the pictures.
 
 #include "BmpPicture.h"
+#include "ChildProgram.h"
 #include "ProgramTestHome.h"
 #include "ScreenRect.h"
 #include "app/GameApp.h"
@@ -375,15 +376,7 @@ protected:
     {
         if (!mPictures)
             return true;
-        const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
-        std::string why;
-        if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
-        {
-            ADD_FAILURE() << "no screenshot: " << why;
-            return false;
-        }
-        return apptest::DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth &&
-               shot.height == kHeight;
+        return apptest::TakeScreenShot(name, shot, kWidth, kHeight);
     }
 
     static EMission* Mission()

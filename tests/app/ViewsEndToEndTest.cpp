@@ -215,15 +215,7 @@ protected:
     // The screenshot of the last shown frame, as the renderer writes it.
     static bool TakeShot(const std::string& name, Shot& shot)
     {
-        const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
-        std::string why;
-        if (!kit::GetRenderer().SaveScreenShot(file.string(), false, 0, true, &why))
-        {
-            ADD_FAILURE() << "no screenshot: " << why;
-            return false;
-        }
-        return apptest::DecodeBmp(vxtest::ReadFileBytes(file), shot) && shot.width == kWidth &&
-               shot.height == kHeight;
+        return apptest::TakeScreenShot(name, shot, kWidth, kHeight);
     }
 
     // Shots a few frames apart (the thermal view draws one frame in three).
