@@ -407,6 +407,19 @@ const std::vector<ECommand*>& CQorActions::BuildCommandList(float screenX, float
     return mAnswer;
 }
 
+const std::vector<ECommand*>& CQorActions::LookUpAtCursor(float screenX, float screenY, bool unitsAreTargets)
+{
+    const ClickHooks& clicks = GetClickHooks();
+    const bool onHud = (clicks.cursorOverHud && clicks.cursorOverHud()) ||
+                       (clicks.hudCapturesCursor && clicks.hudCapturesCursor());
+    if (mCurrentCommand != nullptr && onHud)
+    {
+        mAnswer.clear();
+        return mAnswer;
+    }
+    return BuildCommandList(screenX, screenY, 1.0f, unitsAreTargets);
+}
+
 bool CQorActions::CheckCurrentCommandAt(float screenX, float screenY)
 {
     if (mCurrentCommand == nullptr)
@@ -730,13 +743,7 @@ void CQorActions::InstallHooks()
         CQorActions* bar = GetInstance();
         if (bar == nullptr)
             return offers;
-        // a command armed by its button waits for the click in the world:
-        // while the cursor rests on the HUD nothing replaces it
-        const auto& overHud = GetClickHooks().cursorOverHud;
-        if (bar->mCurrentCommand != nullptr && overHud && overHud())
-            return offers;
-        const bool overBar = bar->IsOverCommandBox(x, y);
-        for (ECommand* command : bar->BuildCommandList(x, y, 1.0f, overBar))
+        for (ECommand* command : bar->LookUpAtCursor(x, y, bar->IsOverCommandBox(x, y)))
             offers.push_back({command, command->GetDefaultPriority()});
         return offers;
     };

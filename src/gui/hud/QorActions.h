@@ -81,6 +81,13 @@ public:
     // else the listed ones.
     const std::vector<ECommand*>& BuildCommandList(float screenX, float screenY, float returnTargetCommands,
                                                    bool unitsAreTargets);
+    // The game cursor's look-up at the screen point: the build for the
+    // point (its target commands), the automatic command becoming current.
+    // A current command waits on the HUD for the click in the world: while
+    // the cursor rests on a HUD element, or a pressed one holds it (a
+    // command button between its press and its release), nothing is built,
+    // the command stays and the answer is empty.
+    const std::vector<ECommand*>& LookUpAtCursor(float screenX, float screenY, bool unitsAreTargets);
     // The current command against what lies at the screen point; drops the
     // current command when no selected unit can use it any more.
     bool CheckCurrentCommandAt(float screenX, float screenY);

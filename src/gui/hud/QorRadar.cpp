@@ -1204,7 +1204,7 @@ void CQorRadar::UpdateCapturedCursor()
     if (navigator != nullptr && navigator->IsOpen())
     {
         if (CQorActions* actions = CQorActions::GetInstance())
-            actions->BuildCommandList(x, y, 1.0f, false);
+            actions->LookUpAtCursor(x, y, false);
     }
 }
 

@@ -5,9 +5,14 @@
 
 #include "gui/hud/QorNavigator.h"
 #include "HudLayoutFixture.h"
+#include "gui/hud/QorActions.h"
 #include "gui/hud/QorMPAlarm.h"
 #include "gui/hud/QorPausePage.h"
+#include "gui/hud/QorRadar.h"
 
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/controller/ClickHooks.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
@@ -338,6 +343,92 @@ TEST_F(QorNavigatorTest, TheTutorialsEntryKeepsTheHudLockedAndOtherMissionsLetIt
         EXPECT_EQ(manager->IsLockedToBlinking(), !c.keeps) << c.mission;
         manager->UnlockButtons();
     }
+}
+
+// A command of the cursor's test: one that any point in the world takes, or
+// one that waits for an object to aim at.
+class PointCommand : public ECommand
+{
+public:
+    PointCommand(const char* name, int32_t group, int32_t priority, bool needsObject)
+        : ECommand(name), mNeedsObject(needsObject)
+    {
+        mGroup = group;
+        mDefaultPriority = priority;
+    }
+    bool CheckTarget(EGenericObject*, EActor* target, int32_t) override
+    {
+        return !mNeedsObject || target != nullptr;
+    }
+
+private:
+    bool mNeedsObject;
+};
+
+// The cursor's update of a tick, with the navigator open: a command armed on
+// the HUD stays current while the HUD has the cursor, also while a pressed
+// button holds it between its press and its release; over the world the
+// automatic command for the point takes its place.
+TEST_F(QorNavigatorTest, ACommandArmedOnTheHudOutlastsTheCursorUpdatesWhileTheHudHasTheCursor)
+{
+    ECommandManager::Create();
+    // the unit, whose command table names the commands, goes first
+    struct Drop
+    {
+        ~Drop()
+        {
+            CQorActions::RemoveHooks();
+            CQorRadar::RemoveHooks();
+            if (unit != nullptr)
+                EScene::GetInstance()->RemoveActor(unit);
+            ECommandManager::Destroy();
+        }
+        EVehicle* unit = nullptr;
+    } drop;
+    auto* armed = new PointCommand("GetRoadBlock", 100, -1, true);
+    auto* automatic = new PointCommand("MoveTo", 1, 2, false);
+    EVehicle* unit = Unit(0.0f);
+    drop.unit = unit;
+    unit->AssignCommand(BLString("MoveTo"), 1);
+    unit->AssignCommand(BLString("GetRoadBlock"), 1);
+    ASSERT_TRUE(EScene::GetInstance()->AddToSelection(unit, false));
+    ASSERT_TRUE(mNavigator->IsOpen());
+    CQorActions bar;
+    CQorActions::InstallHooks();
+    CQorRadar::InstallHooks();
+
+    ClickHooks& clicks = GetClickHooks();
+    const ClickHooks saved = clicks;
+    const struct
+    {
+        const char* what;
+        bool overHud;
+        bool held;
+        ECommand* current;
+    } cases[] = {
+        {"the cursor rests on a HUD element", true, false, armed},
+        {"a pressed HUD element holds the cursor", true, true, armed},
+        {"the pressed element holds the cursor dragged off it", false, true, armed},
+        {"the cursor is over the world", false, false, automatic},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        bar.BuildCommandList(-1.0f, -1.0f, 0.0f, false);
+        bar.SetCurrentCommand(armed);
+        clicks.cursorOverHud = [&c] { return c.overHud; };
+        clicks.hudCapturesCursor = [&c] { return c.held; };
+        clicks.cursorPosition = [](float* x, float* y)
+        {
+            *x = 512.0f;
+            *y = 384.0f;
+        };
+        for (int tick = 0; tick < 3; ++tick)
+            QOR::Game::GetInstance()->UpdateCursor();
+        const ECommand* current = bar.GetCurrentCommand();
+        EXPECT_EQ(current, c.current) << (current != nullptr ? current->GetName().GetText() : "none");
+    }
+    clicks = saved;
 }
 
 } // namespace
