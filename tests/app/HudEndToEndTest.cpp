@@ -7,7 +7,11 @@
 // portrait and the buttons inside their own rectangles. The mission's HUD
 // set-up has the radar, the navigator and the objectives window open from
 // the start; once the objectives window is closed, a message for everybody
-// peeks it out, and the ticker's letters move left on the screen.
+// peeks it out, and the ticker's letters move left on the screen. A second
+// run orders by button and then target: the officer's road-block button
+// arms the command, and a right click (the default scheme's order click) on
+// the map's squad car, which carries a road block, sends him there to fetch
+// it.
 //
 // The script's pixels depend on where the map's camera shows the officer,
 // so a first child on the headless backend measures them (the same start,
@@ -22,6 +26,7 @@
 #include "app/GameApp.h"
 #include "game/actions/ActionHudHooks.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionList.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -117,7 +122,7 @@ struct Plan
 // backend, with the input script and the plan file; its exit status and
 // standard error.
 int RunChild(const std::string& test, const std::string& backend, const std::string& input,
-             const fs::path& plan, std::string& errors)
+             const fs::path& plan, std::string& errors, const std::string& suite = "HudChild")
 {
     apptest::ProgramHome home;
     const fs::path program = home.dir.Path() / "program";
@@ -131,7 +136,7 @@ int RunChild(const std::string& test, const std::string& backend, const std::str
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, input);
     env.insert({{kChildVariable, "1"}, {kPlanVariable, plan.string()}});
     const int status = apptest::WaitExit(
-        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=HudChild." + test}, home.Errors()));
+        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=" + suite + "." + test}, home.Errors()));
     errors = vxtest::ReadFileBytes(home.Errors());
     return status;
 }
@@ -529,4 +534,229 @@ TEST_F(HudChild, ClicksThroughTheHud)
     EXPECT_GT(firstLeft - secondLeft, 2.0f);
     EXPECT_NEAR(static_cast<float>(inkFirst), x + firstLeft, 3.0f);
     EXPECT_NEAR(static_cast<float>(inkSecond), x + secondLeft, 3.0f);
+}
+
+// ---- The order by button and then target: the officer, his road-block
+// button, then a right click on the map's squad car, which carries a road
+// block. The first
+// child measures the three clicks on the headless backend, the second runs
+// them off-screen.
+
+namespace
+{
+
+constexpr int32_t kMapSquadCar = 4201;
+// the squad car's flag: it carries a road block
+constexpr uint32_t kCarriesRoadBlock = 0x200000;
+
+struct OrderPlan
+{
+    int officerX = 0;
+    int officerY = 0;
+    int buttonX = 0;
+    int buttonY = 0;
+    int buttonIndex = -1;
+    int carX = 0;
+    int carY = 0;
+
+    std::string Script() const
+    {
+        std::ostringstream script;
+        script << "1:" << kCentre << "," << kFirstClick << ":Move=" << officerX << ";" << officerY << ","
+               << kFirstClick + 3 << ":MouseLeft," << kFirstClick + kStep << ":Move=" << buttonX << ";"
+               << buttonY << "," << kFirstClick + kStep + 3 << ":MouseLeft," << kFirstClick + 2 * kStep
+               << ":Move=" << carX << ";" << carY << "," << kFirstClick + 2 * kStep + 3 << ":MouseRight";
+        return script.str();
+    }
+    bool Write(const fs::path& file) const
+    {
+        std::ofstream out(file);
+        out << officerX << " " << officerY << " " << buttonX << " " << buttonY << " " << buttonIndex << " "
+            << carX << " " << carY << "\n";
+        return static_cast<bool>(out);
+    }
+    bool Read(const fs::path& file)
+    {
+        std::ifstream in(file);
+        in >> officerX >> officerY >> buttonX >> buttonY >> buttonIndex >> carX >> carY;
+        return static_cast<bool>(in) && buttonIndex >= 0;
+    }
+};
+
+// Whether the pixel lies on one of the HUD's open dialogs (the info bar, the
+// radar, the navigator, the objectives window), where a click does not reach
+// the world.
+bool OnHud(int px, int py)
+{
+    std::vector<const UIElement*> dialogs{CQorInfos::GetInstance()};
+    for (QorIngame id : {QorIngame::kRadar, QorIngame::kNavigator, QorIngame::kObjectives})
+        dialogs.push_back(QORInterface::GetIngameDialog(id));
+    for (const UIElement* dialog : dialogs)
+    {
+        if (dialog == nullptr || dialog->IsSleeping())
+            continue;
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        ScreenRect(dialog, x, y, w, h);
+        if (px >= x && px < x + w && py >= y && py < y + h)
+            return true;
+    }
+    return false;
+}
+
+// The screen pixel of the object, off the HUD, that both the controller's
+// pick and the command bar's own pick find there; false when none of the
+// heights tried gives one.
+bool PixelOf(EGenericObject* object, const std::vector<float>& heights, int& px, int& py)
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    for (float up : heights)
+    {
+        float x = 0.0f, y = 0.0f;
+        if (!ProjectToScreen(object->GetPosition() + kit::Vector(0.0f, 0.0f, up), x, y))
+            continue;
+        px = static_cast<int>(std::lround(x));
+        py = static_cast<int>(std::lround(y));
+        if (px <= 0 || px >= kWidth || py <= 0 || py >= kHeight || OnHud(px, py))
+            continue;
+        EGenericObject* picked = nullptr;
+        int32_t child = 0;
+        kit::Vector at;
+        CQorActions::Pick(static_cast<float>(px), static_cast<float>(py), &picked, &child, &at);
+        if (picked == object && game->PickObjectAt(static_cast<float>(px), static_cast<float>(py)) == object)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(HudEndToEnd, AnOrderByButtonAndTargetFetchesTheRoadBlock)
+{
+    vxtest::TempDir dir;
+    const fs::path plan = dir.Path() / "plan.txt";
+    std::string errors;
+    ASSERT_EQ(
+        RunChild("MeasuresTheOrder", "headless", std::string("1:") + kCentre, plan, errors, "HudOrderChild"),
+        0)
+        << errors;
+    OrderPlan measured;
+    ASSERT_TRUE(measured.Read(plan));
+    const int status =
+        RunChild("OrdersThroughTheHud", "offscreen", measured.Script(), plan, errors, "HudOrderChild");
+    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    EXPECT_EQ(status, 0) << errors;
+}
+
+namespace
+{
+
+class HudOrderChild : public HudChild
+{
+protected:
+    void SetUp() override
+    {
+        HudChild::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // the squad car where the map has it, carrying a road block; the
+        // view between it and the officer, who can fetch one
+        EGenericObject* car = Car();
+        ASSERT_NE(car, nullptr);
+        car->SetFlags(kCarriesRoadBlock);
+        Officer()->AssignCommand(BLString("GetRoadBlock"), 1);
+        // the nearest vehicle carrying one is not chosen for him: the button
+        // arms the command and the click on the car aims it
+        k7_autogetequipment.SetBool(false);
+        ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+        const kit::Vector offset = camera->GetPosition() - camera->GetLookAtPoint();
+        const kit::Vector at = (Officer()->GetPosition() + car->GetPosition()) * 0.5f;
+        camera->SetPosition(kit::Vector(at.x + offset.x, at.y + offset.y, camera->GetPosition().z));
+        camera->MarkChanged();
+        ASSERT_LT(Frame(), kFirstClick - 20);
+    }
+
+    static EGenericObject* Car() { return EScene::GetInstance()->GetGenericObject(kMapSquadCar); }
+};
+
+} // namespace
+
+TEST_F(HudOrderChild, MeasuresTheOrder)
+{
+    ASSERT_TRUE(RunToFrame(kFirstClick - 1));
+    OrderPlan plan;
+    // the officer's road-block button, with him selected and the info bar
+    // open as it stands when the car is clicked
+    ASSERT_TRUE(EScene::GetInstance()->AddToSelection(Officer(), false));
+    CQorInfos* infos = CQorInfos::GetInstance();
+    CQorActions* bar = CQorActions::GetInstance();
+    ASSERT_NE(infos, nullptr);
+    ASSERT_NE(bar, nullptr);
+    infos->SetInfoObject(Officer(), true);
+    ASSERT_TRUE(FramesUntil([infos] { return infos->IsOpen() && !infos->IsSliding(); }));
+    const auto roadBlock = [bar]
+    {
+        int index = -1;
+        for (const auto& entry : bar->GetListedCommands())
+        {
+            ++index;
+            if (std::string(entry.second->GetName().GetText()) == "GetRoadBlock")
+                return bar->GetState(index) == CQorActions::kStateNormal ? index : -1;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return roadBlock() >= 0; })) << "no enabled road-block button";
+    plan.buttonIndex = roadBlock();
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    ScreenRect(bar->GetButton(plan.buttonIndex), x, y, w, h);
+    plan.buttonX = static_cast<int>(std::lround(x + w * 0.5f));
+    plan.buttonY = static_cast<int>(std::lround(y + h * 0.5f));
+
+    ASSERT_TRUE(PixelOf(Officer(), {10.0f, 5.0f, 15.0f}, plan.officerX, plan.officerY))
+        << "no pixel picks the officer";
+    ASSERT_TRUE(PixelOf(Car(), {40.0f, 30.0f, 60.0f, 20.0f, 80.0f, 100.0f}, plan.carX, plan.carY))
+        << "no pixel picks the squad car for both the controller and the command bar";
+    ASSERT_TRUE(plan.Write(mPlanFile));
+}
+
+TEST_F(HudOrderChild, OrdersThroughTheHud)
+{
+    OrderPlan plan;
+    ASSERT_TRUE(plan.Read(mPlanFile));
+    CQorActions* bar = CQorActions::GetInstance();
+    ASSERT_NE(bar, nullptr);
+    EGenericObject* officer = Officer();
+    EGenericObject* car = Car();
+    ASSERT_TRUE(RunToFrame(kFirstClick - 1));
+    ASSERT_TRUE(EScene::GetInstance()->GetSelection().empty());
+
+    // 1. the officer is selected
+    ASSERT_TRUE(RunToFrame(kFirstClick + kStep - 1));
+    ASSERT_EQ(EScene::GetInstance()->GetSelection(), EScene::Selection{officer});
+    ASSERT_EQ(officer->GetActionCount(), 0);
+
+    // 2. his road-block button arms the command: it needs a source. The
+    // ticks that run while the pressed button holds the cursor (as many as
+    // the frames are slow) leave it armed
+    ASSERT_TRUE(RunToFrame(kFirstClick + 2 * kStep - 1));
+    ASSERT_NE(bar->GetCurrentCommand(), nullptr);
+    EXPECT_EQ(std::string(bar->GetCurrentCommand()->GetName().GetText()), "GetRoadBlock");
+    UIToggleButton* button = bar->GetButton(plan.buttonIndex)->AsToggleButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsChecked());
+    EXPECT_EQ(officer->GetActionCount(), 0);
+
+    // 3. the right click on the squad car issues it: the officer stays selected
+    // and walks to the car to take its road block
+    ASSERT_TRUE(RunToFrame(kFirstClick + 2 * kStep + 10));
+    EXPECT_EQ(EScene::GetInstance()->GetSelection(), EScene::Selection{officer})
+        << "the click selected the car in place of ordering the officer";
+    EXPECT_EQ(bar->GetCurrentCommand(), nullptr);
+    EXPECT_FALSE(button->IsChecked());
+    bool fetches = false;
+    for (int32_t i = 0; i < officer->GetActionCount(); ++i)
+        fetches = fetches || dynamic_cast<EActionGetEquipment*>(officer->GetActionList().GetAt(i)) != nullptr;
+    EXPECT_TRUE(fetches) << "the officer's actions: " << officer->GetActionCount();
+    EXPECT_EQ(EScene::GetInstance()->GetSelection().size(), 1u);
+    EXPECT_NE(EScene::GetInstance()->GetSelection().front(), car);
 }
