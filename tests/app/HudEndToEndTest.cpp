@@ -538,9 +538,8 @@ TEST_F(HudChild, ClicksThroughTheHud)
 
 // ---- The order by button and then target: the officer, his road-block
 // button, then a right click on the map's squad car, which carries a road
-// block. The first
-// child measures the three clicks on the headless backend, the second runs
-// them off-screen.
+// block. The first child measures the three clicks on the headless backend,
+// the second runs them off-screen.
 
 namespace
 {

@@ -130,7 +130,8 @@ public:
     static bool HooksInstalled();
     // The cursor's step while a HUD element has captured it: the HUD's
     // cursor; over the open radar's map the armed "MoveTo" or "FlyTo" shows
-    // its own; with the navigator open the command bar takes the point.
+    // its own; with the navigator open the command bar takes the point
+    // (a command current on the HUD stays: the press holds the cursor on it).
     static void UpdateCapturedCursor();
 
     // UIBase
