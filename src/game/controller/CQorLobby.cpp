@@ -492,6 +492,10 @@ void CQorLobby::Update()
 void CQorLobby::StartPendingSession()
 {
     QOR::Game* game = QOR::Game::GetInstance();
+    // the lobby steps the check that holds its start: on the front end the
+    // game's frame waits, and the dialog that started the check may be gone
+    if (EVersionCheck* running = EVersionCheck::GetInstance())
+        running->Update();
     const CheckState check = VersionCheckState();
     if (check == CheckState::kRunning)
         return;

@@ -10,6 +10,7 @@
 #include "game/events/MPMatchFlowEvents.h"
 #include "ge_baselib/ConfigManager.h"
 #include "net/EMPServer.h"
+#include "net/EVersionCheck.h"
 #include "net/NetJoinPassword.h"
 #include "render/GameClock.h"
 
@@ -268,6 +269,72 @@ TEST_F(CQorLobbyTest, AJoinerWhomNoServerAnswersGivesUpAfterFiveSeconds)
     EXPECT_EQ(mNotices, std::vector<std::string>{"ID_MULTIPLAYER_SERVERNOTFOUND"});
     EXPECT_EQ(mClosed, std::vector<std::string>{"matchmaking"});
     EXPECT_EQ(mGame->GetGameType(), 0);
+}
+
+// On the front end the game's frame waits, and the dialog that started a
+// version check may be gone (the matchmaking list closes on Enter): the
+// lobby, whose session start waits for the check, must step it itself.
+TEST_F(CQorLobbyTest, TheSessionStartsOnceTheVersionCheckThatHoldsItHasRun)
+{
+    struct Case
+    {
+        const char* what;
+        bool host;
+        bool checkLeftRunning;
+        bool entryAsksForCheck;
+    };
+    const Case cases[] = {
+        {"a host seen on the internet", true, false, false},
+        {"a joiner from the internet list", false, false, true},
+        {"a joiner whose list left a check running", false, true, false},
+    };
+    auto* probe = new EMPServer(0, mGame);
+    const uint16_t closedPort = probe->GetPort();
+    probe->Destroy();
+    const bool hadCheck = EVersionCheck::GetInstance() != nullptr;
+    // the internet host's advertisement goes nowhere
+    const int32_t masterPort = master_server_port.GetInt();
+    master_server_port.SetInt(closedPort);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EVersionCheck::Destroy();
+        EVersionCheck* check = EVersionCheck::Create();
+        ASSERT_NE(check, nullptr);
+        if (c.checkLeftRunning)
+            check->Start();
+        if (c.host)
+        {
+            game_server_port.SetInt(0);
+            LobbyHostSettings settings = Settings(u"Host", u"");
+            settings.mLanOnly = false;
+            ASSERT_TRUE(mLobby->OpenAsHost(settings));
+        }
+        else
+        {
+            game_server_port.SetInt(closedPort);
+            LobbyJoinEntry entry;
+            entry.mPlayerName = BLWString(u"Anna");
+            entry.mAddress = BLString("127.0.0.1");
+            entry.mVersionCheck = c.entryAsksForCheck;
+            ASSERT_TRUE(mLobby->JoinServer(entry));
+        }
+        ASSERT_TRUE(check->IsRunning());
+        for (int i = 0; i < 10 && (mLobby->IsHostPending() || mLobby->IsJoinPending()); ++i)
+            mLobby->Update();
+        EXPECT_FALSE(check->IsRunning());
+        EXPECT_FALSE(mLobby->IsHostPending());
+        EXPECT_FALSE(mLobby->IsJoinPending());
+        EXPECT_EQ(mGame->HasServer(), c.host);
+        EXPECT_EQ(mGame->GetGameType(), c.host ? 7 : 8);
+        EXPECT_TRUE(mClosed.empty());
+        mLobby->Leave();
+        mClosed.clear();
+    }
+    master_server_port.SetInt(masterPort);
+    EVersionCheck::Destroy();
+    if (hadCheck)
+        EVersionCheck::Create();
 }
 
 TEST_F(CQorLobbyTest, AHostWhosePortIsTakenLeavesTheLobby)
