@@ -151,8 +151,10 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
            "<QorButton id='tipped' x='512' y='384' width='192' height='128' tooltip='Hello tip'/>"
            "<StaticBitmap id='backdrop' x='0' y='0' width='1024' height='768' image='base:gui/white4x4.dds'/>"
            "</dialog>";
+    // the tooltip fades in over "ui_tooltipfadetime" (0.8 s) of frame time:
+    // 240 off-screen frames of the whole screen take many times that
     const int status = folder.Finish(folder.Start(
-        900, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,890:PrintScreen"));
+        300, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,290:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;

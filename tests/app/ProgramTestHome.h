@@ -26,14 +26,40 @@
 namespace apptest
 {
 
-// Starts the program with exactly the environment given (and ASAN_OPTIONS
-// when the test has it), the arguments after the program's name and standard
+// The variables a child takes from the test's own environment when the
+// test gives no value of its own: the sanitizers' options, and Mesa's
+// llvmpipe drawing on the calling thread without a shader cache as the test
+// processes do (CTest sets both). Without them in the test's environment a
+// child still draws on one thread: else each child's off-screen drawing
+// starts a thread per core, several children at once outnumber the cores,
+// and a run's frames would take a time that depends on the machine's cores.
+struct InheritedVariable
+{
+    const char* name;
+    const char* fallback; // nullptr: none when the test has none
+};
+inline constexpr InheritedVariable kInheritedVariables[] = {
+    {"ASAN_OPTIONS", nullptr},
+    {"UBSAN_OPTIONS", nullptr},
+    {"LSAN_OPTIONS", nullptr},
+    {"LP_NUM_THREADS", "0"},
+    {"MESA_SHADER_CACHE_DISABLE", "true"},
+};
+
+// Starts the program with exactly the environment given (and the inherited
+// variables above), the arguments after the program's name and standard
 // error into the file errors; the pid, -1 when it did not start.
 inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std::string> env,
                           const std::vector<std::string>& arguments, const std::filesystem::path& errors)
 {
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-        env["ASAN_OPTIONS"] = asan;
+    for (const InheritedVariable& variable : kInheritedVariables)
+    {
+        const char* value = std::getenv(variable.name);
+        if (value == nullptr)
+            value = variable.fallback;
+        if (value != nullptr)
+            env.try_emplace(variable.name, value);
+    }
     std::vector<std::string> texts;
     for (const auto& [name, value] : env)
         texts.push_back(name + "=" + value);
@@ -313,10 +339,13 @@ public:
     }
 
     // The exit status of a started copy; -1 when it did not end by itself,
-    // -2 when it still ran after five minutes (it is killed then).
+    // -2 when it still ran after twenty minutes (it is killed then). The
+    // bound is for a hang: an off-screen run of some thousand frames draws
+    // on one thread and, with every shard running at once on a loaded
+    // machine, takes several minutes.
     int Finish(pid_t pid)
     {
-        const int status = WaitExitWithin(pid, std::chrono::seconds(300));
+        const int status = WaitExitWithin(pid, std::chrono::seconds(1200));
         std::erase(mRunning, pid);
         return status;
     }

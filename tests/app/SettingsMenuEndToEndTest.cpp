@@ -55,6 +55,14 @@ constexpr const char* kToTheMusicSlider = "600:Move=422;422,603:MouseLeft,"
                                           "1300:Move=330;252,1303:MouseLeft,"
                                           "1800:Move=669;156,1803:Down=MouseLeft,1806:Move=690;156,"
                                           "1809:Move=720;156,1812:Move=750;156,1815:Up=MouseLeft";
+// The same steps off-screen, where a frame takes ten times a headless
+// one's time and more (the drawing of the whole screen): the waits of the
+// other off-screen runs of the menus (the main menu's pair at frame 80, the
+// next menu's some 170 frames later).
+constexpr const char* kToTheMusicSliderOffscreen = "80:Move=422;422,83:MouseLeft,"
+                                                   "250:Move=330;252,253:MouseLeft,"
+                                                   "400:Move=669;156,403:Down=MouseLeft,406:Move=690;156,"
+                                                   "409:Move=720;156,412:Move=750;156,415:Up=MouseLeft";
 constexpr float kDraggedVolume = (744.2f - 620.0f) / 144.0f;
 
 TEST(SettingsMenuEndToEnd, TheMusicSliderMovedByThePointerIsStoredAndReadBack)
@@ -80,9 +88,9 @@ TEST(SettingsMenuEndToEnd, TheMusicSlidersKnobIsDrawnAtTheNewPosition)
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     // the pointer leaves the slider before the picture is taken
-    const std::string script = std::string(apptest::kSkipStartupVideos) + "," + kToTheMusicSlider +
-                               ",1900:Move=900;700,1950:PrintScreen";
-    const int status = folder.Finish(folder.Start(2000, script));
+    const std::string script = std::string(apptest::kSkipStartupVideos) + "," + kToTheMusicSliderOffscreen +
+                               ",500:Move=900;700,550:PrintScreen";
+    const int status = folder.Finish(folder.Start(600, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;

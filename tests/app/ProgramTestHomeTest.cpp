@@ -1,0 +1,85 @@
+// The environment a child run of the program gets: what the test gives, the
+// test process's sanitizer options and llvmpipe settings when it has them,
+// and a one-thread llvmpipe when it has none.
+
+#include "ProgramTestHome.h"
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The lines /usr/bin/env prints when spawned with the given environment.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& given)
+{
+    vxtest::TempDir dir;
+    const std::filesystem::path out = dir.Path() / "env.txt";
+    // standard error is what SpawnProgram redirects; env prints on standard
+    // output, so a shell sends it there
+    const pid_t pid = apptest::SpawnProgram("/bin/sh", given, {"-c", "env 1>&2"}, out);
+    EXPECT_EQ(apptest::WaitExit(pid), 0);
+    return apptest::FileLines(out);
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    for (const std::string& each : lines)
+        if (each == line)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ProgramTestHome, AChildDrawsOnOneThreadAndTakesTheTestsSanitizerOptionsUnlessTheTestGivesItsOwn)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> parentThreads;
+        std::optional<std::string> parentAsan;
+        std::map<std::string, std::string> given;
+        std::vector<std::string> expected;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"nothing set anywhere",
+         std::nullopt,
+         std::nullopt,
+         {},
+         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true"},
+         {"ASAN_OPTIONS="}},
+        {"the test process's values",
+         "3",
+         "detect_leaks=0",
+         {},
+         {"LP_NUM_THREADS=3", "ASAN_OPTIONS=detect_leaks=0"},
+         {}},
+        {"the test's own value first",
+         "3",
+         "detect_leaks=0",
+         {{"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", "verbosity=0"}},
+         {"LP_NUM_THREADS=2", "ASAN_OPTIONS=verbosity=0"},
+         {"LP_NUM_THREADS=3"}},
+    };
+    for (const Case& c : cases)
+    {
+        vxtest::ScopedEnv threads("LP_NUM_THREADS", c.parentThreads);
+        vxtest::ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", std::nullopt);
+        vxtest::ScopedEnv asan("ASAN_OPTIONS", c.parentAsan);
+        std::map<std::string, std::string> given = c.given;
+        given["PATH"] = "/usr/bin:/bin";
+        const std::vector<std::string> lines = ChildEnvironment(given);
+        EXPECT_TRUE(Has(lines, "PATH=/usr/bin:/bin")) << c.what;
+        for (const std::string& line : c.expected)
+            EXPECT_TRUE(Has(lines, line)) << c.what << ": " << line;
+        for (const std::string& start : c.absent)
+            EXPECT_EQ(apptest::CountStarting(lines, start), 0) << c.what << ": " << start;
+    }
+}
