@@ -10,6 +10,7 @@
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/SceneSaveParts.h"
 #include "game/world/Conditions.h"
+#include "net/NetBitStream.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 
@@ -542,7 +543,7 @@ protected:
         for (size_t i = first; i < last; ++i)
         {
             (mPlay.*kStretches[i])();
-            if (::testing::Test::HasFailure())
+            if (::testing::Test::HasFatalFailure())
                 return false;
         }
         return true;
@@ -655,6 +656,7 @@ TutorialState StateOf(EScene& scene, EMissionTutorial& mission)
         lines.push_back(line);
         state.positions.push_back({id, unit->GetPosition()});
     }
+    std::sort(lines.begin(), lines.end());
     return state;
 }
 
@@ -676,6 +678,8 @@ protected:
         ERouteFinder::InstallSceneParts();
         InstallSunAndAmbientParts();
         InstallDefaultRadarPart(mRadar);
+        // the mission's record is compared in memory
+        NetInstallBitStreamFactory();
         // the campaign, which started the tutorial, names it for the save
         GetSessionHooks().campaignCurrentMission = [] { return EMissionTutorial::kMissionNumber; };
     }
@@ -723,10 +727,18 @@ TEST_P(TutorialSaveTest, ALoadedSaveGamePlaysOnToTheSameResult)
     RestartGameSystems();
     mConsole->Forget();
     ASSERT_TRUE(LoadGame(path)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
     mPlay.Attach();
     ASSERT_NE(mPlay.mission, nullptr);
     const TutorialState loaded = StateOf(*mScene, *mPlay.mission);
-    EXPECT_EQ(loaded.lines, saved.lines);
+    // what the load lost or changed, line by line
+    std::vector<std::string> lost;
+    std::vector<std::string> changed;
+    std::set_difference(saved.lines.begin(), saved.lines.end(), loaded.lines.begin(), loaded.lines.end(),
+                        std::back_inserter(lost));
+    std::set_difference(loaded.lines.begin(), loaded.lines.end(), saved.lines.begin(), saved.lines.end(),
+                        std::back_inserter(changed));
+    EXPECT_EQ(lost, changed);
     ASSERT_EQ(loaded.positions.size(), saved.positions.size());
     for (size_t i = 0; i < saved.positions.size(); ++i)
     {

@@ -8,6 +8,7 @@
 // between plays on the same way.
 
 #include "EMissionTutorialFixture.h"
+#include "game/actions/EActionFindPath.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 
@@ -128,6 +129,27 @@ public:
         return std::filesystem::path(object->GetPrototype()->GetFileName().ToNarrow().GetText())
             .filename()
             .string();
+    }
+
+    // Where a unit stands and what it does, for a failure's message.
+    static std::string Describe(EGenericObject* unit)
+    {
+        const kit::Vector at = unit->GetPosition();
+        std::string text =
+            TextOf(unit->GetName()) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y) + " doing";
+        for (int32_t k = 0; k < unit->GetActionCount(); ++k)
+        {
+            const EAction* action = unit->GetActionList().GetAt(k);
+            text += std::string(" ") + action->GetClassName();
+            if (const auto* find = dynamic_cast<const EActionFindPath*>(action))
+                text += " (state " + std::to_string(find->mState) + ", speed " +
+                        std::to_string(find->mSpeed) + ", waiting " + std::to_string(find->mWaiting) +
+                        ", nodes " + std::to_string(find->mJoinPath.GetNodeCount()) + "/" +
+                        std::to_string(find->mMainPath.GetNodeCount()) + "/" +
+                        std::to_string(find->mFinalPath.GetNodeCount()) + ", segment " +
+                        std::to_string(find->mSegment) + ")";
+        }
+        return text;
     }
 
     static bool Near(const EGenericObject* unit, const kit::Vector& at, float reach)
@@ -394,7 +416,7 @@ public:
         ASSERT_NE(streetMarker, nullptr);
         const kit::Vector markerAt = streetMarker->GetCenter();
         ASSERT_TRUE(Until([&] { return Near(bearer, markerAt, 100.0f) && !bearer->HasActions(); }, 20 * 120))
-            << ::testing::PrintToString(events);
+            << Describe(bearer) << " to " << markerAt.x << ", " << markerAt.y;
         EXPECT_EQ(bearer->mCarriedPersonId, dummy->GetId());
         // the set-down order is given to the bearer himself
         ASSERT_TRUE(Order(bearer, "UnloadPerson", bearer));
@@ -436,7 +458,9 @@ public:
         ASSERT_TRUE(Order(paramedic, "Lift", dummy));
         EXPECT_FALSE(doctor->mSelectable);
         ASSERT_TRUE(Until([&] { return mission->mDummyLiftedAgain; }, 20 * 60))
-            << ::testing::PrintToString(events);
+            << Describe(paramedic) << "; dummy carried by " << dummy->GetCarrierId() << ", carried "
+            << int(dummy->mCarried) << ", linked vehicle " << dummy->mLinkedVehicleId << ", life "
+            << dummy->mLifeState << ", " << Describe(dummy);
         EXPECT_EQ(paramedic->mCarriedPersonId, dummy->GetId());
         EXPECT_EQ(FileOf(paramedic), "paramedicsinjured.k7p");
         EXPECT_EQ(NewEvents(), (std::vector<std::string>{"done 22", "add 23", "done 23", "add 24"}));
