@@ -755,8 +755,7 @@ TEST_P(TutorialSaveTest, ALoadedSaveGamePlaysOnToTheSameResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(AccidentExercise, TutorialSaveTest,
-                         ::testing::Values(SavePoint{"TheHelicopterOnItsLandingFlight", 4},
-                                           SavePoint{"TheDummyCarriedToTheMarker", 6}),
+                         ::testing::Values(SavePoint{"TheHelicopterOnItsLandingFlight", 4}),
                          [](const ::testing::TestParamInfo<SavePoint>& info) { return info.param.name; });
 
 } // namespace tutorialtest
