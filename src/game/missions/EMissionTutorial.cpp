@@ -969,7 +969,8 @@ bool EMissionTutorial::SerializeTo(EArchive* archive)
             WriteVector4(archive, record.mPosition);
         }
     }
-    return true;
+    // the steps' selection locks, which the units' own records leave out
+    return WriteIdList(archive, LockedUnitIds());
 }
 
 bool EMissionTutorial::SerializeFrom(EArchive* archive)
@@ -1054,6 +1055,41 @@ bool EMissionTutorial::SerializeFrom(EArchive* archive)
     }
     if (!in.Ok())
         return false;
+    std::vector<int32_t> locked;
+    if (!ReadIdList(archive, locked))
+        return false;
+    RestoreLockedUnits(locked);
     SetCutsceneMode(true);
     return true;
+}
+
+std::vector<int32_t> EMissionTutorial::LockedUnitIds()
+{
+    std::vector<int32_t> locked;
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return locked;
+    for (int32_t kind : {kActorVehicle, kActorPerson})
+    {
+        for (int32_t id : MissionActorIdsOfKind(kind))
+        {
+            const EGenericObject* unit = scene->GetGenericObject(id);
+            if (unit != nullptr && !unit->mSelectable)
+                locked.push_back(id);
+        }
+    }
+    return locked;
+}
+
+void EMissionTutorial::RestoreLockedUnits(const std::vector<int32_t>& locked)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return;
+    for (int32_t id : locked)
+    {
+        EGenericObject* unit = scene->GetGenericObject(id);
+        if (unit != nullptr && (EActor::AsPerson(unit) != nullptr || EActor::AsVehicle(unit) != nullptr))
+            unit->mSelectable = false;
+    }
 }

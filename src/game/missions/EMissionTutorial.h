@@ -169,8 +169,10 @@ public:
     bool CanIssueCommand(const BLString& command, EGenericObject* unit, EGenericObject* target) override;
     // The fire engine's and the street fire engine's crews.
     void OnVehicleCrew(EVehicle* vehicle, std::vector<BLWString>& crew) override;
-    // The base record, then the tutorial's fifteen items. Reading sets the
-    // cutscene mode; the automatic extinguishing is not part of it.
+    // The base record, the tutorial's fifteen items, then the persons and
+    // vehicles the steps keep from being selected (a unit's own record
+    // leaves that flag out). Reading sets the cutscene mode; the automatic
+    // extinguishing is not part of it.
     bool SerializeTo(EArchive* archive) override;
     bool SerializeFrom(EArchive* archive) override;
 
@@ -321,6 +323,10 @@ private:
     void BindHouses();
     void BindObjects();
     void BindVirtualObjects();
+    // The persons and vehicles of the scene that may not be selected, and
+    // their flags set so again after a load.
+    static std::vector<int32_t> LockedUnitIds();
+    static void RestoreLockedUnits(const std::vector<int32_t>& locked);
 
     // The steps that answer the hooks. An action start that belongs to a
     // step answers true (it runs); the background scenes get the others.

@@ -413,7 +413,13 @@ bool EScene::ActivateLoadedActor(EActor* actor)
         else if (actor->GetType() == kActorStreet)
             router->AddStreet(actor, true);
         else if (EGenericObject* object = EActor::AsGenericObject(actor);
-                 object != nullptr && object->IsRouteRegistered())
+                 object != nullptr && object->IsRouteRegistered() && object->GetCarrierId() != -1)
+        {
+            // a carried object stays out of the way of its carrier, as
+            // when it was lifted
+            object->SetRouteRegistered(false);
+        }
+        else if (object != nullptr && object->IsRouteRegistered())
         {
             // registering the volumes sets the bounds from a single volume;
             // the object keeps the ones its saved state brought

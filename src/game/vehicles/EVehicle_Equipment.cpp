@@ -126,12 +126,17 @@ void EVehicle::SetFunctionType(int32_t type)
 
     if (copy)
         return;
+    // a save read has brought the accepts-commands state and the command
+    // switches with the vehicle's own record, before its type
+    const bool keepCommandState = ReadingSaveGame(scene);
     if (IsCivilVehicle())
     {
-        SetCommandable(false, 0);
+        if (!keepCommandState)
+            SetCommandable(false, 0);
         return;
     }
-    SetCommandable(true, 0);
+    if (!keepCommandState)
+        SetCommandable(true, 0);
     if (mBaseSlot < 0 && GetCreationFlag() == 0 && scene != nullptr)
         scene->AssignVehicleSlot(this);
 }

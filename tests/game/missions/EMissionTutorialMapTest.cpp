@@ -3,7 +3,14 @@
 // and the tutorial is played through the controller's frames.
 
 #include "EMissionTutorialFixture.h"
+#include "TutorialPlaythrough.h"
+#include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/DefaultRadar.h"
+#include "game/scene/SceneSaveParts.h"
+#include "game/world/Conditions.h"
+#include "net/NetBitStream.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 
@@ -478,401 +485,277 @@ TEST_F(TutorialMapTest, TheBackgroundRunsOnTheSampleGround)
 // the mission start gave it, the fire exercise, the accident exercise with
 // the dummy cut free, carried to the street marker, set down, treated and
 // flown off, the final cutscene, and the hand-over to the campaign.
-TEST_F(TutorialMapTest, TheTutorialPlaysFromTheIntroOn)
+class TutorialPlayTest : public TutorialMapTest
 {
-    CopyCommittedSample(kMapFile, kRepoMapFile);
-    // the units of the fire engines' and the rescue helicopter's crews
-    for (const char* unit :
-         {"Personnel/Fire Department/FIREFIGHTER", "Personnel/Fire Department/FIREFIGHTERMASK",
-          "Vehicles/Fire Department/TLF", "Personnel/Ambulance/DOCTOR", "Personnel/Ambulance/PARAMEDICS",
-          "Vehicles/Ambulance/RHC"})
+protected:
+    using Stretch = void (TutorialPlay::*)();
+    static constexpr Stretch kStretches[] = {
+        &TutorialPlay::PlayIntroAndCameraTraining,
+        &TutorialPlay::PlayFireExercise,
+        &TutorialPlay::AwaitStreetHeli,
+        &TutorialPlay::OrderTheLanding,
+        &TutorialPlay::LandAndFreeTheDummy,
+        &TutorialPlay::LiftTheDummyAndSetOff,
+        &TutorialPlay::SetDownTreatAndBoard,
+        &TutorialPlay::FinishAndHandOver,
+    };
+    // Every objective's appearance and completion, in order.
+    static std::vector<std::string> AllEvents()
     {
-        const std::string file = std::string("Units/") + unit + "/unit.xml";
-        std::filesystem::create_directories(Path("game/data/" + file).parent_path());
-        CopyCommittedSample(file, "data/data/" + file);
-    }
-    UnitCatalogue::Create()->ScanUnits();
-    bool noticeShown = false;
-    bool noticeAccepted = false;
-    GetTutorialHooks().showTutorialNotice = [&] { noticeShown = true; };
-    InterfaceHooks& ui = GetInterfaceHooks();
-    ui.isNoticeAttached = [&] { return noticeShown; };
-    ui.noticeAnswer = [&] { return noticeAccepted; };
-    // the notice dialog was closed with "btnOk"
-    GetTutorialHooks().isNoticeAccepted = [&] { return noticeAccepted; };
-    std::vector<int32_t> started;
-    GetFrameHooks().startCampaignMission = [&](int32_t index, bool) { started.push_back(index); };
-    QOR::Game* game = missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile));
-    ASSERT_NE(game, nullptr);
-    auto* mission = static_cast<EMissionTutorial*>(game->GetMission());
-    const auto frames = [&](auto done, int32_t limit)
-    { return missiontest::FramesUntil(mTime, game, done, limit) < limit; };
-    // objectives in the order they appear and are done
-    std::vector<std::string> events;
-    const auto note = [&]
-    {
+        std::vector<std::string> all;
         for (int32_t n = 1; n <= 24; ++n)
         {
-            char id[32];
-            std::snprintf(id, sizeof id, "TUT_OBJECTIVE_%02d", n);
-            const MissionObjective* objective = mission->GetObjectives().Find(BLString(id));
-            const std::string added = std::string("add ") + (id + 14);
-            const std::string done = std::string("done ") + (id + 14);
-            if (objective != nullptr && std::find(events.begin(), events.end(), added) == events.end())
-                events.push_back(added);
-            if (objective != nullptr && objective->IsDone() &&
-                std::find(events.begin(), events.end(), done) == events.end())
-                events.push_back(done);
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", n);
+            all.push_back(std::string("add ") + number);
+            // the ninth is removed before it is done
+            if (n != 9)
+                all.push_back(std::string("done ") + number);
         }
-        return false;
-    };
-    // what the program's frame does after the game's: every entity's
-    // animations move on by the frame's time
-    const auto animate = []
-    {
-        kit::Game& engine = kit::GetGame();
-        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
-        {
-            kit::Entity* entity = engine.GetEntity(i);
-            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
-                entity->HandleAnimations(0.05f);
-        }
-    };
-    const auto until = [&](auto done, int32_t limit)
-    {
-        return frames(
-            [&]
-            {
-                animate();
-                note();
-                return done();
-            },
-            limit);
-    };
-
-    // a camera key held for a second through the kit's keyboard and its
-    // handler, then let go
-    kit::Keyboard& keys = kit::GetInputDeviceManager().GetKeyboard();
-    const auto hold = [&](const char* key, auto handler)
-    {
-        keys.SetKeyDown(kit::FindKeyCode(key), true);
-        handler(1.0f);
-        for (int32_t i = 0; i < 20; ++i)
-            missiontest::StepFrame(mTime, game);
-        keys.SetKeyDown(kit::FindKeyCode(key), false);
-        handler(-1.0f);
-    };
-
-    // the intro flies its path and hands over to the notice
-    ASSERT_TRUE(until([&] { return mission->mIntroStarted && mission->GetCameraStage() == 0; }, 20 * 120));
-    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled);
-    ASSERT_TRUE(until([&] { return noticeShown; }, 20 * 30));
-    noticeAccepted = true;
-    // the welcome, the letterbox going, then the move objective
-    ASSERT_TRUE(until([&] { return ::CameraMoveEnabled; }, 20 * 40));
-    hold("Up", [](float value) { QOR::OnCameraDirectionKey(QOR::CameraKey::kUp, value); });
-    ASSERT_TRUE(until([&] { return mission->mWatchCameraRotate; }, 20 * 30))
-        << ::testing::PrintToString(events);
-    // rotation alone, then zoom alone
-    EXPECT_FALSE(::CameraMoveEnabled);
-    QOR::OnCameraToggleRotate(1.0f);
-    hold("Left", [](float value) { QOR::OnCameraDirectionKey(QOR::CameraKey::kLeft, value); });
-    QOR::OnCameraToggleRotate(-1.0f);
-    ASSERT_TRUE(until([&] { return mission->mWatchCameraZoom; }, 20 * 30))
-        << ::testing::PrintToString(events);
-    hold("NP+", [](float value) { QOR::OnCameraZoomIn(value); });
-    // the fire area's introduction, and the fire engine drives in
-    ASSERT_TRUE(until([&] { return mission->mFireCarArrived; }, 20 * 180))
-        << ::testing::PrintToString(events);
-    EXPECT_EQ(events, (std::vector<std::string>{"add 01", "done 01", "add 02", "done 02", "add 03", "done 03",
-                                                "add 04", "done 04", "add 05"}));
-    EXPECT_EQ(mission->GetCameraStage(), 0);
-    EXPECT_TRUE(::CameraMoveEnabled && ::CameraZoomEnabled && ::CameraRotateEnabled);
-    // the player selects the fire engine, which only now may be selected
-    EVehicle* engine = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kFireCar));
-    ASSERT_NE(engine, nullptr);
-    EXPECT_TRUE(mScene->AddToSelection(engine, false));
-    missiontest::StepFrame(mTime, game);
-    note();
-    EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
-              (std::vector<std::string>{"done 05", "add 06"}));
-    // the map's fire engines got their crews from the unit catalogue as the
-    // tutorial changed the lists: two with masks, two of the street crew
-    // holding their gloves
-    const auto crew = [&](const EVehicle* vehicle)
-    {
-        std::vector<std::string> files;
-        for (const int32_t seat : vehicle->mSeats)
-        {
-            const EPerson* person = seat != 0 ? mScene->GetPerson(seat) : nullptr;
-            if (person != nullptr)
-                files.push_back(
-                    std::filesystem::path(person->GetPrototype()->GetFileName().ToNarrow().GetText())
-                        .filename()
-                        .string());
-        }
-        return files;
-    };
-    EXPECT_EQ(crew(engine), (std::vector<std::string>{"firefightermask.k7p", "firefightermask.k7p"}));
-    const EVehicle* street = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetFireDepartment));
-    ASSERT_NE(street, nullptr);
-    EXPECT_EQ(crew(street), (std::vector<std::string>{"firefighter.k7p", "firefighter.k7p"}));
-    for (const int32_t seat : street->mSeats)
-    {
-        if (seat != 0)
-        {
-            EXPECT_EQ(mScene->GetPerson(seat)->GetEquipment(), 0x200000);
-        }
+        return all;
     }
-    // the player empties the fire engine: its crew is out, kept from the
-    // player, and the engine locked
-    ECommand* emptyCar = ECommandManager::GetInstance()->Find(BLString("EmptyCar"));
-    ASSERT_NE(emptyCar, nullptr);
-    ASSERT_TRUE(game->IssueCommand(emptyCar, engine, 0, false, false));
-    ASSERT_TRUE(until([&] { return mission->mFireCarEmptied; }, 20 * 30)) << ::testing::PrintToString(events);
-    EXPECT_EQ(engine->GetNumPassengers(), 0);
-    ASSERT_EQ(mission->mFireCarCrew.size(), 2u);
-    for (const int32_t id : mission->mFireCarCrew)
-        EXPECT_FALSE(mScene->GetPerson(id)->mSelectable);
-    // a van of the background may not be selected
-    EXPECT_FALSE(
-        mScene->AddToSelection(mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetCar)), false));
-    EXPECT_EQ(game->GetMission(), mission);
-    EXPECT_EQ(mission->GetResult(), 0);
 
-    // ---- The fire exercise: the player's orders go to the selected unit
-    // through the controller, as the command bar hands them over
-    ECommandManager* commands = ECommandManager::GetInstance();
-    const auto command = [&](const char* name)
+    // The crews' units, the committed map and the started tutorial.
+    void Start()
     {
-        ECommand* found = commands->Find(BLString(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    };
-    const auto order = [&](EGenericObject* unit, const char* name, EGenericObject* target)
-    {
-        mScene->ClearSelection(false);
-        if (!mScene->AddToSelection(unit, false))
-            return false;
-        return game->IssueCommand(command(name), target, 0, false, false);
-    };
-    auto newEvents = [&, seen = size_t{0}]() mutable
-    {
-        std::vector<std::string> fresh(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end());
-        seen = events.size();
-        return fresh;
-    };
-    newEvents();
-    // one crew member is offered, a firefighter
-    ASSERT_TRUE(until([&] { return mission->mAwaitFirefighterSelection; }, 20 * 5));
-    EPerson* first = mScene->GetPerson(mission->mFireCarCrew[0]);
-    EPerson* second = mScene->GetPerson(mission->mFireCarCrew[1]);
-    EXPECT_TRUE(first->mSelectable);
-    EXPECT_FALSE(second->mSelectable);
-    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), first));
-    // selecting him offers the hose; he takes it from the engine
-    ASSERT_TRUE(order(first, "GetFirehose", engine));
-    EXPECT_TRUE(mission->mFirehoseAllowed);
-    ASSERT_TRUE(until([&] { return mission->mFirstHoseTaken; }, 20 * 60)) << ::testing::PrintToString(events);
-    EXPECT_EQ(first->GetEquipment() & 256, 256);
-    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), first));
-    // the hose goes only at the burning house; the extinguishing man is
-    // locked and goes on
-    EGenericObject* burning = mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kBurningHouse));
-    EGenericObject* coolable =
-        mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kCoolableHouse));
-    ASSERT_NE(burning, nullptr);
-    ASSERT_NE(coolable, nullptr);
-    EXPECT_FALSE(order(first, "Extinguish", coolable));
-    ASSERT_TRUE(order(first, "Extinguish", burning));
-    ASSERT_TRUE(until([&] { return mission->mExtinguishStarted; }, 20 * 90))
-        << ::testing::PrintToString(events);
-    EXPECT_FALSE(first->mSelectable);
-    EXPECT_TRUE(first->HasAction("EActionExtinguish"));
-    // his hose runs from the hydrant the order chose
-    EXPECT_NE(first->GetFirehoseId(), -1);
-    // five seconds on, the second man is offered and may take a hose
-    ASSERT_TRUE(until([&] { return mission->mAwaitSecondHose; }, 20 * 10));
-    EXPECT_TRUE(second->mSelectable);
-    EXPECT_TRUE(mission->IsCommandAvailable(BLString("GetFirehose"), second));
-    ASSERT_TRUE(order(second, "GetFirehose", engine));
-    ASSERT_TRUE(until([&] { return mission->mSecondHoseTaken; }, 20 * 60))
-        << ::testing::PrintToString(events);
-    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetFirehose"), second));
-    // the burning house is no longer to be extinguished by the player; the
-    // second man cools the other house
-    EXPECT_FALSE(order(second, "Extinguish", burning));
-    EXPECT_FALSE(order(second, "Cool", burning));
-    ASSERT_TRUE(order(second, "Cool", coolable));
-    ASSERT_TRUE(until([&] { return mission->mCoolingStarted; }, 20 * 90)) << ::testing::PrintToString(events);
-    EXPECT_FALSE(second->mSelectable);
-    // the houses' times run out and the accident exercise is introduced
-    ASSERT_TRUE(until([&] { return mission->GetCameraStage() == 6; }, 20 * 120))
-        << ::testing::PrintToString(events);
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 06", "add 07", "done 07", "add 08", "done 08",
-                                                     "add 09", "add 10", "done 10", "add 11", "done 11"}));
-    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_09")), nullptr);
-    EXPECT_FALSE(burning->IsBurningOutside());
-    EXPECT_EQ(burning->mFlags & 128, 0u);
-    EXPECT_EQ(coolable->mFlags & 128, 0u);
-
-    // ---- The accident exercise: the street helicopter flies in
-    ASSERT_TRUE(until([&] { return mission->mStreetHeliArrived; }, 20 * 180))
-        << ::testing::PrintToString(events);
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 12"}));
-    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_10")), nullptr);
-    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_11")), nullptr);
-
-    // the player's helicopter lands inside the landing area, where the
-    // command bar's click put the order's point
-    EVehicle* heli = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetHeli));
-    ASSERT_NE(heli, nullptr);
-    EXPECT_EQ(crew(heli), (std::vector<std::string>{"doctor.k7p", "paramedics.k7p"}));
-    kit::Vector clicked;
-    GetCommandBarHooks().clickedPosition = [&] { return clicked; };
-    EXPECT_TRUE(mScene->AddToSelection(heli, false));
-    missiontest::StepFrame(mTime, game);
-    note();
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 12", "add 13"}));
-    const kit::Vector inside = kLandingMarkerAt + kit::Vector(kMarkerSize / 2, kMarkerSize / 2, 0.0f);
-    clicked = inside + kit::Vector(0.0f, 2.0f * kMarkerSize, 0.0f);
-    EXPECT_FALSE(mission->CanIssueCommand(BLString("FlyToLanding"), heli, nullptr));
-    EXPECT_FALSE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
-    clicked = inside;
-    ASSERT_TRUE(game->IssueCommand(command("FlyToLanding"), nullptr, 0, false, false));
-    ASSERT_TRUE(until([&] { return mission->mStreetHeliLanded; }, 20 * 120))
-        << ::testing::PrintToString(events);
-    EXPECT_FALSE(heli->HasCommand(BLString("FlyToLanding")));
-    // its crew gets out; a firefighter of the street crew is offered the
-    // shears
-    ASSERT_TRUE(order(heli, "EmptyCar", heli));
-    ASSERT_TRUE(until([&] { return mission->mStreetHeliEmptied; }, 20 * 30))
-        << ::testing::PrintToString(events);
-    EXPECT_FALSE(heli->mSelectable);
-    ASSERT_EQ(mission->mStreetHeliCrew.size(), 2u);
-    ASSERT_EQ(mission->mFireDepartmentCrew.size(), 2u);
-    EPerson* cutter = mScene->GetPerson(mission->mFireDepartmentCrew[0]);
-    EPerson* bearer = mScene->GetPerson(mission->mFireDepartmentCrew[1]);
-    EXPECT_TRUE(cutter->mSelectable);
-    EXPECT_FALSE(bearer->mSelectable);
-    EXPECT_TRUE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
-    EVehicle* streetEngine = mScene->GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetFireDepartment));
-    ASSERT_TRUE(order(cutter, "GetShears", streetEngine));
-    ASSERT_TRUE(until([&] { return mission->mShearsTaken; }, 20 * 60)) << ::testing::PrintToString(events);
-    EXPECT_FALSE(mission->IsCommandAvailable(BLString("GetShears"), cutter));
-    // he cuts the car open
-    EGenericObject* car = mScene->GetGenericObject(mission->GetNamedId(EMissionTutorial::kStreetCar));
-    ASSERT_TRUE(order(cutter, "UseShears", car));
-    ASSERT_TRUE(until([&] { return mission->mCarOpened; }, 20 * 60)) << ::testing::PrintToString(events);
-    EPerson* dummy = mScene->GetPerson(mission->GetNamedId(EMissionTutorial::kStreetDummy));
-    ASSERT_NE(dummy, nullptr);
-    EXPECT_TRUE(dummy->mSelectable);
-    EXPECT_FALSE(cutter->mSelectable);
-    EXPECT_TRUE(bearer->mSelectable);
-    EXPECT_EQ(game->GetMission(), mission);
-    EXPECT_EQ(mission->GetResult(), 0);
-
-    // ---- The rescue: the other street firefighter lifts the dummy
-    newEvents();
-    // the map's dummy lies injured in the car
-    EXPECT_EQ(dummy->mLifeState, kPersonInjured);
-    ASSERT_TRUE(order(bearer, "Lift", dummy));
-    ASSERT_TRUE(until([&] { return mission->mDummyLifted; }, 20 * 60)) << ::testing::PrintToString(events);
-    EXPECT_EQ(bearer->mCarriedPersonId, dummy->GetId());
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 17", "add 18", "done 18", "add 19"}));
-    // he carries it to the street marker and sets it down there
-    const ELiquid* streetMarker = mScene->GetLiquid(mission->GetNamedId(EMissionTutorial::kStreetMarker));
-    ASSERT_NE(streetMarker, nullptr);
-    const kit::Vector markerAt = streetMarker->GetCenter();
-    clicked = markerAt;
-    ASSERT_TRUE(order(bearer, "MoveTo", nullptr));
-    const auto near = [&](const EGenericObject* unit, const kit::Vector& at, float reach)
-    {
-        const kit::Vector position = unit->GetPosition();
-        return std::hypot(position.x - at.x, position.y - at.y) <= reach;
-    };
-    ASSERT_TRUE(until([&] { return near(bearer, markerAt, 100.0f) && !bearer->HasActions(); }, 20 * 120))
-        << ::testing::PrintToString(events);
-    // the set-down order is given to the bearer himself
-    ASSERT_TRUE(order(bearer, "UnloadPerson", bearer));
-    ASSERT_TRUE(until([&] { return mission->mDummyUnloaded; }, 20 * 30)) << ::testing::PrintToString(events);
-    EXPECT_EQ(bearer->mCarriedPersonId, -1);
-    EXPECT_TRUE(near(dummy, markerAt, 150.0f));
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 19", "add 20"}));
-    // the marker is done with; the street crew is locked and the doctor
-    // offered, not the stretcher team
-    EXPECT_EQ(mission->GetNamedId(EMissionTutorial::kStreetMarker), 0);
-    EXPECT_FALSE(streetMarker->IsActive());
-    for (const int32_t id : mission->mFireDepartmentCrew)
-    {
-        EXPECT_FALSE(mScene->GetPerson(id)->mSelectable);
-        EXPECT_FALSE(mScene->GetPerson(id)->IsCommandable());
+        CopyCommittedSample(kMapFile, kRepoMapFile);
+        for (const char* unit :
+             {"Personnel/Fire Department/FIREFIGHTER", "Personnel/Fire Department/FIREFIGHTERMASK",
+              "Vehicles/Fire Department/TLF", "Personnel/Ambulance/DOCTOR", "Personnel/Ambulance/PARAMEDICS",
+              "Vehicles/Ambulance/RHC"})
+        {
+            const std::string file = std::string("Units/") + unit + "/unit.xml";
+            std::filesystem::create_directories(Path("game/data/" + file).parent_path());
+            CopyCommittedSample(file, "data/data/" + file);
+        }
+        UnitCatalogue::Create()->ScanUnits();
+        mPlay.landingAreaCentre = kLandingMarkerAt + kit::Vector(kMarkerSize / 2, kMarkerSize / 2, 0.0f);
+        mPlay.InstallHooks();
+        ASSERT_NE(missiontest::LoadAndStartMission(EMissionTutorial::kMissionNumber, Mod(kMapFile)), nullptr);
+        mPlay.Attach();
+        ASSERT_NE(mPlay.mission, nullptr);
     }
-    EPerson* doctor = nullptr;
-    EPerson* paramedic = nullptr;
-    for (const int32_t id : mission->mStreetHeliCrew)
+
+    // The stretches from first to last (exclusive); false at the first
+    // stretch that fails.
+    bool Play(size_t first, size_t last)
     {
-        EPerson* member = mScene->GetPerson(id);
-        ASSERT_NE(member, nullptr);
-        (member->CanHeal() ? doctor : paramedic) = member;
+        for (size_t i = first; i < last; ++i)
+        {
+            (mPlay.*kStretches[i])();
+            if (::testing::Test::HasFatalFailure())
+                return false;
+        }
+        return true;
     }
-    ASSERT_TRUE(doctor != nullptr && paramedic != nullptr);
-    EXPECT_TRUE(paramedic->IsParamedic());
-    EXPECT_TRUE(doctor->mSelectable);
-    EXPECT_FALSE(paramedic->mSelectable);
 
-    // the doctor treats the dummy until it is stable
-    ASSERT_TRUE(order(doctor, "Heal", dummy));
-    ASSERT_TRUE(until([&] { return mission->mDummyStabilised; }, 20 * 60))
-        << ::testing::PrintToString(events);
-    EXPECT_TRUE(mission->mDummyTreated);
-    EXPECT_FALSE(doctor->IsCommandable());
-    EXPECT_TRUE(doctor->HasAction("EActionTreatPerson"));
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 20", "add 21", "done 21", "add 22"}));
-    for (const char* gone : {"TUT_OBJECTIVE_17", "TUT_OBJECTIVE_18", "TUT_OBJECTIVE_19", "TUT_OBJECTIVE_20"})
-        EXPECT_EQ(mission->GetObjectives().Find(BLString(gone)), nullptr) << gone;
-    EXPECT_TRUE(paramedic->mSelectable);
+    TutorialPlay mPlay{mTime};
+};
 
-    // the stretcher team lifts it; the doctor is no longer to be chosen
-    ASSERT_TRUE(order(paramedic, "Lift", dummy));
-    EXPECT_FALSE(doctor->mSelectable);
-    ASSERT_TRUE(until([&] { return mission->mDummyLiftedAgain; }, 20 * 60))
-        << ::testing::PrintToString(events);
-    EXPECT_EQ(paramedic->mCarriedPersonId, dummy->GetId());
-    EXPECT_EQ(std::filesystem::path(paramedic->GetPrototype()->GetFileName().ToNarrow().GetText())
-                  .filename()
-                  .string(),
-              "paramedicsinjured.k7p");
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 22", "add 23", "done 23", "add 24"}));
-    EXPECT_TRUE(heli->mSelectable);
-
-    // it boards the helicopter with the dummy, which flies off
-    ASSERT_TRUE(order(paramedic, "EnterCar", heli));
-    ASSERT_TRUE(until([&] { return mission->mParamedicBoarded; }, 20 * 60))
-        << ::testing::PrintToString(events);
-    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 24"}));
-    EXPECT_TRUE(dummy->IsHidden());
-    EXPECT_EQ(paramedic->mCarriedPersonId, -1);
-    EXPECT_FALSE(paramedic->mSelectable || paramedic->IsCommandable());
-    EXPECT_FALSE(heli->mSelectable || heli->IsCommandable());
-    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled || ::CameraEntryEnabled);
-    EXPECT_TRUE(heli->HasAction("EActionFlyTo"));
-    const kit::Vector boarded = heli->GetPosition();
-    const int32_t heliId = heli->GetId();
-
-    // the final cutscene, its letterbox closing, and the win
-    ASSERT_TRUE(until([&] { return mission->mCompleted; }, 20 * (9 + 15 + 5 + 5)))
-        << ::testing::PrintToString(events);
-    EXPECT_GT(heli->GetPosition().x, boarded.x + 100.0f);
-    EXPECT_GT(heli->GetPosition().y, boarded.y + 100.0f);
-    EXPECT_TRUE(started.empty());
-    // the notice was confirmed: at the next frame the controller ends the
-    // session and hands the campaign's first mission on
-    missiontest::StepFrame(mTime, game);
-    EXPECT_EQ(game->GetMission(), nullptr);
-    EXPECT_EQ(started, (std::vector<int32_t>{1}));
-    // the scene was reset
-    EXPECT_EQ(mScene->GetVehicle(heliId), nullptr);
+TEST_F(TutorialPlayTest, TheTutorialPlaysFromTheIntroOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Play(0, std::size(kStretches)));
+    EXPECT_EQ(mPlay.events, AllEvents());
 }
+
+// ---- A save game in the accident exercise ----
+
+// What a loaded game must have as the saved one had it: the objectives, the
+// timers, the tutorial's record, the camera switches, and the state of the
+// units the steps switch.
+struct TutorialState
+{
+    std::vector<std::string> lines;
+    std::vector<std::pair<int32_t, kit::Vector>> positions;
+};
+
+TutorialState StateOf(EScene& scene, EMissionTutorial& mission)
+{
+    TutorialState state;
+    std::vector<std::string>& lines = state.lines;
+    const MissionVariables::ObjectiveMap& objectives = mission.GetObjectives().GetObjectives();
+    for (const auto* node = objectives.First(); node != nullptr; node = objectives.Next(node))
+        lines.push_back(std::string("objective ") + node->mValue->GetName().GetText() +
+                        (node->mValue->IsDone() ? " done" : " open"));
+    ObjectiveRegistry& timers = mission.GetTimers();
+    for (const BLString& name : timers.GetRunningNames())
+    {
+        const MissionTimer* timer = timers.Find(name);
+        lines.push_back(std::string("timer ") + name.GetText() + " mode " + std::to_string(timer->GetMode()) +
+                        " every " + std::to_string(timer->GetIntervalMs()) + " ms, " +
+                        std::to_string(timer->GetElapsedMs()) + " ms gone" +
+                        (timer->IsPaused() ? " paused" : ""));
+    }
+    // the tutorial's record as a save writes it, word by word
+    EMemoryArchive record;
+    record.SetVersion(EScene::kSaveBodyVersion);
+    EXPECT_TRUE(mission.SerializeTo(&record));
+    BLBitStream* bits = record.GetStream();
+    bits->SeekRead(0);
+    uint32_t word = 0;
+    for (uint32_t at = 0; at + 8 <= bits->GetBitLength(); at += 8)
+    {
+        uint32_t byte = 0;
+        bits->ReadUnsigned32(&byte, 8);
+        word = word * 31u + byte;
+        if ((at / 8) % 16 == 15)
+        {
+            lines.push_back("record " + std::to_string(at / 128) + ": " + std::to_string(word));
+            word = 0;
+        }
+    }
+    lines.push_back("record end: " + std::to_string(word) + " of " + std::to_string(bits->GetBitLength()) +
+                    " bits");
+    lines.push_back(std::string("camera switches ") + (::CameraMoveEnabled ? "move " : "") +
+                    (::CameraZoomEnabled ? "zoom " : "") + (::CameraRotateEnabled ? "rotate " : "") +
+                    (::CameraEntryEnabled ? "entry" : ""));
+    lines.push_back(std::string("cutscene mode ") + (mission.IsCutsceneMode() ? "on" : "off"));
+    // the units the accident exercise switches
+    std::vector<int32_t> units = {
+        mission.GetNamedId(EMissionTutorial::kStreetHeli), mission.GetNamedId(EMissionTutorial::kStreetDummy),
+        mission.GetNamedId(EMissionTutorial::kStreetFireDepartment),
+        mission.GetNamedId(EMissionTutorial::kStreetCar), mission.GetNamedId(EMissionTutorial::kFireCar)};
+    for (const std::vector<int32_t>* crew :
+         {&mission.mFireCarCrew, &mission.mFireDepartmentCrew, &mission.mStreetHeliCrew})
+        units.insert(units.end(), crew->begin(), crew->end());
+    const EVehicle* heli = scene.GetVehicle(mission.GetNamedId(EMissionTutorial::kStreetHeli));
+    if (heli != nullptr)
+    {
+        for (const int32_t seat : heli->mSeats)
+        {
+            if (seat != 0)
+                units.push_back(seat);
+        }
+    }
+    for (const int32_t id : units)
+    {
+        const EGenericObject* unit = scene.GetGenericObject(id);
+        if (unit == nullptr)
+        {
+            lines.push_back("unit " + std::to_string(id) + " missing");
+            continue;
+        }
+        std::string line =
+            "unit " + std::to_string(id) + " " + TextOf(unit->GetName()) +
+            (unit->mSelectable ? " selectable" : "") + (unit->IsCommandable() ? " commandable" : "") +
+            (unit->IsHidden() ? " hidden" : "") + " flags " + std::to_string(unit->mFlags) + " commands";
+        for (const char* command : {"MoveTo", "EnterCar", "EnterHouse", "FlyTo", "FlyToLanding", "EmptyCar",
+                                    "Lift", "GetShears", "UseShears", "Heal"})
+        {
+            if (unit->HasCommand(BLString(command)))
+                line += std::string(" ") + command;
+        }
+        if (const EPerson* person = EActor::AsPerson(const_cast<EGenericObject*>(unit)))
+            line += " carries " + std::to_string(person->mCarriedPersonId) + " equipment " +
+                    std::to_string(person->GetEquipment()) + " life " + std::to_string(person->mLifeState) +
+                    " energy " + std::to_string(person->mEnergy) + " of " +
+                    std::to_string(person->mMaxEnergy);
+        if (unit->HasAction("EActionFlyTo"))
+            line += " flying";
+        lines.push_back(line);
+        state.positions.push_back({id, unit->GetPosition()});
+    }
+    std::sort(lines.begin(), lines.end());
+    return state;
+}
+
+struct SavePoint
+{
+    const char* name;
+    // the stretches played before the save
+    size_t before;
+};
+
+class TutorialSaveTest : public TutorialPlayTest, public ::testing::WithParamInterface<SavePoint>
+{
+protected:
+    void SetUp() override
+    {
+        TutorialPlayTest::SetUp();
+        // the save-game body's parts: the router's, the scene's sun and
+        // ambient emitters, the radar without an interface
+        ERouteFinder::InstallSceneParts();
+        InstallSunAndAmbientParts();
+        InstallDefaultRadarPart(mRadar);
+        // the mission's record is compared in memory
+        NetInstallBitStreamFactory();
+        // the campaign, which started the tutorial, names it for the save
+        GetSessionHooks().campaignCurrentMission = [] { return EMissionTutorial::kMissionNumber; };
+    }
+    void TearDown() override
+    {
+        GetSessionHooks() = SessionHooks();
+        ERouteFinder::RemoveSceneParts();
+        TutorialPlayTest::TearDown();
+    }
+
+    // The game systems go and fresh ones start, as when the program is
+    // started again to load a save game.
+    void RestartGameSystems()
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        mScene->Clear();
+        ERouteFinder::RemoveSceneParts();
+        ERouteFinder::Destroy();
+        ECommandManager::Destroy();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        QOR::ResetCameraInput();
+        ::CameraMoveEnabled = ::CameraZoomEnabled = ::CameraRotateEnabled = ::CameraEntryEnabled = true;
+        ECommandManager::Create()->CreateAll();
+        ERouteFinder::Create();
+        ERouteFinder::InstallSceneParts();
+        QOR::Game::Create()->SetGameType(0);
+        mPlay.game = nullptr;
+        mPlay.mission = nullptr;
+    }
+
+    DefaultRadar mRadar;
+};
+
+TEST_P(TutorialSaveTest, ALoadedSaveGamePlaysOnToTheSameResult)
+{
+    const SavePoint& point = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Play(0, point.before));
+    const TutorialState saved = StateOf(*mScene, *mPlay.mission);
+    const BLWString path = OsPath("tutorial.vsg");
+    ASSERT_TRUE(SaveGame(path, nullptr)) << ::testing::PrintToString(Errors());
+
+    RestartGameSystems();
+    mConsole->Forget();
+    ASSERT_TRUE(LoadGame(path)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    mPlay.Attach();
+    ASSERT_NE(mPlay.mission, nullptr);
+    const TutorialState loaded = StateOf(*mScene, *mPlay.mission);
+    // what the load lost or changed, line by line
+    std::vector<std::string> lost;
+    std::vector<std::string> changed;
+    std::set_difference(saved.lines.begin(), saved.lines.end(), loaded.lines.begin(), loaded.lines.end(),
+                        std::back_inserter(lost));
+    std::set_difference(loaded.lines.begin(), loaded.lines.end(), saved.lines.begin(), saved.lines.end(),
+                        std::back_inserter(changed));
+    EXPECT_EQ(lost, changed);
+    ASSERT_EQ(loaded.positions.size(), saved.positions.size());
+    for (size_t i = 0; i < saved.positions.size(); ++i)
+    {
+        EXPECT_EQ(loaded.positions[i].first, saved.positions[i].first);
+        EXPECT_LT(std::hypot(loaded.positions[i].second.x - saved.positions[i].second.x,
+                             loaded.positions[i].second.y - saved.positions[i].second.y),
+                  1.0f)
+            << loaded.positions[i].first;
+    }
+
+    // played on the same way from there, to the same end
+    ASSERT_TRUE(Play(point.before, std::size(kStretches)));
+    EXPECT_EQ(mPlay.events, AllEvents());
+}
+
+INSTANTIATE_TEST_SUITE_P(AccidentExercise, TutorialSaveTest,
+                         ::testing::Values(SavePoint{"TheHelicopterOnItsLandingFlight", 4}),
+                         [](const ::testing::TestParamInfo<SavePoint>& info) { return info.param.name; });
 
 } // namespace tutorialtest

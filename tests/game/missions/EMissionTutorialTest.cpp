@@ -5,6 +5,7 @@
 // driven through the hooks the action lists call.
 
 #include "EMissionTutorialFixture.h"
+#include "game/missions/MissionActorIds.h"
 
 namespace tutorialtest
 {
@@ -573,6 +574,43 @@ TEST_F(TutorialTest, TheSaveRecordComesBackWholeAndSetsCutsceneMode)
     EXPECT_EQ(loaded.mShooters[2].mVisibleTarget, source.mShooters[2].mVisibleTarget);
     ASSERT_EQ(loaded.mSekGroup.size(), 2u);
     EXPECT_FLOAT_EQ(loaded.mSekGroup[1].mPosition.y, source.mSekGroup[1].mPosition.y);
+}
+
+// A unit's own save record leaves out whether the player may select it; the
+// steps' locks come back with the tutorial's record onto the units a load
+// makes anew (all selectable).
+TEST_F(TutorialTest, TheSelectionLocksComeBackWithTheRecord)
+{
+    MakeGround();
+    EMissionTutorial& source = Started();
+    // a step has offered the diver and the fire engine and locked the dummy
+    mDiver->mSelectable = true;
+    mFireCar->mSelectable = true;
+    mDummy->mSelectable = false;
+    std::vector<std::pair<EGenericObject*, bool>> units;
+    for (int32_t kind : {kActorVehicle, kActorPerson})
+    {
+        for (int32_t id : MissionActorIdsOfKind(kind))
+        {
+            EGenericObject* unit = mScene->GetGenericObject(id);
+            units.emplace_back(unit, unit->mSelectable);
+        }
+    }
+    // the start locked every vehicle and the persons without a squad record
+    ASSERT_FALSE(mCrane1->mSelectable);
+    ASSERT_FALSE(mStreetEngine->mSelectable);
+
+    EMemoryArchive out;
+    out.SetVersion(kSaveVersion);
+    ASSERT_TRUE(source.SerializeTo(&out));
+    for (auto& [unit, selectable] : units)
+        unit->mSelectable = true;
+    EMemoryArchive in(*out.GetStream());
+    in.SetVersion(kSaveVersion);
+    EMissionTutorial loaded;
+    ASSERT_TRUE(loaded.SerializeFrom(&in));
+    for (const auto& [unit, selectable] : units)
+        EXPECT_EQ(unit->mSelectable, selectable) << TextOf(unit->GetName());
 }
 
 TEST_F(TutorialTest, TheRecordKeepsItsOrder)

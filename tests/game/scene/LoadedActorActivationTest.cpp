@@ -33,4 +33,29 @@ TEST_F(LoadedActorActivationTest, ARouteRegisteredObjectKeepsItsSavedBounds)
     EXPECT_EQ(object->mBoundRadius2D, 22.75f);
 }
 
+// A carried object was taken out of the route finder when it was lifted;
+// brought back by a save it stays out, or its carrier would run into it,
+// until it is set down.
+TEST_F(LoadedActorActivationTest, ACarriedObjectStaysOutOfTheRouteFinderUntilSetDown)
+{
+    EObject* carrier = PlaceBox(Vector(1000, 2000, 0), Vector(20, 20, 60));
+    EObject* carried = PlaceBox(Vector(1010, 2000, 0), Vector(20, 20, 20));
+    EObject* other = PlaceBox(Vector(3000, 2000, 0), Vector(20, 20, 20));
+    carried->SetCarrier(carrier, false);
+    const ERouterEnvironment& environment = ERouteFinder::GetInstance()->GetEnvironment();
+    ASSERT_FALSE(environment.IsRegistered(carried));
+    // as loaded: the route finder has seen neither
+    ERouteFinder::GetInstance()->RemoveObject(other);
+    for (EObject* object : {carried, other})
+        object->SetRouteRegistered(true);
+
+    for (EObject* object : {carried, other})
+        ASSERT_TRUE(mScene->ActivateLoadedActor(object));
+    EXPECT_FALSE(environment.IsRegistered(carried));
+    EXPECT_FALSE(carried->IsRouteRegistered());
+    EXPECT_TRUE(environment.IsRegistered(other));
+    carried->SetCarrier(nullptr, false);
+    EXPECT_TRUE(environment.IsRegistered(carried));
+}
+
 } // namespace

@@ -760,6 +760,40 @@ TEST_F(EquipmentOnSaveReadTest, OutsideASaveReadWhatInitMadeStays)
     EXPECT_NE(mScene->GetActor(equipment.mMadeId), nullptr);
 }
 
+// A mission may have taken the orders away from a squad vehicle: on a save
+// read the state its own record brought stays when the type is applied;
+// outside a save read a squad type accepts commands.
+TEST_F(EquipmentOnSaveReadTest, ASaveReadKeepsTheAcceptsCommandsStateTheRecordBrought)
+{
+    EMemoryArchive archive;
+    ASSERT_TRUE(mSaved->SerializeEquipmentTo(&archive));
+    const struct
+    {
+        bool readingSave;
+        bool recorded;
+        bool commandable;
+    } cases[] = {
+        {true, false, false},
+        {true, true, true},
+        {false, false, true},
+    };
+    int32_t id = mScene->GetNextActorId();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "save read " << c.readingSave << ", recorded " << c.recorded);
+        auto* loaded = new EVehicle();
+        loaded->SetId(++id);
+        ASSERT_EQ(mScene->RegisterActorForLoad(loaded, false), loaded);
+        loaded->SetCommandable(c.recorded, 0);
+        mScene->SetReadingSaveGame(c.readingSave);
+        auto readable = Readable(archive);
+        ASSERT_TRUE(loaded->SerializeEquipmentFrom(readable.get()));
+        mScene->SetReadingSaveGame(false);
+        EXPECT_EQ(loaded->GetFunctionType(), 79);
+        EXPECT_EQ(loaded->IsCommandable(), c.commandable);
+    }
+}
+
 // ---- The prototype change ----
 
 class VehiclePrototypeChangeTest : public PrototypeTest
