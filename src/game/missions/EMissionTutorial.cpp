@@ -944,6 +944,9 @@ bool EMissionTutorial::SerializeTo(EArchive* archive)
         archive->WriteInt(heli.mId);
         WriteVector4(archive, heli.mPosition);
     }
+    // The record's spare list carries the steps' selection locks, which the
+    // units' own records leave out; a record without them reads as no locks.
+    mReservedList = LockedUnitIds();
     for (const std::vector<int32_t>* list :
          {&mCrane1StonesLeft, &mCrane1StonesRight, &mCrane2StonesLeft, &mCrane2StonesRight, &mFireCarCrew,
           &mFireDepartmentCrew, &mStreetHeliCrew, &mReservedList})
@@ -969,8 +972,7 @@ bool EMissionTutorial::SerializeTo(EArchive* archive)
             WriteVector4(archive, record.mPosition);
         }
     }
-    // the steps' selection locks, which the units' own records leave out
-    return WriteIdList(archive, LockedUnitIds());
+    return true;
 }
 
 bool EMissionTutorial::SerializeFrom(EArchive* archive)
@@ -1055,10 +1057,7 @@ bool EMissionTutorial::SerializeFrom(EArchive* archive)
     }
     if (!in.Ok())
         return false;
-    std::vector<int32_t> locked;
-    if (!ReadIdList(archive, locked))
-        return false;
-    RestoreLockedUnits(locked);
+    RestoreLockedUnits(mReservedList);
     SetCutsceneMode(true);
     return true;
 }

@@ -308,6 +308,8 @@ public:
     std::vector<int32_t> mFireCarCrew;
     std::vector<int32_t> mFireDepartmentCrew;
     std::vector<int32_t> mStreetHeliCrew;
+    // the record's spare list: filled at a save with the units the steps
+    // locked against selection, which a load locks again
     std::vector<int32_t> mReservedList;
     std::vector<ShooterRecord> mShooters;
     std::vector<GroupRecord> mRescue1Group;
