@@ -1200,10 +1200,13 @@ void CQorRadar::UpdateCapturedCursor()
             !armed->GetCursorPath().IsEmpty() && clicks.setCursorImage)
             clicks.setCursorImage(BLString(armed->GetCursorPath().GetText()).GetText(), -1);
     }
+    // the bar follows the cursor held on the HUD, but a command armed by
+    // its button waits for the click in the world: nothing replaces it
     const CQorNavigator* navigator = CQorNavigator::GetInstance();
     if (navigator != nullptr && navigator->IsOpen())
     {
-        if (CQorActions* actions = CQorActions::GetInstance())
+        CQorActions* actions = CQorActions::GetInstance();
+        if (actions != nullptr && actions->GetCurrentCommand() == nullptr)
             actions->BuildCommandList(x, y, 1.0f, false);
     }
 }

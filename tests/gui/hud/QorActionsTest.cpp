@@ -4,6 +4,8 @@
 
 #include "gui/hud/QorActions.h"
 #include "../GuiTestFixture.h"
+#include "gui/hud/QorNavigator.h"
+#include "gui/hud/QorRadar.h"
 
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -409,6 +411,34 @@ TEST_F(QorActionsTest, AnArmedCommandOutlastsTheCursorsRestOnTheHud)
     EXPECT_FALSE(mBar->GetButton(0)->AsToggleButton()->IsChecked());
     clicks = saved;
     CQorActions::RemoveHooks();
+}
+
+// While a button is held down the HUD captures the cursor, and with the
+// navigator open its update builds the bar at the cursor: a command armed by
+// the button's press outlasts that too and waits for the click in the world.
+TEST_F(QorActionsTest, AnArmedCommandOutlastsTheHudHoldingThePress)
+{
+    WithButtons();
+    auto* navigator = new CQorNavigator();
+    mHost->AddChild(navigator);
+    navigator->SnapOpen();
+    ASSERT_TRUE(navigator->IsOpen());
+    TestCommand* sign = Command("GetRedirectSign", 101);
+    sign->needsTarget = true;
+    Unit({{"GetRedirectSign", 1}});
+    Build();
+    ASSERT_TRUE(Click(0));
+    ASSERT_EQ(mBar->GetCurrentCommand(), sign);
+    CQorRadar::UpdateCapturedCursor();
+    EXPECT_EQ(mBar->GetCurrentCommand(), sign);
+    EXPECT_TRUE(mBar->GetButton(0)->AsToggleButton()->IsChecked());
+    // with nothing armed the update builds the bar as before
+    ASSERT_TRUE(Click(0));
+    ASSERT_EQ(mBar->GetCurrentCommand(), nullptr);
+    mBar->Reset();
+    ASSERT_TRUE(Listed().empty());
+    CQorRadar::UpdateCapturedCursor();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"GetRedirectSign"}));
 }
 
 // The in-game set shows the bar and snaps it closed like its sliding
