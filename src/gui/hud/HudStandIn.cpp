@@ -2,6 +2,7 @@
 
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/HudHelpers.h"
 
 #include <algorithm>
@@ -16,6 +17,39 @@ HudStandIn::Dialog* Find(HudDialog dialog)
         return nullptr;
     HudStandIn::Dialog& found = hud->GetDialog(dialog);
     return found.mExists ? &found : nullptr;
+}
+
+// The GUI's own dialog for the scripts' HUD dialog, once the in-game set
+// holds it; null for the dialogs the stand-in alone keeps.
+UIElement* MadeDialog(HudDialog dialog)
+{
+    QorIngame id = QorIngame::kCount;
+    switch (dialog)
+    {
+    case HudDialog::Radar:
+        id = QorIngame::kRadar;
+        break;
+    case HudDialog::Navigator:
+        id = QorIngame::kNavigator;
+        break;
+    case HudDialog::InfoBar:
+        id = QorIngame::kInfos;
+        break;
+    case HudDialog::CommandBar:
+        id = QorIngame::kActions;
+        break;
+    case HudDialog::Objectives:
+        id = QorIngame::kObjectives;
+        break;
+    default:
+        return nullptr;
+    }
+    return QORInterface::GetInstance() != nullptr ? QORInterface::GetIngameDialog(id) : nullptr;
+}
+
+CQorSlidingDialog* MadeSlidingDialog(HudDialog dialog)
+{
+    return dynamic_cast<CQorSlidingDialog*>(MadeDialog(dialog));
 }
 
 // The looked-up text's line count (at least one).
@@ -64,10 +98,22 @@ void HudStandIn::InstallInterfaceHooks()
 {
     InterfaceHooks& hooks = GetInterfaceHooks();
     hooks.dialogExists = [](HudDialog dialog) { return Find(dialog) != nullptr; };
+    // what the scripts show, hide and slide of the radar, the navigator, the
+    // info bar, the command bar and the objectives window reaches the GUI's
+    // own dialogs too, once the in-game set has them
     hooks.setVisible = [](HudDialog dialog, bool visible)
     {
-        if (Dialog* found = Find(dialog))
-            found->mVisible = visible;
+        Dialog* found = Find(dialog);
+        if (found == nullptr)
+            return;
+        found->mVisible = visible;
+        if (UIElement* made = MadeDialog(dialog))
+        {
+            if (visible)
+                made->Show();
+            else
+                made->Hide();
+        }
     };
     hooks.isHidden = [](HudDialog dialog)
     {
@@ -76,26 +122,32 @@ void HudStandIn::InstallInterfaceHooks()
     };
     hooks.slideOpen = [](HudDialog dialog, float delay)
     {
-        if (Dialog* found = Find(dialog))
-        {
-            found->mOpen = true;
-            found->mOpenDelay = delay;
-        }
+        Dialog* found = Find(dialog);
+        if (found == nullptr)
+            return;
+        found->mOpen = true;
+        found->mOpenDelay = delay;
+        if (CQorSlidingDialog* made = MadeSlidingDialog(dialog))
+            made->SlideIn(delay);
     };
     hooks.slideClose = [](HudDialog dialog)
     {
-        if (Dialog* found = Find(dialog))
-            found->mOpen = false;
+        Dialog* found = Find(dialog);
+        if (found == nullptr)
+            return;
+        found->mOpen = false;
+        if (CQorSlidingDialog* made = MadeSlidingDialog(dialog))
+            made->SlideOut();
     };
     hooks.setClosed = hooks.slideClose;
     hooks.showInstantly = [](HudDialog dialog)
     {
-        if (Dialog* found = Find(dialog))
-        {
-            found->mVisible = true;
-            found->mOpen = true;
-            found->mShownInstantly = true;
-        }
+        Dialog* found = Find(dialog);
+        if (found == nullptr)
+            return;
+        found->mVisible = true;
+        found->mOpen = true;
+        found->mShownInstantly = true;
     };
     hooks.isOpen = [](HudDialog dialog)
     {

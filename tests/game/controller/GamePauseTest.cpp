@@ -94,19 +94,32 @@ TEST_F(GamePauseTest, ResumeWithoutPauseLeavesTheSpeedButResumesTheSounds)
     EXPECT_FALSE(AHelper::GetInstance()->GetSoundsPaused());
 }
 
-TEST_F(GamePauseTest, ResumeDuringACutsceneKeepsTheInputLocked)
+// A running cutscene keeps the input locked over a pause; the mission's
+// cutscene mode alone (the tutorial keeps it on from its start) does not.
+TEST_F(GamePauseTest, ResumeKeepsTheInputLockedOnlyWhileACutsceneRuns)
 {
     EMission* mission = new EMission();
     mGame->SetMission(mission);
-    mission->SetCutsceneMode(true);
-    mGame->Pause(false, false);
-    mGame->Resume();
-    EXPECT_FALSE(mGame->IsPaused());
-    EXPECT_TRUE(mGame->IsInputLocked());
-    mission->SetCutsceneMode(false);
-    mGame->Pause(false, false);
-    mGame->Resume();
-    EXPECT_FALSE(mGame->IsInputLocked());
+    const struct
+    {
+        bool cutsceneMode;
+        bool cutsceneRunning;
+        bool locked;
+    } rows[] = {{false, false, false}, {true, false, false}, {true, true, true}, {false, true, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << row.cutsceneMode << " " << row.cutsceneRunning);
+        mission->SetCutsceneMode(row.cutsceneMode);
+        if (row.cutsceneRunning)
+            mission->GetCutsceneController().BeginCutscene(1, 0);
+        mGame->Pause(false, false);
+        mGame->Resume();
+        EXPECT_FALSE(mGame->IsPaused());
+        EXPECT_EQ(mGame->IsInputLocked(), row.locked);
+        if (row.cutsceneRunning)
+            mission->GetCutsceneController().EndCutscene(0, 0);
+        mGame->SetInputLocked(false);
+    }
 }
 
 TEST_F(GamePauseTest, CameraWhilePausedNeedsDifficultyZero)

@@ -15,6 +15,7 @@
 #include "gui/front/QorPage.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/HudStandIn.h"
 #include "net/NetBitStream.h"
 
 #include <functional>
@@ -379,6 +380,48 @@ TEST_F(QorInterfaceHudTest, TheHighlightFollowsTheSetting)
         EXPECT_EQ(mGui->GetHighlightNewVehicles(), c.passed) << c.setting << c.on;
     }
     k7_highlightnewvehicles.SetBool(old);
+}
+
+// The scripts show, hide and slide the HUD's dialogs through the stand-in's
+// hooks: the radar, the navigator, the info bar and the objectives window
+// the in-game set made follow, besides the stand-in's own state.
+TEST_F(QorInterfaceHudTest, TheScriptsHooksShowAndSlideTheMadeDialogs)
+{
+    ASSERT_NE(HudStandIn::Create(), nullptr);
+    HudStandIn::InstallInterfaceHooks();
+    InterfaceHooks& hooks = GetInterfaceHooks();
+
+    // hidden with the HUD, the info bar alone comes back
+    mGui->HideHud(false);
+    hooks.setVisible(::HudDialog::InfoBar, true);
+    EXPECT_FALSE(Dialog(QorIngame::kInfos)->IsSleeping());
+    EXPECT_TRUE(Dialog(QorIngame::kRadar)->IsSleeping());
+    hooks.setVisible(::HudDialog::Navigator, true);
+    hooks.setVisible(::HudDialog::Navigator, false);
+    EXPECT_TRUE(Dialog(QorIngame::kNavigator)->IsSleeping());
+    EXPECT_FALSE(HudStandIn::GetInstance()->GetDialog(::HudDialog::Navigator).mVisible);
+
+    // slid out, then in after its delay
+    hooks.setVisible(::HudDialog::Objectives, true);
+    CQorSlidingDialog* objectives = Dialog(QorIngame::kObjectives);
+    hooks.slideClose(::HudDialog::Objectives);
+    Frames(1.0f);
+    EXPECT_FLOAT_EQ(objectives->GetProgress(), 0.0f);
+    EXPECT_FALSE(hooks.isOpen(::HudDialog::Objectives));
+    hooks.slideOpen(::HudDialog::Objectives, 1.0f);
+    EXPECT_FLOAT_EQ(objectives->GetDelay(), 1.0f);
+    Frames(0.5f);
+    EXPECT_FLOAT_EQ(objectives->GetProgress(), 0.0f);
+    Frames(1.5f);
+    EXPECT_FLOAT_EQ(objectives->GetProgress(), 1.0f);
+    EXPECT_TRUE(hooks.isOpen(::HudDialog::Objectives));
+
+    // the command bar the set did not make: the stand-in's state only
+    hooks.setVisible(::HudDialog::CommandBar, false);
+    EXPECT_TRUE(hooks.isHidden(::HudDialog::CommandBar));
+
+    HudStandIn::RemoveInterfaceHooks();
+    HudStandIn::Destroy();
 }
 
 } // namespace

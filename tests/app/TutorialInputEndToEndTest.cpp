@@ -1,0 +1,549 @@
+// The tutorial played through the program's input alone, on the headless
+// backend: the program starts as it always does (its game systems, its GUI
+// with the HUD, its input bindings), the tutorial is started by its mission
+// command, and from then on every step of the player goes through the
+// kit's keyboard and mouse: the loading page's Return, the welcome notice's
+// OK, the camera keys (moving, turning with the rotation key held, zooming;
+// the wheel goes to the HUD's windows only), clicks on units at their
+// screen places, the order click on a target and the command bar's buttons.
+// Played so far: the start, the camera training, the fire engine picked and
+// emptied, the offered firefighter picked and his hose fetch armed by its
+// button.
+//
+// Each frame is the program's input step, GUI step and game tick with the
+// core clock moved 50 ms and the route finder on a clock of fixed steps, so
+// the game runs the same on a fast or a loaded machine. Every step waits on
+// the state it brings about, never on a count of frames. With
+// VX_TUTORIAL_INPUT_TRACE set the child writes its picks and clicks to its
+// standard error.
+//
+// The child is this test program in a program folder of its own, since the
+// program's start takes the working folder, the data beside it and a lock
+// in its user folder.
+
+#include "ChildProgram.h"
+#include "ScreenRect.h"
+#include "app/GameApp.h"
+#include "game/commands/ECommand.h"
+#include "game/controller/Game.h"
+#include "game/missions/EMissionTutorial.h"
+#include "game/missions/MissionFrames.h"
+#include "game/missions/MissionVariables.h"
+#include "game/objects/EGenericObject.h"
+#include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/ESceneCamera.h"
+#include "ge_baselib/BLWorldQuery.h"
+#include "ge_baselib/CommandManager.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorLoadingPage.h"
+#include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorActions.h"
+#include "gui/hud/QorTutorialNotice.h"
+#include "input/InputManager.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitInput.h"
+#include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitTimer.h"
+#include "render/CoreTime.h"
+#include "render/GameClock.h"
+#include "support/VxTest.h"
+#include "ui/GuiFrame.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+} // namespace
+
+TEST(TutorialInputEndToEnd, TheTutorialIsPlayedThroughKeysMouseAndHudToItsResult)
+{
+    apptest::ChildProgram child;
+    std::map<std::string, std::string> extra;
+    // the child's trace of its picks and clicks on its standard error
+    if (const char* trace = std::getenv("VX_TUTORIAL_INPUT_TRACE"))
+        extra["VX_TUTORIAL_INPUT_TRACE"] = trace;
+    ASSERT_TRUE(child.Start("TutorialInputChild.PlaysTheTutorial", "",
+                            std::to_string(kWidth) + "x" + std::to_string(kHeight), extra));
+    EXPECT_EQ(child.Finish(), 0);
+}
+
+// ---- The child's half.
+
+namespace
+{
+
+// the game's frame
+constexpr double kFrameSeconds = 0.05;
+// the route finder's clock moves this far on every read
+constexpr double kRouterStep = 0.006;
+// frames a click or key may take to have its effect
+constexpr int kStepLimit = 200;
+// frames for a wait on the game's clock (20 a second)
+constexpr int kSeconds = 20;
+
+class TutorialInputChild : public apptest::ChildGameTest
+{
+protected:
+    void SetUp() override
+    {
+        apptest::ChildGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mProgramTime = GetCoreTimeSource();
+        mTime.now = mProgramTime != nullptr ? mProgramTime->GetCoreTime() : 0.0;
+        SetCoreTimeSource(&mTime);
+        // the engine timer, which the GUI's slides read, on the same clock
+        kit::GetTimer().SetClockSource([this] { return mTime.now; });
+        ASSERT_NE(ERouteFinder::GetInstance(), nullptr);
+        ERouteFinder::GetInstance()->SetClock([this] { return mRouterTime += kRouterStep; });
+        kit::Mouse& mouse = Mouse();
+        mouse.Reset();
+        Keys().Reset();
+        mouse.SetPosition(kRestX, kRestY);
+    }
+
+    void TearDown() override
+    {
+        if (!mStarted)
+            return;
+        if (ERouteFinder* router = ERouteFinder::GetInstance())
+            router->SetClock(ERouteFinder::Clock());
+        SetCoreTimeSource(mProgramTime);
+        k7_autogetequipment.SetBool(true);
+        kit::GetTimer().SetClockSource(nullptr);
+        apptest::ChildGameTest::TearDown();
+    }
+
+    static kit::Mouse& Mouse() { return kit::GetInputDeviceManager().GetMouse(); }
+    static kit::Keyboard& Keys() { return kit::GetInputDeviceManager().GetKeyboard(); }
+
+    // One frame of the program: the clocks 50 ms on, the devices start
+    // their frame and take what the player does in it, then the input step,
+    // the GUI step and the game's tick; the entities' animations follow.
+    void Frame(const std::function<void()>& feed = nullptr)
+    {
+        mTime.now += kFrameSeconds;
+        mTime.delta = static_cast<float>(kFrameSeconds);
+        kit::GetTimer().Update();
+        GameClock::Instance()->Advance();
+        kit::GetInputDeviceManager().BeginFrame();
+        if (feed)
+            feed();
+        if (InputManager* input = InputManager::GetInstance())
+            input->Update();
+        UpdateGui();
+        mApp.GameTick();
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+        {
+            kit::Entity* entity = engine.GetEntity(i);
+            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+                entity->HandleAnimations(static_cast<float>(kFrameSeconds));
+        }
+        ++mFrames;
+        if (mWatch)
+            mWatch();
+    }
+
+    bool PlayUntil(const std::function<bool()>& done, int limit)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+    // A key pressed for one frame, then the frames until it had its effect.
+    bool Key(const char* name, const std::function<bool()>& done)
+    {
+        const int32_t code = kit::FindKeyCode(name);
+        Frame([&] { Keys().SetKeyDown(code, true); });
+        Frame([&] { Keys().SetKeyDown(code, false); });
+        return PlayUntil(done, kStepLimit);
+    }
+    // Keys held together for the frames, then let go.
+    void Hold(const std::vector<const char*>& names, int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            Frame(
+                [&]
+                {
+                    for (const char* name : names)
+                        Keys().SetKeyDown(kit::FindKeyCode(name), true);
+                });
+        Frame(
+            [&]
+            {
+                for (const char* name : names)
+                    Keys().SetKeyDown(kit::FindKeyCode(name), false);
+            });
+    }
+    // The pointer moved to the pixel, the button pressed and let go there,
+    // the pointer back at rest; then the frames until it had its effect.
+    bool ClickAt(float x, float y, int32_t button, const std::function<bool()>& done, int limit = kStepLimit)
+    {
+        Frame([&] { Mouse().SetPosition(x, y); });
+        const auto trace = [&](const char* when)
+        {
+            if (std::getenv("VX_TUTORIAL_INPUT_TRACE") == nullptr)
+                return;
+            const ECommand* current = CQorActions::GetInstance()->GetCurrentCommand();
+            std::fprintf(stderr, "click %d at %.0f %.0f %s: current %s\n", button, x, y, when,
+                         current != nullptr ? current->GetName().GetText() : "-");
+            for (EGenericObject* unit : Scene().GetSelection())
+                std::fprintf(stderr, "  unit %d actions %d\n", unit->GetId(), unit->GetActionCount());
+        };
+        trace("before");
+        Frame([&] { Mouse().SetButtonDown(button, true); });
+        trace("pressed");
+        Frame([&] { Mouse().SetButtonDown(button, false); });
+        trace("released");
+        Frame([&] { Mouse().SetPosition(kRestX, kRestY); });
+        return PlayUntil(done, limit);
+    }
+    bool Click(const UIElement* target, const std::function<bool()>& done)
+    {
+        if (target == nullptr)
+            return false;
+        const apptest::Rect rect = apptest::ScreenRect(target);
+        return ClickAt(static_cast<float>(rect.CentreX()), static_cast<float>(rect.CentreY()), 0, done);
+    }
+    static EMissionTutorial* Tutorial()
+    {
+        QOR::Game* game = QOR::Game::GetInstance();
+        EMission* mission = game != nullptr ? game->GetMission() : nullptr;
+        return mission != nullptr && mission->GetMissionNumber() == EMissionTutorial::kMissionNumber
+                   ? static_cast<EMissionTutorial*>(mission)
+                   : nullptr;
+    }
+    static EScene& Scene() { return *EScene::GetInstance(); }
+
+    // The camera's view point on the ground.
+    static kit::Vector LookAt() { return Scene().GetCamera()->GetLookAtPoint(); }
+
+    // Whether the pixel lies on one of the HUD's open windows, where a
+    // click does not reach the world.
+    static bool OnHud(float px, float py)
+    {
+        for (QorIngame id : {QorIngame::kInfos, QorIngame::kRadar, QorIngame::kNavigator,
+                             QorIngame::kObjectives, QorIngame::kOrderMenu, QorIngame::kSupervisor,
+                             QorIngame::kMessageTicker, QorIngame::kHeliCameraIcon})
+        {
+            const UIElement* dialog = QORInterface::GetIngameDialog(id);
+            if (dialog == nullptr || dialog->IsSleeping())
+                continue;
+            const apptest::Rect rect = apptest::ScreenRect(dialog);
+            if (px >= rect.x && px < rect.x + rect.width && py >= rect.y && py < rect.y + rect.height)
+                return true;
+        }
+        return false;
+    }
+
+    // A pixel off the HUD and inside the screen's margins at which the
+    // controller's pick finds the object (a click selects there) and, for a
+    // target, also the command bar's pick, on the object itself and not one
+    // of its parts (an order is aimed there): its screen projection at one
+    // of the heights over its foot.
+    static bool PixelOf(EGenericObject* object, float& px, float& py, bool target = true)
+    {
+        QOR::Game* game = QOR::Game::GetInstance();
+        if (object == nullptr || game == nullptr)
+            return false;
+        for (float up : {40.0f, 80.0f, 20.0f, 120.0f, 160.0f, 10.0f, 60.0f, 100.0f, 200.0f, 250.0f})
+        {
+            float x = 0.0f, y = 0.0f;
+            const bool projected = ProjectToScreen(object->GetPosition() + kit::Vector(0.0f, 0.0f, up), x, y);
+            if (std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr)
+                std::fprintf(stderr, "project %d up %.0f: %d %.0f %.0f hud %d\n", object->GetId(), up,
+                             projected, x, y, OnHud(x, y));
+            if (!projected)
+                continue;
+            x = std::round(x);
+            y = std::round(y);
+            if (x < 20.0f || x > kWidth - 20.0f || y < 20.0f || y > kHeight - 20.0f || OnHud(x, y))
+                continue;
+            EGenericObject* picked = nullptr;
+            int32_t child = 0;
+            kit::Vector at;
+            CQorActions::Pick(x, y, &picked, &child, &at);
+            if (std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr)
+            {
+                EGenericObject* other = game->PickObjectAt(x, y);
+                std::fprintf(stderr, "pick %d at %.0f %.0f up %.0f: bar %d controller %d\n", object->GetId(),
+                             x, y, up, picked != nullptr ? picked->GetId() : -1,
+                             other != nullptr ? other->GetId() : -1);
+            }
+            if ((!target || (picked == object && child == 0)) && game->PickObjectAt(x, y) == object)
+            {
+                px = x;
+                py = y;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The camera moved with the direction keys until the point is well
+    // inside the screen; false when the keys do not get it there.
+    bool BringIntoView(const kit::Vector& point)
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            float x = 0.0f, y = 0.0f;
+            const bool shown = ProjectToScreen(point, x, y);
+            if (shown && x > 300.0f && x < kWidth - 300.0f && y > 250.0f && y < kHeight - 250.0f)
+                return true;
+            const char* key = "Up";
+            if (shown && y > kHeight - 250.0f)
+                key = "Down";
+            else if (shown && y >= 250.0f)
+                key = x < 300.0f ? "Left" : "Right";
+            Hold({key}, 2);
+        }
+        return false;
+    }
+
+    // The unit selected by a left click at its place on the screen.
+    bool Select(EGenericObject* unit)
+    {
+        float x = 0.0f, y = 0.0f;
+        if (unit == nullptr)
+            return false;
+        if (!PixelOf(unit, x, y, false) &&
+            !(::CameraMoveEnabled && BringIntoView(unit->GetPosition()) && PixelOf(unit, x, y, false)))
+        {
+            ADD_FAILURE() << "no pixel picks the unit " << unit->GetId();
+            return false;
+        }
+        return ClickAt(x, y, 0, [&] { return Scene().GetSelection() == EScene::Selection{unit}; });
+    }
+
+    // The order click (right) on the target at its place on the screen;
+    // then the frames until `done` holds.
+    bool OrderAt(EGenericObject* target, const std::function<bool()>& done, int limit = kStepLimit)
+    {
+        float x = 0.0f, y = 0.0f;
+        if (target == nullptr)
+            return false;
+        if (!PixelOf(target, x, y) &&
+            !(::CameraMoveEnabled && BringIntoView(target->GetPosition()) && PixelOf(target, x, y)))
+        {
+            ADD_FAILURE() << "no pixel picks the target " << target->GetId();
+            return false;
+        }
+        return ClickAt(x, y, 1, done, limit);
+    }
+    // The command bar's button of the command, when it is listed and shown
+    // enabled; else null.
+    static UIElement* CommandButton(const char* name)
+    {
+        CQorActions* bar = CQorActions::GetInstance();
+        // the bar lies in the info bar: not while that slides
+        const auto* infos =
+            dynamic_cast<const CQorSlidingDialog*>(QORInterface::GetIngameDialog(QorIngame::kInfos));
+        if (bar == nullptr || infos == nullptr || infos->IsSleeping() || infos->IsSliding() ||
+            !infos->IsOpen())
+            return nullptr;
+        int32_t index = -1;
+        for (const auto& entry : bar->GetListedCommands())
+        {
+            ++index;
+            if (BLString(entry.second->GetName().GetText()).EqualsNoCase(name))
+            {
+                UIGeneralButton* button = bar->GetButton(index);
+                return bar->GetState(index) == 0 && button != nullptr && !button->IsSleeping() ? button
+                                                                                               : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    // A click on the command's button in the command bar; the pointer
+    // stays on the button.
+    bool PressCommandButton(const char* command)
+    {
+        UIElement* button = nullptr;
+        if (!PlayUntil([&] { return (button = CommandButton(command)) != nullptr; }, kStepLimit))
+        {
+            ADD_FAILURE() << "no enabled button for " << command;
+            return false;
+        }
+        const apptest::Rect rect = apptest::ScreenRect(button);
+        Frame(
+            [&]
+            { Mouse().SetPosition(static_cast<float>(rect.CentreX()), static_cast<float>(rect.CentreY())); });
+        Frame([&] { Mouse().SetButtonDown(0, true); });
+        Frame([&] { Mouse().SetButtonDown(0, false); });
+        if (std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr)
+        {
+            const ECommand* current = CQorActions::GetInstance()->GetCurrentCommand();
+            const UIBase* under = UIManager::GetInstance()->GetUnderCursor();
+            std::fprintf(stderr, "button %s at %d %d: current %s, under the cursor %s %p (button %p)\n",
+                         command, rect.CentreX(), rect.CentreY(),
+                         current != nullptr ? current->GetName().GetText() : "-",
+                         under != nullptr ? under->GetClassName() : "-", static_cast<const void*>(under),
+                         static_cast<const void*>(button));
+            for (EGenericObject* unit : Scene().GetSelection())
+                std::fprintf(stderr, "  unit %d actions %d\n", unit->GetId(), unit->GetActionCount());
+        }
+        return true;
+    }
+
+    ICoreTime* mProgramTime = nullptr;
+    missiontest::StepTime mTime;
+    double mRouterTime = 0.0;
+    int64_t mFrames = 0;
+    // run after every frame
+    std::function<void()> mWatch;
+
+    // where the pointer rests between clicks: over the world, clear of the
+    // HUD's windows
+    static constexpr float kRestX = 512.0f;
+    static constexpr float kRestY = 300.0f;
+};
+
+} // namespace
+
+TEST_F(TutorialInputChild, PlaysTheTutorial)
+{
+    // the objectives in the order they appear and are done
+    std::vector<std::string> events;
+    mWatch = [&]
+    {
+        EMissionTutorial* mission = Tutorial();
+        if (mission == nullptr)
+            return;
+        for (int32_t n = 1; n <= 24; ++n)
+        {
+            char id[32];
+            std::snprintf(id, sizeof id, "TUT_OBJECTIVE_%02d", n);
+            const MissionObjective* objective = mission->GetObjectives().Find(BLString(id));
+            const std::string added = std::string("add ") + (id + 14);
+            const std::string done = std::string("done ") + (id + 14);
+            if (objective != nullptr && std::find(events.begin(), events.end(), added) == events.end())
+                events.push_back(added);
+            if (objective != nullptr && objective->IsDone() &&
+                std::find(events.begin(), events.end(), done) == events.end())
+                events.push_back(done);
+        }
+    };
+    auto newEvents = [&, seen = size_t{0}]() mutable
+    {
+        std::vector<std::string> fresh(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end());
+        seen = events.size();
+        return fresh;
+    };
+
+    // ---- The start: the mission command loads the tutorial behind its
+    // loading page, Return starts it
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("mission 20"));
+    ASSERT_TRUE(PlayUntil([] { return CQorLoadingPage::IsShown(); }, kStepLimit));
+    EMissionTutorial* mission = Tutorial();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(Key("Return", [] { return !CQorLoadingPage::IsShown(); }));
+
+    // the intro flies its path; the welcome notice asks, its OK answers
+    CQorTutorialNotice* notice = CQorTutorialNotice::GetInstance();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(PlayUntil([&] { return notice->IsAttached(); }, 180 * kSeconds));
+    EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled);
+    ASSERT_TRUE(PlayUntil([&] { return notice->GetOkButton() != nullptr; }, kStepLimit));
+    ASSERT_TRUE(Click(notice->GetOkButton(), [&] { return !notice->IsAttached(); }));
+    EXPECT_TRUE(notice->IsAnswered());
+
+    // ---- The camera training: the view moves with a direction key, the
+    // other controls locked
+    ASSERT_TRUE(PlayUntil([&] { return ::CameraMoveEnabled; }, 40 * kSeconds));
+    EXPECT_FALSE(::CameraZoomEnabled || ::CameraRotateEnabled);
+    const kit::Vector before = LookAt();
+    Hold({"Up"}, kSeconds);
+    const kit::Vector moved = LookAt();
+    EXPECT_GT(std::hypot(moved.x - before.x, moved.y - before.y), 100.0f);
+    ASSERT_TRUE(PlayUntil([&] { return mission->mWatchCameraRotate; }, 30 * kSeconds))
+        << ::testing::PrintToString(events);
+    // then turning alone: the rotation key held with a direction key
+    EXPECT_FALSE(::CameraMoveEnabled);
+    EXPECT_TRUE(::CameraRotateEnabled);
+    Hold({"LCtrl", "Left"}, kSeconds);
+    ASSERT_TRUE(PlayUntil([&] { return mission->mWatchCameraZoom; }, 30 * kSeconds))
+        << ::testing::PrintToString(events);
+    // then zooming alone, with the zoom key (the wheel goes to the HUD's
+    // windows only)
+    EXPECT_TRUE(::CameraZoomEnabled);
+    EXPECT_FALSE(::CameraRotateEnabled);
+    const float height = Scene().GetCamera()->GetPosition().z;
+    Hold({"NP+"}, kSeconds);
+    EXPECT_GT(std::fabs(Scene().GetCamera()->GetPosition().z - height), 10.0f);
+    ASSERT_TRUE(PlayUntil([&] { return mission->mFireCarArrived; }, 180 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 01", "done 01", "add 02", "done 02", "add 03",
+                                                     "done 03", "add 04", "done 04", "add 05"}));
+
+    EXPECT_EQ(mission->GetCameraStage(), 0);
+    EXPECT_TRUE(::CameraMoveEnabled && ::CameraZoomEnabled && ::CameraRotateEnabled);
+
+    // ---- The fire exercise. The fire engine, selectable now, is picked by
+    // a click; a click on itself empties it
+    EVehicle* engine = Scene().GetVehicle(mission->GetNamedId(EMissionTutorial::kFireCar));
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(Select(engine));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 05", "add 06"}));
+    ASSERT_TRUE(OrderAt(
+        engine, [&] { return mission->mFireCarEmptied; }, 30 * kSeconds))
+        << "the order: " << (engine->GetActionCount() > 0 ? "given" : "none");
+    ASSERT_TRUE(PlayUntil([&] { return mission->mAwaitFirefighterSelection; }, 5 * kSeconds));
+    ASSERT_EQ(mission->mFireCarCrew.size(), 2u);
+    EPerson* first = Scene().GetPerson(mission->mFireCarCrew[0]);
+    EPerson* second = Scene().GetPerson(mission->mFireCarCrew[1]);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_TRUE(first->mSelectable);
+    EXPECT_FALSE(second->mSelectable);
+    // the offered firefighter is picked: the hose is offered to him, its
+    // button shown and usable in the command bar
+    ASSERT_TRUE(Select(first));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 06", "add 07", "done 07", "add 08"}));
+    EXPECT_TRUE(mission->mFirehoseAllowed);
+    // with the automatic equipment fetch off his hose button arms the
+    // fetch: it waits for its source, the button stays pressed
+    k7_autogetequipment.SetBool(false);
+    ASSERT_TRUE(PressCommandButton("GetFirehose"));
+    CQorActions* bar = CQorActions::GetInstance();
+    ASSERT_NE(bar->GetCurrentCommand(), nullptr);
+    EXPECT_STREQ(bar->GetCurrentCommand()->GetName().GetText(), "GetFirehose");
+    Frames(kSeconds);
+    ASSERT_NE(bar->GetCurrentCommand(), nullptr) << "the armed fetch gave way while the pointer rests on it";
+    EXPECT_STREQ(bar->GetCurrentCommand()->GetName().GetText(), "GetFirehose");
+    EXPECT_EQ(first->GetActionCount(), 0);
+}
