@@ -242,8 +242,12 @@ bool GameOrderStackWorld::HasCollision(EVehicle* vehicle, int32_t flags, float r
 {
     (void)radius;
     const ERouteFinder* router = ERouteFinder::GetInstance();
-    return router != nullptr &&
-           router->HasCollision(vehicle, vehicle->GetPosition(), vehicle->GetRotation(), flags, 0);
+    // A vehicle waiting for its spot is hidden, and a hidden vehicle is
+    // parked far off the map: its spot is the one it was placed at. Tested
+    // where it is parked it would always be free, and it would come out
+    // inside the vehicle still standing there.
+    const kit::Vector& spot = vehicle->IsHidden() ? vehicle->mPlacedPosition : vehicle->GetPosition();
+    return router != nullptr && router->HasCollision(vehicle, spot, vehicle->GetRotation(), flags, 0);
 }
 
 void GameOrderStackWorld::SetHidden(EVehicle* vehicle, bool hidden)

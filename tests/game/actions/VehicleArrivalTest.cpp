@@ -17,11 +17,13 @@
 #include "game/controller/GameOrderStackWorld.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EStartEntryPoint.h"
+#include "game/router/ERouteFinder.h"
 #include "game/vehicles/EVFDecontamination.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/EMemoryArchive.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -535,6 +537,51 @@ TEST_F(VehicleArrivalTest, TheExtinguishingAircraftFliesItsPassAndThenReturns)
     const float far[2] = {32000.0f, 0.0f};
     world.FlyPass(aircraft, target, far);
     EXPECT_EQ(Queue(*aircraft), (std::vector<std::string>{"EActionFlyTo", "EActionReturnToBase"}));
+}
+
+TEST_F(VehicleArrivalTest, AVehicleWaitingHiddenForItsEntrySpotIsTestedThereNotWhereItIsParked)
+{
+    ERouteFinder* router = ERouteFinder::GetInstance();
+    ASSERT_NE(router, nullptr);
+    AnimatedVehicle* first = AddVehicle(17, Vector(0, 0, 0));
+    AnimatedVehicle* waiting = AddVehicle(17, Vector(0, 0, 0));
+    // the environment's stand-in: another vehicle is in the way within 500
+    // of the first one's centre
+    std::vector<Vector> asked;
+    router->SetCollisionTest(
+        [&](EActor* object, const Vector& at, const kit::Matrix3&, int32_t, int32_t)
+        {
+            asked.push_back(at);
+            const Vector& other = first->GetPosition();
+            return object != first && std::hypot(at.x - other.x, at.y - other.y) < 500.0f;
+        });
+    GameOrderStackWorld world;
+    ASSERT_TRUE(world.HasCollision(waiting, 0, 10.0f));
+    world.SetHidden(waiting, true);
+    // hidden, it is parked far off the map
+    ASSERT_GT(std::hypot(waiting->GetPosition().x, waiting->GetPosition().y), 10000.0f);
+
+    // the first vehicle drives in: the spot stays taken until it is clear
+    const struct
+    {
+        float firstAt;
+        bool taken;
+    } cases[] = {{0.0f, true}, {150.0f, true}, {450.0f, true}, {600.0f, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.firstAt);
+        Place(*first, Vector(c.firstAt, 0, 0));
+        asked.clear();
+        EXPECT_EQ(world.HasCollision(waiting, 0, 10.0f), c.taken);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_FLOAT_EQ(asked.front().x, 0.0f);
+        EXPECT_FLOAT_EQ(asked.front().y, 0.0f);
+    }
+    // shown again, it comes out at its spot
+    world.SetHidden(waiting, false);
+    EXPECT_FLOAT_EQ(waiting->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(waiting->GetPosition().y, 0.0f);
+    router->SetCollisionTest(nullptr);
 }
 
 } // namespace

@@ -55,6 +55,9 @@ protected:
         squad.mTaskType = 17;
         squad.mPassengerCount = 3;
         squad.mTransportCount = 1;
+        // driven, emptied and sent home by the player
+        for (const char* command : {"MoveTo", "EmptyCar", "GoHome"})
+            squad.AddCommand(BLString(command));
         squad.mPhysics.AddRigidBody().mGeoms.push_back(body);
         ASSERT_TRUE(squad.Save());
 

@@ -70,9 +70,9 @@ public:
 
 // Every command a crew person or vehicle of these tests may carry.
 inline const char* const kCrewCommands[] = {
-    "Heal",         "AimedShot",       "Repair",  "ScoutHouse", "Extinguish",  "GetShears",
-    "UseRoadBlock", "GetFlashgrenade", "SendDog", "SendDrone",  "SendDroneFW", "bark",
-    "Dive",
+    "Heal",         "AimedShot",       "Repair",   "ScoutHouse", "Extinguish",  "GetShears",
+    "UseRoadBlock", "GetFlashgrenade", "SendDog",  "SendDrone",  "SendDroneFW", "bark",
+    "Dive",         "MoveTo",          "EmptyCar", "GoHome",
 };
 
 class VehicleSeatsTest : public PrototypeTest

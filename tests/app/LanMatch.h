@@ -1,0 +1,247 @@
+#pragma once
+// What the programs of a local network match share in their tests: each
+// program is a child (ChildProgram.h) with its own folders, all listen on
+// the same match-making port, take loopback addresses of their own (the
+// host 127.0.0.1, client k 127.0.0.(k+1)) and leave marks for each other in
+// a folder the parent names.
+
+#include "ChildProgram.h"
+#include "game/controller/CQorLobby.h"
+#include "game/controller/EOrder.h"
+#include "game/controller/EOrderStack.h"
+#include "game/controller/Game.h"
+#include "game/controller/UnitCatalogue.h"
+#include "game/missions/EMission.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/EActor.h"
+#include "game/world/EActorTypes.h"
+#include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorCreateServer.h"
+#include "gui/front/QorLoadingPage.h"
+#include "gui/front/QorLobbyDialog.h"
+#include "gui/front/QorMatchmaking.h"
+#include "gui/hud/QorVehicleList.h"
+#include "platform/sockets/SockDatagram.h"
+#include "platform/sockets/SockSocket.h"
+#include "ui/UIDualButton.h"
+#include "ui/UIEvents.h"
+#include "ui/UIGeneralButton.h"
+#include "ui/UITextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lanmatch
+{
+
+// the match-making and game server ports, "query,server"
+inline constexpr const char* kPortsVariable = "VX_LAN_PORTS";
+// which client a child is (1 to 3), and the folder of the marks
+inline constexpr const char* kClientVariable = "VX_LAN_CLIENT";
+inline constexpr const char* kMarksVariable = "VX_LAN_MARKS";
+inline constexpr uint32_t kClientAddress = 0x7F000002u;
+inline constexpr int kClients = 3;
+
+// A port nobody holds now on the loopback address, of a datagram or a
+// stream socket; 0 when none could be had.
+inline uint16_t FreePort(bool datagram)
+{
+    const sock::Handle probe = datagram ? sock::OpenUdp() : sock::OpenTcp();
+    if (probe == sock::kInvalid)
+        return 0;
+    sock::Address local{sock::kLoopback, 0};
+    uint16_t port = 0;
+    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
+        port = local.mPort;
+    sock::Close(probe);
+    return port;
+}
+
+inline std::string Narrow(const BLWString& text)
+{
+    return std::string(text.ToNarrow().GetText());
+}
+
+inline std::filesystem::path Mark(const std::string& name)
+{
+    const char* folder = std::getenv(kMarksVariable);
+    return std::filesystem::path(folder != nullptr ? folder : ".") / name;
+}
+
+inline void SetMark(const std::string& name)
+{
+    std::ofstream(Mark(name)) << "1";
+}
+
+inline bool HasMark(const std::string& name)
+{
+    return std::filesystem::exists(Mark(name));
+}
+
+inline std::string ClientName(int client)
+{
+    return "Client" + std::to_string(client);
+}
+
+// The police department's squad car: the vehicle the clients buy and order.
+inline constexpr const char16_t* kSquadCarUnit = u"STW";
+
+inline const VehicleSettings* SquadCar()
+{
+    const UnitCatalogue* catalogue = UnitCatalogue::GetInstance();
+    const VehicleUnit* unit =
+        catalogue != nullptr ? catalogue->FindVehicle(BLWString(kSquadCarUnit)) : nullptr;
+    return unit != nullptr ? unit->GetCurrentSettings() : nullptr;
+}
+
+// The browser list entry of the squad car, or null.
+inline VehicleEntry* SquadCarEntry()
+{
+    const VehicleSettings* settings = SquadCar();
+    if (settings == nullptr)
+        return nullptr;
+    for (UIQorVehicleList* list : UIQorVehicleList::GetAll())
+        if (VehicleEntry* entry = list->FindEntryByPrototype(settings->mPrototype))
+            return entry;
+    return nullptr;
+}
+
+// The vehicles the player owns, as this program's scene has them.
+inline std::vector<EVehicle*> VehiclesOf(int32_t player)
+{
+    std::vector<EVehicle*> found;
+    const EScene* scene = EScene::GetInstance();
+    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
+    if (vehicles == nullptr)
+        return found;
+    for (auto* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
+    {
+        EVehicle* vehicle = EActor::AsVehicle(node->mValue);
+        if (vehicle != nullptr && vehicle->GetOwner() == player)
+            found.push_back(vehicle);
+    }
+    return found;
+}
+
+inline EVehicle* VehicleOf(int32_t player)
+{
+    const std::vector<EVehicle*> vehicles = VehiclesOf(player);
+    return vehicles.empty() ? nullptr : vehicles.front();
+}
+
+// The orders under way and the scene's vehicles, for a failure's message.
+inline std::string DescribeVehicles()
+{
+    std::string text;
+    QOR::Game* game = QOR::Game::GetInstance();
+    for (const EOrder& order : game->GetOrderStack().GetOrders())
+        text += "order of player " + std::to_string(order.mPlayer) + ", " + std::to_string(order.mTimeLeft) +
+                " s left" + (order.mWaitingVehicle != nullptr ? ", waiting for room" : "") + "\n";
+    const EScene* scene = EScene::GetInstance();
+    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
+    for (auto* node = vehicles != nullptr ? vehicles->First() : nullptr; node != nullptr;
+         node = vehicles->Next(node))
+        if (const EVehicle* vehicle = EActor::AsVehicle(node->mValue))
+            text += "vehicle " + std::to_string(vehicle->GetId()) + " of player " +
+                    std::to_string(vehicle->GetOwner()) + "\n";
+    return text;
+}
+
+inline int32_t Budget()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const EMission* mission = game != nullptr ? game->GetMission() : nullptr;
+    return mission != nullptr ? mission->GetBudget() : -1;
+}
+
+// A child of a network match: the ports from its environment, the
+// multiplayer dialogs at hand.
+class MatchChild : public apptest::ChildGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ChildGameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* ports = std::getenv(kPortsVariable);
+        ASSERT_NE(ports, nullptr);
+        unsigned query = 0, server = 0;
+        ASSERT_EQ(std::sscanf(ports, "%u,%u", &query, &server), 2);
+        match_making_port.SetInt(static_cast<int32_t>(query));
+        game_server_port.SetInt(static_cast<int32_t>(server));
+        mGame = QOR::Game::GetInstance();
+        ASSERT_NE(mGame, nullptr);
+        mCreate = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
+        mLobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
+        mMatchmaking = dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
+        ASSERT_TRUE(mCreate != nullptr && mLobby != nullptr && mMatchmaking != nullptr);
+    }
+
+    void Press(UIDialog* dialog, UIElement* button) { dialog->OnEvent(UIKindEvent(kUIEventPress, button)); }
+
+    // The LAN game from the create-server dialog on the sample freeplay map.
+    void CreateLanGame()
+    {
+        sock::SetListenAddress(sock::kLoopback);
+        mCreate->ShowInstantly();
+        ASSERT_TRUE(mCreate->IsAttached());
+        mCreate->SetVisibility(0);
+        mCreate->SelectMap(0);
+        mCreate->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
+        mCreate->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
+        Press(mCreate, mCreate->GetCreateButton());
+        ASSERT_TRUE(FramesUntil([&] { return mLobby->IsAttached() && mGame->HasServer(); }));
+        EXPECT_EQ(mGame->GetGameType(), 7);
+    }
+
+    // The host's loading page offers its start once every map is loaded;
+    // the host starts the match from there.
+    void StartFromLoadingPage()
+    {
+        CQorLoadingPage* loading = CQorLoadingPage::Get();
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(FramesUntil(
+            [&] { return CQorLoadingPage::IsShown() && !loading->GetStartButton(false)->IsDisabled(); }))
+            << "the loading page offered no start: type " << mGame->GetGameType();
+        loading->OnEvent(UIKindEvent(kUIEventRelease, loading->GetStartButton(false)));
+        ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 3; }))
+            << "the match did not start: type " << mGame->GetGameType();
+    }
+
+    // Frames until the condition holds, noting on the way how far a
+    // client's tick ran ahead of the host's latest and fell behind it.
+    bool Play(const std::function<bool()>& condition, int limit = kFrameLimit)
+    {
+        return FramesUntil(
+            [&]
+            {
+                if (mGame->GetServerTick() >= 0)
+                {
+                    mWidestLead = std::max(mWidestLead, mGame->GetTick() - mGame->GetServerTick());
+                    mWidestLag = std::max(mWidestLag, mGame->GetServerTick() - mGame->GetTick());
+                }
+                return condition();
+            },
+            limit);
+    }
+
+    QOR::Game* mGame = nullptr;
+    int32_t mWidestLead = 0;
+    int32_t mWidestLag = 0;
+    CQorCreateServer* mCreate = nullptr;
+    CQorLobbyDialog* mLobby = nullptr;
+    CQorMatchmaking* mMatchmaking = nullptr;
+};
+
+} // namespace lanmatch

@@ -1,0 +1,385 @@
+// A local network match of four programs, a host and three clients joining
+// by address in turn, each the real program with its own folders, played
+// past its start: the first client buys a squad car and orders it out (the
+// host charges its own price, whatever the client's order says), the car
+// comes in on every machine, the first client sends it up the road by the
+// controller's command path and all four see it arrive there; the second
+// client types a chat line into the HUD's chat window and every program
+// shows it exactly once, through the chat hooks the program installs (a
+// client shows the host's broadcast, the host shows what it sends out); the
+// clients leave and the host closes.
+
+#include "LanMatch.h"
+#include "game/commands/ECommandManager.h"
+#include "game/events/MPChatEvents.h"
+#include "game/freeplay/EFreeplay.h"
+#include "game/objects/CommandBarHooks.h"
+#include "game/world/DataChecksum.h"
+#include "game/world/EntryExitPoint.h"
+#include "gui/front/QorMultiplayerParts.h"
+#include "gui/hud/QorChatWindow.h"
+#include "ui/UIStaticText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// A batch of the test program may hold the other network runs' own helpers
+// of these names: the names here are this file's.
+namespace matchsteps
+{
+
+using lanmatch::ClientName;
+using lanmatch::DescribeVehicles;
+using lanmatch::HasMark;
+using lanmatch::kClientAddress;
+using lanmatch::kClients;
+using lanmatch::kClientVariable;
+using lanmatch::kMarksVariable;
+using lanmatch::kPortsVariable;
+using lanmatch::kSquadCarUnit;
+using lanmatch::MatchChild;
+using lanmatch::Narrow;
+using lanmatch::SetMark;
+using lanmatch::SquadCar;
+using lanmatch::SquadCarEntry;
+using lanmatch::VehicleOf;
+using lanmatch::VehiclesOf;
+
+// The drive-in stretch of the entry point the host adds, and how much
+// farther up the road the first client sends its car.
+constexpr float kDriveIn = 400.0f;
+constexpr float kFurther = 1200.0f;
+// how near the point a car counts as there
+constexpr float kArrived = 150.0f;
+
+// the lines of the chat step: the second client's, then the host's own,
+// which comes after any copy of the first on every stream
+constexpr const char16_t* kClientLine = u"squad car is on the hill";
+constexpr const char16_t* kClosingLine = u"noted";
+
+// The map's land exit, where its road leaves it; null when it has none.
+const EntryExitPoint* LandExit()
+{
+    const EntryExitPoint* exit = nullptr;
+    for (const EntryExitPoint* point : EScene::GetInstance()->GetEntryExitPoints())
+        if (point->mKind == EntryExitPoint::kExit && point->mMode == EntryExitPoint::kLand)
+            exit = point;
+    return exit;
+}
+
+// The point up the road that the car is sent to: every program finds it
+// from the map's exit alone.
+kit::Vector MovePoint()
+{
+    const EntryExitPoint* exit = LandExit();
+    const float inward = -(kDriveIn + kFurther);
+    return kit::Vector(exit->mPosition.x + exit->mDirection.x * inward,
+                       exit->mPosition.y + exit->mDirection.y * inward, exit->mPosition.z, 1.0f);
+}
+
+float GroundDistance(const EGenericObject* object, const kit::Vector& point)
+{
+    const kit::Vector at = object->GetPosition();
+    return std::hypot(at.x - point.x, at.y - point.y);
+}
+
+std::string Where(const EGenericObject* object)
+{
+    if (object == nullptr)
+        return "gone";
+    const kit::Vector at = object->GetPosition();
+    return "at " + std::to_string(at.x) + ", " + std::to_string(at.y) + " with " +
+           std::to_string(object->GetActionCount()) + " actions";
+}
+
+class MatchStepsChild : public MatchChild
+{
+protected:
+    // The chat lines this program shows from here on, as the hooks the
+    // program installs carry them: a received broadcast through the show
+    // hook; on the host, its own sending, which shows the line here as it
+    // goes out.
+    void RecordChat()
+    {
+        ChatHooks& hooks = GetChatHooks();
+        ASSERT_TRUE(hooks.showChatLine && hooks.sendChatLine) << "the program installed no chat hooks";
+        auto show = hooks.showChatLine;
+        hooks.showChatLine = [this, show](const BLWString& sender, const BLWString& text)
+        {
+            mShown.push_back(Narrow(sender) + ": " + Narrow(text));
+            show(sender, text);
+        };
+        auto send = hooks.sendChatLine;
+        hooks.sendChatLine = [this, send](const BLWString& sender, const BLWString& text)
+        {
+            if (mGame->IsServing())
+                mShown.push_back(Narrow(sender) + ": " + Narrow(text));
+            send(sender, text);
+        };
+    }
+
+    int TimesShown(const std::string& line) const
+    {
+        return static_cast<int>(std::count(mShown.begin(), mShown.end(), line));
+    }
+
+    // How many lines of the HUD's chat window hold the text.
+    static int ChatWindowLines(const char16_t* text)
+    {
+        const CQorChatWindow* window = CQorChatWindow::GetInstance();
+        if (window == nullptr)
+            return -1;
+        const std::string wanted = Narrow(BLWString(text));
+        int found = 0;
+        for (int32_t i = 0; i < window->GetLineCount(); ++i)
+            if (Narrow(window->GetLine(i)->GetText()).find(wanted) != std::string::npos)
+                ++found;
+        return found;
+    }
+
+    std::string Shown() const
+    {
+        std::string lines;
+        for (const std::string& line : mShown)
+            lines += line + "\n";
+        return lines;
+    }
+
+    // Both lines of the chat step shown here, each once, in the HUD's chat
+    // window too.
+    void ExpectChatShownOnce()
+    {
+        const std::string line = ClientName(2) + ": " + Narrow(BLWString(kClientLine));
+        ASSERT_TRUE(Play([&] { return TimesShown("Host: " + Narrow(BLWString(kClosingLine))) > 0; }))
+            << "shown here:\n"
+            << Shown();
+        EXPECT_EQ(TimesShown(line), 1) << Shown();
+        EXPECT_EQ(TimesShown("Host: " + Narrow(BLWString(kClosingLine))), 1) << Shown();
+        EXPECT_EQ(ChatWindowLines(kClientLine), 1);
+    }
+
+    std::vector<std::string> mShown;
+};
+
+TEST(MatchEndToEnd, FourProgramsMoveAnOrderedCarAndChat)
+{
+    const uint16_t query = lanmatch::FreePort(true);
+    const uint16_t server = lanmatch::FreePort(false);
+    ASSERT_TRUE(query != 0 && server != 0);
+    vxtest::TempDir marks;
+    std::map<std::string, std::string> env = {
+        {kPortsVariable, std::to_string(query) + "," + std::to_string(server)},
+        {kMarksVariable, marks.Path().string()}};
+    apptest::ChildProgram host;
+    ASSERT_TRUE(host.Start("MatchStepsChild.Host", "", "320x200", env));
+    apptest::ChildProgram clients[kClients];
+    for (int k = 1; k <= kClients; ++k)
+    {
+        env[kClientVariable] = std::to_string(k);
+        ASSERT_TRUE(clients[k - 1].Start("MatchStepsChild.Client", "", "320x200", env));
+    }
+    for (apptest::ChildProgram& client : clients)
+        EXPECT_EQ(client.Finish(), 0);
+    EXPECT_EQ(host.Finish(), 0);
+}
+
+TEST_F(MatchStepsChild, Host)
+{
+    CreateLanGame();
+    SetMark("hosting");
+    CQorLobby* lobby = CQorLobby::GetInstance();
+    ASSERT_NE(lobby, nullptr);
+    const auto allReady = [&]
+    {
+        for (int k = 1; k <= kClients; ++k)
+            if (!lobby->GetRow(k).mInUse || !lobby->GetRow(k).mReady)
+                return false;
+        return !mLobby->GetStartButton()->IsDisabled();
+    };
+    ASSERT_TRUE(FramesUntil(allReady)) << "not all ready";
+    Press(mLobby, mLobby->GetStartButton());
+    StartFromLoadingPage();
+    RecordChat();
+    const int32_t budget = lanmatch::Budget();
+
+    // the sample map has no entry point, only a land exit where its road
+    // leaves it: the host's scene gains an entry there, so that ordered
+    // vehicles come in along the road (only the host places them)
+    const EntryExitPoint* exit = LandExit();
+    ASSERT_NE(exit, nullptr);
+    auto* entry = new EntryExitPoint();
+    entry->mKind = EntryExitPoint::kEntry;
+    entry->mMode = EntryExitPoint::kLand;
+    entry->mPosition = exit->mPosition;
+    entry->mDirection = kit::Vector(-exit->mDirection.x, -exit->mDirection.y, 0.0f, 1.0f);
+    entry->mLength = kDriveIn;
+    EScene::GetInstance()->AddEntryExitPoint(entry);
+
+    // the first client's car comes, paid at the host's prices: the purchase
+    // into the base and the order
+    const VehicleSettings* car = SquadCar();
+    const EFreeplay* freeplay = EFreeplay::GetController();
+    ASSERT_TRUE(car != nullptr && freeplay != nullptr);
+    ASSERT_TRUE(FramesUntil([] { return VehicleOf(1) != nullptr; }))
+        << "the ordered car did not come; budget " << lanmatch::Budget() << " of " << budget << "\n"
+        << DescribeVehicles();
+    EXPECT_EQ(budget - lanmatch::Budget(),
+              VehicleBuyPrice(car->mPrice, freeplay->GetParameters().mBuyFactor) + car->mPrice);
+    ASSERT_EQ(VehiclesOf(1).size(), 1u);
+
+    // sent up the road by its player: here it drives there and ends its
+    // drive at the point
+    const kit::Vector point = MovePoint();
+    const int32_t carId = VehicleOf(1)->GetId();
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            const EVehicle* moved = EScene::GetInstance()->GetVehicle(carId);
+            return moved != nullptr && GroundDistance(moved, point) < kArrived &&
+                   moved->GetActionCount() == 0;
+        }))
+        << "the car did not arrive here: " << Where(EScene::GetInstance()->GetVehicle(carId));
+    SetMark("arrived-0");
+
+    // the second client's line, then the host's own
+    ASSERT_TRUE(
+        FramesUntil([&] { return TimesShown(ClientName(2) + ": " + Narrow(BLWString(kClientLine))) > 0; }))
+        << "shown here:\n"
+        << Shown();
+    GetChatHooks().sendChatLine(mGame->GetLocalPlayerName(), BLWString(kClosingLine));
+    ExpectChatShownOnce();
+
+    // the clients leave; the host then closes its game
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            for (int k = 1; k <= kClients; ++k)
+                if (mGame->GetPlayerSlot(k)->IsConnected())
+                    return false;
+            return true;
+        }))
+        << "the clients did not leave";
+    mGame->LeaveGame(false);
+    EXPECT_FALSE(mGame->HasServer());
+}
+
+TEST_F(MatchStepsChild, Client)
+{
+    const char* number = std::getenv(kClientVariable);
+    ASSERT_NE(number, nullptr);
+    const int client = std::atoi(number);
+    ASSERT_TRUE(client >= 1 && client <= kClients);
+    sock::SetListenAddress(kClientAddress + static_cast<uint32_t>(client - 1));
+
+    // joins by address once the host serves and the client before it is in
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return HasMark("hosting") && (client == 1 || HasMark("admitted-" + std::to_string(client - 1)));
+        }));
+    LobbyJoinEntry join;
+    join.mPlayerName = BLWString(ClientName(client).c_str());
+    join.mAddress = BLString("127.0.0.1");
+    for (int32_t i = 0; i < 3; ++i)
+        join.mContent[static_cast<size_t>(i)] = DataChecksum::GetInstance()->Get(i);
+    CQorLobby* lobby = CQorLobby::Create();
+    ASSERT_TRUE(lobby->JoinServer(join));
+    qormp::OpenGlobal(QorGlobal::kLobby);
+    ASSERT_TRUE(FramesUntil([&] { return lobby->GetOwnRow() == client && lobby->IsFilled(); }))
+        << "not admitted: own row " << lobby->GetOwnRow() << ", type " << mGame->GetGameType();
+    SetMark("admitted-" + std::to_string(client));
+    Press(mLobby, mLobby->GetReadyButton());
+    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
+        << "the match did not start here: type " << mGame->GetGameType();
+    RecordChat();
+    ASSERT_TRUE(Play([&] { return mGame->GetTick() >= 60 && mGame->GetServerTick() >= 60; }));
+
+    if (client == 1)
+    {
+        // a squad car bought into the base, then ordered out from there at
+        // a price of the client's own choosing, which the host ignores
+        VehicleEntry* entry = SquadCarEntry();
+        ASSERT_NE(entry, nullptr);
+        entry->list->Buy(entry->index);
+        ASSERT_TRUE(Play([&] { return entry->inBase >= 1; })) << "the host's purchase never showed here";
+        const VehicleSettings* car = SquadCar();
+        EOrder order;
+        order.mPrototype = car->mPrototype;
+        order.mSpeed = static_cast<float>(car->mSpeed);
+        order.mSeats = car->mSpace;
+        order.mTransportPlaces = car->mLoadSpace;
+        order.mUnitId = BLWString(kSquadCarUnit);
+        order.mCost = 1;
+        mGame->GetOrderStack().Push(order);
+    }
+    // the car arrives here, with its prototype's commands
+    ASSERT_TRUE(Play([] { return VehicleOf(1) != nullptr; })) << "the ordered car did not come here\n"
+                                                              << DescribeVehicles();
+    EVehicle* car = VehicleOf(1);
+    const int32_t carId = car->GetId();
+    ECommand* moveTo = ECommandManager::GetInstance()->GetMoveTo();
+    ASSERT_NE(moveTo, nullptr);
+    EXPECT_TRUE(car->HasCommand(moveTo));
+    const kit::Vector point = MovePoint();
+
+    if (client == 1)
+    {
+        // selected and sent as a click on the ground with "MoveTo" sends
+        // it, once it stands still where it came in
+        ASSERT_TRUE(Play(
+            [&]
+            {
+                const EVehicle* here = EScene::GetInstance()->GetVehicle(carId);
+                return here != nullptr && here->CanTakeOrders() && here->IsCommandable();
+            }))
+            << "the car takes no orders here";
+        EScene* scene = EScene::GetInstance();
+        scene->ClearSelection(false);
+        ASSERT_TRUE(scene->AddToSelection(car, false));
+        CommandBarHooks& bar = GetCommandBarHooks();
+        const CommandBarHooks saved = bar;
+        bar.clickedPosition = [point] { return point; };
+        const bool issued = mGame->IssueCommand(moveTo, nullptr, 0, false, true);
+        bar = saved;
+        ASSERT_TRUE(issued) << "the order was not given";
+    }
+    ASSERT_TRUE(Play(
+        [&]
+        {
+            const EVehicle* moved = EScene::GetInstance()->GetVehicle(carId);
+            return moved != nullptr && GroundDistance(moved, point) < kArrived;
+        }))
+        << "the car did not arrive here: " << Where(EScene::GetInstance()->GetVehicle(carId));
+    SetMark("arrived-" + std::to_string(client));
+
+    // the second client chats once every program has seen the car arrive
+    if (client == 2)
+    {
+        ASSERT_TRUE(Play(
+            [&]
+            {
+                for (int k = 0; k <= kClients; ++k)
+                    if (!HasMark("arrived-" + std::to_string(k)))
+                        return false;
+                return true;
+            }));
+        CQorChatWindow* window = CQorChatWindow::GetInstance();
+        ASSERT_NE(window, nullptr);
+        window->OpenInput(1.0f);
+        window->GetInput()->SetText(BLWString(kClientLine));
+        window->ConfirmInput();
+        // the writer's own line waits for the host's broadcast
+        EXPECT_EQ(TimesShown(ClientName(2) + ": " + Narrow(BLWString(kClientLine))), 0);
+    }
+    ExpectChatShownOnce();
+    SetMark("chat-" + std::to_string(client));
+
+    // every client leaves once all have seen the chat
+    ASSERT_TRUE(Play([] { return HasMark("chat-1") && HasMark("chat-2") && HasMark("chat-3"); }));
+    mGame->LeaveGame(false);
+    EXPECT_EQ(mGame->GetGameType(), 0);
+}
+
+} // namespace matchsteps
