@@ -19,6 +19,7 @@
 // the other side.
 
 #include "ChildProgram.h"
+#include "LanMatch.h"
 #include "game/controller/CQorLobby.h"
 #include "game/controller/EOrder.h"
 #include "game/controller/EOrderStack.h"
@@ -66,37 +67,29 @@
 namespace
 {
 
-constexpr const char* kPortsVariable = "VX_LAN_PORTS";
-// the four-program run: which client this is (1 to 3), and a folder where
-// the programs leave marks for each other (join order, what they saw)
-constexpr const char* kClientVariable = "VX_LAN_CLIENT";
-constexpr const char* kMarksVariable = "VX_LAN_MARKS";
-constexpr uint32_t kClientAddress = 0x7F000002u;
-constexpr int kClients = 3;
+using lanmatch::Budget;
+using lanmatch::ClientName;
+using lanmatch::DescribeVehicles;
+using lanmatch::FreePort;
+using lanmatch::HasMark;
+using lanmatch::kClientAddress;
+using lanmatch::kClients;
+using lanmatch::kClientVariable;
+using lanmatch::kMarksVariable;
+using lanmatch::kPortsVariable;
+using lanmatch::kSquadCarUnit;
+using lanmatch::Mark;
+using lanmatch::Narrow;
+using lanmatch::SetMark;
+using lanmatch::SquadCar;
+using lanmatch::SquadCarEntry;
+using lanmatch::VehicleOf;
+using lanmatch::VehiclesOf;
+
 // the lead over the host's ticks at which a client stops, and the lag
 // behind it from which a client jumps forward
 constexpr int32_t kStopLead = 20;
 constexpr int32_t kMostLag = 5;
-
-// A port nobody holds now on the loopback address, of a datagram or a
-// stream socket; 0 when none could be had.
-uint16_t FreePort(bool datagram)
-{
-    const sock::Handle probe = datagram ? sock::OpenUdp() : sock::OpenTcp();
-    if (probe == sock::kInvalid)
-        return 0;
-    sock::Address local{sock::kLoopback, 0};
-    uint16_t port = 0;
-    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
-        port = local.mPort;
-    sock::Close(probe);
-    return port;
-}
-
-std::string Narrow(const BLWString& text)
-{
-    return std::string(text.ToNarrow().GetText());
-}
 
 // The chat's lines as one text, a line each.
 std::string ChatLines()
@@ -125,27 +118,6 @@ bool Says(const char* sender, const char* text)
     return false;
 }
 
-std::filesystem::path Mark(const std::string& name)
-{
-    const char* folder = std::getenv(kMarksVariable);
-    return std::filesystem::path(folder != nullptr ? folder : ".") / name;
-}
-
-void SetMark(const std::string& name)
-{
-    std::ofstream(Mark(name)) << "1";
-}
-
-bool HasMark(const std::string& name)
-{
-    return std::filesystem::exists(Mark(name));
-}
-
-std::string ClientName(int client)
-{
-    return "Client" + std::to_string(client);
-}
-
 // The text the table gives the id, with the name where it takes one.
 std::string TableText(const char16_t* id, const std::string& name = "")
 {
@@ -154,104 +126,12 @@ std::string TableText(const char16_t* id, const std::string& name = "")
     return Narrow(FormatNamedText(found, BLWString(name.c_str()), nullptr));
 }
 
-// The police department's squad car: the vehicle the clients buy and order.
-constexpr const char16_t* kSquadCarUnit = u"STW";
-
-const VehicleSettings* SquadCar()
-{
-    const UnitCatalogue* catalogue = UnitCatalogue::GetInstance();
-    const VehicleUnit* unit =
-        catalogue != nullptr ? catalogue->FindVehicle(BLWString(kSquadCarUnit)) : nullptr;
-    return unit != nullptr ? unit->GetCurrentSettings() : nullptr;
-}
-
-// The browser list entry of the squad car, or null.
-VehicleEntry* SquadCarEntry()
-{
-    const VehicleSettings* settings = SquadCar();
-    if (settings == nullptr)
-        return nullptr;
-    for (UIQorVehicleList* list : UIQorVehicleList::GetAll())
-        if (VehicleEntry* entry = list->FindEntryByPrototype(settings->mPrototype))
-            return entry;
-    return nullptr;
-}
-
-// The vehicles the player owns, as this program's scene has them.
-std::vector<EVehicle*> VehiclesOf(int32_t player)
-{
-    std::vector<EVehicle*> found;
-    const EScene* scene = EScene::GetInstance();
-    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
-    if (vehicles == nullptr)
-        return found;
-    for (auto* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
-    {
-        EVehicle* vehicle = EActor::AsVehicle(node->mValue);
-        if (vehicle != nullptr && vehicle->GetOwner() == player)
-            found.push_back(vehicle);
-    }
-    return found;
-}
-
-EVehicle* VehicleOf(int32_t player)
-{
-    const std::vector<EVehicle*> vehicles = VehiclesOf(player);
-    return vehicles.empty() ? nullptr : vehicles.front();
-}
-
-// The orders under way and the scene's vehicles, for a failure's message.
-std::string DescribeVehicles()
-{
-    std::string text;
-    QOR::Game* game = QOR::Game::GetInstance();
-    for (const EOrder& order : game->GetOrderStack().GetOrders())
-        text += "order of player " + std::to_string(order.mPlayer) + ", " + std::to_string(order.mTimeLeft) +
-                " s left" + (order.mWaitingVehicle != nullptr ? ", waiting for room" : "") + "\n";
-    const EScene* scene = EScene::GetInstance();
-    const EScene::ActorMap* vehicles = scene != nullptr ? scene->GetMapOfKind(kActorVehicle) : nullptr;
-    for (auto* node = vehicles != nullptr ? vehicles->First() : nullptr; node != nullptr;
-         node = vehicles->Next(node))
-        if (const EVehicle* vehicle = EActor::AsVehicle(node->mValue))
-            text += "vehicle " + std::to_string(vehicle->GetId()) + " of player " +
-                    std::to_string(vehicle->GetOwner()) + "\n";
-    return text;
-}
-
 // The drive-in stretch of the entry point the host adds.
 constexpr float kDriveIn = 400.0f;
 
-int32_t Budget()
-{
-    const QOR::Game* game = QOR::Game::GetInstance();
-    const EMission* mission = game != nullptr ? game->GetMission() : nullptr;
-    return mission != nullptr ? mission->GetBudget() : -1;
-}
-
-class LanChild : public apptest::ChildGameTest
+class LanChild : public lanmatch::MatchChild
 {
 protected:
-    void SetUp() override
-    {
-        ChildGameTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const char* ports = std::getenv(kPortsVariable);
-        ASSERT_NE(ports, nullptr);
-        unsigned query = 0, server = 0;
-        ASSERT_EQ(std::sscanf(ports, "%u,%u", &query, &server), 2);
-        match_making_port.SetInt(static_cast<int32_t>(query));
-        game_server_port.SetInt(static_cast<int32_t>(server));
-        mGame = QOR::Game::GetInstance();
-        ASSERT_NE(mGame, nullptr);
-        mCreate = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
-        mLobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
-        mMatchmaking = dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
-        ASSERT_TRUE(mCreate != nullptr && mLobby != nullptr && mMatchmaking != nullptr);
-    }
-
-    void Press(UIDialog* dialog, UIElement* button) { dialog->OnEvent(UIKindEvent(kUIEventPress, button)); }
-
     // A line typed into the lobby's chat field and confirmed.
     void Chat(const char16_t* text)
     {
@@ -278,59 +158,7 @@ protected:
         return std::find(mChatLines.begin(), mChatLines.end(), line) != mChatLines.end();
     }
 
-    // The LAN game from the create-server dialog on the sample freeplay map.
-    void CreateLanGame()
-    {
-        sock::SetListenAddress(sock::kLoopback);
-        mCreate->ShowInstantly();
-        ASSERT_TRUE(mCreate->IsAttached());
-        mCreate->SetVisibility(0);
-        mCreate->SelectMap(0);
-        mCreate->GetPlayerNameEdit()->SetText(BLWString(u"Host"));
-        mCreate->GetServerNameEdit()->SetText(BLWString(u"Station 7"));
-        Press(mCreate, mCreate->GetCreateButton());
-        ASSERT_TRUE(FramesUntil([&] { return mLobby->IsAttached() && mGame->HasServer(); }));
-        EXPECT_EQ(mGame->GetGameType(), 7);
-    }
-
-    // The host's loading page offers its start once every map is loaded;
-    // the host starts the match from there.
-    void StartFromLoadingPage()
-    {
-        CQorLoadingPage* loading = CQorLoadingPage::Get();
-        ASSERT_NE(loading, nullptr);
-        ASSERT_TRUE(FramesUntil(
-            [&] { return CQorLoadingPage::IsShown() && !loading->GetStartButton(false)->IsDisabled(); }))
-            << "the loading page offered no start: type " << mGame->GetGameType();
-        loading->OnEvent(UIKindEvent(kUIEventRelease, loading->GetStartButton(false)));
-        ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 3; }))
-            << "the match did not start: type " << mGame->GetGameType();
-    }
-
-    // Frames until the condition holds, noting on the way how far a
-    // client's tick ran ahead of the host's latest and fell behind it.
-    bool Play(const std::function<bool()>& condition, int limit = kFrameLimit)
-    {
-        return FramesUntil(
-            [&]
-            {
-                if (mGame->GetServerTick() >= 0)
-                {
-                    mWidestLead = std::max(mWidestLead, mGame->GetTick() - mGame->GetServerTick());
-                    mWidestLag = std::max(mWidestLag, mGame->GetServerTick() - mGame->GetTick());
-                }
-                return condition();
-            },
-            limit);
-    }
-
-    QOR::Game* mGame = nullptr;
-    int32_t mWidestLead = 0;
-    int32_t mWidestLag = 0;
     std::vector<std::string> mChatLines;
-    CQorCreateServer* mCreate = nullptr;
-    CQorLobbyDialog* mLobby = nullptr;
-    CQorMatchmaking* mMatchmaking = nullptr;
 };
 
 } // namespace
