@@ -87,20 +87,6 @@ TEST(HudChatAndQuestEndToEnd, ACampaignQuestsCallsReachTheTaskPanel)
 
 // ---- The children's half.
 
-// A loopback port nobody holds now; 0 when none could be had.
-uint16_t FreePort()
-{
-    const sock::Handle probe = sock::OpenTcp();
-    if (probe == sock::kInvalid)
-        return 0;
-    sock::Address local{sock::kLoopback, 0};
-    uint16_t port = 0;
-    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
-        port = local.mPort;
-    sock::Close(probe);
-    return port;
-}
-
 void ScreenRect(const UIElement* element, float& x, float& y, float& width, float& height)
 {
     UIRenderState state;
@@ -171,8 +157,8 @@ protected:
 TEST_F(HudChatChild, TypesAChatLine)
 {
     // the host's match on the sample map
-    match_making_port.SetInt(FreePort());
-    game_server_port.SetInt(FreePort());
+    match_making_port.SetInt(apptest::FreePort());
+    game_server_port.SetInt(apptest::FreePort());
     ASSERT_NE(match_making_port.GetInt(), 0);
     ASSERT_NE(game_server_port.GetInt(), 0);
     ASSERT_TRUE(Run("mission ordersample"));

@@ -277,24 +277,7 @@ TEST_F(LanChild, Client)
 
 TEST(LanLobbyEndToEnd, FourProgramsPlayAMatchAndPartWays)
 {
-    const uint16_t query = FreePort(true);
-    const uint16_t server = FreePort(false);
-    ASSERT_TRUE(query != 0 && server != 0);
-    vxtest::TempDir marks;
-    std::map<std::string, std::string> env = {
-        {kPortsVariable, std::to_string(query) + "," + std::to_string(server)},
-        {kMarksVariable, marks.Path().string()}};
-    apptest::ChildProgram host;
-    ASSERT_TRUE(host.Start("LanChild.MatchHost", "", "320x200", env));
-    apptest::ChildProgram clients[kClients];
-    for (int k = 1; k <= kClients; ++k)
-    {
-        env[kClientVariable] = std::to_string(k);
-        ASSERT_TRUE(clients[k - 1].Start("LanChild.MatchClient", "", "320x200", env));
-    }
-    for (apptest::ChildProgram& client : clients)
-        EXPECT_EQ(client.Finish(), 0);
-    EXPECT_EQ(host.Finish(), 0);
+    lanmatch::PlayMatchPrograms("LanChild.MatchHost", "LanChild.MatchClient");
 }
 
 TEST_F(LanChild, MatchHost)
@@ -304,14 +287,7 @@ TEST_F(LanChild, MatchHost)
     CQorLobby* lobby = CQorLobby::GetInstance();
     ASSERT_NE(lobby, nullptr);
     // the clients take the rows in the order they joined, and get ready
-    const auto allReady = [&]
-    {
-        for (int k = 1; k <= kClients; ++k)
-            if (!lobby->GetRow(k).mInUse || !lobby->GetRow(k).mReady)
-                return false;
-        return !mLobby->GetStartButton()->IsDisabled();
-    };
-    ASSERT_TRUE(FramesUntil(allReady)) << "not all ready";
+    ASSERT_TRUE(FramesUntil([&] { return EveryClientReady(); })) << "not all ready";
     for (int k = 1; k <= kClients; ++k)
         EXPECT_EQ(Narrow(lobby->GetRow(k).mName), ClientName(k));
     Press(mLobby, mLobby->GetStartButton());

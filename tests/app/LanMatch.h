@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,20 +53,7 @@ inline constexpr const char* kMarksVariable = "VX_LAN_MARKS";
 inline constexpr uint32_t kClientAddress = 0x7F000002u;
 inline constexpr int kClients = 3;
 
-// A port nobody holds now on the loopback address, of a datagram or a
-// stream socket; 0 when none could be had.
-inline uint16_t FreePort(bool datagram)
-{
-    const sock::Handle probe = datagram ? sock::OpenUdp() : sock::OpenTcp();
-    if (probe == sock::kInvalid)
-        return 0;
-    sock::Address local{sock::kLoopback, 0};
-    uint16_t port = 0;
-    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
-        port = local.mPort;
-    sock::Close(probe);
-    return port;
-}
+using apptest::FreePort;
 
 inline std::string Narrow(const BLWString& text)
 {
@@ -164,6 +152,30 @@ inline int32_t Budget()
     return mission != nullptr ? mission->GetBudget() : -1;
 }
 
+// The host's test and the clients' test, each in a program of its own on
+// the match's ports with one folder of marks; every program must pass.
+inline void PlayMatchPrograms(const std::string& hostTest, const std::string& clientTest)
+{
+    const uint16_t query = FreePort(true);
+    const uint16_t server = FreePort(false);
+    ASSERT_TRUE(query != 0 && server != 0);
+    vxtest::TempDir marks;
+    std::map<std::string, std::string> env = {
+        {kPortsVariable, std::to_string(query) + "," + std::to_string(server)},
+        {kMarksVariable, marks.Path().string()}};
+    apptest::ChildProgram host;
+    ASSERT_TRUE(host.Start(hostTest, "", "320x200", env));
+    apptest::ChildProgram clients[kClients];
+    for (int k = 1; k <= kClients; ++k)
+    {
+        env[kClientVariable] = std::to_string(k);
+        ASSERT_TRUE(clients[k - 1].Start(clientTest, "", "320x200", env));
+    }
+    for (apptest::ChildProgram& client : clients)
+        EXPECT_EQ(client.Finish(), 0);
+    EXPECT_EQ(host.Finish(), 0);
+}
+
 // A child of a network match: the ports from its environment, the
 // multiplayer dialogs at hand.
 class MatchChild : public apptest::ChildGameTest
@@ -217,6 +229,19 @@ protected:
         loading->OnEvent(UIKindEvent(kUIEventRelease, loading->GetStartButton(false)));
         ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 3; }))
             << "the match did not start: type " << mGame->GetGameType();
+    }
+
+    // Whether every client holds its row and is ready, and the host's start
+    // is offered.
+    bool EveryClientReady() const
+    {
+        const CQorLobby* lobby = CQorLobby::GetInstance();
+        if (lobby == nullptr)
+            return false;
+        for (int k = 1; k <= kClients; ++k)
+            if (!lobby->GetRow(k).mInUse || !lobby->GetRow(k).mReady)
+                return false;
+        return !mLobby->GetStartButton()->IsDisabled();
     }
 
     // Frames until the condition holds, noting on the way how far a
