@@ -6,14 +6,20 @@
 // controller's command path and all four see it arrive there; the second
 // client types a chat line into the HUD's chat window and every program
 // shows it exactly once, through the chat hooks the program installs (a
-// client shows the host's broadcast, the host shows what it sends out); the
-// clients leave and the host closes.
+// client shows the host's broadcast, the host shows what it sends out).
+// Meanwhile the host plays two networked samples, a 2-D one and a 3-D one
+// at the road's exit: every client's audio layer starts each once, on its
+// own channel under the host's even handle, and lets both go when the host
+// stops them. The clients leave and the host closes.
 
 #include "LanMatch.h"
+#include "audio/AHelper.h"
+#include "audio/ASample.h"
 #include "game/commands/ECommandManager.h"
 #include "game/events/MPChatEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/objects/CommandBarHooks.h"
+#include "game/sound/EGameSound.h"
 #include "game/world/DataChecksum.h"
 #include "game/world/EntryExitPoint.h"
 #include "gui/front/QorMultiplayerParts.h"
@@ -23,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +67,42 @@ constexpr float kArrived = 150.0f;
 // which comes after any copy of the first on every stream
 constexpr const char16_t* kClientLine = u"squad car is on the hill";
 constexpr const char16_t* kClosingLine = u"noted";
+
+// the host's networked samples, both looping until it stops them; nothing
+// else in the match plays these files
+constexpr const char16_t* kSample2D = u"mod:Audio/FX/misc/spacebeep.wav";
+constexpr const char16_t* kSample3D = u"mod:Audio/FX/misc/73_ecg_flatline.wav";
+
+bool AllClientsMarked(const std::string& mark)
+{
+    for (int k = 1; k <= kClients; ++k)
+        if (!HasMark(mark + "-" + std::to_string(k)))
+            return false;
+    return true;
+}
+
+// The handles the host's two plays answered, which it leaves in a mark
+// (written whole under another name first, so a reader never sees half).
+void WriteSampleHandles(int32_t flat, int32_t spatial)
+{
+    const std::filesystem::path part = lanmatch::Mark("samples.part");
+    std::ofstream(part) << flat << " " << spatial;
+    std::filesystem::rename(part, lanmatch::Mark("samples"));
+}
+
+bool ReadSampleHandles(int32_t* flat, int32_t* spatial)
+{
+    std::ifstream in(lanmatch::Mark("samples"));
+    return static_cast<bool>(in >> *flat >> *spatial);
+}
+
+// The url the audio layer plays under the handle, empty when none.
+std::string PlayedUnder(int32_t handle)
+{
+    const AHelper* channels = AHelper::GetInstance();
+    const AHelper::Soundsample* channel = channels != nullptr ? channels->GetChannel(handle) : nullptr;
+    return channel != nullptr ? Narrow(channel->GetUrl()) : std::string();
+}
 
 // The map's land exit, where its road leaves it; null when it has none.
 const EntryExitPoint* LandExit()
@@ -98,6 +142,51 @@ std::string Where(const EGenericObject* object)
 class MatchStepsChild : public MatchChild
 {
 protected:
+    // Every frame also notes the samples this program's audio layer started
+    // since the last one (ListenToChannels).
+    bool Play(const std::function<bool()>& condition, int limit = kFrameLimit)
+    {
+        return MatchChild::Play(
+            [&]
+            {
+                ListenToChannels();
+                return condition();
+            },
+            limit);
+    }
+
+    // The audio layer's channels as they stand: a channel holding a sample
+    // it did not hold at the last look has started a play, whose url is
+    // noted.
+    void ListenToChannels()
+    {
+        AHelper* channels = AHelper::GetInstance();
+        if (channels == nullptr)
+            return;
+        mChannelSamples.resize(static_cast<size_t>(channels->GetChannelCount()), 0);
+        for (int32_t i = 0; i < channels->GetChannelCount(); ++i)
+        {
+            const AHelper::Soundsample* channel = channels->GetChannelAt(i);
+            const int32_t id = channel->mSample != nullptr ? channel->mSample->GetId() : 0;
+            if (id != 0 && id != mChannelSamples[static_cast<size_t>(i)])
+                mStarted.push_back(Narrow(channel->GetUrl()));
+            mChannelSamples[static_cast<size_t>(i)] = id;
+        }
+    }
+
+    int TimesStarted(const char16_t* url) const
+    {
+        return static_cast<int>(std::count(mStarted.begin(), mStarted.end(), Narrow(BLWString(url))));
+    }
+
+    std::string Started() const
+    {
+        std::string urls;
+        for (const std::string& url : mStarted)
+            urls += url + "\n";
+        return urls;
+    }
+
     // The chat lines this program shows from here on, as the hooks the
     // program installs carry them: a received broadcast through the show
     // hook; on the host, its own sending, which shows the line here as it
@@ -162,6 +251,8 @@ protected:
     }
 
     std::vector<std::string> mShown;
+    std::vector<int32_t> mChannelSamples;
+    std::vector<std::string> mStarted;
 };
 
 TEST(MatchEndToEnd, FourProgramsMoveAnOrderedCarAndChat)
@@ -218,6 +309,20 @@ TEST_F(MatchStepsChild, Host)
     entry->mLength = kDriveIn;
     EScene::GetInstance()->AddEntryExitPoint(entry);
 
+    // once every client listens, the networked samples as game code plays
+    // them: consecutive even handles, both on this machine's channels
+    ASSERT_TRUE(FramesUntil([] { return AllClientsMarked("listening"); }));
+    EGameSound& sound = *EGameSound::GetInstance();
+    const int32_t flat = sound.PlaySample2D(BLWString(kSample2D), true);
+    const int32_t spatial = sound.PlaySample3D(BLWString(kSample3D), exit->mPosition.x, exit->mPosition.y,
+                                               exit->mPosition.z, true);
+    ASSERT_GT(flat, 0);
+    EXPECT_EQ(flat % 2, 0);
+    EXPECT_EQ(spatial, flat + 2);
+    EXPECT_EQ(PlayedUnder(flat), Narrow(BLWString(kSample2D)));
+    EXPECT_EQ(PlayedUnder(spatial), Narrow(BLWString(kSample3D)));
+    WriteSampleHandles(flat, spatial);
+
     // the first client's car comes, paid at the host's prices: the purchase
     // into the base and the order
     const VehicleSettings* car = SquadCar();
@@ -251,6 +356,12 @@ TEST_F(MatchStepsChild, Host)
         << Shown();
     GetChatHooks().sendChatLine(mGame->GetLocalPlayerName(), BLWString(kClosingLine));
     ExpectChatShownOnce();
+
+    // once every client has heard both samples the host stops them
+    ASSERT_TRUE(FramesUntil([] { return AllClientsMarked("heard"); }));
+    sound.StopSample(flat);
+    sound.StopSample(spatial);
+    SetMark("stopped");
 
     // the clients leave; the host then closes its game
     ASSERT_TRUE(FramesUntil(
@@ -294,6 +405,8 @@ TEST_F(MatchStepsChild, Client)
     ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
         << "the match did not start here: type " << mGame->GetGameType();
     RecordChat();
+    ListenToChannels();
+    SetMark("listening-" + std::to_string(client));
     ASSERT_TRUE(Play([&] { return mGame->GetTick() >= 60 && mGame->GetServerTick() >= 60; }));
 
     if (client == 1)
@@ -374,6 +487,34 @@ TEST_F(MatchStepsChild, Client)
         EXPECT_EQ(TimesShown(ClientName(2) + ": " + Narrow(BLWString(kClientLine))), 0);
     }
     ExpectChatShownOnce();
+
+    // the host's samples play here under its handles, each started once,
+    // the 3-D one where the host played it; the host's stops end them
+    int32_t flat = 0;
+    int32_t spatial = 0;
+    ASSERT_TRUE(Play([&] { return ReadSampleHandles(&flat, &spatial); }));
+    ASSERT_TRUE(Play(
+        [&]
+        {
+            return PlayedUnder(flat) == Narrow(BLWString(kSample2D)) &&
+                   PlayedUnder(spatial) == Narrow(BLWString(kSample3D));
+        }))
+        << "under " << flat << ": " << PlayedUnder(flat) << "; under " << spatial << ": "
+        << PlayedUnder(spatial) << "\nstarted here:\n"
+        << Started();
+    EXPECT_EQ(TimesStarted(kSample2D), 1) << Started();
+    EXPECT_EQ(TimesStarted(kSample3D), 1) << Started();
+    const kit::Vector at = AHelper::GetInstance()->GetSamplePosition(spatial);
+    const EntryExitPoint* exit = LandExit();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(at.x == exit->mPosition.x && at.y == exit->mPosition.y && at.z == exit->mPosition.z)
+        << at.x << ", " << at.y << ", " << at.z;
+    SetMark("heard-" + std::to_string(client));
+    ASSERT_TRUE(
+        Play([&] { return HasMark("stopped") && PlayedUnder(flat).empty() && PlayedUnder(spatial).empty(); }))
+        << "still playing: " << PlayedUnder(flat) << " " << PlayedUnder(spatial);
+    EXPECT_EQ(TimesStarted(kSample2D), 1) << Started();
+    EXPECT_EQ(TimesStarted(kSample3D), 1) << Started();
     SetMark("chat-" + std::to_string(client));
 
     // every client leaves once all have seen the chat
