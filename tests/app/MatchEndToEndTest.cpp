@@ -257,24 +257,7 @@ protected:
 
 TEST(MatchEndToEnd, FourProgramsMoveAnOrderedCarAndChat)
 {
-    const uint16_t query = lanmatch::FreePort(true);
-    const uint16_t server = lanmatch::FreePort(false);
-    ASSERT_TRUE(query != 0 && server != 0);
-    vxtest::TempDir marks;
-    std::map<std::string, std::string> env = {
-        {kPortsVariable, std::to_string(query) + "," + std::to_string(server)},
-        {kMarksVariable, marks.Path().string()}};
-    apptest::ChildProgram host;
-    ASSERT_TRUE(host.Start("MatchStepsChild.Host", "", "320x200", env));
-    apptest::ChildProgram clients[kClients];
-    for (int k = 1; k <= kClients; ++k)
-    {
-        env[kClientVariable] = std::to_string(k);
-        ASSERT_TRUE(clients[k - 1].Start("MatchStepsChild.Client", "", "320x200", env));
-    }
-    for (apptest::ChildProgram& client : clients)
-        EXPECT_EQ(client.Finish(), 0);
-    EXPECT_EQ(host.Finish(), 0);
+    lanmatch::PlayMatchPrograms("MatchStepsChild.Host", "MatchStepsChild.Client");
 }
 
 TEST_F(MatchStepsChild, Host)
@@ -283,14 +266,7 @@ TEST_F(MatchStepsChild, Host)
     SetMark("hosting");
     CQorLobby* lobby = CQorLobby::GetInstance();
     ASSERT_NE(lobby, nullptr);
-    const auto allReady = [&]
-    {
-        for (int k = 1; k <= kClients; ++k)
-            if (!lobby->GetRow(k).mInUse || !lobby->GetRow(k).mReady)
-                return false;
-        return !mLobby->GetStartButton()->IsDisabled();
-    };
-    ASSERT_TRUE(FramesUntil(allReady)) << "not all ready";
+    ASSERT_TRUE(FramesUntil([&] { return EveryClientReady(); })) << "not all ready";
     Press(mLobby, mLobby->GetStartButton());
     StartFromLoadingPage();
     RecordChat();

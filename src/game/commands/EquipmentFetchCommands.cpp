@@ -41,6 +41,17 @@ bool PicksAnObject()
     return bar.pickedObject && bar.pickedObject() != nullptr;
 }
 
+// Whether the object under the cursor keeps a fetch from the source: the
+// player points at something else. The bar picks the source itself when
+// the player aims at it, and a selected unit when a button gives the order
+// over the command box; neither stands in the way.
+bool PicksAnotherObjectThan(int32_t sourceId)
+{
+    const CommandBarHooks& bar = GetCommandBarHooks();
+    const EGenericObject* picked = bar.pickedObject ? bar.pickedObject() : nullptr;
+    return picked != nullptr && picked->GetId() != sourceId && !picked->IsSelected();
+}
+
 int32_t MissionCounter(const char* name)
 {
     const EMission* mission = RunningMission();
@@ -101,7 +112,7 @@ bool ECommandFetchFromSource::CheckTargetImpl(GameObject& unit, ObjectHandle& ta
 {
     if (!unit.IsValid() || !target.IsValid() || unit.GetId() == target.GetId())
         return false;
-    if (mRules.mNoPickedObject && fetchcmd::PicksAnObject())
+    if (mRules.mNoPickedObject && fetchcmd::PicksAnotherObjectThan(target.GetId()))
         return false;
     const PersonObject person(unit);
     if (!person.IsValid() || person.GetEquipment() == mRules.mEquipment)

@@ -96,10 +96,12 @@ void Game::Resume()
     if (EScene* scene = EScene::GetInstance(); scene != nullptr && scene->GetAmbientSounds() != nullptr)
         scene->GetAmbientSounds()->Resume();
 
-    // a running cutscene keeps the input locked; a mission that only keeps
-    // its cutscene mode on (the tutorial, from its start to its end) does
-    // not, or the player could never act in it again after a pause
-    if (mMission == nullptr || !mMission->GetCutsceneController().IsCutsceneRunning())
+    // a cutscene keeps the input locked; a mission that only keeps its
+    // cutscene mode on with no cutscene running (the tutorial, from its start
+    // to its end) does not, or the player could never act in it again after
+    // a pause
+    if (mMission == nullptr || !mMission->IsCutsceneMode() ||
+        !mMission->GetCutsceneController().IsCutsceneRunning())
         mInputLocked = false;
     mPauseAllowsCamera = false;
     mPaused = false;

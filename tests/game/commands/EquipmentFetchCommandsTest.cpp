@@ -125,15 +125,40 @@ TEST_F(EquipmentFetchCommandsTest, ADestroyedVehicleIsNoSourceOfHosesOrRoadBlock
     EXPECT_FALSE(roadBlock->CheckTarget(person, plain, 0));
 }
 
-TEST_F(EquipmentFetchCommandsTest, APickedObjectStopsTheSourceCommandsButTheRoadBlock)
+// The object under the cursor keeps a fetch from the source only when the
+// player points at something else: aiming at the source picks the source,
+// and a button giving the order over the command box picks a selected unit.
+TEST_F(EquipmentFetchCommandsTest, AnotherPickedObjectStopsTheSourceCommandsButTheRoadBlock)
 {
     auto* roadBlock = new ECommandGetRoadBlock();
     auto* hose = new ECommandGetFirehose();
     squadtest::SquadPerson* person = AddFirefighter(kit::Vector(0.0f, 0.0f, 0.0f), 0);
+    squadtest::SquadPerson* mate = AddFirefighter(kit::Vector(0.0f, 300.0f, 0.0f), 0);
+    squadtest::SquadPerson* stranger = AddCivilian(kit::Vector(300.0f, 0.0f, 0.0f));
     EVehicle* engine = AddSource(kit::Vector(1000.0f, 0.0f, 0.0f), 0x200000 | 0x80000);
-    mPicked = engine;
-    EXPECT_TRUE(roadBlock->CheckTarget(person, engine, 0));
-    EXPECT_FALSE(hose->CheckTarget(person, engine, 0));
+    Select(person);
+    mate->mCommandable = true;
+    ASSERT_TRUE(mScene->AddToSelection(mate, false));
+    struct Case
+    {
+        const char* what;
+        EGenericObject* picked;
+        bool hoseAccepted;
+    };
+    const Case cases[] = {
+        {"nothing picked", nullptr, true},
+        {"the source aimed at", engine, true},
+        {"the unit itself over the command box", person, true},
+        {"another selected unit over the command box", mate, true},
+        {"a stranger under the cursor", stranger, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mPicked = c.picked;
+        EXPECT_TRUE(roadBlock->CheckTarget(person, engine, 0));
+        EXPECT_EQ(hose->CheckTarget(person, engine, 0), c.hoseAccepted);
+    }
     mPicked = nullptr;
     // a laid hose keeps both away
     GiveHose(person, AddHydrant(kit::Vector(-500.0f, 0.0f, 0.0f)));

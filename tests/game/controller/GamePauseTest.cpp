@@ -94,9 +94,10 @@ TEST_F(GamePauseTest, ResumeWithoutPauseLeavesTheSpeedButResumesTheSounds)
     EXPECT_FALSE(AHelper::GetInstance()->GetSoundsPaused());
 }
 
-// A running cutscene keeps the input locked over a pause; the mission's
-// cutscene mode alone (the tutorial keeps it on from its start) does not.
-TEST_F(GamePauseTest, ResumeKeepsTheInputLockedOnlyWhileACutsceneRuns)
+// Only a cutscene running in cutscene mode keeps the input locked: a mission
+// that keeps the mode on between cutscenes (the tutorial) lets the player act
+// again after a pause, and a mission out of cutscene mode always does.
+TEST_F(GamePauseTest, ResumeKeepsTheInputLockedOnlyWhileACutsceneRunsInCutsceneMode)
 {
     EMission* mission = new EMission();
     mGame->SetMission(mission);
@@ -105,7 +106,7 @@ TEST_F(GamePauseTest, ResumeKeepsTheInputLockedOnlyWhileACutsceneRuns)
         bool cutsceneMode;
         bool cutsceneRunning;
         bool locked;
-    } rows[] = {{false, false, false}, {true, false, false}, {true, true, true}, {false, true, true}};
+    } rows[] = {{false, false, false}, {true, false, false}, {true, true, true}, {false, true, false}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(::testing::Message() << row.cutsceneMode << " " << row.cutsceneRunning);
