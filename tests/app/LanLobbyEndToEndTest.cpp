@@ -348,29 +348,11 @@ TEST_F(LanChild, MatchHost)
 
 TEST_F(LanChild, MatchClient)
 {
-    const char* number = std::getenv(kClientVariable);
-    ASSERT_NE(number, nullptr);
-    const int client = std::atoi(number);
-    ASSERT_TRUE(client >= 1 && client <= kClients);
-    sock::SetListenAddress(kClientAddress + static_cast<uint32_t>(client - 1));
-
-    // joins by address once the host serves and the client before it is in
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            return HasMark("hosting") && (client == 1 || HasMark("admitted-" + std::to_string(client - 1)));
-        }));
-    LobbyJoinEntry join;
-    join.mPlayerName = BLWString(ClientName(client).c_str());
-    join.mAddress = BLString("127.0.0.1");
-    for (int32_t i = 0; i < 3; ++i)
-        join.mContent[static_cast<size_t>(i)] = DataChecksum::GetInstance()->Get(i);
-    CQorLobby* lobby = CQorLobby::Create();
-    ASSERT_TRUE(lobby->JoinServer(join));
-    qormp::OpenGlobal(QorGlobal::kLobby);
-    ASSERT_TRUE(FramesUntil([&] { return lobby->GetOwnRow() == client && lobby->IsFilled(); }))
-        << "not admitted: own row " << lobby->GetOwnRow() << ", type " << mGame->GetGameType();
+    JoinAsClient();
+    ASSERT_FALSE(HasFatalFailure());
+    const int client = mClient;
+    CQorLobby* lobby = mClientLobby;
     EXPECT_EQ(mGame->GetLocalPlayerIndex(), client);
-    SetMark("admitted-" + std::to_string(client));
     // the rows before it are announced here too
     ASSERT_TRUE(FramesUntil(
         [&]
@@ -380,32 +362,17 @@ TEST_F(LanChild, MatchClient)
                     return false;
             return Narrow(lobby->GetRow(0).mName) == "Host";
         }));
-    Press(mLobby, mLobby->GetReadyButton());
-
     // the host starts: the map loads here and the match runs in step with
     // the host's ticks
-    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
-        << "the match did not start here: type " << mGame->GetGameType();
+    ReadyForTheMatch();
+    ASSERT_FALSE(HasFatalFailure());
     RecordChatLines();
     ASSERT_TRUE(Play([&] { return mGame->GetTick() >= 60 && mGame->GetServerTick() >= 60; }));
 
     if (client == 1 || client == kClients)
     {
-        // a squad car bought into the base (the host buys it and tells
-        // everybody's books), then ordered out from there
-        VehicleEntry* entry = SquadCarEntry();
-        ASSERT_NE(entry, nullptr);
-        entry->list->Buy(entry->index);
-        ASSERT_TRUE(Play([&] { return entry->inBase >= 1; })) << "the host's purchase never showed here";
-        const VehicleSettings* car = SquadCar();
-        EOrder order;
-        order.mPrototype = car->mPrototype;
-        order.mSpeed = static_cast<float>(car->mSpeed);
-        order.mSeats = car->mSpace;
-        order.mTransportPlaces = car->mLoadSpace;
-        order.mUnitId = BLWString(kSquadCarUnit);
-        order.mCost = car->mPrice;
-        mGame->GetOrderStack().Push(order);
+        BuyAndOrderSquadCar(SquadCar()->mPrice);
+        ASSERT_FALSE(HasFatalFailure());
     }
     // both cars arrive on every machine
     ASSERT_TRUE(Play([] { return VehicleOf(1) != nullptr && VehicleOf(kClients) != nullptr; }))

@@ -14,6 +14,7 @@
 #include "game/missions/EMission.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/DataChecksum.h"
 #include "game/world/EActor.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/StringsMetaList.h"
@@ -22,6 +23,7 @@
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorLobbyDialog.h"
 #include "gui/front/QorMatchmaking.h"
+#include "gui/front/QorMultiplayerParts.h"
 #include "gui/hud/QorVehicleList.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
@@ -244,6 +246,63 @@ protected:
         return !mLobby->GetStartButton()->IsDisabled();
     }
 
+    // A client's program: its number from the environment and a loopback
+    // address of its own. It joins by address once the host serves and the
+    // client before it is in, and waits until the host admits it to its row.
+    void JoinAsClient()
+    {
+        const char* number = std::getenv(kClientVariable);
+        ASSERT_NE(number, nullptr);
+        mClient = std::atoi(number);
+        ASSERT_TRUE(mClient >= 1 && mClient <= kClients);
+        sock::SetListenAddress(kClientAddress + static_cast<uint32_t>(mClient - 1));
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                return HasMark("hosting") &&
+                       (mClient == 1 || HasMark("admitted-" + std::to_string(mClient - 1)));
+            }));
+        LobbyJoinEntry join;
+        join.mPlayerName = BLWString(ClientName(mClient).c_str());
+        join.mAddress = BLString("127.0.0.1");
+        for (int32_t i = 0; i < 3; ++i)
+            join.mContent[static_cast<size_t>(i)] = DataChecksum::GetInstance()->Get(i);
+        mClientLobby = CQorLobby::Create();
+        ASSERT_TRUE(mClientLobby->JoinServer(join));
+        qormp::OpenGlobal(QorGlobal::kLobby);
+        ASSERT_TRUE(
+            FramesUntil([&] { return mClientLobby->GetOwnRow() == mClient && mClientLobby->IsFilled(); }))
+            << "not admitted: own row " << mClientLobby->GetOwnRow() << ", type " << mGame->GetGameType();
+        SetMark("admitted-" + std::to_string(mClient));
+    }
+
+    // The client gets ready; the host's start loads the map here and the
+    // match runs.
+    void ReadyForTheMatch()
+    {
+        Press(mLobby, mLobby->GetReadyButton());
+        ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
+            << "the match did not start here: type " << mGame->GetGameType();
+    }
+
+    // A squad car bought into the base (the host buys it and tells
+    // everybody's books), then ordered out from there at the given price.
+    void BuyAndOrderSquadCar(int32_t cost)
+    {
+        VehicleEntry* entry = SquadCarEntry();
+        ASSERT_NE(entry, nullptr);
+        entry->list->Buy(entry->index);
+        ASSERT_TRUE(Play([&] { return entry->inBase >= 1; })) << "the host's purchase never showed here";
+        const VehicleSettings* car = SquadCar();
+        EOrder order;
+        order.mPrototype = car->mPrototype;
+        order.mSpeed = static_cast<float>(car->mSpeed);
+        order.mSeats = car->mSpace;
+        order.mTransportPlaces = car->mLoadSpace;
+        order.mUnitId = BLWString(kSquadCarUnit);
+        order.mCost = cost;
+        mGame->GetOrderStack().Push(order);
+    }
+
     // Frames until the condition holds, noting on the way how far a
     // client's tick ran ahead of the host's latest and fell behind it.
     bool Play(const std::function<bool()>& condition, int limit = kFrameLimit)
@@ -262,6 +321,8 @@ protected:
     }
 
     QOR::Game* mGame = nullptr;
+    int mClient = 0; // 1 to kClients in a client's program
+    CQorLobby* mClientLobby = nullptr;
     int32_t mWidestLead = 0;
     int32_t mWidestLag = 0;
     CQorCreateServer* mCreate = nullptr;

@@ -355,31 +355,11 @@ TEST_F(MatchStepsChild, Host)
 
 TEST_F(MatchStepsChild, Client)
 {
-    const char* number = std::getenv(kClientVariable);
-    ASSERT_NE(number, nullptr);
-    const int client = std::atoi(number);
-    ASSERT_TRUE(client >= 1 && client <= kClients);
-    sock::SetListenAddress(kClientAddress + static_cast<uint32_t>(client - 1));
-
-    // joins by address once the host serves and the client before it is in
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            return HasMark("hosting") && (client == 1 || HasMark("admitted-" + std::to_string(client - 1)));
-        }));
-    LobbyJoinEntry join;
-    join.mPlayerName = BLWString(ClientName(client).c_str());
-    join.mAddress = BLString("127.0.0.1");
-    for (int32_t i = 0; i < 3; ++i)
-        join.mContent[static_cast<size_t>(i)] = DataChecksum::GetInstance()->Get(i);
-    CQorLobby* lobby = CQorLobby::Create();
-    ASSERT_TRUE(lobby->JoinServer(join));
-    qormp::OpenGlobal(QorGlobal::kLobby);
-    ASSERT_TRUE(FramesUntil([&] { return lobby->GetOwnRow() == client && lobby->IsFilled(); }))
-        << "not admitted: own row " << lobby->GetOwnRow() << ", type " << mGame->GetGameType();
-    SetMark("admitted-" + std::to_string(client));
-    Press(mLobby, mLobby->GetReadyButton());
-    ASSERT_TRUE(FramesUntil([&] { return mGame->GetGameType() == 6; }))
-        << "the match did not start here: type " << mGame->GetGameType();
+    JoinAsClient();
+    ASSERT_FALSE(HasFatalFailure());
+    const int client = mClient;
+    ReadyForTheMatch();
+    ASSERT_FALSE(HasFatalFailure());
     RecordChat();
     ListenToChannels();
     SetMark("listening-" + std::to_string(client));
@@ -387,21 +367,10 @@ TEST_F(MatchStepsChild, Client)
 
     if (client == 1)
     {
-        // a squad car bought into the base, then ordered out from there at
-        // a price of the client's own choosing, which the host ignores
-        VehicleEntry* entry = SquadCarEntry();
-        ASSERT_NE(entry, nullptr);
-        entry->list->Buy(entry->index);
-        ASSERT_TRUE(Play([&] { return entry->inBase >= 1; })) << "the host's purchase never showed here";
-        const VehicleSettings* car = SquadCar();
-        EOrder order;
-        order.mPrototype = car->mPrototype;
-        order.mSpeed = static_cast<float>(car->mSpeed);
-        order.mSeats = car->mSpace;
-        order.mTransportPlaces = car->mLoadSpace;
-        order.mUnitId = BLWString(kSquadCarUnit);
-        order.mCost = 1;
-        mGame->GetOrderStack().Push(order);
+        // the squad car ordered at a price of the client's own choosing,
+        // which the host ignores
+        BuyAndOrderSquadCar(1);
+        ASSERT_FALSE(HasFatalFailure());
     }
     // the car arrives here, with its prototype's commands
     ASSERT_TRUE(Play([] { return VehicleOf(1) != nullptr; })) << "the ordered car did not come here\n"
