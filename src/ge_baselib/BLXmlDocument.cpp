@@ -443,6 +443,22 @@ BLXmlDocument::BLXmlDocument(const char16_t* fileName) : BLXmlNode(kDocument)
     mValue = fileName;
 }
 
+BLXmlDocument::~BLXmlDocument()
+{
+    DeleteChildren();
+    if (mArena != nullptr)
+        mArena->Release();
+}
+
+BLXmlArena* BLXmlDocument::ParseArena()
+{
+    if (mArena == nullptr)
+        mArena = BLXmlArena::Create();
+    else
+        mArena->Reset();
+    return mArena;
+}
+
 const char16_t* BLXmlDocument::ErrorTextOf(int32_t code)
 {
     if (code < 0 || code >= static_cast<int32_t>(sizeof(kErrorTexts) / sizeof(kErrorTexts[0])))

@@ -299,6 +299,9 @@ public:
     BLXmlDocument();
     explicit BLXmlDocument(const char* fileName);
     explicit BLXmlDocument(const char16_t* fileName);
+    // Deletes the tree, then drops the document's block list (which lives on
+    // while nodes taken from it live elsewhere).
+    ~BLXmlDocument() override;
 
     // Loads and parses a file; true when the document holds no recorded
     // error afterwards (an empty file gives false without an error).
@@ -329,6 +332,11 @@ public:
     // The text of an error code ("No error" for codes out of range).
     static const char16_t* ErrorTextOf(int32_t code);
 
+    // The block list that parses into this document take the tree from;
+    // made on first use (null when memory runs out: the heap then serves).
+    // A list that no block uses any more is emptied for the next parse.
+    BLXmlArena* ParseArena();
+
 protected:
     BLXmlNode* CloneSelf() const override;
 
@@ -342,6 +350,7 @@ private:
     // the parse: no copy is made.
     const char16_t* ParseOwnText(char16_t* text, size_t length);
 
+    BLXmlArena* mArena = nullptr;
     bool mError = false;
     int32_t mErrorCode = 0;
     // Points into the constant table: recording needs no memory.
