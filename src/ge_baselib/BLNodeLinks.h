@@ -99,6 +99,16 @@ protected:
     // not a child of this node.
     bool DeleteChild(Node* child)
     {
+        if (!UnlinkChild(child))
+            return false;
+        delete child;
+        return true;
+    }
+
+    // Unlinks a child, which then belongs to nobody; false when it is not a
+    // child of this node.
+    bool UnlinkChild(Node* child)
+    {
         if (!HasChild(child))
             return false;
         if (child->mPrev != nullptr)
@@ -111,7 +121,8 @@ protected:
             mLastChild = child->mPrev;
         --mChildCount;
         child->mParent = nullptr;
-        delete child;
+        child->mPrev = nullptr;
+        child->mNext = nullptr;
         return true;
     }
 

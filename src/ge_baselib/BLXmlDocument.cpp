@@ -64,6 +64,20 @@ void BLXmlNode::DeleteChildren()
 
 BLXmlNode* BLXmlNode::AppendChild(BLXmlNode* node)
 {
+    if (node == nullptr)
+        return nullptr;
+    // This node or one above it would close a loop (only a node with
+    // children can be above it).
+    if (node == this)
+        return nullptr;
+    for (const BLXmlNode* x = node->mFirstChild != nullptr ? mParent : nullptr; x != nullptr; x = x->mParent)
+    {
+        if (x == node)
+            return nullptr;
+    }
+    // A node linked elsewhere moves: it is never owned twice.
+    if (node->mParent != nullptr)
+        node->mParent->UnlinkChild(node);
     return LinkLast(node);
 }
 

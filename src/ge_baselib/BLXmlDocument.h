@@ -81,9 +81,11 @@ public:
     bool SaveFile(const char* path) const;
     bool SaveFile(const char16_t* path) const;
 
-    // Children. AppendChild adopts the node; the inserting operations link a
-    // Clone of it and return the copy (null when the reference node is not a
-    // child of this node or the copy fails).
+    // Children. AppendChild adopts the node, taking it out of the tree it is
+    // linked in, if any (null for this node or one above it: that would be a
+    // loop); the inserting operations link a Clone of it and return the copy
+    // (null when the reference node is not a child of this node or the copy
+    // fails).
     BLXmlNode* AppendChild(BLXmlNode* node);
     BLXmlNode* InsertEndChild(const BLXmlNode& node);
     BLXmlNode* InsertChildBefore(BLXmlNode* before, const BLXmlNode& node);

@@ -502,7 +502,7 @@ const char16_t* BLXmlDocument::ParseWork(const char16_t* text)
             break;
         last = node->Parse(p);
         node->mComplete = last != nullptr;
-        AppendChild(node);
+        LinkLast(node);
         p = BLXml::SkipWhiteSpace(last);
     }
     return last;
@@ -671,7 +671,7 @@ const char16_t* BLXmlElement::ParseContent(const char16_t* text)
             if (IsBlank(node->ValueString()))
                 delete node;
             else
-                AppendChild(node);
+                LinkLast(node);
             p = after;
             continue;
         }
@@ -685,7 +685,7 @@ const char16_t* BLXmlElement::ParseContent(const char16_t* text)
         const char16_t* after =
             node->Type() == kElement ? static_cast<BLXmlElement*>(node)->ParseWork(p) : node->Parse(p);
         node->mComplete = after != nullptr;
-        AppendChild(node);
+        LinkLast(node);
         if (after == nullptr)
         {
             Record(this, BLXmlDocument::kErrorReadingElementValue);
