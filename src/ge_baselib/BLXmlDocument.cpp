@@ -459,9 +459,85 @@ BLXmlDocument::BLXmlDocument(const char16_t* fileName) : BLXmlNode(kDocument)
 
 BLXmlDocument::~BLXmlDocument()
 {
-    DeleteChildren();
+    FreeTree();
     if (mArena != nullptr)
         mArena->Release();
+}
+
+void BLXmlDocument::FreeTree()
+{
+    if (mArena == nullptr)
+    {
+        DeleteChildren();
+        return;
+    }
+    // Leaf first, as DeleteChildren goes: a node deleted as usual never has
+    // children left.
+    int64_t given = 0;
+    BLXmlNode* node = mFirstChild;
+    while (node != nullptr)
+    {
+        if (node->mFirstChild != nullptr)
+        {
+            node = node->mFirstChild;
+            continue;
+        }
+        BLXmlNode* parent = node->mParent;
+        BLXmlNode* next = node->mNext;
+        parent->mFirstChild = next;
+        if (next != nullptr)
+            next->mPrev = nullptr;
+        else
+            parent->mLastChild = nullptr;
+        --parent->mChildCount;
+        FreeNode(node, given);
+        node = next != nullptr ? next : (parent == this ? nullptr : parent);
+    }
+    mFirstChild = nullptr;
+    mLastChild = nullptr;
+    mChildCount = 0;
+    mArena->DropBlocks(given);
+}
+
+void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
+{
+    const BLXmlArena& arena = *mArena;
+    // Only the parser takes nodes from the list, and only of the kinds below.
+    if (!arena.Holds(node))
+    {
+        delete node;
+        return;
+    }
+    if (node->mType == kElement)
+    {
+        auto* element = static_cast<BLXmlElement*>(node);
+        BLXmlAttribute* next = nullptr;
+        for (BLXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr; attribute = next)
+        {
+            next = attribute->Next();
+            if (!arena.Holds(attribute))
+            {
+                delete attribute;
+                continue;
+            }
+            attribute->mName.ReleaseCounted(arena, given);
+            attribute->mValue.ReleaseCounted(arena, given);
+            BLXmlArena::Forget(attribute);
+            ++given;
+        }
+        element->mAttributes.mName.Release();
+        element->mAttributes.mValue.Release();
+    }
+    else if (node->mType == kDeclaration)
+    {
+        auto* declaration = static_cast<BLXmlDeclaration*>(node);
+        declaration->mVersion.ReleaseCounted(arena, given);
+        declaration->mEncoding.ReleaseCounted(arena, given);
+        declaration->mStandalone.ReleaseCounted(arena, given);
+    }
+    node->mValue.ReleaseCounted(arena, given);
+    BLXmlArena::Forget(node);
+    ++given;
 }
 
 BLXmlArena* BLXmlDocument::ParseArena()

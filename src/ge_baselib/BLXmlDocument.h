@@ -214,6 +214,7 @@ public:
     void SetDocument(BLXmlDocument* document) { mDocument = document; }
 
 private:
+    friend class BLXmlDocument;
     friend class BLXmlElement;
 
     BLXmlDocument* mDocument = nullptr;
@@ -274,6 +275,8 @@ private:
 
     // The sentinel of the attribute ring.
     BLXmlAttribute mAttributes;
+
+    friend class BLXmlDocument;
 };
 
 class BLXmlDocument : public BLXmlNode
@@ -345,6 +348,16 @@ protected:
 private:
     friend class BLXmlNode;
 
+    // Deletes the tree below the document. Nodes, attributes and texts of
+    // the document's own block list are not destroyed one by one: they are
+    // counted and given back to the list together. Anything else (nodes
+    // added from the heap, values that grew, nodes of other documents) is
+    // freed as usual.
+    void FreeTree();
+    // One node without children: a node of the list in the way above,
+    // any other one deleted.
+    void FreeNode(BLXmlNode* node, int64_t& given);
+
     // Parses a buffer the document may change (the platform blocks are
     // lifted in it).
     const char16_t* ParseWork(const char16_t* text);
@@ -411,6 +424,8 @@ protected:
     BLXmlNode* CloneSelf() const override;
 
 private:
+    friend class BLXmlDocument;
+
     BLXmlString mVersion;
     BLXmlString mEncoding;
     BLXmlString mStandalone;

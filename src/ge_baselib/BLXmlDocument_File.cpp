@@ -103,12 +103,12 @@ bool BLXmlDocument::LoadFile(const char16_t* fileName)
     if (fileName != mValue.GetText())
     {
         BLXmlString name(fileName);
-        DeleteChildren();
+        FreeTree();
         mValue = std::move(name);
     }
     else
     {
-        DeleteChildren();
+        FreeTree();
     }
 
     BLFileSystem* fileSystem = BLFileSystem::GetInstance();

@@ -34,7 +34,8 @@ struct Output
     void Indent(int32_t depth)
     {
         // four spaces a level, as many levels at a time as the run holds
-        static constexpr char16_t kSpaces[] = u"                                                                ";
+        static constexpr char16_t kSpaces[] =
+            u"                                                                ";
         constexpr int32_t kLevels = static_cast<int32_t>((sizeof kSpaces / sizeof kSpaces[0] - 1) / 4);
         for (; depth > 0; depth -= kLevels)
             mOk = mText.Append(kSpaces, 4 * (depth < kLevels ? depth : kLevels)) && mOk;
@@ -57,8 +58,8 @@ const char16_t* EntityFor(char16_t c)
 bool NeedsEncoding(char16_t c)
 {
     // one bit for each of the characters below 64 that is written otherwise
-    constexpr uint64_t kEncoded = 0xFFFFFFFFull | 1ull << u'&' | 1ull << u'<' | 1ull << u'>' | 1ull << u'"' |
-                                  1ull << u'\'';
+    constexpr uint64_t kEncoded =
+        0xFFFFFFFFull | 1ull << u'&' | 1ull << u'<' | 1ull << u'>' | 1ull << u'"' | 1ull << u'\'';
     return c < 64 && ((kEncoded >> c) & 1) != 0;
 }
 

@@ -57,7 +57,7 @@ static_assert(sizeof(BlockHeader) == 16, "the header keeps payloads 16-byte alig
 constexpr uint32_t kDirect = 0xFFFFFFFFu;
 // A block of a document's block list: the header's link names the list, its
 // spare word the payload's size.
-constexpr uint32_t kArena = 0xFFFFFFFEu;
+constexpr uint32_t kArena = BLXmlArena::kBlockClass;
 constexpr size_t kClassBytes = 16;
 constexpr uint32_t kClassCount = 16;
 constexpr size_t kSlabBytes = 64 * 1024;
@@ -306,6 +306,13 @@ BLXmlArena* BLXmlArena::Create()
     arena->mNextPageBytes = kFirstPageBytes;
     return arena;
 }
+
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+void BLXmlArena::Forget(void* block)
+{
+    VX_POISON(block, (static_cast<BlockHeader*>(block) - 1)->mUnused);
+}
+#endif
 
 void BLXmlArena::Release()
 {

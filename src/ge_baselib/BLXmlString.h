@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class BLXmlString
 {
@@ -67,6 +68,9 @@ public:
     void Clear();
     // Frees the buffer.
     void Release();
+    // Frees the buffer, except that a block of `arena` is only counted into
+    // `given`, for the caller to give back with BLXmlArena::DropBlocks.
+    inline void ReleaseCounted(const class BLXmlArena& arena, int64_t& given);
     // Reserve(byteCount / 2 + 1), then appends byteCount / 2 code units.
     bool FromUtf16(const char16_t* units, int32_t byteCount);
 
@@ -136,6 +140,36 @@ public:
         if (--mRefs == 0)
             Destroy();
     }
+    // True for a block (from BLXmlAlloc) that this list holds.
+    bool Holds(const void* block) const
+    {
+        struct
+        {
+            const void* mList;
+            uint32_t mClass;
+        } header;
+        std::memcpy(&header.mList, static_cast<const uint8_t*>(block) - 16, sizeof header.mList);
+        std::memcpy(&header.mClass, static_cast<const uint8_t*>(block) - 8, sizeof header.mClass);
+        return header.mList == this && header.mClass == kBlockClass;
+    }
+    // Gives back `count` blocks that the list holds and their owners no
+    // longer use, all at once; the list may go. In sanitizer builds each
+    // such block is to be marked with Forget first.
+    void DropBlocks(int64_t count)
+    {
+        mRefs -= count;
+        if (mRefs == 0)
+            Destroy();
+    }
+    // Marks a held block as freed for the sanitizers (nothing otherwise).
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+    static void Forget(void* block);
+#else
+    static void Forget(void*) {}
+#endif
+
+    // The class word of a held block's header.
+    static constexpr uint32_t kBlockClass = 0xFFFFFFFEu;
 
     BLXmlArena(const BLXmlArena&) = delete;
     BLXmlArena& operator=(const BLXmlArena&) = delete;
@@ -160,6 +194,20 @@ private:
     size_t mNextPageBytes = 0;
     int64_t mRefs = 1;
 };
+
+void BLXmlString::ReleaseCounted(const BLXmlArena& arena, int64_t& given)
+{
+    if (mText != nullptr && arena.Holds(mText))
+    {
+        BLXmlArena::Forget(mText);
+        ++given;
+        mText = nullptr;
+        mCapacity = 0;
+        mLength = 0;
+        return;
+    }
+    Release();
+}
 
 // While one lives, BLXmlAlloc on this thread takes its blocks from the list
 // (from the heap for a null list).

@@ -757,8 +757,10 @@ TEST(BLXmlArena, NodesMovedOutOfAParsedDocumentOutliveItInEitherOrder)
          "<t><old /><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit></t>"},
         {"subtree into a built document", "unit", Into::kBuiltDocument, true, "<r><stay />tail text</r>",
          "<b><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit></b>"},
-        {"text into a loose element", nullptr, Into::kLooseElement, true, "<r><unit name=\"Fire engine\" "
-         "id=\"7\"><crew>4 men</crew><!--note--></unit><stay /></r>", "<keep>tail text</keep>"},
+        {"text into a loose element", nullptr, Into::kLooseElement, true,
+         "<r><unit name=\"Fire engine\" "
+         "id=\"7\"><crew>4 men</crew><!--note--></unit><stay /></r>",
+         "<keep>tail text</keep>"},
         {"leaf, target freed first", "stay", Into::kLooseElement, false,
          "<r><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit>tail text</r>",
          "<keep><stay /></keep>"},
@@ -829,6 +831,13 @@ TEST(BLXmlArena, AppendChildMovesAndRefusesLoops)
     EXPECT_EQ(a->FirstChild(), nullptr);
     EXPECT_EQ(b->PreviousSibling(), c);
     EXPECT_EQ(root->AppendChild(nullptr), nullptr);
+
+    // Heap nodes and attributes mixed into the parsed tree go with it.
+    auto* h = new BLXmlElement("h");
+    EXPECT_EQ(h->AppendChild(c), c);
+    EXPECT_EQ(root->AppendChild(h), h);
+    EXPECT_TRUE(b->SetAttribute("added", "heap"));
+    EXPECT_EQ(Compact(document), "<r><b added=\"heap\" /><h><c><a /></c></h></r>");
 }
 
 // Values that grow after the parse move to blocks of their own and give
