@@ -131,6 +131,14 @@ protected:
     // its parent.
     void DeleteAllChildren()
     {
+        FreeAllChildren([](Node* node) { delete node; });
+    }
+
+    // The same walk, with freeOne(node) freeing each node; it is called on a
+    // node when the node's children are gone and the node is unlinked.
+    template <class FreeOne>
+    void FreeAllChildren(FreeOne freeOne)
+    {
         Node* node = mFirstChild;
         while (node != nullptr)
         {
@@ -147,7 +155,7 @@ protected:
             else
                 parent->mLastChild = nullptr;
             --parent->mChildCount;
-            delete node;
+            freeOne(node);
             if (next != nullptr)
                 node = next;
             else

@@ -474,28 +474,7 @@ void BLXmlDocument::FreeTree()
     // Leaf first, as DeleteChildren goes: a node deleted as usual never has
     // children left.
     int64_t given = 0;
-    BLXmlNode* node = mFirstChild;
-    while (node != nullptr)
-    {
-        if (node->mFirstChild != nullptr)
-        {
-            node = node->mFirstChild;
-            continue;
-        }
-        BLXmlNode* parent = node->mParent;
-        BLXmlNode* next = node->mNext;
-        parent->mFirstChild = next;
-        if (next != nullptr)
-            next->mPrev = nullptr;
-        else
-            parent->mLastChild = nullptr;
-        --parent->mChildCount;
-        FreeNode(node, given);
-        node = next != nullptr ? next : (parent == this ? nullptr : parent);
-    }
-    mFirstChild = nullptr;
-    mLastChild = nullptr;
-    mChildCount = 0;
+    FreeAllChildren([this, &given](BLXmlNode* node) { FreeNode(node, given); });
     mArena->DropBlocks(given);
 }
 
