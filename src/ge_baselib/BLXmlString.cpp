@@ -377,6 +377,29 @@ bool BLXmlArena::NewPage(size_t need)
 
 void* BLXmlArena::Alloc(size_t bytes)
 {
+    // The common case: a small block that the current page still holds.
+    if (bytes - 1 < kMaxPageBytes / 8)
+    {
+        const size_t payload = (bytes + kClassBytes - 1) & ~(kClassBytes - 1);
+        const size_t need = sizeof(BlockHeader) + payload;
+        if (need <= mLeft)
+        {
+            auto* block = reinterpret_cast<BlockHeader*>(mCursor);
+            mCursor += need;
+            mLeft -= need;
+            VX_UNPOISON(block, sizeof(BlockHeader) + bytes);
+            block->mNext = reinterpret_cast<BlockHeader*>(this);
+            block->mClass = kArena;
+            block->mUnused = static_cast<uint32_t>(payload);
+            ++mRefs;
+            return block + 1;
+        }
+    }
+    return AllocSlow(bytes);
+}
+
+void* BLXmlArena::AllocSlow(size_t bytes)
+{
     if (bytes == 0)
         bytes = 1;
     if (bytes > kMaxUnits * sizeof(char16_t) + kMaxPageBytes)

@@ -183,6 +183,8 @@ private:
 
     BLXmlArena() = default;
     ~BLXmlArena() = default;
+    // Alloc when the block needs a new page or one of its own.
+    void* AllocSlow(size_t bytes);
     bool NewPage(size_t need);
     void Destroy();
 
