@@ -295,6 +295,17 @@ constexpr size_t kFirstPageBytes = 4 * 1024;
 constexpr size_t kMaxPageBytes = 1024 * 1024;
 constexpr size_t kPageHeaderBytes = 16;
 
+// Writes the header of a block of `list` at `at`, with `payload` bytes
+// behind it; the payload.
+void* StampArenaBlock(void* at, BLXmlArena* list, size_t payload)
+{
+    auto* block = static_cast<BlockHeader*>(at);
+    block->mNext = reinterpret_cast<BlockHeader*>(list);
+    block->mClass = kArena;
+    block->mUnused = static_cast<uint32_t>(payload);
+    return block + 1;
+}
+
 } // namespace
 
 BLXmlArena* BLXmlArena::Create()
@@ -377,22 +388,19 @@ bool BLXmlArena::NewPage(size_t need)
 
 void* BLXmlArena::Alloc(size_t bytes)
 {
-    // The common case: a small block that the current page still holds.
-    if (bytes - 1 < kMaxPageBytes / 8)
+    // The common case: a block that the current page still holds.
+    if (bytes - 1 < kMaxPageBytes / 4)
     {
         const size_t payload = (bytes + kClassBytes - 1) & ~(kClassBytes - 1);
         const size_t need = sizeof(BlockHeader) + payload;
         if (need <= mLeft)
         {
-            auto* block = reinterpret_cast<BlockHeader*>(mCursor);
+            void* block = mCursor;
             mCursor += need;
             mLeft -= need;
             VX_UNPOISON(block, sizeof(BlockHeader) + bytes);
-            block->mNext = reinterpret_cast<BlockHeader*>(this);
-            block->mClass = kArena;
-            block->mUnused = static_cast<uint32_t>(payload);
             ++mRefs;
-            return block + 1;
+            return StampArenaBlock(block, this, payload);
         }
     }
     return AllocSlow(bytes);
@@ -401,45 +409,33 @@ void* BLXmlArena::Alloc(size_t bytes)
 void* BLXmlArena::AllocSlow(size_t bytes)
 {
     if (bytes == 0)
-        bytes = 1;
+        return Alloc(1);
     if (bytes > kMaxUnits * sizeof(char16_t) + kMaxPageBytes)
         return nullptr;
     const size_t payload = (bytes + kClassBytes - 1) & ~(kClassBytes - 1);
     const size_t need = sizeof(BlockHeader) + payload;
-    BlockHeader* block;
-    if (need > kMaxPageBytes / 4)
+    if (need <= kMaxPageBytes / 4)
     {
-        // A page of its own, behind the page blocks are cut from.
-        auto* page = static_cast<Page*>(kit::HeapAlloc(kPageHeaderBytes + need));
-        if (page == nullptr)
-            return nullptr;
-        page->mBytes = kPageHeaderBytes + need;
-        if (mPages != nullptr)
-        {
-            page->mNext = mPages->mNext;
-            mPages->mNext = page;
-        }
-        else
-        {
-            page->mNext = nullptr;
-            mPages = page;
-        }
-        block = reinterpret_cast<BlockHeader*>(reinterpret_cast<uint8_t*>(page) + kPageHeaderBytes);
+        // A new page, which Alloc then cuts the block from.
+        return NewPage(need) ? Alloc(bytes) : nullptr;
+    }
+    // A page of its own, behind the page blocks are cut from.
+    auto* page = static_cast<Page*>(kit::HeapAlloc(kPageHeaderBytes + need));
+    if (page == nullptr)
+        return nullptr;
+    page->mBytes = kPageHeaderBytes + need;
+    if (mPages != nullptr)
+    {
+        page->mNext = mPages->mNext;
+        mPages->mNext = page;
     }
     else
     {
-        if (need > mLeft && !NewPage(need))
-            return nullptr;
-        block = reinterpret_cast<BlockHeader*>(mCursor);
-        mCursor += need;
-        mLeft -= need;
-        VX_UNPOISON(block, sizeof(BlockHeader) + bytes);
+        page->mNext = nullptr;
+        mPages = page;
     }
-    block->mNext = reinterpret_cast<BlockHeader*>(this);
-    block->mClass = kArena;
-    block->mUnused = static_cast<uint32_t>(payload);
     ++mRefs;
-    return block + 1;
+    return StampArenaBlock(reinterpret_cast<uint8_t*>(page) + kPageHeaderBytes, this, payload);
 }
 
 BLXmlArenaScope::BLXmlArenaScope(BLXmlArena* arena) : mPrevious(t_arena)
