@@ -87,7 +87,9 @@ private:
 // The allocation behind every buffer, node and attribute of the XML layer.
 // Null when the engine heap is exhausted (or a test made it fail). Blocks of
 // up to 256 bytes are recycled through a cache (see BLXmlString.cpp); any
-// thread may free a block that another took.
+// thread may free a block that another took. While a BLXmlArenaScope is
+// active, blocks come from its list instead; those are freed by the thread
+// that uses the list's document.
 void* BLXmlAlloc(size_t bytes);
 void BLXmlFree(void* block);
 
