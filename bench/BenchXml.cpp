@@ -136,15 +136,11 @@ void OursWrite(benchmark::State& state)
         BLXmlString text;
         if (!document->Print(text, 0))
             std::abort();
+        // as SaveFile writes them: the mark, then the units' own bytes
         std::vector<uint8_t> bytes(2 + static_cast<size_t>(text.Length()) * 2);
         bytes[0] = 0xFF;
         bytes[1] = 0xFE;
-        const char16_t* units = text.GetText();
-        for (int32_t i = 0; i < text.Length(); ++i)
-        {
-            bytes[2 + 2 * i] = static_cast<uint8_t>(units[i]);
-            bytes[3 + 2 * i] = static_cast<uint8_t>(units[i] >> 8);
-        }
+        std::memcpy(bytes.data() + 2, text.GetText(), static_cast<size_t>(text.Length()) * 2);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

@@ -99,6 +99,16 @@ protected:
     // not a child of this node.
     bool DeleteChild(Node* child)
     {
+        if (!UnlinkChild(child))
+            return false;
+        delete child;
+        return true;
+    }
+
+    // Unlinks a child, which then belongs to nobody; false when it is not a
+    // child of this node.
+    bool UnlinkChild(Node* child)
+    {
         if (!HasChild(child))
             return false;
         if (child->mPrev != nullptr)
@@ -111,7 +121,8 @@ protected:
             mLastChild = child->mPrev;
         --mChildCount;
         child->mParent = nullptr;
-        delete child;
+        child->mPrev = nullptr;
+        child->mNext = nullptr;
         return true;
     }
 
@@ -119,6 +130,14 @@ protected:
     // ever has children left to delete: each step deletes the first child of
     // its parent.
     void DeleteAllChildren()
+    {
+        FreeAllChildren([](Node* node) { delete node; });
+    }
+
+    // The same walk, with freeOne(node) freeing each node; it is called on a
+    // node when the node's children are gone and the node is unlinked.
+    template <class FreeOne>
+    void FreeAllChildren(FreeOne freeOne)
     {
         Node* node = mFirstChild;
         while (node != nullptr)
@@ -136,7 +155,7 @@ protected:
             else
                 parent->mLastChild = nullptr;
             --parent->mChildCount;
-            delete node;
+            freeOne(node);
             if (next != nullptr)
                 node = next;
             else

@@ -64,6 +64,20 @@ void BLXmlNode::DeleteChildren()
 
 BLXmlNode* BLXmlNode::AppendChild(BLXmlNode* node)
 {
+    if (node == nullptr)
+        return nullptr;
+    // This node or one above it would close a loop (only a node with
+    // children can be above it).
+    if (node == this)
+        return nullptr;
+    for (const BLXmlNode* x = node->mFirstChild != nullptr ? mParent : nullptr; x != nullptr; x = x->mParent)
+    {
+        if (x == node)
+            return nullptr;
+    }
+    // A node linked elsewhere moves: it is never owned twice.
+    if (node->mParent != nullptr)
+        node->mParent->UnlinkChild(node);
     return LinkLast(node);
 }
 
@@ -441,6 +455,77 @@ BLXmlDocument::BLXmlDocument(const char* fileName) : BLXmlNode(kDocument)
 BLXmlDocument::BLXmlDocument(const char16_t* fileName) : BLXmlNode(kDocument)
 {
     mValue = fileName;
+}
+
+BLXmlDocument::~BLXmlDocument()
+{
+    FreeTree();
+    if (mArena != nullptr)
+        mArena->Release();
+}
+
+void BLXmlDocument::FreeTree()
+{
+    if (mArena == nullptr)
+    {
+        DeleteChildren();
+        return;
+    }
+    // Leaf first, as DeleteChildren goes: a node deleted as usual never has
+    // children left.
+    int64_t given = 0;
+    FreeAllChildren([this, &given](BLXmlNode* node) { FreeNode(node, given); });
+    mArena->DropBlocks(given);
+}
+
+void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
+{
+    const BLXmlArena& arena = *mArena;
+    // Only the parser takes nodes from the list, and only of the kinds below.
+    if (!arena.Holds(node))
+    {
+        delete node;
+        return;
+    }
+    if (node->mType == kElement)
+    {
+        auto* element = static_cast<BLXmlElement*>(node);
+        BLXmlAttribute* next = nullptr;
+        for (BLXmlAttribute* attribute = element->FirstAttribute(); attribute != nullptr; attribute = next)
+        {
+            next = attribute->Next();
+            if (!arena.Holds(attribute))
+            {
+                delete attribute;
+                continue;
+            }
+            attribute->mName.ReleaseCounted(arena, given);
+            attribute->mValue.ReleaseCounted(arena, given);
+            BLXmlArena::Forget(attribute);
+            ++given;
+        }
+        element->mAttributes.mName.Release();
+        element->mAttributes.mValue.Release();
+    }
+    else if (node->mType == kDeclaration)
+    {
+        auto* declaration = static_cast<BLXmlDeclaration*>(node);
+        declaration->mVersion.ReleaseCounted(arena, given);
+        declaration->mEncoding.ReleaseCounted(arena, given);
+        declaration->mStandalone.ReleaseCounted(arena, given);
+    }
+    node->mValue.ReleaseCounted(arena, given);
+    BLXmlArena::Forget(node);
+    ++given;
+}
+
+BLXmlArena* BLXmlDocument::ParseArena()
+{
+    if (mArena == nullptr)
+        mArena = BLXmlArena::Create();
+    else
+        mArena->Reset();
+    return mArena;
 }
 
 const char16_t* BLXmlDocument::ErrorTextOf(int32_t code)

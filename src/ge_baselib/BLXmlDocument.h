@@ -81,9 +81,11 @@ public:
     bool SaveFile(const char* path) const;
     bool SaveFile(const char16_t* path) const;
 
-    // Children. AppendChild adopts the node; the inserting operations link a
-    // Clone of it and return the copy (null when the reference node is not a
-    // child of this node or the copy fails).
+    // Children. AppendChild adopts the node, taking it out of the tree it is
+    // linked in, if any (null for this node or one above it: that would be a
+    // loop); the inserting operations link a Clone of it and return the copy
+    // (null when the reference node is not a child of this node or the copy
+    // fails).
     BLXmlNode* AppendChild(BLXmlNode* node);
     BLXmlNode* InsertEndChild(const BLXmlNode& node);
     BLXmlNode* InsertChildBefore(BLXmlNode* before, const BLXmlNode& node);
@@ -212,6 +214,7 @@ public:
     void SetDocument(BLXmlDocument* document) { mDocument = document; }
 
 private:
+    friend class BLXmlDocument;
     friend class BLXmlElement;
 
     BLXmlDocument* mDocument = nullptr;
@@ -272,6 +275,8 @@ private:
 
     // The sentinel of the attribute ring.
     BLXmlAttribute mAttributes;
+
+    friend class BLXmlDocument;
 };
 
 class BLXmlDocument : public BLXmlNode
@@ -299,6 +304,9 @@ public:
     BLXmlDocument();
     explicit BLXmlDocument(const char* fileName);
     explicit BLXmlDocument(const char16_t* fileName);
+    // Deletes the tree, then drops the document's block list (which lives on
+    // while nodes taken from it live elsewhere).
+    ~BLXmlDocument() override;
 
     // Loads and parses a file; true when the document holds no recorded
     // error afterwards (an empty file gives false without an error).
@@ -329,11 +337,26 @@ public:
     // The text of an error code ("No error" for codes out of range).
     static const char16_t* ErrorTextOf(int32_t code);
 
+    // The block list that parses into this document take the tree from;
+    // made on first use (null when memory runs out: the heap then serves).
+    // A list that no block uses any more is emptied for the next parse.
+    BLXmlArena* ParseArena();
+
 protected:
     BLXmlNode* CloneSelf() const override;
 
 private:
     friend class BLXmlNode;
+
+    // Deletes the tree below the document. Nodes, attributes and texts of
+    // the document's own block list are not destroyed one by one: they are
+    // counted and given back to the list together. Anything else (nodes
+    // added from the heap, values that grew, nodes of other documents) is
+    // freed as usual.
+    void FreeTree();
+    // One node without children: a node of the list in the way above,
+    // any other one deleted.
+    void FreeNode(BLXmlNode* node, int64_t& given);
 
     // Parses a buffer the document may change (the platform blocks are
     // lifted in it).
@@ -342,6 +365,7 @@ private:
     // the parse: no copy is made.
     const char16_t* ParseOwnText(char16_t* text, size_t length);
 
+    BLXmlArena* mArena = nullptr;
     bool mError = false;
     int32_t mErrorCode = 0;
     // Points into the constant table: recording needs no memory.
@@ -400,6 +424,8 @@ protected:
     BLXmlNode* CloneSelf() const override;
 
 private:
+    friend class BLXmlDocument;
+
     BLXmlString mVersion;
     BLXmlString mEncoding;
     BLXmlString mStandalone;

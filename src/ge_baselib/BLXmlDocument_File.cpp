@@ -20,21 +20,15 @@ bool IsMarkByte(uint8_t b)
     return b == 0x00 || b == 0xFE || b == 0xFF;
 }
 
-// Writes count units as UTF-16LE; true when the file took them all.
+// Writes count units as UTF-16LE (the units' own bytes, see above), a
+// megabyte at a time; true when the file took them all.
 bool WriteUnitsLe(BLFile* file, const char16_t* text, int32_t count)
 {
-    uint8_t chunk[1024];
-    int32_t i = 0;
-    while (i < count)
+    constexpr int32_t kSliceUnits = 512 * 1024;
+    for (int32_t i = 0; i < count; i += kSliceUnits)
     {
-        int32_t used = 0;
-        while (i < count && used < static_cast<int32_t>(sizeof chunk))
-        {
-            chunk[used++] = static_cast<uint8_t>(text[i]);
-            chunk[used++] = static_cast<uint8_t>(text[i] >> 8);
-            ++i;
-        }
-        if (file->Write(chunk, used) != used)
+        const int32_t bytes = 2 * (count - i < kSliceUnits ? count - i : kSliceUnits);
+        if (file->Write(text + i, bytes) != bytes)
             return false;
     }
     return true;
@@ -109,12 +103,12 @@ bool BLXmlDocument::LoadFile(const char16_t* fileName)
     if (fileName != mValue.GetText())
     {
         BLXmlString name(fileName);
-        DeleteChildren();
+        FreeTree();
         mValue = std::move(name);
     }
     else
     {
-        DeleteChildren();
+        FreeTree();
     }
 
     BLFileSystem* fileSystem = BLFileSystem::GetInstance();

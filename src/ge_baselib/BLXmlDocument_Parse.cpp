@@ -53,7 +53,8 @@ class SessionScope
 {
 public:
     SessionScope(char16_t* work, size_t length, BLXmlDocument* document)
-        : mPrevious(t_session), mPreviousDepth(t_depth)
+        : mArena(document != nullptr ? document->ParseArena() : nullptr), mPrevious(t_session),
+          mPreviousDepth(t_depth)
     {
         mSession.mWork = work;
         mSession.mLength = length;
@@ -70,6 +71,8 @@ public:
     SessionScope& operator=(const SessionScope&) = delete;
 
 private:
+    // The nodes of the parse come from the document's block list.
+    BLXmlArenaScope mArena;
     ParseSession mSession;
     ParseSession* mPrevious;
     int32_t mPreviousDepth;
@@ -325,7 +328,9 @@ const char16_t* BLXml::ReadName(const char16_t* text, BLXmlString& target)
     const char16_t* p = text;
     while (IsNameUnit(*p))
         ++p;
-    if (!target.Append(text, static_cast<int32_t>(p - text)))
+    // the buffer sized to the name, not grown for further appends
+    const auto length = static_cast<int32_t>(p - text);
+    if (!target.MakeRoom(length) || !target.Append(text, length))
         return nullptr;
     return p;
 }
@@ -497,7 +502,7 @@ const char16_t* BLXmlDocument::ParseWork(const char16_t* text)
             break;
         last = node->Parse(p);
         node->mComplete = last != nullptr;
-        AppendChild(node);
+        LinkLast(node);
         p = BLXml::SkipWhiteSpace(last);
     }
     return last;
@@ -666,7 +671,7 @@ const char16_t* BLXmlElement::ParseContent(const char16_t* text)
             if (IsBlank(node->ValueString()))
                 delete node;
             else
-                AppendChild(node);
+                LinkLast(node);
             p = after;
             continue;
         }
@@ -680,7 +685,7 @@ const char16_t* BLXmlElement::ParseContent(const char16_t* text)
         const char16_t* after =
             node->Type() == kElement ? static_cast<BLXmlElement*>(node)->ParseWork(p) : node->Parse(p);
         node->mComplete = after != nullptr;
-        AppendChild(node);
+        LinkLast(node);
         if (after == nullptr)
         {
             Record(this, BLXmlDocument::kErrorReadingElementValue);

@@ -13,18 +13,6 @@ namespace
 template <class Sink>
 bool EncodeInto(const BLXmlString& source, Sink& target);
 
-// Counts the units that a print would append, so that the target can take
-// its room at once.
-struct Counter
-{
-    int64_t mUnits = 0;
-
-    bool Append(char16_t) { return ++mUnits, true; }
-    bool Append(const char16_t*, int32_t count) { return mUnits += count, true; }
-    bool Append(const char16_t* text) { return mUnits += static_cast<int64_t>(BLWcslen(text)), true; }
-    bool Append(const BLXmlString& text) { return mUnits += text.Length(), true; }
-};
-
 // Collects output and remembers whether every append succeeded.
 template <class Sink>
 struct Output
@@ -32,6 +20,12 @@ struct Output
     Sink& mText;
     bool mOk = true;
 
+    // A literal: its length is known without a search.
+    template <size_t N>
+    void Add(const char16_t (&text)[N])
+    {
+        mOk = mText.Append(text, static_cast<int32_t>(N - 1)) && mOk;
+    }
     void Add(const char16_t* text) { mOk = mText.Append(text) && mOk; }
     void Add(const BLXmlString& text) { mOk = mText.Append(text) && mOk; }
     void Add(char16_t c) { mOk = mText.Append(c) && mOk; }
@@ -39,8 +33,12 @@ struct Output
     void Value(const BLXmlString& text, bool encoded) { encoded ? Encoded(text) : Add(text); }
     void Indent(int32_t depth)
     {
-        for (int32_t i = 0; i < depth; ++i)
-            Add(u"    ");
+        // four spaces a level, as many levels at a time as the run holds
+        static constexpr char16_t kSpaces[] =
+            u"                                                                ";
+        constexpr int32_t kLevels = static_cast<int32_t>((sizeof kSpaces / sizeof kSpaces[0] - 1) / 4);
+        for (; depth > 0; depth -= kLevels)
+            mOk = mText.Append(kSpaces, 4 * (depth < kLevels ? depth : kLevels)) && mOk;
     }
 };
 
@@ -59,7 +57,10 @@ const char16_t* EntityFor(char16_t c)
 // that may start a reference passed through.
 bool NeedsEncoding(char16_t c)
 {
-    return c < 32 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+    // one bit for each of the characters below 64 that is written otherwise
+    constexpr uint64_t kEncoded =
+        0xFFFFFFFFull | 1ull << u'&' | 1ull << u'<' | 1ull << u'>' | 1ull << u'"' | 1ull << u'\'';
+    return c < 64 && ((kEncoded >> c) & 1) != 0;
 }
 
 bool HasOnlyTextChild(const BLXmlNode* node)
@@ -325,16 +326,6 @@ bool EncodeInto(const BLXmlString& source, Sink& target)
     return ok;
 }
 
-// Room for a print of root at rootDepth behind target's text. Without it
-// the appends still grow the target as they go.
-void MakeRoom(const BLXmlNode& root, int32_t rootDepth, Form form, BLXmlString& target)
-{
-    Counter counter;
-    Output<Counter> measure{counter};
-    PrintTree(root, rootDepth, form, measure);
-    target.MakeRoom(counter.mUnits);
-}
-
 } // namespace
 
 bool BLXml::EncodeText(const BLXmlString& source, BLXmlString& target)
@@ -356,7 +347,6 @@ void BLXmlAttribute::WriteToString(BLXmlString& target) const
 
 bool BLXmlNode::Print(BLXmlString& target, int32_t depth) const
 {
-    MakeRoom(*this, depth, Form::kPrinted, target);
     Output<BLXmlString> out{target};
     PrintTree(*this, depth, Form::kPrinted, out);
     return out.mOk;
@@ -364,7 +354,6 @@ bool BLXmlNode::Print(BLXmlString& target, int32_t depth) const
 
 void BLXmlNode::WriteToString(BLXmlString& target) const
 {
-    MakeRoom(*this, 0, Form::kCompact, target);
     Output<BLXmlString> out{target};
     PrintTree(*this, 0, Form::kCompact, out);
 }

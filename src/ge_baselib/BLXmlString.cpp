@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace
 
 // Allocations left before the test seam makes them fail; negative: no limit.
 thread_local int32_t t_allocationsLeft = -1;
+
+// The block list that this thread's allocations come from, or null.
+thread_local BLXmlArena* t_arena = nullptr;
 
 constexpr int64_t kMaxUnits = INT32_MAX / 2;
 
@@ -51,6 +55,9 @@ struct BlockHeader
 static_assert(sizeof(BlockHeader) == 16, "the header keeps payloads 16-byte aligned");
 
 constexpr uint32_t kDirect = 0xFFFFFFFFu;
+// A block of a document's block list: the header's link names the list, its
+// spare word the payload's size.
+constexpr uint32_t kArena = BLXmlArena::kBlockClass;
 constexpr size_t kClassBytes = 16;
 constexpr uint32_t kClassCount = 16;
 constexpr size_t kSlabBytes = 64 * 1024;
@@ -220,6 +227,12 @@ void FreeBlock(void* payload)
         kit::HeapFree(block);
         return;
     }
+    if (block->mClass == kArena)
+    {
+        VX_POISON(payload, block->mUnused);
+        reinterpret_cast<BLXmlArena*>(block->mNext)->Drop();
+        return;
+    }
     const uint32_t k = block->mClass;
     VX_POISON(payload, ClassSize(k));
     ThreadCache& cache = t_cache;
@@ -247,7 +260,7 @@ void* BLXmlAlloc(size_t bytes)
 {
     if (t_allocationsLeft == 0)
         return nullptr;
-    void* block = AllocBlock(bytes);
+    void* block = t_arena != nullptr ? t_arena->Alloc(bytes) : AllocBlock(bytes);
     if (block != nullptr && t_allocationsLeft > 0)
         --t_allocationsLeft;
     return block;
@@ -268,6 +281,175 @@ void BLXmlSetBlockCache(bool on)
 {
     g_cacheOn.store(on, std::memory_order_relaxed);
 }
+
+// ---------------------------------------------------------------------------
+// Block lists
+
+namespace
+{
+
+// Pages start small (most documents are a few kilobytes of settings) and
+// double up to kMaxPageBytes; a block of more than a quarter of that gets a
+// page of its own.
+constexpr size_t kFirstPageBytes = 4 * 1024;
+constexpr size_t kMaxPageBytes = 1024 * 1024;
+constexpr size_t kPageHeaderBytes = 16;
+
+// Writes the header of a block of `list` at `at`, with `payload` bytes
+// behind it; the payload.
+void* StampArenaBlock(void* at, BLXmlArena* list, size_t payload)
+{
+    auto* block = static_cast<BlockHeader*>(at);
+    block->mNext = reinterpret_cast<BlockHeader*>(list);
+    block->mClass = kArena;
+    block->mUnused = static_cast<uint32_t>(payload);
+    return block + 1;
+}
+
+} // namespace
+
+BLXmlArena* BLXmlArena::Create()
+{
+    void* memory = kit::HeapAlloc(sizeof(BLXmlArena));
+    if (memory == nullptr)
+        return nullptr;
+    auto* arena = new (memory) BLXmlArena();
+    arena->mNextPageBytes = kFirstPageBytes;
+    return arena;
+}
+
+#if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
+void BLXmlArena::Forget(void* block)
+{
+    VX_POISON(block, (static_cast<BlockHeader*>(block) - 1)->mUnused);
+}
+#endif
+
+void BLXmlArena::Release()
+{
+    Drop();
+}
+
+void BLXmlArena::Destroy()
+{
+    for (Page* page = mPages; page != nullptr;)
+    {
+        Page* next = page->mNext;
+        VX_UNPOISON(page, page->mBytes);
+        kit::HeapFree(page);
+        page = next;
+    }
+    this->~BLXmlArena();
+    kit::HeapFree(this);
+}
+
+void BLXmlArena::Reset()
+{
+    if (IsShared() || mPages == nullptr)
+        return;
+    for (Page* page = mPages->mNext; page != nullptr;)
+    {
+        Page* next = page->mNext;
+        VX_UNPOISON(page, page->mBytes);
+        kit::HeapFree(page);
+        page = next;
+    }
+    mPages->mNext = nullptr;
+    mCursor = reinterpret_cast<uint8_t*>(mPages) + kPageHeaderBytes;
+    mLeft = mPages->mBytes - kPageHeaderBytes;
+    VX_POISON(mCursor, mLeft);
+}
+
+int32_t BLXmlArena::PageCount() const
+{
+    int32_t count = 0;
+    for (const Page* page = mPages; page != nullptr; page = page->mNext)
+        ++count;
+    return count;
+}
+
+bool BLXmlArena::NewPage(size_t need)
+{
+    static_assert(sizeof(Page) <= kPageHeaderBytes, "blocks start 16 bytes into a page");
+    const size_t bytes = mNextPageBytes >= kPageHeaderBytes + need ? mNextPageBytes : kPageHeaderBytes + need;
+    auto* page = static_cast<Page*>(kit::HeapAlloc(bytes));
+    if (page == nullptr)
+        return false;
+    page->mNext = mPages;
+    page->mBytes = bytes;
+    mPages = page;
+    mCursor = reinterpret_cast<uint8_t*>(page) + kPageHeaderBytes;
+    mLeft = bytes - kPageHeaderBytes;
+    VX_POISON(mCursor, mLeft);
+    if (mNextPageBytes < kMaxPageBytes)
+        mNextPageBytes *= 2;
+    return true;
+}
+
+void* BLXmlArena::Alloc(size_t bytes)
+{
+    // The common case: a block that the current page still holds.
+    if (bytes - 1 < kMaxPageBytes / 4)
+    {
+        const size_t payload = (bytes + kClassBytes - 1) & ~(kClassBytes - 1);
+        const size_t need = sizeof(BlockHeader) + payload;
+        if (need <= mLeft)
+        {
+            void* block = mCursor;
+            mCursor += need;
+            mLeft -= need;
+            VX_UNPOISON(block, sizeof(BlockHeader) + bytes);
+            ++mRefs;
+            return StampArenaBlock(block, this, payload);
+        }
+    }
+    return AllocSlow(bytes);
+}
+
+void* BLXmlArena::AllocSlow(size_t bytes)
+{
+    if (bytes == 0)
+        return Alloc(1);
+    if (bytes > kMaxUnits * sizeof(char16_t) + kMaxPageBytes)
+        return nullptr;
+    const size_t payload = (bytes + kClassBytes - 1) & ~(kClassBytes - 1);
+    const size_t need = sizeof(BlockHeader) + payload;
+    if (need <= kMaxPageBytes / 4)
+    {
+        // A new page, which Alloc then cuts the block from.
+        return NewPage(need) ? Alloc(bytes) : nullptr;
+    }
+    // A page of its own, behind the page blocks are cut from.
+    auto* page = static_cast<Page*>(kit::HeapAlloc(kPageHeaderBytes + need));
+    if (page == nullptr)
+        return nullptr;
+    page->mBytes = kPageHeaderBytes + need;
+    if (mPages != nullptr)
+    {
+        page->mNext = mPages->mNext;
+        mPages->mNext = page;
+    }
+    else
+    {
+        page->mNext = nullptr;
+        mPages = page;
+    }
+    ++mRefs;
+    return StampArenaBlock(reinterpret_cast<uint8_t*>(page) + kPageHeaderBytes, this, payload);
+}
+
+BLXmlArenaScope::BLXmlArenaScope(BLXmlArena* arena) : mPrevious(t_arena)
+{
+    t_arena = arena;
+}
+
+BLXmlArenaScope::~BLXmlArenaScope()
+{
+    t_arena = mPrevious;
+}
+
+// ---------------------------------------------------------------------------
+// Strings
 
 BLXmlString::BLXmlString(const char* text)
 {

@@ -147,3 +147,41 @@ TEST_F(BLXmlFileTest, FailuresOfLoadAndSave)
     EXPECT_FALSE(document.SaveFile("save:no/such/folder/../../../../../outside.xml"));
     EXPECT_FALSE(document.Error());
 }
+
+// The saved bytes of every kind of node, pinned: the mark, then each unit's
+// low and high byte (a unit above 255 included), indents, entities, control
+// characters and the declaration without its encoding. A document whose
+// print is larger than one write to the file comes out whole.
+TEST_F(BLXmlFileTest, SavedBytesOfEveryNodeKind)
+{
+    BLXmlDocument document(u"save:kinds.xml");
+    document.Parse(u"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>"
+                   u"<!--head & tail--><!DOCTYPE x>"
+                   u"<a one=\"1 &lt; 2\" q='say \"hi\"'><b>x &amp; y&#x41;\u20AC</b>"
+                   u"<c><d e=\"&#x09;\"/>mixed</c><f>t&#x09;ab</f></a>");
+    ASSERT_EQ(document.ErrorCode(), 0);
+    ASSERT_TRUE(document.SaveFile());
+    const std::u16string printed = u"<?xml version=\"1.0\" standalone=\"yes\" ?>\n"
+                                   u"<!--head & tail-->\n"
+                                   u"<!DOCTYPE x>\n"
+                                   u"<a one=\"1 &lt; 2\" q='say &quot;hi&quot;'>\n"
+                                   u"    <b>x &amp; yA\u20AC</b>\n"
+                                   u"    <c>\n"
+                                   u"        <d e=\"&#x09;\" />mixed\n"
+                                   u"    </c>\n"
+                                   u"    <f>t&#x09;ab</f>\n"
+                                   u"</a>\n";
+    std::string expected = "\xFF\xFE";
+    for (char16_t unit : printed)
+    {
+        expected += static_cast<char>(unit & 0xFF);
+        expected += static_cast<char>(unit >> 8);
+    }
+    EXPECT_EQ(ReadUrl("save:kinds.xml").value_or(""), expected);
+
+    const std::string text(600000, 'x');
+    BLXmlDocument big(u"save:big.xml");
+    big.AppendChild(new BLXmlElement("big"))->AppendChild(new BLXmlText(text.c_str()));
+    ASSERT_TRUE(big.SaveFile());
+    EXPECT_EQ(ReadUrl("save:big.xml").value_or(""), "\xFF\xFE" + Utf16Le("<big>" + text + "</big>\n"));
+}

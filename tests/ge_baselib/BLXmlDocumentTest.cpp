@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <thread>
@@ -723,4 +724,185 @@ TEST(BLXmlDocument, BlockCacheRecyclesBlocksAcrossDocumentsAndThreads)
     for (void* block : blocks)
         BLXmlFree(block);
     BLXmlFree(nullptr);
+}
+
+// A parsed tree lives in its document's block list. A node that leaves the
+// document (adopted by another tree through AppendChild) keeps what it was
+// parsed into, whichever of the two trees goes first; the sanitizer build
+// reports any block read after its list went, and the leak checker any list
+// that never goes.
+TEST(BLXmlArena, NodesMovedOutOfAParsedDocumentOutliveItInEitherOrder)
+{
+    const std::string source = "<r><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit>"
+                               "<stay/>tail text</r>";
+    enum class Into
+    {
+        kParsedDocument,
+        kBuiltDocument,
+        kLooseElement,
+    };
+    struct Case
+    {
+        const char* mName;
+        const char* mMoved; // the first child element of the root of that name, or the root's text
+        Into mInto;
+        bool mSourceFirst;
+        const char* mSourceAfter;
+        const char* mTargetAfter;
+    };
+    const Case cases[] = {
+        {"subtree into a parsed document", "unit", Into::kParsedDocument, true, "<r><stay />tail text</r>",
+         "<t><old /><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit></t>"},
+        {"subtree, target freed first", "unit", Into::kParsedDocument, false, "<r><stay />tail text</r>",
+         "<t><old /><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit></t>"},
+        {"subtree into a built document", "unit", Into::kBuiltDocument, true, "<r><stay />tail text</r>",
+         "<b><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit></b>"},
+        {"text into a loose element", nullptr, Into::kLooseElement, true,
+         "<r><unit name=\"Fire engine\" "
+         "id=\"7\"><crew>4 men</crew><!--note--></unit><stay /></r>",
+         "<keep>tail text</keep>"},
+        {"leaf, target freed first", "stay", Into::kLooseElement, false,
+         "<r><unit name=\"Fire engine\" id=\"7\"><crew>4 men</crew><!--note--></unit>tail text</r>",
+         "<keep><stay /></keep>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        auto* from = new BLXmlDocument();
+        ASSERT_EQ(ParseInto(*from, source), 0);
+        BLXmlElement* root = from->RootElement();
+        BLXmlNode* moved = c.mMoved != nullptr ? static_cast<BLXmlNode*>(root->FirstChildElement(c.mMoved))
+                                               : root->LastChild();
+        ASSERT_NE(moved, nullptr);
+
+        BLXmlDocument* targetDocument = nullptr;
+        BLXmlNode* target = nullptr;
+        switch (c.mInto)
+        {
+        case Into::kParsedDocument:
+            targetDocument = new BLXmlDocument();
+            ASSERT_EQ(ParseInto(*targetDocument, "<t><old/></t>"), 0);
+            target = targetDocument->RootElement();
+            break;
+        case Into::kBuiltDocument:
+            targetDocument = new BLXmlDocument();
+            target = targetDocument->AppendChild(new BLXmlElement("b"));
+            break;
+        case Into::kLooseElement:
+            target = new BLXmlElement("keep");
+            break;
+        }
+        EXPECT_EQ(target->AppendChild(moved), moved);
+        EXPECT_EQ(moved->Parent(), target);
+        EXPECT_EQ(Compact(*from), c.mSourceAfter);
+        BLXmlNode* targetOwner = targetDocument != nullptr ? static_cast<BLXmlNode*>(targetDocument) : target;
+        if (c.mSourceFirst)
+        {
+            delete from;
+            EXPECT_EQ(Compact(*targetOwner), c.mTargetAfter);
+            delete targetOwner;
+        }
+        else
+        {
+            EXPECT_EQ(Compact(*targetOwner), c.mTargetAfter);
+            delete targetOwner;
+            EXPECT_EQ(Compact(*from), c.mSourceAfter);
+            delete from;
+        }
+    }
+}
+
+// A node is never owned twice: appending it elsewhere moves it, and a node
+// cannot become its own descendant.
+TEST(BLXmlArena, AppendChildMovesAndRefusesLoops)
+{
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, "<r><a><b/></a><c/></r>"), 0);
+    BLXmlElement* root = document.RootElement();
+    BLXmlElement* a = root->FirstChildElement("a");
+    BLXmlElement* b = a->FirstChildElement("b");
+    BLXmlElement* c = root->FirstChildElement("c");
+    EXPECT_EQ(c->AppendChild(a), a);
+    EXPECT_EQ(Compact(document), "<r><c><a><b /></a></c></r>");
+    EXPECT_EQ(b->AppendChild(c), nullptr);
+    EXPECT_EQ(a->AppendChild(a), nullptr);
+    EXPECT_EQ(root->AppendChild(b), b);
+    EXPECT_EQ(Compact(document), "<r><c><a /></c><b /></r>");
+    EXPECT_EQ(a->FirstChild(), nullptr);
+    EXPECT_EQ(b->PreviousSibling(), c);
+    EXPECT_EQ(root->AppendChild(nullptr), nullptr);
+
+    // Heap nodes and attributes mixed into the parsed tree go with it.
+    auto* h = new BLXmlElement("h");
+    EXPECT_EQ(h->AppendChild(c), c);
+    EXPECT_EQ(root->AppendChild(h), h);
+    EXPECT_TRUE(b->SetAttribute("added", "heap"));
+    EXPECT_EQ(Compact(document), "<r><b added=\"heap\" /><h><c><a /></c></h></r>");
+}
+
+// Values that grow after the parse move to blocks of their own and give
+// their first block back; removed nodes give theirs back at once; a
+// document parsed again reuses its pages.
+TEST(BLXmlArena, GrowingValuesRemovalAndReuse)
+{
+    BLXmlDocument document;
+    ASSERT_EQ(ParseInto(document, "<r a=\"1\" b=\"2\"><e>x</e><f/></r>"), 0);
+    BLXmlArena* arena = document.ParseArena(); // shared: kept as it is
+    ASSERT_NE(arena, nullptr);
+    const int64_t parsed = arena->LiveBlocks();
+    EXPECT_GT(parsed, 0);
+
+    BLXmlElement* root = document.RootElement();
+    const std::string longText(300, 'v');
+    struct Growth
+    {
+        const char* mName;
+        std::function<void()> mGrow;
+    };
+    const Growth growths[] = {
+        {"element name", [&] { root->FirstChildElement("e")->SetValue("a-much-longer-element-name"); }},
+        {"attribute value", [&] { EXPECT_TRUE(root->SetAttribute("a", longText.c_str())); }},
+        {"attribute by number", [&] { root->LastAttribute()->SetIntValue(-123456789); }},
+        {"text", [&] { root->FirstChildElement()->FirstChild()->SetValue(longText.c_str()); }},
+    };
+    for (const Growth& g : growths)
+    {
+        SCOPED_TRACE(g.mName);
+        const int64_t before = arena->LiveBlocks();
+        g.mGrow();
+        // the arena block went back; the heap holds the new value
+        EXPECT_EQ(arena->LiveBlocks(), before - 1);
+    }
+    EXPECT_EQ(Compact(document), "<r a=\"" + longText + "\" b=\"-123456789\"><a-much-longer-element-name>" +
+                                     longText + "</a-much-longer-element-name><f /></r>");
+
+    BLXmlNode* f = root->FirstChildElement("f");
+#if defined(__SANITIZE_ADDRESS__)
+    const void* freed = f;
+#endif
+    const int64_t beforeRemoval = arena->LiveBlocks();
+    EXPECT_TRUE(root->RemoveChild(f));
+    EXPECT_EQ(arena->LiveBlocks(), beforeRemoval - 2); // the node and its name
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(__asan_address_is_poisoned(freed));
+#endif
+
+    // Parsed again and again after its tree went, the document keeps to the
+    // pages it has: their number never grows, and settles at one page for a
+    // tree that fits in one.
+    std::string big = "<list>";
+    for (int i = 0; i < 400; ++i)
+        big += "<item id=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</item>";
+    big += "</list>";
+    int32_t pages = INT32_MAX;
+    for (int round = 0; round < 8; ++round)
+    {
+        document.DeleteChildren();
+        EXPECT_EQ(arena->LiveBlocks(), 0);
+        ASSERT_EQ(ParseInto(document, big), 0);
+        EXPECT_EQ(Compact(document), big);
+        EXPECT_LE(arena->PageCount(), pages);
+        pages = arena->PageCount();
+    }
+    EXPECT_EQ(pages, 1);
 }
