@@ -1,6 +1,6 @@
 #pragma once
 // The steps of the campaign milestone: the real program, in a child of the
-// app test program (see ChildProgram.h), played from its main menu through
+// app test program (ScriptedChildTest of ChildProgram.h), played from its main menu through
 // a campaign mission to its result and high-score screens and out again,
 // acting only through the kit's input devices. Every key, click and typed
 // name goes into the backend's input script when its step comes; targets
@@ -30,7 +30,6 @@
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorShowLocalCampaignHighscore.h"
 #include "gui/front/QorSlidingDialog.h"
-#include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "ui/UIContainer.h"
@@ -206,133 +205,10 @@ inline bool Settled(const UIElement* element)
     return Shown(element) && (sliding == nullptr || !sliding->IsSliding());
 }
 
-class CampaignMilestoneChild : public ::testing::Test
+class CampaignMilestoneChild : public ScriptedChildTest
 {
 protected:
-    // frames a click or key may take to have its effect
-    static constexpr int kStepLimit = 300;
-    // frames a mission's load, cut-scene or a dialog's opening may take
-    static constexpr int kLongLimit = 6000;
-    // where the pointer rests between clicks
-    static constexpr int kRestX = 1000;
-    static constexpr int kRestY = 10;
-
-    void SetUp() override
-    {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "runs in the child that its parent test starts";
-        // the backend of the environment, keeping its script's headless
-        // half: each key and click goes into the script when its step comes
-        auto input = std::make_unique<kit::HeadlessBackend>();
-        std::string error;
-        ASSERT_TRUE(kit::Renderer::ConfigureFromEnvironment(*input, error)) << error;
-        mScript = input.get();
-        const char* backend = std::getenv("VX_KIT_BACKEND");
-        mPictures = backend != nullptr && std::string(backend) == "offscreen";
-        if (mPictures)
-            kit::GetRenderer().SetBackend(kit::CreateOffscreenBackend(std::move(input)));
-        else
-            kit::GetRenderer().SetBackend(std::move(input));
-        if (!mApp.InitApp(GameApp_cl::kModeGame))
-        {
-            const std::string why = mApp.GetStartupError();
-            if (mPictures && why.find("offscreen renderer cannot start") != std::string::npos)
-                GTEST_SKIP() << "no off-screen OpenGL here: " << why;
-            FAIL() << why;
-        }
-        mStarted = true;
-        // past the start-up videos' clicks
-        ASSERT_TRUE(Frames(10));
-    }
-
-    void TearDown() override
-    {
-        if (mStarted)
-            mApp.DeInitApp();
-    }
-
-    // ---- Frames and input
-
-    static int64_t Frame() { return kit::GetRenderer().GetPolledFrameCount(); }
-
-    // Frames until the condition holds; false when it did not within the
-    // limit or the program ended.
-    bool FramesUntil(const std::function<bool()>& condition, int limit = kLongLimit)
-    {
-        for (int frame = 0; frame < limit; ++frame)
-        {
-            if (condition())
-                return true;
-            if (frame % 100 == 99)
-                Trace("waiting");
-            if (!mApp.Run())
-            {
-                mEnded = true;
-                return false;
-            }
-        }
-        return condition();
-    }
-    bool Frames(int count)
-    {
-        const int64_t end = Frame() + count;
-        return FramesUntil([end] { return Frame() >= end; });
-    }
-
-    // Script items from the next frames on: {N, ITEM} is ITEM N frames
-    // after the next one; the frame of the first item.
-    int64_t Input(const std::vector<std::pair<int, std::string>>& items)
-    {
-        const int64_t at = Frame() + 2;
-        std::string script;
-        for (const auto& [offset, item] : items)
-            script += (script.empty() ? "" : ",") + std::to_string(at + offset) + ":" + item;
-        EXPECT_TRUE(mScript->SetInputScript(script)) << script;
-        return at;
-    }
-    // The frames until the input given from `at` on (its last item `span`
-    // frames later) has been read and `done` holds.
-    bool After(int64_t at, int span, const std::function<bool()>& done, int limit = kStepLimit)
-    {
-        return FramesUntil([&] { return Frame() > at + span && done(); }, limit);
-    }
-    bool Key(const char* key, const std::function<bool()>& done) { return After(Input({{0, key}}), 1, done); }
-    // Keys held while another is pressed and let go.
-    bool Chord(const std::vector<std::string>& held, const std::string& key,
-               const std::function<bool()>& done)
-    {
-        std::vector<std::pair<int, std::string>> items;
-        for (const std::string& name : held)
-            items.emplace_back(0, "Down=" + name);
-        items.emplace_back(2, key);
-        for (const std::string& name : held)
-            items.emplace_back(5, "Up=" + name);
-        return After(Input(items), 5, done);
-    }
-    // A left click at the pixel, the pointer back at rest, then the frames
-    // until the click has had its effect.
-    bool ClickAt(int x, int y, const std::function<bool()>& done, int limit = kStepLimit)
-    {
-        const int64_t at = Input({{0, "Move=" + std::to_string(x) + ";" + std::to_string(y)},
-                                  {2, "MouseLeft"},
-                                  {4, "Move=" + std::to_string(kRestX) + ";" + std::to_string(kRestY)}});
-        return After(at, 5, done, limit);
-    }
-    bool Click(const UIElement* target, const std::function<bool()>& done, int limit = kStepLimit)
-    {
-        if (target == nullptr)
-        {
-            ADD_FAILURE() << "nothing to click";
-            return false;
-        }
-        const Rect rect = ScreenRect(target);
-        return ClickAt(rect.CentreX(), rect.CentreY(), done, limit);
-    }
-    // The letters typed one every second frame.
-    bool Type(const std::string& text, const std::function<bool()>& done)
-    {
-        return After(Input({{0, "Type=" + text}}), 2 * static_cast<int>(text.size()), done);
-    }
+    void OnWaiting() override { Trace("waiting"); }
 
     // The screenshot of the last shown frame; nothing (and true) without
     // pictures.
@@ -462,13 +338,6 @@ protected:
         progress->LoadProgress();
         return progress->GetScore(mission) == score && !progress->IsTutorialDone();
     }
-
-    GameApp_cl mApp;
-    bool mStarted = false;
-    bool mPictures = false;
-    // the program's frame loop ended
-    bool mEnded = false;
-    kit::HeadlessBackend* mScript = nullptr;
 };
 
 } // namespace apptest::milestone
