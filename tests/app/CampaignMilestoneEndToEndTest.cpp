@@ -137,7 +137,17 @@ TEST_F(CampaignMilestoneChild, PlaysMissionOneToItsHighScores)
     Shot cutscene;
     ASSERT_TRUE(ShotAfterFrames("cutscene", cutscene));
     ASSERT_TRUE(FramesUntil(Playing));
-    ASSERT_TRUE(FramesUntil([&] { return ShownHud().size() >= 2; }, kStepLimit));
+    // (its windows at rest, none still sliding in)
+    ASSERT_TRUE(FramesUntil(
+        []
+        {
+            const auto shown = ShownHud();
+            return shown.size() >= 2 &&
+                   std::all_of(shown.begin(), shown.end(),
+                               [](const auto& window)
+                               { return Settled(QORInterface::GetIngameDialog(window.first)); });
+        },
+        kStepLimit));
     Shot play;
     ASSERT_TRUE(ShotAfterFrames("play", play));
     // the HUD's windows that show a colour of their own (a dark one is not
