@@ -8,8 +8,10 @@
 
 #include "BmpPicture.h"
 #include "ProgramTestHome.h"
+#include "ScreenRect.h"
 #include "app/GameApp.h"
 #include "ge_baselib/CommandManager.h"
+#include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
@@ -25,6 +27,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace apptest
 {
@@ -151,6 +155,148 @@ protected:
 
     GameApp_cl mApp;
     bool mStarted = false;
+};
+
+// The child's half with the kit's input given step by step: the backend
+// the environment names (off-screen with pictures, or headless), whose
+// input script is set anew when a step comes, so that each click, key or
+// typed text goes in then and the step waits on its effect, never on a
+// count of frames. Without off-screen OpenGL here the child skips.
+class ScriptedChildTest : public ::testing::Test
+{
+protected:
+    // frames a click or key may take to have its effect
+    static constexpr int kStepLimit = 300;
+    // frames a load, a cut-scene or a dialog's opening may take
+    static constexpr int kLongLimit = 6000;
+
+    void SetUp() override
+    {
+        if (std::getenv(kChildVariable) == nullptr)
+            GTEST_SKIP() << "runs in the child that its parent test starts";
+        // the backend of the environment, keeping its script's headless
+        // half: each key and click goes into the script when its step comes
+        auto input = std::make_unique<kit::HeadlessBackend>();
+        std::string error;
+        ASSERT_TRUE(kit::Renderer::ConfigureFromEnvironment(*input, error)) << error;
+        mScript = input.get();
+        const char* backend = std::getenv("VX_KIT_BACKEND");
+        mPictures = backend != nullptr && std::string(backend) == "offscreen";
+        if (mPictures)
+            kit::GetRenderer().SetBackend(kit::CreateOffscreenBackend(std::move(input)));
+        else
+            kit::GetRenderer().SetBackend(std::move(input));
+        if (!mApp.InitApp(GameApp_cl::kModeGame))
+        {
+            const std::string why = mApp.GetStartupError();
+            if (mPictures && why.find("offscreen renderer cannot start") != std::string::npos)
+                GTEST_SKIP() << "no off-screen OpenGL here: " << why;
+            FAIL() << why;
+        }
+        mStarted = true;
+        // past the start-up videos' clicks
+        ASSERT_TRUE(Frames(10));
+    }
+
+    void TearDown() override
+    {
+        if (mStarted)
+            mApp.DeInitApp();
+    }
+
+    static int64_t Frame() { return kit::GetRenderer().GetPolledFrameCount(); }
+
+    // Frames until the condition holds; false when it did not within the
+    // limit or the program ended.
+    bool FramesUntil(const std::function<bool()>& condition, int limit = kLongLimit)
+    {
+        for (int frame = 0; frame < limit; ++frame)
+        {
+            if (condition())
+                return true;
+            if (frame % 100 == 99)
+                OnWaiting();
+            if (!mApp.Run())
+            {
+                mEnded = true;
+                return false;
+            }
+        }
+        return condition();
+    }
+    bool Frames(int count)
+    {
+        const int64_t end = Frame() + count;
+        return FramesUntil([end] { return Frame() >= end; });
+    }
+
+    // Script items from the next frames on: {N, ITEM} is ITEM N frames
+    // after the next one; the frame of the first item.
+    int64_t Input(const std::vector<std::pair<int, std::string>>& items)
+    {
+        const int64_t at = Frame() + 2;
+        std::string script;
+        for (const auto& [offset, item] : items)
+            script += (script.empty() ? "" : ",") + std::to_string(at + offset) + ":" + item;
+        EXPECT_TRUE(mScript->SetInputScript(script)) << script;
+        return at;
+    }
+    // The frames until the input given from `at` on (its last item `span`
+    // frames later) has been read and `done` holds.
+    bool After(int64_t at, int span, const std::function<bool()>& done, int limit = kStepLimit)
+    {
+        return FramesUntil([&] { return Frame() > at + span && done(); }, limit);
+    }
+    bool Key(const char* key, const std::function<bool()>& done) { return After(Input({{0, key}}), 1, done); }
+    // Keys held while another is pressed and let go.
+    bool Chord(const std::vector<std::string>& held, const std::string& key,
+               const std::function<bool()>& done)
+    {
+        std::vector<std::pair<int, std::string>> items;
+        for (const std::string& name : held)
+            items.emplace_back(0, "Down=" + name);
+        items.emplace_back(2, key);
+        for (const std::string& name : held)
+            items.emplace_back(5, "Up=" + name);
+        return After(Input(items), 5, done);
+    }
+    // A left click at the pixel, the pointer back at rest, then the frames
+    // until the click has had its effect.
+    bool ClickAt(int x, int y, const std::function<bool()>& done, int limit = kStepLimit)
+    {
+        const int64_t at = Input({{0, "Move=" + std::to_string(x) + ";" + std::to_string(y)},
+                                  {2, "MouseLeft"},
+                                  {4, "Move=" + std::to_string(mRestX) + ";" + std::to_string(mRestY)}});
+        return After(at, 5, done, limit);
+    }
+    bool Click(const UIElement* target, const std::function<bool()>& done, int limit = kStepLimit)
+    {
+        if (target == nullptr)
+        {
+            ADD_FAILURE() << "nothing to click";
+            return false;
+        }
+        const Rect rect = ScreenRect(target);
+        return ClickAt(rect.CentreX(), rect.CentreY(), done, limit);
+    }
+    // The letters typed one every second frame.
+    bool Type(const std::string& text, const std::function<bool()>& done)
+    {
+        return After(Input({{0, "Type=" + text}}), 2 * static_cast<int>(text.size()), done);
+    }
+
+    // Called every hundred frames of a wait.
+    virtual void OnWaiting() {}
+
+    // where the pointer rests between clicks
+    int mRestX = 1000;
+    int mRestY = 10;
+    GameApp_cl mApp;
+    bool mStarted = false;
+    bool mPictures = false;
+    // the program's frame loop ended
+    bool mEnded = false;
+    kit::HeadlessBackend* mScript = nullptr;
 };
 
 // A port nobody holds now on the loopback address, of a datagram or a

@@ -32,6 +32,7 @@
 #include "render/GameEntities.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
+#include "ui/UIRenderState.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
@@ -419,6 +420,81 @@ TEST_F(MedalRewardTest, MedalAchievementsUnlockOnceByTheBaseMissionsCounts)
         for (int32_t number : c.announced)
             EXPECT_TRUE(EAchievements::GetInstance()->IsUnlocked(static_cast<uint32_t>(number))) << c.name;
     }
+}
+
+// ---------------------------------------------------------------- layouts
+
+// Each shipped result and award dialog, opened: at the middle of each of
+// its texts and buttons the pointer finds that element (a button becomes
+// the hovered one), not the panel or frame drawn behind them.
+TEST_F(MedalRewardTest, ThePanelsLieBehindTheTextsAndButtonsTheyHold)
+{
+    EAward award;
+    award.mText = BLWString(u"ID_TEST_AWARD");
+    award.mModel = BLWString(u"base:gui/Awards/award_frame.dds");
+    CQorNoticeAwardMP notice;
+    CQorAwardGranting granting;
+    CQorTrophy trophy;
+    // nothing stays hovered when the dialogs go
+    struct HotReset
+    {
+        ~HotReset() { UIManager::GetInstance()->ResetHot(); }
+    } hotReset;
+    mProgress->SetCurrentMissionIndex(mProgress->GetFinalMission());
+    mMission->SetMissionNumber(mProgress->GetFinalMission());
+    OpenSucceeded(0);
+    mFailed.ShowInstantly();
+    mReward.ShowMedal(1.0f, 1.0f, 1.0f, 1.0f, 3.0f, 1500, 3);
+    notice.ShowNotice();
+    granting.ShowAward(award, 2);
+    trophy.ShowTrophy(award);
+    const struct
+    {
+        const char* name;
+        UIContainer* dialog;
+        std::vector<const char*> parts;
+    } cases[] = {
+        {"succeeded", &mSucceeded, {"textTitle", "textTime", "bmpTimeEval", "textEfficiency", "btnContinue"}},
+        {"failed", &mFailed, {"textTitle", "textReason", "btnRepeat", "btnMainMenu"}},
+        {"medal reward", &mReward, {"textScore", "textRequiredScoreGold2", "btnContinue"}},
+        {"award notice", &notice, {"textMessage", "btnOk"}},
+        {"granting", &granting, {"bmpAwardBackground", "textAward", "btnContinue"}},
+        {"trophy", &trophy, {"bmpAwardBackground", "textAward", "btnClose"}},
+    };
+    UIManager* manager = UIManager::GetInstance();
+    for (const auto& c : cases)
+    {
+        // each in front in turn, as it is when it shows alone
+        c.dialog->BringToFront();
+        for (const char* id : c.parts)
+        {
+            UIElement* part = Find<UIElement>(*c.dialog, id);
+            if (part == nullptr || part->IsSleeping())
+            {
+                ADD_FAILURE() << c.name << ": " << id << " is not shown";
+                continue;
+            }
+            UIRenderState state;
+            part->GetRenderState(state);
+            float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+            state.GetScreenRect(x, y, width, height);
+            manager->HitTestHot(x + width * 0.5f, y + height * 0.5f);
+            const UIElement* found = manager->GetUnderCursor();
+            while (found != nullptr && found != part)
+                found = found->GetParent();
+            EXPECT_EQ(found, part) << c.name << ": " << id << " lies under "
+                                   << (manager->GetUnderCursor() != nullptr
+                                           ? manager->GetUnderCursor()->GetId().GetText()
+                                           : "nothing");
+            if (part->AsSelectable() != nullptr)
+            {
+                EXPECT_EQ(manager->GetHot(), part->AsSelectable()) << c.name << ": " << id;
+            }
+        }
+    }
+    trophy.Detach();
+    granting.Detach();
+    notice.Detach();
 }
 
 // ---------------------------------------------------------------- failed
