@@ -189,7 +189,8 @@ protected:
         if (!mApp.InitApp(GameApp_cl::kModeGame))
         {
             const std::string why = mApp.GetStartupError();
-            if (mPictures && why.find("offscreen renderer cannot start") != std::string::npos)
+            if (mPictures && mSkipWithoutOffscreen &&
+                why.find("offscreen renderer cannot start") != std::string::npos)
                 GTEST_SKIP() << "no off-screen OpenGL here: " << why;
             FAIL() << why;
         }
@@ -243,9 +244,9 @@ protected:
     }
     // The frames until the input given from `at` on (its last item `span`
     // frames later) has been read and `done` holds.
-    bool After(int64_t at, int span, const std::function<bool()>& done, int limit = kStepLimit)
+    bool After(int64_t at, int span, const std::function<bool()>& done, int limit = 0)
     {
-        return FramesUntil([&] { return Frame() > at + span && done(); }, limit);
+        return FramesUntil([&] { return Frame() > at + span && done(); }, limit > 0 ? limit : mStepLimit);
     }
     bool Key(const char* key, const std::function<bool()>& done) { return After(Input({{0, key}}), 1, done); }
     // Keys held while another is pressed and let go.
@@ -262,14 +263,14 @@ protected:
     }
     // A left click at the pixel, the pointer back at rest, then the frames
     // until the click has had its effect.
-    bool ClickAt(int x, int y, const std::function<bool()>& done, int limit = kStepLimit)
+    bool ClickAt(int x, int y, const std::function<bool()>& done, int limit = 0)
     {
         const int64_t at = Input({{0, "Move=" + std::to_string(x) + ";" + std::to_string(y)},
                                   {2, "MouseLeft"},
                                   {4, "Move=" + std::to_string(mRestX) + ";" + std::to_string(mRestY)}});
         return After(at, 5, done, limit);
     }
-    bool Click(const UIElement* target, const std::function<bool()>& done, int limit = kStepLimit)
+    bool Click(const UIElement* target, const std::function<bool()>& done, int limit = 0)
     {
         if (target == nullptr)
         {
@@ -288,6 +289,12 @@ protected:
     // Called every hundred frames of a wait.
     virtual void OnWaiting() {}
 
+    // frames a click or key may take to have its effect, unless the step
+    // names its own limit
+    int mStepLimit = kStepLimit;
+    // a child whose parent runs it again headless without off-screen OpenGL
+    // fails instead of skipping
+    bool mSkipWithoutOffscreen = true;
     // where the pointer rests between clicks
     int mRestX = 1000;
     int mRestY = 10;

@@ -58,7 +58,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVariable = "VX_TRANSPORT_CHILD";
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
@@ -76,7 +75,7 @@ int RunChild(const std::string& backend, std::string& errors)
         return -1;
     }
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, "");
-    env.insert({{kChildVariable, "1"}});
+    env.insert({{apptest::kChildVariable, "1"}});
     const int status = apptest::WaitExitWithin(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=TransportMenuChild.*"}, home.Errors()),
         std::chrono::seconds(600));
@@ -110,7 +109,6 @@ namespace
 constexpr int32_t kMission = 5;
 constexpr int32_t kBudget = 8000;
 constexpr int32_t kPreFilled = kBudget - 1000 - 2 * 100;
-constexpr int kFrameLimit = 600;
 // frames a click may take to have its effect
 constexpr int kClickLimit = 120;
 // a vehicle of the sample map that the game starts on
@@ -169,73 +167,24 @@ std::string Narrow(const BLWString& text)
     return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
 }
 
-class TransportMenuChild : public ::testing::Test
+class TransportMenuChild : public apptest::ScriptedChildTest
 {
 protected:
-    void SetUp() override
+    TransportMenuChild()
     {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "runs in the child that TransportMenuEndToEnd starts";
-        // the backend of the environment, keeping its script's headless
-        // half: each click is put into the script when its step comes
-        auto input = std::make_unique<kit::HeadlessBackend>();
-        std::string error;
-        ASSERT_TRUE(kit::Renderer::ConfigureFromEnvironment(*input, error)) << error;
-        mScript = input.get();
-        const char* backend = std::getenv("VX_KIT_BACKEND");
-        mPictures = backend != nullptr && std::string(backend) == "offscreen";
-        if (mPictures)
-            kit::GetRenderer().SetBackend(kit::CreateOffscreenBackend(std::move(input)));
-        else
-            kit::GetRenderer().SetBackend(std::move(input));
-        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
-        mStarted = true;
-    }
-
-    void TearDown() override
-    {
-        if (mStarted)
-            mApp.DeInitApp();
+        mSkipWithoutOffscreen = false;
+        mRestX = kRestX;
+        mRestY = kRestY;
     }
 
     static bool Run(const char* line) { return CommandManager::GetInstance()->Execute(line); }
-    static int64_t Frame() { return kit::GetRenderer().GetPolledFrameCount(); }
 
-    bool FramesUntil(const std::function<bool()>& condition, int limit = kFrameLimit)
-    {
-        for (int frame = 0; frame < limit; ++frame)
-        {
-            if (condition())
-                return true;
-            if (!mApp.Run())
-                return false;
-        }
-        return condition();
-    }
-    bool Frames(int count)
-    {
-        const int64_t end = Frame() + count;
-        return FramesUntil([end] { return Frame() >= end; });
-    }
-
-    // A left click in the middle of the element, from the next frames on:
-    // the pointer there, the button down and up, the pointer back at rest.
-    // Then the frames until the click has had its effect.
+    // A left click in the middle of the element, then the frames until it
+    // has had its effect and the pointer is back at rest, so that no
+    // element under it shows its hover look.
     bool Click(const UIElement* target, const std::function<bool()>& done)
     {
-        if (target == nullptr)
-            return false;
-        const Rect rect = ScreenRect(target);
-        const int64_t at = Frame() + 2;
-        const std::string script = std::to_string(at) + ":Move=" + std::to_string(rect.CentreX()) + ";" +
-                                   std::to_string(rect.CentreY()) + "," + std::to_string(at + 2) +
-                                   ":MouseLeft," + std::to_string(at + 4) +
-                                   ":Move=" + std::to_string(kRestX) + ";" + std::to_string(kRestY);
-        if (!mScript->SetInputScript(script))
-            return false;
-        // the effect, and the pointer back at rest so that no element under
-        // it shows its hover look
-        return FramesUntil([&] { return Frame() > at + 5 && done(); }, kClickLimit) && Frames(3);
+        return ScriptedChildTest::Click(target, done, kClickLimit) && Frames(3);
     }
 
     // The screenshot of the last shown frame; nothing (and true) on the
@@ -268,10 +217,6 @@ protected:
         return names;
     }
 
-    GameApp_cl mApp;
-    bool mStarted = false;
-    bool mPictures = false;
-    kit::HeadlessBackend* mScript = nullptr;
     CQorTransevacMenu* mMenu = nullptr;
 };
 

@@ -73,7 +73,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr const char* kChildVariable = "VX_TUTORIAL_HUD_CHILD";
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 // the tutorial's sample ground, and the name under which the child's
@@ -103,7 +102,7 @@ int RunChild(const std::string& test, const std::string& backend, std::string& e
         return -1;
     }
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, "");
-    env.insert({{kChildVariable, "1"}});
+    env.insert({{apptest::kChildVariable, "1"}});
     const int status = apptest::WaitExitWithin(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=TutorialHudChild." + test},
                               home.Errors()),
@@ -140,13 +139,12 @@ TEST(TutorialHudEndToEnd, KeysAndClicksOpenTheBaseHelpAndSpeedWindowsOnTheGround
 namespace
 {
 
-constexpr int kFrameLimit = 3000;
 // frames for a wait on the game's clock (the tutorial's timers, the speed
 // picture's ten seconds): on a fast machine a frame takes only a little of
 // it; a hang ends at the parent's bound
 constexpr int kClockLimit = 200000;
 // frames a key or click may take to have its effect
-constexpr int kStepLimit = 3000;
+constexpr int kHudStepLimit = 3000;
 // where the pointer rests between clicks: over the world in the lower left,
 // clear of every window the run looks at
 constexpr int kRestX = 40;
@@ -285,89 +283,15 @@ std::string BitmapName(const UIStaticBitmap* bitmap)
                                                                : std::string();
 }
 
-class TutorialHudChild : public ::testing::Test
+class TutorialHudChild : public apptest::ScriptedChildTest
 {
 protected:
-    void SetUp() override
+    TutorialHudChild()
     {
-        if (std::getenv(kChildVariable) == nullptr)
-            GTEST_SKIP() << "runs in the child that TutorialHudEndToEnd starts";
-        // the backend of the environment, keeping its script's headless
-        // half: each key and click goes into the script when its step comes
-        auto input = std::make_unique<kit::HeadlessBackend>();
-        std::string error;
-        ASSERT_TRUE(kit::Renderer::ConfigureFromEnvironment(*input, error)) << error;
-        mScript = input.get();
-        const char* backend = std::getenv("VX_KIT_BACKEND");
-        mPictures = backend != nullptr && std::string(backend) == "offscreen";
-        if (mPictures)
-            kit::GetRenderer().SetBackend(kit::CreateOffscreenBackend(std::move(input)));
-        else
-            kit::GetRenderer().SetBackend(std::move(input));
-        ASSERT_TRUE(mApp.InitApp(GameApp_cl::kModeGame)) << mApp.GetStartupError();
-        mStarted = true;
-        // past the start-up videos' clicks
-        ASSERT_TRUE(Frames(10));
-    }
-
-    void TearDown() override
-    {
-        if (mStarted)
-            mApp.DeInitApp();
-    }
-
-    static int64_t Frame() { return kit::GetRenderer().GetPolledFrameCount(); }
-
-    bool FramesUntil(const std::function<bool()>& condition, int limit = kFrameLimit)
-    {
-        for (int frame = 0; frame < limit; ++frame)
-        {
-            if (condition())
-                return true;
-            if (!mApp.Run())
-                return false;
-        }
-        return condition();
-    }
-    bool Frames(int count)
-    {
-        const int64_t end = Frame() + count;
-        return FramesUntil([end] { return Frame() >= end; });
-    }
-
-    // Script items from the next frames on: "+N:ITEM" is ITEM N frames after
-    // the next one.
-    bool Input(const std::vector<std::pair<int, std::string>>& items)
-    {
-        const int64_t at = Frame() + 2;
-        std::string script;
-        for (const auto& [offset, item] : items)
-            script += (script.empty() ? "" : ",") + std::to_string(at + offset) + ":" + item;
-        return mScript->SetInputScript(script);
-    }
-    // A key pressed, then the frames until it has had its effect.
-    bool Key(const char* key, const std::function<bool()>& done)
-    {
-        const int64_t at = Frame() + 2;
-        return Input({{0, key}}) && FramesUntil([&] { return Frame() > at && done(); }, kStepLimit);
-    }
-    // A left click at the pixel, the pointer back at rest, then the frames
-    // until the click has had its effect.
-    bool ClickAt(int x, int y, const std::function<bool()>& done)
-    {
-        const int64_t at = Frame() + 2;
-        if (!Input({{0, "Move=" + std::to_string(x) + ";" + std::to_string(y)},
-                    {2, "MouseLeft"},
-                    {4, "Move=" + std::to_string(kRestX) + ";" + std::to_string(kRestY)}}))
-            return false;
-        return FramesUntil([&] { return Frame() > at + 5 && done(); }, kStepLimit);
-    }
-    bool Click(const UIElement* target, const std::function<bool()>& done)
-    {
-        if (target == nullptr)
-            return false;
-        const Rect rect = ScreenRect(target);
-        return ClickAt(rect.CentreX(), rect.CentreY(), done);
+        mStepLimit = kHudStepLimit;
+        mSkipWithoutOffscreen = false;
+        mRestX = kRestX;
+        mRestY = kRestY;
     }
 
     // The screenshot of the last shown frame; nothing (and true) on the
@@ -384,11 +308,6 @@ protected:
         QOR::Game* game = QOR::Game::GetInstance();
         return game != nullptr ? game->GetMission() : nullptr;
     }
-
-    GameApp_cl mApp;
-    bool mStarted = false;
-    bool mPictures = false;
-    kit::HeadlessBackend* mScript = nullptr;
 };
 
 } // namespace
@@ -471,7 +390,7 @@ TEST_F(TutorialHudChild, PlaysTheTutorialsStart)
             return instruction.IsAttached() && instruction.GetText() != nullptr &&
                    Narrow(instruction.GetText()->GetTextId()) == "SUPERV_TUTORIAL_02";
         },
-        kStepLimit));
+        kHudStepLimit));
     ASSERT_TRUE(Frames(3));
     Shot answered;
     ASSERT_TRUE(TakeShot("answered", answered));
@@ -485,7 +404,7 @@ TEST_F(TutorialHudChild, PlaysTheTutorialsStart)
     // 5. the tutorial stays in cut-scene mode: the base window's key does
     // not pull the window down
     ASSERT_TRUE(Mission()->IsCutsceneMode());
-    ASSERT_TRUE(Input({{0, "Tab"}}));
+    Input({{0, "Tab"}});
     ASSERT_TRUE(Frames(30));
     EXPECT_EQ(base->GetState(), CQorBaseWindow::kClosed);
     EXPECT_FLOAT_EQ(base->GetHeight(), CQorBaseWindow::kClosedHeight);
@@ -649,7 +568,7 @@ TEST_F(TutorialHudChild, OpensTheHudWindowsOnThePlainGround)
     auto* help = FindChildAs<UIElement>(*infos, "btnHelp");
     ASSERT_NE(help, nullptr);
     ASSERT_NE(help->AsSelectable(), nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return !help->AsSelectable()->IsDisabled(); }, kStepLimit));
+    ASSERT_TRUE(FramesUntil([&] { return !help->AsSelectable()->IsDisabled(); }, kHudStepLimit));
     HelptextWindow* window = HelptextWindow::GetInstance();
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->IsOpen());
