@@ -76,6 +76,9 @@ void CQorNotice::Open()
         Show();
     else
         ShowInstantly();
+    // every opening waits for a new answer: an OK given to an earlier
+    // notice does not answer this one
+    mAnsweredOk = false;
 }
 
 void CQorNotice::ShowMessage(const BLWString& textId, bool blocking, bool noButtons, UIElement* owner)
@@ -86,7 +89,6 @@ void CQorNotice::ShowMessage(const BLWString& textId, bool blocking, bool noButt
     mBlocking = blocking;
     mOwner = owner;
     mIsQuestion = false;
-    mAnsweredOk = false;
     ApplyLayout();
     if (noButtons)
     {

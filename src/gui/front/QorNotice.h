@@ -6,7 +6,9 @@
 //
 // When the notice closes on a button, every listener receives the
 // dialog-closed event with the notice as its source; the dialog that asked
-// recognises its own question by GetOwner and reads IsAnsweredOk. While
+// recognises its own question by GetOwner and reads IsAnsweredOk. The
+// answer stands until the notice opens again: "btnOk" and "btnOkSingle" set
+// it, "btnCancel" and every opening clear it. While
 // blocking, the notice takes every click on the screen, so nothing behind it
 // reacts. Main thread only.
 

@@ -2,11 +2,11 @@
 
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/missions/TutorialHooks.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorNotice.h"
 #include "gui/hud/HudStandIn.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
 #include "gui/hud/SupervisorPlayer.h"
-
-#include <cstring>
 
 TutorialWindowsStandIn::State& TutorialWindowsStandIn::Get()
 {
@@ -17,27 +17,6 @@ TutorialWindowsStandIn::State& TutorialWindowsStandIn::Get()
 void TutorialWindowsStandIn::Reset()
 {
     Get() = State();
-}
-
-void TutorialWindowsStandIn::OpenNotice()
-{
-    State& state = Get();
-    state.mNoticeOpen = true;
-    state.mNoticeAccepted = false;
-}
-
-void TutorialWindowsStandIn::PressNoticeButton(const char* button)
-{
-    if (button == nullptr)
-        return;
-    State& state = Get();
-    if (std::strcmp(button, "btnOk") == 0 || std::strcmp(button, "btnOkSingle") == 0)
-        state.mNoticeAccepted = true;
-    else if (std::strcmp(button, "btnCancel") == 0)
-        state.mNoticeAccepted = false;
-    else
-        return;
-    state.mNoticeOpen = false;
 }
 
 void TutorialWindowsStandIn::InstallHooks()
@@ -55,7 +34,12 @@ void TutorialWindowsStandIn::InstallHooks()
         if (HudStandIn* hud = HudStandIn::GetInstance())
             hud->GetNotice().mAnswer = false;
     };
-    hooks.isNoticeAccepted = [] { return Get().mNoticeAccepted; };
+    hooks.isNoticeAccepted = []
+    {
+        const auto* notice =
+            dynamic_cast<const CQorNotice*>(QORInterface::GetGlobalDialog(QorGlobal::kNotice));
+        return notice != nullptr && notice->IsAnsweredOk();
+    };
     hooks.highlightCommand = [](const BLString& command)
     {
         State& state = Get();

@@ -1,13 +1,13 @@
 #pragma once
-// What stands in for the windows the tutorial drives until the HUD and the
-// front end build them: the game's notice dialog "Dialog_Notice" with its
-// accepted flag (cleared when it opens and by "btnCancel", set by "btnOk"
-// and "btnOkSingle"), the command bar's highlighted command, the window of
-// the camera-under-helicopter icon, and the sliding windows' "btnOpen" and
+// What stands in for the windows the tutorial drives until the HUD builds
+// them: the command bar's highlighted command, the window of the
+// camera-under-helicopter icon, and the sliding windows' "btnOpen" and
 // "btnClose" buttons. It installs TutorialHooks and keeps the state here
-// for the HUD and for tests; supervisor messages
-// without their text line play through the supervisor player. Main thread
-// only.
+// for the HUD and for tests; supervisor messages without their text line
+// play through the supervisor player. Whether the game's notice dialog
+// "Dialog_Notice" was last closed with OK is the notice's own answer
+// (CQorNotice, the global notice dialog); without one it is not. Main
+// thread only.
 
 #include "game/commands/interface/InterfaceHooks.h"
 
@@ -19,8 +19,6 @@ class TutorialWindowsStandIn
 public:
     struct State
     {
-        bool mNoticeOpen = false;
-        bool mNoticeAccepted = false;
         std::string mHighlightedCommand;
         int32_t mHighlights = 0;
         bool mCameraIconWindowHidden = false;
@@ -39,11 +37,6 @@ public:
 
     static State& Get();
     static void Reset();
-
-    // The notice dialog opens (its accepted flag cleared) and a button
-    // closes it; buttons other than the three do nothing.
-    static void OpenNotice();
-    static void PressNoticeButton(const char* button);
 
     static void InstallHooks();
     static void RemoveHooks();

@@ -755,7 +755,8 @@ TEST_P(TutorialSaveTest, ALoadedSaveGamePlaysOnToTheSameResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(AccidentExercise, TutorialSaveTest,
-                         ::testing::Values(SavePoint{"TheHelicopterOnItsLandingFlight", 4}),
+                         ::testing::Values(SavePoint{"TheHelicopterOnItsLandingFlight", 4},
+                                           SavePoint{"TheDummyCarriedToTheMarker", 6}),
                          [](const ::testing::TestParamInfo<SavePoint>& info) { return info.param.name; });
 
 } // namespace tutorialtest

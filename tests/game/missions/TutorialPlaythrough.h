@@ -418,6 +418,12 @@ public:
         ASSERT_TRUE(Until([&] { return Near(bearer, markerAt, 100.0f) && !bearer->HasActions(); }, 20 * 120))
             << Describe(bearer) << " to " << markerAt.x << ", " << markerAt.y;
         EXPECT_EQ(bearer->mCarriedPersonId, dummy->GetId());
+        // a few paces on towards the side the medics come from, so that he
+        // does not stand between them and the casualty once it is down
+        clicked = markerAt + kit::Vector(-60.0f, 0.0f, 0.0f);
+        ASSERT_TRUE(Order(bearer, "MoveTo", nullptr));
+        ASSERT_TRUE(Until([&] { return Near(bearer, clicked, 30.0f) && !bearer->HasActions(); }, 20 * 20))
+            << Describe(bearer);
         // the set-down order is given to the bearer himself
         ASSERT_TRUE(Order(bearer, "UnloadPerson", bearer));
         ASSERT_TRUE(Until([&] { return mission->mDummyUnloaded; }, 20 * 30))
