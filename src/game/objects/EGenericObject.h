@@ -115,6 +115,29 @@ public:
     // place, committing and drawing nothing. Modes 0, 5 and 7 and an empty
     // actor box leave the candidate as it is.
     virtual void ComputePlacementAt(kit::Vector& position, kit::Matrix3& rotation);
+    // The ground's slope over a box around the candidates asked before, for
+    // the next ones nearby; valid while the ground stays as it is (one
+    // search's drive: the caller clears it).
+    struct TiltBoundCache
+    {
+        bool valid = false;
+        float minX = 0.0f;
+        float minY = 0.0f;
+        float maxX = 0.0f;
+        float maxY = 0.0f;
+        // SceneGrid::GetSlopeBound's answer for the box
+        float alongX = 0.0f;
+        float alongY = 0.0f;
+        float normalTan = 0.0f;
+    };
+    // How far ComputePlacementAt tilts an upright pose turned to the heading
+    // (radians about z) at the position: the angle between its z axis and
+    // the vertical is at most atan of the answer, rounding included; 0 when
+    // it stays upright, negative when nothing better is known than the
+    // placement's own steepest tilt (ground beyond the grid or not traced).
+    // With a cache the slope may come from a wider box around the position.
+    float BoundCandidateTilt(const kit::Vector& position, float heading,
+                             TiltBoundCache* cache = nullptr) const;
     // Holds the visibility (render techniques leave it alone) and hides the
     // entity.
     virtual void MakeInvisible();

@@ -232,6 +232,101 @@ void EGenericObject::ComputePlacementAt(kit::Vector& position, kit::Matrix3& rot
     ApplyPlacement(mPlacement, position, rotation, true);
 }
 
+float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float heading,
+                                         TiltBoundCache* cache) const
+{
+    switch (mPlacement)
+    {
+    case kPlacementFree:
+    case kPlacementTerrain:
+    case kPlacementLowestCorner:
+    case kPlacementPhysics:
+    case kPlacementFaceOnGround:
+        return 0.0f;
+    case kPlacementFaceOnTerrain:
+    case kPlacementFaceOnTerrainGrid:
+        break;
+    default:
+        return -1.0f;
+    }
+    if (mBoxMin.x == mBoxMax.x && mBoxMin.y == mBoxMax.y && mBoxMin.z == mBoxMax.z)
+        return 0.0f;
+    const kit::BoundingBox box = LocalBox(mEntity);
+    if (IsEmptyBox(box))
+        return 0.0f;
+    // Upright, the object rests on its bottom face, a rectangle along the
+    // heading; its x-y box, one unit wider for the rounding of its corners.
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
+    const float ac = std::fabs(c);
+    const float as = std::fabs(s);
+    const float midX = (box.min.x + box.max.x) * 0.5f;
+    const float midY = (box.min.y + box.max.y) * 0.5f;
+    const float halfX = (box.max.x - box.min.x) * 0.5f;
+    const float halfY = (box.max.y - box.min.y) * 0.5f;
+    const float centreX = position.x + c * midX - s * midY;
+    const float centreY = position.y + s * midX + c * midY;
+    const float reachX = ac * halfX + as * halfY + 1.0f;
+    const float reachY = as * halfX + ac * halfY + 1.0f;
+    const float minX = centreX - reachX;
+    const float minY = centreY - reachY;
+    const float maxX = centreX + reachX;
+    const float maxY = centreY + reachY;
+    const bool normals = mPlacement == kPlacementFaceOnTerrainGrid;
+    SceneGrid::SlopeBound slope;
+    if (cache != nullptr && cache->valid && minX >= cache->minX && minY >= cache->minY &&
+        maxX <= cache->maxX && maxY <= cache->maxY)
+    {
+        slope.alongX = cache->alongX;
+        slope.alongY = cache->alongY;
+        slope.normalTan = cache->normalTan;
+    }
+    else
+    {
+        SceneGrid* grid = GetSceneGrid();
+        if (grid == nullptr)
+            return -1.0f;
+        // a cache takes a cell more on every side, for the candidates
+        // that follow along a path
+        constexpr float kCacheMargin = static_cast<float>(SceneGrid::kCellSize);
+        if (cache != nullptr && grid->GetSlopeBound(minX - kCacheMargin, minY - kCacheMargin,
+                                                    maxX + kCacheMargin, maxY + kCacheMargin, normals, slope))
+        {
+            *cache = {true,
+                      minX - kCacheMargin,
+                      minY - kCacheMargin,
+                      maxX + kCacheMargin,
+                      maxY + kCacheMargin,
+                      slope.alongX,
+                      slope.alongY,
+                      slope.normalTan};
+        }
+        else if (!grid->GetSlopeBound(minX, minY, maxX, maxY, normals, slope))
+        {
+            return -1.0f;
+        }
+    }
+    float tangent = 0.0f;
+    if (normals)
+    {
+        // the normalised sum of corner normals, each within the cone
+        tangent = slope.normalTan;
+    }
+    else
+    {
+        // The face's two triangles share its area; the ground's normal is
+        // the mean of their planes' gradients. A triangle's legs run along
+        // the heading and across it, and the height changes along a leg by
+        // at most |c| gx + |s| gy (or |s| gx + |c| gy) a unit.
+        const float gx = slope.alongX;
+        const float gy = slope.alongY;
+        tangent = std::sqrt(gx * gx + gy * gy + 4.0f * ac * as * gx * gy);
+    }
+    if (!(tangent < 1.0e6f))
+        return -1.0f;
+    return tangent * 1.01f + 1.0e-3f;
+}
+
 bool EGenericObject::ApplyPlacement(int32_t mode, kit::Vector& position, kit::Matrix3& rotation,
                                     bool candidate)
 {

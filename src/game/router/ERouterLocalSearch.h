@@ -556,9 +556,16 @@ private:
     // the box's footprint at the heading: a placement keeps the heading and
     // tilts an upright pose by a bounded angle, so the footprint lies in a
     // rectangle along the heading (never with a water test, a box of fixed
-    // rotation or a mover with its own placement rule).
+    // rotation or a mover with its own placement rule). The rectangle holds
+    // the steepest tilt first, then the tilt the ground under the box
+    // allows.
     bool IsSampleClearAtHeading(const kit::Vector& position, float heading,
                                 const StretchVolumes& volumes) const;
+    // Whether the rectangle of the given half sizes along the heading
+    // (cosine c, sine s) and across it is apart from every volume's box
+    // that the sample reaches.
+    static bool IsFootprintApart(const kit::Vector& position, float c, float s, float hf, float hs,
+                                 const StretchVolumes& volumes);
     // TestSample's placement and overlap tests.
     bool PlaceAndTestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
                             StretchVolumes& volumes);

@@ -41,8 +41,32 @@ constexpr int32_t kMaxSamplesPerStretch = 100000;
 // 0.9 x acos(0.71) (40.3 degrees) and keeps its heading: bounds of the sine
 // and of 1 - cosine of that angle, and of the square of the sine.
 constexpr float kTiltSin = 0.66f;
-constexpr float kTiltSinSq = kTiltSin * kTiltSin;
 constexpr float kTiltOneMinusCos = 0.25f;
+
+// The mover's local box as the footprint test reads it (see KeepVolumes).
+struct Footprint
+{
+    float alongX = 0.0f;
+    float alongY = 0.0f;
+    float alongZ = 0.0f;
+    float diagonal = 0.0f;
+    kit::Vector offset;
+};
+
+// The half sizes of the box's rectangle along the heading and across it when
+// the placement tilts it by an angle of the given sine and 1 - cosine at
+// most. The tilt's rows are (cos p, sin p sin r, sin p cos r) and
+// (0, cos r, -sin r) for pitch p and roll r within the bound; the half
+// diagonal holds the box in any rotation.
+void FootprintHalves(const Footprint& f, float tiltSin, float tiltOneMinusCos, float& forward, float& side)
+{
+    const float sinSq = tiltSin * tiltSin;
+    const kit::Vector& o = f.offset;
+    forward = std::min(f.alongX + sinSq * f.alongY + tiltSin * f.alongZ, f.diagonal) +
+              tiltOneMinusCos * std::fabs(o.x) + sinSq * std::fabs(o.y) + tiltSin * std::fabs(o.z);
+    side = std::min(f.alongY + tiltSin * f.alongZ, f.diagonal) + tiltOneMinusCos * std::fabs(o.y) +
+           tiltSin * std::fabs(o.z);
+}
 
 bool IsWaterOwner(const ECollisionObject& volume)
 {
@@ -208,6 +232,12 @@ struct ERouterLocalSearch::StretchVolumes
     float footprintSide = 0.0f;
     float footprintHalfForward = 0.0f;
     float footprintHalfSide = 0.0f;
+    // What the half sizes are made of, for a tighter bound of the tilt: the
+    // box's half extents along the heading, across it and upwards under its
+    // local rotation, its half diagonal and its centre's offset.
+    Footprint footprint;
+    // the ground's slope around the samples tested last in the drive
+    mutable EGenericObject::TiltBoundCache ground;
     // The closeness answers of the curve driven for the volumes asked so
     // far (the same curve and reach for every stretch of a drive).
     std::vector<std::pair<const ECollisionObject*, bool>> near;
@@ -242,6 +272,7 @@ public:
         mVolumes->reaches.clear();
         mVolumes->bounds.clear();
         mVolumes->near.clear();
+        mVolumes->ground.valid = false;
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -308,27 +339,23 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
     }
     // A box that turns with the mover: its local box (the offset and the
     // extents under the local rotation) turned by the tilt, in the frame of
-    // the heading. The tilt's rows are (cos p, sin p sin r, sin p cos r)
-    // and (0, cos r, -sin r) for pitch p and roll r within the bound; the
-    // half diagonal holds the box in any rotation.
+    // the heading.
     const int32_t mode = mDrivenObject != nullptr ? mDrivenObject->GetPlacement() : 0;
     volumes.footprintValid = !mCollisionBox.HasFixedRotation() && mode != EGenericObject::kPlacementCustom;
     if (volumes.footprintValid)
     {
         const kit::Matrix3& l = mCollisionBox.GetLocalRotation();
         const kit::Vector& e = mover.GetExtents();
-        const kit::Vector& o = mCollisionBox.GetLocalOffset();
-        const float ax = std::fabs(l(0, 0)) * e.x + std::fabs(l(0, 1)) * e.y + std::fabs(l(0, 2)) * e.z;
-        const float ay = std::fabs(l(1, 0)) * e.x + std::fabs(l(1, 1)) * e.y + std::fabs(l(1, 2)) * e.z;
-        const float az = std::fabs(l(2, 0)) * e.x + std::fabs(l(2, 1)) * e.y + std::fabs(l(2, 2)) * e.z;
-        const float diagonal = e.Length();
-        volumes.footprintForward = o.x;
-        volumes.footprintSide = o.y;
-        volumes.footprintHalfForward = std::min(ax + kTiltSinSq * ay + kTiltSin * az, diagonal) +
-                                       kTiltOneMinusCos * std::fabs(o.x) + kTiltSinSq * std::fabs(o.y) +
-                                       kTiltSin * std::fabs(o.z);
-        volumes.footprintHalfSide = std::min(ay + kTiltSin * az, diagonal) +
-                                    kTiltOneMinusCos * std::fabs(o.y) + kTiltSin * std::fabs(o.z);
+        Footprint& f = volumes.footprint;
+        f.alongX = std::fabs(l(0, 0)) * e.x + std::fabs(l(0, 1)) * e.y + std::fabs(l(0, 2)) * e.z;
+        f.alongY = std::fabs(l(1, 0)) * e.x + std::fabs(l(1, 1)) * e.y + std::fabs(l(1, 2)) * e.z;
+        f.alongZ = std::fabs(l(2, 0)) * e.x + std::fabs(l(2, 1)) * e.y + std::fabs(l(2, 2)) * e.z;
+        f.diagonal = e.Length();
+        f.offset = mCollisionBox.GetLocalOffset();
+        volumes.footprintForward = f.offset.x;
+        volumes.footprintSide = f.offset.y;
+        FootprintHalves(f, kTiltSin, kTiltOneMinusCos, volumes.footprintHalfForward,
+                        volumes.footprintHalfSide);
     }
     const int32_t testMode = mCollisionBox.GetVirtualTestMode();
     for (const ECollisionObject* volume : volumes.ordered)
@@ -443,10 +470,27 @@ bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, flo
     // its angles, far below the margins
     const float c = std::cos(heading);
     const float s = std::sin(heading);
+    if (IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide, volumes))
+        return true;
+    // The ground under the box bounds its tilt far below the placement's
+    // steepest on most ground: the tangent t of the tilt gives sin <= t and
+    // 1 - cos <= t^2 / 2. Without an object nothing places the box.
+    const float tangent = mDrivenObject != nullptr
+                              ? mDrivenObject->BoundCandidateTilt(position, heading, &volumes.ground)
+                              : 0.0f;
+    if (!(tangent >= 0.0f && tangent < kTiltSin))
+        return false;
+    float forward = 0.0f;
+    float side = 0.0f;
+    FootprintHalves(volumes.footprint, tangent, 0.5f * tangent * tangent, forward, side);
+    return IsFootprintApart(position, c, s, forward, side, volumes);
+}
+
+bool ERouterLocalSearch::IsFootprintApart(const kit::Vector& position, float c, float s, float hf, float hs,
+                                          const StretchVolumes& volumes)
+{
     const float ac = std::fabs(c);
     const float as = std::fabs(s);
-    const float hf = volumes.footprintHalfForward;
-    const float hs = volumes.footprintHalfSide;
     const float px = position.x + c * volumes.footprintForward - s * volumes.footprintSide;
     const float py = position.y + s * volumes.footprintForward + c * volumes.footprintSide;
     // the mover's rectangle against each volume's box it may reach: apart

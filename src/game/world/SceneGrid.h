@@ -168,6 +168,22 @@ public:
     float GetFloorHeight(const kit::Vector& point) const;
     const Corner& GetCornerRecord(float x, float y);
     uint8_t GetCornerFlags(float x, float y) const;
+    // Bounds of the traced ground's steepness over the cells an x-y box
+    // touches, read from the corners as they stand (nothing is traced): the
+    // largest height change per unit between neighbouring corners along x
+    // and along y, which bounds the terrain height's change between any two
+    // points of those cells, and the largest tangent of the tilt of a
+    // touched cell's lower corner normal (infinite for one pointing
+    // sideways, down or nowhere; 0 unless asked for). False when the box is
+    // not wholly inside the grid, a value is not a number, or a corner is
+    // stale: a reader would trace it anew.
+    struct SlopeBound
+    {
+        float alongX = 0.0f;
+        float alongY = 0.0f;
+        float normalTan = 0.0f;
+    };
+    bool GetSlopeBound(float minX, float minY, float maxX, float maxY, bool normals, SlopeBound& out) const;
     // The raw corner of the lattice (no tracing); null outside.
     const Corner* GetCorner(int32_t column, int32_t row) const;
 

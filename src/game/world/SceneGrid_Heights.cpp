@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void SceneGrid::TraceCorner(int32_t column, int32_t row)
 {
@@ -185,6 +186,52 @@ uint8_t SceneGrid::GetCornerFlags(float x, float y) const
     if (!Locate(x, y, c, d, fu, fv))
         return 0;
     return CornerAt(c, d).flags;
+}
+
+bool SceneGrid::GetSlopeBound(float minX, float minY, float maxX, float maxY, bool normals,
+                              SlopeBound& out) const
+{
+    // The height is bilinear in each cell, so its change along x inside a
+    // cell lies between those of the cell's lower and upper edges; one unit
+    // inside the grid's border keeps the rounding of a point's cell lookup
+    // off the heights outside it.
+    const float low = -kWorldOffset + 1.0f;
+    const float high = kWorldOffset - 1.0f;
+    if (!(minX >= low && minY >= low && maxX <= high && maxY <= high && minX <= maxX && minY <= maxY))
+        return false;
+    const int32_t c0 = CellIndex(minX);
+    const int32_t r0 = CellIndex(minY);
+    const int32_t c1 = CellIndex(maxX);
+    const int32_t r1 = CellIndex(maxY);
+    float stepX = 0.0f;
+    float stepY = 0.0f;
+    float normalTan = 0.0f;
+    for (int32_t row = r0; row <= r1 + 1; ++row)
+    {
+        for (int32_t column = c0; column <= c1 + 1; ++column)
+        {
+            const Corner& corner = CornerAt(column, row);
+            if ((corner.flags & kCornerStale) != 0 || !std::isfinite(corner.ground))
+                return false;
+            if (column <= c1)
+                stepX = std::max(stepX, std::fabs(CornerAt(column + 1, row).ground - corner.ground));
+            if (row <= r1)
+                stepY = std::max(stepY, std::fabs(CornerAt(column, row + 1).ground - corner.ground));
+            if (normals && column <= c1 && row <= r1)
+            {
+                const kit::Vector& n = corner.normal;
+                const float side = std::sqrt(n.x * n.x + n.y * n.y);
+                // a normal of no number or pointing nowhere gives an infinity
+                normalTan = n.z > 0.0f && side == side ? std::max(normalTan, side / n.z)
+                                                       : std::numeric_limits<float>::infinity();
+            }
+        }
+    }
+    constexpr float kPerUnit = 1.0f / static_cast<float>(kCellSize);
+    out.alongX = stepX * kPerUnit;
+    out.alongY = stepY * kPerUnit;
+    out.normalTan = normalTan;
+    return true;
 }
 
 const SceneGrid::Corner* SceneGrid::GetCorner(int32_t column, int32_t row) const

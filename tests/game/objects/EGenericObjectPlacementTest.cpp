@@ -20,6 +20,7 @@
 #include "platform/kit/KitModel.h"
 #include "render/GameEntities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -344,6 +345,117 @@ TEST_F(PlacementTest, TheRoutersPoseAtAHeadingIsAdjustedByThePlacement)
     PoseAtHeading(object, Vector(500, 500, 0), 1.5707964f, position, rotation);
     EXPECT_NEAR(position.z, 110.0f, 1e-3f);
     EXPECT_TRUE(rotation.IsNear(kit::EulerToMatrix(90.0f, 0.0f, 0.0f), 1e-5f));
+}
+
+TEST_F(PlacementTest, ACandidatesTiltStaysWithinTheBoundOfTheGroundUnderIt)
+{
+    // Grounds of 33 x 33 samples 64 units apart around the origin: planes
+    // of several slopes and directions, a valley with a rising floor, and
+    // bumps; upright poses at several headings placed by the two modes
+    // that tilt. atan of the bound holds the tilt; on a plane the bound is
+    // at most the sum of its slopes along x and along y (its slope when it
+    // rises along one of them), near enough to tell gentle ground from
+    // steep.
+    struct Ground
+    {
+        const char* name;
+        float (*height)(float x, float y);
+        // a plane's slopes along x and y summed, negative for other grounds
+        float plane;
+    };
+    const Ground grounds[] = {
+        {"flat", [](float, float) { return 30.0f; }, 0.0f},
+        {"gentle along x", [](float x, float) { return 0.05f * x; }, 0.05f},
+        {"along y", [](float, float y) { return -0.3f * y; }, 0.3f},
+        {"diagonal", [](float x, float y) { return 0.4f * x + 0.3f * y; }, 0.7f},
+        {"steeper than the tilt limit", [](float x, float) { return 1.5f * x; }, 1.5f},
+        {"valley", [](float x, float y) { return 0.3f * std::fabs(x - 40.0f) + 0.2f * y; }, -1.0f},
+        {"bumps",
+         [](float x, float y)
+         { return 60.0f * std::sin(x * 0.011f) * std::cos(y * 0.009f) + 25.0f * std::sin((x + y) * 0.023f); },
+         -1.0f},
+    };
+    const BoundingBox boxes[] = {kCrate, BoundingBox(Vector(-300, -40, -20), Vector(200, 120, 160)),
+                                 BoundingBox(Vector(-400, -400, 0), Vector(400, 400, 10))};
+    const float headings[] = {0.0f, 0.7f, 2.0f, -2.6f, 0.25f * kit::kPi};
+    const Vector positions[] = {Vector(0, 0, 0), Vector(130, -190, 0), Vector(-77, 41, 0)};
+    for (const Ground& ground : grounds)
+    {
+        SCOPED_TRACE(ground.name);
+        std::vector<float> heights;
+        for (int32_t row = 0; row < 33; ++row)
+        {
+            for (int32_t column = 0; column < 33; ++column)
+                heights.push_back(ground.height(-1024.0f + 64.0f * column, -1024.0f + 64.0f * row));
+        }
+        InstallGround(33, 33, 64.0f, -1024.0f, -1024.0f, heights);
+        mScene->GetGrid().MarkStale(0.0f, 0.0f, 0.0f, 4000.0f);
+        mScene->GetGrid().RetraceSquare(0.0f, 0.0f, 0.0f, 1000.0f);
+        for (int32_t mode : {3, 4})
+        {
+            for (const BoundingBox& box : boxes)
+            {
+                EObject* object = MakeObject(mode, box, Vector(0, 0, 0));
+                for (float heading : headings)
+                {
+                    for (const Vector& at : positions)
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << "mode " << mode << ", box " << box.max.x << ", heading " << heading
+                                     << ", at " << at.x << " " << at.y);
+                        const float bound = object->BoundCandidateTilt(at, heading);
+                        ASSERT_GE(bound, 0.0f) << "the ground is traced and inside the grid";
+                        Vector placed;
+                        Matrix3 rotation;
+                        PoseAtHeading(object, at, heading, placed, rotation);
+                        const float tilt = std::acos(std::clamp(rotation(2, 2), -1.0f, 1.0f));
+                        EXPECT_LE(std::tan(tilt), bound);
+                        if (ground.plane >= 0.0f)
+                        {
+                            EXPECT_LE(bound, ground.plane * 1.05f + 0.01f);
+                        }
+                    }
+                }
+                mScene->RemoveActor(object);
+            }
+        }
+    }
+}
+
+TEST_F(PlacementTest, ACandidatesTiltHasNoBoundWhereTheGroundIsUnknownAndNoneWhereNothingTilts)
+{
+    InstallSlope(0.2f);
+    SceneGrid& grid = mScene->GetGrid();
+    grid.RetraceSquare(0.0f, 0.0f, 0.0f, 1000.0f);
+    EObject* onFace = MakeObject(3, kCrate, Vector(0, 0, 0));
+    EXPECT_GT(onFace->BoundCandidateTilt(Vector(0, 0, 0), 0.3f), 0.0f);
+    // beyond the grid's edge the height drops to the outside height
+    EXPECT_LT(onFace->BoundCandidateTilt(Vector(16360, 0, 0), 0.0f), 0.0f);
+    EXPECT_LT(onFace->BoundCandidateTilt(Vector(0, -16370, 0), 0.0f), 0.0f);
+    // a stale corner is traced anew by the placement
+    grid.MarkStale(300.0f, 0.0f, 0.0f, 10.0f);
+    EXPECT_LT(onFace->BoundCandidateTilt(Vector(300, 0, 0), 0.0f), 0.0f);
+    EXPECT_GE(onFace->BoundCandidateTilt(Vector(-300, 0, 0), 0.0f), 0.0f);
+    // the modes that keep a pose upright, and the custom one
+    for (int32_t mode : {0, 1, 2, 5, 6, 7})
+    {
+        SCOPED_TRACE(mode);
+        EObject* object = MakeObject(mode, kCrate, Vector(500, 0, 0));
+        const float bound = object->BoundCandidateTilt(Vector(500, 0, 0), 0.3f);
+        if (mode == 6)
+        {
+            EXPECT_LT(bound, 0.0f);
+        }
+        else
+        {
+            EXPECT_EQ(bound, 0.0f);
+            Vector placed;
+            Matrix3 rotation;
+            PoseAtHeading(object, Vector(500, 0, 0), 0.3f, placed, rotation);
+            EXPECT_NEAR(rotation(2, 2), 1.0f, 1e-6f);
+        }
+        mScene->RemoveActor(object);
+    }
 }
 
 // --- what follows the transform ---

@@ -3,9 +3,15 @@
 // that keep the realised end height, two-curve moves, the volume classes
 // and the move records with their chain.
 
+#include "../world/WorldTestGround.h"
 #include "LocalSearchTestFixture.h"
 #include "game/persons/EPerson.h"
+#include "game/router/RouterGeometry.h"
 #include "game/scene/EPersonPrototype.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
+#include "platform/kit/KitModel.h"
+#include "render/GameEntities.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -326,6 +332,99 @@ TEST_F(LocalSearchDriveTest, ALongBoxMeetsWhatItsSidesTouchAtItsHeadingAndPasses
         Search::Placement end;
         EXPECT_EQ(search.DriveItem(item, end) == 0, c.blocked);
         mEnv->RemoveObject(block);
+    }
+}
+
+TEST_F(LocalSearchDriveTest, OnSlopesASampleIsPassedOverOnlyWhenItsPlacedBoxMeetsNothing)
+{
+    // A mover 80 long, 6 wide and 20 high rests on its face on ground that
+    // slopes across its track, along it or both, tilting it, and drives
+    // 400 units along x past a tall thin block beside the line, half a unit
+    // further out each time: the drive is blocked exactly when the box
+    // placed at one of its samples meets the block. Near the edge the
+    // block lies inside the allowance for the steepest tilt but outside
+    // what the slope allows.
+    ASSERT_TRUE(GameEntityClassesRegistered());
+    struct Ground
+    {
+        const char* name;
+        float alongX;
+        float alongY;
+    };
+    const Ground grounds[] = {
+        {"flat", 0.0f, 0.0f},  {"gentle across", 0.0f, 0.05f}, {"across", 0.0f, 0.3f},
+        {"along", 0.3f, 0.0f}, {"both", 0.4f, -0.45f},
+    };
+    EObject* probe = Wall(Vector(0, 5000, 0), Vector(4, 4, 400));
+    ASSERT_NE(mEnv->GetCollisionObject(probe), nullptr);
+    const float blockHalf = BoxOf(mEnv->GetCollisionObject(probe)).GetBox().GetExtents().y;
+    mEnv->RemoveObject(probe);
+    for (const Ground& ground : grounds)
+    {
+        SCOPED_TRACE(ground.name);
+        const auto height = [&ground](float x, float y) { return ground.alongX * x + ground.alongY * y; };
+        InstallGround(2, 2, 4096.0f, -2048.0f, -2048.0f,
+                      {height(-2048, -2048), height(2048, -2048), height(-2048, 2048), height(2048, 2048)});
+        mScene->GetGrid().MarkStale(0.0f, 0.0f, 0.0f, 3000.0f);
+        mScene->GetGrid().RetraceSquare(0.0f, 0.0f, 0.0f, 1500.0f);
+
+        auto* mover = new EObject();
+        auto model = std::make_shared<kit::Model>();
+        model->SetCollisionBoundingBox(kit::BoundingBox(Vector(-40, -3, 0), Vector(40, 3, 20)));
+        kit::Entity* entity = kit::GetGame().CreateEntity("VxPhysXEntity", Vector(0, 0, 0), nullptr, "");
+        ASSERT_NE(entity, nullptr);
+        entity->SetModel(model);
+        mover->SetEntity(entity);
+        mover->mPlacement = EGenericObject::kPlacementFaceOnTerrain;
+        Place(mover, Vector(0, 0, 0));
+        const ECollisionBox moverBox(Vector(40, 3, 10), Vector(0, 0, 10), Matrix3(), Vector(0, 0, 10),
+                                     Matrix3(), mover, false);
+
+        int32_t blocked = 0;
+        int32_t clear = 0;
+        for (float side : {-1.0f, 1.0f})
+        {
+            for (float gap = 2.0f; gap <= 14.0f; gap += 0.5f)
+            {
+                SCOPED_TRACE(testing::Message() << "block at " << side * gap << " from the line");
+                const float y = side * (gap + blockHalf);
+                EObject* block = Wall(Vector(200, y, height(200, y)), Vector(4, 4, 400));
+                const ECollisionObject* volume = mEnv->GetCollisionObject(block);
+                ASSERT_NE(volume, nullptr);
+                // the box placed at every sample the drive takes
+                bool meets = false;
+                ECollisionBox placedBox = moverBox;
+                for (float driven = 5.0f; driven <= 400.0f && !meets; driven += 5.0f)
+                {
+                    Vector placed;
+                    Matrix3 rotation;
+                    PoseAtHeading(mover, Vector(driven, 0, 0), 0.0f, placed, rotation);
+                    placedBox.PlaceFast(placed, rotation);
+                    meets = placedBox.Intersects(*volume);
+                }
+
+                mSearch = std::make_unique<Search>(mover, Vector(0, 0, 0), Matrix3(), mTargetPoint.get(), 0);
+                Search& search = *mSearch;
+                search.SetEnvironment(mEnv.get());
+                search.SetManoeuvreLength(250.0f);
+                search.SetRadius2D(90.0f);
+                search.SetCollisionBox(moverBox);
+                search.SetCheckLength(100.0f);
+                search.SetStepLength(5.0f);
+                mFrom = search.CreateNode(Vector(0, 0, 0));
+                mTo = search.CreateNode(Vector(400, 0, 0));
+                mFrom->mNeighbours.insert(mTo->mId);
+                Search::Placement end;
+                EXPECT_EQ(search.DriveItem(Straight(), end) == 0, meets);
+                (meets ? blocked : clear) += 1;
+                mEnv->RemoveObject(block);
+            }
+        }
+        // the blocks span the edge of the tilted box on either side
+        EXPECT_GE(blocked, 2);
+        EXPECT_GE(clear, 2);
+        mSearch.reset();
+        mScene->RemoveActor(mover);
     }
 }
 
