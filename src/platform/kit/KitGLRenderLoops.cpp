@@ -393,7 +393,7 @@ void GLFrameDrawer::DrawThermalMesh(const LoopMeshDraw& drawn)
     glUniform1f(glGetUniformLocation(mThermalProgram, "uLightness"), Lightness(drawn.constants));
     glUniform1i(glGetUniformLocation(mThermalProgram, "uMode"), drawn.technique == kThermalAlpha ? 1 : 2);
     glBindTexture(GL_TEXTURE_2D, BaseTextureName(buffer));
-    DrawMeshBuffer(buffer, mStreamMesh);
+    DrawMesh(MeshDrawOf(buffer, mStreamMesh));
 }
 
 bool GLFrameDrawer::DrawPass(const LoopPassDraw& pass)
