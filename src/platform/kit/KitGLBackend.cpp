@@ -305,6 +305,16 @@ void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& pos
     out[15] = 1.0f;
 }
 
+void SetWorldStates()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 namespace
 {
 
@@ -983,12 +993,7 @@ void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord
     Issue(
         [program, u]
         {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            SetWorldStates();
             glUseProgram(program);
             glUniform2f(glGetUniformLocation(program, "uMirror"), 0.0f, 0.0f);
             glUniform1i(glGetUniformLocation(program, "uNormalMapped"), 0);
