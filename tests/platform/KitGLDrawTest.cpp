@@ -827,6 +827,14 @@ TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues
     EXPECT_GT(flat, 120);
     EXPECT_LT(tilted, 40);
     EXPECT_GT(shiny, flat + 60);
+
+    // a colour and a normal map both read for the first time in one frame:
+    // the square shows its colour, not the map's
+    buffer->SetBaseTextureObject(plain(0, 0, 255, 255));
+    draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
+    const Rgb centre = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.b, 40);
 }
 
 TEST_F(KitGLDraw, ScreenshotHoldsTheWorldNotOnlyTheOverlay)
