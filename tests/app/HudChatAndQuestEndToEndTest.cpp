@@ -46,9 +46,9 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 // the chat key, the typed line and its confirmation, at frames both past
 // the map's start and the match's
-constexpr int64_t kChatKey = 300;
+constexpr int64_t kChatKey = 120;
 constexpr const char* kTyped = "fire at the mill";
-constexpr const char* kChatScript = "300:T,304:Type=fire at the mill,350:Return";
+constexpr const char* kChatScript = "120:T,124:Type=fire at the mill,170:Return";
 
 // Runs the child's test off-screen in a program folder of its own with the
 // input script; its exit status and standard error.

@@ -378,6 +378,11 @@ TEST_F(HudChild, ClicksThroughTheHud)
     ASSERT_NE(infos, nullptr);
     ASSERT_NE(bar, nullptr);
     EGenericObject* officer = Officer();
+    // the mission's start opens the info bar, which closes after four
+    // seconds of frame time; frames nobody reads are quick off-screen, so it
+    // is closed as its close button closes it
+    if (infos->IsOpen())
+        infos->ToggleOpen();
     ASSERT_TRUE(RunToFrame(kFirstClick - 1));
     ASSERT_TRUE(EScene::GetInstance()->GetSelection().empty());
     ASSERT_FALSE(infos->IsOpen());

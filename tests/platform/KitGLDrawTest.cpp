@@ -827,6 +827,14 @@ TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues
     EXPECT_GT(flat, 120);
     EXPECT_LT(tilted, 40);
     EXPECT_GT(shiny, flat + 60);
+
+    // a colour and a normal map both read for the first time in one frame:
+    // the square shows its colour, not the map's
+    buffer->SetBaseTextureObject(plain(0, 0, 255, 255));
+    draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
+    const Rgb centre = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.b, 40);
 }
 
 TEST_F(KitGLDraw, ScreenshotHoldsTheWorldNotOnlyTheOverlay)
@@ -869,6 +877,192 @@ TEST_F(KitGLDraw, DebugLinesAndLabelsAreDrawnThroughTheView)
         for (int x = 0; x < kWidth / 2 - 8; ++x)
             whiteLeft += At(x, y).g > 200 ? 1 : 0;
     EXPECT_GT(whiteLeft, 3);
+}
+
+// The off-screen backend draws a picture only when something reads it. A
+// short sequence of frames drawn by it and by a backend drawing every frame
+// reads the same pictures, to the bit: render targets drawn in one frame
+// and shown in a later one, a loop that makes no clear, frames that draw
+// nothing. Between a frame's presentation and the read the scene changes
+// (the box moves, the memory texture and the square's vertices are filled
+// anew, the sun turns) as a program's next frame changes it before its
+// screenshot; the picture read is still the frame that was presented.
+TEST_F(KitGLDraw, PicturesDrawnOnlyWhenReadAreThoseOfEveryFrameDrawn)
+{
+    struct Step
+    {
+        // the render loop draws the box into the target, with or without a
+        // clear of its own
+        bool loop = false;
+        bool clear = false;
+        // a quad shows the target; the main context draws the world; the
+        // overlay shows a texture filled in memory, a text and a debug line
+        bool show = false;
+        bool world = false;
+        bool overlay = false;
+        bool read = false;
+    };
+    constexpr Step kLoop{true, true};
+    constexpr Step kLoopNoClear{true, false};
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    auto with = [](Step step, bool show, bool world, bool overlay, bool read)
+    {
+        step.show = show;
+        step.world = world;
+        step.overlay = overlay;
+        step.read = read;
+        return step;
+    };
+    const Step nothing;
+    const Case cases[] = {
+        {"a target drawn in the first frame and shown in the third",
+         {kLoop, with(nothing, false, false, true, false), with(nothing, true, false, false, true),
+          with(nothing, true, true, false, true)}},
+        {"a loop without a clear of its own",
+         {with(kLoop, true, false, false, false), with(kLoopNoClear, true, false, true, true),
+          with(nothing, true, false, false, true)}},
+        {"everything in every frame, read at the end",
+         {with(kLoop, true, true, true, false), with(kLoop, true, true, true, false),
+          with(kLoopNoClear, true, true, true, false), with(kLoop, true, true, true, true)}},
+        {"a frame that draws nothing between two that do",
+         {with(nothing, false, true, true, true), with(nothing, false, false, false, true),
+          with(kLoop, true, true, false, true)}},
+    };
+
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    kit::VideoConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    auto run = [&](kit::OffscreenDrawing drawing, const Case& c)
+    {
+        renderer.DeInitEngine();
+        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>(), drawing);
+        backend = owned.get();
+        renderer.SetBackend(std::move(owned));
+        EXPECT_TRUE(renderer.InitEngine(config));
+        renderer.SetGlobalAmbientColor(0xFF303030u);
+        kit::GetMainCamera().SetPosition(Vector(0, 0, 0));
+        kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
+
+        kit::Entity* box = Create("box.model", Vector(60, 10, 0));
+        auto sun = kit::LightSource::Create(kit::LightType::Directional, Vector(-1, 0.5f, 0.2f), 0.0f, 1.0f);
+        auto square = Square(0xFF0000FFu, 150.0f);
+        std::shared_ptr<kit::Texture> texture =
+            kit::GetTextureManager().CreateTexture("Buffer/kept.dds", 4, 2, kit::TextureFormat::Bgra8);
+        auto target = kit::GetTextureManager().CreateRenderableTexture("kept target", 48, 32,
+                                                                       kit::TextureFormat::Rgba8);
+        kit::Camera camera;
+        camera.SetPosition(Vector(0, 0, 0));
+        camera.SetOrientation(Vector(0, 0, 0));
+        kit::RenderContext context;
+        context.SetCamera(&camera);
+        context.SetSize(48, 32);
+        context.SetFOV(0.0f, 45.0f);
+        context.SetRenderTargets(target, nullptr);
+        kit::Technique thermal("thermalview", "");
+
+        // the scene as it stands after frame `n` was presented
+        auto change = [&](int n)
+        {
+            box->SetPosition(Vector(60.0f, 10.0f - 6.0f * static_cast<float>(n), 0.0f));
+            sun->SetPosition(Vector(-1.0f, 0.5f - 0.3f * static_cast<float>(n), 0.2f));
+            std::vector<uint8_t> bgra;
+            for (int i = 0; i < 8; ++i)
+                bgra.insert(bgra.end(), {uint8_t(40 * n), uint8_t(i * 30), uint8_t(255 - 50 * n), 255});
+            EXPECT_TRUE(texture->UpdateLevel0(bgra.data(), 16));
+            kit::MeshBuffer& buffer = *square->GetMeshBuffer();
+            uint8_t* vertices = buffer.LockVertices(0, 6);
+            const uint32_t color = 0xFF000000u | (uint32_t(60 * n) << 8) | uint32_t(255 - 40 * n);
+            for (int v = 0; v < 6; ++v)
+                std::memcpy(vertices + v * 16 + 12, &color, 4);
+            buffer.UnlockVertices();
+        };
+        change(0);
+
+        std::vector<std::vector<uint8_t>> pictures;
+        for (size_t n = 0; n < c.steps.size(); ++n)
+        {
+            const Step& step = c.steps[n];
+            thermal.SetConstant("lightness", 0.3f + 0.2f * static_cast<float>(n), 0.0f, 0.0f, 0.0f);
+            context.SetRenderLoop(
+                [&]
+                {
+                    if (step.clear)
+                        renderer.ClearRenderTarget(0xFF202020u + static_cast<uint32_t>(n) * 0x30);
+                    renderer.RenderEntities({box}, &thermal);
+                });
+            if (step.loop)
+                renderer.AddContext(&context, "kept", 100.0f);
+            if (step.world)
+                renderer.AddContext(&kit::GetMainRenderContext(), "main", 1.0f);
+            renderer.RenderContexts(-1e30f, 1e30f);
+            renderer.RemoveContext(&context);
+            renderer.RemoveContext(&kit::GetMainRenderContext());
+            if (step.overlay)
+            {
+                kit::Quad2D quad{4, 36, 40, 60, 0, 0, 1, 1, 0xFFFFFFFFu, texture->GetFilename(), ""};
+                quad.textureObject = texture;
+                renderer.Draw2DQuad(quad);
+                renderer.DrawText2D(4, 2, "Kept", 0xFF00FFFFu);
+                renderer.DrawSingleLine(Vector(50, -20, -20), Vector(50, 20, 20), 0xFF00FF00u, 1.0f);
+            }
+            if (step.show)
+            {
+                kit::Quad2D quad{48, 0, 96, 32, 0, 0, 1, 1, 0xFFFFFFFFu, "kept target", ""};
+                quad.renderTarget = true;
+                renderer.Draw2DQuad(quad);
+            }
+            renderer.UpdateScreen();
+            change(static_cast<int>(n) + 1);
+            if (!step.read)
+                continue;
+            EXPECT_TRUE(backend->ReadBackBuffer(picture));
+            pictures.push_back(picture.rgb);
+            // a second read of the same frame reads the same picture
+            EXPECT_TRUE(backend->ReadBackBuffer(picture));
+            EXPECT_EQ(picture.rgb, pictures.back());
+        }
+        kit::GetGame().Clear();
+        return pictures;
+    };
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto every = run(kit::OffscreenDrawing::kEveryFrame, c);
+        const auto onRead = run(kit::OffscreenDrawing::kWhenRead, c);
+        ASSERT_EQ(every.size(), onRead.size());
+        size_t read = 0;
+        for (size_t n = 0; n < c.steps.size(); ++n)
+        {
+            const Step& step = c.steps[n];
+            if (!step.read)
+                continue;
+            SCOPED_TRACE("frame " + std::to_string(n + 1));
+            const std::vector<uint8_t>& a = every[read];
+            const std::vector<uint8_t>& b = onRead[read];
+            ++read;
+            ASSERT_EQ(a.size(), static_cast<size_t>(kWidth * kHeight * 3));
+            ASSERT_EQ(b.size(), a.size());
+            size_t lit = 0;
+            size_t differing = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                lit += a[i] > 8 ? 1 : 0;
+                differing += a[i] != b[i] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u);
+            // something was drawn where the frame shows anything
+            if (step.show || step.world || step.overlay)
+                EXPECT_GT(lit, 100u);
+            else
+                EXPECT_EQ(lit, 0u);
+        }
+    }
 }
 
 TEST(KitImageDecode, TgaGoesThroughTheInstalledReaderWithItsRowOrder)

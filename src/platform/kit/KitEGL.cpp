@@ -1,7 +1,8 @@
 // The off-screen backend: a GL 3.3 core context of EGL without a surface
 // (Mesa's surfaceless platform, else the default display), drawing into the
 // frame drawer's own framebuffer. It needs no display; with Mesa's llvmpipe
-// it needs no GPU either.
+// it needs no GPU either. Nobody looks at its pictures unless they are read
+// back, so by default it draws a picture only when it is read.
 
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitInput.h"
@@ -20,7 +21,11 @@ namespace
 class OffscreenBackend : public RenderBackend
 {
 public:
-    explicit OffscreenBackend(std::unique_ptr<HeadlessBackend> settings) : mSettings(std::move(settings)) {}
+    OffscreenBackend(std::unique_ptr<HeadlessBackend> settings, OffscreenDrawing drawing)
+        : mSettings(std::move(settings))
+    {
+        mDrawer.SetDrawOnRead(drawing == OffscreenDrawing::kWhenRead);
+    }
     ~OffscreenBackend() override { Close(); }
 
     const char* GetName() const override { return "offscreen"; }
@@ -164,11 +169,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<RenderBackend> CreateOffscreenBackend(std::unique_ptr<HeadlessBackend> settings)
+std::unique_ptr<RenderBackend> CreateOffscreenBackend(std::unique_ptr<HeadlessBackend> settings,
+                                                      OffscreenDrawing drawing)
 {
     if (!settings)
         settings = std::make_unique<HeadlessBackend>();
-    return std::make_unique<OffscreenBackend>(std::move(settings));
+    return std::make_unique<OffscreenBackend>(std::move(settings), drawing);
 }
 
 } // namespace kit

@@ -19,6 +19,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -304,6 +305,16 @@ void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& pos
     out[15] = 1.0f;
 }
 
+void SetWorldStates()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 namespace
 {
 
@@ -475,6 +486,7 @@ bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
 
 void GLFrameDrawer::Shutdown()
 {
+    mKept.clear();
     if (!mReady && mWorldProgram == 0 && mOverlayProgram == 0)
         return;
     for (auto& entry : mMeshes)
@@ -766,24 +778,33 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     if (!mReady)
         return;
     ++mFrames;
+    // the last frame's picture, when it was kept, was not wanted
+    mKept.clear();
     if (mFrames % 256 == 0)
         DropStaleMeshes();
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    glViewport(0, 0, mWidth, mHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // contexts rendering into a texture first: the overlay shows their
-    // pictures
+    // pictures, and later frames may show them too, so they are always drawn
     for (const ContextDraw& context : frame.contexts)
     {
         if (!context.target.empty())
             DrawTargetContext(context, frame);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-    glViewport(0, 0, mWidth, mHeight);
+
+    mKeeping = mDrawOnRead;
+    const GLuint framebuffer = mFramebuffer;
+    const int32_t width = mWidth;
+    const int32_t height = mHeight;
+    Issue(
+        [framebuffer, width, height]
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glViewport(0, 0, width, height);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClearDepth(1.0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        });
 
     // every context that saw something, in priority order; a context looking
     // through the same view as one drawn before adds nothing
@@ -798,7 +819,7 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         if (seen)
             continue;
         mDrawnViews.push_back(&context.view);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        Issue([] { glClear(GL_DEPTH_BUFFER_BIT); });
         DrawWorld(context.view, frame);
     }
     // debug output through the last world view, else the main context's
@@ -817,7 +838,18 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     if (!frame.lines.empty() || !frame.boxes.empty() || !frame.debugTriangles.empty())
         DrawDebug(*debugView, frame);
     DrawOverlay(frame, debugView);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Issue([] { glBindFramebuffer(GL_FRAMEBUFFER, 0); });
+    mKeeping = false;
+}
+
+void GLFrameDrawer::DrawKept()
+{
+    if (mKept.empty())
+        return;
+    std::vector<std::function<void()>> kept;
+    kept.swap(mKept);
+    for (const std::function<void()>& calls : kept)
+        calls();
 }
 
 GLFrameDrawer::GpuTarget* GLFrameDrawer::TargetFor(const std::string& name, int32_t width, int32_t height)
@@ -881,40 +913,39 @@ void GLFrameDrawer::DrawTargetContext(const ContextDraw& context, const FrameRec
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glBindTexture(GL_TEXTURE_2D, target->color);
     glGenerateMipmap(GL_TEXTURE_2D);
+    // the mipmaps may have given the texture new storage, and a framebuffer
+    // bound again while it is bound keeps drawing into the old one (Mesa):
+    // the next drawing into the target binds it anew
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     target->drawn = mFrames;
 }
 
 void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord& frame)
 {
-    float viewProjection[16];
-    ViewProjection(view, viewProjection);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(mWorldProgram);
-    glUniform2f(glGetUniformLocation(mWorldProgram, "uMirror"), 0.0f, 0.0f);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uNormalMapped"), 0);
-    glUniform2f(glGetUniformLocation(mWorldProgram, "uSpecular"), 0.0f, 0.0f);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uNormalMap"), 1);
-    glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uTexture"), 0);
+    struct Uniforms
+    {
+        float viewProjection[16];
+        float ambient[4];
+        float sunVector[3];
+        float sunColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float pointPositions[kMaxPointLights * 4] = {};
+        float pointColors[kMaxPointLights * 3] = {};
+        int32_t points = 0;
+        float eye[3];
+        float ahead[3];
+        float fogColor[4];
+        bool fog;
+        float fogRange[2];
+    };
+    Uniforms u;
+    ViewProjection(view, u.viewProjection);
+    ColorToFloats(frame.ambientColor, u.ambient);
 
     // lights: the first enabled directional light is the sun (its position
     // is the direction towards it); up to eight point lights
-    float ambient[4];
-    ColorToFloats(frame.ambientColor, ambient);
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uAmbient"), 1, ambient);
     GetLightSources(mLights);
     Vector sunDirection(0.0f, 0.0f, 1.0f);
-    float sunColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     bool sun = false;
-    float pointPositions[kMaxPointLights * 4] = {};
-    float pointColors[kMaxPointLights * 3] = {};
-    int32_t points = 0;
     for (const LightSource* light : mLights)
     {
         if (!light->IsEnabled())
@@ -929,64 +960,96 @@ void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord
             if (light->GetPosition().LengthSquared() > 1e-12f)
                 sunDirection = light->GetPosition().Normalized();
             for (int i = 0; i < 3; ++i)
-                sunColor[i] = color[i] * light->GetMultiplier();
+                u.sunColor[i] = color[i] * light->GetMultiplier();
         }
-        else if (points < kMaxPointLights && light->GetRadius() > 0.0001f)
+        else if (u.points < kMaxPointLights && light->GetRadius() > 0.0001f)
         {
             const Vector& p = light->GetPosition();
-            pointPositions[points * 4 + 0] = p.x;
-            pointPositions[points * 4 + 1] = p.y;
-            pointPositions[points * 4 + 2] = p.z;
-            pointPositions[points * 4 + 3] = light->GetRadius();
+            u.pointPositions[u.points * 4 + 0] = p.x;
+            u.pointPositions[u.points * 4 + 1] = p.y;
+            u.pointPositions[u.points * 4 + 2] = p.z;
+            u.pointPositions[u.points * 4 + 3] = light->GetRadius();
             for (int i = 0; i < 3; ++i)
-                pointColors[points * 3 + i] = color[i] * light->GetMultiplier();
-            ++points;
+                u.pointColors[u.points * 3 + i] = color[i] * light->GetMultiplier();
+            ++u.points;
         }
     }
-    const float sunVector[3] = {sunDirection.x, sunDirection.y, sunDirection.z};
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uSunDirection"), 1, sunVector);
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uSunColor"), 1, sunColor);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uPointCount"), points);
-    glUniform4fv(glGetUniformLocation(mWorldProgram, "uPointPosition"), kMaxPointLights, pointPositions);
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uPointColor"), kMaxPointLights, pointColors);
+    u.sunVector[0] = sunDirection.x;
+    u.sunVector[1] = sunDirection.y;
+    u.sunVector[2] = sunDirection.z;
     const Vector forward = view.rotation.Column(0);
-    const float eye[3] = {view.position.x, view.position.y, view.position.z};
-    const float ahead[3] = {forward.x, forward.y, forward.z};
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uEye"), 1, eye);
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uForward"), 1, ahead);
-    float fogColor[4];
-    ColorToFloats(frame.fog.color, fogColor);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uFog"), frame.fog.enabled ? 1 : 0);
-    glUniform3fv(glGetUniformLocation(mWorldProgram, "uFogColor"), 1, fogColor);
-    glUniform2f(glGetUniformLocation(mWorldProgram, "uFogRange"), frame.fog.start, frame.fog.end);
-    glActiveTexture(GL_TEXTURE0);
+    u.eye[0] = view.position.x;
+    u.eye[1] = view.position.y;
+    u.eye[2] = view.position.z;
+    u.ahead[0] = forward.x;
+    u.ahead[1] = forward.y;
+    u.ahead[2] = forward.z;
+    ColorToFloats(frame.fog.color, u.fogColor);
+    u.fog = frame.fog.enabled;
+    u.fogRange[0] = frame.fog.start;
+    u.fogRange[1] = frame.fog.end;
+
+    const GLuint program = mWorldProgram;
+    Issue(
+        [program, u]
+        {
+            SetWorldStates();
+            glUseProgram(program);
+            glUniform2f(glGetUniformLocation(program, "uMirror"), 0.0f, 0.0f);
+            glUniform1i(glGetUniformLocation(program, "uNormalMapped"), 0);
+            glUniform2f(glGetUniformLocation(program, "uSpecular"), 0.0f, 0.0f);
+            glUniform1i(glGetUniformLocation(program, "uNormalMap"), 1);
+            glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                               u.viewProjection);
+            glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+            glUniform3fv(glGetUniformLocation(program, "uAmbient"), 1, u.ambient);
+            glUniform3fv(glGetUniformLocation(program, "uSunDirection"), 1, u.sunVector);
+            glUniform3fv(glGetUniformLocation(program, "uSunColor"), 1, u.sunColor);
+            glUniform1i(glGetUniformLocation(program, "uPointCount"), u.points);
+            glUniform4fv(glGetUniformLocation(program, "uPointPosition"), kMaxPointLights, u.pointPositions);
+            glUniform3fv(glGetUniformLocation(program, "uPointColor"), kMaxPointLights, u.pointColors);
+            glUniform3fv(glGetUniformLocation(program, "uEye"), 1, u.eye);
+            glUniform3fv(glGetUniformLocation(program, "uForward"), 1, u.ahead);
+            glUniform1i(glGetUniformLocation(program, "uFog"), u.fog ? 1 : 0);
+            glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, u.fogColor);
+            glUniform2f(glGetUniformLocation(program, "uFogRange"), u.fogRange[0], u.fogRange[1]);
+            glActiveTexture(GL_TEXTURE0);
+        });
 }
 
 void GLFrameDrawer::DrawWorldEntity(const Entity* entity, const float tint[4], bool lit)
 {
     if (entity == nullptr || entity->GetModel() == nullptr || entity->GetModel()->GetTriangleCount() == 0)
         return;
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uLit"), lit ? 1 : 0);
-    glUniform4fv(glGetUniformLocation(mWorldProgram, "uTint"), 1, tint);
-    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+    const GLuint program = mWorldProgram;
+    const GLuint white = mWhiteTexture;
+    const std::array<float, 4> colour = {tint[0], tint[1], tint[2], tint[3]};
+    Issue(
+        [program, white, colour, lit]
+        {
+            glUniform1i(glGetUniformLocation(program, "uLit"), lit ? 1 : 0);
+            glUniform4fv(glGetUniformLocation(program, "uTint"), 1, colour.data());
+            glBindTexture(GL_TEXTURE_2D, white);
+        });
     DrawEntityGeometry(*entity, glGetUniformLocation(mWorldProgram, "uModel"));
 }
 
 void GLFrameDrawer::DrawEntityGeometry(const Entity& entity, int32_t uModel)
 {
-    float model[16];
-    ModelMatrix(entity.GetRotationMatrix(), entity.GetScaling(), entity.GetPosition(), model);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
+    std::array<float, 16> model;
+    ModelMatrix(entity.GetRotationMatrix(), entity.GetScaling(), entity.GetPosition(), model.data());
     const AnimConfig* anim = entity.GetAnimConfig();
     if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
     {
-        // vertex and morph animation: the posed positions, uploaded now
+        // vertex and morph animation: the posed positions, uploaded with
+        // the draw
         const std::vector<Vector> posed = anim->GetCurrentVertexPositions();
         const Model& m = *entity.GetModel();
         if (static_cast<int32_t>(posed.size()) == m.GetNumOfVertices())
         {
-            mPosed.clear();
+            std::vector<ModelVertex> vertices;
             const std::vector<int32_t>& indices = m.GetIndices();
+            vertices.reserve(indices.size());
             for (size_t t = 0; t + 2 < indices.size(); t += 3)
             {
                 const Vector* corners[3] = {&posed[static_cast<size_t>(indices[t])],
@@ -999,46 +1062,79 @@ void GLFrameDrawer::DrawEntityGeometry(const Entity& entity, int32_t uModel)
                     v.position[0] = p->x;
                     v.position[1] = p->y;
                     v.position[2] = p->z;
-                    mPosed.push_back(v);
+                    vertices.push_back(v);
                 }
             }
-            glBindVertexArray(mPosedVao);
-            glBindBuffer(GL_ARRAY_BUFFER, mPosedVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mPosed.size() * sizeof(ModelVertex)),
-                         mPosed.data(), GL_STREAM_DRAW);
-            glVertexAttrib2f(2, 0.0f, 0.0f);
-            glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mPosed.size()));
+            const GLuint vao = mPosedVao;
+            const GLuint vbo = mPosedVbo;
+            Issue(
+                [uModel, model, vao, vbo, vertices = std::move(vertices)]
+                {
+                    glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
+                    glBindVertexArray(vao);
+                    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+                    glBufferData(GL_ARRAY_BUFFER,
+                                 static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)),
+                                 vertices.data(), GL_STREAM_DRAW);
+                    glVertexAttrib2f(2, 0.0f, 0.0f);
+                    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+                    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+                });
             return;
         }
     }
     const GpuMesh* mesh = ModelFor(entity.GetModelShared());
-    glBindVertexArray(mesh->vao);
-    glVertexAttrib2f(2, 0.0f, 0.0f);
-    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-    glDrawArrays(GL_TRIANGLES, 0, mesh->count);
+    const GLuint vao = mesh->vao;
+    const GLsizei count = mesh->count;
+    Issue(
+        [uModel, model, vao, count]
+        {
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
+            glBindVertexArray(vao);
+            glVertexAttrib2f(2, 0.0f, 0.0f);
+            glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        });
 }
 
-void GLFrameDrawer::DrawMeshBuffer(const MeshBuffer& buffer, const GpuMesh& mesh)
+GLFrameDrawer::MeshDraw GLFrameDrawer::MeshDrawOf(const MeshBuffer& buffer, const GpuMesh& mesh)
 {
-    glBindVertexArray(mesh.vao);
+    MeshDraw draw;
+    draw.vao = mesh.vao;
     const VertexLayout& layout = buffer.GetLayout();
-    if (layout.normalOffset < 0)
-        glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
-    if (layout.texCoordOffset < 0)
-        glVertexAttrib2f(2, 0.0f, 0.0f);
-    if (layout.colorOffset < 0)
-        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
-    const GLsizei primitives = static_cast<GLsizei>(buffer.GetCurrentPrimitiveCount());
-    const GLsizei count = primitives * 3;
-    if (buffer.GetPrimitiveType() == PrimitiveType::TriangleStrip)
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, primitives + 2);
-    else if (buffer.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip)
-        glDrawElements(GL_TRIANGLE_STRIP, primitives + 2, GL_UNSIGNED_SHORT, nullptr);
-    else if (mesh.indexed)
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+    draw.normals = layout.normalOffset >= 0;
+    draw.texCoords = layout.texCoordOffset >= 0;
+    draw.colors = layout.colorOffset >= 0;
+    const int32_t primitives = static_cast<int32_t>(buffer.GetCurrentPrimitiveCount());
+    if (buffer.GetPrimitiveType() == PrimitiveType::TriangleStrip ||
+        buffer.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip)
+    {
+        draw.mode = GL_TRIANGLE_STRIP;
+        draw.count = primitives + 2;
+        draw.elements = buffer.GetPrimitiveType() == PrimitiveType::IndexedTriangleStrip;
+    }
     else
-        glDrawArrays(GL_TRIANGLES, 0, count);
+    {
+        draw.mode = GL_TRIANGLES;
+        draw.count = primitives * 3;
+        draw.elements = mesh.indexed;
+    }
+    return draw;
+}
+
+void GLFrameDrawer::DrawMesh(const MeshDraw& draw)
+{
+    glBindVertexArray(draw.vao);
+    if (!draw.normals)
+        glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+    if (!draw.texCoords)
+        glVertexAttrib2f(2, 0.0f, 0.0f);
+    if (!draw.colors)
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (draw.elements)
+        glDrawElements(draw.mode, draw.count, GL_UNSIGNED_SHORT, nullptr);
+    else
+        glDrawArrays(draw.mode, 0, draw.count);
 }
 
 uint32_t GLFrameDrawer::BaseTextureName(const MeshBuffer& buffer)
@@ -1072,8 +1168,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     }
 
     // mesh buffer objects in draw order
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glUniform4fv(uTint, 1, white);
+    Issue([uTint] { glUniform4f(uTint, 1.0f, 1.0f, 1.0f, 1.0f); });
     GetMeshBufferObjects(mObjects);
     for (const MeshBufferObject* object : mObjects)
     {
@@ -1089,45 +1184,58 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
                                  box.Transformed(object->GetRotation(), object->GetPosition())))
             continue;
         const GpuMesh* mesh = MeshFor(buffer);
-        float model[16];
-        ModelMatrix(object->GetRotation(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model);
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, model);
-        glUniform1i(uLit, mesh->hasNormals ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, BaseTextureName(*buffer));
+        std::array<float, 16> model;
+        ModelMatrix(object->GetRotation(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model.data());
+        const bool lit = mesh->hasNormals;
+        // (every texture is uploaded before anything is bound for the draw:
+        // an upload binds the texture it fills)
+        const GLuint texture = BaseTextureName(*buffer);
         // the terrain's mirrored techniques show their texture turned over
         const std::shared_ptr<Technique> technique = buffer->GetDefaultTechnique();
         static const std::string kNoEffect;
         const std::string& effect = technique ? technique->GetEffectName() : kNoEffect;
         const bool mirrorX = effect == "terrain_mirror_x" || effect == "terrain_mirror_xy";
         const bool mirrorY = effect == "terrain_mirror_y" || effect == "terrain_mirror_xy";
-        glUniform2f(uMirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
         // the terrain's colour texture keeps the specular strength in its
         // alpha: the ground is opaque; it reads its normal map from the
         // second channel and its specular values from the parameters
         const bool terrain = effect.rfind("terrain", 0) == 0;
-        if (terrain)
-            glDisable(GL_BLEND);
-        else
-            glEnable(GL_BLEND);
         GLuint normalMap = 0;
-        float specular[2] = {0.0f, 0.0f};
+        std::array<float, 2> specular = {0.0f, 0.0f};
         if (terrain)
         {
             const std::shared_ptr<Texture> normal = buffer->GetChannelTexture(1);
             if (normal && !normal->IsRenderable())
                 normalMap =
                     normal->GetLevel0().empty() ? GetTexture(normal->GetFilename()) : MemoryTexture(normal);
-            TechniqueSpecular(technique->GetParameterText(), specular);
+            TechniqueSpecular(technique->GetParameterText(), specular.data());
         }
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, normalMap);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(uNormalMapped, normalMap != 0 ? 1 : 0);
-        glUniform2f(uSpecular, specular[0], specular[1]);
-        DrawMeshBuffer(*buffer, *mesh);
+        const MeshDraw draw = MeshDrawOf(*buffer, *mesh);
+        Issue(
+            [=]
+            {
+                glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
+                glUniform1i(uLit, lit ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glUniform2f(uMirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
+                if (terrain)
+                    glDisable(GL_BLEND);
+                else
+                    glEnable(GL_BLEND);
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, normalMap);
+                glActiveTexture(GL_TEXTURE0);
+                glUniform1i(uNormalMapped, normalMap != 0 ? 1 : 0);
+                glUniform2f(uSpecular, specular[0], specular[1]);
+                DrawMesh(draw);
+            });
     }
-    glEnable(GL_BLEND);
-    glBindVertexArray(0);
+    Issue(
+        []
+        {
+            glEnable(GL_BLEND);
+            glBindVertexArray(0);
+        });
 }
 
 void GLFrameDrawer::DrawDebug(const ContextView& view, const FrameRecord& frame)
@@ -1165,31 +1273,40 @@ void GLFrameDrawer::DrawDebug(const ContextView& view, const FrameRecord& frame)
         point(triangle.b, triangle.color);
         point(triangle.c, triangle.color);
     }
-    float viewProjection[16];
-    ViewProjection(view, viewProjection);
-    glUseProgram(mWorldProgram);
-    glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uViewProjection"), 1, GL_FALSE, viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(mWorldProgram, "uModel"), 1, GL_FALSE, kIdentity);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uLit"), 0);
-    glUniform1i(glGetUniformLocation(mWorldProgram, "uFog"), 0);
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glUniform4fv(glGetUniformLocation(mWorldProgram, "uTint"), 1, white);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(mLineVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mLineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mLineVertices.size() * sizeof(float)),
-                 mLineVertices.data(), GL_STREAM_DRAW);
-    glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
-    glVertexAttrib2f(2, 0.0f, 0.0f);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices));
-    if (mLineVertices.size() / 4 > lineVertices)
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVertices),
-                     static_cast<GLsizei>(mLineVertices.size() / 4 - lineVertices));
-    glBindVertexArray(0);
+    std::array<float, 16> viewProjection;
+    ViewProjection(view, viewProjection.data());
+    // the vertices stay in mLineVertices until the next frame is drawn
+    const GLuint program = mWorldProgram;
+    const GLuint white = mWhiteTexture;
+    const GLuint vao = mLineVao;
+    const GLuint vbo = mLineVbo;
+    Issue(
+        [this, viewProjection, program, white, vao, vbo, lineVertices]
+        {
+            glUseProgram(program);
+            glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                               viewProjection.data());
+            glUniformMatrix4fv(glGetUniformLocation(program, "uModel"), 1, GL_FALSE, kIdentity);
+            glUniform1i(glGetUniformLocation(program, "uLit"), 0);
+            glUniform1i(glGetUniformLocation(program, "uFog"), 0);
+            glUniform4f(glGetUniformLocation(program, "uTint"), 1.0f, 1.0f, 1.0f, 1.0f);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, white);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mLineVertices.size() * sizeof(float)),
+                         mLineVertices.data(), GL_STREAM_DRAW);
+            glVertexAttrib3f(1, 0.0f, 0.0f, 1.0f);
+            glVertexAttrib2f(2, 0.0f, 0.0f);
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices));
+            if (mLineVertices.size() / 4 > lineVertices)
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVertices),
+                             static_cast<GLsizei>(mLineVertices.size() / 4 - lineVertices));
+            glBindVertexArray(0);
+        });
 }
 
 void GLFrameDrawer::AddQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
@@ -1328,59 +1445,72 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     }
     if (mVertices2D.empty())
         return;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(mOverlayProgram);
+    // the vertices and batches stay in mVertices2D and mBatches until the
+    // next frame is drawn
+    const GLuint program = mOverlayProgram;
+    const GLuint vao = mOverlayVao;
+    const GLuint vbo = mOverlayVbo;
+    const GLuint overlaySampler = mOverlaySampler;
+    const GLuint fontSampler = mFontSampler;
     const float width = static_cast<float>(frame.width > 0 ? frame.width : mWidth);
     const float height = static_cast<float>(frame.height > 0 ? frame.height : mHeight);
-    glUniform2f(glGetUniformLocation(mOverlayProgram, "uScreen"), width, height);
-    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture1"), 1);
-    glUniform1i(glGetUniformLocation(mOverlayProgram, "uTexture2"), 2);
-    const GLint uMode = glGetUniformLocation(mOverlayProgram, "uMode");
-    glBindVertexArray(mOverlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mOverlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices2D.size() * sizeof(Vertex2D)),
-                 mVertices2D.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    for (const Batch2D& batch : mBatches)
-    {
-        if (batch.mode == kModeYuv)
+    Issue(
+        [this, program, vao, vbo, overlaySampler, fontSampler, width, height]
         {
-            for (GLuint unit = 1; unit <= 2; ++unit)
-            {
-                glActiveTexture(GL_TEXTURE0 + unit);
-                glBindTexture(GL_TEXTURE_2D, batch.planes[unit - 1]);
-                glBindSampler(unit, mOverlaySampler);
-            }
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glUseProgram(program);
+            glUniform2f(glGetUniformLocation(program, "uScreen"), width, height);
+            glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+            glUniform1i(glGetUniformLocation(program, "uTexture1"), 1);
+            glUniform1i(glGetUniformLocation(program, "uTexture2"), 2);
+            const GLint uMode = glGetUniformLocation(program, "uMode");
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices2D.size() * sizeof(Vertex2D)),
+                         mVertices2D.data(), GL_STREAM_DRAW);
             glActiveTexture(GL_TEXTURE0);
-        }
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glBindSampler(0, batch.mode == kModeFont ? mFontSampler : mOverlaySampler);
-        glUniform1i(uMode, batch.mode);
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
-    }
-    glBindSampler(0, 0);
-    glBindSampler(1, 0);
-    glBindSampler(2, 0);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+            for (const Batch2D& batch : mBatches)
+            {
+                if (batch.mode == kModeYuv)
+                {
+                    for (GLuint unit = 1; unit <= 2; ++unit)
+                    {
+                        glActiveTexture(GL_TEXTURE0 + unit);
+                        glBindTexture(GL_TEXTURE_2D, batch.planes[unit - 1]);
+                        glBindSampler(unit, overlaySampler);
+                    }
+                    glActiveTexture(GL_TEXTURE0);
+                }
+                glBindTexture(GL_TEXTURE_2D, batch.texture);
+                glBindSampler(0, batch.mode == kModeFont ? fontSampler : overlaySampler);
+                glUniform1i(uMode, batch.mode);
+                glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+            }
+            glBindSampler(0, 0);
+            glBindSampler(1, 0);
+            glBindSampler(2, 0);
+            glBindVertexArray(0);
+            glDepthMask(GL_TRUE);
+        });
 }
 
-void GLFrameDrawer::BlitToScreen(int32_t width, int32_t height) const
+void GLFrameDrawer::BlitToScreen(int32_t width, int32_t height)
 {
+    DrawKept();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GLFrameDrawer::ReadPixels(Image& out) const
+bool GLFrameDrawer::ReadPixels(Image& out)
 {
     if (!mReady)
         return false;
+    DrawKept();
     mReadBuffer.resize(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

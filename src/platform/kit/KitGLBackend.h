@@ -10,10 +10,17 @@
 // come first; one with a render loop draws what its loop recorded, through
 // the backend's own programs for the techniques it knows (the thermal
 // camera's among them). Screenshots read the picture back.
+//
+// The off-screen backend draws a frame's picture only when something reads
+// it: what later frames read (render targets, uploaded textures and meshes)
+// is made with every frame, the picture's own draw calls are kept and made
+// when the picture is read, so that it is the picture every frame drawn
+// would have shown. The window backend draws every frame.
 
 #include "platform/kit/KitRenderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,9 +36,19 @@ class LightSource;
 class MeshBufferObject;
 class Texture;
 
+// When the off-screen backend draws a presented frame's picture.
+enum class OffscreenDrawing
+{
+    // when something reads it (a screenshot, a read of the back buffer)
+    kWhenRead,
+    // with every presented frame
+    kEveryFrame,
+};
+
 // The off-screen backend; the headless backend given keeps the desktop, the
 // video modes, the gamma and the input script.
-std::unique_ptr<RenderBackend> CreateOffscreenBackend(std::unique_ptr<HeadlessBackend> settings);
+std::unique_ptr<RenderBackend> CreateOffscreenBackend(std::unique_ptr<HeadlessBackend> settings,
+                                                      OffscreenDrawing drawing = OffscreenDrawing::kWhenRead);
 // The window backend (SDL2).
 std::unique_ptr<RenderBackend> CreateWindowBackend();
 
@@ -50,11 +67,15 @@ public:
     // Frees the GL objects (the context must still be current).
     void Shutdown();
     bool IsReady() const { return mReady; }
+    // With onRead, Draw keeps the picture's draw calls (with copies of what
+    // they read) until BlitToScreen or ReadPixels wants the picture; a frame
+    // drawn after it drops them. Render targets are drawn at once either way.
+    void SetDrawOnRead(bool onRead) { mDrawOnRead = onRead; }
 
     void Draw(const FrameRecord& frame);
     // Copies the picture to the context's default framebuffer.
-    void BlitToScreen(int32_t width, int32_t height) const;
-    bool ReadPixels(Image& out) const;
+    void BlitToScreen(int32_t width, int32_t height);
+    bool ReadPixels(Image& out);
 
 private:
     struct GpuMesh
@@ -107,6 +128,32 @@ private:
         float position[3];
         float normal[3];
     };
+    // a mesh buffer's draw call, read from the buffer when it was drawn
+    struct MeshDraw
+    {
+        uint32_t vao = 0;
+        bool normals = false;
+        bool texCoords = false;
+        bool colors = false;
+        uint32_t mode = 0;
+        int32_t count = 0;
+        bool elements = false;
+    };
+
+    // The picture's draw calls go through Issue: made now, or kept for when
+    // the picture is read. What they read from the scene is read before and
+    // captured by value; each group binds the program, textures and vertex
+    // arrays it draws with.
+    template <typename Calls>
+    void Issue(Calls&& calls)
+    {
+        if (mKeeping)
+            mKept.emplace_back(std::forward<Calls>(calls));
+        else
+            calls();
+    }
+    // Makes the kept draw calls of the last frame.
+    void DrawKept();
 
     // The render loops' programs: the thermal techniques and the passes.
     bool InitLoopPrograms(std::string& error);
@@ -131,13 +178,14 @@ private:
     // is at uModel.
     void DrawEntityGeometry(const Entity& entity, int32_t uModel);
     // A mesh buffer uploaded before, through the program in use.
-    void DrawMeshBuffer(const MeshBuffer& buffer, const GpuMesh& mesh);
+    static MeshDraw MeshDrawOf(const MeshBuffer& buffer, const GpuMesh& mesh);
+    static void DrawMesh(const MeshDraw& draw);
     uint32_t BaseTextureName(const MeshBuffer& buffer);
     // Draws a context that renders into a texture: its clear, then the world
     // through its view, into the target's own framebuffer.
     void DrawTargetContext(const ContextDraw& context, const FrameRecord& frame);
     // A render loop's entities, mesh objects and passes in the order it drew
-    // them, into the context's target.
+    // them, into the context's target (never kept: its calls are made now).
     void DrawLoop(const ContextDraw& context, const FrameRecord& frame, const GpuTarget& target);
     // A thermal technique's entity or mesh: its heat in grey ("lightness").
     void DrawThermalEntity(const LoopEntityDraw& drawn);
@@ -193,8 +241,13 @@ private:
     std::unordered_map<std::string, GpuTarget> mTargets;
     std::unordered_map<std::string, bool> mLogged;
     int64_t mFrames = 0;
+    // the picture's draw calls kept until it is read (see SetDrawOnRead)
+    bool mDrawOnRead = false;
+    bool mKeeping = false;
+    std::vector<std::function<void()>> mKept;
 
-    // reused every frame: no allocation once they have grown
+    // reused every frame: no allocation once they have grown (the overlay's
+    // and the debug lines' are read by the picture's kept draw calls)
     std::vector<Vertex2D> mVertices2D;
     std::vector<Batch2D> mBatches;
     std::vector<float> mLineVertices;
@@ -202,7 +255,7 @@ private:
     std::vector<MeshBufferObject*> mObjects;
     std::vector<LightSource*> mLights;
     std::vector<const ContextView*> mDrawnViews;
-    mutable std::vector<uint8_t> mReadBuffer;
+    std::vector<uint8_t> mReadBuffer;
 };
 
 } // namespace kit

@@ -306,12 +306,7 @@ void GLFrameDrawer::DrawLoop(const ContextDraw& context, const FrameRecord& fram
             glUniform3f(glGetUniformLocation(mThermalProgram, "uEye"), eye.x, eye.y, eye.z);
             glUniform1i(glGetUniformLocation(mThermalProgram, "uTexture"), 0);
         }
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        SetWorldStates();
         glActiveTexture(GL_TEXTURE0);
     };
 
@@ -393,7 +388,7 @@ void GLFrameDrawer::DrawThermalMesh(const LoopMeshDraw& drawn)
     glUniform1f(glGetUniformLocation(mThermalProgram, "uLightness"), Lightness(drawn.constants));
     glUniform1i(glGetUniformLocation(mThermalProgram, "uMode"), drawn.technique == kThermalAlpha ? 1 : 2);
     glBindTexture(GL_TEXTURE_2D, BaseTextureName(buffer));
-    DrawMeshBuffer(buffer, mStreamMesh);
+    DrawMesh(MeshDrawOf(buffer, mStreamMesh));
 }
 
 bool GLFrameDrawer::DrawPass(const LoopPassDraw& pass)

@@ -24,5 +24,8 @@ void ColorToFloats(uint32_t rgba, float out[4]);
 // Column-major 4x4 for GL: the view and projection of a kit context.
 void ViewProjection(const ContextView& view, float out[16]);
 void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& position, float out[16]);
+// The world's depth and blend states: depth tested and written (less or
+// equal), both faces, alpha blended.
+void SetWorldStates();
 
 } // namespace kit
