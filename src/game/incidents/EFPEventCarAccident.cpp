@@ -61,6 +61,20 @@ bool BeginsWith(const BLWString& text, const BLWString& pattern)
     return text.Length() >= length && text.Mid(0, length).EqualsNoCase(pattern);
 }
 
+// The identifiers of the map's actors whose names begin with the prefix (an
+// empty prefix: all), in the map's order. Looked up again one by one, as a
+// removed car takes its passengers along.
+std::vector<int32_t> IdsNamed(const EScene::ActorMap* map, const BLWString& prefix)
+{
+    std::vector<int32_t> ids;
+    if (map == nullptr)
+        return ids;
+    for (const EScene::ActorMap::Node* node = map->First(); node != nullptr; node = map->Next(node))
+        if (node->mValue != nullptr && BeginsWith(node->mValue->GetName(), prefix))
+            ids.push_back(node->mKey);
+    return ids;
+}
+
 BLWString RestAfter(const BLWString& text, int32_t length)
 {
     return text.Length() > length ? text.Mid(length, text.Length() - length) : BLWString();
@@ -288,11 +302,7 @@ void EFPEventCarAccident::Collect(const BLWString& prefix, bool noWater, bool hi
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
-    std::vector<int32_t> ids;
-    const EScene::ActorMap& objects = scene->GetGenericObjects();
-    for (const EScene::ActorMap::Node* node = objects.First(); node != nullptr; node = objects.Next(node))
-        ids.push_back(node->mKey);
-    for (const int32_t id : ids)
+    for (const int32_t id : IdsNamed(&scene->GetGenericObjects(), BLWString()))
     {
         EGenericObject* object = scene->GetGenericObject(id);
         if (object == nullptr)
@@ -352,13 +362,9 @@ void EFPEventCarAccident::Collect(const BLWString& prefix, bool noWater, bool hi
     }
     if (!hidePieces)
         return;
-    if (const EScene::ActorMap* zones = scene->GetMapOfKind(kActorVirtualObject))
-        for (const EScene::ActorMap::Node* node = zones->First(); node != nullptr; node = zones->Next(node))
-        {
-            EVirtualObject* zone = EActor::AsVirtualObject(node->mValue);
-            if (zone != nullptr && BeginsWith(zone->GetName(), prefix + u"ccar_diver"))
-                SetZoneTerrain(*zone, kFreelyAccessible);
-        }
+    for (const int32_t id : IdsNamed(scene->GetMapOfKind(kActorVirtualObject), prefix + u"ccar_diver"))
+        if (EVirtualObject* zone = scene->GetVirtualObject(id))
+            SetZoneTerrain(*zone, kFreelyAccessible);
 }
 
 void EFPEventCarAccident::DisposeSceneVariant(const BLWString& prefix)
@@ -366,15 +372,10 @@ void EFPEventCarAccident::DisposeSceneVariant(const BLWString& prefix)
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
-    std::vector<int32_t> ids;
-    const EScene::ActorMap& objects = scene->GetGenericObjects();
-    for (const EScene::ActorMap::Node* node = objects.First(); node != nullptr; node = objects.Next(node))
-        if (node->mValue != nullptr && BeginsWith(node->mValue->GetName(), prefix + u"ccar"))
-            ids.push_back(node->mKey);
-    if (const EScene::ActorMap* zones = scene->GetMapOfKind(kActorVirtualObject))
-        for (const EScene::ActorMap::Node* node = zones->First(); node != nullptr; node = zones->Next(node))
-            if (node->mValue != nullptr && BeginsWith(node->mValue->GetName(), prefix + u"ccar_diver"))
-                ids.push_back(node->mKey);
+    std::vector<int32_t> ids = IdsNamed(&scene->GetGenericObjects(), prefix + u"ccar");
+    const std::vector<int32_t> zones =
+        IdsNamed(scene->GetMapOfKind(kActorVirtualObject), prefix + u"ccar_diver");
+    ids.insert(ids.end(), zones.begin(), zones.end());
     // the pieces of the other variant stay in a multiplayer freeplay,
     // hidden: a client's scene still holds them
     const bool multiplayer = IsMultiplayerFreeplay();
