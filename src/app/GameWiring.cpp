@@ -21,6 +21,7 @@
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPTransporterEvents.h"
+#include "game/incidents/EFPEventCarAccident.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/missions/EMission01.h"
@@ -1077,6 +1078,7 @@ void InstallGameWiring()
     InstallMissionStandIns();
     // the freeplay incidents for the controller's factory
     RegisterMedicalIncidents();
+    RegisterCarAccidents();
     SupervisorPlayer::InstallMissionHooks();
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
@@ -1148,6 +1150,7 @@ void RemoveGameWiring()
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     UnregisterMedicalIncidents();
+    UnregisterCarAccidents();
     RemoveSoundHooks();
     ScenePartHooks& parts = GetScenePartHooks();
     parts.ambientEmitters = SceneArchivePart();

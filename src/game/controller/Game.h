@@ -593,6 +593,15 @@ public:
     // Filled by the controller's later parts (camera, cursors, listener,
     // recording, effects, liquids); the frame calls them in their places.
     void UpdateCamera(float frameDelta, bool force);
+    // The camera control: the whole per-frame camera, or with limitsOnly
+    // only its zoom limits and the playable-area boundary, re-applied after
+    // the camera was placed from outside (the radar passes 1.0 and true).
+    void UpdateCameraControl(float frameTime, bool limitsOnly);
+    // Set by the radar when it moved the camera; the frame update clears it
+    // at its start, and while it is set the radar leaves its view marker
+    // where it is.
+    void SetCameraMovedByRadar(bool moved) { mCameraMovedByRadar = moved; }
+    bool IsCameraMovedByRadar() const { return mCameraMovedByRadar; }
     void UpdateAudioListener();
     void UpdateDirectionCursor();
     void ClearMouseWheelFlag();
@@ -1021,6 +1030,10 @@ private:
     void OnJumpKey(float value, bool idle, int32_t objectId);
     bool ContinueJump();
     void ApplyEdgeScrolling(float frameTime, kit::Vector& edgeInput);
+    // The zoom limits with the pitch they give, then the playable-area
+    // boundary's push over frameTime.
+    void ApplyCameraLimits(float frameTime);
+    bool mCameraMovedByRadar = false;
     bool mJumpActive = false;
     bool mJumpIdle = false;
     int32_t mJumpTargetId = -1;

@@ -381,6 +381,27 @@ void Game::UpdateCamera(float frameTime, bool snap)
         camera->LookAt(target);
     }
 
+    ApplyCameraLimits(t);
+}
+
+void Game::UpdateCameraControl(float frameTime, bool limitsOnly)
+{
+    if (limitsOnly)
+        ApplyCameraLimits(frameTime);
+    else
+        UpdateCamera(frameTime, false);
+}
+
+void Game::ApplyCameraLimits(float frameTime)
+{
+    EScene* scene = EScene::GetInstance();
+    ESceneCamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
+    if (camera == nullptr)
+        return;
+    const float t = frameTime;
+    const bool freeCamera = k7_freecamera.GetBool();
+    const kit::Vector target = camera->GetLookAtPoint();
+
     // Zoom limits and the pitch of the distance.
     if (!freeCamera)
     {

@@ -84,6 +84,8 @@ void Game::NoteStep(const char* step)
 void Game::UpdateFrame(int32_t mode)
 {
     FrameHooks& hooks = GetFrameHooks();
+    // the radar's camera move of the last GUI update has reached the game
+    mCameraMovedByRadar = false;
 
     // 1. a session end that the mission asked for, then a campaign load,
     // take the whole frame

@@ -907,6 +907,11 @@ void CQorRadar::UpdateViewMarker()
     const float s = std::sin(radians);
     u += kMarkerOffset * c + kMarkerOffset * s;
     v += kMarkerOffset * c - kMarkerOffset * s;
+    // the camera was moved by the radar in this frame: the marker stays
+    // until the game has taken the move
+    const QOR::Game* game = QOR::Game::GetInstance();
+    if (game != nullptr && game->IsCameraMovedByRadar())
+        return;
     v = std::min(v, mDrawOffsetY + mDrawHeight - 1.0f);
     u = std::min(u, mDrawOffsetX + mDrawWidth - 1.0f);
     if (mDisplay != nullptr)
@@ -923,16 +928,41 @@ void CQorRadar::MoveCamera()
 {
     float x = 0.0f;
     float y = 0.0f;
-    if (!MouseToWorld(x, y))
-        return;
+    if (MouseToWorld(x, y))
+        MoveCameraTo(x, y);
+}
+
+bool CQorRadar::MoveCameraTo(float x, float y)
+{
     EScene* scene = EScene::GetInstance();
     ESceneCamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
     if (camera == nullptr)
-        return;
+        return false;
+    // a point off the camera bounds goes to the nearest point of their
+    // outline; without an outline nothing moves. A map without camera
+    // bounds (fewer than three points) has no outside, as for the view
+    // marker and the camera control.
+    const EPolygon& bounds = scene->GetEffectiveBounds();
+    if (bounds.GetPointCount() >= 3 && !bounds.IsPointInside(x, y))
+    {
+        kit::Vector nearest;
+        if (bounds.GetDistance(kit::Vector(x, y, 0.0f), true, &nearest) == EPolygon::kNoDistance)
+            return false;
+        x = nearest.x;
+        y = nearest.y;
+    }
+    // the camera keeps its offset from the point it looks at, and so its
+    // height
     const kit::Vector offset = camera->GetPosition() - mCameraFocus;
     camera->SetPosition(kit::Vector(x + offset.x, y + offset.y, mCameraFocus.z + offset.z));
     camera->MarkChanged();
     mCameraFocus = kit::Vector(x, y, mCameraFocus.z);
+    if (QOR::Game* game = QOR::Game::GetInstance())
+    {
+        game->SetCameraMovedByRadar(true);
+        game->UpdateCameraControl(1.0f, true);
+    }
+    return true;
 }
 
 bool CQorRadar::IsCtrlDown() const

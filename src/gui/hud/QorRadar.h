@@ -163,6 +163,12 @@ public:
     // The world point under the mouse; false off the drawn map.
     bool MouseToWorld(float& x, float& y) const;
     bool IsOverMap(float screenX, float screenY) const;
+    // Moves the camera to look at the world point, or at the nearest point
+    // of the map's camera bounds when the point lies outside them (a map
+    // without bounds has no outside); then the camera control re-applies
+    // its limits. The camera's height and its offset from its point stay.
+    // False (nothing moves) without a camera or a nearest point.
+    bool MoveCameraTo(float x, float y);
 
     void AddMissionSpot(const kit::Vector& position) { AddBlip(position, kMissionSpot, true); }
     void AddMark(const kit::Vector& position) { AddBlip(position, kMark, true); }

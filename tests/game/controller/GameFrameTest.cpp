@@ -308,6 +308,23 @@ TEST_F(GameFrameTest, ClientPacingSlowsAClientAheadAndStopsItAtTwenty)
     EXPECT_EQ(mGame->GetTick(), 97);
 }
 
+// The radar's camera-move flag lasts until the next frame, also one that a
+// campaign load takes whole.
+TEST_F(GameFrameTest, EveryFrameClearsTheRadarsCameraMoveFlag)
+{
+    for (const bool load : {false, true})
+    {
+        SCOPED_TRACE(load);
+        if (load)
+            mGame->SetPendingLoad(2, false);
+        mGame->SetCameraMovedByRadar(true);
+        EXPECT_TRUE(mGame->IsCameraMovedByRadar());
+        Frame(50);
+        EXPECT_FALSE(mGame->IsCameraMovedByRadar());
+        EXPECT_FALSE(mGame->IsPendingLoad());
+    }
+}
+
 TEST_F(GameFrameTest, TheLoopStopsWhenTheMissionEnds)
 {
     k7_gamespeed.SetFloat(10.0f);

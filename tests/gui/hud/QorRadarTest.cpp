@@ -8,6 +8,7 @@
 
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
+#include "game/incidents/EFPEventCarAccident.h"
 #include "game/map/EPolygon.h"
 #include "game/map/EWaitingPoint.h"
 #include "game/persons/EPerson.h"
@@ -17,6 +18,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitCamera.h"
 #include "render/Transform2D.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -489,6 +491,73 @@ TEST_F(QorRadarTest, TheViewMarkerFollowsTheCameraOnlyInsideTheCameraBounds)
     bounds.Clear();
 }
 
+// Dragging on the map: the camera looks at the point under the mouse, or,
+// off the camera bounds, at the nearest point of their outline, from where
+// the camera control keeps its margin of 1500 inside; on a map without
+// bounds (or with a stray point or two) every point is inside. The camera
+// keeps its height, and the view marker stays put until the frame update
+// has taken the move.
+TEST_F(QorRadarTest, TheCameraMovesToThePointOrTheNearestPointOfTheCameraBounds)
+{
+    EScene* scene = EScene::GetInstance();
+    ESceneCamera* camera = scene->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    QOR::Game* game = QOR::Game::GetInstance();
+    mRadar->SetWorldBounds(10000.0f, 10000.0f, 0.0f, 0.0f);
+    mRadar->SnapOpen();
+    EPolygon& bounds = scene->GetMapInnerBoundary();
+    struct Case
+    {
+        const char* name;
+        // corners of the outline used, of the square 0..10000
+        int32_t corners;
+        float x, y;
+        float lookX, lookY;
+    };
+    const Case cases[] = {
+        {"inside", 4, 5000.0f, 4000.0f, 5000.0f, 4000.0f},
+        {"outside near an edge", 4, 12000.0f, 5000.0f, 8500.0f, 5000.0f},
+        {"outside near a corner", 4, 11000.0f, -3000.0f, 8500.0f, 1500.0f},
+        {"no bounds", 0, 9800.0f, 9900.0f, 9800.0f, 9900.0f},
+        {"two stray points", 2, 9800.0f, 9900.0f, 9800.0f, 9900.0f},
+    };
+    const std::pair<float, float> square[] = {
+        {0.0f, 0.0f}, {10000.0f, 0.0f}, {10000.0f, 10000.0f}, {0.0f, 10000.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bounds.Clear();
+        for (int32_t i = 0; i < c.corners; ++i)
+            ASSERT_NE(bounds.AddPoint(square[i].first, square[i].second, 0.0f, false), nullptr);
+        camera->SetOrientation(0.0f, -40.0f, 0.0f);
+        camera->LookAt(kit::Vector(3000.0f, 3000.0f, 0.0f));
+        game->UpdateCameraControl(1.0f, true);
+        game->SetCameraMovedByRadar(false);
+        mRadar->Update();
+        const float height = camera->GetPosition().z;
+        const UIRenderState& marker = mRadar->GetViewMarker()->GetOwnState();
+        const std::pair<float, float> before{marker.GetOffsetX(), marker.GetOffsetY()};
+
+        EXPECT_TRUE(mRadar->MoveCameraTo(c.x, c.y));
+        const kit::Vector look = camera->GetLookAtPoint();
+        EXPECT_NEAR(look.x, c.lookX, 0.5f);
+        EXPECT_NEAR(look.y, c.lookY, 0.5f);
+        EXPECT_NEAR(camera->GetPosition().z, height, 0.01f);
+        EXPECT_TRUE(game->IsCameraMovedByRadar());
+
+        // the marker waits for the frame update, then follows
+        mRadar->Update();
+        EXPECT_EQ(std::pair(marker.GetOffsetX(), marker.GetOffsetY()), before);
+        game->SetCameraMovedByRadar(false);
+        mRadar->Update();
+        float u = 0.0f, v = 0.0f;
+        mRadar->WorldToRadar(look.x, look.y, u, v);
+        EXPECT_NEAR(marker.GetOffsetX(), u - 16.0f, 0.01f);
+        EXPECT_NEAR(marker.GetOffsetY(), v - 16.0f, 0.01f);
+    }
+    bounds.Clear();
+}
+
 TEST_F(QorRadarTest, FleeingPersonsAndTheObservedOnesTakeTheirStyles)
 {
     struct Case
@@ -718,6 +787,51 @@ TEST_F(QorRadarTest, TheRunningIncidentsTargetsAreMissionSpotsTenOfEachList)
 
     RefreshAt(1.0);
     EXPECT_EQ(Count(CQorRadar::kMissionSpot), 11);
+    QOR::Game::GetInstance()->ClearFreeplay();
+}
+
+// A car accident started in a freeplay: the wreck that takes the pool
+// car's place is a mission spot at the car's place, the hidden pool car and
+// its driver inside show nothing.
+TEST_F(QorRadarTest, ACarAccidentsWreckIsAMissionSpotWhereThePoolCarStood)
+{
+    QOR::Game::GetInstance()->SetFreeplay(true);
+    new EFreeplay(); // the game's mission from here on
+    // the screen shows a view along x from beyond the map: nothing of it is
+    // on screen, so the accident may start
+    kit::Camera view;
+    view.SetPosition(kit::Vector(1000.0f, 100.0f, 0.0f));
+    view.SetOrientation(kit::Vector(0.0f, 0.0f, 0.0f));
+    kit::RenderContext& screen = kit::GetMainRenderContext();
+    kit::Camera* shown = &screen.GetCamera();
+    screen.SetCamera(&view);
+
+    EVehicle* car = Vehicle(0, 100.0f, 60.0f);
+    car->SetName(BLWString(u"ccar7"));
+    EPerson* driver = Person(kPersonRoleCivilian, 100.0f, 60.0f);
+    driver->SetName(BLWString(u"driver7"));
+    driver->SetVehicle(car);
+    driver->Hide();
+    car->SetFlags(EVehicle::kPersonEnclosedFlag);
+    car->mDriverName = BLWString(u"driver7");
+
+    EFPEventCarAccident accident;
+    accident.Prepare();
+    RefreshAt(1.0);
+    EXPECT_EQ(Count(CQorRadar::kMissionSpot), 0) << "the pool car waits hidden";
+    kit::Vector position(0.0f, 0.0f, 0.0f, 1.0f);
+    EGenericObject* focus = nullptr;
+    ASSERT_EQ(accident.Trigger(position, focus, false), 2);
+
+    RefreshAt(2.0);
+    ASSERT_EQ(Count(CQorRadar::kMissionSpot), 1);
+    float u = 0.0f, v = 0.0f;
+    mRadar->WorldToRadar(100.0f, 60.0f, u, v);
+    EXPECT_FLOAT_EQ(First(CQorRadar::kMissionSpot)->x, u);
+    EXPECT_FLOAT_EQ(First(CQorRadar::kMissionSpot)->y, v);
+    EXPECT_EQ(Count(CQorRadar::kInjured), 0) << "the injured driver is still inside";
+
+    screen.SetCamera(shown == &kit::GetMainCamera() ? nullptr : shown);
     QOR::Game::GetInstance()->ClearFreeplay();
 }
 
