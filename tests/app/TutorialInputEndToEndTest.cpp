@@ -6,9 +6,15 @@
 // OK, the camera keys (moving, turning with the rotation key held, zooming;
 // the wheel goes to the HUD's windows only), clicks on units at their
 // screen places, the order click on a target and the command bar's buttons.
-// Played so far: the start, the camera training, the fire engine picked and
-// emptied, the offered firefighter picked and his hose fetch armed by its
-// button.
+// Played so far: the start, the camera training, the fire exercise (the
+// engine emptied, both hoses fetched, by button and order click and by the
+// button alone with the automatic fetch, the houses extinguished and cooled,
+// with the tutorial refusing the orders at the wrong house), the accident
+// exercise up to the dummy stabilised (the street helicopter landed inside
+// its area after a refused landing outside, emptied, the shears fetched,
+// the car cut open, the dummy lifted, carried to the street marker, set
+// down and treated by the doctor). Units off the screen are brought into
+// view with the direction keys.
 //
 // Each frame is the program's input step, GUI step and game tick with the
 // core clock moved 50 ms and the route finder on a clock of fixed steps, so
@@ -24,8 +30,10 @@
 #include "ChildProgram.h"
 #include "ScreenRect.h"
 #include "app/GameApp.h"
+#include "game/actions/EAction.h"
 #include "game/commands/ECommand.h"
 #include "game/controller/Game.h"
+#include "game/map/ELiquid.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFrames.h"
 #include "game/missions/MissionVariables.h"
@@ -50,6 +58,7 @@
 #include "platform/kit/KitTimer.h"
 #include "render/CoreTime.h"
 #include "render/GameClock.h"
+#include "support/ObjectiveLog.h"
 #include "support/VxTest.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIGeneralButton.h"
@@ -223,7 +232,7 @@ protected:
             std::fprintf(stderr, "click %d at %.0f %.0f %s: current %s\n", button, x, y, when,
                          current != nullptr ? current->GetName().GetText() : "-");
             for (EGenericObject* unit : Scene().GetSelection())
-                std::fprintf(stderr, "  unit %d actions %d\n", unit->GetId(), unit->GetActionCount());
+                std::fprintf(stderr, "  unit %s\n", Doing(unit).c_str());
         };
         trace("before");
         Frame([&] { Mouse().SetButtonDown(button, true); });
@@ -253,6 +262,23 @@ protected:
     // The camera's view point on the ground.
     static kit::Vector LookAt() { return Scene().GetCamera()->GetLookAtPoint(); }
 
+    // Where a unit stands and what it does, for a failure's message.
+    static std::string Doing(EGenericObject* unit)
+    {
+        const kit::Vector at = unit->GetPosition();
+        std::string text = std::to_string(unit->GetId()) + " at " + std::to_string(at.x) + ", " +
+                           std::to_string(at.y) + " doing";
+        for (int32_t k = 0; k < unit->GetActionCount(); ++k)
+            text += std::string(" ") + unit->GetActionList().GetAt(k)->GetClassName();
+        return text;
+    }
+
+    // The point's place on the screen; false behind the camera.
+    static bool Project(const kit::Vector& point, float& x, float& y)
+    {
+        return kit::GetGame().Project2D(point, x, y);
+    }
+
     // Whether the pixel lies on one of the HUD's open windows, where a
     // click does not reach the world.
     static bool OnHud(float px, float py)
@@ -281,13 +307,19 @@ protected:
         QOR::Game* game = QOR::Game::GetInstance();
         if (object == nullptr || game == nullptr)
             return false;
-        for (float up : {40.0f, 80.0f, 20.0f, 120.0f, 160.0f, 10.0f, 60.0f, 100.0f, 200.0f, 250.0f})
+        // a unit's foot, or the middle of a house's box
+        std::vector<kit::Vector> points;
+        for (float up : {40.0f, 80.0f, 20.0f, 120.0f, 160.0f, 10.0f, 60.0f, 100.0f, 200.0f, 250.0f, 1.0f})
+            points.push_back(object->GetPosition() + kit::Vector(0.0f, 0.0f, up));
+        for (float up : {0.0f, 50.0f, -50.0f, 100.0f})
+            points.push_back(object->GetCenter() + kit::Vector(0.0f, 0.0f, up));
+        for (const kit::Vector& point : points)
         {
             float x = 0.0f, y = 0.0f;
-            const bool projected = ProjectToScreen(object->GetPosition() + kit::Vector(0.0f, 0.0f, up), x, y);
+            const bool projected = Project(point, x, y);
             if (std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr)
-                std::fprintf(stderr, "project %d up %.0f: %d %.0f %.0f hud %d\n", object->GetId(), up,
-                             projected, x, y, OnHud(x, y));
+                std::fprintf(stderr, "project %d at %.0f %.0f %.0f: %d %.0f %.0f hud %d\n", object->GetId(),
+                             point.x, point.y, point.z, projected, x, y, OnHud(x, y));
             if (!projected)
                 continue;
             x = std::round(x);
@@ -301,8 +333,8 @@ protected:
             if (std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr)
             {
                 EGenericObject* other = game->PickObjectAt(x, y);
-                std::fprintf(stderr, "pick %d at %.0f %.0f up %.0f: bar %d controller %d\n", object->GetId(),
-                             x, y, up, picked != nullptr ? picked->GetId() : -1,
+                std::fprintf(stderr, "pick %d at %.0f %.0f: bar %d child %d controller %d\n", object->GetId(),
+                             x, y, picked != nullptr ? picked->GetId() : -1, child,
                              other != nullptr ? other->GetId() : -1);
             }
             if ((!target || (picked == object && child == 0)) && game->PickObjectAt(x, y) == object)
@@ -316,21 +348,43 @@ protected:
     }
 
     // The camera moved with the direction keys until the point is well
-    // inside the screen; false when the keys do not get it there.
+    // inside the screen; false when the keys do not get it there. The key
+    // is the one that leads from the view point towards the point on the
+    // ground, seen from the camera's heading (the point may lie behind it).
     bool BringIntoView(const kit::Vector& point)
     {
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 300; ++i)
         {
             float x = 0.0f, y = 0.0f;
-            const bool shown = ProjectToScreen(point, x, y);
+            const bool shown = Project(point, x, y) && x >= 0.0f && x < kWidth && y >= 0.0f && y < kHeight;
             if (shown && x > 300.0f && x < kWidth - 300.0f && y > 250.0f && y < kHeight - 250.0f)
                 return true;
-            const char* key = "Up";
-            if (shown && y > kHeight - 250.0f)
-                key = "Down";
-            else if (shown && y >= 250.0f)
-                key = x < 300.0f ? "Left" : "Right";
-            Hold({key}, 2);
+            const char* key = nullptr;
+            if (shown)
+            {
+                // on the screen: small steps by where it shows
+                if (y < 250.0f || y > kHeight - 250.0f)
+                    key = y < 250.0f ? "Up" : "Down";
+                else
+                    key = x < 300.0f ? "Left" : "Right";
+            }
+            else
+            {
+                const kit::Vector camera = Scene().GetCamera()->GetPosition();
+                const kit::Vector look = LookAt();
+                const float fx = look.x - camera.x;
+                const float fy = look.y - camera.y;
+                const float dx = point.x - look.x;
+                const float dy = point.y - look.y;
+                const float ahead = fx * dx + fy * dy;
+                const float left = fx * dy - fy * dx;
+                key = std::fabs(ahead) >= std::fabs(left) ? (ahead > 0.0f ? "Up" : "Down")
+                                                          : (left > 0.0f ? "Left" : "Right");
+            }
+            if (std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr)
+                std::fprintf(stderr, "view to %.0f %.0f from %.0f %.0f: %s\n", point.x, point.y, LookAt().x,
+                             LookAt().y, key);
+            Hold({key}, shown ? 1 : 3);
         }
         return false;
     }
@@ -342,7 +396,7 @@ protected:
         if (unit == nullptr)
             return false;
         if (!PixelOf(unit, x, y, false) &&
-            !(::CameraMoveEnabled && BringIntoView(unit->GetPosition()) && PixelOf(unit, x, y, false)))
+            !(::CameraMoveEnabled && BringIntoView(unit->GetCenter()) && PixelOf(unit, x, y, false)))
         {
             ADD_FAILURE() << "no pixel picks the unit " << unit->GetId();
             return false;
@@ -358,13 +412,36 @@ protected:
         if (target == nullptr)
             return false;
         if (!PixelOf(target, x, y) &&
-            !(::CameraMoveEnabled && BringIntoView(target->GetPosition()) && PixelOf(target, x, y)))
+            !(::CameraMoveEnabled && BringIntoView(target->GetCenter()) && PixelOf(target, x, y)))
         {
             ADD_FAILURE() << "no pixel picks the target " << target->GetId();
             return false;
         }
         return ClickAt(x, y, 1, done, limit);
     }
+    // The order click (right) on a point of the ground at its place on the
+    // screen; then the frames until `done` holds.
+    bool OrderAtPoint(const kit::Vector& point, const std::function<bool()>& done, int limit = kStepLimit)
+    {
+        // the point on the ground there, where the click's ray meets it
+        const kit::Vector ground(point.x, point.y, GetGroundHeightAt(point));
+        float x = 0.0f, y = 0.0f;
+        const auto onScreen = [&]
+        {
+            return Project(ground, x, y) && x >= 20.0f && x <= kWidth - 20.0f && y >= 20.0f &&
+                   y <= kHeight - 20.0f && !OnHud(x, y);
+        };
+        if (!onScreen())
+        {
+            if (!::CameraMoveEnabled || !BringIntoView(ground) || !onScreen())
+            {
+                ADD_FAILURE() << "the point " << point.x << ", " << point.y << " is not on the screen";
+                return false;
+            }
+        }
+        return ClickAt(std::round(x), std::round(y), 1, done, limit);
+    }
+
     // The command bar's button of the command, when it is listed and shown
     // enabled; else null.
     static UIElement* CommandButton(const char* name)
@@ -421,6 +498,28 @@ protected:
         return true;
     }
 
+    // The command armed by its button, then the order click on the target:
+    // the pointer goes straight from the button there.
+    bool ArmAndOrderAt(const char* command, EGenericObject* target, const std::function<bool()>& done,
+                       int limit = kStepLimit)
+    {
+        float x = 0.0f, y = 0.0f;
+        if (target == nullptr || !PixelOf(target, x, y))
+        {
+            ADD_FAILURE() << "no pixel picks the target";
+            return false;
+        }
+        if (!PressCommandButton(command))
+            return false;
+        const ECommand* armed = CQorActions::GetInstance()->GetCurrentCommand();
+        if (armed == nullptr || !BLString(armed->GetName().GetText()).EqualsNoCase(command))
+        {
+            ADD_FAILURE() << "the button did not arm " << command;
+            return false;
+        }
+        return ClickAt(x, y, 1, done, limit);
+    }
+
     ICoreTime* mProgramTime = nullptr;
     missiontest::StepTime mTime;
     double mRouterTime = 0.0;
@@ -439,32 +538,15 @@ protected:
 TEST_F(TutorialInputChild, PlaysTheTutorial)
 {
     // the objectives in the order they appear and are done
-    std::vector<std::string> events;
+    vxtest::ObjectiveLog log;
+    const std::vector<std::string>& events = log.events;
     mWatch = [&]
     {
-        EMissionTutorial* mission = Tutorial();
-        if (mission == nullptr)
-            return;
-        for (int32_t n = 1; n <= 24; ++n)
-        {
-            char id[32];
-            std::snprintf(id, sizeof id, "TUT_OBJECTIVE_%02d", n);
-            const MissionObjective* objective = mission->GetObjectives().Find(BLString(id));
-            const std::string added = std::string("add ") + (id + 14);
-            const std::string done = std::string("done ") + (id + 14);
-            if (objective != nullptr && std::find(events.begin(), events.end(), added) == events.end())
-                events.push_back(added);
-            if (objective != nullptr && objective->IsDone() &&
-                std::find(events.begin(), events.end(), done) == events.end())
-                events.push_back(done);
-        }
+        if (EMissionTutorial* mission = Tutorial())
+            log.Note("TUT_OBJECTIVE_", 24,
+                     [mission](const char* id) { return mission->GetObjectives().Find(BLString(id)); });
     };
-    auto newEvents = [&, seen = size_t{0}]() mutable
-    {
-        std::vector<std::string> fresh(events.begin() + static_cast<std::ptrdiff_t>(seen), events.end());
-        seen = events.size();
-        return fresh;
-    };
+    const auto newEvents = [&] { return log.NewEvents(); };
 
     // ---- The start: the mission command loads the tutorial behind its
     // loading page, Return starts it
@@ -536,14 +618,164 @@ TEST_F(TutorialInputChild, PlaysTheTutorial)
     EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 06", "add 07", "done 07", "add 08"}));
     EXPECT_TRUE(mission->mFirehoseAllowed);
     // with the automatic equipment fetch off his hose button arms the
-    // fetch: it waits for its source, the button stays pressed
+    // fetch, and the order click on the engine aims it there
     k7_autogetequipment.SetBool(false);
-    ASSERT_TRUE(PressCommandButton("GetFirehose"));
-    CQorActions* bar = CQorActions::GetInstance();
-    ASSERT_NE(bar->GetCurrentCommand(), nullptr);
-    EXPECT_STREQ(bar->GetCurrentCommand()->GetName().GetText(), "GetFirehose");
+    ASSERT_TRUE(ArmAndOrderAt(
+        "GetFirehose", engine, [&] { return mission->mFirstHoseTaken; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(first->GetEquipment() & 256, 256);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 08", "add 09"}));
+    EXPECT_EQ(CommandButton("GetFirehose"), nullptr) << "the hose is offered after it was taken";
+
+    // the other house refuses his hose: a second on, the click has started
+    // nothing; the burning house takes it, and he is locked while he works
+    EGenericObject* burning = Scene().GetGenericObject(mission->GetNamedId(EMissionTutorial::kBurningHouse));
+    EGenericObject* coolable =
+        Scene().GetGenericObject(mission->GetNamedId(EMissionTutorial::kCoolableHouse));
+    ASSERT_TRUE(burning != nullptr && coolable != nullptr);
+    ASSERT_TRUE(OrderAt(coolable, [] { return true; }));
     Frames(kSeconds);
-    ASSERT_NE(bar->GetCurrentCommand(), nullptr) << "the armed fetch gave way while the pointer rests on it";
-    EXPECT_STREQ(bar->GetCurrentCommand()->GetName().GetText(), "GetFirehose");
-    EXPECT_EQ(first->GetActionCount(), 0);
+    EXPECT_FALSE(first->HasAction("EActionExtinguish"));
+    EXPECT_FALSE(mission->mExtinguishStarted);
+    ASSERT_TRUE(OrderAt(
+        burning, [&] { return mission->mExtinguishStarted; }, 90 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_TRUE(first->HasAction("EActionExtinguish"));
+    EXPECT_FALSE(first->mSelectable);
+
+    // five seconds on the second man is offered; with the automatic fetch
+    // on (the setting's default) his hose button alone sends him to the
+    // nearest vehicle with a hose, the engine
+    ASSERT_TRUE(PlayUntil([&] { return mission->mAwaitSecondHose && second->mSelectable; }, 10 * kSeconds));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 10"}));
+    ASSERT_TRUE(Select(second));
+    k7_autogetequipment.SetBool(true);
+    ASSERT_TRUE(PressCommandButton("GetFirehose"));
+    ASSERT_TRUE(PlayUntil([&] { return mission->mSecondHoseTaken; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(second->GetEquipment() & 256, 256);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 10", "add 11"}));
+    // the burning house is no longer the player's to extinguish: a second
+    // on, the click has left him idle; the other house he cools
+    ASSERT_TRUE(OrderAt(burning, [] { return true; }));
+    Frames(kSeconds);
+    EXPECT_FALSE(second->HasAction("EActionExtinguish") || second->HasAction("EActionCool"));
+    ASSERT_TRUE(OrderAt(
+        coolable, [&] { return mission->mCoolingStarted; }, 90 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_TRUE(second->HasAction("EActionCool"));
+    EXPECT_FALSE(second->mSelectable);
+    // the houses' times run out and the accident exercise is introduced
+    ASSERT_TRUE(PlayUntil([&] { return mission->GetCameraStage() == 6; }, 120 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 11"}));
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_09")), nullptr);
+
+    // ---- The accident exercise: the street helicopter flies in; once the
+    // introduction's camera is done it is picked by a click
+    ASSERT_TRUE(PlayUntil([&] { return mission->mStreetHeliArrived; }, 180 * kSeconds))
+        << ::testing::PrintToString(events);
+    ASSERT_TRUE(PlayUntil([&] { return mission->GetCameraStage() == 0; }, 60 * kSeconds));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"add 12"}));
+    EVehicle* heli = Scene().GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetHeli));
+    ASSERT_NE(heli, nullptr);
+    ASSERT_TRUE(Select(heli));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 12", "add 13"}));
+    // the landing order outside the landing area is refused: a second on
+    // it has not set off; inside the area it flies there and lands
+    const ELiquid* landing = Scene().GetLiquid(mission->GetNamedId(EMissionTutorial::kLandingMarker));
+    ASSERT_NE(landing, nullptr);
+    const kit::Vector inside = landing->GetCenter();
+    ASSERT_TRUE(OrderAtPoint(inside + kit::Vector(0.0f, 800.0f, 0.0f), [] { return true; }));
+    Frames(kSeconds);
+    EXPECT_FALSE(heli->HasAction("EActionFlyTo"));
+    ASSERT_TRUE(OrderAtPoint(inside, [&] { return heli->HasAction("EActionFlyTo"); }));
+    ASSERT_TRUE(PlayUntil([&] { return mission->mStreetHeliLanded; }, 120 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 13", "add 14"}));
+    // a click on the landed helicopter empties it
+    if (Scene().GetSelection() != EScene::Selection{heli})
+    {
+        ASSERT_TRUE(Select(heli));
+    }
+    ASSERT_TRUE(OrderAt(
+        heli, [&] { return mission->mStreetHeliEmptied; }, 30 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 14", "add 15"}));
+    ASSERT_EQ(mission->mStreetHeliCrew.size(), 2u);
+    ASSERT_EQ(mission->mFireDepartmentCrew.size(), 2u);
+
+    // the offered firefighter of the street crew fetches the shears from
+    // his engine by button and click, and cuts the car open
+    EPerson* cutter = Scene().GetPerson(mission->mFireDepartmentCrew[0]);
+    EPerson* bearer = Scene().GetPerson(mission->mFireDepartmentCrew[1]);
+    ASSERT_TRUE(cutter != nullptr && bearer != nullptr);
+    EVehicle* streetEngine = Scene().GetVehicle(mission->GetNamedId(EMissionTutorial::kStreetFireDepartment));
+    ASSERT_NE(streetEngine, nullptr);
+    ASSERT_TRUE(Select(cutter));
+    k7_autogetequipment.SetBool(false);
+    ASSERT_TRUE(ArmAndOrderAt(
+        "GetShears", streetEngine, [&] { return mission->mShearsTaken; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 15", "add 16"}));
+    EGenericObject* car = Scene().GetGenericObject(mission->GetNamedId(EMissionTutorial::kStreetCar));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(OrderAt(
+        car, [&] { return mission->mCarOpened; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 16", "add 17"}));
+    EPerson* dummy = Scene().GetPerson(mission->GetNamedId(EMissionTutorial::kStreetDummy));
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_FALSE(cutter->mSelectable);
+    EXPECT_TRUE(bearer->mSelectable);
+
+    // ---- The rescue: the other street firefighter lifts the dummy,
+    // carries it to the street marker and sets it down there
+    ASSERT_TRUE(Select(bearer));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 17", "add 18"}));
+    ASSERT_TRUE(OrderAt(
+        dummy, [&] { return mission->mDummyLifted; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(bearer->mCarriedPersonId, dummy->GetId());
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 18", "add 19"}));
+    const ELiquid* streetMarker = Scene().GetLiquid(mission->GetNamedId(EMissionTutorial::kStreetMarker));
+    ASSERT_NE(streetMarker, nullptr);
+    const kit::Vector markerAt = streetMarker->GetCenter();
+    const auto near = [](const EGenericObject* unit, const kit::Vector& at, float reach)
+    {
+        const kit::Vector position = unit->GetPosition();
+        return std::hypot(position.x - at.x, position.y - at.y) <= reach;
+    };
+    ASSERT_TRUE(OrderAtPoint(markerAt, [&] { return bearer->HasActions(); }));
+    ASSERT_TRUE(
+        PlayUntil([&] { return near(bearer, markerAt, 100.0f) && !bearer->HasActions(); }, 120 * kSeconds));
+    // the set-down is his order on himself
+    ASSERT_TRUE(OrderAt(
+        bearer, [&] { return mission->mDummyUnloaded; }, 30 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(bearer->mCarriedPersonId, -1);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 19", "add 20"}));
+    EPerson* doctor = nullptr;
+    EPerson* paramedic = nullptr;
+    for (const int32_t id : mission->mStreetHeliCrew)
+    {
+        EPerson* member = Scene().GetPerson(id);
+        ASSERT_NE(member, nullptr);
+        (member->CanHeal() ? doctor : paramedic) = member;
+    }
+    ASSERT_TRUE(doctor != nullptr && paramedic != nullptr);
+    EXPECT_TRUE(doctor->mSelectable);
+    EXPECT_FALSE(paramedic->mSelectable);
+
+    // the doctor treats the dummy until it is stable
+    ASSERT_TRUE(Select(doctor));
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 20", "add 21"}));
+    ASSERT_TRUE(OrderAt(
+        dummy, [&] { return mission->mDummyTreated; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    ASSERT_TRUE(PlayUntil([&] { return mission->mDummyStabilised; }, 60 * kSeconds))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(newEvents(), (std::vector<std::string>{"done 21", "add 22"}));
+    // the stretcher team is offered now
+    EXPECT_TRUE(paramedic->mSelectable);
 }

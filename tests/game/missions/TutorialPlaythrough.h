@@ -11,6 +11,7 @@
 #include "game/actions/EActionFindPath.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
+#include "support/ObjectiveLog.h"
 
 #include <cstdio>
 #include <functional>
@@ -18,7 +19,7 @@
 namespace tutorialtest
 {
 
-class TutorialPlay
+class TutorialPlay : public vxtest::ObjectiveLog
 {
 public:
     // The middle of the sample map's landing area.
@@ -52,27 +53,8 @@ public:
     // Objectives in the order they appear and are done, each once.
     void Note()
     {
-        for (int32_t n = 1; n <= 24; ++n)
-        {
-            char id[32];
-            std::snprintf(id, sizeof id, "TUT_OBJECTIVE_%02d", n);
-            const MissionObjective* objective = mission->GetObjectives().Find(BLString(id));
-            const std::string added = std::string("add ") + (id + 14);
-            const std::string done = std::string("done ") + (id + 14);
-            if (objective != nullptr && std::find(events.begin(), events.end(), added) == events.end())
-                events.push_back(added);
-            if (objective != nullptr && objective->IsDone() &&
-                std::find(events.begin(), events.end(), done) == events.end())
-                events.push_back(done);
-        }
-    }
-
-    // The events since the last call.
-    std::vector<std::string> NewEvents()
-    {
-        std::vector<std::string> fresh(events.begin() + static_cast<std::ptrdiff_t>(mSeen), events.end());
-        mSeen = events.size();
-        return fresh;
+        ObjectiveLog::Note("TUT_OBJECTIVE_", 24,
+                           [this](const char* id) { return mission->GetObjectives().Find(BLString(id)); });
     }
 
     void Frame() { missiontest::StepFrame(mTime, game); }
@@ -512,7 +494,6 @@ public:
 
     QOR::Game* game = nullptr;
     EMissionTutorial* mission = nullptr;
-    std::vector<std::string> events;
     std::vector<int32_t> started;
     bool noticeShown = false;
     bool noticeAccepted = false;
@@ -563,7 +544,6 @@ private:
     static EScene* Scene() { return EScene::GetInstance(); }
 
     StepTime& mTime;
-    size_t mSeen = 0;
 };
 
 } // namespace tutorialtest
