@@ -12,6 +12,7 @@
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/EMemoryArchive.h"
 
 #include <vector>
 
@@ -257,6 +258,24 @@ bool EFreeplayEvent::SerializeTo(EArchive* archive)
     archive->WriteFloat(mCountdown);
     archive->WriteBool(mRepeatKeyWithTextId);
     return true;
+}
+
+bool EFreeplayEvent::SerializeFromWithTail(EArchive* archive, const std::function<bool()>& readTail)
+{
+    if (archive == nullptr)
+        return false;
+    // the base takes its part at once: keep the present record so that a
+    // short tail can put everything back
+    EMemoryArchive before;
+    EFreeplayEvent::SerializeTo(&before);
+    if (!EFreeplayEvent::SerializeFrom(archive))
+        return false;
+    if (readTail())
+        return true;
+    EMemoryArchive again(*before.GetStream());
+    EFreeplayEvent::SerializeFrom(&again);
+    archive->MarkReadFailed();
+    return false;
 }
 
 bool EFreeplayEvent::SerializeFrom(EArchive* archive)

@@ -17,6 +17,7 @@
 #include "platform/kit/KitMath.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class BLXmlElement;
@@ -37,6 +38,11 @@ public:
     // changes nothing unless the whole record arrives.
     bool SerializeTo(EArchive* archive) override;
     bool SerializeFrom(EArchive* archive) override;
+    // An incident's record: the base's record, then the incident's own tail,
+    // which readTail reads and takes only when the whole tail arrived (true).
+    // When the tail falls short the base's part is put back as it was, the
+    // archive is marked failed and the answer is false.
+    bool SerializeFromWithTail(EArchive* archive, const std::function<bool()>& readTail);
 
     // Sets the area from the map's effective bounds, 1000 inside them in x
     // and y. Called for every incident once the parameters are read;

@@ -16,7 +16,6 @@
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLRandom.h"
-#include "ge_baselib/EMemoryArchive.h"
 #include "render/RenderUtil.h"
 
 #include <algorithm>
@@ -637,41 +636,32 @@ bool EFPEventCarAccident::SerializeTo(EArchive* archive)
 
 bool EFPEventCarAccident::SerializeFrom(EArchive* archive)
 {
-    if (archive == nullptr)
-        return false;
-    // the base takes its part at once: keep the present record so that a
-    // short tail can put everything back
-    EMemoryArchive before;
-    EFreeplayEvent::SerializeTo(&before);
-    if (!EFreeplayEvent::SerializeFrom(archive))
-        return false;
-    saverecord::Reader in(archive);
-    int32_t accidentVehicleId = -1;
-    bool noWater = false;
-    int32_t sourceCarId = mSourceCarId;
-    float safetyRadius = mSafetyRadius;
-    float lifeDrain = mLifeDrain;
-    in.Int(accidentVehicleId);
-    in.Bool(noWater);
-    if (archive->GetVersion() >= kFirstVersionWithSource)
-    {
-        in.Int(sourceCarId);
-        in.Float(safetyRadius);
-        in.Float(lifeDrain);
-    }
-    if (!in.Ok())
-    {
-        EMemoryArchive again(*before.GetStream());
-        EFreeplayEvent::SerializeFrom(&again);
-        archive->MarkReadFailed();
-        return false;
-    }
-    mAccidentVehicleId = accidentVehicleId;
-    mNoWater = noWater;
-    mSourceCarId = sourceCarId;
-    mSafetyRadius = safetyRadius;
-    mLifeDrain = lifeDrain;
-    return true;
+    return SerializeFromWithTail(archive,
+                                 [&]
+                                 {
+                                     saverecord::Reader in(archive);
+                                     int32_t accidentVehicleId = -1;
+                                     bool noWater = false;
+                                     int32_t sourceCarId = mSourceCarId;
+                                     float safetyRadius = mSafetyRadius;
+                                     float lifeDrain = mLifeDrain;
+                                     in.Int(accidentVehicleId);
+                                     in.Bool(noWater);
+                                     if (archive->GetVersion() >= kFirstVersionWithSource)
+                                     {
+                                         in.Int(sourceCarId);
+                                         in.Float(safetyRadius);
+                                         in.Float(lifeDrain);
+                                     }
+                                     if (!in.Ok())
+                                         return false;
+                                     mAccidentVehicleId = accidentVehicleId;
+                                     mNoWater = noWater;
+                                     mSourceCarId = sourceCarId;
+                                     mSafetyRadius = safetyRadius;
+                                     mLifeDrain = lifeDrain;
+                                     return true;
+                                 });
 }
 
 // ---- Copies ----

@@ -10,7 +10,6 @@
 #include "game/world/EActorTypes.h"
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLRandom.h"
-#include "ge_baselib/EMemoryArchive.h"
 
 #include <iterator>
 #include <memory>
@@ -290,41 +289,32 @@ bool EFPMedicalIncident::SerializeTo(EArchive* archive)
 
 bool EFPMedicalIncident::SerializeFrom(EArchive* archive)
 {
-    if (archive == nullptr)
-        return false;
-    // the base takes its part at once: keep the present record so that a
-    // short tail can put everything back
-    EMemoryArchive before;
-    EFreeplayEvent::SerializeTo(&before);
-    if (!EFreeplayEvent::SerializeFrom(archive))
-        return false;
-    saverecord::Reader in(archive);
-    int32_t victimId = -1;
-    float life = mLife;
-    float lifeDrain = mLifeDrain;
-    int32_t mapType = mMapType;
-    in.Int(victimId);
-    if (mInfo->mExtra == MedicalExtra::LifeAndDrain)
-    {
-        in.Float(life);
-        in.Float(lifeDrain);
-    }
-    else if (mInfo->mExtra == MedicalExtra::MapType)
-    {
-        in.Int(mapType);
-    }
-    if (!in.Ok())
-    {
-        EMemoryArchive again(*before.GetStream());
-        EFreeplayEvent::SerializeFrom(&again);
-        archive->MarkReadFailed();
-        return false;
-    }
-    mVictimId = victimId;
-    mLife = life;
-    mLifeDrain = lifeDrain;
-    mMapType = mapType;
-    return true;
+    return SerializeFromWithTail(archive,
+                                 [&]
+                                 {
+                                     saverecord::Reader in(archive);
+                                     int32_t victimId = -1;
+                                     float life = mLife;
+                                     float lifeDrain = mLifeDrain;
+                                     int32_t mapType = mMapType;
+                                     in.Int(victimId);
+                                     if (mInfo->mExtra == MedicalExtra::LifeAndDrain)
+                                     {
+                                         in.Float(life);
+                                         in.Float(lifeDrain);
+                                     }
+                                     else if (mInfo->mExtra == MedicalExtra::MapType)
+                                     {
+                                         in.Int(mapType);
+                                     }
+                                     if (!in.Ok())
+                                         return false;
+                                     mVictimId = victimId;
+                                     mLife = life;
+                                     mLifeDrain = lifeDrain;
+                                     mMapType = mapType;
+                                     return true;
+                                 });
 }
 
 // ---- Factory ----

@@ -5,8 +5,7 @@
 // player's units clear it away, which solves the incident and hands the car
 // back to the pool.
 
-#include "../freeplay/FreeplaySampleMapFiles.h"
-#include "../objects/KindTestFixture.h"
+#include "IncidentPlayedFixture.h"
 #include "audio/AManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
@@ -28,30 +27,12 @@
 namespace caraccidentplayedtest
 {
 
-class HandTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return static_cast<double>(mMs) / 1000.0; }
-    float GetFrameDelta() const override { return 0.0f; }
-    int64_t mMs = 0;
-};
-
-class CarAccidentPlayedTest : public KindTest
+class CarAccidentPlayedTest : public incidenttest::IncidentPlayedTest
 {
 protected:
     void SetUp() override
     {
-        KindTest::SetUp();
-        for (const char* folder :
-             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
-            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        ScanCommittedSamples(kFreeplaySampleMapFiles);
-        ERouteFinder::Create();
-        SetCoreTimeSource(&mTime);
-        if (EGameSound::GetInstance() == nullptr)
-            EGameSound::Create();
-        if (AManager::GetInstance() == nullptr)
-            AManager::Create();
+        IncidentPlayedTest::SetUp();
         RegisterCarAccidents();
         // the screen shows the view of a camera far off the map, so the
         // spare car is never on screen
@@ -85,16 +66,7 @@ protected:
     {
         kit::GetMainRenderContext().SetCamera(nullptr);
         UnregisterCarAccidents();
-        GetSessionHooks() = SessionHooks();
-        if (QOR::Game* game = QOR::Game::GetInstance())
-            game->SetMission(nullptr);
-        SetCoreTimeSource(nullptr);
-        Conditions::Destroy();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        AManager::Destroy();
-        EGameSound::Destroy();
-        KindTest::TearDown();
+        IncidentPlayedTest::TearDown();
     }
 
     void Frame()
@@ -114,8 +86,6 @@ protected:
         return test();
     }
 
-    HandTime mTime;
-    QOR::Game* mGame = nullptr;
     kit::Camera mView;
     std::vector<std::string> mEntries;
     kit::Vector mEntryPlace;

@@ -6,8 +6,7 @@
 // when the countdown ends holds the failure until it is set down. Last the
 // base's ambulance service saves the victim, ordered through the game.
 
-#include "../freeplay/FreeplaySampleMapFiles.h"
-#include "../objects/KindTestFixture.h"
+#include "IncidentPlayedFixture.h"
 #include "audio/AManager.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -43,30 +42,12 @@ std::string Text(const BLWString& text)
     return text.ToNarrow().GetText();
 }
 
-class HandTime : public ICoreTime
-{
-public:
-    double GetCoreTime() const override { return static_cast<double>(mMs) / 1000.0; }
-    float GetFrameDelta() const override { return 0.0f; }
-    int64_t mMs = 0;
-};
-
-class MedicalPlayedTest : public KindTest
+class MedicalPlayedTest : public incidenttest::IncidentPlayedTest
 {
 protected:
     void SetUp() override
     {
-        KindTest::SetUp();
-        for (const char* folder :
-             {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples"})
-            std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        ScanCommittedSamples(kFreeplaySampleMapFiles);
-        ERouteFinder::Create();
-        SetCoreTimeSource(&mTime);
-        if (EGameSound::GetInstance() == nullptr)
-            EGameSound::Create();
-        if (AManager::GetInstance() == nullptr)
-            AManager::Create();
+        IncidentPlayedTest::SetUp();
         RegisterMedicalIncidents();
 
         WriteFile("texts.xml", "<strings>\n"
@@ -113,19 +94,10 @@ protected:
     void TearDown() override
     {
         UnregisterMedicalIncidents();
-        GetSessionHooks() = SessionHooks();
         GetMissionHooks() = MissionHooks();
         GetInputHooks() = InputHooks();
-        if (QOR::Game* game = QOR::Game::GetInstance())
-            game->SetMission(nullptr);
         StringsMetaList::GetInstance()->Clear();
-        SetCoreTimeSource(nullptr);
-        Conditions::Destroy();
-        QOR::Game::Destroy();
-        ERouteFinder::Destroy();
-        AManager::Destroy();
-        EGameSound::Destroy();
-        KindTest::TearDown();
+        IncidentPlayedTest::TearDown();
     }
 
     void Start()
@@ -210,9 +182,7 @@ protected:
         return out;
     }
 
-    HandTime mTime;
     bool mAnimate = false;
-    QOR::Game* mGame = nullptr;
     EFreeplay* mFreeplay = nullptr;
     EFPMedicalIncident* mHeartAttack = nullptr;
     int32_t mNumber = -1;
