@@ -282,12 +282,10 @@ TEST(LanLobbyEndToEnd, FourProgramsPlayAMatchAndPartWays)
 
 TEST_F(LanChild, MatchHost)
 {
-    CreateLanGame();
-    SetMark("hosting");
+    HostUntilEveryClientIsReady();
+    ASSERT_FALSE(HasFatalFailure());
     CQorLobby* lobby = CQorLobby::GetInstance();
-    ASSERT_NE(lobby, nullptr);
-    // the clients take the rows in the order they joined, and get ready
-    ASSERT_TRUE(FramesUntil([&] { return EveryClientReady(); })) << "not all ready";
+    // the clients took the rows in the order they joined
     for (int k = 1; k <= kClients; ++k)
         EXPECT_EQ(Narrow(lobby->GetRow(k).mName), ClientName(k));
     Press(mLobby, mLobby->GetStartButton());

@@ -233,6 +233,17 @@ protected:
             << "the match did not start: type " << mGame->GetGameType();
     }
 
+    // The host's game on the local network, open to the clients' joins;
+    // frames until every client holds its row and is ready.
+    void HostUntilEveryClientIsReady()
+    {
+        CreateLanGame();
+        ASSERT_FALSE(HasFatalFailure());
+        SetMark("hosting");
+        ASSERT_NE(CQorLobby::GetInstance(), nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return EveryClientReady(); })) << "not all ready";
+    }
+
     // Whether every client holds its row and is ready, and the host's start
     // is offered.
     bool EveryClientReady() const

@@ -262,11 +262,8 @@ TEST(MatchEndToEnd, FourProgramsMoveAnOrderedCarAndChat)
 
 TEST_F(MatchStepsChild, Host)
 {
-    CreateLanGame();
-    SetMark("hosting");
-    CQorLobby* lobby = CQorLobby::GetInstance();
-    ASSERT_NE(lobby, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return EveryClientReady(); })) << "not all ready";
+    HostUntilEveryClientIsReady();
+    ASSERT_FALSE(HasFatalFailure());
     Press(mLobby, mLobby->GetStartButton());
     StartFromLoadingPage();
     RecordChat();

@@ -121,14 +121,9 @@ public:
     struct TiltBoundCache
     {
         bool valid = false;
-        float minX = 0.0f;
-        float minY = 0.0f;
-        float maxX = 0.0f;
-        float maxY = 0.0f;
-        // SceneGrid::GetSlopeBound's answer for the box
-        float alongX = 0.0f;
-        float alongY = 0.0f;
-        float normalTan = 0.0f;
+        // the box, and SceneGrid::GetSlopeBound's answer for it
+        float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+        float alongX = 0.0f, alongY = 0.0f, normalTan = 0.0f;
     };
     // How far ComputePlacementAt tilts an upright pose turned to the heading
     // (radians about z) at the position: the angle between its z axis and

@@ -27,5 +27,7 @@ void ModelMatrix(const Matrix3& rotation, const Vector& scale, const Vector& pos
 // The world's depth and blend states: depth tested and written (less or
 // equal), both faces, alpha blended.
 void SetWorldStates();
+// The unit normal of the triangle a, b, c (counter-clockwise).
+void TriangleNormal(const Vector& a, const Vector& b, const Vector& c, float out[3]);
 
 } // namespace kit

@@ -69,23 +69,6 @@ protected:
         IncidentPlayedTest::TearDown();
     }
 
-    void Frame()
-    {
-        mTime.mMs += 50;
-        mGame->UpdateFrame(1);
-    }
-    template <typename Test>
-    bool RunUntil(Test test, int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            if (test())
-                return true;
-            Frame();
-        }
-        return test();
-    }
-
     kit::Camera mView;
     std::vector<std::string> mEntries;
     kit::Vector mEntryPlace;

@@ -13,6 +13,8 @@
 #include "game/router/ERouteFinder.h"
 #include "game/sound/EGameSound.h"
 #include "game/world/Conditions.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 #include "render/CoreTime.h"
 
 #include <cstdint>
@@ -62,8 +64,39 @@ protected:
         KindTest::TearDown();
     }
 
+    // A frame of the game; with mAnimate, then what the program's frame does
+    // after it: the entities' animations move on by the frame's time (here
+    // every entity counts as seen).
+    void Frame()
+    {
+        mTime.mMs += 50;
+        mGame->UpdateFrame(1);
+        if (!mAnimate)
+            return;
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+        {
+            kit::Entity* entity = engine.GetEntity(i);
+            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+                entity->HandleAnimations(0.05f);
+        }
+    }
+    // Frames until the test holds; false when it did not within the count.
+    template <typename Test>
+    bool RunUntil(Test test, int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (test())
+                return true;
+            Frame();
+        }
+        return test();
+    }
+
     HandTime mTime;
     QOR::Game* mGame = nullptr;
+    bool mAnimate = false;
 };
 
 } // namespace incidenttest

@@ -116,36 +116,6 @@ protected:
         ASSERT_EQ(mFreeplay->GetEvents().size(), 14u);
     }
 
-    // A frame of the game; with mAnimate, then what the program's frame does
-    // after it: the entities' animations move on by the frame's time (here
-    // every entity counts as seen).
-    void Frame()
-    {
-        mTime.mMs += 50;
-        mGame->UpdateFrame(1);
-        if (!mAnimate)
-            return;
-        kit::Game& engine = kit::GetGame();
-        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
-        {
-            kit::Entity* entity = engine.GetEntity(i);
-            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
-                entity->HandleAnimations(0.05f);
-        }
-    }
-    // Frames until the test holds; false when it did not within the count.
-    template <typename Test>
-    bool RunUntil(Test test, int32_t frames)
-    {
-        for (int32_t i = 0; i < frames; ++i)
-        {
-            if (test())
-                return true;
-            Frame();
-        }
-        return test();
-    }
-
     // The start through the game and the frames until the heart attack has
     // struck; the victim.
     EPerson* StartAndStrike()
@@ -182,7 +152,6 @@ protected:
         return out;
     }
 
-    bool mAnimate = false;
     EFreeplay* mFreeplay = nullptr;
     EFPMedicalIncident* mHeartAttack = nullptr;
     int32_t mNumber = -1;
