@@ -1,15 +1,17 @@
 #pragma once
 // The steps of the campaign milestone: the real program, in a child of the
-// app test program (ScriptedChildTest of ChildProgram.h), played from its main menu through
-// a campaign mission to its result and high-score screens and out again,
-// acting only through the kit's input devices. Every key, click and typed
-// name goes into the backend's input script when its step comes; targets
-// are found from the element tree's rectangles; the program's state is read
-// only to know when a step has had its effect. Each screen the run passes
-// is shot and measured where the element tree puts its parts.
+// app test program (SteppedChildTest of ChildProgram.h), played from its
+// main menu through a campaign to mission 1's result and high-score screens
+// and out again, acting only through the kit's input devices. Every key,
+// click and typed name goes into the backend's input script when its step
+// comes, or from the tutorial's start on straight into the devices as the
+// tutorial's input run gives them; targets are found from the element
+// tree's rectangles; the program's state is read only to know when a step
+// has had its effect. Each screen the run passes is shot and measured where
+// the element tree puts its parts.
 //
 // The steps are members of the child's fixture, so a run can put further
-// stretches between them (the tutorial before the mission).
+// stretches between them (the tutorial before mission 1).
 
 #include "BmpPicture.h"
 #include "ChildProgram.h"
@@ -30,6 +32,8 @@
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorShowLocalCampaignHighscore.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/hud/QorObjectives.h"
+#include "gui/hud/QorTutorialNotice.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "ui/UIContainer.h"
@@ -205,7 +209,7 @@ inline bool Settled(const UIElement* element)
     return Shown(element) && (sliding == nullptr || !sliding->IsSliding());
 }
 
-class CampaignMilestoneChild : public ScriptedChildTest
+class CampaignMilestoneChild : public SteppedChildTest
 {
 protected:
     void OnWaiting() override { Trace("waiting"); }
@@ -301,6 +305,15 @@ protected:
         return shown;
     }
     static bool AnyHudShown() { return !ShownHud().empty(); }
+    // At least two of the HUD's windows shown, none still sliding.
+    static bool HudAtRest()
+    {
+        const auto shown = ShownHud();
+        return shown.size() >= 2 &&
+               std::all_of(shown.begin(), shown.end(),
+                           [](const auto& window)
+                           { return Settled(QORInterface::GetIngameDialog(window.first)); });
+    }
     static bool InCutscene()
     {
         EMission* mission = Mission();
@@ -338,6 +351,281 @@ protected:
         progress->LoadProgress();
         return progress->GetScore(mission) == score && !progress->IsTutorialDone();
     }
+
+    // ---- The screens' measurements
+
+    // The main menu's bars in their red at their left ends, beside their
+    // labels' text.
+    void ExpectMainMenu(const Shot& shot, const char* when)
+    {
+        if (!mPictures)
+            return;
+        for (const char* id : {"campaign", "quit"})
+        {
+            const Rect bar = ScreenRect(MainMenu()->GetButton(id));
+            EXPECT_GT(Share(shot, Rect{bar.x + 1, bar.y + 4, 7, bar.height - 8}, ButtonRed), 0.8)
+                << when << ": the bar " << id;
+            EXPECT_GT(Count(shot, Inset(bar, 4), Ink), 20) << when << ": the label of " << id;
+        }
+    }
+    // A question of the notice: its window's colour, its text.
+    void ExpectQuestion(const Shot& shot, CQorNotice* notice, const char* what)
+    {
+        if (!mPictures)
+            return;
+        const Rect window = ScreenRect(notice->GetBackground());
+        EXPECT_GT(Share(shot, Rect{window.x + 4, window.y + 4, 60, 20}, NoticePanel), 0.9)
+            << what << ": the notice";
+        EXPECT_GT(Count(shot, ScreenRect(notice->GetMessageText()), Light), 30) << what << ": the question";
+    }
+    // A mission's loading page once loaded: its bar full, its briefing's
+    // text, its mission panel.
+    void ExpectLoadingPage(const Shot& shot, CQorLoadingPage* page, const char* what)
+    {
+        if (!mPictures)
+            return;
+        const Rect bar = ScreenRect(page->GetProgressBar());
+        const Rect middle{bar.x, bar.y + bar.height * 0.5f, bar.width, 1.0f};
+        EXPECT_GT(Share(shot, middle, Orange), 0.95) << what << ": the bar";
+        EXPECT_GT(Count(shot, ScreenRect(page->GetBriefing()), Light), 50) << what << ": the briefing";
+        const Rect box = ScreenRect(Child(page, "CampaignMissionselect"));
+        EXPECT_GT(Share(shot, Rect{box.x + 4, box.y + 4, box.width - 8, box.height * 0.3f}, MissionPanel),
+                  0.9)
+            << what << ": the panel";
+    }
+
+    // ---- The stretches of the run
+
+    // From the main menu through its campaign pair into the campaign menu,
+    // whose list shows the played mission 1 (its row is kept).
+    void EnterCampaignMenu()
+    {
+        ASSERT_TRUE(FramesUntil(MainMenuReady));
+        Shot menuShot;
+        ASSERT_TRUE(ShotAfterFrames("mainmenu", menuShot));
+        ExpectMainMenu(menuShot, "at the start");
+
+        // the campaign pair opens the campaign menu: its mission panel, the
+        // played mission's row with its name
+        CQorCampaignMenu& campaign = GetQorCampaignMenu();
+        ASSERT_TRUE(Click(MainMenu()->GetButton("campaign"),
+                          [&] { return Settled(&campaign) && campaign.GetList() != nullptr; }));
+        UIElement* panel = Child(&campaign, "CampaignMissionselect");
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return !panel->IsMoving() && !panel->IsFading(); }, kStepLimit));
+        UIQorMissionList* list = campaign.GetList();
+        ASSERT_GE(list->GetItemCount(), 2) << "mission 1 and the next one";
+        mPlayedRow = nullptr;
+        for (int32_t i = 0; i < list->GetDisplayCount() && mPlayedRow == nullptr; ++i)
+        {
+            auto* element = dynamic_cast<UIQorMissionListElement*>(list->GetRow(i));
+            if (element != nullptr && element->GetIndex() == 0)
+                mPlayedRow = element;
+        }
+        ASSERT_NE(mPlayedRow, nullptr);
+        Shot campaignShot;
+        ASSERT_TRUE(ShotAfterFrames("campaignmenu", campaignShot));
+        if (mPictures)
+        {
+            const Rect panelRect = ScreenRect(panel);
+            // the rows cover its upper part: its lower half shows the panel
+            const Rect lower{panelRect.x + 4, panelRect.y + panelRect.height * 0.6f, panelRect.width - 8,
+                             panelRect.height * 0.35f};
+            EXPECT_GT(Share(campaignShot, lower, MissionPanel), 0.9);
+            EXPECT_GT(Count(campaignShot, ScreenRect(Child(mPlayedRow, "textNameNormal")), Ink), 20);
+        }
+    }
+
+    // From mission 1's loading page, loading or loaded, to the end of the
+    // program: Start, the opening cut-scene, the instant win, the
+    // succeeded dialog, the medal reward when earned, the new high score
+    // with a typed name, the mission's high-score list, the main menu and
+    // its quit question, whose OK ends the program.
+    void PlayMissionOneFromItsLoadingPage()
+    {
+        // ---- The loading page, its bar full, its briefing, Start
+        CQorLoadingPage* page = CQorLoadingPage::Get();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return Usable(page->GetStartButton(false)); }));
+        EXPECT_EQ(ECampaignProgress::GetInstance()->GetCurrentMissionIndex(), 1);
+        EXPECT_EQ(std::string(page->GetBriefing()->GetTextId().ToNarrow().GetText()), "ID_01");
+        Shot loading;
+        ASSERT_TRUE(ShotAfterFrames("loading", loading));
+        ExpectLoadingPage(loading, page, "mission 1");
+        ASSERT_TRUE(Click(page->GetStartButton(false), [] { return !CQorLoadingPage::IsShown(); }));
+
+        // ---- The opening cut-scene plays (no HUD); then the game takes
+        // orders with its HUD shown
+        ASSERT_TRUE(FramesUntil(InCutscene));
+        Shot cutscene;
+        ASSERT_TRUE(ShotAfterFrames("cutscene", cutscene));
+        ASSERT_TRUE(FramesUntil(Playing));
+        // (its windows at rest, none still sliding in)
+        ASSERT_TRUE(FramesUntil(HudAtRest, kStepLimit));
+        Shot play;
+        ASSERT_TRUE(ShotAfterFrames("play", play));
+        // the HUD's windows that show a colour of their own (a dark one is
+        // not told from the dark screen behind a result)
+        std::vector<std::pair<QorIngame, Rect>> hud;
+        std::vector<Dominant> hudColours;
+        for (const auto& [id, rect] : ShownHud())
+        {
+            const Dominant colour = DominantColour(play, rect);
+            if (colour.share > 0.25 && std::max({colour.rgb[0], colour.rgb[1], colour.rgb[2]}) > 60)
+            {
+                hud.emplace_back(id, rect);
+                hudColours.push_back(colour);
+            }
+        }
+        if (mPictures)
+        {
+            EXPECT_GE(hud.size(), 2u) << "HUD windows in play";
+        }
+        // A result screen shows no HUD: where its windows stood in play
+        // their colours are gone (but where the result's own panel lies over
+        // them).
+        const auto expectNoHud = [&](const Shot& shot, const UIElement* dialogPanel, const char* when)
+        {
+            if (!mPictures)
+                return;
+            const Rect over = ScreenRect(dialogPanel);
+            for (size_t i = 0; i < hud.size(); ++i)
+            {
+                const Dominant& colour = hudColours[i];
+                const auto near = [&](const uint8_t* p)
+                { return Near(p, colour.rgb[0], colour.rgb[1], colour.rgb[2], 12); };
+                const int left = Count(shot, hud[i].second, near);
+                const int underPanel = Count(shot, over, near);
+                EXPECT_LT(left - std::min(left, underPanel), Area(hud[i].second) / 20)
+                    << when << ": HUD window " << static_cast<int>(hud[i].first);
+            }
+        };
+
+        // ---- Ctrl+Shift+F7 wins it: the succeeded dialog over its panel,
+        // the title and the efficiency in amber, the rating bars, no HUD
+        CQorMissionSucceeded& succeeded = GetQorMissionSucceeded();
+        ASSERT_TRUE(Chord({"LCtrl", "LShift"}, "F7", [&] { return Settled(&succeeded); }));
+        Shot result;
+        ASSERT_TRUE(ShotAfterFrames("succeeded", result));
+        UIElement* resultPanel = Child(&succeeded, "bmpBackground");
+        ASSERT_NE(resultPanel, nullptr);
+        expectNoHud(result, resultPanel, "the succeeded dialog");
+        if (mPictures)
+        {
+            // the panel shows where none of its parts lie: its lower left
+            const Rect panelRect = ScreenRect(resultPanel);
+            EXPECT_GT(Share(result, Rect{panelRect.x + 4, panelRect.y + panelRect.height - 60, 200, 50},
+                            ResultPanel),
+                      0.95);
+            EXPECT_GT(Count(result, ScreenRect(Child(&succeeded, "textTitle")), Amber), 30) << "the title";
+            EXPECT_GT(Count(result, ScreenRect(Child(&succeeded, "textEfficiency")), Amber), 10)
+                << "the efficiency";
+            EXPECT_GT(Count(result, ScreenRect(Child(&succeeded, "textTime")), Light), 10) << "the time";
+            // each bar as wide as its rating
+            const MissionRating& rating = succeeded.GetResult();
+            const std::pair<const char*, float> bars[] = {{"bmpTimeScale", rating.mTime},
+                                                          {"bmpPersonDmgScale", rating.mPersons},
+                                                          {"bmpPropertyDmgScale", rating.mDamage}};
+            for (const auto& [id, value] : bars)
+            {
+                Rect bar = ScreenRect(Child(&succeeded, id));
+                bar.width = succeeded.GetBarWidth();
+                const Rect middle{bar.x, bar.y + bar.height * 0.5f, bar.width, 1.0f};
+                EXPECT_NEAR(Share(result, middle, Orange), std::clamp(value, 0.0f, 1.0f), 0.05) << id;
+            }
+            EXPECT_GT(Share(result, Inset(ScreenRect(Child(&succeeded, "btnContinue")), 3), ButtonRed), 0.5);
+        }
+
+        // ---- Continue: the medal reward when one was earned, its score
+        // and medal name over its panel
+        CQorMedalReward* medal = CQorMedalReward::GetInstance();
+        CQorNewCampaignHighscore& entry = GetQorNewCampaignHighscore();
+        ASSERT_NE(medal, nullptr);
+        const bool earned = succeeded.HasMedal();
+        ASSERT_TRUE(Click(Child(&succeeded, "btnContinue"),
+                          [&] { return earned ? Settled(medal) : Settled(&entry); }));
+        if (earned)
+        {
+            Shot medalShot;
+            ASSERT_TRUE(ShotAfterFrames("medal", medalShot));
+            UIElement* medalPanel = Child(medal, "bmpBackground");
+            ASSERT_NE(medalPanel, nullptr);
+            expectNoHud(medalShot, medalPanel, "the medal reward");
+            if (mPictures)
+            {
+                const Rect panelRect = ScreenRect(medalPanel);
+                EXPECT_GT(Share(medalShot,
+                                Rect{panelRect.x + 4, panelRect.y + panelRect.height - 60, 200, 50},
+                                ResultPanel),
+                          0.95);
+                EXPECT_GT(Count(medalShot, ScreenRect(Child(medal, "textScore")), Amber), 20) << "the score";
+                EXPECT_GT(Count(medalShot, ScreenRect(Child(medal, "textRewardDesc")), Light), 10)
+                    << "the medal";
+            }
+            ASSERT_TRUE(Click(Child(medal, "btnContinue"), [&] { return Settled(&entry); }));
+        }
+
+        // ---- The new high score: a name typed into its field, Next
+        UITextEdit* name = entry.GetNameEdit();
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(Click(name, [&] { return name->IsEditing(); }));
+        if (!name->GetText().IsEmpty())
+        {
+            // a name from before is cleared first
+            const int32_t length = name->GetText().Length();
+            for (int32_t i = 0; i < length; ++i)
+                ASSERT_TRUE(Key("Backspace",
+                                [&, left = length - i - 1] { return name->GetText().Length() == left; }));
+        }
+        const auto typed = [&] { return std::string(name->GetText().ToNarrow().GetText()); };
+        ASSERT_TRUE(Type("Milestone", [&] { return typed() == "Milestone"; })) << typed();
+        Shot entryShot;
+        ASSERT_TRUE(ShotAfterFrames("entry", entryShot));
+        if (mPictures)
+        {
+            EXPECT_GT(Count(entryShot, ScreenRect(name), Ink), 30) << "the typed name";
+            EXPECT_GT(Share(entryShot, Inset(ScreenRect(entry.GetNextButton()), 3), ButtonRed), 0.5);
+        }
+
+        // ---- The mission's list: the new row highlighted, the others empty
+        CQorShowLocalCampaignHighscore& scores = GetQorShowLocalCampaignHighscore();
+        ASSERT_TRUE(Click(entry.GetNextButton(), [&] { return Settled(&scores); }));
+        Shot listShot;
+        ASSERT_TRUE(ShotAfterFrames("highscores", listShot));
+        ASSERT_GE(ECampaignProgress::GetInstance()->GetMissionHighscores().GetCount(), 1);
+        if (mPictures)
+        {
+            UIElement* first = Child(&scores, "player0");
+            UIElement* second = Child(&scores, "player1");
+            ASSERT_TRUE(first != nullptr && second != nullptr);
+            const Rect firstName = ScreenRect(Child(first, "textName"));
+            EXPECT_GT(Count(listShot, firstName, Amber), 40) << "the new row's name in the highlight colour";
+            EXPECT_LT(Count(listShot, firstName, Light), Count(listShot, firstName, Amber) / 5);
+            EXPECT_GT(Count(listShot, ScreenRect(scores.GetTitle()), Light), 30) << "the title";
+            EXPECT_EQ(Count(listShot, ScreenRect(scores.GetTitle()), Amber), 0) << "the title";
+            EXPECT_EQ(
+                Count(listShot, ScreenRect(second), [](const uint8_t* p) { return Light(p) || Amber(p); }),
+                0);
+        }
+
+        // ---- Back to the main menu; Quit asks, OK ends the program
+        ASSERT_TRUE(Click(scores.GetMainMenuButton(), MainMenuReady, kLongLimit));
+        Shot menuAgain;
+        ASSERT_TRUE(ShotAfterFrames("mainmenu-again", menuAgain));
+        ExpectMainMenu(menuAgain, "after the mission");
+        CQorNotice* notice = Notice();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(Click(MainMenu()->GetButton("quit"), [&] { return Settled(notice); }));
+        Shot question;
+        ASSERT_TRUE(ShotAfterFrames("quit", question));
+        ExpectQuestion(question, notice, "the quit question");
+        ASSERT_FALSE(Click(
+            notice->GetOkButton(), [] { return false; }, kLongLimit));
+        EXPECT_TRUE(mEnded) << "the program did not end";
+    }
+
+    // The played mission's row of the campaign menu's list.
+    UIQorMissionListElement* mPlayedRow = nullptr;
 };
 
 } // namespace apptest::milestone

@@ -10,12 +10,16 @@
 #include "ProgramTestHome.h"
 #include "ScreenRect.h"
 #include "app/GameApp.h"
+#include "game/router/ERouteFinder.h"
 #include "ge_baselib/CommandManager.h"
 #include "platform/kit/KitGLBackend.h"
+#include "platform/kit/KitInput.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitTimer.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
 #include "platform/system/SysFolders.h"
+#include "platform/system/SysTime.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +180,7 @@ protected:
             GTEST_SKIP() << "runs in the child that its parent test starts";
         // the backend of the environment, keeping its script's headless
         // half: each key and click goes into the script when its step comes
-        auto input = std::make_unique<kit::HeadlessBackend>();
+        std::unique_ptr<kit::HeadlessBackend> input = MakeInputBackend();
         std::string error;
         ASSERT_TRUE(kit::Renderer::ConfigureFromEnvironment(*input, error)) << error;
         mScript = input.get();
@@ -288,6 +292,11 @@ protected:
 
     // Called every hundred frames of a wait.
     virtual void OnWaiting() {}
+    // The headless half of the backend, which reads the input script.
+    virtual std::unique_ptr<kit::HeadlessBackend> MakeInputBackend()
+    {
+        return std::make_unique<kit::HeadlessBackend>();
+    }
 
     // frames a click or key may take to have its effect, unless the step
     // names its own limit
@@ -304,6 +313,164 @@ protected:
     // the program's frame loop ended
     bool mEnded = false;
     kit::HeadlessBackend* mScript = nullptr;
+};
+
+// The engine timer's clock in a stepped run, and with it the program's
+// core time (its core timer reads the engine timer): the system's clock
+// until the run begins its steps, from then on a time that moves only by
+// the steps it is given. It goes on from where the system's clock stood,
+// so nothing timed before (a slide, a fade, a mission timer) sees it jump.
+class RunClock
+{
+public:
+    double Now() const { return mStepping ? mStepped : SystemSeconds(); }
+    void BeginSteps()
+    {
+        if (mStepping)
+            return;
+        mStepped = SystemSeconds();
+        mStepping = true;
+    }
+    void Step(double seconds)
+    {
+        if (mStepping)
+            mStepped += seconds;
+    }
+
+private:
+    static double SystemSeconds()
+    {
+        return static_cast<double>(sys::PerformanceCounter()) /
+               static_cast<double>(sys::PerformanceFrequency());
+    }
+
+    double mStepped = 0.0;
+    bool mStepping = false;
+};
+
+// The headless half of a backend that calls the run back after each poll
+// of its input script: what the run gives the devices there comes after
+// they began their frame and before the program's input step reads them.
+class PolledBackend : public kit::HeadlessBackend
+{
+public:
+    void SetPolled(std::function<void()> polled) { mPolled = std::move(polled); }
+    bool PollEvents(kit::InputDeviceManager& input, int64_t frame) override
+    {
+        const bool open = kit::HeadlessBackend::PollEvents(input, frame);
+        if (mPolled)
+            mPolled();
+        return open;
+    }
+
+private:
+    std::function<void()> mPolled;
+};
+
+// A ScriptedChildTest that goes over, when the run says, to the way the
+// game's input runs drive the program: the engine timer, and so the core
+// time, 50 ms on at every frame the program polls (also the frames a load
+// draws itself), the route finder on a clock of fixed steps, and the kit's
+// mouse and keys set straight in a frame besides the script. Until then the
+// program runs on the system's clock. The program's own frame loop runs
+// throughout, so it draws, animates and simulates as it always does.
+class SteppedChildTest : public ScriptedChildTest
+{
+protected:
+    static constexpr double kFrameSeconds = 0.05;
+    // the route finder's clock moves this far on every read
+    static constexpr double kRouterStep = 0.006;
+
+    void SetUp() override
+    {
+        // the clock is the timer's from before the program starts, so that
+        // the steps later move nothing back
+        kit::GetTimer().SetClockSource([this] { return mClock.Now(); });
+        ScriptedChildTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (mStarted)
+        {
+            if (ERouteFinder* router = ERouteFinder::GetInstance())
+                router->SetClock(ERouteFinder::Clock());
+        }
+        ScriptedChildTest::TearDown();
+        if (mPolledBackend != nullptr)
+            mPolledBackend->SetPolled(nullptr);
+        kit::GetTimer().SetClockSource(nullptr);
+    }
+
+    std::unique_ptr<kit::HeadlessBackend> MakeInputBackend() override
+    {
+        auto backend = std::make_unique<PolledBackend>();
+        backend->SetPolled([this] { OnPolled(); });
+        mPolledBackend = backend.get();
+        return backend;
+    }
+
+    // From the next frame on: the clocks in steps.
+    void BeginSteps()
+    {
+        mClock.BeginSteps();
+        if (ERouteFinder* router = ERouteFinder::GetInstance())
+            router->SetClock([this] { return mRouterTime += kRouterStep; });
+    }
+
+    static kit::Mouse& Mouse() { return kit::GetInputDeviceManager().GetMouse(); }
+    static kit::Keyboard& Keys() { return kit::GetInputDeviceManager().GetKeyboard(); }
+
+    // One frame of the program's loop; `feed` (may be empty) sets the
+    // mouse and keys once the devices began the frame. False when the
+    // program ended.
+    bool PlayFrame(const std::function<void()>& feed)
+    {
+        mFeed = feed;
+        const bool running = mApp.Run();
+        mFeed = nullptr;
+        if (!running)
+            mEnded = true;
+        return running;
+    }
+
+    // A left click given straight to the mouse at the middle of the
+    // target: the pointer there, the button down and up, the pointer back
+    // at rest, one frame each; then the frames until the click had its
+    // effect.
+    bool ClickByDevices(const UIElement* target, const std::function<bool()>& done, int limit = 0)
+    {
+        if (target == nullptr)
+        {
+            ADD_FAILURE() << "nothing to click";
+            return false;
+        }
+        const Rect rect = ScreenRect(target);
+        const float x = static_cast<float>(rect.CentreX());
+        const float y = static_cast<float>(rect.CentreY());
+        const float restX = static_cast<float>(mRestX);
+        const float restY = static_cast<float>(mRestY);
+        const bool fed = PlayFrame([&] { Mouse().SetPosition(x, y); }) &&
+                         PlayFrame([] { Mouse().SetButtonDown(0, true); }) &&
+                         PlayFrame([] { Mouse().SetButtonDown(0, false); }) &&
+                         PlayFrame([&] { Mouse().SetPosition(restX, restY); });
+        return fed && FramesUntil(done, limit > 0 ? limit : mStepLimit);
+    }
+
+private:
+    void OnPolled()
+    {
+        mClock.Step(kFrameSeconds);
+        std::function<void()> feed;
+        feed.swap(mFeed);
+        if (feed)
+            feed();
+    }
+
+    RunClock mClock;
+    double mRouterTime = 0.0;
+    std::function<void()> mFeed;
+    PolledBackend* mPolledBackend = nullptr;
 };
 
 // A port nobody holds now on the loopback address, of a datagram or a

@@ -168,10 +168,12 @@ void InstallGameSide()
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
             objectives->SetMainText(textId.ToNarrow().GetText());
     };
+    // a mission's start closes the window as its sliding close does, not as
+    // its close button: the objectives stay in it for whoever slides it in
     session.closeObjectivesDialog = [](bool navigator)
     {
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
-            objectives->SlideOutWhole();
+            objectives->SlideClosed();
         if (CQorNavigator* bar = navigator ? CQorNavigator::GetInstance() : nullptr)
             bar->SlideOut();
     };

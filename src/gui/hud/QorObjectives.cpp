@@ -446,11 +446,16 @@ void CQorObjectives::SlideInWhole()
     UpdateTabs();
 }
 
-void CQorObjectives::SlideOutWhole()
+void CQorObjectives::SlideClosed()
 {
     SlideOut();
     ShowIf(mBtnClose, false);
     ShowIf(mBtnOpen, true);
+}
+
+void CQorObjectives::SlideOutWhole()
+{
+    SlideClosed();
     ShowIf(mBoxObjectives, false);
     ShowIf(mChatBox, false);
     ShowIf(mHeadline, false);

@@ -123,7 +123,9 @@ public:
     void ToggleOpen();
     // Slides out with the content hidden and the open button shown.
     void SlideOutWhole();
-    // Slides out with the whole content hidden and the open button shown.
+    // Slides out with the open button shown in place of the close button;
+    // the content stays as it is, so a later slide-in shows it again.
+    void SlideClosed();
     // The rows are drawn again from the next frame on.
     void Refresh() { mDirty = true; }
     // The mouse wheel over the window: towards the newest (kind 1000) or

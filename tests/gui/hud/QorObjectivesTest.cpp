@@ -8,6 +8,7 @@
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/scene/CameraLocation.h"
 #include "game/scene/EScene.h"
@@ -26,6 +27,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -332,6 +334,53 @@ TEST_F(QorObjectivesTest, TheRingIsSavedAndDamagedRecordsKeepIt)
         ASSERT_EQ(mObjectives->GetEntryCount(), 2) << c.name;
         EXPECT_EQ(Narrow(mObjectives->GetEntry(0).textId), "ID_FLOOD") << c.name;
     }
+}
+
+// A mission's start closes the window with its objectives left in it, so a
+// script that slides it in (the tutorial does) shows them; the close button
+// also hides the content, and only the open button brings it back.
+TEST_F(QorObjectivesTest, AMissionStartsCloseLeavesTheObjectivesForTheNextSlideIn)
+{
+    InstallHudMessageHooks();
+    const auto element = [&](const char* id)
+    { return dynamic_cast<UIElement*>(mObjectives->FindById(BLString(id))); };
+    UIElement* box = element("boxObjectives");
+    UIElement* open = element("btnOpen");
+    UIElement* close = element("btnClose");
+    ASSERT_TRUE(box != nullptr && open != nullptr && close != nullptr);
+    struct Case
+    {
+        const char* how;
+        std::function<void()> closing;
+        bool keepsObjectives;
+    };
+    const Case cases[] = {
+        {"the mission start's close", [] { GetSessionHooks().closeObjectivesDialog(false); }, true},
+        {"the close button", [&] { mObjectives->ToggleOpen(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        // opened by its button: the objectives show
+        mObjectives->ToggleOpen();
+        Frames(0.5f);
+        ASSERT_TRUE(mObjectives->IsOpen());
+        ASSERT_FALSE(box->IsSleeping());
+        c.closing();
+        Frames(0.5f);
+        EXPECT_FALSE(mObjectives->IsOpen());
+        EXPECT_FALSE(open->IsSleeping());
+        EXPECT_TRUE(close->IsSleeping());
+        // slid in as the scripts do it
+        mObjectives->SlideIn(0.0f);
+        Frames(0.5f);
+        EXPECT_TRUE(mObjectives->IsOpen());
+        EXPECT_EQ(!box->IsSleeping(), c.keepsObjectives);
+        // closed again by its button for the next case
+        mObjectives->ToggleOpen();
+        Frames(0.5f);
+    }
+    RemoveHudMessageHooks();
 }
 
 TEST_F(QorObjectivesTest, TheTickersViewIsThePeek)
