@@ -283,34 +283,32 @@ void BLXmlAttribute::SetDoubleValue(double value)
 BLXmlElement::BLXmlElement(const char* name) : BLXmlNode(kElement)
 {
     mValue = name;
-    mAttributes.MakeSentinel();
 }
 
 BLXmlElement::BLXmlElement(const char16_t* name) : BLXmlNode(kElement)
 {
     mValue = name;
-    mAttributes.MakeSentinel();
 }
 
 BLXmlElement::~BLXmlElement()
 {
-    mAttributes.DeleteAllItems();
+    mAttributes.DeleteAll();
 }
 
 BLXmlAttribute* BLXmlElement::FirstAttribute() const
 {
-    return mAttributes.FirstItem();
+    return mAttributes.First();
 }
 
 BLXmlAttribute* BLXmlElement::LastAttribute() const
 {
-    return mAttributes.LastItem();
+    return mAttributes.Last();
 }
 
 BLXmlAttribute* BLXmlElement::FindAttribute(const BLXmlString& name) const
 {
-    return mAttributes.FindItem([&name](const BLXmlAttribute& attribute)
-                                { return attribute.mName.Equals(name); });
+    return mAttributes.Find([&name](const BLXmlAttribute& attribute)
+                            { return attribute.mName.Equals(name); });
 }
 
 const char16_t* BLXmlElement::Attribute(const char* name) const
@@ -398,7 +396,7 @@ void BLXmlElement::RemoveAttribute(const char16_t* name)
 {
     BLXmlAttribute* attribute = FindAttribute(BLXmlString(name));
     if (attribute != nullptr)
-        BLXmlAttribute::DeleteItem(attribute);
+        mAttributes.Delete(attribute);
 }
 
 BLXmlNode* BLXmlElement::CloneSelf() const
@@ -504,8 +502,7 @@ void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
             BLXmlArena::Forget(attribute);
             ++given;
         }
-        element->mAttributes.mName.Release();
-        element->mAttributes.mValue.Release();
+        element->mAttributes.Drop();
     }
     else if (node->mType == kDeclaration)
     {

@@ -25,8 +25,8 @@
 //
 // Documents are used by one thread at a time.
 
+#include "ge_baselib/BLItemLinks.h"
 #include "ge_baselib/BLNodeLinks.h"
-#include "ge_baselib/BLRingLinks.h"
 #include "ge_baselib/BLXmlString.h"
 
 #include <cstddef>
@@ -166,10 +166,12 @@ protected:
     // linked.
     static BLXmlNode* CreateNodeFor(const char16_t* text, BLXmlNode* parent);
 
-    bool mComplete = true;
+    // In this order the members fill the links' last word and pack in 80
+    // bytes with the table pointer.
     int32_t mType;
     BLXmlString mValue;
     uint32_t mUserData = 0;
+    bool mComplete = true;
 
     friend class BLXmlDocument;
     friend class BLXmlElement;
@@ -177,7 +179,7 @@ protected:
 
 // One attribute of an element; Next and Previous walk the element's set
 // (null at its end).
-class BLXmlAttribute : public BLRingLinks<BLXmlAttribute>
+class BLXmlAttribute : public BLItemLinks<BLXmlAttribute>
 {
 public:
     BLXmlAttribute() = default;
@@ -273,8 +275,8 @@ private:
     // the content that the end tag ("</" name ">", any case) closes.
     const char16_t* ParseTagEnd(const char16_t* text);
 
-    // The sentinel of the attribute ring.
-    BLXmlAttribute mAttributes;
+    // The attributes in the order of first setting.
+    BLItemList<BLXmlAttribute> mAttributes;
 
     friend class BLXmlDocument;
 };
