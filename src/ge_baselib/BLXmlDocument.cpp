@@ -469,22 +469,19 @@ void BLXmlDocument::FreeTree()
         DeleteChildren();
         return;
     }
-    // Leaf first, as DeleteChildren goes: a node deleted as usual never has
-    // children left.
     int64_t given = 0;
-    FreeAllChildren([this, &given](BLXmlNode* node) { FreeNode(node, given); });
+    ReleaseAllChildren([this, &given](BLXmlNode* node) { return KeepNode(node, given); },
+                       [](BLXmlNode* node) { BLXmlArena::Forget(node); },
+                       [](BLXmlNode* node) { delete node; });
     mArena->DropBlocks(given);
 }
 
-void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
+bool BLXmlDocument::KeepNode(BLXmlNode* node, int64_t& given)
 {
     const BLXmlArena& arena = *mArena;
     // Only the parser takes nodes from the list, and only of the kinds below.
     if (!arena.Holds(node))
-    {
-        delete node;
-        return;
-    }
+        return false;
     if (node->mType == kElement)
     {
         auto* element = static_cast<BLXmlElement*>(node);
@@ -497,23 +494,22 @@ void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
                 delete attribute;
                 continue;
             }
-            attribute->mName.ReleaseCounted(arena, given);
-            attribute->mValue.ReleaseCounted(arena, given);
+            attribute->mName.DropCounted(arena, given);
+            attribute->mValue.DropCounted(arena, given);
             BLXmlArena::Forget(attribute);
             ++given;
         }
-        element->mAttributes.Drop();
     }
     else if (node->mType == kDeclaration)
     {
         auto* declaration = static_cast<BLXmlDeclaration*>(node);
-        declaration->mVersion.ReleaseCounted(arena, given);
-        declaration->mEncoding.ReleaseCounted(arena, given);
-        declaration->mStandalone.ReleaseCounted(arena, given);
+        declaration->mVersion.DropCounted(arena, given);
+        declaration->mEncoding.DropCounted(arena, given);
+        declaration->mStandalone.DropCounted(arena, given);
     }
-    node->mValue.ReleaseCounted(arena, given);
-    BLXmlArena::Forget(node);
+    node->mValue.DropCounted(arena, given);
     ++given;
+    return true;
 }
 
 BLXmlArena* BLXmlDocument::ParseArena()

@@ -351,14 +351,15 @@ private:
     friend class BLXmlNode;
 
     // Deletes the tree below the document. Nodes, attributes and texts of
-    // the document's own block list are not destroyed one by one: they are
-    // counted and given back to the list together. Anything else (nodes
-    // added from the heap, values that grew, nodes of other documents) is
-    // freed as usual.
+    // the document's own block list are not destroyed one by one, nor
+    // unlinked: they are counted and given back to the list together.
+    // Anything else (nodes added from the heap with what is below them,
+    // values that grew, nodes of other documents) is freed as usual.
     void FreeTree();
-    // One node without children: a node of the list in the way above,
-    // any other one deleted.
-    void FreeNode(BLXmlNode* node, int64_t& given);
+    // A node of the list in the way above (true; the node itself is marked
+    // freed for the sanitizers once the walk has left it), or false for any
+    // other node, for the caller to delete.
+    bool KeepNode(BLXmlNode* node, int64_t& given);
 
     // Parses a buffer the document may change (the platform blocks are
     // lifted in it).
