@@ -678,7 +678,14 @@ int32_t BinaryXMLNode::ReadRecord(const uint8_t* data, int32_t size, int32_t dep
     Reader in(data, size);
     int32_t count;
     // A child takes at least its kind word.
-    if (!in.String(mName, listName ? list : nullptr) || !in.Count(count, 4))
+    if (!in.String(mName, listName ? list : nullptr))
+    {
+        // a node left in the tree has a name, empty when it was not read
+        if (mName.GetText() == nullptr)
+            mName.ResetIn(listName ? list : nullptr, 0);
+        return -1;
+    }
+    if (!in.Count(count, 4))
         return -1;
     for (int32_t i = 0; i < count; ++i)
     {

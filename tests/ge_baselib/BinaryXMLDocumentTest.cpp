@@ -359,11 +359,30 @@ TEST(BinaryXML, DamagedImagesAreRefusedCleanly)
     e->SetAttribute("d", 1.0);
     e->LinkEndChild(new BinaryXMLElement("child"));
     const std::string image = Image(document);
-    // Every truncation fails.
+    // Every truncation fails; what was read stays, every node and attribute
+    // with its texts (empty when not read).
     for (size_t n = 0; n < image.size(); ++n)
     {
         BinaryXMLDocument read;
         EXPECT_FALSE(read.LoadFromMemory(image.data(), static_cast<int32_t>(n))) << n;
+        std::vector<const BinaryXMLNode*> nodes = {&read};
+        while (!nodes.empty())
+        {
+            const BinaryXMLNode* node = nodes.back();
+            nodes.pop_back();
+            EXPECT_NE(node->GetName().GetText(), nullptr) << n;
+            if (const BinaryXMLElement* element = node->ToElement())
+            {
+                for (const BinaryXMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+                {
+                    EXPECT_NE(a->GetName().GetText(), nullptr) << n;
+                    EXPECT_NE(a->GetText().GetText(), nullptr) << n;
+                }
+            }
+            for (const BinaryXMLNode* child = node->FirstChild(); child != nullptr;
+                 child = child->NextSibling())
+                nodes.push_back(child);
+        }
     }
     // Counts and lengths far beyond the data fail before anything is made.
     const std::string bad[] = {
