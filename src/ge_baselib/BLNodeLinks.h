@@ -166,6 +166,47 @@ protected:
         mChildCount = 0;
     }
 
+    // Frees everything below this node in one walk that writes nothing into
+    // the nodes it keeps, for a tree whose memory goes at once afterwards:
+    // keep(node) deals with a node that stays as it is until its memory
+    // goes (the walk then goes on into its children), or answers false for
+    // a node that freeOne(node) then frees with everything below it.
+    // leave(node) follows for each kept node once the walk has read it for
+    // the last time. This node ends without children.
+    template <class Keep, class Leave, class FreeOne>
+    void ReleaseAllChildren(Keep keep, Leave leave, FreeOne freeOne)
+    {
+        Node* node = mFirstChild;
+        while (node != nullptr)
+        {
+            const bool kept = keep(node);
+            if (kept && node->mFirstChild != nullptr)
+            {
+                node = node->mFirstChild;
+                continue;
+            }
+            // The node and what is below it are done: on to the next node
+            // that is not below it, leaving the parents done on the way.
+            Node* next = node->mNext;
+            Node* parent = node->mParent;
+            if (kept)
+                leave(node);
+            else
+                freeOne(node);
+            while (next == nullptr && parent != Self())
+            {
+                next = parent->mNext;
+                Node* up = parent->mParent;
+                leave(parent);
+                parent = up;
+            }
+            node = next;
+        }
+        mFirstChild = nullptr;
+        mLastChild = nullptr;
+        mChildCount = 0;
+    }
+
     // Copies everything below `from` under `into` (as its last children, in
     // document order). copyOne(source) makes the copy of one node alone, or
     // null: a node without a copy is left out with everything below it. The

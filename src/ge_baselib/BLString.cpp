@@ -6,6 +6,7 @@
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLSmallBlockAllocator.h"
 #include "ge_baselib/BLWString.h"
+#include "ge_baselib/BLXmlString.h"
 
 #include <algorithm>
 #include <climits>
@@ -130,27 +131,39 @@ void BLStringBase<C, D>::FreeBuffer(C* buffer, int32_t units)
 }
 
 template <class C, class D>
+void BLStringBase<C, D>::DropBuffer()
+{
+    if (mListed)
+        BLXmlFree(mText);
+    else
+        FreeBuffer(mText, mCapacity);
+}
+
+template <class C, class D>
 void BLStringBase<C, D>::Adopt(C* buffer, int32_t capacity)
 {
-    FreeBuffer(mText, mCapacity);
+    DropBuffer();
     mText = buffer;
     mCapacity = capacity;
+    mListed = false;
 }
 
 template <class C, class D>
 void BLStringBase<C, D>::Release()
 {
-    FreeBuffer(mText, mCapacity);
+    DropBuffer();
     mText = nullptr;
     mCapacity = 0;
+    mListed = false;
 }
 
 template <class C, class D>
 BLStringBase<C, D>::BLStringBase(BLStringBase&& other) noexcept
-    : mText(other.mText), mCapacity(other.mCapacity)
+    : mText(other.mText), mCapacity(other.mCapacity), mListed(other.mListed)
 {
     other.mText = nullptr;
     other.mCapacity = 0;
+    other.mListed = false;
 }
 
 template <class C, class D>
@@ -168,8 +181,10 @@ BLStringBase<C, D>& BLStringBase<C, D>::operator=(BLStringBase&& other) noexcept
         Release();
         mText = other.mText;
         mCapacity = other.mCapacity;
+        mListed = other.mListed;
         other.mText = nullptr;
         other.mCapacity = 0;
+        other.mListed = false;
     }
     return *this;
 }
@@ -229,6 +244,26 @@ void BLStringBase<C, D>::Reset(int32_t capacity)
 {
     const int64_t units = static_cast<int64_t>(capacity < 0 ? 0 : capacity) + 1;
     Adopt(NewBuffer(units), static_cast<int32_t>(units));
+}
+
+template <class C, class D>
+void BLStringBase<C, D>::ResetIn(BLXmlArena* list, int32_t capacity)
+{
+    const int64_t units = static_cast<int64_t>(capacity < 0 ? 0 : capacity) + 1;
+    const int64_t bytes = units * static_cast<int64_t>(sizeof(C));
+    C* buffer = list != nullptr && bytes <= INT32_MAX
+                    ? static_cast<C*>(list->Alloc(static_cast<size_t>(bytes)))
+                    : nullptr;
+    if (buffer == nullptr)
+    {
+        Reset(capacity);
+        return;
+    }
+    buffer[0] = 0;
+    DropBuffer();
+    mText = buffer;
+    mCapacity = static_cast<int32_t>(units);
+    mListed = true;
 }
 
 template <class C, class D>
@@ -490,6 +525,7 @@ void BLStringBase<C, D>::Swap(D& other)
 {
     std::swap(mText, other.mText);
     std::swap(mCapacity, other.mCapacity);
+    std::swap(mListed, other.mListed);
 }
 
 template <class C, class D>

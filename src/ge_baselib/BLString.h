@@ -5,8 +5,9 @@
 //
 // What they promise:
 // - A string owns its buffer, which comes from the small-block allocator with
-//   capacity x unit size bytes. The text is NUL-terminated inside it; the
-//   length is never stored, it is counted each time.
+//   capacity x unit size bytes (or, for ResetIn, from a document's block
+//   list). The text is NUL-terminated inside it; the length is never stored,
+//   it is counted each time.
 // - A string built from a null pointer (or moved from) has no buffer: text
 //   null, capacity 0. Every operation treats it as the empty text, but the
 //   text accessors return null for it.
@@ -27,6 +28,7 @@
 
 class BLString;
 class BLWString;
+class BLXmlArena;
 
 // The operations both widths share. C is the unit type, D the string class.
 template <class C, class D>
@@ -40,6 +42,11 @@ public:
     // Discards the text and makes a buffer of capacity + 1 units holding the
     // empty text (a negative capacity counts as 0).
     void Reset(int32_t capacity);
+    // Reset with the buffer cut from a document's block list, for a tree
+    // read in one pass (the heap serves a null list, or when the list has no
+    // memory). The buffer goes back to its list when the string lets it go,
+    // wherever the string was moved to; copies take heap buffers.
+    void ResetIn(BLXmlArena* list, int32_t capacity);
     int32_t Length() const;
     int32_t GetCapacity() const { return mCapacity; }
     bool IsEmpty() const { return mCapacity <= 0 || mText[0] == 0; }
@@ -169,6 +176,8 @@ protected:
     // terminated scratch text.
     static int32_t FormatToScratch(const C* fmt, va_list args, const C*& text);
     static void FreeBuffer(C* buffer, int32_t units);
+    // Frees the string's own buffer wherever it came from; the members stay.
+    void DropBuffer();
 
     D& Self() { return static_cast<D&>(*this); }
     const D& Self() const { return static_cast<const D&>(*this); }
@@ -176,6 +185,8 @@ protected:
     C* mText = nullptr;
     // In units, including the room for the NUL.
     int32_t mCapacity = 0;
+    // The buffer is a block of a block list (ResetIn), freed through it.
+    bool mListed = false;
 };
 
 class BLString : public BLStringBase<char, BLString>

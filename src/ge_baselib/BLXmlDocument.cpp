@@ -283,34 +283,32 @@ void BLXmlAttribute::SetDoubleValue(double value)
 BLXmlElement::BLXmlElement(const char* name) : BLXmlNode(kElement)
 {
     mValue = name;
-    mAttributes.MakeSentinel();
 }
 
 BLXmlElement::BLXmlElement(const char16_t* name) : BLXmlNode(kElement)
 {
     mValue = name;
-    mAttributes.MakeSentinel();
 }
 
 BLXmlElement::~BLXmlElement()
 {
-    mAttributes.DeleteAllItems();
+    mAttributes.DeleteAll();
 }
 
 BLXmlAttribute* BLXmlElement::FirstAttribute() const
 {
-    return mAttributes.FirstItem();
+    return mAttributes.First();
 }
 
 BLXmlAttribute* BLXmlElement::LastAttribute() const
 {
-    return mAttributes.LastItem();
+    return mAttributes.Last();
 }
 
 BLXmlAttribute* BLXmlElement::FindAttribute(const BLXmlString& name) const
 {
-    return mAttributes.FindItem([&name](const BLXmlAttribute& attribute)
-                                { return attribute.mName.Equals(name); });
+    return mAttributes.Find([&name](const BLXmlAttribute& attribute)
+                            { return attribute.mName.Equals(name); });
 }
 
 const char16_t* BLXmlElement::Attribute(const char* name) const
@@ -398,7 +396,7 @@ void BLXmlElement::RemoveAttribute(const char16_t* name)
 {
     BLXmlAttribute* attribute = FindAttribute(BLXmlString(name));
     if (attribute != nullptr)
-        BLXmlAttribute::DeleteItem(attribute);
+        mAttributes.Delete(attribute);
 }
 
 BLXmlNode* BLXmlElement::CloneSelf() const
@@ -471,22 +469,19 @@ void BLXmlDocument::FreeTree()
         DeleteChildren();
         return;
     }
-    // Leaf first, as DeleteChildren goes: a node deleted as usual never has
-    // children left.
     int64_t given = 0;
-    FreeAllChildren([this, &given](BLXmlNode* node) { FreeNode(node, given); });
+    ReleaseAllChildren([this, &given](BLXmlNode* node) { return KeepNode(node, given); },
+                       [](BLXmlNode* node) { BLXmlArena::Forget(node); },
+                       [](BLXmlNode* node) { delete node; });
     mArena->DropBlocks(given);
 }
 
-void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
+bool BLXmlDocument::KeepNode(BLXmlNode* node, int64_t& given)
 {
     const BLXmlArena& arena = *mArena;
     // Only the parser takes nodes from the list, and only of the kinds below.
     if (!arena.Holds(node))
-    {
-        delete node;
-        return;
-    }
+        return false;
     if (node->mType == kElement)
     {
         auto* element = static_cast<BLXmlElement*>(node);
@@ -499,24 +494,22 @@ void BLXmlDocument::FreeNode(BLXmlNode* node, int64_t& given)
                 delete attribute;
                 continue;
             }
-            attribute->mName.ReleaseCounted(arena, given);
-            attribute->mValue.ReleaseCounted(arena, given);
+            attribute->mName.DropCounted(arena, given);
+            attribute->mValue.DropCounted(arena, given);
             BLXmlArena::Forget(attribute);
             ++given;
         }
-        element->mAttributes.mName.Release();
-        element->mAttributes.mValue.Release();
     }
     else if (node->mType == kDeclaration)
     {
         auto* declaration = static_cast<BLXmlDeclaration*>(node);
-        declaration->mVersion.ReleaseCounted(arena, given);
-        declaration->mEncoding.ReleaseCounted(arena, given);
-        declaration->mStandalone.ReleaseCounted(arena, given);
+        declaration->mVersion.DropCounted(arena, given);
+        declaration->mEncoding.DropCounted(arena, given);
+        declaration->mStandalone.DropCounted(arena, given);
     }
-    node->mValue.ReleaseCounted(arena, given);
-    BLXmlArena::Forget(node);
+    node->mValue.DropCounted(arena, given);
     ++given;
+    return true;
 }
 
 BLXmlArena* BLXmlDocument::ParseArena()

@@ -25,8 +25,8 @@
 //
 // Documents are used by one thread at a time.
 
+#include "ge_baselib/BLItemLinks.h"
 #include "ge_baselib/BLNodeLinks.h"
-#include "ge_baselib/BLRingLinks.h"
 #include "ge_baselib/BLXmlString.h"
 
 #include <cstddef>
@@ -166,10 +166,12 @@ protected:
     // linked.
     static BLXmlNode* CreateNodeFor(const char16_t* text, BLXmlNode* parent);
 
-    bool mComplete = true;
+    // In this order the members fill the links' last word and pack in 80
+    // bytes with the table pointer.
     int32_t mType;
     BLXmlString mValue;
     uint32_t mUserData = 0;
+    bool mComplete = true;
 
     friend class BLXmlDocument;
     friend class BLXmlElement;
@@ -177,7 +179,7 @@ protected:
 
 // One attribute of an element; Next and Previous walk the element's set
 // (null at its end).
-class BLXmlAttribute : public BLRingLinks<BLXmlAttribute>
+class BLXmlAttribute : public BLItemLinks<BLXmlAttribute>
 {
 public:
     BLXmlAttribute() = default;
@@ -273,8 +275,8 @@ private:
     // the content that the end tag ("</" name ">", any case) closes.
     const char16_t* ParseTagEnd(const char16_t* text);
 
-    // The sentinel of the attribute ring.
-    BLXmlAttribute mAttributes;
+    // The attributes in the order of first setting.
+    BLItemList<BLXmlAttribute> mAttributes;
 
     friend class BLXmlDocument;
 };
@@ -349,14 +351,15 @@ private:
     friend class BLXmlNode;
 
     // Deletes the tree below the document. Nodes, attributes and texts of
-    // the document's own block list are not destroyed one by one: they are
-    // counted and given back to the list together. Anything else (nodes
-    // added from the heap, values that grew, nodes of other documents) is
-    // freed as usual.
+    // the document's own block list are not destroyed one by one, nor
+    // unlinked: they are counted and given back to the list together.
+    // Anything else (nodes added from the heap with what is below them,
+    // values that grew, nodes of other documents) is freed as usual.
     void FreeTree();
-    // One node without children: a node of the list in the way above,
-    // any other one deleted.
-    void FreeNode(BLXmlNode* node, int64_t& given);
+    // A node of the list in the way above (true; the node itself is marked
+    // freed for the sanitizers once the walk has left it), or false for any
+    // other node, for the caller to delete.
+    bool KeepNode(BLXmlNode* node, int64_t& given);
 
     // Parses a buffer the document may change (the platform blocks are
     // lifted in it).

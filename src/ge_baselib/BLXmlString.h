@@ -68,9 +68,11 @@ public:
     void Clear();
     // Frees the buffer.
     void Release();
-    // Frees the buffer, except that a block of `arena` is only counted into
-    // `given`, for the caller to give back with BLXmlArena::DropBlocks.
-    inline void ReleaseCounted(const class BLXmlArena& arena, int64_t& given);
+    // Lets the buffer go with the object that holds the string, which goes
+    // too: a block of `arena` is only counted into `given`, for the caller
+    // to give back with BLXmlArena::DropBlocks; any other buffer is freed.
+    // The string is left as it stands and is not used again.
+    inline void DropCounted(const class BLXmlArena& arena, int64_t& given) const;
     // Reserve(byteCount / 2 + 1), then appends byteCount / 2 code units.
     bool FromUtf16(const char16_t* units, int32_t byteCount);
 
@@ -199,18 +201,17 @@ private:
     int64_t mRefs = 1;
 };
 
-void BLXmlString::ReleaseCounted(const BLXmlArena& arena, int64_t& given)
+void BLXmlString::DropCounted(const BLXmlArena& arena, int64_t& given) const
 {
-    if (mText != nullptr && arena.Holds(mText))
+    if (mText == nullptr)
+        return;
+    if (arena.Holds(mText))
     {
         BLXmlArena::Forget(mText);
         ++given;
-        mText = nullptr;
-        mCapacity = 0;
-        mLength = 0;
         return;
     }
-    Release();
+    BLXmlFree(mText);
 }
 
 // While one lives, BLXmlAlloc on this thread takes its blocks from the list

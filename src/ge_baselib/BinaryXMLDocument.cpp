@@ -2,8 +2,8 @@
 
 #include "ge_baselib/BLByteOrder.h"
 #include "ge_baselib/BLFormat.h"
-#include "ge_baselib/BLSmallBlockAllocator.h"
 #include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/BLXmlString.h"
 
 #include <cstring>
 #include <new>
@@ -113,14 +113,16 @@ public:
         std::memcpy(&out, &bits, 8);
         return true;
     }
-    bool String(BLWString& out)
+    // A text into a buffer of exactly its length and the terminator, from
+    // the list (the heap for null).
+    bool String(BLWString& out, BLXmlArena* list)
     {
         int32_t length;
         if (!Int(length) || length < 0 || length > Left() / 2)
             return Fail();
         const uint8_t* p = mData + mPos;
         mPos += 2 * length;
-        out.Reset(length);
+        out.ResetIn(list, length);
         char16_t* units = out.GetBuffer();
         for (int32_t i = 0; i < length; ++i)
             units[i] = static_cast<char16_t>(BLGetLE16(p + 2 * i));
@@ -200,19 +202,37 @@ bool WalkTree(const BinaryXMLNode* root, Enter enter, Leave leave)
 
 void* BinaryXMLRecord::operator new(size_t size)
 {
-    void* block = size <= INT32_MAX ? BLSmallBlockAllocator::Alloc(static_cast<int32_t>(size)) : nullptr;
+    void* block = BLXmlAlloc(size);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
 }
 
-void BinaryXMLRecord::operator delete(void* block, size_t size) noexcept
+void* BinaryXMLRecord::operator new(size_t size, BLXmlArena* list)
 {
-    BLSmallBlockAllocator::Free(block, static_cast<int32_t>(size));
+    if (list == nullptr)
+        return operator new(size);
+    void* block = list->Alloc(size);
+    return block != nullptr ? block : operator new(size);
+}
+
+void BinaryXMLRecord::operator delete(void* block) noexcept
+{
+    BLXmlFree(block);
+}
+
+void BinaryXMLRecord::operator delete(void* block, BLXmlArena*) noexcept
+{
+    BLXmlFree(block);
 }
 
 // ---------------------------------------------------------------------------
 // Attributes
+
+BinaryXMLAttribute::BinaryXMLAttribute(Unread)
+    : mName(static_cast<const char16_t*>(nullptr)), mText(static_cast<const char16_t*>(nullptr))
+{
+}
 
 void BinaryXMLAttribute::SetInt(int32_t value)
 {
@@ -261,8 +281,13 @@ int32_t BinaryXMLAttribute::GetSize() const
 
 int32_t BinaryXMLAttribute::Read(const void* data, int32_t size)
 {
+    return ReadFrom(data, size, nullptr);
+}
+
+int32_t BinaryXMLAttribute::ReadFrom(const void* data, int32_t size, BLXmlArena* list)
+{
     Reader in(data, size);
-    if (!in.String(mName) || !in.Int(mType))
+    if (!in.String(mName, list) || !in.Int(mType))
         return -1;
     bool ok = true;
     switch (mType)
@@ -277,11 +302,15 @@ int32_t BinaryXMLAttribute::Read(const void* data, int32_t size)
         ok = in.Double(mDouble);
         break;
     case kText:
-        ok = in.String(mText);
+        ok = in.String(mText, list);
         break;
     default:
         break;
     }
+    // A value of another type leaves the text as it was: the empty text of
+    // a new attribute.
+    if (mType != kText && !mText.GetText())
+        mText.ResetIn(list, 0);
     return ok ? in.Position() : -1;
 }
 
@@ -313,10 +342,7 @@ int32_t BinaryXMLAttribute::Write(void* data, int32_t size) const
 // ---------------------------------------------------------------------------
 // Attribute sets
 
-BinaryXMLAttributeSet::BinaryXMLAttributeSet()
-{
-    mSentinel.MakeSentinel();
-}
+BinaryXMLAttributeSet::BinaryXMLAttributeSet() = default;
 
 BinaryXMLAttributeSet::~BinaryXMLAttributeSet()
 {
@@ -325,38 +351,38 @@ BinaryXMLAttributeSet::~BinaryXMLAttributeSet()
 
 void BinaryXMLAttributeSet::Clear()
 {
-    mSentinel.DeleteAllItems();
+    mItems.DeleteAll();
     mCount = 0;
 }
 
 BinaryXMLAttribute* BinaryXMLAttributeSet::GetFirst() const
 {
-    return mSentinel.FirstItem();
+    return mItems.First();
 }
 
 BinaryXMLAttribute* BinaryXMLAttributeSet::GetLast() const
 {
-    return mSentinel.LastItem();
+    return mItems.Last();
 }
 
 BinaryXMLAttribute* BinaryXMLAttributeSet::Find(const BLWString& name) const
 {
-    return mSentinel.FindItem([&name](const BinaryXMLAttribute& a) { return a.mName.EqualsNoCase(name); });
+    return mItems.Find([&name](const BinaryXMLAttribute& a) { return a.mName.EqualsNoCase(name); });
 }
 
 void BinaryXMLAttributeSet::Add(BinaryXMLAttribute* attribute)
 {
     if (attribute == nullptr)
         return;
-    mSentinel.LinkLast(attribute);
+    mItems.LinkLast(attribute);
     ++mCount;
 }
 
 void BinaryXMLAttributeSet::Remove(BinaryXMLAttribute* attribute)
 {
-    if (attribute == nullptr || attribute == &mSentinel)
+    if (!mItems.Holds(attribute))
         return;
-    BinaryXMLAttribute::DeleteItem(attribute);
+    mItems.Delete(attribute);
     --mCount;
 }
 
@@ -377,6 +403,11 @@ int32_t BinaryXMLAttributeSet::GetSize() const
 
 int32_t BinaryXMLAttributeSet::Read(const void* data, int32_t size)
 {
+    return ReadFrom(data, size, nullptr);
+}
+
+int32_t BinaryXMLAttributeSet::ReadFrom(const void* data, int32_t size, BLXmlArena* list)
+{
     Reader in(data, size);
     int32_t count;
     // An attribute record takes at least its name length and type word.
@@ -384,8 +415,8 @@ int32_t BinaryXMLAttributeSet::Read(const void* data, int32_t size)
         return -1;
     for (int32_t i = 0; i < count; ++i)
     {
-        auto* attribute = new BinaryXMLAttribute();
-        if (!in.Sub(attribute->Read(in.Here(), in.Left())))
+        auto* attribute = new (list) BinaryXMLAttribute(BinaryXMLAttribute::Unread{});
+        if (!in.Sub(attribute->ReadFrom(in.Here(), in.Left(), list)))
         {
             delete attribute;
             return -1;
@@ -411,6 +442,10 @@ int32_t BinaryXMLAttributeSet::Write(void* data, int32_t size) const
 
 // ---------------------------------------------------------------------------
 // Nodes
+
+BinaryXMLNode::BinaryXMLNode(int32_t kind, Unread) : mKind(kind), mName(static_cast<const char16_t*>(nullptr))
+{
+}
 
 BinaryXMLNode::~BinaryXMLNode()
 {
@@ -632,17 +667,25 @@ int32_t BinaryXMLNode::Read(const void* data, int32_t size)
 {
     if (data == nullptr || size <= 0)
         return -1;
-    return ReadRecord(static_cast<const uint8_t*>(data), size, 0);
+    return ReadRecord(static_cast<const uint8_t*>(data), size, 0, nullptr, false);
 }
 
-int32_t BinaryXMLNode::ReadRecord(const uint8_t* data, int32_t size, int32_t depth)
+int32_t BinaryXMLNode::ReadRecord(const uint8_t* data, int32_t size, int32_t depth, BLXmlArena* list,
+                                  bool listName)
 {
     if (depth > kMaxDepth)
         return -1;
     Reader in(data, size);
     int32_t count;
     // A child takes at least its kind word.
-    if (!in.String(mName) || !in.Count(count, 4))
+    if (!in.String(mName, listName ? list : nullptr))
+    {
+        // a node left in the tree has a name, empty when it was not read
+        if (mName.GetText() == nullptr)
+            mName.ResetIn(listName ? list : nullptr, 0);
+        return -1;
+    }
+    if (!in.Count(count, 4))
         return -1;
     for (int32_t i = 0; i < count; ++i)
     {
@@ -651,18 +694,18 @@ int32_t BinaryXMLNode::ReadRecord(const uint8_t* data, int32_t size, int32_t dep
             return -1;
         BinaryXMLNode* child;
         if (kind == kDocument)
-            child = new BinaryXMLDocument();
+            child = new (list) BinaryXMLDocument(Unread{});
         else if (kind == kElement)
-            child = new BinaryXMLElement();
+            child = new (list) BinaryXMLElement(Unread{});
         else
             continue; // only the kind word of an unknown child
         LinkEndChild(child);
-        if (!in.Sub(child->ReadRecord(in.Here(), in.Left(), depth + 1)))
+        if (!in.Sub(child->ReadRecord(in.Here(), in.Left(), depth + 1, list, true)))
             return -1;
     }
     if (BinaryXMLElement* element = ToElement())
     {
-        if (!in.Sub(element->mAttributes.Read(in.Here(), in.Left())))
+        if (!in.Sub(element->mAttributes.ReadFrom(in.Here(), in.Left(), list)))
             return -1;
     }
     return in.Position();

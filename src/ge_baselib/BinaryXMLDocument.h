@@ -21,15 +21,21 @@
 // refuses trees nested deeper than kMaxDepth. Deleting, copying, sizing,
 // writing and converting a tree never recurse. Names are compared without
 // regard to case. Main thread only.
+//
+// A document that loads takes the nodes, attributes and texts below it from
+// a block list of its own (BLXmlArena): they lie side by side in pages that
+// go back to the heap together. Each of them holds the list alive, so a node
+// taken into another tree stays valid after its document went.
 
+#include "ge_baselib/BLItemLinks.h"
 #include "ge_baselib/BLNodeLinks.h"
-#include "ge_baselib/BLRingLinks.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class BLXmlArena;
 class BLXmlDocument;
 class BinaryXMLDocument;
 class BinaryXMLElement;
@@ -40,10 +46,13 @@ class BinaryXMLRecord
 public:
     virtual ~BinaryXMLRecord() = default;
 
-    // Nodes and attributes come from the small-block allocator: a tree is
-    // many small objects, made and deleted together.
+    // Nodes and attributes are blocks of the XML layer (BLXmlAlloc): a tree
+    // is many small objects, made and deleted together. The second form
+    // takes the block from a block list (the heap's when it is null).
     static void* operator new(size_t size);
-    static void operator delete(void* block, size_t size) noexcept;
+    static void* operator new(size_t size, BLXmlArena* list);
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, BLXmlArena* list) noexcept;
     // The bytes Write produces; -1 when the image would not fit in 2 GiB.
     virtual int32_t GetSize() const { return 0; }
     // Rebuilds the object from the image at data, which holds size bytes;
@@ -57,7 +66,7 @@ public:
 
 // One typed attribute of an element; Next and Previous walk the element's set
 // (null at its end).
-class BinaryXMLAttribute : public BinaryXMLRecord, public BLRingLinks<BinaryXMLAttribute>
+class BinaryXMLAttribute : public BinaryXMLRecord, public BLItemLinks<BinaryXMLAttribute>
 {
 public:
     enum Type : int32_t
@@ -94,6 +103,14 @@ private:
     friend class BinaryXMLAttributeSet;
     friend class BinaryXMLElement;
 
+    // An attribute to be read: no text buffers yet.
+    struct Unread
+    {
+    };
+    explicit BinaryXMLAttribute(Unread);
+    // Read, with the texts taken from the list (the heap for null).
+    int32_t ReadFrom(const void* data, int32_t size, BLXmlArena* list);
+
     BLWString mName;
     int32_t mType = kNone;
     int32_t mInt = 0;
@@ -114,6 +131,9 @@ public:
     int32_t GetSize() const override;
     // Appends the attributes read (the set is not emptied first).
     int32_t Read(const void* data, int32_t size) override;
+    // The same, with the attributes and their texts taken from the list (the
+    // heap for null).
+    int32_t ReadFrom(const void* data, int32_t size, BLXmlArena* list);
     int32_t Write(void* data, int32_t size) const override;
 
     int32_t GetCount() const { return mCount; }
@@ -123,14 +143,13 @@ public:
     BinaryXMLAttribute* Find(const BLWString& name) const;
     // Takes the attribute and appends it.
     void Add(BinaryXMLAttribute* attribute);
-    // Unlinks and deletes it.
+    // Unlinks and deletes an attribute of the set; any other is left alone.
     void Remove(BinaryXMLAttribute* attribute);
     void Clear();
 
 private:
     int32_t mCount = 0;
-    // The ring's end marker.
-    BinaryXMLAttribute mSentinel;
+    BLItemList<BinaryXMLAttribute> mItems;
 };
 
 class BinaryXMLNode : public BinaryXMLRecord, public BLNodeLinks<BinaryXMLNode>
@@ -208,6 +227,11 @@ public:
 
 protected:
     explicit BinaryXMLNode(int32_t kind) : mKind(kind) {}
+    // A node to be read: its name has no buffer yet.
+    struct Unread
+    {
+    };
+    BinaryXMLNode(int32_t kind, Unread);
 
     // A copy of this node alone, without children.
     virtual BinaryXMLNode* CloneSelf() const = 0;
@@ -217,8 +241,10 @@ protected:
 private:
     friend class BinaryXMLDocument;
 
-    // Reads the record of this node (its kind word already consumed).
-    int32_t ReadRecord(const uint8_t* data, int32_t size, int32_t depth);
+    // Reads the record of this node (its kind word already consumed); the
+    // nodes below and their texts come from the list (the heap for null),
+    // and this node's name too when listName is set.
+    int32_t ReadRecord(const uint8_t* data, int32_t size, int32_t depth, BLXmlArena* list, bool listName);
 
     int32_t mKind;
     BLWString mName;
@@ -284,6 +310,8 @@ protected:
 private:
     friend class BinaryXMLNode;
 
+    explicit BinaryXMLElement(Unread unread) : BinaryXMLNode(kElement, unread) {}
+
     // The attribute of that name, made (empty, type 0) when missing.
     BinaryXMLAttribute* Attribute(const BLWString& name);
     const BinaryXMLAttribute* FindTyped(const BLWString& name, int32_t type) const;
@@ -298,8 +326,14 @@ public:
     explicit BinaryXMLDocument(const char* path);
     explicit BinaryXMLDocument(const char16_t* path);
     explicit BinaryXMLDocument(const BLWString& path);
+    // Deletes the tree, then drops the document's block list (which lives on
+    // while nodes taken from it live elsewhere).
+    ~BinaryXMLDocument() override;
 
     BinaryXMLNode* Clone() const override;
+    // Reads as every node does; what is read below the document comes from
+    // its block list.
+    int32_t Read(const void* data, int32_t size) override;
 
     // Reads the file named by the document's name (through the mounts, no
     // compression). True only when its one record used exactly the file's
@@ -321,6 +355,21 @@ public:
     // The first child element, whatever its name.
     BinaryXMLElement* RootElement() const { return FirstChildElement(); }
 
+    // The block list that loads take the tree from, for tests; null before
+    // the first load.
+    const BLXmlArena* GetLoadList() const { return mList; }
+
 protected:
     BinaryXMLNode* CloneSelf() const override;
+
+private:
+    friend class BinaryXMLNode;
+
+    explicit BinaryXMLDocument(Unread unread) : BinaryXMLNode(kDocument, unread) {}
+    // The block list that loads take the tree from; made on first use (null
+    // when memory runs out: the heap then serves). A list that no block uses
+    // any more is emptied for the next load.
+    BLXmlArena* LoadList();
+
+    BLXmlArena* mList = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/BLXmlString.h"
 
 #include <memory>
 #include <new>
@@ -265,9 +266,34 @@ BinaryXMLDocument::BinaryXMLDocument(const BLWString& path) : BinaryXMLNode(kDoc
     SetName(path);
 }
 
+BinaryXMLDocument::~BinaryXMLDocument()
+{
+    DeleteChildren();
+    if (mList != nullptr)
+        mList->Release();
+}
+
 BinaryXMLNode* BinaryXMLDocument::Clone() const
 {
     return CloneTree();
+}
+
+BLXmlArena* BinaryXMLDocument::LoadList()
+{
+    if (mList == nullptr)
+        mList = BLXmlArena::Create();
+    else
+        mList->Reset();
+    return mList;
+}
+
+int32_t BinaryXMLDocument::Read(const void* data, int32_t size)
+{
+    if (data == nullptr || size <= 0)
+        return -1;
+    // The document's own name stays on the heap: it outlives loads, and a
+    // list block would keep every later load's pages.
+    return ReadRecord(static_cast<const uint8_t*>(data), size, 0, LoadList(), false);
 }
 
 BinaryXMLNode* BinaryXMLDocument::CloneSelf() const

@@ -4,6 +4,7 @@
 #include "platform/kit/KitMemory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -25,10 +26,16 @@ bool AddressLess(const void* a, const void* b)
     return std::less<const void*>()(a, b);
 }
 
+size_t StrideOf(size_t blockSize)
+{
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    return (blockSize + kAlign - 1) / kAlign * kAlign;
+}
+
 } // namespace
 
 LockedBlockPool::LockedBlockPool(size_t blockSize, size_t initialCount)
-    : mBlockSize(blockSize == 0 ? 1 : blockSize)
+    : mBlockSize(blockSize == 0 ? 1 : blockSize), mStride(StrideOf(blockSize == 0 ? 1 : blockSize))
 {
     std::lock_guard<std::mutex> guard(mLock);
     Grow(initialCount);
@@ -37,76 +44,73 @@ LockedBlockPool::LockedBlockPool(size_t blockSize, size_t initialCount)
 LockedBlockPool::~LockedBlockPool()
 {
     std::lock_guard<std::mutex> guard(mLock);
-    for (void* block : mBlocks)
+    for (const Slab& slab : mSlabs)
     {
-        VX_UNPOISON(block, mBlockSize);
-        kit::HeapFree(block);
+        VX_UNPOISON(slab.base, slab.count * mStride);
+        kit::HeapFree(slab.base);
     }
 }
 
-// Caller holds the lock. Each block is its own heap allocation, so the
-// sanitizers see an overrun past a block's end. Everything is built aside
-// first: when memory runs out half-way the pool stays as it was.
+// Caller holds the lock. The new blocks are one heap allocation (fewer of
+// them when that much cannot be had). Everything is built aside first: when
+// memory runs out half-way the pool stays as it was.
 void LockedBlockPool::Grow(size_t count)
 {
     if (count == 0 || count > UINT32_MAX - mBlocks.size())
         return;
-    std::vector<void*> fresh;
+    uint8_t* base = nullptr;
+    while (count > 0 && base == nullptr)
+    {
+        if (count <= SIZE_MAX / mStride)
+            base = static_cast<uint8_t*>(kit::HeapAlloc(count * mStride));
+        if (base == nullptr)
+            count /= 2;
+    }
+    if (base == nullptr)
+        return;
     try
     {
-        fresh.reserve(count);
-        for (size_t i = 0; i < count; ++i)
-        {
-            void* block = kit::HeapAlloc(mBlockSize);
-            if (block == nullptr)
-                break;
-            fresh.push_back(block);
-        }
-        if (fresh.empty())
-            return;
-
-        const size_t total = mBlocks.size() + fresh.size();
+        const size_t total = mBlocks.size() + count;
         std::vector<void*> blocks;
         std::vector<uint8_t> inUse;
-        std::vector<AddressEntry> byAddress;
+        std::vector<Slab> slabs;
         std::vector<uint32_t> ring(total);
         blocks.reserve(total);
         inUse.reserve(total);
-        byAddress.reserve(total);
+        slabs.reserve(mSlabs.size() + 1);
         blocks = mBlocks;
         inUse = mInUse;
-        byAddress = mByAddress;
-        // The free blocks keep their order; the new ones queue behind them.
+        slabs = mSlabs;
+        // The free blocks keep their order; the new ones queue behind them,
+        // in the order they lie.
         for (size_t i = 0; i < mFreeCount; ++i)
             ring[i] = mFreeRing[(mFreeHead + i) % mFreeRing.size()];
         size_t freeCount = mFreeCount;
-        for (void* block : fresh)
+        const Slab slab{base, count, static_cast<uint32_t>(blocks.size())};
+        for (size_t i = 0; i < count; ++i)
         {
-            const auto index = static_cast<uint32_t>(blocks.size());
-            blocks.push_back(block);
+            ring[freeCount++] = static_cast<uint32_t>(blocks.size());
+            blocks.push_back(base + i * mStride);
             inUse.push_back(0);
-            byAddress.push_back({block, index});
-            ring[freeCount++] = index;
         }
-        std::sort(byAddress.begin(), byAddress.end(),
-                  [](const AddressEntry& a, const AddressEntry& b)
-                  { return AddressLess(a.address, b.address); });
+        slabs.insert(std::upper_bound(slabs.begin(), slabs.end(), slab,
+                                      [](const Slab& a, const Slab& b)
+                                      { return AddressLess(a.base, b.base); }),
+                     slab);
 
         mBlocks.swap(blocks);
         mInUse.swap(inUse);
-        mByAddress.swap(byAddress);
+        mSlabs.swap(slabs);
         mFreeRing.swap(ring);
         mFreeHead = 0;
         mFreeCount = freeCount;
     }
     catch (const std::bad_alloc&)
     {
-        for (void* block : fresh)
-            kit::HeapFree(block);
+        kit::HeapFree(base);
         return;
     }
-    for (void* block : fresh)
-        VX_POISON(block, mBlockSize);
+    VX_POISON(base, count * mStride);
 }
 
 void* LockedBlockPool::Acquire()
@@ -139,16 +143,23 @@ bool LockedBlockPool::Release(void* block, void (*dispose)(void*))
     if (block == nullptr)
         return false;
     std::lock_guard<std::mutex> guard(mLock);
-    auto it =
-        std::lower_bound(mByAddress.begin(), mByAddress.end(), block,
-                         [](const AddressEntry& e, const void* p) { return AddressLess(e.address, p); });
-    if (it == mByAddress.end() || it->address != block || !mInUse[it->index])
+    // The slab that starts last at or before the block.
+    auto it = std::upper_bound(mSlabs.begin(), mSlabs.end(), block,
+                               [](const void* p, const Slab& s) { return AddressLess(p, s.base); });
+    if (it == mSlabs.begin())
+        return false;
+    --it;
+    const auto offset = reinterpret_cast<uintptr_t>(block) - reinterpret_cast<uintptr_t>(it->base);
+    if (offset % mStride != 0 || offset / mStride >= it->count)
+        return false;
+    const size_t index = it->first + offset / mStride;
+    if (!mInUse[index])
         return false;
     if (dispose != nullptr)
         dispose(block);
-    mInUse[it->index] = 0;
+    mInUse[index] = 0;
     // The ring holds every block, so a returned block always has a place.
-    mFreeRing[(mFreeHead + mFreeCount) % mFreeRing.size()] = it->index;
+    mFreeRing[(mFreeHead + mFreeCount) % mFreeRing.size()] = static_cast<uint32_t>(index);
     ++mFreeCount;
     VX_POISON(block, mBlockSize);
     return true;

@@ -5,6 +5,14 @@
 // lock. A pool never gives memory back to the system before it is destroyed;
 // when it runs dry it doubles (as many new blocks as are in use).
 //
+// The blocks of one growth step are one heap allocation, side by side in the
+// order they join the free queue, and the queue hands blocks out oldest
+// first: a stream that takes its blocks one after another, from fresh blocks
+// or from blocks a stream gave back in its order, gets runs of neighbours
+// (NetBitStream reads and writes a run as one window). In sanitizer builds
+// a free block is poisoned; an overrun from one block in use into its
+// neighbour is not seen.
+//
 // The program-wide pool of 32-byte data blocks (GetDataBlockPool) holds the
 // bytes of every network bit stream and of payloads being received. Typed
 // object pools of the network layer are built on the same class.
@@ -43,22 +51,27 @@ public:
     size_t GetFreeCount() const;
 
 private:
-    // Where a block's address stands among all blocks, for Release.
-    struct AddressEntry
+    // The blocks of one growth step: count blocks from base on, the first
+    // of them with index first.
+    struct Slab
     {
-        const void* address;
-        uint32_t index;
+        uint8_t* base;
+        size_t count;
+        uint32_t first;
     };
 
     void Grow(size_t count);
 
-    // Every block owned, by index; an in-use flag per index;
-    // the same blocks sorted by address; the free blocks' indices in a ring
+    // Every block owned, by index; an in-use flag per index; the slabs
+    // sorted by address, for Release; the free blocks' indices in a ring
     // (oldest first). Taking and returning a block allocates nothing.
     const size_t mBlockSize;
+    // The distance of neighbours: the size rounded up to the heap's
+    // alignment.
+    const size_t mStride;
     std::vector<void*> mBlocks;
     std::vector<uint8_t> mInUse;
-    std::vector<AddressEntry> mByAddress;
+    std::vector<Slab> mSlabs;
     std::vector<uint32_t> mFreeRing;
     size_t mFreeHead = 0;
     size_t mFreeCount = 0;

@@ -76,6 +76,16 @@ void NetBitStream::SeekRead(uint32_t position)
     SetWindows();
 }
 
+uint32_t NetBitStream::RunFrom(uint32_t b, uint32_t end) const
+{
+    const uint32_t last = std::min(end, b + kWindowBlocks);
+    uint32_t next = b + 1;
+    while (next < last && reinterpret_cast<uintptr_t>(mBlocks[next]) ==
+                              reinterpret_cast<uintptr_t>(mBlocks[next - 1]) + kBlockBytes)
+        ++next;
+    return next - b;
+}
+
 void NetBitStream::SetWindows()
 {
     mWriteAt = nullptr;
@@ -83,15 +93,16 @@ void NetBitStream::SetWindows()
     if (mBitLength % 8 == 0)
     {
         const uint32_t k = mBitLength / 8;
-        if (k / kBlockBytes < mBlocks.size())
+        const auto blocks = static_cast<uint32_t>(mBlocks.size());
+        if (k / kBlockBytes < blocks)
         {
             mWriteAt = mBlocks[k / kBlockBytes] + k % kBlockBytes;
-            mWriteRoom = kBlockBytes - k % kBlockBytes;
+            mWriteRoom = RunFrom(k / kBlockBytes, blocks) * kBlockBytes - k % kBlockBytes;
         }
     }
+    // The read window is set when a read first needs it.
     mReadAt = nullptr;
     mReadRoom = 0;
-    NextReadWindow();
 }
 
 bool NetBitStream::NextReadWindow()
@@ -99,8 +110,10 @@ bool NetBitStream::NextReadWindow()
     if (mReadPosition % 8 != 0 || mReadPosition >= mBitLength)
         return false;
     const uint32_t k = mReadPosition / 8;
+    const uint32_t used = BytesFor(mBitLength);
+    const uint32_t run = RunFrom(k / kBlockBytes, (used + kBlockBytes - 1) / kBlockBytes);
     mReadAt = mBlocks[k / kBlockBytes] + k % kBlockBytes;
-    mReadRoom = std::min(kBlockBytes - k % kBlockBytes, (mBitLength - mReadPosition) / 8);
+    mReadRoom = std::min(run * kBlockBytes - k % kBlockBytes, (mBitLength - mReadPosition) / 8);
     return mReadRoom > 0;
 }
 

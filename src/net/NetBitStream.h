@@ -10,7 +10,8 @@
 // the floor(n / 8) low bytes whole, then the low n mod 8 bits of the next.
 //
 // One thread at a time uses a stream; the block pool is locked, so streams on
-// different threads may take and return blocks at once.
+// different threads may take and return blocks at once. Blocks that the pool
+// handed out side by side are read and written through one byte window.
 
 #include "ge_baselib/BLBitStream.h"
 
@@ -23,6 +24,8 @@ class NetBitStream final : public BLBitStream
 {
 public:
     static constexpr uint32_t kBlockBytes = 32;
+    // A byte window spans at most this many neighbouring blocks.
+    static constexpr uint32_t kWindowBlocks = 64;
 
     NetBitStream() = default;
     // Returns every block to the data-block pool.
@@ -105,10 +108,16 @@ private:
     uint64_t TakeField(uint32_t n);
 
     // Sets the base's byte windows after a change to the length, the read
-    // position or the blocks: the rest of the block at each end.
+    // position or the blocks: the write window over the rest of the end's
+    // block and the neighbours that follow it; the read window empty, for
+    // NextReadWindow to set when a read needs it.
     void SetWindows();
-    // The read window alone: the rest of the read position's block.
+    // The read window: the rest of the read position's block and the
+    // neighbours in memory that follow it, up to the length.
     bool NextReadWindow() override;
+    // The number of blocks from block b on (b included, none at or past
+    // end, at most kWindowBlocks) that lie one behind the other in memory.
+    uint32_t RunFrom(uint32_t b, uint32_t end) const;
 
     NetBlockList mBlocks;
 };

@@ -1,8 +1,11 @@
 #include "ge_baselib/BLWString.h"
 
+#include "ge_baselib/BLXmlString.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -121,4 +124,49 @@ TEST(BLWString, SwapIsAnOrdinaryMember)
     a.Swap(b);
     EXPECT_EQ(Text(a), u"two");
     EXPECT_EQ(Text(b), u"one");
+}
+
+// A buffer cut from a block list goes back to that list whatever the string
+// does with it: moved, swapped, replaced by a bigger text or released. The
+// list counts its blocks in use, so a buffer freed the wrong way (or not at
+// all) shows in the count, and the sanitizers see a heap free of a list block.
+TEST(BLWString, ListBuffersGoBackToTheirList)
+{
+    BLXmlArena* list = BLXmlArena::Create();
+    ASSERT_NE(list, nullptr);
+    {
+        BLWString a(static_cast<const char16_t*>(nullptr));
+        a.ResetIn(list, 5);
+        EXPECT_EQ(a.GetCapacity(), 6);
+        EXPECT_EQ(Text(a), u"");
+        a.Append(u"fire"); // fits: stays in the list
+        EXPECT_EQ(Text(a), u"fire");
+        EXPECT_EQ(list->LiveBlocks(), 1);
+
+        BLWString moved(std::move(a));
+        EXPECT_EQ(a.GetText(), nullptr);
+        BLWString heap(u"hose");
+        moved.Swap(heap);
+        EXPECT_EQ(Text(heap), u"fire");
+        EXPECT_EQ(Text(moved), u"hose");
+        BLWString copy(heap);    // copies take heap buffers
+        heap.Append(u" engine"); // grows into a heap buffer
+        EXPECT_EQ(Text(heap), u"fire engine");
+        EXPECT_EQ(Text(copy), u"fire");
+        EXPECT_EQ(list->LiveBlocks(), 0);
+
+        BLWString b;
+        b.ResetIn(list, 3);
+        BLWString c;
+        c.ResetIn(list, 0);
+        c = std::move(b);
+        EXPECT_EQ(list->LiveBlocks(), 1);
+        c.Reset(2);
+        EXPECT_EQ(list->LiveBlocks(), 0);
+        c.ResetIn(list, 1);
+        b.ResetIn(nullptr, 1); // no list: the heap
+        EXPECT_EQ(list->LiveBlocks(), 1);
+    } // c's block goes with c
+    EXPECT_EQ(list->LiveBlocks(), 0);
+    list->Release();
 }

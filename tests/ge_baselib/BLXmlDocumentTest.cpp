@@ -838,6 +838,10 @@ TEST(BLXmlArena, AppendChildMovesAndRefusesLoops)
     EXPECT_EQ(root->AppendChild(h), h);
     EXPECT_TRUE(b->SetAttribute("added", "heap"));
     EXPECT_EQ(Compact(document), "<r><b added=\"heap\" /><h><c><a /></c></h></r>");
+    // A parsed node behind the heap one: the document's end frees the heap
+    // node with the parsed ones below it and goes on to the parsed node.
+    EXPECT_EQ(root->AppendChild(b), b);
+    EXPECT_EQ(Compact(document), "<r><h><c><a /></c></h><b added=\"heap\" /></r>");
 }
 
 // Values that grow after the parse move to blocks of their own and give

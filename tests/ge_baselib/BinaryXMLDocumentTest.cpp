@@ -3,6 +3,7 @@
 #include "FileSystemTestTree.h"
 #include "XmlText.h"
 #include "ge_baselib/BLXmlDocument.h"
+#include "ge_baselib/BLXmlString.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,79 @@ TEST(BinaryXML, ByteLayoutPutsAttributesAfterChildren)
     EXPECT_EQ(document.Write(small.data(), static_cast<int32_t>(small.size())), -1);
 }
 
+// A load takes the tree below the document from the document's block list:
+// every node, attribute and text is one block in use there, given back when
+// it goes, however it goes (a name or value that grows, a value that changes
+// type, a removed attribute or child). A document loaded again keeps to the
+// pages it has.
+TEST(BinaryXML, LoadedTreesLiveInTheDocumentsBlockList)
+{
+    BinaryXMLDocument source("d");
+    auto* unit = static_cast<BinaryXMLElement*>(source.LinkEndChild(new BinaryXMLElement("unit")));
+    unit->SetAttribute("name", "Fire engine");
+    unit->SetAttribute("crew", 4);
+    unit->SetAttribute("speed", 1.5f);
+    unit->LinkEndChild(new BinaryXMLElement("ladder"));
+    unit->LinkEndChild(new BinaryXMLDocument("inner"));
+    const std::string image = Image(source);
+
+    BinaryXMLDocument read("old name");
+    ASSERT_TRUE(read.LoadFromMemory(image.data(), static_cast<int32_t>(image.size())));
+    EXPECT_EQ(Image(read), image);
+    const BLXmlArena* list = read.GetLoadList();
+    ASSERT_NE(list, nullptr);
+    // unit, ladder and inner: node and name; each attribute: the attribute,
+    // its name and its text (the empty text for a number). The document's
+    // own name is not the list's.
+    EXPECT_EQ(list->LiveBlocks(), 3 * 2 + 3 * 3);
+    EXPECT_EQ(read.RootElement()->FirstAttribute()->Next()->GetText().GetText(), std::u16string(u""));
+
+    // The same changes on both trees.
+    for (BinaryXMLDocument* document : {&source, &read})
+    {
+        auto* e = document->RootElement();
+        e->SetName(BLWString(u"a-much-longer-unit-name"));
+        e->SetAttribute("crew", "four men");
+        e->RemoveAttribute("speed");
+        EXPECT_TRUE(e->RemoveChild(e->FirstChild("ladder")));
+        // an attribute of another element is not this set's to remove
+        BinaryXMLElement stranger("s");
+        stranger.SetAttribute("name", 1);
+        e->GetAttributes().Remove(stranger.FirstAttribute());
+        EXPECT_EQ(e->GetAttributeCount(), 2);
+        EXPECT_EQ(stranger.GetAttributeCount(), 1);
+    }
+    EXPECT_EQ(Image(read), Image(source));
+    // unit: node (its name moved to the heap); name: attribute, name and
+    // text; crew: attribute and name; inner: node and name
+    EXPECT_EQ(list->LiveBlocks(), 1 + 3 + 2 + 2);
+    read.DeleteChildren();
+    EXPECT_EQ(list->LiveBlocks(), 0);
+
+    // Loaded again and again, the document keeps its list and its pages.
+    BinaryXMLDocument big("big");
+    for (int i = 0; i < 300; ++i)
+    {
+        auto* item = static_cast<BinaryXMLElement*>(big.LinkEndChild(new BinaryXMLElement("item")));
+        item->SetAttribute("id", i);
+        item->SetAttribute("text", BLWString::Formatted(u"text %d", i));
+    }
+    const std::string bigImage = Image(big);
+    int32_t pages = 0;
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(read.LoadFromMemory(bigImage.data(), static_cast<int32_t>(bigImage.size())));
+        EXPECT_EQ(read.GetLoadList(), list);
+        EXPECT_EQ(read.GetChildCount(), 300);
+        EXPECT_EQ(BLString(read.GetName().GetText()), "big");
+        if (round == 0)
+            pages = list->PageCount();
+        EXPECT_LE(list->PageCount(), pages);
+    }
+    EXPECT_GT(pages, 1); // the first load needed more than the first page
+}
+
 TEST(BinaryXML, DamagedImagesAreRefusedCleanly)
 {
     BinaryXMLDocument document("doc");
@@ -285,11 +359,30 @@ TEST(BinaryXML, DamagedImagesAreRefusedCleanly)
     e->SetAttribute("d", 1.0);
     e->LinkEndChild(new BinaryXMLElement("child"));
     const std::string image = Image(document);
-    // Every truncation fails.
+    // Every truncation fails; what was read stays, every node and attribute
+    // with its texts (empty when not read).
     for (size_t n = 0; n < image.size(); ++n)
     {
         BinaryXMLDocument read;
         EXPECT_FALSE(read.LoadFromMemory(image.data(), static_cast<int32_t>(n))) << n;
+        std::vector<const BinaryXMLNode*> nodes = {&read};
+        while (!nodes.empty())
+        {
+            const BinaryXMLNode* node = nodes.back();
+            nodes.pop_back();
+            EXPECT_NE(node->GetName().GetText(), nullptr) << n;
+            if (const BinaryXMLElement* element = node->ToElement())
+            {
+                for (const BinaryXMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+                {
+                    EXPECT_NE(a->GetName().GetText(), nullptr) << n;
+                    EXPECT_NE(a->GetText().GetText(), nullptr) << n;
+                }
+            }
+            for (const BinaryXMLNode* child = node->FirstChild(); child != nullptr;
+                 child = child->NextSibling())
+                nodes.push_back(child);
+        }
     }
     // Counts and lengths far beyond the data fail before anything is made.
     const std::string bad[] = {

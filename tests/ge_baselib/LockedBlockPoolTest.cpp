@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <thread>
@@ -50,6 +52,55 @@ TEST(LockedBlockPool, ReturnedBlocksQueueBehindTheOtherFreeOnes)
     EXPECT_EQ(pool.Acquire(), a);
     pool.Release(a);
     pool.Release(b);
+}
+
+// The blocks of one growth step lie side by side in the order the queue
+// hands them out (sizes rounded up to the heap's alignment), and come back
+// in the order they were returned.
+TEST(LockedBlockPool, BlocksOfOneGrowthLieSideBySide)
+{
+    const struct
+    {
+        size_t mSize;
+        size_t mStride;
+    } cases[] = {{32, 32}, {8, 16}, {40, 48}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mSize);
+        LockedBlockPool pool(c.mSize, 4);
+        std::vector<uint8_t*> taken;
+        for (int i = 0; i < 12; ++i) // 4, then 4 more, then 8 more
+            taken.push_back(static_cast<uint8_t*>(pool.Acquire()));
+        EXPECT_EQ(pool.GetBlockCount(), 16u);
+        for (size_t i : {1, 2, 3, 5, 6, 7, 9, 10, 11})
+            EXPECT_EQ(taken[i], taken[i - 1] + c.mStride) << i;
+        for (uint8_t* block : taken)
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        // the rest of the last step comes next, then the returned blocks
+        pool.Release(taken[4]);
+        pool.Release(taken[0]);
+        EXPECT_EQ(pool.Acquire(), taken[11] + c.mStride);
+        for (int i = 0; i < 3; ++i)
+            pool.Acquire();
+        EXPECT_EQ(pool.Acquire(), taken[4]);
+        EXPECT_EQ(pool.Acquire(), taken[0]);
+    }
+}
+
+// Only the start of a block of this pool is taken back: not an address
+// inside one, nor one just past a growth step's blocks.
+TEST(LockedBlockPool, AddressesInsideOrPastTheBlocksAreIgnored)
+{
+    LockedBlockPool pool(40, 2);
+    auto* first = static_cast<uint8_t*>(pool.Acquire());
+    auto* second = static_cast<uint8_t*>(pool.Acquire());
+    ASSERT_EQ(second, first + 48);
+    EXPECT_FALSE(pool.Release(first + 8));
+    EXPECT_FALSE(pool.Release(first + 40)); // the padding behind a block
+    EXPECT_FALSE(pool.Release(second + 48));
+    EXPECT_EQ(pool.GetInUseCount(), 2u);
+    EXPECT_TRUE(pool.Release(second));
+    EXPECT_TRUE(pool.Release(first));
 }
 
 TEST(LockedBlockPool, ForeignNullAndTwiceReturnedBlocksAreIgnored)

@@ -475,3 +475,97 @@ TEST(NetBitStream, ByteReadsCrossBlockBordersAllOrNothing)
         }
     }
 }
+
+// The pool hands out the blocks of one growth step side by side, so two
+// streams that grow in turns (three blocks, then two) get runs of three and
+// two neighbours with gaps between; a stream alone gets one long run. Reads
+// and writes through the windows over those runs give each stream its own
+// bytes and stop at its length: a window that ran over a gap would hand out
+// the other stream's bytes, one that ran past the end bytes never written.
+TEST(NetBitStream, WindowsOverNeighbouringBlocksKeepToTheirStream)
+{
+    constexpr uint32_t kBlock = NetBitStream::kBlockBytes;
+    LockedBlockPool& pool = GetDataBlockPool();
+    // Every free block taken, so that the streams start on a fresh growth
+    // step of the pool, whose blocks are neighbours in their queue order.
+    std::vector<void*> held;
+    for (size_t n = pool.GetFreeCount(); n > 0; --n)
+        held.push_back(pool.Acquire());
+
+    auto fill = [](uint32_t seed, size_t count)
+    {
+        std::vector<uint8_t> bytes(count);
+        for (size_t i = 0; i < count; ++i)
+            bytes[i] = static_cast<uint8_t>(seed + i * 13 + (i >> 7));
+        return bytes;
+    };
+    NetBitStream a;
+    NetBitStream b;
+    NetBitStream alone;
+    const std::vector<uint8_t> aBytes = fill(1, 40 * 3 * kBlock - 5);
+    const std::vector<uint8_t> bBytes = fill(2, 40 * 2 * kBlock);
+    for (uint32_t round = 0; round < 40; ++round)
+    {
+        const size_t aCount = std::min<size_t>(3 * kBlock, aBytes.size() - round * 3 * kBlock);
+        a.WriteBytes(aBytes.data() + round * 3 * kBlock, static_cast<int>(aCount));
+        b.WriteBytes(bBytes.data() + round * 2 * kBlock, 2 * kBlock);
+    }
+    const std::vector<uint8_t> aloneBytes = fill(3, 200 * kBlock + 17);
+    alone.WriteBytes(aloneBytes.data(), static_cast<int>(aloneBytes.size()));
+    for (void* block : held)
+        pool.Release(block);
+
+    auto neighbours = [](const NetBitStream& s)
+    {
+        size_t pairs = 0;
+        for (size_t i = 1; i < s.GetBlocks().size(); ++i)
+            pairs += s.GetBlocks()[i] == s.GetBlocks()[i - 1] + kBlock ? 1 : 0;
+        return pairs;
+    };
+    EXPECT_EQ(neighbours(a), 40u * 2);
+    EXPECT_EQ(neighbours(b), 40u);
+    EXPECT_EQ(neighbours(alone), alone.GetBlocks().size() - 1);
+
+    // Reads of every size from 1 to 11 bytes, at every offset, through the
+    // windows; then one byte more than remains is refused.
+    const struct
+    {
+        NetBitStream* mStream;
+        const std::vector<uint8_t>* mBytes;
+    } streams[] = {{&a, &aBytes}, {&b, &bBytes}, {&alone, &aloneBytes}};
+    for (const auto& s : streams)
+    {
+        s.mStream->Reset(1);
+        std::vector<uint8_t> got;
+        for (uint32_t step = 1; got.size() < s.mBytes->size(); step = step % 11 + 1)
+        {
+            const size_t n = std::min<size_t>(step, s.mBytes->size() - got.size());
+            uint8_t chunk[11] = {};
+            ASSERT_TRUE(s.mStream->TryReadBytes(chunk, static_cast<uint32_t>(n))) << got.size();
+            got.insert(got.end(), chunk, chunk + n);
+        }
+        EXPECT_EQ(got, *s.mBytes);
+        uint8_t byte = 0;
+        EXPECT_FALSE(s.mStream->TryReadBytes(&byte, 1));
+        s.mStream->SeekRead(s.mStream->GetBitLength() - 8 * 5);
+        uint8_t last[6] = {};
+        EXPECT_FALSE(s.mStream->TryReadBytes(last, 6));
+        EXPECT_TRUE(s.mStream->TryReadBytes(last, 5));
+    }
+
+    // Emptied, a stream keeps its blocks and writes over them through the
+    // windows, never into the other stream's blocks between its runs.
+    a.Reset(0);
+    const std::vector<uint8_t> again = fill(4, aBytes.size());
+    size_t written = 0;
+    while (written < again.size())
+    {
+        const size_t n = std::min<size_t>(7, again.size() - written);
+        if (!a.TryWriteBytes(again.data() + written, static_cast<uint32_t>(n)))
+            a.WriteBytes(again.data() + written, static_cast<int>(n));
+        written += n;
+    }
+    EXPECT_EQ(a.GetBlocks().size(), 120u);
+    EXPECT_EQ(Bytes(a), again);
+    EXPECT_EQ(Bytes(b), bBytes);
+}
