@@ -13,9 +13,9 @@
 #include "net/NetBitStream.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
+#include "support/SampleGround.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace tutorialtest
 {
@@ -352,15 +352,10 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1500.0f;
         }
-        // the terrain where the objects stand: for this height the
-        // program's physics ground, (h - 32768) x 0.0012820513 m over the
-        // height field's base of 0.729 m, lies at z 0 (within 0.02 units);
-        // the default height lies 782 units below
-        std::fill(mScene->GetHeights().begin(), mScene->GetHeights().end(), kGroundHeight);
+        // the terrain where the objects stand
+        std::fill(mScene->GetHeights().begin(), mScene->GetHeights().end(), vxtest::kSampleGroundHeight);
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
-
-    static constexpr uint16_t kGroundHeight = 32199;
 
     // The error lines but the one the sample vans give every path they
     // are assigned (they have no collision box).
