@@ -67,6 +67,7 @@
 #include "platform/system/SysFolders.h"
 #include "render/CameraManager.h"
 #include "support/HttpStub.h"
+#include "support/SampleGround.h"
 #include "support/VxTest.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
@@ -79,6 +80,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -252,6 +254,8 @@ TEST_F(WiringChild, MakesTheSampleMap)
     };
     place(kOfficer, kMapOfficer, kit::Vector(3000.0f, 3000.0f, 0.0f));
     place(kSquadCar, kMapSquadCar, kit::Vector(3600.0f, 2600.0f, 0.0f));
+    // the terrain where they stand
+    std::fill(scene.GetHeights().begin(), scene.GetHeights().end(), vxtest::kSampleGroundHeight);
 
     // the map file: tag, container version, the scene chunk, the conditions
     // chunk and the two shadow values

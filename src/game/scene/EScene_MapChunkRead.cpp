@@ -429,7 +429,7 @@ bool EScene::LoadMap(BLFile* file)
     mLoadingMap = false;
     if (ok)
     {
-        ApplySceneTerrain(*this);
+        ApplySceneTerrainFloor(*this);
         kit::PurgeAllResourceManagers();
     }
     return ok;
@@ -479,6 +479,12 @@ bool EScene::ReadMapChunk(BLFile* file, int32_t version)
         return false;
     if (version >= mapchunk::kFirstWithInnerBounds && !mMapInnerBoundary.ReadMapData(file))
         return false;
+    // The map's ground before anything stands on it: the grid's corners,
+    // all stale since the scene was emptied, are traced from the physics
+    // height field the heights make (else from the one of the map before,
+    // or the flat field of a terrain without heights, and a corner traced
+    // again later would fall to the map's own ground).
+    ApplySceneTerrainHeights(*this);
     progress.Set(0.15f);
 
     // generic objects: each record needs its type and its chunk's version

@@ -54,6 +54,12 @@ void DropSceneTerrain()
 
 void ApplySceneTerrain(const EScene& scene)
 {
+    ApplySceneTerrainHeights(scene);
+    ApplySceneTerrainFloor(scene);
+}
+
+void ApplySceneTerrainHeights(const EScene& scene)
+{
     Terrain* terrain = Terrain::GetInstance();
     if (terrain == nullptr)
         return;
@@ -62,6 +68,13 @@ void ApplySceneTerrain(const EScene& scene)
     int32_t height = 0;
     GridOf(scene, heights, width, height);
     terrain->SetHeights(heights, width, height);
+}
+
+void ApplySceneTerrainFloor(const EScene& scene)
+{
+    Terrain* terrain = Terrain::GetInstance();
+    if (terrain == nullptr)
+        return;
     terrain->LoadFloor(scene.GetTerrainFile().ToWide());
     terrain->GetFloor().ClearMarks();
 }

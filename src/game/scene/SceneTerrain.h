@@ -12,6 +12,10 @@ void MakeSceneTerrain();
 void DropSceneTerrain();
 // After a load: the heights, the floor (with its techniques) and the marks.
 void ApplySceneTerrain(const EScene& scene);
+// The heights alone (the physics ground with them); a map load hands them
+// over before anything samples the ground, and the floor after the load.
+void ApplySceneTerrainHeights(const EScene& scene);
+void ApplySceneTerrainFloor(const EScene& scene);
 // The specular values changed: the techniques again.
 void RefreshSceneTerrainTechniques();
 // For the wiring table: the terrain's hooks are the scene's.

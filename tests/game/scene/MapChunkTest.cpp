@@ -17,11 +17,14 @@
 #include "game/world/EForceVolume.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/MapRecordIO.h"
+#include "game/world/SceneGrid.h"
 #include "ge_baselib/BLFileSystemSettings.h"
+#include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "ge_baselib/FSDeviceBase.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitShader.h"
+#include "render/PhysicsManager.h"
 #include "render/Terrain.h"
 
 #include "../world/WorldRecordHelpers.h"
@@ -1094,6 +1097,63 @@ TEST_F(MapChunkTest, ALoadedMapHandsTheTerrainItsHeightsFloorAndSpecularValues)
     EXPECT_EQ(terrain->GetTechnique(0)->GetParameterText(), "specexp=7.0000;specmul=0.5000");
     if (!hadLibrary)
         kit::GetShaderLibraryManager().ReleaseShaderLibrary("shaders/scenetest");
+}
+
+} // namespace
+
+namespace
+{
+
+// The program's ground stands on the terrain's physics height field; a
+// loaded map's grid must sample the map's own ground, whatever field the
+// terrain held before: none yet (the flat field of a program's first map),
+// or the one of the map before.
+TEST_F(MapChunkTest, TheGridSamplesTheLoadedMapsGroundNotTheOneBefore)
+{
+    Terrain* terrain = Terrain::GetInstance();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_TRUE(InitPhysics());
+    // the height of a stored value, in world units
+    const auto groundOf = [](uint16_t value)
+    {
+        return ((static_cast<float>(value) - 32768.0f) * Terrain::kFieldHeightScale +
+                Terrain::PhysicsGroundBase()) *
+               50.0f;
+    };
+    struct Case
+    {
+        const char* name;
+        bool fieldBefore;
+        uint16_t before;
+        uint16_t loaded;
+    };
+    const Case cases[] = {
+        {"the first map, over the flat field", false, 0, 32199},
+        {"the first map at the default height", false, 0, EScene::kDefaultHeight},
+        {"after a map at the default height", true, EScene::kDefaultHeight, 32199},
+        {"after a higher map", true, 40000, EScene::kDefaultHeight},
+    };
+    for (const Case& c : cases)
+    {
+        std::fill(mScene->GetHeights().begin(), mScene->GetHeights().end(), c.loaded);
+        const std::string bytes = Save();
+        const std::vector<uint16_t> before(513 * 513, c.before);
+        terrain->SetHeights(c.fieldBefore ? before.data() : nullptr, 513, 513);
+        ASSERT_TRUE(Load(bytes)) << c.name;
+        SceneGrid& grid = mScene->GetGrid();
+        for (const auto& [x, y] :
+             {std::pair{100.0f, 200.0f}, std::pair{-5000.0f, 7300.0f}, std::pair{12000.0f, -9000.0f}})
+        {
+            EXPECT_NEAR(grid.GetTerrainHeight(x, y), groundOf(c.loaded), 1.0f)
+                << c.name << " at " << x << ", " << y;
+            EXPECT_NEAR(grid.GetTerrainHeight(x, y), TraceGroundHeight(x, y), 0.5f) << c.name;
+        }
+        // a corner traced again later stays where the load put it
+        const float loadedAt = grid.GetTerrainHeight(100.0f, 200.0f);
+        grid.RetraceSquare(100.0f, 200.0f, 0.0f, 10.0f);
+        EXPECT_FLOAT_EQ(grid.GetTerrainHeight(100.0f, 200.0f), loadedAt) << c.name;
+    }
+    ShutdownPhysics();
 }
 
 } // namespace
