@@ -234,8 +234,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
 // the main menu follows. The program's media folder holds only a long intro
 // written by the video tool, so only the click can end it in time; the
 // publisher's clip of the data is skipped by a click first. The intro's
-// first picture shows after its first frame's time; the shot is taken many
-// frames later.
+// first picture shows from its first frame on, however fast the frames
+// run (the video plays on the clock, the script counts frames).
 TEST(OffscreenEndToEnd, TheIntroShowsItsColourBandsUntilALeftClickSkipsIt)
 {
     namespace fs = std::filesystem;
