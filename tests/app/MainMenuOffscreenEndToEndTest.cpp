@@ -42,6 +42,10 @@ MenuRun RunMenu(const std::string& tag, int frames, const std::string& script,
     apptest::ProgramFolder folder(tag, false);
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    // each frame is 20 ms of the program's clock however fast it is drawn,
+    // so the slides and the credits' scroll are as far at a frame number on
+    // any machine
+    folder.env["VX_KIT_FRAME_MS"] = "20";
     if (!settings.empty())
     {
         fs::create_directories(folder.UserFolder());
@@ -122,7 +126,7 @@ TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEnd
     // the menu settles, the credits pair opens the page (two shots of its
     // column), Escape goes back, Quit asks and OK ends the program
     const int barMiddle = (kBarLeft + kBarRight) / 2;
-    // (frames of any length: each step waits long enough for the slides)
+    // (each step waits long enough for the slides before it)
     std::string script = std::string(apptest::kSkipStartupVideos) + ",300:PrintScreen,";
     script += Click(320, barMiddle, LowerBarTop(kCredits) + 18) + ",";
     script += "420:PrintScreen,460:PrintScreen,720:Escape,";

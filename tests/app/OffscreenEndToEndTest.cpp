@@ -152,7 +152,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
            "<StaticBitmap id='backdrop' x='0' y='0' width='1024' height='768' image='base:gui/white4x4.dds'/>"
            "</dialog>";
     // the tooltip fades in over "ui_tooltipfadetime" (0.8 s) of frame time:
-    // 240 off-screen frames of the whole screen take many times that
+    // 240 frames of 20 ms each are many times that, on any machine
+    folder.env["VX_KIT_FRAME_MS"] = "20";
     const int status = folder.Finish(folder.Start(
         300, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,290:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
