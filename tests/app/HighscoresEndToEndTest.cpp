@@ -35,11 +35,6 @@ namespace
 
 using Shot = apptest::Picture;
 
-// The key scripts' frames are 20 ms of the program's clock, however fast the
-// machine draws them: each step waits long enough for the slides and fades
-// before it on a fast machine as on a slow one.
-constexpr const char* kFrameMs = "20";
-
 bool Near(const uint8_t* p, int r, int g, int b, int tolerance)
 {
     return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
@@ -156,7 +151,6 @@ TEST(HighscoresEndToEnd, TheCampaignMenuOpensTheSelectedMissionsTable)
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     // the screen is the virtual screen: layout units are pixels
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    folder.env["VX_KIT_FRAME_MS"] = kFrameMs;
     // mission 2's table has three results with three efficiencies and
     // medals; mission 1's has one, so a page on the wrong mission shows
     const std::vector<Result> mission2 = {
@@ -232,7 +226,6 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
     apptest::ProgramFolder folder("hsfree", false);
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    folder.env["VX_KIT_FRAME_MS"] = kFrameMs;
     // the main menu's freeplay bar, the first map, the freeplay menu's OK
     // bar, the loading page's start, Escape, the quit menu's finish, the
     // question's OK, the finished dialog's Continue, the name entry's field

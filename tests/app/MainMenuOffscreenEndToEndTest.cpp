@@ -42,10 +42,6 @@ MenuRun RunMenu(const std::string& tag, int frames, const std::string& script,
     apptest::ProgramFolder folder(tag, false);
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
-    // each frame is 20 ms of the program's clock however fast it is drawn,
-    // so the slides and the credits' scroll are as far at a frame number on
-    // any machine
-    folder.env["VX_KIT_FRAME_MS"] = "20";
     if (!settings.empty())
     {
         fs::create_directories(folder.UserFolder());

@@ -153,7 +153,6 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
            "</dialog>";
     // the tooltip fades in over "ui_tooltipfadetime" (0.8 s) of frame time:
     // 240 frames of 20 ms each are many times that, on any machine
-    folder.env["VX_KIT_FRAME_MS"] = "20";
     const int status = folder.Finish(folder.Start(
         300, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,290:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
