@@ -562,7 +562,14 @@ void VideoPlayer::DecodeVideo(bool noSkip)
             }
 
             VideoFrame* frame = mFrames.Acquire();
-            frame->mStart = static_cast<float>(th_granule_time(mTheoraDecoder, mGranulePos));
+            // a picture is due from the start of its frame period; the
+            // granule time is that period's end, and taking it would hold
+            // back every picture by one period, the first one on a black
+            // screen although it is decoded
+            const auto index =
+                static_cast<double>(std::max<ogg_int64_t>(th_granule_frame(mTheoraDecoder, mGranulePos), 0));
+            frame->mStart = static_cast<float>(index * static_cast<double>(mTheoraInfo.fps_denominator) /
+                                               static_cast<double>(mTheoraInfo.fps_numerator));
             frame->mEnd = frame->mStart + d;
             frame->mSkip = !noSkip && mLastKeptFrame != nullptr && mSkippedInRow < 3 && behind > 0.06f;
             if (mFrames.InLoopWindow(frame->mStart))

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 // finish button, the question's OK, the finished dialog's Continue, the
 // name entry's field and its Next button, the local list's main-menu
 // button. Each step waits its frames (times `scale`) for the slides and the
-// map's load before it: a headless frame takes far less time than an
-// off-screen one.
+// map's load before it; a frame is 20 ms of the program's clock, headless
+// as off-screen, on any machine.
 struct Step
 {
     int wait;
@@ -109,7 +109,7 @@ TEST(FreeplayEndToEnd, HeadlessTheMenuStartsTheMapAndTheQuitMenuEndsItIntoTheLis
     apptest::ProgramFolder folder("fph", false);
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
     int frames = 0;
-    const std::string script = Script(4, false, frames);
+    const std::string script = Script(1, false, frames);
     const int status = folder.Finish(folder.Start(frames, script));
     ASSERT_EQ(status, 0) << vxtest::ReadFileBytes(folder.Errors());
     EXPECT_EQ(folder.LogLinesStartingWith("Loading Map 'mod:Maps/4100_fp1.k7m'"), 1);

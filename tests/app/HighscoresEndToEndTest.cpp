@@ -25,10 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -111,9 +109,8 @@ void WriteRecords(const apptest::ProgramFolder& folder, const std::vector<Result
         BLFileSystem::Destroy();
 }
 
-// The screenshots of a finished run in the order they were taken, with the
-// seconds at which each was written when asked.
-std::vector<Shot> Screenshots(const apptest::ProgramFolder& folder, std::vector<double>* written = nullptr)
+// The screenshots of a finished run in the order they were taken.
+std::vector<Shot> Screenshots(const apptest::ProgramFolder& folder)
 {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
@@ -131,12 +128,7 @@ std::vector<Shot> Screenshots(const apptest::ProgramFolder& folder, std::vector<
         Shot shot;
         if (apptest::DecodeJpeg(vxtest::ReadFileBytes(file), shot) && shot.width == 1024 &&
             shot.height == 768)
-        {
             shots.push_back(std::move(shot));
-            if (written != nullptr)
-                written->push_back(
-                    std::chrono::duration<double>(fs::last_write_time(file).time_since_epoch()).count());
-        }
     }
     return shots;
 }
@@ -238,7 +230,6 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
     // bar, the loading page's start, Escape, the quit menu's finish, the
     // question's OK, the finished dialog's Continue, the name entry's field
     // with a typed name and its Next button; then the list, shot a few times
-    // (the popup over it shows for a time whose frames depend on the load)
     const std::string script = std::string(apptest::kSkipStartupVideos) +
                                ",80:Move=422;202,90:MouseLeft,92:Move=423;202"
                                ",150:Move=560;190,160:MouseLeft,162:Move=561;190"
@@ -257,8 +248,7 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
     if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
         GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
     ASSERT_EQ(status, 0) << errors;
-    std::vector<double> written;
-    const std::vector<Shot> shots = Screenshots(folder, &written);
+    const std::vector<Shot> shots = Screenshots(folder);
     ASSERT_EQ(shots.size(), 10u);
 
     // the list (600 x 400, centred at 212, 184): its title in the normal
@@ -282,7 +272,8 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
     // the new first place outside multiplayer unlocked achievement 19: the
     // popup (360 x 120, centred at 332, 324) shows its picture (32, 148,
     // 200), 64 x 64 from (16, 28), over its dark panel, while the list shows
-    // around it; it is on screen for a while, so in at least one of the shots
+    // around it; it stays for ten seconds of frame time, so in every shot
+    // after the click
     int announced = 0;
     for (size_t i = 1; i < shots.size(); ++i)
     {
@@ -295,13 +286,5 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
             Near(shot.At(325, 330), 24, 40, 74, 12) && Near(shot.At(700, 440), 24, 40, 74, 12);
         announced += picture && panel && around ? 1 : 0;
     }
-    // It shows for ten seconds of frame time from the list's opening: only
-    // when the frames around that opening (from the shot before the click to
-    // the first after it) took most of them could it pass between two shots.
-    const double aroundOpening = written[1] - written[0];
-    if (aroundOpening < 6.0)
-        EXPECT_GE(announced, 1) << "the achievement's popup";
-    else if (announced == 0)
-        std::cout << "the list opened in frames of " << aroundOpening
-                  << " s: the popup's time may have passed unseen\n";
+    EXPECT_EQ(announced, static_cast<int>(shots.size()) - 1) << "the achievement's popup";
 }

@@ -122,7 +122,7 @@ TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEnd
     // the menu settles, the credits pair opens the page (two shots of its
     // column), Escape goes back, Quit asks and OK ends the program
     const int barMiddle = (kBarLeft + kBarRight) / 2;
-    // (frames of any length: each step waits long enough for the slides)
+    // (each step waits long enough for the slides before it)
     std::string script = std::string(apptest::kSkipStartupVideos) + ",300:PrintScreen,";
     script += Click(320, barMiddle, LowerBarTop(kCredits) + 18) + ",";
     script += "420:PrintScreen,460:PrintScreen,720:Escape,";

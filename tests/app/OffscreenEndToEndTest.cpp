@@ -152,7 +152,7 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
            "<StaticBitmap id='backdrop' x='0' y='0' width='1024' height='768' image='base:gui/white4x4.dds'/>"
            "</dialog>";
     // the tooltip fades in over "ui_tooltipfadetime" (0.8 s) of frame time:
-    // 240 off-screen frames of the whole screen take many times that
+    // 240 frames of 20 ms each are many times that, on any machine
     const int status = folder.Finish(folder.Start(
         300, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,290:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
@@ -234,8 +234,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
 // the main menu follows. The program's media folder holds only a long intro
 // written by the video tool, so only the click can end it in time; the
 // publisher's clip of the data is skipped by a click first. The intro's
-// first picture shows after its first frame's time; the shot is taken many
-// frames later.
+// first picture shows from its first frame on, however fast the frames
+// run (the video plays on the clock, the script counts frames).
 TEST(OffscreenEndToEnd, TheIntroShowsItsColourBandsUntilALeftClickSkipsIt)
 {
     namespace fs = std::filesystem;

@@ -156,6 +156,12 @@ inline int CountStarting(const std::vector<std::string>& lines, const std::strin
 // click each, so that the main menu opens after frame 6.
 inline constexpr const char* kSkipStartupVideos = "1:MouseLeft,3:MouseLeft,5:MouseLeft";
 
+// The program's clock in the runs of the staged program (VX_KIT_FRAME_MS):
+// each frame is 20 ms however fast the machine draws it, so a key script's
+// step meets the slides, fades, videos and timers as far on a fast machine
+// as on a slow one.
+inline constexpr const char* kFrameMs = "20";
+
 // The error lines ("?...") of a log. The video element marks the line of a
 // video it opened like an error; those lines are not counted.
 inline int CountErrorLines(const std::vector<std::string>& lines)
@@ -230,6 +236,7 @@ struct ProgramHome
             {"VX_KIT_FRAMES", std::to_string(frames)},
             {"VX_KIT_INPUT", input},
             {"VX_KIT_DESKTOP", "320x200"},
+            {"VX_KIT_FRAME_MS", kFrameMs},
             {"PATH", "/usr/bin:/bin"},
         };
         if (program.empty())
@@ -293,6 +300,7 @@ public:
             {"HOME", (mDir.Path() / "home").string()},
             {"VX_KIT_BACKEND", "headless"},
             {"VX_KIT_DESKTOP", "320x200"},
+            {"VX_KIT_FRAME_MS", kFrameMs},
             {"PATH", "/usr/bin:/bin"},
         };
     }

@@ -6,6 +6,8 @@
 #include "platform/kit/KitScreenMask.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
+#include "platform/kit/KitTimer.h"
+#include "platform/system/SysProcess.h"
 
 #include "support/VxTest.h"
 
@@ -211,6 +213,40 @@ TEST(KitRender, EnvironmentChoosesBackendAndRefusesBadSettings)
         EXPECT_FALSE(renderer.InitEngine(kit::VideoConfig()));
         EXPECT_NE(renderer.GetLastError().find("VX_KIT_FRAMES"), std::string::npos);
     }
+}
+
+TEST(KitRender, TheFrameClockAdvancesTheEngineTimerByItsStepPerPolledFrame)
+{
+    // settings outside whole milliseconds from 1 to 1000 are refused
+    for (const char* bad : {"0", "1001", "2.5", "-20", "fast"})
+    {
+        vxtest::ScopedEnv frameMs("VX_KIT_FRAME_MS", bad);
+        Renderer renderer;
+        renderer.SetBackend(std::make_unique<HeadlessBackend>());
+        EXPECT_FALSE(renderer.InitEngine(kit::VideoConfig())) << bad;
+        EXPECT_NE(renderer.GetLastError().find("VX_KIT_FRAME_MS"), std::string::npos) << bad;
+    }
+
+    kit::Timer& timer = kit::GetTimer();
+    {
+        vxtest::ScopedEnv frameMs("VX_KIT_FRAME_MS", "25");
+        HeadlessRenderer h;
+        timer.Init();
+        // real time passing between the polls moves nothing
+        for (int frame = 1; frame <= 4; ++frame)
+        {
+            timer.Update();
+            EXPECT_FLOAT_EQ(timer.GetTimeDifference(), frame == 1 ? 0.0f : 0.025f) << frame;
+            EXPECT_DOUBLE_EQ(timer.GetTime(), 0.025 * (frame - 1)) << frame;
+            sys::SleepMs(2);
+            EXPECT_TRUE(h.renderer.PumpEvents());
+        }
+        h.renderer.DeInitEngine();
+    }
+    // after the engine the timer reads the real clock again
+    const double before = timer.GetTickCount();
+    sys::SleepMs(2);
+    EXPECT_GT(timer.GetTickCount(), before);
 }
 
 TEST(KitRender, BadInputScriptItemsAreNamedWithWhatIsWrong)

@@ -89,13 +89,15 @@ TEST_F(UIStaticVideoTest, ShowStartsTheVideoWithItsPlanesAndTheEndStopsIt)
     EXPECT_EQ(video->GetPlaneTexture(1)->GetLevel0().at(0), 128);
     EXPECT_EQ(video->GetPlaneTexture(1)->GetTextureWidth(), 32);
 
-    // the first buffering runs a full lead behind, so the copies of the
-    // pictures after the first are skipped; the clock starts at 0 there and
-    // frame 3 shows from 0.16 s to 0.2 s
-    Step(*video, 8, 0.02f);
+    // the first update shows the first picture: the clock starts at 0 there
+    Step(*video, 1, 0.02f);
+    EXPECT_NEAR(video->GetPlaneTexture(0)->GetLevel0().at(0), videoclip::FrameLuma(0), 3);
+    // that buffering ran a full lead behind, so the copies of the next
+    // pictures are skipped; frame 4 shows from 0.16 s to 0.2 s
+    Step(*video, 7, 0.02f);
     EXPECT_NEAR(video->GetPlaneTexture(0)->GetLevel0().at(0), videoclip::FrameLuma(0), 3);
     Step(*video, 2, 0.02f);
-    EXPECT_NEAR(video->GetPlaneTexture(0)->GetLevel0().at(0), videoclip::FrameLuma(3), 3);
+    EXPECT_NEAR(video->GetPlaneTexture(0)->GetLevel0().at(0), videoclip::FrameLuma(4), 3);
 
     // the player closes after its last frame; the element notices at the
     // next update

@@ -135,8 +135,10 @@ TEST_F(VideoPlayerTest, VideoOnlyHoldsDtToATenthAndPlaysEveryFrameThenCloses)
     ASSERT_TRUE(mPlayer.Open(Clip("video.ogg", VideoOnly(10)), false));
     mPlayer.Update(0.0f); // the first buffering starts the clock at 0
     EXPECT_FLOAT_EQ(mPlayer.GetPlayTime(), 0.0f);
-    // a picture is due at its granule time, the end of its first frame
-    // period: frame 1 at 0.08 s
+    // a picture is due from the start of its frame period: the first one
+    // shows at once, not after a period of black
+    ASSERT_EQ(mLumas.size(), 1u);
+    EXPECT_NEAR(mLumas[0], videoclip::FrameLuma(0), 3);
     mPlayer.Update(1.0f); // a hitch moves the video by 0.1 s only
     EXPECT_FLOAT_EQ(mPlayer.GetPlayTime(), 0.1f);
     for (int i = 0; i < 40 && mPlayer.IsOpen(); ++i)

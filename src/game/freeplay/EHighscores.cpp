@@ -109,7 +109,7 @@ bool HighscoreTable::Read(const BLWString& path)
     const bool campaign = mForm == Form::Campaign;
     for (int32_t i = 0; i < kMaxEntries; ++i)
     {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof(name), "entry%02d", i);
         const BLXmlElement* element = root->FirstChildElement(name);
         if (element == nullptr)
@@ -145,7 +145,7 @@ bool HighscoreTable::Write(const BLWString& path) const
     for (size_t i = 0; i < mEntries.size(); ++i)
     {
         const EHighscoreEntry& entry = mEntries[i];
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof(name), "entry%02d", static_cast<int>(i));
         auto* element = new BLXmlElement(name);
         element->SetAttribute("score", entry.mScore);

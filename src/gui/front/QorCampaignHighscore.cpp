@@ -73,7 +73,7 @@ bool CQorCampaignHighscore::Create()
     mTextTitle = FindChildAs<UIStaticText>(*this, "textTitle");
     for (int32_t i = 0; i < kRows; ++i)
     {
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof(id), "player%d", i);
         Row& row = mRows[i];
         row = Row();

@@ -57,7 +57,7 @@ bool CQorFreeplayHighscore::Create()
     static const char* const kTexts[3] = {"textRank", "textName", "textScore"};
     for (int32_t i = 0; i < kRows; ++i)
     {
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof(id), "player%d", i);
         auto* row = FindChildAs<UIContainer>(*this, id);
         for (int32_t t = 0; t < 3; ++t)

@@ -65,7 +65,7 @@ void QorHighscoreRows::Find(UIContainer& dialog)
     Forget();
     for (int32_t i = 0; i < kRows; ++i)
     {
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof(id), "player%d", i);
         auto* row = FindChildAs<UIContainer>(dialog, id);
         for (int32_t t = 0; t < kTexts && row != nullptr; ++t)

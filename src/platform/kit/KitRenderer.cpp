@@ -14,6 +14,7 @@
 #include "platform/kit/KitScreenMask.h"
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
+#include "platform/kit/KitTimer.h"
 #include "platform/system/SysCharCase.h"
 
 #include <algorithm>
@@ -323,7 +324,13 @@ void HeadlessBackend::Present(const FrameRecord& frame)
 // Renderer
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+
+Renderer::~Renderer()
+{
+    // the engine timer must not go on reading this renderer's frames
+    if (mFrameClock)
+        GetTimer().SetClockSource(nullptr);
+}
 
 std::unique_ptr<RenderBackend> Renderer::CreateBackendFromEnvironment(std::string& error)
 {
@@ -383,6 +390,14 @@ bool Renderer::InitEngine(const VideoConfig& config)
         mLastError = "bad frame limit \"" + limit + "\" (VX_KIT_FRAMES, expected a whole number)";
         return false;
     }
+    const std::string frameTime = Env("VX_KIT_FRAME_MS");
+    int64_t frameMs = 0;
+    if (!frameTime.empty() && (!ParseCount(frameTime, frameMs) || frameMs < 1 || frameMs > 1000))
+    {
+        mLastError = "bad frame time \"" + frameTime +
+                     "\" (VX_KIT_FRAME_MS, expected whole milliseconds from 1 to 1000)";
+        return false;
+    }
     if (!mBackend)
     {
         mBackend = CreateBackendFromEnvironment(mLastError);
@@ -415,6 +430,13 @@ bool Renderer::InitEngine(const VideoConfig& config)
     mFrame = FrameRecord();
     mFrame.width = config.width;
     mFrame.height = config.height;
+    if (frameMs > 0)
+    {
+        // frame k of the key script starts at (k - 1) steps
+        mFrameClock = true;
+        GetTimer().SetClockSource([this, frameMs]
+                                  { return static_cast<double>(mPolled * frameMs) / 1000.0; });
+    }
     GetInputDeviceManager();
     return true;
 }
@@ -427,6 +449,11 @@ void Renderer::DeInitEngine()
         mBackend->Close();
     mContexts.clear();
     mInitialized = false;
+    if (mFrameClock)
+    {
+        GetTimer().SetClockSource(nullptr);
+        mFrameClock = false;
+    }
 }
 
 int32_t Renderer::GetAdapterModeCount() const

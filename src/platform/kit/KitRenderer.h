@@ -22,6 +22,12 @@
 //   VX_KIT_INPUT    headless and off-screen key presses: "FRAME:KEY" items separated by
 //                   commas; the key goes down at the start of that frame
 //                   (1 is the first) and up at the next
+//   VX_KIT_FRAME_MS whole milliseconds from 1 to 1000: the engine timer's
+//                   clock (and so every animation, video and frame time)
+//                   then advances by that much per polled frame instead of
+//                   by the real time, so that a key script's frame numbers
+//                   meet the same state however fast the machine draws
+//                   (unset or empty: real time)
 //
 // Main thread only.
 
@@ -578,6 +584,8 @@ private:
     int64_t mPresented = 0;
     int64_t mFrameLimit = 0;
     int64_t mPolled = 0;
+    // the engine timer reads the frame clock (VX_KIT_FRAME_MS)
+    bool mFrameClock = false;
     // the record of the context whose render loop runs
     ContextDraw* mLoopDraw = nullptr;
 };

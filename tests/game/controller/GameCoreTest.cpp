@@ -464,8 +464,8 @@ TEST(GameGenderNames, FiveNamesAndNothingElse)
     for (const auto& row : rows)
     {
         EXPECT_STREQ(GetGenderName(row.index), row.name) << row.index;
-        // the person prototype's names are the same table
-        EXPECT_EQ(GetGenderName(row.index), PersonGenderName(row.index)) << row.index;
+        // the person prototype's names are the same texts
+        EXPECT_STREQ(GetGenderName(row.index), PersonGenderName(row.index)) << row.index;
     }
 }
 
