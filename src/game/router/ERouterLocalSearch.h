@@ -237,13 +237,16 @@ public:
             float mPriority;
             int32_t mCurve1;
             int32_t mCurve2;
+            // the lengths of curves kept as their control points
+            float mLength1;
+            float mLength2;
             uint8_t mDirection;
             uint8_t mForm1;
             uint8_t mForm2;
         };
-        // Where the curve is kept, with its form.
-        int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form);
-        void RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const;
+        // Where the curve is kept, with its form and its length.
+        int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form, float& length);
+        void RestoreCurve(int32_t index, uint8_t form, float length, ERouterCurve& out) const;
         void DropCurve(int32_t index, uint8_t form);
 
         std::vector<Entry> mHeap;
