@@ -37,6 +37,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BLFile;
@@ -403,6 +404,9 @@ private:
     int32_t mVirtualObjectUpdates = 0;
     int32_t mObjectAdds = 0;
     std::vector<EActor*> mObjects;
+    // the same objects, for the question whether one is held (asked by
+    // every move of an object)
+    std::unordered_set<const EActor*> mHeldObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;

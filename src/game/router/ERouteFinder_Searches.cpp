@@ -253,6 +253,7 @@ void ERouteFinder::Clear()
     mSearches.Clear();
     mSearchNodes.clear();
     mObjects.clear();
+    mHeldObjects.clear();
     mVirtualObjects.clear();
     mStreets.clear();
 }
