@@ -456,8 +456,19 @@ float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
 float ERouterCurve::GetParameterAtLength(float length, BisectionTrail& trail) const
 {
     return BisectLength(mLength, length,
-                        [&](int32_t step, size_t, float t)
+                        [&](int32_t step, size_t node, float t)
                         {
+                            if (node < (size_t{1} << BisectionTrail::kKeptLevels))
+                            {
+                                uint64_t& word = trail.mKept.bits[node / 64];
+                                const uint64_t bit = uint64_t{1} << (node % 64);
+                                if ((word & bit) == 0)
+                                {
+                                    trail.mKeptLengths[node] = GetLengthAt(t);
+                                    word |= bit;
+                                }
+                                return trail.mKeptLengths[node];
+                            }
                             BisectionTrail::Step& kept = trail.mSteps[step];
                             int32_t way = 0;
                             while (way < kept.count && kept.parameters[way] != t)

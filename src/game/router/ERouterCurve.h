@@ -74,18 +74,28 @@ public:
     // their first steps, and each of these is measured once. A step's
     // parameter tells the path of decisions that led to it, so an entry is
     // found by the parameter alone. Clear it before it serves another curve.
+    // The first levels of the bisection's tree (the parameters every
+    // length's search starts with) are kept whole, one entry per parameter.
     class BisectionTrail
     {
     public:
         static constexpr int32_t kWays = 4;
+        static constexpr int32_t kKeptLevels = 8;
         void Clear()
         {
             for (Step& step : mSteps)
                 step.count = step.next = 0;
+            mKept = {};
         }
 
     private:
         friend class ERouterCurve;
+        // heap order: 1 the root, 2i and 2i + 1 the lower and upper halves
+        float mKeptLengths[1 << kKeptLevels] = {};
+        struct Known
+        {
+            uint64_t bits[(1 << kKeptLevels) / 64] = {};
+        } mKept;
         struct Step
         {
             float parameters[kWays] = {};
