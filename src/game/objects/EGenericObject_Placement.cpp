@@ -275,6 +275,12 @@ void EGenericObject::ComputePlacementAt(kit::Vector& position, kit::Matrix3& rot
 float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float heading,
                                          TiltBoundCache* cache) const
 {
+    return BoundCandidateTilt(position, std::cos(heading), std::sin(heading), cache);
+}
+
+float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float c, float s,
+                                         TiltBoundCache* cache) const
+{
     switch (mPlacement)
     {
     case kPlacementFree:
@@ -291,13 +297,16 @@ float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float head
     }
     if (mBoxMin.x == mBoxMax.x && mBoxMin.y == mBoxMax.y && mBoxMin.z == mBoxMax.z)
         return 0.0f;
-    const kit::BoundingBox box = LocalBox(mEntity);
+    if (cache != nullptr && !cache->boxKnown)
+    {
+        cache->box = LocalBox(mEntity);
+        cache->boxKnown = true;
+    }
+    const kit::BoundingBox box = cache != nullptr ? cache->box : LocalBox(mEntity);
     if (IsEmptyBox(box))
         return 0.0f;
     // Upright, the object rests on its bottom face, a rectangle along the
     // heading; its x-y box, one unit wider for the rounding of its corners.
-    const float c = std::cos(heading);
-    const float s = std::sin(heading);
     const float ac = std::fabs(c);
     const float as = std::fabs(s);
     const float midX = (box.min.x + box.max.x) * 0.5f;
@@ -332,14 +341,14 @@ float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float head
         if (cache != nullptr && grid->GetSlopeBound(minX - kCacheMargin, minY - kCacheMargin,
                                                     maxX + kCacheMargin, maxY + kCacheMargin, normals, slope))
         {
-            *cache = {true,
-                      minX - kCacheMargin,
-                      minY - kCacheMargin,
-                      maxX + kCacheMargin,
-                      maxY + kCacheMargin,
-                      slope.alongX,
-                      slope.alongY,
-                      slope.normalTan};
+            cache->valid = true;
+            cache->minX = minX - kCacheMargin;
+            cache->minY = minY - kCacheMargin;
+            cache->maxX = maxX + kCacheMargin;
+            cache->maxY = maxY + kCacheMargin;
+            cache->alongX = slope.alongX;
+            cache->alongY = slope.alongY;
+            cache->normalTan = slope.normalTan;
         }
         else if (!grid->GetSlopeBound(minX, minY, maxX, maxY, normals, slope))
         {

@@ -298,7 +298,9 @@ public:
     using ParentMap = ERouterFlatMap<int32_t, int32_t>;
     using ReachedSet = ERouterFlatSet<NodeKey>;
     using CornerNodeMap = ERouterFlatMap<NodeKey, int32_t>;
-    using ExpandedCornerSet = ERouterFlatSet<CornerExpansionKey>;
+    // The corner-expansion keys in the order they were claimed, each once
+    // (a hash table answers whether one was).
+    using ExpandedCornerSet = std::vector<CornerExpansionKey>;
     // Seconds of game-clock time; the search reads it to slice its work.
     using Clock = std::function<double()>;
 

@@ -213,6 +213,8 @@ struct ERouterLocalSearch::StretchVolumes
         float maxY;
     };
     std::vector<Reach> reaches;
+    // per volume of the list, the index of its reach; -1 for one without
+    std::vector<int32_t> reachOf;
     // Per reach, the volume's own x-y box (its centre and half sizes) and
     // the rounding margin of its reach.
     struct Bounds
@@ -270,9 +272,10 @@ public:
         mVolumes->ordered.clear();
         mVolumes->chords.Clear();
         mVolumes->reaches.clear();
+        mVolumes->reachOf.clear();
         mVolumes->bounds.clear();
         mVolumes->near.clear();
-        mVolumes->ground.valid = false;
+        mVolumes->ground = EGenericObject::TiltBoundCache();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -314,6 +317,7 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
 {
     volumes.all.clear();
     volumes.reaches.clear();
+    volumes.reachOf.clear();
     volumes.bounds.clear();
     // The box centre lies within the offset's length of the sample, and the
     // box within its bounding radius of the centre, in any rotation. A box
@@ -419,7 +423,11 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
             fullMaxY = maxY;
         }
         if (!reachable)
+        {
+            volumes.reachOf.push_back(-1);
             continue;
+        }
+        volumes.reachOf.push_back(static_cast<int32_t>(volumes.reaches.size()));
         const float largest =
             std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
         const float size = std::max(std::max(maxX - minX, maxY - minY), std::max(moverX, moverY));
@@ -475,9 +483,8 @@ bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, flo
     // The ground under the box bounds its tilt far below the placement's
     // steepest on most ground: the tangent t of the tilt gives sin <= t and
     // 1 - cos <= t^2 / 2. Without an object nothing places the box.
-    const float tangent = mDrivenObject != nullptr
-                              ? mDrivenObject->BoundCandidateTilt(position, heading, &volumes.ground)
-                              : 0.0f;
+    const float tangent =
+        mDrivenObject != nullptr ? mDrivenObject->BoundCandidateTilt(position, c, s, &volumes.ground) : 0.0f;
     if (!(tangent >= 0.0f && tangent < kTiltSin))
         return false;
     float forward = 0.0f;
@@ -548,8 +555,21 @@ bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::V
     if (mWaterVolumeId != kNone && !WaterCheck(item, mCollisionBox, volumes.all))
         return false;
     bool hit = false;
-    for (ECollisionObject* volume : volumes.ordered)
+    // a sample outside a volume's reach cannot meet it, however placed (a
+    // sample that is no number is tested as it comes)
+    const bool reachKnown = position.x == position.x && position.y == position.y;
+    const size_t count = volumes.ordered.size();
+    for (size_t i = 0; i < count; ++i)
     {
+        ECollisionObject* volume = volumes.ordered[i];
+        const int32_t reach = reachKnown ? volumes.reachOf[i] : -1;
+        if (reach >= 0)
+        {
+            const StretchVolumes::Reach& r = volumes.reaches[static_cast<size_t>(reach)];
+            if (!(position.x >= r.minX && position.x <= r.maxX && position.y >= r.minY &&
+                  position.y <= r.maxY))
+                continue;
+        }
         if (volume->GetSpeedValueAt(mTerrainClass) > 0.0f || !mCollisionBox.Intersects(*volume))
             continue;
         if (fallback)
