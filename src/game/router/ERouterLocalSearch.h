@@ -551,8 +551,10 @@ private:
     // there (ordinary items add the obstacles' corners first). A sample
     // whose ground circle reaches no volume's bounds is free without being
     // placed; the placement is owed until PlaceOwedSample.
-    bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
-                    StretchVolumes& volumes);
+    // The heading's cosine and sine come with it (std::cos and std::sin of
+    // it, taken once for a straight drive).
+    bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, float cosine,
+                    float sine, bool fallback, StretchVolumes& volumes);
     // Whether no volume of the stretch can reach the mover's box at the
     // sample, wherever the placement puts it in height or tilt (never with
     // a water test, which reads the placed box).
@@ -563,8 +565,10 @@ private:
     // rectangle along the heading (never with a water test, a box of fixed
     // rotation or a mover with its own placement rule). The rectangle holds
     // the steepest tilt first, then the tilt the ground under the box
-    // allows.
-    bool IsSampleClearAtHeading(const kit::Vector& position, float heading,
+    // allows. The heading comes as its cosine and sine; they may differ
+    // from std::cos and std::sin of the heading placed by a rounding (the
+    // margins of the rectangle are far wider).
+    bool IsSampleClearAtHeading(const kit::Vector& position, float cosine, float sine,
                                 const StretchVolumes& volumes) const;
     // Whether the rectangle of the given half sizes along the heading
     // (cosine c, sine s) and across it is apart from every volume's box

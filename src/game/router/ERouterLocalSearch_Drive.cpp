@@ -468,7 +468,7 @@ bool ERouterLocalSearch::IsSampleClear(const kit::Vector& position, const Stretc
                         });
 }
 
-bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, float heading,
+bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, float c, float s,
                                                 const StretchVolumes& volumes) const
 {
     if (!volumes.footprintValid || mWaterVolumeId != kNone ||
@@ -476,8 +476,6 @@ bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, flo
         return false;
     // PoseAtHeading's turn; the placement keeps it up to the rounding of
     // its angles, far below the margins
-    const float c = std::cos(heading);
-    const float s = std::sin(heading);
     if (IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide, volumes))
         return true;
     // The ground under the box bounds its tilt far below the placement's
@@ -522,7 +520,7 @@ bool ERouterLocalSearch::IsFootprintApart(const kit::Vector& position, float c, 
 }
 
 bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& position, float heading,
-                                    bool fallback, StretchVolumes& volumes)
+                                    float cosine, float sine, bool fallback, StretchVolumes& volumes)
 {
     if (IsSampleClear(position, volumes))
     {
@@ -533,7 +531,7 @@ bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& p
         mOwedCurve = nullptr;
         return true;
     }
-    if (IsSampleClearAtHeading(position, heading, volumes))
+    if (IsSampleClearAtHeading(position, cosine, sine, volumes))
     {
         mSampleOwed = true;
         mOwedPosition = position;
@@ -621,6 +619,10 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
     mDrivenObject = GetLiveObject();
     kit::Vector position = s;
     float driven = 0.0f;
+    // every sample keeps the start's heading
+    const float heading = item.mStartPlacement.mHeading;
+    const float cosine = std::cos(heading);
+    const float sine = std::sin(heading);
     const BorrowedStretchVolumes borrowed;
     StretchVolumes& volumes = borrowed.Get();
     for (int32_t k = 1; k <= stretches; ++k)
@@ -651,7 +653,7 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
             kit::Vector sample = driven >= length ? e : Point(s + unit * driven);
             if (!followsHeight)
                 sample.z = position.z;
-            if (!TestSample(item, sample, item.mStartPlacement.mHeading, fallback, volumes))
+            if (!TestSample(item, sample, heading, cosine, sine, fallback, volumes))
                 return 0;
             position = sample;
         }
@@ -781,15 +783,26 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
             }
             else
             {
-                const float heading = CurveHeading(curve, t, direction);
-                if (IsSampleClearAtHeading(sample, heading, volumes))
+                // The heading's cosine and sine straight from the curve's
+                // direction; the heading itself only for a placement (the
+                // owed one takes it from the curve too).
+                const kit::Vector derivative = curve.GetDerivative(t);
+                const kit::Vector along = direction == kDirectionBackward ? derivative * -1.0f : derivative;
+                const float speed = std::sqrt(along.x * along.x + along.y * along.y);
+                const bool turned = speed > 0.0f && speed < 1.0e30f;
+                const float heading = turned ? 0.0f : HeadingFromVector(along);
+                const float cosine = turned ? along.x / speed : std::cos(heading);
+                const float sine = turned ? along.y / speed : std::sin(heading);
+                if (IsSampleClearAtHeading(sample, cosine, sine, volumes))
                 {
                     mSampleOwed = true;
                     mOwedPosition = sample;
-                    mOwedHeading = heading;
-                    mOwedCurve = nullptr;
+                    mOwedCurve = &curve;
+                    mOwedT = t;
+                    mOwedDirection = direction;
                 }
-                else if (!PlaceAndTestSample(item, sample, heading, false, volumes))
+                else if (!PlaceAndTestSample(item, sample, turned ? HeadingFromVector(along) : heading, false,
+                                             volumes))
                 {
                     return false;
                 }
